@@ -1,0 +1,1 @@
+// Language service and locale settings live here.

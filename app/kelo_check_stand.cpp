@@ -1,0 +1,1 @@
+#include "kelo_check_stand.h"

@@ -1,0 +1,1 @@
+// App-wide state providers live here.

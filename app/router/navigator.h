@@ -1,0 +1,59 @@
+#pragma once
+// The one navigator of the application (`Global.navigatorKey`). Code without a
+// screen of its own (the HTTP client, the global state, the print engine, the
+// push client) opens routes, dialogs and toasts only through it. The widget
+// layer installs the real implementation at start-up; tests install a fake.
+//
+//   if (auto* nav = Global::navigator(); nav && nav->hasState())
+//       nav->pushNamedAndRemoveUntil("/account/login");
+#include "utils/future.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace kelo {
+
+// What a dialog returned: 1 confirmed, 0 cancelled, nothing when closed with
+// its close icon or otherwise.
+using DialogResult = std::optional<int>;
+
+struct AlertSpec {
+    QString title;            // empty: the default "提示" / "Notice"
+    QString content;
+    int height = 152;
+    int width = 412;
+    bool hideCancel = false;
+    bool hideConfirm = false;
+    bool hideClose = false;
+    QString cancelText;       // empty: the default
+    QString confirmText;      // empty: the default
+};
+
+class Navigator {
+public:
+    virtual ~Navigator() = default;
+    // True once the root view is up and routes can be pushed.
+    virtual bool hasState() const = 0;
+    // True when there is a current page to show a dialog over.
+    virtual bool hasCurrentContext() const = 0;
+    virtual void pushNamed(const QString& route, const QVariant& arguments = {}) = 0;
+    // Pushes `route` and removes every route below it.
+    virtual void pushNamedAndRemoveUntil(const QString& route, const QVariant& arguments = {}) = 0;
+    virtual void pop(const QVariant& result = {}) = 0;
+    virtual QString currentRoute() const = 0;
+    virtual Future<DialogResult> showAlert(const AlertSpec& spec) = 0;
+    virtual void showToast(const QString& text, int durationMs = 2000) = 0;
+    virtual void showLoading(const QString& text = {}) = 0;
+    virtual void hideLoading() = 0;
+};
+
+class Global {
+public:
+    static Navigator* navigator();
+    // Installs the process-wide navigator; nullptr uninstalls it.
+    static void setNavigator(Navigator* navigator);
+};
+
+}  // namespace kelo

@@ -1,0 +1,12 @@
+#include "startup.h"
+
+#include <QApplication>
+
+namespace kelo {
+
+int runApplication(int argc, char** argv) {
+    QApplication app(argc, argv);
+    return 0;
+}
+
+}  // namespace kelo

@@ -1,0 +1,113 @@
+#pragma once
+// The one asynchronous style of the application: a single-threaded future.
+//
+// Everything runs on the UI thread. A producer creates a Promise, hands out its
+// future and later resolves it once. A consumer attaches one continuation with
+// then(receiver, fn): fn runs on the UI thread after the value is there, and only
+// while `receiver` is alive, so an answer that arrives after its screen closed
+// does nothing. Continuations never throw out: an exception escaping fn is
+// caught and logged (it would otherwise end the process inside the event loop).
+//
+//   api.store().then(this, [this](const StoreInfoInterface& r) { ... });
+//
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace kelo {
+
+namespace detail {
+void runGuarded(const char* where, const std::function<void()>& fn);
+void postToEventLoop(std::function<void()> fn);
+}  // namespace detail
+
+template <typename T>
+class Future;
+
+template <typename T>
+class Promise {
+    struct State {
+        std::optional<T> value;
+        std::function<void(const T&)> next;
+    };
+
+public:
+    Promise() : s_(std::make_shared<State>()) {}
+    Future<T> future() const;
+    // Resolves once; later calls are ignored. The continuation is run from the
+    // event loop, never inside resolve(), so a caller's stack is never re-entered.
+    void resolve(T value) const {
+        if (s_->value) return;
+        s_->value = std::move(value);
+        if (s_->next) schedule();
+    }
+    bool resolved() const { return s_->value.has_value(); }
+
+private:
+    friend class Future<T>;
+    void schedule() const {
+        auto s = s_;
+        detail::postToEventLoop([s] {
+            if (s->next && s->value) {
+                auto fn = std::move(s->next);
+                s->next = nullptr;
+                fn(*s->value);
+            }
+        });
+    }
+    std::shared_ptr<State> s_;
+};
+
+template <typename T>
+class Future {
+public:
+    Future() = default;
+    bool valid() const { return bool(p_.s_); }
+
+    // Runs fn(value) on the UI thread while receiver lives. A future has one
+    // continuation; then() replaces an earlier one.
+    template <typename F>
+    void then(QObject* receiver, F&& fn) const {
+        QPointer<QObject> guard(receiver);
+        std::function<void(const T&)> f = std::forward<F>(fn);
+        p_.s_->next = [guard, f = std::move(f)](const T& v) {
+            if (!guard) return;
+            detail::runGuarded("Future::then", [&] { f(v); });
+        };
+        if (p_.s_->value) p_.schedule();
+    }
+
+    // A future of fn(value). The mapping runs even without a receiver; use it
+    // inside API classes to turn a raw answer into a typed one.
+    template <typename F, typename R = std::invoke_result_t<F, const T&>>
+    Future<R> map(F&& fn) const {
+        Promise<R> out;
+        std::function<R(const T&)> f = std::forward<F>(fn);
+        p_.s_->next = [out, f = std::move(f)](const T& v) { out.resolve(f(v)); };
+        if (p_.s_->value) p_.schedule();
+        return out.future();
+    }
+
+    static Future<T> ready(T value) {
+        Promise<T> p;
+        p.resolve(std::move(value));
+        return p.future();
+    }
+
+private:
+    friend class Promise<T>;
+    explicit Future(Promise<T> p) : p_(std::move(p)) {}
+    Promise<T> p_;
+};
+
+template <typename T>
+Future<T> Promise<T>::future() const {
+    return Future<T>(*this);
+}
+
+}  // namespace kelo

@@ -1,0 +1,53 @@
+#pragma once
+// The persistent key-value preference store: one JSON object in a file in the
+// application-support directory, with text, integer and boolean values.
+//
+// Every change is written at once and atomically (a new file, then a rename),
+// so a crash leaves either the old or the new file, never half of one. The file
+// is readable by its user only: it holds the sign-in token.
+#include "utils/result.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace kelo {
+
+class PreferenceStore : public QObject {
+    Q_OBJECT
+public:
+    // Opens (or creates) the store backed by `filePath`. Fails with Kind::Parse
+    // when the file is damaged (not JSON, not an object, a value of another
+    // type than text, integer or boolean) and Kind::Io when it cannot be read.
+    static Result<std::unique_ptr<PreferenceStore>> open(const QString& filePath);
+    // The backing file in the application-support directory.
+    static QString defaultFilePath();
+
+    std::optional<QString> getString(const QString& key) const;
+    std::optional<qint64> getInt(const QString& key) const;
+    std::optional<bool> getBool(const QString& key) const;
+    bool containsKey(const QString& key) const;
+    QStringList getKeys() const;
+
+    Result<void> setString(const QString& key, const QString& value);
+    Result<void> setInt(const QString& key, qint64 value);
+    Result<void> setBool(const QString& key, bool value);
+    Result<void> remove(const QString& key);
+    Result<void> clear();
+
+    QString filePath() const;
+    ~PreferenceStore() override;
+
+signals:
+    void changed(const QString& key);
+
+private:
+    PreferenceStore();
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace kelo

@@ -1,0 +1,95 @@
+# One way for every module to declare itself, its dependencies, its precompiled
+# header and its tests.
+#
+#   kelo_module(NAME kelo_request
+#               SOURCES a.cpp b.cpp            # or AUTO: every *.cpp of the folder
+#               DEPS kelo_utils Qt6::Network
+#               [UI] [TRANSPORT])
+#
+# UI modules hold widgets; they may not link a TRANSPORT module or a transport
+# library (HTTP, MQTT, SQLite, serial, printers) directly: screens reach data
+# through API classes and notifiers only.
+#
+#   kelo_test(NAME request_test SOURCES x_test.cpp DEPS kelo_request [LABELS ...])
+#   kelo_benchmark(NAME json_bench SOURCES json_bench.cpp DEPS kelo_utils)
+
+set(KELO_TRANSPORT_LIBS Qt6::Network Qt6::Sql Qt6::SerialPort mosquitto Cups::Cups)
+set(KELO_PCH_CORE ${CMAKE_CURRENT_LIST_DIR}/pch_core.h)
+set(KELO_PCH_UI ${CMAKE_CURRENT_LIST_DIR}/pch_ui.h)
+
+function(_kelo_common target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  if(KELO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
+  if(KELO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+endfunction()
+
+function(kelo_module)
+  cmake_parse_arguments(M "UI;TRANSPORT;AUTO;SHARED" "NAME" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(M_AUTO)
+    # Every source below the module's folder, except its tests.
+    file(GLOB_RECURSE _auto CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(FILTER _auto EXCLUDE REGEX "/tests/")
+    list(APPEND M_SOURCES ${_auto})
+  endif()
+  if(M_UI)
+    foreach(dep IN LISTS M_DEPS M_PRIVATE_DEPS)
+      if(dep IN_LIST KELO_TRANSPORT_LIBS)
+        message(FATAL_ERROR "UI module ${M_NAME} may not link the transport ${dep}")
+      endif()
+      if(TARGET ${dep})
+        get_target_property(_t ${dep} KELO_TRANSPORT)
+        if(_t)
+          message(FATAL_ERROR "UI module ${M_NAME} may not link the transport module ${dep}; go through an API class")
+        endif()
+      endif()
+    endforeach()
+  endif()
+  if(M_SHARED)
+    add_library(${M_NAME} SHARED ${M_SOURCES})
+  else()
+    add_library(${M_NAME} STATIC ${M_SOURCES})
+  endif()
+  target_include_directories(${M_NAME} PUBLIC ${KELO_APP_ROOT} ${CMAKE_BINARY_DIR}/app)
+  target_link_libraries(${M_NAME} PUBLIC Qt6::Core ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  set_target_properties(${M_NAME} PROPERTIES KELO_TRANSPORT "${M_TRANSPORT}" KELO_UI "${M_UI}")
+  _kelo_common(${M_NAME})
+  if(M_UI)
+    target_link_libraries(${M_NAME} PUBLIC Qt6::Widgets)
+    target_precompile_headers(${M_NAME} PRIVATE ${KELO_PCH_UI})
+  else()
+    target_precompile_headers(${M_NAME} PRIVATE ${KELO_PCH_CORE})
+  endif()
+endfunction()
+
+# Tests run with the offscreen platform, so widget tests need no display.
+function(kelo_test)
+  if(NOT KELO_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} kelo_test_main GTest::gtest GTest::gmock)
+  _kelo_common(${T_NAME})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}" TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+endfunction()
+
+function(kelo_benchmark)
+  if(NOT KELO_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_DEPS} benchmark::benchmark)
+  _kelo_common(${B_NAME})
+  set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

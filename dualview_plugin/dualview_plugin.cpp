@@ -1,0 +1,3 @@
+#include "dualview_plugin.h"
+
+DUALVIEW_API int dualview_plugin_interface_version() { return 1; }

@@ -1,0 +1,18 @@
+#pragma once
+// Helpers for tests that wait on the event loop (network answers, timers).
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+
+namespace kelo::test {
+
+// Processes events until pred() is true or the time-out passes; returns pred().
+bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+// Processes events for the given time.
+void spin(std::chrono::milliseconds duration);
+// A port on 127.0.0.1 that was free a moment ago.
+quint16 freeLoopbackPort();
+
+}  // namespace kelo::test

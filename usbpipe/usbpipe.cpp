@@ -1,0 +1,3 @@
+#include "usbpipe.h"
+
+USBPIPE_API int usbpipe_interface_version() { return 1; }
