@@ -1,1 +1,0 @@
-// App-wide state providers live here.
