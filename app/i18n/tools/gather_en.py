@@ -33,14 +33,22 @@ WRITTEN = {
     "account.register.supportHotline":
         "Support hotline: contact your service provider",
     "goods.expiryLabel.preview.operator": "Alex Morgan",
-    "goods.expiryLabel.preview.storeName": "Velkaro Tea House",
+    "goods.expiryLabel.preview.storeName": "Maple Tea House",
     "goods.expiryLabel.preview.storeAddr": "3F, Riverside Shopping Centre",
 }
 
-# Open parameters whose meaning the English rows give in an order different
-# from the Chinese parameter list (filled in below where needed):
-# key -> list of names for #1, #2, #3.
-OPEN_NAMES_OVERRIDE = {}
+# Open parameters (#1, #2, #3) are named after the Chinese parameter list,
+# which follows the order of first use in the Chinese text. Where the
+# English rows say #1 means something else than that first name, the names
+# are given here: key -> names of #1, #2, ...
+OPEN_NAMES_OVERRIDE = {
+    # #1 is the day of the month, #2 the month; both texts show the month first.
+    "customer.customerDetail.customer360.lifecycleTagDate": ["day", "month"],
+    "settlement.goodsList.selfFetchBookingTime.monthDay": ["day", "month"],
+    "settlement.goodsList.eatInBookingTime.monthDay": ["day", "month"],
+    # #1 is the courier's fee, #2 its name.
+    "order.logisticDialog.option": ["fee", "name"],
+}
 
 GROUP_RE = re.compile(r"^`([A-Za-z0-9.]+)`$")
 PLAIN_RE = re.compile(r'^- `([A-Za-z0-9]+)`: (".*")$')
@@ -106,7 +114,13 @@ def zh_parameters(doc):
     """key -> parameter names in order of first use, from the Chinese tables."""
     names = {}
     header = False
+    listed = re.compile(r"^- `([A-Za-z0-9.]+)`(?: \(|,? parameters |: parameters )"
+                        r"((?:`[A-Za-z0-9]+`(?:, | and )?)+)")
     for line in doc.splitlines():
+        m = listed.match(line)
+        if m and "." in m.group(1):
+            names.setdefault(m.group(1), re.findall(r"`([A-Za-z0-9]+)`", m.group(2)))
+            continue
         if line.startswith("| Key | Parameters |"):
             header = True
             continue
@@ -186,7 +200,9 @@ def gather(src):
                     text.append("{" + v + "}")
                 else:
                     text.append("{" + params[v - 1] + "}")
-            if key in zh and sorted(zh[key]) != sorted(params):
+            if key not in zh:
+                notes.append("no Chinese parameter list for " + key)
+            elif sorted(zh[key]) != sorted(params):
                 raise ValueError("parameter names of %s differ from Chinese: %s vs %s"
                                  % (key, params, zh[key]))
             rows.append((key, "".join(text), params))
@@ -200,6 +216,13 @@ def gather(src):
             notes.append("written: %s = %r" % (key, WRITTEN[key]))
             continue
         raise ValueError("unreadable line: %r" % line)
+    keys = {k for k, _, _ in rows}
+    for k in zh:
+        if k not in keys:
+            notes.append("Chinese parameterised key not in the English rows: " + k)
+    for k, _, params in rows:
+        if not params and k in zh:
+            notes.append("plain here, parameterised in Chinese: " + k)
     return rows, notes
 
 
