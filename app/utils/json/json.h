@@ -8,15 +8,21 @@
 //   if (!parsed) return parsed.error();
 //   const kelo::Json* code = parsed->find(u"code");  // nullptr when absent
 //   QByteArray text = kelo::Json::write(value);      // compact, ordered
+//
+// Typed records read and write themselves through the model layer
+// (utils/json/model.h).
+#include "utils/number_text.h"
 #include "utils/result.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,21 +35,36 @@ public:
     using Member = std::pair<QString, Json>;
     using Object = std::vector<Member>;
 
-    Json() = default;  // null
-    Json(std::nullptr_t) {}
-    Json(bool b);
-    Json(int i);
-    Json(qint64 i);
-    Json(double d);
-    Json(const char* s);
+    // Objects and arrays nested deeper than this are refused by parse(), so a
+    // hostile body cannot exhaust the stack.
+    static constexpr int kMaxDepth = 512;
+
+    Json() : type_(Type::Null), i_(0) {}  // null
+    Json(std::nullptr_t) : Json() {}
+    Json(bool b) : type_(Type::Bool), b_(b) {}
+    Json(int i) : type_(Type::Int), i_(i) {}
+    Json(qint64 i) : type_(Type::Int), i_(i) {}
+    // Other integer types (long, unsigned ...); unsigned values beyond the
+    // signed 64-bit range become reals.
+    template <std::integral I>
+        requires(!std::same_as<I, bool> && !std::same_as<I, int> && !std::same_as<I, qint64>)
+    Json(I i) : Json(Number(i)) {}
+    Json(double d) : type_(Type::Real), d_(d) {}
+    Json(Number n);
+    Json(const char* s);  // UTF-8
+    Json(const char16_t* s);
     Json(QString s);
     Json(Array a);
     Json(Object o);
     Json(const Json& other);
-    Json(Json&& other) noexcept;
+    Json(Json&& other) noexcept : type_(other.type_) {
+        moveFrom(other);
+    }
     Json& operator=(const Json& other);
     Json& operator=(Json&& other) noexcept;
-    ~Json();
+    ~Json() {
+        if (type_ >= Type::String) destroy();
+    }
 
     static Json object(std::initializer_list<Member> members = {});
     static Json array(std::initializer_list<Json> items = {});
@@ -58,50 +79,72 @@ public:
     bool isArray() const { return type_ == Type::Array; }
     bool isObject() const { return type_ == Type::Object; }
 
-    // Unchecked accessors: call only after testing the type.
-    bool toBool() const { return b_; }
-    qint64 toInt() const { return type_ == Type::Int ? i_ : qint64(d_); }  // reals cut toward zero
-    double toReal() const { return type_ == Type::Int ? double(i_) : d_; }
+    // Unchecked accessors: call only after testing the type. A value of
+    // another type gives false, 0, an empty text, list or object (the
+    // non-const list and object accessors turn the value into an empty one
+    // first).
+    bool toBool() const { return type_ == Type::Bool && b_; }
+    // Reals are cut toward zero; beyond the 64-bit range they saturate.
+    qint64 toInt() const { return type_ == Type::Int ? i_ : type_ == Type::Real ? Number(d_).toInt() : 0; }
+    double toReal() const { return type_ == Type::Int ? double(i_) : type_ == Type::Real ? d_ : 0.0; }
+    Number toNumber() const { return type_ == Type::Int ? Number(i_) : Number(toReal()); }
     const QString& toString() const;
     const Array& toArray() const;
     Array& toArray();
     const Object& toObject() const;
     Object& toObject();
 
+    // Number of members of an object or items of an array, else 0.
+    qsizetype size() const;
+
     // Object access. find() gives nullptr for an absent key or a non-object.
     const Json* find(QStringView key) const;
     Json* find(QStringView key);
-    // Sets a key, keeping its place when present, appending otherwise.
+    // The member's value, or null when absent (or not an object).
+    const Json& operator[](QStringView key) const;
+    // The array's item, or null when out of range (or not an array).
+    const Json& at(qsizetype index) const;
+    // Sets a key, keeping its place when present, appending otherwise; a
+    // value that is not an object becomes an empty object first.
     void set(const QString& key, Json value);
     bool remove(QStringView key);
-    // Appends to an array.
+    // Appends to an array; a value that is not an array becomes an empty
+    // array first.
     void append(Json value);
 
+    // Exact equality: same types (1 != 1.0), same members in the same order.
     bool operator==(const Json& other) const;
     bool operator!=(const Json& other) const { return !(*this == other); }
 
-    // Strict RFC 8259 parsing of UTF-8 text; the error names the byte offset.
+    // Strict RFC 8259 parsing of UTF-8 text; the error (Error::Kind::Parse)
+    // names the byte offset. A leading byte order mark is skipped. Integers
+    // that fit 64 bits stay integers, any other number is a real; of
+    // repeated keys the last value wins, at the first key's place.
     static Result<Json> parse(QByteArrayView utf8);
     // Compact writing: keys in order, texts as raw UTF-8 with only the quote,
-    // the backslash and control characters escaped, integers as 64-bit digits,
-    // reals in the number text (numbertext.h): always with a fraction or an
-    // exponent, so 5.0 stays a real.
+    // the backslash and control characters escaped (and lone surrogates as
+    // \udxxx, which UTF-8 cannot carry), integers as 64-bit digits, reals in
+    // the number text (utils/number_text.h): always with a fraction or an
+    // exponent, so 5.0 stays a real. NaN and the infinities have no JSON
+    // form and are written as null.
     static QByteArray write(const Json& value);
     void writeTo(QByteArray& out) const;
 
     static const char* typeName(Type t);
 
 private:
-    void destroy();
+    void destroy() noexcept;
     void copyFrom(const Json& o);
-    Type type_ = Type::Null;
+    void moveFrom(Json& o) noexcept;
+
+    Type type_;
     union {
         bool b_;
         qint64 i_;
         double d_;
-        QString* s_;
-        Array* a_;
-        Object* o_;
+        QString s_;
+        Array a_;
+        Object o_;
     };
 };
 

@@ -1,0 +1,520 @@
+// A strict RFC 8259 parser that builds kelo::Json in one pass: values are
+// collected on shared stacks and moved into exactly sized arrays and objects,
+// repeated object keys share one QString through a small cache, and ASCII
+// texts take a fast path.
+#include "utils/json/json.h"
+
+#include <QHash>
+
+#include <charconv>
+#include <cstring>
+
+namespace kelo {
+
+namespace {
+
+// Bytes that end the ASCII fast path of a text: the quote, the backslash,
+// control characters and every non-ASCII byte.
+struct StopTable {
+    bool stop[256] = {};
+    constexpr StopTable() {
+        for (int c = 0; c < 0x20; ++c) stop[c] = true;
+        for (int c = 0x80; c < 0x100; ++c) stop[c] = true;
+        stop[int('"')] = true;
+        stop[int('\\')] = true;
+    }
+};
+constexpr StopTable kStop;
+
+// Keys repeat across the records of a list; an ASCII key seen before is
+// shared instead of allocated again.
+class KeyCache {
+public:
+    static constexpr int kSlots = 512;
+    static constexpr int kMaxLen = 48;
+
+    // Returns the cached text for the ASCII bytes [p, p + n), or null.
+    const QString* lookup(const char* p, qsizetype n, quint32& hashOut) const {
+        quint32 h = 2166136261u;
+        for (qsizetype i = 0; i < n; ++i) h = (h ^ quint8(p[i])) * 16777619u;
+        hashOut = h;
+        const Slot& s = slots_[h & (kSlots - 1)];
+        if (s.hash != h || s.text.size() != n) return nullptr;
+        const char16_t* t = reinterpret_cast<const char16_t*>(s.text.constData());
+        for (qsizetype i = 0; i < n; ++i)
+            if (t[i] != char16_t(quint8(p[i]))) return nullptr;
+        return &s.text;
+    }
+    void store(quint32 hash, const QString& text) {
+        Slot& s = slots_[hash & (kSlots - 1)];
+        s.hash = hash;
+        s.text = text;
+    }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        QString text;
+    };
+    Slot slots_[kSlots];
+};
+
+class Parser {
+    // Objects with more members than this index their keys.
+    static constexpr size_t kIndexFrom = 32;
+
+public:
+    Parser(const char* begin, const char* end) : begin_(begin), p_(begin), end_(end) {}
+
+    Result<Json> run() {
+        if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
+        skipSpace();
+        if (p_ == end_) return fail("empty document");
+        Json root;
+        if (!parseValue(root, 0)) return error_;
+        skipSpace();
+        if (p_ != end_) return fail("unexpected data after the value");
+        return root;
+    }
+
+private:
+    Error fail(const char* what) { return fail(what, p_); }
+    Error fail(const char* what, const char* at) {
+        error_ = Error::parse(QStringLiteral("JSON parse error at byte %1: %2").arg(at - begin_).arg(QLatin1StringView(what)));
+        return error_;
+    }
+
+    void skipSpace() {
+        while (p_ < end_) {
+            const char c = *p_;
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t') break;
+            ++p_;
+        }
+    }
+
+    bool parseValue(Json& out, int depth) {
+        if (p_ == end_) {
+            fail("unexpected end of input");
+            return false;
+        }
+        switch (*p_) {
+        case '{': return parseObject(out, depth + 1);
+        case '[': return parseArray(out, depth + 1);
+        case '"': {
+            ++p_;
+            QString s;
+            if (!parseString(s)) return false;
+            out = Json(std::move(s));
+            return true;
+        }
+        case 't': return literal("true", out, Json(true));
+        case 'f': return literal("false", out, Json(false));
+        case 'n': return literal("null", out, Json());
+        default:
+            if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return parseNumber(out);
+            fail("unexpected character");
+            return false;
+        }
+    }
+
+    bool literal(const char* word, Json& out, Json value) {
+        const size_t n = std::strlen(word);
+        if (size_t(end_ - p_) < n || std::memcmp(p_, word, n) != 0) {
+            fail("invalid literal");
+            return false;
+        }
+        p_ += n;
+        out = std::move(value);
+        return true;
+    }
+
+    bool enter(int depth) {
+        if (depth > Json::kMaxDepth) {
+            fail("nesting too deep");
+            return false;
+        }
+        ++p_;  // the opening bracket
+        skipSpace();
+        return true;
+    }
+
+    bool parseArray(Json& out, int depth) {
+        if (!enter(depth)) return false;
+        const size_t base = values_.size();
+        if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            out = Json(Json::Array{});
+            return true;
+        }
+        for (;;) {
+            Json v;
+            if (!parseValue(v, depth)) return false;
+            values_.push_back(std::move(v));
+            skipSpace();
+            if (p_ == end_) {
+                fail("unterminated array");
+                return false;
+            }
+            if (*p_ == ',') {
+                ++p_;
+                skipSpace();
+                continue;
+            }
+            if (*p_ != ']') {
+                fail("expected ',' or ']'");
+                return false;
+            }
+            ++p_;
+            break;
+        }
+        Json::Array a(std::make_move_iterator(values_.begin() + std::ptrdiff_t(base)), std::make_move_iterator(values_.end()));
+        values_.resize(base);
+        out = Json(std::move(a));
+        return true;
+    }
+
+    bool parseObject(Json& out, int depth) {
+        if (!enter(depth)) return false;
+        const size_t base = members_.size();
+        if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            out = Json(Json::Object{});
+            return true;
+        }
+        // Repeated keys are rare: a bloom of key hashes rules most of them
+        // out, and a large object gets a hash index so a hostile body cannot
+        // make the search quadratic.
+        quint64 bloom = 0;
+        QHash<QString, size_t> index;
+        for (;;) {
+            if (p_ == end_ || *p_ != '"') {
+                fail("expected a key");
+                return false;
+            }
+            ++p_;
+            QString key;
+            quint32 hash = 0;
+            if (!parseString(key, &hash)) return false;
+            skipSpace();
+            if (p_ == end_ || *p_ != ':') {
+                fail("expected ':'");
+                return false;
+            }
+            ++p_;
+            skipSpace();
+            Json v;
+            if (!parseValue(v, depth)) return false;
+            const size_t count = members_.size() - base;
+            const quint64 bit = quint64(1) << (hash & 63);
+            Json* dup = nullptr;
+            if (count > kIndexFrom) {
+                if (index.isEmpty())
+                    for (size_t i = base; i < members_.size(); ++i) index.insert(members_[i].first, i);
+                const auto it = index.constFind(key);
+                if (it != index.constEnd()) dup = &members_[*it].second;
+            } else if (bloom & bit) {
+                for (size_t i = base; i < members_.size(); ++i)
+                    if (members_[i].first == key) {
+                        dup = &members_[i].second;
+                        break;
+                    }
+            }
+            bloom |= bit;
+            if (dup) {
+                *dup = std::move(v);
+            } else {
+                if (!index.isEmpty()) index.insert(key, members_.size());
+                members_.emplace_back(std::move(key), std::move(v));
+            }
+            skipSpace();
+            if (p_ == end_) {
+                fail("unterminated object");
+                return false;
+            }
+            if (*p_ == ',') {
+                ++p_;
+                skipSpace();
+                continue;
+            }
+            if (*p_ != '}') {
+                fail("expected ',' or '}'");
+                return false;
+            }
+            ++p_;
+            break;
+        }
+        Json::Object o(std::make_move_iterator(members_.begin() + std::ptrdiff_t(base)), std::make_move_iterator(members_.end()));
+        members_.resize(base);
+        out = Json(std::move(o));
+        return true;
+    }
+
+    // p_ is just after the opening quote. A key (keyHash given) gets a hash
+    // of its text for the repeated-key check.
+    bool parseString(QString& out, quint32* keyHash = nullptr) {
+        const char* start = p_;
+        while (p_ < end_ && !kStop.stop[quint8(*p_)]) ++p_;
+        if (p_ < end_ && *p_ == '"') {
+            const qsizetype n = p_ - start;
+            ++p_;
+            if (keyHash && n <= KeyCache::kMaxLen) {
+                if (const QString* hit = keys_.lookup(start, n, *keyHash)) {
+                    out = *hit;
+                    return true;
+                }
+                out = QString::fromLatin1(start, n);
+                keys_.store(*keyHash, out);
+                return true;
+            }
+            out = QString::fromLatin1(start, n);
+        } else if (!parseStringSlow(out, start)) {
+            return false;
+        }
+        if (keyHash) *keyHash = quint32(qHash(out));
+        return true;
+    }
+
+    // Escapes, non-ASCII text or an error: decode into the scratch buffer.
+    bool parseStringSlow(QString& out, const char* start) {
+        scratch_.clear();
+        for (const char* q = start; q < p_; ++q) scratch_.push_back(char16_t(quint8(*q)));
+        for (;;) {
+            if (p_ == end_) {
+                fail("unterminated text", start - 1);
+                return false;
+            }
+            const quint8 c = quint8(*p_);
+            if (c == '"') {
+                ++p_;
+                break;
+            }
+            if (c < 0x20) {
+                fail("control character in text");
+                return false;
+            }
+            if (c == '\\') {
+                if (!parseEscape()) return false;
+                continue;
+            }
+            if (c < 0x80) {
+                scratch_.push_back(char16_t(c));
+                ++p_;
+                continue;
+            }
+            if (!decodeUtf8()) return false;
+        }
+        out = QString(reinterpret_cast<const QChar*>(scratch_.data()), qsizetype(scratch_.size()));
+        return true;
+    }
+
+    bool parseEscape() {
+        const char* at = p_;
+        ++p_;
+        if (p_ == end_) {
+            fail("unterminated escape", at);
+            return false;
+        }
+        const char e = *p_++;
+        switch (e) {
+        case '"': scratch_.push_back(u'"'); return true;
+        case '\\': scratch_.push_back(u'\\'); return true;
+        case '/': scratch_.push_back(u'/'); return true;
+        case 'b': scratch_.push_back(u'\b'); return true;
+        case 'f': scratch_.push_back(u'\f'); return true;
+        case 'n': scratch_.push_back(u'\n'); return true;
+        case 'r': scratch_.push_back(u'\r'); return true;
+        case 't': scratch_.push_back(u'\t'); return true;
+        case 'u': {
+            if (end_ - p_ < 4) {
+                fail("bad \\u escape", at);
+                return false;
+            }
+            unsigned v = 0;
+            for (int i = 0; i < 4; ++i) {
+                const char h = p_[i];
+                unsigned d;
+                if (h >= '0' && h <= '9')
+                    d = unsigned(h - '0');
+                else if (h >= 'a' && h <= 'f')
+                    d = unsigned(h - 'a' + 10);
+                else if (h >= 'A' && h <= 'F')
+                    d = unsigned(h - 'A' + 10);
+                else {
+                    fail("bad \\u escape", at);
+                    return false;
+                }
+                v = v * 16 + d;
+            }
+            p_ += 4;
+            // A surrogate pair arrives as two escapes; each unit is kept as
+            // it is, so a pair joins and a lone surrogate survives a round trip.
+            scratch_.push_back(char16_t(v));
+            return true;
+        }
+        default: fail("bad escape", at); return false;
+        }
+    }
+
+    // One UTF-8 sequence at p_ (first byte >= 0x80), strictly: no overlong
+    // forms, no encoded surrogates, nothing above U+10FFFF.
+    bool decodeUtf8() {
+        const quint8* s = reinterpret_cast<const quint8*>(p_);
+        const qsizetype left = end_ - p_;
+        const quint8 c = s[0];
+        char32_t cp;
+        int n;
+        quint8 lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 3;
+            cp = c & 0x0F;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 4;
+            cp = c & 0x07;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            fail("invalid UTF-8");
+            return false;
+        }
+        if (left < n) {
+            fail("invalid UTF-8");
+            return false;
+        }
+        for (int i = 1; i < n; ++i) {
+            const quint8 b = s[i];
+            if (i == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF)) {
+                fail("invalid UTF-8");
+                return false;
+            }
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        p_ += n;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            scratch_.push_back(char16_t(0xD800 + (cp >> 10)));
+            scratch_.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+        } else {
+            scratch_.push_back(char16_t(cp));
+        }
+        return true;
+    }
+
+    bool parseNumber(Json& out) {
+        const char* start = p_;
+        const bool negative = *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_ || *p_ < '0' || *p_ > '9') {
+            fail("invalid number", start);
+            return false;
+        }
+        const char* intStart = p_;
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        }
+        const char* intEnd = p_;
+        bool real = false;
+        if (p_ < end_ && *p_ == '.') {
+            real = true;
+            ++p_;
+            if (p_ == end_ || *p_ < '0' || *p_ > '9') {
+                fail("invalid number", start);
+                return false;
+            }
+            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            real = true;
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || *p_ < '0' || *p_ > '9') {
+                fail("invalid number", start);
+                return false;
+            }
+            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        }
+        if (p_ < end_ && (*p_ == '0' || (*p_ >= '1' && *p_ <= '9'))) {
+            fail("leading zero in number", start);  // "01"
+            return false;
+        }
+        if (!real && intEnd - intStart <= 19) {
+            // Accumulate negatively so that INT64_MIN fits.
+            qint64 v = 0;
+            bool overflow = false;
+            for (const char* q = intStart; q < intEnd; ++q) {
+                const int d = *q - '0';
+                if (v < (INT64_MIN + d) / 10) {
+                    overflow = true;
+                    break;
+                }
+                v = v * 10 - d;
+            }
+            if (!overflow && (negative || v != INT64_MIN)) {
+                out = Json(negative ? v : -v);
+                return true;
+            }
+        }
+        double d = 0;
+        const auto res = std::from_chars(start, p_, d);
+        if (res.ec == std::errc::result_out_of_range) {
+            if (!isTiny(intStart, intEnd)) {
+                fail("number out of range", start);
+                return false;
+            }
+            d = negative ? -0.0 : 0.0;
+        } else if (res.ec != std::errc() || res.ptr != p_) {
+            fail("invalid number", start);
+            return false;
+        }
+        out = Json(d);
+        return true;
+    }
+
+    // Whether an out-of-range number [.., p_) is too small rather than too
+    // large: its decimal magnitude is negative.
+    bool isTiny(const char* intStart, const char* intEnd) const {
+        long magnitude = (intEnd - intStart == 1 && *intStart == '0') ? 0 : long(intEnd - intStart);
+        const char* q = intEnd;
+        if (magnitude == 0 && q < p_ && *q == '.') {
+            ++q;
+            while (q < p_ && *q == '0') {
+                --magnitude;
+                ++q;
+            }
+        }
+        while (q < p_ && *q != 'e' && *q != 'E') ++q;
+        if (q < p_) {
+            ++q;
+            const bool neg = *q == '-';
+            if (*q == '+' || *q == '-') ++q;
+            long e = 0;
+            while (q < p_ && e < 100000) e = e * 10 + (*q++ - '0');
+            magnitude += neg ? -e : e;
+        }
+        return magnitude < 0;
+    }
+
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+    Error error_;
+    std::vector<Json> values_;
+    std::vector<Json::Member> members_;
+    std::vector<char16_t> scratch_;
+    KeyCache keys_;
+};
+
+}  // namespace
+
+Result<Json> Json::parse(QByteArrayView utf8) {
+    Parser parser(utf8.data(), utf8.data() + utf8.size());
+    return parser.run();
+}
+
+}  // namespace kelo

@@ -1,0 +1,208 @@
+#include "utils/json/json.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using kelo::Json;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray roundTrip(const char* text) {
+    auto parsed = Json::parse(QByteArrayView(text));
+    if (!parsed) return "ERROR: " + parsed.error().message.toUtf8();
+    return Json::write(*parsed);
+}
+
+}  // namespace
+
+TEST(JsonParse, reads_valid_documents_and_writes_them_back_compactly) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"null", "null"},
+        {" true ", "true"},
+        {"false", "false"},
+        {"0", "0"},
+        {"-0", "0"},
+        {"-0.0", "-0.0"},
+        {"12", "12"},
+        {"12.0", "12.0"},
+        {"1.50", "1.5"},
+        {"1e2", "100.0"},
+        {"1E-7", "1e-7"},
+        {"2.5e+21", "2.5e+21"},
+        {"9223372036854775807", "9223372036854775807"},
+        {"-9223372036854775808", "-9223372036854775808"},
+        {"9223372036854775808", "9223372036854776000.0"},
+        {"-9223372036854775809", "-9223372036854776000.0"},
+        {"123456789012345678901234567890", "1.2345678901234568e+29"},
+        {"1e-400", "0.0"},
+        {"-1e-400", "-0.0"},
+        {"0.000001", "0.000001"},
+        {"\"\"", "\"\""},
+        {"\"a\\\"b\\\\c\\/d\"", "\"a\\\"b\\\\c/d\""},
+        {"\"\\b\\f\\n\\r\\t\\u0001\\u001F\"", "\"\\b\\f\\n\\r\\t\\u0001\\u001f\""},
+        {"\"\\u00e9\\u4E2D\"", "\"é中\""},
+        {"\"\\ud83d\\ude00\"", "\"😀\""},
+        {"\"\\ud83d\"", "\"\\ud83d\""},            // a lone surrogate survives as an escape
+        {"\"价格 😀 é\"", "\"价格 😀 é\""},
+        {"[]", "[]"},
+        {"{}", "{}"},
+        {" [ 1 , [ ] , { } , \"x\" ] ", "[1,[],{},\"x\"]"},
+        {"{\"b\":1,\"a\":2,\"c\":{\"z\":null,\"y\":[true]}}", "{\"b\":1,\"a\":2,\"c\":{\"z\":null,\"y\":[true]}}"},
+        {"{\"a\":1,\"b\":2,\"a\":3}", "{\"a\":3,\"b\":2}"},  // last value, first place
+        {"\xEF\xBB\xBF{}", "{}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(roundTrip(c.in), QByteArray(c.out)) << c.in;
+}
+
+TEST(JsonParse, keeps_integers_and_reals_apart) {
+    auto v = Json::parse(QByteArrayView("[5, 5.0, 5e0, 9007199254740993, 1.7976931348623157e308]"));
+    ASSERT_TRUE(v);
+    const Json::Array& a = v->toArray();
+    EXPECT_TRUE(a[0].isInt());
+    EXPECT_TRUE(a[1].isReal());
+    EXPECT_TRUE(a[2].isReal());
+    ASSERT_TRUE(a[3].isInt());
+    EXPECT_EQ(a[3].toInt(), 9007199254740993LL);  // never through a double
+    EXPECT_EQ(a[4].toReal(), std::numeric_limits<double>::max());
+}
+
+TEST(JsonParse, rejects_invalid_documents_naming_the_byte_offset) {
+    struct Case {
+        QByteArray in;
+        int offset;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"   ", 3},
+        {"nul", 0},
+        {"True", 0},
+        {"01", 0},
+        {"-", 0},
+        {"-a", 0},
+        {"1.", 0},
+        {".5", 0},
+        {"+1", 0},
+        {"1e", 0},
+        {"1e+", 0},
+        {"0x10", 1},
+        {"NaN", 0},
+        {"Infinity", 0},
+        {"1e400", 0},
+        {"[1,]", 3},
+        {"[1 2]", 3},
+        {"[1", 2},
+        {"{\"a\" 1}", 5},
+        {"{\"a\":1,}", 7},
+        {"{a:1}", 1},
+        {"{\"a\":1", 6},
+        {"\"abc", 0},
+        {"\"a\tb\"", 2},
+        {"\"a\nb\"", 2},
+        {"\"\\x\"", 1},
+        {"\"\\u12G4\"", 1},
+        {"\"\\u12\"", 1},
+        {"\"\xC3\"", 1},            // truncated sequence
+        {"\"\xC0\xAF\"", 1},        // overlong "/"
+        {"\"\xE0\x80\xAF\"", 1},    // overlong, three bytes
+        {"\"\xED\xA0\x80\"", 1},    // an encoded surrogate
+        {"\"\xF4\x90\x80\x80\"", 1},  // above U+10FFFF
+        {"\"\xFF\"", 1},
+        {"\"\x80\"", 1},
+        {"\"\xE4\xB8\"", 1},        // cut inside a character
+        {"1 2", 2},
+        {"{} x", 3},
+        {QByteArray("[\0]", 3), 1},
+    };
+    for (const Case& c : cases) {
+        auto r = Json::parse(c.in);
+        ASSERT_FALSE(r) << c.in.toStdString();
+        EXPECT_EQ(r.error().kind, kelo::Error::Kind::Parse);
+        EXPECT_TRUE(r.error().message.startsWith(QStringLiteral("JSON parse error at byte %1:").arg(c.offset)))
+            << c.in.toStdString() << " -> " << r.error().message.toStdString();
+    }
+}
+
+TEST(JsonParse, limits_nesting_so_a_hostile_body_cannot_overflow_the_stack) {
+    auto nested = [](int depth, char open, char close) {
+        return QByteArray(QByteArray(depth, open) + QByteArray(depth, close));
+    };
+    EXPECT_TRUE(Json::parse(nested(Json::kMaxDepth, '[', ']')));
+    EXPECT_FALSE(Json::parse(nested(Json::kMaxDepth + 1, '[', ']')));
+    EXPECT_FALSE(Json::parse(QByteArray(1'000'000, '[')));
+    QByteArray objects;
+    for (int i = 0; i < 100'000; ++i) objects += "{\"a\":";
+    auto r = Json::parse(objects);
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().message.contains(u"nesting")) << r.error().message.toStdString();
+}
+
+TEST(JsonParse, large_object_with_many_keys_stays_fast_and_merges_repeats) {
+    QByteArray big = "{";
+    for (int i = 0; i < 50'000; ++i) big += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+    big += "\"k7\":-1}";
+    auto r = Json::parse(big);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->size(), 50'000);
+    EXPECT_EQ((*r)[u"k7"].toInt(), -1);
+    EXPECT_EQ(r->toObject()[7].first, u"k7");
+}
+
+TEST(JsonWrite, writes_keys_in_order_texts_raw_and_numbers_exactly) {
+    Json v = Json::object({
+        {u"z"_s, 1},
+        {u"a"_s, 5.0},
+        {u"m"_s, Json::array({qint64(INT64_MAX), qint64(INT64_MIN), -0.5, 59.7, 1e21, 1e-7, 0.1 + 0.2})},
+        {u"t"_s, QString::fromUtf8("中\"\\\x01\x1f\n/\x7f")},
+        {u"n"_s, Json()},
+        {u"b"_s, false},
+    });
+    EXPECT_EQ(Json::write(v),
+              QByteArray("{\"z\":1,\"a\":5.0,\"m\":[9223372036854775807,-9223372036854775808,-0.5,59.7,1e+21,1e-7,"
+                         "0.30000000000000004],\"t\":\"中\\\"\\\\\\u0001\\u001f\\n/\x7f\",\"n\":null,\"b\":false}"));
+}
+
+TEST(JsonWrite, writes_null_for_values_json_cannot_carry) {
+    const double inf = std::numeric_limits<double>::infinity();
+    Json v = Json::array({std::numeric_limits<double>::quiet_NaN(), inf, -inf});
+    EXPECT_EQ(Json::write(v), QByteArray("[null,null,null]"));
+}
+
+TEST(JsonValue, set_keeps_a_key_in_place_and_equality_is_exact) {
+    Json v = Json::object({{u"a"_s, 1}, {u"b"_s, 2}});
+    v.set(u"a"_s, u"x");
+    v.set(u"c"_s, 3);
+    EXPECT_EQ(Json::write(v), QByteArray(R"({"a":"x","b":2,"c":3})"));
+    EXPECT_TRUE(v.remove(u"b"));
+    EXPECT_FALSE(v.remove(u"b"));
+    EXPECT_EQ(Json::write(v), QByteArray(R"({"a":"x","c":3})"));
+
+    EXPECT_NE(Json(1), Json(1.0));
+    EXPECT_NE(Json::object({{u"a"_s, 1}, {u"b"_s, 2}}), Json::object({{u"b"_s, 2}, {u"a"_s, 1}}));
+    EXPECT_EQ(*Json::parse(QByteArrayView(R"({"a":[1,2.5,"x"]})")), Json::object({{u"a"_s, Json::array({1, 2.5, u"x"})}}));
+
+    EXPECT_TRUE(v[u"missing"].isNull());
+    EXPECT_EQ(v.find(u"missing"), nullptr);
+    EXPECT_TRUE(Json(3).at(0).isNull());
+    EXPECT_EQ(Json(2.9).toInt(), 2);
+    EXPECT_EQ(Json(-2.9).toInt(), -2);
+    EXPECT_EQ(Json(1e300).toInt(), INT64_MAX);
+}
+
+TEST(JsonValue, copies_and_moves_keep_nested_values) {
+    Json inner = Json::object({{u"k"_s, Json::array({1, u"two"})}});
+    Json outer = Json::object({{u"inner"_s, inner}});
+    Json copy = outer;
+    copy.find(u"inner")->set(u"k"_s, 0);
+    EXPECT_EQ(Json::write(outer), QByteArray(R"({"inner":{"k":[1,"two"]}})"));
+    // Assigning a value its own member must not read freed memory.
+    outer = std::move(*outer.find(u"inner"));
+    EXPECT_EQ(Json::write(outer), QByteArray(R"({"k":[1,"two"]})"));
+    outer = outer.toObject()[0].second;
+    EXPECT_EQ(Json::write(outer), QByteArray(R"([1,"two"])"));
+}
