@@ -1,0 +1,64 @@
+"""Choices where the gathered places disagree, or where a text is described rather than quoted.
+
+Each entry: key -> (text, why). The screen's own Part, or the place that names the key itself,
+wins over a pair that was matched to the key by its English words.
+"""
+
+CHOICES = {
+    'customer.memberDrawer.form.pleaseSelect': (
+        '请选择', 'member form row: `pleaseSelect` "请选择"; "选择该客户" is the duplicate-member confirm button'),
+    'customer.giftCardOrder.columns.giftCardName': (
+        '礼品卡名称', 'gift-card order list column "礼品卡名称" (`giftCardName`)'),
+    'customer.giftCardOrder.state.refunded': (
+        '已退款', 'gift-card orders are "已完成", "已退款" or "待付款"; "退款成功" is the member-card state'),
+    'customer.collectManage.title': (
+        '集点管理', 'the dialog DialogCollectManage ("集点管理"); "集点送" is the assets tile'),
+    'customer.couponLog.filter.couponType': (
+        '券类型', 'coupon log: "券类型"; "变动类型" belongs to the balance log'),
+    'customer.giftCardOrderDetail.refundSuccess': (
+        '退款成功', 'order detail refund state "退款成功"'),
+    'customer.giftCardOrderDetail.purchaseChannel': (
+        '购卡渠道', 'gift-card order detail row "购卡渠道"; "开卡渠道" is the list filter'),
+    'customer.storedOrderDetail.operationChannel': (
+        '操作渠道', 'stored-value order detail row `operationChannel` "操作渠道"'),
+    'customer.customerDetail.customer360.lifecycleStages.pending': (
+        '待评估', 'lifecycle stage of any other code "待评估"; "待解锁" is the locked RFM score'),
+    'customer.memberCardPage.cashDialog.cash': (
+        '现金', 'cash field "现金" (`customer.memberCardPage.cashDialog.cash`); "现金支付" is the title'),
+    'customer.memberDepositPage.cashDialog.cash': (
+        '现金', 'cash field "现金" (`customer.memberDepositPage.cashDialog.cash`)'),
+    'onAccount.cashPayDialog.cash': (
+        '现金', 'input row "现金"; "现金支付" is the dialog title'),
+    'desk.deskno.editor.deskNamePlaceholder': (
+        '请输入门店桌号名称', 'table editor placeholder "请输入门店桌号名称"'),
+    'desk.deskno.feedback.deskNameRequired': (
+        '请填写桌号名称', 'table editor toast "请填写桌号名称"'),
+    'onAccount.repayment.priceDialog.repaymentAmountTitle': (
+        '还款金额', 'title of the repayment price dialog "还款金额"; "还账金额" is the row of the repayment page'),
+    'onAccount.repayment.orderSelector.waitRepaymentAmount': (
+        '待还金额', 'order selector column "待还金额"; "应还金额" is the repayment page row'),
+    'order.batchPrint.state': (
+        '订单状态', 'batch print column "订单状态" (`t.order.batchPrint.state`)'),
+    'reserve.add.validation.inputMobile': (
+        '请填写联系电话', 'validation toast `inputMobile` "请填写联系电话"; "请输入联系电话" is the placeholder'),
+    'settings.printer.list.statusDisabled': (
+        '已禁用', 'printer status text "已禁用"; "禁用" is the toggle button'),
+    'settings.printer.config.labels.splitMethod': (
+        '切单方式', 'config row label "切单方式" (`splitMethod`); "一单一切" is its first option'),
+    'settings.printer.config.areaCodeSelector.name': (
+        '自提码名称', 'pickup-code selector column header "自提码名称"; "自提码" is the selector label'),
+    'settings.hardware.barcodeScale.manageTitle': (
+        '条码秤管理', 'devices page title `manageTitle` "条码秤管理"'),
+    'settlement.orderInfo.discountDetail': (
+        '优惠明细', 'settlement separator caption "优惠明细" (`discountDetail`)'),
+    'settlement.orderInfo.icCard': (
+        '预付卡', 'settlement payment row "预付卡" (`icCard`); "预付卡支付" is the card dialog title'),
+    'settlement.payDialog.desc.succeed': (
+        '已完成支付，请确认后返回', 'the desc leaf is the second text of each pay result'),
+    'settlement.payDialog.desc.failed': (
+        '支付失败，请重新收款', 'the desc leaf is the second text of each pay result'),
+    'settlement.payDialog.desc.cancel': (
+        '支付已取消，请返回后重试', 'the desc leaf is the second text of each pay result'),
+    'onAccount.common.storeTxnAmount': (
+        '门店交易金额', 'transaction table column "门店交易金额"; the currency title is personDetails.storeAmountTitle'),
+}
