@@ -1,1 +1,84 @@
-// Route table.
+#include "router/routes/kelo_routes.h"
+
+#include "pages/account/account_login.h"
+#include "pages/checkstand/check_stand_menu.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+const QString KeloRoutes::initialRoute = QStringLiteral("/checkstand/menu");
+const QString KeloRoutes::notFoundRoute = QStringLiteral("/not-found");
+
+namespace {
+
+QWidget* notFound(const QVariant&) { return new NotFoundPage; }
+
+std::vector<KeloRoute> makeRoutes() {
+    // Pages that this build does not have yet open the not-found page.
+    return {
+        {QStringLiteral("/desk/panel"), notFound},
+        {QStringLiteral("/desk/detail"), notFound},
+        {QStringLiteral("/desk/desk-number"), notFound},
+        {QStringLiteral("/checkstand/menu"), [](const QVariant&) -> QWidget* { return new CheckStandMenu; }},
+        {QStringLiteral("/settlement"), notFound},
+        {QStringLiteral("/settlement-reserve-order"), notFound},
+        {QStringLiteral("/order-list"), notFound},
+        {QStringLiteral("/order-booking"), notFound},
+        {QStringLiteral("/order-batch-print"), notFound},
+        {QStringLiteral("/order/order-calling"), notFound},
+        {QStringLiteral("/account/login"), [](const QVariant&) -> QWidget* { return new AccountLogin(false); }},
+        {QStringLiteral("/account/daily_settlement"), notFound},
+        {QStringLiteral("/expiry-label"), notFound},
+        {QStringLiteral("/goods/manage"), notFound},
+        {QStringLiteral("/customer/manage"), notFound},
+        {QStringLiteral("/finance2"), notFound},
+        {QStringLiteral("/settings"), notFound},
+        {QStringLiteral("/verify-list"), notFound},
+        {KeloRoutes::notFoundRoute, notFound},
+        {QStringLiteral("reserve/desk-list"), notFound},
+        {QStringLiteral("/hardware/barcode-scale"), notFound},
+        {QStringLiteral("save_liquor/order-list"), notFound},
+        {QStringLiteral("/on_account"), notFound},
+        {QStringLiteral("/deposit"), notFound},
+        {QStringLiteral("/on_account/details"), notFound},
+        {QStringLiteral("/on_account/repayment"), notFound},
+        {QStringLiteral("/handover/manage"), notFound},
+        {QStringLiteral("/handover/detail"), notFound},
+        {QStringLiteral("/record/detail"), notFound},
+        {QStringLiteral("/printer/manage"), notFound},
+    };
+}
+
+}  // namespace
+
+const std::vector<KeloRoute>& KeloRoutes::routes() {
+    static const std::vector<KeloRoute> table = makeRoutes();
+    return table;
+}
+
+QWidget* KeloRoutes::build(const QString& name, const QVariant& arguments) {
+    for (const KeloRoute& r : routes()) {
+        if (r.name == name) return r.build(arguments);
+    }
+    return nullptr;
+}
+
+NotFoundPage::NotFoundPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("NotFoundPage"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xF2, 0xF5, 0xF8));
+    setPalette(pal);
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(QStringLiteral("404"), this);
+    QFont f = label->font();
+    f.setPixelSize(40);
+    f.setWeight(QFont::DemiBold);
+    label->setFont(f);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+}
+
+}  // namespace kelo
