@@ -1,0 +1,93 @@
+// The generated tree and its key tables, read through both roots.
+#include "i18n/translations.h"
+
+#include <gtest/gtest.h>
+
+namespace kelo {
+namespace {
+
+TEST(Translations, typed_leaves_give_the_texts_of_their_locale) {
+    const Translations zh;
+    const TranslationsEn en;
+    EXPECT_EQ(zh.common.confirm, u"确定");
+    EXPECT_EQ(en.common.confirm, u"Confirm");
+    EXPECT_EQ(zh.locale(), AppLocale::zh);
+    EXPECT_EQ(en.locale(), AppLocale::en);
+    // The language names read the same in both locales.
+    for (const Translations* root : {static_cast<const Translations*>(&zh), static_cast<const Translations*>(&en)}) {
+        EXPECT_EQ(root->common.chinese, u"简体中文");
+        EXPECT_EQ(root->common.english, u"English");
+    }
+}
+
+TEST(Translations, a_fixed_leaf_shares_static_data_and_is_the_same_object_on_every_read) {
+    const Translations zh;
+    const QString& a = zh.feedback.networkError;
+    const QString& b = zh.feedback.networkError;
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(&zh.common, &Translations().common);  // roots of one locale share their nodes
+    EXPECT_NE(static_cast<const void*>(&zh.common), static_cast<const void*>(&TranslationsEn().common));
+    // Static text: no heap block stands behind it, so copying it costs nothing.
+    EXPECT_FALSE(a.isDetached());
+}
+
+TEST(Translations, parameterised_leaves_give_the_same_text_by_path_and_by_key) {
+    const Translations zh;
+    const TranslationsEn en;
+    EXPECT_EQ(zh.feedback.certificateError("x"), u"证书异常(x)...");
+    EXPECT_EQ(en.feedback.certificateError("x"), u"Certificate error (x)...");
+    for (const Translations* root : {static_cast<const Translations*>(&zh), static_cast<const Translations*>(&en)}) {
+        const auto v = (*root)[u"feedback.certificateError"];
+        ASSERT_TRUE(v && v->isFunction());
+        EXPECT_EQ(v->parameterNames(), QStringList{QStringLiteral("message")});
+        const Result<QString> s = (*v)({{u"message", TextArg("x")}});
+        ASSERT_TRUE(s.ok()) << s.error().message.toStdString();
+        EXPECT_EQ(*s, root->feedback.certificateError("x"));
+    }
+    // Several parameters, in the order the signature names them.
+    EXPECT_EQ(zh.common.iosMacHeaderTitle("合盈", "品牌", "门店"), u"「合盈」品牌 - 门店");
+    EXPECT_EQ(en.common.iosMacHeaderTitle("KELO", "Brand", "Store"), u"KELO Brand - Store");
+    EXPECT_EQ(zh.common.resendIn(60), u"60s 后重新发送");
+}
+
+TEST(Translations, key_lookup_answers_whole_keys_only) {
+    const Translations zh;
+    const TranslationsEn en;
+    const auto zhConfirm = zh[u"common.confirm"];
+    const auto enConfirm = en[u"common.confirm"];
+    ASSERT_TRUE(zhConfirm && enConfirm);
+    EXPECT_TRUE(zhConfirm->isText());
+    EXPECT_EQ(zhConfirm->text(), u"确定");
+    EXPECT_EQ(enConfirm->text(), u"Confirm");
+    const char16_t* misses[] = {u"", u"common", u"Common.confirm", u"common.Confirm", u"common.confirm ",
+                                u" common.confirm", u"common.confirm.", u"common.confirm.x", u"nothing.here"};
+    for (const char16_t* key : misses) {
+        EXPECT_FALSE(zh[key]) << QString::fromUtf16(key).toStdString();
+        EXPECT_FALSE(en[key]) << QString::fromUtf16(key).toStdString();
+    }
+}
+
+TEST(Translations, every_row_of_both_tables_is_reachable_by_key_with_the_same_kind) {
+    const detail::KeyTable& zh = detail::chineseKeyTable();
+    const detail::KeyTable& en = detail::englishKeyTable();
+    ASSERT_EQ(zh.size(), en.size());
+    ASSERT_GT(zh.size(), 0);
+    for (const detail::TextRowSpan& part : zh.parts()) {
+        for (qsizetype i = 0; i < part.size; ++i) {
+            const detail::TextRow& row = part.rows[i];
+            const QStringView key = detail::view(row.key);
+            EXPECT_TRUE(key.startsWith(detail::view(part.ns)) && key[part.ns.size()] == u'.') << key.toString().toStdString();
+            EXPECT_EQ(zh.find(key), &row);
+            const detail::TextRow* other = en.find(key);
+            ASSERT_NE(other, nullptr) << key.toString().toStdString();
+            ASSERT_EQ(row.tpl == nullptr, other->tpl == nullptr) << key.toString().toStdString();
+            if (row.tpl) {
+                ASSERT_EQ(row.tpl->paramCount, other->tpl->paramCount);
+                for (int p = 0; p < row.tpl->paramCount; ++p) EXPECT_EQ(row.tpl->params[p], other->tpl->params[p]);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelo
