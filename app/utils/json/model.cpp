@@ -1,0 +1,184 @@
+#include "utils/json/model_def.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <memory>
+
+namespace kelo::json {
+
+namespace {
+
+const Json kNull;
+
+QString fieldContext(const ModelInfo& info, const QString& key) {
+    return QLatin1StringView(info.name) + u'.' + key + u": ";
+}
+
+}  // namespace
+
+bool mismatch(const Json& value, const char* expected, Error& error) {
+    error = Error::type(QLatin1StringView("expected ") + QLatin1StringView(expected) + QLatin1StringView(", found ") +
+                        QLatin1StringView(Json::typeName(value.type())));
+    return false;
+}
+
+void atIndex(Error& error, qsizetype index) {
+    error.message = u'[' + QString::number(index) + QLatin1StringView("]: ") + error.message;
+}
+
+bool Codec<bool>::read(const Json& v, bool& out, Error& error) {
+    if (!v.isBool()) return mismatch(v, "bool", error);
+    out = v.toBool();
+    return true;
+}
+
+bool Codec<double>::read(const Json& v, double& out, Error& error) {
+    if (!v.isNumber()) return mismatch(v, "double", error);
+    out = v.toReal();
+    return true;
+}
+
+bool Codec<QString>::read(const Json& v, QString& out, Error& error) {
+    if (!v.isString()) return mismatch(v, "String", error);
+    out = v.toString();
+    return true;
+}
+
+bool Codec<Number>::read(const Json& v, Number& out, Error& error) {
+    if (!v.isNumber()) return mismatch(v, "num", error);
+    out = v.toNumber();
+    return true;
+}
+
+bool Codec<Json::Object>::read(const Json& v, Json::Object& out, Error& error) {
+    if (!v.isObject()) return mismatch(v, "Map", error);
+    out = v.toObject();
+    return true;
+}
+
+bool readInteger(const Json& v, qint64 min, qint64 max, qint64& out, Error& error) {
+    qint64 x;
+    if (v.isInt()) {
+        x = v.toInt();
+    } else if (v.isReal()) {
+        const double d = std::trunc(v.toReal());
+        // [-2^63, 2^63) is exactly the doubles that fit 64 bits.
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) {
+            error = Error::type(QLatin1StringView("integer out of range: ") + numberText(v.toReal()));
+            return false;
+        }
+        x = static_cast<qint64>(d);
+    } else {
+        return mismatch(v, "int", error);
+    }
+    if (x < min || x > max) {
+        error = Error::type(QLatin1StringView("integer out of range: ") + numberText(x));
+        return false;
+    }
+    out = x;
+    return true;
+}
+
+int ModelInfo::find(QStringView key, int hint) const {
+    const int n = int(fields.size());
+    if (hint < n && QStringView(fields[size_t(hint)].key) == key) return hint;
+    if (slots_.empty()) return -1;
+    const size_t h = qHash(key);
+    for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+        const int slot = slots_[i];
+        if (slot == 0) return -1;
+        if (hashes_[i] == h && QStringView(fields[size_t(slot - 1)].key) == key) return slot - 1;
+    }
+}
+
+void ModelInfo::finish(const std::vector<QString>& first) {
+    size_t size = 8;
+    while (size < fields.size() * 2) size *= 2;
+    slots_.assign(size, 0);
+    hashes_.assign(size, 0);
+    mask_ = size - 1;
+    for (size_t f = 0; f < fields.size(); ++f) {
+        const size_t h = qHash(fields[f].key);
+        size_t i = h & mask_;
+        bool repeated = false;
+        while (slots_[i] != 0) {
+            repeated = repeated || fields[size_t(slots_[i] - 1)].key == fields[f].key;
+            i = (i + 1) & mask_;
+        }
+        Q_ASSERT_X(!repeated, name, "a key is declared twice");
+        slots_[i] = int(f) + 1;
+        hashes_[i] = h;
+    }
+    readOrder.clear();
+    std::vector<bool> taken(fields.size(), false);
+    for (const QString& key : first) {
+        const int f = find(key, 0);
+        Q_ASSERT_X(f >= 0, name, "a key read first is not declared");
+        if (f >= 0 && !taken[size_t(f)]) {
+            readOrder.push_back(f);
+            taken[size_t(f)] = true;
+        }
+    }
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (!taken[f]) readOrder.push_back(int(f));
+}
+
+bool readInto(const ModelInfo& info, const Json& json, void* model, Error& error) {
+    if (!json.isObject()) {
+        mismatch(json, "Map", error);
+        error.message = QLatin1StringView(info.name) + QLatin1StringView(": ") + error.message;
+        return false;
+    }
+    // Pair each member with its field first, then read in the read order: a
+    // linear pass however the keys are ordered.
+    const size_t n = info.fields.size();
+    const Json* local[64];
+    std::unique_ptr<const Json*[]> heap;
+    const Json** matched = local;
+    if (n > 64) {
+        heap.reset(new const Json*[n]);
+        matched = heap.get();
+    }
+    std::fill(matched, matched + n, nullptr);
+    int hint = 0;
+    for (const Json::Member& m : json.toObject()) {
+        const int f = info.find(m.first, hint);
+        if (f < 0) continue;  // unknown keys are ignored
+        if (!matched[f]) matched[f] = &m.second;
+        hint = f + 1;
+    }
+    char* base = static_cast<char*>(model);
+    for (const int f : info.readOrder) {
+        const ModelInfo::Field& field = info.fields[size_t(f)];
+        const Json* v = matched[f];
+        if (!v || v->isNull()) {
+            if (field.kind == ModelInfo::Kind::Default) continue;
+            if (!v) {
+                if (!field.ops->nullable) {
+                    error = Error::type(fieldContext(info, field.key) + QLatin1StringView("missing"));
+                    return false;
+                }
+                v = &kNull;
+            }
+        }
+        const bool ok = field.kind == ModelInfo::Kind::Check ? field.ops->check(*v, error)
+                                                             : field.ops->read(*v, base + field.offset, error);
+        if (!ok) {
+            error.message = fieldContext(info, field.key) + error.message;
+            return false;
+        }
+    }
+    return true;
+}
+
+Json writeFrom(const ModelInfo& info, const void* model) {
+    const char* base = static_cast<const char*>(model);
+    Json::Object out;
+    out.reserve(info.fields.size());
+    for (const ModelInfo::Field& field : info.fields)
+        if (field.kind != ModelInfo::Kind::Check) out.emplace_back(field.key, field.ops->write(base + field.offset));
+    return Json(std::move(out));
+}
+
+}  // namespace kelo::json

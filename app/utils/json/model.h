@@ -1,0 +1,72 @@
+#pragma once
+// JSON models: plain records that declare their fields once and get a reader
+// and a writer from that declaration. This header is what a model's header
+// includes; the declaration itself lives in the model's .cpp with
+// utils/json/model_def.h, so the machinery stays out of widely included
+// headers.
+//
+//   // goods_tag.h
+//   #include "utils/json/model.h"
+//   struct GoodsTag {
+//       qint64 id = 0;                  // integer: any JSON number, cut toward zero
+//       QString name;                   // required text
+//       double price = 0;               // real: any JSON number; written 5.0, never 5
+//       std::optional<QString> remark;  // optional: absent or null give nothing
+//       QList<GoodsTag> children;       // nested models and lists of them
+//       int sort = 0;                   // with a default (declared below)
+//       qint64 number = 0;              // keyed "num"
+//       KELO_JSON_MODEL(GoodsTag)
+//   };
+//
+//   // goods_tag.cpp
+//   #include "goods_tag.h"
+//   #include "utils/json/model_def.h"
+//   KELO_JSON_DEFINE(GoodsTag) {
+//       KELO_FIELDS(id, name, price, remark, children);
+//       KELO_DEFAULTS(sort);            // absent or null keep the initial value
+//       KELO_FIELD_KEY(number, "num");
+//   }
+//   // When every field is plain and named as its key:
+//   //   KELO_JSON_FIELDS(GoodsTag, id, name, price, remark, children)
+//
+//   kelo::Result<GoodsTag> tag = GoodsTag::fromJson(json);
+//   kelo::Json back = tag->toJson();
+//
+// Reading: a required key that is missing, null or of the wrong type fails
+// with a type error naming the model and the key; integers take any JSON
+// number and are cut toward zero (12.7 gives 12); texts and booleans are
+// never converted; std::optional fields give nothing when absent or null;
+// fields with a default keep their initial value when absent or null;
+// unknown keys are ignored; any error fails the whole read. Writing: every
+// field in declaration order (a base model's fields first), nulls included,
+// reals with a fraction part, integers as integers.
+//
+// Field types: bool, any integer type, double, QString, kelo::Number (keeps
+// integer or real), kelo::Json (any value, kept raw), Json::Object (a JSON
+// object kept raw), enums (as integers), std::optional<T>, QList<T> and
+// std::vector<T> of any of these, declared models, and any type with a
+// kelo::json::Codec specialisation (see model_def.h).
+#include "utils/json/json.h"
+#include "utils/result.h"
+
+namespace kelo::json {
+
+class ModelInfo;
+template <typename T>
+class Builder;
+
+// The type-erased reader and writer behind every declared model.
+bool readInto(const ModelInfo& info, const Json& json, void* model, Error& error);
+Json writeFrom(const ModelInfo& info, const void* model);
+
+}  // namespace kelo::json
+
+// Declares the reader, the writer and the field table of a model; the
+// definition is KELO_JSON_DEFINE (model_def.h). Leaves the members after it
+// public.
+#define KELO_JSON_MODEL(Type)                                                         \
+public:                                                                               \
+    [[maybe_unused]] static ::kelo::Result<Type> fromJson(const ::kelo::Json& json);  \
+    [[maybe_unused]] ::kelo::Json toJson() const;                                     \
+    static const ::kelo::json::ModelInfo& jsonModel();                                \
+    static void describeJson(::kelo::json::Builder<Type>& kelo_json_b);

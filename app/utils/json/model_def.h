@@ -1,0 +1,369 @@
+#pragma once
+// The declaration side of JSON models: include it in the .cpp that defines a
+// model (see model.h for the whole picture).
+//
+//   KELO_JSON_DEFINE(Store) {
+//       KELO_FIELDS(logo, address, addressLat);   // required, or optional for std::optional
+//       KELO_DEFAULTS(meituanStoreId, orderType); // absent or null keep the initial value
+//       KELO_FIELD_KEY(number, "num");            // a key named unlike its field
+//       KELO_CHECK(bool, bookSelfFinish);         // validated like a field, not kept, not written
+//       KELO_BASE(BaseApiModel);                  // the base model's fields (put it first)
+//       KELO_READ_FIRST(isPauseBusiness);         // read these keys first: decides which
+//                                                 // failing key a read reports
+//   }
+//
+// A field type of your own gets a Codec specialisation, visible to the model
+// .cpp files that use it:
+//
+//   template <> struct kelo::json::Codec<QDateTime> {
+//       static constexpr bool nullable = false;
+//       static bool read(const Json& v, QDateTime& out, Error& error);  // error: "expected ..., found ..."
+//       static Json write(const QDateTime& v);
+//   };
+#include "utils/json/model.h"
+
+#include <QList>
+
+#include <concepts>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace kelo::json {
+
+// Sets error to "expected <expected>, found <the value's type>"; returns false.
+bool mismatch(const Json& value, const char* expected, Error& error);
+// Prefixes error's message with "[index]: " (list elements).
+void atIndex(Error& error, qsizetype index);
+
+template <typename T>
+struct Codec;
+
+template <typename T>
+concept DeclaredModel = requires {
+    { T::jsonModel() } -> std::same_as<const ModelInfo&>;
+};
+
+template <>
+struct Codec<bool> {
+    static constexpr bool nullable = false;
+    static bool read(const Json& v, bool& out, Error& error);
+    static Json write(bool v) { return Json(v); }
+};
+
+template <>
+struct Codec<double> {
+    static constexpr bool nullable = false;
+    static bool read(const Json& v, double& out, Error& error);
+    static Json write(double v) { return Json(v); }
+};
+
+template <>
+struct Codec<QString> {
+    static constexpr bool nullable = false;
+    static bool read(const Json& v, QString& out, Error& error);
+    static Json write(const QString& v) { return Json(v); }
+};
+
+template <>
+struct Codec<Number> {
+    static constexpr bool nullable = false;
+    static bool read(const Json& v, Number& out, Error& error);
+    static Json write(Number v) { return Json(v); }
+};
+
+// Any value, null included, kept as it stands.
+template <>
+struct Codec<Json> {
+    static constexpr bool nullable = true;
+    static bool read(const Json& v, Json& out, Error&) {
+        out = v;
+        return true;
+    }
+    static Json write(const Json& v) { return v; }
+};
+
+// A JSON object kept raw (maps of the back-end that no model describes).
+template <>
+struct Codec<Json::Object> {
+    static constexpr bool nullable = false;
+    static bool read(const Json& v, Json::Object& out, Error& error);
+    static Json write(const Json::Object& v) { return Json(v); }
+};
+
+// Any JSON number, cut toward zero; out of the type's range fails.
+bool readInteger(const Json& v, qint64 min, qint64 max, qint64& out, Error& error);
+
+template <std::integral I>
+    requires(!std::same_as<I, bool>)
+struct Codec<I> {
+    static constexpr bool nullable = false;
+    static bool read(const Json& v, I& out, Error& error) {
+        constexpr qint64 lo = std::is_signed_v<I> ? qint64(std::numeric_limits<I>::min()) : 0;
+        constexpr qint64 hi = sizeof(I) < sizeof(qint64) || std::is_signed_v<I> ? qint64(std::numeric_limits<I>::max()) : INT64_MAX;
+        qint64 x;
+        if (!readInteger(v, lo, hi, x, error)) return false;
+        out = static_cast<I>(x);
+        return true;
+    }
+    static Json write(I v) { return Json(Number(v)); }
+};
+
+template <typename E>
+    requires std::is_enum_v<E>
+struct Codec<E> {
+    static constexpr bool nullable = false;
+    using U = std::underlying_type_t<E>;
+    static bool read(const Json& v, E& out, Error& error) {
+        U u;
+        if (!Codec<U>::read(v, u, error)) return false;
+        out = static_cast<E>(u);
+        return true;
+    }
+    static Json write(E v) { return Codec<U>::write(static_cast<U>(v)); }
+};
+
+template <typename T>
+struct Codec<std::optional<T>> {
+    static constexpr bool nullable = true;
+    static bool read(const Json& v, std::optional<T>& out, Error& error) {
+        if (v.isNull()) {
+            out.reset();
+            return true;
+        }
+        if (!out) out.emplace();
+        return Codec<T>::read(v, *out, error);
+    }
+    static Json write(const std::optional<T>& v) { return v ? Codec<T>::write(*v) : Json(); }
+};
+
+template <typename List>
+struct ListCodec {
+    static constexpr bool nullable = false;
+    using T = typename List::value_type;
+    static bool read(const Json& v, List& out, Error& error) {
+        if (!v.isArray()) return mismatch(v, "List", error);
+        const Json::Array& items = v.toArray();
+        out.clear();
+        out.reserve(qsizetype(items.size()));
+        for (const Json& item : items) {
+            out.emplace_back();
+            if (!Codec<T>::read(item, out.back(), error)) {
+                atIndex(error, qsizetype(out.size()) - 1);
+                return false;
+            }
+        }
+        return true;
+    }
+    static Json write(const List& v) {
+        Json::Array items;
+        items.reserve(size_t(v.size()));
+        for (const T& item : v) items.push_back(Codec<T>::write(item));
+        return Json(std::move(items));
+    }
+};
+
+template <typename T>
+struct Codec<QList<T>> : ListCodec<QList<T>> {};
+template <typename T>
+struct Codec<std::vector<T>> : ListCodec<std::vector<T>> {};
+
+template <DeclaredModel T>
+struct Codec<T> {
+    static constexpr bool nullable = false;
+    static bool read(const Json& v, T& out, Error& error) { return readInto(T::jsonModel(), v, &out, error); }
+    static Json write(const T& v) { return writeFrom(T::jsonModel(), &v); }
+};
+
+// Records with a reader and writer of their own (the envelope templates).
+template <typename T>
+    requires(!DeclaredModel<T> && requires(const Json& j, const T& t) {
+        { T::fromJson(j) } -> std::same_as<Result<T>>;
+        { t.toJson() } -> std::same_as<Json>;
+    })
+struct Codec<T> {
+    static constexpr bool nullable = false;
+    static bool read(const Json& v, T& out, Error& error) {
+        Result<T> r = T::fromJson(v);
+        if (!r) {
+            error = r.error();
+            return false;
+        }
+        out = std::move(r).value();
+        return true;
+    }
+    static Json write(const T& v) { return v.toJson(); }
+};
+
+// One field's type, erased.
+struct FieldOps {
+    bool (*read)(const Json& v, void* field, Error& error);
+    Json (*write)(const void* field);
+    bool (*check)(const Json& v, Error& error);  // reads into a throw-away value
+    bool nullable;
+};
+
+template <typename T>
+inline constexpr FieldOps kFieldOps = {
+    [](const Json& v, void* f, Error& e) { return Codec<T>::read(v, *static_cast<T*>(f), e); },
+    [](const void* f) { return Codec<T>::write(*static_cast<const T*>(f)); },
+    [](const Json& v, Error& e) {
+        T tmp{};
+        return Codec<T>::read(v, tmp, e);
+    },
+    Codec<T>::nullable,
+};
+
+class ModelInfo {
+public:
+    enum class Kind : std::uint8_t { Plain, Default, Check };
+    struct Field {
+        QString key;
+        std::ptrdiff_t offset;  // from the start of the model; unused for Check
+        const FieldOps* ops;
+        Kind kind;
+    };
+
+    const char* name = "";
+    std::vector<Field> fields;      // declaration order, the writer's order
+    std::vector<int> readOrder;     // indexes into fields
+
+    // The field of a key, trying `hint` first (keys tend to arrive in the
+    // declared order); -1 for an unknown key.
+    int find(QStringView key, int hint) const;
+    // Builds the key index and the read order; `first` keys are read first.
+    void finish(const std::vector<QString>& first);
+
+private:
+    std::vector<int> slots_;  // open addressing: field index + 1, 0 for empty
+    std::vector<size_t> hashes_;
+    size_t mask_ = 0;
+};
+
+template <typename T>
+class Builder {
+public:
+    using Model = T;
+
+    static ModelInfo build(const char* name, void (*describe)(Builder&)) {
+        Builder b;
+        b.info_.name = name;
+        describe(b);
+        b.info_.finish(b.first_);
+        return std::move(b.info_);
+    }
+
+    // A field named key: required, or optional when it is a std::optional.
+    template <typename C, typename M>
+    Builder& field(const char* key, M C::*member) {
+        return add<M>(key, offsetOf(member), ModelInfo::Kind::Plain);
+    }
+    // Absent or null keep the member's initial value.
+    template <typename C, typename M>
+    Builder& withDefault(const char* key, M C::*member) {
+        return add<M>(key, offsetOf(member), ModelInfo::Kind::Default);
+    }
+    // A key that is read and validated as an M but not kept nor written.
+    template <typename M>
+    Builder& check(const char* key) {
+        return add<M>(key, 0, ModelInfo::Kind::Check);
+    }
+    // The fields of a base model, in its order.
+    template <typename B>
+        requires std::is_base_of_v<B, T>
+    Builder& base() {
+        const std::ptrdiff_t shift = reinterpret_cast<const char*>(static_cast<const B*>(&probe_)) - reinterpret_cast<const char*>(&probe_);
+        for (ModelInfo::Field f : B::jsonModel().fields) {
+            if (f.kind != ModelInfo::Kind::Check) f.offset += shift;
+            info_.fields.push_back(std::move(f));
+        }
+        return *this;
+    }
+    Builder& readFirst(std::initializer_list<const char*> keys) {
+        for (const char* k : keys) first_.push_back(QString::fromUtf8(k));
+        return *this;
+    }
+
+private:
+    template <typename C, typename M>
+    std::ptrdiff_t offsetOf(M C::*member) const {
+        static_assert(std::is_base_of_v<C, T>, "the member belongs to another model");
+        return reinterpret_cast<const char*>(&(probe_.*member)) - reinterpret_cast<const char*>(&probe_);
+    }
+    template <typename M>
+    Builder& add(const char* key, std::ptrdiff_t offset, ModelInfo::Kind kind) {
+        info_.fields.push_back({QString::fromUtf8(key), offset, &kFieldOps<M>, kind});
+        return *this;
+    }
+
+    T probe_{};  // a real object to measure member offsets on
+    ModelInfo info_;
+    std::vector<QString> first_;
+};
+
+template <typename T>
+Result<T> read(const Json& json) {
+    T out{};
+    Error error;
+    if (!readInto(T::jsonModel(), json, &out, error)) return error;
+    return out;
+}
+
+}  // namespace kelo::json
+
+// --- Declaration macros -----------------------------------------------------
+
+#define KELO_JSON_PP_PARENS ()
+#define KELO_JSON_PP_EXPAND(...) KELO_JSON_PP_EXPAND4(KELO_JSON_PP_EXPAND4(KELO_JSON_PP_EXPAND4(KELO_JSON_PP_EXPAND4(__VA_ARGS__))))
+#define KELO_JSON_PP_EXPAND4(...) KELO_JSON_PP_EXPAND3(KELO_JSON_PP_EXPAND3(KELO_JSON_PP_EXPAND3(KELO_JSON_PP_EXPAND3(__VA_ARGS__))))
+#define KELO_JSON_PP_EXPAND3(...) KELO_JSON_PP_EXPAND2(KELO_JSON_PP_EXPAND2(KELO_JSON_PP_EXPAND2(KELO_JSON_PP_EXPAND2(__VA_ARGS__))))
+#define KELO_JSON_PP_EXPAND2(...) KELO_JSON_PP_EXPAND1(KELO_JSON_PP_EXPAND1(KELO_JSON_PP_EXPAND1(KELO_JSON_PP_EXPAND1(__VA_ARGS__))))
+#define KELO_JSON_PP_EXPAND1(...) __VA_ARGS__
+// Applies m(arg, x) to every x of the list (up to 256).
+#define KELO_JSON_PP_FOR_EACH(m, arg, ...) __VA_OPT__(KELO_JSON_PP_EXPAND(KELO_JSON_PP_FOR_EACH_STEP(m, arg, __VA_ARGS__)))
+#define KELO_JSON_PP_FOR_EACH_STEP(m, arg, x, ...) m(arg, x) __VA_OPT__(KELO_JSON_PP_FOR_EACH_AGAIN KELO_JSON_PP_PARENS(m, arg, __VA_ARGS__))
+#define KELO_JSON_PP_FOR_EACH_AGAIN() KELO_JSON_PP_FOR_EACH_STEP
+
+#define KELO_JSON_PP_FIELD(method, name) \
+    kelo_json_b.method(#name, &std::remove_reference_t<decltype(kelo_json_b)>::Model::name);
+#define KELO_JSON_PP_CHECK(type, name) kelo_json_b.template check<type>(#name);
+#define KELO_JSON_PP_KEY(unused, name) #name,
+
+// Fields named as their keys: required, or optional for std::optional members.
+#define KELO_FIELDS(...) KELO_JSON_PP_FOR_EACH(KELO_JSON_PP_FIELD, field, __VA_ARGS__)
+// Fields whose absent or null key keeps the member's initial value.
+#define KELO_DEFAULTS(...) KELO_JSON_PP_FOR_EACH(KELO_JSON_PP_FIELD, withDefault, __VA_ARGS__)
+// One field under a key of another name.
+#define KELO_FIELD_KEY(name, key) \
+    kelo_json_b.field(key, &std::remove_reference_t<decltype(kelo_json_b)>::Model::name);
+#define KELO_DEFAULT_KEY(name, key) \
+    kelo_json_b.withDefault(key, &std::remove_reference_t<decltype(kelo_json_b)>::Model::name);
+// Keys that are validated as `type` (required unless std::optional) and dropped.
+#define KELO_CHECK(type, ...) KELO_JSON_PP_FOR_EACH(KELO_JSON_PP_CHECK, type, __VA_ARGS__)
+// The base model's fields, first.
+#define KELO_BASE(B) kelo_json_b.template base<B>();
+// Keys read before the others (the rest follow in declaration order).
+#define KELO_READ_FIRST(...) kelo_json_b.readFirst({KELO_JSON_PP_FOR_EACH(KELO_JSON_PP_KEY, _, __VA_ARGS__)});
+
+// Defines the members that KELO_JSON_MODEL declared; the braces that follow
+// hold the field declarations.
+#define KELO_JSON_DEFINE(Type)                                                                 \
+    const ::kelo::json::ModelInfo& Type::jsonModel() {                                         \
+        static const ::kelo::json::ModelInfo info = ::kelo::json::Builder<Type>::build(#Type, &Type::describeJson); \
+        return info;                                                                           \
+    }                                                                                          \
+    ::kelo::Result<Type> Type::fromJson(const ::kelo::Json& json) {                            \
+        return ::kelo::json::read<Type>(json);                                                 \
+    }                                                                                          \
+    ::kelo::Json Type::toJson() const {                                                        \
+        return ::kelo::json::writeFrom(jsonModel(), this);                                     \
+    }                                                                                          \
+    void Type::describeJson([[maybe_unused]] ::kelo::json::Builder<Type>& kelo_json_b)
+
+// A model whose fields are all plain and named as their keys.
+#define KELO_JSON_FIELDS(Type, ...) \
+    KELO_JSON_DEFINE(Type) {        \
+        KELO_FIELDS(__VA_ARGS__)    \
+    }

@@ -1,0 +1,241 @@
+#include "utils/json/model.h"
+#include "utils/json/model_def.h"
+
+#include <gtest/gtest.h>
+
+using kelo::Json;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Channel { Takeout = 0, EatIn = 1 };
+
+struct Spec {
+    qint64 specId = 0;
+    QString specName;
+    double price = 0;
+    KELO_JSON_MODEL(Spec)
+};
+
+struct Goods {
+    qint64 id = 0;
+    QString name;
+    double price = 0;
+    int count = 0;
+    bool sellOut = false;
+    std::optional<QString> remark;
+    std::optional<double> memberPrice;
+    QList<Spec> specs;
+    std::vector<qint64> tagIds;
+    std::optional<QList<std::optional<Spec>>> extras;  // items may be null
+    Channel channel = Channel::Takeout;
+    kelo::Number amount;
+    Json extra;
+    Json::Object attrs;
+    QString unit = u"份"_s;
+    qint64 sort = 7;
+    qint64 number = 0;
+    KELO_JSON_MODEL(Goods)
+};
+
+struct Envelope {
+    qint64 code = 0;
+    QString msg;
+    KELO_JSON_MODEL(Envelope)
+};
+
+// An envelope with a fixed payload: base fields first in writing, the
+// payload read first.
+struct GoodsInterface : Envelope {
+    std::optional<Goods> data;
+    KELO_JSON_MODEL(GoodsInterface)
+};
+
+struct Settings {
+    bool open = false;
+    KELO_JSON_MODEL(Settings)
+};
+
+}  // namespace
+
+KELO_JSON_FIELDS(Spec, specId, specName, price)
+
+KELO_JSON_DEFINE(Goods) {
+    KELO_FIELDS(id, name, price, count, sellOut, remark, memberPrice, specs, tagIds, extras, channel, amount, extra, attrs);
+    KELO_DEFAULTS(unit, sort);
+    KELO_FIELD_KEY(number, "num");
+}
+
+KELO_JSON_FIELDS(Envelope, code, msg)
+
+KELO_JSON_DEFINE(GoodsInterface) {
+    KELO_BASE(Envelope);
+    KELO_FIELDS(data);
+    KELO_READ_FIRST(data);
+}
+
+KELO_JSON_DEFINE(Settings) {
+    KELO_CHECK(bool, payTimeoutClose);
+    KELO_CHECK(qint64, payTimeoutCloseTime);
+    KELO_FIELDS(open);
+    KELO_CHECK(std::optional<QList<std::optional<qint64>>>, hoppingCodeStore);
+}
+
+namespace {
+
+Json parse(const char* text) {
+    auto r = Json::parse(QByteArrayView(text));
+    EXPECT_TRUE(r) << text;
+    return r ? *r : Json();
+}
+
+const char* kGoods = R"({
+    "id": 12.7, "name": "宫保鸡丁", "price": 30, "count": 2, "sellOut": false,
+    "remark": null, "specs": [{"specId": 1, "specName": "大", "price": 5.5, "stock": 3}],
+    "tagIds": [1, 2.9, -3.9], "extras": [null, {"specId": 2, "specName": "小", "price": 1}],
+    "channel": 1, "amount": 3, "extra": {"z": [1]}, "attrs": {"b": 1, "a": 2},
+    "unknown": {"deep": [1, 2, 3]}, "num": 4
+})";
+
+}  // namespace
+
+TEST(JsonModel, reads_every_field_kind) {
+    auto g = Goods::fromJson(parse(kGoods));
+    ASSERT_TRUE(g) << g.error().message.toStdString();
+    EXPECT_EQ(g->id, 12);  // cut toward zero
+    EXPECT_EQ(g->name, u"宫保鸡丁");
+    EXPECT_EQ(g->price, 30.0);  // an integer read as a real
+    EXPECT_FALSE(g->remark);
+    EXPECT_FALSE(g->memberPrice);  // absent
+    ASSERT_EQ(g->specs.size(), 1);
+    EXPECT_EQ(g->specs[0].specName, u"大");
+    EXPECT_EQ(g->tagIds, (std::vector<qint64>{1, 2, -3}));
+    ASSERT_TRUE(g->extras);
+    ASSERT_EQ(g->extras->size(), 2);
+    EXPECT_FALSE((*g->extras)[0]);
+    EXPECT_EQ((*g->extras)[1]->specId, 2);
+    EXPECT_EQ(g->channel, Channel::EatIn);
+    EXPECT_TRUE(g->amount.isInt());
+    EXPECT_EQ(Json::write(g->extra), QByteArray(R"({"z":[1]})"));
+    ASSERT_EQ(g->attrs.size(), 2u);
+    EXPECT_EQ(g->attrs[0].first, u"b");
+    EXPECT_EQ(g->unit, u"份");  // default kept
+    EXPECT_EQ(g->sort, 7);
+    EXPECT_EQ(g->number, 4);
+}
+
+TEST(JsonModel, defaults_apply_to_absent_and_null_but_not_to_wrong_types) {
+    Json j = parse(kGoods);
+    j.set(u"unit"_s, Json());
+    j.set(u"sort"_s, 9);
+    auto g = Goods::fromJson(j);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->unit, u"份");
+    EXPECT_EQ(g->sort, 9);
+    j.set(u"unit"_s, 5);
+    EXPECT_FALSE(Goods::fromJson(j));
+}
+
+TEST(JsonModel, fails_naming_the_model_and_key) {
+    struct Case {
+        const char* key;
+        Json value;  // null Json with remove=true means: remove the key
+        bool remove;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"name", Json(), true, "Goods.name: missing"},
+        {"name", Json(), false, "Goods.name: expected String, found null"},
+        {"name", Json(1), false, "Goods.name: expected String, found int"},
+        {"id", Json(u"12"), false, "Goods.id: expected int, found String"},
+        {"id", Json(1e19), false, "Goods.id: integer out of range: 10000000000000000000.0"},
+        {"count", Json(qint64(1) << 40), false, "Goods.count: integer out of range: 1099511627776"},
+        {"sellOut", Json(0), false, "Goods.sellOut: expected bool, found int"},
+        {"price", Json(u"1.5"), false, "Goods.price: expected double, found String"},
+        {"specs", Json::object(), false, "Goods.specs: expected List, found Map"},
+        {"specs", parse(R"([{"specId":1,"specName":"a","price":1},{"specId":1,"price":1}])"), false,
+         "Goods.specs: [1]: Spec.specName: missing"},
+        {"specs", parse("[null]"), false, "Goods.specs: [0]: Spec: expected Map, found null"},
+        {"tagIds", parse(R"([1,"2"])"), false, "Goods.tagIds: [1]: expected int, found String"},
+        {"extras", parse(R"([{"specId":true}])"), false, "Goods.extras: [0]: Spec.specId: expected int, found bool"},
+        {"attrs", Json::array(), false, "Goods.attrs: expected Map, found List"},
+        {"amount", Json(true), false, "Goods.amount: expected num, found bool"},
+        {"num", Json(), true, "Goods.num: missing"},
+    };
+    for (const Case& c : cases) {
+        Json j = parse(kGoods);
+        const QString key = QString::fromUtf8(c.key);
+        if (c.remove)
+            j.remove(key);
+        else
+            j.set(key, c.value);
+        auto g = Goods::fromJson(j);
+        ASSERT_FALSE(g) << c.message;
+        EXPECT_EQ(g.error().kind, kelo::Error::Kind::Type);
+        EXPECT_EQ(g.error().message, QString::fromUtf8(c.message));
+    }
+    auto notObject = Goods::fromJson(Json::array());
+    ASSERT_FALSE(notObject);
+    EXPECT_EQ(notObject.error().message, u"Goods: expected Map, found List");
+}
+
+TEST(JsonModel, writes_fields_in_declaration_order_with_nulls_and_real_fractions) {
+    Goods g;
+    g.id = INT64_MAX;
+    g.name = u"a\"b"_s;
+    g.price = 5;
+    g.specs = {Spec{1, u"大"_s, 2}};
+    g.memberPrice = 0.1 + 0.2;
+    g.amount = 2.0;
+    EXPECT_EQ(Json::write(g.toJson()),
+              QByteArray(R"({"id":9223372036854775807,"name":"a\"b","price":5.0,"count":0,"sellOut":false,"remark":null,)"
+                         R"("memberPrice":0.30000000000000004,"specs":[{"specId":1,"specName":"大","price":2.0}],"tagIds":[],)"
+                         R"("extras":null,"channel":0,"amount":2.0,"extra":null,"attrs":{},"unit":"份","sort":7,"num":0})"));
+}
+
+TEST(JsonModel, writing_then_reading_gives_the_same_model) {
+    auto g = Goods::fromJson(parse(kGoods));
+    ASSERT_TRUE(g);
+    const Json written = g->toJson();
+    auto back = Goods::fromJson(written);
+    ASSERT_TRUE(back) << back.error().message.toStdString();
+    EXPECT_EQ(back->toJson(), written);
+    EXPECT_EQ(Json::write(back->toJson()), Json::write(written));
+}
+
+TEST(JsonModel, derived_models_write_base_fields_first_and_read_in_their_order) {
+    auto ok = GoodsInterface::fromJson(parse(R"({"data": null, "msg": "ok", "code": 0.0})"));
+    ASSERT_TRUE(ok) << ok.error().message.toStdString();
+    EXPECT_EQ(ok->code, 0);
+    EXPECT_FALSE(ok->data);
+    EXPECT_EQ(Json::write(ok->toJson()), QByteArray(R"({"code":0,"msg":"ok","data":null})"));
+
+    // Both "data" and "msg" are bad: "data" is read first, so it is the one named.
+    auto bad = GoodsInterface::fromJson(parse(R"({"code": 0, "data": {"id": 1}})"));
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().message, u"GoodsInterface.data: Goods.name: missing");
+}
+
+TEST(JsonModel, checked_keys_are_validated_but_neither_kept_nor_written) {
+    auto s = Settings::fromJson(parse(R"({"payTimeoutClose": true, "payTimeoutCloseTime": 15, "open": true})"));
+    ASSERT_TRUE(s) << s.error().message.toStdString();
+    EXPECT_TRUE(s->open);
+    EXPECT_EQ(Json::write(s->toJson()), QByteArray(R"({"open":true})"));
+
+    auto missing = Settings::fromJson(parse(R"({"payTimeoutClose": true, "open": true})"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message, u"Settings.payTimeoutCloseTime: missing");
+    auto wrong = Settings::fromJson(parse(R"({"payTimeoutClose": true, "payTimeoutCloseTime": 1, "open": true,
+                                              "hoppingCodeStore": [1, null, "x"]})"));
+    ASSERT_FALSE(wrong);
+    EXPECT_EQ(wrong.error().message, u"Settings.hoppingCodeStore: [2]: expected int, found String");
+}
+
+TEST(JsonModel, finds_keys_in_any_order_and_ignores_repeats_of_unknown_keys) {
+    auto g = Goods::fromJson(parse(R"({"num": 1, "attrs": {}, "extra": 1, "amount": 1.5, "channel": 0, "tagIds": [],
+        "specs": [], "sellOut": true, "count": 1, "price": 1, "name": "x", "id": 3, "x1": 1, "x2": 2})"));
+    ASSERT_TRUE(g) << g.error().message.toStdString();
+    EXPECT_EQ(g->id, 3);
+    EXPECT_TRUE(g->sellOut);
+    EXPECT_TRUE(g->amount.isReal());
+}
