@@ -145,13 +145,27 @@ REL_LIST = re.compile(r'((?:`[a-z][A-Za-z0-9.]*`,\s*(?:and\s+)?)+`[a-z][A-Za-z0-
 PAIR = re.compile(r'\(\s*(' + Q + r')\s*,\s*(' + Q + r')\s*\)|(' + Q + r')\s*(?:/|\(\s*)\s*(' + Q + ')')
 
 
+LIST_PAIR = re.compile(r'((?:' + Q + r',\s*)+' + Q + r')\s*/\s*((?:' + Q + r',\s*)+' + Q + ')')
+
+
 def pairs_of(line):
-    """The (position, Chinese, English) text pairs that a line quotes."""
-    out = []
+    """The (start, end, Chinese, English) text pairs that a line quotes (end None inside a list); a list of texts and the
+    list of their translations ("日", "一" / "Sun", "Mon") pair up item by item."""
+    out, taken = [], set()
+    for m in LIST_PAIR.finditer(line):
+        a = [unescape(q[1:-1], True) for q in re.findall(Q, m.group(1))]
+        b = [unescape(q[1:-1], True) for q in re.findall(Q, m.group(2))]
+        taken.update(range(m.start(), m.end()))
+        if len(a) == len(b):
+            for x, y in zip(a, b):
+                if bool(CJK.search(x)) != bool(CJK.search(y)):
+                    out.append((m.start(), None, x, y) if CJK.search(x) else (m.start(), None, y, x))
     for m in PAIR.finditer(line):
+        if m.start() in taken:
+            continue
         a, b = [unescape(x[1:-1], True) for x in (m.group(1) or m.group(3), m.group(2) or m.group(4))]
         if bool(CJK.search(a)) != bool(CJK.search(b)):
-            out.append((m.start(), a, b) if CJK.search(a) else (m.start(), b, a))
+            out.append((m.start(), m.end(), a, b) if CJK.search(a) else (m.start(), m.end(), b, a))
     return out
 
 
@@ -309,6 +323,7 @@ class Gatherer:
                 self._add_texts(f'{m.group(1)}.{em.group(1)}', item_texts(em.group(2), True), src)
 
     def _read_prose(self, line, src, esc):
+        grouped = self._read_key_groups(line, src)
         for km in KEY_RE.finditer(line):
             key = km.group(1)
             if key not in self.keys:
@@ -319,8 +334,23 @@ class Gatherer:
                 self._add_texts(key, item_texts(am.group(1), esc), src)
                 continue
             bm = BEFORE.search(line[:km.start()])
-            if bm and re.match(r'`?\)', tail):
+            if bm and re.match(r'`?[),;]', tail) and km.start() not in grouped:
                 self._add_texts(key, item_texts(bm.group(1), esc), src)
+
+    def _read_key_groups(self, line, src):
+        """'"A" / "a" and "B" / "b" (`k1`, `k2`)': the keys of a bracket take the pairs before it
+        in order. Returns the positions of the grouped keys."""
+        grouped = set()
+        for gm in re.finditer(r'\(((?:`(?:t\.)?[A-Za-z0-9.]+`, )+`(?:t\.)?[A-Za-z0-9.]+`)\)', line):
+            names = [n.removeprefix('t.') for n in re.findall(r'`([^`]+)`', gm.group(1))]
+            if not all(n in self.keys for n in names):
+                continue
+            grouped.update(gm.start(1) + m.start() + 1 for m in re.finditer(r'`', gm.group(1)))
+            before = [p for p in pairs_of(line[:gm.start()]) if p[1] is not None]
+            if len(before) >= len(names):
+                for name, (_, _, zh, _) in zip(names, before[-len(names):]):
+                    self.add(name, zh, 'mention', src)
+        return grouped
 
     def _add_texts(self, key, texts, src):
         zh = [t for t in texts if CJK.search(t)]
@@ -354,6 +384,8 @@ class Gatherer:
                 part = re.match(r'^# Part (\d+\.\d+)', lines[a])
                 part = part.group(1) if part else 'Overview'
                 mentions = [(no, m.group(1)) for no in range(a, b) for m in path_re.finditer(lines[no])]
+                # A key named in the Part names its node too.
+                mentions += [(no, m.rsplit('.', 1)[0]) for no, m in mentions if m in self.keys]
 
                 def nearest(cands, no):
                     """The candidates under the node named nearest to line no."""
@@ -431,8 +463,15 @@ class Gatherer:
                             continue
                         used.update(range(am.start(1) + rm.end() - 1, am.end(1) + rm.end() - 1))
                         resolve(rel, zh[0], en[0] if en else None, no, line, rm.start(), 'relative', src)
-                    for pm, zh, en in pairs_of(line):
+                    for pm, pend, zh, en in pairs_of(line):
                         if pm in used:
+                            continue
+                        # A pair followed by the name of its key belongs to that key alone.
+                        nm = re.match(r'\s*[,;]?\s*\((?:key |keys )?`(?:t\.)?([A-Za-z0-9.]+)`(\)|[;,] )', line[pend:]) if pend else None
+                        if nm:
+                            if nm.group(2) == ')' and nm.group(1) not in self.keys and \
+                                    nm.group(1).split('.')[0] not in NAMESPACES:
+                                resolve(nm.group(1), zh, en, no, line, pm, 'relative', src)
                             continue
                         every = by_english.get(en, [])
                         cands = [k for k in every if k not in gathered]

@@ -12,7 +12,7 @@ from gather_zh import Gatherer  # noqa: E402
 from gather_zh_choices import CHOICES  # noqa: E402
 from gather_zh_en import english_rows  # noqa: E402
 from gather_zh_keys import COUNTS, EXTRA_KEY, NAMESPACES  # noqa: E402
-from gather_zh_written import EXTRA_TEXT, WRITTEN  # noqa: E402
+from gather_zh_written import COMPLETED, EXTRA_TEXT, WRITTEN  # noqa: E402
 
 DEFAULT_OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'data', 'zh.tsv')
 PRIORITY = ['table', 'ns', 'mention', 'relative', 'pair']
@@ -70,6 +70,8 @@ def main():
         flag = None
         if key in templates:
             text, kind = templates[key], 'table'
+        elif key in COMPLETED:
+            text, flag = COMPLETED[key], 'written'
         elif key in CHOICES:
             text, kind = CHOICES[key][0], 'choice'
         else:
@@ -79,7 +81,7 @@ def main():
                     errors.append(f'no text for {key} (English: {english_text(english, key)!r})')
                     continue
                 text, flag = WRITTEN[key], 'written'
-        if key in WRITTEN and flag is None:
+        if key in WRITTEN and (flag is None or key in COMPLETED):
             errors.append(f'{key} is gathered ({text!r}) and also written ({WRITTEN[key]!r})')
         distinct = {c['text'] for c in cands if c['text'] is not None and
                     (key not in templates or c['kind'] in ('table', 'ns'))}

@@ -62,3 +62,36 @@ CHOICES = {
     'onAccount.common.storeTxnAmount': (
         '门店交易金额', 'transaction table column "门店交易金额"; the currency title is personDetails.storeAmountTitle'),
 }
+
+# Rows that the notes of the table Parts declare equal to another row whose text is gathered.
+_SAME = 'the table Part names it as giving the same text as '
+for _key, _text, _other in [
+    ('common.remark', '备注', '`deposit.common.remark` (the shared words of `common` and their namesakes)'),
+    ('finance.handover.printSentToPrinter', '已发送打印指令，请查看打印机打印结果', '`finance.daily.printSentToPrinter`'),
+    ('finance.paymentReconciliation.overview.tips.balance.prefix', '「余额消费」客户使用余额消费的金额',
+     '`…tips.qrBalance.prefix` ("give one text")'),
+    ('finance.paymentReconciliation.overview.tips.qrBalance.prefix', '「余额消费」客户使用余额消费的金额',
+     '`…tips.balance.prefix` ("give one text")'),
+    ('finance.handover.businessOverview.cards.validOrders.tips', '支付完成的订单合计（剔除整单退款订单）',
+     '`finance.timespan.overview.cards.validOrders.tips`'),
+    ('goods.storeGoods.mainTabs.normal', '商品管理', '`goods.main.title`'),
+    ('order.continueRefundDialog.complete', '退款完成', '`order.completeRefundDialog.title`'),
+    ('goods.storeGoods.basicEditor.placeholders.selectWeightUnit', '请选择', 'the other `select*` placeholders'),
+    ('goods.storeGoods.basicEditor.placeholders.selectFreightTemplate', '请选择', 'the other `select*` placeholders'),
+    ('goods.storeGoods.basicEditor.placeholders.selectBookingRule', '请选择', 'the other `select*` placeholders'),
+    ('goods.storeGoods.specSelector.create', '新建', 'the four `create` rows of the selectors'),
+    ('goods.storeGoods.attrSelector.create', '新建', 'the four `create` rows of the selectors'),
+    ('goods.storeGoods.ingredientSelector.create', '新建', 'the four `create` rows of the selectors'),
+    ('orderCalling.menu.pendingAccept', '待接单', '`orderCalling.status` ("待接单")'),
+    ('orderCalling.status.pendingAccept', '待接单', '`orderCalling.menu` ("待接单")'),
+    ('orderCalling.menu.making', '制作中', '`orderCalling.status` ("制作中")'),
+    ('orderCalling.status.making', '制作中', '`orderCalling.menu` ("制作中")'),
+    ('orderCalling.menu.pendingPickup', '待取餐', '`orderCalling.status` ("待取餐")'),
+    ('orderCalling.status.pendingPickup', '待取餐', '`orderCalling.menu` ("待取餐")'),
+    ('orderCalling.menu.completed', '已完成', '`orderCalling.status` ("已完成")'),
+    ('orderCalling.status.completed', '已完成', '`orderCalling.menu` ("已完成")'),
+    ('settings.printer.selectors.goodsCategory.status', '状态', '`settings.printer.config.areaCodeSelector.status`'),
+    ('settings.printer.selectors.goodsCategory.enabled', '启用', '`settings.printer.config.areaCodeSelector.enabled`'),
+    ('settings.printer.selectors.goodsCategory.disabled', '禁用', '`settings.printer.config.areaCodeSelector.disabled`'),
+]:
+    CHOICES[_key] = (_text, _SAME + _other)
