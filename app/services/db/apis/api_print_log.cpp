@@ -1,0 +1,135 @@
+#include "services/db/apis/api_print_log.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+namespace kelo {
+
+namespace {
+
+const QString kQueued = QStringLiteral("PRINT_QUEUED");
+const QString kPrinting = QStringLiteral("PRINTING");
+const QString kSuccess = QStringLiteral("PRINT_SUCCESS");
+
+Result<void> done(const Result<qint64>& r) {
+    if (!r) return r.error();
+    return {};
+}
+
+}  // namespace
+
+db::Expr PrintLogApi::scope() const {
+    return DbPrintLogs::brandId.equals(brandId_) && DbPrintLogs::storeId.equals(storeId_);
+}
+
+Future<Result<qint64>> PrintLogApi::add(const DbPrintLog& l) {
+    DbPrintLogsCompanion c =
+        DbPrintLogsCompanion::insert(l.body, l.number, l.paperType, l.printType, l.deviceLocation, l.printerIdentifier,
+                                     l.printerName, storeId_, brandId_);
+    c.orderNo = l.orderNo;
+    c.orderChannel = l.orderChannel;
+    c.orderDisplayNo = l.orderDisplayNo;
+    c.clientId = l.clientId;
+    c.direction = l.direction;
+    c.printRes = l.printRes;
+    c.isFailed = l.isFailed;
+    c.code = l.code;
+    c.ignored = l.ignored;
+    c.createTime = QDateTime::currentDateTime();
+    return database_->insert<DbPrintLogs>(c);
+}
+
+Future<Result<std::optional<DbPrintLog>>> PrintLogApi::get(qint64 id) {
+    return database_->selectSingle<DbPrintLogs>(DbPrintLogs::id.equals(id));
+}
+
+Future<Result<void>> PrintLogApi::mark(const QString& printRes, const QString& code, qint64 id) {
+    DbPrintLogsCompanion c;
+    c.printRes = printRes;
+    c.code = code;
+    c.updateTime = QDateTime::currentDateTime();
+    return database_->update<DbPrintLogs>(DbPrintLogs::id.equals(id), c).map(done);
+}
+
+Future<Result<void>> PrintLogApi::markQueued(const QString& printRes, qint64 id) { return mark(printRes, kQueued, id); }
+
+Future<Result<void>> PrintLogApi::markPrinting(const QString& printRes, qint64 id) {
+    return mark(printRes, kPrinting, id);
+}
+
+Future<Result<void>> PrintLogApi::updateAfterPrint(const PrintResponse& response) {
+    DbPrintLogsCompanion c;
+    c.printRes = response.message;
+    c.code = response.code;
+    c.isFailed = response.code != kSuccess;
+    c.updateTime = QDateTime::currentDateTime();
+    const db::ValueSet values = c.values();
+    const qint64 id = response.printId;
+    // The read and the update run as one job, so nothing slips in between.
+    return database_->run<void>([values, id](db::SqlConnection& conn) -> Result<void> {
+        auto n = db::countRows(conn, DbPrintLogs::info(), DbPrintLogs::id.equals(id));
+        if (!n) return n.error();
+        if (*n == 0) return {};
+        return done(db::updateRows(conn, DbPrintLogs::info(), DbPrintLogs::id.equals(id), values));
+    });
+}
+
+Future<Result<DbPrintLogResp>> PrintLogApi::printLogLsGet(const DbPrintLogReq& req) {
+    db::Expr where = scope();
+    if (req.printType >= 0) where = where && DbPrintLogs::printType.equals(req.printType);
+    if (req.deviceLocation && *req.deviceLocation >= 0) {
+        where = where && DbPrintLogs::deviceLocation.equals(*req.deviceLocation);
+    }
+    if (!req.orderNo.isEmpty()) where = where && DbPrintLogs::orderNo.upperContains(req.orderNo);
+    where = where && DbPrintLogs::createTime.between(req.startTime, req.endTime);
+    if (req.isFailed) where = where && DbPrintLogs::isFailed.equals(*req.isFailed);
+    const int page = std::max(1, req.page);
+    const db::Query query{where, {DbPrintLogs::createTime.desc(), DbPrintLogs::id.desc()}, kPageSize,
+                          (page - 1) * kPageSize};
+    return database_->run<DbPrintLogResp>([query](db::SqlConnection& c) -> Result<DbPrintLogResp> {
+        // The table has no index, so each pass is a scan: the page and the
+        // total come from one pass (a window count over the matching rows).
+        const db::TableInfo& table = DbPrintLogs::info();
+        const int totalColumn = int(table.columns.size());
+        QVariantList binds;
+        const QString clauses = query.clauses(binds);
+        const QString sql = QStringLiteral("SELECT ") + table.selectList() + QStringLiteral(", COUNT(*) OVER () FROM \"") +
+                            QLatin1String(table.name) + QLatin1Char('"') + clauses;
+        DbPrintLogResp resp;
+        auto ok = c.exec(sql, binds, [&](const QSqlQuery& q) -> Result<void> {
+            auto row = DbPrintLogs::read(db::RowReader(q, table));
+            if (!row) return row.error();
+            resp.list.push_back(std::move(*row));
+            resp.total = q.value(totalColumn).toLongLong();
+            return {};
+        });
+        if (!ok) return ok.error();
+        if (resp.list.empty()) {
+            // A page beyond the last still reports the total.
+            auto total = db::countRows(c, table, query.where);
+            if (!total) return total.error();
+            resp.total = *total;
+        }
+        QSet<QString> orders;
+        for (const DbPrintLog& r : resp.list) orders.insert(r.orderNo.value_or(QString()));
+        resp.orderCount = orders.size();
+        return resp;
+    });
+}
+
+Future<Result<std::vector<DbPrintLog>>> PrintLogApi::logsForUpload(const QDateTime& time) {
+    const db::Expr where = scope() && DbPrintLogs::createTime.between(time.addSecs(-kUploadWindowSeconds), time);
+    return database_->select<DbPrintLogs>(
+        {where, {DbPrintLogs::createTime.desc(), DbPrintLogs::id.desc()}, std::nullopt, std::nullopt});
+}
+
+Future<Result<bool>> PrintLogApi::remove(qint64 id) {
+    return database_->remove<DbPrintLogs>(DbPrintLogs::id.equals(id)).map([](const Result<qint64>& n) -> Result<bool> {
+        if (!n) return n.error();
+        return *n > 0;
+    });
+}
+
+Future<Result<void>> PrintLogApi::clear() { return database_->remove<DbPrintLogs>(scope()).map(done); }
+
+}  // namespace kelo
