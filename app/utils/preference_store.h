@@ -5,12 +5,14 @@
 // Every change is written at once and atomically (a new file, then a rename),
 // so a crash leaves either the old or the new file, never half of one. The file
 // is readable by its user only: it holds the sign-in token.
+#include "utils/json/json.h"
 #include "utils/result.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,5 +51,16 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d_;
 };
+
+// Receives the failures of the start-up repair: a message, the error and a hint
+// map (the entry point hands them to the crash reporter).
+using PrefsFailureReporter = std::function<void(const QString& message, const Error& error, const Json& hint)>;
+
+// Opens the store at start-up. A store that cannot be opened is reported; a
+// damaged file is moved aside to "<name>.damaged-YYYYMMDD-HHMMSS" beside it
+// (kept for recovery, never deleted) and an empty store is opened in its place.
+// When that fails too, the result is an error naming both failures, and the
+// caller ends start-up.
+Result<std::unique_ptr<PreferenceStore>> safeInitPrefs(const QString& path, const PrefsFailureReporter& reporter);
 
 }  // namespace kelo

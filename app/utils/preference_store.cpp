@@ -1,0 +1,188 @@
+#include "utils/preference_store.h"
+
+#include "utils/atomic_file.h"
+#include "utils/json/json.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcPrefs, "kelo.prefs")
+
+namespace kelo {
+
+struct PreferenceStore::Impl {
+    QString path;
+    Json values = Json::object();  // keys in the order they were first set
+
+    Result<void> save() const { return writeFileAtomically(path, Json::write(values)); }
+
+    // Applies `change` and writes the file, then tells about the changed keys;
+    // on a failed write the store keeps the values that are on the disk.
+    template <typename F>
+    Result<void> update(PreferenceStore* q, const QStringList& keys, F&& change) {
+        Json before = values;
+        change(values);
+        if (values == before) return {};
+        Result<void> written = save();
+        if (!written) {
+            values = std::move(before);
+            qCWarning(lcPrefs).noquote() << "saving the preferences failed:" << written.error().message;
+            return written;
+        }
+        for (const QString& key : keys) emit q->changed(key);
+        return written;
+    }
+};
+
+namespace {
+
+Result<Json> readPrefsFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return Error::io(path + QStringLiteral(": ") + file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return Error::io(path + QStringLiteral(": ") + file.errorString());
+    Result<Json> parsed = Json::parse(bytes);
+    if (!parsed) return Error::parse(path + QStringLiteral(": not JSON: ") + parsed.error().message);
+    if (!parsed->isObject()) return Error::parse(path + QStringLiteral(": not a JSON object"));
+    for (const auto& [key, value] : parsed->toObject()) {
+        if (!value.isString() && !value.isInt() && !value.isBool())
+            return Error::parse(path + QStringLiteral(": the value of \"") + key + QStringLiteral("\" is ") +
+                                QLatin1StringView(Json::typeName(value.type())) +
+                                QStringLiteral(", not a text, integer or boolean"));
+    }
+    return parsed;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore() : d_(std::make_unique<Impl>()) {}
+PreferenceStore::~PreferenceStore() = default;
+
+QString PreferenceStore::defaultFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/shared_preferences.json");
+}
+
+Result<std::unique_ptr<PreferenceStore>> PreferenceStore::open(const QString& filePath) {
+    const QFileInfo info(filePath);
+    if (!QDir().mkpath(info.absolutePath()))
+        return Error::io(info.absolutePath() + QStringLiteral(": cannot create the folder"));
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore());
+    store->d_->path = info.absoluteFilePath();
+    if (info.exists()) {
+        Result<Json> values = readPrefsFile(store->d_->path);
+        if (!values) return values.error();
+        store->d_->values = std::move(values).value();
+        // A file from an older writer may be readable by others; it holds the sign-in.
+        constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if ((QFile::permissions(store->d_->path) & ~(ownerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)) != 0)
+            QFile::setPermissions(store->d_->path, ownerOnly);
+    }
+    removeStaleAtomicTemps(store->d_->path);
+    return store;
+}
+
+std::optional<QString> PreferenceStore::getString(const QString& key) const {
+    const Json* v = d_->values.find(key);
+    if (!v || !v->isString()) return std::nullopt;
+    return v->toString();
+}
+
+std::optional<qint64> PreferenceStore::getInt(const QString& key) const {
+    const Json* v = d_->values.find(key);
+    if (!v || !v->isInt()) return std::nullopt;
+    return v->toInt();
+}
+
+std::optional<bool> PreferenceStore::getBool(const QString& key) const {
+    const Json* v = d_->values.find(key);
+    if (!v || !v->isBool()) return std::nullopt;
+    return v->toBool();
+}
+
+bool PreferenceStore::containsKey(const QString& key) const { return d_->values.find(key) != nullptr; }
+
+QStringList PreferenceStore::getKeys() const {
+    QStringList keys;
+    keys.reserve(qsizetype(d_->values.toObject().size()));
+    for (const auto& member : d_->values.toObject()) keys.append(member.first);
+    return keys;
+}
+
+Result<void> PreferenceStore::setString(const QString& key, const QString& value) {
+    return d_->update(this, {key}, [&](Json& values) { values.set(key, value); });
+}
+
+Result<void> PreferenceStore::setInt(const QString& key, qint64 value) {
+    return d_->update(this, {key}, [&](Json& values) { values.set(key, value); });
+}
+
+Result<void> PreferenceStore::setBool(const QString& key, bool value) {
+    return d_->update(this, {key}, [&](Json& values) { values.set(key, value); });
+}
+
+Result<void> PreferenceStore::remove(const QString& key) {
+    return d_->update(this, {key}, [&](Json& values) { values.remove(key); });
+}
+
+Result<void> PreferenceStore::clear() {
+    return d_->update(this, getKeys(), [](Json& values) { values = Json::object(); });
+}
+
+QString PreferenceStore::filePath() const { return d_->path; }
+
+// --- start-up repair --------------------------------------------------------
+
+namespace {
+
+// Beside the damaged file, named by the time it was set aside; never over an
+// earlier copy.
+QString damagedCopyPath(const QString& path) {
+    const QString base = path + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString candidate = base;
+    for (int n = 1; QFileInfo::exists(candidate); ++n) candidate = base + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<PreferenceStore>> safeInitPrefs(const QString& path, const PrefsFailureReporter& reporter) {
+    auto report = [&](const QString& message, const Error& error, const Json& hint) {
+        if (reporter) reporter(message, error, hint);
+    };
+    Result<std::unique_ptr<PreferenceStore>> first = PreferenceStore::open(path);
+    if (first) return first;
+    const Error firstError = first.error();
+    qCWarning(lcPrefs).noquote() << "the preference store cannot be opened:" << firstError.message;
+    report(QStringLiteral("preference store initialisation failed"), firstError,
+           Json::object({{QStringLiteral("action"), QStringLiteral("尝试删除损坏文件")}}));
+
+    // Only a damaged regular file is set aside (a folder in its place is not
+    // ours to move). It is kept, not deleted, so the sign-in and settings in it
+    // can still be recovered by hand.
+    QString moveFailure;
+    const QFileInfo info(path);
+    if (info.isFile() && !info.isSymLink()) {
+        const QString copy = damagedCopyPath(path);
+        if (QFile::rename(path, copy))
+            qCWarning(lcPrefs).noquote() << "the damaged preference file was moved to" << copy;
+        else
+            moveFailure = QStringLiteral(" (the damaged file could not be moved aside)");
+    }
+
+    Result<std::unique_ptr<PreferenceStore>> second = PreferenceStore::open(path);
+    if (second) return second;
+    const Error& secondError = second.error();
+    report(QStringLiteral("preference store second initialisation failed"), secondError,
+           Json::object({{QStringLiteral("firstError"), firstError.message},
+                         {QStringLiteral("secondError"), secondError.message}}));
+    return Error{secondError.kind, QStringLiteral("the preference store cannot be opened: first: ") +
+                                       firstError.message + QStringLiteral("; second: ") + secondError.message +
+                                       moveFailure};
+}
+
+}  // namespace kelo

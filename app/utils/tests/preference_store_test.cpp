@@ -1,0 +1,248 @@
+#include "utils/preference_store.h"
+
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kelo;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeRaw(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+
+}  // namespace
+
+class PrefsDir : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("shared_preferences.json")); }
+};
+
+TEST_F(PrefsDir, values_of_each_kind_survive_reopening_in_the_order_they_were_set) {
+    {
+        auto store = PreferenceStore::open(path());
+        ASSERT_TRUE(store) << store.error().message.toStdString();
+        ASSERT_TRUE(store.value()->setString(QStringLiteral("KELO_USR_TOKEN"), QStringLiteral("t\"o\\k\n\x01 收银")));
+        ASSERT_TRUE(store.value()->setInt(QStringLiteral("KELO_STORE_ID"), std::numeric_limits<qint64>::max()));
+        ASSERT_TRUE(store.value()->setInt(QStringLiteral("KELO_BRAND_ID"), -42));
+        ASSERT_TRUE(store.value()->setBool(QStringLiteral("KELO_APP_OFFLINE"), false));
+        ASSERT_TRUE(store.value()->setString(QStringLiteral("gone"), QStringLiteral("x")));
+        ASSERT_TRUE(store.value()->remove(QStringLiteral("gone")));
+    }
+    auto store = PreferenceStore::open(path());
+    ASSERT_TRUE(store);
+    PreferenceStore& s = *store.value();
+    EXPECT_EQ(s.getKeys(), (QStringList{QStringLiteral("KELO_USR_TOKEN"), QStringLiteral("KELO_STORE_ID"),
+                                        QStringLiteral("KELO_BRAND_ID"), QStringLiteral("KELO_APP_OFFLINE")}));
+    EXPECT_EQ(s.getString(QStringLiteral("KELO_USR_TOKEN")), QStringLiteral("t\"o\\k\n\x01 收银"));
+    EXPECT_EQ(s.getInt(QStringLiteral("KELO_STORE_ID")), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(s.getInt(QStringLiteral("KELO_BRAND_ID")), -42);
+    EXPECT_EQ(s.getBool(QStringLiteral("KELO_APP_OFFLINE")), false);
+    // A value is only given as its own kind.
+    EXPECT_FALSE(s.getInt(QStringLiteral("KELO_USR_TOKEN")));
+    EXPECT_FALSE(s.getString(QStringLiteral("KELO_STORE_ID")));
+    EXPECT_FALSE(s.getBool(QStringLiteral("gone")));
+    EXPECT_FALSE(s.containsKey(QStringLiteral("gone")));
+
+    ASSERT_TRUE(s.clear());
+    EXPECT_TRUE(s.getKeys().isEmpty());
+    EXPECT_TRUE(PreferenceStore::open(path()).value()->getKeys().isEmpty());
+}
+
+TEST_F(PrefsDir, changed_is_signalled_only_for_real_changes) {
+    auto store = PreferenceStore::open(path());
+    ASSERT_TRUE(store);
+    QStringList keys;
+    QObject::connect(store.value().get(), &PreferenceStore::changed, [&](const QString& key) { keys.append(key); });
+    ASSERT_TRUE(store.value()->setInt(QStringLiteral("a"), 1));
+    ASSERT_TRUE(store.value()->setInt(QStringLiteral("a"), 1));
+    ASSERT_TRUE(store.value()->remove(QStringLiteral("absent")));
+    ASSERT_TRUE(store.value()->setBool(QStringLiteral("b"), true));
+    ASSERT_TRUE(store.value()->clear());
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST_F(PrefsDir, file_is_owner_only_whatever_the_umask) {
+    const mode_t old = ::umask(0);
+    auto store = PreferenceStore::open(path());
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store.value()->setString(QStringLiteral("KELO_USR_TOKEN"), QStringLiteral("secret")));
+    ::umask(old);
+    EXPECT_EQ(modeOf(path()), mode_t(0600));
+
+    // A readable file from an older writer is closed up when opened.
+    ::chmod(QFile::encodeName(path()).constData(), 0644);
+    ASSERT_TRUE(PreferenceStore::open(path()));
+    EXPECT_EQ(modeOf(path()), mode_t(0600));
+}
+
+TEST_F(PrefsDir, damaged_files_fail_to_open_as_parse_errors) {
+    const QByteArray cases[] = {
+        "",                               // cut off before the first byte
+        "{\"KELO_STORE_ID\":12,\"KELO_U",  // cut off in the middle
+        "not json",
+        "[1,2]",
+        "\"text\"",
+        "{\"a\":1.5}",
+        "{\"a\":null}",
+        "{\"a\":{\"b\":1}}",
+        "{\"a\":[\"b\"]}",
+        "{\"a\":1} trailing",
+    };
+    for (const QByteArray& bytes : cases) {
+        writeRaw(path(), bytes);
+        auto store = PreferenceStore::open(path());
+        ASSERT_FALSE(store) << bytes.constData();
+        EXPECT_EQ(store.error().kind, Error::Kind::Parse) << bytes.constData();
+    }
+}
+
+TEST_F(PrefsDir, a_failed_write_keeps_the_old_values_in_memory_and_on_disk) {
+    auto store = PreferenceStore::open(path());
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store.value()->setString(QStringLiteral("k"), QStringLiteral("old")));
+    const QByteArray before = readAll(path());
+    // A folder where the writer's temporary file must go makes the write fail.
+    const QString blocker = path() + QStringLiteral(".tmp.") + QString::number(::getpid());
+    ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/x")));
+
+    Result<void> r = store.value()->setString(QStringLiteral("k"), QStringLiteral("new"));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, Error::Kind::Io);
+    EXPECT_FALSE(store.value()->setInt(QStringLiteral("other"), 1));
+    EXPECT_EQ(store.value()->getString(QStringLiteral("k")), QStringLiteral("old"));
+    EXPECT_FALSE(store.value()->containsKey(QStringLiteral("other")));
+    EXPECT_EQ(readAll(path()), before);
+
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
+    EXPECT_TRUE(store.value()->setString(QStringLiteral("k"), QStringLiteral("new")));
+}
+
+// Kills a process that saves without pause, 200 times at random moments: the
+// file must always be a complete save with owner-only access.
+TEST_F(PrefsDir, a_killed_writer_leaves_the_old_or_the_new_file) {
+    ASSERT_TRUE(PreferenceStore::open(path()).value()->setInt(QStringLiteral("gen"), 0));
+    QRandomGenerator random(20240601);
+    qint64 lastGen = 0;
+    for (int round = 0; round < 200; ++round) {
+        QProcess child;
+        child.start(QStringLiteral(KELO_PREFS_SAVE_CHILD), {path()});
+        ASSERT_TRUE(child.waitForReadyRead(5000)) << child.readAllStandardError().constData();
+        ::usleep(useconds_t(random.bounded(0, 8000)));  // a few saves of about a millisecond each
+        ::kill(pid_t(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished());
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().constData();
+
+        ASSERT_EQ(modeOf(path()), mode_t(0600)) << "round " << round;
+        auto store = PreferenceStore::open(path());
+        ASSERT_TRUE(store) << "round " << round << ": " << store.error().message.toStdString();
+        const qint64 gen = store.value()->getInt(QStringLiteral("gen")).value_or(-1);
+        // Every child saved at least one generation on top of the last one.
+        ASSERT_GT(gen, lastGen) << "round " << round;
+        lastGen = gen;
+        if (auto payload = store.value()->getString(QStringLiteral("payload"))) {
+            const qsizetype colon = payload->indexOf(QLatin1Char(':'));
+            const qint64 written = payload->left(colon).toLongLong();
+            // The payload is saved just before its generation number.
+            ASSERT_TRUE(written == gen || written == gen + 1) << "round " << round;
+            ASSERT_EQ(payload->mid(colon + 1), QString(64 * 1024, QChar(u'a' + char16_t(written % 26))))
+                << "round " << round;
+        }
+    }
+    // Temporary files of the killed writers do not pile up.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// --- start-up repair ---------------------------------------------------------
+
+namespace {
+
+struct Report {
+    QString message;
+    Error error;
+    Json hint;
+};
+
+}  // namespace
+
+TEST_F(PrefsDir, start_up_moves_a_damaged_file_aside_and_opens_an_empty_store) {
+    const QByteArray cases[] = {"{\"KELO_USR_TOKEN\":\"abc", "garbage", "{\"KELO_STORE_ID\":[1]}"};
+    for (const QByteArray& damaged : cases) {
+        QTemporaryDir here;
+        const QString file = here.filePath(QStringLiteral("shared_preferences.json"));
+        writeRaw(file, damaged);
+        std::vector<Report> reports;
+        auto store = safeInitPrefs(file, [&](const QString& m, const Error& e, const Json& h) {
+            reports.push_back({m, e, h});
+        });
+        ASSERT_TRUE(store) << store.error().message.toStdString();
+        EXPECT_TRUE(store.value()->getKeys().isEmpty());
+        ASSERT_TRUE(store.value()->setString(QStringLiteral("KELO_USR_TOKEN"), QStringLiteral("t")));
+        EXPECT_EQ(PreferenceStore::open(file).value()->getString(QStringLiteral("KELO_USR_TOKEN")), QStringLiteral("t"));
+
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].error.kind, Error::Kind::Parse);
+        EXPECT_EQ(reports[0].hint, Json::object({{QStringLiteral("action"), QStringLiteral("尝试删除损坏文件")}}));
+        // The damaged bytes are kept beside the new file, not deleted.
+        const QStringList copies =
+            QDir(here.path()).entryList({QStringLiteral("shared_preferences.json.damaged-*")}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\.damaged-\\d{8}-\\d{6}$")).match(copies[0]).hasMatch());
+        EXPECT_EQ(readAll(here.filePath(copies[0])), damaged);
+    }
+}
+
+TEST_F(PrefsDir, start_up_fails_with_both_errors_when_the_repair_does_not_help) {
+    QFile::remove(path());
+    const QString blockingFile = dir.filePath(QStringLiteral("not-a-folder"));
+    writeRaw(blockingFile, "x");
+    const QString cases[] = {
+        dir.filePath(QStringLiteral("a-folder")),                          // the path is a folder
+        blockingFile + QStringLiteral("/shared_preferences.json"),         // its folder cannot exist
+    };
+    ASSERT_TRUE(QDir().mkpath(cases[0] + QStringLiteral("/inside")));
+    for (const QString& file : cases) {
+        std::vector<Report> reports;
+        auto store = safeInitPrefs(file, [&](const QString& m, const Error& e, const Json& h) {
+            reports.push_back({m, e, h});
+        });
+        ASSERT_FALSE(store) << file.toStdString();
+        ASSERT_EQ(reports.size(), 2u);
+        const Json* first = reports[1].hint.find(u"firstError");
+        const Json* second = reports[1].hint.find(u"secondError");
+        ASSERT_TRUE(first && second);
+        EXPECT_TRUE(store.error().message.contains(first->toString()));
+        EXPECT_TRUE(store.error().message.contains(second->toString()));
+        EXPECT_EQ(first->toString(), reports[0].error.message);
+    }
+    EXPECT_TRUE(QFileInfo(cases[0]).isDir());  // a folder in the way is left alone
+}

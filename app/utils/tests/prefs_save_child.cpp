@@ -1,0 +1,40 @@
+// Saves preferences in a loop until it is killed: the crash-safety test kills
+// it at random moments and checks the file it leaves.
+//
+//   prefs_save_child <file>
+//
+// Prints a line once the first generation is saved.
+// Every save writes one generation: "payload" holds the generation number and a
+// long run of one letter derived from it, so a file mixing two saves shows.
+#include "utils/preference_store.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    auto store = kelo::PreferenceStore::open(QString::fromLocal8Bit(argv[1]));
+    if (!store) {
+        std::fprintf(stderr, "%s\n", qPrintable(store.error().message));
+        return 1;
+    }
+    bool first = true;
+    for (qint64 gen = store.value()->getInt(QStringLiteral("gen")).value_or(0) + 1;; ++gen) {
+        const QString payload = QString::number(gen) + QLatin1Char(':') +
+                                QString(64 * 1024, QChar(u'a' + char16_t(gen % 26)));
+        // Alternate the kinds of change so each of them is cut off at some point.
+        auto r = gen % 3 == 0 ? store.value()->remove(QStringLiteral("payload"))
+                              : store.value()->setString(QStringLiteral("payload"), payload);
+        if (r) r = store.value()->setInt(QStringLiteral("gen"), gen);
+        if (r) r = store.value()->setBool(QStringLiteral("odd"), gen % 2 == 1);
+        if (!r) {
+            std::fprintf(stderr, "%s\n", qPrintable(r.error().message));
+            return 1;
+        }
+        if (first) {
+            // Tells the test that saving is under way, so its kill lands mid-loop.
+            std::fputs("saving\n", stdout);
+            std::fflush(stdout);
+            first = false;
+        }
+    }
+}
