@@ -1,1 +1,531 @@
-// The HTTP client lives here.
+#include "request/kelo_http_manager.h"
+
+#include "i18n/translations.h"
+#include "request/http_codec.h"
+#include "request/kelo_env_config.h"
+#include "router/navigator.h"
+#include "utils/device_id.h"
+#include "utils/preference_store.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcHttp, "kelo.request")
+
+#ifndef KELO_APP_VERSION
+#define KELO_APP_VERSION "0.0.0"
+#endif
+#ifndef KELO_BUILD_NUMBER
+#define KELO_BUILD_NUMBER "0"
+#endif
+
+namespace kelo {
+
+namespace {
+
+// The sign-in is no longer valid.
+bool isSignInCode(qint64 code) { return code == 101101 || code == 102301 || code == 205001; }
+constexpr qint64 kLoginExpiredCode = 101101;
+constexpr qint64 kAlertCode = 110137;
+constexpr auto kToastMs = 2000;
+// The order confirmation shows code 110137 as a toast: its page handles it.
+bool isOrderConfirm(const QString& path) { return path.contains(u"assistant/order/confirm"); }
+
+// A header value with a line break would end the header early; such a value
+// is never sent.
+bool isSafeHeaderValue(QByteArrayView v) {
+    return std::none_of(v.begin(), v.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+Json localErrorMap(qint64 code, const QString& msg) {
+    return Json::object({{QStringLiteral("code"), Json(code)}, {QStringLiteral("msg"), msg}, {QStringLiteral("data"), nullptr}});
+}
+
+// Runs fn and keeps any exception inside: a slot, a timer or an event handler
+// must never let one out into the event loop.
+template <typename F>
+bool runCaught(const char* where, F&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        qCCritical(lcHttp) << where << "threw:" << e.what();
+    } catch (...) {
+        qCCritical(lcHttp) << where << "threw an unknown exception";
+    }
+    return false;
+}
+
+// Qt's errors that come with an HTTP status: the answer is judged by the
+// status, not by Qt's name for it.
+bool isStatusError(QNetworkReply::NetworkError e) {
+    const int n = int(e);
+    return (n >= 201 && n <= 299 && e != QNetworkReply::ContentReSendError) ||
+           e == QNetworkReply::ProtocolInvalidOperationError || (n >= 401 && n <= 499);
+}
+
+QPointer<KeloHttpManager> g_instance;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+const char* HttpFailure::kindName(Kind kind) {
+    switch (kind) {
+    case Kind::ConnectionTimeout: return "connectionTimeout";
+    case Kind::SendTimeout: return "sendTimeout";
+    case Kind::ReceiveTimeout: return "receiveTimeout";
+    case Kind::BadCertificate: return "badCertificate";
+    case Kind::BadResponse: return "badResponse";
+    case Kind::Cancel: return "cancel";
+    case Kind::ConnectionError: return "connectionError";
+    case Kind::UnknownTransport: return "unknown";
+    case Kind::JsonEncode: return "jsonEncode";
+    case Kind::TypeError: return "typeError";
+    case Kind::SocketError: return "socketError";
+    case Kind::Other: return "other";
+    }
+    return "other";
+}
+
+// One request in flight. The phase decides which time-out applies: connecting
+// (TCP and, for https, the TLS handshake), sending (the body is being
+// written), receiving (waiting for the answer or its next bytes).
+struct KeloHttpManager::Pending {
+    enum class Phase { Connecting, Sending, Receiving };
+    Promise<std::optional<Json>> promise;
+    QString path;
+    KeloHttpMethod method = KeloHttpMethod::get;
+    bool showMsg = true;
+    QPointer<QNetworkReply> reply;
+    QTimer* timer = nullptr;  // owned by the reply
+    Phase phase = Phase::Connecting;
+    std::optional<HttpFailure::Kind> timedOut;
+    qint64 bodySize = 0;
+    bool done = false;
+};
+
+KeloHttpManager& KeloHttpManager::instance() {
+    if (!g_instance) g_instance = new KeloHttpManager(QCoreApplication::instance());
+    return *g_instance;
+}
+
+void KeloHttpManager::resetInstance() { delete g_instance.data(); }
+
+KeloHttpManager::KeloHttpManager(QObject* parent) : QObject(parent), nam_(new QNetworkAccessManager(this)) {
+    // Redirects would carry the token to another address; the back-end does
+    // not redirect, so none is followed (a 3xx is a bad answer).
+    nam_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+KeloHttpManager::~KeloHttpManager() {
+    // Pending requests end as cancelled, without toasts: nothing is left to
+    // show them on.
+    auto pending = std::move(pending_);
+    for (const auto& p : pending) {
+        if (p->reply) {
+            p->reply->disconnect(this);
+            p->reply->abort();
+        }
+        if (!p->done) {
+            p->done = true;
+            p->promise.resolve(localErrorMap(409, t().feedback.requestCancelled));
+        }
+    }
+}
+
+void KeloHttpManager::configure(const KeloHttpOptions& options) { options_ = options; }
+const KeloHttpOptions& KeloHttpManager::options() const { return options_; }
+
+QString KeloHttpManager::apiBase() const {
+    return options_.apiBase.isEmpty() ? KeloEnvConfig::instance().getEnvConfig().apiBase : options_.apiBase;
+}
+
+void KeloHttpManager::setPreferenceStore(PreferenceStore* store) { store_ = store; }
+void KeloHttpManager::setErrorReporter(ErrorReporter reporter) { reporter_ = std::move(reporter); }
+
+QByteArray KeloHttpManager::currentRequestLang() {
+    return LocaleSettings::instance().currentLocale() == AppLocale::en ? QByteArrayLiteral("en-US")
+                                                                       : QByteArrayLiteral("zh-CN");
+}
+
+QByteArray KeloHttpManager::versionText() {
+    if (!version_) {
+        const QString v = QCoreApplication::applicationVersion();
+        version_ = v.isEmpty() ? QByteArrayLiteral(KELO_APP_VERSION) : v.toUtf8();
+    }
+    return *version_;
+}
+
+QByteArray KeloHttpManager::versionCodeText() {
+    if (!versionCode_) versionCode_ = QByteArrayLiteral(KELO_BUILD_NUMBER);
+    return *versionCode_;
+}
+
+// ---------------------------------------------------------------------------
+// Sending
+
+Future<std::optional<Json>> KeloHttpManager::request(const QString& path, KeloHttpMethod method, const Json& data,
+                                                     const QueryParameters& queryParameters, bool showMsg) {
+    auto p = std::make_shared<Pending>();
+    p->path = path;
+    p->method = method;
+    p->showMsg = showMsg;
+    Future<std::optional<Json>> future = p->promise.future();
+    if (!runCaught("request", [&] { start(p, data, queryParameters); }) && !p->done)
+        finish(p, localErrorMap(-1, t().feedback.unknownError));
+    return future;
+}
+
+void KeloHttpManager::start(const std::shared_ptr<Pending>& p, const Json& data, const QueryParameters& query) {
+    QUrl url(http::requestAddress(apiBase(), p->path), QUrl::TolerantMode);
+    if (const QByteArray q = http::encodeQuery(query); !q.isEmpty()) {
+        const QString existing = url.query(QUrl::FullyEncoded);
+        url.setQuery(existing.isEmpty() ? QString::fromLatin1(q) : existing + u'&' + QString::fromLatin1(q),
+                     QUrl::StrictMode);
+    }
+    if (auto allowed = checkTransportAllowed(url); !allowed) {
+        failLater(p, {HttpFailure::Kind::BadCertificate, allowed.error().message});
+        return;
+    }
+    QByteArray body;
+    const bool hasBody = !data.isNull();
+    if (hasBody) {
+        if (auto bad = http::unencodableValue(data)) {
+            failLater(p, {HttpFailure::Kind::JsonEncode, *bad});
+            return;
+        }
+        body = Json::write(data);
+    }
+
+    QNetworkRequest req(url);
+    auto header = [&req](const char* name, const QByteArray& value) {
+        if (isSafeHeaderValue(value)) req.setRawHeader(name, value);
+        else qCWarning(lcHttp) << "header" << name << "left out: its value holds a line break";
+    };
+    header("x-requested-with", QByteArrayLiteral("XMLHttpRequest"));
+    header("X-Client", QByteArrayLiteral("checkstand"));
+    header("X-Device", KeloDeviceId::getDeviceId().toUtf8());
+    header("X-Lang", currentRequestLang());
+    if (store_) {
+        if (auto token = store_->getString(QStringLiteral("KELO_USR_TOKEN"))) header("Authorization", token->toUtf8());
+        if (auto brand = store_->getInt(QStringLiteral("KELO_BRAND_ID"))) header("X-Brand", QByteArray::number(*brand));
+        if (auto storeId = store_->getInt(QStringLiteral("KELO_STORE_ID"))) header("X-Store", QByteArray::number(*storeId));
+    }
+    header("X-Flavor", QByteArrayLiteral("kelo"));
+    header("version", versionText());
+    header("versionCode", versionCodeText());
+    if (hasBody) req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
+    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+
+    const QByteArray verb = httpMethodText(p->method);
+    const bool sendsBody = hasBody || p->method == KeloHttpMethod::post || p->method == KeloHttpMethod::put;
+    p->bodySize = body.size();
+    p->reply = sendsBody ? nam_->sendCustomRequest(req, verb, body) : nam_->sendCustomRequest(req, verb);
+    pending_.push_back(p);
+    watch(p);
+}
+
+void KeloHttpManager::watch(const std::shared_ptr<Pending>& p) {
+    QNetworkReply* reply = p->reply;
+    p->timer = new QTimer(reply);
+    p->timer->setSingleShot(true);
+    std::weak_ptr<Pending> weak = p;
+    auto enter = [this, weak](Pending::Phase phase) {
+        auto s = weak.lock();
+        if (!s || s->done) return;
+        s->phase = phase;
+        const auto& o = options_;
+        s->timer->start(phase == Pending::Phase::Connecting ? o.connectTimeout
+                        : phase == Pending::Phase::Sending  ? o.sendTimeout
+                                                            : o.receiveTimeout);
+    };
+    auto phaseOf = [weak] {
+        auto s = weak.lock();
+        return s ? s->phase : Pending::Phase::Receiving;
+    };
+
+    connect(p->timer, &QTimer::timeout, this, [this, weak] {
+        runCaught("time-out", [&] {
+            auto s = weak.lock();
+            if (!s || s->done || !s->reply) return;
+            s->timedOut = s->phase == Pending::Phase::Connecting ? HttpFailure::Kind::ConnectionTimeout
+                          : s->phase == Pending::Phase::Sending  ? HttpFailure::Kind::SendTimeout
+                                                                 : HttpFailure::Kind::ReceiveTimeout;
+            s->reply->abort();  // finished() follows with OperationCanceledError
+        });
+    });
+    // Connected: the TLS handshake is done, or the first body bytes went out.
+    connect(reply, &QNetworkReply::encrypted, this, [enter, phaseOf] {
+        if (phaseOf() == Pending::Phase::Connecting) enter(Pending::Phase::Sending);
+    });
+    connect(reply, &QNetworkReply::uploadProgress, this, [enter, phaseOf, weak](qint64 sent, qint64) {
+        auto s = weak.lock();
+        if (!s || sent <= 0 || phaseOf() == Pending::Phase::Receiving) return;
+        // Each written chunk restarts the send time-out; the last one starts
+        // the wait for the answer.
+        enter(sent >= s->bodySize ? Pending::Phase::Receiving : Pending::Phase::Sending);
+    });
+    // Without a body the request is out once its headers are; with one, once
+    // its last byte was written (requestSent comes as soon as the body is
+    // handed to the transport, long before a big one is on the wire).
+    connect(reply, &QNetworkReply::requestSent, this, [enter, weak] {
+        auto s = weak.lock();
+        if (s && s->bodySize == 0) enter(Pending::Phase::Receiving);
+    });
+    // Every sign of the answer restarts the receive time-out.
+    auto answering = [enter] { enter(Pending::Phase::Receiving); };
+    connect(reply, &QNetworkReply::metaDataChanged, this, answering);
+    connect(reply, &QNetworkReply::readyRead, this, answering);
+    connect(reply, &QNetworkReply::downloadProgress, this, [answering](qint64 received, qint64) {
+        if (received > 0) answering();  // (0, 0) also comes when a request is aborted
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, weak] {
+        auto s = weak.lock();
+        if (!s) return;
+        if (!runCaught("answer", [&] { onFinished(s); }) && !s->done)
+            finish(s, localErrorMap(-1, t().feedback.unknownError));
+    });
+    enter(Pending::Phase::Connecting);
+}
+
+void KeloHttpManager::failLater(const std::shared_ptr<Pending>& p, HttpFailure failure) {
+    // Answered from the event loop, like every other answer: the caller's
+    // stack is never re-entered with toasts or navigation.
+    QTimer::singleShot(0, this, [this, p, failure = std::move(failure)] {
+        if (!runCaught("failure", [&] { handleFailure(p, failure); }) && !p->done)
+            finish(p, localErrorMap(-1, t().feedback.unknownError));
+    });
+}
+
+void KeloHttpManager::finish(const std::shared_ptr<Pending>& p, std::optional<Json> result) {
+    if (p->done) return;
+    p->done = true;
+    if (p->timer) p->timer->stop();
+    if (p->reply) p->reply->deleteLater();
+    std::erase(pending_, p);
+    p->promise.resolve(std::move(result));
+}
+
+// ---------------------------------------------------------------------------
+// Answers
+
+void KeloHttpManager::onFinished(const std::shared_ptr<Pending>& p) {
+    if (p->done) return;
+    QNetworkReply* reply = p->reply;
+    if (!reply) return;
+    p->timer->stop();
+    const auto error = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+
+    if (p->timedOut) {
+        const auto& o = options_;
+        const auto limit = *p->timedOut == HttpFailure::Kind::ConnectionTimeout ? o.connectTimeout
+                           : *p->timedOut == HttpFailure::Kind::SendTimeout     ? o.sendTimeout
+                                                                                : o.receiveTimeout;
+        handleFailure(p, {*p->timedOut, QStringLiteral("no progress within %1 ms").arg(limit.count())});
+        return;
+    }
+    if (status.isValid() && (error == QNetworkReply::NoError || isStatusError(error))) {
+        const int code = status.toInt();
+        const QByteArray bytes = reply->readAll();
+        if (code == 200) {
+            auto info = http::readResponseBody(bytes);
+            if (!info) handleFailure(p, {HttpFailure::Kind::TypeError, info.error().message});
+            else handleDecoded(p, *info);
+            return;
+        }
+        HttpFailure bad{HttpFailure::Kind::BadResponse, QStringLiteral("Http status error [%1]").arg(code)};
+        bad.status = code;
+        bad.responseBody = bytes;
+        handleFailure(p, bad);
+        return;
+    }
+
+    HttpFailure f{HttpFailure::Kind::UnknownTransport, reply->errorString()};
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        f.kind = HttpFailure::Kind::ConnectionError;
+        break;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        f.kind = p->phase == Pending::Phase::Connecting ? HttpFailure::Kind::ConnectionTimeout
+                 : p->phase == Pending::Phase::Sending  ? HttpFailure::Kind::SendTimeout
+                                                        : HttpFailure::Kind::ReceiveTimeout;
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        f.kind = HttpFailure::Kind::BadCertificate;
+        break;
+    case QNetworkReply::OperationCanceledError:
+        f.kind = HttpFailure::Kind::Cancel;
+        break;
+    case QNetworkReply::UnknownNetworkError:
+        f.kind = HttpFailure::Kind::SocketError;
+        break;
+    default:
+        break;
+    }
+    handleFailure(p, f);
+}
+
+void KeloHttpManager::handleDecoded(const std::shared_ptr<Pending>& p, const http::ApiResponseInfo& info) {
+    if (info.code == 0) {
+        finish(p, info.body);
+        return;
+    }
+    const Translations& tr = t();
+    QString msg = info.msg.value_or(tr.feedback.networkError);
+    if (isSignInCode(info.code)) {
+        forgetSignIn();
+        backToLoginPageBecauseOfTokenInvalid();
+    }
+    if (info.code == kLoginExpiredCode) msg = tr.feedback.loginExpired;
+    const QString text = u'[' + QString::number(info.code) + u"] " + msg;
+    Navigator* nav = Global::navigator();
+    if (info.code == kAlertCode && nav && nav->hasCurrentContext() && !isOrderConfirm(p->path)) {
+        AlertSpec alert;
+        alert.title = tr.common.tip;
+        alert.content = text;
+        alert.height = 200;
+        alert.hideCancel = true;
+        nav->showAlert(alert);
+    } else if (p->showMsg) {
+        showMessage(p->path, info.code, text);
+    }
+    finish(p, info.body);
+}
+
+void KeloHttpManager::handleFailure(const std::shared_ptr<Pending>& p, const HttpFailure& failure) {
+    if (p->done) return;
+    const Json map = handleException(failure);
+    const qint64 code = map.find(u"code")->toInt();
+    const QString msg = map.find(u"msg")->toString();
+    qCWarning(lcHttp).noquote() << httpMethodText(p->method) << p->path << "failed:" << HttpFailure::kindName(failure.kind)
+                                << code << failure.message;
+    if (!msg.isEmpty() && p->showMsg) {
+        const QString text = u'[' + QString::number(code) + u"]:: " + msg;
+        Navigator* nav = Global::navigator();
+        if (code == kAlertCode && nav && nav->hasCurrentContext() && !isOrderConfirm(p->path)) {
+            AlertSpec alert;
+            alert.title = t().common.tip;
+            alert.content = text;
+            alert.height = 200;
+            alert.hideCancel = true;
+            nav->showAlert(alert);
+        } else {
+            showMessage(p->path, code, text);
+        }
+    }
+    if (isSignInCode(code)) {
+        forgetSignIn();
+        backToLoginPageBecauseOfTokenInvalid();
+    }
+    const auto k = failure.kind;
+    if (reporter_ && (k == HttpFailure::Kind::ConnectionError || k == HttpFailure::Kind::ConnectionTimeout ||
+                      k == HttpFailure::Kind::BadCertificate)) {
+        const QString kind = QString::fromLatin1(HttpFailure::kindName(k));
+        HttpErrorReport report;
+        report.message = QStringLiteral("API请求异常");
+        report.error = kind + u": " + failure.message;
+        report.hint = Json::object({
+            {QStringLiteral("topic"), errorTopic},
+            {QStringLiteral("url"), p->path},
+            {QStringLiteral("method"), QString(u"KeloHttpMethod." + QString::fromLatin1(httpMethodName(p->method)))},
+            {QStringLiteral("errorType"), kind},
+            {QStringLiteral("code"), Json(code)},
+        });
+        runCaught("error reporter", [&] { reporter_(report); });
+    }
+    finish(p, map);
+}
+
+Json KeloHttpManager::handleException(const HttpFailure& failure) {
+    const Translations& tr = t();
+    const QString& m = failure.message;
+    using K = HttpFailure::Kind;
+    switch (failure.kind) {
+    case K::ConnectionTimeout: return localErrorMap(405, tr.feedback.networkConnectTimeout);
+    case K::SendTimeout: return localErrorMap(406, tr.feedback.requestSendTimeout);
+    case K::ReceiveTimeout: return localErrorMap(407, tr.feedback.requestReceiveTimeout);
+    case K::BadCertificate: return localErrorMap(410, tr.feedback.certificateError(m));
+    case K::BadResponse: {
+        if (m.contains(u"Http status error") && !m.contains(u"400")) return localErrorMap(412, m);
+        // A 400 carries the back-end's envelope. A body that is not a JSON
+        // object, or has no usable code, still answers with a local map; a
+        // code of 0 would read as a success, so it is 413 too.
+        std::optional<Json> body;
+        if (failure.responseBody) {
+            auto parsed = Json::parse(*failure.responseBody);
+            if (parsed && parsed->isObject()) body = std::move(*parsed);
+        }
+        const std::optional<qint64> bodyCode = body ? http::codeOfBadResponse(*body) : std::nullopt;
+        const qint64 code = bodyCode && *bodyCode != 0 ? *bodyCode : 413;
+        QString msg = tr.feedback.networkError;
+        if (body)
+            if (const Json* v = body->find(u"msg"); v && v->isString()) msg = v->toString();
+        if (bodyCode == kLoginExpiredCode) msg = tr.feedback.loginExpired;
+        return localErrorMap(code, msg);
+    }
+    case K::Cancel: return localErrorMap(409, tr.feedback.requestCancelled);
+    case K::ConnectionError:
+        if (store_) {
+            if (auto r = store_->setBool(QStringLiteral("KELO_APP_OFFLINE"), true); !r)
+                qCWarning(lcHttp) << "cannot save the offline flag:" << r.error().message;
+        }
+        return localErrorMap(411, tr.feedback.networkConnectionError(m));
+    case K::UnknownTransport: return localErrorMap(499, tr.feedback.networkUnknownError(m));
+    case K::JsonEncode: return localErrorMap(-1, tr.feedback.jsonParseFailed(m));
+    case K::TypeError: return localErrorMap(-2, tr.feedback.dataParseFailed(m));
+    case K::SocketError: return localErrorMap(408, tr.feedback.networkConnectionRetry(m));
+    case K::Other: break;
+    }
+    return localErrorMap(-1, tr.feedback.unknownError);
+}
+
+// ---------------------------------------------------------------------------
+// Sign-in and messages
+
+void KeloHttpManager::forgetSignIn() {
+    if (!store_) return;
+    for (const char* key : {"KELO_STORE_ID", "KELO_BRAND_ID", "KELO_USR_TOKEN"}) {
+        if (auto r = store_->remove(QString::fromLatin1(key)); !r)
+            qCWarning(lcHttp) << "cannot remove" << key << ':' << r.error().message;
+    }
+}
+
+void KeloHttpManager::backToLoginPageBecauseOfTokenInvalid() {
+    if (backToLoginGuard_) return;
+    backToLoginGuard_ = true;
+    if (Navigator* nav = Global::navigator(); nav && nav->hasState())
+        nav->pushNamedAndRemoveUntil(QStringLiteral("/account/login"));
+    QTimer::singleShot(options_.backToLoginGuard, this, [this] { backToLoginGuard_ = false; });
+}
+
+void KeloHttpManager::showMessage(const QString& path, qint64 code, const QString& text) {
+    if (Navigator* nav = Global::navigator()) {
+        nav->showToast(text, kToastMs);
+        return;
+    }
+    qCInfo(lcHttp).noquote() << "no navigator for the message of" << path << code;
+}
+
+}  // namespace kelo

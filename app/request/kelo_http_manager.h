@@ -1,0 +1,161 @@
+#pragma once
+// The one HTTP client of the application.
+//
+// An API class calls request() with a path relative to the back-end's base
+// address, a method, a JSON body or query parameters. The client adds the
+// standard headers, sends the request and hands back the decoded body, which
+// the caller reads with the model's reader (request/models/):
+//
+//   KeloHttpManager::instance()
+//       .request(QStringLiteral("api/store/v1/store/get"), KeloHttpMethod::get, {}, {{"id", storeId}})
+//       .map([](const std::optional<Json>& body) { return StoreInfoInterface::fromAnswer(body); });
+//
+// The future never fails because of the transport or the server: a failure
+// comes back as the local error map {"code": local code, "msg": text, "data":
+// null}, which reads like any envelope. A non-zero code is shown for 2 s as a
+// toast ("[code] msg" for a decoded answer, "[code]:: msg" for a failure)
+// unless showMsg is false; code 110137 is an alert instead (not for the order
+// confirmation); the sign-in codes 101101, 102301 and 205001 forget the sign-in
+// and go back to the login page, at most once per guard period (5 s).
+//
+// Start-up wires the client once: setPreferenceStore() (the sign-in token and
+// the ids the headers carry) and setErrorReporter() (the crash reporter). Tests
+// call configure() with a loopback base address and short time-outs, and
+// resetInstance() between cases.
+#include "request/kelo_http_method.h"
+#include "utils/future.h"
+#include "utils/json/json.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace kelo {
+
+class PreferenceStore;
+namespace http {
+struct ApiResponseInfo;
+}
+
+// A failure caught while sending a request or reading its answer.
+struct HttpFailure {
+    enum class Kind {
+        // Transport errors of the HTTP layer.
+        ConnectionTimeout,  // no connection (TCP and TLS) within the connect time-out
+        SendTimeout,        // the request could not be written within the send time-out
+        ReceiveTimeout,     // the answer did not come (or stopped coming) within the receive time-out
+        BadCertificate,     // TLS failure, or an address the client refuses to use
+        BadResponse,        // an HTTP status other than 200
+        Cancel,             // the request was cancelled
+        ConnectionError,    // refused, host not found, connection closed ...
+        UnknownTransport,   // any other transport error
+        // Other errors.
+        JsonEncode,         // the body cannot be written as JSON
+        TypeError,          // the answer has the wrong shape
+        SocketError,        // a socket error outside the HTTP layer's own kinds
+        Other,
+    };
+    Kind kind = Kind::Other;
+    QString message;                         // the error's own text
+    int status = 0;                          // BadResponse: the HTTP status (0: no response)
+    std::optional<QByteArray> responseBody;  // BadResponse: the body, when there was a response
+
+    bool isTransport() const { return kind <= Kind::UnknownTransport; }
+    // "connectionTimeout", "sendTimeout", "receiveTimeout", "badCertificate",
+    // "badResponse", "cancel", "connectionError", "unknown", and for the other
+    // errors "jsonEncode", "typeError", "socketError", "other".
+    static const char* kindName(Kind kind);
+};
+
+struct KeloHttpOptions {
+    QString apiBase;  // scheme, host and port without a trailing slash; empty: the environment's
+    std::chrono::milliseconds connectTimeout{30000};
+    std::chrono::milliseconds sendTimeout{30000};
+    std::chrono::milliseconds receiveTimeout{60000};
+    std::chrono::milliseconds backToLoginGuard{5000};
+};
+
+// What the client hands the crash reporter for a connection error, a connect
+// time-out or a bad certificate. Never holds a header value (no token).
+struct HttpErrorReport {
+    QString message;  // "API请求异常"
+    QString error;    // "<errorType>: <the error's text>"
+    Json hint;        // {"topic", "url" (the path), "method" ("KeloHttpMethod.get"), "errorType", "code"}
+};
+
+class KeloHttpManager : public QObject {
+    Q_OBJECT
+public:
+    using QueryParameters = Json::Object;
+    using ErrorReporter = std::function<void(const HttpErrorReport&)>;
+
+    static constexpr const char* errorTopic = "kelo_http_request";
+
+    // The client, created on first use (after the application object).
+    static KeloHttpManager& instance();
+    // Ends the client (its pending requests answer 409, silently); the next
+    // instance() is a new one with the default options. For tests.
+    static void resetInstance();
+
+    // Sends one request. `path` may begin with "/" or "//"; a null `data` sends
+    // no body; null parameters are left out of the query. See the file comment
+    // for what is shown and what comes back.
+    Future<std::optional<Json>> request(const QString& path, KeloHttpMethod method, const Json& data = {},
+                                        const QueryParameters& queryParameters = {}, bool showMsg = true);
+
+    // The local error map {"code", "msg", "data": null} of a failure, texts
+    // from the current locale. A connection error also sets the preference
+    // "KELO_APP_OFFLINE" to true.
+    Json handleException(const HttpFailure& failure);
+
+    // Opens the login page over every route, at most once per guard period.
+    void backToLoginPageBecauseOfTokenInvalid();
+
+    void configure(const KeloHttpOptions& options);
+    const KeloHttpOptions& options() const;
+    // The base address requests go to (the configured one, else the environment's).
+    QString apiBase() const;
+    // The store is not owned; it must outlive the requests that use it.
+    void setPreferenceStore(PreferenceStore* store);
+    void setErrorReporter(ErrorReporter reporter);
+
+    // "en-US" when the current locale is English, else "zh-CN".
+    static QByteArray currentRequestLang();
+
+    ~KeloHttpManager() override;
+
+private:
+    explicit KeloHttpManager(QObject* parent);
+    struct Pending;
+    void start(const std::shared_ptr<Pending>& p, const Json& data, const QueryParameters& query);
+    void watch(const std::shared_ptr<Pending>& p);
+    void onFinished(const std::shared_ptr<Pending>& p);
+    void handleDecoded(const std::shared_ptr<Pending>& p, const http::ApiResponseInfo& info);
+    void handleFailure(const std::shared_ptr<Pending>& p, const HttpFailure& failure);
+    void failLater(const std::shared_ptr<Pending>& p, HttpFailure failure);
+    void finish(const std::shared_ptr<Pending>& p, std::optional<Json> result);
+    void forgetSignIn();
+    void showMessage(const QString& path, qint64 code, const QString& text);
+    QByteArray versionText();
+    QByteArray versionCodeText();
+
+    QNetworkAccessManager* nam_ = nullptr;
+    KeloHttpOptions options_;
+    QPointer<PreferenceStore> store_;
+    ErrorReporter reporter_;
+    bool backToLoginGuard_ = false;
+    std::optional<QByteArray> version_;
+    std::optional<QByteArray> versionCode_;
+    std::vector<std::shared_ptr<Pending>> pending_;
+};
+
+}  // namespace kelo

@@ -1,0 +1,644 @@
+// The HTTP client over real loopback sockets, against the fixture back-end.
+#include "fixture_backend/fixture_backend.h"
+#include "i18n/translations.h"
+#include "request/kelo_http_manager.h"
+#include "router/navigator.h"
+#include "support/test_support.h"
+#include "utils/device_id.h"
+#include "utils/preference_store.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+using kelo::AlertSpec;
+using kelo::AppLocale;
+using kelo::Global;
+using kelo::HttpErrorReport;
+using kelo::HttpFailure;
+using kelo::Json;
+using kelo::KeloHttpManager;
+using kelo::KeloHttpMethod;
+using kelo::LocaleSettings;
+using kelo::fixture::FixtureAction;
+using kelo::fixture::FixtureBackend;
+using kelo::fixture::FixtureRule;
+
+namespace {
+
+// Records what the client asks of the navigator.
+class RecordingNavigator : public kelo::Navigator {
+public:
+    bool state = true;
+    bool context = true;
+    bool throwOnToast = false;
+    QStringList toasts;
+    QList<int> toastDurations;
+    QList<AlertSpec> alerts;
+    QStringList pushes;
+
+    bool hasState() const override { return state; }
+    bool hasCurrentContext() const override { return context; }
+    void pushNamed(const QString& route, const QVariant&) override { pushes << route; }
+    void pushNamedAndRemoveUntil(const QString& route, const QVariant&) override { pushes << route; }
+    void pop(const QVariant&) override {}
+    QString currentRoute() const override { return {}; }
+    kelo::Future<kelo::DialogResult> showAlert(const AlertSpec& spec) override {
+        alerts << spec;
+        return kelo::Future<kelo::DialogResult>::ready(1);
+    }
+    void showToast(const QString& text, int durationMs) override {
+        if (throwOnToast) throw std::runtime_error("toast layer broken");
+        toasts << text;
+        toastDurations << durationMs;
+    }
+    void showLoading(const QString&) override {}
+    void hideLoading() override {}
+    int shown() const { return int(toasts.size() + alerts.size()); }
+};
+
+Json envelope(qint64 code, const QString& msg) { return Json::object({{"code", Json(code)}, {"msg", msg}}); }
+
+Json localMap(qint64 code, const QString& msg) {
+    return Json::object({{"code", Json(code)}, {"msg", msg}, {"data", nullptr}});
+}
+
+QString text(const Json& map, QStringView key) {
+    const Json* v = map.find(key);
+    return v && v->isString() ? v->toString() : QString();
+}
+
+qint64 codeOf(const std::optional<Json>& map) {
+    const Json* v = map ? map->find(u"code") : nullptr;
+    return v && v->isInt() ? v->toInt() : -999999;
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(backend.listen().ok());
+        auto opened = kelo::PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
+        ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
+        store = std::move(*opened);
+        Global::setNavigator(&nav);
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        KeloHttpManager::resetInstance();
+        configure({});
+        client().setPreferenceStore(store.get());
+        client().setErrorReporter([this](const HttpErrorReport& r) { reports.append(r); });
+    }
+    void TearDown() override {
+        KeloHttpManager::resetInstance();
+        Global::setNavigator(nullptr);
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+    }
+
+    static KeloHttpManager& client() { return KeloHttpManager::instance(); }
+
+    void configure(kelo::KeloHttpOptions o) {
+        if (o.apiBase.isEmpty()) o.apiBase = backend.baseUrl();
+        if (o.connectTimeout == 30s) o.connectTimeout = 3s;
+        if (o.sendTimeout == 30s) o.sendTimeout = 3s;
+        if (o.receiveTimeout == 60s) o.receiveTimeout = 3s;
+        if (o.backToLoginGuard == 5s) o.backToLoginGuard = 400ms;
+        client().configure(o);
+    }
+
+    void signIn() {
+        ASSERT_TRUE(store->setString("KELO_USR_TOKEN", "tok-secret-1").ok());
+        ASSERT_TRUE(store->setInt("KELO_BRAND_ID", 12).ok());
+        ASSERT_TRUE(store->setInt("KELO_STORE_ID", 34).ok());
+        ASSERT_TRUE(store->setString("KELO_CASH_SETTING", "{}").ok());
+    }
+
+    void answer(const QString& path, int status, const Json& body) {
+        backend.addRule({.path = path, .status = status, .body = body});
+    }
+    void answerRaw(const QString& path, int status, const QByteArray& body) {
+        backend.addRule({.path = path, .status = status, .rawBody = body, .contentType = "text/html"});
+    }
+
+    std::optional<Json> call(const QString& path, KeloHttpMethod method = KeloHttpMethod::get, const Json& data = {},
+                             const KeloHttpManager::QueryParameters& query = {}, bool showMsg = true) {
+        std::optional<std::optional<Json>> out;
+        QObject receiver;
+        client().request(path, method, data, query, showMsg).then(&receiver, [&](const std::optional<Json>& v) { out = v; });
+        EXPECT_TRUE(kelo::test::waitFor([&] { return out.has_value(); }, 15s)) << path.toStdString();
+        // Let queued work (toasts after the answer, guard timers) settle.
+        kelo::test::spin(10ms);
+        return out ? *out : std::nullopt;
+    }
+
+    QTemporaryDir dir;
+    FixtureBackend backend;
+    std::unique_ptr<kelo::PreferenceStore> store;
+    RecordingNavigator nav;
+    QList<HttpErrorReport> reports;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Headers and addresses
+
+TEST_F(HttpClientTest, sends_every_header_in_order) {
+    signIn();
+    answer("api/h", 200, envelope(0, "ok"));
+    call("api/h");
+    ASSERT_EQ(backend.requests().size(), 1);
+    const auto& r = backend.requests().first();
+    const QList<QByteArray> ours = {"x-requested-with", "X-Client", "X-Device", "X-Lang", "Authorization",
+                                    "X-Brand", "X-Store", "X-Flavor", "version", "versionCode"};
+    QList<QByteArray> sent;
+    for (const QByteArray& name : r.headerNames())
+        if (ours.contains(name)) sent << name;
+    EXPECT_EQ(sent, ours) << r.headerNames().join(", ").toStdString();
+    // Ours go together, after the transport's "Host".
+    EXPECT_EQ(r.headerNames().mid(1, ours.size()), ours) << r.headerNames().join(", ").toStdString();
+    EXPECT_EQ(r.header("x-requested-with"), "XMLHttpRequest");
+    EXPECT_EQ(r.header("X-Client"), "checkstand");
+    EXPECT_EQ(r.header("X-Device"), kelo::KeloDeviceId::getDeviceId().toUtf8());
+    EXPECT_EQ(r.header("X-Lang"), "zh-CN");
+    EXPECT_EQ(r.header("Authorization"), "tok-secret-1");  // no scheme word
+    EXPECT_EQ(r.header("X-Brand"), "12");
+    EXPECT_EQ(r.header("X-Store"), "34");
+    EXPECT_EQ(r.header("X-Flavor"), "kelo");
+    EXPECT_EQ(r.header("version"), QCoreApplication::applicationVersion().isEmpty()
+                                       ? QByteArray(KELO_TEST_PROJECT_VERSION)
+                                       : QCoreApplication::applicationVersion().toUtf8());
+    EXPECT_EQ(r.header("versionCode"), KELO_TEST_BUILD_NUMBER);
+}
+
+TEST_F(HttpClientTest, leaves_out_sign_in_headers_that_are_not_saved_and_follows_the_locale) {
+    answer("api/h", 200, envelope(0, "ok"));
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    call("api/h");
+    const auto& r = backend.requests().last();
+    EXPECT_FALSE(r.header("Authorization"));
+    EXPECT_FALSE(r.header("X-Brand"));
+    EXPECT_FALSE(r.header("X-Store"));
+    EXPECT_EQ(r.header("X-Lang"), "en-US");
+}
+
+TEST_F(HttpClientTest, path_forms_query_and_body_on_the_wire) {
+    answer("api/brand/v1/setting/get", 200, envelope(0, "ok"));
+    call("api/brand/v1/setting/get");
+    call("/api/brand/v1/setting/get");
+    call("//api/brand/v1/setting/get");
+    const auto& rs = backend.requests();
+    ASSERT_EQ(rs.size(), 3);
+    EXPECT_EQ(rs[0].path, "/api/brand/v1/setting/get");
+    EXPECT_EQ(rs[1].path, "/api/brand/v1/setting/get");
+    // The address keeps one doubled slash (http_codec_test); Qt's HTTP layer
+    // sends it with the redundant separator removed.
+    EXPECT_EQ(rs[2].path, "/api/brand/v1/setting/get");
+
+    answer("api/q", 200, envelope(0, "ok"));
+    call("api/q", KeloHttpMethod::get, {}, {{"page", 1}, {"name", "a b&c"}, {"brandId", nullptr}, {"ids", Json::array({1, 2})}});
+    EXPECT_EQ(backend.requests().last().query, "page=1&name=a%20b%26c&ids=1&ids=2");
+    EXPECT_EQ(backend.requests().last().method, "GET");
+    EXPECT_FALSE(backend.requests().last().header("Content-Type"));
+    call("api/q", KeloHttpMethod::get, {}, {});
+    EXPECT_EQ(backend.requests().last().query, "");
+
+    const Json data = Json::object({{"z", 1}, {"a", "茶"}, {"p", 5.0}});
+    call("api/q", KeloHttpMethod::post, data);
+    EXPECT_EQ(backend.requests().last().method, "POST");
+    EXPECT_EQ(backend.requests().last().body, Json::write(data));
+    EXPECT_EQ(backend.requests().last().header("Content-Type"), "application/json; charset=utf-8");
+    call("api/q", KeloHttpMethod::post);
+    EXPECT_EQ(backend.requests().last().body, "");
+    EXPECT_EQ(backend.requests().last().header("Content-Length"), "0");
+    call("api/q", KeloHttpMethod::put, Json::array({1}));
+    EXPECT_EQ(backend.requests().last().method, "PUT");
+    call("api/q", KeloHttpMethod::delete_);
+    EXPECT_EQ(backend.requests().last().method, "DELETE");
+}
+
+// ---------------------------------------------------------------------------
+// Decoded answers
+
+TEST_F(HttpClientTest, decoded_answers_come_back_whole_and_non_zero_codes_are_toasted) {
+    struct Case {
+        const char* path;
+        QByteArray body;
+        std::optional<QString> toast;
+    };
+    const Case cases[] = {
+        {"api/ok", R"({"code":0,"msg":"ok","data":{"b":1,"a":2}})", std::nullopt},
+        {"api/nocode", R"({"data":[1]})", std::nullopt},
+        {"api/empty", "", std::nullopt},
+        {"api/nomsg", R"({"code":4001})", QStringLiteral("[4001] 网络异常，请稍后")},
+        {"api/msg", R"({"code":5001,"msg":"库存不足","data":null})", QStringLiteral("[5001] 库存不足")},
+    };
+    for (const auto& c : cases) {
+        backend.addRule({.path = c.path, .rawBody = c.body});
+        nav.toasts.clear();
+        nav.toastDurations.clear();
+        const auto result = call(c.path);
+        if (c.body.isEmpty()) EXPECT_FALSE(result) << c.path;
+        else EXPECT_EQ(result, *Json::parse(c.body)) << c.path;
+        if (c.toast) {
+            EXPECT_EQ(nav.toasts, QStringList{*c.toast}) << c.path;
+            EXPECT_EQ(nav.toastDurations, QList<int>{2000});
+        } else {
+            EXPECT_TRUE(nav.toasts.isEmpty()) << c.path;
+        }
+        // showMsg false: the same answer, nothing shown.
+        nav.toasts.clear();
+        const auto silent = call(c.path, KeloHttpMethod::get, {}, {}, false);
+        EXPECT_EQ(silent, result) << c.path;
+        EXPECT_TRUE(nav.toasts.isEmpty()) << c.path;
+    }
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(HttpClientTest, wrong_shaped_answers_give_local_codes_never_a_success) {
+    struct Case {
+        const char* path;
+        int status;
+        QByteArray body;
+        qint64 code;
+        QString msgStart;
+    };
+    const QString dataParse = QStringLiteral("数据解析失败(");
+    const QString networkError = QStringLiteral("网络异常，请稍后");
+    const Case cases[] = {
+        {"api/html200", 200, "<html>maintenance</html>", -2, dataParse},
+        {"api/array", 200, "[1,2]", -2, dataParse},
+        {"api/textcode", 200, R"({"code":"0","msg":"ok"})", -2, dataParse},
+        {"api/realcode", 200, R"({"code":1.5,"msg":"ok"})", -2, dataParse},
+        {"api/numbermsg", 200, R"({"code":3,"msg":5})", -2, dataParse},
+        {"api/400json", 400, R"({"code":5001,"msg":"参数错误","data":{"x":1}})", 5001, QStringLiteral("参数错误")},
+        {"api/400textcode", 400, R"({"code":"6001","msg":"t"})", 6001, QStringLiteral("t")},
+        {"api/400html", 400, "<html><body>Bad Request</body></html>", 413, networkError},
+        {"api/400empty", 400, "", 413, networkError},
+        {"api/400zero", 400, R"({"code":0,"msg":"ok"})", 413, QStringLiteral("ok")},
+        {"api/400nomsg", 400, R"({"code":7001})", 7001, networkError},
+        {"api/500", 500, R"({"code":0,"msg":"ok"})", 412, QStringLiteral("Http status error [500]")},
+        {"api/404", 404, "", 412, QStringLiteral("Http status error [404]")},
+        {"api/204", 204, "", 412, QStringLiteral("Http status error [204]")},
+        {"api/302", 302, "", 412, QStringLiteral("Http status error [302]")},
+    };
+    for (const auto& c : cases) {
+        backend.addRule({.path = c.path, .status = c.status, .rawBody = c.body});
+        nav.toasts.clear();
+        const auto result = call(c.path);
+        ASSERT_TRUE(result) << c.path;
+        EXPECT_EQ(codeOf(result), c.code) << c.path;
+        EXPECT_TRUE(text(*result, u"msg").startsWith(c.msgStart)) << c.path << " " << text(*result, u"msg").toStdString();
+        EXPECT_EQ(result->toObject().size(), 3u) << c.path;
+        EXPECT_TRUE(result->find(u"data") && result->find(u"data")->isNull()) << c.path;
+        ASSERT_EQ(nav.toasts.size(), 1) << c.path;
+        EXPECT_EQ(nav.toasts[0], u'[' + QString::number(c.code) + u"]:: " + text(*result, u"msg")) << c.path;
+    }
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Transport failures
+
+TEST_F(HttpClientTest, connection_refused_is_a_reported_connection_error_and_marks_offline) {
+    signIn();
+    configure({.apiBase = u"http://127.0.0.1:" + QString::number(kelo::test::freeLoopbackPort())});
+    const auto result = call("api/store/v1/store/get", KeloHttpMethod::post);
+    EXPECT_EQ(codeOf(result), 411);
+    EXPECT_TRUE(text(*result, u"msg").startsWith("网络连接异常(")) << text(*result, u"msg").toStdString();
+    EXPECT_TRUE(text(*result, u"msg").endsWith(")..."));
+    EXPECT_EQ(store->getBool("KELO_APP_OFFLINE"), true);
+    ASSERT_EQ(nav.toasts.size(), 1);
+    EXPECT_EQ(nav.toasts[0], "[411]:: " + text(*result, u"msg"));
+
+    ASSERT_EQ(reports.size(), 1);
+    const auto& r = reports[0];
+    EXPECT_EQ(r.message, "API请求异常");
+    EXPECT_EQ(r.hint, Json::object({{"topic", KeloHttpManager::errorTopic},
+                                    {"url", "api/store/v1/store/get"},
+                                    {"method", "KeloHttpMethod.post"},
+                                    {"errorType", "connectionError"},
+                                    {"code", 411}}));
+    EXPECT_TRUE(r.error.startsWith("connectionError: "));
+    EXPECT_FALSE(Json::write(r.hint).contains("tok-secret-1"));
+    EXPECT_FALSE(r.error.contains("tok-secret-1"));
+}
+
+TEST_F(HttpClientTest, dropped_and_cut_connections_are_connection_errors) {
+    backend.addRule({.path = "api/drop", .action = FixtureAction::Drop});
+    backend.addRule({.path = "api/cut", .body = envelope(0, "0123456789abcdef"), .action = FixtureAction::Truncate});
+    EXPECT_EQ(codeOf(call("api/drop")), 411);
+    EXPECT_EQ(codeOf(call("api/cut")), 411);
+    EXPECT_EQ(reports.size(), 2);
+}
+
+TEST_F(HttpClientTest, time_outs_are_told_apart) {
+    configure({.connectTimeout = 400ms, .sendTimeout = 400ms, .receiveTimeout = 400ms});
+
+    // Receive: the request went out, no answer came.
+    backend.addRule({.path = "api/stall", .action = FixtureAction::Stall});
+    QElapsedTimer clock;
+    clock.start();
+    auto r = call("api/stall");
+    EXPECT_EQ(codeOf(r), 407);
+    EXPECT_EQ(text(*r, u"msg"), "请求接收超时...");
+    EXPECT_GE(clock.elapsed(), 350);
+    EXPECT_EQ(nav.toasts.value(0), "[407]:: 请求接收超时...");
+    EXPECT_TRUE(reports.isEmpty());  // receive time-outs are not reported
+
+    // Receive, again: the answer starts and then stops coming.
+    backend.addRule({.path = "api/slow", .body = envelope(0, "ok"), .delay = 1500ms});
+    EXPECT_EQ(codeOf(call("api/slow")), 407);
+
+    // A slow answer within the time-out is fine.
+    backend.addRule({.path = "api/fine", .body = envelope(0, "ok"), .delay = 150ms});
+    EXPECT_EQ(codeOf(call("api/fine")), 0);
+
+    EXPECT_EQ(codeOf(call("api/stall", KeloHttpMethod::post, Json::object({{"a", 1}}))), 407);
+    // Send: the server stops reading the body, the upload stalls.
+    backend.addRule({.path = "api/upload", .action = FixtureAction::StopReading});
+    const Json big = Json::object({{"blob", QString(24 * 1024 * 1024, u'x')}});
+    EXPECT_EQ(codeOf(call("api/upload", KeloHttpMethod::post, big)), 406);
+    EXPECT_TRUE(reports.isEmpty());
+
+    // Connect: nobody takes the connection.
+    kelo::fixture::BlackHoleListener hole;
+    ASSERT_TRUE(hole.open().ok());
+    configure({.apiBase = hole.baseUrl(), .connectTimeout = 400ms, .sendTimeout = 400ms, .receiveTimeout = 400ms});
+    nav.toasts.clear();
+    r = call("api/connect");
+    EXPECT_EQ(codeOf(r), 405);
+    EXPECT_EQ(nav.toasts.value(0), "[405]:: 网络连接超时...");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].hint.find(u"errorType")->toString(), "connectionTimeout");
+    EXPECT_EQ(reports[0].hint.find(u"code")->toInt(), 405);
+}
+
+TEST_F(HttpClientTest, a_tls_handshake_that_never_ends_is_a_connect_time_out) {
+    QTcpServer silent;  // takes the connection, says nothing
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    configure({.apiBase = u"https://127.0.0.1:" + QString::number(silent.serverPort()), .connectTimeout = 400ms});
+    EXPECT_EQ(codeOf(call("api/x")), 405);
+}
+
+namespace {
+
+// A TLS server with a self-signed certificate made for the test.
+struct SelfSignedTlsServer {
+    QTemporaryDir dir;
+    QSslServer server;
+    bool start() {
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                       "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return false;
+        QFile certFile(dir.filePath("cert.pem")), keyFile(dir.filePath("key.pem"));
+        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) return false;
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        conf.setLocalCertificate(QSslCertificate(certFile.readAll()));
+        conf.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        server.setSslConfiguration(conf);
+        return server.listen(QHostAddress::LocalHost);
+    }
+};
+
+}  // namespace
+
+TEST_F(HttpClientTest, an_untrusted_certificate_is_a_reported_bad_certificate) {
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS back-end";
+    SelfSignedTlsServer tls;
+    ASSERT_TRUE(tls.start());
+    configure({.apiBase = u"https://127.0.0.1:" + QString::number(tls.server.serverPort())});
+    const auto r = call("api/x");
+    EXPECT_EQ(codeOf(r), 410);
+    EXPECT_TRUE(text(*r, u"msg").startsWith("证书异常(")) << text(*r, u"msg").toStdString();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].hint.find(u"errorType")->toString(), "badCertificate");
+}
+
+TEST_F(HttpClientTest, refuses_plain_http_to_other_hosts_and_sends_nothing) {
+    signIn();
+    answer("api/x", 200, envelope(0, "ok"));
+    // 0.0.0.0 is not loopback for the rule, but would still reach this machine
+    // (and the fixture) if the rule were broken: no test ever leaves loopback.
+    configure({.apiBase = u"http://0.0.0.0:" + QString::number(backend.port())});
+    const auto r = call("api/x");
+    EXPECT_EQ(codeOf(r), 410);
+    EXPECT_TRUE(text(*r, u"msg").contains("loopback"));
+    kelo::test::spin(100ms);
+    EXPECT_TRUE(backend.requests().isEmpty());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_FALSE(reports[0].error.contains("tok-secret-1"));
+}
+
+TEST_F(HttpClientTest, a_body_that_json_cannot_carry_is_not_sent) {
+    answer("api/x", 200, envelope(0, "ok"));
+    const auto r = call("api/x", KeloHttpMethod::post, Json::object({{"price", std::nan("")}}));
+    EXPECT_EQ(r, localMap(-1, "JSON数据解析失败(Converting object to an encodable object failed: NaN)"));
+    kelo::test::spin(50ms);
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, failure_table_for_errors_no_server_can_provoke) {
+    struct Case {
+        HttpFailure failure;
+        Json expected;
+    };
+    const Case cases[] = {
+        {{HttpFailure::Kind::ConnectionTimeout, "x"}, localMap(405, "网络连接超时...")},
+        {{HttpFailure::Kind::SendTimeout, "x"}, localMap(406, "请求发送超时...")},
+        {{HttpFailure::Kind::ReceiveTimeout, "x"}, localMap(407, "请求接收超时...")},
+        {{HttpFailure::Kind::BadCertificate, "self-signed"}, localMap(410, "证书异常(self-signed)...")},
+        {{HttpFailure::Kind::Cancel, "x"}, localMap(409, "网络数据请求取消")},
+        {{HttpFailure::Kind::ConnectionError, "refused"}, localMap(411, "网络连接异常(refused)...")},
+        {{HttpFailure::Kind::UnknownTransport, "odd"}, localMap(499, "网络异常，未知错误(odd)...")},
+        {{HttpFailure::Kind::UnknownTransport, ""}, localMap(499, "网络异常，未知错误()...")},
+        {{HttpFailure::Kind::JsonEncode, "Cyclic error in JSON stringify"}, localMap(-1, "JSON数据解析失败(Cyclic error in JSON stringify)")},
+        {{HttpFailure::Kind::TypeError, "bad"}, localMap(-2, "数据解析失败(bad)")},
+        {{HttpFailure::Kind::SocketError, "reset"}, localMap(408, "网络连接异常(reset)，请稍后...")},
+        {{HttpFailure::Kind::Other, "x"}, localMap(-1, "未知错误")},
+        {{HttpFailure::Kind::BadResponse, "no answer"}, localMap(413, "网络异常，请稍后")},
+        {{HttpFailure::Kind::BadResponse, "Http status error [400]", 400, QByteArray(R"({"code":101101,"msg":"x"})")},
+         localMap(101101, "登录状态已过期，请重新登录")},
+        {{HttpFailure::Kind::BadResponse, "Http status error [400]", 400, QByteArray(R"({"code":"101101","msg":"x"})")},
+         localMap(101101, "登录状态已过期，请重新登录")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(client().handleException(c.failure), c.expected) << Json::write(c.expected).toStdString();
+
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    EXPECT_EQ(client().handleException({HttpFailure::Kind::ConnectionError, "refused"}),
+              localMap(411, "Network error (refused)..."));
+    EXPECT_EQ(client().handleException({HttpFailure::Kind::Cancel, ""}), localMap(409, "Request cancelled."));
+    EXPECT_EQ(client().handleException({HttpFailure::Kind::SocketError, "r"}), localMap(408, "Network error (r). Please wait..."));
+}
+
+TEST_F(HttpClientTest, texts_follow_the_locale) {
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    configure({.receiveTimeout = 300ms});
+    backend.addRule({.path = "api/stall", .action = FixtureAction::Stall});
+    answer("api/expired", 200, envelope(101101, "x"));
+    answer("api/nomsg", 200, Json::object({{"code", 4001}}));
+    EXPECT_EQ(codeOf(call("api/stall")), 407);
+    call("api/expired");
+    call("api/nomsg");
+    EXPECT_EQ(nav.toasts, (QStringList{"[407]:: Request receive timed out...", "[101101] Login expired. Please sign in again.",
+                                       "[4001] Network error. Please try again later."}));
+}
+
+// ---------------------------------------------------------------------------
+// Sign-in codes
+
+TEST_F(HttpClientTest, sign_in_codes_forget_the_sign_in_and_go_to_login) {
+    struct Case {
+        const char* path;
+        int status;
+        Json body;
+        QString toast;
+    };
+    const Case cases[] = {
+        {"api/a", 200, envelope(101101, "x"), QStringLiteral("[101101] 登录状态已过期，请重新登录")},
+        {"api/b", 200, envelope(102301, "账号已在别处登录"), QStringLiteral("[102301] 账号已在别处登录")},
+        {"api/c", 200, envelope(205001, "门店已停用"), QStringLiteral("[205001] 门店已停用")},
+        {"api/d", 400, envelope(205001, "门店已停用"), QStringLiteral("[205001]:: 门店已停用")},
+        {"api/e", 400, envelope(101101, "x"), QStringLiteral("[101101]:: 登录状态已过期，请重新登录")},
+    };
+    for (const auto& c : cases) {
+        signIn();
+        nav.toasts.clear();
+        nav.pushes.clear();
+        answer(c.path, c.status, c.body);
+        call(c.path);
+        EXPECT_EQ(nav.toasts, QStringList{c.toast}) << c.path;
+        EXPECT_EQ(nav.pushes, QStringList{"/account/login"}) << c.path;
+        for (const char* key : {"KELO_USR_TOKEN", "KELO_BRAND_ID", "KELO_STORE_ID"})
+            EXPECT_FALSE(store->containsKey(key)) << c.path << " " << key;
+        EXPECT_TRUE(store->containsKey("KELO_CASH_SETTING")) << c.path;
+        kelo::test::spin(450ms);  // past the guard
+    }
+}
+
+TEST_F(HttpClientTest, back_to_login_at_most_once_per_guard_period) {
+    answer("api/expired", 200, envelope(101101, "x"));
+    std::vector<std::optional<Json>> results;
+    QObject receiver;
+    for (int i = 0; i < 3; ++i)
+        client().request("api/expired", KeloHttpMethod::get).then(&receiver, [&](const std::optional<Json>& v) {
+            results.push_back(v);
+        });
+    ASSERT_TRUE(kelo::test::waitFor([&] { return results.size() == 3; }));
+    kelo::test::spin(20ms);
+    EXPECT_EQ(nav.pushes.size(), 1);
+    EXPECT_EQ(nav.toasts.size(), 3);  // each still shows its own toast
+
+    kelo::test::spin(450ms);
+    call("api/expired");
+    EXPECT_EQ(nav.pushes.size(), 2);
+}
+
+TEST_F(HttpClientTest, silent_requests_still_forget_the_sign_in) {
+    signIn();
+    answer("api/expired", 200, envelope(101101, "x"));
+    call("api/expired", KeloHttpMethod::get, {}, {}, false);
+    EXPECT_TRUE(nav.toasts.isEmpty());
+    EXPECT_EQ(nav.pushes, QStringList{"/account/login"});
+    EXPECT_FALSE(store->containsKey("KELO_USR_TOKEN"));
+
+    // Without a root view yet there is nowhere to go, but the keys still go.
+    kelo::test::spin(450ms);
+    signIn();
+    nav.state = false;
+    call("api/expired");
+    EXPECT_EQ(nav.pushes.size(), 1);
+    EXPECT_FALSE(store->containsKey("KELO_USR_TOKEN"));
+}
+
+// ---------------------------------------------------------------------------
+// Code 110137
+
+TEST_F(HttpClientTest, code_110137_is_an_alert_except_for_the_order_confirmation) {
+    answer("api/store/v1/assistant/order/submit", 200, envelope(110137, "请先交班"));
+    answer("api/store/v1/assistant/order/confirm", 200, envelope(110137, "请先交班"));
+    answer("api/fail", 400, envelope(110137, "请先交班"));
+
+    call("api/store/v1/assistant/order/submit");
+    ASSERT_EQ(nav.alerts.size(), 1);
+    EXPECT_TRUE(nav.toasts.isEmpty());
+    const AlertSpec& a = nav.alerts[0];
+    EXPECT_EQ(a.title, "提示");
+    EXPECT_EQ(a.content, "[110137] 请先交班");
+    EXPECT_EQ(a.height, 200);
+    EXPECT_TRUE(a.hideCancel);
+    EXPECT_FALSE(a.hideConfirm);
+    EXPECT_FALSE(a.hideClose);
+
+    // A decoded answer shows the alert even when the caller asked for silence.
+    call("api/store/v1/assistant/order/submit", KeloHttpMethod::get, {}, {}, false);
+    EXPECT_EQ(nav.alerts.size(), 2);
+
+    call("api/store/v1/assistant/order/confirm");
+    EXPECT_EQ(nav.toasts, QStringList{"[110137] 请先交班"});
+    EXPECT_EQ(nav.alerts.size(), 2);
+
+    call("api/fail");
+    ASSERT_EQ(nav.alerts.size(), 3);
+    EXPECT_EQ(nav.alerts[2].content, "[110137]:: 请先交班");
+    // After a failure, silence means silence.
+    call("api/fail", KeloHttpMethod::get, {}, {}, false);
+    EXPECT_EQ(nav.alerts.size(), 3);
+
+    // No page to show it over: a toast.
+    nav.context = false;
+    nav.toasts.clear();
+    call("api/store/v1/assistant/order/submit");
+    EXPECT_EQ(nav.toasts, QStringList{"[110137] 请先交班"});
+    EXPECT_EQ(nav.alerts.size(), 3);
+}
+
+// ---------------------------------------------------------------------------
+// Robustness
+
+TEST_F(HttpClientTest, a_throwing_navigator_never_stops_the_answer) {
+    nav.throwOnToast = true;
+    answer("api/x", 200, envelope(5001, "x"));
+    EXPECT_TRUE(call("api/x").has_value());
+    configure({.apiBase = u"http://127.0.0.1:" + QString::number(kelo::test::freeLoopbackPort())});
+    EXPECT_TRUE(call("api/y").has_value());
+}
+
+TEST_F(HttpClientTest, reset_answers_pending_requests_as_cancelled_without_showing_anything) {
+    backend.addRule({.path = "api/stall", .action = FixtureAction::Stall});
+    std::optional<std::optional<Json>> out;
+    QObject receiver;
+    client().request("api/stall", KeloHttpMethod::get).then(&receiver, [&](const std::optional<Json>& v) { out = v; });
+    ASSERT_TRUE(kelo::test::waitFor([&] { return backend.requests().size() == 1; }));
+    KeloHttpManager::resetInstance();
+    ASSERT_TRUE(kelo::test::waitFor([&] { return out.has_value(); }));
+    EXPECT_EQ(*out, localMap(409, "网络数据请求取消"));
+    EXPECT_EQ(nav.shown(), 0);
+}
+
+TEST_F(HttpClientTest, an_answer_after_its_receiver_is_gone_does_nothing) {
+    backend.addRule({.path = "api/slow", .body = envelope(0, "ok"), .delay = 100ms});
+    bool ran = false;
+    {
+        QObject receiver;
+        client().request("api/slow", KeloHttpMethod::get).then(&receiver, [&](const std::optional<Json>&) { ran = true; });
+    }
+    kelo::test::spin(300ms);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(backend.requests().size(), 1);
+}

@@ -1,0 +1,235 @@
+#include "fixture_backend/fixture_backend.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using kelo::Json;
+using kelo::fixture::FixtureAction;
+using kelo::fixture::FixtureBackend;
+using kelo::fixture::FixtureRule;
+
+namespace {
+
+struct RawAnswer {
+    int status = 0;
+    QByteArray head;
+    QByteArray body;
+    bool closed = false;  // the server closed the connection
+};
+
+// Sends raw request bytes and collects what comes back until the announced
+// body is complete, the connection closes or the time runs out.
+RawAnswer exchange(quint16 port, const QByteArray& request, std::chrono::milliseconds timeout = 3s) {
+    QTcpSocket socket;
+    RawAnswer answer;
+    QByteArray got;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { got += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::disconnected, [&] { answer.closed = true; });
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.write(request);
+    auto complete = [&] {
+        const qsizetype end = got.indexOf("\r\n\r\n");
+        if (end < 0) return false;
+        const QByteArray head = got.left(end);
+        const qsizetype cl = head.toLower().indexOf("content-length:");
+        if (cl < 0) return answer.closed;
+        const qsizetype eol = head.indexOf('\r', cl);
+        const qint64 length = head.mid(cl + 15, eol < 0 ? -1 : eol - cl - 15).trimmed().toLongLong();
+        return got.size() - end - 4 >= length;
+    };
+    kelo::test::waitFor([&] { return complete() || answer.closed; }, timeout);
+    const qsizetype end = got.indexOf("\r\n\r\n");
+    if (end >= 0) {
+        answer.head = got.left(end);
+        answer.body = got.mid(end + 4);
+        answer.status = answer.head.mid(9, 3).toInt();
+    }
+    socket.disconnect();  // closing it below is not the server's doing
+    return answer;
+}
+
+QByteArray get(const QByteArray& target) { return "GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n"; }
+
+QByteArray post(const QByteArray& target, const QByteArray& body) {
+    return "POST " + target + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+           body;
+}
+
+Json parsed(const QByteArray& bytes) {
+    auto j = Json::parse(bytes);
+    EXPECT_TRUE(j.ok()) << bytes.toStdString();
+    return j ? *j : Json();
+}
+
+void writeFile(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+class FixtureBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(backend.listen().ok()); }
+    FixtureBackend backend;
+};
+
+}  // namespace
+
+TEST_F(FixtureBackendTest, answers_rules_by_path_and_method_latest_first) {
+    backend.addRule({.method = "GET", .path = "api/a", .body = Json::object({{"v", 1}})});
+    backend.addRule({.method = "GET", .path = "/api/a", .body = Json::object({{"v", 2}})});
+    backend.addRule({.method = "POST", .path = "api/a", .status = 400, .body = Json::object({{"v", 3}})});
+    backend.addRule({.path = "api/once", .body = Json::object({{"v", 4}}), .times = 1});
+
+    auto a = exchange(backend.port(), get("//api/a"));
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.body, R"({"v":2})");
+    auto b = exchange(backend.port(), post("/api/a", "{}"));
+    EXPECT_EQ(b.status, 400);
+    EXPECT_EQ(b.body, R"({"v":3})");
+    EXPECT_EQ(exchange(backend.port(), get("/api/once")).status, 200);
+    EXPECT_EQ(exchange(backend.port(), get("/api/once")).status, 404);
+    EXPECT_EQ(exchange(backend.port(), get("/api/none")).status, 404);
+}
+
+TEST_F(FixtureBackendTest, records_headers_in_wire_order_with_query_and_body) {
+    backend.addRule({.path = "api/x", .body = Json::object({{"code", 0}})});
+    const QByteArray request =
+        "POST //api/x?b=2&a=1 HTTP/1.1\r\nZ-Last: z\r\nHost: h\r\nA-First: a\r\nContent-Length: 7\r\n\r\n{\"k\":1}";
+    EXPECT_EQ(exchange(backend.port(), request).status, 200);
+
+    ASSERT_EQ(backend.requests().size(), 1);
+    const auto& r = backend.requests().first();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "//api/x");
+    EXPECT_EQ(r.query, "b=2&a=1");
+    EXPECT_EQ(r.headerNames(), (QList<QByteArray>{"Z-Last", "Host", "A-First", "Content-Length"}));
+    EXPECT_EQ(r.header("a-first"), "a");
+    EXPECT_EQ(r.body, R"({"k":1})");
+    EXPECT_EQ(backend.requestsTo(u"api/x").size(), 1);
+}
+
+TEST_F(FixtureBackendTest, serves_keep_alive_requests_one_after_another_on_one_connection) {
+    backend.addRule({.path = "api/x", .body = Json::object({{"n", 1}})});
+    const QByteArray two = get("/api/x") + get("/api/x");
+    QTcpSocket socket;
+    QByteArray got;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { got += socket.readAll(); });
+    socket.connectToHost(QHostAddress::LocalHost, backend.port());
+    socket.write(two);
+    EXPECT_TRUE(kelo::test::waitFor([&] { return got.count("HTTP/1.1 200") == 2; }));
+    EXPECT_EQ(backend.requests().size(), 2);
+}
+
+TEST_F(FixtureBackendTest, misbehaves_as_told) {
+    backend.addRule({.path = "api/raw", .status = 400, .rawBody = QByteArray("<html>bad</html>"), .contentType = "text/html"});
+    backend.addRule({.path = "api/drop", .action = FixtureAction::Drop});
+    backend.addRule({.path = "api/cut", .body = Json::object({{"code", 0}, {"msg", "0123456789"}}),
+                     .action = FixtureAction::Truncate});
+    backend.addRule({.path = "api/slow", .body = Json::object({{"code", 0}}), .delay = 300ms});
+    backend.addRule({.path = "api/stall", .action = FixtureAction::Stall});
+
+    auto raw = exchange(backend.port(), get("/api/raw"));
+    EXPECT_EQ(raw.status, 400);
+    EXPECT_EQ(raw.body, "<html>bad</html>");
+    EXPECT_TRUE(raw.head.contains("Content-Type: text/html"));
+
+    auto dropped = exchange(backend.port(), get("/api/drop"));
+    EXPECT_TRUE(dropped.closed);
+    EXPECT_EQ(dropped.status, 0);
+
+    auto cut = exchange(backend.port(), get("/api/cut"));
+    EXPECT_TRUE(cut.closed);
+    EXPECT_TRUE(cut.head.contains("Content-Length: 29"));  // {"code":0,"msg":"0123456789"}
+    EXPECT_EQ(cut.body, R"({"code":0,"msg)");
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(exchange(backend.port(), get("/api/slow")).status, 200);
+    EXPECT_GE(clock.elapsed(), 280);
+
+    auto stalled = exchange(backend.port(), get("/api/stall"), 400ms);
+    EXPECT_EQ(stalled.status, 0);
+    EXPECT_FALSE(stalled.closed);
+}
+
+TEST_F(FixtureBackendTest, loads_rule_files_and_names_the_bad_one) {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("a.json"), R"({"method":"GET","path":"api/one","status":200,"body":{"code":0,"z":1,"a":2}})");
+    writeFile(dir.filePath("b.json"), R"([{"path":"api/two","rawBody":"x","delayMs":5},{"path":"api/three","action":"drop"}])");
+    auto loaded = backend.loadFolder(dir.path());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message.toStdString();
+    EXPECT_EQ(*loaded, 3);
+    // Keys keep the file's order on the wire.
+    EXPECT_EQ(exchange(backend.port(), get("/api/one")).body, R"({"code":0,"z":1,"a":2})");
+
+    const QList<QPair<const char*, QByteArray>> bad = {
+        {"no path", R"({"status":200})"},
+        {"wrong status", R"({"path":"x","status":"200"})"},
+        {"unknown action", R"({"path":"x","action":"explode"})"},
+        {"not JSON", R"({"path":)"},
+    };
+    for (const auto& [why, text] : bad) {
+        QTemporaryDir other;
+        writeFile(other.filePath("broken.json"), text);
+        FixtureBackend b;
+        auto r = b.loadFolder(other.path());
+        ASSERT_FALSE(r.ok()) << why;
+        EXPECT_TRUE(r.error().message.startsWith("broken.json")) << why;
+    }
+}
+
+TEST(FixtureDemo, demo_fixtures_all_load) {
+    FixtureBackend backend;
+    auto loaded = backend.loadFolder(QStringLiteral(KELO_DEMO_FIXTURES));
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message.toStdString();
+    EXPECT_GT(*loaded, 5);
+}
+
+TEST(FixtureProgram, prints_its_port_and_obeys_the_control_endpoints) {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("a.json"), R"({"path":"api/base","body":{"code":0,"msg":"base"}})");
+    QProcess program;
+    program.start(QStringLiteral(KELO_FIXTURE_BACKEND_EXE),
+                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--fixtures"), dir.path(),
+                   QStringLiteral("--quiet")});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(kelo::test::waitFor([&] { return program.canReadLine(); }));
+    const quint16 port = quint16(program.readLine().trimmed().toUInt());
+    ASSERT_GT(port, 0);
+
+    EXPECT_EQ(exchange(port, get("/api/base")).status, 200);
+    auto added = exchange(port, post("/__fixture/rule", R"({"method":"GET","path":"api/new","status":400,"body":{"code":7}})"));
+    EXPECT_EQ(added.status, 200);
+    EXPECT_EQ(exchange(port, get("/api/new?x=1")).body, R"({"code":7})");
+    EXPECT_EQ(exchange(port, post("/__fixture/rule", R"({"path":1})")).status, 400);
+
+    Json recorded = parsed(exchange(port, get("/__fixture/requests")).body);
+    const Json* data = recorded.find(u"data");
+    ASSERT_TRUE(data && data->isArray());
+    ASSERT_EQ(data->toArray().size(), 2u);  // control calls are not recorded
+    EXPECT_EQ(data->toArray()[1].find(u"query")->toString(), "x=1");
+
+    EXPECT_EQ(exchange(port, post("/__fixture/reset", "")).status, 200);
+    EXPECT_EQ(exchange(port, get("/api/new")).status, 404);   // runtime rules gone
+    EXPECT_EQ(exchange(port, get("/api/base")).status, 200);  // file rules stay
+    program.kill();
+    program.waitForFinished();
+}
+
+TEST(BlackHole, takes_no_connection) {
+    kelo::fixture::BlackHoleListener hole;
+    ASSERT_TRUE(hole.open().ok());
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, hole.port());
+    kelo::test::spin(300ms);
+    EXPECT_NE(socket.state(), QAbstractSocket::ConnectedState);
+}
