@@ -110,12 +110,13 @@ Q = r'"(?:[^"\\]|\\.)*"'
 LB = r'(?:\s*\(line break\)\s*' + Q + r')*'
 QL = Q + LB
 # One text with its translation: "A" / "B", "A" ("B"), ("A", "B"), ("A" / "B").
-ITEM = (r'(?:\(\s*' + QL + r'(?:\s*(?:/|,)\s*' + QL + r')*\s*\)|' + QL +
+ITEM = (r'(?:\(\s*' + QL + r'(?:\s*(?:/|,|;)\s*' + QL + r')*\s*\)|' + QL +
         r'(?:\s*/\s*' + QL + r'|\s*\(\s*' + QL + r'\s*\))*)')
 AFTER = re.compile(r'^`?(?:\s*\(\s*|\s*,\s*(?:zh\s+)?|\s*:\s*|\s*=\s*|\s+(?:zh\s+)?)?(' + ITEM + ')')
 # After a key's last segments the text follows at once (a comma there starts the next piece
 # of a described template).
 REL_AFTER = re.compile(r'^`(?:\s*\(\s*|\s*:\s*|\s+)?(' + ITEM + ')')
+REL_AFTER_PAREN = re.compile(r'^`\s*(\(\s*' + QL + r'(?:\s*(?:/|,|;)\s*' + QL + r')*\s*\))')
 BEFORE = re.compile('(' + QL + r'(?:\s*/\s*' + QL + r')*)\s*\(`?(?:t\.)?$')
 
 
@@ -329,6 +330,14 @@ class Gatherer:
             if key not in self.keys:
                 continue
             tail = line[km.end():]
+            zm = re.match(r'`?\s*(?:' + Q + r'\s*)?,?\s*zh\s+(' + Q + ')', tail)
+            if zm:  # `key` "English", zh "中文"
+                self._add_texts(key, [unescape(zm.group(1)[1:-1], esc)], src)
+                continue
+            cm = re.match(r'`?,\s*(' + Q + r'),\s*(' + Q + ')', tail)
+            if cm:  # (`key`, "English", "中文")
+                self._add_texts(key, [unescape(q[1:-1], esc) for q in cm.groups()], src)
+                continue
             am = AFTER.match(tail)
             if am:
                 self._add_texts(key, item_texts(am.group(1), esc), src)
@@ -408,7 +417,10 @@ class Gatherer:
                     if en:
                         same = [k for k in self.order if k.endswith('.' + rel) and english.get(k) == en]
                         if len(same) == 1:
-                            if same[0] in cands:
+                            # The one key with these segments and this English, if the segments
+                            # are more than one or the Part names anything of its namespace.
+                            ns = same[0].split('.')[0]
+                            if same[0] in cands and ('.' in rel or any(m.split('.')[0] == ns for _, m in mentions)):
                                 self.add(same[0], zh, kind, src)
                             return
                         cands = [k for k in cands if k in same] or cands
@@ -453,7 +465,7 @@ class Gatherer:
                         rel = rm.group(1)
                         if rel in self.keys or rel.split('.')[0] in NAMESPACES or rm.start() in used:
                             continue
-                        am = REL_AFTER.match(line[rm.end() - 1:])
+                        am = REL_AFTER_PAREN.match(line[rm.end() - 1:]) or REL_AFTER.match(line[rm.end() - 1:])
                         if not am:
                             continue
                         texts = item_texts(am.group(1), True)
@@ -468,6 +480,7 @@ class Gatherer:
                             continue
                         # A pair followed by the name of its key belongs to that key alone.
                         nm = re.match(r'\s*[,;]?\s*\((?:key |keys )?`(?:t\.)?([A-Za-z0-9.]+)`(\)|[;,] )', line[pend:]) if pend else None
+                        nm = nm or (re.match(r'\s*\(([a-z][A-Za-z0-9]*\.[A-Za-z0-9.]+)(\))', line[pend:]) if pend else None)
                         if nm:
                             if nm.group(2) == ')' and nm.group(1) not in self.keys and \
                                     nm.group(1).split('.')[0] not in NAMESPACES:

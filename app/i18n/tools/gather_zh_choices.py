@@ -95,3 +95,9 @@ for _key, _text, _other in [
     ('settings.printer.selectors.goodsCategory.disabled', '禁用', '`settings.printer.config.areaCodeSelector.disabled`'),
 ]:
     CHOICES[_key] = (_text, _SAME + _other)
+
+# The QR pay dialog's table of pay types gives the switch buttons' labels in a column of their own.
+for _key, _text in [('settlement.payDialog.switchToWechat', '微信支付'),
+                    ('settlement.payDialog.switchToAlipay', '支付宝支付'),
+                    ('settlement.payDialog.switchToUnionpay', '云闪付支付')]:
+    CHOICES[_key] = (_text, 'switch button label column of the QR pay types table')

@@ -32,6 +32,20 @@ COMPLETED = {
 # One row per line: key, a tab, the text.
 
 # One row per line: key, a tab, the text.
+
+# One row per line: key, a tab, the text.
+
+# One row per line: key, a tab, the text.
+
+# One row per line: key, a tab, the text.
+
+# One row per line: key, a tab, the text.
+
+# One row per line: key, a tab, the text.
+
+# One row per line: key, a tab, the text.
+
+# One row per line: key, a tab, the text.
 _ROWS = """
 account.login.agreeProtocol	请阅读并同意用户协议和隐私声明
 account.login.readAndAgree	我已阅读并同意
@@ -54,17 +68,9 @@ checkstand.stashDialog.plateLabel	挂单号
 checkstand.stashDialog.platePlaceholder	请输入挂单号
 checkstand.stashDialog.remarkLabel	挂单备注
 checkstand.stashDialog.remarkPlaceholder	请输入挂单备注
-checkstand.startWork.pettyCash	备用金
 checkstand.goodsPanel.hotGoods	热销商品
 checkstand.goodsPanel.allGoods	全部商品
 checkstand.popularGoodsDialog.sortTip	可置顶或长按拖动调整排序
-checkstand.setMeal.customize	自选
-checkstand.tempGoods.weightGoods	称重商品
-checkstand.tempGoods.weightUnit	计量单位
-checkstand.tempGoods.goodsUnit	商品单位
-checkstand.tempGoods.price	价格
-checkstand.tempGoods.quantity	数量
-checkstand.tempGoods.printer	厨打打印机
 checkstand.tempGoods.remark	备注
 checkstand.quickCash.scanPay	扫码支付
 checkstand.quickCash.showPayCode	出示收款码
@@ -230,7 +236,7 @@ finance.businessData.payRefundTable.paymentMethod	支付方式
 finance.businessData.payRefundTable.incomeShare	收入占比
 finance.businessData.payRefundTable.paymentCount	支付笔数
 finance.businessData.payRefundTable.refundCount	退款笔数
-finance.goodsSummary.preview.title	商品销售概况
+finance.goodsSummary.preview.title	商品销售
 finance.goodsSummary.preview.cards.goodsSales.title	商品销量
 finance.goodsSummary.preview.cards.discountAmount.tips	部分退款金额计入商品优惠
 finance.goodsSummary.preview.cards.discountRate.title	优惠占比
@@ -318,7 +324,7 @@ finance.goodsSummary.tables.ingredient.tips.ingredientName	加料商品的具体
 finance.goodsSummary.tables.ingredient.tips.goodsSpec	当前商品规格名称
 finance.goodsSummary.tables.ingredient.tips.discountAmount	加料的部分退款金额计入商品优惠
 finance.goodsSummary.tables.ingredient.tips.orderedIngredientCount	已确认下单的加料数量
-finance.goodsSummary.tables.ingredient.tips.refundReturnQty	退款退货数量，不含仅退款商品
+finance.goodsSummary.tables.ingredient.tips.refundReturnQty	退款退货商品数量，不含仅退款商品
 finance.goodsSummary.tables.category.columns.primaryCategory	一级分类
 finance.goodsSummary.tables.category.columns.secondaryCategory	二级分类
 finance.goodsSummary.tables.category.columns.goodsSales	商品销量
@@ -356,7 +362,7 @@ finance.overallBusiness.overview.cards.orderDiscount.tips	包含优惠券、会�
 finance.overallBusiness.overview.cards.payDiscount.tips	包含余额赠送金消费、积分抵扣和团购优惠
 finance.overallBusiness.overview.cards.validOrders.title	有效订单数
 finance.overallBusiness.overview.cards.diningNum.title	就餐人数
-finance.paymentReconciliation.overview.title	收款概况
+finance.paymentReconciliation.overview.title	收款对账
 finance.paymentReconciliation.overview.businessCollectionLabel	营业收款：
 finance.paymentReconciliation.overview.qrCollectionLabel	收款码收款：
 finance.paymentReconciliation.overview.tips.onAccount.prefix	「挂账消费」客户使用挂账消费的金额
@@ -369,7 +375,7 @@ finance.paymentReconciliation.businessType.orderPrice	营业收款
 finance.paymentReconciliation.businessType.balancePrice	储值收款
 finance.paymentReconciliation.businessType.cardPrice	权益卡收款
 finance.paymentReconciliation.businessType.activityReservationPrice	活动预约收款
-finance.paymentReconciliation.businessType.shopPrice	商城收款
+finance.paymentReconciliation.businessType.shopPrice	合盈商城收款
 finance.paymentReconciliation.businessType.onAccountPrice	挂账收款
 finance.paymentReconciliation.businessType.reserveDeskPrice	订金收款
 finance.handover.sections.payTypeComposition	支付类型构成
@@ -411,7 +417,7 @@ finance.groupPurchaseReconciliation.filter.all	全部
 finance.groupPurchaseReconciliation.filter.douyin	抖音
 finance.groupPurchaseReconciliation.filter.meituan	美团
 finance.groupPurchaseReconciliation.sections.couponComposition	团购券构成
-finance.groupPurchaseReconciliation.overview.title	团购对账概况
+finance.groupPurchaseReconciliation.overview.title	团购对账
 finance.groupPurchaseReconciliation.overview.note	预计应得金额仅供对账参考，团购平台应结算金额，请以平台账单为准
 finance.groupPurchaseReconciliation.overview.cards.platformServiceFee.tips	商家承担的所有服务费，包含平台服务费
 finance.groupPurchaseReconciliation.overview.cards.groupPrice.tips	团购券的售卖价格
@@ -421,14 +427,14 @@ finance.groupPurchaseReconciliation.overview.cards.verifiedCouponQty.title	核�
 finance.groupPurchaseReconciliation.overview.cards.verifiedCouponQty.tips	已核销的团购券数量
 finance.groupPurchaseReconciliation.table.close	关闭
 finance.groupPurchaseReconciliation.table.columns.couponName	团购券名称
-finance.groupPurchaseReconciliation.table.columns.verifySheetNum	核销张数
+finance.groupPurchaseReconciliation.table.columns.verifySheetNum	核销券数量
 finance.groupPurchaseReconciliation.table.columns.counterPrice	门市价
 finance.groupPurchaseReconciliation.table.columns.couponSellPrice	团购价格
-finance.groupPurchaseReconciliation.table.columns.orderPayPrice	客户购买券支付金额
+finance.groupPurchaseReconciliation.table.columns.orderPayPrice	客户购买价
 finance.groupPurchaseReconciliation.table.columns.merchantTicketAmount	商家促销金额
 finance.groupPurchaseReconciliation.table.columns.servicePrice	服务费
 finance.groupPurchaseReconciliation.table.columns.couponRealPrice	预计应得
-finance.groupPurchaseReconciliation.table.columns.income	团购券收入
+finance.groupPurchaseReconciliation.table.columns.income	团购收入
 finance.groupPurchaseReconciliation.table.columns.couponDiscountPrice	团购券优惠
 finance.groupPurchaseReconciliation.table.columns.orderDiscountPrice	券抵扣金额
 finance.groupPurchaseReconciliation.table.tips.counterPrice	团购券的门市价
@@ -447,10 +453,10 @@ finance.desk.table.columns.actualIncome	营业收入
 finance.desk.table.columns.orderDiscountPrice	优惠金额
 finance.desk.table.columns.openTableNum	开台数
 finance.desk.table.columns.diningNum	就餐人数
-finance.desk.table.columns.beforeDiscountDiningUnitPrice	优惠前人均
-finance.desk.table.columns.afterDiscountDiningUnitPrice	优惠后人均
-finance.desk.table.columns.beforeDiscountDeskUnitPrice	优惠前桌均
-finance.desk.table.columns.afterDiscountDeskUnitPrice	优惠后桌均
+finance.desk.table.columns.beforeDiscountDiningUnitPrice	折前人均
+finance.desk.table.columns.afterDiscountDiningUnitPrice	折后人均
+finance.desk.table.columns.beforeDiscountDeskUnitPrice	折前桌均
+finance.desk.table.columns.afterDiscountDeskUnitPrice	折后桌均
 finance.desk.table.columns.serviceFeeIncome	服务费收入
 finance.desk.table.columns.openTableRate	开台率
 finance.desk.table.columns.turnoverRate	翻台率
@@ -558,7 +564,7 @@ order.detail.serviceFee	服务费
 order.addressEditor.regionDialog.title	选择所在地区
 order.addressEditor.regionDialog.province	省
 order.addressEditor.regionDialog.city	市
-order.expressInfo.title	物流信息
+order.expressInfo.title	配送信息
 order.expressInfo.recipientName	收货人
 order.expressInfo.mobile	手机号
 order.expressInfo.shippingAddress	收货地址
@@ -571,7 +577,7 @@ order.thirdDelivery.platform	配送平台
 order.thirdDelivery.deliveryFee	配送费
 order.thirdDelivery.riderName	骑手姓名
 order.thirdDelivery.riderPhone	骑手电话
-order.refundInfo.title	退款明细
+order.refundInfo.title	退款详情
 order.refundInfo.goods	商品
 order.refundInfo.reverseDetail	反结账明细
 order.refundInfo.payGoods	支付商品
@@ -748,7 +754,6 @@ reserve.detail.payType.tiktok	抖音
 reserve.operator.refundDeposit	退订金
 reserve.operator.refundTitle	退款
 reserve.operator.refundConfirm	确定要退款吗？
-reserve.add.inputMobile	请输入联系电话
 secondaryScreen.memberBenefits	微信扫码，解锁会员权益
 secondaryScreen.settlementList	结算清单
 secondaryScreen.amountDue	订单应收
@@ -780,6 +785,7 @@ settings.printer.failedLog.ignoreAll	全部忽略
 settings.printer.failedLog.printAll	全部补打
 settings.printer.failedLog.failureInfo	失败原因
 settings.printer.failedLog.failureInfoTitle	打印失败原因
+reserve.add.inputMobile	请输入联系电话
 settings.printer.failedLog.ignore	忽略
 settings.printer.failedLog.ignoreOneTitle	确定忽略该条打印失败记录吗？
 settings.printer.failedLog.ignoreOneContent	忽略后，该条打印失败记录将被删除
@@ -818,7 +824,7 @@ settlement.orderInfo.printReceipt	打印小票
 settlement.payDialog.cancelPayment	取消支付
 settlement.payDialog.gotIt	我知道了
 settlement.payDialog.back	返回
-settlement.payDialog.waitPay	等待支付
+settlement.payDialog.waitPay	等待完成支付
 settlement.payDialog.payAgain	重新收款
 settlement.payDialog.cancelCollect	取消收款
 settlement.payDialog.cancelCollectBtn	取消收款
@@ -833,8 +839,6 @@ settlement.runtime.payStatusQueryError	支付状态查询异常，请重试
 widgets.scanner.title	扫码
 widgets.scanner.description	请扫描客户二维码
 widgets.scanner.cameraUnavailable	当前设备没有可用的摄像头
-widgets.inletButtons.reserveDesk	预订桌
-widgets.inletButtons.deskManage	桌台管理
 """
 
 WRITTEN = dict(line.split('\t', 1) for line in _ROWS.strip().split('\n'))
