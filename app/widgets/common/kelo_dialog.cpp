@@ -1,0 +1,398 @@
+#include "widgets/common/kelo_dialog.h"
+
+#include "i18n/translations.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+// ---- KeloDialogLayout
+
+KeloDialogLayout::KeloDialogLayout(int width, int height, QWidget* child, QWidget* parent)
+    : QWidget(parent), layout_(new QVBoxLayout(this)) {
+    setFixedSize(width, height);
+    layout_->setContentsMargins(defaultPadding());
+    layout_->setSpacing(0);
+    if (child) setChild(child);
+}
+
+KeloDialogLayout* KeloDialogLayout::withContainer(QWidget* container, QWidget* parent) {
+    const QSize size = container->sizeHint().isValid() ? container->sizeHint() : container->size();
+    auto* frame = new KeloDialogLayout(size.width(), size.height(), nullptr, parent);
+    frame->drawsFrame_ = false;
+    frame->setPadding(QMargins());
+    frame->setChild(container);
+    return frame;
+}
+
+void KeloDialogLayout::setChild(QWidget* child) {
+    if (child_ == child) return;
+    if (child_) child_->deleteLater();
+    child_ = child;
+    if (child) layout_->addWidget(child);
+}
+
+void KeloDialogLayout::setPadding(const QMargins& padding) { layout_->setContentsMargins(padding); }
+QMargins KeloDialogLayout::padding() const { return layout_->contentsMargins(); }
+
+void KeloDialogLayout::setFrameSize(int width, int height) {
+    const QSize target(width, height);
+    if (!animated_) {
+        setFixedSize(target);
+        return;
+    }
+    if (!animation_) {
+        animation_ = new QVariantAnimation(this);
+        animation_->setDuration(200);
+        connect(animation_, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& v) { setFixedSize(v.toSize()); });
+    }
+    animation_->stop();
+    animation_->setStartValue(size());
+    animation_->setEndValue(target);
+    animation_->start();
+}
+
+void KeloDialogLayout::paintEvent(QPaintEvent*) {
+    if (!drawsFrame_) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(KeloColor::white);
+    p.drawRoundedRect(QRectF(rect()), KeloMetric::dialogRadius, KeloMetric::dialogRadius);
+}
+
+// ---- KeloDialogHeader
+
+namespace {
+constexpr int kCloseBox = 48;    // the tap area of the close icon
+constexpr int kCloseShift = 10;  // the icon sits this far right of its place in the row
+}  // namespace
+
+KeloDialogHeader::KeloDialogHeader(const KeloDialogHeaderSpec& spec, QWidget* parent)
+    : QWidget(parent),
+      spec_(spec),
+      title_(new KeloElidedLabel(spec.title, KeloTheme::font(spec.fontSize, 600), KeloColor::text, this)) {
+    setFixedHeight(KeloMetric::dialogHeaderHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    title_->setAlignment(spec.textAlign);
+    if (!spec.hideClose) {
+        close_ = new KeloGlyphButton(KeloGlyphs::close, 24, KeloColor::secondaryText, this);
+        connect(close_, &KeloGlyphButton::tapped, this, [this] {
+            if (spec_.onClose)
+                spec_.onClose();
+            else
+                KeloNavigator::pop(this);
+        });
+    }
+    place();
+}
+
+void KeloDialogHeader::setTitle(const QString& title) {
+    spec_.title = title;
+    title_->setText(title);
+}
+
+void KeloDialogHeader::setTitleWidget(QWidget* widget) {
+    if (titleWidget_ && titleWidget_ != widget) titleWidget_->deleteLater();
+    titleWidget_ = widget;
+    if (widget) widget->setParent(this);
+    title_->setVisible(!widget);
+    if (widget) widget->show();
+    place();
+}
+
+void KeloDialogHeader::resizeEvent(QResizeEvent*) { place(); }
+
+void KeloDialogHeader::place() {
+    const QMargins pad = spec_.padding.value_or(QMargins(20, 0, 20, 0));
+    const QRect row = rect().marginsRemoved(QMargins(pad.left(), pad.top(), pad.right(), pad.bottom()));
+    const int iconRoom = close_ ? kCloseBox : 0;
+    const QRect titleRect(row.x(), row.y(), std::max(0, row.width() - iconRoom), row.height());
+    title_->setGeometry(titleRect);
+    if (titleWidget_) {
+        const int h = std::min(titleRect.height(), titleWidget_->sizeHint().height());
+        titleWidget_->setGeometry(titleRect.x(), titleRect.y() + (titleRect.height() - h) / 2, titleRect.width(), h);
+    }
+    if (close_)
+        close_->setGeometry(row.right() + 1 - kCloseBox + kCloseShift, row.y() + (row.height() - kCloseBox) / 2,
+                            kCloseBox, kCloseBox);
+}
+
+// ---- KeloDialogFooter
+
+KeloDialogFooter::KeloDialogFooter(const KeloDialogFooterSpec& spec, QWidget* parent)
+    : QWidget(parent), spec_(spec), row_(new QHBoxLayout(this)) {
+    setFixedHeight(KeloMetric::dialogFooterHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(0);
+    row_->addStretch(1);  // replaced by the leading content when one is set
+    auto button = [this](KeloButtonType type, int width, bool disabled) {
+        return new KeloButton({.type = type,
+                               .size = {width, KeloMetric::dialogButtonHeight},
+                               .fontSize = 14,
+                               .disabled = disabled},
+                              this);
+    };
+    if (!spec.hideCancel) {
+        cancel_ = button(KeloButtonType::outline, spec.cancelWidth, spec.cancelDisabled);
+        connect(cancel_, &KeloButton::tapped, this, [this] {
+            if (spec_.onCancel)
+                spec_.onCancel();
+            else
+                KeloNavigator::pop(this);
+        });
+        row_->addWidget(cancel_, 0, Qt::AlignVCenter);
+    }
+    if (!spec.hideConfirm) {
+        // The gap belongs to the confirm button, also when there is no cancel.
+        row_->addSpacing(KeloMetric::dialogButtonGap);
+        confirm_ = button(KeloButtonType::primary, spec.confirmWidth, spec.confirmDisabled);
+        connect(confirm_, &KeloButton::tapped, this, [this] {
+            if (spec_.onConfirm)
+                spec_.onConfirm();
+            else
+                KeloNavigator::pop(this);
+        });
+        row_->addWidget(confirm_, 0, Qt::AlignVCenter);
+    }
+    retranslate();
+    onLocaleChanged(this, [this](const Translations&) { retranslate(); });
+}
+
+void KeloDialogFooter::retranslate() {
+    const Translations& tr = t();
+    if (cancel_) cancel_->setText(spec_.cancelText.isEmpty() ? tr.common.cancel : spec_.cancelText);
+    if (confirm_) confirm_->setText(spec_.confirmText.isEmpty() ? tr.common.confirm : spec_.confirmText);
+}
+
+void KeloDialogFooter::setLeading(QWidget* leading) {
+    if (leading_ == leading) return;
+    QLayoutItem* first = row_->takeAt(0);
+    if (first && !first->widget()) delete first;
+    if (leading_) leading_->deleteLater();
+    leading_ = leading;
+    if (leading)
+        row_->insertWidget(0, leading, 1);
+    else
+        row_->insertStretch(0, 1);
+}
+
+void KeloDialogFooter::setConfirmDisabled(bool disabled) {
+    spec_.confirmDisabled = disabled;
+    if (confirm_) confirm_->setButtonDisabled(disabled);
+}
+
+void KeloDialogFooter::setCancelDisabled(bool disabled) {
+    spec_.cancelDisabled = disabled;
+    if (cancel_) cancel_->setButtonDisabled(disabled);
+}
+
+// ---- KeloAlertCustom
+
+QFont KeloAlertCustom::contentFont() { return KeloTheme::font(14); }
+QColor KeloAlertCustom::contentColor() { return KeloColor::message; }
+
+KeloAlertCustom::KeloAlertCustom(const AlertSpec& spec, KeloAlertActions actions, QWidget* parent)
+    : KeloDialogLayout(spec.width > 0 ? spec.width : KeloMetric::alertWidth,
+                       spec.height > 0 ? spec.height : KeloMetric::alertHeight, nullptr, parent),
+      spec_(spec) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    header_ = new KeloDialogHeader({.title = spec.title, .padding = QMargins(), .fontSize = 16, .hideClose = spec.hideClose},
+                                   column);
+    layout->addWidget(header_);
+
+    auto* body = new QWidget(column);
+    body_ = new QVBoxLayout(body);
+    body_->setContentsMargins(0, 0, 0, 10);
+    body_->setSpacing(0);
+    content_ = new KeloParagraph(spec.content, contentFont(), contentColor(), contentLineHeight, body);
+    body_->addWidget(content_);
+    body_->addStretch(1);
+    layout->addWidget(body, 1);
+
+    // The confirm and cancel actions close with 1 and 0 unless the caller takes over.
+    KeloDialogFooterSpec footer{
+        .cancelText = spec.cancelText,
+        .confirmText = spec.confirmText,
+        .hideCancel = spec.hideCancel,
+        .hideConfirm = spec.hideConfirm,
+    };
+    footer.onConfirm = actions.onConfirm ? actions.onConfirm : [this] { KeloNavigator::pop(this, 1); };
+    footer.onCancel = actions.onCancel ? actions.onCancel : [this] { KeloNavigator::pop(this, 0); };
+    footer_ = new KeloDialogFooter(footer, column);
+    layout->addWidget(footer_);
+
+    setChild(column);
+    retranslate();
+    onLocaleChanged(this, [this](const Translations&) { retranslate(); });
+}
+
+void KeloAlertCustom::retranslate() {
+    if (spec_.title.isEmpty()) header_->setTitle(t().common.tip);
+}
+
+void KeloAlertCustom::setContentWidget(QWidget* content) {
+    if (contentWidget_ == content) return;
+    if (contentWidget_) contentWidget_->deleteLater();
+    contentWidget_ = content;
+    content_->setVisible(!content);
+    if (!content) {
+        body_->setContentsMargins(0, 0, 0, 10);
+        return;
+    }
+    // A given content widget takes the whole body, without the message's margin.
+    body_->setContentsMargins(0, 0, 0, 0);
+    body_->insertWidget(0, content, 1);
+}
+
+void KeloAlertCustom::setFooterLeading(QWidget* leading) { footer_->setLeading(leading); }
+
+Future<DialogResult> showKeloAlert(const QWidget* context, const AlertSpec& spec, KeloAlertActions actions) {
+    return toDialogResult(KeloNavigator::showDialog(context, new KeloAlertCustom(spec, std::move(actions))));
+}
+
+Future<DialogResult> showKeloDialog(const QWidget* context, const QString& content, const QString& title) {
+    AlertSpec spec;
+    spec.title = title;
+    spec.content = content;
+    spec.height = 180;
+    return showKeloAlert(context, spec);
+}
+
+// ---- KeloAlert
+
+namespace {
+
+constexpr int kIosWidth = 270;
+constexpr int kIosActionHeight = 44;
+constexpr qreal kIosRadius = 14;
+
+// One action of the iOS-style alert: a label over the full cell.
+class IosAction : public QWidget {
+public:
+    IosAction(const QColor& color, int weight, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent), color_(color), onTap_(std::move(onTap)) {
+        setFont(KeloTheme::font(17, weight));
+        setFixedHeight(kIosActionHeight);
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setText(const QString& text) {
+        text_ = text;
+        update();
+    }
+    const QString& text() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (pressed_) p.fillRect(rect(), QColor(0, 0, 0, 20));
+        p.setPen(color_);
+        p.drawText(rect(), Qt::AlignCenter, fontMetrics().elidedText(text_, Qt::ElideRight, width() - 16));
+    }
+    void mousePressEvent(QMouseEvent*) override {
+        pressed_ = true;
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const bool hit = pressed_ && rect().contains(event->position().toPoint());
+        pressed_ = false;
+        update();
+        if (hit && onTap_) onTap_();
+    }
+
+private:
+    QColor color_;
+    std::function<void()> onTap_;
+    QString text_;
+    bool pressed_ = false;
+};
+
+}  // namespace
+
+KeloAlert::KeloAlert(const KeloIosAlertSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
+    setFixedWidth(kIosWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* texts = new QWidget(this);
+    auto* textLayout = new QVBoxLayout(texts);
+    textLayout->setContentsMargins(16, 20, 16, 20);
+    textLayout->setSpacing(4);
+    auto* title = new KeloParagraph(spec.title, KeloTheme::font(17, 600), QColor(0, 0, 0), 22, texts);
+    title->setObjectName(QStringLiteral("title"));
+    title->setAlignment(Qt::AlignHCenter);
+    textLayout->addWidget(title);
+    if (!spec.msg.isEmpty()) {
+        auto* msg = new KeloParagraph(spec.msg, KeloTheme::font(13), QColor(0, 0, 0), 18, texts);
+        msg->setObjectName(QStringLiteral("msg"));
+        msg->setAlignment(Qt::AlignHCenter);
+        textLayout->addWidget(msg);
+    }
+    layout->addWidget(texts);
+
+    auto* actions = new QWidget(this);
+    actions->setFixedHeight(kIosActionHeight + 1);
+    auto* row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 1, 0, 0);
+    row->setSpacing(1);
+    // Each action closes the alert first, then tells the caller.
+    auto* cancel = new IosAction(KeloColor::iosBlue, 400, [this] {
+        KeloNavigator::pop(this, 0);
+        if (spec_.onCancel) spec_.onCancel();
+    }, actions);
+    auto* confirm = new IosAction(KeloColor::iosRed, 400, [this] {
+        KeloNavigator::pop(this, 1);
+        if (spec_.onConfirm) spec_.onConfirm();
+    }, actions);
+    cancel_ = cancel;
+    confirm_ = confirm;
+    row->addWidget(cancel, 1);
+    row->addWidget(confirm, 1);
+    layout->addWidget(actions);
+
+    retranslate();
+    onLocaleChanged(this, [this](const Translations&) { retranslate(); });
+    adjustSize();
+}
+
+void KeloAlert::retranslate() {
+    const Translations& tr = t();
+    static_cast<IosAction*>(cancel_)->setText(spec_.cancelText.isEmpty() ? tr.common.cancel : spec_.cancelText);
+    static_cast<IosAction*>(confirm_)->setText(spec_.confirmText.isEmpty() ? tr.common.confirm : spec_.confirmText);
+}
+
+void KeloAlert::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(KeloColor::iosAlertFill);
+    p.drawRoundedRect(QRectF(rect()), kIosRadius, kIosRadius);
+    // Hairlines above the actions and between them.
+    p.setPen(QPen(KeloColor::iosAlertLine, 1));
+    const int top = height() - kIosActionHeight - 1;
+    p.drawLine(QPointF(0, top + 0.5), QPointF(width(), top + 0.5));
+    const qreal mid = cancel_->geometry().right() + 1.5;
+    p.drawLine(QPointF(mid, top), QPointF(mid, height()));
+}
+
+Future<DialogResult> showKeloIosAlert(const QWidget* context, const KeloIosAlertSpec& spec) {
+    return toDialogResult(KeloNavigator::showDialog(context, new KeloAlert(spec)));
+}
+
+}  // namespace kelo

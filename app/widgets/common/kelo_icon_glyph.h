@@ -1,0 +1,64 @@
+#pragma once
+// Pictograms of the application's icon font ("kelopad"), by code point.
+//
+// paintKeloGlyph() is the one place that turns a code point into pixels. Until
+// the icon font ships, the glyphs the kit needs are drawn as vectors here; the
+// font then replaces the body of that function and every user stays as it is.
+#include <QColor>
+#include <QRectF>
+#include <QWidget>
+
+class QPainter;
+
+namespace kelo {
+
+using KeloGlyph = char32_t;
+
+namespace KeloGlyphs {
+inline constexpr KeloGlyph close = 0xE005;
+inline constexpr KeloGlyph chevronLeft = 0xE059;
+}  // namespace KeloGlyphs
+
+// Draws `glyph` filling the square `box` in `color`.
+void paintKeloGlyph(QPainter& painter, const QRectF& box, KeloGlyph glyph, const QColor& color);
+
+// A glyph at a fixed size and colour, as an element of a layout.
+class KeloIconView : public QWidget {
+    Q_OBJECT
+public:
+    KeloIconView(KeloGlyph glyph, int size, const QColor& color, QWidget* parent = nullptr);
+    void setColor(const QColor& color);
+    KeloGlyph glyph() const { return glyph_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    KeloGlyph glyph_;
+    QColor color_;
+};
+
+// A tappable glyph (the close icon of dialogs and drawers): the icon centred in
+// the button's box.
+class KeloGlyphButton : public QWidget {
+    Q_OBJECT
+public:
+    KeloGlyphButton(KeloGlyph glyph, int iconSize, const QColor& color, QWidget* parent = nullptr);
+    KeloGlyph glyph() const { return glyph_; }
+
+signals:
+    void tapped();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    KeloGlyph glyph_;
+    int iconSize_;
+    QColor color_;
+    bool pressed_ = false;
+};
+
+}  // namespace kelo

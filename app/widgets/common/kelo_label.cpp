@@ -1,0 +1,120 @@
+#include "widgets/common/kelo_label.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace kelo {
+
+int keloTextWidth(const QFont& font, const QString& text) {
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+QString keloElide(const QFont& font, const QString& text, int width) {
+    if (keloTextWidth(font, text) <= width) return text;
+    return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
+}
+
+KeloElidedLabel::KeloElidedLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+    : QWidget(parent), text_(text), color_(color) {
+    setFont(font);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void KeloElidedLabel::setText(const QString& text) {
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+void KeloElidedLabel::setColor(const QColor& color) {
+    color_ = color;
+    update();
+}
+
+void KeloElidedLabel::setAlignment(Qt::Alignment alignment) {
+    if (!(alignment & Qt::AlignVertical_Mask)) alignment |= Qt::AlignVCenter;
+    alignment_ = alignment;
+    update();
+}
+
+QString KeloElidedLabel::shownText() const {
+    return keloElide(font(), text_, contentsRect().width());
+}
+
+QSize KeloElidedLabel::sizeHint() const {
+    return QSize(keloTextWidth(font(), text_), fontMetrics().height());
+}
+
+QSize KeloElidedLabel::minimumSizeHint() const { return QSize(0, fontMetrics().height()); }
+
+void KeloElidedLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(color_);
+    p.drawText(contentsRect(), int(alignment_) | Qt::TextSingleLine, shownText());
+}
+
+KeloParagraph::KeloParagraph(const QString& text, const QFont& font, const QColor& color, qreal lineHeight,
+                             QWidget* parent)
+    : QWidget(parent), text_(text), color_(color), lineHeight_(lineHeight) {
+    setFont(font);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void KeloParagraph::setText(const QString& text) {
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+void KeloParagraph::setAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+template <typename F>
+int KeloParagraph::layOut(int width, F&& perLine) const {
+    // Each paragraph of the text is broken into lines; every line takes exactly
+    // lineHeight_ pixels, the glyphs centred in it.
+    int lines = 0;
+    const QStringList paragraphs = text_.split(QLatin1Char('\n'));
+    for (const QString& para : paragraphs) {
+        QTextLayout layout(para, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setAlignment(alignment_);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, width));
+            const qreal top = lines * lineHeight_ + (lineHeight_ - line.height()) / 2;
+            line.setPosition(QPointF(0, top));
+            ++lines;
+        }
+        layout.endLayout();
+        perLine(layout);
+    }
+    return lines;
+}
+
+int KeloParagraph::lineCount(int width) const {
+    return layOut(width, [](const QTextLayout&) {});
+}
+
+int KeloParagraph::heightForWidth(int width) const { return int(std::ceil(lineCount(width) * lineHeight_)); }
+
+QSize KeloParagraph::sizeHint() const {
+    const int w = std::max(1, keloTextWidth(font(), text_));
+    return QSize(w, heightForWidth(w));
+}
+
+void KeloParagraph::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(color_);
+    layOut(width(), [&](const QTextLayout& layout) { layout.draw(&p, QPointF(0, 0)); });
+}
+
+}  // namespace kelo

@@ -1,0 +1,69 @@
+#pragma once
+// One line of text that ends with an ellipsis when it does not fit (titles of
+// dialogs and drawers).
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+namespace kelo {
+
+// The width that `text` really takes in `font`, rounded up.
+int keloTextWidth(const QFont& font, const QString& text);
+// `text` as it fits into `width`: unchanged when it fits, else cut with "…".
+QString keloElide(const QFont& font, const QString& text, int width);
+
+class KeloElidedLabel : public QWidget {
+    Q_OBJECT
+public:
+    KeloElidedLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    void setColor(const QColor& color);
+    void setAlignment(Qt::Alignment alignment);
+    // The text as drawn at the current width.
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    QColor color_;
+    Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+// Wrapped text with a fixed line height in pixels (dialog messages, tip bubbles).
+class KeloParagraph : public QWidget {
+    Q_OBJECT
+public:
+    KeloParagraph(const QString& text, const QFont& font, const QColor& color, qreal lineHeight,
+                  QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    // Horizontal alignment of the lines (left by default).
+    void setAlignment(Qt::Alignment alignment);
+    // Lines of the text at `width`.
+    int lineCount(int width) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    template <typename F>
+    int layOut(int width, F&& perLine) const;
+
+    QString text_;
+    QColor color_;
+    qreal lineHeight_;
+    Qt::Alignment alignment_ = Qt::AlignLeft;
+};
+
+}  // namespace kelo

@@ -1,0 +1,143 @@
+#include "widgets/common/kelo_popup.h"
+
+#include "widgets/common/kelo_floating.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelo {
+
+namespace {
+
+constexpr int kGap = 6;  // between the content and the bubble
+
+class Bubble : public QWidget {
+public:
+    Bubble(const QString& tips, int width) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedWidth(width);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(10, 8, 10, 8);
+        layout->addWidget(new KeloParagraph(tips, KeloTheme::font(12), KeloColor::onPrimary, 18, this));
+        setFixedHeight(layout->heightForWidth(width));
+    }
+    qreal growth = 1;  // the bubble grows into place from 80 % as it fades in
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(KeloColor::bubble);
+        const QRectF r(rect());
+        const qreal s = growth;
+        const QRectF g(r.left(), r.bottom() - r.height() * s, r.width() * s, r.height() * s);
+        p.drawRoundedRect(g, 4, 4);
+    }
+};
+
+}  // namespace
+
+KeloPopup::KeloPopup(QWidget* child, const QString& tips, int width, bool useOverlay, bool below, QWidget* parent)
+    : QWidget(parent), child_(child), useOverlay_(useOverlay), below_(below) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (child) {
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(child);
+    }
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+
+    auto* bubble = new Bubble(tips, width);
+    const bool underneath = useOverlay && below;
+    anchor_ = new KeloFloatingAnchor(this, bubble, [underneath](const QRect& a, const QSize& s) {
+        return underneath ? QPoint(a.x(), a.y() + a.height() + kGap) : QPoint(a.x(), a.y() - kGap - s.height());
+    });
+
+    fade_ = new QVariantAnimation(this);
+    fade_->setStartValue(0.0);
+    fade_->setEndValue(1.0);
+    auto* opacity = new QGraphicsOpacityEffect(bubble);
+    opacity->setOpacity(0);
+    bubble->setGraphicsEffect(opacity);
+    connect(fade_, &QVariantAnimation::valueChanged, bubble, [bubble, opacity](const QVariant& v) {
+        const qreal x = v.toReal();
+        opacity->setOpacity(x);
+        bubble->growth = 0.8 + 0.2 * x;
+        bubble->update();
+    });
+    connect(fade_, &QVariantAnimation::finished, this, [this] {
+        if (!appearing_) anchor_->setActive(false);
+    });
+
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    timer_->setInterval(6000);
+    connect(timer_, &QTimer::timeout, this, &KeloPopup::hideBubble);
+}
+
+KeloPopup::~KeloPopup() = default;
+
+void KeloPopup::setHideAfter(int ms) { timer_->setInterval(ms); }
+
+QWidget* KeloPopup::bubble() const { return anchor_->companion(); }
+
+bool KeloPopup::isBubbleShown() const { return anchor_->isActive() && appearing_; }
+
+void KeloPopup::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggle();
+}
+
+void KeloPopup::toggle() {
+    if (isBubbleShown())
+        hideBubble();
+    else
+        showBubble();
+}
+
+void KeloPopup::showBubble() {
+    appearing_ = true;
+    anchor_->setActive(true);
+    if (useOverlay_) {
+        // The top-layer bubble appears at once.
+        static_cast<QGraphicsOpacityEffect*>(bubble()->graphicsEffect())->setOpacity(1);
+        static_cast<Bubble*>(bubble())->growth = 1;
+    } else {
+        fadeTo(1.0, 150);
+    }
+    timer_->start();
+}
+
+void KeloPopup::hideBubble() {
+    timer_->stop();
+    if (!appearing_) return;
+    appearing_ = false;
+    if (useOverlay_) {
+        anchor_->setActive(false);
+        return;
+    }
+    fadeTo(0.0, 75);
+}
+
+void KeloPopup::fadeTo(qreal target, int fullDurationMs) {
+    // From wherever the bubble is now: a half-shown bubble takes half the time.
+    const auto* opacity = static_cast<QGraphicsOpacityEffect*>(bubble()->graphicsEffect());
+    const qreal from = opacity->opacity();
+    fade_->stop();
+    fade_->setStartValue(from);
+    fade_->setEndValue(target);
+    fade_->setDuration(std::max(1, int(fullDurationMs * std::abs(target - from))));
+    fade_->start();
+}
+
+}  // namespace kelo

@@ -1,0 +1,132 @@
+#pragma once
+// The stack of routes that fills the main window: full pages, modal dialogs
+// over them, and on top of everything one overlay layer with the toast and the
+// loading indicator.
+//
+// Each route completes its future when it leaves the stack: with the result
+// given to pop(), or with no result when it is removed by a push that clears
+// the stack or when the stack itself goes away.
+//
+//   stack->pushDialog(alert).then(this, [](const QVariant& r) { ... });
+//   stack->pop(1);   // closes the top route (here the dialog) with 1
+#include "utils/future.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QTimer;
+
+namespace kelo {
+
+struct KeloDialogOptions {
+    bool barrierDismissible = false;  // a tap outside closes the dialog (no result)
+    QColor barrierColor;              // invalid: the standard dimming
+};
+
+enum class KeloToastPosition { center, bottom };
+
+// The toast and loading layer. It lets taps through, except while loading.
+class KeloOverlayLayer : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeloOverlayLayer(QWidget* parent = nullptr);
+
+    // A newer toast replaces the one on screen, with its own duration.
+    void showToast(const QString& text, int durationMs = 2000, KeloToastPosition position = KeloToastPosition::center);
+    void hideToast();
+    bool isToastVisible() const;
+    QString toastText() const;
+
+    // Blocks input to everything below until hideLoading().
+    void showLoading(const QString& text = {});
+    void hideLoading();
+    bool isLoading() const { return loading_; }
+    QString loadingText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void place();
+
+    QWidget* toast_;
+    QLabel* toastLabel_;
+    QTimer* toastTimer_;
+    KeloToastPosition toastPosition_ = KeloToastPosition::center;
+    QWidget* loadingBox_;
+    QLabel* loadingLabel_;
+    QTimer* spinTimer_;
+    int spinAngle_ = 0;
+    bool loading_ = false;
+};
+
+class KeloRouteStack : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeloRouteStack(QWidget* parent = nullptr);
+    ~KeloRouteStack() override;
+
+    // A full page on top; the pages below it stay alive but hidden.
+    Future<QVariant> pushPage(QWidget* page, const QString& name = {}, const QVariant& arguments = {});
+    // `page` becomes the only route; every other route completes with no result.
+    Future<QVariant> pushPageAndRemoveAll(QWidget* page, const QString& name = {}, const QVariant& arguments = {});
+    // A modal dialog centred over the routes below it; `dialog` keeps its size.
+    Future<QVariant> pushDialog(QWidget* dialog, const KeloDialogOptions& options = {});
+
+    // True when there is a route to go back from (a second page or a dialog).
+    bool canPop() const;
+    // Closes the top route with `result`; the first page is never closed.
+    bool pop(const QVariant& result = {});
+    // Closes the route that holds `w` (and only it) with `result`.
+    bool removeRouteOf(const QWidget* w, const QVariant& result = {});
+
+    int routeCount() const { return int(routes_.size()); }
+    int dialogCount() const;
+    // The name of the top page (dialogs have no name).
+    QString currentRouteName() const;
+    QVariant currentRouteArguments() const;
+    QWidget* currentPage() const;
+    QWidget* topRoute() const;  // the top page or dialog content
+
+    KeloOverlayLayer* overlay() const { return overlay_; }
+    void showToast(const QString& text, int durationMs = 2000, KeloToastPosition position = KeloToastPosition::center);
+    void showLoading(const QString& text = {});
+    void hideLoading();
+
+    // The stack that shows `w`, through its parents; nullptr when none does.
+    static KeloRouteStack* of(const QWidget* w);
+    // The application's stack: the installed global navigator, when it is one.
+    static KeloRouteStack* primary();
+
+signals:
+    void routesChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Route {
+        QPointer<QWidget> surface;  // the page itself, or the dialog's barrier
+        QPointer<QWidget> content;
+        QString name;
+        QVariant arguments;
+        bool dialog = false;
+        Promise<QVariant> done;
+    };
+    Future<QVariant> add(Route route);
+    void discard(Route& route, const QVariant& result);
+    void restack();
+
+    std::vector<Route> routes_;
+    KeloOverlayLayer* overlay_;
+};
+
+}  // namespace kelo

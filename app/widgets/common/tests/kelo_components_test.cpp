@@ -1,0 +1,234 @@
+#include "i18n/translations.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_lines.h"
+#include "widgets/common/kelo_popup.h"
+#include "widgets/common/kelo_remark_input.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_shake.h"
+#include "widgets/common/kelo_theme.h"
+
+#include "support/test_support.h"
+#include "widget_test_util.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace std::chrono_literals;
+
+TEST(KeloHexColor, reads_rgb_and_argb_texts) {
+    EXPECT_EQ(keloHexColor("#5369f8").rgba(), 0xFF5369F8u);
+    EXPECT_EQ(keloHexColor("5369F8").rgba(), 0xFF5369F8u);
+    EXPECT_EQ(keloHexColor("80FF0000").rgba(), 0x80FF0000u);
+    EXPECT_EQ(keloHexColor("#80ff0000").alpha(), 0x80);
+    // Anything else gives the fallback.
+    for (const char* bad : {"", "#FFF", "GG0000", "#12345", "123456789", "#+12345"})
+        EXPECT_EQ(keloHexColor(bad, Qt::red), QColor(Qt::red)) << bad;
+}
+
+TEST(KeloCutLine, centres_its_caption_over_the_line) {
+    EXPECT_EQ(keloStringWidth(QStringLiteral("退款信息"), 14), 56);
+    EXPECT_EQ(keloStringWidth(QStringLiteral("A1 退"), 14), 14 + 3 * 7);
+
+    KeloCutLine line({.width = 336, .margin = QMargins(0, 20, 0, 20), .text = QStringLiteral("退款信息")});
+    EXPECT_EQ(line.size(), QSize(336, 40));
+    EXPECT_EQ(line.captionRect(), QRect(124, 10, 88, 20));
+    const QImage img = line.grab().toImage();
+    EXPECT_EQ(img.pixelColor(130, 20), QColor(Qt::white));  // the caption covers the dashes
+    EXPECT_EQ(img.pixelColor(2, 20).rgb(), KeloColor::controlBorder.rgb());
+
+    KeloCutLine plain({.width = 200, .margin = QMargins(0, 10, 0, 10)});
+    EXPECT_TRUE(plain.captionRect().isEmpty());
+    EXPECT_EQ(KeloDottedLine(150).size(), QSize(150, 1));
+}
+
+TEST(ShakeAnimation, swings_through_the_angle_sequence) {
+    const qreal r = 0.1;
+    const std::vector<std::pair<qreal, qreal>> points = {{0, 0},     {0.1, r},      {0.2, r / 2}, {0.3, 0},
+                                                         {0.45, -r / 2}, {0.6, -r}, {0.8, -r / 2}, {1, 0}};
+    for (auto [t, angle] : points) EXPECT_NEAR(ShakeAnimationWidget::angleAt(t, r), angle, 1e-9) << t;
+}
+
+TEST(ShakeAnimation, a_shake_swings_four_times_then_rests) {
+    ShakeAnimationController ctl;
+    ctl.start();  // nothing attached yet
+    EXPECT_FALSE(ctl.isShaking());
+
+    auto* shake = new ShakeAnimationWidget(new QLabel("bell"), 0.1, ShakeAnimationType::rotateShake, 3, &ctl);
+    shake->show();
+    QElapsedTimer clock;
+    clock.start();
+    ctl.start();
+    EXPECT_TRUE(ctl.isShaking());
+    test::spin(500ms);
+    ctl.start();  // restarts from the beginning
+    clock.restart();
+    ASSERT_TRUE(test::waitFor([&] { return !ctl.isShaking(); }, 4s));
+    EXPECT_GE(clock.elapsed(), 1500);
+    EXPECT_LE(clock.elapsed(), 2600);
+    EXPECT_NEAR(shake->angle(), 0, 1e-9);
+
+    ctl.start();
+    test::spin(50ms);
+    ctl.stop();
+    EXPECT_FALSE(ctl.isShaking());
+    const qreal held = shake->angle();
+    test::spin(100ms);
+    EXPECT_EQ(shake->angle(), held);  // stopped where it was
+
+    ctl.dispose();
+    ctl.start();
+    EXPECT_FALSE(ctl.isShaking());
+    delete shake;
+    ShakeAnimationController other;
+    {
+        ShakeAnimationWidget gone(new QLabel("x"), 0.1, ShakeAnimationType::rotateShake, 3, &other);
+    }
+    other.start();  // the widget went away: nothing happens
+    EXPECT_FALSE(other.isShaking());
+}
+
+TEST(KeloPopup, a_tap_shows_the_bubble_above_and_a_second_tap_or_the_timer_hides_it) {
+    for (bool overlay : {false, true}) {
+        QWidget window;
+        auto* popup = new KeloPopup(new QLabel("?"), "Tip text", 200, overlay, false, &window);
+        popup->move(300, 300);
+        test::showWindow(&window);
+        QWidget* bubble = popup->bubble();
+
+        test::tap(popup);
+        EXPECT_TRUE(popup->isBubbleShown());
+        ASSERT_TRUE(test::waitFor([&] { return bubble->isVisible(); }));
+        EXPECT_EQ(bubble->width(), 200);
+        EXPECT_EQ(bubble->geometry().bottom() + 1, 300 - 6);
+        EXPECT_EQ(bubble->x(), 300);
+
+        test::tap(popup);
+        EXPECT_FALSE(popup->isBubbleShown());
+        ASSERT_TRUE(test::waitFor([&] { return !bubble->isVisible(); }));
+
+        popup->setHideAfter(100);
+        test::tap(popup);
+        ASSERT_TRUE(test::waitFor([&] { return bubble->isVisible(); }));
+        ASSERT_TRUE(test::waitFor([&] { return !bubble->isVisible(); }, 2s)) << overlay;
+    }
+}
+
+TEST(KeloPopup, the_top_layer_bubble_can_sit_below_and_goes_with_its_popup) {
+    QWidget window;
+    auto* popup = new KeloPopup(new QLabel("?"), "Tip", 150, true, true, &window);
+    popup->move(100, 100);
+    test::showWindow(&window);
+    QPointer<QWidget> bubble = popup->bubble();
+    test::tap(popup);
+    ASSERT_TRUE(bubble->isVisible());
+    EXPECT_EQ(bubble->y(), 100 + popup->height() + 6);
+
+    popup->setHideAfter(50);
+    test::tap(popup);
+    test::tap(popup);  // shown again, timer running
+    delete popup;
+    test::spin(120ms);  // the timer of a popup that is gone does nothing
+    EXPECT_TRUE(bubble.isNull());
+}
+
+TEST(KeloDrawerHeader, a_centred_title_keeps_30_pixels_on_the_left_even_without_back) {
+    QWidget window;
+    auto* head = new KeloDrawerHeader({.title = "Member", .centerTitle = true, .showClose = true, .width = 400}, &window);
+    test::showWindow(&window);
+    EXPECT_EQ(head->size(), QSize(400, 64));
+    EXPECT_EQ(head->backArea()->geometry().left(), 16);
+    EXPECT_EQ(head->backArea()->width(), 30);
+    EXPECT_EQ(head->titleLabel()->x(), 16 + 30);
+
+    QSignalSpy back(head, &KeloDrawerHeader::backTapped), close(head, &KeloDrawerHeader::closeTapped);
+    test::tap(head->backArea());
+    test::tap(head->closeButton());
+    EXPECT_EQ(back.count(), 1);
+    EXPECT_EQ(close.count(), 1);
+
+    auto* withBack = new KeloDrawerHeader({.title = "Detail", .showBack = true, .showBorder = true, .width = 400},
+                                          &window);
+    withBack->move(0, 100);
+    withBack->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(withBack->closeButton(), nullptr);
+    EXPECT_EQ(withBack->titleLabel()->parentWidget(), withBack->backArea());  // right after the arrow
+    EXPECT_EQ(withBack->titleLabel()->x(), 20 + 6);
+    EXPECT_EQ(test::pixel(withBack, {200, 63}).rgb(), KeloColor::separator.rgb());
+}
+
+TEST(KeloDialogRemarkInput, shows_the_default_remark_and_refuses_a_51st_character) {
+    KeloDialogRemarkInput plain;
+    EXPECT_EQ(plain.placeholder(), QStringLiteral("请输入备注"));
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    EXPECT_EQ(plain.placeholder(), "Enter note");
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+
+    KeloDialogRemarkInput remark(QStringLiteral("少冰"));
+    EXPECT_EQ(remark.placeholder(), QStringLiteral("少冰"));
+    QSignalSpy changes(&remark, &KeloDialogRemarkInput::textChanged);
+    remark.show();
+    remark.editor()->setFocus();
+    QTest::keyClicks(remark.editor(), QString(50, u'a'));
+    EXPECT_EQ(remark.text().size(), 50);
+    QTest::keyClicks(remark.editor(), "b");
+    EXPECT_EQ(remark.text(), QString(50, u'a'));
+    EXPECT_EQ(changes.last()[0].toString(), QString(50, u'a'));
+    QSignalSpy done(&remark, &KeloDialogRemarkInput::submitted);
+    QTest::keyClick(remark.editor(), Qt::Key_Return);
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_FALSE(remark.text().contains(u'\n'));
+}
+
+TEST(KeloScaffold, drawers_slide_in_over_the_page_and_a_tap_outside_closes_them) {
+    auto* body = new QLabel("body");
+    KeloScaffold page(body);
+    auto* menu = new QWidget;
+    menu->setFixedWidth(200);
+    page.setDrawer(menu);
+    auto* detail = new QWidget;
+    detail->setFixedWidth(300);
+    page.setEndDrawer(detail);
+    QSignalSpy changed(&page, &KeloScaffold::drawerChanged);
+    test::showWindow(&page, {800, 600});
+
+    page.openDrawer();
+    ASSERT_TRUE(test::waitFor([&] { return menu->geometry() == QRect(0, 0, 200, 600); }));
+    EXPECT_EQ(changed.count(), 1);
+    test::tap(&page, QPoint(600, 300));
+    ASSERT_TRUE(test::waitFor([&] { return !menu->isVisible(); }));
+    EXPECT_FALSE(page.isDrawerOpen());
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_FALSE(changed.last()[0].toBool());
+
+    page.openEndDrawer();
+    ASSERT_TRUE(test::waitFor([&] { return detail->geometry() == QRect(500, 0, 300, 600); }));
+}
+
+TEST(KeloScale, follows_the_window_against_the_design_size) {
+    const QSize before = KeloScale::screenSize();
+    QWidget window;
+    KeloScale::track(&window);
+    QSignalSpy changed(KeloScale::instance(), &KeloScale::changed);
+    window.resize(2048, 1536);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(KeloScale::w(100), 200);
+    EXPECT_EQ(KeloScale::h(100), 200);
+    EXPECT_DOUBLE_EQ(KeloScale::sp(16), 32);
+
+    // The minimum window: the height counts as at least 700, texts follow the smaller factor.
+    KeloScale::setScreenSize({1024, 600});
+    EXPECT_EQ(KeloScale::w(100), 100);
+    EXPECT_EQ(KeloScale::h(768), 700);
+    EXPECT_NEAR(KeloScale::sp(16), 16 * 700.0 / 768.0, 1e-9);
+    KeloScale::setScreenSize(before);
+}

@@ -1,0 +1,198 @@
+#include "i18n/translations.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_route_stack.h"
+
+#include "support/test_support.h"
+#include "widget_test_util.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+
+namespace {
+
+// A route stack on screen with one page, like the main window.
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stack_ = new KeloRouteStack;
+        stack_->pushPage(new QWidget, "/home");
+        test::showWindow(stack_);
+    }
+    void TearDown() override {
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        delete stack_;
+    }
+    // Opens `alert`'s kind of dialog and records its result.
+    struct Outcome {
+        bool done = false;
+        DialogResult result;
+    };
+    std::shared_ptr<Outcome> watch(Future<DialogResult> f) {
+        auto out = std::make_shared<Outcome>();
+        f.then(stack_, [out](const DialogResult& r) {
+            out->done = true;
+            out->result = r;
+        });
+        return out;
+    }
+    KeloAlertCustom* topAlert() const { return qobject_cast<KeloAlertCustom*>(stack_->topRoute()); }
+
+    KeloRouteStack* stack_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DialogTest, show_kelo_dialog_answers_1_0_or_nothing) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(KeloAlertCustom*)> target;
+        DialogResult expected;
+    };
+    const std::vector<Case> cases = {
+        {"confirm", [](KeloAlertCustom* a) { return a->footer()->confirmButton(); }, 1},
+        {"cancel", [](KeloAlertCustom* a) { return a->footer()->cancelButton(); }, 0},
+        {"close icon", [](KeloAlertCustom* a) { return a->header()->closeButton(); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto out = watch(showKeloDialog(stack_->currentPage(), "Delete the order?", "Delete"));
+        KeloAlertCustom* alert = topAlert();
+        ASSERT_NE(alert, nullptr) << c.name;
+        EXPECT_EQ(alert->size(), QSize(412, 180));
+        EXPECT_EQ(alert->header()->titleLabel()->text(), "Delete");
+        test::tap(c.target(alert));
+        ASSERT_TRUE(test::waitFor([&] { return out->done; })) << c.name;
+        EXPECT_EQ(out->result, c.expected) << c.name;
+        EXPECT_EQ(stack_->dialogCount(), 0) << c.name;
+    }
+}
+
+TEST_F(DialogTest, a_tap_on_the_dimmed_background_does_nothing) {
+    auto out = watch(showKeloDialog(nullptr, "text"));  // no context: the application's stack...
+    // ...which is not installed here, so the dialog could not open and answers nothing.
+    ASSERT_TRUE(test::waitFor([&] { return out->done; }));
+    EXPECT_EQ(out->result, std::nullopt);
+
+    out = watch(showKeloDialog(stack_->currentPage(), "text"));
+    ASSERT_EQ(stack_->dialogCount(), 1);
+    test::tap(stack_, QPoint(5, 5));
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_FALSE(out->done);
+    EXPECT_EQ(stack_->dialogCount(), 1);
+}
+
+TEST_F(DialogTest, callbacks_take_over_closing) {
+    int confirms = 0;
+    AlertSpec spec;
+    spec.content = "Print again?";
+    auto out = watch(showKeloAlert(stack_->currentPage(), spec, {.onConfirm = [&] { ++confirms; }}));
+    KeloAlertCustom* alert = topAlert();
+    ASSERT_NE(alert, nullptr);
+    test::tap(alert->footer()->confirmButton());
+    EXPECT_EQ(confirms, 1);
+    test::spin(std::chrono::milliseconds(30));
+    EXPECT_FALSE(out->done);
+    EXPECT_EQ(stack_->dialogCount(), 1);
+    // The close icon still closes, without a result.
+    test::tap(alert->header()->closeButton());
+    ASSERT_TRUE(test::waitFor([&] { return out->done; }));
+    EXPECT_EQ(out->result, std::nullopt);
+}
+
+TEST_F(DialogTest, without_cancel_the_confirm_button_keeps_its_gap_at_the_right_end) {
+    AlertSpec spec;
+    spec.hideCancel = true;
+    showKeloAlert(stack_->currentPage(), spec);
+    KeloAlertCustom* alert = topAlert();
+    ASSERT_NE(alert, nullptr);
+    KeloDialogFooter* footer = alert->footer();
+    EXPECT_EQ(footer->cancelButton(), nullptr);
+    KeloButton* confirm = footer->confirmButton();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->size(), QSize(96, 38));
+    // Footer spans the frame minus its 20-pixel sides; the button ends there.
+    EXPECT_EQ(footer->width(), 412 - 40);
+    EXPECT_EQ(confirm->geometry().right() + 1, footer->width());
+
+    // Alone in a footer of its own width, the gap shows on its left.
+    KeloDialogFooter alone({.hideCancel = true});
+    alone.resize(96 + 12, 58);
+    alone.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alone.confirmButton()->x(), 12);
+    EXPECT_EQ(alone.height(), 58);
+}
+
+TEST_F(DialogTest, default_texts_follow_the_locale) {
+    showKeloAlert(stack_->currentPage(), AlertSpec{});
+    KeloAlertCustom* alert = topAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->header()->titleLabel()->text(), QStringLiteral("提示"));
+    EXPECT_EQ(alert->footer()->cancelButton()->text(), QStringLiteral("取消"));
+    EXPECT_EQ(alert->footer()->confirmButton()->text(), QStringLiteral("确定"));
+
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    // The open dialog follows the switch, and a new one starts in English.
+    EXPECT_EQ(alert->header()->titleLabel()->text(), "Notice");
+    EXPECT_EQ(alert->footer()->cancelButton()->text(), "Cancel");
+    showKeloAlert(stack_->currentPage(), AlertSpec{});
+    EXPECT_EQ(topAlert()->footer()->confirmButton()->text(), "Confirm");
+
+    AlertSpec own;
+    own.title = "Print";
+    own.confirmText = "Go";
+    showKeloAlert(stack_->currentPage(), own);
+    EXPECT_EQ(topAlert()->header()->titleLabel()->text(), "Print");
+    EXPECT_EQ(topAlert()->footer()->confirmButton()->text(), "Go");
+    EXPECT_EQ(topAlert()->footer()->cancelButton()->text(), "Cancel");
+}
+
+TEST_F(DialogTest, a_long_title_is_cut_and_keeps_the_close_icon) {
+    AlertSpec spec;
+    spec.title = QString(80, u'长');
+    showKeloAlert(stack_->currentPage(), spec);
+    KeloDialogHeader* header = topAlert()->header();
+    const QString shown = header->titleLabel()->shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    KeloGlyphButton* close = header->closeButton();
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_LE(header->titleLabel()->geometry().right(), close->geometry().left() + 10);
+    // The icon itself stays inside the header.
+    EXPECT_LE(close->geometry().center().x() + 12, header->width());
+}
+
+TEST_F(DialogTest, hidden_parts_stay_out) {
+    AlertSpec spec;
+    spec.hideClose = true;
+    spec.hideConfirm = true;
+    showKeloAlert(stack_->currentPage(), spec);
+    EXPECT_EQ(topAlert()->header()->closeButton(), nullptr);
+    EXPECT_EQ(topAlert()->footer()->confirmButton(), nullptr);
+    EXPECT_NE(topAlert()->footer()->cancelButton(), nullptr);
+}
+
+TEST_F(DialogTest, the_ios_alert_closes_first_then_tells_the_caller) {
+    int seenWhenCalled = -1;
+    auto out = std::make_shared<Outcome>();
+    KeloIosAlertSpec spec{.title = "Unbind?", .msg = "The card will be unbound."};
+    spec.onConfirm = [&] { seenWhenCalled = stack_->dialogCount(); };
+    showKeloIosAlert(stack_->currentPage(), spec).then(stack_, [out](const DialogResult& r) {
+        out->done = true;
+        out->result = r;
+    });
+    auto* alert = qobject_cast<KeloAlert*>(stack_->topRoute());
+    ASSERT_NE(alert, nullptr);
+    test::tap(alert->confirmAction());
+    EXPECT_EQ(seenWhenCalled, 0);  // the alert was already gone
+    ASSERT_TRUE(test::waitFor([&] { return out->done; }));
+    EXPECT_EQ(out->result, 1);
+
+    out = watch(showKeloIosAlert(stack_->currentPage(), {.title = "Unbind?"}));
+    test::tap(qobject_cast<KeloAlert*>(stack_->topRoute())->cancelAction());
+    ASSERT_TRUE(test::waitFor([&] { return out->done; }));
+    EXPECT_EQ(out->result, 0);
+}

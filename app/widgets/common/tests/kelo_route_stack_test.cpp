@@ -1,0 +1,188 @@
+#include "i18n/translations.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_route_stack.h"
+
+#include "support/test_support.h"
+#include "widget_test_util.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace std::chrono_literals;
+
+namespace {
+
+class RouteStackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stack_ = new KeloRouteStack;
+        home_ = new QWidget;
+        stack_->pushPage(home_, "/home");
+        test::showWindow(stack_);
+    }
+    void TearDown() override {
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        delete stack_;
+    }
+    // Records the result a route completes with.
+    std::shared_ptr<std::optional<QVariant>> watch(Future<QVariant> f) {
+        auto out = std::make_shared<std::optional<QVariant>>();
+        f.then(stack_, [out](const QVariant& v) { *out = v; });
+        return out;
+    }
+
+    KeloRouteStack* stack_ = nullptr;
+    QWidget* home_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RouteStackTest, pages_and_dialogs_pop_in_order_with_their_results) {
+    auto* orders = new QWidget;
+    auto pageResult = watch(stack_->pushPage(orders, "/order-list", 42));
+    EXPECT_EQ(stack_->currentRouteName(), "/order-list");
+    EXPECT_EQ(stack_->currentRouteArguments(), QVariant(42));
+    EXPECT_FALSE(home_->isVisible());  // hidden below, but alive
+    EXPECT_TRUE(orders->isVisible());
+
+    auto* d1 = new QLabel("one");
+    auto* d2 = new QLabel("two");
+    auto r1 = watch(stack_->pushDialog(d1));
+    auto r2 = watch(stack_->pushDialog(d2));
+    EXPECT_EQ(stack_->dialogCount(), 2);
+    EXPECT_EQ(stack_->currentRouteName(), "/order-list");  // dialogs have no name
+    EXPECT_TRUE(orders->isVisible());                       // the page shows under its dialogs
+    EXPECT_EQ(stack_->topRoute(), d2);
+
+    KeloNavigator::pop(d1, 1);  // the top route of d1's stack goes: that is d2
+    ASSERT_TRUE(test::waitFor([&] { return r2->has_value(); }));
+    EXPECT_EQ(**r2, QVariant(1));
+    EXPECT_FALSE(r1->has_value());
+    EXPECT_EQ(stack_->topRoute(), d1);
+
+    stack_->pop();
+    ASSERT_TRUE(test::waitFor([&] { return r1->has_value(); }));
+    EXPECT_FALSE((*r1)->isValid());
+
+    stack_->pop("done");
+    ASSERT_TRUE(test::waitFor([&] { return pageResult->has_value(); }));
+    EXPECT_EQ(**pageResult, QVariant("done"));
+    EXPECT_EQ(stack_->currentRouteName(), "/home");
+    EXPECT_TRUE(home_->isVisible());
+}
+
+TEST_F(RouteStackTest, removing_all_routes_completes_them_with_nothing) {
+    auto page = watch(stack_->pushPage(new QWidget, "/settings"));
+    auto dialog = watch(stack_->pushDialog(new QLabel("x")));
+    QPointer<QWidget> oldHome = home_;
+    stack_->pushPageAndRemoveAll(new QWidget, "/account/login");
+    EXPECT_EQ(stack_->routeCount(), 1);
+    EXPECT_EQ(stack_->currentRouteName(), "/account/login");
+    EXPECT_FALSE(stack_->canPop());
+    ASSERT_TRUE(test::waitFor([&] { return page->has_value() && dialog->has_value(); }));
+    EXPECT_FALSE((*page)->isValid());
+    EXPECT_FALSE((*dialog)->isValid());
+    test::flushDeletes();
+    EXPECT_TRUE(oldHome.isNull());
+}
+
+TEST_F(RouteStackTest, popping_the_first_page_says_there_is_nothing_to_go_back_to) {
+    for (auto [locale, text] : {std::pair{AppLocale::zh, QStringLiteral("没有可返回的上级页面了...")},
+                                std::pair{AppLocale::en, QStringLiteral("No previous page.")}}) {
+        LocaleSettings::instance().setLocale(locale);
+        stack_->overlay()->hideToast();
+        KeloNavigator::pop(home_);
+        EXPECT_EQ(stack_->routeCount(), 1);
+        EXPECT_EQ(stack_->overlay()->toastText(), text);
+    }
+    // At the bottom of the screen.
+    QWidget* toast = nullptr;
+    for (QWidget* w : stack_->overlay()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) toast = w;
+    ASSERT_NE(toast, nullptr);
+    EXPECT_GT(toast->geometry().top(), stack_->height() / 2);
+
+    // A widget that is on no stack closes nothing and says nothing.
+    stack_->overlay()->hideToast();
+    QWidget loose;
+    KeloNavigator::pop(&loose);
+    EXPECT_FALSE(stack_->overlay()->isToastVisible());
+}
+
+TEST_F(RouteStackTest, a_toast_shows_for_its_duration_and_a_newer_one_replaces_it) {
+    stack_->showToast("first", 150);
+    EXPECT_EQ(stack_->overlay()->toastText(), "first");
+    test::spin(100ms);
+    stack_->showToast("second", 300);
+    // The first toast's time runs out without taking the second with it.
+    test::spin(120ms);
+    EXPECT_EQ(stack_->overlay()->toastText(), "second");
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(test::waitFor([&] { return !stack_->overlay()->isToastVisible(); }, 2s));
+    EXPECT_GE(clock.elapsed() + 120, 280);
+}
+
+TEST_F(RouteStackTest, the_overlay_stays_above_dialogs_pushed_after_it) {
+    stack_->showToast("saved", 5000);
+    stack_->pushDialog(new KeloDialogLayout(300, 200));
+    const QWidgetList children = [&] {
+        QWidgetList l;
+        for (QObject* o : stack_->children())
+            if (auto* w = qobject_cast<QWidget*>(o)) l.append(w);
+        return l;
+    }();
+    EXPECT_EQ(children.last(), stack_->overlay());
+    EXPECT_TRUE(stack_->overlay()->isToastVisible());
+}
+
+TEST_F(RouteStackTest, loading_blocks_taps_until_it_is_hidden) {
+    auto* button = new KeloButton({.type = KeloButtonType::primary, .text = "Pay"}, home_);
+    button->move(400, 300);
+    button->show();
+    QSignalSpy taps(button, &KeloButton::tapped);
+
+    stack_->showLoading("Paying...");
+    EXPECT_TRUE(stack_->overlay()->isLoading());
+    EXPECT_EQ(stack_->overlay()->loadingText(), "Paying...");
+    test::tap(button);
+    EXPECT_EQ(taps.count(), 0);
+
+    // A toast meanwhile lets nothing through either, and ends on its own.
+    stack_->showToast("wait", 50);
+    test::tap(button);
+    EXPECT_EQ(taps.count(), 0);
+
+    stack_->hideLoading();
+    test::tap(button);
+    EXPECT_EQ(taps.count(), 1);
+
+    // A toast alone does not block.
+    stack_->showToast("saved", 5000);
+    test::tap(button);
+    EXPECT_EQ(taps.count(), 2);
+}
+
+TEST_F(RouteStackTest, a_dismissible_dialog_closes_on_a_tap_outside_without_a_result) {
+    auto r = watch(stack_->pushDialog(new KeloDialogLayout(200, 100), {.barrierDismissible = true}));
+    test::tap(stack_, QPoint(5, 5));
+    ASSERT_TRUE(test::waitFor([&] { return r->has_value(); }));
+    EXPECT_FALSE((*r)->isValid());
+    EXPECT_EQ(stack_->dialogCount(), 0);
+}
+
+TEST_F(RouteStackTest, routes_waiting_when_the_stack_goes_away_complete_with_nothing) {
+    QObject receiver;
+    std::optional<QVariant> got;
+    stack_->pushDialog(new QLabel("x")).then(&receiver, [&](const QVariant& v) { got = v; });
+    delete stack_;
+    stack_ = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return got.has_value(); }));
+    EXPECT_FALSE(got->isValid());
+}
