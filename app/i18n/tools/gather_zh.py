@@ -170,6 +170,23 @@ def pairs_of(line):
     return out
 
 
+def partner_in_row(cells, text):
+    """The Chinese text that stands with the English `text` in a table row: beside it in its own
+    cell, or alone in a neighbouring cell."""
+    quotes = [[unescape(q[1:-1], True) for q in re.findall(Q, c)] for c in cells]
+    for c, qs in enumerate(quotes):
+        if text not in qs:
+            continue
+        i = qs.index(text)
+        near = [qs[j] for j in (i - 1, i + 1) if 0 <= j < len(qs) and CJK.search(qs[j])]
+        if near:
+            return near[0]
+        for d in (c - 1, c + 1):
+            if 0 <= d < len(quotes) and len(quotes[d]) == 1 and CJK.search(quotes[d][0]):
+                return quotes[d][0]
+    return None
+
+
 class Gatherer:
     def __init__(self):
         by_ns = ordered_keys()
@@ -330,8 +347,8 @@ class Gatherer:
             if key not in self.keys:
                 continue
             tail = line[km.end():]
-            zm = re.match(r'`?\s*(?:' + Q + r'\s*)?,?\s*zh\s+(' + Q + ')', tail)
-            if zm:  # `key` "English", zh "中文"
+            zm = re.match(r'`?\s*(?:' + Q + r'\s*)?[,(]?\s*(?:zh|Chinese)\s+(' + Q + ')', tail)
+            if zm:  # `key` "English", zh "中文" / `key` "English" (zh "中文")
                 self._add_texts(key, [unescape(zm.group(1)[1:-1], esc)], src)
                 continue
             cm = re.match(r'`?,\s*(' + Q + r'),\s*(' + Q + ')', tail)
@@ -494,6 +511,80 @@ class Gatherer:
                         for k in nearest(cands, no):
                             self.add(k, zh, 'pair', src)
 
+    # A table row that names a key by one of its segments ("| refund | "退款商品数量…" | "Refunded…" |",
+    # under "key finance.daily.overview.cards.<name>.tips"): the key is the one key of the whole
+    # table that holds that segment and has the row's English text.
+    def read_segment_rows(self):
+        english = english_fixed()
+        gathered = {k for k, c in self.found.items() if any(x['text'] is not None for x in c)}
+        by_segment = {}
+        for k in self.order:
+            for seg in k.split('.')[1:]:
+                by_segment.setdefault(seg, []).append(k)
+        for path in sorted(glob.glob(f'{SPEC}/*.md')):
+            name = os.path.basename(path)
+            if name in ('piece-21.md', 'piece-22.md'):
+                continue
+            part, paths = None, set()
+            lines = open(path, encoding='utf-8').read().split('\n')
+            for no, line in enumerate(lines, 1):
+                m = re.match(r'^# Part (\d+\.\d+)', line)
+                if m or no == 1:
+                    part = m.group(1) if m else None
+                    # The dotted paths that the Part names, also in words ("key a.b.<name>.tips").
+                    end = next((i for i in range(no, len(lines)) if lines[i].startswith('# ')), len(lines))
+                    paths = {p for l in lines[no - 1:end]
+                             for p in re.findall(r'(?<![A-Za-z0-9.])(?:t\.)?((?:' + '|'.join(NAMESPACES) +
+                                                 r')(?:\.[A-Za-z0-9]+)+)', l)}
+                    paths |= {p for l in lines[no - 1:end]
+                              for p in re.findall(r'`(?:t\.)?(' + '|'.join(NAMESPACES) + r')`', l)}
+                if not line.startswith('|'):
+                    continue
+                cells = split_cells(line)
+                quoted = [unescape(q[1:-1], True) for q in re.findall(Q, line)]
+                named = {m.group(1) for m in KEY_RE.finditer(line) if m.group(1) in self.keys}
+                # A key that the row names, with its English among the row's texts: its Chinese is
+                # the text next to that English.
+                for k in named:
+                    if k in gathered or english.get(k) not in quoted:
+                        continue
+                    zh = partner_in_row(cells, english[k])
+                    if zh:
+                        self.add(k, zh, 'mention', f'{name}:{no} (Part {part})')
+                zhs = [q for q in quoted if CJK.search(q)]
+                ens = [q for q in quoted if not CJK.search(q)]
+                if not zhs or not ens:
+                    continue
+                first = next((c for c in cells if c), '')
+                for cell in cells:
+                    dm = re.fullmatch(r'`?([a-z][A-Za-z0-9]*(?:\.[A-Za-z0-9]+)+)`?', cell)
+                    if dm and dm.group(1) not in self.keys:
+                        # Last segments of a key: "turnover.title".
+                        hits = [k for k in self.order if k.endswith('.' + dm.group(1)) and english.get(k) in ens]
+                        if len(hits) > 1:
+                            hits = [k for k in hits if any(k.startswith(p + '.') for p in paths if '.' in p)]
+                        if len(hits) == 1 and hits[0] not in gathered and (not named or hits[0] in named):
+                            zh = partner_in_row(cells, english[hits[0]])
+                            if zh:
+                                self.add(hits[0], zh, 'relative', f'{name}:{no} (Part {part})')
+                        continue
+                    cm = re.fullmatch(r'`?([a-z][A-Za-z0-9]*)`?', cell)
+                    if not cm:
+                        continue
+                    hits = [k for k in by_segment.get(cm.group(1), []) if english.get(k) in ens]
+                    if len(hits) > 1:
+                        hits = [k for k in hits if any(k.startswith(p + '.') for p in paths if '.' in p)]
+                    if len(hits) != 1 or hits[0] in gathered:
+                        continue
+                    if not any(p.split('.')[0] == hits[0].split('.')[0] for p in paths):
+                        continue  # the Part speaks of another area
+                    # The row's texts belong to a key it names, else to the name in its first cell;
+                    # the Chinese is the text next to the key's English.
+                    if hits[0] in named or (not named and cell == first):
+                        zh = partner_in_row(cells, english[hits[0]])
+                        if zh:
+                            self.add(hits[0], zh, 'relative', f'{name}:{no} (Part {part})')
+
     def _in_ns_table(self, lines, no):
         i = no - 1
         while i >= 0 and lines[i].startswith('|'):
@@ -507,6 +598,7 @@ def main():
     g.read_namespace_parts()
     g.read_mentions()
     g.read_pairs()
+    g.read_segment_rows()
     out = sys.argv[1] if len(sys.argv) > 1 else '/tmp/zh_gathered.json'
     json.dump({'order': g.order, 'found': g.found}, open(out, 'w', encoding='utf-8'),
               ensure_ascii=False, indent=1)

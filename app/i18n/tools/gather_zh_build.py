@@ -51,6 +51,7 @@ def main():
     g.read_namespace_parts()
     g.read_mentions()
     g.read_pairs()
+    g.read_segment_rows()
     english = english_rows()
 
     # Parameterised rows are those whose template the table Parts give.

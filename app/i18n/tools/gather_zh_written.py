@@ -46,6 +46,14 @@ COMPLETED = {
 # One row per line: key, a tab, the text.
 
 # One row per line: key, a tab, the text.
+
+# One row per line: key, a tab, the text.
+
+# One row per line: key, a tab, the text.
+
+# One row per line: key, a tab, the text.
+
+# One row per line: key, a tab, the text.
 _ROWS = """
 account.login.agreeProtocol	请阅读并同意用户协议和隐私声明
 account.login.readAndAgree	我已阅读并同意
@@ -123,10 +131,6 @@ customer.customerDetail.customer360.lifecycleChartStages.loyal	忠诚
 customer.customerDetail.customer360.lifecycleChartStages.lost	流失
 deposit.common.reserveDeposit	预订订金
 deposit.fields.contactMobileShort	联系人手机号
-desk.panel.unpaidPrefix	待结账：
-desk.panel.configDesk	设置桌台
-desk.panel.emptyDesk	暂无符合条件的桌台
-desk.panel.quickCheckout	快速结账
 desk.statusUpdater.tips.newOrder	当前桌台有新的下单，请查看
 desk.statusUpdater.tips.preCheckout	当前桌台已预结，请查看
 desk.statusUpdater.tips.waitClear	当前桌台已结账，待清台
@@ -153,9 +157,6 @@ desk.serviceFee.suitableGoods.title	适用商品
 desk.serviceFee.suitableGoods.goods	商品
 desk.serviceFee.suitableGoods.quantity	数量
 desk.serviceFee.suitableGoods.originalPriceColumn	原价
-desk.serviceFee.state.running	计时中
-desk.serviceFee.state.paused	已暂停
-desk.serviceFee.state.stopped	已停止
 desk.serviceFee.timerDetail.title	服务费详情
 desk.serviceFee.timerDetail.chargingDetail	计费明细
 desk.serviceFee.timerDetail.chargingAmount	计费金额：
@@ -168,14 +169,11 @@ desk.serviceFee.timerDetail.chargingRule	计费规则
 desk.serviceFee.timerDetail.timingRule	计时规则：
 desk.serviceFee.timerDetail.periodRule	时段规则：
 desk.serviceFee.timerDetail.exceedNoCharge	不再收费
-desk.serviceFee.timerDetail.timeRule.openImmediately	开台即开始计时
-desk.serviceFee.timerDetail.timeRule.manual	手动开始计时
 desk.serviceFee.timerEditor.title	修改计时开始时间
 desk.serviceFee.timerEditor.currentStartTime	计时开始时间
 desk.serviceFee.timerEditor.adjustTo	调整为
 desk.deskno.manage.allDesks	全部桌号
 finance.nav.handoverSummary	交班汇总
-finance.shared.table.amount	金额
 finance.shared.table.metric	指标
 finance.shared.table.description	说明
 finance.shared.table.salesItem	销售品项
@@ -183,7 +181,6 @@ finance.shared.table.goods	商品
 finance.shared.table.refundQty	退款数量
 finance.shared.table.refundAmount	退款金额
 finance.shared.table.paymentMethod	支付方式
-finance.shared.table.incomeType	收入类型
 finance.shared.metrics.validOrders	有效订单
 finance.shared.metrics.avgBeforeDiscount	优惠前单均价
 finance.shared.metrics.avgAfterDiscount	优惠后单均价
@@ -198,20 +195,6 @@ finance.shared.metrics.prepaidCard	预付卡
 finance.shared.metrics.depositConsumption	订金抵扣
 finance.shared.metrics.goodsSalesSummary	商品销售
 finance.shared.metrics.orderedQty	下单数量
-finance.daily.overview.cards.turnover.tips	有效订单的订单原价金额合计，不含退款退货商品
-finance.daily.overview.cards.refund.tips	退款商品数量，包含退款退货和仅退款
-finance.daily.overview.cards.refundReturn.tips	退款退货商品数量，不含仅退款
-finance.daily.overview.cards.onlyRefund.tips	仅退款商品数量
-finance.daily.overview.cards.businessCollection.tips	统计周期内商品订单的收款金额，不含余额、预付卡和订金支付
-finance.daily.overview.cards.otherCollection.tips	包含储值收款、权益卡收款和收款码收款
-finance.daily.overview.cards.collect.tips	现金收款
-finance.daily.overview.cards.cashOut.tips	现金退款
-finance.daily.overview.cards.balancePrincipal.tips	营业收入中余额本金消费的金额，余额赠送金消费记为支付优惠
-finance.daily.overview.cards.onAccountConsumption.tips	营业收入中挂账消费的金额
-finance.daily.overview.cards.prepaidCard.tips	营业收入中预付卡消费的金额
-finance.daily.overview.cards.depositConsumption.tips	营业收入中订金抵扣的金额
-finance.daily.collection.headers.paymentMethod	支付方式
-finance.daily.discount.headers.discountType	优惠类型
 finance.daily.goodsSummary.items.goodsSales.name	商品销量
 finance.daily.goodsSummary.items.goodsSales.children.orderedQty.name	下单数量
 finance.daily.goodsSummary.items.goodsSales.children.refundReturn.name	退款退货
@@ -219,23 +202,10 @@ finance.daily.goodsSummary.items.goodsSales.children.onlyRefund.name	仅退款
 finance.daily.goodsSummary.items.salesAmount.name	销售额
 finance.daily.goodsSummary.items.discountAmount.name	优惠金额
 finance.daily.goodsSummary.items.goodsIncome.name	商品收入
-finance.goodsSelectors.names.goods	商品
-finance.goodsSelectors.names.category	分类
-finance.goodsSelectors.names.ingredient	加料
-finance.goodsSelectors.names.spec	规格
-finance.goodsSelectors.goods.searchPlaceholder	请选择商品
-finance.goodsSelectors.goods.storeTag	门店
-finance.goodsSelectors.goods.deletedTag	已删除
-finance.goodsSelectors.goods.showDeleted	显示已删除商品
-finance.businessData.overview.orderDiscountTips	订单优惠金额合计
-finance.businessData.overview.paymentAmountTips	订单优惠后的实际支付金额合计，包含余额、预付卡和自定义支付
-finance.businessData.overview.refundAmountTips	已完成退款的退款金额合计，包含余额、预付卡和自定义退款
 finance.businessData.overview.paymentOrderCount	支付订单数
-finance.businessData.overview.paymentOrderCountTips	支付完成的订单数合计，包含已退款订单
 finance.businessData.payRefundTable.paymentMethod	支付方式
 finance.businessData.payRefundTable.incomeShare	收入占比
 finance.businessData.payRefundTable.paymentCount	支付笔数
-finance.businessData.payRefundTable.refundCount	退款笔数
 finance.goodsSummary.preview.title	商品销售
 finance.goodsSummary.preview.cards.goodsSales.title	商品销量
 finance.goodsSummary.preview.cards.discountAmount.tips	部分退款金额计入商品优惠
@@ -357,27 +327,6 @@ finance.goodsSummary.tables.refund.tips.orderedGoodsCount	已确认下单的商�
 finance.goodsSummary.tables.refund.tips.refundReturnQty	退款退货商品数量，不含仅退款商品
 finance.goodsSummary.tables.refund.tips.refundOnlyQty	仅退款商品数量
 finance.goodsSummary.tables.refund.tips.refundQty	已完成退款的商品数量
-finance.overallBusiness.overview.cards.turnover.tips	有效订单的订单原价金额合计，不含退款退货商品
-finance.overallBusiness.overview.cards.orderDiscount.tips	包含优惠券、会员权益、营销活动和收银优惠
-finance.overallBusiness.overview.cards.payDiscount.tips	包含余额赠送金消费、积分抵扣和团购优惠
-finance.overallBusiness.overview.cards.validOrders.title	有效订单数
-finance.overallBusiness.overview.cards.diningNum.title	就餐人数
-finance.paymentReconciliation.overview.title	收款对账
-finance.paymentReconciliation.overview.businessCollectionLabel	营业收款：
-finance.paymentReconciliation.overview.qrCollectionLabel	收款码收款：
-finance.paymentReconciliation.overview.tips.onAccount.prefix	「挂账消费」客户使用挂账消费的金额
-finance.paymentReconciliation.overview.tips.prepaidCard.prefix	「预付卡消费」客户使用预付卡消费的金额
-finance.paymentReconciliation.overview.tips.deposit.prefix	「订金消费」客户使用订金消费的金额
-finance.paymentReconciliation.overview.cards.businessCollection.tips	统计周期内商品订单的收款金额，不含余额、预付卡和订金支付
-finance.paymentReconciliation.overview.cards.otherCollection.tips	包含余额储值、权益卡、礼品卡、收款码等营业外收款
-finance.paymentReconciliation.overview.setting.title	报表统计提醒
-finance.paymentReconciliation.businessType.orderPrice	营业收款
-finance.paymentReconciliation.businessType.balancePrice	储值收款
-finance.paymentReconciliation.businessType.cardPrice	权益卡收款
-finance.paymentReconciliation.businessType.activityReservationPrice	活动预约收款
-finance.paymentReconciliation.businessType.shopPrice	合盈商城收款
-finance.paymentReconciliation.businessType.onAccountPrice	挂账收款
-finance.paymentReconciliation.businessType.reserveDeskPrice	订金收款
 finance.handover.sections.payTypeComposition	支付类型构成
 finance.handover.sections.businessData	营业数据
 finance.handover.sections.otherBusinessData	营业外数据
@@ -442,11 +391,6 @@ finance.groupPurchaseReconciliation.table.tips.couponSellPrice	团购券的售�
 finance.groupPurchaseReconciliation.table.tips.merchantTicketAmount	商家承担的优惠金额
 finance.groupPurchaseReconciliation.table.tips.servicePrice	商家承担的所有服务费，包含平台服务费
 finance.groupPurchaseReconciliation.table.tips.orderDiscountPrice	订单中使用团购券抵扣的金额
-finance.desk.filter.byArea	按区域
-finance.desk.filter.byFloor	按楼层
-finance.desk.table.columns.deskName	桌台
-finance.desk.table.columns.areaName	区域
-finance.desk.table.columns.floorName	楼层
 finance.desk.table.columns.standardDiningNum	标准用餐人数
 finance.desk.table.columns.turnover	营业额
 finance.desk.table.columns.actualIncome	营业收入
@@ -474,9 +418,6 @@ goods.notifier.goodsStates.unlisted	已下架
 goods.notifier.goodsStates.soldOut	已售罄
 goods.bookingStock.batchEdit	批量修改
 goods.bookingStock.onlyCurrentPeriodTip	仅调整当前售卖时段的剩余库存
-goods.storeGoods.mainTabs.ingredient	加料管理
-goods.storeGoods.mainTabs.category	分类管理
-goods.storeGoods.mainTabs.combination	商品组管理
 goods.storeGoods.shared.storeBadge	门店
 goods.storeGoods.shared.search.name	请输入名称
 goods.storeGoods.attribute.searchPlaceholder	请输入做法名称
@@ -539,7 +480,6 @@ order.detail.packFee	包装费
 order.detail.meituanVoucher	美团代金券
 order.detail.deliveryFeeDiscount	配送费优惠
 order.detail.spliceDiscount	拼单优惠
-order.detail.initiator	发起人
 order.detail.unlinkedGoods	未关联商品
 order.detail.payInfo	支付信息
 order.detail.amount	金额
@@ -667,13 +607,6 @@ order.operator.confirmDialogs.finishDeliveryTitle	确定该订单已配送完成
 order.operator.confirmDialogs.finishDeliveryContent	配送完成后，订单将自动完成
 order.operator.confirmDialogs.cancelDeliveryTitle	确定取消该订单的配送吗？
 order.operator.confirmDialogs.cancelDeliveryContent	取消配送后，可重新发起配送
-order.printDialog.preOrderTicket	预结单
-order.printDialog.preSettlementTicket	预结账单
-order.printDialog.orderTicket	结账单
-order.printDialog.kitchenMaster	厨打总单
-order.printDialog.kitchenSplit	厨打分单
-order.printDialog.cupLabel	杯贴
-order.printDialog.weightLabel	称重标签
 order.authDialog.account	账号
 order.authDialog.password	密码
 order.deliveryInfo.merchantSelfDelivery	商家自配送
@@ -719,24 +652,9 @@ order.priceInfo.refundOnly	仅退款
 order.priceInfo.refundDiscount	退款优惠
 order.priceInfo.shippingFee	运费
 order.priceInfo.shippingFeeDiscount	运费优惠
-order.deliveryDialog.sendOrderModes.storeDefault	门店默认
-order.deliveryDialog.sendOrderModes.moneySaving	价格最低
-order.deliveryDialog.sendOrderModes.fastest	速度最快
 orderCalling.actions.refresh	刷新
 orderCalling.actions.startMaking	开始制作
-orderCalling.menu.all	全部
-orderCalling.tabs.all	全部
-orderCalling.tabs.selfPickup	自提
-orderCalling.tabs.takeout	外卖
-orderCalling.tabs.dineIn	堂食
 orderCalling.filter.orderSource	订单来源
-orderCalling.filter.sources.all	全部
-orderCalling.filter.sources.wechatMiniProgram	微信小程序
-orderCalling.filter.sources.assistant	掌上助手
-orderCalling.filter.sources.pospal	银豹收银
-orderCalling.filter.sources.alipayMiniProgram	支付宝小程序
-orderCalling.filter.sources.meituan	美团
-orderCalling.filter.sources.jd	京东
 orderCalling.status.delivering	配送中
 orderCalling.orderTypes.selfPickup	自提
 orderCalling.orderTypes.takeout	外卖
@@ -754,11 +672,8 @@ reserve.detail.payType.tiktok	抖音
 reserve.operator.refundDeposit	退订金
 reserve.operator.refundTitle	退款
 reserve.operator.refundConfirm	确定要退款吗？
-secondaryScreen.memberBenefits	微信扫码，解锁会员权益
-secondaryScreen.settlementList	结算清单
 secondaryScreen.amountDue	订单应收
 secondaryScreen.collectAmount	收款金额
-services.printer.printCloseChannelError	打印机通道关闭异常
 settings.layout.menuTitle	通用设置
 settings.layout.tabs.cash	收银设置
 settings.layout.tabs.deskNo	桌号管理
