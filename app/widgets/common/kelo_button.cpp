@@ -48,10 +48,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(KeloColor::danger);
-        p.drawRoundedRect(QRectF(rect()), 10, 10);
+        KeloTheme::fillRounded(p, QRectF(rect()), 10, KeloColor::danger);
         p.setPen(Qt::white);
         p.drawText(rect().adjusted(6, 0, -6, 0), Qt::AlignCenter, text_);
     }
@@ -65,7 +62,7 @@ constexpr int kTextButtonPadding = 8;  // each side, when a text button's conten
 
 }  // namespace
 
-KeloButton::KeloButton(const KeloButtonSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
+KeloButton::KeloButton(const KeloButtonSpec& spec, QWidget* parent) : KeloTapArea(parent), spec_(spec) {
     setAttribute(Qt::WA_Hover, false);
     setCursor(Qt::PointingHandCursor);
     applySize();
@@ -99,30 +96,21 @@ void KeloButton::setBadgeCount(int count) {
     updateBadge();
 }
 
-void KeloButton::adopt(QWidget* w) {
-    if (!w) return;
-    w->setParent(this);
-    w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    w->show();
-}
-
-void KeloButton::setPrefix(QWidget* prefix) {
-    if (prefix_ && prefix_ != prefix) prefix_->deleteLater();
-    prefix_ = prefix;
-    adopt(prefix);
+void KeloButton::setSide(QPointer<QWidget>& side, QWidget* w) {
+    if (side && side != w) side->deleteLater();
+    side = w;
+    if (w) {
+        w->setParent(this);
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        w->show();
+    }
     applySize();
     layoutContent();
     update();
 }
 
-void KeloButton::setSuffix(QWidget* suffix) {
-    if (suffix_ && suffix_ != suffix) suffix_->deleteLater();
-    suffix_ = suffix;
-    adopt(suffix);
-    applySize();
-    layoutContent();
-    update();
-}
+void KeloButton::setPrefix(QWidget* prefix) { setSide(prefix_, prefix); }
+void KeloButton::setSuffix(QWidget* suffix) { setSide(suffix_, suffix); }
 
 QSize KeloButton::designSize() const {
     return QSize(spec_.size.width() >= 0 ? spec_.size.width() : KeloMetric::buttonWidth,
@@ -256,11 +244,7 @@ void KeloButton::paintEvent(QPaintEvent*) {
     const QColor fill = fillColorInEffect();
     const QColor border = borderColorInEffect();
 
-    p.setPen(Qt::NoPen);
-    if (fill.alpha()) {
-        p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()), radius, radius);
-    }
+    if (fill.alpha()) KeloTheme::fillRounded(p, QRectF(rect()), radius, fill);
     if (border.alpha()) {
         QPen pen(border, 1);
         if (spec_.type == KeloButtonType::dotted) {
@@ -271,13 +255,11 @@ void KeloButton::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(box, radius, radius);
     }
-    if (pressed_) {
+    if (isPressed()) {
         // Pressed feedback, also on a disabled button: a veil of the label colour.
         QColor veil = labelColorInEffect();
         veil.setAlphaF(spec_.type == KeloButtonType::primary ? 0.24 : 0.12);
-        p.setPen(Qt::NoPen);
-        p.setBrush(veil);
-        p.drawRoundedRect(QRectF(rect()), radius, radius);
+        KeloTheme::fillRounded(p, QRectF(rect()), radius, veil);
     }
 
     p.setFont(labelFont());
@@ -286,28 +268,6 @@ void KeloButton::paintEvent(QPaintEvent*) {
     if (spec_.type == KeloButtonType::outline)
         label = keloElide(labelFont(), label, labelRect_.width());
     p.drawText(labelRect_, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine | Qt::TextDontClip, label);
-}
-
-void KeloButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    pressed_ = true;
-    update();
-}
-
-void KeloButton::mouseMoveEvent(QMouseEvent* event) {
-    const bool inside = rect().contains(event->position().toPoint());
-    if (pressed_ != inside && (event->buttons() & Qt::LeftButton)) {
-        pressed_ = inside;
-        update();
-    }
-}
-
-void KeloButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-    const bool hit = pressed_ && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    update();
-    if (hit && !spec_.disabled) emit tapped();
 }
 
 QString KeloButton::badgeText() const {
@@ -386,7 +346,7 @@ void KeloButtonGroup::rebuild() {
 
 KeloIconButton::KeloIconButton(int width, int height, const QColor& color, QWidget* icon, QWidget* label,
                                QWidget* parent)
-    : QWidget(parent), color_(color) {
+    : KeloTapArea(parent), color_(color) {
     setFixedSize(width, height);
     setCursor(Qt::PointingHandCursor);
     auto* column = new QVBoxLayout(this);
@@ -403,14 +363,7 @@ KeloIconButton::KeloIconButton(int width, int height, const QColor& color, QWidg
 
 void KeloIconButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color_);
-    p.drawRoundedRect(QRectF(rect()), KeloMetric::buttonRadius, KeloMetric::buttonRadius);
-}
-
-void KeloIconButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit tapped();
+    KeloTheme::fillRounded(p, QRectF(rect()), KeloMetric::buttonRadius, color_);
 }
 
 }  // namespace kelo

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "widgets/common/kelo_tap_area.h"
+
 #include <climits>
 #include <optional>
 
@@ -56,7 +58,7 @@ struct KeloButtonSpec {
     KeloBadgeConstraints badgeConstraints;
 };
 
-class KeloButton : public QWidget {
+class KeloButton : public KeloTapArea {
     Q_OBJECT
 public:
     explicit KeloButton(const KeloButtonSpec& spec, QWidget* parent = nullptr);
@@ -89,15 +91,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-signals:
-    void tapped();
-
 protected:
+    bool acceptsTap() const override { return !spec_.disabled; }
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     QSize designSize() const;
@@ -105,14 +102,13 @@ private:
     void applySize();
     void layoutContent();
     void updateBadge();
-    void adopt(QWidget* w);
+    void setSide(QPointer<QWidget>& side, QWidget* w);
 
     KeloButtonSpec spec_;
     QPointer<QWidget> prefix_;
     QPointer<QWidget> suffix_;
     QRect labelRect_;
     KeloFloatingAnchor* badge_ = nullptr;
-    bool pressed_ = false;
 };
 
 struct KeloButtonGroupOption {
@@ -158,18 +154,14 @@ private:
 };
 
 // A tile (64 × 64, #EEF0FE at every use) with an icon above a label.
-class KeloIconButton : public QWidget {
+class KeloIconButton : public KeloTapArea {
     Q_OBJECT
 public:
     KeloIconButton(int width, int height, const QColor& color, QWidget* icon, QWidget* label,
                    QWidget* parent = nullptr);
 
-signals:
-    void tapped();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QColor color_;

@@ -8,7 +8,6 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -65,10 +64,7 @@ void KeloDialogLayout::setFrameSize(int width, int height) {
 void KeloDialogLayout::paintEvent(QPaintEvent*) {
     if (!drawsFrame_) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(KeloColor::white);
-    p.drawRoundedRect(QRectF(rect()), KeloMetric::dialogRadius, KeloMetric::dialogRadius);
+    KeloTheme::fillRounded(p, QRectF(rect()), KeloMetric::dialogRadius, KeloColor::white);
 }
 
 // ---- KeloDialogHeader
@@ -137,34 +133,26 @@ KeloDialogFooter::KeloDialogFooter(const KeloDialogFooterSpec& spec, QWidget* pa
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
     row_->addStretch(1);  // replaced by the leading content when one is set
-    auto button = [this](KeloButtonType type, int width, bool disabled) {
-        return new KeloButton({.type = type,
-                               .size = {width, KeloMetric::dialogButtonHeight},
-                               .fontSize = 14,
-                               .disabled = disabled},
-                              this);
-    };
-    if (!spec.hideCancel) {
-        cancel_ = button(KeloButtonType::outline, spec.cancelWidth, spec.cancelDisabled);
-        connect(cancel_, &KeloButton::tapped, this, [this] {
-            if (spec_.onCancel)
-                spec_.onCancel();
+    // A tap runs the given handler, else closes the dialog without a result.
+    using Handler = std::function<void()> KeloDialogFooterSpec::*;
+    auto add = [this](KeloButtonType type, int width, bool disabled, Handler handler) {
+        auto* b = new KeloButton(
+            {.type = type, .size = {width, KeloMetric::dialogButtonHeight}, .fontSize = 14, .disabled = disabled}, this);
+        connect(b, &KeloButton::tapped, this, [this, handler] {
+            if (spec_.*handler)
+                (spec_.*handler)();
             else
                 KeloNavigator::pop(this);
         });
-        row_->addWidget(cancel_, 0, Qt::AlignVCenter);
-    }
+        row_->addWidget(b, 0, Qt::AlignVCenter);
+        return b;
+    };
+    if (!spec.hideCancel)
+        cancel_ = add(KeloButtonType::outline, spec.cancelWidth, spec.cancelDisabled, &KeloDialogFooterSpec::onCancel);
     if (!spec.hideConfirm) {
         // The gap belongs to the confirm button, also when there is no cancel.
         row_->addSpacing(KeloMetric::dialogButtonGap);
-        confirm_ = button(KeloButtonType::primary, spec.confirmWidth, spec.confirmDisabled);
-        connect(confirm_, &KeloButton::tapped, this, [this] {
-            if (spec_.onConfirm)
-                spec_.onConfirm();
-            else
-                KeloNavigator::pop(this);
-        });
-        row_->addWidget(confirm_, 0, Qt::AlignVCenter);
+        confirm_ = add(KeloButtonType::primary, spec.confirmWidth, spec.confirmDisabled, &KeloDialogFooterSpec::onConfirm);
     }
     retranslate();
     onLocaleChanged(this, [this](const Translations&) { retranslate(); });
@@ -283,10 +271,10 @@ constexpr int kIosActionHeight = 44;
 constexpr qreal kIosRadius = 14;
 
 // One action of the iOS-style alert: a label over the full cell.
-class IosAction : public QWidget {
+class IosAction : public KeloTapArea {
 public:
     IosAction(const QColor& color, int weight, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent), color_(color), onTap_(std::move(onTap)) {
+        : KeloTapArea(parent), color_(color), onTap_(std::move(onTap)) {
         setFont(KeloTheme::font(17, weight));
         setFixedHeight(kIosActionHeight);
         setCursor(Qt::PointingHandCursor);
@@ -300,26 +288,18 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        if (pressed_) p.fillRect(rect(), QColor(0, 0, 0, 20));
+        if (isPressed()) p.fillRect(rect(), QColor(0, 0, 0, 20));
         p.setPen(color_);
-        p.drawText(rect(), Qt::AlignCenter, fontMetrics().elidedText(text_, Qt::ElideRight, width() - 16));
+        p.drawText(rect(), Qt::AlignCenter, keloElide(font(), text_, width() - 16));
     }
-    void mousePressEvent(QMouseEvent*) override {
-        pressed_ = true;
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        const bool hit = pressed_ && rect().contains(event->position().toPoint());
-        pressed_ = false;
-        update();
-        if (hit && onTap_) onTap_();
+    void onTap() override {
+        if (onTap_) onTap_();
     }
 
 private:
     QColor color_;
     std::function<void()> onTap_;
     QString text_;
-    bool pressed_ = false;
 };
 
 }  // namespace
@@ -379,10 +359,7 @@ void KeloAlert::retranslate() {
 
 void KeloAlert::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(KeloColor::iosAlertFill);
-    p.drawRoundedRect(QRectF(rect()), kIosRadius, kIosRadius);
+    KeloTheme::fillRounded(p, QRectF(rect()), kIosRadius, KeloColor::iosAlertFill);
     // Hairlines above the actions and between them.
     p.setPen(QPen(KeloColor::iosAlertLine, 1));
     const int top = height() - kIosActionHeight - 1;

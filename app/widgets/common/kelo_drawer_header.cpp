@@ -5,7 +5,6 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace kelo {
@@ -13,24 +12,15 @@ namespace kelo {
 namespace {
 
 // The white tap area on the left of the header.
-class BackArea : public QWidget {
+class BackArea : public KeloTapArea {
 public:
-    explicit BackArea(KeloDrawerHeader* header) : QWidget(header), header_(header) {
+    explicit BackArea(KeloDrawerHeader* header) : KeloTapArea(header) {
         setAutoFillBackground(true);
         QPalette pal = palette();
         pal.setColor(QPalette::Window, KeloColor::white);
         setPalette(pal);
         setFixedHeight(60);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            emit header_->backTapped();
-    }
-
-private:
-    KeloDrawerHeader* header_;
 };
 
 }  // namespace
@@ -49,6 +39,7 @@ KeloDrawerHeader::KeloDrawerHeader(const KeloDrawerHeaderSpec& spec, QWidget* pa
                                  spec.titleColor.isValid() ? spec.titleColor : KeloColor::text, this);
 
     backArea_ = new BackArea(this);
+    connect(static_cast<BackArea*>(backArea_), &KeloTapArea::tapped, this, &KeloDrawerHeader::backTapped);
     auto* left = new QHBoxLayout(backArea_);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);

@@ -1,6 +1,5 @@
 #include "widgets/common/kelo_icon_glyph.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -54,14 +53,14 @@ void KeloIconView::paintEvent(QPaintEvent*) {
 }
 
 KeloGlyphButton::KeloGlyphButton(KeloGlyph glyph, int iconSize, const QColor& color, QWidget* parent)
-    : QWidget(parent), glyph_(glyph), iconSize_(iconSize), color_(color) {
+    : KeloTapArea(parent), glyph_(glyph), iconSize_(iconSize), color_(color) {
     setCursor(Qt::PointingHandCursor);
     resize(iconSize, iconSize);
 }
 
 void KeloGlyphButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (pressed_) {
+    if (isPressed()) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         QColor veil = color_;
@@ -72,20 +71,6 @@ void KeloGlyphButton::paintEvent(QPaintEvent*) {
     }
     const QRectF box((width() - iconSize_) / 2.0, (height() - iconSize_) / 2.0, iconSize_, iconSize_);
     paintKeloGlyph(p, box, glyph_, color_);
-}
-
-void KeloGlyphButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    pressed_ = true;
-    update();
-}
-
-void KeloGlyphButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-    const bool hit = pressed_ && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    update();
-    if (hit) emit tapped();
 }
 
 }  // namespace kelo

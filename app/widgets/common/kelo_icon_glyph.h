@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include "widgets/common/kelo_tap_area.h"
+
 class QPainter;
 
 namespace kelo {
@@ -40,25 +42,19 @@ private:
 
 // A tappable glyph (the close icon of dialogs and drawers): the icon centred in
 // the button's box.
-class KeloGlyphButton : public QWidget {
+class KeloGlyphButton : public KeloTapArea {
     Q_OBJECT
 public:
     KeloGlyphButton(KeloGlyph glyph, int iconSize, const QColor& color, QWidget* parent = nullptr);
     KeloGlyph glyph() const { return glyph_; }
 
-signals:
-    void tapped();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     KeloGlyph glyph_;
     int iconSize_;
     QColor color_;
-    bool pressed_ = false;
 };
 
 }  // namespace kelo

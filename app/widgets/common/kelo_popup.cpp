@@ -5,7 +5,6 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,20 +34,17 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(KeloColor::bubble);
         const QRectF r(rect());
         const qreal s = growth;
-        const QRectF g(r.left(), r.bottom() - r.height() * s, r.width() * s, r.height() * s);
-        p.drawRoundedRect(g, 4, 4);
+        KeloTheme::fillRounded(p, QRectF(r.left(), r.bottom() - r.height() * s, r.width() * s, r.height() * s), 4,
+                               KeloColor::bubble);
     }
 };
 
 }  // namespace
 
 KeloPopup::KeloPopup(QWidget* child, const QString& tips, int width, bool useOverlay, bool below, QWidget* parent)
-    : QWidget(parent), child_(child), useOverlay_(useOverlay), below_(below) {
+    : KeloTapArea(parent), child_(child), useOverlay_(useOverlay), below_(below) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (child) {
@@ -94,11 +90,7 @@ QWidget* KeloPopup::bubble() const { return anchor_->companion(); }
 
 bool KeloPopup::isBubbleShown() const { return anchor_->isActive() && appearing_; }
 
-void KeloPopup::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggle();
-}
-
-void KeloPopup::toggle() {
+void KeloPopup::onTap() {
     if (isBubbleShown())
         hideBubble();
     else

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "widgets/common/kelo_tap_area.h"
+
 class QTimer;
 class QVariantAnimation;
 
@@ -15,7 +17,7 @@ namespace kelo {
 
 class KeloFloatingAnchor;
 
-class KeloPopup : public QWidget {
+class KeloPopup : public KeloTapArea {
     Q_OBJECT
 public:
     // `useOverlay` true: the bubble lives in the screen's top layer, lets taps
@@ -30,10 +32,9 @@ public:
     void setHideAfter(int ms);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void onTap() override;
 
 private:
-    void toggle();
     void showBubble();
     void hideBubble();
     void fadeTo(qreal target, int fullDurationMs);

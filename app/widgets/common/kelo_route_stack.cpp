@@ -5,6 +5,7 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +29,7 @@ public:
     DialogBarrier(QWidget* dialog, const KeloDialogOptions& options, QWidget* parent)
         : QWidget(parent), dialog_(dialog), options_(options) {
         markKeloSurface(this);
+        setFocusPolicy(Qt::ClickFocus);  // holds the focus when the dialog has no field
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(dialog, 0, Qt::AlignCenter);
@@ -61,9 +63,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(KeloColor::toast);
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
+        KeloTheme::fillRounded(p, QRectF(rect()), 6, KeloColor::toast);
         if (extra) extra(p);
     }
 };
@@ -137,6 +137,7 @@ bool KeloOverlayLayer::isToastVisible() const { return !toast_->isHidden(); }
 QString KeloOverlayLayer::toastText() const { return isToastVisible() ? toastLabel_->text() : QString(); }
 
 void KeloOverlayLayer::showLoading(const QString& text) {
+    if (!loading_) focusBefore_ = QApplication::focusWidget();
     loading_ = true;
     loadingLabel_->setText(text);
     loadingLabel_->setVisible(!text.isEmpty());
@@ -158,6 +159,8 @@ void KeloOverlayLayer::hideLoading() {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setFocusPolicy(Qt::NoFocus);
     clearFocus();
+    if (focusBefore_ && focusBefore_->isVisible()) focusBefore_->setFocus(Qt::OtherFocusReason);
+    focusBefore_ = nullptr;
     update();
 }
 
@@ -211,6 +214,7 @@ void KeloOverlayLayer::place() {
 // ---- KeloRouteStack
 
 KeloRouteStack::KeloRouteStack(QWidget* parent) : QWidget(parent), overlay_(new KeloOverlayLayer(this)) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { guardFocus(now); });
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, KeloColor::white);
@@ -228,11 +232,13 @@ KeloRouteStack::~KeloRouteStack() {
 Future<QVariant> KeloRouteStack::add(Route route) {
     route.surface->setParent(this);
     route.surface->setGeometry(rect());
+    route.focusBefore = QApplication::focusWidget();
     Future<QVariant> f = route.done.future();
+    const bool dialog = route.dialog;
+    QWidget* surface = route.surface;
     routes_.push_back(std::move(route));
     restack();
-    QWidget* content = routes_.back().content;
-    if (routes_.back().dialog && content) content->setFocus(Qt::PopupFocusReason);
+    if (dialog) focusInto(surface);
     emit routesChanged();
     return f;
 }
@@ -273,6 +279,7 @@ bool KeloRouteStack::pop(const QVariant& result) {
     routes_.pop_back();
     discard(r, result);
     restack();
+    if (r.focusBefore && r.focusBefore->isVisible()) r.focusBefore->setFocus(Qt::PopupFocusReason);
     emit routesChanged();
     return true;
 }
@@ -282,10 +289,12 @@ bool KeloRouteStack::removeRouteOf(const QWidget* w, const QVariant& result) {
         const QWidget* s = it->surface;
         if (!s || !(s == w || s->isAncestorOf(w))) continue;
         if (routes_.size() == 1) return false;  // the last page stays
+        const bool wasTop = std::next(it) == routes_.end();
         Route r = std::move(*it);
         routes_.erase(it);
         discard(r, result);
         restack();
+        if (wasTop && r.focusBefore && r.focusBefore->isVisible()) r.focusBefore->setFocus(Qt::PopupFocusReason);
         emit routesChanged();
         return true;
     }
@@ -331,6 +340,31 @@ void KeloRouteStack::restack() {
         s->raise();
     }
     overlay_->raise();
+}
+
+QWidget* KeloRouteStack::focusOwner() const {
+    if (overlay_->isLoading()) return overlay_;
+    if (!routes_.empty() && routes_.back().dialog) return routes_.back().surface;
+    return nullptr;
+}
+
+void KeloRouteStack::focusInto(QWidget* area) {
+    // The first widget of the area that takes focus, else the area itself.
+    for (QWidget* w = area->nextInFocusChain(); w && w != area; w = w->nextInFocusChain()) {
+        if (!area->isAncestorOf(w)) break;
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(area) && w->isEnabled()) {
+            w->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+    area->setFocus(Qt::PopupFocusReason);
+}
+
+void KeloRouteStack::guardFocus(QWidget* now) {
+    QWidget* owner = focusOwner();
+    if (!owner || !now || !isAncestorOf(now)) return;
+    if (now == owner || owner->isAncestorOf(now)) return;
+    focusInto(owner);
 }
 
 void KeloRouteStack::resizeEvent(QResizeEvent*) {

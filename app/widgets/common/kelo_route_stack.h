@@ -66,6 +66,7 @@ private:
     QTimer* spinTimer_;
     int spinAngle_ = 0;
     bool loading_ = false;
+    QPointer<QWidget> focusBefore_;
 };
 
 class KeloRouteStack : public QWidget {
@@ -120,8 +121,14 @@ private:
         QVariant arguments;
         bool dialog = false;
         Promise<QVariant> done;
+        QPointer<QWidget> focusBefore;  // given back when the route closes
     };
     Future<QVariant> add(Route route);
+    // Keyboard input (a scanner types too) stays in the top dialog, and in the
+    // overlay while loading.
+    void guardFocus(QWidget* now);
+    QWidget* focusOwner() const;
+    void focusInto(QWidget* area);
     void discard(Route& route, const QVariant& result);
     void restack();
 

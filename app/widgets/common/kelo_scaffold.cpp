@@ -63,25 +63,18 @@ void KeloScaffold::setBackgroundColor(const QColor& color) {
     update();
 }
 
-void KeloScaffold::setDrawer(QWidget* drawer) {
-    if (drawer_ && drawer_ != drawer) drawer_->deleteLater();
-    drawer_ = drawer;
-    drawerOpen_ = false;
+void KeloScaffold::install(QPointer<QWidget>& slot, bool& open, QWidget* drawer) {
+    if (slot && slot != drawer) slot->deleteLater();
+    slot = drawer;
+    open = false;
     if (drawer) {
         drawer->setParent(this);
         drawer->hide();
     }
 }
 
-void KeloScaffold::setEndDrawer(QWidget* endDrawer) {
-    if (endDrawer_ && endDrawer_ != endDrawer) endDrawer_->deleteLater();
-    endDrawer_ = endDrawer;
-    endDrawerOpen_ = false;
-    if (endDrawer) {
-        endDrawer->setParent(this);
-        endDrawer->hide();
-    }
-}
+void KeloScaffold::setDrawer(QWidget* drawer) { install(drawer_, drawerOpen_, drawer); }
+void KeloScaffold::setEndDrawer(QWidget* endDrawer) { install(endDrawer_, endDrawerOpen_, endDrawer); }
 
 void KeloScaffold::openDrawer() { slide(false, true); }
 void KeloScaffold::closeDrawer() { slide(false, false); }

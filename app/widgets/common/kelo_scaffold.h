@@ -56,6 +56,7 @@ private:
     void slide(bool end, bool open);
     QRect drawerRect(bool end, bool open) const;
     void placeDrawers();
+    void install(QPointer<QWidget>& slot, bool& open, QWidget* drawer);
 
     QVBoxLayout* column_;
     QPointer<QWidget> appBar_;

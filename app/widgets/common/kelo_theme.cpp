@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QToolTip>
 #include <QWidget>
@@ -44,6 +45,15 @@ void KeloTheme::install(QApplication& app) {
     p.setColor(QPalette::ToolTipText, KeloColor::onPrimary);
     app.setPalette(p);
     QToolTip::setFont(font(12));
+}
+
+void KeloTheme::fillRounded(QPainter& p, const QRectF& rect, qreal radius, const QColor& color) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRoundedRect(rect, radius, radius);
+    p.restore();
 }
 
 namespace {

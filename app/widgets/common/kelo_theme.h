@@ -19,6 +19,8 @@
 #include <QStringList>
 
 class QApplication;
+class QPainter;
+class QRectF;
 class QWidget;
 
 namespace kelo {
@@ -79,6 +81,8 @@ public:
     static QFont font(qreal pixelSize, int weight = 400);
     // Application font, palette (main text #272E3B on white) and the tool tips.
     static void install(QApplication& app);
+    // Fills a rounded rectangle, antialiased, without an outline.
+    static void fillRounded(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
 };
 
 // Scaling of sizes and fonts against the design size.

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -185,4 +186,33 @@ TEST_F(RouteStackTest, routes_waiting_when_the_stack_goes_away_complete_with_not
     stack_ = nullptr;
     ASSERT_TRUE(test::waitFor([&] { return got.has_value(); }));
     EXPECT_FALSE(got->isValid());
+}
+
+TEST_F(RouteStackTest, typing_reaches_the_top_dialog_and_never_the_page_below) {
+    auto* field = new QLineEdit(home_);
+    field->show();
+    stack_->activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(test::waitFor([&] { return field->hasFocus(); }));
+
+    auto* dialog = new KeloDialogLayout(300, 200);
+    auto* code = new QLineEdit(dialog);
+    stack_->pushDialog(dialog);
+    EXPECT_TRUE(code->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), "6901234");
+    EXPECT_EQ(code->text(), "6901234");
+    EXPECT_EQ(field->text(), "");
+    // The page cannot take the focus back while the dialog shows.
+    field->setFocus();
+    EXPECT_FALSE(field->hasFocus());
+
+    // Loading holds the focus, then gives it back.
+    stack_->showLoading();
+    QTest::keyClicks(QApplication::focusWidget(), "9");
+    EXPECT_EQ(code->text(), "6901234");
+    stack_->hideLoading();
+    EXPECT_TRUE(code->hasFocus());
+
+    stack_->pop();
+    EXPECT_TRUE(field->hasFocus());
 }
