@@ -187,6 +187,17 @@ def partner_in_row(cells, text):
     return None
 
 
+def part_lines(path):
+    """(line number, section number or None, line) for every line of a file but the section headings."""
+    part = None
+    for no, line in enumerate(open(path, encoding='utf-8').read().split('\n'), 1):
+        m = re.match(r'^# Part (\d+\.\d+)', line)
+        if m:
+            part = m.group(1)
+            continue
+        yield no, part, line
+
+
 class Gatherer:
     def __init__(self):
         by_ns = ordered_keys()
@@ -194,23 +205,27 @@ class Gatherer:
         self.keys = dict.fromkeys(self.order)  # ordered: ranges of keys follow table order
         self.found = {}
 
+    def read_all(self):
+        """Every source, the strongest first: later readers look only at keys still open."""
+        self.read_table_parts()
+        self.read_namespace_parts()
+        self.read_mentions()
+        self.read_pairs()
+        self.read_segment_rows()
+        return self
+
     def add(self, key, text, kind, src):
         self.found.setdefault(key, []).append({'text': text, 'kind': kind, 'src': src})
 
     # The Chinese table: its (b) and (c) tables and its "Text | Keys" tables.
     def read_table_parts(self):
-        lines = open(f'{SPEC}/piece-21.md', encoding='utf-8').read().split('\n')
-        part, header = None, None
-        for no, line in enumerate(lines, 1):
-            m = re.match(r'^# Part (\d+\.\d+)', line)
-            if m:
-                part = m.group(1)
-                continue
+        header = None
+        for no, part, line in part_lines(f'{SPEC}/piece-21.md'):
             if not part or not part.startswith('40.') or part in ('40.101', '40.102'):
                 continue
             if not line.startswith('|'):
                 header = None
-                self._read_give_line(line, f'piece-21.md:{no} (Part {part})')
+                self._read_give_line(line, f'piece-21.md:{no} (§{part})')
                 continue
             cells = split_cells(line)
             if header is None:
@@ -218,7 +233,7 @@ class Gatherer:
                 continue
             if cells[0].startswith('---'):
                 continue
-            src = f'piece-21.md:{no} (Part {part})'
+            src = f'piece-21.md:{no} (§{part})'
             if header == ['Key', 'Text'] or header == ['Key', 'Parameters', 'Template']:
                 key = cells[0].strip('`')
                 text = parse_text_cell(cells[-1], False)
@@ -238,7 +253,7 @@ class Gatherer:
                     self.add(k, text, 'table', src)
 
     def _read_give_line(self, line, src):
-        """Texts that the notes of the table Parts give for keys, outside the tables."""
+        """Texts that the notes of the table sections give for keys, outside the tables."""
         m = re.match(r'^- `([A-Za-z0-9.]+)`(?:, parameters [`a-zA-Z0-9, ]+| \([`a-zA-Z0-9, ]+\)): (?=")', line)
         if m and m.group(1) in self.keys:
             # A template that holds a vertical bar stands outside the tables.
@@ -258,15 +273,10 @@ class Gatherer:
                 for k in ks:
                     self.add(k, text, 'table', src)
 
-    # The namespace Parts: Key / Chinese / English tables.
+    # The namespace sections: Key / Chinese / English tables.
     def read_namespace_parts(self):
-        lines = open(f'{SPEC}/piece-01.md', encoding='utf-8').read().split('\n')
-        part, header = None, None
-        for no, line in enumerate(lines, 1):
-            m = re.match(r'^# Part (\d+\.\d+)', line)
-            if m:
-                part = m.group(1)
-                continue
+        header = None
+        for no, part, line in part_lines(f'{SPEC}/piece-01.md'):
             if not line.startswith('|'):
                 header = None
                 continue
@@ -276,7 +286,7 @@ class Gatherer:
                 continue
             if header != ['Key', 'Chinese', 'English'] or cells[0].startswith('---'):
                 continue
-            src = f'piece-01.md:{no} (Part {part})'
+            src = f'piece-01.md:{no} (§{part})'
             ks = keys_of_cell(cells[0], self.keys)
             if ks is None:
                 print(f'unreadable key cell at {src}: {cells[0]}', file=sys.stderr)
@@ -301,13 +311,13 @@ class Gatherer:
             name = os.path.basename(path)
             lines = open(path, encoding='utf-8').read().split('\n')
             part = None
-            esc = True  # every file writes \\n for a line break inside a quoted text
+            esc = True  # every file writes \n for a line break inside a quoted text
             for no, line in enumerate(lines, 1):
                 m = re.match(r'^# Part (\d+\.\d+)', line)
                 if m:
                     part = m.group(1)
                     continue
-                src = f'{name}:{no} (Part {part})'
+                src = f'{name}:{no} (§{part})'
                 if line.startswith('|'):
                     if name == 'piece-01.md' and self._in_ns_table(lines, no):
                         continue
@@ -389,7 +399,7 @@ class Gatherer:
     # The key is found among the keys not gathered yet: those whose path ends in the relative
     # segments (and whose English, where the pair gives one, is the pair's English), or whose
     # English is the pair's English; a key whose English is found nowhere else in the table
-    # stands alone, else the node that the Part names nearest to the line decides.
+    # stands alone, else the node that the section names nearest to the line decides.
     def read_pairs(self):
         english = english_fixed()
         by_english = {}
@@ -410,7 +420,7 @@ class Gatherer:
                 part = re.match(r'^# Part (\d+\.\d+)', lines[a])
                 part = part.group(1) if part else 'Overview'
                 mentions = [(no, m.group(1)) for no in range(a, b) for m in path_re.finditer(lines[no])]
-                # A key named in the Part names its node too.
+                # A key named in the section names its node too.
                 mentions += [(no, m.rsplit('.', 1)[0]) for no, m in mentions if m in self.keys]
 
                 def nearest(cands, no):
@@ -435,7 +445,7 @@ class Gatherer:
                         same = [k for k in self.order if k.endswith('.' + rel) and english.get(k) == en]
                         if len(same) == 1:
                             # The one key with these segments and this English, if the segments
-                            # are more than one or the Part names anything of its namespace.
+                            # are more than one or the section names anything of its namespace.
                             ns = same[0].split('.')[0]
                             if same[0] in cands and ('.' in rel or any(m.split('.')[0] == ns for _, m in mentions)):
                                 self.add(same[0], zh, kind, src)
@@ -453,7 +463,7 @@ class Gatherer:
 
                 for no in range(a, b):
                     line = lines[no]
-                    src = f'{name}:{no + 1} (Part {part})'
+                    src = f'{name}:{no + 1} (§{part})'
                     used = set()
                     for lm in REL_LIST.finditer(line):
                         rels = re.findall(r'`([A-Za-z0-9.]+)`', lm.group(1))
@@ -531,7 +541,7 @@ class Gatherer:
                 m = re.match(r'^# Part (\d+\.\d+)', line)
                 if m or no == 1:
                     part = m.group(1) if m else None
-                    # The dotted paths that the Part names, also in words ("key a.b.<name>.tips").
+                    # The dotted paths that the section names, also in words ("key a.b.<name>.tips").
                     end = next((i for i in range(no, len(lines)) if lines[i].startswith('# ')), len(lines))
                     paths = {p for l in lines[no - 1:end]
                              for p in re.findall(r'(?<![A-Za-z0-9.])(?:t\.)?((?:' + '|'.join(NAMESPACES) +
@@ -550,7 +560,7 @@ class Gatherer:
                         continue
                     zh = partner_in_row(cells, english[k])
                     if zh:
-                        self.add(k, zh, 'mention', f'{name}:{no} (Part {part})')
+                        self.add(k, zh, 'mention', f'{name}:{no} (§{part})')
                 zhs = [q for q in quoted if CJK.search(q)]
                 ens = [q for q in quoted if not CJK.search(q)]
                 if not zhs or not ens:
@@ -566,7 +576,7 @@ class Gatherer:
                         if len(hits) == 1 and hits[0] not in gathered and (not named or hits[0] in named):
                             zh = partner_in_row(cells, english[hits[0]])
                             if zh:
-                                self.add(hits[0], zh, 'relative', f'{name}:{no} (Part {part})')
+                                self.add(hits[0], zh, 'relative', f'{name}:{no} (§{part})')
                         continue
                     cm = re.fullmatch(r'`?([a-z][A-Za-z0-9]*)`?', cell)
                     if not cm:
@@ -577,13 +587,13 @@ class Gatherer:
                     if len(hits) != 1 or hits[0] in gathered:
                         continue
                     if not any(p.split('.')[0] == hits[0].split('.')[0] for p in paths):
-                        continue  # the Part speaks of another area
+                        continue  # the section speaks of another area
                     # The row's texts belong to a key it names, else to the name in its first cell;
                     # the Chinese is the text next to the key's English.
                     if hits[0] in named or (not named and cell == first):
                         zh = partner_in_row(cells, english[hits[0]])
                         if zh:
-                            self.add(hits[0], zh, 'relative', f'{name}:{no} (Part {part})')
+                            self.add(hits[0], zh, 'relative', f'{name}:{no} (§{part})')
 
     def _in_ns_table(self, lines, no):
         i = no - 1
@@ -593,12 +603,7 @@ class Gatherer:
 
 
 def main():
-    g = Gatherer()
-    g.read_table_parts()
-    g.read_namespace_parts()
-    g.read_mentions()
-    g.read_pairs()
-    g.read_segment_rows()
+    g = Gatherer().read_all()
     out = sys.argv[1] if len(sys.argv) > 1 else '/tmp/zh_gathered.json'
     json.dump({'order': g.order, 'found': g.found}, open(out, 'w', encoding='utf-8'),
               ensure_ascii=False, indent=1)

@@ -46,18 +46,13 @@ def main():
     report = '--report' in sys.argv
     out = args[0] if args else DEFAULT_OUT
 
-    g = Gatherer()
-    g.read_table_parts()
-    g.read_namespace_parts()
-    g.read_mentions()
-    g.read_pairs()
-    g.read_segment_rows()
+    g = Gatherer().read_all()
     english = english_rows()
 
-    # Parameterised rows are those whose template the table Parts give.
+    # Parameterised rows are those whose template the table sections give.
     templates = {k: c['text'] for k, cs in g.found.items() for c in cs
                  if c['kind'] == 'table' and c['text'] and PARAM.search(c['text'])}
-    # Where the table Part describes a template in words, its namespace Part quotes it.
+    # Where the table section describes a template in words, the namespace section quotes it.
     for k, cs in g.found.items():
         if k not in templates and english.get(k, (None,))[0] is not None:
             ns = [c['text'] for c in cs if c['kind'] == 'ns' and c['text'] and PARAM.search(c['text'])]

@@ -1,6 +1,6 @@
 """Choices where the gathered places disagree, or where a text is described rather than quoted.
 
-Each entry: key -> (text, why). The screen's own Part, or the place that names the key itself,
+Each entry: key -> (text, why). The screen's own section, or the place that names the key itself,
 wins over a pair that was matched to the key by its English words.
 """
 
@@ -63,8 +63,8 @@ CHOICES = {
         '门店交易金额', 'transaction table column "门店交易金额"; the currency title is personDetails.storeAmountTitle'),
 }
 
-# Rows that the notes of the table Parts declare equal to another row whose text is gathered.
-_SAME = 'the table Part names it as giving the same text as '
+# Rows that the notes of the table sections declare equal to another row whose text is gathered.
+_SAME = 'the table notes name it as giving the same text as '
 for _key, _text, _other in [
     ('common.remark', '备注', '`deposit.common.remark` (the shared words of `common` and their namesakes)'),
     ('finance.handover.printSentToPrinter', '已发送打印指令，请查看打印机打印结果', '`finance.daily.printSentToPrinter`'),

@@ -34,7 +34,7 @@ def split_list(text):
 
 
 def read_parts():
-    """Returns {part: [keys or ('insert', part)]} for Parts 40.103 to 40.152."""
+    """Returns {section: [keys or ("insert", section)]} for the sections of the Chinese table."""
     lines = open(f'{SPEC}/piece-21.md', encoding='utf-8').read().split('\n')
     parts = {}
     part = None
