@@ -12,6 +12,8 @@
 #
 #   kelo_test(NAME request_test SOURCES x_test.cpp DEPS kelo_request [LABELS ...])
 #   kelo_benchmark(NAME json_bench SOURCES json_bench.cpp DEPS kelo_utils)
+#   kelo_test_helper(NAME crash_child SOURCES tests/crash_child.cpp DEPS kelo_crash
+#                    TEST crash_test DEFINE KELO_CRASH_CHILD [EXPORTS])
 
 set(KELO_TRANSPORT_LIBS Qt6::Network Qt6::Sql Qt6::SerialPort mosquitto Cups::Cups)
 set(KELO_PCH_CORE ${CMAKE_CURRENT_LIST_DIR}/pch_core.h)
@@ -87,6 +89,23 @@ function(kelo_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}" TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+endfunction()
+
+# A program that a test starts (a child to kill or crash). The test gets its
+# path as the macro DEFINE. EXPORTS puts its symbols into its stack traces.
+function(kelo_test_helper)
+  if(NOT KELO_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(H "EXPORTS" "NAME;TEST;DEFINE" "SOURCES;DEPS" ${ARGN})
+  add_executable(${H_NAME} ${H_SOURCES})
+  target_link_libraries(${H_NAME} PRIVATE ${H_DEPS})
+  _kelo_common(${H_NAME})
+  if(H_EXPORTS)
+    set_target_properties(${H_NAME} PROPERTIES ENABLE_EXPORTS ON)
+  endif()
+  add_dependencies(${H_TEST} ${H_NAME})
+  target_compile_definitions(${H_TEST} PRIVATE ${H_DEFINE}="$<TARGET_FILE:${H_NAME}>")
 endfunction()
 
 function(kelo_benchmark)

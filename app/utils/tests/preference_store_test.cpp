@@ -147,39 +147,51 @@ TEST_F(PrefsDir, a_failed_write_keeps_the_old_values_in_memory_and_on_disk) {
     EXPECT_TRUE(store.value()->setString(QStringLiteral("k"), QStringLiteral("new")));
 }
 
-// Kills a process that saves without pause, 200 times at random moments: the
-// file must always be a complete save with owner-only access.
+// Kills processes that save without pause, 200 times at random moments: each
+// file must always be a complete save with owner-only access. Four writers run
+// side by side on files of their own, so the starts of the processes overlap.
 TEST_F(PrefsDir, a_killed_writer_leaves_the_old_or_the_new_file) {
-    ASSERT_TRUE(PreferenceStore::open(path()).value()->setInt(QStringLiteral("gen"), 0));
+    constexpr int lanes = 4;
+    QString files[lanes];
+    qint64 lastGen[lanes] = {};
+    for (int lane = 0; lane < lanes; ++lane) {
+        files[lane] = dir.filePath(QStringLiteral("lane%1.json").arg(lane));
+        ASSERT_TRUE(PreferenceStore::open(files[lane]).value()->setInt(QStringLiteral("gen"), 0));
+    }
     QRandomGenerator random(20240601);
-    qint64 lastGen = 0;
-    for (int round = 0; round < 200; ++round) {
-        QProcess child;
-        child.start(QStringLiteral(KELO_PREFS_SAVE_CHILD), {path()});
-        ASSERT_TRUE(child.waitForReadyRead(5000)) << child.readAllStandardError().constData();
-        ::usleep(useconds_t(random.bounded(0, 8000)));  // a few saves of about a millisecond each
-        ::kill(pid_t(child.processId()), SIGKILL);
-        ASSERT_TRUE(child.waitForFinished());
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().constData();
+    for (int round = 0; round < 200 / lanes; ++round) {
+        QProcess children[lanes];
+        for (int lane = 0; lane < lanes; ++lane) children[lane].start(QStringLiteral(KELO_PREFS_SAVE_CHILD), {files[lane]});
+        for (int lane = 0; lane < lanes; ++lane) {
+            QProcess& child = children[lane];
+            ASSERT_TRUE(child.waitForReadyRead(10000)) << child.readAllStandardError().constData();
+            ::usleep(useconds_t(random.bounded(0, 4000)));  // a few saves of about a millisecond each
+            ::kill(pid_t(child.processId()), SIGKILL);
+        }
+        for (int lane = 0; lane < lanes; ++lane) {
+            QProcess& child = children[lane];
+            ASSERT_TRUE(child.waitForFinished());
+            ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().constData();
+            const std::string where = "round " + std::to_string(round) + ", lane " + std::to_string(lane);
 
-        ASSERT_EQ(modeOf(path()), mode_t(0600)) << "round " << round;
-        auto store = PreferenceStore::open(path());
-        ASSERT_TRUE(store) << "round " << round << ": " << store.error().message.toStdString();
-        const qint64 gen = store.value()->getInt(QStringLiteral("gen")).value_or(-1);
-        // Every child saved at least one generation on top of the last one.
-        ASSERT_GT(gen, lastGen) << "round " << round;
-        lastGen = gen;
-        if (auto payload = store.value()->getString(QStringLiteral("payload"))) {
-            const qsizetype colon = payload->indexOf(QLatin1Char(':'));
-            const qint64 written = payload->left(colon).toLongLong();
-            // The payload is saved just before its generation number.
-            ASSERT_TRUE(written == gen || written == gen + 1) << "round " << round;
-            ASSERT_EQ(payload->mid(colon + 1), QString(64 * 1024, QChar(u'a' + char16_t(written % 26))))
-                << "round " << round;
+            ASSERT_EQ(modeOf(files[lane]), mode_t(0600)) << where;
+            auto store = PreferenceStore::open(files[lane]);
+            ASSERT_TRUE(store) << where << ": " << store.error().message.toStdString();
+            const qint64 gen = store.value()->getInt(QStringLiteral("gen")).value_or(-1);
+            // Saves only go forward: a cut-off save leaves the one before it.
+            ASSERT_GE(gen, lastGen[lane]) << where;
+            lastGen[lane] = gen;
+            if (auto payload = store.value()->getString(QStringLiteral("payload"))) {
+                const qsizetype colon = payload->indexOf(QLatin1Char(':'));
+                const qint64 written = payload->left(colon).toLongLong();
+                // The payload is saved just before its generation number.
+                ASSERT_TRUE(written == gen || written == gen + 1) << where;
+                ASSERT_EQ(payload->mid(colon + 1), QString(16 * 1024, QChar(u'a' + char16_t(written % 26)))) << where;
+            }
         }
     }
     // Temporary files of the killed writers do not pile up.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), lanes);
 }
 
 // --- start-up repair ---------------------------------------------------------

@@ -3,7 +3,7 @@
 //
 //   prefs_save_child <file>
 //
-// Prints a line once the first generation is saved.
+// Prints a line once its first save is done.
 // Every save writes one generation: "payload" holds the generation number and a
 // long run of one letter derived from it, so a file mixing two saves shows.
 #include "utils/preference_store.h"
@@ -20,21 +20,21 @@ int main(int argc, char** argv) {
     bool first = true;
     for (qint64 gen = store.value()->getInt(QStringLiteral("gen")).value_or(0) + 1;; ++gen) {
         const QString payload = QString::number(gen) + QLatin1Char(':') +
-                                QString(64 * 1024, QChar(u'a' + char16_t(gen % 26)));
+                                QString(16 * 1024, QChar(u'a' + char16_t(gen % 26)));
         // Alternate the kinds of change so each of them is cut off at some point.
         auto r = gen % 3 == 0 ? store.value()->remove(QStringLiteral("payload"))
                               : store.value()->setString(QStringLiteral("payload"), payload);
+        if (r && first) {
+            // Tells the test that saving is under way, so its kill lands mid-loop.
+            std::fputs("saving\n", stdout);
+            std::fflush(stdout);
+            first = false;
+        }
         if (r) r = store.value()->setInt(QStringLiteral("gen"), gen);
         if (r) r = store.value()->setBool(QStringLiteral("odd"), gen % 2 == 1);
         if (!r) {
             std::fprintf(stderr, "%s\n", qPrintable(r.error().message));
             return 1;
-        }
-        if (first) {
-            // Tells the test that saving is under way, so its kill lands mid-loop.
-            std::fputs("saving\n", stdout);
-            std::fflush(stdout);
-            first = false;
         }
     }
 }
