@@ -26,18 +26,6 @@ Json::Json(const char16_t* s) : type_(Type::String) {
     new (&s_) QString(QString::fromUtf16(s));
 }
 
-Json::Json(QString s) : type_(Type::String) {
-    new (&s_) QString(std::move(s));
-}
-
-Json::Json(Array a) : type_(Type::Array) {
-    new (&a_) Array(std::move(a));
-}
-
-Json::Json(Object o) : type_(Type::Object) {
-    new (&o_) Object(std::move(o));
-}
-
 Json::Json(const Json& other) : type_(other.type_) {
     copyFrom(other);
 }
@@ -46,20 +34,6 @@ Json& Json::operator=(const Json& other) {
     if (this != &other) {
         Json copy(other);
         *this = std::move(copy);
-    }
-    return *this;
-}
-
-Json& Json::operator=(Json&& other) noexcept {
-    if (this != &other) {
-        // Keep other's content alive while this one is torn down: other may
-        // be a member of this value.
-        Json tmp;
-        tmp.type_ = other.type_;
-        tmp.moveFrom(other);
-        if (type_ >= Type::String) destroy();
-        type_ = tmp.type_;
-        moveFrom(tmp);
     }
     return *this;
 }
@@ -86,29 +60,6 @@ void Json::copyFrom(const Json& o) {
     case Type::Array: new (&a_) Array(o.a_); break;
     case Type::Object: new (&o_) Object(o.o_); break;
     }
-}
-
-void Json::moveFrom(Json& o) noexcept {
-    // type_ is already o.type_; o is left null.
-    switch (o.type_) {
-    case Type::String:
-        new (&s_) QString(std::move(o.s_));
-        o.s_.~QString();
-        break;
-    case Type::Array:
-        new (&a_) Array(std::move(o.a_));
-        o.a_.~Array();
-        break;
-    case Type::Object:
-        new (&o_) Object(std::move(o.o_));
-        o.o_.~Object();
-        break;
-    default:
-        i_ = o.i_;  // covers bool, integer and real bits alike
-        break;
-    }
-    o.type_ = Type::Null;
-    o.i_ = 0;
 }
 
 Json Json::object(std::initializer_list<Member> members) {

@@ -19,9 +19,11 @@
 #include <QStringView>
 
 #include <concepts>
+#include <cstring>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -53,15 +55,22 @@ public:
     Json(Number n);
     Json(const char* s);  // UTF-8
     Json(const char16_t* s);
-    Json(QString s);
-    Json(Array a);
-    Json(Object o);
+    Json(QString s) : type_(Type::String) { new (&s_) QString(std::move(s)); }
+    Json(Array a) : type_(Type::Array) { new (&a_) Array(std::move(a)); }
+    Json(Object o) : type_(Type::Object) { new (&o_) Object(std::move(o)); }
     Json(const Json& other);
-    Json(Json&& other) noexcept : type_(other.type_) {
-        moveFrom(other);
-    }
+    Json(Json&& other) noexcept { relocateFrom(other); }
     Json& operator=(const Json& other);
-    Json& operator=(Json&& other) noexcept;
+    Json& operator=(Json&& other) noexcept {
+        if (this != &other) {
+            // Take other's content before this one is torn down: other may
+            // be a member of this value.
+            Json tmp(std::move(other));
+            if (type_ >= Type::String) destroy();
+            relocateFrom(tmp);
+        }
+        return *this;
+    }
     ~Json() {
         if (type_ >= Type::String) destroy();
     }
@@ -135,7 +144,14 @@ public:
 private:
     void destroy() noexcept;
     void copyFrom(const Json& o);
-    void moveFrom(Json& o) noexcept;
+    // Moves by taking the bytes: QString and std::vector hold no pointers
+    // into themselves, so their representation may change address (Qt
+    // relocates QString the same way). Leaves o null.
+    void relocateFrom(Json& o) noexcept {
+        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&o), sizeof(Json));
+        o.type_ = Type::Null;
+        o.i_ = 0;
+    }
 
     Type type_;
     union {

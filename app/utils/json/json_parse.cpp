@@ -26,37 +26,49 @@ struct StopTable {
 };
 constexpr StopTable kStop;
 
-// Keys repeat across the records of a list; an ASCII key seen before is
-// shared instead of allocated again.
-class KeyCache {
-public:
-    static constexpr int kSlots = 512;
-    static constexpr int kMaxLen = 48;
+// FNV-1a over UTF-16 code units; ASCII bytes hash like their code units, so
+// a plain ASCII key is hashed straight from its bytes.
+quint32 unitHash(const QString& s) {
+    quint32 h = 2166136261u;
+    for (const QChar c : s) h = (h ^ c.unicode()) * 16777619u;
+    return h;
+}
 
-    // Returns the cached text for the ASCII bytes [p, p + n), or null.
-    const QString* lookup(const char* p, qsizetype n, quint32& hashOut) const {
-        quint32 h = 2166136261u;
-        for (qsizetype i = 0; i < n; ++i) h = (h ^ quint8(p[i])) * 16777619u;
-        hashOut = h;
-        const Slot& s = slots_[h & (kSlots - 1)];
-        if (s.hash != h || s.text.size() != n) return nullptr;
-        const char16_t* t = reinterpret_cast<const char16_t*>(s.text.constData());
-        for (qsizetype i = 0; i < n; ++i)
-            if (t[i] != char16_t(quint8(p[i]))) return nullptr;
+quint32 byteHash(const char* p, qsizetype n) {
+    quint32 h = 2166136261u;
+    for (qsizetype i = 0; i < n; ++i) h = (h ^ quint8(p[i])) * 16777619u;
+    return h;
+}
+
+// Keys repeat across the records of a list, and so do short values (units,
+// states, spec names): a text whose raw bytes were seen before is shared
+// instead of decoded and allocated again.
+template <int Slots, int MaxLen>
+class TextCache {
+public:
+    static constexpr qsizetype kMaxLen = MaxLen;
+
+    const QString* lookup(const char* p, qsizetype n, quint32 hash) const {
+        const Slot& s = slots_[hash & (Slots - 1)];
+        if (s.hash != hash || s.len != n || std::memcmp(s.raw, p, size_t(n)) != 0 || s.text.isNull()) return nullptr;
         return &s.text;
     }
-    void store(quint32 hash, const QString& text) {
-        Slot& s = slots_[hash & (kSlots - 1)];
+    void store(const char* p, qsizetype n, quint32 hash, const QString& text) {
+        Slot& s = slots_[hash & (Slots - 1)];
         s.hash = hash;
+        s.len = quint8(n);
+        std::memcpy(s.raw, p, size_t(n));
         s.text = text;
     }
 
 private:
     struct Slot {
         quint32 hash = 0;
+        quint8 len = 0;
+        char raw[MaxLen];
         QString text;
     };
-    Slot slots_[kSlots];
+    Slot slots_[Slots];
 };
 
 class Parser {
@@ -92,6 +104,13 @@ private:
         }
     }
 
+    // Builds a value in the place of a fresh null, which needs no teardown.
+    template <typename V>
+    static void put(Json& out, V&& v) {
+        new (&out) Json(std::forward<V>(v));
+    }
+
+    // out is a fresh null.
     bool parseValue(Json& out, int depth) {
         if (p_ == end_) {
             fail("unexpected end of input");
@@ -103,8 +122,8 @@ private:
         case '"': {
             ++p_;
             QString s;
-            if (!parseString(s)) return false;
-            out = Json(std::move(s));
+            if (!parseString(s, texts_)) return false;
+            put(out, std::move(s));
             return true;
         }
         case 't': return literal("true", out, Json(true));
@@ -124,7 +143,7 @@ private:
             return false;
         }
         p_ += n;
-        out = std::move(value);
+        put(out, std::move(value));
         return true;
     }
 
@@ -143,7 +162,7 @@ private:
         const size_t base = values_.size();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
-            out = Json(Json::Array{});
+            put(out, Json::Array{});
             return true;
         }
         for (;;) {
@@ -169,7 +188,7 @@ private:
         }
         Json::Array a(std::make_move_iterator(values_.begin() + std::ptrdiff_t(base)), std::make_move_iterator(values_.end()));
         values_.resize(base);
-        out = Json(std::move(a));
+        put(out, std::move(a));
         return true;
     }
 
@@ -178,7 +197,7 @@ private:
         const size_t base = members_.size();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
-            out = Json(Json::Object{});
+            put(out, Json::Object{});
             return true;
         }
         // Repeated keys are rare: a bloom of key hashes rules most of them
@@ -194,7 +213,7 @@ private:
             ++p_;
             QString key;
             quint32 hash = 0;
-            if (!parseString(key, &hash)) return false;
+            if (!parseString(key, keys_, &hash)) return false;
             skipSpace();
             if (p_ == end_ || *p_ != ':') {
                 fail("expected ':'");
@@ -245,39 +264,58 @@ private:
         }
         Json::Object o(std::make_move_iterator(members_.begin() + std::ptrdiff_t(base)), std::make_move_iterator(members_.end()));
         members_.resize(base);
-        out = Json(std::move(o));
+        put(out, std::move(o));
         return true;
     }
 
     // p_ is just after the opening quote. A key (keyHash given) gets a hash
     // of its text for the repeated-key check.
-    bool parseString(QString& out, quint32* keyHash = nullptr) {
+    template <typename Cache>
+    bool parseString(QString& out, Cache& cache, quint32* keyHash = nullptr) {
         const char* start = p_;
-        while (p_ < end_ && !kStop.stop[quint8(*p_)]) ++p_;
-        if (p_ < end_ && *p_ == '"') {
-            const qsizetype n = p_ - start;
-            ++p_;
-            if (keyHash && n <= KeyCache::kMaxLen) {
-                if (const QString* hit = keys_.lookup(start, n, *keyHash)) {
-                    out = *hit;
-                    return true;
-                }
-                out = QString::fromLatin1(start, n);
-                keys_.store(*keyHash, out);
+        bool ascii = true;
+        // The raw text up to the closing quote, unless an escape or a control
+        // character comes first.
+        while (p_ < end_) {
+            const quint8 c = quint8(*p_);
+            if (!kStop.stop[c]) {
+                ++p_;
+            } else if (c >= 0x80) {
+                ascii = false;
+                ++p_;
+            } else {
+                break;
+            }
+        }
+        const bool plain = p_ < end_ && *p_ == '"';
+        const qsizetype n = p_ - start;
+        const bool cacheable = plain && n <= Cache::kMaxLen;
+        const quint32 raw = plain && (ascii || cacheable) ? byteHash(start, n) : 0;
+        if (cacheable) {
+            if (const QString* hit = cache.lookup(start, n, raw)) {
+                ++p_;
+                out = QString(*hit);  // (the inline copy; assignment is a call)
+                if (keyHash) *keyHash = ascii ? raw : unitHash(out);
                 return true;
             }
-            out = QString::fromLatin1(start, n);
-        } else if (!parseStringSlow(out, start)) {
-            return false;
         }
-        if (keyHash) *keyHash = quint32(qHash(out));
+        if (plain && ascii) {
+            out = QString::fromLatin1(start, n);
+            ++p_;
+        } else {
+            p_ = start;
+            if (!decodeText(out)) return false;
+        }
+        if (cacheable) cache.store(start, n, raw, out);
+        if (keyHash) *keyHash = plain && ascii ? raw : unitHash(out);
         return true;
     }
 
-    // Escapes, non-ASCII text or an error: decode into the scratch buffer.
-    bool parseStringSlow(QString& out, const char* start) {
+    // Decodes a text with escapes or non-ASCII characters up to and
+    // including its closing quote, validating as it goes.
+    bool decodeText(QString& out) {
+        const char* start = p_;
         scratch_.clear();
-        for (const char* q = start; q < p_; ++q) scratch_.push_back(char16_t(quint8(*q)));
         for (;;) {
             if (p_ == end_) {
                 fail("unterminated text", start - 1);
@@ -456,7 +494,7 @@ private:
                 v = v * 10 - d;
             }
             if (!overflow && (negative || v != INT64_MIN)) {
-                out = Json(negative ? v : -v);
+                put(out, negative ? v : -v);
                 return true;
             }
         }
@@ -472,7 +510,7 @@ private:
             fail("invalid number", start);
             return false;
         }
-        out = Json(d);
+        put(out, d);
         return true;
     }
 
@@ -507,7 +545,8 @@ private:
     std::vector<Json> values_;
     std::vector<Json::Member> members_;
     std::vector<char16_t> scratch_;
-    KeyCache keys_;
+    TextCache<256, 32> keys_;
+    TextCache<256, 16> texts_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace kelo::json {
@@ -41,7 +42,7 @@ bool Codec<double>::read(const Json& v, double& out, Error& error) {
 
 bool Codec<QString>::read(const Json& v, QString& out, Error& error) {
     if (!v.isString()) return mismatch(v, "String", error);
-    out = v.toString();
+    out = QString(v.toString());  // (the inline copy; assignment is a call)
     return true;
 }
 
@@ -80,15 +81,23 @@ bool readInteger(const Json& v, qint64 min, qint64 max, qint64& out, Error& erro
     return true;
 }
 
+namespace {
+inline bool sameKey(const QString& a, QStringView b) {
+    return a.size() == b.size() && std::memcmp(a.constData(), b.data(), size_t(b.size()) * sizeof(QChar)) == 0;
+}
+}  // namespace
+
 int ModelInfo::find(QStringView key, int hint) const {
+    // The next field, or the one after it when an optional key is left out.
     const int n = int(fields.size());
-    if (hint < n && QStringView(fields[size_t(hint)].key) == key) return hint;
+    if (hint < n && sameKey(fields[size_t(hint)].key, key)) return hint;
+    if (hint + 1 < n && sameKey(fields[size_t(hint) + 1].key, key)) return hint + 1;
     if (slots_.empty()) return -1;
     const size_t h = qHash(key);
     for (size_t i = h & mask_;; i = (i + 1) & mask_) {
         const int slot = slots_[i];
         if (slot == 0) return -1;
-        if (hashes_[i] == h && QStringView(fields[size_t(slot - 1)].key) == key) return slot - 1;
+        if (hashes_[i] == h && sameKey(fields[size_t(slot - 1)].key, key)) return slot - 1;
     }
 }
 

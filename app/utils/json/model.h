@@ -49,6 +49,8 @@
 #include "utils/json/json.h"
 #include "utils/result.h"
 
+#include <concepts>
+
 namespace kelo::json {
 
 class ModelInfo;
@@ -58,6 +60,11 @@ class Builder;
 // The type-erased reader and writer behind every declared model.
 bool readInto(const ModelInfo& info, const Json& json, void* model, Error& error);
 Json writeFrom(const ModelInfo& info, const void* model);
+
+template <typename T>
+concept DeclaredModel = requires {
+    { T::jsonModel() } -> std::same_as<const ModelInfo&>;
+};
 
 }  // namespace kelo::json
 

@@ -41,11 +41,6 @@ void atIndex(Error& error, qsizetype index);
 template <typename T>
 struct Codec;
 
-template <typename T>
-concept DeclaredModel = requires {
-    { T::jsonModel() } -> std::same_as<const ModelInfo&>;
-};
-
 template <>
 struct Codec<bool> {
     static constexpr bool nullable = false;
