@@ -8,12 +8,12 @@
 #ifdef Q_OS_WIN
 #include <QSaveFile>
 #else
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace kelo {

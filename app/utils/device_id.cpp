@@ -6,10 +6,10 @@
 #include <QRegularExpression>
 
 #ifdef Q_OS_WIN
+#include <windows.h>
 #include <QProcess>
 #include <QStringDecoder>
 #include <QSysInfo>
-#include <windows.h>
 #endif
 
 Q_LOGGING_CATEGORY(lcDeviceId, "kelo.device")
@@ -62,9 +62,7 @@ QString firmwareId(const KeloDeviceId::Sources&) {
     return isPlaceholderUuid(id) ? QString() : id;
 }
 
-QString systemDeviceId(const KeloDeviceId::Sources&) {
-    return QString::fromUtf8(QSysInfo::machineUniqueId());
-}
+QString systemDeviceId(const KeloDeviceId::Sources&) { return QString::fromUtf8(QSysInfo::machineUniqueId()); }
 
 #else
 

@@ -63,7 +63,8 @@ PreferenceStore::PreferenceStore() : d_(std::make_unique<Impl>()) {}
 PreferenceStore::~PreferenceStore() = default;
 
 QString PreferenceStore::defaultFilePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/shared_preferences.json");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/shared_preferences.json");
 }
 
 Result<std::unique_ptr<PreferenceStore>> PreferenceStore::open(const QString& filePath) {
@@ -141,8 +142,8 @@ namespace {
 // Beside the damaged file, named by the time it was set aside; never over an
 // earlier copy.
 QString damagedCopyPath(const QString& path) {
-    const QString base = path + QStringLiteral(".damaged-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base =
+        path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString candidate = base;
     for (int n = 1; QFileInfo::exists(candidate); ++n) candidate = base + QLatin1Char('-') + QString::number(n);
     return candidate;

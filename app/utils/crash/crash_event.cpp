@@ -15,7 +15,8 @@ namespace kelo::crash {
 
 QString eventText(const Json& event) {
     if (const Json* exception = event.find(u"exception")) {
-        if (const Json* values = exception->find(u"values"); values && values->isArray() && !values->toArray().empty()) {
+        if (const Json* values = exception->find(u"values");
+            values && values->isArray() && !values->toArray().empty()) {
             const Json* value = values->toArray().front().find(u"value");
             if (value && value->isString()) return value->toString();
         }
@@ -28,10 +29,10 @@ QString eventText(const Json& event) {
 }
 
 bool beforeSend(const Json& event) {
-    static const QLatin1StringView aborts[] = {
-        QLatin1StringView("Software caused connection abort"), QLatin1StringView("Bad file descriptor"),
-        QLatin1StringView("Broken pipe"), QLatin1StringView("forcibly closed"),
-        QLatin1StringView("An established connection was aborted")};
+    static const QLatin1StringView aborts[] = {QLatin1StringView("Software caused connection abort"),
+                                               QLatin1StringView("Bad file descriptor"),
+                                               QLatin1StringView("Broken pipe"), QLatin1StringView("forcibly closed"),
+                                               QLatin1StringView("An established connection was aborted")};
     const QString text = eventText(event);
     if (!text.contains(QLatin1StringView("SocketException"))) return true;
     for (QLatin1StringView abort : aborts)
@@ -60,11 +61,16 @@ Json scrubSecrets(Json data) {
 
 const char* levelName(SentryLevel level) {
     switch (level) {
-    case SentryLevel::Debug: return "debug";
-    case SentryLevel::Info: return "info";
-    case SentryLevel::Warning: return "warning";
-    case SentryLevel::Error: return "error";
-    case SentryLevel::Fatal: return "fatal";
+        case SentryLevel::Debug:
+            return "debug";
+        case SentryLevel::Info:
+            return "info";
+        case SentryLevel::Warning:
+            return "warning";
+        case SentryLevel::Error:
+            return "error";
+        case SentryLevel::Fatal:
+            return "fatal";
     }
     return "info";
 }
@@ -95,8 +101,9 @@ Json stackFrames(const QStringList& innermostFirst) {
         const QRegularExpressionMatch m = line.match(text);
         if (m.hasMatch()) {
             if (!m.captured(1).isEmpty()) frame.set(QStringLiteral("package"), m.captured(1));
-            frame.set(QStringLiteral("function"),
-                      m.captured(2).isEmpty() ? QStringLiteral("<unknown>") : demangledTypeName(m.captured(2).toUtf8().constData()));
+            frame.set(QStringLiteral("function"), m.captured(2).isEmpty()
+                                                      ? QStringLiteral("<unknown>")
+                                                      : demangledTypeName(m.captured(2).toUtf8().constData()));
             frame.set(QStringLiteral("instruction_addr"), m.captured(4));
         } else {
             frame.set(QStringLiteral("function"), text);
@@ -131,7 +138,8 @@ QByteArray envelopeFor(const Json& event) {
     Json header = Json::object();
     if (const Json* id = event.find(u"event_id")) header.set(QStringLiteral("event_id"), *id);
     header.set(QStringLiteral("sent_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
-    const Json item = Json::object({{QStringLiteral("type"), "event"}, {QStringLiteral("length"), qint64(body.size())}});
+    const Json item =
+        Json::object({{QStringLiteral("type"), "event"}, {QStringLiteral("length"), qint64(body.size())}});
     return Json::write(header) + '\n' + Json::write(item) + '\n' + body + '\n';
 }
 

@@ -38,7 +38,7 @@ Json stackFrames(const QStringList& innermostFirst);
 QString demangledTypeName(const char* name);
 
 struct Dsn {
-    QUrl envelopeUrl;   // <scheme>://<host>[:port]/<path>/api/<project>/envelope/
+    QUrl envelopeUrl;  // <scheme>://<host>[:port]/<path>/api/<project>/envelope/
     QString publicKey;
 };
 // Nothing for a malformed DSN or one that would send in clear text to another

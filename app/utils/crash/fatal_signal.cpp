@@ -61,7 +61,8 @@ void writeNumber(int fd, long long value) {
     char* end = digits + sizeof digits;
     char* p = end;
     const bool negative = value < 0;
-    unsigned long long v = negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long v =
+        negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     do {
         *--p = char('0' + v % 10);
         v /= 10;
@@ -100,8 +101,10 @@ void onFatalSignal(int signal, siginfo_t*, void*) {
     // Hand the signal to whoever had it before (by default: end the process
     // with it). A fault comes back when the faulting instruction runs again; a
     // raised signal is delivered when this handler returns.
-    if (index < fatalSignals.size()) ::sigaction(signal, &previousActions[index], nullptr);
-    else ::signal(signal, SIG_DFL);
+    if (index < fatalSignals.size())
+        ::sigaction(signal, &previousActions[index], nullptr);
+    else
+        ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
 
@@ -123,7 +126,7 @@ bool installFatalSignalHandlers(const QString& reportPath) {
     if (!alternateStack) {
         const size_t size = std::max<size_t>(64 * 1024, size_t(SIGSTKSZ));
         alternateStack.reset(new char[size]);
-        stack_t stack {};
+        stack_t stack{};
         stack.ss_sp = alternateStack.get();
         stack.ss_size = size;
         ::sigaltstack(&stack, nullptr);
@@ -218,26 +221,36 @@ std::optional<CrashReport> parseCrashReport(const QByteArray& bytes) {
 
 QString signalName(int signal) {
     switch (signal) {
-    case SIGSEGV: return QStringLiteral("SIGSEGV");
-    case SIGABRT: return QStringLiteral("SIGABRT");
+        case SIGSEGV:
+            return QStringLiteral("SIGSEGV");
+        case SIGABRT:
+            return QStringLiteral("SIGABRT");
 #ifdef SIGBUS
-    case SIGBUS: return QStringLiteral("SIGBUS");
+        case SIGBUS:
+            return QStringLiteral("SIGBUS");
 #endif
-    case SIGFPE: return QStringLiteral("SIGFPE");
-    case SIGILL: return QStringLiteral("SIGILL");
+        case SIGFPE:
+            return QStringLiteral("SIGFPE");
+        case SIGILL:
+            return QStringLiteral("SIGILL");
     }
     return QStringLiteral("signal %1").arg(signal);
 }
 
 QString signalDescription(int signal) {
     switch (signal) {
-    case SIGSEGV: return QStringLiteral("Segmentation fault");
-    case SIGABRT: return QStringLiteral("Aborted");
+        case SIGSEGV:
+            return QStringLiteral("Segmentation fault");
+        case SIGABRT:
+            return QStringLiteral("Aborted");
 #ifdef SIGBUS
-    case SIGBUS: return QStringLiteral("Bus error");
+        case SIGBUS:
+            return QStringLiteral("Bus error");
 #endif
-    case SIGFPE: return QStringLiteral("Floating-point exception");
-    case SIGILL: return QStringLiteral("Illegal instruction");
+        case SIGFPE:
+            return QStringLiteral("Floating-point exception");
+        case SIGILL:
+            return QStringLiteral("Illegal instruction");
     }
     return QStringLiteral("Fatal signal %1").arg(signal);
 }

@@ -24,8 +24,8 @@ void publishCrashContext(const QByteArray& context);
 struct CrashReport {
     int signal = 0;
     qint64 unixTime = 0;
-    Json context;              // as published; null when there was none
-    QStringList frames;        // innermost first, in the form of backtrace_symbols
+    Json context;        // as published; null when there was none
+    QStringList frames;  // innermost first, in the form of backtrace_symbols
 };
 std::optional<CrashReport> parseCrashReport(const QByteArray& bytes);
 

@@ -75,8 +75,8 @@ struct Reporter {
     // What a crash report carries of the scope (written by the signal handler).
     void publishForCrash() const {
         if (!signalsCaught) return;
-        Json context = Json::object({{QStringLiteral("environment"), settings.environment},
-                                     {QStringLiteral("release"), settings.release}});
+        Json context = Json::object(
+            {{QStringLiteral("environment"), settings.environment}, {QStringLiteral("release"), settings.release}});
         if (!user.isNull()) context.set(QStringLiteral("user"), user);
         if (!tags.isNull()) context.set(QStringLiteral("tags"), tags);
         if (!contexts.isNull()) context.set(QStringLiteral("contexts"), contexts);
@@ -98,8 +98,8 @@ struct Reporter {
         if (!event.find(u"environment")) event.set(QStringLiteral("environment"), settings.environment);
         if (!settings.release.isEmpty() && !event.find(u"release"))
             event.set(QStringLiteral("release"), settings.release);
-        event.set(QStringLiteral("sdk"), Json::object({{QStringLiteral("name"), "kelo.crash"},
-                                                       {QStringLiteral("version"), "1.0.0"}}));
+        event.set(QStringLiteral("sdk"),
+                  Json::object({{QStringLiteral("name"), "kelo.crash"}, {QStringLiteral("version"), "1.0.0"}}));
         const QDir spool(settings.spoolDir);
         // Named so that name order is the order of reporting.
         const QString name = QString::number(QDateTime::currentMSecsSinceEpoch()).rightJustified(15, QLatin1Char('0')) +
@@ -117,7 +117,12 @@ struct Reporter {
 
     void flushLater() const {
         if (QPointer<crash::CrashSender> s = sender)
-            QMetaObject::invokeMethod(s, [s] { if (s) s->flush(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                s,
+                [s] {
+                    if (s) s->flush();
+                },
+                Qt::QueuedConnection);
     }
 
     // An event from a reporting function: waits in memory before the start.
@@ -167,8 +172,8 @@ void captureException(const QString& message, const QString& type, const QString
         Json exception = Json::object({{QStringLiteral("type"), type}, {QStringLiteral("value"), value}});
         if (!stackTrace.isEmpty())
             exception.set(QStringLiteral("stacktrace"),
-                          Json::object({{QStringLiteral("frames"),
-                                         crash::stackFrames(stackTrace.split(QLatin1Char('\n'), Qt::SkipEmptyParts))}}));
+                          Json::object({{QStringLiteral("frames"), crash::stackFrames(stackTrace.split(
+                                                                       QLatin1Char('\n'), Qt::SkipEmptyParts))}}));
         Json event = r.baseEvent(SentryLevel::Error);
         event.set(QStringLiteral("exception"),
                   Json::object({{QStringLiteral("values"), Json::array({std::move(exception)})}}));
@@ -189,12 +194,18 @@ QString typeOfErrorText(const QString& text) {
 
 const char* errorKindName(Error::Kind kind) {
     switch (kind) {
-    case Error::Kind::Type: return "Type";
-    case Error::Kind::Argument: return "Argument";
-    case Error::Kind::Parse: return "Parse";
-    case Error::Kind::Io: return "Io";
-    case Error::Kind::Range: return "Range";
-    case Error::Kind::Other: return "Other";
+        case Error::Kind::Type:
+            return "Type";
+        case Error::Kind::Argument:
+            return "Argument";
+        case Error::Kind::Parse:
+            return "Parse";
+        case Error::Kind::Io:
+            return "Io";
+        case Error::Kind::Range:
+            return "Range";
+        case Error::Kind::Other:
+            return "Other";
     }
     return "Other";
 }
@@ -213,13 +224,14 @@ Json crashEvent(const crash::CrashReport& report) {
     Json exception = Json::object({
         {QStringLiteral("type"), crash::signalName(report.signal)},
         {QStringLiteral("value"), crash::signalDescription(report.signal)},
-        {QStringLiteral("mechanism"), Json::object({{QStringLiteral("type"), "signalhandler"},
-                                                    {QStringLiteral("handled"), false}})},
+        {QStringLiteral("mechanism"),
+         Json::object({{QStringLiteral("type"), "signalhandler"}, {QStringLiteral("handled"), false}})},
     });
     if (!report.frames.isEmpty())
         exception.set(QStringLiteral("stacktrace"),
                       Json::object({{QStringLiteral("frames"), crash::stackFrames(report.frames)}}));
-    event.set(QStringLiteral("exception"), Json::object({{QStringLiteral("values"), Json::array({std::move(exception)})}}));
+    event.set(QStringLiteral("exception"),
+              Json::object({{QStringLiteral("values"), Json::array({std::move(exception)})}}));
     return event;
 }
 
@@ -270,8 +282,8 @@ Result<void> sentryInit(const SentrySettings& settings, const std::function<void
             qCWarning(lcCrash).noquote() << outcome.error().message;
             r.waiting.clear();
         } else {
-            QFile::setPermissions(r.settings.spoolDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                           QFileDevice::ExeOwner);
+            QFile::setPermissions(r.settings.spoolDir,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             r.started = true;
             pickUpCrashReports(r);
             for (Json& event : r.waiting) r.keep(std::move(event));
@@ -341,8 +353,8 @@ void sentryAddBreadcrumb(const QString& category, const Json& data, const QStrin
     guarded([&](Reporter& r) { r.addBreadcrumb(breadcrumb(category, data, message, level)); });
 }
 
-void sentryScopeConfig(const QString& brandId, const QString& storeId, const QString& storeName,
-                       const QString& userId, const QString& nickname) {
+void sentryScopeConfig(const QString& brandId, const QString& storeId, const QString& storeName, const QString& userId,
+                       const QString& nickname) {
 #ifdef Q_OS_WIN
     const char* platform = "windows";
 #else
@@ -359,12 +371,12 @@ void sentryScopeConfig(const QString& brandId, const QString& storeId, const QSt
                                {QStringLiteral("user_id"), userId},
                                {QStringLiteral("flavor"), "kelo"},
                                {QStringLiteral("platform"), platform}});
-        r.contexts = Json::object(
-            {{QStringLiteral("store_info"), Json::object({{QStringLiteral("id"), storeId},
-                                                          {QStringLiteral("name"), storeName},
-                                                          {QStringLiteral("brand_id"), brandId}})},
-             {QStringLiteral("user_info"),
-              Json::object({{QStringLiteral("id"), userId}, {QStringLiteral("name"), nickname}})}});
+        r.contexts =
+            Json::object({{QStringLiteral("store_info"), Json::object({{QStringLiteral("id"), storeId},
+                                                                       {QStringLiteral("name"), storeName},
+                                                                       {QStringLiteral("brand_id"), brandId}})},
+                          {QStringLiteral("user_info"),
+                           Json::object({{QStringLiteral("id"), userId}, {QStringLiteral("name"), nickname}})}});
         r.publishForCrash();
     });
 }

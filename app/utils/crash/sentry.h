@@ -75,8 +75,8 @@ void sentryCaptureWarning(const Json& data, const QString& message);
 void sentryAddBreadcrumb(const QString& category, const Json& data, const QString& message,
                          SentryLevel level = SentryLevel::Info);
 // Sets the user, the tags and the store and user contexts of later reports.
-void sentryScopeConfig(const QString& brandId, const QString& storeId, const QString& storeName,
-                       const QString& userId, const QString& nickname);
+void sentryScopeConfig(const QString& brandId, const QString& storeId, const QString& storeName, const QString& userId,
+                       const QString& nickname);
 // Clears user, tags, contexts and breadcrumbs (at sign-out).
 void sentryScopeClear();
 

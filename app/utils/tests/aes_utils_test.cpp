@@ -15,9 +15,10 @@ const QString testIv = QStringLiteral("0123456789abcdef");
 // The same encryption done by the openssl command-line tool.
 QString opensslEncrypt(const QByteArray& plain, const QByteArray& key, const QByteArray& iv) {
     QProcess p;
-    p.start(QStringLiteral("openssl"), {QStringLiteral("enc"), QStringLiteral("-aes-256-cbc"), QStringLiteral("-K"),
-                                        QString::fromLatin1(key.toHex()), QStringLiteral("-iv"),
-                                        QString::fromLatin1(iv.toHex()), QStringLiteral("-base64"), QStringLiteral("-A")});
+    p.start(
+        QStringLiteral("openssl"),
+        {QStringLiteral("enc"), QStringLiteral("-aes-256-cbc"), QStringLiteral("-K"), QString::fromLatin1(key.toHex()),
+         QStringLiteral("-iv"), QString::fromLatin1(iv.toHex()), QStringLiteral("-base64"), QStringLiteral("-A")});
     if (!p.waitForStarted()) return QStringLiteral("<openssl did not start>");
     p.write(plain);
     p.closeWriteChannel();
@@ -30,8 +31,8 @@ QString opensslEncrypt(const QByteArray& plain, const QByteArray& key, const QBy
 TEST(AESUtils, matches_the_openssl_tool_on_the_same_key_vector_and_text) {
     if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) GTEST_SKIP() << "no openssl tool";
     const QString texts[] = {
-        QString(),                                   // padding only
-        QStringLiteral("0123456789abcdef"),          // one full block, then a block of padding
+        QString(),                           // padding only
+        QStringLiteral("0123456789abcdef"),  // one full block, then a block of padding
         QStringLiteral("pa55word-1717171717171"),
         QStringLiteral("密码-1717171717171"),
         QString(1000, QLatin1Char('x')),

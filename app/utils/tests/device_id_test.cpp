@@ -20,7 +20,8 @@ TEST(DeviceId, firmware_tool_output_is_cleaned_to_the_uuid) {
         {{QStringLiteral("uuid\r\n"), QStringLiteral("\r\n")}, QString()},
         {{}, QString()},
     };
-    for (const Case& c : cases) EXPECT_EQ(KeloDeviceId::biosIdFromChunks(c.chunks), c.id) << c.chunks.join(u'|').toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(KeloDeviceId::biosIdFromChunks(c.chunks), c.id) << c.chunks.join(u'|').toStdString();
     EXPECT_EQ(KeloDeviceId::withoutBraces(QStringLiteral("{A1B2}")), QStringLiteral("A1B2"));
 }
 

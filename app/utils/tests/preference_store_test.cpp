@@ -107,7 +107,7 @@ TEST_F(PrefsDir, file_is_owner_only_whatever_the_umask) {
 
 TEST_F(PrefsDir, damaged_files_fail_to_open_as_parse_errors) {
     const QByteArray cases[] = {
-        "",                               // cut off before the first byte
+        "",                                // cut off before the first byte
         "{\"KELO_STORE_ID\":12,\"KELO_U",  // cut off in the middle
         "not json",
         "[1,2]",
@@ -161,7 +161,8 @@ TEST_F(PrefsDir, a_killed_writer_leaves_the_old_or_the_new_file) {
     QRandomGenerator random(20240601);
     for (int round = 0; round < 200 / lanes; ++round) {
         QProcess children[lanes];
-        for (int lane = 0; lane < lanes; ++lane) children[lane].start(QStringLiteral(KELO_PREFS_SAVE_CHILD), {files[lane]});
+        for (int lane = 0; lane < lanes; ++lane)
+            children[lane].start(QStringLiteral(KELO_PREFS_SAVE_CHILD), {files[lane]});
         for (int lane = 0; lane < lanes; ++lane) {
             QProcess& child = children[lane];
             ASSERT_TRUE(child.waitForReadyRead(10000)) << child.readAllStandardError().constData();
@@ -219,7 +220,8 @@ TEST_F(PrefsDir, start_up_moves_a_damaged_file_aside_and_opens_an_empty_store) {
         ASSERT_TRUE(store) << store.error().message.toStdString();
         EXPECT_TRUE(store.value()->getKeys().isEmpty());
         ASSERT_TRUE(store.value()->setString(QStringLiteral("KELO_USR_TOKEN"), QStringLiteral("t")));
-        EXPECT_EQ(PreferenceStore::open(file).value()->getString(QStringLiteral("KELO_USR_TOKEN")), QStringLiteral("t"));
+        EXPECT_EQ(PreferenceStore::open(file).value()->getString(QStringLiteral("KELO_USR_TOKEN")),
+                  QStringLiteral("t"));
 
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].error.kind, Error::Kind::Parse);
@@ -238,8 +240,8 @@ TEST_F(PrefsDir, start_up_fails_with_both_errors_when_the_repair_does_not_help) 
     const QString blockingFile = dir.filePath(QStringLiteral("not-a-folder"));
     writeRaw(blockingFile, "x");
     const QString cases[] = {
-        dir.filePath(QStringLiteral("a-folder")),                          // the path is a folder
-        blockingFile + QStringLiteral("/shared_preferences.json"),         // its folder cannot exist
+        dir.filePath(QStringLiteral("a-folder")),                   // the path is a folder
+        blockingFile + QStringLiteral("/shared_preferences.json"),  // its folder cannot exist
     };
     ASSERT_TRUE(QDir().mkpath(cases[0] + QStringLiteral("/inside")));
     for (const QString& file : cases) {

@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     }
     bool first = true;
     for (qint64 gen = store.value()->getInt(QStringLiteral("gen")).value_or(0) + 1;; ++gen) {
-        const QString payload = QString::number(gen) + QLatin1Char(':') +
-                                QString(16 * 1024, QChar(u'a' + char16_t(gen % 26)));
+        const QString payload =
+            QString::number(gen) + QLatin1Char(':') + QString(16 * 1024, QChar(u'a' + char16_t(gen % 26)));
         // Alternate the kinds of change so each of them is cut off at some point.
         auto r = gen % 3 == 0 ? store.value()->remove(QStringLiteral("payload"))
                               : store.value()->setString(QStringLiteral("payload"), payload);

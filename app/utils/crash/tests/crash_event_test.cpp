@@ -8,10 +8,10 @@ using namespace kelo::crash;
 namespace {
 
 Json errorEvent(const QString& text) {
-    return Json::object({{QStringLiteral("exception"),
-                          Json::object({{QStringLiteral("values"),
-                                         Json::array({Json::object({{QStringLiteral("type"), "Error"},
-                                                                    {QStringLiteral("value"), text}})})}})}});
+    return Json::object(
+        {{QStringLiteral("exception"),
+          Json::object({{QStringLiteral("values"), Json::array({Json::object({{QStringLiteral("type"), "Error"},
+                                                                              {QStringLiteral("value"), text}})})}})}});
 }
 
 Json messageEvent(const QString& text) {
@@ -26,11 +26,14 @@ TEST(CrashBeforeSend, drops_only_socket_exceptions_of_cut_connections) {
         bool sent;
     } cases[] = {
         {errorEvent(QStringLiteral("SocketException: Broken pipe")), false},
-        {errorEvent(QStringLiteral("SocketException: Software caused connection abort (OS Error, errno = 103)")), false},
+        {errorEvent(QStringLiteral("SocketException: Software caused connection abort (OS Error, errno = 103)")),
+         false},
         {errorEvent(QStringLiteral("SocketException: Bad file descriptor")), false},
-        {errorEvent(QStringLiteral("SocketException: An existing connection was forcibly closed by the remote host")), false},
+        {errorEvent(QStringLiteral("SocketException: An existing connection was forcibly closed by the remote host")),
+         false},
         {errorEvent(QStringLiteral("SocketException: An established connection was aborted by the software")), false},
-        {messageEvent(QStringLiteral("SocketException: Broken pipe")), false},  // the message counts when there is no error
+        {messageEvent(QStringLiteral("SocketException: Broken pipe")),
+         false},  // the message counts when there is no error
         {errorEvent(QStringLiteral("SocketException: Connection refused")), true},
         {errorEvent(QStringLiteral("HttpException: Broken pipe")), true},
         {errorEvent(QStringLiteral("socketexception: broken pipe")), true},  // the match is case-sensitive
@@ -53,9 +56,9 @@ TEST(CrashScrub, secret_keys_are_filtered_at_any_depth_and_other_values_kept) {
         {QStringLiteral("clientSecret"), "s"},
         {QStringLiteral("aesKey"), "0123"},
         {QStringLiteral("storeId"), qint64(12)},
-        {QStringLiteral("request"), Json::object({{QStringLiteral("headers"),
-                                                   Json::object({{QStringLiteral("AUTHORIZATION"), "x"},
-                                                                 {QStringLiteral("X-Store"), "12"}})}})},
+        {QStringLiteral("request"),
+         Json::object({{QStringLiteral("headers"),
+                        Json::object({{QStringLiteral("AUTHORIZATION"), "x"}, {QStringLiteral("X-Store"), "12"}})}})},
         {QStringLiteral("list"), Json::array({Json::object({{QStringLiteral("accessToken"), "t"}})})},
     });
     const Json filtered(QStringLiteral("[Filtered]"));
@@ -97,8 +100,8 @@ TEST(CrashDsn, only_https_or_loopback_http_dsns_are_used) {
         {"http://key@127.0.0.1:8123/3", "http://127.0.0.1:8123/api/3/envelope/"},
         {"http://key@[::1]:8123/3", "http://[::1]:8123/api/3/envelope/"},
         {"http://key@reports.example.com/3", nullptr},  // clear text to another machine
-        {"https://reports.example.com/3", nullptr},      // no key
-        {"https://key@reports.example.com/", nullptr},   // no project
+        {"https://reports.example.com/3", nullptr},     // no key
+        {"https://key@reports.example.com/", nullptr},  // no project
         {"ftp://key@127.0.0.1/3", nullptr},
         {"not a dsn", nullptr},
     };

@@ -38,7 +38,10 @@ public:
     }
 
     QString dsn(const char* key = "0123456789abcdef0123456789abcdef", int project = 42) const {
-        return QStringLiteral("http://%1@127.0.0.1:%2/%3").arg(QLatin1StringView(key)).arg(server_.serverPort()).arg(project);
+        return QStringLiteral("http://%1@127.0.0.1:%2/%3")
+            .arg(QLatin1StringView(key))
+            .arg(server_.serverPort())
+            .arg(project);
     }
 
 private:
@@ -54,7 +57,8 @@ private:
         if (buffer.size() < end + 4 + length) return;
         requests.push_back({head, buffer.mid(end + 4, length)});
         buffers_.remove(socket);
-        socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
+        socket->write("HTTP/1.1 " + QByteArray::number(status) +
+                      " X\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
         socket->disconnectFromHost();
     }
 

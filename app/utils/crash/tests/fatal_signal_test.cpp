@@ -32,9 +32,8 @@ TEST(FatalSignal, a_crashed_run_leaves_a_report_that_the_next_start_sends) {
     settings.sampleRate = 1.0;
     settings.catchFatalSignals = false;
     ASSERT_TRUE(sentryInit(settings, nullptr));
-    ASSERT_TRUE(test::waitFor([&] {
-        return receiver.requests.size() == 1 && QDir(spool).entryList(QDir::Files).isEmpty();
-    }));
+    ASSERT_TRUE(
+        test::waitFor([&] { return receiver.requests.size() == 1 && QDir(spool).entryList(QDir::Files).isEmpty(); }));
     sentryShutdown();
 
     const Json event = receiver.requests[0].event();
@@ -60,8 +59,9 @@ TEST(FatalSignal, a_crashed_run_leaves_a_report_that_the_next_start_sends) {
 }
 
 TEST(FatalSignal, a_report_cut_off_anywhere_is_read_or_refused_without_harm) {
-    const QByteArray full = "KELO-CRASH 1\nsignal 11\ntime 1700000000\ncontext 13\n{\"a\":\"b\",\"c\"}\nbacktrace\n"
-                            "bin(f+0x1) [0x1]\nbin(g+0x2) [0x2]\n";
+    const QByteArray full =
+        "KELO-CRASH 1\nsignal 11\ntime 1700000000\ncontext 13\n{\"a\":\"b\",\"c\"}\nbacktrace\n"
+        "bin(f+0x1) [0x1]\nbin(g+0x2) [0x2]\n";
     const std::optional<crash::CrashReport> report = crash::parseCrashReport(full);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->signal, SIGSEGV);

@@ -36,7 +36,8 @@ protected:
     void start(const QString& dsn = {}) { ASSERT_TRUE(sentryInit(settings(dsn), nullptr)); }
 
     QStringList spoolFiles() const {
-        return QDir(dir.filePath(QStringLiteral("spool"))).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+        return QDir(dir.filePath(QStringLiteral("spool")))
+            .entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     }
 
     std::vector<Json> spooled() const {
@@ -86,9 +87,9 @@ TEST_F(Sentry, reports_carry_the_scope_until_it_is_cleared) {
     EXPECT_EQ(text(error, {u"user"}),
               R"({"id":"99","username":"Ann","data":{"store_id":"12","brand_id":"7","flavor":"kelo"}})");
     EXPECT_EQ(text(error, {u"tags"}), R"({"store_id":"12","brand_id":"7","user_id":"99","flavor":"kelo",)"
-                                       R"("platform":"linux"})");
+                                      R"("platform":"linux"})");
     EXPECT_EQ(text(error, {u"contexts"}), R"({"store_info":{"id":"12","name":"茶铺","brand_id":"7"},)"
-                                           R"("user_info":{"id":"99","name":"Ann"}})");
+                                          R"("user_info":{"id":"99","name":"Ann"}})");
     const Json& exception = error.find(u"exception")->find(u"values")->toArray()[0];
     EXPECT_EQ(text(exception, {u"type"}), "TimeoutException");
     EXPECT_EQ(text(exception, {u"value"}), "TimeoutException: no answer");
@@ -162,8 +163,7 @@ TEST_F(Sentry, reports_before_the_start_wait_for_it) {
     EXPECT_EQ(ran, 1);
     const std::vector<Json> events = spooled();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(text(events[0], {u"exception", u"values"}),
-              R"([{"type":"kelo::Error::Parse","value":"bad"}])");
+    EXPECT_EQ(text(events[0], {u"exception", u"values"}), R"([{"type":"kelo::Error::Parse","value":"bad"}])");
     EXPECT_EQ(text(events[0], {u"user", u"id"}), "99");
 }
 
