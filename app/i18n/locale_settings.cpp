@@ -9,9 +9,22 @@ Q_LOGGING_CATEGORY(lcI18n, "kelo.i18n")
 
 namespace kelo {
 
+namespace detail {
+const Translations* currentRoot = nullptr;
+
+const Translations& firstRoot() {
+    return LocaleSettings::instance().currentTranslations();
+}
+}  // namespace detail
+
 LocaleSettings& LocaleSettings::instance() {
     // Never destroyed: roots are read until the very end of the process.
-    static LocaleSettings* settings = new LocaleSettings;
+    static LocaleSettings* settings = [] {
+        auto* s = new LocaleSettings;
+        s->global_ = true;
+        detail::currentRoot = &s->currentTranslations();
+        return s;
+    }();
     return *settings;
 }
 
@@ -42,12 +55,9 @@ AppLocale LocaleSettings::setLocale(AppLocale locale) {
     }
     if (current_ == locale) return locale;
     current_ = locale;
+    if (global_) detail::currentRoot = root.get();
     emit localeChanged(locale);
     return locale;
-}
-
-const Translations& t() {
-    return LocaleSettings::instance().currentTranslations();
 }
 
 QMetaObject::Connection onLocaleChanged(QObject* receiver, std::function<void(const Translations&)> fn) {

@@ -57,10 +57,21 @@ signals:
 private:
     std::array<std::unique_ptr<Translations>, 2> roots_;
     AppLocale current_;
+    bool global_ = false;  // the settings that t() reads
 };
 
+namespace detail {
+// The current root of the process's settings, kept beside them so that t(),
+// read by every screen for every text, is a pointer read.
+extern const Translations* currentRoot;
+const Translations& firstRoot();
+}  // namespace detail
+
 // The root of the current locale.
-const Translations& t();
+inline const Translations& t() {
+    const Translations* root = detail::currentRoot;
+    return root ? *root : detail::firstRoot();
+}
 
 // Calls fn with the new root after every locale switch, while `receiver`
 // lives; fn runs in the receiver's thread. Returns the connection.

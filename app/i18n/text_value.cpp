@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QMetaType>
 
+#include <cstring>
+
 namespace kelo {
 
 TextArg::TextArg(double value) : text_(QString::number(value, 'g', QLocale::FloatingPointShortest)) {}
@@ -28,16 +30,60 @@ QString formatText(const TextTemplateData& tpl, const TextArg* const* args) {
     return out;
 }
 
-KeyTable::KeyTable(std::span<const TextRowSpan> parts) : parts_(parts) {
+namespace {
+
+// FNV-1a over the UTF-16 code units; gen_texts.py computes the same.
+quint32 keyHash(QStringView key) {
+    quint32 h = 2166136261u;
+    const char16_t* p = key.utf16();
+    for (qsizetype i = 0, n = key.size(); i < n; ++i) {
+        h ^= p[i];
+        h *= 16777619u;
+    }
+    return h;
+}
+
+qsizetype rowCount(std::span<const TextRowSpan> parts) {
     qsizetype total = 0;
     for (const TextRowSpan& part : parts) total += part.size;
-    index_.reserve(total);
-    for (const TextRowSpan& part : parts)
-        for (qsizetype i = 0; i < part.size; ++i) index_.insert(view(part.rows[i].key), &part.rows[i]);
+    return total;
+}
+
+}  // namespace
+
+KeyTable::KeyTable(std::span<const TextRowSpan> parts, std::span<const quint32> index)
+    : parts_(parts), slots_(index), size_(rowCount(parts)) {
+    Q_ASSERT(!index.empty() && (index.size() & (index.size() - 1)) == 0);
+}
+
+KeyTable::KeyTable(std::span<const TextRowSpan> parts) : parts_(parts), size_(rowCount(parts)) {
+    size_t capacity = 16;
+    while (capacity < size_t(size_) * 2) capacity *= 2;
+    owned_.assign(capacity, kEmptySlot);
+    for (size_t p = 0; p < parts.size(); ++p) {
+        for (qsizetype r = 0; r < parts[p].size; ++r) {
+            size_t at = keyHash(view(parts[p].rows[r].key)) & (capacity - 1);
+            while (owned_[at] != kEmptySlot) at = (at + 1) & (capacity - 1);
+            owned_[at] = quint32(p) << 16 | quint32(r);
+        }
+    }
+    slots_ = owned_;
 }
 
 const TextRow* KeyTable::find(QStringView key) const {
-    return index_.value(key, nullptr);
+    // Plain pointers and memcmp: this runs for every lookup, in debug builds too.
+    const quint32* table = slots_.data();
+    const TextRowSpan* parts = parts_.data();
+    const char16_t* text = key.utf16();
+    const size_t length = size_t(key.size());
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = keyHash(key) & mask;; at = (at + 1) & mask) {
+        const quint32 slot = table[at];
+        if (slot == kEmptySlot) return nullptr;
+        const TextRow& row = parts[slot >> 16].rows[slot & 0xFFFFu];
+        if (row.key.size() == length && std::memcmp(row.key.data(), text, length * sizeof(char16_t)) == 0)
+            return &row;
+    }
 }
 
 std::optional<TextValue> lookup(const KeyTable& own, const KeyTable* fallback, QStringView key) {

@@ -16,7 +16,6 @@
 // A missing, unknown or repeated parameter gives an Error (Kind::Argument).
 #include "utils/result.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringBuilder>
 #include <QStringList>
@@ -29,6 +28,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace kelo {
 
@@ -141,17 +141,30 @@ private:
 
 namespace detail {
 
-// The key index of one table, built when the table is made.
+// The key index of one table: an open-addressing hash table of slots, each
+// the namespace index (high 16 bits) and row index (low 16 bits) of a row,
+// kEmptySlot for none. The generator writes the slots of the application's
+// tables, so they cost nothing at run time; other tables build theirs.
+inline constexpr quint32 kEmptySlot = 0xFFFFFFFFu;
+
 class KeyTable {
 public:
+    // Over slots that the generator wrote (a power of two in size).
+    KeyTable(std::span<const TextRowSpan> parts, std::span<const quint32> index);
+    // Builds the slots.
     explicit KeyTable(std::span<const TextRowSpan> parts);
+    KeyTable(const KeyTable&) = delete;
+    KeyTable& operator=(const KeyTable&) = delete;
+
     const TextRow* find(QStringView key) const;
-    qsizetype size() const { return index_.size(); }
+    qsizetype size() const { return size_; }
     std::span<const TextRowSpan> parts() const { return parts_; }
 
 private:
     std::span<const TextRowSpan> parts_;
-    QHash<QStringView, const TextRow*> index_;
+    std::vector<quint32> owned_;
+    std::span<const quint32> slots_;
+    qsizetype size_ = 0;
 };
 
 // Asks `own`; when it holds nothing for the key, asks `fallback` (if any).

@@ -5,12 +5,13 @@ namespace kelo {
 namespace detail {
 
 const KeyTable& chineseKeyTable() {
-    static const KeyTable table(chineseRows());
+    static const KeyTable table(chineseRows(), keySlots());
     return table;
 }
 
 const KeyTable& englishKeyTable() {
-    static const KeyTable table(englishRows());
+    // Both tables hold the same keys in the same order, so one index serves both.
+    static const KeyTable table(englishRows(), keySlots());
     return table;
 }
 

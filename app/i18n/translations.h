@@ -38,6 +38,12 @@ public:
     // function, or nothing for a key that no table holds. Whole keys only,
     // case-sensitive.
     std::optional<TextValue> operator[](QStringView key) const;
+    // For a key written as a literal (u"common.confirm"): its length is known,
+    // so no terminator is searched for.
+    template <size_t N>
+    std::optional<TextValue> operator[](const char16_t (&key)[N]) const {
+        return (*this)[QStringView(key, qsizetype(N - 1))];
+    }
 
 protected:
     using TableFn = const detail::KeyTable& (*)();

@@ -339,7 +339,9 @@ def gen_header(root, zh):
         out.append('    const %s& %s;\n' % (ns.type_name, member_name(seg)))
     out.append('};\n\nTextNamespaces chineseNamespaces();\nTextNamespaces englishNamespaces();\n'
                '// The rows of each table, one span per namespace, in table order.\n'
-               'std::span<const TextRowSpan> chineseRows();\nstd::span<const TextRowSpan> englishRows();\n\n'
+               'std::span<const TextRowSpan> chineseRows();\nstd::span<const TextRowSpan> englishRows();\n'
+               '// The key index of both tables (they hold the same keys in the same order).\n'
+               'std::span<const quint32> keySlots();\n\n'
                '}  // namespace detail\n}  // namespace kelo\n')
     return ''.join(out)
 
@@ -409,7 +411,7 @@ def gen_shard(number, namespaces, zh, en):
     if not namespaces:
         out.append('// (no namespace)\n')
         return ''.join(out)
-    out.append('#include "i18n/generated/texts_rows.h"\n\nnamespace kelo {\n\n'
+    out.append('#include "i18n/generated/texts_rows.h"\n\n#include <new>\n\nnamespace kelo {\n\n'
                'using namespace std::string_view_literals;\n\nnamespace {\n\n')
     for seg, ns, keys in namespaces:
         params = [k for k in keys if zh[k].params]
@@ -428,10 +430,13 @@ def gen_shard(number, namespaces, zh, en):
         out.append(gen_rows('en', seg, keys, en, zh))
         out.append('\nnamespace {\n%s build_%s(const TextRow* r) {\n    return %s;\n}\n}  // namespace\n\n'
                    % (ns.type_name, seg, gen_init(ns, index, zh, 4)))
-        out.append('const %s& %sZh() {\n    static const %s n = build_%s(kZhRows_%s);\n    return n;\n}\n\n'
-                   % (ns.type_name, seg, ns.type_name, seg, seg))
-        out.append('const %s& %sEn() {\n    static const %s n = build_%s(kEnRows_%s);\n    return n;\n}\n\n'
-                   % (ns.type_name, seg, ns.type_name, seg, seg))
+        # Built in place and never destroyed: the texts are static data, and
+        # no destructor code or exit-time work is spent on them.
+        for lang in ('Zh', 'En'):
+            out.append('const {t}& {s}{l}() {{\n'
+                       '    alignas({t}) static unsigned char storage[sizeof({t})];\n'
+                       '    static const {t}* n = new (storage) {t}(build_{s}(k{l}Rows_{s}));\n'
+                       '    return *n;\n}}\n\n'.format(t=ns.type_name, s=seg, l=lang))
     out.append('}  // namespace detail\n\n')
     for seg, ns, keys in namespaces:
         for node in post_order(ns):
@@ -445,7 +450,7 @@ def gen_shard(number, namespaces, zh, en):
     return ''.join(out)
 
 
-def gen_index(root, counts):
+def gen_index(root, counts, by_ns):
     out = [HEADER_NOTE, '#include "i18n/generated/texts_rows.h"\n\nnamespace kelo::detail {\n\n'
            'using namespace std::string_view_literals;\n\nnamespace {\n']
     for lang in ('Zh', 'En'):
@@ -455,7 +460,9 @@ def gen_index(root, counts):
         if not root.members:
             out.append('    {u""sv, nullptr, 0},\n')
         out.append('};\n')
+    out.append(gen_slots(root, by_ns))
     out.append('}  // namespace\n\n')
+    out.append('std::span<const quint32> keySlots() {\n    return kKeySlots;\n}\n\n')
     size = '' if root.members else '.first(0)'
     out.append('std::span<const TextRowSpan> chineseRows() {\n    return std::span(kZhParts)%s;\n}\n\n' % size)
     out.append('std::span<const TextRowSpan> englishRows() {\n    return std::span(kEnParts)%s;\n}\n\n' % size)
@@ -464,6 +471,38 @@ def gen_index(root, counts):
         out.append('TextNamespaces %s() {\n    return {%s};\n}\n\n' % (fn, refs))
     out.append('}  // namespace kelo::detail\n')
     return ''.join(out)
+
+
+def key_hash(key):
+    """FNV-1a over UTF-16 code units, as detail::keyHash computes it."""
+    h = 2166136261
+    for unit in utf16_units(key):
+        h = ((h ^ unit) * 16777619) & 0xFFFFFFFF
+    return h
+
+
+def utf16_units(text):
+    data = text.encode('utf-16-le')
+    return [data[i] | data[i + 1] << 8 for i in range(0, len(data), 2)]
+
+
+def gen_slots(root, by_ns):
+    """The open-addressing index of the keys: (namespace << 16 | row) per slot."""
+    total = sum(len(v) for v in by_ns.values())
+    capacity = 16
+    while capacity < total * 2:
+        capacity *= 2
+    slots = [0xFFFFFFFF] * capacity
+    for p, (_, seg, _) in enumerate(root.members):
+        for r, key in enumerate(by_ns[seg]):
+            at = key_hash(key) & (capacity - 1)
+            while slots[at] != 0xFFFFFFFF:
+                at = (at + 1) & (capacity - 1)
+            slots[at] = p << 16 | r
+    lines = []
+    for i in range(0, capacity, 8):
+        lines.append('    ' + ', '.join('0x%08X' % v for v in slots[i:i + 8]) + ',\n')
+    return 'constinit const quint32 kKeySlots[%d] = {\n%s};\n' % (capacity, ''.join(lines))
 
 
 def assign_shards(root, counts, shards):
@@ -526,7 +565,7 @@ def main(argv):
     os.makedirs(args.out, exist_ok=True)
     write_if_changed(os.path.join(args.out, 'texts.h'), gen_header(root, zh))
     write_if_changed(os.path.join(args.out, 'texts_rows.h'), gen_rows_header(root, counts))
-    write_if_changed(os.path.join(args.out, 'texts_index.cpp'), gen_index(root, counts))
+    write_if_changed(os.path.join(args.out, 'texts_index.cpp'), gen_index(root, counts, by_ns))
     for number, group in enumerate(assign_shards(root, counts, args.shards)):
         namespaces = [(root.members[i][1], root.members[i][2], by_ns[root.members[i][1]]) for i in group]
         write_if_changed(os.path.join(args.out, 'texts_%d.cpp' % number), gen_shard(number, namespaces, zh, en))
