@@ -1,1 +1,40 @@
 #include "kelo_check_stand.h"
+
+#include "i18n/translations.h"
+#include "provider/provider_scope.h"
+#include "router/routes/kelo_page_navigator.h"
+#include "router/routes/kelo_routes.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcRoot, "kelo.router")
+
+namespace kelo {
+
+KeloCheckStand::KeloCheckStand(ProviderScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    setObjectName(QStringLiteral("KeloCheckStand"));
+    scope_->attachTo(this);
+    bindTexts(this, [this](const Translations& tr) { setWindowTitle(tr.common.appNameKelo); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    navigator_ = new KeloPageNavigator([](const QString& route, const QVariant& args) { return KeloRoutes::build(route, args); },
+                                       this);
+    layout->addWidget(navigator_);
+    navigator_->install();
+    // Route changes are logged so a maintainer (and the end-to-end test) can
+    // follow where the cashier went.
+    connect(navigator_, &KeloRouteStack::routesChanged, this, [this] {
+        qCInfo(lcRoot).noquote() << "route" << navigator_->currentRoute();
+    });
+    KeloScale::track(this);
+    navigator_->pushNamed(KeloRoutes::initialRoute);
+}
+
+KeloCheckStand::~KeloCheckStand() = default;
+
+
+
+}  // namespace kelo

@@ -1,12 +1,147 @@
 #include "startup.h"
 
+#include "i18n/app_locale_service.h"
+#include "i18n/translations.h"
+#include "kelo_check_stand.h"
+#include "pages/secondary_screen/dualview_client.h"
+#include "pages/secondary_screen/secondary_screen_app.h"
+#include "provider/providers.h"
+#include "request/kelo_http_manager.h"
+#include "request/trusted_roots.h"
+#include "utils/crash/sentry.h"
+#include "utils/preference_store.h"
+#include "utils/text_input_binding.h"
+#include "widgets/common/kelo_theme.h"
+
 #include <QApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+Q_LOGGING_CATEGORY(lcStartup, "kelo.startup")
 
 namespace kelo {
 
+namespace {
+
+constexpr QSize kWindowSize{1024, 700};
+
+// Measurement hooks of scripts/measure-startup: print when the first window
+// is shown and, after a while, the resident memory, then quit.
+void reportStartupProbe(QWidget* window) {
+    if (qEnvironmentVariableIsEmpty("KELO_STARTUP_PROBE")) return;
+    QTimer::singleShot(0, window, [] {
+        std::printf("first-window-shown-epoch-ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        std::fflush(stdout);
+    });
+    const int idleMs = qEnvironmentVariableIntValue("KELO_STARTUP_PROBE_IDLE_MS");
+    QTimer::singleShot(idleMs > 0 ? idleMs : 2000, window, [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("VmRSS:")) std::printf("idle-rss=%s\n", line.mid(6).trimmed().constData());
+            }
+        }
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+}
+
+int runSecondaryScreen(QApplication& app) {
+    KeloTheme::install(app);
+    AppLocaleService::instance().initSecondaryScreen();
+    auto* screen = new SecondaryScreenApp;
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->resize(kWindowSize);
+    screen->show();
+    qCInfo(lcStartup) << "customer display started";
+    reportStartupProbe(screen);
+    return app.exec();
+}
+
+// The window is centred on the display that holds the mouse cursor.
+void windowInit(QWidget* window) {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    window->setWindowState(Qt::WindowNoState);
+    window->setMinimumSize(kWindowSize);
+    window->setFixedSize(kWindowSize);  // not resizable
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - QPoint(kWindowSize.width() / 2, kWindowSize.height() / 2));
+    }
+}
+
+void reportPrefsFailure(const QString& message, const Error& error, const Json& hint) {
+    qCWarning(lcStartup).noquote() << message << error.message;
+    sentryCaptureError(message, error, hint);
+}
+
+void wireHttpClient(PreferenceStore* prefs) {
+    auto& http = KeloHttpManager::instance();
+    http.setPreferenceStore(prefs);
+    http.setErrorReporter([](const HttpErrorReport& r) { sentryCaptureError(r.message, r.error, r.hint); });
+}
+
+}  // namespace
+
 int runApplication(int argc, char** argv) {
+    QElapsedTimer clock;
+    clock.start();
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setOrganizationName(QStringLiteral("kelo"));
+    QApplication::setApplicationName(QStringLiteral("kelo-pos"));
+    QApplication::setApplicationVersion(QStringLiteral(KELO_APP_VERSION));
+
+    if (DualviewClient::isSecondaryScreen(QCoreApplication::arguments())) return runSecondaryScreen(app);
+
+    KeloTextInputBinding::install();
+    KeloTheme::install(app);
+
+    QFile cert(QStringLiteral(":/assets/certs/aaa_certificate_services.pem"));
+    if (!cert.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "kelo-pos: the root certificate asset is missing\n");
+        return 1;
+    }
+    if (auto trusted = initTrustedRoots(cert.readAll()); !trusted) {
+        std::fprintf(stderr, "kelo-pos: %s\n", qPrintable(trusted.error().message));
+        return 1;
+    }
+
+    auto* scope = new ProviderScope(&app);
+    QPointer<KeloCheckStand> root = new KeloCheckStand(scope);
+    root->setAttribute(Qt::WA_DeleteOnClose);
+    windowInit(root);
+    root->show();
+    root->activateWindow();
+    reportStartupProbe(root);
+
+    auto prefs = safeInitPrefs(PreferenceStore::defaultFilePath(), reportPrefsFailure);
+    if (!prefs) {
+        std::fprintf(stderr, "kelo-pos: the preference store cannot be opened: %s\n",
+                     qPrintable(prefs.error().message));
+        return 1;
+    }
+    std::shared_ptr<PreferenceStore> store(std::move(prefs.value()));
+    scope->overrideWith(sharedPreferencesProvider, store);
+    wireHttpClient(store.get());
+
+    auto started = sentryInit(SentrySettings::fromDeployment(), [store] {
+        AppLocaleService::instance().init(store.get(), true);
+    });
+    if (!started) qCWarning(lcStartup).noquote() << "crash reporter:" << started.error().message;
+
+    qCInfo(lcStartup) << "started in" << clock.elapsed() << "ms";
+    const int rc = app.exec();
+    delete root.data();
+    return rc;
 }
 
 }  // namespace kelo

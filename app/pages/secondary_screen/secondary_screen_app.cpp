@@ -1,0 +1,19 @@
+#include "pages/secondary_screen/secondary_screen_app.h"
+
+#include "i18n/translations.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+SecondaryScreenApp::SecondaryScreenApp(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SecondaryScreenApp"));
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(t().common.appNameKelo, this);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+}
+
+}  // namespace kelo

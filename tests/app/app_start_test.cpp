@@ -1,0 +1,87 @@
+// Starts the built application in a fresh home folder (offscreen) and follows
+// it through its log.
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppStart : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(home_.isValid()); }
+    void TearDown() override {
+        if (app_.state() != QProcess::NotRunning) {
+            app_.kill();
+            app_.waitForFinished(5000);
+        }
+    }
+
+    void start(const QStringList& args, const QString& apiBase = QStringLiteral("http://127.0.0.1:9")) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home_.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home_.path() + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kelo.*.info=true"));
+        env.insert(QStringLiteral("KELO_API_BASE"), apiBase);
+        env.remove(QStringLiteral("KELO_SENTRY_DSN"));
+        app_.setProcessEnvironment(env);
+        app_.setProcessChannelMode(QProcess::MergedChannels);
+        app_.start(QStringLiteral(KELO_POS_BINARY), args);
+        ASSERT_TRUE(app_.waitForStarted(5000));
+    }
+
+    // Reads the application's output until it holds `text`.
+    bool sawOutput(const QString& text, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        return kelo::test::waitFor(
+            [&] {
+                app_.waitForReadyRead(20);
+                log_ += QString::fromUtf8(app_.readAll());
+                return log_.contains(text);
+            },
+            timeout);
+    }
+
+    QString dataDir() const { return home_.path() + QStringLiteral("/data/kelo/kelo-pos"); }
+
+    QTemporaryDir home_;
+    QProcess app_;
+    QString log_;
+};
+
+TEST_F(AppStart, without_a_saved_sign_in_the_login_route_opens) {
+    start({});
+    EXPECT_TRUE(sawOutput(QStringLiteral("route /account/login"))) << log_.toStdString();
+    // The menu page was the initial route and gave way to the login page.
+    EXPECT_TRUE(log_.contains(QStringLiteral("route /checkstand/menu"))) << log_.toStdString();
+}
+
+TEST_F(AppStart, customer_display_engine_starts_only_the_display) {
+    start({QStringLiteral("--dualview")});
+    EXPECT_TRUE(sawOutput(QStringLiteral("customer display started"))) << log_.toStdString();
+    kelo::test::spin(std::chrono::milliseconds(300));
+    log_ += QString::fromUtf8(app_.readAll());
+    EXPECT_FALSE(log_.contains(QStringLiteral("route "))) << log_.toStdString();
+    // No preference store and no crash reporter in this engine.
+    EXPECT_FALSE(QDir(dataDir()).exists()) << "the customer display wrote " << dataDir().toStdString();
+}
+
+TEST_F(AppStart, a_damaged_preference_file_is_moved_aside_and_start_up_goes_on) {
+    QDir().mkpath(dataDir());
+    QFile damaged(dataDir() + QStringLiteral("/shared_preferences.json"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{\"KELO_USR_TOKEN\": \"abc");
+    damaged.close();
+    start({});
+    EXPECT_TRUE(sawOutput(QStringLiteral("route /account/login"))) << log_.toStdString();
+    const QStringList aside = QDir(dataDir()).entryList({QStringLiteral("shared_preferences.json.damaged-*")});
+    EXPECT_EQ(aside.size(), 1) << log_.toStdString();
+}
+
+}  // namespace
