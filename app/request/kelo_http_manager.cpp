@@ -74,6 +74,27 @@ bool isStatusError(QNetworkReply::NetworkError e) {
 
 QPointer<KeloHttpManager> g_instance;
 
+// The phases of a request, each with its own time-out.
+enum class Phase { Connecting, Sending, Receiving };
+
+HttpFailure::Kind timeoutKind(Phase phase) {
+    switch (phase) {
+    case Phase::Connecting: return HttpFailure::Kind::ConnectionTimeout;
+    case Phase::Sending: return HttpFailure::Kind::SendTimeout;
+    case Phase::Receiving: break;
+    }
+    return HttpFailure::Kind::ReceiveTimeout;
+}
+
+std::chrono::milliseconds timeoutOf(const KeloHttpOptions& o, Phase phase) {
+    switch (phase) {
+    case Phase::Connecting: return o.connectTimeout;
+    case Phase::Sending: return o.sendTimeout;
+    case Phase::Receiving: break;
+    }
+    return o.receiveTimeout;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -100,7 +121,6 @@ const char* HttpFailure::kindName(Kind kind) {
 // (TCP and, for https, the TLS handshake), sending (the body is being
 // written), receiving (waiting for the answer or its next bytes).
 struct KeloHttpManager::Pending {
-    enum class Phase { Connecting, Sending, Receiving };
     Promise<std::optional<Json>> promise;
     QString path;
     KeloHttpMethod method = KeloHttpMethod::get;
@@ -242,50 +262,45 @@ void KeloHttpManager::watch(const std::shared_ptr<Pending>& p) {
     p->timer = new QTimer(reply);
     p->timer->setSingleShot(true);
     std::weak_ptr<Pending> weak = p;
-    auto enter = [this, weak](Pending::Phase phase) {
+    auto enter = [this, weak](Phase phase) {
         auto s = weak.lock();
         if (!s || s->done) return;
         s->phase = phase;
-        const auto& o = options_;
-        s->timer->start(phase == Pending::Phase::Connecting ? o.connectTimeout
-                        : phase == Pending::Phase::Sending  ? o.sendTimeout
-                                                            : o.receiveTimeout);
+        s->timer->start(timeoutOf(options_, phase));
     };
     auto phaseOf = [weak] {
         auto s = weak.lock();
-        return s ? s->phase : Pending::Phase::Receiving;
+        return s ? s->phase : Phase::Receiving;
     };
 
     connect(p->timer, &QTimer::timeout, this, [this, weak] {
         runCaught("time-out", [&] {
             auto s = weak.lock();
             if (!s || s->done || !s->reply) return;
-            s->timedOut = s->phase == Pending::Phase::Connecting ? HttpFailure::Kind::ConnectionTimeout
-                          : s->phase == Pending::Phase::Sending  ? HttpFailure::Kind::SendTimeout
-                                                                 : HttpFailure::Kind::ReceiveTimeout;
+            s->timedOut = timeoutKind(s->phase);
             s->reply->abort();  // finished() follows with OperationCanceledError
         });
     });
     // Connected: the TLS handshake is done, or the first body bytes went out.
     connect(reply, &QNetworkReply::encrypted, this, [enter, phaseOf] {
-        if (phaseOf() == Pending::Phase::Connecting) enter(Pending::Phase::Sending);
+        if (phaseOf() == Phase::Connecting) enter(Phase::Sending);
     });
     connect(reply, &QNetworkReply::uploadProgress, this, [enter, phaseOf, weak](qint64 sent, qint64) {
         auto s = weak.lock();
-        if (!s || sent <= 0 || phaseOf() == Pending::Phase::Receiving) return;
+        if (!s || sent <= 0 || phaseOf() == Phase::Receiving) return;
         // Each written chunk restarts the send time-out; the last one starts
         // the wait for the answer.
-        enter(sent >= s->bodySize ? Pending::Phase::Receiving : Pending::Phase::Sending);
+        enter(sent >= s->bodySize ? Phase::Receiving : Phase::Sending);
     });
     // Without a body the request is out once its headers are; with one, once
     // its last byte was written (requestSent comes as soon as the body is
     // handed to the transport, long before a big one is on the wire).
     connect(reply, &QNetworkReply::requestSent, this, [enter, weak] {
         auto s = weak.lock();
-        if (s && s->bodySize == 0) enter(Pending::Phase::Receiving);
+        if (s && s->bodySize == 0) enter(Phase::Receiving);
     });
     // Every sign of the answer restarts the receive time-out.
-    auto answering = [enter] { enter(Pending::Phase::Receiving); };
+    auto answering = [enter] { enter(Phase::Receiving); };
     connect(reply, &QNetworkReply::metaDataChanged, this, answering);
     connect(reply, &QNetworkReply::readyRead, this, answering);
     connect(reply, &QNetworkReply::downloadProgress, this, [answering](qint64 received, qint64) {
@@ -297,7 +312,7 @@ void KeloHttpManager::watch(const std::shared_ptr<Pending>& p) {
         if (!runCaught("answer", [&] { onFinished(s); }) && !s->done)
             finish(s, localErrorMap(-1, t().feedback.unknownError));
     });
-    enter(Pending::Phase::Connecting);
+    enter(Phase::Connecting);
 }
 
 void KeloHttpManager::failLater(const std::shared_ptr<Pending>& p, HttpFailure failure) {
@@ -330,10 +345,7 @@ void KeloHttpManager::onFinished(const std::shared_ptr<Pending>& p) {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
 
     if (p->timedOut) {
-        const auto& o = options_;
-        const auto limit = *p->timedOut == HttpFailure::Kind::ConnectionTimeout ? o.connectTimeout
-                           : *p->timedOut == HttpFailure::Kind::SendTimeout     ? o.sendTimeout
-                                                                                : o.receiveTimeout;
+        const auto limit = timeoutOf(options_, p->phase);
         handleFailure(p, {*p->timedOut, QStringLiteral("no progress within %1 ms").arg(limit.count())});
         return;
     }
@@ -368,9 +380,7 @@ void KeloHttpManager::onFinished(const std::shared_ptr<Pending>& p) {
         break;
     case QNetworkReply::TimeoutError:
     case QNetworkReply::ProxyTimeoutError:
-        f.kind = p->phase == Pending::Phase::Connecting ? HttpFailure::Kind::ConnectionTimeout
-                 : p->phase == Pending::Phase::Sending  ? HttpFailure::Kind::SendTimeout
-                                                        : HttpFailure::Kind::ReceiveTimeout;
+        f.kind = timeoutKind(p->phase);
         break;
     case QNetworkReply::SslHandshakeFailedError:
         f.kind = HttpFailure::Kind::BadCertificate;
@@ -399,18 +409,8 @@ void KeloHttpManager::handleDecoded(const std::shared_ptr<Pending>& p, const htt
         backToLoginPageBecauseOfTokenInvalid();
     }
     if (info.code == kLoginExpiredCode) msg = tr.feedback.loginExpired;
-    const QString text = u'[' + QString::number(info.code) + u"] " + msg;
-    Navigator* nav = Global::navigator();
-    if (info.code == kAlertCode && nav && nav->hasCurrentContext() && !isOrderConfirm(p->path)) {
-        AlertSpec alert;
-        alert.title = tr.common.tip;
-        alert.content = text;
-        alert.height = 200;
-        alert.hideCancel = true;
-        nav->showAlert(alert);
-    } else if (p->showMsg) {
-        showMessage(p->path, info.code, text);
-    }
+    // The alert of code 110137 shows even when the caller asked for silence.
+    showMessage(p->path, info.code, u'[' + QString::number(info.code) + u"] " + msg, p->showMsg);
     finish(p, info.body);
 }
 
@@ -421,20 +421,7 @@ void KeloHttpManager::handleFailure(const std::shared_ptr<Pending>& p, const Htt
     const QString msg = map.find(u"msg")->toString();
     qCWarning(lcHttp).noquote() << httpMethodText(p->method) << p->path << "failed:" << HttpFailure::kindName(failure.kind)
                                 << code << failure.message;
-    if (!msg.isEmpty() && p->showMsg) {
-        const QString text = u'[' + QString::number(code) + u"]:: " + msg;
-        Navigator* nav = Global::navigator();
-        if (code == kAlertCode && nav && nav->hasCurrentContext() && !isOrderConfirm(p->path)) {
-            AlertSpec alert;
-            alert.title = t().common.tip;
-            alert.content = text;
-            alert.height = 200;
-            alert.hideCancel = true;
-            nav->showAlert(alert);
-        } else {
-            showMessage(p->path, code, text);
-        }
-    }
+    if (!msg.isEmpty() && p->showMsg) showMessage(p->path, code, u'[' + QString::number(code) + u"]:: " + msg, true);
     if (isSignInCode(code)) {
         forgetSignIn();
         backToLoginPageBecauseOfTokenInvalid();
@@ -520,12 +507,20 @@ void KeloHttpManager::backToLoginPageBecauseOfTokenInvalid() {
     QTimer::singleShot(options_.backToLoginGuard, this, [this] { backToLoginGuard_ = false; });
 }
 
-void KeloHttpManager::showMessage(const QString& path, qint64 code, const QString& text) {
-    if (Navigator* nav = Global::navigator()) {
-        nav->showToast(text, kToastMs);
+void KeloHttpManager::showMessage(const QString& path, qint64 code, const QString& text, bool toastAllowed) {
+    Navigator* nav = Global::navigator();
+    if (code == kAlertCode && nav && nav->hasCurrentContext() && !isOrderConfirm(path)) {
+        AlertSpec alert;
+        alert.title = t().common.tip;
+        alert.content = text;
+        alert.height = 200;
+        alert.hideCancel = true;
+        nav->showAlert(alert);
         return;
     }
-    qCInfo(lcHttp).noquote() << "no navigator for the message of" << path << code;
+    if (!toastAllowed) return;
+    if (nav) nav->showToast(text, kToastMs);
+    else qCInfo(lcHttp).noquote() << "no navigator for the message of" << path << code;
 }
 
 }  // namespace kelo

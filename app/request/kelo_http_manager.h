@@ -6,9 +6,12 @@
 // standard headers, sends the request and hands back the decoded body, which
 // the caller reads with the model's reader (request/models/):
 //
-//   KeloHttpManager::instance()
-//       .request(QStringLiteral("api/store/v1/store/get"), KeloHttpMethod::get, {}, {{"id", storeId}})
-//       .map([](const std::optional<Json>& body) { return StoreInfoInterface::fromAnswer(body); });
+//   Future<Result<StoreInfoInterface>> BaseApi::storeInfoGet(const Json::Object& query) {
+//       return KeloHttpManager::instance()
+//           .request(QStringLiteral("api/store/v1/store/get"), KeloHttpMethod::get, {}, query)
+//           .map([](const std::optional<Json>& answer) { return StoreInfoInterface::fromJson(answer); });
+//   }
+//   api.storeInfoGet({{"id", storeId}}).then(this, [this](const Result<StoreInfoInterface>& r) { ... });
 //
 // The future never fails because of the transport or the server: a failure
 // comes back as the local error map {"code": local code, "msg": text, "data":
@@ -144,7 +147,7 @@ private:
     void failLater(const std::shared_ptr<Pending>& p, HttpFailure failure);
     void finish(const std::shared_ptr<Pending>& p, std::optional<Json> result);
     void forgetSignIn();
-    void showMessage(const QString& path, qint64 code, const QString& text);
+    void showMessage(const QString& path, qint64 code, const QString& text, bool toastAllowed);
     QByteArray versionText();
     QByteArray versionCodeText();
 

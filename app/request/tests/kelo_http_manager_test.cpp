@@ -38,7 +38,7 @@ using kelo::fixture::FixtureAction;
 using kelo::fixture::FixtureBackend;
 using kelo::fixture::FixtureRule;
 
-namespace {
+namespace http_client_test {
 
 // Records what the client asks of the navigator.
 class RecordingNavigator : public kelo::Navigator {
@@ -96,6 +96,10 @@ protected:
         store = std::move(*opened);
         Global::setNavigator(&nav);
         LocaleSettings::instance().setLocale(AppLocale::zh);
+        freshClient();
+    }
+    // A new client (its back-to-login guard clear), wired like start-up does.
+    void freshClient() {
         KeloHttpManager::resetInstance();
         configure({});
         client().setPreferenceStore(store.get());
@@ -114,7 +118,7 @@ protected:
         if (o.connectTimeout == 30s) o.connectTimeout = 3s;
         if (o.sendTimeout == 30s) o.sendTimeout = 3s;
         if (o.receiveTimeout == 60s) o.receiveTimeout = 3s;
-        if (o.backToLoginGuard == 5s) o.backToLoginGuard = 400ms;
+        if (o.backToLoginGuard == 5s) o.backToLoginGuard = 1s;
         client().configure(o);
     }
 
@@ -150,7 +154,9 @@ protected:
     QList<HttpErrorReport> reports;
 };
 
-}  // namespace
+}  // namespace http_client_test
+
+using namespace http_client_test;
 
 // ---------------------------------------------------------------------------
 // Headers and addresses
@@ -527,7 +533,7 @@ TEST_F(HttpClientTest, sign_in_codes_forget_the_sign_in_and_go_to_login) {
         for (const char* key : {"KELO_USR_TOKEN", "KELO_BRAND_ID", "KELO_STORE_ID"})
             EXPECT_FALSE(store->containsKey(key)) << c.path << " " << key;
         EXPECT_TRUE(store->containsKey("KELO_CASH_SETTING")) << c.path;
-        kelo::test::spin(450ms);  // past the guard
+        freshClient();
     }
 }
 
@@ -544,7 +550,7 @@ TEST_F(HttpClientTest, back_to_login_at_most_once_per_guard_period) {
     EXPECT_EQ(nav.pushes.size(), 1);
     EXPECT_EQ(nav.toasts.size(), 3);  // each still shows its own toast
 
-    kelo::test::spin(450ms);
+    kelo::test::spin(1100ms);  // past the guard
     call("api/expired");
     EXPECT_EQ(nav.pushes.size(), 2);
 }
@@ -558,7 +564,7 @@ TEST_F(HttpClientTest, silent_requests_still_forget_the_sign_in) {
     EXPECT_FALSE(store->containsKey("KELO_USR_TOKEN"));
 
     // Without a root view yet there is nowhere to go, but the keys still go.
-    kelo::test::spin(450ms);
+    freshClient();
     signIn();
     nav.state = false;
     call("api/expired");

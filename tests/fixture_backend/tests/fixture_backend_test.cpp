@@ -16,7 +16,7 @@ using kelo::fixture::FixtureAction;
 using kelo::fixture::FixtureBackend;
 using kelo::fixture::FixtureRule;
 
-namespace {
+namespace fixture_backend_test {
 
 struct RawAnswer {
     int status = 0;
@@ -81,7 +81,9 @@ protected:
     FixtureBackend backend;
 };
 
-}  // namespace
+}  // namespace fixture_backend_test
+
+using namespace fixture_backend_test;
 
 TEST_F(FixtureBackendTest, answers_rules_by_path_and_method_latest_first) {
     backend.addRule({.method = "GET", .path = "api/a", .body = Json::object({{"v", 1}})});
