@@ -219,40 +219,40 @@ std::optional<CrashReport> parseCrashReport(const QByteArray& bytes) {
     return report;
 }
 
-QString signalName(int signal) {
-    switch (signal) {
-        case SIGSEGV:
-            return QStringLiteral("SIGSEGV");
-        case SIGABRT:
-            return QStringLiteral("SIGABRT");
+namespace {
+
+struct SignalText {
+    int signal;
+    const char* name;
+    const char* description;
+};
+
+constexpr SignalText signalTexts[] = {
+    {SIGSEGV, "SIGSEGV", "Segmentation fault"},
+    {SIGABRT, "SIGABRT", "Aborted"},
 #ifdef SIGBUS
-        case SIGBUS:
-            return QStringLiteral("SIGBUS");
+    {SIGBUS, "SIGBUS", "Bus error"},
 #endif
-        case SIGFPE:
-            return QStringLiteral("SIGFPE");
-        case SIGILL:
-            return QStringLiteral("SIGILL");
-    }
-    return QStringLiteral("signal %1").arg(signal);
+    {SIGFPE, "SIGFPE", "Floating-point exception"},
+    {SIGILL, "SIGILL", "Illegal instruction"},
+};
+
+const SignalText* textOf(int signal) {
+    for (const SignalText& t : signalTexts)
+        if (t.signal == signal) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+QString signalName(int signal) {
+    const SignalText* t = textOf(signal);
+    return t ? QString::fromLatin1(t->name) : QStringLiteral("signal %1").arg(signal);
 }
 
 QString signalDescription(int signal) {
-    switch (signal) {
-        case SIGSEGV:
-            return QStringLiteral("Segmentation fault");
-        case SIGABRT:
-            return QStringLiteral("Aborted");
-#ifdef SIGBUS
-        case SIGBUS:
-            return QStringLiteral("Bus error");
-#endif
-        case SIGFPE:
-            return QStringLiteral("Floating-point exception");
-        case SIGILL:
-            return QStringLiteral("Illegal instruction");
-    }
-    return QStringLiteral("Fatal signal %1").arg(signal);
+    const SignalText* t = textOf(signal);
+    return t ? QString::fromLatin1(t->description) : QStringLiteral("Fatal signal %1").arg(signal);
 }
 
 }  // namespace kelo::crash
