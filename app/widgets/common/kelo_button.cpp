@@ -67,6 +67,13 @@ KeloButton::KeloButton(const KeloButtonSpec& spec, QWidget* parent) : KeloTapAre
     setCursor(Qt::PointingHandCursor);
     applySize();
     updateBadge();
+    // A filled button with an icon scales its label with the window.
+    connect(KeloScale::instance(), &KeloScale::changed, this, [this] {
+        if (spec_.type != KeloButtonType::primary || spec_.fontSize || !(prefix_ || suffix_)) return;
+        applySize();
+        layoutContent();
+        update();
+    });
 }
 
 KeloButton::~KeloButton() = default;
