@@ -112,6 +112,11 @@ TEST(TextTables, give_the_telling_texts_of_both_ends_of_the_table) {
     EXPECT_FALSE((*zh[u"desk.panel.status.all"])().ok());
     EXPECT_EQ(en.account.login.title, u"Account Sign In");
     EXPECT_EQ(*(*en[u"account.handover.tabs.pending"])({{u"count", 3}}), u"Pending (3)");
+    // The signature follows the Chinese order of first use; English places
+    // the same parameters by name.
+    EXPECT_EQ(zh.checkstand.setMeal.chooseRule(5, 2), u"5选2");
+    EXPECT_EQ(en.checkstand.setMeal.chooseRule(5, 2), u"Pick 2 of 5");
+    EXPECT_EQ(*(*en[u"checkstand.setMeal.chooseRule"])({{u"count", 2}, {u"total", 5}}), u"Pick 2 of 5");
     // An empty English text is an answer; the Chinese one is not asked.
     const auto empty = en[u"account.handover.common.collectionSummaryCountPrefix"];
     ASSERT_TRUE(empty);
