@@ -135,6 +135,32 @@ struct BaseListModel {
     // Reads "count", then every element of "list" through fromJsonT, in order.
     template <PayloadReader<T> F>
     static Result<BaseListModel> fromJson(const Json& json, F&& fromJsonT) {
+        return read(json, [&](const Json& item, T& slot, Error& error) {
+            Result<T> r = fromJsonT(item);
+            if (!r) {
+                error = r.error();
+                return false;
+            }
+            slot = std::move(r).value();
+            return true;
+        });
+    }
+    static Result<BaseListModel> fromJson(const Json& json)
+        requires SelfReading<T>
+    {
+        if constexpr (json::DeclaredModel<T>) {
+            // Declared models read in place, without a copy per item.
+            return read(json, [](const Json& item, T& slot, Error& error) {
+                return json::readInto(T::jsonModel(), item, &slot, error);
+            });
+        } else {
+            return fromJson(json, [](const Json& j) { return T::fromJson(j); });
+        }
+    }
+
+private:
+    template <typename ReadItem>
+    static Result<BaseListModel> read(const Json& json, ReadItem&& readItem) {
         static constexpr const char* kName = "BaseListModel";
         Error error;
         const Json::Array* items = nullptr;
@@ -142,37 +168,12 @@ struct BaseListModel {
         if (!envelope_detail::readCountAndList(json, kName, out.count, items, error)) return error;
         out.list.reserve(qsizetype(items->size()));
         for (const Json& item : *items) {
-            Result<T> r = fromJsonT(item);
-            if (!r) {
-                error = r.error();
-                envelope_detail::atListItem(error, kName, out.list.size());
+            if (!readItem(item, out.list.emplace_back(), error)) {
+                envelope_detail::atListItem(error, kName, out.list.size() - 1);
                 return error;
             }
-            out.list.push_back(std::move(r).value());
         }
         return out;
-    }
-    static Result<BaseListModel> fromJson(const Json& json)
-        requires SelfReading<T>
-    {
-        if constexpr (json::DeclaredModel<T>) {
-            // Declared models read in place, without a copy per item.
-            static constexpr const char* kName = "BaseListModel";
-            Error error;
-            const Json::Array* items = nullptr;
-            BaseListModel out;
-            if (!envelope_detail::readCountAndList(json, kName, out.count, items, error)) return error;
-            out.list.reserve(qsizetype(items->size()));
-            for (const Json& item : *items) {
-                if (!json::readInto(T::jsonModel(), item, &out.list.emplace_back(), error)) {
-                    envelope_detail::atListItem(error, kName, out.list.size() - 1);
-                    return error;
-                }
-            }
-            return out;
-        } else {
-            return fromJson(json, [](const Json& j) { return T::fromJson(j); });
-        }
     }
 };
 

@@ -157,6 +157,28 @@ private:
         return true;
     }
 
+    // After an item: a comma (another item follows), the closing bracket, or
+    // an error.
+    enum class Step { More, Done, Failed };
+    Step next(char close, const char* unterminated, const char* expected) {
+        skipSpace();
+        if (p_ == end_) {
+            fail(unterminated);
+            return Step::Failed;
+        }
+        if (*p_ == ',') {
+            ++p_;
+            skipSpace();
+            return Step::More;
+        }
+        if (*p_ != close) {
+            fail(expected);
+            return Step::Failed;
+        }
+        ++p_;
+        return Step::Done;
+    }
+
     bool parseArray(Json& out, int depth) {
         if (!enter(depth)) return false;
         const size_t base = values_.size();
@@ -169,22 +191,9 @@ private:
             Json v;
             if (!parseValue(v, depth)) return false;
             values_.push_back(std::move(v));
-            skipSpace();
-            if (p_ == end_) {
-                fail("unterminated array");
-                return false;
-            }
-            if (*p_ == ',') {
-                ++p_;
-                skipSpace();
-                continue;
-            }
-            if (*p_ != ']') {
-                fail("expected ',' or ']'");
-                return false;
-            }
-            ++p_;
-            break;
+            const Step step = next(']', "unterminated array", "expected ',' or ']'");
+            if (step == Step::Failed) return false;
+            if (step == Step::Done) break;
         }
         Json::Array a(std::make_move_iterator(values_.begin() + std::ptrdiff_t(base)), std::make_move_iterator(values_.end()));
         values_.resize(base);
@@ -245,22 +254,9 @@ private:
                 if (!index.isEmpty()) index.insert(key, members_.size());
                 members_.emplace_back(std::move(key), std::move(v));
             }
-            skipSpace();
-            if (p_ == end_) {
-                fail("unterminated object");
-                return false;
-            }
-            if (*p_ == ',') {
-                ++p_;
-                skipSpace();
-                continue;
-            }
-            if (*p_ != '}') {
-                fail("expected ',' or '}'");
-                return false;
-            }
-            ++p_;
-            break;
+            const Step step = next('}', "unterminated object", "expected ',' or '}'");
+            if (step == Step::Failed) return false;
+            if (step == Step::Done) break;
         }
         Json::Object o(std::make_move_iterator(members_.begin() + std::ptrdiff_t(base)), std::make_move_iterator(members_.end()));
         members_.resize(base);

@@ -12,6 +12,10 @@
 //                                                 // failing key a read reports
 //   }
 //
+// A base model's KELO_READ_FIRST does not carry over to a derived model. A
+// model with KELO_CHECK keys does not read back its own writing (the checked
+// keys are not written); such models are read-only answers.
+//
 // A field type of your own gets a Codec specialisation, visible to the model
 // .cpp files that use it:
 //
@@ -27,6 +31,7 @@
 #include <concepts>
 #include <cstddef>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <type_traits>
 #include <vector>
