@@ -1,0 +1,155 @@
+// The push client through broker restarts, lost answers, sign-outs and a
+// killed client process.
+#include "mqtt_test_support.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace kelo {
+namespace {
+
+using test::MosquittoBroker;
+using test::MqttHarness;
+using test::waitFor;
+
+class MqttReliabilityTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(broker.start()); }
+    MosquittoBroker broker;
+};
+
+TEST_F(MqttReliabilityTest, the_will_is_published_when_the_client_process_is_killed) {
+    auto watcher = broker.subscribe(QStringLiteral("willTopic"), 1, 20);
+    QProcess child;
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/mqtt_client_child"),
+                {QString::number(broker.port())});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return child.canReadLine(); }, std::chrono::seconds(10)));
+    ASSERT_EQ(child.readLine().trimmed(), QByteArray("connected"));
+    test::spin(std::chrono::milliseconds(200));
+    EXPECT_EQ(watcher->state(), QProcess::Running) << "no will before the client is gone";
+    child.kill();  // SIGKILL: no DISCONNECT reaches the broker
+    child.waitForFinished();
+    ASSERT_TRUE(watcher->waitForFinished(15000));
+    EXPECT_EQ(watcher->readAllStandardOutput().trimmed(), QByteArray("willTopic My Will message"));
+    // QoS 1 and no retain: a later subscriber gets nothing.
+    auto late = broker.subscribe(QStringLiteral("willTopic"), 1, 1);
+    ASSERT_TRUE(late->waitForFinished(5000));
+    EXPECT_TRUE(late->readAllStandardOutput().isEmpty());
+}
+
+TEST_F(MqttReliabilityTest, ten_broker_restarts_reconnect_resubscribe_and_deliver_what_was_published_meanwhile) {
+    KeloMqttSettings s = test::fastSettings();
+    s.retryDelay = std::chrono::milliseconds(1500);  // a window in which the client is away
+    s.maxRetryDelay = std::chrono::milliseconds(1500);
+    MqttHarness h(broker, s);
+    ASSERT_TRUE(h.serveInit());
+    int& subscriptions = h.subscriptions;
+    ASSERT_TRUE(waitFor([&] { return subscriptions == 21; }));
+    const QString topic = h.client->topics().front();
+    QStringList expected;
+    int publishedAway = 0;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const QString live = QStringLiteral("live-%1").arg(round);
+        ASSERT_TRUE(broker.publish(topic, live.toUtf8(), 2));
+        expected << topic + QLatin1Char(' ') + live;
+        broker.stop();
+        ASSERT_TRUE(waitFor([&] { return !h.client->isConnected(); }));
+        ASSERT_TRUE(broker.start());
+        for (int qos : {1, 2}) {
+            const QString away = QStringLiteral("away-%1-q%2").arg(round).arg(qos);
+            ASSERT_TRUE(broker.publish(topic, away.toUtf8(), qos));
+            expected << topic + QLatin1Char(' ') + away;
+        }
+        if (!h.client->isConnected()) ++publishedAway;
+        ASSERT_TRUE(waitFor([&] { return h.client->isConnected(); }, std::chrono::seconds(15)));
+        ASSERT_TRUE(waitFor([&] { return subscriptions == 21 * (round + 2); })) << subscriptions;
+    }
+    const bool all = waitFor([&] {
+        return std::all_of(expected.begin(), expected.end(), [&](const QString& m) { return h.received.contains(m); });
+    }, std::chrono::seconds(10));
+    QStringList missing;
+    for (const QString& m : expected) {
+        if (!h.received.contains(m)) missing << m;
+    }
+    if (!all) {
+        QFile f(QStringLiteral("/tmp/mq_broker_fail.log"));
+        if (f.open(QIODevice::WriteOnly)) f.write((broker.log() + QStringLiteral("\n=== received\n") + h.received.join(QLatin1Char('\n'))).toUtf8());
+    }
+    ASSERT_TRUE(all) << "missing: " << missing.join(QStringLiteral(", ")).toStdString();
+    for (const QString& m : expected) {
+        if (m.endsWith(QStringLiteral("q2")) || m.contains(QStringLiteral("live"))) {
+            EXPECT_EQ(h.received.count(m), 1) << m.toStdString();  // QoS 2: exactly once
+        }
+    }
+    EXPECT_GE(publishedAway, 8) << "the messages should mostly have waited for the client";
+}
+
+TEST_F(MqttReliabilityTest, sign_out_after_a_broker_restart_then_sign_in_leaves_one_connection) {
+    MqttHarness h(broker);
+    ASSERT_TRUE(h.serveInit());
+    const QString id = h.client->clientId();
+    broker.stop();
+    ASSERT_TRUE(broker.start());
+    ASSERT_TRUE(waitFor([&] { return h.client->isConnected(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(h.client->isConnected()) << "set again after the automatic reconnection";
+
+    // Signing out at once, while the re-subscriptions are still in flight, is
+    // a clean end: no will.
+    auto will = broker.subscribe(QStringLiteral("willTopic"), 1, 3);
+    test::spin(std::chrono::milliseconds(300));
+    h.client->mqttDisConnect();
+    ASSERT_TRUE(h.serveInit());
+    test::spin(std::chrono::milliseconds(1500));
+    const QString log = broker.log();
+    EXPECT_EQ(log.count(QStringLiteral("already connected, closing old connection")), 0) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("as %1 (").arg(id)), 3);  // first, reconnected, signed in again
+
+    ASSERT_TRUE(will->waitForFinished(6000));
+    EXPECT_TRUE(will->readAllStandardOutput().isEmpty());
+    EXPECT_EQ(log.count(QStringLiteral("Client %1 disconnected.").arg(id)), 1) << log.toStdString();
+
+    ASSERT_TRUE(broker.publish(h.client->topics().at(1), "print-once", 2));
+    test::spin(std::chrono::milliseconds(500));
+    EXPECT_EQ(h.received.count(h.client->topics().at(1) + QStringLiteral(" print-once")), 1);
+}
+
+TEST_F(MqttReliabilityTest, a_sign_out_stops_a_client_that_is_reconnecting) {
+    MqttHarness h(broker);
+    ASSERT_TRUE(h.serveInit());
+    broker.stop();
+    ASSERT_TRUE(waitFor([&] { return h.client->isReconnecting(); }));
+    test::spin(std::chrono::milliseconds(300));  // a few refused attempts
+    h.client->mqttDisConnect();
+    const int before = broker.countInLog(QStringLiteral("New client connected"));
+    ASSERT_TRUE(broker.start());
+    test::spin(std::chrono::milliseconds(1500));
+    EXPECT_EQ(broker.countInLog(QStringLiteral("New client connected")), before) << broker.log().toStdString();
+    EXPECT_FALSE(h.client->isConnected());
+}
+
+TEST_F(MqttReliabilityTest, a_broker_that_stops_answering_is_dropped_and_rejoined) {
+    KeloMqttSettings s = test::fastSettings();
+    s.keepAliveSeconds = 5;  // the library's least
+    s.noResponseDisconnect = std::chrono::milliseconds(1500);
+    s.connectTimeout = std::chrono::milliseconds(800);
+    MqttHarness h(broker, s);
+    ASSERT_TRUE(h.serveInit());
+    ASSERT_TRUE(waitFor([&] { return h.client->pongCount() >= 1; }, std::chrono::seconds(8)));
+    broker.freeze();
+    QElapsedTimer frozen;
+    frozen.start();
+    ASSERT_TRUE(waitFor([&] { return !h.client->isConnected(); }, std::chrono::seconds(10)));
+    EXPECT_LT(frozen.elapsed(), 5000 + 1500 + 1000) << "dropped by the no-response bound, before the library's own";
+    EXPECT_TRUE(h.client->isReconnecting());
+    test::spin(std::chrono::milliseconds(2000));  // attempts that get no answer time out
+    EXPECT_FALSE(h.client->isConnected());
+    broker.thaw();
+    ASSERT_TRUE(waitFor([&] { return h.client->isConnected(); }, std::chrono::seconds(10)));
+    EXPECT_FALSE(h.client->isReconnecting());
+}
+
+}  // namespace
+}  // namespace kelo
