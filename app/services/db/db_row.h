@@ -236,6 +236,19 @@ QString companionText(const char* className, const C& c) {
     return QLatin1String(className) + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+// Defines a row record's value operations (equality, text form, JSON, hash)
+// and its value set's (present columns, text form) from their field tables.
+#define KELO_DB_ROW_DEFINE(Row, RowFields, Companion, CompanionFields)                                           \
+    bool Row::operator==(const Row& o) const { return ::kelo::db::rowEquals<RowFields>(*this, o); }              \
+    QString Row::toString() const { return ::kelo::db::rowText<RowFields>(#Row, *this); }                        \
+    ::kelo::Json Row::toJson() const { return ::kelo::db::rowJson<RowFields>(*this); }                           \
+    ::kelo::Result<Row> Row::fromJson(const ::kelo::Json& json) {                                                \
+        return ::kelo::db::rowFromJson<RowFields, Row>(#Row, json);                                              \
+    }                                                                                                            \
+    size_t qHash(const Row& row, size_t seed) { return ::kelo::db::rowHash<RowFields>(row, seed); }             \
+    ::kelo::db::ValueSet Companion::values() const { return ::kelo::db::companionValues<CompanionFields>(*this); } \
+    QString Companion::toString() const { return ::kelo::db::companionText<CompanionFields>(#Companion, *this); }
+
 // The text form of a toJson map: "{key: value, ...}", texts unquoted, null as
 // null, booleans true/false, integers in decimal, date-times as milliseconds.
 QString jsonMapText(const Json& map);

@@ -34,13 +34,7 @@ struct Holders {
 
 }  // namespace
 
-bool DbOrderStash::operator==(const DbOrderStash& o) const { return db::rowEquals<Fields>(*this, o); }
-QString DbOrderStash::toString() const { return db::rowText<Fields>("DbOrderStash", *this); }
-Json DbOrderStash::toJson() const { return db::rowJson<Fields>(*this); }
-Result<DbOrderStash> DbOrderStash::fromJson(const Json& json) {
-    return db::rowFromJson<Fields, DbOrderStash>("DbOrderStash", json);
-}
-size_t qHash(const DbOrderStash& row, size_t seed) { return db::rowHash<Fields>(row, seed); }
+KELO_DB_ROW_DEFINE(DbOrderStash, Fields, DbOrderStashsCompanion, Holders)
 
 DbOrderStashsCompanion DbOrderStashsCompanion::insert(QString number, qint64 channel, qint64 memberId, QString remark,
                                                       double totalPrice, QString body, qint64 storeId, qint64 brandId,
@@ -58,9 +52,6 @@ DbOrderStashsCompanion DbOrderStashsCompanion::insert(QString number, qint64 cha
     c.createTime = std::move(createTime);
     return c;
 }
-
-db::ValueSet DbOrderStashsCompanion::values() const { return db::companionValues<Holders>(*this); }
-QString DbOrderStashsCompanion::toString() const { return db::companionText<Holders>("DbOrderStashsCompanion", *this); }
 
 const db::TableInfo& DbOrderStashs::info() {
     using db::SqlType;

@@ -48,12 +48,9 @@ struct Holders {
 
 }  // namespace
 
-bool DbPrintLog::operator==(const DbPrintLog& o) const { return db::rowEquals<Fields>(*this, o); }
-QString DbPrintLog::toString() const { return db::rowText<Fields>("DbPrintLog", *this); }
-Json DbPrintLog::toJson() const { return db::rowJson<Fields>(*this); }
-Result<DbPrintLog> DbPrintLog::fromJson(const Json& json) { return db::rowFromJson<Fields, DbPrintLog>("DbPrintLog", json); }
+KELO_DB_ROW_DEFINE(DbPrintLog, Fields, DbPrintLogsCompanion, Holders)
+
 QString DbPrintLog::toMapText() const { return db::jsonMapText(toJson()); }
-size_t qHash(const DbPrintLog& row, size_t seed) { return db::rowHash<Fields>(row, seed); }
 
 DbPrintLogsCompanion DbPrintLogsCompanion::insert(QString body, qint64 number, qint64 paperType, qint64 printType,
                                                   qint64 deviceLocation, QString printerIdentifier,
@@ -70,9 +67,6 @@ DbPrintLogsCompanion DbPrintLogsCompanion::insert(QString body, qint64 number, q
     c.brandId = brandId;
     return c;
 }
-
-db::ValueSet DbPrintLogsCompanion::values() const { return db::companionValues<Holders>(*this); }
-QString DbPrintLogsCompanion::toString() const { return db::companionText<Holders>("DbPrintLogsCompanion", *this); }
 
 const db::TableInfo& DbPrintLogs::info() {
     using db::SqlType;
