@@ -10,28 +10,17 @@ namespace kelo {
 void paintKeloGlyph(QPainter& p, const QRectF& box, KeloGlyph glyph, const QColor& color) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    // Outlines are laid out on a 24-unit grid, like the font's glyphs.
-    const qreal u = box.width() / 24.0;
-    auto at = [&](qreal x, qreal y) { return QPointF(box.left() + x * u, box.top() + y * u); };
-    QPen pen(color, std::max<qreal>(1.0, 1.8 * u), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    switch (glyph) {
-        case KeloGlyphs::close:
-            p.drawLine(at(6, 6), at(18, 18));
-            p.drawLine(at(18, 6), at(6, 18));
-            break;
-        case KeloGlyphs::chevronLeft: {
-            QPainterPath path(at(15, 6.5));
-            path.lineTo(at(9.5, 12));
-            path.lineTo(at(15, 17.5));
-            p.drawPath(path);
-            break;
-        }
-        default:
-            // A glyph this build cannot draw yet: a hollow square marks its place.
-            p.drawRect(QRectF(at(5, 5), at(19, 19)));
-            break;
+    if (const QPainterPath* unit = detail::keloIconPath(glyph)) {
+        QTransform toBox;
+        toBox.translate(box.left(), box.top());
+        toBox.scale(box.width(), box.height());
+        p.fillPath(toBox.map(*unit), color);
+    } else {
+        // A code point the font does not have: a hollow square marks its place.
+        const qreal u = box.width() / 24.0;
+        p.setPen(QPen(color, std::max<qreal>(1.0, 1.8 * u)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box.adjusted(5 * u, 5 * u, -5 * u, -5 * u));
     }
     p.restore();
 }

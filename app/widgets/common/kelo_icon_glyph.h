@@ -1,25 +1,21 @@
 #pragma once
-// Pictograms of the application's icon font ("kelopad"), by code point.
+// Pictograms of the application's icon font ("kelopad"), by code point (the
+// named icons are in kelo_icon.h).
 //
-// paintKeloGlyph() is the one place that turns a code point into pixels. Until
-// the icon font ships, the glyphs the kit needs are drawn as vectors here; the
-// font then replaces the body of that function and every user stays as it is.
+// paintKeloGlyph() is the one place that turns a code point into pixels: it
+// fills the glyph's outline from the font, scaled to the box.
 #include <QColor>
 #include <QRectF>
 #include <QWidget>
 
+#include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_tap_area.h"
 
 class QPainter;
 
 namespace kelo {
 
-using KeloGlyph = char32_t;
-
-namespace KeloGlyphs {
-inline constexpr KeloGlyph close = 0xE005;
-inline constexpr KeloGlyph chevronLeft = 0xE059;
-}  // namespace KeloGlyphs
+namespace KeloGlyphs = KeloIcon;
 
 // Draws `glyph` filling the square `box` in `color`.
 void paintKeloGlyph(QPainter& painter, const QRectF& box, KeloGlyph glyph, const QColor& color);

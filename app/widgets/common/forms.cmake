@@ -1,0 +1,22 @@
+# Included from this folder's CMakeLists.txt: what the form controls, icons,
+# pictures and scanner input of the kit add to the module.
+
+# The icon font "kelopad" (scripts/make-icon-font) and the common pictures
+# (scripts/make-common-pictures).
+qt_add_resources(kelo_widgets_common kelo_kit_assets
+  PREFIX /
+  BASE ${KELO_APP_ROOT}
+  FILES ${KELO_APP_ROOT}/assets/fonts/kelopad.ttf
+        ${KELO_APP_ROOT}/assets/images/common/default.image.png
+        ${KELO_APP_ROOT}/assets/images/common/default.usr.png
+        ${KELO_APP_ROOT}/assets/images/common/default.admin.png
+        ${KELO_APP_ROOT}/assets/images/common/default.brandavatar.png
+        ${KELO_APP_ROOT}/assets/images/common/full_screen.png)
+
+if(KELO_TESTS)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  kelo_test(NAME widgets_forms_test
+    SOURCES tests/widget_test_util.h
+            tests/kelo_icon_test.cpp
+    DEPS kelo_widgets_common Qt6::Test)
+endif()
