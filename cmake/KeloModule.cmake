@@ -21,6 +21,11 @@ set(KELO_PCH_UI ${CMAKE_CURRENT_LIST_DIR}/pch_ui.h)
 
 function(_kelo_common target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  # GCC 12 reports std::optional members as maybe-uninitialized at -O2 where
+  # they are not; the warning is noise in optimised builds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
   if(KELO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
