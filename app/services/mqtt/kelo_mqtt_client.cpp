@@ -41,7 +41,7 @@ MqttBackend MqttBackend::http() {
     b.serveInfoGet = [] {
         return KeloHttpManager::instance()
             .request(QStringLiteral("api/store/v1/store/get-mqtt-key"), KeloHttpMethod::get)
-            .map([](const std::optional<Json>& answer) { return MqttInfoInterface::fromAnswer(answer); });
+            .map([](const std::optional<Json>& answer) { return MqttInfoInterface::fromJson(answer); });
     };
     b.mqttConnectable = [](const QString& deviceId) {
         return KeloHttpManager::instance().request(QStringLiteral("api/store/v1/store/storeMqttTest"),

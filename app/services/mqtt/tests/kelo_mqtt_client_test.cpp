@@ -45,6 +45,19 @@ TEST(MqttClientIds, client_id_and_the_21_topics) {
                       }));
 }
 
+TEST(MqttClientIds, broker_access_carries_the_port_as_text) {
+    auto ok = MqttInfoInterface::fromJson(
+        Json::parse(R"({"code":0,"msg":"","data":{"accessToken":"t","url":"10.0.0.2","port":"1883"}})").value());
+    ASSERT_TRUE(ok.ok());
+    EXPECT_EQ(ok->data->port, QStringLiteral("1883"));
+    EXPECT_FALSE(MqttInfoInterface::fromJson(
+                     Json::parse(R"({"code":0,"msg":"","data":{"accessToken":"t","url":"h","port":1883}})").value())
+                     .ok());
+    auto none = MqttInfoInterface::fromJson(Json::parse(R"({"code":500,"msg":"no"})").value());
+    ASSERT_TRUE(none.ok());
+    EXPECT_FALSE(none->data.has_value());
+}
+
 class MqttClientTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(broker.start()); }
@@ -107,6 +120,17 @@ TEST_F(MqttClientTest, an_absent_broker_ends_after_the_attempts) {
     ASSERT_TRUE(broker.start());
     test::spin(std::chrono::milliseconds(800));
     EXPECT_EQ(broker.countInLog(QStringLiteral("New client connected")), 0);
+}
+
+TEST_F(MqttClientTest, a_port_that_is_no_number_is_reported_and_connects_nothing) {
+    MqttHarness h(broker);
+    MqttInfoModel access = h.access();
+    access.port = QStringLiteral("18x3");
+    auto c = test::awaitValue(h.client->mqttConnect(access));
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(*c, nullptr);
+    EXPECT_EQ(h.reports, QStringList{QStringLiteral("MQTT连接失败")});
+    EXPECT_EQ(h.client->client(), nullptr);
 }
 
 TEST_F(MqttClientTest, serve_init_runs_once_at_a_time_and_stops_on_a_refused_access) {
