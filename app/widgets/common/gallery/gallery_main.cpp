@@ -11,50 +11,17 @@
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/gallery/gallery.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QThread>
 
 using namespace kelo;
+using namespace kelo::gallery;
 
 namespace {
-
-QString g_out;
-
-void settle(int ms = 60) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-}
-
-void save(QWidget* w, const QString& name) {
-    settle(300);
-    const QString path = QDir(g_out).filePath(name + QStringLiteral(".png"));
-    w->grab().save(path);
-    qInfo("%s", qPrintable(path));
-}
-
-QWidget* window() {
-    auto* w = new QWidget;
-    w->setAutoFillBackground(true);
-    w->resize(1024, 700);
-    return w;
-}
-
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(KeloTheme::font(12));
-    l->setStyleSheet(QStringLiteral("color: #86909C;"));
-    return l;
-}
 
 void buttons() {
     QWidget* w = window();
@@ -134,19 +101,6 @@ void buttons() {
     delete w;
 }
 
-KeloRouteStack* stackWithPage() {
-    auto* stack = new KeloRouteStack;
-    stack->resize(1024, 700);
-    auto* page = new QWidget;
-    auto* l = new QVBoxLayout(page);
-    auto* text = new QLabel(QStringLiteral("收银台 — a page under the dialog"));
-    text->setFont(KeloTheme::font(20, 600));
-    l->addWidget(text, 0, Qt::AlignTop | Qt::AlignLeft);
-    stack->pushPage(page, QStringLiteral("/checkstand/menu"));
-    stack->show();
-    return stack;
-}
-
 void dialogs() {
     for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
         LocaleSettings::instance().setLocale(locale);
@@ -197,14 +151,6 @@ void dialogs() {
     stack->showToast(QStringLiteral("没有可返回的上级页面了..."), 10000, KeloToastPosition::bottom);
     save(stack, QStringLiteral("toast_bottom"));
     delete stack;
-}
-
-void tap(QWidget* w) {
-    const QPointF p = QRectF(w->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, {}, {});
-    QCoreApplication::sendEvent(w, &press);
-    QCoreApplication::sendEvent(w, &release);
 }
 
 void parts() {
@@ -273,10 +219,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     KeloTheme::install(app);
-    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KELO_GALLERY_OUT);
-    QDir().mkpath(g_out);
+    setOutputFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KELO_GALLERY_OUT));
     buttons();
     dialogs();
     parts();
+    runRegisteredPages();
     return 0;
 }

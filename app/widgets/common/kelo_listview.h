@@ -1,0 +1,188 @@
+#pragma once
+// The list states that list screens share:
+//  - KeloListview: a vertical list that builds only the items on screen, asks
+//    for the next page (loadMore()) when the user scrolls near its end, and
+//    ends with a loading or end-of-list footer;
+//  - KeloNoData: the empty-state picture with "暂无数据" / "No data";
+//  - KeloPageLoading: the full-area loading state with a spinning picture.
+//
+//   auto* list = new KeloListview({.itemCount = int(rows.size()),
+//                                  .itemBuilder = [this](int i) { return new ParkedOrderRow(rows[i]); },
+//                                  .showFooter = true}, this);
+//   connect(list, &KeloListview::loadMore, this, &ParkedOrders::fetchNextPage);  // ignore while fetching
+//   ...
+//   list->setItemCount(int(rows.size()));   // a page arrived: the items built so far stay
+//   list->setLoading(false);
+//
+// Items are built on demand and dropped when they leave the screen, so a list
+// of any length costs only what shows. An item's height is its
+// heightForWidth() (or sizeHint().height()) at the list's width; items not yet
+// built count `itemExtent` (or the height of the first built item).
+#include <QColor>
+#include <QFont>
+#include <QMargins>
+#include <QSize>
+#include <QString>
+#include <QAbstractScrollArea>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class QScrollBar;
+class QVariantAnimation;
+
+namespace kelo {
+
+enum class KeloListviewType { list };
+
+struct KeloListviewSpec {
+    QMargins padding;
+    bool loading = false;                     // the footer shows the spinner
+    int itemCount = 0;
+    std::function<QWidget*(int index)> itemBuilder;
+    qreal loadMoreThreshold = 120;            // logical pixels before the end
+    KeloListviewType type = KeloListviewType::list;
+    // Called once from the constructor with the list's scroll controller (the
+    // vertical scroll bar: value() is the position, setValue(0) jumps to top).
+    std::function<void(QScrollBar*)> onControllerReady;
+    bool showFooter = false;
+    std::optional<int> itemExtent;            // the height assumed for items not yet built
+};
+
+// A picture turning once a second, for as long as it is on screen.
+class KeloSpinningPicture : public QWidget {
+    Q_OBJECT
+public:
+    KeloSpinningPicture(const QString& asset, QSize size, QWidget* parent = nullptr);
+    bool isSpinning() const;
+    qreal turn() const { return turn_; }  // 0 … 1
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QString asset_;
+    QVariantAnimation* anim_;
+    qreal turn_ = 0;
+};
+
+class KeloListview : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit KeloListview(const KeloListviewSpec& spec, QWidget* parent = nullptr);
+    ~KeloListview() override;
+
+    const KeloListviewSpec& spec() const { return spec_; }
+    // More (or fewer) items: items built so far keep their widgets.
+    void setItemCount(int count);
+    void setLoading(bool loading);
+    void setShowFooter(bool show);
+    void setPadding(const QMargins& padding);
+    // Drops every built item and builds what shows anew (the data changed).
+    void reset();
+    // Builds item `index` anew if it is built (its data or height changed).
+    void rebuildItem(int index);
+
+    QScrollBar* scrollController() const;
+    // The built widget of item `index`, or nullptr while it is not on screen.
+    QWidget* itemWidget(int index) const;
+    int builtItemCount() const { return int(built_.size()); }
+    // The top of item `index` in content coordinates (padding included).
+    int itemOffset(int index) const;
+    int contentHeight() const;
+    // The footer as it shows: the spinner row or the end-of-list text.
+    QWidget* footer() const { return footer_; }
+    QString footerText() const;
+    bool footerSpinnerShown() const;
+
+signals:
+    // The position is within loadMoreThreshold of the end; emitted on every
+    // scroll there, and when a short list leaves room below its last item.
+    void loadMore();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    // Heights of the items, with sums for offset look-ups (a Fenwick tree).
+    void resetHeights();
+    void rebuildTree();
+    void setHeight(int index, int height);
+    int prefix(int count) const;  // sum of the first `count` heights
+    int indexAt(int contentY) const;
+
+    int measure(QWidget* w) const;
+    QWidget* build(int index);
+    void drop(int index);
+    void layoutItems();
+    void updateFooter();
+    void checkLoadMore(bool layoutChanged);
+
+    KeloListviewSpec spec_;
+    std::vector<int> heights_;
+    std::vector<int> tree_;
+    bool measuredAny_ = false;
+    int estimate_ = 0;
+    std::unordered_map<int, QWidget*> built_;
+    QWidget* footer_;
+    QWidget* footerRow_;
+    KeloSpinningPicture* footerSpinner_;
+    QWidget* footerLabel_;
+    int lastCount_ = -1;
+    int lastViewportHeight_ = -1;
+    bool laying_ = false;
+    bool loadMoreQueued_ = false;
+};
+
+struct KeloNoDataSpec {
+    QString text;                     // empty: "暂无数据" / "No data"
+    std::optional<QFont> textFont;    // absent: 14 pixels
+    QColor textColor;                 // invalid: #4E5969
+    QString image;                    // empty: "assets/images/common/empty_res.png"
+    QSize imageSize{90, 90};
+    int spacing = 8;
+};
+
+class KeloNoData : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeloNoData(const KeloNoDataSpec& spec = {}, QWidget* parent = nullptr);
+    QString text() const;
+    QWidget* picture() const { return picture_; }
+
+private:
+    void retranslate();
+
+    KeloNoDataSpec spec_;
+    QWidget* picture_;
+    class KeloElidedLabel* label_;
+};
+
+struct KeloPageLoadingSpec {
+    QString text;          // empty: no caption
+    std::optional<QSize> size;  // absent: the whole screen
+    QColor color;          // invalid: white
+};
+
+class KeloPageLoading : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeloPageLoading(const KeloPageLoadingSpec& spec = {}, QWidget* parent = nullptr);
+    KeloSpinningPicture* spinner() const { return spinner_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    KeloPageLoadingSpec spec_;
+    KeloSpinningPicture* spinner_;
+};
+
+}  // namespace kelo

@@ -1,0 +1,103 @@
+#include "widgets/common/kelo_pagination.h"
+#include "widgets/common/kelo_tabs.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include "support/test_support.h"
+#include "widget_test_util.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList pageNumbers(const KeloPagination& p) {
+    QStringList out;
+    for (int i = 0; i < p.pageButtons().size(); ++i)
+        out << (p.isCurrentButton(i) ? QStringLiteral("[%1]") : QStringLiteral("%1")).arg(p.pageNumberAt(i));
+    return out;
+}
+
+}  // namespace
+
+TEST(KeloPagination, window_of_page_numbers_follows_the_current_page) {
+    struct Case {
+        int page, n, start, end;
+    };
+    for (const Case c : {Case{1, 10, 0, 10}, {10, 10, 0, 10}, {11, 10, 10, 20}, {20, 10, 10, 20}, {21, 20, 20, 40},
+                         {6, 5, 5, 10}, {5, 5, 0, 5}}) {
+        const KeloPageWindow w = KeloPageWindow::of(c.page, c.n);
+        EXPECT_EQ(w.rangeStart, c.start) << c.page << "/" << c.n;
+        EXPECT_EQ(w.rangeEnd, c.end) << c.page << "/" << c.n;
+    }
+}
+
+TEST(KeloPagination, shows_the_pages_of_the_window_with_the_current_one_marked) {
+    KeloPagination seven({.pageTotal = 7, .currentPage = 6, .pageButtonCount = 5});
+    EXPECT_EQ(pageNumbers(seven), QStringList({"[6]", "7"}));
+
+    KeloPagination ten({.pageTotal = 10, .currentPage = 10, .pageButtonCount = 10});
+    EXPECT_EQ(ten.pageButtons().size(), 10);
+    EXPECT_EQ(pageNumbers(ten).first(), "1");
+    EXPECT_EQ(pageNumbers(ten).last(), "[10]");
+}
+
+TEST(KeloPagination, every_press_reports_the_clamped_page) {
+    KeloPagination pager({.pageTotal = 20, .currentPage = 1, .pageButtonCount = 10});
+    test::showWindow(&pager, {600, 60});
+    QSignalSpy spy(&pager, &KeloPagination::pageChanged);
+
+    test::tap(pager.previousButton());  // nothing before page 1, still reported
+    test::tap(pager.firstButton());
+    ASSERT_EQ(spy.size(), 2);
+    EXPECT_EQ(spy[0][0].toInt(), 1);
+    EXPECT_EQ(spy[1][0].toInt(), 1);
+
+    pager.changePage(3);
+    test::tap(pager.lastButton());
+    EXPECT_EQ(spy.last()[0].toInt(), 20);
+    EXPECT_EQ(pager.window().rangeStart, 10);
+    EXPECT_EQ(pageNumbers(pager).last(), "[20]");
+    test::tap(pager.nextButton());
+    EXPECT_EQ(spy.last()[0].toInt(), 20);
+
+    test::tap(pager.pageButtons().at(2));  // "13"
+    EXPECT_EQ(spy.last()[0].toInt(), 13);
+    EXPECT_EQ(pager.currentPage(), 13);
+}
+
+TEST(KeloTabs, highlights_the_owners_value_and_reports_every_tap) {
+    KeloTabs tabs({.options = {{"基础", 1}, {"打印", 2}, {"支付", 3, {}, 4}}, .value = 2});
+    test::showWindow(&tabs, {600, 64});
+    QSignalSpy spy(&tabs, &KeloTabs::changed);
+
+    const auto items = tabs.items();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(items[1]->isSelected());
+    EXPECT_EQ(items[1]->labelColor(), KeloColor::accent);
+    EXPECT_EQ(items[0]->labelColor(), KeloColor::secondaryText);
+
+    test::tap(items[1]);  // the selected tab again
+    test::tap(items[0]);
+    ASSERT_EQ(spy.size(), 2);
+    EXPECT_EQ(spy[0][0].toInt(), 2);
+    EXPECT_EQ(spy[1][0].toInt(), 1);
+    EXPECT_TRUE(items[1]->isSelected());  // the owner has not answered yet
+
+    // A value that matches no option: every label grey, no underline.
+    tabs.setValue(99);
+    auto under = [&](KeloTabItem* item, int y) { return test::pixel(&tabs, {item->geometry().center().x(), y}); };
+    ASSERT_TRUE(test::waitFor([&] { return under(items[1], 62) == KeloColor::white; }, 1s));
+    for (auto* item : items) EXPECT_FALSE(item->isSelected());
+
+    // A thicker underline leaves the bar's height alone.
+    tabs.setValue(3);
+    EXPECT_EQ(items[2]->indicatorWidth(), 4);
+    ASSERT_TRUE(test::waitFor([&] { return under(items[2], 60) == KeloColor::accent; }, 1s));
+    EXPECT_EQ(under(items[2], 59), KeloColor::white);
+    EXPECT_EQ(tabs.height(), 64);
+}
