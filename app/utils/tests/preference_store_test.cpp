@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,7 +14,11 @@
 #include <csignal>
 #include <limits>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kelo;
@@ -147,6 +150,52 @@ TEST_F(PrefsDir, a_failed_write_keeps_the_old_values_in_memory_and_on_disk) {
     EXPECT_TRUE(store.value()->setString(QStringLiteral("k"), QStringLiteral("new")));
 }
 
+namespace {
+
+// A writer process. Started with posix_spawn, which does not copy this large
+// test process as the fork behind QProcess does: the test starts 200 of them.
+struct SavingChild {
+    pid_t pid = -1;
+    int out = -1;  // its standard output
+
+    bool start(const QString& file) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        const QByteArray path = QFile::encodeName(file);
+        char program[] = KELO_PREFS_SAVE_CHILD;
+        char* argv[] = {program, const_cast<char*>(path.constData()), nullptr};
+        const int rc = ::posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        out = fds[0];
+        return rc == 0;
+    }
+    // True once the child reports that its saving is under way.
+    bool waitUntilSaving() const {
+        pollfd p{out, POLLIN, 0};
+        char c = 0;
+        return ::poll(&p, 1, 10000) == 1 && ::read(out, &c, 1) == 1;
+    }
+    // Kills the child and gives the signal that ended it (0 when none did).
+    int kill() {
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(out);
+        pid = -1;
+        return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    // A failed assertion leaves no writer running.
+    ~SavingChild() {
+        if (pid > 0) kill();
+    }
+};
+
+}  // namespace
+
 // Kills processes that save without pause, 200 times at random moments: each
 // file must always be a complete save with owner-only access. Four writers run
 // side by side on files of their own, so the starts of the processes overlap.
@@ -160,21 +209,15 @@ TEST_F(PrefsDir, a_killed_writer_leaves_the_old_or_the_new_file) {
     }
     QRandomGenerator random(20240601);
     for (int round = 0; round < 200 / lanes; ++round) {
-        QProcess children[lanes];
-        for (int lane = 0; lane < lanes; ++lane)
-            children[lane].start(QStringLiteral(KELO_PREFS_SAVE_CHILD), {files[lane]});
+        SavingChild children[lanes];
+        for (int lane = 0; lane < lanes; ++lane) ASSERT_TRUE(children[lane].start(files[lane]));
         for (int lane = 0; lane < lanes; ++lane) {
-            QProcess& child = children[lane];
-            ASSERT_TRUE(child.waitForReadyRead(10000)) << child.readAllStandardError().constData();
+            ASSERT_TRUE(children[lane].waitUntilSaving()) << "round " << round;
             ::usleep(useconds_t(random.bounded(0, 4000)));  // a few saves of about a millisecond each
-            ::kill(pid_t(child.processId()), SIGKILL);
+            ASSERT_EQ(children[lane].kill(), SIGKILL) << "round " << round;
         }
         for (int lane = 0; lane < lanes; ++lane) {
-            QProcess& child = children[lane];
-            ASSERT_TRUE(child.waitForFinished());
-            ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().constData();
             const std::string where = "round " + std::to_string(round) + ", lane " + std::to_string(lane);
-
             ASSERT_EQ(modeOf(files[lane]), mode_t(0600)) << where;
             auto store = PreferenceStore::open(files[lane]);
             ASSERT_TRUE(store) << where << ": " << store.error().message.toStdString();
