@@ -130,6 +130,7 @@ struct KeloHttpManager::Pending {
     Phase phase = Phase::Connecting;
     std::optional<HttpFailure::Kind> timedOut;
     qint64 bodySize = 0;
+    UploadProgress progress;
     bool done = false;
 };
 
@@ -199,13 +200,29 @@ Future<std::optional<Json>> KeloHttpManager::request(const QString& path, KeloHt
     p->path = path;
     p->method = method;
     p->showMsg = showMsg;
+    return send(p, data, queryParameters, nullptr);
+}
+
+Future<std::optional<Json>> KeloHttpManager::request(const QString& path, KeloHttpMethod method, HttpRawBody body,
+                                                     UploadProgress progress, bool showMsg) {
+    auto p = std::make_shared<Pending>();
+    p->path = path;
+    p->method = method;
+    p->showMsg = showMsg;
+    p->progress = std::move(progress);
+    return send(p, {}, {}, &body);
+}
+
+Future<std::optional<Json>> KeloHttpManager::send(const std::shared_ptr<Pending>& p, const Json& data,
+                                                  const QueryParameters& query, const HttpRawBody* raw) {
     Future<std::optional<Json>> future = p->promise.future();
-    if (!runCaught("request", [&] { start(p, data, queryParameters); }) && !p->done)
+    if (!runCaught("request", [&] { start(p, data, query, raw); }) && !p->done)
         finish(p, localErrorMap(-1, t().feedback.unknownError));
     return future;
 }
 
-void KeloHttpManager::start(const std::shared_ptr<Pending>& p, const Json& data, const QueryParameters& query) {
+void KeloHttpManager::start(const std::shared_ptr<Pending>& p, const Json& data, const QueryParameters& query,
+                            const HttpRawBody* raw) {
     QUrl url(http::requestAddress(apiBase(), p->path), QUrl::TolerantMode);
     if (const QByteArray q = http::encodeQuery(query); !q.isEmpty()) {
         const QString existing = url.query(QUrl::FullyEncoded);
@@ -217,8 +234,12 @@ void KeloHttpManager::start(const std::shared_ptr<Pending>& p, const Json& data,
         return;
     }
     QByteArray body;
-    const bool hasBody = !data.isNull();
-    if (hasBody) {
+    QByteArray contentType = QByteArrayLiteral("application/json; charset=utf-8");
+    const bool hasBody = raw || !data.isNull();
+    if (raw) {
+        body = raw->bytes;
+        contentType = raw->contentType;
+    } else if (hasBody) {
         if (auto bad = http::unencodableValue(data)) {
             failLater(p, {HttpFailure::Kind::JsonEncode, *bad});
             return;
@@ -243,7 +264,7 @@ void KeloHttpManager::start(const std::shared_ptr<Pending>& p, const Json& data,
     header("X-Flavor", QByteArrayLiteral("kelo"));
     header("version", versionText());
     header("versionCode", versionCodeText());
-    if (hasBody) req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
+    if (hasBody) req.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -287,6 +308,8 @@ void KeloHttpManager::watch(const std::shared_ptr<Pending>& p) {
     });
     connect(reply, &QNetworkReply::uploadProgress, this, [enter, phaseOf, weak](qint64 sent, qint64) {
         auto s = weak.lock();
+        if (s && s->progress && sent > 0 && !s->done)
+            runCaught("upload progress", [&] { s->progress(sent, s->bodySize); });
         if (!s || sent <= 0 || phaseOf() == Phase::Receiving) return;
         // Each written chunk restarts the send time-out; the last one starts
         // the wait for the answer.

@@ -79,6 +79,14 @@ struct HttpFailure {
     static const char* kindName(Kind kind);
 };
 
+// A body that is not JSON (a multipart upload): its bytes and their type.
+struct HttpRawBody {
+    QByteArray bytes;
+    QByteArray contentType;  // for example "multipart/form-data; boundary=..."
+};
+// How much of a request's body is written: (sent, total) bytes.
+using UploadProgress = std::function<void(qint64 sent, qint64 total)>;
+
 struct KeloHttpOptions {
     QString apiBase;  // scheme, host and port without a trailing slash; empty: the environment's
     std::chrono::milliseconds connectTimeout{30000};
@@ -114,6 +122,9 @@ public:
     // for what is shown and what comes back.
     Future<std::optional<Json>> request(const QString& path, KeloHttpMethod method, const Json& data = {},
                                         const QueryParameters& queryParameters = {}, bool showMsg = true);
+    // The same with a prepared body; `progress` follows its upload.
+    Future<std::optional<Json>> request(const QString& path, KeloHttpMethod method, HttpRawBody body,
+                                        UploadProgress progress, bool showMsg = true);
 
     // The local error map {"code", "msg", "data": null} of a failure, texts
     // from the current locale. A connection error also sets the preference
@@ -139,7 +150,10 @@ public:
 private:
     explicit KeloHttpManager(QObject* parent);
     struct Pending;
-    void start(const std::shared_ptr<Pending>& p, const Json& data, const QueryParameters& query);
+    Future<std::optional<Json>> send(const std::shared_ptr<Pending>& p, const Json& data, const QueryParameters& query,
+                                     const HttpRawBody* raw);
+    void start(const std::shared_ptr<Pending>& p, const Json& data, const QueryParameters& query,
+               const HttpRawBody* raw);
     void watch(const std::shared_ptr<Pending>& p);
     void onFinished(const std::shared_ptr<Pending>& p);
     void handleDecoded(const std::shared_ptr<Pending>& p, const http::ApiResponseInfo& info);

@@ -1,0 +1,36 @@
+#include "request/api/image_uploader.h"
+
+#include "i18n/translations.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+namespace kelo {
+
+ImageUploader::ImageUploader(Picker picker) : picker_(std::move(picker)) {}
+
+QString ImageUploader::imagePick() const {
+    if (picker_) return picker_();
+    return QFileDialog::getOpenFileName(nullptr, QString(), QString(),
+                                        QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)"));
+}
+
+Future<Result<BaseApiModelEx<FileUploadResp>>> ImageUploader::upload(const QString& path,
+                                                                     UploadProgress progress) const {
+    using Answer = Result<BaseApiModelEx<FileUploadResp>>;
+    if (path.isEmpty()) {
+        BaseApiModelEx<FileUploadResp> invalid;
+        invalid.code = -1;
+        invalid.msg = t().services.imageUploader.invalidFilePath;
+        return Future<Answer>::ready(invalid);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Future<Answer>::ready(Error::io(QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString()));
+    MultipartForm form;
+    form.addFile(QStringLiteral("file"), path.mid(path.lastIndexOf(u'/') + 1), file.readAll());
+    form.addField(QStringLiteral("convertWebp"), QStringLiteral("1"));
+    return BaseApi().globalUpload(form, std::move(progress));
+}
+
+}  // namespace kelo

@@ -1,0 +1,37 @@
+#pragma once
+// Picking a picture file and uploading it (goods pictures, spec thumbnails,
+// the brand logo). The back-end answers with the stored file's address in
+// `url` and `path`.
+//
+//   ImageUploader uploader;
+//   const QString path = uploader.imagePick();  // "" when the cashier cancels
+//   uploader.upload(path).then(this, [this](const Result<BaseApiModelEx<FileUploadResp>>& r) { ... });
+#include "request/api/base_api.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace kelo {
+
+class ImageUploader {
+public:
+    // Chooses a file; "" when none was chosen.
+    using Picker = std::function<QString()>;
+
+    // Without a picker, the platform's image-file dialog.
+    explicit ImageUploader(Picker picker = {});
+
+    QString imagePick() const;
+
+    // An empty path answers code -1 "无效的文件地址" without a request; a file
+    // that cannot be read is an error of the call. Otherwise the form {"file":
+    // the file under the name after the path's last "/", "convertWebp": 1}
+    // goes to BaseApi::globalUpload.
+    Future<Result<BaseApiModelEx<FileUploadResp>>> upload(const QString& path, UploadProgress progress = {}) const;
+
+private:
+    Picker picker_;
+};
+
+}  // namespace kelo

@@ -1,0 +1,171 @@
+#include "request/api/sms_code_send.h"
+
+#include "i18n/translations.h"
+#include "request/kelo_http_manager.h"
+#include "router/navigator.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace kelo {
+
+Future<Result<BaseApiModel>> smsCodeSendApi(const SmsCodeSendParams& params) {
+    const Json data = Json::object({{"mobile", params.mobile},
+                                    {"scene", params.scene},
+                                    {"captchaId", params.captchaId},
+                                    {"captchaCode", params.captchaCode}});
+    return KeloHttpManager::instance()
+        .request(QStringLiteral("api/user/v1/send-message"), KeloHttpMethod::post, data)
+        .map([](const std::optional<Json>& answer) { return BaseApiModel::fromJson(answer); });
+}
+
+bool isSmsMobile(const QString& mobile) {
+    // Anchored as a whole: "$" alone would also accept a trailing line break.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("1[1-9]\\d{9}")));
+    return pattern.match(mobile).hasMatch();
+}
+
+namespace {
+
+class SecondTicker : public CountdownTicker {
+public:
+    SecondTicker() { timer_.setInterval(1000); }
+    void start(std::function<void()> onTick) override {
+        timer_.disconnect();
+        QObject::connect(&timer_, &QTimer::timeout, [fn = std::move(onTick)] { fn(); });
+        timer_.start();
+    }
+    void stop() override { timer_.stop(); }
+
+private:
+    QTimer timer_;
+};
+
+void toast(const QString& text) {
+    if (Navigator* nav = Global::navigator()) nav->showToast(text, 2000);
+}
+
+std::unique_ptr<CountdownTicker> newTicker(const CountdownTickerFactory& factory) {
+    return factory ? factory() : makeSecondTicker();
+}
+
+}  // namespace
+
+std::unique_ptr<CountdownTicker> makeSecondTicker() {
+    return std::make_unique<SecondTicker>();
+}
+
+// --- KeloSmsCodeSend ---------------------------------------------------------
+
+KeloSmsCodeSend::KeloSmsCodeSend(std::function<void(const QString&)> onTextChanged, qint64 scene,
+                                 CountdownTickerFactory ticker, QObject* parent)
+    : QObject(parent),
+      onTextChanged_(std::move(onTextChanged)),
+      scene_(scene),
+      tickerFactory_(std::move(ticker)),
+      text_(t().account.login.getCode) {}
+
+KeloSmsCodeSend::~KeloSmsCodeSend() = default;
+
+void KeloSmsCodeSend::show(QString text) {
+    text_ = std::move(text);
+    if (onTextChanged_) onTextChanged_(text_);
+}
+
+Future<bool> KeloSmsCodeSend::smsCodeSend(const QString& mobile, const QString& captchaId, const QString& captchaCode) {
+    show(t().common.pleaseWait);
+    sending_ = true;
+    Promise<bool> done;
+    smsCodeSendApi({mobile, scene_, captchaId, captchaCode}).then(this, [this, done](const Result<BaseApiModel>& r) {
+        // A body that does not read is refused like a non-zero code.
+        if (!r || r->code != 0) {
+            show(t().common.resend);
+            sending_ = false;
+            done.resolve(false);
+            return;
+        }
+        show(t().common.resendIn(countdown_));
+        if (!timer_) timer_ = newTicker(tickerFactory_);
+        timer_->start([this] { tick(); });  // restarts a running one
+        done.resolve(true);
+    });
+    return done.future();
+}
+
+void KeloSmsCodeSend::tick() {
+    --countdown_;
+    show(t().common.resendIn(countdown_));
+    if (countdown_ < 1) {
+        timer_->stop();
+        show(t().common.resend);
+        countdown_ = kCountdownSeconds;
+        sending_ = false;
+    }
+}
+
+// --- VerificationCodeTimer ---------------------------------------------------
+
+VerificationCodeTimer::VerificationCodeTimer(std::function<void(const QString&, bool)> onStateChanged,
+                                             VerifyCodeSender send, CountdownTickerFactory ticker, QObject* parent)
+    : QObject(parent),
+      onStateChanged_(std::move(onStateChanged)),
+      send_(std::move(send)),
+      tickerFactory_(std::move(ticker)) {}
+
+VerificationCodeTimer::~VerificationCodeTimer() = default;
+
+Future<bool> VerificationCodeTimer::sendVerificationCode(const QString& mobile, const QString& captchaId,
+                                                         const QString& captchaCode) {
+    if (!canSend_ || !isSmsMobile(mobile) || !send_) return Future<bool>::ready(false);
+    Promise<bool> done;
+    send_(mobile, captchaId, captchaCode).then(this, [this, done](const Result<BaseApiModel>& r) {
+        if (!r) {
+            reset();
+            toast(t().feedback.sendFailedRetry);
+            done.resolve(true);
+        } else if (r->code != 0) {
+            reset();
+            toast(r->msg);
+            done.resolve(false);
+        } else {
+            startCountdown();
+            toast(t().feedback.verifyCodeSent);
+            done.resolve(true);
+        }
+    });
+    return done.future();
+}
+
+void VerificationCodeTimer::startCountdown() {
+    if (!canSend_) return;
+    canSend_ = false;
+    countdown_ = totalSeconds;
+    if (onStateChanged_) onStateChanged_(QString::number(countdown_) + u's', false);
+    if (!timer_) timer_ = newTicker(tickerFactory_);
+    timer_->start([this] { tick(); });
+}
+
+void VerificationCodeTimer::tick() {
+    --countdown_;
+    if (countdown_ > 0) {
+        if (onStateChanged_) onStateChanged_(QString::number(countdown_) + u's', false);
+        return;
+    }
+    stopTimer();
+    canSend_ = true;
+    if (onStateChanged_) onStateChanged_(t().account.login.getCode, true);
+}
+
+void VerificationCodeTimer::reset() {
+    stopTimer();
+    canSend_ = true;
+    countdown_ = totalSeconds;
+    if (onStateChanged_) onStateChanged_(t().account.login.getCode, true);
+}
+
+void VerificationCodeTimer::stopTimer() {
+    // Stopped, not destroyed: this may run inside the ticker's own tick.
+    if (timer_) timer_->stop();
+}
+
+}  // namespace kelo

@@ -1,0 +1,271 @@
+// BaseApi against the fixture back-end: each method's request on the wire
+// (method, path, query, body) and the reading of its answer.
+#include "fixture_backend/fixture_backend.h"
+#include "request/api/base_api.h"
+#include "request/kelo_http_manager.h"
+#include "router/navigator.h"
+#include "support/test_support.h"
+#include "utils/preference_store.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace std::chrono_literals;
+using namespace kelo;
+using kelo::fixture::FixtureAction;
+using kelo::fixture::FixtureBackend;
+using kelo::fixture::FixtureRule;
+
+namespace base_api_test {
+
+class ToastNavigator : public Navigator {
+public:
+    QStringList toasts;
+    bool hasState() const override { return true; }
+    bool hasCurrentContext() const override { return true; }
+    void pushNamed(const QString&, const QVariant&) override {}
+    void pushNamedAndRemoveUntil(const QString&, const QVariant&) override {}
+    void pop(const QVariant&) override {}
+    QString currentRoute() const override { return {}; }
+    Future<DialogResult> showAlert(const AlertSpec&) override { return Future<DialogResult>::ready(1); }
+    void showToast(const QString& text, int) override { toasts << text; }
+    void showLoading(const QString&) override {}
+    void hideLoading() override {}
+};
+
+// A golden answer of the model tests.
+Json golden(const char* name) {
+    QFile file(QStringLiteral(KELO_MODEL_FIXTURES "/") + QLatin1StringView(name) + QStringLiteral(".json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    auto r = Json::parse(file.readAll());
+    EXPECT_TRUE(r) << name;
+    return r ? *r : Json();
+}
+
+Json ok(Json data) {
+    return Json::object({{"code", 0}, {"msg", "成功"}, {"data", std::move(data)}});
+}
+
+// What a call gave: "" when its answer was read, else the error.
+template <typename T>
+Future<QString> outcome(const Future<Result<T>>& f) {
+    return f.map([](const Result<T>& r) { return r ? QString() : r.error().message; });
+}
+
+class BaseApiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(backend.listen().ok());
+        auto opened = PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
+        ASSERT_TRUE(opened.ok());
+        prefs = std::move(*opened);
+        Global::setNavigator(&nav);
+        KeloHttpManager::resetInstance();
+        KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .connectTimeout = 3s,
+                                               .sendTimeout = 3s, .receiveTimeout = 3s});
+        KeloHttpManager::instance().setPreferenceStore(prefs.get());
+    }
+    void TearDown() override {
+        KeloHttpManager::resetInstance();
+        Global::setNavigator(nullptr);
+    }
+
+    void answer(const char* method, const char* path, Json body) {
+        backend.addRule({.method = method, .path = QString::fromLatin1(path), .body = std::move(body)});
+    }
+
+    template <typename T>
+    T await(const Future<T>& f) {
+        std::optional<T> value;
+        f.then(&receiver, [&](const T& v) { value = v; });
+        EXPECT_TRUE(test::waitFor([&] { return value.has_value(); }));
+        return value.value_or(T{});
+    }
+    template <typename T>
+    Result<T> await(const Future<Result<T>>& f) {
+        std::optional<Result<T>> value;
+        f.then(&receiver, [&](const Result<T>& v) { value = v; });
+        EXPECT_TRUE(test::waitFor([&] { return value.has_value(); }));
+        return value.value_or(Result<T>(Error{Error::Kind::Other, QStringLiteral("no completion")}));
+    }
+
+    const fixture::RecordedRequest& last() {
+        static const fixture::RecordedRequest none;
+        return backend.requests().isEmpty() ? none : backend.requests().last();
+    }
+
+    QTemporaryDir dir;
+    FixtureBackend backend;
+    std::unique_ptr<PreferenceStore> prefs;
+    ToastNavigator nav;
+    QObject receiver;
+};
+
+TEST_F(BaseApiTest, every_method_sends_its_request_and_reads_its_answer) {
+    struct Case {
+        const char* method;
+        const char* sent;   // the path as it reaches the back-end
+        const char* query;  // the raw query text
+        const char* body;   // the body as sent; "" for none
+        Json answer;
+        std::function<Future<QString>(const BaseApi&)> call;
+    };
+    StorePermModel perm;
+    perm.channelGoodsData = {1, 2};
+    perm.modifyStoreGoods = true;
+    const Case cases[] = {
+        // Sent as "//api/..."; Qt's HTTP layer drops the redundant separator on the wire.
+        {"GET", "/api/brand/v1/setting/checkstandTemporaryGoodsSettingGet", "", "",
+         ok(golden("CheckstandTemporaryGoodsSettingSetReq")),
+         [](const BaseApi& a) { return outcome(a.checkstandTemporaryGoodsSettingGet()); }},
+        {"GET", "/api/store/v1/store/getPerm", "", "", golden("StorePermInterface"),
+         [](const BaseApi& a) { return outcome(a.storePermGet()); }},
+        {"POST", "/api/store/v1/store/setPerm", "",
+         R"({"channelGoodsData":[1,2],"systemChannelGoodsData":[],"channelGoodsDataType":null,"manageBrandGoods":null,"modifyStoreGoods":true})",
+         ok(nullptr), [perm](const BaseApi& a) { return outcome(a.storePermSet(perm)); }},
+        {"GET", "/api/store/v1/assistant/user/is-single-store", "", "", ok(golden("IsSingleStoreModel")),
+         [](const BaseApi& a) { return outcome(a.isSingleStoreGet()); }},
+        {"GET", "/api/brand/v1/setting/get", "", "", ok(golden("GeneralSettingInterfaceModel")),
+         [](const BaseApi& a) { return outcome(a.generalSettingGet()); }},
+        {"GET", "/api/brand/v1/setting/getGoodsSetting", "", "", golden("GoodsSettingInterface"),
+         [](const BaseApi& a) { return outcome(a.getGoodsSetting()); }},
+        {"GET", "/api/store/v1/assistant/user/get-info", "", "", golden("UsrInfoInterface"),
+         [](const BaseApi& a) { return outcome(a.usrInfoGet()); }},
+        {"GET", "/api/store/v1/store/get", "id=101", "", golden("StoreInfoInterface"),
+         [](const BaseApi& a) { return outcome(a.storeInfoGet({{QStringLiteral("id"), Json(101)}})); }},
+        {"POST", "/api/store/v1/store/store-save-type", "", R"({"identify":"name","value":"文三路店"})", ok(nullptr),
+         [](const BaseApi& a) { return outcome(a.storeInfoSave(QStringLiteral("name"), QStringLiteral("文三路店"))); }},
+        {"POST", "/api/brand/v1/brand/save-type", "", R"({"identify":"logo","value":"https://attach/x.png"})", ok(nullptr),
+         [](const BaseApi& a) { return outcome(a.brandInfoSave(QStringLiteral("logo"), QStringLiteral("https://attach/x.png"))); }},
+        {"POST", "/api/store/v1/assistant/handover/padCashStoreLogin", "", "", golden("PadCashStoreLoginInterface"),
+         [](const BaseApi& a) { return outcome(a.padCashStoreLogin()); }},
+        {"GET", "/api/store/v1/store/get-list", "pageSize=999999", "", ok(golden("AllStoreListModel")),
+         [](const BaseApi& a) { return outcome(a.allStoreListGet()); }},
+        {"GET", "/api/brand/v1/brandExpressList", "", "", ok(golden("BrandExpressListResp")),
+         [](const BaseApi& a) { return outcome(a.brandExpressListGet()); }},
+        {"GET", "/api/common/v1/customer/customer-info", "", "", golden("CustomerInfoInterface"),
+         [](const BaseApi& a) { return outcome(a.customerInfoGet()); }},
+        {"GET", "/api/store/v1/assistant/setting/priceSmallSetting", "", "", ok(golden("PriceSmallSettingInterfaceModel")),
+         [](const BaseApi& a) { return outcome(a.priceSmallGet()); }},
+        {"GET", "/api/order/v1/order/goodsBookingOrderCount", "", "", ok(golden("OrderGoodsBookingOrderCountResp")),
+         [](const BaseApi& a) { return outcome(a.goodsBookingOrderCountGet()); }},
+    };
+    const BaseApi api(prefs.get());
+    for (const Case& c : cases) {
+        backend.clearRequests();
+        answer(c.method, c.sent, c.answer);
+        EXPECT_EQ(await(c.call(api)).toStdString(), "") << c.sent;
+        ASSERT_EQ(backend.requests().size(), 1) << c.sent;
+        const auto& r = last();
+        EXPECT_EQ(r.method, QByteArray(c.method)) << c.sent;
+        EXPECT_EQ(r.path.toStdString(), c.sent);
+        EXPECT_EQ(r.query.toStdString(), c.query) << c.sent;
+        EXPECT_EQ(r.body.toStdString(), c.body) << c.sent;
+    }
+    EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(u'|').toStdString();
+}
+
+TEST_F(BaseApiTest, answers_carry_their_models) {
+    answer("GET", "api/store/v1/store/get", golden("StoreInfoInterface"));
+    auto store = await(BaseApi().storeInfoGet({{QStringLiteral("id"), Json(101)}}));
+    ASSERT_TRUE(store) << store.error().message.toStdString();
+    ASSERT_TRUE(store->data);
+    EXPECT_EQ(store->data->store.name, u"文三路店");
+    EXPECT_EQ(store->data->store.id, 9007199254740993LL);
+
+    answer("GET", "api/brand/v1/setting/get", ok(golden("GeneralSettingInterfaceModel")));
+    auto general = await(BaseApi().generalSettingGet());
+    ASSERT_TRUE(general && general->data);
+    EXPECT_TRUE(general->data->refundSetting->cashierAccountAuth);
+
+    // The test push: the body as the back-end sent it, unread.
+    const Json pushed = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"sent", 3.0}})}});
+    answer("POST", "api/store/v1/store/storeMqttTest", pushed);
+    std::optional<Json> body = await(BaseApi().mqttConnectable(QStringLiteral("dev-42")));
+    ASSERT_TRUE(body);
+    EXPECT_EQ(Json::write(*body), Json::write(pushed));
+    EXPECT_EQ(last().body, QByteArray(R"({"deviceId":"dev-42"})"));
+}
+
+TEST_F(BaseApiTest, customer_info_names_the_brand_only_when_an_integer_is_saved) {
+    answer("GET", "api/common/v1/customer/customer-info", golden("CustomerInfoInterface"));
+    const BaseApi api(prefs.get());
+    struct Case {
+        std::function<void()> set;
+        const char* query;
+    };
+    const Case cases[] = {
+        {[&] { (void)prefs->remove(QStringLiteral("KELO_CURRENT_BRAND_ID")); }, ""},
+        {[&] { (void)prefs->setInt(QStringLiteral("KELO_CURRENT_BRAND_ID"), 7); }, "brandId=7"},
+        {[&] { (void)prefs->setInt(QStringLiteral("KELO_CURRENT_BRAND_ID"), 0); }, "brandId=0"},
+        {[&] { (void)prefs->setString(QStringLiteral("KELO_CURRENT_BRAND_ID"), QStringLiteral("7")); }, ""},
+    };
+    for (const Case& c : cases) {
+        c.set();  // read at the time of the call
+        EXPECT_EQ(await(outcome(api.customerInfoGet())).toStdString(), "");
+        EXPECT_EQ(last().query.toStdString(), c.query);
+    }
+    // Without a store no brand can be named.
+    EXPECT_EQ(await(outcome(BaseApi().customerInfoGet())).toStdString(), "");
+    EXPECT_EQ(last().query.toStdString(), "");
+}
+
+TEST_F(BaseApiTest, an_empty_query_sends_none) {
+    answer("GET", "api/store/v1/store/get", golden("StoreInfoInterface"));
+    EXPECT_EQ(await(outcome(BaseApi().storeInfoGet({}))).toStdString(), "");
+    EXPECT_EQ(last().query.toStdString(), "");
+}
+
+TEST_F(BaseApiTest, back_end_refusals_reach_the_caller_after_the_toast) {
+    answer("GET", "api/store/v1/assistant/user/get-info", Json::object({{"code", 3001}, {"msg", "用户不存在"}}));
+    auto user = await(BaseApi().usrInfoGet());
+    ASSERT_TRUE(user) << user.error().message.toStdString();
+    EXPECT_EQ(user->code, 3001);
+    EXPECT_EQ(user->msg, u"用户不存在");
+    EXPECT_FALSE(user->data);
+    EXPECT_EQ(nav.toasts, QStringList{QStringLiteral("[3001] 用户不存在")});
+
+    // A transport failure comes back as the client's local envelope.
+    backend.addRule({.path = QStringLiteral("api/store/v1/store/getPerm"), .action = FixtureAction::Drop});
+    auto perm = await(BaseApi().storePermGet());
+    ASSERT_TRUE(perm) << perm.error().message.toStdString();
+    EXPECT_NE(perm->code, 0);
+    EXPECT_FALSE(perm->data);
+}
+
+TEST_F(BaseApiTest, bodies_that_fail_to_read_are_errors_of_the_call) {
+    struct Case {
+        FixtureRule rule;
+        std::function<Future<QString>()> call;
+        const char* error;
+    };
+    Json wrongStore = golden("StoreInfoInterface");
+    wrongStore.find(u"data")->find(u"store")->set(QStringLiteral("douyinStoreId"), Json(5));
+    const Case cases[] = {
+        {{.path = QStringLiteral("api/store/v1/store/get"), .body = wrongStore},
+         [] { return outcome(BaseApi().storeInfoGet({})); },
+         "StoreInfoInterface.data: StoreInfoModel.store: Store.douyinStoreId: expected String, found int"},
+        {{.path = QStringLiteral("api/store/v1/store/get-list"),
+          .body = ok(Json::object({{"count", 1}, {"storeList", Json::array({Json::object({{"id", "1"}})})}}))},
+         [] { return outcome(BaseApi().allStoreListGet()); },
+         "AllStoreListModel.storeList: [0]: AllStoreListItem.address: missing"},
+        {{.path = QStringLiteral("api/brand/v1/brand/save-type"), .body = Json::object({{"code", 0}})},
+         [] { return outcome(BaseApi().brandInfoSave(QStringLiteral("name"), QStringLiteral("x"))); },
+         "BaseApiModel.msg: missing"},
+        {{.path = QStringLiteral("api/store/v1/assistant/handover/padCashStoreLogin"), .rawBody = QByteArray()},
+         [] { return outcome(BaseApi().padCashStoreLogin()); },
+         "no answer from api/store/v1/assistant/handover/padCashStoreLogin"},
+    };
+    for (const Case& c : cases) {
+        backend.addRule(c.rule);
+        EXPECT_EQ(await(c.call()).toStdString(), c.error);
+    }
+    backend.addRule({.path = QStringLiteral("api/store/v1/store/storeMqttTest"), .rawBody = QByteArray()});
+    EXPECT_FALSE(await(BaseApi().mqttConnectable(QStringLiteral("d"))));
+}
+
+}  // namespace base_api_test
