@@ -268,4 +268,30 @@ TEST_F(BaseApiTest, bodies_that_fail_to_read_are_errors_of_the_call) {
     EXPECT_FALSE(await(BaseApi().mqttConnectable(QStringLiteral("d"))));
 }
 
+TEST_F(BaseApiTest, the_demo_store_answers_read_with_their_models) {
+    // The demo run signs in against these answers; each must read.
+    auto loaded = backend.loadFolder(QStringLiteral(KELO_DEMO_FIXTURES));
+    ASSERT_TRUE(loaded) << loaded.error().message.toStdString();
+    const BaseApi api(prefs.get());
+    const std::function<Future<QString>()> calls[] = {
+        [&] { return outcome(api.padCashStoreLogin()); },
+        [&] { return outcome(api.generalSettingGet()); },
+        [&] { return outcome(api.getGoodsSetting()); },
+        [&] { return outcome(api.checkstandTemporaryGoodsSettingGet()); },
+        [&] { return outcome(api.priceSmallGet()); },
+        [&] { return outcome(api.goodsBookingOrderCountGet()); },
+        [&] { return outcome(api.storeInfoGet({{QStringLiteral("id"), Json(1)}})); },
+        [&] { return outcome(api.usrInfoGet()); },
+        [&] { return outcome(api.isSingleStoreGet()); },
+        [&] { return outcome(api.storePermGet()); },
+        [&] { return outcome(api.allStoreListGet()); },
+        [&] { return outcome(api.customerInfoGet()); },
+    };
+    for (const auto& call : calls) {
+        backend.clearRequests();
+        EXPECT_EQ(await(call()).toStdString(), "") << last().path.toStdString();
+    }
+    EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(u'|').toStdString();
+}
+
 }  // namespace base_api_test
