@@ -18,5 +18,7 @@ if(KELO_TESTS)
   kelo_test(NAME widgets_forms_test
     SOURCES tests/widget_test_util.h
             tests/kelo_icon_test.cpp
+            tests/kelo_keypad_test.cpp
+            tests/kelo_checkbox_test.cpp
     DEPS kelo_widgets_common Qt6::Test)
 endif()

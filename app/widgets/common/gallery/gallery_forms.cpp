@@ -1,0 +1,146 @@
+// Gallery pages of the icon map, the check boxes and switch, and the keypads.
+#include "widgets/common/gallery/gallery.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keypad.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace kelo;
+using namespace kelo::gallery;
+
+namespace {
+
+// One icon with its name and code point under it.
+class IconCell : public QWidget {
+public:
+    explicit IconCell(const KeloIconEntry& e) : e_(e) { setFixedSize(78, 66); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        paintKeloGlyph(p, QRectF((width() - 24) / 2.0, 6, 24, 24), e_.icon, KeloColor::text);
+        p.setFont(KeloTheme::font(10));
+        p.setPen(KeloColor::secondaryText);
+        p.drawText(QRect(0, 34, width(), 14), Qt::AlignCenter,
+                   QFontMetrics(p.font()).elidedText(QString::fromLatin1(e_.name), Qt::ElideRight, width() - 2));
+        p.setPen(KeloColor::placeholder);
+        p.drawText(QRect(0, 48, width(), 14), Qt::AlignCenter,
+                   QString::number(uint(e_.icon.codePoint), 16).toUpper());
+    }
+
+private:
+    KeloIconEntry e_;
+};
+
+void iconsPage() {
+    QWidget* w = window();
+    auto* grid = new QGridLayout(w);
+    grid->setContentsMargins(6, 8, 6, 8);
+    grid->setSpacing(0);
+    int i = 0;
+    for (const KeloIconEntry& e : keloIconTable()) {
+        grid->addWidget(new IconCell(e), i / 13, i % 13);
+        ++i;
+    }
+    w->show();
+    save(w, QStringLiteral("forms_icons"));
+    delete w;
+}
+KELO_GALLERY_PAGE(iconsPage)
+
+QHBoxLayout* row(QVBoxLayout* col, const QString& text) {
+    col->addWidget(caption(text));
+    auto* r = new QHBoxLayout;
+    r->setSpacing(24);
+    col->addLayout(r);
+    return r;
+}
+
+void checksPage() {
+    QWidget* w = window();
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(30, 24, 30, 24);
+    col->setSpacing(10);
+    QHBoxLayout* r = row(col, QStringLiteral("KeloCheckbox: unchecked, checked, indeterminate, disabled, disabled checked, padded"));
+    r->addWidget(new KeloCheckbox());
+    r->addWidget(new KeloCheckbox({.checked = true}));
+    r->addWidget(new KeloCheckbox({.indeterminate = true}));
+    r->addWidget(new KeloCheckbox({.disabled = true}));
+    r->addWidget(new KeloCheckbox({.checked = true, .disabled = true}));
+    r->addWidget(new KeloCheckbox({.checked = true, .padding = QMargins(8, 8, 8, 8), .minWidth = 60}));
+    r->addStretch();
+    r = row(col, QStringLiteral("KeloCheckBox2: 16 round, 18 round checked, 24 square (radius 4), 24 checked"));
+    r->addWidget(new KeloCheckBox2());
+    r->addWidget(new KeloCheckBox2({.checked = true, .size = {18, 18}}));
+    r->addWidget(new KeloCheckBox2({.size = {24, 24}, .radius = 4}));
+    r->addWidget(new KeloCheckBox2({.checked = true, .size = {24, 24}, .radius = 4}));
+    r->addStretch();
+    r = row(col, QStringLiteral("KeloRadio: unchecked, checked, disabled, disabled checked"));
+    r->addWidget(new KeloRadio(false));
+    r->addWidget(new KeloRadio(true));
+    r->addWidget(new KeloRadio(false, true));
+    r->addWidget(new KeloRadio(true, true));
+    r->addStretch();
+    r = row(col, QStringLiteral("KeloRadioCircle: 16, selected, dotSize 10, dotSize 10 selected"));
+    r->addWidget(new KeloRadioCircle(false));
+    r->addWidget(new KeloRadioCircle(true));
+    r->addWidget(new KeloRadioCircle(false, 10));
+    r->addWidget(new KeloRadioCircle(true, 10));
+    r->addStretch();
+    r = row(col, QStringLiteral("KeloSwitch (scale 0.9): off, on, disabled off, disabled on, scale 1.2"));
+    r->addWidget(new KeloSwitch());
+    r->addWidget(new KeloSwitch({.value = true}));
+    r->addWidget(new KeloSwitch({.disabled = true}));
+    r->addWidget(new KeloSwitch({.value = true, .disabled = true}));
+    auto* big = new KeloSwitch({.value = true, .scale = 1.2});
+    big->setFixedSize(62, 38);
+    r->addWidget(big);
+    r->addStretch();
+    col->addStretch();
+    w->show();
+    save(w, QStringLiteral("forms_checks"));
+    delete w;
+}
+KELO_GALLERY_PAGE(checksPage)
+
+void keypadsPage() {
+    QWidget* w = window();
+    auto* grid = new QGridLayout(w);
+    grid->setContentsMargins(30, 20, 30, 20);
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(caption(QStringLiteral("KeloNumericKeypad 331 × 270")), 0, 0);
+    grid->addWidget(new KeloNumericKeypad({.width = 331, .height = 270}), 1, 0);
+    grid->addWidget(caption(QStringLiteral("withClear")), 0, 1);
+    grid->addWidget(new KeloNumericKeypad({.width = 300, .height = 270, .withClear = true}), 1, 1);
+    grid->addWidget(caption(QStringLiteral("noDot")), 0, 2);
+    grid->addWidget(new KeloNumericKeypad({.width = 260, .height = 270, .noDot = true}), 1, 2);
+
+    auto* keys = new QWidget;
+    keys->setAutoFillBackground(true);
+    keys->setStyleSheet(QStringLiteral("background: #D5D6DB;"));
+    auto* kl = new QHBoxLayout(keys);
+    kl->setContentsMargins(12, 12, 12, 12);
+    kl->setSpacing(8);
+    for (const char* k : {"Q", "W", "E", "7", "8"}) kl->addWidget(new KeloKeyboardKey({.label = QString::fromLatin1(k)}));
+    kl->addWidget(new KeloKeyboardKey({.label = QStringLiteral("切换"), .size = {80, 56}, .background = KeloColor::secondaryText}));
+    kl->addWidget(new KeloKeyboardKey({.label = QStringLiteral("删除"), .size = {141, 56}, .background = KeloColor::secondaryText}));
+    kl->addWidget(new KeloKeyboardKey({.icon = KeloIcon::deleteBlack, .iconSize = 24}));
+    kl->addStretch();
+    grid->addWidget(caption(QStringLiteral("KeloKeyboardKey 62 × 56: letters, digits, grey function keys, an icon key")), 2, 0, 1, 3);
+    grid->addWidget(keys, 3, 0, 1, 3);
+    grid->setRowStretch(4, 1);
+    w->show();
+    save(w, QStringLiteral("forms_keypads"));
+    delete w;
+}
+KELO_GALLERY_PAGE(keypadsPage)
+
+}  // namespace
