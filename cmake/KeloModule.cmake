@@ -24,7 +24,9 @@ function(_kelo_common target)
   # GCC 12 reports std::optional members as maybe-uninitialized at -O2 where
   # they are not; the warning is noise in optimised builds.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    # A unity batch includes .cpp files, so GCC takes their file-local types
+    # for a header's and warns about members of anonymous-namespace types.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-subobject-linkage)
   endif()
   if(KELO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -9,7 +9,7 @@ namespace {
 using db::field;
 using db::holder;
 
-struct Fields {
+struct OrderStashFields {
     static constexpr auto fields() {
         using R = DbOrderStash;
         return std::make_tuple(field("id", &R::id), field("number", &R::number), field("channel", &R::channel),
@@ -20,7 +20,7 @@ struct Fields {
     }
 };
 
-struct Holders {
+struct OrderStashHolders {
     static constexpr auto fields() {
         using C = DbOrderStashsCompanion;
         return std::make_tuple(holder("id", "id", &C::id), holder("number", "number", &C::number),
@@ -34,7 +34,7 @@ struct Holders {
 
 }  // namespace
 
-KELO_DB_ROW_DEFINE(DbOrderStash, Fields, DbOrderStashsCompanion, Holders)
+KELO_DB_ROW_DEFINE(DbOrderStash, OrderStashFields, DbOrderStashsCompanion, OrderStashHolders)
 
 DbOrderStashsCompanion DbOrderStashsCompanion::insert(QString number, qint64 channel, qint64 memberId, QString remark,
                                                       double totalPrice, QString body, qint64 storeId, qint64 brandId,
@@ -72,6 +72,6 @@ const db::TableInfo& DbOrderStashs::info() {
     return table;
 }
 
-Result<DbOrderStash> DbOrderStashs::read(const db::RowReader& r) { return db::rowRead<Fields, DbOrderStash>(r); }
+Result<DbOrderStash> DbOrderStashs::read(const db::RowReader& r) { return db::rowRead<OrderStashFields, DbOrderStash>(r); }
 
 }  // namespace kelo

@@ -10,7 +10,7 @@ using db::field;
 using db::holder;
 
 // Field and value-holder tables, in table order.
-struct Fields {
+struct PrintLogFields {
     static constexpr auto fields() {
         using R = DbPrintLog;
         return std::make_tuple(field("id", &R::id), field("orderNo", &R::orderNo), field("orderChannel", &R::orderChannel),
@@ -26,7 +26,7 @@ struct Fields {
     }
 };
 
-struct Holders {
+struct PrintLogHolders {
     static constexpr auto fields() {
         using C = DbPrintLogsCompanion;
         return std::make_tuple(
@@ -48,7 +48,7 @@ struct Holders {
 
 }  // namespace
 
-KELO_DB_ROW_DEFINE(DbPrintLog, Fields, DbPrintLogsCompanion, Holders)
+KELO_DB_ROW_DEFINE(DbPrintLog, PrintLogFields, DbPrintLogsCompanion, PrintLogHolders)
 
 QString DbPrintLog::toMapText() const { return db::jsonMapText(toJson()); }
 
@@ -106,6 +106,6 @@ void DbPrintLogs::applyInsertDefaults(db::ValueSet& values) {
     }
 }
 
-Result<DbPrintLog> DbPrintLogs::read(const db::RowReader& r) { return db::rowRead<Fields, DbPrintLog>(r); }
+Result<DbPrintLog> DbPrintLogs::read(const db::RowReader& r) { return db::rowRead<PrintLogFields, DbPrintLog>(r); }
 
 }  // namespace kelo
