@@ -8,7 +8,7 @@
 // Reading as in store_models.h. Several readers also check keys that the
 // application never uses: they are validated (their absence or a wrong type
 // fails the read) but not kept, and so not written either.
-#include "request/models/base_api_model.h"
+#include "request/models/interface_model.h"
 #include "utils/json/model.h"
 #include "utils/number_text.h"
 
@@ -145,15 +145,8 @@ struct FileUploadResp {
     KELO_JSON_MODEL(FileUploadResp)
 };
 
-struct GoodsSettingInterface : BaseApiModel {
-    std::optional<GoodsSettingModel> data;
-    KELO_JSON_MODEL(GoodsSettingInterface)
-};
-
-struct CustomerInfoInterface : BaseApiModel {
-    std::optional<CustomerInfoModel> data;
-    KELO_JSON_MODEL(CustomerInfoInterface)
-};
+KELO_INTERFACE_MODEL(GoodsSettingInterface, GoodsSettingModel)
+KELO_INTERFACE_MODEL(CustomerInfoInterface, CustomerInfoModel)
 
 // The price result of one goods line, filled by the cart's price
 // calculators. No JSON form.

@@ -9,7 +9,7 @@
 // std::optional members give nothing when absent or null, and the members
 // marked "default" keep their initial value when absent or null (a mistyped
 // value still fails). Integers take any JSON number, cut toward zero.
-#include "request/models/base_api_model.h"
+#include "request/models/interface_model.h"
 #include "utils/json/model.h"
 
 #include <QList>
@@ -190,24 +190,9 @@ struct AllStoreListModel {
 
 // Envelopes with one fixed payload: {code, msg, data}, "data" read first and
 // absent when the key is absent or null.
-struct StoreInfoInterface : BaseApiModel {
-    std::optional<StoreInfoModel> data;
-    KELO_JSON_MODEL(StoreInfoInterface)
-};
-
-struct UsrInfoInterface : BaseApiModel {
-    std::optional<UsrInfoModel> data;
-    KELO_JSON_MODEL(UsrInfoInterface)
-};
-
-struct PadCashStoreLoginInterface : BaseApiModel {
-    std::optional<PadCashStoreLoginModel> data;
-    KELO_JSON_MODEL(PadCashStoreLoginInterface)
-};
-
-struct StorePermInterface : BaseApiModel {
-    std::optional<StorePermModel> data;
-    KELO_JSON_MODEL(StorePermInterface)
-};
+KELO_INTERFACE_MODEL(StoreInfoInterface, StoreInfoModel)
+KELO_INTERFACE_MODEL(UsrInfoInterface, UsrInfoModel)
+KELO_INTERFACE_MODEL(PadCashStoreLoginInterface, PadCashStoreLoginModel)
+KELO_INTERFACE_MODEL(StorePermInterface, StorePermModel)
 
 }  // namespace kelo

@@ -1,41 +1,20 @@
 // BaseApi against the fixture back-end: each method's request on the wire
 // (method, path, query, body) and the reading of its answer.
-#include "fixture_backend/fixture_backend.h"
+#include "api_test_support.h"
 #include "request/api/base_api.h"
-#include "request/kelo_http_manager.h"
-#include "router/navigator.h"
-#include "support/test_support.h"
 #include "utils/preference_store.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <functional>
 
-using namespace std::chrono_literals;
 using namespace kelo;
 using kelo::fixture::FixtureAction;
 using kelo::fixture::FixtureBackend;
 using kelo::fixture::FixtureRule;
 
 namespace base_api_test {
-
-class ToastNavigator : public Navigator {
-public:
-    QStringList toasts;
-    bool hasState() const override { return true; }
-    bool hasCurrentContext() const override { return true; }
-    void pushNamed(const QString&, const QVariant&) override {}
-    void pushNamedAndRemoveUntil(const QString&, const QVariant&) override {}
-    void pop(const QVariant&) override {}
-    QString currentRoute() const override { return {}; }
-    Future<DialogResult> showAlert(const AlertSpec&) override { return Future<DialogResult>::ready(1); }
-    void showToast(const QString& text, int) override { toasts << text; }
-    void showLoading(const QString&) override {}
-    void hideLoading() override {}
-};
 
 // A golden answer of the model tests.
 Json golden(const char* name) {
@@ -56,53 +35,22 @@ Future<QString> outcome(const Future<Result<T>>& f) {
     return f.map([](const Result<T>& r) { return r ? QString() : r.error().message; });
 }
 
-class BaseApiTest : public ::testing::Test {
+class BaseApiTest : public test::ApiTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(backend.listen().ok());
+        test::ApiTest::SetUp();
         auto opened = PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
         ASSERT_TRUE(opened.ok());
         prefs = std::move(*opened);
-        Global::setNavigator(&nav);
-        KeloHttpManager::resetInstance();
-        KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .connectTimeout = 3s,
-                                               .sendTimeout = 3s, .receiveTimeout = 3s});
         KeloHttpManager::instance().setPreferenceStore(prefs.get());
-    }
-    void TearDown() override {
-        KeloHttpManager::resetInstance();
-        Global::setNavigator(nullptr);
     }
 
     void answer(const char* method, const char* path, Json body) {
         backend.addRule({.method = method, .path = QString::fromLatin1(path), .body = std::move(body)});
     }
 
-    template <typename T>
-    T await(const Future<T>& f) {
-        std::optional<T> value;
-        f.then(&receiver, [&](const T& v) { value = v; });
-        EXPECT_TRUE(test::waitFor([&] { return value.has_value(); }));
-        return value.value_or(T{});
-    }
-    template <typename T>
-    Result<T> await(const Future<Result<T>>& f) {
-        std::optional<Result<T>> value;
-        f.then(&receiver, [&](const Result<T>& v) { value = v; });
-        EXPECT_TRUE(test::waitFor([&] { return value.has_value(); }));
-        return value.value_or(Result<T>(Error{Error::Kind::Other, QStringLiteral("no completion")}));
-    }
-
-    const fixture::RecordedRequest& last() {
-        static const fixture::RecordedRequest none;
-        return backend.requests().isEmpty() ? none : backend.requests().last();
-    }
-
     QTemporaryDir dir;
-    FixtureBackend backend;
     std::unique_ptr<PreferenceStore> prefs;
-    ToastNavigator nav;
-    QObject receiver;
 };
 
 TEST_F(BaseApiTest, every_method_sends_its_request_and_reads_its_answer) {

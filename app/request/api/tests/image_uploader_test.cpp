@@ -1,18 +1,11 @@
 // Picture uploads as multipart forms, against the fixture back-end.
-#include "fixture_backend/fixture_backend.h"
-#include "i18n/translations.h"
+#include "api_test_support.h"
 #include "request/api/image_uploader.h"
-#include "request/kelo_http_manager.h"
-#include "support/test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
-using namespace std::chrono_literals;
 using namespace kelo;
-using kelo::fixture::FixtureBackend;
 
 namespace image_uploader_test {
 
@@ -41,27 +34,9 @@ QList<Part> splitParts(const QByteArray& body, const QByteArray& boundary) {
     }
 }
 
-class ImageUploaderTest : public ::testing::Test {
+class ImageUploaderTest : public test::ApiTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(backend.listen().ok());
-        LocaleSettings::instance().setLocale(AppLocale::zh);
-        KeloHttpManager::resetInstance();
-        KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .connectTimeout = 3s,
-                                               .sendTimeout = 3s, .receiveTimeout = 3s});
-    }
-    void TearDown() override { KeloHttpManager::resetInstance(); }
-
-    Result<BaseApiModelEx<FileUploadResp>> await(const Future<Result<BaseApiModelEx<FileUploadResp>>>& f) {
-        std::optional<Result<BaseApiModelEx<FileUploadResp>>> value;
-        f.then(&receiver, [&](const Result<BaseApiModelEx<FileUploadResp>>& v) { value = v; });
-        EXPECT_TRUE(test::waitFor([&] { return value.has_value(); }));
-        return value.value_or(Error{Error::Kind::Other, QStringLiteral("no completion")});
-    }
-
     QTemporaryDir dir;
-    FixtureBackend backend;
-    QObject receiver;
 };
 
 TEST_F(ImageUploaderTest, uploads_the_file_as_a_multipart_form_with_progress) {

@@ -1,17 +1,9 @@
 // The SMS code senders and their countdowns, on a ticker the test drives.
-#include "fixture_backend/fixture_backend.h"
-#include "i18n/translations.h"
+#include "api_test_support.h"
 #include "request/api/sms_code_send.h"
-#include "request/kelo_http_manager.h"
-#include "router/navigator.h"
-#include "support/test_support.h"
 
-#include <gtest/gtest.h>
-
-using namespace std::chrono_literals;
 using namespace kelo;
 using kelo::fixture::FixtureAction;
-using kelo::fixture::FixtureBackend;
 
 namespace sms_code_send_test {
 
@@ -34,35 +26,8 @@ private:
     std::function<void()> tick_;
 };
 
-class ToastNavigator : public Navigator {
-public:
-    QStringList toasts;
-    bool hasState() const override { return true; }
-    bool hasCurrentContext() const override { return true; }
-    void pushNamed(const QString&, const QVariant&) override {}
-    void pushNamedAndRemoveUntil(const QString&, const QVariant&) override {}
-    void pop(const QVariant&) override {}
-    QString currentRoute() const override { return {}; }
-    Future<DialogResult> showAlert(const AlertSpec&) override { return Future<DialogResult>::ready(1); }
-    void showToast(const QString& text, int) override { toasts << text; }
-    void showLoading(const QString&) override {}
-    void hideLoading() override {}
-};
-
-class SmsCodeTest : public ::testing::Test {
+class SmsCodeTest : public test::ApiTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(backend.listen().ok());
-        LocaleSettings::instance().setLocale(AppLocale::zh);
-        Global::setNavigator(&nav);
-        KeloHttpManager::resetInstance();
-        KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .connectTimeout = 3s,
-                                               .sendTimeout = 3s, .receiveTimeout = 3s});
-    }
-    void TearDown() override {
-        KeloHttpManager::resetInstance();
-        Global::setNavigator(nullptr);
-    }
     CountdownTickerFactory factory() {
         return [this] {
             auto t = std::make_unique<ManualTicker>();
@@ -70,20 +35,11 @@ protected:
             return t;
         };
     }
-    bool await(const Future<bool>& f) {
-        std::optional<bool> value;
-        f.then(&receiver, [&](bool v) { value = v; });
-        EXPECT_TRUE(test::waitFor([&] { return value.has_value(); }));
-        return value.value_or(false);
-    }
     void answer(qint64 code) {
         backend.addRule({.method = "POST", .path = QStringLiteral("api/user/v1/send-message"),
                          .body = Json::object({{"code", code}, {"msg", "发送太频繁"}})});
     }
 
-    FixtureBackend backend;
-    ToastNavigator nav;
-    QObject receiver;
     ManualTicker* ticker = nullptr;
 };
 
