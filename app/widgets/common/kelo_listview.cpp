@@ -185,6 +185,10 @@ QWidget* KeloListview::itemWidget(int index) const {
     return it == built_.end() ? nullptr : it->second;
 }
 
+void KeloListview::forEachBuiltItem(const std::function<void(int, QWidget*)>& fn) const {
+    for (const auto& [i, w] : built_) fn(i, w);
+}
+
 int KeloListview::measure(QWidget* w) const {
     const int width = std::max(0, viewport()->width() - spec_.padding.left() - spec_.padding.right());
     w->ensurePolished();

@@ -92,6 +92,7 @@ public:
     // The built widget of item `index`, or nullptr while it is not on screen.
     QWidget* itemWidget(int index) const;
     int builtItemCount() const { return int(built_.size()); }
+    void forEachBuiltItem(const std::function<void(int index, QWidget* item)>& fn) const;
     // The top of item `index` in content coordinates (padding included).
     int itemOffset(int index) const;
     int contentHeight() const;

@@ -14,6 +14,7 @@ if(KELO_TESTS)
     SOURCES tests/widget_test_util.h
             tests/lists_tabs_pagination_test.cpp
             tests/lists_listview_test.cpp
+            tests/lists_table_test.cpp
     DEPS kelo_widgets_common Qt6::Test)
 endif()
 

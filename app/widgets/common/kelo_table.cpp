@@ -1,0 +1,511 @@
+#include "widgets/common/kelo_table.h"
+
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QAbstractItemModel>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelo {
+
+namespace {
+
+const QColor kHeaderFill{0xF7, 0xF8, 0xFA};
+
+Qt::Alignment cellAlignment(const KeloTableColumn& c) {
+    if (c.key == KeloTableColumn::operateKey || c.align == QLatin1String("end")) return Qt::AlignRight;
+    if (c.align == QLatin1String("center")) return Qt::AlignHCenter;
+    return Qt::AlignLeft;
+}
+
+// `text` in at most `maxLines` lines of `width`, the last one cut with "…".
+QStringList wrapLines(const QFont& font, const QString& text, qreal width, int maxLines) {
+    QStringList out;
+    if (text.isEmpty() || width <= 0) return out;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    int start = 0;
+    for (int n = 0; n < maxLines; ++n) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        start = line.textStart();
+        if (n == maxLines - 1 || line.textStart() + line.textLength() >= text.size()) {
+            const QString rest = text.mid(start).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            out << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        out << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return out;
+}
+
+QString textOf(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+// A box of a column that reacts to taps (the radio cell).
+class TapBox : public KeloTapArea {
+public:
+    using KeloTapArea::KeloTapArea;
+};
+
+}  // namespace
+
+// ---- KeloTableRow
+
+QVariant KeloTableRow::value(const QString& key) const { return table_->value(index_, key); }
+
+// ---- the row widget
+
+class KeloTableRowWidget : public QWidget {
+public:
+    KeloTableRowWidget(KeloTable* table, int row) : QWidget(nullptr), table_(table), row_(row) {
+        const KeloTableSpec& s = table->spec_;
+        const KeloTableRow rowView(table, row);
+        const qreal pad = s.cellPadding.value_or(12);
+        const int cols = int(s.columns.size());
+        cells_.resize(cols);
+        for (int c = 0; c < cols; ++c) {
+            const KeloTableColumn& col = s.columns[c];
+            if (col.key == KeloTableColumn::selectKey) {
+                if (s.singleSelect) {
+                    auto* box = new TapBox(this);
+                    auto* lay = new QHBoxLayout(box);
+                    lay->setContentsMargins(0, 0, 0, 0);
+                    radio_ = new KeloRadioCircle(false, std::nullopt, box);
+                    lay->addWidget(radio_, 0, Qt::AlignCenter);
+                    connect(box, &KeloTapArea::tapped, table, [table, row] { table->chooseRow(row); });
+                    cells_[c] = box;
+                } else {
+                    check_ = new KeloCheckbox({.minWidth = int(std::lround(table->columnWidth(c)))}, this);
+                    connect(check_, &KeloCheckbox::changed, table, [table, row](bool) { table->toggleRow(row); });
+                    cells_[c] = check_;
+                }
+            } else if (col.cellBuilder) {
+                if (QWidget* w = col.cellBuilder(rowView, row)) {
+                    auto* box = new QWidget(this);
+                    auto* lay = new QHBoxLayout(box);
+                    lay->setContentsMargins(int(pad), 0, int(pad), 0);
+                    lay->addWidget(w, 0, cellAlignment(col) | Qt::AlignVCenter);
+                    cells_[c] = box;
+                }
+            }
+        }
+        for (const KeloTableColumn& col : s.columns) {
+            if (!col.expandBuilder) continue;
+            if (QWidget* w = col.expandBuilder(rowView, table->tableWidth(), row)) {
+                w->setParent(this);
+                expands_.push_back(w);
+            }
+        }
+        refreshSelection();
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void refreshSelection() {
+        const QVariant key = table_->rowKeyOf(row_);
+        const bool on = table_->selected_.contains(key);
+        if (check_) {
+            check_->setChecked(on);
+            check_->setCheckboxDisabled(table_->isDisabled(key));
+        }
+        if (radio_) radio_->setSelected(on);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override {
+        int h = int(std::lround(table_->spec_.rowHeight));
+        const int width = int(std::lround(table_->tableWidth()));
+        for (QWidget* w : expands_) h += expandHeight(w, width);
+        return h;
+    }
+    QSize sizeHint() const override { return {int(std::lround(table_->tableWidth())), heightForWidth(0)}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int rowH = int(std::lround(table_->spec_.rowHeight));
+        qreal x = 0;
+        for (int c = 0; c < int(cells_.size()); ++c) {
+            const qreal w = table_->columnWidth(c);
+            if (cells_[c] == check_ && check_) {
+                const int h = check_->sizeHint().height();
+                check_->setGeometry(int(std::lround(x)), (rowH - h) / 2, int(std::lround(w)), h);
+            } else if (cells_[c]) {
+                cells_[c]->setGeometry(int(std::lround(x)), 0, int(std::lround(w)), rowH);
+            }
+            x += w;
+        }
+        int y = rowH;
+        for (QWidget* e : expands_) {
+            const int h = expandHeight(e, width());
+            e->setGeometry(0, y, width(), h);
+            y += h;
+        }
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), KeloColor::white);
+        const KeloTableSpec& s = table_->spec_;
+        const qreal rowH = s.rowHeight;
+        const qreal pad = s.cellPadding.value_or(12);
+        if (lines_.empty()) {
+            // Texts are laid out once, at the first paint of the row.
+            lines_.resize(s.columns.size());
+            for (int c = 0; c < int(s.columns.size()); ++c) {
+                const KeloTableColumn& col = s.columns[c];
+                if (cells_[c] || col.key == KeloTableColumn::selectKey || col.cellBuilder) continue;
+                lines_[c] = wrapLines(font(), table_->cellText(row_, col.key), table_->columnWidth(c) - 2 * pad, 2);
+            }
+        }
+        p.setFont(font());
+        p.setPen(KeloColor::text);
+        const QFontMetricsF fm(font());
+        qreal x = 0;
+        for (int c = 0; c < int(s.columns.size()); ++c) {
+            const qreal w = table_->columnWidth(c);
+            const QStringList& lines = lines_[c];
+            if (!lines.isEmpty()) {
+                const qreal lineH = fm.height();
+                qreal y = (rowH - lineH * lines.size()) / 2;
+                for (const QString& line : lines) {
+                    p.drawText(QRectF(x + pad, y, w - 2 * pad, lineH), cellAlignment(s.columns[c]) | Qt::AlignVCenter,
+                               line);
+                    y += lineH;
+                }
+            }
+            x += w;
+        }
+        if (!s.hideRowDivider) p.fillRect(QRectF(0, rowH - 1, width(), 1), KeloColor::separator);
+    }
+
+private:
+    static int expandHeight(QWidget* w, int width) {
+        int h = w->hasHeightForWidth() ? w->heightForWidth(width) : -1;
+        if (h < 0) h = w->sizeHint().height();
+        return std::clamp(h, w->minimumHeight(), w->maximumHeight());
+    }
+
+    KeloTable* table_;
+    int row_;
+    std::vector<QWidget*> cells_;
+    std::vector<QWidget*> expands_;
+    KeloCheckbox* check_ = nullptr;
+    KeloRadioCircle* radio_ = nullptr;
+    mutable std::vector<QStringList> lines_;
+};
+
+// ---- the header
+
+namespace {
+
+class HeaderRow : public QWidget {
+public:
+    explicit HeaderRow(KeloTable* table) : QWidget(table), table_(table) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const KeloTableSpec& s = table_->spec();
+        p.fillRect(rect(), s.headerColor.isValid() ? s.headerColor : kHeaderFill);
+        const qreal pad = s.cellPadding.value_or(12);
+        qreal x = 0;
+        for (int c = 0; c < int(s.columns.size()); ++c) {
+            const KeloTableColumn& col = s.columns[c];
+            const qreal w = table_->columnWidth(c);
+            if (col.key != KeloTableColumn::selectKey) {
+                QFont f = col.titleFont.value_or(*s.headerFont);
+                f.setPixelSize(14);
+                p.setFont(f);
+                p.setPen(col.titleColor.isValid()         ? col.titleColor
+                         : s.headerTextColor.isValid()    ? s.headerTextColor
+                                                          : KeloColor::secondaryText);
+                const QRectF box(x + pad, 0, w - 2 * pad, height());
+                p.drawText(box, cellAlignment(col) | Qt::AlignVCenter,
+                           QFontMetricsF(f).elidedText(col.title, Qt::ElideRight, box.width()));
+            }
+            x += w;
+        }
+    }
+
+private:
+    KeloTable* table_;
+};
+
+}  // namespace
+
+// ---- KeloTable
+
+KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec), model_(spec.data) {
+    if (!spec_.headerFont) spec_.headerFont = KeloTheme::font(14, 500);
+    selected_ = spec_.selectedKeys;
+    resolveKeys();
+    computeWidth();
+
+    content_ = new QWidget;
+    auto* col = new QVBoxLayout(content_);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    header_ = new HeaderRow(this);
+    header_->setParent(content_);
+    header_->setFixedHeight(int(std::lround(spec_.headerHeight)));
+    col->addWidget(header_);
+    body_ = new KeloListview({.loading = spec_.loading,
+                              .itemCount = rowCount(),
+                              .itemBuilder = [this](int i) {
+                                  auto* w = new KeloTableRowWidget(this, i);
+                                  w->setFont(KeloTheme::font(14));
+                                  return static_cast<QWidget*>(w);
+                              },
+                              .loadMoreThreshold = spec_.loadMoreThreshold.value_or(120),
+                              .onControllerReady = spec_.onScrollControllerReady,
+                              .showFooter = spec_.showFooter,
+                              .itemExtent = int(std::lround(spec_.rowHeight))},
+                             content_);
+    body_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    col->addWidget(body_, 1);
+    connect(body_, &KeloListview::loadMore, this, &KeloTable::loadMore);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (spec_.horizontalScroll) {
+        hscroll_ = new QScrollArea(this);
+        hscroll_->setFrameShape(QFrame::NoFrame);
+        hscroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        hscroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        hscroll_->setWidgetResizable(true);  // the height follows; the width stays the table's
+        hscroll_->setWidget(content_);
+        // Touch drags scroll it sideways; a mouse drag does not.
+        QScroller::grabGesture(hscroll_->viewport(), QScroller::TouchGesture);
+        outer->addWidget(hscroll_);
+    } else {
+        outer->addWidget(content_);
+    }
+    if (spec_.height) setFixedHeight(int(std::lround(*spec_.height)));
+    if (!spec_.horizontalScroll) setFixedWidth(int(std::lround(tableWidth())));
+    content_->setFixedWidth(int(std::lround(tableWidth())));
+    rebuildHeader();
+    computeAllSelected();
+
+    if (model_) {
+        connect(model_, &QAbstractItemModel::modelReset, this, &KeloTable::onModelReset);
+        connect(model_, &QAbstractItemModel::rowsRemoved, this, &KeloTable::onModelReset);
+        connect(model_, &QAbstractItemModel::rowsMoved, this, &KeloTable::onModelReset);
+        connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
+            resolveKeys();
+            if (first < body_->spec().itemCount) {
+                onModelReset();  // inserted in the middle: every row after it moved
+                return;
+            }
+            body_->setItemCount(rowCount());
+            computeAllSelected();
+            rebuildHeader();
+        });
+        connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+            for (int r = from.row(); r <= to.row(); ++r) body_->rebuildItem(r);
+        });
+    }
+}
+
+KeloTable::~KeloTable() = default;
+
+void KeloTable::resolveKeys() {
+    roleOf_.clear();
+    columnOf_.clear();
+    if (!model_) return;
+    const QHash<int, QByteArray> roles = model_->roleNames();
+    for (auto it = roles.begin(); it != roles.end(); ++it) roleOf_.insert(QString::fromUtf8(it.value()), it.key());
+    for (int c = 0; c < model_->columnCount(); ++c)
+        columnOf_.insert(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), c);
+}
+
+int KeloTable::rowCount() const { return model_ ? model_->rowCount() : 0; }
+
+QVariant KeloTable::value(int row, const QString& key) const {
+    if (!model_) return {};
+    if (auto it = roleOf_.find(key); it != roleOf_.end()) return model_->data(model_->index(row, 0), it.value());
+    if (auto it = columnOf_.find(key); it != columnOf_.end())
+        return model_->data(model_->index(row, it.value()), Qt::DisplayRole);
+    return {};
+}
+
+QVariant KeloTable::rowKeyOf(int row) const { return value(row, spec_.rowKey); }
+
+QString KeloTable::cellText(int row, const QString& key) const { return textOf(value(row, key)); }
+
+void KeloTable::computeWidth() {
+    columnsWidth_ = 0;
+    for (const KeloTableColumn& c : spec_.columns) columnsWidth_ += c.width;
+}
+
+qreal KeloTable::tableWidth() const { return spec_.width.value_or(columnsWidth_); }
+
+qreal KeloTable::columnWidth(int i) const {
+    const KeloTableColumn& c = spec_.columns[i];
+    if (c.flex && spec_.width) return *spec_.width - (columnsWidth_ - c.width);
+    return c.width;
+}
+
+QScrollBar* KeloTable::scrollController() const { return body_->scrollController(); }
+
+QWidget* KeloTable::rowWidget(int row) const { return body_->itemWidget(row); }
+
+bool KeloTable::isDisabled(const QVariant& key) const { return spec_.disabledKeys.contains(key); }
+
+int KeloTable::disabledRowCount() const {
+    if (spec_.disabledKeys.isEmpty()) return 0;
+    int n = 0;
+    for (int r = 0, rows = rowCount(); r < rows; ++r) n += isDisabled(rowKeyOf(r)) ? 1 : 0;
+    return n;
+}
+
+bool KeloTable::isSelectable() const { return rowCount() > 0 && disabledRowCount() < rowCount(); }
+
+void KeloTable::computeAllSelected() {
+    const int rows = rowCount();
+    allSelected_ = rows > 0 && !selected_.isEmpty() && selected_.size() + disabledRowCount() == rows;
+    if (headerBox_) {
+        headerBox_->setChecked(allSelected_);
+        headerBox_->setCheckboxDisabled(!isSelectable());
+    }
+}
+
+void KeloTable::rebuildHeader() {
+    for (int c = 0; c < int(spec_.columns.size()); ++c) {
+        if (spec_.columns[c].key != KeloTableColumn::selectKey || spec_.singleSelect) continue;
+        if (!headerBox_) {
+            headerBox_ = new KeloCheckbox({.minWidth = int(std::lround(columnWidth(c)))}, header_);
+            connect(headerBox_, &KeloCheckbox::changed, this, &KeloTable::toggleAll);
+        }
+        qreal x = 0;
+        for (int k = 0; k < c; ++k) x += columnWidth(k);
+        const int h = headerBox_->sizeHint().height();
+        headerBox_->setGeometry(int(std::lround(x)), (header_->height() - h) / 2, int(std::lround(columnWidth(c))), h);
+        break;
+    }
+    computeAllSelected();
+    header_->update();
+}
+
+void KeloTable::refreshSelection() {
+    computeAllSelected();
+    // Only the rows on screen have widgets; the others read the selection when built.
+    body_->forEachBuiltItem([](int, QWidget* w) { static_cast<KeloTableRowWidget*>(w)->refreshSelection(); });
+}
+
+void KeloTable::setSelectedKeys(const QVariantList& keys) {
+    spec_.selectedKeys = keys;
+    selected_ = keys;
+    refreshSelection();
+}
+
+void KeloTable::setDisabledKeys(const QVariantList& keys) {
+    spec_.disabledKeys = keys;
+    refreshSelection();
+}
+
+void KeloTable::setLoading(bool loading) {
+    spec_.loading = loading;
+    body_->setLoading(loading);
+}
+
+void KeloTable::toggleAll(bool all) {
+    const int rows = rowCount();
+    if (rows == 0) return;
+    selected_.clear();
+    if (all) {
+        for (int r = 0; r < rows; ++r) {
+            const QVariant key = rowKeyOf(r);
+            if (!isDisabled(key)) selected_.append(key);
+        }
+    }
+    refreshSelection();
+    emit selectChanged(selected_);
+}
+
+void KeloTable::toggleRow(int row) {
+    const QVariant key = rowKeyOf(row);
+    if (isDisabled(key)) return;
+    if (!selected_.removeOne(key)) selected_.append(key);
+    refreshSelection();
+    emit selectChanged(selected_);
+}
+
+void KeloTable::chooseRow(int row) {
+    const QVariant key = rowKeyOf(row);
+    if (isDisabled(key)) return;
+    selected_ = {key};
+    refreshSelection();
+    emit selectChanged(selected_);
+}
+
+void KeloTable::onModelReset() {
+    resolveKeys();
+    body_->setItemCount(rowCount());
+    body_->reset();
+    computeAllSelected();
+}
+
+// ---- KeloTableModel
+
+void KeloTableModel::learnKeys(const QVariantMap& row) {
+    for (auto it = row.begin(); it != row.end(); ++it) {
+        if (std::find(keyOfRole_.begin(), keyOfRole_.end(), it.key()) != keyOfRole_.end()) continue;
+        roles_.insert(Qt::UserRole + int(keyOfRole_.size()), it.key().toUtf8());
+        keyOfRole_.push_back(it.key());
+    }
+}
+
+void KeloTableModel::setRows(QList<QVariantMap> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    for (const QVariantMap& r : rows_) learnKeys(r);
+    endResetModel();
+}
+
+void KeloTableModel::appendRows(const QList<QVariantMap>& rows) {
+    if (rows.isEmpty()) return;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + rows.size() - 1));
+    for (const QVariantMap& r : rows) {
+        learnKeys(r);
+        rows_.append(r);
+    }
+    endInsertRows();
+}
+
+void KeloTableModel::setRow(int index, const QVariantMap& row) {
+    if (index < 0 || index >= rows_.size()) return;
+    learnKeys(row);
+    rows_[index] = row;
+    emit dataChanged(this->index(index), this->index(index));
+}
+
+int KeloTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+QVariant KeloTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.size()) return {};
+    const int k = role - Qt::UserRole;
+    if (k < 0 || k >= int(keyOfRole_.size())) return {};
+    return rows_[index.row()].value(keyOfRole_[k]);
+}
+
+QHash<int, QByteArray> KeloTableModel::roleNames() const { return roles_; }
+
+}  // namespace kelo

@@ -1,0 +1,191 @@
+#pragma once
+// The application's table: a fixed header row over a scrolling body, with
+// selection by check boxes or a radio mark, an operations column, cells drawn
+// by the caller, rows that unfold extra content and an optional horizontal
+// scroll. It neither sorts nor filters and shows no placeholder when empty
+// (screens show KeloNoData instead).
+//
+// Rows come from a Qt model. A column shows the value under its key: the
+// model's role of that name (roleNames()), else the model column whose
+// horizontal header is that name. KeloTableModel holds JSON-like rows:
+//
+//   auto* rows = new KeloTableModel(this);
+//   rows->setRows({{{"id", 1}, {"name", "可乐"}, {"price", 3.5}}, ...});
+//   auto* table = new KeloTable({.columns = {{.key = "col-select", .width = 48},
+//                                            {.key = "name", .width = 200, .title = "名称"},
+//                                            {.key = "price", .width = 100, .title = "价格", .align = "end"}},
+//                                .data = rows, .rowKey = "id", .headerHeight = 50, .rowHeight = 54,
+//                                .height = 400}, this);
+//   connect(table, &KeloTable::selectChanged, this, [=](const QVariantList& keys) { table->setSelectedKeys(keys); });
+//
+// The body builds only the rows on screen (KeloListview), so 10,000 rows cost
+// what one screen of them costs.
+#include <QAbstractListModel>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAbstractItemModel;
+class QScrollArea;
+class QScrollBar;
+
+namespace kelo {
+
+class KeloCheckbox;
+class KeloListview;
+class KeloTable;
+
+// One row as the builders see it: its index and its values by key.
+class KeloTableRow {
+public:
+    KeloTableRow(const KeloTable* table, int index) : table_(table), index_(index) {}
+    int index() const { return index_; }
+    QVariant value(const QString& key) const;
+    QVariant operator[](const QString& key) const { return value(key); }
+
+private:
+    const KeloTable* table_;
+    int index_;
+};
+
+struct KeloTableColumn {
+    // The row's key whose value shows. "col-select" is the selection column,
+    // "col-operate" the operations column (its text is end-aligned).
+    QString key;
+    qreal width = 100;
+    QString title;
+    QString align;                          // "end", "center", else the start
+    std::optional<QFont> titleFont;         // the header cell's style
+    QColor titleColor;
+    bool flex = false;                      // takes what is left of the table's `width`
+    std::function<QWidget*(const KeloTableRow& row, int index)> cellBuilder;
+    std::function<QWidget*(const KeloTableRow& row, qreal tableWidth, int index)> expandBuilder;
+
+    static inline const QString selectKey = QStringLiteral("col-select");
+    static inline const QString operateKey = QStringLiteral("col-operate");
+};
+
+struct KeloTableSpec {
+    QList<KeloTableColumn> columns;
+    QAbstractItemModel* data = nullptr;     // the rows; the table does not own it
+    QString rowKey = QStringLiteral("id");
+    bool loading = false;
+    qreal headerHeight = 50;
+    QColor headerColor;                     // invalid: #F7F8FA
+    std::optional<QFont> headerFont;        // the header cells' style (always 14 pixels); absent: medium
+    QColor headerTextColor;                 // invalid: the secondary text colour
+    qreal rowHeight = 54;
+    std::function<void(QScrollBar*)> onScrollControllerReady;
+    QVariantList selectedKeys;
+    std::optional<qreal> cellPadding;       // absent: 12
+    bool showFooter = false;
+    bool horizontalScroll = false;
+    std::optional<qreal> height;            // the whole table; the body gets height − headerHeight
+    std::optional<qreal> width;             // absent: the sum of the column widths
+    bool hideRowDivider = false;
+    std::optional<qreal> loadMoreThreshold;
+    bool singleSelect = false;
+    QVariantList disabledKeys;              // rows that cannot be selected
+};
+
+class KeloTable : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeloTable(const KeloTableSpec& spec, QWidget* parent = nullptr);
+    ~KeloTable() override;
+
+    const KeloTableSpec& spec() const { return spec_; }
+    // The owner's selection: replaces the table's.
+    void setSelectedKeys(const QVariantList& keys);
+    void setDisabledKeys(const QVariantList& keys);
+    void setLoading(bool loading);
+    QVariantList selected() const { return selected_; }
+    bool allSelected() const { return allSelected_; }
+
+    qreal columnsWidth() const { return columnsWidth_; }
+    qreal tableWidth() const;
+    // The drawn width of column `i` (a flex column absorbs the difference).
+    qreal columnWidth(int i) const;
+
+    int rowCount() const;
+    QVariant rowKeyOf(int row) const;
+    QVariant value(int row, const QString& key) const;
+
+    KeloListview* body() const { return body_; }
+    QScrollBar* scrollController() const;
+    // The header's select-all box (multi-selection with a select column).
+    KeloCheckbox* headerCheckbox() const { return headerBox_; }
+    // The widget of row `i` while it is on screen.
+    QWidget* rowWidget(int row) const;
+    // What a text cell shows (a value that is not a text by its text form;
+    // a row without the key shows nothing).
+    QString cellText(int row, const QString& key) const;
+
+    // What a tap on a row's box does; the row widgets call these.
+    void toggleRow(int row);
+    void chooseRow(int row);
+    void toggleAll(bool all);
+
+signals:
+    void selectChanged(const QVariantList& selected);
+    void loadMore();
+
+private:
+    friend class KeloTableRowWidget;
+    friend class KeloTableRow;
+    void resolveKeys();
+    void computeWidth();
+    void computeAllSelected();
+    int disabledRowCount() const;
+    bool isDisabled(const QVariant& key) const;
+    bool isSelectable() const;
+    void refreshSelection();
+    void rebuildHeader();
+    void onModelReset();
+
+    KeloTableSpec spec_;
+    QPointer<QAbstractItemModel> model_;
+    QHash<QString, int> roleOf_;    // key → role
+    QHash<QString, int> columnOf_;  // key → model column, for keys that are no role
+    QVariantList selected_;
+    bool allSelected_ = false;
+    qreal columnsWidth_ = 0;
+    QWidget* content_;
+    QWidget* header_;
+    KeloCheckbox* headerBox_ = nullptr;
+    KeloListview* body_;
+    QScrollArea* hscroll_ = nullptr;
+};
+
+// JSON-like rows for a KeloTable: each row a map from key to value. Every key
+// of any row is a role (Qt::UserRole + n, named by the key).
+class KeloTableModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setRows(QList<QVariantMap> rows);
+    void appendRows(const QList<QVariantMap>& rows);
+    void setRow(int index, const QVariantMap& row);
+    const QVariantMap& row(int index) const { return rows_[index]; }
+    const QList<QVariantMap>& rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    void learnKeys(const QVariantMap& row);
+    QList<QVariantMap> rows_;
+    QHash<int, QByteArray> roles_;
+    std::vector<QString> keyOfRole_;  // role − Qt::UserRole → key
+};
+
+}  // namespace kelo

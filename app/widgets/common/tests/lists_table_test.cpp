@@ -1,0 +1,210 @@
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_theme.h"
+
+#include "support/test_support.h"
+#include "widget_test_util.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace std::chrono_literals;
+
+namespace {
+
+QList<QVariantMap> goods(int n) {
+    QList<QVariantMap> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.append({{"id", i}, {"name", QStringLiteral("商品%1").arg(i)}, {"price", 2.5 * i}});
+    return rows;
+}
+
+struct Fixture {
+    KeloTableModel model;
+    std::unique_ptr<KeloTable> table;
+    std::unique_ptr<QSignalSpy> spy;
+
+    Fixture(int rows, KeloTableSpec spec) {
+        model.setRows(goods(rows));
+        if (spec.columns.isEmpty())
+            spec.columns = {{.key = KeloTableColumn::selectKey, .width = 48},
+                            {.key = "name", .width = 200, .title = "名称"},
+                            {.key = "price", .width = 100, .title = "价格", .align = "end"}};
+        spec.data = &model;
+        if (!spec.height) spec.height = 400;
+        table = std::make_unique<KeloTable>(spec);
+        spy = std::make_unique<QSignalSpy>(table.get(), &KeloTable::selectChanged);
+        test::showWindow(table.get(), table->size());
+    }
+    KeloCheckbox* rowBox(int row) const { return table->rowWidget(row)->findChild<KeloCheckbox*>(); }
+    QVariantList lastSelection() const { return spy->isEmpty() ? QVariantList() : spy->last()[0].toList(); }
+};
+
+}  // namespace
+
+TEST(KeloTable, header_box_reflects_selectable_and_selected_rows) {
+    {
+        Fixture f(2, {.selectedKeys = {1}, .disabledKeys = {2}});
+        EXPECT_TRUE(f.table->allSelected());
+        EXPECT_TRUE(f.table->headerCheckbox()->isChecked());
+        EXPECT_FALSE(f.table->headerCheckbox()->spec().disabled);
+        EXPECT_TRUE(f.rowBox(1)->spec().disabled);
+    }
+    {
+        Fixture f(2, {.disabledKeys = {1, 2}});
+        EXPECT_TRUE(f.table->headerCheckbox()->spec().disabled);
+        EXPECT_FALSE(f.table->allSelected());
+    }
+    {
+        Fixture f(0, {});
+        EXPECT_FALSE(f.table->headerCheckbox()->isChecked());
+        EXPECT_TRUE(f.table->headerCheckbox()->spec().disabled);
+        test::tap(f.table->headerCheckbox());
+        EXPECT_TRUE(f.spy->isEmpty());
+    }
+}
+
+TEST(KeloTable, select_all_takes_the_enabled_rows_in_order_and_row_boxes_toggle) {
+    Fixture f(4, {.selectedKeys = {3}, .disabledKeys = {2}});
+    test::tap(f.table->headerCheckbox());
+    EXPECT_EQ(f.lastSelection(), QVariantList({1, 3, 4}));
+    EXPECT_TRUE(f.table->allSelected());
+    EXPECT_TRUE(f.rowBox(0)->isChecked());
+
+    test::tap(f.rowBox(2));  // row 3 off
+    EXPECT_EQ(f.lastSelection(), QVariantList({1, 4}));
+    EXPECT_FALSE(f.table->headerCheckbox()->isChecked());
+    test::tap(f.rowBox(1));  // disabled: nothing
+    EXPECT_EQ(f.spy->size(), 2);
+
+    test::tap(f.rowBox(2));
+    EXPECT_EQ(f.lastSelection(), QVariantList({1, 4, 3}));
+    EXPECT_TRUE(f.table->headerCheckbox()->isChecked());
+    test::tap(f.table->headerCheckbox());  // select none
+    EXPECT_EQ(f.lastSelection(), QVariantList());
+
+    // The owner's selection wins.
+    f.table->setSelectedKeys({4});
+    EXPECT_TRUE(f.rowBox(3)->isChecked());
+    EXPECT_FALSE(f.rowBox(0)->isChecked());
+}
+
+TEST(KeloTable, single_select_marks_one_row_by_a_tap_anywhere_in_its_box) {
+    Fixture f(3, {.selectedKeys = {1}, .singleSelect = true});
+    EXPECT_EQ(f.table->headerCheckbox(), nullptr);
+    auto* radio = f.table->rowWidget(2)->findChild<KeloRadioCircle*>();
+    ASSERT_NE(radio, nullptr);
+    test::tap(radio->parentWidget(), {3, 3});  // the box's corner, not the ring
+    EXPECT_EQ(f.lastSelection(), QVariantList({3}));
+    EXPECT_TRUE(radio->isSelected());
+    EXPECT_FALSE(f.table->rowWidget(0)->findChild<KeloRadioCircle*>()->isSelected());
+}
+
+TEST(KeloTable, widths_come_from_the_columns_and_a_flex_column_takes_the_rest) {
+    Fixture plain(1, {});
+    EXPECT_EQ(plain.table->tableWidth(), 348);
+    EXPECT_EQ(plain.table->width(), 348);
+
+    Fixture flex(1, {.columns = {{.key = "id", .width = 200},
+                                 {.key = "name", .width = 100, .flex = true},
+                                 {.key = "price", .width = 300}},
+                     .width = 780});
+    EXPECT_EQ(flex.table->columnsWidth(), 600);
+    EXPECT_EQ(flex.table->columnWidth(1), 280);
+    EXPECT_EQ(flex.table->columnWidth(2), 300);
+    EXPECT_EQ(flex.table->width(), 780);
+}
+
+TEST(KeloTable, text_cells_show_values_by_their_text_and_align_as_asked) {
+    Fixture f(3, {.columns = {{.key = "name", .width = 200, .title = "名称", .align = "center"},
+                              {.key = "price", .width = 100, .title = "价格"},
+                              {.key = "missing", .width = 100, .title = "无"}}});
+    EXPECT_EQ(f.table->cellText(0, "price"), "2.5");
+    EXPECT_EQ(f.table->cellText(1, "id"), "2");
+    EXPECT_EQ(f.table->cellText(0, "missing"), "");
+
+    // Where ink lies in a cell: centred text around the middle, start-aligned
+    // text from the cell padding on.
+    const QImage img = f.table->rowWidget(0)->grab().toImage();
+    auto inkSpan = [&](int x0, int x1) {
+        int lo = x1, hi = x0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = 5; y < img.height() - 5; ++y)
+                if (img.pixelColor(x, y).lightness() < 160) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        return std::pair{lo, hi};
+    };
+    const auto [cl, ch] = inkSpan(0, 200);
+    EXPECT_NEAR((cl + ch) / 2.0, 100, 4);
+    const auto [pl, ph] = inkSpan(200, 300);
+    EXPECT_NEAR(pl, 212, 2);
+    (void)ph;
+}
+
+TEST(KeloTable, builds_only_visible_rows_of_ten_thousand_and_keeps_up_with_appended_pages) {
+    Fixture f(10000, {.rowHeight = 50, .showFooter = true});
+    EXPECT_LE(f.table->body()->builtItemCount(), 8);
+    f.table->scrollController()->setValue(5000 * 50);
+    EXPECT_NE(f.table->rowWidget(5000), nullptr);
+    EXPECT_EQ(f.table->body()->builtItemCount() <= 9, true);
+
+    QSignalSpy more(f.table.get(), &KeloTable::loadMore);
+    f.table->scrollController()->setValue(f.table->scrollController()->maximum());
+    EXPECT_GE(more.size(), 1);
+    f.model.appendRows(goods(3));
+    EXPECT_EQ(f.table->body()->spec().itemCount, 10003);
+}
+
+TEST(KeloTable, cell_and_expand_builders_draw_into_their_places) {
+    int expandsBuilt = 0;
+    Fixture f(20, {.columns = {{.key = "name", .width = 200, .title = "名称"},
+                               {.key = KeloTableColumn::operateKey,
+                                .width = 120,
+                                .title = "操作",
+                                .cellBuilder = [](const KeloTableRow& row, int) {
+                                    return new QPushButton(QStringLiteral("删除%1").arg(row["id"].toInt()));
+                                },
+                                .expandBuilder = [&](const KeloTableRow& row, qreal width, int) -> QWidget* {
+                                    ++expandsBuilt;
+                                    if (row["id"].toInt() != 2) return nullptr;
+                                    auto* more = new QLabel(QStringLiteral("规格：大杯"));
+                                    more->setFixedSize(int(width), 30);
+                                    return more;
+                                }}},
+                   .rowHeight = 50});
+    auto* button = f.table->rowWidget(0)->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "删除1");
+    EXPECT_GE(button->mapTo(f.table->rowWidget(0), QPoint(0, 0)).x(), 200);
+    EXPECT_EQ(f.table->rowWidget(1)->height(), 80);
+    EXPECT_EQ(f.table->rowWidget(1)->findChild<QLabel*>()->geometry(), QRect(0, 50, 320, 30));
+    EXPECT_EQ(f.table->rowWidget(2)->y(), 130);
+    EXPECT_LE(expandsBuilt, 10);  // only rows on screen
+}
+
+TEST(KeloTable, reads_plain_table_models_by_their_header_names) {
+    QStandardItemModel model(2, 2);
+    model.setHorizontalHeaderLabels({"id", "name"});
+    model.setItem(0, 0, new QStandardItem("7"));
+    model.setItem(0, 1, new QStandardItem("桌台 A1"));
+    model.setItem(1, 0, new QStandardItem("8"));
+    model.setItem(1, 1, new QStandardItem("桌台 A2"));
+    KeloTable table({.columns = {{.key = KeloTableColumn::selectKey, .width = 48}, {.key = "name", .width = 200}},
+                     .data = &model,
+                     .height = 300});
+    QSignalSpy spy(&table, &KeloTable::selectChanged);
+    test::showWindow(&table, table.size());
+    EXPECT_EQ(table.cellText(1, "name"), "桌台 A2");
+    test::tap(table.headerCheckbox());
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy[0][0].toList(), QVariantList({"7", "8"}));
+}
