@@ -1,0 +1,245 @@
+#include "services/local_server/tcp_server.h"
+
+#include "utils/crash/sentry.h"
+#include "utils/json/json.h"
+
+#include <QLoggingCategory>
+#include <QStringDecoder>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcLocalServer, "kelo.local_server")
+
+namespace kelo {
+
+TcpServer::TcpServer(TcpServerSettings settings, QObject* parent) : QObject(parent), settings_(settings) {}
+
+TcpServer::~TcpServer() {
+    stopServer();
+}
+
+QString TcpServer::defaultReply() {
+    return QString::fromUtf8(
+        Json::write(Json::object({{QStringLiteral("message"), QStringLiteral("Received your data")}})));
+}
+
+bool TcpServer::isListenableAddress(const QHostAddress& address) {
+    bool ok = false;
+    const quint32 v4 = address.toIPv4Address(&ok);
+    if (!ok || address.protocol() != QAbstractSocket::IPv4Protocol) return false;
+    if (address.isLoopback()) return true;
+    const auto in = [v4](quint32 net, int prefix) { return (v4 >> (32 - prefix)) == (net >> (32 - prefix)); };
+    return in(0x0A000000u, 8) || in(0xAC100000u, 12) || in(0xC0A80000u, 16);
+}
+
+QString TcpServer::lanAddress(const QList<QNetworkInterface>& interfaces) {
+    QString last;
+    for (const QNetworkInterface& nic : interfaces) {
+        const auto flags = nic.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
+            flags.testFlag(QNetworkInterface::IsLoopBack) || flags.testFlag(QNetworkInterface::IsPointToPoint) ||
+            nic.type() == QNetworkInterface::Virtual) {
+            continue;
+        }
+        for (const QNetworkAddressEntry& entry : nic.addressEntries()) {
+            const QHostAddress ip = entry.ip();
+            if (!ip.isLoopback() && isListenableAddress(ip)) last = ip.toString();
+        }
+    }
+    return last;
+}
+
+bool TcpServer::isListening() const {
+    return listener_ && listener_->isListening();
+}
+
+bool TcpServer::watchdogRunning() const {
+    return watchdog_ && watchdog_->isActive();
+}
+
+void TcpServer::startServer(const QString& address, const std::optional<QString>& backMsg) {
+    address_ = address;
+    if (!replyRemembered_) {
+        reply_ = backMsg;
+        replyRemembered_ = true;
+    }
+    if (!isListenableAddress(QHostAddress(address))) {
+        // Retrying cannot help: the address is not one a LAN reader should reach.
+        qCWarning(lcLocalServer) << "Failed to start server: refused address" << address;
+        sentryCaptureError(QStringLiteral("TCP Server启动失败"), QStringLiteral("address is not a private LAN address"),
+                           Json::object({{QStringLiteral("topic"), QStringLiteral("tcp server error")},
+                                         {QStringLiteral("port"), int(settings_.port)}}));
+        return;
+    }
+    start();
+    startHeartbeat();
+}
+
+void TcpServer::start() {
+    if (isListening()) return;
+    delete listener_;
+    listener_ = new QTcpServer(this);
+    connect(listener_, &QTcpServer::newConnection, this, &TcpServer::onNewConnection);
+    if (!listener_->listen(QHostAddress(address_), settings_.port)) {
+        const QString why = listener_->errorString();
+        delete listener_;
+        listener_ = nullptr;
+        qCWarning(lcLocalServer).noquote() << "Failed to start server: " + why;
+        sentryCaptureError(QStringLiteral("TCP Server启动失败"), why,
+                           Json::object({{QStringLiteral("topic"), QStringLiteral("tcp server error")},
+                                         {QStringLiteral("port"), int(settings_.port)}}),
+                           sentryCurrentStackTrace());
+        return;
+    }
+    qCInfo(lcLocalServer).noquote() << "Server listening on" << address_ + QLatin1Char(':') + QString::number(settings_.port);
+}
+
+void TcpServer::startHeartbeat() {
+    if (!watchdog_) {
+        watchdog_ = new QTimer(this);
+        connect(watchdog_, &QTimer::timeout, this, [this] {
+            if (!isListening()) {
+                qCInfo(lcLocalServer) << "Server not running, attempting to restart...";
+                start();
+            } else {
+                qCDebug(lcLocalServer) << "Server is running";
+            }
+        });
+    }
+    watchdog_->start(settings_.watchdogInterval);
+}
+
+int TcpServer::subnetPrefix() const {
+    if (settings_.prefixLength) return *settings_.prefixLength;
+    const QHostAddress own(address_);
+    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
+        for (const QNetworkAddressEntry& entry : nic.addressEntries()) {
+            if (entry.ip() == own && entry.prefixLength() > 0) return entry.prefixLength();
+        }
+    }
+    return 24;
+}
+
+bool TcpServer::peerAccepted(const QHostAddress& peer) const {
+    // Peers may show up as IPv4-mapped IPv6 addresses.
+    bool ok = false;
+    const QHostAddress v4(peer.toIPv4Address(&ok));
+    return ok && v4.isInSubnet(QHostAddress(address_), subnetPrefix());
+}
+
+void TcpServer::onNewConnection() {
+    while (listener_ && listener_->hasPendingConnections()) {
+        QTcpSocket* socket = listener_->nextPendingConnection();
+        const QString peer = socket->peerAddress().toString() + QLatin1Char(':') + QString::number(socket->peerPort());
+        if (!peerAccepted(socket->peerAddress())) {
+            qCWarning(lcLocalServer).noquote() << "Refused connection from outside the LAN subnet: " + peer;
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        if (clientCount() >= settings_.maxClients) {
+            qCWarning(lcLocalServer).noquote() << "Refused connection, too many readers: " + peer;
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        socket->setParent(this);
+        socket->setReadBufferSize(settings_.maxChunkBytes);
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        idle->start(settings_.idleTimeout);
+        clients_.push_back({socket, idle});
+        qCInfo(lcLocalServer).noquote() << "Connection from " + peer;
+
+        connect(idle, &QTimer::timeout, this, [this, socket] {
+            qCInfo(lcLocalServer) << "Closing idle reader";
+            dropClient(socket);
+        });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError e) {
+            if (e == QAbstractSocket::RemoteHostClosedError) return;  // the end follows as a disconnect
+            qCInfo(lcLocalServer).noquote() << "Error: " + socket->errorString();
+            dropClient(socket);
+        });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            qCInfo(lcLocalServer) << "Client disconnected";
+            dropClient(socket);
+        });
+    }
+}
+
+void TcpServer::onReadyRead(QTcpSocket* socket) {
+    const auto it = std::find_if(clients_.begin(), clients_.end(), [socket](const Client& c) { return c.socket == socket; });
+    if (it == clients_.end()) return;
+    it->idle->start(settings_.idleTimeout);
+    while (socket->bytesAvailable() > 0) {
+        const QByteArray chunk = socket->read(settings_.maxChunkBytes);
+        QStringDecoder decode(QStringDecoder::Utf8);
+        const QString text = decode(chunk);
+        if (decode.hasError()) {
+            qCInfo(lcLocalServer) << "Ignored a chunk that is not UTF-8";
+            continue;
+        }
+        bool handled = true;
+        try {
+            if (onMessage) onMessage(text);
+        } catch (const std::exception& e) {
+            handled = false;
+            qCWarning(lcLocalServer) << "Message handler failed:" << e.what();
+        } catch (...) {
+            handled = false;
+            qCWarning(lcLocalServer) << "Message handler failed";
+        }
+        // The handler may have stopped the server.
+        if (!handled || socket->state() != QAbstractSocket::ConnectedState) continue;
+        socket->write(reply_.value_or(defaultReply()).toUtf8());
+    }
+}
+
+void TcpServer::dropClient(QTcpSocket* socket) {
+    const auto it = std::find_if(clients_.begin(), clients_.end(), [socket](const Client& c) { return c.socket == socket; });
+    if (it == clients_.end()) return;
+    clients_.erase(it);
+    socket->disconnect(this);
+    socket->close();
+    socket->deleteLater();
+}
+
+void TcpServer::stopServer() {
+    if (listener_) {
+        listener_->disconnect(this);
+        listener_->close();
+        delete listener_;
+        listener_ = nullptr;
+    }
+    auto clients = std::move(clients_);
+    clients_.clear();
+    for (Client& c : clients) {
+        if (!c.socket) continue;
+        c.socket->disconnect(this);
+        c.socket->close();
+        c.socket->deleteLater();
+    }
+    if (watchdog_) {
+        watchdog_->stop();
+        delete watchdog_;
+        watchdog_ = nullptr;
+    }
+    onMessage = nullptr;
+    qCInfo(lcLocalServer) << "Server stopped";
+}
+
+std::optional<QString> icCardUidFromMessage(const QString& text) {
+    if (!text.contains(QLatin1String("uid"))) return std::nullopt;
+    const auto parsed = Json::parse(text.toUtf8());
+    if (!parsed || !parsed->isObject()) return std::nullopt;
+    const Json& uid = (*parsed)[u"uid"];
+    if (!uid.isString() || uid.toString().trimmed().isEmpty()) return std::nullopt;
+    return uid.toString();
+}
+
+}  // namespace kelo

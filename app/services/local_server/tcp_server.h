@@ -1,0 +1,114 @@
+#pragma once
+// The small TCP server that the Wi-Fi IC-card reader connects to while a
+// payment screen that takes IC cards is open. Every chunk a reader sends goes
+// to `onMessage` as text and is answered with the reply text.
+//
+// The reader sits on the store's LAN, so the server listens only on the
+// terminal's private LAN address (never a public or tunnel address), accepts
+// peers of that address's subnet only, serves a bounded number of readers and
+// closes a reader that stays silent too long. A watchdog starts the server
+// again while it has no listening socket.
+//
+//   auto address = TcpServer::lanAddress();          // the private LAN address
+//   if (!address.isEmpty()) server.startServer(address, QStringLiteral("FX07_O54_CGR"));
+//   server.onMessage = [](const QString& text) {
+//       if (auto uid = icCardUidFromMessage(text)) lookUp(*uid);
+//   };
+#include <QHostAddress>
+#include <QList>
+#include <QNetworkInterface>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+namespace kelo {
+
+struct TcpServerSettings {
+    quint16 port = 8888;
+    std::chrono::milliseconds watchdogInterval = std::chrono::seconds(10);
+    // A reader that sends nothing for this long is disconnected.
+    std::chrono::milliseconds idleTimeout = std::chrono::minutes(5);
+    // Readers beyond this many are refused at once.
+    int maxClients = 8;
+    // The subnet prefix of the listening address; when absent it is read from
+    // the interface that holds the address (24 when none does).
+    std::optional<int> prefixLength;
+    // Bytes buffered per client before a read; a bigger chunk is read in parts.
+    qint64 maxChunkBytes = 4096;
+};
+
+class TcpServer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(const QString&)>;
+
+    explicit TcpServer(TcpServerSettings settings = {}, QObject* parent = nullptr);
+    ~TcpServer() override;
+
+    // Listens on `address` (a private LAN or loopback IPv4 address) and starts
+    // the watchdog. A failure is reported to the crash reporter and logged, and
+    // the watchdog tries again; an address the policy refuses is not tried.
+    // Without `backMsg` the reply is {"message":"Received your data"}; restarts
+    // keep the reply text of the first start.
+    void startServer(const QString& address, const std::optional<QString>& backMsg = std::nullopt);
+    // Closes the readers, the listening socket and the watchdog and resets the
+    // handler. The server may be started again.
+    void stopServer();
+
+    // Receives every chunk a reader sends, decoded as UTF-8. May be replaced at
+    // any time; a handler that throws leaves its chunk without a reply.
+    Handler onMessage;
+
+    bool isListening() const;
+    quint16 port() const { return settings_.port; }
+    QString address() const { return address_; }
+    int clientCount() const { return int(clients_.size()); }
+    bool watchdogRunning() const;
+
+    // The default acknowledgement: {"message":"Received your data"}.
+    static QString defaultReply();
+    // True for addresses a LAN reader may reach the server on: 10/8,
+    // 172.16/12, 192.168/16, and loopback. Public, carrier-grade (100.64/10,
+    // the usual tunnel range), link-local and IPv6 addresses are refused.
+    static bool isListenableAddress(const QHostAddress& address);
+    // The last private LAN IPv4 address of the given interfaces (up, running,
+    // not loopback, not a point-to-point tunnel), or "" when there is none.
+    static QString lanAddress(const QList<QNetworkInterface>& interfaces = QNetworkInterface::allInterfaces());
+
+private:
+    void start();
+    void startHeartbeat();
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+    void dropClient(QTcpSocket* socket);
+    bool peerAccepted(const QHostAddress& peer) const;
+    int subnetPrefix() const;
+
+    TcpServerSettings settings_;
+    QString address_;
+    std::optional<QString> reply_;
+    bool replyRemembered_ = false;
+    QTcpServer* listener_ = nullptr;
+    QTimer* watchdog_ = nullptr;
+    struct Client {
+        QPointer<QTcpSocket> socket;
+        QTimer* idle = nullptr;
+    };
+    std::vector<Client> clients_;
+};
+
+// The card identifier of a reader's message: the text must contain "uid" and
+// be a JSON object whose "uid" is a non-empty text. Anything else (no "uid",
+// not JSON, an empty or missing identifier) gives none.
+std::optional<QString> icCardUidFromMessage(const QString& text);
+
+}  // namespace kelo

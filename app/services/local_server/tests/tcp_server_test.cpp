@@ -1,0 +1,217 @@
+// The IC-card reader server with real loopback readers.
+#include "services/local_server/tcp_server.h"
+#include "support/test_support.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kLoopback = QStringLiteral("127.0.0.1");
+
+// A reader: a loopback client that collects what the server answers.
+struct Reader {
+    explicit Reader(quint16 port, const QString& from = {}) {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        if (!from.isEmpty()) socket.bind(QHostAddress(from));
+        socket.connectToHost(QHostAddress(kLoopback), port);
+    }
+    bool connected() { return test::waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }); }
+    bool closedByServer(std::chrono::milliseconds timeout = 3s) {
+        return test::waitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeout);
+    }
+    void send(const QByteArray& bytes) {
+        socket.write(bytes);
+        socket.flush();
+    }
+    QTcpSocket socket;
+    QByteArray received;
+};
+
+class TcpServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { settings.port = test::freeLoopbackPort(); }
+    TcpServer& start(const std::optional<QString>& backMsg = QStringLiteral("FX07_O54_CGR")) {
+        server = std::make_unique<TcpServer>(settings);
+        server->onMessage = [this](const QString& text) { messages << text; };
+        server->startServer(kLoopback, backMsg);
+        EXPECT_TRUE(server->isListening());
+        return *server;
+    }
+    TcpServerSettings settings;
+    std::unique_ptr<TcpServer> server;
+    QStringList messages;
+};
+
+TEST_F(TcpServerTest, answers_every_chunk_in_order_and_hands_its_text_to_the_handler) {
+    start();
+    Reader reader(settings.port);
+    ASSERT_TRUE(reader.connected());
+    reader.send(R"({"uid":"A1"})");
+    ASSERT_TRUE(test::waitFor([&] { return reader.received == "FX07_O54_CGR"; }));
+    reader.send("卡号");
+    ASSERT_TRUE(test::waitFor([&] { return reader.received == "FX07_O54_CGRFX07_O54_CGR"; }));
+    EXPECT_EQ(messages, (QStringList{QStringLiteral(R"({"uid":"A1"})"), QStringLiteral("卡号")}));
+    EXPECT_EQ(server->clientCount(), 1);
+}
+
+TEST_F(TcpServerTest, without_a_reply_text_answers_the_default_reply_and_restarts_keep_the_first) {
+    start(std::nullopt);
+    EXPECT_EQ(TcpServer::defaultReply(), QStringLiteral(R"({"message":"Received your data"})"));
+    server->stopServer();
+    server->startServer(kLoopback, QStringLiteral("ignored"));
+    Reader reader(settings.port);
+    ASSERT_TRUE(reader.connected());
+    reader.send("x");
+    EXPECT_TRUE(test::waitFor([&] { return reader.received == TcpServer::defaultReply().toUtf8(); }));
+}
+
+TEST_F(TcpServerTest, a_chunk_that_is_not_utf8_or_whose_handler_throws_gets_no_reply_and_the_reader_stays) {
+    start();
+    server->onMessage = [](const QString& text) {
+        if (text == QLatin1String("boom")) throw std::runtime_error("handler failed");
+    };
+    Reader reader(settings.port);
+    ASSERT_TRUE(reader.connected());
+    reader.send(QByteArray("\xff\xfe", 2));
+    test::spin(100ms);
+    reader.send("boom");
+    test::spin(100ms);
+    EXPECT_TRUE(reader.received.isEmpty());
+    reader.send("ok");
+    EXPECT_TRUE(test::waitFor([&] { return reader.received == "FX07_O54_CGR"; }));
+    EXPECT_EQ(reader.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(TcpServerTest, garbage_and_abrupt_disconnects_leave_the_server_serving_with_bounded_chunks) {
+    settings.maxChunkBytes = 1024;
+    start();
+    {
+        Reader rude(settings.port);
+        ASSERT_TRUE(rude.connected());
+        rude.send(QByteArray(200 * 1024, 'g'));
+        rude.socket.abort();
+    }
+    ASSERT_TRUE(test::waitFor([&] { return server->clientCount() == 0; }));
+    for (const QString& m : std::as_const(messages)) EXPECT_LE(m.size(), 1024);
+
+    Reader polite(settings.port);
+    ASSERT_TRUE(polite.connected());
+    polite.send("hello");
+    EXPECT_TRUE(test::waitFor([&] { return polite.received.endsWith("FX07_O54_CGR"); }));
+    EXPECT_TRUE(server->isListening());
+}
+
+TEST_F(TcpServerTest, refuses_peers_outside_the_subnet_of_its_address) {
+    settings.prefixLength = 32;  // only 127.0.0.1 itself is "on the LAN"
+    start();
+    Reader outsider(settings.port, QStringLiteral("127.0.0.2"));
+    EXPECT_TRUE(outsider.closedByServer());
+    EXPECT_EQ(server->clientCount(), 0);
+    Reader insider(settings.port, kLoopback);
+    ASSERT_TRUE(insider.connected());
+    EXPECT_TRUE(test::waitFor([&] { return server->clientCount() == 1; }));
+}
+
+TEST_F(TcpServerTest, refuses_readers_beyond_the_cap) {
+    settings.maxClients = 2;
+    start();
+    Reader a(settings.port), b(settings.port);
+    ASSERT_TRUE(a.connected() && b.connected());
+    ASSERT_TRUE(test::waitFor([&] { return server->clientCount() == 2; }));
+    Reader c(settings.port);
+    EXPECT_TRUE(c.closedByServer());
+    EXPECT_EQ(server->clientCount(), 2);
+}
+
+TEST_F(TcpServerTest, closes_a_reader_that_stays_silent) {
+    settings.idleTimeout = 300ms;
+    start();
+    Reader talker(settings.port), silent(settings.port);
+    ASSERT_TRUE(talker.connected() && silent.connected());
+    for (int i = 0; i < 4; ++i) {
+        talker.send("x");
+        test::spin(120ms);
+    }
+    EXPECT_TRUE(silent.closedByServer(1s));
+    EXPECT_EQ(talker.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(TcpServerTest, stop_closes_every_reader_and_the_watchdog_and_resets_the_handler) {
+    start();
+    Reader a(settings.port), b(settings.port);
+    ASSERT_TRUE(a.connected() && b.connected());
+    ASSERT_TRUE(test::waitFor([&] { return server->clientCount() == 2; }));
+    server->stopServer();
+    EXPECT_EQ(server->clientCount(), 0);
+    EXPECT_FALSE(server->isListening());
+    EXPECT_FALSE(server->watchdogRunning());
+    EXPECT_FALSE(server->onMessage);
+    EXPECT_TRUE(a.closedByServer());
+    EXPECT_TRUE(b.closedByServer());
+}
+
+TEST_F(TcpServerTest, the_watchdog_starts_the_server_once_the_held_port_is_free) {
+    settings.watchdogInterval = 100ms;
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress(kLoopback), settings.port));
+    TcpServer s(settings);
+    s.startServer(kLoopback);
+    EXPECT_FALSE(s.isListening());
+    EXPECT_TRUE(s.watchdogRunning());
+    test::spin(250ms);
+    EXPECT_FALSE(s.isListening());
+    holder.close();
+    EXPECT_TRUE(test::waitFor([&] { return s.isListening(); }, 2s));
+    EXPECT_EQ(s.address(), kLoopback);
+}
+
+TEST(TcpServerAddress, listens_only_on_private_lan_or_loopback_addresses) {
+    const struct {
+        const char* address;
+        bool ok;
+    } cases[] = {
+        {"192.168.1.20", true}, {"10.0.0.5", true},      {"172.16.0.1", true},  {"172.31.255.1", true},
+        {"127.0.0.1", true},    {"172.32.0.1", false},   {"8.8.8.8", false},    {"100.64.0.1", false},
+        {"169.254.3.4", false}, {"0.0.0.0", false},      {"::1", false},        {"fe80::1", false},
+        {"", false},            {"192.168.1.256", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TcpServer::isListenableAddress(QHostAddress(QString::fromLatin1(c.address))), c.ok) << c.address;
+    }
+}
+
+TEST(TcpServerAddress, a_public_address_is_never_bound) {
+    TcpServerSettings settings;
+    settings.port = test::freeLoopbackPort();
+    TcpServer s(settings);
+    s.startServer(QStringLiteral("8.8.8.8"));
+    EXPECT_FALSE(s.isListening());
+    EXPECT_FALSE(s.watchdogRunning());
+}
+
+TEST(IcCardUid, reads_a_non_empty_uid_and_ignores_everything_else) {
+    const struct {
+        const char* text;
+        std::optional<QString> uid;
+    } cases[] = {
+        {R"({"uid":"04A1B2"})", QStringLiteral("04A1B2")},
+        {R"({"uid":""})", std::nullopt},
+        {R"({"uid":"  "})", std::nullopt},
+        {R"({"uid":12})", std::nullopt},
+        {R"({"card":"x","note":"uid"})", std::nullopt},
+        {R"({"uid":"04A)", std::nullopt},  // half of an object split over two chunks
+        {"no card here", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(icCardUidFromMessage(QString::fromUtf8(c.text)), c.uid) << c.text;
+}
+
+}  // namespace
+}  // namespace kelo
