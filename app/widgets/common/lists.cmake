@@ -15,6 +15,7 @@ if(KELO_TESTS)
             tests/lists_tabs_pagination_test.cpp
             tests/lists_listview_test.cpp
             tests/lists_table_test.cpp
+            tests/lists_tree_serial_table_test.cpp
     DEPS kelo_widgets_common Qt6::Test)
 endif()
 

@@ -1,0 +1,82 @@
+#include "widgets/common/kelo_tree_serial_table.h"
+
+#include "support/test_support.h"
+#include "widget_test_util.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace std::chrono_literals;
+
+namespace {
+
+KeloTreeSerialTableItem cashIncome() {
+    return {.name = "现金收入",
+            .value = 1280.5,
+            .children = {{.name = "微信", .value = 800},
+                         {.name = "支付宝", .value = 300, .children = {{.name = "花呗", .value = 100}, {.name = "余额", .value = 200}}},
+                         {.name = "现金", .value = 180.5}}};
+}
+
+}  // namespace
+
+TEST(KeloTreeSerialTable, unfolding_rows_grows_every_table_above_them) {
+    KeloTreeSerialTable table({.item = cashIncome()});
+    test::showWindow(&table, {600, 400});
+    EXPECT_EQ(table.targetHeight(), 39);
+
+    test::tap(table.row());
+    EXPECT_TRUE(table.isExpanded());
+    EXPECT_EQ(table.targetHeight(), 4 * 39);
+    ASSERT_EQ(table.nestedTables().size(), 3);
+    ASSERT_TRUE(test::waitFor([&] { return table.height() == 156; }, 1s));
+
+    KeloTreeSerialTable* alipay = table.nestedTables()[1];
+    test::tap(alipay->row());
+    EXPECT_EQ(alipay->targetHeight(), 3 * 39);
+    EXPECT_EQ(table.targetHeight(), 234);
+    ASSERT_TRUE(test::waitFor([&] { return table.height() == 234; }, 1s));
+
+    // Folding the top row drops the nested state: unfolded again, all are folded.
+    test::tap(table.row());
+    EXPECT_EQ(table.targetHeight(), 39);
+    ASSERT_TRUE(test::waitFor([&] { return table.height() == 39 && table.nestedTables().isEmpty(); }, 1s));
+    test::tap(table.row());
+    EXPECT_EQ(table.targetHeight(), 156);
+    EXPECT_FALSE(table.nestedTables()[1]->isExpanded());
+}
+
+TEST(KeloTreeSerialTable, a_row_without_children_stays_as_it_is) {
+    KeloTreeSerialTable leaf({.item = {.name = "优惠", .value = 3}});
+    test::showWindow(&leaf, {600, 100});
+    test::tap(leaf.row());
+    EXPECT_EQ(leaf.targetHeight(), 39);
+    EXPECT_TRUE(leaf.nestedTables().isEmpty());
+}
+
+TEST(KeloTreeSerialTable, lead_cell_and_value_text) {
+    struct Case {
+        int level;
+        std::optional<QString> serial;
+        int lead;
+    };
+    for (const Case& c : {Case{0, {}, 32}, Case{1, {}, 42}, Case{0, "1.", 80}, Case{2, "3.", 80}})
+        EXPECT_EQ(KeloTreeSerialTable({.item = {.name = "x", .serial = c.serial}, .level = c.level}).leadWidth(), c.lead);
+
+    EXPECT_EQ(KeloTreeSerialTable({.item = {.name = "x", .value = 12.50}}).valueShown(), "12.5");
+    EXPECT_EQ(KeloTreeSerialTable({.item = {.name = "x", .value = 12, .valueText = "—"}}).valueShown(), "—");
+}
+
+TEST(KeloTreeSerialTable, a_new_item_with_other_children_folds_the_row) {
+    KeloTreeSerialTable table({.item = cashIncome(), .initiallyExpanded = true});
+    EXPECT_EQ(table.targetHeight(), 156);
+    KeloTreeSerialTableItem same = cashIncome();
+    same.value = 99;
+    table.setItem(same);
+    EXPECT_TRUE(table.isExpanded());
+    KeloTreeSerialTableItem fewer = cashIncome();
+    fewer.children.removeLast();
+    table.setItem(fewer);
+    EXPECT_FALSE(table.isExpanded());
+    EXPECT_EQ(table.targetHeight(), 39);
+}
