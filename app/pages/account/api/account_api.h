@@ -1,0 +1,57 @@
+#pragma once
+// The account area's client of the back-end: sign-in by password or SMS
+// code, the brand and store lists, the registration form's choices, the
+// new-store registration, the login-conflict check and the password setting.
+//
+// Stateless. Each method sends one request through KeloHttpManager and
+// completes with the answer read by its model's reader. A non-zero code is
+// no error here: the envelope carries it (after the client's 2 s toast,
+// except for newUsrRegister, whose message is left to its caller), and so
+// does a transport failure, as the client's local code and text. The future
+// holds an error only when the client handed back no body or the answer
+// cannot be read.
+//
+//   AccountApi().accountLogin(body).then(this, [this](const Result<LoginRespInterface>& r) {
+//       if (!r) return;                                   // unreadable answer
+//       if (r->code == AccountApi::kCaptchaRequiredCode) ...  // ask for the picture captcha
+//   });
+#include "pages/account/models/account_models.h"
+#include "request/models/base_api_model.h"
+#include "utils/future.h"
+#include "utils/json/json.h"
+
+#include <QString>
+
+namespace kelo {
+
+class AccountApi {
+public:
+    // A sign-in answer with this code asks for the picture captcha.
+    static constexpr qint64 kCaptchaRequiredCode = 101009;
+    // A registration answer with this code: the mobile number already has an account.
+    static constexpr qint64 kAccountExistsCode = 101001;
+
+    // The password sign-in body; the captcha keys are always there ("" when
+    // no captcha was asked) and captchaSupported is always true.
+    static Json passwordLoginBody(const QString& mobile, const QString& password, const QString& captchaId = {},
+                                  const QString& captchaCode = {});
+
+    // POST api/user/v1/login-password (body: passwordLoginBody).
+    Future<Result<LoginRespInterface>> accountLogin(const Json& data) const;
+    // POST api/user/v1/login-mobile {mobile, viCode}.
+    Future<Result<LoginRespInterface>> accountLoginBySms(const Json& data) const;
+    // GET api/brand/v1/list {page, pageSize}.
+    Future<Result<BrandListInterface>> brandListGet(const Json::Object& query) const;
+    // GET api/brand/v1/store-list {page, pageSize, brandId}.
+    Future<Result<StoreListInterface>> storeListGet(const Json::Object& query) const;
+    // GET api/brand/v1/create/init.
+    Future<Result<BaseApiModelEx<StoreCreateInfoInitResp>>> createInfoInit() const;
+    // POST api/store/v1/assistant/user/register-user with the form; no toast.
+    Future<Result<BaseApiModelEx<UsrRegisterResp>>> newUsrRegister(const UsrRegisterReq& req) const;
+    // GET api/store/v1/assistant/handover/padCashStoreCheck {storeId}.
+    Future<Result<LoginConflictCheckRes>> loginConflictCheck(const Json::Object& query) const;
+    // POST api/user/v1/set-password {password, confirmPassword}.
+    Future<Result<BaseApiModel>> accountPwdSet(const Json& data) const;
+};
+
+}  // namespace kelo
