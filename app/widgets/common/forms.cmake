@@ -20,5 +20,7 @@ if(KELO_TESTS)
             tests/kelo_icon_test.cpp
             tests/kelo_keypad_test.cpp
             tests/kelo_checkbox_test.cpp
+            tests/kelo_text_input_test.cpp
+            tests/kelo_form_select_test.cpp
     DEPS kelo_widgets_common Qt6::Test)
 endif()

@@ -48,6 +48,17 @@ KeloInputFormatter keloAllowFormatter(const QRegularExpression& pattern) {
     };
 }
 
+KeloInputFormatter keloLengthLimitFormatter(int maxLength) {
+    return [maxLength](const KeloTextEditingValue& before, const KeloTextEditingValue& after) {
+        if (maxLength < 0 || after.text.size() <= maxLength) return after;
+        if (before.text.size() == maxLength && before.selection.isCollapsed()) return before;
+        const auto clamp = [maxLength](int offset) { return std::min(offset, maxLength); };
+        KeloTextSelection sel;
+        if (after.selection.isValid()) sel = {clamp(after.selection.base), clamp(after.selection.extent)};
+        return KeloTextEditingValue{after.text.left(maxLength), sel};
+    };
+}
+
 const QRegularExpression& keloDigitPattern(bool integerMode, int decimalDigits) {
     static const QRegularExpression integer(QStringLiteral("^\\d+"));
     static const QRegularExpression two(QStringLiteral("^\\d+\\.?\\d{0,2}"));

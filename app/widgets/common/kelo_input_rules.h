@@ -34,6 +34,10 @@ using KeloInputFormatter = std::function<KeloTextEditingValue(const KeloTextEdit
 KeloInputFormatter keloAllowFormatter(const QRegularExpression& pattern);
 KeloTextEditingValue keloAllowFilter(const QRegularExpression& pattern, const KeloTextEditingValue& value);
 
+// Refuses edits beyond `maxLength` characters: a longer text is cut to the
+// limit, and typing into a full text without a selection changes nothing.
+KeloInputFormatter keloLengthLimitFormatter(int maxLength);
+
 // The digit filter of a number input: "^\d+" in integer mode, else two
 // fraction digits ("^\d+\.?\d{0,2}"), or three when `decimalDigits` is 3.
 const QRegularExpression& keloDigitPattern(bool integerMode, int decimalDigits);

@@ -1,14 +1,20 @@
 // Gallery pages of the icon map, the check boxes and switch, and the keypads.
 #include "widgets/common/gallery/gallery.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_keypad.h"
+#include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -142,5 +148,104 @@ void keypadsPage() {
     delete w;
 }
 KELO_GALLERY_PAGE(keypadsPage)
+
+QList<KeloFormSelectOption> orderKinds() {
+    return {{"全部", -1}, {"堂食", 1}, {"外卖", 2}, {"自提（已停用）", 3, {}, {}, true},
+            {"一个很长很长很长很长很长很长很长很长很长很长很长很长的选项名称，超过两行时以省略号结尾", 4}};
+}
+
+void inputsPage() {
+    QWidget* w = window();
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(30, 20, 30, 20);
+    col->setSpacing(0);
+    col->addWidget(caption(QStringLiteral("KeloFormItem rows (label 100, gap 24) with KeloFormInput and KeloFormSelect")));
+    col->addSpacing(10);
+    auto* name = new KeloFormInput({.value = QStringLiteral("招牌奶茶"), .size = {280, 38}, .maxLength = 20, .showCounter = true});
+    col->addWidget(new KeloFormItem({.label = QStringLiteral("商品名称"), .required = true}, name));
+    auto* price = new KeloFormInput({.size = {280, 38}, .placeholder = QStringLiteral("请输入售价"),
+                                     .keyboardType = KeloInputType::numberDecimal, .decimalMode = true, .min = Number(0)});
+    col->addWidget(new KeloFormItem({.label = QStringLiteral("售价"), .required = true}, price));
+    auto* focused = new KeloFormInput({.value = QStringLiteral("120"), .size = {280, 38},
+                                       .keyboardType = KeloInputType::number, .integerMode = true, .max = Number(200)});
+    col->addWidget(new KeloFormItem({.label = QStringLiteral("库存（聚焦）")}, focused));
+    auto* unit = new QLabel(QStringLiteral("份"));
+    unit->setFont(KeloTheme::font(14));
+    col->addWidget(new KeloFormItem({.label = QStringLiteral("只读 + 后缀")},
+                                    new KeloFormInput({.value = QStringLiteral("10"), .size = {280, 38}, .readOnly = true,
+                                                       .suffix = unit})));
+    col->addWidget(new KeloFormItem({.label = QStringLiteral("订单类型")},
+                                    new KeloFormSelect({.options = orderKinds(), .value = 1, .size = {280, 38}})));
+    col->addWidget(new KeloFormItem({.label = QStringLiteral("未选择")},
+                                    new KeloFormSelect({.options = orderKinds(), .value = 99, .size = {280, 38}})));
+    col->addWidget(new KeloFormItem({.label = QStringLiteral("禁用选择")},
+                                    new KeloFormSelect({.options = orderKinds(), .value = 2, .size = {280, 38}, .disabled = true})));
+    auto* remark = new KeloTextField({.decoration = {.hintText = QStringLiteral("多行文本（KeloTextField, maxLines 3）")},
+                                      .maxLines = 3});
+    remark->setFixedSize(280, 60);
+    remark->setStyleSheet(QStringLiteral("background: #F7F8FA;"));
+    col->addWidget(new KeloFormItem({.label = QStringLiteral("备注"), .height = 60, .alignTop = true}, remark));
+    col->addStretch();
+
+    // Beside the form: the filter-sized select and the bare input.
+    auto* side = new QWidget(w);
+    auto* sl = new QVBoxLayout(side);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->setSpacing(10);
+    sl->addWidget(caption(QStringLiteral("filter select 98 × 38, allValue -1")));
+    sl->addWidget(new KeloFormSelect({.options = orderKinds(), .value = -1, .size = {98, 38}, .allValue = -1}));
+    sl->addWidget(caption(QStringLiteral("unbordered input, centred, 18")));
+    sl->addWidget(new KeloFormInput({.value = QStringLiteral("88.80"), .size = {160, 38}, .bordered = false,
+                                     .fontSize = 18, .textAlign = Qt::AlignCenter}));
+    sl->addWidget(caption(QStringLiteral("obscured")));
+    sl->addWidget(new KeloFormInput({.value = QStringLiteral("123456"), .size = {160, 38}, .obscureText = true}));
+    side->setGeometry(600, 40, 300, 300);
+    w->show();
+    settle();
+    focused->field()->lineEdit()->setFocus();
+    save(w, QStringLiteral("forms_inputs"));
+    delete w;
+}
+KELO_GALLERY_PAGE(inputsPage)
+
+void selectOpenPage() {
+    QWidget* w = window();
+    auto* select = new KeloFormSelect({.options = orderKinds(), .value = 2, .size = {280, 38}}, w);
+    select->move(140, 60);
+    auto* narrow = new QLabel(QStringLiteral("KeloFormSelect open: the selected entry in the accent, a disabled one grey, "
+                                             "long labels on two lines"), w);
+    narrow->setFont(KeloTheme::font(12));
+    narrow->setStyleSheet(QStringLiteral("color: #86909C;"));
+    narrow->move(140, 30);
+    w->show();
+    settle();
+    select->openMenu();
+    settle(200);
+    // The menu is a window of its own: draw it onto the page where it shows.
+    QPixmap shot = w->grab();
+    {
+        QPainter p(&shot);
+        QWidget* menu = select->menu();
+        p.drawPixmap(w->mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), menu->grab());
+    }
+    select->closeMenu();
+    auto* view = new QLabel;
+    view->setPixmap(shot);
+    view->resize(shot.size());
+    view->show();
+    save(view, QStringLiteral("forms_select_open"));
+    delete view;
+    delete w;
+}
+KELO_GALLERY_PAGE(selectOpenPage)
+
+void valueEditorPage() {
+    KeloRouteStack* stack = stackWithPage();
+    KeloFormValueEditor::show(stack->currentPage(), {.title = QStringLiteral("新增规格值"), .value = QStringLiteral("大杯"),
+                                                     .maxLength = 10});
+    save(stack, QStringLiteral("forms_value_editor"));
+    delete stack;
+}
+KELO_GALLERY_PAGE(valueEditorPage)
 
 }  // namespace

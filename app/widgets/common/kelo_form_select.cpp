@@ -1,0 +1,307 @@
+#include "widgets/common/kelo_form_select.h"
+
+#include "i18n/translations.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHideEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+// --- KeloFormSelectLayout ---------------------------------------------------
+
+KeloFormSelectLayout::KeloFormSelectLayout(const KeloFormSelectLayoutSpec& spec, QWidget* parent)
+    : KeloTapArea(parent), spec_(spec) {
+    if (spec_.size.isValid()) setFixedSize(spec_.size);
+    setCursor(spec_.disabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    onLocaleChanged(this, [this](const Translations&) { update(); });
+}
+
+void KeloFormSelectLayout::setSpec(const KeloFormSelectLayoutSpec& spec) {
+    spec_ = spec;
+    if (spec_.size.isValid()) setFixedSize(spec_.size);
+    update();
+}
+
+void KeloFormSelectLayout::setText(const QString& text) {
+    spec_.text = text;
+    update();
+}
+
+void KeloFormSelectLayout::setActive(bool active) {
+    spec_.active = active;
+    update();
+}
+
+QString KeloFormSelectLayout::shownText() const {
+    if (!spec_.text.isEmpty()) return spec_.text;
+    return spec_.placeholder.isEmpty() ? t().common.select : spec_.placeholder;
+}
+
+QColor KeloFormSelectLayout::borderColor() const {
+    if (spec_.decoration) return spec_.decoration->border;
+    if (!spec_.bordered) return Qt::transparent;
+    return spec_.active ? KeloColor::accent : KeloColor::fieldBorder;
+}
+
+QColor KeloFormSelectLayout::fillColor() const {
+    if (spec_.decoration) return spec_.decoration->fill;
+    if (!spec_.bordered) return Qt::transparent;
+    return spec_.disabled ? KeloColor::disabledFill : KeloColor::white;
+}
+
+void KeloFormSelectLayout::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = spec_.decoration ? spec_.decoration->radius : spec_.radius;
+    p.setPen(borderColor().alpha() ? QPen(borderColor(), 1) : Qt::NoPen);
+    p.setBrush(fillColor());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+
+    const QRect inner = rect().marginsRemoved(spec_.padding);
+    const int icon = spec_.iconSize;
+    const QRectF iconBox(inner.right() + 1 - icon, inner.center().y() + 1 - icon / 2.0, icon, icon);
+    paintKeloGlyph(p, iconBox, spec_.icon.value_or(KeloIcon::arrowDown), spec_.iconColor);
+
+    const QFont font = KeloTheme::font(spec_.fontSize);
+    const QRect textRect = inner.adjusted(0, 0, -(icon + 4), 0);
+    p.setFont(font);
+    p.setPen(showsPlaceholder() ? KeloColor::placeholder : KeloColor::text);
+    p.drawText(textRect, int(spec_.textAlign | Qt::AlignVCenter), keloElide(font, shownText(), textRect.width()));
+}
+
+// --- the menu ---------------------------------------------------------------
+
+namespace {
+
+constexpr int kShadow = 8;  // room for the shadow around the menu
+
+// One entry: text 14 on at most two lines, ending with "…" when longer.
+class MenuEntry : public KeloTapArea {
+public:
+    MenuEntry(const QString& text, const QColor& color, int width, QWidget* parent)
+        : KeloTapArea(parent), text_(text), color_(color) {
+        setFixedSize(width, KeloFormSelect::entryHeight);
+        setCursor(Qt::PointingHandCursor);
+    }
+    const QString& text() const { return text_; }
+    const QColor& color() const { return color_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (isPressed()) p.fillRect(rect(), KeloColor::pageGrey);
+        const QFont font = KeloTheme::font(14);
+        p.setFont(font);
+        p.setPen(color_);
+        const QRect box = rect().adjusted(12, 0, -12, 0);
+        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, twoLines(font, box.width()));
+    }
+
+private:
+    QString twoLines(const QFont& font, int width) const {
+        QTextLayout layout(text_, font);
+        layout.beginLayout();
+        QString out;
+        for (int i = 0; i < 2; ++i) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(width);
+            const QString part = text_.mid(line.textStart(), line.textLength());
+            if (i == 1 && line.textStart() + line.textLength() < text_.size())
+                out += keloElide(font, text_.mid(line.textStart()), width);
+            else
+                out += part;
+        }
+        layout.endLayout();
+        return out;
+    }
+
+    QString text_;
+    QColor color_;
+};
+
+}  // namespace
+
+class KeloSelectMenu : public QWidget {
+public:
+    KeloSelectMenu(QWidget* anchor, int width) : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(kShadow, kShadow, kShadow, kShadow);
+        panel_ = new QWidget(this);
+        panel_->setObjectName(QStringLiteral("kelo_select_menu"));
+        panel_->setStyleSheet(QStringLiteral("#kelo_select_menu { background: white; border-radius: 4px; }"));
+        auto* shadow = new QGraphicsDropShadowEffect(panel_);
+        shadow->setBlurRadius(12);
+        shadow->setOffset(0, 2);
+        shadow->setColor(QColor::fromRgba(0x26000000));  // black at 15 %
+        panel_->setGraphicsEffect(shadow);
+        outer->addWidget(panel_);
+        auto* pl = new QVBoxLayout(panel_);
+        pl->setContentsMargins(0, 4, 0, 4);
+        scroll_ = new QScrollArea(panel_);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setWidgetResizable(false);
+        column_ = new QWidget;
+        column_->setAutoFillBackground(false);
+        auto* cl = new QVBoxLayout(column_);
+        cl->setContentsMargins(0, 0, 0, 0);
+        cl->setSpacing(0);
+        scroll_->setWidget(column_);
+        scroll_->viewport()->setAutoFillBackground(false);
+        pl->addWidget(scroll_);
+        width_ = width;
+    }
+
+    MenuEntry* add(const QString& text, const QColor& color) {
+        auto* e = new MenuEntry(text, color, width_, column_);
+        column_->layout()->addWidget(e);
+        entries_.append(e);
+        return e;
+    }
+
+    void finish() {
+        column_->adjustSize();
+        const int h = std::min(int(entries_.size()) * KeloFormSelect::entryHeight, KeloFormSelect::menuMaxHeight);
+        scroll_->setFixedSize(width_, std::max(h, 1));
+        adjustSize();
+    }
+
+    const QList<MenuEntry*>& entries() const { return entries_; }
+    std::function<void()> onHidden;
+
+protected:
+    void hideEvent(QHideEvent* event) override {
+        QWidget::hideEvent(event);
+        if (onHidden) onHidden();
+    }
+
+private:
+    QWidget* panel_;
+    QScrollArea* scroll_;
+    QWidget* column_;
+    QList<MenuEntry*> entries_;
+    int width_ = 0;
+};
+
+// --- KeloFormSelect ---------------------------------------------------------
+
+KeloFormSelect::KeloFormSelect(const KeloFormSelectSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
+    if (spec_.size.isValid()) setFixedSize(spec_.size);
+    KeloFormSelectLayoutSpec ls;
+    ls.size = spec_.size;
+    ls.placeholder = spec_.placeholder;
+    ls.disabled = spec_.disabled;
+    ls.icon = spec_.suffixIcon;
+    ls.bordered = spec_.bordered;
+    ls.textAlign = spec_.textAlign;
+    if (!spec_.disabled) {
+        // A disabled select keeps the plain look.
+        if (spec_.fontSize) ls.fontSize = *spec_.fontSize;
+        if (spec_.padding) ls.padding = *spec_.padding;
+        ls.decoration = spec_.decoration;
+    }
+    field_ = new KeloFormSelectLayout(ls, this);
+    field_->move(0, 0);
+    connect(field_, &KeloTapArea::tapped, this, [this] {
+        if (!spec_.disabled) openMenu();
+    });
+    matchValue();
+}
+
+KeloFormSelect::~KeloFormSelect() {
+    if (menu_) {
+        menu_->onHidden = nullptr;
+        delete menu_;
+    }
+}
+
+void KeloFormSelect::matchValue() {
+    // The last option equal to the value wins.
+    for (const KeloFormSelectOption& o : spec_.options)
+        if (o.value == spec_.value) selected_ = o;
+    refresh();
+}
+
+void KeloFormSelect::refresh() {
+    field_->setText(selected_.label);
+    field_->setActive(open_);
+}
+
+void KeloFormSelect::setValue(const QVariant& value) {
+    const bool differs = value != spec_.value;
+    spec_.value = value;
+    if (!spec_.resetOnValueChange || !differs) return;
+    selected_ = KeloFormSelectOption{QString(), QVariant(0)};
+    matchValue();
+}
+
+void KeloFormSelect::openMenu() {
+    if (spec_.disabled || menu_) return;
+    const int width = spec_.menuWidth.value_or(this->width());
+    auto* menu = new KeloSelectMenu(this, width);
+    for (const KeloFormSelectOption& o : spec_.options) {
+        const bool all = spec_.allValue && o.value == QVariant(*spec_.allValue);
+        const QColor color = o.disabled                   ? KeloColor::placeholder
+                             : o.value == selected_.value ? KeloColor::accent
+                                                          : KeloColor::text;
+        MenuEntry* e = menu->add(all ? t().common.all : o.label, color);
+        const int index = int(menu->entries().size()) - 1;
+        connect(e, &KeloTapArea::tapped, this, [this, index] { choose(index); });
+    }
+    menu->finish();
+    menu->onHidden = [this] {
+        open_ = false;
+        refresh();
+    };
+    menu_ = menu;
+    open_ = true;
+    refresh();
+    menu->move(mapToGlobal(QPoint(-kShadow, height() + 4 - kShadow)));
+    menu->show();
+}
+
+void KeloFormSelect::closeMenu() {
+    if (menu_) menu_->close();
+}
+
+QWidget* KeloFormSelect::menu() const { return menu_; }
+
+QStringList KeloFormSelect::menuTexts() const {
+    QStringList out;
+    if (menu_)
+        for (const MenuEntry* e : menu_->entries()) out << e->text();
+    return out;
+}
+
+QList<QColor> KeloFormSelect::menuColors() const {
+    QList<QColor> out;
+    if (menu_)
+        for (const MenuEntry* e : menu_->entries()) out << e->color();
+    return out;
+}
+
+void KeloFormSelect::choose(int index) {
+    if (index < 0 || index >= spec_.options.size()) return;
+    const KeloFormSelectOption option = spec_.options[index];
+    closeMenu();
+    open_ = false;
+    if (option.disabled) {
+        refresh();
+        return;
+    }
+    selected_ = option;
+    refresh();
+    emit changed(option.value, option.extra);
+}
+
+}  // namespace kelo

@@ -1,0 +1,141 @@
+#pragma once
+// The drop-down select of forms and filters.
+//
+// KeloFormSelectOption is the option record of every select (also of the tree
+// select and the pickers). KeloFormSelectLayout is the select-looking field
+// (text or placeholder, arrow) that selects and pickers draw. KeloFormSelect
+// opens a menu of its options under that field:
+//
+//   auto* kind = new KeloFormSelect({.options = {{"全部", -1}, {"堂食", 1}, {"外卖", 2, {}, {}, true}},
+//                                    .value = -1, .size = {98, 38}, .allValue = -1}, this);
+//   connect(kind, &KeloFormSelect::changed, this, [this](const QVariant& value, const QVariant& extra) { ... });
+//
+// The select keeps its working copy of the choice; the parent stays the owner
+// of the value and may pass a new one with setValue().
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_tap_area.h"
+
+#include <QColor>
+#include <QList>
+#include <QMargins>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace kelo {
+
+struct KeloFormSelectOption {
+    QString label;
+    QVariant value;
+    QList<KeloFormSelectOption> children;  // for the tree select
+    QVariant extra;                        // any payload; invalid: none
+    bool disabled = false;
+};
+
+// A box look that replaces the field's own border and fill.
+struct KeloBoxDecoration {
+    QColor fill = Qt::white;
+    QColor border = Qt::transparent;
+    qreal radius = 4;
+};
+
+struct KeloFormSelectLayoutSpec {
+    QSize size;
+    bool active = false;  // the accent border (the menu is open)
+    QString text;
+    QString placeholder;  // empty: "请选择" / "Select"
+    bool disabled = false;
+    qreal fontSize = 14;
+    QMargins padding{12, 0, 12, 0};
+    qreal radius = 4;
+    std::optional<KeloGlyph> icon;  // none: arrowDown, 10, #86909C
+    int iconSize = 10;
+    QColor iconColor{0x86, 0x90, 0x9C};
+    std::optional<KeloBoxDecoration> decoration;
+    bool bordered = true;
+    Qt::Alignment textAlign = Qt::AlignLeft;
+};
+
+class KeloFormSelectLayout : public KeloTapArea {
+    Q_OBJECT
+public:
+    explicit KeloFormSelectLayout(const KeloFormSelectLayoutSpec& spec, QWidget* parent = nullptr);
+    const KeloFormSelectLayoutSpec& spec() const { return spec_; }
+    void setSpec(const KeloFormSelectLayoutSpec& spec);
+    void setText(const QString& text);
+    void setActive(bool active);
+    // What the field shows: the text, or the placeholder while it is empty.
+    QString shownText() const;
+    bool showsPlaceholder() const { return spec_.text.isEmpty(); }
+    QColor borderColor() const;  // transparent when there is none
+    QColor fillColor() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    KeloFormSelectLayoutSpec spec_;
+};
+
+struct KeloFormSelectSpec {
+    QList<KeloFormSelectOption> options;
+    QVariant value;
+    QSize size;
+    std::optional<int> menuWidth;  // none: the field's width
+    QString placeholder;           // empty: "请选择" / "Select"
+    bool disabled = false;
+    std::optional<int> allValue;   // an option of this value is listed as "全部" / "All"
+    std::optional<qreal> fontSize;
+    std::optional<QMargins> padding;
+    std::optional<KeloBoxDecoration> decoration;
+    std::optional<KeloGlyph> suffixIcon;
+    bool bordered = true;
+    Qt::Alignment textAlign = Qt::AlignLeft;
+    bool resetOnValueChange = false;
+};
+
+class KeloSelectMenu;
+
+class KeloFormSelect : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int entryHeight = 44;
+    static constexpr int menuMaxHeight = 300;
+
+    explicit KeloFormSelect(const KeloFormSelectSpec& spec, QWidget* parent = nullptr);
+    ~KeloFormSelect() override;
+
+    // The parent's new value; re-selects only with resetOnValueChange.
+    void setValue(const QVariant& value);
+    const KeloFormSelectOption& selected() const { return selected_; }
+    bool isOpen() const { return open_; }
+    KeloFormSelectLayout* layoutField() const { return field_; }
+
+    void openMenu();
+    void closeMenu();
+    // The open menu (nullptr while closed) and the texts and colours of its entries.
+    QWidget* menu() const;
+    QStringList menuTexts() const;
+    QList<QColor> menuColors() const;
+    // Chooses the entry at `index` as a tap on it would.
+    void choose(int index);
+
+signals:
+    // `extra` is the option's extra, invalid when it has none.
+    void changed(const QVariant& value, const QVariant& extra);
+
+private:
+    void matchValue();
+    void refresh();
+
+    KeloFormSelectSpec spec_;
+    KeloFormSelectOption selected_{QString(), QVariant(0)};
+    bool open_ = false;
+    KeloFormSelectLayout* field_;
+    QPointer<KeloSelectMenu> menu_;
+};
+
+}  // namespace kelo

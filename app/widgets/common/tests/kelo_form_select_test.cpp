@@ -1,0 +1,207 @@
+#include "i18n/translations.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_theme.h"
+
+#include "support/test_support.h"
+#include "widget_test_util.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace std::chrono_literals;
+
+namespace {
+
+QList<KeloFormSelectOption> kinds() {
+    return {{"全部类型", -999}, {"堂食", 1}, {"外卖", 2, {}, QStringLiteral("delivery")}, {"自提", 3, {}, {}, true}};
+}
+
+struct SelectProbe {
+    explicit SelectProbe(const KeloFormSelectSpec& spec) : select(new KeloFormSelect(spec, &window)), changes(select, &KeloFormSelect::changed) {
+        select->move(20, 20);
+        test::showWindow(&window, {400, 300});
+    }
+    QWidget window;
+    KeloFormSelect* select;
+    QSignalSpy changes;
+};
+
+}  // namespace
+
+TEST(KeloFormSelect, the_last_option_equal_to_the_value_is_shown) {
+    SelectProbe p({.options = {{"甲", 1}, {"乙", 1}, {"丙", 2}}, .value = 1, .size = {98, 38}});
+    EXPECT_EQ(p.select->selected().label, "乙");
+    EXPECT_EQ(p.select->layoutField()->shownText(), "乙");
+}
+
+TEST(KeloFormSelect, a_value_without_option_shows_the_placeholder_and_highlights_zero) {
+    SelectProbe p({.options = {{"零", 0}, {"一", 1}}, .value = 7, .size = {98, 38}});
+    EXPECT_TRUE(p.select->layoutField()->showsPlaceholder());
+    EXPECT_EQ(p.select->layoutField()->shownText(), "请选择");
+    p.select->openMenu();
+    EXPECT_EQ(p.select->menuColors(), (QList<QColor>{KeloColor::accent, KeloColor::text}));
+}
+
+TEST(KeloFormSelect, the_all_option_is_listed_as_all_but_shown_by_its_label) {
+    SelectProbe p({.options = kinds(), .value = -999, .size = {120, 38}, .allValue = -999});
+    EXPECT_EQ(p.select->layoutField()->shownText(), "全部类型");
+    test::tap(p.select->layoutField());
+    ASSERT_TRUE(p.select->isOpen());
+    EXPECT_EQ(p.select->layoutField()->borderColor(), KeloColor::accent);
+    EXPECT_EQ(p.select->menuTexts(), (QStringList{"全部", "堂食", "外卖", "自提"}));
+    EXPECT_EQ(p.select->menuColors(),
+              (QList<QColor>{KeloColor::accent, KeloColor::text, KeloColor::text, KeloColor::placeholder}));
+    p.select->closeMenu();
+    ASSERT_TRUE(test::waitFor([&] { return !p.select->isOpen(); }, 1s));
+    EXPECT_EQ(p.select->layoutField()->borderColor(), KeloColor::fieldBorder);
+}
+
+TEST(KeloFormSelect, choosing_reports_the_value_and_its_extra) {
+    SelectProbe p({.options = kinds(), .value = 1, .size = {120, 38}});
+    p.select->openMenu();
+    p.select->choose(2);
+    ASSERT_EQ(p.changes.count(), 1);
+    EXPECT_EQ(p.changes[0][0].toInt(), 2);
+    EXPECT_EQ(p.changes[0][1].toString(), "delivery");
+    EXPECT_EQ(p.select->layoutField()->shownText(), "外卖");
+    EXPECT_FALSE(p.select->isOpen());
+
+    p.select->openMenu();
+    ASSERT_NE(p.select->menu(), nullptr);
+    p.select->choose(1);  // no extra
+    ASSERT_EQ(p.changes.count(), 2);
+    EXPECT_FALSE(p.changes[1][1].isValid());
+}
+
+TEST(KeloFormSelect, a_disabled_option_changes_nothing) {
+    SelectProbe p({.options = kinds(), .value = 1, .size = {120, 38}});
+    p.select->openMenu();
+    p.select->choose(3);
+    EXPECT_EQ(p.changes.count(), 0);
+    EXPECT_EQ(p.select->selected().label, "堂食");
+    EXPECT_FALSE(p.select->isOpen());
+}
+
+TEST(KeloFormSelect, a_tap_on_an_entry_chooses_it) {
+    SelectProbe p({.options = kinds(), .value = 1, .size = {120, 38}, .menuWidth = 160});
+    test::tap(p.select->layoutField());
+    QWidget* menu = p.select->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const auto entries = menu->findChildren<KeloTapArea*>();
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0]->size(), QSize(160, 44));
+    QTest::mouseClick(entries[1], Qt::LeftButton);
+    ASSERT_EQ(p.changes.count(), 1);
+    EXPECT_EQ(p.changes[0][0].toInt(), 1);
+}
+
+TEST(KeloFormSelect, the_parent_value_applies_only_with_reset) {
+    SelectProbe plain({.options = kinds(), .value = 1, .size = {120, 38}});
+    plain.select->setValue(2);
+    EXPECT_EQ(plain.select->selected().label, "堂食");
+
+    SelectProbe reset({.options = kinds(), .value = 1, .size = {120, 38}, .resetOnValueChange = true});
+    reset.select->setValue(2);
+    EXPECT_EQ(reset.select->selected().label, "外卖");
+    reset.select->setValue(42);
+    EXPECT_TRUE(reset.select->layoutField()->showsPlaceholder());
+}
+
+TEST(KeloFormSelect, a_disabled_select_opens_no_menu_and_keeps_the_plain_look) {
+    SelectProbe p({.options = kinds(), .value = 1, .size = {120, 38}, .disabled = true, .fontSize = 20,
+                   .decoration = KeloBoxDecoration{.fill = Qt::red}});
+    test::tap(p.select->layoutField());
+    EXPECT_FALSE(p.select->isOpen());
+    EXPECT_EQ(p.select->layoutField()->spec().fontSize, 14);
+    EXPECT_EQ(p.select->layoutField()->fillColor(), KeloColor::disabledFill);
+}
+
+TEST(KeloFormItem, lays_out_label_mark_and_field) {
+    auto* field = new QWidget;
+    field->setFixedSize(200, 38);
+    KeloFormItem item({.label = QStringLiteral("商品名称"), .required = true}, field);
+    EXPECT_EQ(item.size(), QSize(404, 70));  // 20 below by default
+    EXPECT_TRUE(item.labelWidget()->text().contains("* "));
+    EXPECT_TRUE(item.labelWidget()->text().contains(KeloColor::danger.name()));
+    item.show();
+    test::spin(10ms);
+    EXPECT_EQ(field->x(), 100 + KeloFormItem::labelGap);
+    EXPECT_EQ(field->y(), 6);  // centred in the 50-high row
+
+    KeloFormItem plain({.label = QStringLiteral("<b>备注</b>"), .margin = QMargins()}, new QWidget);
+    EXPECT_FALSE(plain.labelWidget()->text().contains("* "));
+    EXPECT_TRUE(plain.labelWidget()->text().contains("&lt;b&gt;"));  // label text, not markup
+    EXPECT_EQ(plain.size(), QSize(404, 50));
+}
+
+namespace {
+class ValueEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stack_ = new KeloRouteStack;
+        stack_->pushPage(new QWidget, "/home");
+        test::showWindow(stack_);
+    }
+    void TearDown() override { delete stack_; }
+    KeloRouteStack* stack_ = nullptr;
+};
+}  // namespace
+
+TEST_F(ValueEditorTest, refuses_an_empty_value_and_accepts_spaces) {
+    QStringList confirmed;
+    bool done = false;
+    DialogResult result;
+    KeloFormValueEditor::show(stack_->currentPage(), {.title = QStringLiteral("新增规格"), .maxLength = 10,
+                                                      .onConfirm = [&](const QString& v) { confirmed << v; }})
+        .then(stack_, [&](const DialogResult& r) {
+            done = true;
+            result = r;
+        });
+    auto* editor = qobject_cast<KeloFormValueEditor*>(stack_->topRoute());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->size(), QSize(368, 200));
+
+    test::tap(editor->footer()->confirmButton());
+    EXPECT_TRUE(confirmed.isEmpty());
+    EXPECT_EQ(stack_->overlay()->toastText(), "当前值为空，请填写");
+    EXPECT_EQ(stack_->dialogCount(), 1);
+
+    editor->input()->controller()->setText(QStringLiteral("  "));
+    test::tap(editor->footer()->confirmButton());
+    EXPECT_EQ(confirmed, QStringList{"  "});
+    ASSERT_TRUE(test::waitFor([&] { return done; }, 1s));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(stack_->dialogCount(), 0);
+}
+
+TEST_F(ValueEditorTest, cancel_closes_with_0_and_the_length_is_limited) {
+    bool done = false;
+    DialogResult result;
+    KeloFormValueEditor::show(stack_->currentPage(), {.title = QStringLiteral("重命名"), .value = QStringLiteral("ab"),
+                                                      .maxLength = 4})
+        .then(stack_, [&](const DialogResult& r) {
+            done = true;
+            result = r;
+        });
+    auto* editor = qobject_cast<KeloFormValueEditor*>(stack_->topRoute());
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* edit = editor->input()->field()->lineEdit();
+    edit->setFocus();
+    edit->setCursorPosition(2);
+    edit->deselect();
+    QTest::keyClicks(edit, "cdef");
+    EXPECT_EQ(editor->input()->text(), "abcd");
+    test::tap(editor->footer()->cancelButton());
+    ASSERT_TRUE(test::waitFor([&] { return done; }, 1s));
+    EXPECT_EQ(result, 0);
+}
