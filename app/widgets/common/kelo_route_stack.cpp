@@ -32,7 +32,7 @@ public:
         setFocusPolicy(Qt::ClickFocus);  // holds the focus when the dialog has no field
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(dialog, 0, Qt::AlignCenter);
+        layout->addWidget(dialog, 0, options.alignment);
     }
 
 protected:

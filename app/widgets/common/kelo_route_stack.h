@@ -27,6 +27,9 @@ namespace kelo {
 struct KeloDialogOptions {
     bool barrierDismissible = false;  // a tap outside closes the dialog (no result)
     QColor barrierColor;              // invalid: the standard dimming
+    // Where the dialog sits; Qt::AlignBottom alone makes a bottom sheet as
+    // wide as the screen.
+    Qt::Alignment alignment = Qt::AlignCenter;
 };
 
 enum class KeloToastPosition { center, bottom };

@@ -16,6 +16,9 @@ if(KELO_TESTS)
             tests/lists_listview_test.cpp
             tests/lists_table_test.cpp
             tests/lists_tree_serial_table_test.cpp
+            tests/lists_keyboard_test.cpp
+            tests/lists_tree_select_test.cpp
+            tests/lists_calendar_test.cpp
     DEPS kelo_widgets_common Qt6::Test)
 endif()
 

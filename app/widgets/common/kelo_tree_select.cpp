@@ -1,0 +1,212 @@
+#include "widgets/common/kelo_tree_select.h"
+
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScroller>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+namespace {
+
+constexpr int kColumnHeight = 216;
+constexpr int kRowHeight = 54;
+
+class OptionRow : public KeloTapArea {
+public:
+    OptionRow(const QString& label, bool selected, bool arrow, QWidget* parent)
+        : KeloTapArea(parent), label_(label), selected_(selected), arrow_(arrow) {
+        setFixedHeight(kRowHeight);
+        setFont(KeloTheme::font(16));
+    }
+    QString label() const { return label_; }
+    bool selected() const { return selected_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QColor color = selected_ ? KeloColor::accent : KeloColor::text;
+        const int right = arrow_ ? 24 + 4 : 0;
+        p.setFont(font());
+        p.setPen(color);
+        const QRect text = rect().adjusted(20, 0, -20 - right, 0);
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, keloElide(font(), label_, text.width()));
+        if (arrow_) paintKeloGlyph(p, QRectF(width() - 20 - 24, (height() - 24) / 2.0, 24, 24), KeloIcon::arrowRight, color);
+    }
+
+private:
+    QString label_;
+    bool selected_;
+    bool arrow_;
+};
+
+}  // namespace
+
+// ---- KeloTreeSelectColumn
+
+KeloTreeSelectColumn::KeloTreeSelectColumn(bool showArrow, QWidget* parent) : QWidget(parent), showArrow_(showArrow) {
+    setFixedHeight(kColumnHeight);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
+    list_ = new QWidget;
+    list_->setAutoFillBackground(false);
+    rows_ = new QVBoxLayout(list_);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(0);
+    rows_->addStretch();
+    scroll->setWidget(list_);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+}
+
+void KeloTreeSelectColumn::setOptions(const QList<KeloFormSelectOption>& options, const QVariant& selectedValue) {
+    options_ = options;
+    selected_ = selectedValue;
+    while (rows_->count() > 1) {
+        QLayoutItem* item = rows_->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    for (int i = 0; i < options_.size(); ++i) {
+        auto* row = new OptionRow(options_[i].label, options_[i].value == selected_, showArrow_, list_);
+        connect(row, &KeloTapArea::tapped, this, [this, i] { emit tapped(options_[i]); });
+        rows_->insertWidget(i, row);
+    }
+}
+
+QStringList KeloTreeSelectColumn::labels() const {
+    QStringList out;
+    for (const auto& o : options_) out << o.label;
+    return out;
+}
+
+QString KeloTreeSelectColumn::highlighted() const {
+    for (const auto& o : options_)
+        if (o.value == selected_) return o.label;
+    return {};
+}
+
+QWidget* KeloTreeSelectColumn::rowAt(int i) const {
+    QLayoutItem* item = rows_->itemAt(i);
+    return item && i < options_.size() ? item->widget() : nullptr;
+}
+
+// ---- KeloTreeSelectSheet
+
+KeloTreeSelectSheet::KeloTreeSelectSheet(const QList<KeloFormSelectOption>& options,
+                                         const QList<KeloFormSelectOption>& path, QWidget* parent)
+    : QWidget(parent), options_(options) {
+    if (!options_.isEmpty()) {
+        first_ = options_.first();
+        secondList_ = first_.children;
+    }
+    if (path.size() >= 2) {
+        first_ = path[0];
+        secondList_ = first_.children;
+        second_ = path[1];
+    }
+    setFixedHeight(sheetHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 20, 0, 20);
+    row->setSpacing(0);
+    left_ = new KeloTreeSelectColumn(true, this);
+    right_ = new KeloTreeSelectColumn(false, this);
+    auto* divider = new QWidget(this);
+    divider->setFixedSize(1, kColumnHeight);
+    divider->setStyleSheet(QStringLiteral("background: #E5E6EB;"));
+    row->addWidget(left_, 1);
+    row->addWidget(divider);
+    row->addWidget(right_, 1);
+    left_->setOptions(options_, first_.value);
+    right_->setOptions(secondList_, second_.value);
+    connect(left_, &KeloTreeSelectColumn::tapped, this, &KeloTreeSelectSheet::tapFirst);
+    connect(right_, &KeloTreeSelectColumn::tapped, this, &KeloTreeSelectSheet::tapSecond);
+}
+
+void KeloTreeSelectSheet::tapFirst(const KeloFormSelectOption& option) {
+    if (option.value == first_.value) return;
+    first_ = option;
+    secondList_ = option.children;
+    left_->setOptions(options_, first_.value);
+    right_->setOptions(secondList_, second_.value);  // the earlier child stays chosen
+}
+
+void KeloTreeSelectSheet::tapSecond(const KeloFormSelectOption& option) {
+    if (option.value == second_.value) return;
+    second_ = option;
+    right_->setOptions(secondList_, second_.value);
+    emit changed({first_, option});
+    KeloNavigator::pop(this);
+}
+
+void KeloTreeSelectSheet::paintEvent(QPaintEvent*) {
+    // White, with the top corners rounded 10.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const QRectF r(rect());
+    path.moveTo(r.left(), r.bottom() + 1);
+    path.lineTo(r.left(), r.top() + 10);
+    path.quadTo(r.topLeft(), QPointF(r.left() + 10, r.top()));
+    path.lineTo(r.right() - 10, r.top());
+    path.quadTo(r.topRight(), QPointF(r.right() + 1, r.top() + 10));
+    path.lineTo(r.right() + 1, r.bottom() + 1);
+    path.closeSubpath();
+    p.fillPath(path, KeloColor::white);
+}
+
+// ---- KeloFormTreeSelect
+
+KeloFormTreeSelect::KeloFormTreeSelect(const KeloFormTreeSelectSpec& spec, QWidget* parent)
+    : QWidget(parent), spec_(spec) {
+    field_ = new KeloFormSelectLayout({.size = spec_.size,
+                                       .placeholder = spec_.placeholder,
+                                       .fontSize = spec_.fontSize,
+                                       .padding = spec_.padding,
+                                       .radius = spec_.radius,
+                                       .bordered = true},
+                                      this);
+    setFixedSize(spec_.size);
+    connect(field_, &KeloTapArea::tapped, this, [this] {
+        if (open_) return;
+        openSheet();
+    });
+}
+
+void KeloFormTreeSelect::openSheet() {
+    open_ = true;
+    field_->setActive(true);
+    auto* sheet = new KeloTreeSelectSheet(spec_.options, path_);
+    sheet_ = sheet;
+    connect(sheet, &KeloTreeSelectSheet::changed, this, &KeloFormTreeSelect::setPath);
+    KeloNavigator::showDialog(this, sheet, {.barrierDismissible = true, .alignment = Qt::AlignBottom})
+        .then(this, [this](const QVariant&) {
+            // Closed by a choice, a tap outside or otherwise.
+            open_ = false;
+            field_->setActive(false);
+        });
+}
+
+void KeloFormTreeSelect::setPath(const QList<KeloFormSelectOption>& path) {
+    path_ = path;
+    QStringList labels;
+    for (const auto& o : path_) labels << o.label;
+    text_ = labels.join(QLatin1Char('/'));
+    field_->setText(text_);
+    if (path_.size() >= 2) emit changed(path_[1].value);
+}
+
+}  // namespace kelo

@@ -1,0 +1,166 @@
+#include "i18n/locale_settings.h"
+#include "widgets/common/kelo_calendar.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_route_stack.h"
+
+#include "support/test_support.h"
+#include "widget_test_util.h"
+
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QDate kToday = QDate::currentDate();
+QDateTime day(int daysAgo) { return QDateTime(kToday.addDays(-daysAgo), QTime(10, 30)); }
+
+struct Fixture {
+    KeloRouteStack stack;
+    KeloCalendarFilter* filter;
+    std::unique_ptr<QSignalSpy> changed;
+    explicit Fixture(KeloCalendarFilterSpec spec) {
+        auto* page = new QWidget;
+        auto* col = new QVBoxLayout(page);
+        filter = new KeloCalendarFilter(spec);
+        col->addWidget(filter, 0, Qt::AlignTop | Qt::AlignLeft);
+        stack.pushPage(page, "/orders");
+        changed = std::make_unique<QSignalSpy>(filter, &KeloCalendarFilter::changed);
+        test::showWindow(&stack);
+    }
+    DatePicker* open() {
+        test::tap(filter);
+        return filter->picker();
+    }
+};
+
+}  // namespace
+
+TEST(KeloMonthCalendar, a_range_takes_two_taps_in_any_order_within_the_limits) {
+    KeloMonthCalendar cal({.mode = KeloCalendarMode::range, .maxDate = QDate(2024, 5, 20)});
+    QSignalSpy spy(&cal, &KeloMonthCalendar::selectionChanged);
+    cal.tapDay(QDate(2024, 5, 10));
+    EXPECT_EQ(spy.last()[1].toDate(), QDate(2024, 5, 10));  // open: the end is the start
+    EXPECT_FALSE(cal.rangeEnd().isValid());
+    cal.tapDay(QDate(2024, 5, 3));
+    EXPECT_EQ(cal.rangeStart(), QDate(2024, 5, 3));
+    EXPECT_EQ(cal.rangeEnd(), QDate(2024, 5, 10));
+    cal.tapDay(QDate(2024, 5, 21));  // beyond the latest day
+    EXPECT_EQ(spy.size(), 2);
+    cal.tapDay(QDate(2024, 5, 15));  // a third tap starts anew
+    EXPECT_EQ(cal.rangeStart(), QDate(2024, 5, 15));
+    EXPECT_FALSE(cal.rangeEnd().isValid());
+
+    // Months: the header arrows, a swipe, and the right grid for each month.
+    cal.showMonth(2024, 2);
+    test::showWindow(&cal, {460, 360});
+    EXPECT_EQ(cal.dayRect(QDate(2024, 2, 29)).isEmpty(), false);
+    EXPECT_EQ(cal.dayRect(QDate(2024, 3, 1)).isEmpty(), true);
+    QTest::mousePress(&cal, Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::mouseRelease(&cal, Qt::LeftButton, {}, QPoint(150, 205));
+    EXPECT_EQ(cal.month(), 3);
+    cal.previousMonth();
+    cal.previousMonth();
+    EXPECT_EQ(std::pair(cal.year(), cal.month()), std::pair(2024, 1));
+    // A tap on a drawn day picks it.
+    cal.showMonth(2024, 5);
+    test::tap(&cal, cal.dayRect(QDate(2024, 5, 8)).center());
+    EXPECT_EQ(cal.rangeStart(), QDate(2024, 5, 8));
+}
+
+TEST(DatePicker, presets_follow_the_working_dates) {
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    DatePicker picker({.dates = {day(6), day(0)}});
+    ASSERT_EQ(picker.presets().size(), 4);
+    EXPECT_EQ(picker.presets()[2].label, "近7天");
+    EXPECT_EQ(picker.presetIndex(), 2);
+    EXPECT_EQ(picker.preview(), QStringList({keloDayText(day(6)) + " 00:00", keloDayText(day(0)) + " 23:59"}));
+
+    picker.tapPreset(picker.presets()[0]);  // today
+    EXPECT_EQ(picker.presetIndex(), 0);
+    EXPECT_EQ(picker.dates()[0].date(), kToday);
+    EXPECT_EQ(picker.calendar()->rangeStart(), kToday);
+    EXPECT_EQ(picker.preview()[0], keloDayText(day(0)) + " 00:00");
+
+    // Two days of the calendar: no chip unless they make a preset.
+    picker.calendar()->tapDay(kToday.addDays(-3));
+    picker.calendar()->tapDay(kToday.addDays(-2));
+    EXPECT_EQ(picker.presetIndex(), -1);
+    picker.calendar()->tapDay(kToday.addDays(-1));
+    picker.calendar()->tapDay(kToday.addDays(-1));
+    EXPECT_EQ(picker.presetIndex(), 1);  // yesterday
+    EXPECT_EQ(picker.dates()[1].date(), kToday.addDays(-1));
+}
+
+TEST(DatePicker, after_a_first_tap_a_limited_range_offers_29_days_either_side) {
+    DatePicker picker({.dates = {day(20), day(15)}, .noFuture = true, .rangeLimit = 30});
+    EXPECT_EQ(picker.calendar()->maxDate(), kToday);  // not in the future
+    EXPECT_EQ(picker.calendar()->minDate(), std::nullopt);
+    picker.calendar()->tapDay(kToday.addDays(-10));
+    EXPECT_EQ(picker.calendar()->minDate(), kToday.addDays(-39));
+    EXPECT_EQ(picker.calendar()->maxDate(), kToday);
+    picker.calendar()->tapDay(kToday.addDays(-40));  // outside the window
+    EXPECT_EQ(picker.dates()[0].date(), kToday.addDays(-10));
+    picker.calendar()->tapDay(kToday.addDays(-30));
+    EXPECT_EQ(picker.dates()[0].date(), kToday.addDays(-30));
+    EXPECT_EQ(picker.dates()[1].date(), kToday.addDays(-10));
+    EXPECT_EQ(picker.calendar()->minDate(), std::nullopt);  // a whole range: no window
+
+    // Without a limit there is no window; a hard minimum always wins.
+    DatePicker free({.dates = {day(3), day(3)}, .minDate = day(5)});
+    EXPECT_EQ(free.calendar()->minDate(), kToday.addDays(-5));
+    EXPECT_EQ(free.calendar()->maxDate(), std::nullopt);
+}
+
+TEST(KeloCalendarFilter, confirm_reports_the_dates_and_cancel_changes_nothing) {
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    Fixture f({.dates = {day(6), day(0)}, .noFuture = true, .rangeLimit = 30});
+    const QString before = f.filter->fieldText();
+    EXPECT_EQ(before, "时间：" + keloDayText(day(6)) + " 00:00 - " + keloDayText(day(0)) + " 23:59");
+
+    DatePicker* picker = f.open();
+    ASSERT_NE(picker, nullptr);
+    picker->calendar()->tapDay(kToday.addDays(-2));
+    picker->cancel();
+    ASSERT_TRUE(test::waitFor([&] { return f.stack.dialogCount() == 0; }, 1s));
+    EXPECT_EQ(f.filter->fieldText(), before);
+    EXPECT_TRUE(f.changed->isEmpty());
+
+    picker = f.open();
+    ASSERT_NE(picker, nullptr);
+    picker->tapPreset(picker->presets()[1]);
+    picker->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return f.stack.dialogCount() == 0; }, 1s));
+    ASSERT_EQ(f.changed->size(), 1);
+    const auto dates = f.changed->at(0).at(0).value<QList<QDateTime>>();
+    EXPECT_EQ(dates[0].date(), kToday.addDays(-1));
+    EXPECT_EQ(f.filter->fieldText(), "时间：" + keloDayText(day(1)) + " 00:00 - " + keloDayText(day(1)) + " 23:59");
+}
+
+TEST(KeloCalendarFilter, field_texts_by_type) {
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    {
+        Fixture f({.dates = {day(0), day(0)}, .singleSelection = true, .type = "single"});
+        EXPECT_EQ(f.filter->fieldText(), "时间：请选择日期");
+        DatePicker* picker = f.open();
+        ASSERT_NE(picker, nullptr);
+        picker->calendar()->tapDay(kToday.addDays(-4));
+        EXPECT_EQ(picker->dates()[1].date(), kToday.addDays(-4));
+        picker->confirm();
+        EXPECT_TRUE(f.filter->picked());
+        EXPECT_EQ(f.filter->fieldText(), "时间：" + keloDayText(day(4)));
+    }
+    EXPECT_EQ(KeloCalendarFilter({.dates = {day(1), day(0)}, .hasValue = true, .type = "single"}).datesText(),
+              keloDayText(day(1)));
+    EXPECT_EQ(KeloCalendarFilter({.label = "下单时间", .dates = {day(1), day(0)}, .dateOnly = true}).fieldText(),
+              "下单时间：" + keloDayText(day(1)) + " - " + keloDayText(day(0)));
+    EXPECT_EQ(KeloCalendarFilter({.dates = {day(1), day(0)}, .showDash = true}).fieldText(), "时间：-");
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    EXPECT_EQ(KeloCalendarFilter({.dates = {day(0), day(0)}, .type = "single"}).fieldText(), "Time：Select date");
+    EXPECT_EQ(keloDefaultPresets().at(3).label, "Last 30 Days");
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
