@@ -22,5 +22,6 @@ if(KELO_TESTS)
             tests/kelo_checkbox_test.cpp
             tests/kelo_text_input_test.cpp
             tests/kelo_form_select_test.cpp
+            tests/kelo_choice_test.cpp
     DEPS kelo_widgets_common Qt6::Test)
 endif()

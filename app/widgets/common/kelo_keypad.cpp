@@ -142,6 +142,7 @@ void KeloKeyboardKeyV2::paintEvent(QPaintEvent*) {
     } else {
         // A rectangle with one rounded corner: a rounded rectangle joined with
         // squares over the other three corners.
+        shape.setFillRule(Qt::WindingFill);
         shape.addRoundedRect(r, radius, radius);
         const qreal w = r.width() / 2, h = r.height() / 2;
         const QRectF tl(r.left(), r.top(), w, h), tr(r.left() + w, r.top(), w, h);

@@ -1,5 +1,6 @@
 // Gallery pages of the icon map, the check boxes and switch, and the keypads.
 #include "widgets/common/gallery/gallery.h"
+#include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_item.h"
@@ -7,6 +8,7 @@
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_keypad.h"
+#include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
@@ -247,5 +249,42 @@ void valueEditorPage() {
     delete stack;
 }
 KELO_GALLERY_PAGE(valueEditorPage)
+
+void choicePage() {
+    QWidget* w = window();
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(30, 24, 30, 24);
+    col->setSpacing(10);
+    col->addWidget(caption(QStringLiteral("KeloRadioGroup: counts 5, 0 and 120 (bubbles at 72 + 80·i), sub-labels, the second selected")));
+    col->addWidget(new KeloRadioGroup({.options = {{"今天", "12-16", 5, 80, 0}, {"明天", "12-17", 0, 80, 1},
+                                                   {"后天", "12-18", 120, 80, 2}, {"周六", "12-19", {}, 80, 3}},
+                                       .value = 1, .fontSize = 14}));
+    col->addWidget(caption(QStringLiteral("KeloRadioGroup, one option (both corners), fontSize 12")));
+    col->addWidget(new KeloRadioGroup({.options = {{"全部", "", 3, 80, 0}}, .value = 0, .fontSize = 12}));
+    col->addSpacing(10);
+    col->addWidget(caption(QStringLiteral("KeloButtonRadioGroup: the first, a middle and the last segment chosen; no match")));
+    const QList<KeloButtonRadioGroupOption> modes = {{"按日", 1}, {"按周", 2}, {"按月", 3}, {"自定义", 4}};
+    for (const QVariant& v : {QVariant(1), QVariant(3), QVariant(4), QVariant(9)})
+        col->addWidget(new KeloButtonRadioGroup({.options = modes, .value = v, .itemSize = {80, 34},
+                                                 .widthOf = [](const KeloButtonRadioGroupOption& o) {
+                                                     return o.value.toInt() == 4 ? 96 : 80;
+                                                 }}));
+    col->addSpacing(10);
+    col->addWidget(caption(QStringLiteral("KeloAddAndMinus: at the minimum, in range, at the maximum, editable, only plus")));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(40);
+    row->addWidget(new KeloAddAndMinus({.value = 1, .max = 10, .min = 1, .showValue = true}));
+    row->addWidget(new KeloAddAndMinus({.value = 5, .max = 10, .min = 1, .showValue = true}));
+    row->addWidget(new KeloAddAndMinus({.value = 10, .max = 10, .min = 1, .showValue = true}));
+    row->addWidget(new KeloAddAndMinus({.value = 3, .max = 99, .min = 0, .editable = true, .showValue = true}));
+    row->addWidget(new KeloAddAndMinus({.value = 0, .max = 99, .min = 0}));
+    row->addStretch();
+    col->addLayout(row);
+    col->addStretch();
+    w->show();
+    save(w, QStringLiteral("forms_choice"));
+    delete w;
+}
+KELO_GALLERY_PAGE(choicePage)
 
 }  // namespace
