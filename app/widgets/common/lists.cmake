@@ -19,6 +19,7 @@ if(KELO_TESTS)
             tests/lists_keyboard_test.cpp
             tests/lists_tree_select_test.cpp
             tests/lists_calendar_test.cpp
+            tests/lists_multi_picker_test.cpp
     DEPS kelo_widgets_common Qt6::Test)
 endif()
 
