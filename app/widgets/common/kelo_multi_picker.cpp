@@ -244,6 +244,7 @@ KeloMultiPickerDialog::KeloMultiPickerDialog(const KeloMultiPickerArgs& args, QW
     allLabel_ = new KeloElidedLabel(tr.selectAll, KeloTheme::font(14), KeloColor::text, allTap);
     allLabel_->setFixedWidth(keloTextWidth(allLabel_->font(), tr.selectAll) + 2);
     allRow->addWidget(allLabel_);
+    allTap->setFixedWidth(allLabel_->width());
     connect(allTap, &KeloTapArea::tapped, this, &KeloMultiPickerDialog::toggleSelectAll);
     frow->addWidget(allTap);
     frow->addSpacing(12);
