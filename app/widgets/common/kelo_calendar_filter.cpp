@@ -25,11 +25,6 @@ namespace {
 const QColor kChipFill{0xF7, 0xF8, 0xFA};
 const QColor kDivider{0xE9, 0xEC, 0xF0};
 
-QColor mix(const QColor& a, const QColor& b, qreal t) {
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-}
-
 QDateTime atMidnight(QDate day) { return QDateTime(day, QTime(0, 0)); }
 
 QList<QDateTime> pair(const QList<QDateTime>& dates) {
@@ -64,9 +59,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        KeloTheme::fillRounded(p, QRectF(rect()), 4, mix(kChipFill, KeloColor::accent, on_));
+        KeloTheme::fillRounded(p, QRectF(rect()), 4, KeloTheme::blend(kChipFill, KeloColor::accent, on_));
         p.setFont(font());
-        p.setPen(mix(KeloColor::text, KeloColor::onPrimary, on_));
+        p.setPen(KeloTheme::blend(KeloColor::text, KeloColor::onPrimary, on_));
         p.drawText(rect(), Qt::AlignCenter, text_);
     }
 

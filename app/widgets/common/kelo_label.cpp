@@ -7,6 +7,26 @@
 
 namespace kelo {
 
+QStringList keloWrapLines(const QFont& font, const QString& text, qreal width, int maxLines) {
+    QStringList out;
+    if (text.isEmpty() || width <= 0 || maxLines < 1) return out;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    for (int n = 0; n < maxLines; ++n) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        if (n == maxLines - 1 || line.textStart() + line.textLength() >= text.size()) {
+            const QString rest = text.mid(line.textStart()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            out << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        out << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return out;
+}
+
 int keloTextWidth(const QFont& font, const QString& text) {
     return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace kelo {
@@ -12,6 +13,9 @@ namespace kelo {
 int keloTextWidth(const QFont& font, const QString& text);
 // `text` as it fits into `width`: unchanged when it fits, else cut with "…".
 QString keloElide(const QFont& font, const QString& text, int width);
+// `text` wrapped into at most `maxLines` lines of `width`, the last one cut
+// with "…" when the text goes on.
+QStringList keloWrapLines(const QFont& font, const QString& text, qreal width, int maxLines);
 
 class KeloElidedLabel : public QWidget {
     Q_OBJECT

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,26 +30,6 @@ namespace {
 constexpr int kBox = 20;
 constexpr qreal kBoxScale = 0.86;
 constexpr int kChildIndent = 48;
-
-// Up to two lines of `text` at `width`, the second cut with "…".
-QStringList twoLines(const QFont& font, const QString& text, int width) {
-    QStringList out;
-    if (width <= 0) return out;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    for (int n = 0; n < 2; ++n) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        if (n == 1 || line.textStart() + line.textLength() >= text.size()) {
-            out << QFontMetrics(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
-            break;
-        }
-        out << text.mid(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
-    return out;
-}
 
 void paintTriState(QPainter& p, const QRectF& box, KeloTriState state) {
     p.save();
@@ -106,7 +85,7 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
-        const int lines = std::max<qsizetype>(1, twoLines(font(), entry().option.name, textWidth(width)).size());
+        const int lines = std::max<qsizetype>(1, keloWrapLines(font(), entry().option.name, textWidth(width), 2).size());
         return 12 + lines * 20 + 12;
     }
     QSize sizeHint() const override { return {460, heightForWidth(460)}; }
@@ -157,7 +136,7 @@ protected:
         }
         p.setFont(font());
         p.setPen(KeloColor::text);
-        const QStringList lines = twoLines(font(), e.option.name, textWidth(width()));
+        const QStringList lines = keloWrapLines(font(), e.option.name, textWidth(width()), 2);
         qreal y = (height() - lines.size() * 20) / 2.0;
         for (const QString& line : lines) {
             p.drawText(QRectF(x, y, textWidth(width()), 20), Qt::AlignLeft | Qt::AlignVCenter, line);

@@ -1,6 +1,7 @@
 #include "widgets/common/kelo_table.h"
 
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
@@ -12,7 +13,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,29 +28,6 @@ Qt::Alignment cellAlignment(const KeloTableColumn& c) {
     if (c.key == KeloTableColumn::operateKey || c.align == QLatin1String("end")) return Qt::AlignRight;
     if (c.align == QLatin1String("center")) return Qt::AlignHCenter;
     return Qt::AlignLeft;
-}
-
-// `text` in at most `maxLines` lines of `width`, the last one cut with "…".
-QStringList wrapLines(const QFont& font, const QString& text, qreal width, int maxLines) {
-    QStringList out;
-    if (text.isEmpty() || width <= 0) return out;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    int start = 0;
-    for (int n = 0; n < maxLines; ++n) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        start = line.textStart();
-        if (n == maxLines - 1 || line.textStart() + line.textLength() >= text.size()) {
-            const QString rest = text.mid(start).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            out << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
-            break;
-        }
-        out << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return out;
 }
 
 QString textOf(const QVariant& v) {
@@ -172,7 +149,7 @@ protected:
             for (int c = 0; c < int(s.columns.size()); ++c) {
                 const KeloTableColumn& col = s.columns[c];
                 if (cells_[c] || col.key == KeloTableColumn::selectKey || col.cellBuilder) continue;
-                lines_[c] = wrapLines(font(), table_->cellText(row_, col.key), table_->columnWidth(c) - 2 * pad, 2);
+                lines_[c] = keloWrapLines(font(), table_->cellText(row_, col.key), table_->columnWidth(c) - 2 * pad, 2);
             }
         }
         p.setFont(font());

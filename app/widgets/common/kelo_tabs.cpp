@@ -11,15 +11,6 @@
 
 namespace kelo {
 
-namespace {
-
-QColor mix(const QColor& a, const QColor& b, qreal t) {
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-}
-
-}  // namespace
-
 KeloTabItem::KeloTabItem(const Look& look, QWidget* parent)
     : KeloTapArea(parent), look_(look), anim_(new QVariantAnimation(this)), progress_(look.selected ? 1 : 0) {
     if (!look_.activeColor.isValid()) look_.activeColor = KeloColor::accent;
@@ -53,7 +44,7 @@ void KeloTabItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font());
-    p.setPen(mix(KeloColor::secondaryText, look_.activeColor, progress_));
+    p.setPen(KeloTheme::blend(KeloColor::secondaryText, look_.activeColor, progress_));
     p.drawText(rect().marginsRemoved(look_.padding), Qt::AlignCenter, look_.label);
     // The underline is always the accent; only its opacity animates.
     QColor line = KeloColor::accent;

@@ -47,6 +47,11 @@ void KeloTheme::install(QApplication& app) {
     QToolTip::setFont(font(12));
 }
 
+QColor KeloTheme::blend(const QColor& a, const QColor& b, qreal t) {
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+}
+
 void KeloTheme::fillRounded(QPainter& p, const QRectF& rect, qreal radius, const QColor& color) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

@@ -81,6 +81,9 @@ public:
     static QFont font(qreal pixelSize, int weight = 400);
     // Application font, palette (main text #272E3B on white) and the tool tips.
     static void install(QApplication& app);
+    // The colour `t` of the way from `from` to `to` (0 … 1), alpha included:
+    // the frames of a colour animation.
+    static QColor blend(const QColor& from, const QColor& to, qreal t);
     // Fills a rounded rectangle, antialiased, without an outline.
     static void fillRounded(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
 };
