@@ -11,9 +11,10 @@ SecondaryScreenApp::SecondaryScreenApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SecondaryScreenApp"));
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(t().common.appNameKelo, this);
+    auto* title = new QLabel(this);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
+    bindTexts(title, [title](const Translations& tr) { title->setText(tr.common.appNameKelo); });
 }
 
 }  // namespace kelo
