@@ -80,6 +80,12 @@ KeloMqttClient::KeloMqttClient(PreferenceStore* preferences, MqttBackend backend
       settings_(settings) {
     connectableCheckTimer_ = new QTimer(this);
     connect(connectableCheckTimer_, &QTimer::timeout, this, &KeloMqttClient::healthTick);
+
+    MqttRouteTargets targets;
+    targets.deviceId = [this] { return deviceId_; };
+    targets.storeId = [this] { return storeId_; };
+    targets.reportError = neighbours_.reportError;
+    router_ = new KeloMqttRouter(std::move(targets), this);
 }
 
 KeloMqttClient::~KeloMqttClient() {
@@ -186,6 +192,7 @@ Future<MqttConnection*> KeloMqttClient::mqttConnect(const MqttInfoModel& info) {
     if (deviceId_.isEmpty() && neighbours_.deviceId) deviceId_ = neighbours_.deviceId();
     if (timeStamp_ == 0) timeStamp_ = clientIdTimeStamp();
     clientId_ = clientIdFor(deviceId_, timeStamp_, brandId_, storeId_, userId_);
+    router_->setTopics(topics());
 
     bool portOk = false;
     const int port = info.port.trimmed().toInt(&portOk);
@@ -347,7 +354,7 @@ void KeloMqttClient::subscribeAll() {
 void KeloMqttClient::handleMessage(const QString& topic, const QByteArray& payload) {
     if (topic == deviceTopic()) lastTestMessage_ = QString::fromUtf8(payload);
     emit messageReceived(topic, payload);
-    if (router_) router_(topic, payload);
+    router_->route(topic, payload);
 }
 
 void KeloMqttClient::onConnected() {
@@ -414,7 +421,8 @@ void KeloMqttClient::mqttDisConnect() {
     disposeClient();
     connectableCheckTimer_->stop();
     ++checkGeneration_;
-    updateRefundRequestFn = [] {};
+    router_->targets().updateNewOrder = {};
+    router_->targets().updateRefundRequest = {};
     isConnected_ = false;
     isConnecting_ = false;
     isReconnecting_ = false;

@@ -14,6 +14,7 @@
 //   mqtt->mqttServeInit();      // after sign-in
 //   mqtt->mqttDisConnect();     // at sign-out
 #include "provider/provider_scope.h"
+#include "services/mqtt/kelo_mqtt_router.h"
 #include "services/mqtt/mqtt_connection.h"
 #include "services/mqtt/mqtt_info_model.h"
 #include "utils/future.h"
@@ -76,8 +77,6 @@ struct KeloMqttSettings {
 class KeloMqttClient : public QObject {
     Q_OBJECT
 public:
-    using MessageRouter = std::function<void(const QString& topic, const QByteArray& payload)>;
-
     static constexpr const char* willTopic = "willTopic";
     static constexpr const char* willMessage = "My Will message";
     static constexpr const char* clientIdTimeStampKey = "clientIdTimeStamp";
@@ -126,11 +125,10 @@ public:
     static QString clientIdFor(const QString& deviceId, qint64 timeStamp, qint64 brandId, qint64 storeId,
                                qint64 userId);
 
-    // Every received message goes here (the device topic's payload is kept
-    // as the last test message first).
-    void setMessageRouter(MessageRouter router) { router_ = std::move(router); }
-    // The global state's refund-request counter; reset to nothing by a disconnect.
-    std::function<void()> updateRefundRequestFn = [] {};
+    // Every received message goes to the router (the device topic's payload
+    // is kept as the last test message first). A disconnect takes back the
+    // global state's counter functions from it.
+    KeloMqttRouter* router() const { return router_; }
 
 signals:
     void messageReceived(const QString& topic, const QByteArray& payload);
@@ -153,7 +151,7 @@ private:
     MqttBackend backend_;
     MqttNeighbours neighbours_;
     KeloMqttSettings settings_;
-    MessageRouter router_;
+    KeloMqttRouter* router_ = nullptr;
 
     bool isConnected_ = false;
     bool isConnecting_ = false;

@@ -1,6 +1,7 @@
 // The push client against a real mosquitto broker on loopback.
 #include "i18n/translations.h"
 #include "mqtt_test_support.h"
+#include "router_recorder.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -90,6 +91,39 @@ TEST_F(MqttClientTest, connects_with_the_parameters_and_receives_every_topic) {
     ASSERT_TRUE(test::awaitValue(again.mqttServeInit()).value_or(false));
     EXPECT_EQ(again.clientId(), id);
     again.mqttDisConnect();
+}
+
+TEST_F(MqttClientTest, one_message_per_topic_through_the_broker_reaches_its_handler) {
+    MqttHarness h(broker);
+    test::Recorder rec;
+    h.client->router()->targets() = rec.targets();
+    h.client->router()->voice = rec.router.voice;
+    ASSERT_TRUE(h.serveInit());
+    ASSERT_TRUE(waitFor([&] { return h.subscriptions >= 21; }));
+    const QStringList topics = h.client->topics();
+    // Each topic and the reaction that shows it arrived (none for the two
+    // second-screen settings and the device topic, which only must not fail).
+    const QStringList firstReaction{
+        QStringLiteral("newOrder 5"), QStringLiteral("refund"), QStringLiteral("print "), QStringLiteral("stock 2"),
+        QStringLiteral("goods 0"), QStringLiteral("cashierDiscount"), QStringLiteral("desk 17 3"),
+        QStringLiteral("callingCount"), QStringLiteral("printLogUpload"), QString(), QString(),
+        QStringLiteral("generalSetting"), QStringLiteral("perm"), QStringLiteral("perm"), QString(),
+        QStringLiteral("queue type=1 status=0 delivery=1"), QStringLiteral("queue type=0 status=40"),
+        QStringLiteral("queue type=-5 status=10"), QStringLiteral("scale 10.0.0.5 g1"),
+        QStringLiteral("scale 10.0.0.5 h1 close"), QStringLiteral("scale 10.0.0.5 !0Z01A"),
+    };
+    for (int n = 1; n <= 21; ++n) {
+        rec.calls.clear();
+        ASSERT_TRUE(broker.publish(topics[n - 1], test::samplePayload(n), 2));
+        ASSERT_TRUE(waitFor([&] { return h.received.size() == n; })) << "topic " << n;
+        test::spin(std::chrono::milliseconds(5));
+        if (!firstReaction[n - 1].isEmpty()) {
+            EXPECT_TRUE(!rec.calls.isEmpty() && rec.calls.front().startsWith(firstReaction[n - 1]))
+                << "topic " << n << ": " << rec.calls.join(QStringLiteral("; ")).toStdString();
+        }
+    }
+    EXPECT_TRUE(rec.reports.isEmpty()) << rec.reports.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(h.client->lastTestMessage(), QStringLiteral("any text"));
 }
 
 TEST_F(MqttClientTest, refused_credentials_end_the_attempt_and_report_it) {

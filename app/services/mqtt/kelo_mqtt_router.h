@@ -1,0 +1,133 @@
+#pragma once
+// The push router: turns each message the push client receives into the
+// terminal's reaction, by the topic it came on. New orders feed the counters
+// and the voice notices, print jobs go to the print engine, desk events to the
+// desk status updater, goods and stock changes to the local menu cache,
+// setting changes to the global state, order-calling events to the calling
+// screen, scale pushes to the LAN barcode scales.
+//
+// What it reaches in other areas is a set of functions (MqttRouteTargets), so
+// each area plugs in where it lands and tests plug in recorders. A payload
+// that is not JSON where JSON is read, or lacks a required key, ends that
+// message's handling with the crash report "MQTT消息处理异常"; it never stops
+// the router.
+//
+//   KeloMqttRouter router(targets);
+//   router.setTopics(client->topics());  // at every connect
+//   router.route(topic, payload);
+#include "request/models/push_models.h"
+#include "utils/future.h"
+#include "utils/json/json.h"
+#include "utils/result.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+
+namespace kelo {
+
+// The cash settings' notice switches that decide what is announced, with the
+// initial values the terminal starts with. The global state copies its cash
+// settings here whenever it loads or saves them.
+struct PushVoiceSettings {
+    bool selfFetchOrderVoiceTips = true;
+    bool takeOutOrderVoiceTips = true;
+    bool eatInOrderVoiceTips = false;
+    bool paycodeOrderVoiceTips = true;
+    bool thirdPartyTakeOutOrderVoiceTips = true;
+    bool selfFetchOrderFinishVoiceTips = false;
+    bool ridersFetchOrderVoiceTips = false;
+    bool deliveryErrorOrderVoiceTips = false;
+    bool thirdPartyRidersFetchOrderVoiceTips = false;
+    bool thirdPartyDeliveryErrorOrderVoiceTips = false;
+    bool deskOrderSuccessVoiceTips = false;
+    bool deskOrderCancelVoiceTips = false;
+    bool orderCallingVoiceTips = true;
+    qint64 orderCallingCount = 1;
+};
+
+struct MqttRouteTargets {
+    // The global state: new-order and refund-request counters.
+    std::function<void(const MqttNoticeInfo& info)> updateNewOrder;
+    std::function<void()> updateRefundRequest;
+    // The voice notices: a booked order waits in its own list.
+    std::function<void(const MqttNoticeInfo& info, bool booked)> queueNotice;
+    std::function<void()> startNotice;
+    // The print engine: a pushed job (awaited), and the print-log upload.
+    std::function<Future<Result<void>>(const QString& job)> newPrintTask;
+    std::function<void()> printLogUpload;
+    // The local menu cache (channel 0 the takeaway menu, 2 the dine-in menu).
+    std::function<void(const MqttGoodsStockUpdate& update, int channel)> goodsStockSync;
+    std::function<void(const MqttGoodsUpdate& update, int channel)> goodsDetailSync;
+    // The open item: its configured name (awaited), then the cart's rename.
+    std::function<Future<Result<QString>>()> unNumberedGoodsName;
+    std::function<void(const QString& name)> renameOpenItems;
+    // The global state's reloads.
+    std::function<void()> cashierDiscount;
+    std::function<void()> generalSettingGet;
+    std::function<void()> accountPermFetch;
+    // The desk status updater.
+    std::function<void(qint64 deskId, qint64 type)> deskStatusChange;
+    // The order-calling screen.
+    std::function<void()> orderCallingCount;
+    std::function<void()> orderCallingList;  // refresh because of a push
+    // One command to a LAN barcode scale (awaited); `close` ends the scale's session.
+    std::function<Future<Result<void>>(const QString& ip, const QString& command, bool close)> barcodeScaleUpload;
+    // What the router needs to know of the terminal.
+    std::function<QString()> deviceId;
+    std::function<QString()> storeName;
+    std::function<qint64()> storeId;
+    // The crash reporter.
+    std::function<void(const QString& message, const QString& error, const Json& hint)> reportError;
+};
+
+class KeloMqttRouter : public QObject {
+    Q_OBJECT
+public:
+    explicit KeloMqttRouter(MqttRouteTargets targets, QObject* parent = nullptr);
+
+    // The subscribed topic names in subscription order (the push client's
+    // topics()); a message on any other topic is ignored.
+    void setTopics(const QStringList& topics);
+
+    PushVoiceSettings voice;
+    // Where each reaction goes; areas install their functions as they start.
+    MqttRouteTargets& targets() { return t_; }
+
+    // Handles one received message. Steps that wait (a print job, the
+    // open-item name, scale commands) continue later on the UI thread; the
+    // next message does not wait for them.
+    void route(const QString& topic, const QByteArray& payload, qint64 messageCount = 1);
+    // Every message of a batch, in order.
+    void routeBatch(const QList<PushMessage>& batch);
+
+    // Messages whose handling failed (reported), for the curious.
+    int failures() const { return failures_; }
+
+private:
+    Result<void> handle(int row, const PushMessage& m, const QString& text);
+    Result<void> onOrder(const PushMessage& m);
+    Result<void> onPrint(const PushMessage& m, const QString& text);
+    Result<void> onStock(const PushMessage& m);
+    Result<void> onGoods(const PushMessage& m);
+    Result<void> onDesk(const PushMessage& m);
+    Result<void> onMealScreen(const PushMessage& m);
+    Result<void> onDelivery(const PushMessage& m);
+    Result<void> onReserve(const PushMessage& m);
+    Result<void> onStatusChange(const PushMessage& m);
+    Result<void> onScale(const PushMessage& m, const char* listKey, bool label);
+    // The commands one after another, each after the answer to the one before.
+    void uploadNext(const PushMessage& m, QString ip, QList<std::pair<QString, bool>> commands, int index);
+    void notice(MqttNoticeInfo info);
+    void fail(const PushMessage& m, const Error& e);
+
+    MqttRouteTargets t_;
+    QHash<QString, int> rows_;
+    int failures_ = 0;
+};
+
+}  // namespace kelo
