@@ -164,8 +164,8 @@ Result<void> KeloMqttRouter::handle(int row, const PushMessage& m, const QString
     case kManagerEdit: call(t_.accountPermFetch); return {};
     case kDevice: return {};  // the push client keeps it as the last test message
     case kDelivery: return onDelivery(m);
-    case kStatusChange: return onStatusChange(m);
-    case kReserveDesk: return onReserve(m);
+    case kStatusChange: return onStatus(m, false);
+    case kReserveDesk: return onStatus(m, true);
     case kScaleGoods: return onScale(m, "goods", false);
     case kScaleHotkeys: return onScale(m, "hotkeys", false);
     case kScaleLabel: return onScale(m, "label", true);
@@ -301,27 +301,18 @@ Result<void> KeloMqttRouter::onDelivery(const PushMessage& m) {
     return {};
 }
 
-Result<void> KeloMqttRouter::onReserve(const PushMessage& m) {
+Result<void> KeloMqttRouter::onStatus(const PushMessage& m, bool reservation) {
     auto o = object(m);
     if (!o) return o.error();
     auto status = optInt(*o, "status");
     if (!status) return status.error();
-    if ((*status == 10 && voice.deskOrderSuccessVoiceTips) || (*status == -1 && voice.deskOrderCancelVoiceTips)) {
-        MqttNoticeInfo n = localNotice(kReserveNotice);
+    // A table reservation placed (10) or cancelled (-1), a pickup order finished (40).
+    const bool on = reservation ? (*status == 10 && voice.deskOrderSuccessVoiceTips) ||
+                                      (*status == -1 && voice.deskOrderCancelVoiceTips)
+                                : *status == 40 && voice.selfFetchOrderFinishVoiceTips;
+    if (on) {
+        MqttNoticeInfo n = localNotice(reservation ? kReserveNotice : 0);
         n.status = *status;
-        notice(n);
-    }
-    return {};
-}
-
-Result<void> KeloMqttRouter::onStatusChange(const PushMessage& m) {
-    auto o = object(m);
-    if (!o) return o.error();
-    auto status = optInt(*o, "status");
-    if (!status) return status.error();
-    if (*status == 40 && voice.selfFetchOrderFinishVoiceTips) {
-        MqttNoticeInfo n = localNotice(0);
-        n.status = 40;
         notice(n);
     }
     return {};

@@ -117,8 +117,7 @@ private:
     Result<void> onDesk(const PushMessage& m);
     Result<void> onMealScreen(const PushMessage& m);
     Result<void> onDelivery(const PushMessage& m);
-    Result<void> onReserve(const PushMessage& m);
-    Result<void> onStatusChange(const PushMessage& m);
+    Result<void> onStatus(const PushMessage& m, bool reservation);
     Result<void> onScale(const PushMessage& m, const char* listKey, bool label);
     // The commands one after another, each after the answer to the one before.
     void uploadNext(const PushMessage& m, QString ip, QList<std::pair<QString, bool>> commands, int index);
