@@ -1,9 +1,11 @@
 #include "pages/webview/out_page.h"
 
 #include "pages/webview/web_view_engine.h"
+#include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_theme.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -26,9 +28,6 @@ namespace kelo {
 
 namespace {
 
-constexpr KeloGlyph kNavBack = 0xE033;
-const QColor kMainText(0x27, 0x2E, 0x3B);
-const QColor kAccent(0x53, 0x69, 0xF8);
 
 // A turning arc, the page's progress indicator.
 class Spinner : public QWidget {
@@ -48,7 +47,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kAccent, 4, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(KeloColor::accent, 4, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(rect().adjusted(3, 3, -3, -3), -angle_ * 16, 270 * 16);
     }
 
@@ -102,7 +101,7 @@ OutPage::OutPage(const QUrl& url, const QString& title, QWidget* parent)
     appBar->setFixedHeight(56);
     auto* bar = new QHBoxLayout(appBar);
     bar->setContentsMargins(4, 0, 4, 0);
-    auto* back = new KeloGlyphButton(kNavBack, 24, kMainText);
+    auto* back = new KeloGlyphButton(KeloIcon::navBack, 24, KeloColor::text);
     back->setObjectName(QStringLiteral("OutPageBack"));
     back->setFixedSize(48, 48);
     connect(back, &KeloTapArea::tapped, this, [this] { KeloNavigator::pop(this); });
