@@ -6,11 +6,14 @@
 #include "pages/secondary_screen/dualview_client.h"
 #include "pages/secondary_screen/secondary_screen_app.h"
 #include "provider/providers.h"
+#include "request/kelo_env_config.h"
 #include "request/kelo_http_manager.h"
 #include "request/trusted_roots.h"
 #include "utils/crash/sentry.h"
 #include "utils/preference_store.h"
 #include "utils/text_input_binding.h"
+#include "widgets/common/image_loader/kelo_image_loader.h"
+#include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QApplication>
@@ -90,6 +93,14 @@ void wireHttpClient(PreferenceStore* prefs) {
     http.setErrorReporter([](const HttpErrorReport& r) { sentryCaptureError(r.message, r.error, r.hint); });
 }
 
+// The kit's network pictures come through the image loader (transport rules,
+// trusted roots, disk cache); attachment paths go to the environment's storage.
+void wireImageLoader(QObject* owner) {
+    auto* loader = new KeloImageLoader({}, owner);
+    KeloImage::setBackend({.fetch = [loader](const QUrl& url) { return loader->fetch(url); },
+                           .attachBase = KeloEnvConfig::instance().getEnvConfig().attachBase});
+}
+
 }  // namespace
 
 int runApplication(int argc, char** argv) {
@@ -114,6 +125,7 @@ int runApplication(int argc, char** argv) {
         std::fprintf(stderr, "kelo-pos: %s\n", qPrintable(trusted.error().message));
         return 1;
     }
+    wireImageLoader(&app);
 
     auto* scope = new ProviderScope(&app);
     QPointer<KeloCheckStand> root = new KeloCheckStand(scope);

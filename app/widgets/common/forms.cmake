@@ -23,5 +23,10 @@ if(KELO_TESTS)
             tests/kelo_text_input_test.cpp
             tests/kelo_form_select_test.cpp
             tests/kelo_choice_test.cpp
+            tests/kelo_code_scanner_test.cpp
+            tests/kelo_image_test.cpp
     DEPS kelo_widgets_common Qt6::Test)
 endif()
+
+# The picture loader (a transport module of its own, outside the kit).
+add_subdirectory(image_loader)

@@ -1,0 +1,232 @@
+#include "widgets/common/kelo_image.h"
+
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_route_stack.h"
+
+#include <QDir>
+#include <QEasingCurve>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcImage, "kelo.widgets.image")
+
+namespace kelo {
+
+namespace {
+
+KeloImageBackend& installedBackend() {
+    static KeloImageBackend backend;
+    return backend;
+}
+
+// Decoded pictures of assets and files, shared by every image that shows them.
+std::optional<QImage> readLocal(const QString& path, KeloImageSource source) {
+    const QString key = QStringLiteral("kelo-image:") + path;
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) return cached.toImage();
+    const QString file = source == KeloImageSource::asset ? QStringLiteral(":/") + path : path;
+    QImage image(file);
+    if (image.isNull()) return std::nullopt;
+    QPixmapCache::insert(key, QPixmap::fromImage(image));
+    return image;
+}
+
+}  // namespace
+
+void KeloImage::setBackend(KeloImageBackend backend) { installedBackend() = std::move(backend); }
+
+const KeloImageBackend& KeloImage::backend() { return installedBackend(); }
+
+QString KeloImage::getOssImgPath(const QString& path) {
+    if (path.startsWith(u"http")) return path;
+    if (path.startsWith(u"assets/")) return path;
+    // A picture the user just picked lies on the local disk: an absolute path
+    // (a folder named "tmp" inside an attachment path does not make it one).
+    if (QDir::isAbsolutePath(path) && !path.startsWith(u"//")) return path;
+    return installedBackend().attachBase + u'/' + path;
+}
+
+KeloImageSource KeloImage::sourceOf(const QString& resolved) {
+    if (resolved.startsWith(u"http")) return KeloImageSource::network;
+    if (resolved.startsWith(u"assets/images")) return KeloImageSource::asset;
+    return KeloImageSource::file;
+}
+
+QRectF KeloImage::fitRect(KeloBoxFit fit, QSizeF picture, const QRectF& box) {
+    if (picture.isEmpty()) return box;
+    QSizeF s = picture;
+    const qreal sx = box.width() / picture.width(), sy = box.height() / picture.height();
+    switch (fit) {
+        case KeloBoxFit::cover: s = picture * std::max(sx, sy); break;
+        case KeloBoxFit::contain: s = picture * std::min(sx, sy); break;
+        case KeloBoxFit::fill: s = box.size(); break;
+        case KeloBoxFit::fitWidth: s = picture * sx; break;
+        case KeloBoxFit::fitHeight: s = picture * sy; break;
+        case KeloBoxFit::none: break;
+        case KeloBoxFit::scaleDown: s = picture * std::min<qreal>(1, std::min(sx, sy)); break;
+    }
+    return QRectF(box.center().x() - s.width() / 2, box.center().y() - s.height() / 2, s.width(), s.height());
+}
+
+KeloImage::KeloImage(const KeloImageSpec& spec, QWidget* parent)
+    : QWidget(parent), spec_(spec), fadeIn_(new QVariantAnimation(this)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    fadeIn_->setDuration(500);
+    fadeIn_->setStartValue(0.0);
+    fadeIn_->setEndValue(1.0);
+    fadeIn_->setEasingCurve(QEasingCurve::InCubic);
+    connect(fadeIn_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        fade_ = v.toReal();
+        update();
+    });
+    load();
+}
+
+void KeloImage::setThumb(const std::optional<QString>& thumb) {
+    spec_.thumb = thumb;
+    load();
+}
+
+void KeloImage::applySize() {
+    const qreal own = 60;
+    const QSizeF picture = image_.isNull() ? QSizeF() : QSizeF(image_.size());
+    qreal w = spec_.width.value_or(spec_.exactSize ? picture.width() : own);
+    qreal h = spec_.height.value_or(spec_.exactSize ? picture.height() : own);
+    setFixedSize(std::max(0, qCeil(w)), std::max(0, qCeil(h)));
+}
+
+void KeloImage::load() {
+    ++generation_;
+    const QString fallback = spec_.defaultImg.value_or(QString::fromLatin1(defaultImage));
+    const QString chosen = spec_.thumb && !spec_.thumb->isEmpty() ? *spec_.thumb : fallback;
+    path_ = getOssImgPath(chosen);
+    image_ = QImage();
+    applySize();
+    const KeloImageSource source = sourceOf(path_);
+    if (source != KeloImageSource::network) {
+        if (const std::optional<QImage> local = readLocal(path_, source))
+            showImage(*local, chosen == fallback ? State::fallback : State::shown);
+        else
+            showFallback();
+        return;
+    }
+    const KeloImageBackend& b = installedBackend();
+    if (!b.fetch) {
+        qCInfo(lcImage) << "no image backend; showing the fallback for a network picture";
+        return showFallback();
+    }
+    // An empty box while the picture comes.
+    state_ = State::loading;
+    emit stateChanged(state_);
+    update();
+    const int generation = generation_;
+    b.fetch(QUrl(path_)).then(this, [this, generation](const Result<QByteArray>& r) {
+        if (generation != generation_) return;
+        QImage image;
+        if (r.ok()) image.loadFromData(r.value());
+        if (image.isNull()) return showFallback();
+        showImage(image, State::shown);
+        fade_ = 0;
+        fadeIn_->start();
+    });
+}
+
+void KeloImage::showImage(const QImage& image, State state) {
+    image_ = image;
+    fade_ = 1;
+    applySize();
+    state_ = state;
+    update();
+    emit stateChanged(state_);
+}
+
+void KeloImage::showFallback() {
+    const QString fallback = spec_.defaultImg.value_or(QString::fromLatin1(defaultImage));
+    const QString resolved = getOssImgPath(fallback);
+    const KeloImageSource source = sourceOf(resolved);
+    std::optional<QImage> image;
+    if (source != KeloImageSource::network) image = readLocal(resolved, source);
+    if (!image) image = readLocal(QString::fromLatin1(defaultImage), KeloImageSource::asset);
+    showImage(image.value_or(QImage()), State::fallback);
+}
+
+void KeloImage::paintEvent(QPaintEvent*) {
+    if (image_.isNull()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box(rect());
+    QPainterPath clip;
+    if (spec_.radius > 0) {
+        clip.addRoundedRect(box, spec_.radius, spec_.radius);
+    } else if (spec_.topLeftRadius > 0 || spec_.bottomLeftRadius > 0) {
+        const qreal tl = spec_.topLeftRadius, bl = spec_.bottomLeftRadius;
+        clip.moveTo(box.left() + tl, box.top());
+        clip.lineTo(box.right(), box.top());
+        clip.lineTo(box.right(), box.bottom());
+        clip.lineTo(box.left() + bl, box.bottom());
+        if (bl > 0) clip.arcTo(QRectF(box.left(), box.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+        clip.lineTo(box.left(), box.top() + tl);
+        if (tl > 0) clip.arcTo(QRectF(box.left(), box.top(), 2 * tl, 2 * tl), 180, -90);
+        clip.closeSubpath();
+    } else {
+        clip.addRect(box);
+    }
+    p.setClipPath(clip);
+    p.setOpacity(std::clamp<qreal>(spec_.opacity, 0, 1) * fade_);
+    p.drawImage(fitRect(spec_.fit, QSizeF(image_.size()), box), image_);
+}
+
+// --- KeloImagePreviewer -----------------------------------------------------
+
+KeloImagePreviewer::KeloImagePreviewer(const KeloImagePreviewerSpec& spec, QWidget* parent)
+    : KeloTapArea(parent), spec_(spec) {
+    setFixedSize(spec_.size);
+    setCursor(Qt::PointingHandCursor);
+    if (spec_.position) move(*spec_.position);
+    if (!spec_.hideIcon) {
+        hint_ = new KeloImage({.thumb = QString::fromLatin1(hintIcon),
+                               .width = qreal(spec_.iconSize.width()),
+                               .height = qreal(spec_.iconSize.height())},
+                              this);
+    }
+}
+
+void KeloImagePreviewer::resizeEvent(QResizeEvent*) {
+    if (!hint_) return;
+    const QSize s = hint_->size();
+    int x = (width() - s.width()) / 2, y = (height() - s.height()) / 2;
+    if (spec_.alignment & Qt::AlignLeft) x = 0;
+    if (spec_.alignment & Qt::AlignRight) x = width() - s.width();
+    if (spec_.alignment & Qt::AlignTop) y = 0;
+    if (spec_.alignment & Qt::AlignBottom) y = height() - s.height();
+    hint_->move(x, y);
+}
+
+Future<QVariant> KeloImagePreviewer::openPreview() {
+    auto* dialog = new QWidget;
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* picture = new KeloImage({.thumb = spec_.image, .exactSize = true}, dialog);
+    layout->addWidget(picture);
+    // A picture larger than the window is shown whole: scaled down to fit.
+    auto fitWindow = [dialog, picture, this] {
+        const KeloRouteStack* stack = KeloRouteStack::of(this);
+        const QSize room = stack ? stack->size() * 0.9 : QSize(1024, 700) * 0.9;
+        QSize s = picture->size();
+        if (s.width() > room.width() || s.height() > room.height()) {
+            s.scale(room, Qt::KeepAspectRatio);
+            picture->setFixedSize(s);
+        }
+        dialog->setFixedSize(picture->size());
+    };
+    connect(picture, &KeloImage::stateChanged, dialog, fitWindow);
+    fitWindow();
+    return KeloNavigator::showDialog(this, dialog, {.barrierDismissible = true});
+}
+
+}  // namespace kelo

@@ -1,0 +1,144 @@
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_route_stack.h"
+
+#include "support/test_support.h"
+#include "widget_test_util.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace std::chrono_literals;
+
+namespace {
+class ImageTest : public ::testing::Test {
+protected:
+    void SetUp() override { KeloImage::setBackend({.attachBase = QStringLiteral("https://files.example")}); }
+    void TearDown() override { KeloImage::setBackend({}); }
+};
+}  // namespace
+
+TEST_F(ImageTest, paths_are_resolved_by_their_kind) {
+    struct Case {
+        QString path;
+        QString resolved;
+        KeloImageSource source;
+    };
+    const QString local = QDir::temp().filePath(QStringLiteral("pick.png"));
+    const Case cases[] = {
+        {"goods/2024/a.png", "https://files.example/goods/2024/a.png", KeloImageSource::network},
+        {"https://cdn.example/x.png", "https://cdn.example/x.png", KeloImageSource::network},
+        {"http://127.0.0.1/x.png", "http://127.0.0.1/x.png", KeloImageSource::network},
+        {"assets/images/common/default.usr.png", "assets/images/common/default.usr.png", KeloImageSource::asset},
+        {"assets/other/x.png", "assets/other/x.png", KeloImageSource::file},
+        {local, local, KeloImageSource::file},
+        // A folder named tmp inside an attachment path is still an attachment.
+        {"brand/tmp/logo.png", "https://files.example/brand/tmp/logo.png", KeloImageSource::network},
+        {"upload/x/tmp/", "https://files.example/upload/x/tmp/", KeloImageSource::network},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeloImage::getOssImgPath(c.path), c.resolved) << c.path.toStdString();
+        EXPECT_EQ(KeloImage::sourceOf(KeloImage::getOssImgPath(c.path)), c.source) << c.path.toStdString();
+    }
+}
+
+TEST_F(ImageTest, an_empty_or_absent_thumb_shows_the_default) {
+    for (const std::optional<QString>& thumb : {std::optional<QString>(), std::optional<QString>(QString())}) {
+        KeloImage img({.thumb = thumb});
+        EXPECT_EQ(img.size(), QSize(60, 60));
+        EXPECT_EQ(img.state(), KeloImage::State::fallback);
+        EXPECT_EQ(img.resolvedPath(), "assets/images/common/default.image.png");
+        EXPECT_FALSE(img.image().isNull());
+    }
+    KeloImage person({.defaultImg = QStringLiteral("assets/images/common/default.usr.png"), .width = 40, .height = 30});
+    EXPECT_EQ(person.resolvedPath(), "assets/images/common/default.usr.png");
+    EXPECT_EQ(person.size(), QSize(40, 30));
+    // A missing file falls back too.
+    KeloImage missing({.thumb = QStringLiteral("/nonexistent/x.png")});
+    EXPECT_EQ(missing.state(), KeloImage::State::fallback);
+    EXPECT_FALSE(missing.image().isNull());
+    // Without a backend a network picture shows the fallback at once.
+    KeloImage::setBackend({});
+    KeloImage offline({.thumb = QStringLiteral("https://cdn.example/x.png")});
+    EXPECT_EQ(offline.state(), KeloImage::State::fallback);
+}
+
+TEST_F(ImageTest, a_local_file_is_read_and_sized_exactly) {
+    QTemporaryDir dir;
+    QImage red(30, 20, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString file = dir.filePath(QStringLiteral("pick.png"));
+    ASSERT_TRUE(red.save(file));
+    KeloImage own({.thumb = file, .exactSize = true});
+    EXPECT_EQ(own.state(), KeloImage::State::shown);
+    EXPECT_EQ(own.size(), QSize(30, 20));
+    KeloImage wide({.thumb = file, .width = 50, .exactSize = true});
+    EXPECT_EQ(wide.size(), QSize(50, 20));
+}
+
+TEST_F(ImageTest, corners_are_clipped_and_opacity_applies) {
+    QTemporaryDir dir;
+    QImage blue(50, 50, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    const QString file = dir.filePath(QStringLiteral("b.png"));
+    ASSERT_TRUE(blue.save(file));
+    auto render = [](KeloImage& w) {
+        QImage out(w.size(), QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        w.render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
+        return out;
+    };
+    KeloImage round({.thumb = file, .width = 50, .height = 50, .radius = 4});
+    QImage r = render(round);
+    for (QPoint corner : {QPoint(0, 0), QPoint(49, 0), QPoint(0, 49), QPoint(49, 49)}) EXPECT_EQ(qAlpha(r.pixel(corner)), 0);
+    EXPECT_EQ(qAlpha(r.pixel(25, 25)), 255);
+
+    KeloImage left({.thumb = file, .width = 50, .height = 50, .topLeftRadius = 4, .bottomLeftRadius = 4});
+    QImage l = render(left);
+    EXPECT_EQ(qAlpha(l.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(l.pixel(0, 49)), 0);
+    EXPECT_EQ(qAlpha(l.pixel(49, 0)), 255);
+    EXPECT_EQ(qAlpha(l.pixel(49, 49)), 255);
+
+    KeloImage faded({.thumb = file, .width = 50, .height = 50, .opacity = 0.6});
+    EXPECT_NEAR(qAlpha(render(faded).pixel(25, 25)), 153, 2);
+    KeloImage full({.thumb = file, .width = 50, .height = 50, .opacity = 1});
+    EXPECT_EQ(qAlpha(render(full).pixel(25, 25)), 255);
+}
+
+TEST(KeloImageFit, boxes_for_each_fit) {
+    const QRectF box(0, 0, 100, 50);
+    const QSizeF pic(200, 200);
+    EXPECT_EQ(KeloImage::fitRect(KeloBoxFit::cover, pic, box), QRectF(0, -25, 100, 100));
+    EXPECT_EQ(KeloImage::fitRect(KeloBoxFit::contain, pic, box), QRectF(25, 0, 50, 50));
+    EXPECT_EQ(KeloImage::fitRect(KeloBoxFit::fill, pic, box), box);
+    EXPECT_EQ(KeloImage::fitRect(KeloBoxFit::fitWidth, pic, box), QRectF(0, -25, 100, 100));
+    EXPECT_EQ(KeloImage::fitRect(KeloBoxFit::fitHeight, pic, box), QRectF(25, 0, 50, 50));
+    EXPECT_EQ(KeloImage::fitRect(KeloBoxFit::none, QSizeF(20, 10), box), QRectF(40, 20, 20, 10));
+    EXPECT_EQ(KeloImage::fitRect(KeloBoxFit::scaleDown, QSizeF(20, 10), box), QRectF(40, 20, 20, 10));
+}
+
+TEST(KeloImagePreviewer, shows_its_hint_and_opens_the_picture) {
+    KeloRouteStack stack;
+    auto* page = new QWidget;
+    stack.pushPage(page, "/goods");
+    auto* previewer = new KeloImagePreviewer({.image = QStringLiteral("assets/images/common/default.brandavatar.png"),
+                                              .size = {80, 80}, .position = QPoint(10, 20)},
+                                             page);
+    auto* bare = new KeloImagePreviewer({.image = QStringLiteral("x.png"), .size = {40, 40}, .hideIcon = true}, page);
+    test::showWindow(&stack);
+    EXPECT_EQ(previewer->pos(), QPoint(10, 20));
+    ASSERT_NE(previewer->hint(), nullptr);
+    EXPECT_EQ(previewer->hint()->geometry(), QRect(34, 0, 12, 12));  // top centre
+    EXPECT_EQ(bare->hint(), nullptr);
+
+    test::tap(previewer);
+    ASSERT_EQ(stack.dialogCount(), 1);
+    auto* picture = stack.topRoute()->findChild<KeloImage*>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), QSize(240, 240));  // its own size
+    test::tap(&stack, QPoint(5, 5));  // outside the dialog
+    EXPECT_TRUE(test::waitFor([&] { return stack.dialogCount() == 0; }, 1s));
+}
