@@ -90,6 +90,9 @@ function(kelo_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} kelo_test_main GTest::gtest GTest::gmock)
   _kelo_common(${T_NAME})
+  # Test files each keep their own fixtures in anonymous namespaces; they are
+  # compiled one by one.
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
