@@ -13,6 +13,9 @@ qt_add_resources(kelo_widgets_common kelo_kit_assets
         ${KELO_APP_ROOT}/assets/images/common/default.brandavatar.png
         ${KELO_APP_ROOT}/assets/images/common/full_screen.png)
 
+# The amount row reads the store's currency symbol from the app-wide state.
+target_link_libraries(kelo_widgets_common PUBLIC kelo_format kelo_provider)
+
 if(KELO_TESTS)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   kelo_test(NAME widgets_forms_test

@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kAnimMs = 200;
 
-QColor mix(const QColor& a, const QColor& b, qreal t) {
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-}
-
 // A box with a 1-pixel border inside `rect`.
 void drawBox(QPainter& p, const QRectF& rect, qreal radius, const QColor& fill, const QColor& border) {
     p.setPen(QPen(border, 1));
@@ -167,8 +162,8 @@ void KeloCheckBox2::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(QPointF(0, 0), QSizeF(spec_.size));
-    drawBox(p, box, spec_.radius, mix(KeloColor::white, KeloColor::accent, on_),
-            mix(KeloColor::controlBorder, KeloColor::accent, on_));
+    drawBox(p, box, spec_.radius, KeloTheme::blend(KeloColor::white, KeloColor::accent, on_),
+            KeloTheme::blend(KeloColor::controlBorder, KeloColor::accent, on_));
     if (on_ > 0) {
         QColor white = Qt::white;
         white.setAlphaF(on_);
@@ -283,7 +278,7 @@ void KeloSwitch::paintEvent(QPaintEvent*) {
     const QRectF track = trackRect();
     const qreal r = track.height() / 2;
     p.setPen(Qt::NoPen);
-    p.setBrush(mix(kSwitchOffTrack, KeloColor::accent, position_));
+    p.setBrush(KeloTheme::blend(kSwitchOffTrack, KeloColor::accent, position_));
     p.drawRoundedRect(track, r, r);
     const qreal inset = 2 * spec_.scale;
     const qreal knob = track.height() - 2 * inset;

@@ -9,7 +9,6 @@
 #include <QHideEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -101,28 +100,10 @@ protected:
         p.setFont(font);
         p.setPen(color_);
         const QRect box = rect().adjusted(12, 0, -12, 0);
-        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, twoLines(font, box.width()));
+        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, keloWrapLines(font, text_, box.width(), 2).join(u'\n'));
     }
 
 private:
-    QString twoLines(const QFont& font, int width) const {
-        QTextLayout layout(text_, font);
-        layout.beginLayout();
-        QString out;
-        for (int i = 0; i < 2; ++i) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid()) break;
-            line.setLineWidth(width);
-            const QString part = text_.mid(line.textStart(), line.textLength());
-            if (i == 1 && line.textStart() + line.textLength() < text_.size())
-                out += keloElide(font, text_.mid(line.textStart()), width);
-            else
-                out += part;
-        }
-        layout.endLayout();
-        return out;
-    }
-
     QString text_;
     QColor color_;
 };

@@ -14,11 +14,6 @@ namespace {
 
 const QColor kSelectedFill{0xF6, 0xF7, 0xFF};
 
-QColor mix(const QColor& a, const QColor& b, qreal t) {
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t);
-}
-
 // A rectangle whose left and / or right corners are rounded.
 QPainterPath sideRounded(const QRectF& r, qreal radius, bool left, bool right) {
     QPainterPath path;
@@ -220,7 +215,7 @@ void KeloButtonRadioGroup::paintEvent(QPaintEvent*) {
         qreal on = 0;
         if (i == selected) on = progress_;
         if (i == previous_ && previous_ != selected) on = 1 - progress_;
-        p.fillRect(r, mix(KeloColor::white, kSelectedFill, on));
+        p.fillRect(r, KeloTheme::blend(KeloColor::white, kSelectedFill, on));
         if (i < n - 1) p.fillRect(QRect(r.right(), r.top(), 1, r.height()), KeloColor::controlBorder);
         p.setFont(spec_.font);
         p.setPen(spec_.textColor);

@@ -2,15 +2,18 @@
 #include "widgets/common/gallery/gallery.h"
 #include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_code_scanner.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_keypad.h"
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_text_input_layout.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QGridLayout>
@@ -286,5 +289,66 @@ void choicePage() {
     delete w;
 }
 KELO_GALLERY_PAGE(choicePage)
+
+void imagesPage() {
+    QWidget* w = window();
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(30, 20, 30, 20);
+    col->setSpacing(8);
+    col->addWidget(caption(QStringLiteral("KeloImage: the common pictures 60 × 60; radius 8; left corners 12; opacity 0.6; "
+                                          "a failed network picture (fallback)")));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(20);
+    for (const char* name : {"default.image", "default.usr", "default.admin", "default.brandavatar"})
+        row->addWidget(new KeloImage({.thumb = QStringLiteral("assets/images/common/%1.png").arg(QLatin1String(name))}));
+    row->addWidget(new KeloImage({.thumb = QStringLiteral("assets/images/common/default.admin.png"), .width = 80,
+                                  .height = 80, .radius = 8}));
+    row->addWidget(new KeloImage({.thumb = QStringLiteral("assets/images/common/default.brandavatar.png"), .width = 120,
+                                  .height = 80, .topLeftRadius = 12, .bottomLeftRadius = 12}));
+    row->addWidget(new KeloImage({.thumb = QStringLiteral("assets/images/common/default.usr.png"), .width = 80,
+                                  .height = 80, .radius = 40, .opacity = 0.6}));
+    row->addWidget(new KeloImage({.thumb = QStringLiteral("goods/2024/missing.png"),
+                                  .defaultImg = QStringLiteral("assets/images/common/default.image.png"),
+                                  .width = 80, .height = 80, .radius = 4}));
+    row->addStretch();
+    col->addLayout(row);
+    col->addSpacing(10);
+    col->addWidget(caption(QStringLiteral("KeloImagePreviewer over a thumbnail: hint top centre (12 × 12), bottom right (16 × 16)")));
+    auto* previews = new QHBoxLayout;
+    previews->setSpacing(20);
+    for (Qt::Alignment a : {Qt::AlignTop | Qt::AlignHCenter, Qt::AlignBottom | Qt::AlignRight}) {
+        auto* holder = new QWidget;
+        holder->setFixedSize(80, 80);
+        new KeloImage({.thumb = QStringLiteral("assets/images/common/default.image.png"), .width = 80, .height = 80,
+                       .radius = 4},
+                      holder);
+        new KeloImagePreviewer({.image = QStringLiteral("assets/images/common/default.image.png"), .size = {80, 80},
+                                .iconSize = a & Qt::AlignBottom ? QSize(16, 16) : QSize(12, 12), .alignment = a},
+                               holder);
+        previews->addWidget(holder);
+    }
+    previews->addStretch();
+    col->addLayout(previews);
+    col->addSpacing(10);
+    col->addWidget(caption(QStringLiteral("TextInputLayout (currency from the store settings, hidden, greyed)")));
+    auto amount = [] {
+        auto* f = new KeloTextField({.keypadField = true, .fontSize = 20, .fontWeight = 600, .readOnly = true});
+        f->controller()->setText(QStringLiteral("128.50"));
+        return f;
+    };
+    col->addWidget(new TextInputLayout({.label = QStringLiteral("金额"), .width = 420}, amount()));
+    col->addWidget(new TextInputLayout({.label = QStringLiteral("积分"), .width = 420, .hideCurrency = true}, amount()));
+    col->addWidget(new TextInputLayout({.label = QStringLiteral("备用金"), .width = 420, .greyed = true}, amount()));
+    col->addStretch();
+    auto* cameraCaption = caption(QStringLiteral("CameraEmpty (the code scanner itself draws nothing)"), w);
+    cameraCaption->adjustSize();
+    cameraCaption->move(560, 270);
+    auto* camera = new CameraEmpty(w);
+    camera->setGeometry(540, 290, 420, 260);
+    w->show();
+    save(w, QStringLiteral("forms_images"));
+    delete w;
+}
+KELO_GALLERY_PAGE(imagesPage)
 
 }  // namespace

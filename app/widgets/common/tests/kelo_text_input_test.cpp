@@ -1,7 +1,10 @@
+#include "provider/provider_scope.h"
+#include "utils/format/currency_format.h"
 #include "utils/text_input_binding.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_input_rules.h"
 #include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_text_input_layout.h"
 #include "widgets/common/kelo_theme.h"
 
 #include "support/test_support.h"
@@ -9,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -280,4 +284,24 @@ TEST(KeloFormInput, a_tap_outside_takes_the_focus_away) {
     ASSERT_TRUE(p.input->hasInputFocus());
     test::tap(&p.window, QPoint(400, 70));
     EXPECT_TRUE(test::waitFor([&] { return !p.input->hasInputFocus(); }, 1s));
+}
+
+TEST(TextInputLayout, shows_the_stores_currency_unless_hidden) {
+    CurrencyFormat::setSymbolSource([](ProviderScope*) { return QStringLiteral("$"); });
+    TextInputLayout row({.label = QStringLiteral("金额"), .width = 400}, new KeloTextField);
+    EXPECT_EQ(row.size(), QSize(400, 60));
+    EXPECT_EQ(row.currencyText(), "$");
+    test::showWindow(&row, row.size());
+    EXPECT_EQ(row.child()->geometry().left(), 72 + 15 + row.findChildren<QLabel*>().last()->width());
+    EXPECT_EQ(row.child()->geometry().right(), 400 - 20 - 1);
+    EXPECT_EQ(test::pixel(&row, {10, 52}).rgb(), KeloColor::fieldBorder.rgb());  // the label box
+    EXPECT_NE(test::pixel(&row, {390, 30}).rgb(), KeloColor::fieldBorder.rgb());
+    TextInputLayout greyed({.label = QStringLiteral("金额"), .width = 400, .greyed = true}, new QWidget);
+    EXPECT_EQ(greyed.grab().toImage().pixelColor(390, 30).rgb(), KeloColor::fieldBorder.rgb());
+
+    TextInputLayout hidden({.label = QStringLiteral("积分"), .width = 400, .hideCurrency = true}, new QWidget);
+    EXPECT_EQ(hidden.currencyText(), "");
+    CurrencyFormat::setSymbolSource(nullptr);
+    TextInputLayout home({.label = QStringLiteral("金额"), .width = 300}, nullptr);
+    EXPECT_EQ(home.currencyText(), CurrencyFormat::kHomeSymbol);
 }
