@@ -28,6 +28,13 @@ using namespace kelo::gallery;
 
 namespace {
 
+// Shows a page, saves its picture and closes it.
+void showAndSave(QWidget* w, const QString& name) {
+    w->show();
+    save(w, name);
+    delete w;
+}
+
 // One icon with its name and code point under it.
 class IconCell : public QWidget {
 public:
@@ -60,9 +67,7 @@ void iconsPage() {
         grid->addWidget(new IconCell(e), i / 13, i % 13);
         ++i;
     }
-    w->show();
-    save(w, QStringLiteral("forms_icons"));
-    delete w;
+    showAndSave(w, QStringLiteral("forms_icons"));
 }
 KELO_GALLERY_PAGE(iconsPage)
 
@@ -115,9 +120,7 @@ void checksPage() {
     r->addWidget(big);
     r->addStretch();
     col->addStretch();
-    w->show();
-    save(w, QStringLiteral("forms_checks"));
-    delete w;
+    showAndSave(w, QStringLiteral("forms_checks"));
 }
 KELO_GALLERY_PAGE(checksPage)
 
@@ -148,9 +151,7 @@ void keypadsPage() {
     grid->addWidget(caption(QStringLiteral("KeloKeyboardKey 62 × 56: letters, digits, grey function keys, an icon key")), 2, 0, 1, 3);
     grid->addWidget(keys, 3, 0, 1, 3);
     grid->setRowStretch(4, 1);
-    w->show();
-    save(w, QStringLiteral("forms_keypads"));
-    delete w;
+    showAndSave(w, QStringLiteral("forms_keypads"));
 }
 KELO_GALLERY_PAGE(keypadsPage)
 
@@ -284,9 +285,7 @@ void choicePage() {
     row->addStretch();
     col->addLayout(row);
     col->addStretch();
-    w->show();
-    save(w, QStringLiteral("forms_choice"));
-    delete w;
+    showAndSave(w, QStringLiteral("forms_choice"));
 }
 KELO_GALLERY_PAGE(choicePage)
 
@@ -345,9 +344,7 @@ void imagesPage() {
     cameraCaption->move(560, 270);
     auto* camera = new CameraEmpty(w);
     camera->setGeometry(540, 290, 420, 260);
-    w->show();
-    save(w, QStringLiteral("forms_images"));
-    delete w;
+    showAndSave(w, QStringLiteral("forms_images"));
 }
 KELO_GALLERY_PAGE(imagesPage)
 
