@@ -4,8 +4,10 @@
 // permissions, the single-store flag, the temporary-goods setting, the
 // shift login), shared questions (all stores of the brand, express
 // companies, the customer-service contact, the price-rounding switch, the
-// goods-booking count), saves of single store and brand properties, and the
-// push client's test push.
+// goods-booking count), saves of single store and brand properties, file
+// uploads and the push client's test push. (The broker access, GET
+// "api/store/v1/store/get-mqtt-key", is read by the push client itself,
+// services/mqtt, whose model it is.)
 //
 // Each method maps to one path of the back-end and leaves transport, headers,
 // envelope toasts and local error codes to KeloHttpManager. It completes with
