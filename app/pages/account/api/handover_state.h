@@ -5,6 +5,7 @@
 // selected tab of the shift page. Each notifier calls HandoverApi and keeps
 // its state when an answer fails (code not 0, no data, unreadable).
 #include "pages/account/models/handover_models.h"
+#include "request/models/base_api_model.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
