@@ -23,7 +23,7 @@ const QColor kPill{0xF7, 0xF8, 0xFA};
 
 constexpr int kKeyW = 62;
 constexpr int kKeyH = 56;
-constexpr int kGap = 8;
+constexpr int kKeyboardGap = 8;
 constexpr int kLetterBlock = 729;
 constexpr int kNumberBlock = 272;
 constexpr int kBlockGap = 10;
@@ -51,28 +51,28 @@ protected:
 
 KeloKeyboardInstance::KeloKeyboardInstance(QWidget* parent) : QWidget(parent) {
     setFixedSize(kLetterBlock + kBlockGap + kNumberBlock, panelHeight);
-    const int rowStep = kKeyH + kGap;
+    const int rowStep = kKeyH + kKeyboardGap;
     auto letterRow = [&](const QString& letters, int x, int row) {
         for (QChar c : letters) {
             letters_.append(addKey(QString(c), QRect(x, kTop + row * rowStep, kKeyW, kKeyH)));
-            x += kKeyW + kGap;
+            x += kKeyW + kKeyboardGap;
         }
         return x;
     };
     letterRow(QStringLiteral("QWERTYUIOP"), 29, 0);
     letterRow(QStringLiteral("ASDFGHJKL"), 60, 1);
     shift_ = addKey({}, QRect(2, kTop + 2 * rowStep, 80, kKeyH), true);
-    const int afterLetters = letterRow(QStringLiteral("ZXCVBNM"), 2 + 80 + kGap, 2);
+    const int afterLetters = letterRow(QStringLiteral("ZXCVBNM"), 2 + 80 + kKeyboardGap, 2);
     delete_ = addKey({}, QRect(afterLetters, kTop + 2 * rowStep, 141, kKeyH), true);
 
     const int nx = kLetterBlock + kBlockGap;
     const QList<QStringList> numbers = {{"7", "8", "9", "0"}, {"4", "5", "6"}, {"1", "2", "3"}};
     for (int r = 0; r < numbers.size(); ++r)
         for (int c = 0; c < numbers[r].size(); ++c)
-            addKey(numbers[r][c], QRect(nx + c * (kKeyW + kGap), kTop + r * rowStep, kKeyW, kKeyH));
+            addKey(numbers[r][c], QRect(nx + c * (kKeyW + kKeyboardGap), kTop + r * rowStep, kKeyW, kKeyH));
     // The tall confirm key fills the place that the fourth column leaves free
     // in the two lower rows.
-    const QRect freed(nx + 3 * (kKeyW + kGap), kTop + rowStep, kKeyW, 2 * kKeyH + kGap);
+    const QRect freed(nx + 3 * (kKeyW + kKeyboardGap), kTop + rowStep, kKeyW, 2 * kKeyH + kKeyboardGap);
     confirm_ = addKey({}, QRect(freed.x() + (freed.width() - 54) / 2, freed.y() + (freed.height() - 104) / 2, 54, 104), true);
 
     connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &KeloKeyboardInstance::retranslate);

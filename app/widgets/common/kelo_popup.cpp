@@ -17,7 +17,7 @@ namespace kelo {
 
 namespace {
 
-constexpr int kGap = 6;  // between the content and the bubble
+constexpr int kPopupGap = 6;  // between the content and the bubble
 
 class Bubble : public QWidget {
 public:
@@ -57,7 +57,7 @@ KeloPopup::KeloPopup(QWidget* child, const QString& tips, int width, bool useOve
     auto* bubble = new Bubble(tips, width);
     const bool underneath = useOverlay && below;
     anchor_ = new KeloFloatingAnchor(this, bubble, [underneath](const QRect& a, const QSize& s) {
-        return underneath ? QPoint(a.x(), a.y() + a.height() + kGap) : QPoint(a.x(), a.y() - kGap - s.height());
+        return underneath ? QPoint(a.x(), a.y() + a.height() + kPopupGap) : QPoint(a.x(), a.y() - kPopupGap - s.height());
     });
 
     fade_ = new QVariantAnimation(this);
