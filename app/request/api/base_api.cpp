@@ -37,6 +37,11 @@ Future<Result<BaseApiModelEx<CheckstandTemporaryGoodsSettingSetReq>>> BaseApi::c
         QStringLiteral("//api/brand/v1/setting/checkstandTemporaryGoodsSettingGet"), KeloHttpMethod::get);
 }
 
+Future<Result<BaseApiModelEx<CashDiscountModel>>> BaseApi::cashDiscountInfoGet() const {
+    return call<BaseApiModelEx<CashDiscountModel>>(QStringLiteral("api/store/v1/assistant/order/getStoreCashierDiscount"),
+                                                   KeloHttpMethod::get);
+}
+
 Future<std::optional<Json>> BaseApi::mqttConnectable(const QString& deviceId) const {
     return KeloHttpManager::instance().request(QStringLiteral("api/store/v1/store/storeMqttTest"), KeloHttpMethod::post,
                                                Json::object({{"deviceId", deviceId}}));

@@ -1,13 +1,13 @@
 #pragma once
 // The back-end operations of the application core that no feature area owns:
 // what the global state loads at sign-in (store, user, brand settings,
-// permissions, the single-store flag, the temporary-goods setting, the
-// shift login), shared questions (all stores of the brand, express
-// companies, the customer-service contact, the price-rounding switch, the
-// goods-booking count), saves of single store and brand properties, file
-// uploads and the push client's test push. (The broker access, GET
-// "api/store/v1/store/get-mqtt-key", is read by the push client itself,
-// services/mqtt, whose model it is.)
+// permissions, the single-store flag, the cashier discounts, the
+// temporary-goods setting, the shift login), shared questions (all stores
+// of the brand, express companies, the customer-service contact, the
+// price-rounding switch, the goods-booking count), saves of single store and
+// brand properties, file uploads and the push client's test push. (The
+// broker access, GET "api/store/v1/store/get-mqtt-key", is read by the push
+// client itself, services/mqtt, whose model it is.)
 //
 // Each method maps to one path of the back-end and leaves transport, headers,
 // envelope toasts and local error codes to KeloHttpManager. It completes with
@@ -19,6 +19,7 @@
 //       if (!r || r->code != 0 || !r->data) return;  // keep what we had
 //       ...
 //   });
+#include "pages/checkstand/models/cashier_discount_models.h"
 #include "request/api/multipart_form.h"
 #include "request/models/base_api_model.h"
 #include "request/models/settings_models.h"
@@ -42,6 +43,8 @@ public:
 
     // GET "//api/brand/v1/setting/checkstandTemporaryGoodsSettingGet" (the two slashes are the back-end's).
     Future<Result<BaseApiModelEx<CheckstandTemporaryGoodsSettingSetReq>>> checkstandTemporaryGoodsSettingGet() const;
+    // The store's cashier discounts.
+    Future<Result<BaseApiModelEx<CashDiscountModel>>> cashDiscountInfoGet() const;
     // POST "api/store/v1/store/storeMqttTest" {"deviceId"}: the back-end answers with a test push;
     // the body comes back unread.
     Future<std::optional<Json>> mqttConnectable(const QString& deviceId) const;

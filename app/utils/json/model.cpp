@@ -28,6 +28,10 @@ void atIndex(Error& error, qsizetype index) {
     error.message = u'[' + QString::number(index) + QLatin1StringView("]: ") + error.message;
 }
 
+void atKey(Error& error, const QString& key) {
+    error.message = QLatin1StringView("[\"") + key + QLatin1StringView("\"]: ") + error.message;
+}
+
 bool Codec<bool>::read(const Json& v, bool& out, Error& error) {
     if (!v.isBool()) return mismatch(v, "bool", error);
     out = v.toBool();

@@ -44,12 +44,23 @@
 // Field types: bool, any integer type, double, QString, kelo::Number (keeps
 // integer or real), kelo::Json (any value, kept raw), Json::Object (a JSON
 // object kept raw), enums (as integers), std::optional<T>, QList<T> and
-// std::vector<T> of any of these, declared models, and any type with a
+// std::vector<T> of any of these, kelo::JsonMap<T> (a JSON object whose
+// values are all T, in key order), declared models, and any type with a
 // kelo::json::Codec specialisation (see model_def.h).
+//
+// A block that the back-end sends in several shapes (absent, null, a list, a
+// text where a map belongs) can be read leniently: its model declares
+//     static GoodsTag fromAnyJson(const kelo::Json& value);  // never fails
+// and every field of that type is read through it, whatever the key holds,
+// absent and null included. fromJson stays the strict reader of an object.
 #include "utils/json/json.h"
 #include "utils/result.h"
 
+#include <QString>
+
 #include <concepts>
+#include <utility>
+#include <vector>
 
 namespace kelo::json {
 
@@ -66,7 +77,20 @@ concept DeclaredModel = requires {
     { T::jsonModel() } -> std::same_as<const ModelInfo&>;
 };
 
+// A declared model with a reader that takes any value (see above).
+template <typename T>
+concept LenientModel = DeclaredModel<T> && requires(const Json& j) {
+    { T::fromAnyJson(j) } -> std::same_as<T>;
+};
+
 }  // namespace kelo::json
+
+namespace kelo {
+// A JSON object whose values all have one type, in the object's key order:
+// the same layout as Json::Object, which is JsonMap<Json>.
+template <typename T>
+using JsonMap = std::vector<std::pair<QString, T>>;
+}  // namespace kelo
 
 // Declares the reader, the writer and the field table of a model; the
 // definition is KELO_JSON_DEFINE (model_def.h). Leaves the members after it

@@ -42,6 +42,8 @@ namespace kelo::json {
 bool mismatch(const Json& value, const char* expected, Error& error);
 // Prefixes error's message with "[index]: " (list elements).
 void atIndex(Error& error, qsizetype index);
+// Prefixes error's message with "[\"key\"]: " (values of a JsonMap).
+void atKey(Error& error, const QString& key);
 
 template <typename T>
 struct Codec;
@@ -170,10 +172,45 @@ struct Codec<QList<T>> : ListCodec<QList<T>> {};
 template <typename T>
 struct Codec<std::vector<T>> : ListCodec<std::vector<T>> {};
 
+// JsonMap<T>: an object, every value read as a T; written in its order.
+// (Json::Object, the map of raw values, has its own codec above.)
+template <typename T>
+struct Codec<std::vector<std::pair<QString, T>>> {
+    static constexpr bool nullable = false;
+    static bool read(const Json& v, std::vector<std::pair<QString, T>>& out, Error& error) {
+        if (!v.isObject()) return mismatch(v, "Map", error);
+        const Json::Object& members = v.toObject();
+        out.clear();
+        out.reserve(members.size());
+        for (const Json::Member& m : members) {
+            out.emplace_back(m.first, T{});
+            if (!Codec<T>::read(m.second, out.back().second, error)) {
+                atKey(error, m.first);
+                return false;
+            }
+        }
+        return true;
+    }
+    static Json write(const std::vector<std::pair<QString, T>>& v) {
+        Json::Object members;
+        members.reserve(v.size());
+        for (const auto& [key, value] : v) members.emplace_back(key, Codec<T>::write(value));
+        return Json(std::move(members));
+    }
+};
+
+// A lenient model (LenientModel, model.h) takes any value, absent included.
 template <DeclaredModel T>
 struct Codec<T> {
-    static constexpr bool nullable = false;
-    static bool read(const Json& v, T& out, Error& error) { return readInto(T::jsonModel(), v, &out, error); }
+    static constexpr bool nullable = LenientModel<T>;
+    static bool read(const Json& v, T& out, Error& error) {
+        if constexpr (LenientModel<T>) {
+            out = T::fromAnyJson(v);
+            return true;
+        } else {
+            return readInto(T::jsonModel(), v, &out, error);
+        }
+    }
     static Json write(const T& v) { return writeFrom(T::jsonModel(), &v); }
 };
 

@@ -56,6 +56,24 @@ struct Settings {
     KELO_JSON_MODEL(Settings)
 };
 
+// A block read leniently: whatever "badge" holds, absent included.
+struct Badge {
+    double price = 0;
+    bool usable = false;
+    static Badge fromAnyJson(const Json& value) {
+        return {value[u"price"].isNumber() ? value[u"price"].toReal() : 0.0, value[u"usable"].toBool()};
+    }
+    KELO_JSON_MODEL(Badge)
+};
+
+struct Tile {
+    qint64 id = 0;
+    Badge badge;
+    std::optional<kelo::JsonMap<QList<qint64>>> rules;
+    kelo::JsonMap<Spec> specsByKey;
+    KELO_JSON_MODEL(Tile)
+};
+
 }  // namespace
 
 KELO_JSON_FIELDS(Spec, specId, specName, price)
@@ -80,6 +98,9 @@ KELO_JSON_DEFINE(Settings) {
     KELO_FIELDS(open);
     KELO_CHECK(std::optional<QList<std::optional<qint64>>>, hoppingCodeStore);
 }
+
+KELO_JSON_FIELDS(Badge, price, usable)
+KELO_JSON_FIELDS(Tile, id, badge, rules, specsByKey)
 
 namespace {
 
@@ -238,4 +259,60 @@ TEST(JsonModel, finds_keys_in_any_order_and_ignores_repeats_of_unknown_keys) {
     EXPECT_EQ(g->id, 3);
     EXPECT_TRUE(g->sellOut);
     EXPECT_TRUE(g->amount.isReal());
+}
+
+TEST(JsonModel, lenient_fields_take_any_value_and_fromJson_stays_strict) {
+    const struct {
+        const char* badge;  // nullptr: absent
+        const char* written;
+    } cases[] = {
+        {nullptr, R"({"price":0.0,"usable":false})"},
+        {"null", R"({"price":0.0,"usable":false})"},
+        {"[1]", R"({"price":0.0,"usable":false})"},
+        {R"("5")", R"({"price":0.0,"usable":false})"},
+        {R"({"price":5,"usable":1})", R"({"price":5.0,"usable":false})"},
+        {R"({"price":5,"usable":true,"x":1})", R"({"price":5.0,"usable":true})"},
+    };
+    for (const auto& c : cases) {
+        Json j = parse(R"({"id": 1, "specsByKey": {}})");
+        if (c.badge) j.set(u"badge"_s, parse(c.badge));
+        auto t = Tile::fromJson(j);
+        ASSERT_TRUE(t) << t.error().message.toStdString();
+        EXPECT_EQ(Json::write(t->badge.toJson()), QByteArray(c.written)) << (c.badge ? c.badge : "absent");
+    }
+    auto strict = Badge::fromJson(parse(R"({"price": 1})"));
+    ASSERT_FALSE(strict);
+    EXPECT_EQ(strict.error().message, u"Badge.usable: missing");
+}
+
+TEST(JsonModel, maps_of_one_value_type_keep_their_key_order) {
+    const char* text = R"({"id":1,"badge":{"price":1.0,"usable":true},"rules":{"spec_9":[1],"attr_2":[],"attr_1":[2,3]},)"
+                       R"("specsByKey":{"b":{"specId":2,"specName":"x","price":1.5}}})";
+    auto t = Tile::fromJson(parse(text));
+    ASSERT_TRUE(t) << t.error().message.toStdString();
+    ASSERT_TRUE(t->rules);
+    ASSERT_EQ(t->rules->size(), 3u);
+    EXPECT_EQ(t->rules->at(0).first, u"spec_9");
+    EXPECT_EQ(t->rules->at(2).second, (QList<qint64>{2, 3}));
+    EXPECT_EQ(t->specsByKey.at(0).second.specId, 2);
+    EXPECT_EQ(Json::write(t->toJson()), QByteArray(text));
+
+    const struct {
+        const char* rules;
+        const char* message;
+    } bad[] = {
+        {"[]", "Tile.rules: expected Map, found List"},
+        {R"({"a":[1],"b":{}})", R"(Tile.rules: ["b"]: expected List, found Map)"},
+        {R"({"a":[1,"2"]})", R"(Tile.rules: ["a"]: [1]: expected int, found String)"},
+    };
+    for (const auto& c : bad) {
+        Json j = parse(text);
+        j.set(u"rules"_s, parse(c.rules));
+        auto r = Tile::fromJson(j);
+        ASSERT_FALSE(r) << c.rules;
+        EXPECT_EQ(r.error().message, QString::fromUtf8(c.message));
+    }
+    Json nested = parse(text);
+    nested.find(u"specsByKey")->find(u"b")->remove(u"price");
+    EXPECT_EQ(Tile::fromJson(nested).error().message, uR"(Tile.specsByKey: ["b"]: Spec.price: missing)"_s);
 }

@@ -62,6 +62,9 @@ TEST_F(BaseApiTest, every_method_sends_its_request_and_reads_its_answer) {
         Json answer;
         std::function<Future<QString>(const BaseApi&)> call;
     };
+    const Json cashDiscounts = Json::parse(R"({"customSetting": {"discountOpen": true, "discountReason": false,
+        "reduceOpen": true, "shortcutReason": ["熟客"]}, "goodsDiscountList": [], "orderDiscountList": [],
+        "reduceSetting": {"open": true}})").value();
     StorePermModel perm;
     perm.channelGoodsData = {1, 2};
     perm.modifyStoreGoods = true;
@@ -70,6 +73,8 @@ TEST_F(BaseApiTest, every_method_sends_its_request_and_reads_its_answer) {
         {"GET", "/api/brand/v1/setting/checkstandTemporaryGoodsSettingGet", "", "",
          ok(golden("CheckstandTemporaryGoodsSettingSetReq")),
          [](const BaseApi& a) { return outcome(a.checkstandTemporaryGoodsSettingGet()); }},
+        {"GET", "/api/store/v1/assistant/order/getStoreCashierDiscount", "", "", ok(cashDiscounts),
+         [](const BaseApi& a) { return outcome(a.cashDiscountInfoGet()); }},
         {"GET", "/api/store/v1/store/getPerm", "", "", golden("StorePermInterface"),
          [](const BaseApi& a) { return outcome(a.storePermGet()); }},
         {"POST", "/api/store/v1/store/setPerm", "",

@@ -1,0 +1,157 @@
+#include "pages/checkstand/api/checkstand_api.h"
+
+#include "request/kelo_http_manager.h"
+#include "router/navigator.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCheckstandApi, "kelo.checkstand_api")
+
+namespace kelo {
+
+namespace {
+
+// Reads an answer with T's reader. No body, or a body that does not read, is
+// an error of the call; the failing key path goes to the log.
+template <typename T>
+Result<T> readAnswer(const QString& path, const std::optional<Json>& answer) {
+    if (!answer) {
+        qCWarning(lcCheckstandApi).noquote() << path << "answered without a body";
+        return Error::type(QStringLiteral("no answer from ") + path);
+    }
+    Result<T> read = T::fromJson(*answer);
+    if (!read) qCWarning(lcCheckstandApi).noquote() << path << "answer unreadable:" << read.error().message;
+    return read;
+}
+
+template <typename T>
+Future<Result<T>> sendCall(const QString& path, KeloHttpMethod method, const Json::Object& fields,
+                           bool showMsg = true) {
+    const bool get = method == KeloHttpMethod::get;
+    return KeloHttpManager::instance()
+        .request(path, method, get ? Json() : Json(fields), get ? fields : Json::Object(), showMsg)
+        .map([path](const std::optional<Json>& answer) { return readAnswer<T>(path, answer); });
+}
+
+template <typename T>
+Future<Result<T>> postCall(const char* path, const Json::Object& body, bool showMsg = true) {
+    return sendCall<T>(QLatin1StringView(path), KeloHttpMethod::post, body, showMsg);
+}
+
+template <typename T>
+Future<Result<T>> getCall(const char* path, const Json::Object& query = {}, bool showMsg = true) {
+    return sendCall<T>(QLatin1StringView(path), KeloHttpMethod::get, query, showMsg);
+}
+
+Json::Object oneKey(const char* key, Json value) { return {{QLatin1StringView(key), std::move(value)}}; }
+
+// The goods list's own message: the bare text, never for an empty menu.
+void showGoodsListMessage(const std::optional<Json>& answer) {
+    if (!answer) return;
+    const Json& code = (*answer)[u"code"];
+    const Json& msg = (*answer)[u"msg"];
+    if (!code.isNumber() || code.toInt() == 0 || code.toInt() == CheckstandApi::kNoGoodsCode || !msg.isString()) return;
+    if (Navigator* nav = Global::navigator()) nav->showToast(msg.toString());
+}
+
+}  // namespace
+
+Future<Result<GoodsAndCateInterface>> CheckstandApi::goodsAndCateListGet(const Json::Object& query,
+                                                                         bool showToast) const {
+    const QString path = QStringLiteral("api/store/v1/assistant/goods/get-list");
+    return KeloHttpManager::instance()
+        .request(path, KeloHttpMethod::get, {}, query, false)
+        .map([path, showToast](const std::optional<Json>& answer) {
+            if (showToast) showGoodsListMessage(answer);
+            return readAnswer<GoodsAndCateInterface>(path, answer);
+        });
+}
+
+Future<Result<GoodsDetailInterface>> CheckstandApi::goodsDetailGet(const Json::Object& query,
+                                                                   std::optional<bool> showMsg) const {
+    return getCall<GoodsDetailInterface>("api/store/v1/assistant/goods/get-one", query, showMsg.value_or(true));
+}
+
+Future<Result<GoodsDetailBatchInterface>> CheckstandApi::goodsDetailBatchGet(const Json::Object& body) const {
+    return postCall<GoodsDetailBatchInterface>("api/store/v1/assistant/goods/get-batch-one", body);
+}
+
+Future<Result<CartListInterface>> CheckstandApi::cartListPost(const Json::Object& body) const {
+    return postCall<CartListInterface>("api/store/v1/assistant/cart/get-list-post", body);
+}
+
+Future<Result<BaseApiModelEx<Json>>> CheckstandApi::goodsAddToCart(const Json::Object& body) const {
+    return postCall<BaseApiModel>("api/store/v1/assistant/cart/add", body).map([](const Result<BaseApiModel>& r) {
+        if (!r) return Result<BaseApiModelEx<Json>>(r.error());
+        BaseApiModelEx<Json> out;
+        out.code = r->code;
+        out.msg = r->msg;
+        return Result<BaseApiModelEx<Json>>(std::move(out));
+    });
+}
+
+Future<Result<BaseApiModel>> CheckstandApi::goodsBatchAddToCart(const Json::Object& body) const {
+    return postCall<BaseApiModel>("api/store/v1/assistant/cart/batch-add", body);
+}
+
+Future<Result<BaseApiModel>> CheckstandApi::goodsAddMinusFromCart(const Json::Object& body) const {
+    return postCall<BaseApiModel>("api/store/v1/assistant/cart/cartAddSub", body, false);
+}
+
+Future<Result<BaseApiModel>> CheckstandApi::cartGoodsRemove(const Json::Object& body) const {
+    return postCall<BaseApiModel>("api/store/v1/assistant/cart/remove", body);
+}
+
+Future<Result<BaseApiModel>> CheckstandApi::cartGoodsEmpty(std::optional<qint64> cartType,
+                                                           std::optional<qint64> deskId) const {
+    Json::Object body = oneKey("channel", 0);
+    if (deskId) {
+        body.emplace_back(QStringLiteral("deskId"), *deskId);
+        body.emplace_back(QStringLiteral("cartType"), cartType.value_or(0));
+    }
+    return postCall<BaseApiModel>("api/store/v1/assistant/cart/empty-cart", body);
+}
+
+Future<Result<CartGoodsCheckInterface>> CheckstandApi::cartGoodsCheck() const {
+    return getCall<CartGoodsCheckInterface>("api/store/v1/assistant/cart/check-goods", oneKey("channel", 0));
+}
+
+Future<Result<BaseApiModelEx<GetStoreMustPlanResp>>> CheckstandApi::storeMustPlanGet(const Json::Object& query) const {
+    return getCall<BaseApiModelEx<GetStoreMustPlanResp>>("api/store/v1/assistant/cart/get-store-must-plan", query);
+}
+
+Future<Result<BaseApiModelEx<UnNumberedGoodsConfig>>> CheckstandApi::unNumberedGoodsConfig() const {
+    return getCall<BaseApiModelEx<UnNumberedGoodsConfig>>("api/store/v1/assistant/setting/noGoodsSetting");
+}
+
+Future<Result<BaseApiModelEx<AssistantMemberCouponVerifyDetailResp>>> CheckstandApi::couponVerifyDetailGet(
+    const QString& verifyCode) const {
+    return getCall<BaseApiModelEx<AssistantMemberCouponVerifyDetailResp>>(
+        "api/store/v1/assistant/member/assistantMemberCouponVerifyDetail", oneKey("verifyCode", verifyCode));
+}
+
+Future<Result<BaseApiModel>> CheckstandApi::couponConfirmVerify(const Json::Object& body) const {
+    return postCall<BaseApiModel>("api/store/v1/assistant/member/assistantMemberCouponConfirmVerify", body);
+}
+
+Future<Result<BaseApiModelEx<CreditShopVerifyDetailResp>>> CheckstandApi::verifyDetailGet(
+    const QString& verifyCode) const {
+    return getCall<BaseApiModelEx<CreditShopVerifyDetailResp>>("api/application/v1/creditShop/verify-detail",
+                                                               oneKey("verifyCode", verifyCode));
+}
+
+Future<Result<BaseApiModel>> CheckstandApi::confirmMallVerify(const Json::Object& body) const {
+    return postCall<BaseApiModel>("api/application/v1/creditShop/confirm-verify", body);
+}
+
+Future<Result<TiktokVerifyGoodsLsInterface>> CheckstandApi::tiktokVerifyGoodsLiSearch(const Json::Object& query) const {
+    return getCall<TiktokVerifyGoodsLsInterface>("api/sale/v1/douyinVerify/saleCertificatePrepare", query);
+}
+
+Future<Result<BaseApiModelEx<MeituanVerifyPrepareResp>>> CheckstandApi::meituanVerifyGoodsLsSearch(
+    const QString& code) const {
+    return postCall<BaseApiModelEx<MeituanVerifyPrepareResp>>("api/sale/v1/meituan/tuangou/meituanCouponPrepare",
+                                                              oneKey("code", code));
+}
+
+}  // namespace kelo

@@ -1,0 +1,85 @@
+#pragma once
+// The client of the back-end's checkstand endpoints: goods and categories,
+// goods details, the server cart, the required-items plan, the open-item
+// setting, member-coupon and points-mall redemption, and the preparation of
+// Douyin and Meituan group-buy coupons.
+//
+// Stateless; make instances freely. Each method maps to one endpoint, sends
+// through KeloHttpManager and completes with the answer read by its model's
+// reader. A non-zero code is no error here: the envelope carries it (callers
+// test `code`, 0 = success), and so does a transport failure, as the
+// client's local code and text. The future completes with an error only when
+// the client handed back no body or the answer cannot be read (the error
+// names the failing key path, and the call logs it).
+//
+//   CheckstandApi().cartListPost(body).then(this, [this](const Result<CartListInterface>& r) {
+//       if (!r || r->code != 0 || !r->data) return;  // keep the bag as it was
+//       ...
+//   });
+//
+// Messages: the client shows its toast for a non-zero code except where a
+// method says otherwise; the sign-in codes are handled by the client for
+// every method.
+#include "pages/checkstand/models/checkstand_interfaces.h"
+#include "pages/checkstand/models/must_plan_models.h"
+#include "pages/checkstand/models/redemption_models.h"
+#include "request/models/base_api_model.h"
+#include "utils/future.h"
+#include "utils/json/json.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace kelo {
+
+class CheckstandApi {
+public:
+    // The code of an empty menu (no goods for this channel): never shown.
+    static constexpr qint64 kNoGoodsCode = 314004;
+
+    // GET goods/get-list. The client's messages are off; a non-zero code other
+    // than kNoGoodsCode shows the answer's bare "msg" (when it has one) while
+    // showToast is true.
+    Future<Result<GoodsAndCateInterface>> goodsAndCateListGet(const Json::Object& query, bool showToast = true) const;
+    // GET goods/get-one; messages as showMsg, on when absent.
+    Future<Result<GoodsDetailInterface>> goodsDetailGet(const Json::Object& query,
+                                                        std::optional<bool> showMsg = std::nullopt) const;
+    // POST goods/get-batch-one {"channel", "goodsList": [{"id"}...]}.
+    Future<Result<GoodsDetailBatchInterface>> goodsDetailBatchGet(const Json::Object& body) const;
+    // POST cart/get-list-post.
+    Future<Result<CartListInterface>> cartListPost(const Json::Object& body) const;
+    // POST cart/add; the answer's "data" is never read (always none).
+    Future<Result<BaseApiModelEx<Json>>> goodsAddToCart(const Json::Object& body) const;
+    // POST cart/batch-add {"goodsList": [...]}.
+    Future<Result<BaseApiModel>> goodsBatchAddToCart(const Json::Object& body) const;
+    // POST cart/cartAddSub; messages off.
+    Future<Result<BaseApiModel>> goodsAddMinusFromCart(const Json::Object& body) const;
+    // POST cart/remove.
+    Future<Result<BaseApiModel>> cartGoodsRemove(const Json::Object& body) const;
+    // POST cart/empty-cart {"channel": 0}, with "deskId" and "cartType"
+    // (cartType, 0 when none) when a desk is given.
+    Future<Result<BaseApiModel>> cartGoodsEmpty(std::optional<qint64> cartType = std::nullopt,
+                                                std::optional<qint64> deskId = std::nullopt) const;
+    // GET cart/check-goods {"channel": 0}.
+    Future<Result<CartGoodsCheckInterface>> cartGoodsCheck() const;
+    // GET cart/get-store-must-plan {"deskId", "orderType"}.
+    Future<Result<BaseApiModelEx<GetStoreMustPlanResp>>> storeMustPlanGet(const Json::Object& query) const;
+    // GET setting/noGoodsSetting.
+    Future<Result<BaseApiModelEx<UnNumberedGoodsConfig>>> unNumberedGoodsConfig() const;
+    // GET the member coupon of a redemption code {"verifyCode"}.
+    Future<Result<BaseApiModelEx<AssistantMemberCouponVerifyDetailResp>>> couponVerifyDetailGet(
+        const QString& verifyCode) const;
+    // POST the redemption of a member coupon {"id"}.
+    Future<Result<BaseApiModel>> couponConfirmVerify(const Json::Object& body) const;
+    // GET the points-mall order of a redemption code {"verifyCode"}.
+    Future<Result<BaseApiModelEx<CreditShopVerifyDetailResp>>> verifyDetailGet(const QString& verifyCode) const;
+    // POST the redemption of a points-mall order {"creditShopOrderId", "goods"}.
+    Future<Result<BaseApiModel>> confirmMallVerify(const Json::Object& body) const;
+    // GET the Douyin coupon prepare {"code" or "shortUrl", "couponType"}.
+    Future<Result<TiktokVerifyGoodsLsInterface>> tiktokVerifyGoodsLiSearch(const Json::Object& query) const;
+    // POST the Meituan coupon prepare {"code"}.
+    Future<Result<BaseApiModelEx<MeituanVerifyPrepareResp>>> meituanVerifyGoodsLsSearch(const QString& code) const;
+};
+
+}  // namespace kelo

@@ -1,0 +1,407 @@
+// CheckstandApi against the fixture back-end: each method's request on the
+// wire (method, path, query, body in key order), its messages, and the
+// reading of scripted answers, refusals, broken bodies and transport errors.
+#include "model_fixtures.h"
+#include "pages/checkstand/api/checkstand_api.h"
+#include "request/api/tests/api_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace std::chrono_literals;
+using namespace kelo;
+using namespace Qt::StringLiterals;
+using kelo::fixture::FixtureAction;
+using kelo::fixture::FixtureRule;
+
+namespace checkstand_api_test {
+
+Json envelope(qint64 code, Json msg, Json data = {}) {
+    return Json::object({{"code", code}, {"msg", std::move(msg)}, {"data", std::move(data)}});
+}
+
+// "" when the call's answer was read, else the error.
+template <typename T>
+Future<QString> outcome(const Future<Result<T>>& f) {
+    return f.map([](const Result<T>& r) -> QString { return r ? QString() : r.error().message; });
+}
+
+// The code and message of an envelope, or the error.
+template <typename T>
+Future<QString> codeAndMsg(const Future<Result<T>>& f) {
+    return f.map([](const Result<T>& r) -> QString {
+        if (!r) return u"error: " + r.error().message;
+        return QString::number(r->code) + u' ' + r->msg;
+    });
+}
+
+Json::Object obj(const char* json) {
+    return test::parseJson(json).toObject();
+}
+
+// The lines this module logs while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        lines().clear();
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (context.category && qstrcmp(context.category, "kelo.checkstand_api") == 0) lines() << text;
+        });
+    }
+    ~LogCapture() { qInstallMessageHandler(previous_); }
+    static QStringList& lines() {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    QtMessageHandler previous_;
+};
+
+class CheckstandApiTest : public test::ApiTest {
+protected:
+    void answer(const char* path, Json body, int status = 200) {
+        backend.addRule({.path = QString::fromLatin1(path), .status = status, .body = std::move(body)});
+    }
+    // Code 0 with the golden fixture as "data".
+    void answerData(const char* path, const char* fixtureName) {
+        answer(path, envelope(0, QStringLiteral("ok"), test::loadFixture(fixtureName)));
+    }
+    void answerRaw(const char* path, QByteArray raw, int status = 200) {
+        backend.addRule({.path = QString::fromLatin1(path), .status = status, .rawBody = std::move(raw)});
+    }
+
+    // Every method, with the request it must send. `given` is the map the
+    // caller hands over (JSON text, "" for none); a POST sends it as its body.
+    struct Call {
+        const char* method;
+        const char* path;
+        const char* given;
+        const char* query;  // the raw query text
+        const char* body;   // the body as sent; "" for none
+        std::function<Future<QString>(const Json::Object&)> call;
+    };
+    std::vector<Call> everyMethod() {
+        using M = const Json::Object&;
+        return {
+            {"GET", "api/store/v1/assistant/goods/get-list",
+             R"({"channel":0,"name":"","memberId":12,"deskId":0,"isEatIn":true})",
+             "channel=0&name=&memberId=12&deskId=0&isEatIn=true", "",
+             [this](M m) { return codeAndMsg(api.goodsAndCateListGet(m)); }},
+            {"GET", "api/store/v1/assistant/goods/get-one", R"({"channel":"0","id":1001})", "channel=0&id=1001", "",
+             [this](M m) { return codeAndMsg(api.goodsDetailGet(m, false)); }},
+            {"POST", "api/store/v1/assistant/goods/get-batch-one",
+             R"({"channel":2,"goodsList":[{"id":1001},{"id":1002}]})", "", nullptr,
+             [this](M m) { return codeAndMsg(api.goodsDetailBatchGet(m)); }},
+            {"POST", "api/store/v1/assistant/cart/get-list-post",
+             R"({"channel":2,"memberId":9527,"orderType":2,"deskId":12,"cartType":2})", "", nullptr,
+             [this](M m) { return codeAndMsg(api.cartListPost(m)); }},
+            {"POST", "api/store/v1/assistant/cart/add", R"({"channel":0,"goodsId":1001,"num":1,"price":18.0})", "",
+             nullptr, [this](M m) { return codeAndMsg(api.goodsAddToCart(m)); }},
+            {"POST", "api/store/v1/assistant/cart/batch-add", R"({"goodsList":[{"goodsId":2},{"goodsId":1}]})", "",
+             nullptr, [this](M m) { return codeAndMsg(api.goodsBatchAddToCart(m)); }},
+            {"POST", "api/store/v1/assistant/cart/cartAddSub", R"({"channel":0,"id":5561,"num":-1})", "", nullptr,
+             [this](M m) { return codeAndMsg(api.goodsAddMinusFromCart(m)); }},
+            {"POST", "api/store/v1/assistant/cart/remove", R"({"channel":0,"id":5561,"deskId":12,"cartType":2})", "",
+             nullptr, [this](M m) { return codeAndMsg(api.cartGoodsRemove(m)); }},
+            {"POST", "api/store/v1/assistant/cart/empty-cart", "", "", R"({"channel":0})",
+             [this](M) { return codeAndMsg(api.cartGoodsEmpty()); }},
+            {"GET", "api/store/v1/assistant/cart/check-goods", "", "channel=0", "",
+             [this](M) { return codeAndMsg(api.cartGoodsCheck()); }},
+            {"GET", "api/store/v1/assistant/cart/get-store-must-plan", R"({"deskId":12,"orderType":2})",
+             "deskId=12&orderType=2", "", [this](M m) { return codeAndMsg(api.storeMustPlanGet(m)); }},
+            {"GET", "api/store/v1/assistant/setting/noGoodsSetting", "", "", "",
+             [this](M) { return codeAndMsg(api.unNumberedGoodsConfig()); }},
+            {"GET", "api/store/v1/assistant/member/assistantMemberCouponVerifyDetail", "", "verifyCode=V%201%2B2", "",
+             [this](M) { return codeAndMsg(api.couponVerifyDetailGet(QStringLiteral("V 1+2"))); }},
+            {"POST", "api/store/v1/assistant/member/assistantMemberCouponConfirmVerify", R"({"id":66001})", "", nullptr,
+             [this](M m) { return codeAndMsg(api.couponConfirmVerify(m)); }},
+            {"GET", "api/application/v1/creditShop/verify-detail", "", "verifyCode=C87654321", "",
+             [this](M) { return codeAndMsg(api.verifyDetailGet(QStringLiteral("C87654321"))); }},
+            {"POST", "api/application/v1/creditShop/confirm-verify",
+             R"({"creditShopOrderId":880001,"goods":[{"attrStruct":[{"id":722,"name":"半糖","num":1}],)"
+             R"("goodsId":1001,"goodsType":0,"num":1,"specId":11}]})",
+             "", nullptr, [this](M m) { return codeAndMsg(api.confirmMallVerify(m)); }},
+            {"GET", "api/sale/v1/douyinVerify/saleCertificatePrepare",
+             R"({"shortUrl":"https://v.douyin.com/x","couponType":-1})",
+             "shortUrl=https%3A%2F%2Fv.douyin.com%2Fx&couponType=-1", "",
+             [this](M m) { return codeAndMsg(api.tiktokVerifyGoodsLiSearch(m)); }},
+            {"POST", "api/sale/v1/meituan/tuangou/meituanCouponPrepare", "", "", R"({"code":"0123456789"})",
+             [this](M) { return codeAndMsg(api.meituanVerifyGoodsLsSearch(QStringLiteral("0123456789"))); }},
+        };
+    }
+    // The call with its given map.
+    Future<QString> run(const Call& c) { return c.call(*c.given ? obj(c.given) : Json::Object()); }
+
+    CheckstandApi api;
+};
+
+TEST_F(CheckstandApiTest, every_method_sends_its_request) {
+    for (const Call& c : everyMethod()) {
+        backend.clearRequests();
+        answer(c.path, envelope(0, QStringLiteral("成功")));
+        EXPECT_EQ(await(run(c)).toStdString(), "0 成功") << c.path;
+        ASSERT_EQ(backend.requests().size(), 1) << c.path;
+        EXPECT_EQ(last().method.toStdString(), c.method) << c.path;
+        EXPECT_EQ(fixture::normalizedPath(last().path).toStdString(), c.path);
+        EXPECT_EQ(last().query.toStdString(), c.query) << c.path;
+        // A POST sends the given map as it stands, keys in their order.
+        EXPECT_EQ(last().body.toStdString(), c.body ? c.body : c.given) << c.path;
+    }
+    EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(u'|').toStdString();
+}
+
+TEST_F(CheckstandApiTest, every_method_passes_refusals_and_failures_to_its_caller) {
+    for (const Call& c : everyMethod()) {
+        const std::string path = c.path;
+        answer(c.path, envelope(7001, QStringLiteral("已下架")));
+        EXPECT_EQ(await(run(c)).toStdString(), "7001 已下架") << path;
+        answerRaw(c.path, QByteArray());
+        EXPECT_EQ(await(run(c)).toStdString(), "error: no answer from " + path);
+        answer(c.path, Json::object({{"code", 0}, {"message", "ok"}}));
+        EXPECT_TRUE(await(run(c)).endsWith(u".msg: missing")) << path;
+        // A dropped connection: the client's local code and text.
+        backend.addRule({.path = QString::fromLatin1(c.path), .action = FixtureAction::Drop});
+        const QString dropped = await(run(c));
+        EXPECT_FALSE(dropped.startsWith(u"error") || dropped.startsWith(u"0 ")) << dropped.toStdString();
+    }
+}
+
+TEST_F(CheckstandApiTest, answers_carry_their_models) {
+    answer("api/store/v1/assistant/goods/get-list", test::loadFixture("GoodsAndCateInterface"));
+    auto menu = await(api.goodsAndCateListGet({}));
+    ASSERT_TRUE(menu && menu->data) << (menu ? "no data" : menu.error().message.toStdString());
+    EXPECT_EQ(menu->data->list.size(), 3);
+
+    answerData("api/store/v1/assistant/goods/get-one", "GoodsDetailModel");
+    auto detail = await(api.goodsDetailGet({}));
+    ASSERT_TRUE(detail && detail->data);
+    EXPECT_EQ(detail->data->appOptionalGoods->at(0).goodsInfo.size(), 2);
+
+    answerData("api/store/v1/assistant/goods/get-batch-one", "GoodsDetailBatchModel");
+    auto batch = await(api.goodsDetailBatchGet({}));
+    ASSERT_TRUE(batch && batch->data);
+    EXPECT_EQ(batch->data->goodsList.at(1).code, 314001);
+
+    answerData("api/store/v1/assistant/cart/get-list-post", "CartListModel");
+    auto cart = await(api.cartListPost({}));
+    ASSERT_TRUE(cart && cart->data);
+    EXPECT_EQ(cart->data->list.at(0).id, 9007199254740993LL);
+
+    answerData("api/store/v1/assistant/cart/check-goods", "CartgoodsCheckModel");
+    auto check = await(api.cartGoodsCheck());
+    ASSERT_TRUE(check && check->data);
+    EXPECT_EQ(check->data->count, 1);
+
+    answerData("api/store/v1/assistant/cart/get-store-must-plan", "GetStoreMustPlanResp");
+    auto plan = await(api.storeMustPlanGet({}));
+    ASSERT_TRUE(plan && plan->data);
+    EXPECT_EQ(plan->data->planId, 12);
+
+    answer("api/store/v1/assistant/setting/noGoodsSetting",
+           envelope(0, QStringLiteral("ok"), test::parseJson(R"({"name":"无码商品","open":true,"orderUnit":false})")));
+    auto config = await(api.unNumberedGoodsConfig());
+    ASSERT_TRUE(config && config->data);
+    EXPECT_TRUE(config->data->open);
+
+    answerData("api/store/v1/assistant/member/assistantMemberCouponVerifyDetail",
+               "AssistantMemberCouponVerifyDetailResp");
+    auto coupon = await(api.couponVerifyDetailGet(QStringLiteral("V12345678")));
+    ASSERT_TRUE(coupon && coupon->data);
+    EXPECT_EQ(coupon->data->id, 66001);
+
+    answerData("api/application/v1/creditShop/verify-detail", "CreditShopVerifyDetailResp");
+    auto mall = await(api.verifyDetailGet(QStringLiteral("C87654321")));
+    ASSERT_TRUE(mall && mall->data);
+    EXPECT_EQ(mall->data->goods.attributeList.size(), 2);
+
+    answerData("api/sale/v1/douyinVerify/saleCertificatePrepare", "TiktokVerifyGoodsLsModel");
+    auto douyin = await(api.tiktokVerifyGoodsLiSearch({}));
+    ASSERT_TRUE(douyin && douyin->data);
+    EXPECT_EQ(douyin->data->goodsMap->size(), 2);
+
+    answerData("api/sale/v1/meituan/tuangou/meituanCouponPrepare", "MeituanVerifyPrepareResp");
+    auto meituan = await(api.meituanVerifyGoodsLsSearch(QStringLiteral("0123456789")));
+    ASSERT_TRUE(meituan && meituan->data);
+    EXPECT_EQ(meituan->data->meituanCouponId, 8589934592LL);
+
+    // The add answer's data is never read, whatever it holds.
+    answer("api/store/v1/assistant/cart/add", envelope(0, QStringLiteral("ok"), test::parseJson(R"({"id": 5561})")));
+    auto added = await(api.goodsAddToCart({}));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->code, 0);
+    EXPECT_FALSE(added->data);
+
+    // Code 0 without "data" is an envelope without data.
+    answer("api/store/v1/assistant/cart/get-list-post", Json::object({{"code", 0}, {"msg", "ok"}}));
+    auto bare = await(api.cartListPost({}));
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->data);
+    EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(u'|').toStdString();
+}
+
+TEST_F(CheckstandApiTest, goods_list_shows_only_the_bare_message_by_its_own_rule) {
+    struct Case {
+        Json answer;
+        bool showToast;
+        const char* toast;  // nullptr: none
+        const char* result;
+    };
+    const Case cases[] = {
+        {envelope(5001, QStringLiteral("门店休息中")), true, "门店休息中", "5001 门店休息中"},
+        {envelope(CheckstandApi::kNoGoodsCode, QStringLiteral("暂无商品")), true, nullptr, "314004 暂无商品"},
+        {envelope(5001, QStringLiteral("门店休息中")), false, nullptr, "5001 门店休息中"},
+        {envelope(0, QStringLiteral("成功")), true, nullptr, "0 成功"},
+        // No text to show: nothing shown, and the answer does not read.
+        {envelope(5001, Json()), true, nullptr, "error: GoodsAndCateInterface.msg: expected String, found null"},
+    };
+    for (const Case& c : cases) {
+        nav.toasts.clear();
+        answer("api/store/v1/assistant/goods/get-list", c.answer);
+        EXPECT_EQ(await(codeAndMsg(api.goodsAndCateListGet({}, c.showToast))).toStdString(), c.result);
+        EXPECT_EQ(nav.toasts, c.toast ? QStringList{QString::fromUtf8(c.toast)} : QStringList()) << c.result;
+    }
+    // A transport failure: the client stays silent, the rule shows its text.
+    nav.toasts.clear();
+    backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"), .action = FixtureAction::Drop});
+    auto dropped = await(api.goodsAndCateListGet({}));
+    ASSERT_TRUE(dropped) << dropped.error().message.toStdString();
+    EXPECT_NE(dropped->code, 0);
+    EXPECT_FALSE(dropped->data);
+    EXPECT_EQ(nav.toasts, QStringList{dropped->msg});
+}
+
+TEST_F(CheckstandApiTest, refusals_come_back_with_the_clients_message_setting) {
+    struct Case {
+        const char* path;
+        std::function<Future<QString>()> call;
+        bool toast;
+    };
+    const Case cases[] = {
+        {"api/store/v1/assistant/cart/cartAddSub", [&] { return codeAndMsg(api.goodsAddMinusFromCart({})); }, false},
+        {"api/store/v1/assistant/goods/get-one", [&] { return codeAndMsg(api.goodsDetailGet({}, false)); }, false},
+        {"api/store/v1/assistant/goods/get-one", [&] { return codeAndMsg(api.goodsDetailGet({})); }, true},
+        {"api/store/v1/assistant/cart/remove", [&] { return codeAndMsg(api.cartGoodsRemove({})); }, true},
+        {"api/store/v1/assistant/cart/add", [&] { return codeAndMsg(api.goodsAddToCart({})); }, true},
+        {"api/store/v1/assistant/cart/get-list-post", [&] { return codeAndMsg(api.cartListPost({})); }, true},
+    };
+    for (const Case& c : cases) {
+        nav.toasts.clear();
+        answer(c.path, envelope(7001, QStringLiteral("已下架")));
+        EXPECT_EQ(await(c.call()).toStdString(), "7001 已下架") << c.path;
+        EXPECT_EQ(nav.toasts, c.toast ? QStringList{QStringLiteral("[7001] 已下架")} : QStringList()) << c.path;
+    }
+}
+
+TEST_F(CheckstandApiTest, emptying_the_cart_names_the_desk_only_when_given) {
+    const struct {
+        std::optional<qint64> cartType;
+        std::optional<qint64> deskId;
+        const char* body;
+    } cases[] = {
+        {std::nullopt, std::nullopt, R"({"channel":0})"},
+        {2, std::nullopt, R"({"channel":0})"},
+        {2, 12, R"({"channel":0,"deskId":12,"cartType":2})"},
+        {std::nullopt, 12, R"({"channel":0,"deskId":12,"cartType":0})"},
+    };
+    answer("api/store/v1/assistant/cart/empty-cart", envelope(0, QStringLiteral("ok")));
+    for (const auto& c : cases) {
+        EXPECT_EQ(await(outcome(api.cartGoodsEmpty(c.cartType, c.deskId))).toStdString(), "");
+        EXPECT_EQ(last().body.toStdString(), c.body);
+    }
+}
+
+TEST_F(CheckstandApiTest, broken_answers_end_in_a_local_envelope_or_an_error) {
+    const char* const path = "api/store/v1/assistant/cart/get-list-post";
+    auto call = [&] { return codeAndMsg(api.cartListPost({})); };
+    // Status 400 carries the back-end's envelope; a missing msg gets the client's text.
+    answer(path, envelope(5001, QStringLiteral("购物车不存在")), 400);
+    EXPECT_EQ(await(call()).toStdString(), "5001 购物车不存在");
+    answer(path, Json::object({{"code", 5002}}), 400);
+    EXPECT_EQ(await(call()).toStdString(), "5002 网络异常，请稍后");
+    EXPECT_EQ(nav.toasts, (QStringList{QStringLiteral("[5001]:: 购物车不存在"), QStringLiteral("[5002]:: 网络异常，请稍后")}));
+    nav.toasts.clear();
+    // A body without "msg" at status 200 does not read.
+    answer(path, Json::object({{"code", 0}, {"data", Json()}}));
+    EXPECT_EQ(await(call()).toStdString(), "error: CartListInterface.msg: missing");
+    // No body at all.
+    answerRaw(path, QByteArray());
+    EXPECT_EQ(await(call()).toStdString(), "error: no answer from api/store/v1/assistant/cart/get-list-post");
+    answerRaw(path, "null");
+    EXPECT_EQ(await(call()).toStdString(), "error: no answer from api/store/v1/assistant/cart/get-list-post");
+    // Data its model cannot read: the error names the key path, and so does the log.
+    Json cart = test::loadFixture("CartListModel");
+    cart.find(u"list")->toArray()[1].remove(u"memberPrice");
+    answer(path, envelope(0, QStringLiteral("ok"), cart));
+    {
+        LogCapture log;
+        EXPECT_EQ(await(call()).toStdString(),
+                  "error: CartListInterface.data: CartListModel.list: [1]: GoodsCartStruct.memberPrice: missing");
+        ASSERT_EQ(LogCapture::lines().size(), 1);
+        EXPECT_TRUE(LogCapture::lines().at(0).endsWith(u"[1]: GoodsCartStruct.memberPrice: missing"))
+            << LogCapture::lines().at(0).toStdString();
+    }
+    EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(u'|').toStdString();
+
+    // Bodies that are no envelope, and transport failures: the client's local
+    // code and text, no data, whatever the method.
+    QByteArray deep(10000, '[');
+    deep += QByteArray(10000, ']');
+    const FixtureRule failures[] = {
+        {.path = QString::fromLatin1(path), .status = 500, .body = envelope(0, QStringLiteral("ok"))},
+        {.path = QString::fromLatin1(path), .rawBody = "<html>502 Bad Gateway</html>", .contentType = "text/html"},
+        {.path = QString::fromLatin1(path), .rawBody = "[1,2,3]"},
+        {.path = QString::fromLatin1(path), .rawBody = R"({"code":0,"msg":"ok","data":{"count")"},
+        {.path = QString::fromLatin1(path), .rawBody = R"({"code":"0","msg":"ok"})"},
+        {.path = QString::fromLatin1(path), .rawBody = "{\"code\":0,\"msg\":\"\xC3\x28\"}"},
+        {.path = QString::fromLatin1(path), .rawBody = deep},
+        {.path = QString::fromLatin1(path), .action = FixtureAction::Drop},
+        {.path = QString::fromLatin1(path), .body = envelope(0, u"ok"_s, cart), .action = FixtureAction::Truncate},
+    };
+    for (const FixtureRule& rule : failures) {
+        backend.addRule(rule);
+        auto r = await(api.cartListPost({}));
+        ASSERT_TRUE(r) << r.error().message.toStdString();
+        EXPECT_NE(r->code, 0) << r->msg.toStdString();
+        EXPECT_FALSE(r->msg.isEmpty());
+        EXPECT_FALSE(r->data);
+    }
+}
+
+TEST_F(CheckstandApiTest, awkward_texts_and_repeated_keys_read_as_json_has_them) {
+    // A lone surrogate survives as text; of repeated keys the last wins.
+    answerRaw("api/store/v1/assistant/setting/noGoodsSetting",
+              R"({"code":0,"msg":"ok","data":{"name":"无码\ud83d","open":false,"orderUnit":true,"open":true}})");
+    auto config = await(api.unNumberedGoodsConfig());
+    ASSERT_TRUE(config && config->data) << (config ? "no data" : config.error().message.toStdString());
+    EXPECT_EQ(config->data->name, QStringLiteral("无码") + QChar(0xD83D));
+    EXPECT_TRUE(config->data->open);
+    EXPECT_EQ(Json::write(config->data->toJson()), QByteArray(R"({"name":"无码\ud83d","open":true,"orderUnit":true})"));
+}
+
+TEST_F(CheckstandApiTest, a_20_mb_goods_list_reads) {
+    // 2,000 tiles with long descriptions: the size of a big menu, read in one go.
+    const Json golden = test::loadFixture("GoodsAndCateInterface");
+    Json tile = golden[u"data"][u"list"].at(0);
+    tile.set(QStringLiteral("describe"), QString(9'000, u'a'));
+    const QByteArray head = Json::write(tile);
+    QByteArray body = R"({"code":0,"msg":"ok","data":{"count":2000,"discountRights":10,"cateList":[],"list":[)";
+    body.reserve(qsizetype(2000) * (head.size() + 8) + 200);
+    for (int i = 0; i < 2000; ++i) {
+        if (i) body += ',';
+        body += head.chopped(1) + R"(,"id":)" + QByteArray::number(100000 + i) + '}';  // the last "id" wins
+    }
+    body += R"(],"canOrder":true,"canNotOrderTip":"","orderUnit":false}})";
+    ASSERT_GT(body.size(), 20'000'000);
+    answerRaw("api/store/v1/assistant/goods/get-list", std::move(body));
+    std::optional<Result<GoodsAndCateInterface>> r;
+    api.goodsAndCateListGet({}).then(&receiver, [&](const Result<GoodsAndCateInterface>& v) { r = v; });
+    ASSERT_TRUE(test::waitFor([&] { return r.has_value(); }, 60s));
+    ASSERT_TRUE(*r && (*r)->data) << (*r ? "no data" : r->error().message.toStdString());
+    EXPECT_EQ((*r)->data->list.size(), 2000);
+    EXPECT_EQ((*r)->data->list.last().id, 101999);
+}
+
+}  // namespace checkstand_api_test
