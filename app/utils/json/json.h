@@ -138,6 +138,8 @@ public:
     // form and are written as null.
     static QByteArray write(const Json& value);
     void writeTo(QByteArray& out) const;
+    // Appends a text as write() writes a string value, quotes included.
+    static void writeText(QByteArray& out, const QString& text);
 
     static const char* typeName(Type t);
 

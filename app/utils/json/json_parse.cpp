@@ -71,6 +71,56 @@ private:
     Slot slots_[Slots];
 };
 
+// The keys of one large object, for the repeated-key check: open addressing
+// over member positions, hashed with Qt's seeded string hash so that a
+// hostile body cannot line its keys up on one slot.
+class ObjectKeyIndex {
+public:
+    bool active() const { return !slots_.empty(); }
+    // Indexes members [base, end).
+    void build(const std::vector<Json::Member>& members, size_t base) {
+        grow(members, base, 64);
+    }
+    // The position of key among members [base, ...), or -1.
+    std::ptrdiff_t find(const std::vector<Json::Member>& members, size_t base, const QString& key, size_t h) const {
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+            const quint32 slot = slots_[i];
+            if (slot == 0) return -1;
+            if (hashes_[i] == h && members[base + slot - 1].first == key) return std::ptrdiff_t(base + slot - 1);
+        }
+    }
+    // Records the member just added at the end.
+    void add(const std::vector<Json::Member>& members, size_t base, size_t h) {
+        const size_t count = members.size() - base;
+        if (count * 2 > slots_.size()) {
+            grow(members, base, slots_.size() * 2);
+            return;
+        }
+        place(quint32(count), h);
+    }
+    static size_t hashOf(const QString& key) { return qHash(key, QHashSeed::globalSeed()); }
+
+private:
+    void grow(const std::vector<Json::Member>& members, size_t base, size_t size) {
+        const size_t count = members.size() - base;
+        while (size < count * 2) size *= 2;
+        slots_.assign(size, 0);
+        hashes_.assign(size, 0);
+        mask_ = size - 1;
+        for (size_t i = 0; i < count; ++i) place(quint32(i + 1), hashOf(members[base + i].first));
+    }
+    void place(quint32 slot, size_t h) {
+        size_t i = h & mask_;
+        while (slots_[i] != 0) i = (i + 1) & mask_;
+        slots_[i] = slot;
+        hashes_[i] = h;
+    }
+
+    std::vector<quint32> slots_;  // member position from base + 1; 0 for empty
+    std::vector<size_t> hashes_;
+    size_t mask_ = 0;
+};
+
 class Parser {
     // Objects with more members than this index their keys.
     static constexpr size_t kIndexFrom = 32;
@@ -213,7 +263,7 @@ private:
         // out, and a large object gets a hash index so a hostile body cannot
         // make the search quadratic.
         quint64 bloom = 0;
-        QHash<QString, size_t> index;
+        ObjectKeyIndex index;
         for (;;) {
             if (p_ == end_ || *p_ != '"') {
                 fail("expected a key");
@@ -235,11 +285,12 @@ private:
             const size_t count = members_.size() - base;
             const quint64 bit = quint64(1) << (hash & 63);
             Json* dup = nullptr;
+            size_t indexHash = 0;
             if (count > kIndexFrom) {
-                if (index.isEmpty())
-                    for (size_t i = base; i < members_.size(); ++i) index.insert(members_[i].first, i);
-                const auto it = index.constFind(key);
-                if (it != index.constEnd()) dup = &members_[*it].second;
+                if (!index.active()) index.build(members_, base);
+                indexHash = ObjectKeyIndex::hashOf(key);
+                const std::ptrdiff_t at = index.find(members_, base, key, indexHash);
+                if (at >= 0) dup = &members_[size_t(at)].second;
             } else if (bloom & bit) {
                 for (size_t i = base; i < members_.size(); ++i)
                     if (members_[i].first == key) {
@@ -251,8 +302,8 @@ private:
             if (dup) {
                 *dup = std::move(v);
             } else {
-                if (!index.isEmpty()) index.insert(key, members_.size());
                 members_.emplace_back(std::move(key), std::move(v));
+                if (index.active()) index.add(members_, base, indexHash);
             }
             const Step step = next('}', "unterminated object", "expected ',' or '}'");
             if (step == Step::Failed) return false;

@@ -9,9 +9,11 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-// Writes a text as a JSON string: raw UTF-8, escaping only the quote, the
-// backslash, control characters and lone surrogates.
-void writeText(QByteArray& out, const QString& s) {
+}  // namespace
+
+// Raw UTF-8, escaping only the quote, the backslash, control characters and
+// lone surrogates.
+void Json::writeText(QByteArray& out, const QString& s) {
     const qsizetype n = s.size();
     const qsizetype old = out.size();
     // Worst case: six bytes ("\u001f") per unit, plus the quotes.
@@ -68,8 +70,6 @@ void writeText(QByteArray& out, const QString& s) {
     *d++ = '"';
     out.resize(d - out.constData());
 }
-
-}  // namespace
 
 void Json::writeTo(QByteArray& out) const {
     switch (type_) {

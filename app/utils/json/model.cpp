@@ -38,6 +38,26 @@ bool Codec<bool>::read(const Json& v, bool& out, Error& error) {
     return true;
 }
 
+void Codec<double>::writeText(QByteArray& out, double v) {
+    if (std::isfinite(v))
+        appendNumberText(out, v);
+    else
+        out.append("null", 4);  // as Json::write: JSON has no NaN or infinity
+}
+
+void Codec<Json::Object>::writeText(QByteArray& out, const Json::Object& v) {
+    out.append('{');
+    bool first = true;
+    for (const Json::Member& m : v) {
+        if (!first) out.append(',');
+        first = false;
+        Json::writeText(out, m.first);
+        out.append(':');
+        m.second.writeTo(out);
+    }
+    out.append('}');
+}
+
 bool Codec<double>::read(const Json& v, double& out, Error& error) {
     if (!v.isNumber()) return mismatch(v, "double", error);
     out = v.toReal();
@@ -106,6 +126,12 @@ int ModelInfo::find(QStringView key, int hint) const {
 }
 
 void ModelInfo::finish(const std::vector<QString>& first) {
+    for (Field& f : fields) {
+        if (!f.keyText.isEmpty()) continue;  // a base model's field
+        f.keyText.append(',');
+        Json::writeText(f.keyText, f.key);
+        f.keyText.append(':');
+    }
     size_t size = 8;
     while (size < fields.size() * 2) size *= 2;
     slots_.assign(size, 0);
@@ -192,6 +218,20 @@ Json writeFrom(const ModelInfo& info, const void* model) {
     for (const ModelInfo::Field& field : info.fields)
         if (field.kind != ModelInfo::Kind::Check) out.emplace_back(field.key, field.ops->write(base + field.offset));
     return Json(std::move(out));
+}
+
+void writeTextFrom(const ModelInfo& info, const void* model, QByteArray& out) {
+    const char* base = static_cast<const char*>(model);
+    out.append('{');
+    bool first = true;
+    for (const ModelInfo::Field& field : info.fields) {
+        if (field.kind == ModelInfo::Kind::Check) continue;
+        const qsizetype skip = first ? 1 : 0;  // no comma before the first key
+        out.append(field.keyText.constData() + skip, field.keyText.size() - skip);
+        first = false;
+        field.ops->writeText(base + field.offset, out);
+    }
+    out.append('}');
 }
 
 }  // namespace kelo::json

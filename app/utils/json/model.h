@@ -31,6 +31,8 @@
 //
 //   kelo::Result<GoodsTag> tag = GoodsTag::fromJson(json);
 //   kelo::Json back = tag->toJson();
+//   QByteArray text = kelo::json::toText(*tag);       // == Json::write(tag->toJson())
+//   kelo::Result<GoodsTag> other = kelo::json::copy(*tag);  // written and read back
 //
 // Reading: a required key that is missing, null or of the wrong type fails
 // with a type error naming the model and the key; integers take any JSON
@@ -68,9 +70,10 @@ class ModelInfo;
 template <typename T>
 class Builder;
 
-// The type-erased reader and writer behind every declared model.
+// The type-erased reader and writers behind every declared model.
 bool readInto(const ModelInfo& info, const Json& json, void* model, Error& error);
 Json writeFrom(const ModelInfo& info, const void* model);
+void writeTextFrom(const ModelInfo& info, const void* model, QByteArray& out);
 
 template <typename T>
 concept DeclaredModel = requires {
@@ -82,6 +85,26 @@ template <typename T>
 concept LenientModel = DeclaredModel<T> && requires(const Json& j) {
     { T::fromAnyJson(j) } -> std::same_as<T>;
 };
+
+// The JSON text of a model: the bytes Json::write(model.toJson()) gives,
+// written straight from the fields.
+template <DeclaredModel T>
+QByteArray toText(const T& model) {
+    QByteArray out;
+    out.reserve(4096);
+    writeTextFrom(T::jsonModel(), &model, out);
+    return out;
+}
+
+// An independent copy made the way records are copied: the model written as
+// JSON text and read back (so a lenient block is normalised again). Fails
+// only for a model that does not read its own writing.
+template <DeclaredModel T>
+Result<T> copy(const T& model) {
+    Result<Json> parsed = Json::parse(toText(model));
+    if (!parsed) return parsed.error();
+    return T::fromJson(*parsed);
+}
 
 }  // namespace kelo::json
 

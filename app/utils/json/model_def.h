@@ -48,11 +48,17 @@ void atKey(Error& error, const QString& key);
 template <typename T>
 struct Codec;
 
+// Appends the JSON text of a value: the bytes Json::write(Codec<T>::write(v))
+// gives, written without building the value where the codec can.
+template <typename T>
+void appendText(QByteArray& out, const T& v);
+
 template <>
 struct Codec<bool> {
     static constexpr bool nullable = false;
     static bool read(const Json& v, bool& out, Error& error);
     static Json write(bool v) { return Json(v); }
+    static void writeText(QByteArray& out, bool v) { v ? out.append("true", 4) : out.append("false", 5); }
 };
 
 template <>
@@ -60,6 +66,7 @@ struct Codec<double> {
     static constexpr bool nullable = false;
     static bool read(const Json& v, double& out, Error& error);
     static Json write(double v) { return Json(v); }
+    static void writeText(QByteArray& out, double v);
 };
 
 template <>
@@ -67,6 +74,7 @@ struct Codec<QString> {
     static constexpr bool nullable = false;
     static bool read(const Json& v, QString& out, Error& error);
     static Json write(const QString& v) { return Json(v); }
+    static void writeText(QByteArray& out, const QString& v) { Json::writeText(out, v); }
 };
 
 template <>
@@ -85,6 +93,7 @@ struct Codec<Json> {
         return true;
     }
     static Json write(const Json& v) { return v; }
+    static void writeText(QByteArray& out, const Json& v) { v.writeTo(out); }
 };
 
 // A JSON object kept raw (maps of the back-end that no model describes).
@@ -93,6 +102,7 @@ struct Codec<Json::Object> {
     static constexpr bool nullable = false;
     static bool read(const Json& v, Json::Object& out, Error& error);
     static Json write(const Json::Object& v) { return Json(v); }
+    static void writeText(QByteArray& out, const Json::Object& v);
 };
 
 // Any JSON number, cut toward zero; out of the type's range fails.
@@ -111,6 +121,14 @@ struct Codec<I> {
         return true;
     }
     static Json write(I v) { return Json(Number(v)); }
+    static void writeText(QByteArray& out, I v) {
+        if constexpr (sizeof(I) < sizeof(qint64) || std::is_signed_v<I>) {
+            char buf[kNumberTextMax];
+            out.append(buf, writeNumberText(qint64(v), buf));
+        } else {
+            write(v).writeTo(out);  // beyond the signed range it is a real
+        }
+    }
 };
 
 template <typename E>
@@ -125,6 +143,7 @@ struct Codec<E> {
         return true;
     }
     static Json write(E v) { return Codec<U>::write(static_cast<U>(v)); }
+    static void writeText(QByteArray& out, E v) { appendText(out, static_cast<U>(v)); }
 };
 
 template <typename T>
@@ -139,6 +158,12 @@ struct Codec<std::optional<T>> {
         return Codec<T>::read(v, *out, error);
     }
     static Json write(const std::optional<T>& v) { return v ? Codec<T>::write(*v) : Json(); }
+    static void writeText(QByteArray& out, const std::optional<T>& v) {
+        if (v)
+            appendText(out, *v);
+        else
+            out.append("null", 4);
+    }
 };
 
 template <typename List>
@@ -164,6 +189,16 @@ struct ListCodec {
         items.reserve(size_t(v.size()));
         for (const T& item : v) items.push_back(Codec<T>::write(item));
         return Json(std::move(items));
+    }
+    static void writeText(QByteArray& out, const List& v) {
+        out.append('[');
+        bool first = true;
+        for (const T& item : v) {
+            if (!first) out.append(',');
+            first = false;
+            appendText(out, item);
+        }
+        out.append(']');
     }
 };
 
@@ -197,6 +232,18 @@ struct Codec<std::vector<std::pair<QString, T>>> {
         for (const auto& [key, value] : v) members.emplace_back(key, Codec<T>::write(value));
         return Json(std::move(members));
     }
+    static void writeText(QByteArray& out, const std::vector<std::pair<QString, T>>& v) {
+        out.append('{');
+        bool first = true;
+        for (const auto& [key, value] : v) {
+            if (!first) out.append(',');
+            first = false;
+            Json::writeText(out, key);
+            out.append(':');
+            appendText(out, value);
+        }
+        out.append('}');
+    }
 };
 
 // A lenient model (LenientModel, model.h) takes any value, absent included.
@@ -212,6 +259,7 @@ struct Codec<T> {
         }
     }
     static Json write(const T& v) { return writeFrom(T::jsonModel(), &v); }
+    static void writeText(QByteArray& out, const T& v) { writeTextFrom(T::jsonModel(), &v, out); }
 };
 
 // Records with a reader and writer of their own (the envelope templates).
@@ -234,10 +282,22 @@ struct Codec<T> {
     static Json write(const T& v) { return v.toJson(); }
 };
 
+template <typename T>
+concept TextCodec = requires(QByteArray& out, const T& v) { Codec<T>::writeText(out, v); };
+
+template <typename T>
+void appendText(QByteArray& out, const T& v) {
+    if constexpr (TextCodec<T>)
+        Codec<T>::writeText(out, v);
+    else
+        Codec<T>::write(v).writeTo(out);
+}
+
 // One field's type, erased.
 struct FieldOps {
     bool (*read)(const Json& v, void* field, Error& error);
     Json (*write)(const void* field);
+    void (*writeText)(const void* field, QByteArray& out);
     bool (*check)(const Json& v, Error& error);  // reads into a throw-away value
     bool nullable;
 };
@@ -246,6 +306,7 @@ template <typename T>
 inline constexpr FieldOps kFieldOps = {
     [](const Json& v, void* f, Error& e) { return Codec<T>::read(v, *static_cast<T*>(f), e); },
     [](const void* f) { return Codec<T>::write(*static_cast<const T*>(f)); },
+    [](const void* f, QByteArray& out) { appendText(out, *static_cast<const T*>(f)); },
     [](const Json& v, Error& e) {
         T tmp{};
         return Codec<T>::read(v, tmp, e);
@@ -261,6 +322,7 @@ public:
         std::ptrdiff_t offset;  // from the start of the model; unused for Check
         const FieldOps* ops;
         Kind kind;
+        QByteArray keyText = {};  // ',' and the quoted key with its ':', as the text writer puts it
     };
 
     const char* name = "";

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using kelo::Json;
 using namespace Qt::StringLiterals;
 
@@ -315,4 +317,38 @@ TEST(JsonModel, maps_of_one_value_type_keep_their_key_order) {
     Json nested = parse(text);
     nested.find(u"specsByKey")->find(u"b")->remove(u"price");
     EXPECT_EQ(Tile::fromJson(nested).error().message, uR"(Tile.specsByKey: ["b"]: Spec.price: missing)"_s);
+}
+
+TEST(JsonModel, text_writer_gives_the_bytes_of_the_value_writer) {
+    // Every field kind: optionals, nulls in lists, enums, raw values and
+    // objects, texts to escape, a real without a fraction, checked keys left out.
+    Goods g = *Goods::fromJson(parse(kGoods));
+    g.remark = u"a \"quote\", a \\ and\n\U0001F600 and a lone "_s + QChar(0xD83D);
+    g.memberPrice = 5;
+    g.amount = kelo::Number(2.5);
+    g.price = std::numeric_limits<double>::quiet_NaN();  // no JSON form: null, as the value writer has it
+    GoodsInterface answer;
+    answer.code = 314004;
+    answer.msg = u"暂无"_s;
+    answer.data = g;
+    EXPECT_EQ(kelo::json::toText(answer), Json::write(answer.toJson()));
+    EXPECT_EQ(kelo::json::toText(Goods()), Json::write(Goods().toJson()));
+    Settings s;
+    s.open = true;
+    EXPECT_EQ(kelo::json::toText(s), QByteArray(R"({"open":true})"));
+
+    Tile t = *Tile::fromJson(parse(R"({"id":1,"badge":"x","rules":{"spec_9":[1],"attr_2":[]},)"
+                                   R"("specsByKey":{"b":{"specId":2,"specName":"x","price":1}}})"));
+    EXPECT_EQ(kelo::json::toText(t), Json::write(t.toJson()));
+
+    // A copy is that text read back: the NaN comes back as null, which a
+    // required real refuses.
+    auto copy = kelo::json::copy(answer);
+    ASSERT_FALSE(copy);
+    EXPECT_EQ(copy.error().message, u"GoodsInterface.data: Goods.price: expected double, found null");
+    g.price = 0;
+    answer.data = g;
+    copy = kelo::json::copy(answer);
+    ASSERT_TRUE(copy) << copy.error().message.toStdString();
+    EXPECT_EQ(copy->toJson(), answer.toJson());
 }

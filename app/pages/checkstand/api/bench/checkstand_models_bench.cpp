@@ -119,7 +119,7 @@ void BM_GoodsListWrite(benchmark::State& state) {
     static const kelo::GoodsAndCateInterface menu =
         *kelo::GoodsAndCateInterface::fromJson(*Json::parse(goodsListAnswer()));
     for (auto _ : state) {
-        QByteArray text = Json::write(menu.toJson());
+        QByteArray text = kelo::json::toText(menu);
         benchmark::DoNotOptimize(text);
     }
 }
@@ -128,7 +128,7 @@ BENCHMARK(BM_GoodsListWrite)->Apply(withMin);
 void BM_CartDeepCopy(benchmark::State& state) {
     static const kelo::CartListModel cart = bigCart();
     for (auto _ : state) {
-        auto copy = kelo::CartListModel::fromJson(*Json::parse(Json::write(cart.toJson())));
+        auto copy = kelo::json::copy(cart);
         if (!copy || copy->list.size() != 200) state.SkipWithError("the copy does not read");
         benchmark::DoNotOptimize(copy);
     }
