@@ -337,7 +337,9 @@ private:
         const bool plain = p_ < end_ && *p_ == '"';
         const qsizetype n = p_ - start;
         const bool cacheable = plain && n <= Cache::kMaxLen;
-        const quint32 raw = plain && (ascii || cacheable) ? byteHash(start, n) : 0;
+        // Hashed for the cache, and for a key's repeat check (an ASCII key
+        // straight from its bytes); a long value is not hashed at all.
+        const quint32 raw = cacheable || (keyHash && plain && ascii) ? byteHash(start, n) : 0;
         if (cacheable) {
             if (const QString* hit = cache.lookup(start, n, raw)) {
                 ++p_;
