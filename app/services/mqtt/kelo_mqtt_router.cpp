@@ -13,11 +13,12 @@ namespace kelo {
 
 namespace {
 
-// Topic rows in the order of the push client's subscriptions.
+// Topic rows in the order of the push client's subscriptions (topicsFor):
+// setTopics() numbers the names in that order, so this order must match it.
 enum Row {
     kOrder = 0,
-    kRefund,
     kPrint,
+    kRefund,
     kStock,
     kGoods,
     kCashierDiscount,

@@ -104,7 +104,7 @@ TEST_F(MqttClientTest, one_message_per_topic_through_the_broker_reaches_its_hand
     // Each topic and the reaction that shows it arrived (none for the two
     // second-screen settings and the device topic, which only must not fail).
     const QStringList firstReaction{
-        QStringLiteral("newOrder 5"), QStringLiteral("refund"), QStringLiteral("print "), QStringLiteral("stock 2"),
+        QStringLiteral("newOrder 5"), QStringLiteral("print "), QStringLiteral("refund"), QStringLiteral("stock 2"),
         QStringLiteral("goods 0"), QStringLiteral("cashierDiscount"), QStringLiteral("desk 17 3"),
         QStringLiteral("callingCount"), QStringLiteral("printLogUpload"), QString(), QString(),
         QStringLiteral("generalSetting"), QStringLiteral("perm"), QStringLiteral("perm"), QString(),

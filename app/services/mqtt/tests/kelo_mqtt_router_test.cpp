@@ -1,6 +1,8 @@
 // The push router: every topic's payload to its handler, bad payloads reported.
 #include "router_recorder.h"
 
+#include <set>
+
 namespace kelo {
 namespace {
 
@@ -20,8 +22,8 @@ TEST(MqttRouter, every_topic_reaches_its_handler) {
     const std::vector<Case> cases{
         {1, samplePayload(1),
          {QStringLiteral("newOrder 5"), dingOrder, QStringLiteral("startNotice")}},
-        {2, samplePayload(2), {QStringLiteral("refund")}},
-        {3, samplePayload(3), {QStringLiteral(R"(print {"type":0,"body":"x"})")}},
+        {2, samplePayload(2), {QStringLiteral(R"(print {"type":0,"body":"x"})")}},
+        {3, samplePayload(3), {QStringLiteral("refund")}},
         {4, samplePayload(4), {QStringLiteral("stock 2 items=1")}},
         {5, samplePayload(5), {QStringLiteral("goods 0 ids=2"), QStringLiteral("goods 2 ids=2")}},
         {6, samplePayload(6), {QStringLiteral("cashierDiscount")}},
@@ -153,6 +155,25 @@ TEST(MqttRouter, bad_payloads_are_reported_and_the_router_goes_on) {
     };
     EXPECT_EQ(r.route(19, R"({"ipAddress":"10.0.0.5","goods":["a","b"]})"), QStringList{QStringLiteral("a")});
     EXPECT_EQ(r.reports, QStringList{QStringLiteral("MQTT消息处理异常")});
+}
+
+TEST(MqttRouter, text_that_is_not_json_or_an_empty_object_on_every_topic_is_handled_without_a_crash) {
+    // The topics that read JSON report a payload that is not; of those, the
+    // ones with required keys also report an empty object. The others pass
+    // the text on (print job, device test push) or do not read it.
+    const std::set<int> readsJson{1, 4, 5, 7, 8, 10, 11, 16, 17, 18, 19, 20, 21};
+    const std::set<int> requiresKeys{1, 5, 7, 8, 19, 20, 21};
+    for (int n = 1; n <= 21; ++n) {
+        for (const QByteArray& payload : {QByteArray("{{{ not json"), QByteArray("{}"), QByteArray(),
+                                          QByteArray(100000, '[')}) {
+            Recorder r;
+            r.route(n, payload);
+            const bool json = Json::parse(payload).ok();
+            const bool expectReport = readsJson.count(n) && (!json || requiresKeys.count(n));
+            EXPECT_EQ(r.reports.size(), expectReport ? 1 : 0) << "topic " << n << " " << payload.left(20).toStdString();
+            EXPECT_EQ(r.router.failures(), expectReport ? 1 : 0);
+        }
+    }
 }
 
 TEST(MqttRouter, every_message_of_a_batch_is_handled) {

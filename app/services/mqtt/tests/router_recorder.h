@@ -102,8 +102,8 @@ inline QByteArray calling(int type, const QByteArray& createTime = today) {
 inline QByteArray samplePayload(int topic) {
     switch (topic) {
     case 1: return R"({"orderId":5,"orderType":0,"isBook":false,"channel":1,"price":"12.5"})";
-    case 2: return "";
-    case 3: return R"({"type":0,"body":"x"})";
+    case 2: return R"({"type":0,"body":"x"})";
+    case 3: return "";
     case 4: return R"({"goodsStock":[{"goodsId":1,"specId":2,"stock":3}],"channel":2})";
     case 5: return R"({"allUpdate":true,"goodsIds":[5,6]})";
     case 6: return "";
