@@ -29,10 +29,12 @@ QString storeTopic(const char* prefix, qint64 brandId, qint64 storeId) {
 
 }  // namespace
 
-const Provider<KeloMqttClient> keloMqttClient{"keloMqttClient", [](ProviderScope& scope) {
-                                                  return std::make_shared<KeloMqttClient>(
-                                                      scope.read(sharedPreferencesProvider));
-                                              }};
+// For the life of the process: a sign-out's reset keeps it, so the one
+// connection, its notice queue and the installed callbacks outlive accounts.
+const Provider<KeloMqttClient> keloMqttClient{
+    "keloMqttClient",
+    [](ProviderScope& scope) { return std::make_shared<KeloMqttClient>(scope.read(sharedPreferencesProvider)); },
+    ProviderLife::process};
 
 // --- neighbours and back-end ---------------------------------------------------
 
@@ -66,6 +68,8 @@ MqttNeighbours MqttNeighbours::defaults() {
     n.reportError = [](const QString& message, const QString& error, const Json& hint) {
         sentryCaptureError(message, error, hint);
     };
+    n.reportWarning = [](const Json& data, const QString& message) { sentryCaptureWarning(data, message); };
+    n.noticeSound = voiceNoticeSound();
     return n;
 }
 
@@ -81,11 +85,52 @@ KeloMqttClient::KeloMqttClient(PreferenceStore* preferences, MqttBackend backend
     connectableCheckTimer_ = new QTimer(this);
     connect(connectableCheckTimer_, &QTimer::timeout, this, &KeloMqttClient::healthTick);
 
+    newOrderCountTimer_ = new QTimer(this);
+    connect(newOrderCountTimer_, &QTimer::timeout, this, [this] {
+        if (updateNewOrderFn_) updateNewOrderFn_(false, std::nullopt);
+    });
+
+    MqttNoticeQueue::Hooks hooks;
+    if (neighbours_.noticeSound) hooks.sound = neighbours_.noticeSound;
+    hooks.reportWarning = neighbours_.reportWarning;
+    notices_ = new MqttNoticeQueue(settings_.notices, std::move(hooks), this);
+
     MqttRouteTargets targets;
     targets.deviceId = [this] { return deviceId_; };
     targets.storeId = [this] { return storeId_; };
     targets.reportError = neighbours_.reportError;
+    targets.queueNotice = [this](const MqttNoticeInfo& info, bool booked) { notices_->append(info, booked); };
+    targets.startNotice = [this] { notices_->startNotice(); };
     router_ = new KeloMqttRouter(std::move(targets), this);
+}
+
+void KeloMqttClient::setUpdateNewOrderFn(UpdateNewOrderFn fn) {
+    updateNewOrderFn_ = std::move(fn);
+    router_->targets().updateNewOrder = [this](const MqttNoticeInfo& info) {
+        if (updateNewOrderFn_) updateNewOrderFn_(true, info);
+    };
+    startUpdateNewOrderCountLoop();
+}
+
+void KeloMqttClient::startUpdateNewOrderCountLoop() {
+    newOrderCountTimer_->start(settings_.newOrderCountInterval);
+}
+
+void KeloMqttClient::stopUpdateNewOrderCountLoop() {
+    newOrderCountTimer_->stop();
+}
+
+bool KeloMqttClient::newOrderCountLoopRunning() const {
+    return newOrderCountTimer_->isActive();
+}
+
+void KeloMqttClient::setUpdateRefundRequestFn(std::function<void()> fn) {
+    router_->targets().updateRefundRequest = std::move(fn);
+}
+
+void KeloMqttClient::setVoiceSettings(const PushVoiceSettings& voice) {
+    notices_->voice = voice;
+    router_->voice = voice;
 }
 
 KeloMqttClient::~KeloMqttClient() {
@@ -359,6 +404,7 @@ void KeloMqttClient::handleMessage(const QString& topic, const QByteArray& paylo
 
 void KeloMqttClient::onConnected() {
     log(QStringLiteral("KELO MQTT::连接成功 :: onConnected"));
+    notices_->startBookOrderNoticeLoop();
     mqttConnectableCheck();
     if (isReconnecting_ && neighbours_.showToast) neighbours_.showToast(t().services.mqtt.reconnectSuccess);
     isReconnecting_ = false;
@@ -421,6 +467,10 @@ void KeloMqttClient::mqttDisConnect() {
     disposeClient();
     connectableCheckTimer_->stop();
     ++checkGeneration_;
+    // The notice lists stay: booked orders are announced after the next connection.
+    notices_->stopBookOrderNoticeLoop();
+    newOrderCountTimer_->stop();
+    updateNewOrderFn_ = {};
     router_->targets().updateNewOrder = {};
     router_->targets().updateRefundRequest = {};
     isConnected_ = false;

@@ -10,13 +10,21 @@
 // mqttDisConnect() ends the connection, and a new connect first disposes of
 // the old client, so there is never more than one client with this id.
 //
+// The client also owns the voice notices (notices()): the router and the
+// global state append to its queue and start it; booked orders wait for
+// their time in a loop that runs while connected. The global state's
+// new-order callback is called for each pushed order and every 20 s.
+//
 //   KeloMqttClient* mqtt = scope.read(keloMqttClient);
+//   mqtt->setVoiceSettings(voice);          // the cash settings' notice part
+//   mqtt->setUpdateNewOrderFn([](bool isPush, const std::optional<MqttNoticeInfo>& info) { ... });
 //   mqtt->mqttServeInit();      // after sign-in
 //   mqtt->mqttDisConnect();     // at sign-out
 #include "provider/provider_scope.h"
 #include "services/mqtt/kelo_mqtt_router.h"
 #include "services/mqtt/mqtt_connection.h"
 #include "services/mqtt/mqtt_info_model.h"
+#include "services/mqtt/mqtt_notice_queue.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
 #include "utils/result.h"
@@ -56,8 +64,11 @@ struct MqttNeighbours {
     std::function<QString()> cashierEquipmentId;  // the print manager's equipment id
     std::function<void()> clearMenuData;          // empties the local menu cache and cart
     std::function<void(const QString&)> showToast;
-    // The crash reporter.
+    // The crash reporter: errors, and the warnings of the voice notices.
     std::function<void(const QString& message, const QString& error, const Json& hint)> reportError;
+    std::function<void(const Json& data, const QString& message)> reportWarning;
+    // The sound of each voice notice.
+    NoticeSoundFactory noticeSound;
 
     static MqttNeighbours defaults();
 };
@@ -72,6 +83,9 @@ struct KeloMqttSettings {
     // The check that pushes still arrive, and its wait for the test push.
     std::chrono::milliseconds healthCheckInterval{300000};
     std::chrono::milliseconds testPushWait{30000};
+    // The loop that lets the global state refresh its new-order counters.
+    std::chrono::milliseconds newOrderCountInterval{20000};
+    MqttNoticeSettings notices;
 };
 
 class KeloMqttClient : public QObject {
@@ -97,6 +111,26 @@ public:
     void mqttDisConnect();
     // Restarts the periodic check that pushes still arrive.
     void mqttConnectableCheck();
+
+    // The global state's new-order callback: (true, the notice) for each
+    // pushed order, (false, none) every 20 s. Setting it (re)starts the loop;
+    // a disconnect stops the loop and takes the callback back.
+    using UpdateNewOrderFn = std::function<void(bool isPush, const std::optional<MqttNoticeInfo>& info)>;
+    void setUpdateNewOrderFn(UpdateNewOrderFn fn);
+    void startUpdateNewOrderCountLoop();
+    // The offline network callback stops the loop until the callback is set again.
+    void stopUpdateNewOrderCountLoop();
+    bool newOrderCountLoopRunning() const;
+    // The global state's refund-request counter, one call per pushed request.
+    void setUpdateRefundRequestFn(std::function<void()> fn);
+
+    // The voice notices: the queue, the booked list and the player.
+    MqttNoticeQueue* notices() const { return notices_; }
+    void startNotice() { notices_->startNotice(); }
+    void startBookOrderNoticeLoop() { notices_->startBookOrderNoticeLoop(); }
+    // The cash settings' notice switches and clips, for the router and the player.
+    void setVoiceSettings(const PushVoiceSettings& voice);
+    const PushVoiceSettings& voiceSettings() const { return notices_->voice; }
 
     // The library's callbacks.
     void onConnected();
@@ -152,6 +186,9 @@ private:
     MqttNeighbours neighbours_;
     KeloMqttSettings settings_;
     KeloMqttRouter* router_ = nullptr;
+    MqttNoticeQueue* notices_ = nullptr;
+    QTimer* newOrderCountTimer_ = nullptr;
+    UpdateNewOrderFn updateNewOrderFn_;
 
     bool isConnected_ = false;
     bool isConnecting_ = false;

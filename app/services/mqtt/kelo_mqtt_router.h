@@ -16,6 +16,7 @@
 //   router.setTopics(client->topics());  // at every connect
 //   router.route(topic, payload);
 #include "request/models/push_models.h"
+#include "services/mqtt/push_voice_settings.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
 #include "utils/result.h"
@@ -29,26 +30,6 @@
 #include <utility>
 
 namespace kelo {
-
-// The cash settings' notice switches that decide what is announced, with the
-// initial values the terminal starts with. The global state copies its cash
-// settings here whenever it loads or saves them.
-struct PushVoiceSettings {
-    bool selfFetchOrderVoiceTips = true;
-    bool takeOutOrderVoiceTips = true;
-    bool eatInOrderVoiceTips = false;
-    bool paycodeOrderVoiceTips = true;
-    bool thirdPartyTakeOutOrderVoiceTips = true;
-    bool selfFetchOrderFinishVoiceTips = false;
-    bool ridersFetchOrderVoiceTips = false;
-    bool deliveryErrorOrderVoiceTips = false;
-    bool thirdPartyRidersFetchOrderVoiceTips = false;
-    bool thirdPartyDeliveryErrorOrderVoiceTips = false;
-    bool deskOrderSuccessVoiceTips = false;
-    bool deskOrderCancelVoiceTips = false;
-    bool orderCallingVoiceTips = true;
-    qint64 orderCallingCount = 1;
-};
 
 struct MqttRouteTargets {
     // The global state: new-order and refund-request counters.

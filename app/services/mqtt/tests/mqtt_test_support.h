@@ -7,6 +7,7 @@
 #include "utils/preference_store.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,24 @@ std::optional<T> awaitValue(const Future<T>& f, std::chrono::milliseconds timeou
     waitFor([&] { return out.has_value(); }, timeout);
     return out;
 }
+
+// A notice sound that plays at once and in silence.
+class SilentSound final : public NoticeSound {
+public:
+    using NoticeSound::NoticeSound;
+    Result<void> playAsset(const QString&, double) override { return play(); }
+    Result<void> playFile(const QString&, double) override { return play(); }
+    void stop() override {}
+
+private:
+    Result<void> play() {
+        QTimer::singleShot(0, this, [this] {
+            emit started();
+            emit finished();
+        });
+        return {};
+    }
+};
 
 inline KeloMqttSettings fastSettings() {
     KeloMqttSettings s;
@@ -85,6 +104,8 @@ public:
             reports << message;
             lastHint = hint;
         };
+        n.reportWarning = [](const Json&, const QString&) {};
+        n.noticeSound = [](QObject* parent) -> NoticeSound* { return new SilentSound(parent); };
         return n;
     }
 
