@@ -1,6 +1,7 @@
 #include "services/scale/kelo_dh_net_scale.h"
 
 #include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "utils/validators.h"
 
 #include <QLoggingCategory>
@@ -19,20 +20,41 @@ Q_DECLARE_LOGGING_CATEGORY(lcScale)
 
 namespace kelo {
 
-NetScaleTexts NetScaleTexts::forEnglish(bool english) {
-    if (english) {
-        return {QStringLiteral("Push succeeded"),        QStringLiteral("Push failed: "),
-                QStringLiteral("Push failed: "),         QStringLiteral("Scale connection error: "),
-                QStringLiteral("Unknown error: "),       QStringLiteral("Invalid scale IP: "),
-                QStringLiteral("no answer from the scale")};
-    }
-    return {QStringLiteral("下发成功"),       QStringLiteral("下发失败: "), QStringLiteral("下发失败："),
-            QStringLiteral("条码秤连接异常: "), QStringLiteral("未知错误: "), QStringLiteral("条码秤 IP 格式错误："),
-            QStringLiteral("条码秤无应答")};
+namespace {
+
+// Cuts a text of the tree around its argument.
+template <typename F>
+NetScaleText netScaleTextAround(F&& make) {
+    const QString mark(QChar(0xFFFF));
+    const QString text = make(mark);
+    const qsizetype at = text.indexOf(mark);
+    if (at < 0) return {text + QLatin1Char(' '), {}};
+    return {text.left(at), text.mid(at + 1)};
+}
+
+// The error descriptions of the worker's own bounds, in the words of the
+// socket layer's descriptions that the other errors carry.
+const char* const kNetScaleConnectTimedOut = "Connection timed out";
+const char* const kNetScaleNoAnswer = "Socket operation timed out";
+constexpr qint64 kNetScaleAnswerLimit = 4096;
+
+}  // namespace
+
+NetScaleTexts NetScaleTexts::of(AppLocale locale) {
+    const auto& tr = LocaleSettings::instance().translations(locale).services.scale;
+    NetScaleTexts t;
+    t.uploadSuccess = tr.uploadSuccess;
+    t.uploadFailedData = netScaleTextAround([&](const QString& a) { return tr.uploadFailedData(a); });
+    t.uploadFailedError = netScaleTextAround([&](const QString& a) { return tr.uploadFailedError(a); });
+    t.connectionError = netScaleTextAround([&](const QString& a) { return tr.connectionError(a); });
+    t.systemError = netScaleTextAround([&](const QString& a) { return tr.systemError(a); });
+    t.unknownError = netScaleTextAround([&](const QString& a) { return tr.unknownError(a); });
+    t.ipInvalid = netScaleTextAround([&](const QString& a) { return tr.ipInvalid(a); });
+    return t;
 }
 
 NetScaleTexts NetScaleTexts::current() {
-    return forEnglish(LocaleSettings::instance().currentLocale() == AppLocale::en);
+    return of(LocaleSettings::instance().currentLocale());
 }
 
 QString KeloDhNetScale::barcodeScaleUploadSuccessMessage() {
@@ -51,19 +73,22 @@ public:
 
     void run() {
         socket_ = new QTcpSocket(this);
+        // Only the answer's first character counts: a scale that floods the
+        // connection cannot make the worker hold more than this.
+        socket_->setReadBufferSize(kNetScaleAnswerLimit);
         timer_ = new QTimer(this);
         timer_->setSingleShot(true);
         connect(timer_, &QTimer::timeout, this, [this] {
             if (!connected_) {
-                finish(texts_.connectionError + QStringLiteral("connection timed out"));
+                finish(texts_.connectionError(QLatin1String(kNetScaleConnectTimedOut)));
             } else {
-                finish(texts_.uploadFailedError + texts_.noAnswer);
+                finish(texts_.uploadFailedError(QLatin1String(kNetScaleNoAnswer)));
             }
         });
         connect(socket_, &QTcpSocket::connected, this, [this] {
             connected_ = true;
             if (socket_->write(bytes_) != bytes_.size()) {
-                finish(texts_.connectionError + socket_->errorString());
+                finish(texts_.connectionError(socket_->errorString()));
                 return;
             }
             if (close_) QTimer::singleShot(settings_.closeDelay, this, [this] { halfClose(); });
@@ -72,14 +97,23 @@ public:
         connect(socket_, &QTcpSocket::readyRead, this, [this] {
             const QString answer = QString::fromLatin1(socket_->readAll());
             qCInfo(lcScale).noquote() << "net  label Res: " + answer;
-            if (!answer.startsWith(QLatin1Char('0'))) finish(texts_.uploadFailedData + answer);
+            if (!answer.startsWith(QLatin1Char('0'))) finish(texts_.uploadFailedData(answer));
             finish(texts_.uploadSuccess);  // the worker ends the connection after an answer
         });
         connect(socket_, &QTcpSocket::disconnected, this, [this] { finish(texts_.uploadSuccess); });
         connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
             if (e == QAbstractSocket::RemoteHostClosedError) return;  // the end follows
             const QString why = socket_->errorString();
-            finish(connected_ ? texts_.uploadFailedError + why : texts_.connectionError + why);
+            if (connected_) {
+                finish(texts_.uploadFailedError(why));
+            } else if (e == QAbstractSocket::SocketResourceError || e == QAbstractSocket::SocketAccessError ||
+                       e == QAbstractSocket::UnsupportedSocketOperationError) {
+                finish(texts_.systemError(why));  // the host refused the socket itself
+            } else if (e == QAbstractSocket::UnknownSocketError) {
+                finish(texts_.unknownError(why));
+            } else {
+                finish(texts_.connectionError(why));
+            }
         });
         timer_->start(settings_.connectTimeout);
         socket_->connectToHost(address_, settings_.port);
@@ -142,7 +176,7 @@ void KeloDhNetScale::init() {
 Future<BarcodeScaleResponse> KeloDhNetScale::netUpload(bool close, const QString& address, const QByteArray& bytes) {
     const NetScaleTexts texts = NetScaleTexts::current();
     if (!ipValidator(address)) {
-        return Future<BarcodeScaleResponse>::ready({BarcodeScaleResponse::connectFailed, texts.ipInvalid + address});
+        return Future<BarcodeScaleResponse>::ready({BarcodeScaleResponse::connectFailed, texts.ipInvalid(address)});
     }
     Promise<BarcodeScaleResponse> out;
     auto job = [this, close, address, bytes, texts, out] { runPush(close, address, bytes, texts, out); };

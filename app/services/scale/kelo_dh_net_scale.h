@@ -7,6 +7,7 @@
 //
 //   barcodeScaleNetUpload(QStringLiteral("192.168.1.60"), command, true)
 //       .then(this, [](const BarcodeScaleResponse& r) { ... });
+#include "i18n/app_locale.h"
 #include "services/scale/kelo_dh_barcode_scale_model.h"
 #include "utils/future.h"
 
@@ -32,18 +33,27 @@ struct NetScaleSettings {
     std::chrono::milliseconds answerTimeout = std::chrono::seconds(10);
 };
 
-// The texts of a push in one language, fixed when the push starts.
+// A text of the text tree whose one argument is put in later, by a worker
+// that does not read the tree: the text's parts before and after it.
+struct NetScaleText {
+    QString before;
+    QString after;
+    QString operator()(const QString& argument) const { return before + argument + after; }
+};
+
+// The texts of a push in one language (services.scale of the text tree),
+// fixed when the push starts.
 struct NetScaleTexts {
     QString uploadSuccess;
-    QString uploadFailedData;   // + the scale's answer
-    QString uploadFailedError;  // + the error
-    QString connectionError;    // + the error
-    QString unknownError;       // + the error
-    QString ipInvalid;          // + the address
-    QString noAnswer;           // the answer time-out's error text
+    NetScaleText uploadFailedData;   // the scale's answer
+    NetScaleText uploadFailedError;  // the error
+    NetScaleText connectionError;    // the error
+    NetScaleText systemError;        // the error
+    NetScaleText unknownError;       // the error
+    NetScaleText ipInvalid;          // the address
+    static NetScaleTexts of(AppLocale locale);
     // The texts of the language the user has chosen now.
     static NetScaleTexts current();
-    static NetScaleTexts forEnglish(bool english);
 };
 
 class KeloDhNetScale : public QObject {

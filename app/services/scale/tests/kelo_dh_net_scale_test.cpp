@@ -16,7 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // The scale: what it does once a command arrives (or the sender half-closes).
-enum class Scale { answerZeroAndStay, answerE1, closeSilently, stayMute, waitForSenderToClose };
+enum class Scale { answerZeroAndStay, answerE1, closeSilently, stayMute, waitForSenderToClose, flood, reset };
 
 class FakeScale : public QObject {
 public:
@@ -32,6 +32,8 @@ public:
                 case Scale::answerZeroAndStay: s->write("0"); break;
                 case Scale::answerE1: s->write("E1"); break;
                 case Scale::closeSilently: s->disconnectFromHost(); break;
+                case Scale::flood: s->write(QByteArray(200000, 'E')); break;
+                case Scale::reset: s->abort(); break;
                 default: break;
                 }
             });
@@ -78,7 +80,11 @@ TEST(KeloDhNetScale, reads_the_scale_answer_into_a_result_code) {
         {Scale::answerZeroAndStay, BarcodeScaleResponse::success, QStringLiteral("下发成功")},
         {Scale::closeSilently, BarcodeScaleResponse::success, QStringLiteral("下发成功")},
         {Scale::answerE1, BarcodeScaleResponse::failed, QStringLiteral("下发失败: E1")},
-        {Scale::stayMute, BarcodeScaleResponse::failed, QStringLiteral("下发失败：条码秤无应答")},
+        {Scale::stayMute, BarcodeScaleResponse::failed, QStringLiteral("下发失败：Socket operation timed out")},
+        // An abrupt end by the scale is its end of the connection.
+        {Scale::reset, BarcodeScaleResponse::success, QStringLiteral("下发成功")},
+        // A flood is read only as far as the bound.
+        {Scale::flood, BarcodeScaleResponse::failed, QStringLiteral("下发失败: ") + QString(4096, QLatin1Char('E'))},
     };
     for (const auto& c : cases) {
         FakeScale scale(c.scale);
