@@ -28,6 +28,7 @@ if(KELO_TESTS)
             tests/kelo_choice_test.cpp
             tests/kelo_code_scanner_test.cpp
             tests/kelo_image_test.cpp
+            tests/kelo_bad_input_test.cpp
     DEPS kelo_widgets_common Qt6::Test)
 endif()
 

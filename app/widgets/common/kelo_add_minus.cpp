@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
+
 namespace kelo {
 
 // A 32 × 32 tap area with a 22-pixel circle and an 18-pixel plus or minus.
@@ -92,9 +95,10 @@ KeloAddAndMinus::KeloAddAndMinus(const KeloAddAndMinusSpec& spec, QWidget* paren
             });
             connect(controller_, &KeloTextController::textChanged, this, [this](const QString& text) {
                 bool ok = false;
-                const int typed = text.trimmed().toInt(&ok);
-                // Typed counts are not limited: the buttons show the limits.
-                count_ = ok ? typed : 1;
+                const qint64 typed = text.trimmed().toLongLong(&ok);
+                // Typed counts are not limited: the buttons show the limits. A
+                // count beyond what the stepper can hold stops at its end.
+                count_ = ok ? int(std::clamp<qint64>(typed, INT_MIN, INT_MAX)) : 1;
                 refresh();
                 emit changed(QStringLiteral("change"), count_);
             });

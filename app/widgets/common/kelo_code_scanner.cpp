@@ -34,13 +34,13 @@ KeloCodeScanner::KeloCodeScanner(const KeloCodeScannerSpec& spec, QWidget* paren
     setController(spec.controller);
 
     idle_->setSingleShot(true);
-    idle_->setInterval(idleResetMs);
+    idle_->setInterval(spec_.timings.idleResetMs);
     connect(idle_, &QTimer::timeout, this, [this] {
         resetCounters();
         clearBurst();
     });
     timeout_->setSingleShot(true);
-    timeout_->setInterval(scanTimeoutMs);
+    timeout_->setInterval(spec_.timings.scanTimeoutMs);
     connect(timeout_, &QTimer::timeout, this, [this] {
         const bool pending = !buffer_.trimmed().isEmpty() || unfinished_;
         buffer_.clear();
@@ -50,10 +50,10 @@ KeloCodeScanner::KeloCodeScanner(const KeloCodeScannerSpec& spec, QWidget* paren
         if (pending && spec_.onScanTimeout) spec_.onScanTimeout();
     });
     unlock_->setSingleShot(true);
-    unlock_->setInterval(submitLockMs);
+    unlock_->setInterval(spec_.timings.submitLockMs);
     connect(unlock_, &QTimer::timeout, this, [this] { submitLocked_ = false; });
     // A burst that is already running when the screen opens is not ours.
-    QTimer::singleShot(warmUpMs, this, [this] { ready_ = true; });
+    QTimer::singleShot(spec_.timings.warmUpMs, this, [this] { ready_ = true; });
 }
 
 KeloCodeScanner::~KeloCodeScanner() { setController(nullptr); }
@@ -98,12 +98,12 @@ void KeloCodeScanner::keyPressEvent(QKeyEvent* event) {
     idle_->start();
 
     const qint64 now = clock_();
-    if (now - lastKeyMs_ >= fastGapMs) {
+    if (now - lastKeyMs_ >= spec_.timings.fastGapMs) {
         ++slowCount_;
         // After a pause a new burst begins: what came before is not part of it.
         clearBurst();
         if (ready_) dropBurst_ = false;
-        if (slowCount_ >= slowKeysReset) resetCounters();
+        if (slowCount_ >= spec_.timings.slowKeysReset) resetCounters();
     } else {
         ++fastCount_;
     }

@@ -42,24 +42,28 @@ private:
     QPointer<KeloCodeScanner> scanner_;
 };
 
+// The scanner's windows, in ms (tests shorten the timers).
+struct KeloCodeScannerTimings {
+    int fastGapMs = 300;      // a key sooner than this after the last one is fast
+    int idleResetMs = 500;    // silence after which the counters start again
+    int slowKeysReset = 3;    // this many slow keys start the counters again
+    int warmUpMs = 300;       // a burst running this soon after creation is dropped
+    int scanTimeoutMs = 5000; // characters without Enter are reported after this
+    int submitLockMs = 1000;  // at most one code in this time
+};
+
 struct KeloCodeScannerSpec {
     std::function<void(const QString& code)> onScan;
     std::function<void(const QString& buffer)> onInput;
     std::function<void()> onScanTimeout;  // also switches the 5 s time-out on
     std::optional<int> minFastKeys;       // none: 10
     KeloCodeScannerController* controller = nullptr;
+    KeloCodeScannerTimings timings;
 };
 
 class KeloCodeScanner : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int fastGapMs = 300;
-    static constexpr int idleResetMs = 500;
-    static constexpr int slowKeysReset = 3;
-    static constexpr int warmUpMs = 300;
-    static constexpr int scanTimeoutMs = 5000;
-    static constexpr int submitLockMs = 1000;
-
     explicit KeloCodeScanner(const KeloCodeScannerSpec& spec, QWidget* parent = nullptr);
     ~KeloCodeScanner() override;
 

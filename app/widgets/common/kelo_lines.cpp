@@ -1,5 +1,6 @@
 #include "widgets/common/kelo_lines.h"
 
+#include "utils/format/date_format.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QPainter>
@@ -37,7 +38,8 @@ int KeloCutLine::captionWidth() const {
     if (spec_.text.isEmpty()) return 0;
     const QFont f = captionFont();
     const qreal size = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96.0 / 72.0;
-    return int(std::lround(keloStringWidth(spec_.text, size) + 32));
+    // The application's width estimate of a label, not the font's measure.
+    return int(std::lround(stringWidth(spec_.text, size) + 32));
 }
 
 QRect KeloCutLine::captionRect() const {
@@ -56,12 +58,6 @@ void KeloCutLine::paintEvent(QPaintEvent*) {
     p.setFont(captionFont());
     p.setPen(spec_.textColor.isValid() ? spec_.textColor : KeloColor::text);
     p.drawText(caption.adjusted(16, 0, -16, 0), Qt::AlignCenter | Qt::TextDontClip, spec_.text);
-}
-
-qreal keloStringWidth(const QString& text, qreal fontSize) {
-    qreal width = 0;
-    for (const QChar c : text) width += (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FA5) ? fontSize : fontSize / 2;
-    return width;
 }
 
 QColor keloHexColor(const QString& text, const QColor& fallback) {

@@ -50,12 +50,16 @@ private:
     KeloCutLineSpec spec_;
 };
 
-// A width estimate for layout: every Chinese character (U+4E00 to U+9FA5)
-// counts the full font size, every other character half of it.
-qreal keloStringWidth(const QString& text, qreal fontSize);
-
 // The colour of "#5369F8", "5369f8" or "80FF0000" (alpha first). A text that is
 // not 6 or 8 hexadecimal digits gives `fallback`.
 QColor keloHexColor(const QString& text, const QColor& fallback = Qt::transparent);
+
+// The same as a colour of its own, for colours that the back-end sends
+// (member levels, tags): KeloHexColor(level.color). Any other text gives a
+// transparent colour.
+class KeloHexColor : public QColor {
+public:
+    explicit KeloHexColor(const QString& text) : QColor(keloHexColor(text)) {}
+};
 
 }  // namespace kelo

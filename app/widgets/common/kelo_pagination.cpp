@@ -99,6 +99,7 @@ KeloPageWindow KeloPageWindow::of(int page, int n) {
 }
 
 int KeloPageWindow::buttonCount(int pageTotal, int n) const {
+    if (pageTotal < 1) return 0;  // no pages: no numbers (owners hide the pager then)
     return pageTotal < rangeEnd ? pageTotal % std::max(1, n) : n;
 }
 
@@ -148,7 +149,12 @@ void KeloPagination::changePage(int page) {
 }
 
 void KeloPagination::rebuildPages() {
-    qDeleteAll(pages_);
+    // The pressed button may be among them: it goes once its tap is over.
+    for (QWidget* b : std::as_const(pages_)) {
+        pageRow_->removeWidget(b);
+        b->hide();
+        b->deleteLater();
+    }
     pages_.clear();
     const int count = window_.buttonCount(spec_.pageTotal, spec_.pageButtonCount);
     for (int i = 0; i < count; ++i) {

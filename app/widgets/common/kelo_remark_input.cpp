@@ -1,92 +1,80 @@
 #include "widgets/common/kelo_remark_input.h"
 
 #include "i18n/translations.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <algorithm>
 #include <QVBoxLayout>
 
 namespace kelo {
 
 namespace {
-constexpr int kBoxWidth = 643;
-constexpr int kBoxHeight = 90;
-constexpr int kSpaceBelow = 20;
+constexpr int kRemarkBoxWidth = 643;
+constexpr int kRemarkBoxHeight = 90;
+constexpr int kRemarkSpaceBelow = 20;
 }  // namespace
 
 KeloDialogRemarkInput::KeloDialogRemarkInput(const QString& defaultRemark, QWidget* parent)
-    : QWidget(parent), defaultRemark_(defaultRemark), editor_(new QPlainTextEdit(this)), counter_(new QLabel(this)) {
-    setFixedSize(kBoxWidth, kBoxHeight + kSpaceBelow);
+    : QWidget(parent), defaultRemark_(defaultRemark), controller_(new KeloTextController({}, this)) {
+    setFixedSize(kRemarkBoxWidth, kRemarkBoxHeight + kRemarkSpaceBelow);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 10, 12, 10 + kSpaceBelow);
+    layout->setContentsMargins(12, 10, 12, 10 + kRemarkSpaceBelow);
     layout->setSpacing(0);
 
-    editor_->setFrameShape(QFrame::NoFrame);
-    editor_->setFont(KeloTheme::font(14));
-    editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    editor_->document()->setDocumentMargin(0);
-    QPalette pal = editor_->palette();
-    pal.setColor(QPalette::Text, KeloColor::text);
-    pal.setColor(QPalette::PlaceholderText, KeloColor::placeholder);
-    pal.setColor(QPalette::Base, Qt::transparent);
-    editor_->setPalette(pal);
-    editor_->viewport()->setAutoFillBackground(false);
-    editor_->installEventFilter(this);
-    layout->addWidget(editor_, 1);
+    // Typing into a full box is refused, wherever the caret stands.
+    field_ = new KeloTextField({.controller = controller_,
+                                .textInputAction = KeloInputAction::done,
+                                .fontSize = 14,
+                                .textAlign = Qt::AlignLeft,
+                                .maxLines = 3,
+                                .maxLength = maxLength},
+                               this);
+    editor()->installEventFilter(this);
+    layout->addWidget(field_, 1);
 
+    counter_ = new QLabel(this);
     counter_->setFont(KeloTheme::font(12));
     counter_->setStyleSheet(QStringLiteral("color: %1;").arg(KeloColor::placeholder.name()));
     counter_->setAlignment(Qt::AlignRight);
     layout->addWidget(counter_);
 
-    connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
-        if (enforcing_) return;
-        enforceLimit();
-        const QString now = text();
-        counter_->setText(QStringLiteral("%1/%2").arg(now.size()).arg(maxLength));
+    connect(controller_, &KeloTextController::textChanged, this, [this](const QString& now) {
+        counter_->setText(counterText());
         emit textChanged(now);
     });
-    counter_->setText(QStringLiteral("0/%1").arg(maxLength));
+    counter_->setText(counterText());
     retranslate();
     onLocaleChanged(this, [this](const Translations&) { retranslate(); });
 }
 
-QString KeloDialogRemarkInput::text() const { return editor_->toPlainText(); }
+QString KeloDialogRemarkInput::text() const { return controller_->text(); }
 
-void KeloDialogRemarkInput::setText(const QString& text) { editor_->setPlainText(text.left(maxLength)); }
+void KeloDialogRemarkInput::setText(const QString& text) { controller_->setText(text.left(maxLength)); }
+
+QPlainTextEdit* KeloDialogRemarkInput::editor() const { return field_->plainTextEdit(); }
 
 void KeloDialogRemarkInput::setDefaultRemark(const QString& defaultRemark) {
     defaultRemark_ = defaultRemark;
     retranslate();
 }
 
-QString KeloDialogRemarkInput::placeholder() const { return editor_->placeholderText(); }
+QString KeloDialogRemarkInput::placeholder() const { return editor()->placeholderText(); }
 
-void KeloDialogRemarkInput::retranslate() {
-    editor_->setPlaceholderText(defaultRemark_.isEmpty() ? t().common.enterRemark : defaultRemark_);
+QString KeloDialogRemarkInput::counterText() const {
+    return QStringLiteral("%1/%2").arg(controller_->text().size()).arg(maxLength);
 }
 
-void KeloDialogRemarkInput::enforceLimit() {
-    // Input beyond the limit is refused: the text keeps its first 50 characters.
-    const QString now = text();
-    if (now.size() <= maxLength) return;
-    enforcing_ = true;
-    QTextCursor cursor = editor_->textCursor();
-    const int position = std::min<int>(cursor.position(), maxLength);
-    editor_->setPlainText(now.left(maxLength));
-    cursor = editor_->textCursor();
-    cursor.setPosition(position);
-    editor_->setTextCursor(cursor);
-    enforcing_ = false;
+void KeloDialogRemarkInput::retranslate() {
+    field_->setHintText(defaultRemark_.isEmpty() ? t().common.enterRemark : defaultRemark_);
 }
 
 bool KeloDialogRemarkInput::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == editor_ && event->type() == QEvent::KeyPress) {
+    if (watched == editor() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // The return key is the done action, not a line break.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -102,7 +90,7 @@ void KeloDialogRemarkInput::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(KeloColor::fieldBorder, 1));
     p.setBrush(KeloColor::white);
-    p.drawRoundedRect(QRectF(0.5, 0.5, kBoxWidth - 1, kBoxHeight - 1), 8, 8);
+    p.drawRoundedRect(QRectF(0.5, 0.5, kRemarkBoxWidth - 1, kRemarkBoxHeight - 1), 8, 8);
 }
 
 }  // namespace kelo

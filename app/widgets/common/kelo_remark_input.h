@@ -1,6 +1,11 @@
 #pragma once
-// The bordered remark box of the temporary-goods dialog: up to 50 characters,
-// with the store's default remark as its placeholder.
+// The bordered remark box of the temporary-goods dialog: a borderless
+// KeloTextField of up to three lines and 50 characters, with the store's
+// default remark as its placeholder and the character counter below.
+//
+//   auto* remark = new KeloDialogRemarkInput(setting.defaultRemark, this);
+//   remark->controller()->setText(line.remark);          // what onCreated hands over
+//   connect(remark, &KeloDialogRemarkInput::textChanged, this, [this](const QString& t) { remark_ = t; });
 #include <QString>
 #include <QWidget>
 
@@ -8,6 +13,9 @@ class QLabel;
 class QPlainTextEdit;
 
 namespace kelo {
+
+class KeloTextController;
+class KeloTextField;
 
 class KeloDialogRemarkInput : public QWidget {
     Q_OBJECT
@@ -18,11 +26,14 @@ public:
     // "请输入备注" / "Enter note".
     explicit KeloDialogRemarkInput(const QString& defaultRemark = {}, QWidget* parent = nullptr);
 
+    // The box's own controller, created with it (empty) and gone with it.
+    KeloTextController* controller() const { return controller_; }
     QString text() const;
     void setText(const QString& text);
     void setDefaultRemark(const QString& defaultRemark);
     QString placeholder() const;
-    QPlainTextEdit* editor() const { return editor_; }
+    QString counterText() const;
+    QPlainTextEdit* editor() const;
 
 signals:
     // The whole text after every change.
@@ -36,12 +47,11 @@ protected:
 
 private:
     void retranslate();
-    void enforceLimit();
 
     QString defaultRemark_;
-    QPlainTextEdit* editor_;
+    KeloTextController* controller_;
+    KeloTextField* field_;
     QLabel* counter_;
-    bool enforcing_ = false;
 };
 
 }  // namespace kelo

@@ -74,7 +74,11 @@ void KeloTabs::setOptions(const QList<KeloTabsOption>& options) {
 }
 
 void KeloTabs::rebuild() {
-    qDeleteAll(items_);
+    // The tapped tab may be among them: it goes once its tap is over.
+    for (QWidget* item : std::as_const(items_)) {
+        item->hide();
+        item->deleteLater();
+    }
     items_.clear();
     while (QLayoutItem* it = row_->takeAt(0)) delete it;
     for (const KeloTabsOption& o : spec_.options) {

@@ -77,7 +77,11 @@ void KeloTreeSelectColumn::setOptions(const QList<KeloFormSelectOption>& options
     selected_ = selectedValue;
     while (rows_->count() > 1) {
         QLayoutItem* item = rows_->takeAt(0);
-        delete item->widget();
+        // The tapped row may be this one: it goes once its tap is over.
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
         delete item;
     }
     for (int i = 0; i < options_.size(); ++i) {

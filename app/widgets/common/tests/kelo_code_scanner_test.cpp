@@ -14,18 +14,24 @@ namespace {
 constexpr int kScannerGap = 8;   // ms between the keys of a scanner
 constexpr int kPersonGap = 400;  // ms between the keys of a person
 
+// Key gaps come from the test's clock; the timers run short.
+constexpr KeloCodeScannerTimings kShortTimings{.idleResetMs = 100, .scanTimeoutMs = 400, .submitLockMs = 150};
+constexpr auto kPastIdle = 200ms;
+constexpr auto kPastLock = 250ms;
+
 // A scanner on a page of a route stack, fed with key presses whose times come
 // from a clock the test moves.
 class ScannerTest : public ::testing::Test {
 protected:
-    void open(int minFastKeys = 10, bool withTimeout = true) {
+    void open(int minFastKeys = 10, KeloCodeScannerTimings timings = kShortTimings) {
         stack_ = std::make_unique<KeloRouteStack>();
         auto* page = new QWidget;
         KeloCodeScannerSpec spec{.onScan = [this](const QString& c) { scans_ << c; },
                                  .onInput = [this](const QString& b) { inputs_ << b; },
+                                 .onScanTimeout = [this] { ++timeouts_; },
                                  .minFastKeys = minFastKeys,
-                                 .controller = &controller_};
-        if (withTimeout) spec.onScanTimeout = [this] { ++timeouts_; };
+                                 .controller = &controller_,
+                                 .timings = timings};
         scanner_ = new KeloCodeScanner(spec, page);
         scanner_->setClock([this] { return now_; });
         stack_->pushPage(page, "/checkstand");
@@ -97,7 +103,10 @@ TEST_F(ScannerTest, exactly_the_minimum_of_fast_keys_is_no_scan) {
 }
 
 TEST_F(ScannerTest, a_burst_that_began_before_the_screen_is_dropped) {
-    open(6);
+    // A real burst runs on through the warm-up without a pause: no idle reset may cut it here.
+    KeloCodeScannerTimings timings = kShortTimings;
+    timings.idleResetMs = 2000;
+    open(6, timings);
     type("ABCDE", kScannerGap);  // still warming up: this burst was running already
     waitReady();
     type("FGHIJ", kScannerGap);
@@ -117,7 +126,7 @@ TEST_F(ScannerTest, urls_get_their_colon_back_and_a_second_scan_within_a_second_
     scan("https;//m.example/o;//1");
     scan("6901234567890");
     EXPECT_EQ(scans_, QStringList{"https://m.example/o;//1"});
-    test::spin(1100ms);
+    test::spin(kPastLock);
     scan("6901234567890");
     EXPECT_EQ(scans_.size(), 2);
 }
@@ -127,11 +136,11 @@ TEST_F(ScannerTest, leftovers_never_prefix_the_next_scan) {
     waitReady();
     // An unfinished burst, then half a second of silence.
     type("XYZ", kScannerGap);
-    test::spin(600ms);
+    test::spin(kPastIdle);
     EXPECT_EQ(scanner_->buffer(), "");
     type("111111111", kScannerGap);
     enter(kScannerGap);
-    test::spin(1100ms);  // past the submit lock
+    test::spin(kPastLock);
     // A person's keys shortly before a scan (a pause shorter than the idle
     // reset, longer than a scanner's).
     now_ += 1000;
@@ -139,7 +148,7 @@ TEST_F(ScannerTest, leftovers_never_prefix_the_next_scan) {
     now_ += 350 - kScannerGap;
     type("222222222", kScannerGap);
     enter(kScannerGap);
-    test::spin(1100ms);
+    test::spin(kPastLock);
     // A burst of spaces that Enter ignores.
     now_ += 1000;
     type("        ", kScannerGap);
@@ -148,13 +157,14 @@ TEST_F(ScannerTest, leftovers_never_prefix_the_next_scan) {
     EXPECT_EQ(scans_, (QStringList{"111111111", "222222222", "333333333"}));
 }
 
-TEST_F(ScannerTest, an_unfinished_scan_is_reported_after_five_seconds) {
+TEST_F(ScannerTest, an_unfinished_scan_is_reported_after_the_time_out) {
+    EXPECT_EQ(KeloCodeScannerTimings{}.scanTimeoutMs, 5000);
     open(6);
     waitReady();
     type("12345", kScannerGap);
-    test::spin(1s);  // the idle reset empties the buffer, the report still comes
+    test::spin(kPastIdle);  // the idle reset empties the buffer, the report still comes
     EXPECT_EQ(timeouts_, 0);
-    ASSERT_TRUE(test::waitFor([&] { return timeouts_ == 1; }, 6s));
+    ASSERT_TRUE(test::waitFor([&] { return timeouts_ == 1; }, 2s));
     EXPECT_EQ(scanner_->buffer(), "");
     EXPECT_TRUE(scans_.isEmpty());
 }

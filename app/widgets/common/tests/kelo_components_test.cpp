@@ -1,4 +1,5 @@
 #include "i18n/translations.h"
+#include "utils/format/date_format.h"
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
@@ -7,6 +8,7 @@
 #include "widgets/common/kelo_remark_input.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_shake.h"
+#include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_theme.h"
 
 #include "support/test_support.h"
@@ -30,11 +32,13 @@ TEST(KeloHexColor, reads_rgb_and_argb_texts) {
     // Anything else gives the fallback.
     for (const char* bad : {"", "#FFF", "GG0000", "#12345", "123456789", "#+12345"})
         EXPECT_EQ(keloHexColor(bad, Qt::red), QColor(Qt::red)) << bad;
+    EXPECT_EQ(KeloHexColor("#5369f8"), QColor(0x53, 0x69, 0xF8));
+    EXPECT_EQ(KeloHexColor("80FF0000").alpha(), 0x80);
 }
 
 TEST(KeloCutLine, centres_its_caption_over_the_line) {
-    EXPECT_EQ(keloStringWidth(QStringLiteral("退款信息"), 14), 56);
-    EXPECT_EQ(keloStringWidth(QStringLiteral("A1 退"), 14), 14 + 3 * 7);
+    EXPECT_EQ(stringWidth(QStringLiteral("退款信息"), 14), 56);
+    EXPECT_EQ(stringWidth(QStringLiteral("A1 退"), 14), 14 + 3 * 7);
 
     KeloCutLine line({.width = 336, .margin = QMargins(0, 20, 0, 20), .text = QStringLiteral("退款信息")});
     EXPECT_EQ(line.size(), QSize(336, 40));
@@ -181,6 +185,14 @@ TEST(KeloDialogRemarkInput, shows_the_default_remark_and_refuses_a_51st_characte
     QTest::keyClicks(remark.editor(), "b");
     EXPECT_EQ(remark.text(), QString(50, u'a'));
     EXPECT_EQ(changes.last()[0].toString(), QString(50, u'a'));
+    EXPECT_EQ(remark.counterText(), "50/50");
+    // Refused wherever the caret stands: the typed character does not push the last one out.
+    QTextCursor caret = remark.editor()->textCursor();
+    caret.setPosition(10);
+    remark.editor()->setTextCursor(caret);
+    QTest::keyClicks(remark.editor(), "c");
+    EXPECT_EQ(remark.text(), QString(50, u'a'));
+    EXPECT_EQ(remark.controller()->text(), remark.text());
     QSignalSpy done(&remark, &KeloDialogRemarkInput::submitted);
     QTest::keyClick(remark.editor(), Qt::Key_Return);
     EXPECT_EQ(done.count(), 1);
