@@ -5,11 +5,32 @@
 
 #include <QLoggingCategory>
 
+#include <type_traits>
+
 Q_LOGGING_CATEGORY(lcCheckstandApi, "kelo.checkstand_api")
 
 namespace kelo {
 
 namespace {
+
+template <typename T>
+struct CheckstandEnvelopeEx : std::false_type {};
+template <typename P>
+struct CheckstandEnvelopeEx<BaseApiModelEx<P>> : std::true_type {
+    // The payload's reader, its failures named from the envelope down like
+    // those of the declared envelopes.
+    static Result<BaseApiModelEx<P>> read(const Json& answer) {
+        return BaseApiModelEx<P>::fromJson(answer, [](const Json& data) -> Result<P> {
+            Result<P> payload = P::fromJson(data);
+            if (!payload) {
+                Error error = payload.error();
+                error.message = QLatin1StringView("BaseApiModelEx.data: ") + error.message;
+                return error;
+            }
+            return payload;
+        });
+    }
+};
 
 // Reads an answer with T's reader. No body, or a body that does not read, is
 // an error of the call; the failing key path goes to the log.
@@ -19,7 +40,12 @@ Result<T> readAnswer(const QString& path, const std::optional<Json>& answer) {
         qCWarning(lcCheckstandApi).noquote() << path << "answered without a body";
         return Error::type(QStringLiteral("no answer from ") + path);
     }
-    Result<T> read = T::fromJson(*answer);
+    Result<T> read = [&] {
+        if constexpr (CheckstandEnvelopeEx<T>::value)
+            return CheckstandEnvelopeEx<T>::read(*answer);
+        else
+            return T::fromJson(*answer);
+    }();
     if (!read) qCWarning(lcCheckstandApi).noquote() << path << "answer unreadable:" << read.error().message;
     return read;
 }

@@ -370,6 +370,36 @@ TEST_F(CheckstandApiTest, broken_answers_end_in_a_local_envelope_or_an_error) {
     }
 }
 
+TEST_F(CheckstandApiTest, unreadable_data_names_its_key_path_in_the_error_and_the_log) {
+    struct Case {
+        const char* path;
+        const char* fixture;
+        const char* edit;  // key path removed from the fixture
+        std::function<Future<QString>()> call;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"api/store/v1/assistant/cart/get-store-must-plan", "GetStoreMustPlanResp", "goods/1/goodsId",
+         [&] { return outcome(api.storeMustPlanGet({})); },
+         "BaseApiModelEx.data: GetStoreMustPlanResp.goods: [1]: GetStoreMustPlanGoodsItem.goodsId: missing"},
+        {"api/application/v1/creditShop/verify-detail", "CreditShopVerifyDetailResp", "goods/stock",
+         [&] { return outcome(api.verifyDetailGet(QStringLiteral("C1"))); },
+         "BaseApiModelEx.data: CreditShopVerifyDetailResp.goods: CreditShopVerifyDetailGoods.stock: missing"},
+        {"api/sale/v1/douyinVerify/saleCertificatePrepare", "TiktokVerifyGoodsLsModel", "goodsMap/0/skuId",
+         [&] { return outcome(api.tiktokVerifyGoodsLiSearch({})); },
+         "TiktokVerifyGoodsLsInterface.data: TiktokVerifyGoodsLsModel.goodsMap: [0]: "
+         "SaleDouyinVerifyCertificatePrepareItem.skuId: missing"},
+    };
+    for (const Case& c : cases) {
+        answer(c.path, envelope(0, QStringLiteral("ok"),
+                                test::edited(test::loadFixture(c.fixture), QString::fromLatin1(c.edit), std::nullopt)));
+        LogCapture log;
+        EXPECT_EQ(await(c.call()).toStdString(), c.error);
+        ASSERT_EQ(LogCapture::lines().size(), 1) << c.path;
+        EXPECT_TRUE(LogCapture::lines().at(0).endsWith(QString::fromLatin1(c.error))) << LogCapture::lines().at(0).toStdString();
+    }
+}
+
 TEST_F(CheckstandApiTest, awkward_texts_and_repeated_keys_read_as_json_has_them) {
     // A lone surrogate survives as text; of repeated keys the last wins.
     answerRaw("api/store/v1/assistant/setting/noGoodsSetting",
