@@ -151,6 +151,20 @@ TEST(JsonParse, large_object_with_many_keys_stays_fast_and_merges_repeats) {
     EXPECT_EQ(r->size(), 50'000);
     EXPECT_EQ((*r)[u"k7"].toInt(), -1);
     EXPECT_EQ(r->toObject()[7].first, u"k7");
+
+    // Repeats of keys seen before and after the index took over, one written
+    // with an escape: each keeps its first place and takes the last value.
+    QByteArray mixed = "{";
+    for (int i = 0; i < 300; ++i) mixed += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+    mixed += R"("k2":-2,"k40":-40,"\u006b299":-299,"k250":-250,"k300":300})";
+    auto m = Json::parse(mixed);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->size(), 301);
+    for (const int k : {2, 40, 250, 299}) {
+        EXPECT_EQ(m->toObject()[size_t(k)].first, u"k" + QString::number(k));
+        EXPECT_EQ(m->toObject()[size_t(k)].second.toInt(), -k);
+    }
+    EXPECT_EQ(m->toObject()[300].first, u"k300");
 }
 
 TEST(JsonWrite, writes_keys_in_order_texts_raw_and_numbers_exactly) {
