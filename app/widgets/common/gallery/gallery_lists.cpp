@@ -53,9 +53,10 @@ void tabsAndPager() {
     auto* col = new QVBoxLayout(w);
     col->setContentsMargins(30, 24, 30, 24);
     col->setSpacing(12);
-    col->addWidget(caption(QStringLiteral("KeloTabs (value 2; the third tab has a 4-unit underline)")));
-    col->addWidget(new KeloTabs({.options = {{"基础设置", 1}, {"收银设置", 2}, {"打印设置", 3, {}, 4}, {"支付设置", 4}},
-                                 .value = 2}));
+    col->addWidget(caption(QStringLiteral("KeloTabs (value 2, the default 2-unit underline / value 3, a tab with a 4-unit one)")));
+    const QList<KeloTabsOption> settingsTabs = {{"基础设置", 1}, {"收银设置", 2}, {"打印设置", 3, {}, 4}, {"支付设置", 4}};
+    col->addWidget(new KeloTabs({.options = settingsTabs, .value = 2}));
+    col->addWidget(new KeloTabs({.options = settingsTabs, .value = 3}));
     col->addWidget(caption(QStringLiteral("KeloTabs (value matches no option, itemWidth 120, grey bar, 50 high)")));
     col->addWidget(new KeloTabs({.options = {{"会员卡", 1}, {"储值", 2}, {"积分", 3}},
                                  .value = 99,

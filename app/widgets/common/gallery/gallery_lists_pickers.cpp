@@ -85,7 +85,8 @@ void calendarPage() {
     auto* range = new KeloCalendarFilter({.dates = {now.addDays(-6), now}, .noFuture = true, .rangeLimit = 30});
     col->addWidget(range);
     col->addWidget(new KeloCalendarFilter({.label = QStringLiteral("下单时间"), .dates = {now.addDays(-29), now}, .dateOnly = true}));
-    col->addWidget(new KeloCalendarFilter({.dates = {now, now}, .singleSelection = true, .type = QStringLiteral("single")}));
+    auto* single = new KeloCalendarFilter({.dates = {now, now}, .singleSelection = true, .type = QStringLiteral("single")});
+    col->addWidget(single);
     col->addWidget(new KeloCalendarFilter({.dates = {now.addDays(-1), now.addDays(-1)},
                                            .width = 400,
                                            .timeTypeOptions = {{QStringLiteral("下单时间"), 1}, {QStringLiteral("支付时间"), 2}},
@@ -98,6 +99,10 @@ void calendarPage() {
     save(stack, QStringLiteral("lists_date_picker_range"));
     range->picker()->calendar()->tapDay(QDate::currentDate().addDays(-10));
     save(stack, QStringLiteral("lists_date_picker_first_tap"));
+    range->picker()->cancel();
+    settle();
+    single->openPicker();
+    save(stack, QStringLiteral("lists_date_picker_single"));
     delete stack;
 }
 

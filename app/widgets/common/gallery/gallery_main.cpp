@@ -10,6 +10,7 @@
 #include "widgets/common/kelo_remark_input.h"
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_shake.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/gallery/gallery.h"
 
@@ -167,6 +168,13 @@ void parts() {
     auto* popup2 = new KeloPopup(new QLabel(QStringLiteral("ⓘ below (top layer)")), QStringLiteral("显示在下方的提示气泡"), 160,
                                  true, true);
     row->addWidget(popup2);
+    row->addSpacing(120);
+    // A new order-calling notice wobbles (caught near its widest swing).
+    auto* notice = new QLabel(QStringLiteral("  新订单提醒 (shake)  "));
+    notice->setStyleSheet(QStringLiteral("background: #EEF0FE; color: #5369F8; border-radius: 4px; padding: 6px;"));
+    ShakeAnimationController shakeControl;
+    auto* shaking = new ShakeAnimationWidget(notice, 0.1, ShakeAnimationType::rotateShake, 3, &shakeControl);
+    row->addWidget(shaking);
     row->addStretch();
     col->addLayout(row);
     col->addSpacing(40);
@@ -178,14 +186,16 @@ void parts() {
     col->addWidget(new KeloDialogRemarkInput(QStringLiteral("默认备注：少冰少糖")));
     col->addWidget(new KeloDottedLine(480));
     col->addWidget(new KeloCutLine({.width = 336, .margin = QMargins(0, 20, 0, 20), .text = QStringLiteral("退款信息")}));
-    auto* hex = new QLabel(QStringLiteral("keloHexColor(\"#E34D59\")"));
-    hex->setStyleSheet(QStringLiteral("color: %1;").arg(keloHexColor(QStringLiteral("#E34D59")).name()));
+    auto* hex = new QLabel(QStringLiteral("KeloHexColor(\"#E34D59\")"));
+    hex->setStyleSheet(QStringLiteral("color: %1;").arg(KeloHexColor(QStringLiteral("#E34D59")).name()));
     col->addWidget(hex);
     col->addStretch();
     w->show();
     settle();
     tap(popup);
     tap(popup2);
+    shakeControl.start();
+    settle(20);
     save(w, QStringLiteral("parts"));
     delete w;
 
