@@ -90,15 +90,16 @@ Number apply(DecimalMethod method, Number a, Number b) {
 
 // --- Exact decimal arithmetic on the operands' texts ---------------------
 //
-// add, subt, multi and div apply the cut of getPrecisionNum to the exact
-// result of the operation on the operands' decimal texts rather than to the
-// text of the floating-point result: the scaled value's fraction is then the
-// real one (cut when it ends within 9 digits, rounded half away from zero
-// otherwise) and never representation noise, which cancellation can make
-// look short (8068.077 - 8687.496 prints as -619.418999999999). Where the
-// floating-point text is read correctly, both give the same number; outside
-// the range of the exact path (exponent forms, more than 36 digits, factors
-// beyond 10^18) the floating-point rule applies.
+// When the operation's exact result, on the operands' decimal texts, has no
+// more fraction digits than are kept, that exact value is the result: there
+// is nothing to cut, and the rule's rounding of long fractions exists to
+// strip the floating-point noise from such a result. Noise can print with a
+// short fraction, though (90493.48 + 8173.65 prints as 98667.12999999999,
+// and from 10^7 up every noisy scaled text has fewer than 10 fraction
+// characters), and cutting it would lose a cent. Every other result is cut
+// by getPrecisionNum from the floating-point result, noise included, as the
+// rule is written: 1.257 cut to 2 digits gives 1.26 because 125.7 prints as
+// 125.69999999999999.
 
 using i128 = __int128;
 
@@ -143,13 +144,6 @@ bool exactOf(std::string_view text, Exact& out) {
     }
     out = {negative ? -u : u, scale};
     return true;
-}
-
-// Whether rem / den (0 < rem < den) ends within `digits` (<= 9) decimal
-// digits, that is rem * 10^digits is a multiple of den.
-bool endsWithin(i128 rem, i128 den, int digits) {
-    if (den <= 9'000'000'000) return (qint64(rem) * kPow10[digits]) % qint64(den) == 0;
-    return (rem * kPow10x128.p[digits]) % den == 0;
 }
 
 // units / 10^digits, correctly rounded.
@@ -206,21 +200,30 @@ bool exactOperate(DecimalMethod method, const Exact& a, const Exact& b, int digi
         out = realOf(num, digits);
         return true;
     }
+    // A quotient: exact only when it ends within the kept digits.
     i128 q, rem;
     if (num >= INT64_MIN && num <= INT64_MAX && den <= INT64_MAX) {
-        q = qint64(num) / qint64(den);  // toward zero
+        q = qint64(num) / qint64(den);
         rem = qint64(num) % qint64(den);
     } else {
         q = num / den;
         rem = num % den;
     }
-    // A fraction that ends within 9 digits is cut, a longer one rounded.
-    if (rem != 0 && !endsWithin(rem < 0 ? -rem : rem, den, 9)) {
-        const i128 r = rem < 0 ? -rem : rem;
-        if (r >= den - r) q += num < 0 ? -1 : 1;
-    }
+    if (rem != 0) return false;
     out = realOf(q, digits);
     return true;
+}
+
+constexpr double kTwoTo53 = 9007199254740992.0;
+
+// Whether a decimal with at most log10(p) fraction digits reads back as d,
+// for |d * p| < 2^53 and p an exact power of ten. Only the integers next to
+// d * p can be such a decimal's digits, and an exact quotient tells whether
+// it reads back. For the shortest text of d this says: it has at most that
+// many fraction digits.
+bool readsWithin(double d, double p) {
+    const double m = std::nearbyint(d * p);
+    return m / p == d || (m - 1) / p == d || (m + 1) / p == d;
 }
 
 // An operand as the rules see it: the fraction digits of its dropZero text
@@ -293,24 +296,6 @@ double operate(DecimalMethod method, Number a, Number b, std::optional<int> frac
     return Decimal::getPrecisionNum(apply(method, a, b), digits);
 }
 
-// A shortest text with this many significant digits is at the end of a
-// double's precision: any decimal of up to 15 digits reads back with at
-// most 15, so the fraction of such a text is representation noise however
-// short the integer part leaves it.
-constexpr int kNoiseDigits = 16;
-
-int significantDigits(std::string_view text) {
-    int n = 0;
-    bool leading = true;
-    for (const char c : text) {
-        if (c < '0' || c > '9') continue;
-        if (leading && c == '0') continue;
-        leading = false;
-        ++n;
-    }
-    return n;
-}
-
 Error noFraction(const Text& t) {
     return Error::range(QLatin1StringView("toFixed: \"") + QLatin1StringView(t.buf, t.len) +
                         QLatin1StringView("\" has no plain fraction"));
@@ -348,27 +333,36 @@ double Decimal::getPrecisionNum(Number value, int digits) {
         return double(scaled) / p;
     }
     const double v = value.toReal();
-    const double x = v * p;
     if (!std::isfinite(v)) return 0.0;  // "NaN" and "Infinity" read as no integer
-    if (!std::isfinite(x)) return v;    // too large to scale
+    const double x = v * p;
+    if (!std::isfinite(x)) return v;  // too large to scale
+    // A value whose own text has no more fraction digits than are kept has
+    // nothing to cut; its scaled text may still carry noise with a short
+    // fraction (538085.81 scales to 53808580.99999999), which would lose a
+    // cent.
+    const double ax = std::fabs(x);
+    if (v == 0) return 0.0;  // "-0.0" reads as the integer 0 too
+    if (exact && ax < kTwoTo53 && std::fabs(v) >= 1e-6 && readsWithin(v, p)) return v;
+    // The scaled text: in exponent form below 1e-6, where its integer part
+    // is 0 and its fraction under 0.5.
+    if (ax < 1e-6) return 0.0;
+    if (ax < kTwoTo53) {
+        // Below 2^53 the text's integer part is the value's, and from 2^23 up
+        // its fraction is never 10 characters long (a double's spacing there
+        // exceeds 10^-9).
+        const double whole = std::trunc(x);
+        double i = whole + 0.0;  // "-0" reads as the integer 0
+        if (ax < 8388608.0 && !readsWithin(x, 1e9) && std::fabs(x - whole) >= 0.5) i += x < 0 ? -1 : 1;
+        return i / p;
+    }
     const Text s(x);
     const std::string_view text = s.view();
-    if (text.find('e') != std::string_view::npos) {
-        // Exponent forms: below 1e-6 the integer part is 0 and the fraction
-        // under 0.5; at 1e21 and above, 64 bits cannot hold the scaled value.
-        return std::fabs(x) < 1 ? 0.0 : v;
-    }
+    // At 1e21 and above (exponent form) 64 bits cannot hold the scaled value.
+    if (text.find('e') != std::string_view::npos) return v;
     const size_t dot = text.find('.');  // a positional real always has one
-    const std::string_view intPart = text.substr(0, dot);
     qint64 i;
-    if (!readInt(intPart, i)) return v;  // beyond 64 bits: nothing left to cut
-    const std::string_view frac = text.substr(dot + 1);
-    if (frac.size() >= 10 || significantDigits(text) >= kNoiseDigits) {
-        char buf[kNumberTextMax + 2] = {'0', '.'};
-        std::memcpy(buf + 2, frac.data(), frac.size());
-        if (readReal(std::string_view(buf, frac.size() + 2)) >= 0.5) i += intPart.front() == '-' ? -1 : 1;
-    }
-    return double(i) / p;
+    if (!readInt(text.substr(0, dot), i)) return v;  // beyond 64 bits: nothing left to cut
+    return double(i) / p;  // no fraction at this size
 }
 
 double Decimal::add(Number a, Number b, std::optional<int> fractionDigits) {

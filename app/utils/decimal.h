@@ -13,14 +13,14 @@
 //   Decimal::toFixed(9.3415, 2);                 // Result: 9.35
 //   Decimal::getNum(DecimalMethod::multi, 10.99, 0.85);  // Result: 9.35
 //
-// add, subt, multi and div apply that cut to the exact result of the
-// operation on the operands' texts, so floating-point noise never reaches
-// it: noise can print with a short fraction (8068.077 - 8687.496 gives
-// -619.418999999999, and from 10^7 up every noisy scaled text has fewer than
-// 10 fraction characters), and cutting it would lose a cent. Where the
-// floating-point text is read correctly both agree. getPrecisionNum, which
-// sees only a double, also counts a scaled text of 16 or more significant
-// digits (the end of a double's precision) as noise.
+// Where an operation's exact result (on the operands' texts) has no more
+// fraction digits than are kept, that exact value is the result: noise can
+// print with a short fraction (90493.48 + 8173.65 gives 98667.12999999999,
+// and from 10^7 up every noisy scaled text has fewer than 10 fraction
+// characters), and cutting it would lose a cent. For the same reason
+// getPrecisionNum leaves alone a value whose own text has no more digits
+// than are kept. Every real cut is made from the floating-point result,
+// noise included: add(1.257, 0, 2) is 1.26, as 125.7 prints 125.69999999999999.
 //
 // Integers stay integers where the rules say so (kelo::Number). Where a step
 // would leave the signed 64-bit range, nothing undefined happens:
@@ -30,7 +30,8 @@
 //   exponent form such as "1e+21") is returned unchanged, as a real: a
 //   double that large has no fraction digits to cut;
 // - more than 18 fraction digits use the real factor 10^digits;
-// - a scaled text in exponent form below 1e-6 gives 0.
+// - a scaled text in exponent form below 1e-6 gives 0 (its mantissa,
+//   "3.3e-7", is no integer part).
 // toFixed (and so getNum and getNumPro) fails with Error::Kind::Range for a
 // value whose text has no plain fraction: NaN, the infinities and the
 // exponent forms (|x| < 1e-6 or >= 1e21).

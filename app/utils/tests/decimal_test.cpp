@@ -198,10 +198,14 @@ TEST(Decimal, precision_truncates_short_fractions_and_rounds_long_ones) {
         {-7, 0, -7.0},
         {0.1 + 0.2, 1, 0.3},
         {0.0000015, 6, 0.000001}, // 1.5: cut
-        // From 10^7 up, noise prints with fewer than 10 fraction characters;
-        // its 16 significant digits still mark it as noise.
+        // A value with no more digits than are kept has nothing to cut,
+        // though its scaled text may show noise with a short fraction.
         {538085.81, 2, 538085.81},          // 53808580.99999999
         {-2715.1044, 4, -2715.1044},        // -27151043.999999996
+        {-0.1503, 8, -0.1503},              // -15029999.999999998
+        {2.26, 7, 2.26},                    // 22599999.999999996
+        {-0.0, 1, 0.0},                     // "-0" reads as the integer 0
+        {-0.001, 2, 0.0},
         {12345678.5, 0, 12345678.0},        // a real half: cut
         {0.00000099, 6, 0.000001},  // 0.9899999999999999: noise, rounded
         {1e-7, 2, 0.0},           // scaled "0.00001"
@@ -254,11 +258,23 @@ TEST(Decimal, operations_keep_the_operands_digits) {
         // and scaled values from 10^7 up.
         {Decimal::add(8068.077, -8687.496), -619.419},
         {Decimal::subt(73308.51, -464777.3), 538085.81},
-        {Decimal::div(200000000, 3), 66666666.67},
+        {Decimal::div(-77966.4, 1), -77966.4},       // -7796639.999999999
+        {Decimal::div(200000000, 3), 66666666.66},   // a true cut: 6666666666.666666 has a short fraction
         {Decimal::div(5, 0.4), 12.5},
         {Decimal::div(-1, 8), -0.12},
         {Decimal::div(-2, 3), -0.67},
         {Decimal::multi(1e-7, 3), 0.0},  // the text "1e-7" shows no fraction digits: cut to 0 digits
+        {Decimal::add(-9.1, -7344141.18, 2), -7344150.28},   // nothing to cut at the digits asked for
+        {Decimal::multi(-430.4, 17147.62, 4), -7380335.648},
+        // A result with more digits than kept is cut from the floating-point
+        // result, noise included: 125.7 prints as 125.69999999999999.
+        {Decimal::add(1.257, 0, 2), 1.26},
+        {Decimal::multi(-643.6903, 4.3, 2), -2767.87},       // -276786.82899999997
+        {Decimal::subt(-201.0, 946.876, 2), -1147.88},      // -114787.59999999999
+        {Decimal::add(-34938.2, -5.6, 0), -34944.0},         // -34943.799999999996
+        {Decimal::multi(10.99, 0.85, 2), 9.34},              // 934.15: short, cut
+        {Decimal::div(1e-9, 3, 2), 0.0},                     // "3.3333333333333335e-8" scaled: no integer part
+        {Decimal::div(2.34, -9307938, 0), 0.0},              // "-2.5139832259303835e-7"
     };
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_TRUE(sameReal(cases[i].got, cases[i].want)) << "case " << i;
 }
@@ -277,6 +293,13 @@ TEST(Decimal, money_operations_match_exact_decimal_arithmetic) {
         ASSERT_TRUE(sameReal(Decimal::add(a, b), toDouble(sum))) << a << " + " << b;
         ASSERT_TRUE(sameReal(Decimal::subt(a, b) + 0.0, toDouble(diff) + 0.0)) << a << " - " << b;
         ASSERT_TRUE(sameReal(Decimal::multi(a, b) + 0.0, toDouble(prod) + 0.0)) << a << " * " << b;
+        // More digits than the operands give change nothing; fewer cut the
+        // floating-point result by the text rule.
+        const int more = ea.scale + eb.scale + int(rng() % 3);
+        ASSERT_TRUE(sameReal(Decimal::multi(a, b, more) + 0.0, toDouble(prod) + 0.0)) << a << " * " << b << " @" << more;
+        if (const int fewer = s - 1; fewer >= 0) {
+            ASSERT_TRUE(sameReal(Decimal::add(a, b, fewer), Decimal::getPrecisionNum(a + b, fewer))) << a << " + " << b;
+        }
     }
 }
 
