@@ -62,4 +62,9 @@ Future<Result<BaseApiModel>> AccountApi::accountPwdSet(const Json& data) const {
     return call<BaseApiModel>(QStringLiteral("api/user/v1/set-password"), KeloHttpMethod::post, data);
 }
 
+Future<Result<BaseApiModelEx<GetCaptchaResp>>> AccountApi::graphicalCodeGet() const {
+    return call<BaseApiModelEx<GetCaptchaResp>>(QStringLiteral("api/user/v1/get-captcha"), KeloHttpMethod::get, {},
+                                                Json::Object{});
+}
+
 }  // namespace kelo

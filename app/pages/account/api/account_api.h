@@ -1,7 +1,8 @@
 #pragma once
 // The account area's client of the back-end: sign-in by password or SMS
 // code, the brand and store lists, the registration form's choices, the
-// new-store registration, the login-conflict check and the password setting.
+// new-store registration, the login-conflict check, the password setting
+// and the picture captcha.
 //
 // Stateless. Each method sends one request through KeloHttpManager and
 // completes with the answer read by its model's reader. A non-zero code is
@@ -52,6 +53,8 @@ public:
     Future<Result<LoginConflictCheckRes>> loginConflictCheck(const Json::Object& query) const;
     // POST api/user/v1/set-password {password, confirmPassword}.
     Future<Result<BaseApiModel>> accountPwdSet(const Json& data) const;
+    // GET api/user/v1/get-captcha: a new picture captcha.
+    Future<Result<BaseApiModelEx<GetCaptchaResp>>> graphicalCodeGet() const;
 };
 
 }  // namespace kelo

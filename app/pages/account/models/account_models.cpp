@@ -14,6 +14,7 @@ KELO_JSON_FIELDS(BrandIndustryStruct, children, label, value)
 KELO_JSON_FIELDS(Item, key, value)
 KELO_JSON_FIELDS(StoreCreateInfoInitResp, industryList, storeNumList)
 KELO_JSON_FIELDS(LoginConflictCheck, logging)
+KELO_JSON_FIELDS(GetCaptchaResp, captchaId, imageData)
 
 // {code, msg, data}: "data" is read first, so a bad payload is the error reported.
 #define KELO_ACCOUNT_ENVELOPE_DEFINE(Type) \

@@ -93,6 +93,14 @@ struct StoreCreateInfoInitResp {
     KELO_JSON_MODEL(StoreCreateInfoInitResp)
 };
 
+// A picture captcha: its id (sent back with the typed code) and the picture
+// in Base64, bare or as a data address ("data:image/png;base64,...").
+struct GetCaptchaResp {
+    QString captchaId;
+    QString imageData;
+    KELO_JSON_MODEL(GetCaptchaResp)
+};
+
 // true: the account is already signed in on another cashier device of the store.
 struct LoginConflictCheck {
     bool logging = false;

@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 #include "utils/voice/voice_assets.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@ namespace {
 using test::spin;
 using test::waitFor;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 // What a fake sound does when it is played.
 enum class Behaviour { plays, failsAtOnce, failsLater, neverStarts, neverEnds };
@@ -217,6 +219,31 @@ TEST_F(NoticeQueueTest, plays_in_order_one_at_a_time_with_the_pause_after_each) 
     ASSERT_TRUE(waitFor([&] { return !q->isPlaying(); }, 3s));
     EXPECT_EQ(log->plays, (QStringList{QStringLiteral("asset assets/bgm/ding.mp3 1"),
                                        QStringLiteral("asset assets/bgm_en/eatin_order.mp3 1")}));
+}
+
+TEST_F(NoticeQueueTest, the_application_player_plays_a_notice_and_a_call_to_the_end) {
+    MqttNoticeQueue::Hooks hooks;  // the default sound: the voice player
+    hooks.reportWarning = [this](const Json&, const QString& message) { warnings << message; };
+    hooks.mergeDir = dir.path();
+    MqttNoticeSettings settings = fastNotices();
+    settings.startTimeout = 10s;
+    settings.playTimeout = 20s;
+    MqttNoticeQueue q(settings, std::move(hooks));
+    QStringList started;
+    QObject::connect(&q, &MqttNoticeQueue::noticeStarted, &q,
+                     [&](const MqttNoticeInfo&, const QString& sound, double rate) {
+                         started << QStringLiteral("%1 %2").arg(sound.startsWith(dir.path()) ? u"call"_s : sound).arg(rate);
+                     });
+    q.append(notice(MqttNoticeInfo::kCashReceived));
+    MqttNoticeInfo call = notice(MqttNoticeInfo::kOrderCalled);
+    call.price = QStringLiteral("7");
+    q.append(call);
+    q.startNotice();
+    ASSERT_TRUE(waitFor([&] { return started.size() == 2 && !q.isPlaying(); }, 30s)) << warnings.join(u';').toStdString();
+    EXPECT_EQ(started, (QStringList{QStringLiteral("assets/bgm/cashok.mp3 1"), QStringLiteral("call 1.4")}));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u';').toStdString();
+    spin(100ms);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "the composed call is removed once played";
 }
 
 TEST_F(NoticeQueueTest, order_calling_plays_the_composed_announcement_faster) {

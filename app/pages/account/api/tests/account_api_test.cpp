@@ -57,6 +57,7 @@ TEST_F(AccountApiTest, every_method_sends_its_request_and_reads_the_demo_answer)
          [](const AccountApi& a) {
              return outcome(a.accountPwdSet(Json::object({{"password", "abc123"}, {"confirmPassword", "abc123"}})));
          }},
+        {"GET", "/api/user/v1/get-captcha", "", "", [](const AccountApi& a) { return outcome(a.graphicalCodeGet()); }},
     };
     for (const Case& c : cases) {
         const qsizetype before = backend.requests().size();
@@ -86,6 +87,10 @@ TEST_F(AccountApiTest, demo_answers_read_into_their_models) {
     auto conflict = await(api.loginConflictCheck({{"storeId", 2001}}));
     ASSERT_TRUE(conflict && conflict->data);
     EXPECT_FALSE(conflict->data->logging);
+    auto captcha = await(api.graphicalCodeGet());
+    ASSERT_TRUE(captcha && captcha->data);
+    EXPECT_FALSE(captcha->data->captchaId.isEmpty());
+    EXPECT_TRUE(captcha->data->imageData.startsWith(u"data:image/png;base64,"));
 }
 
 TEST_F(AccountApiTest, non_zero_codes_come_back_toasted_except_for_the_registration) {

@@ -102,4 +102,15 @@ TEST(AccountModels, login_conflict_reads_its_flag) {
     EXPECT_FALSE(LoginConflictCheckRes::fromJson(parse(R"({"code":0,"msg":"ok","data":{"logging":1}})")));
 }
 
+TEST(AccountModels, captcha_needs_its_id_and_picture_and_writes_both) {
+    auto r = BaseApiModelEx<GetCaptchaResp>::fromJson(
+        parse(R"({"code":0,"msg":"ok","data":{"captchaId":"c-1","imageData":"data:image/png;base64,AAAA"}})"));
+    ASSERT_TRUE(r && r->data);
+    EXPECT_EQ(r->data->captchaId, "c-1");
+    EXPECT_EQ(r->data->toJson(), parse(R"({"captchaId":"c-1","imageData":"data:image/png;base64,AAAA"})"));
+    for (const char* bad : {R"({"code":0,"msg":"ok","data":{"captchaId":"c-1"}})",
+                            R"({"code":0,"msg":"ok","data":{"captchaId":null,"imageData":""}})"})
+        EXPECT_FALSE(BaseApiModelEx<GetCaptchaResp>::fromJson(parse(bad))) << bad;
+}
+
 }  // namespace account_models_test
