@@ -6,8 +6,8 @@
 //     set-meal parts <= 15 ms;
 //   - a batch detail answer of 50 full goods details with specs, options and
 //     set-meal groups, read <= 20 ms.
-// With --check-budgets the program fails when a budget is exceeded (CTest
-// runs it so).
+// With --check-budgets the program fails when a budget is exceeded (run it
+// so on a quiet machine; it is no CTest case).
 #include "pages/checkstand/models/cart_list_model.h"
 #include "pages/checkstand/models/checkstand_interfaces.h"
 
