@@ -1,6 +1,7 @@
 // 1,000 pushed messages through the router, as they come from the broker: new
 // orders, desk events, stock changes and calling events, with the reactions
-// recorded (the cost of the reactions themselves belongs to their areas).
+// recorded (the cost of the reactions themselves belongs to their areas); and
+// the same through the push client, whose notices fill its voice queue.
 #include "services/mqtt/kelo_mqtt_client.h"
 #include "services/mqtt/kelo_mqtt_router.h"
 
@@ -9,7 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
+
+QList<std::pair<QString, QByteArray>> benchMessages(const QStringList& topics);
 
 void BM_Route1000(benchmark::State& state) {
     const QStringList topics = kelo::KeloMqttClient::topicsFor(12, 34, QStringLiteral("dev-1"));
@@ -25,6 +30,51 @@ void BM_Route1000(benchmark::State& state) {
     t.deviceId = [] { return QStringLiteral("dev-1"); };
     kelo::KeloMqttRouter router(t);
     router.setTopics(topics);
+    const auto messages = benchMessages(topics);
+    for (auto _ : state) {
+        for (const auto& [topic, payload] : messages) router.route(topic, payload);
+    }
+    state.counters["reactions"] = reactions;
+    state.counters["failures"] = router.failures();
+}
+BENCHMARK(BM_Route1000)->Unit(benchmark::kMillisecond);
+
+// A sound that never plays: the notices stay queued behind the first.
+class BenchSilentSound final : public kelo::NoticeSound {
+public:
+    using NoticeSound::NoticeSound;
+    kelo::Result<void> playAsset(const QString&, double) override { return {}; }
+    kelo::Result<void> playFile(const QString&, double) override { return {}; }
+    void stop() override {}
+};
+
+// The same messages through the push client's own router, whose notices go
+// into the client's voice queue (a fresh client for each round).
+void BM_ClientRoute1000(benchmark::State& state) {
+    const QStringList topics = kelo::KeloMqttClient::topicsFor(12, 34, QStringLiteral("dev-1"));
+    const auto messages = benchMessages(topics);
+    kelo::MqttNeighbours n;
+    n.deviceId = [] { return QStringLiteral("dev-1"); };
+    n.noticeSound = [](QObject* parent) -> kelo::NoticeSound* { return new BenchSilentSound(parent); };
+    n.reportWarning = [](const kelo::Json&, const QString&) {};
+    qint64 queued = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto client = std::make_unique<kelo::KeloMqttClient>(nullptr, kelo::MqttBackend{}, n);
+        client->router()->setTopics(topics);
+        client->setUpdateNewOrderFn([](bool, const std::optional<kelo::MqttNoticeInfo>&) {});
+        state.ResumeTiming();
+        for (const auto& [topic, payload] : messages) client->router()->route(topic, payload);
+        state.PauseTiming();
+        queued = client->notices()->noticeQueue().size();
+        client.reset();
+        state.ResumeTiming();
+    }
+    state.counters["queued"] = double(queued);
+}
+BENCHMARK(BM_ClientRoute1000)->Unit(benchmark::kMillisecond);
+
+QList<std::pair<QString, QByteArray>> benchMessages(const QStringList& topics) {
     const QByteArray today = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
     QList<std::pair<QString, QByteArray>> messages;
     for (int i = 0; i < 1000; ++i) {
@@ -44,13 +94,8 @@ void BM_Route1000(benchmark::State& state) {
             break;
         }
     }
-    for (auto _ : state) {
-        for (const auto& [topic, payload] : messages) router.route(topic, payload);
-    }
-    state.counters["reactions"] = reactions;
-    state.counters["failures"] = router.failures();
+    return messages;
 }
-BENCHMARK(BM_Route1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
