@@ -3,18 +3,14 @@
 #include "i18n/translations.h"
 #include "request/kelo_http_manager.h"
 #include "router/navigator.h"
+#include "request/trusted_roots.h"
 #include "support/test_support.h"
+#include "support/tls_test_server.h"
 #include "utils/device_id.h"
 #include "utils/preference_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -160,6 +156,16 @@ using namespace http_client_test;
 
 // ---------------------------------------------------------------------------
 // Headers and addresses
+
+TEST_F(HttpClientTest, time_outs_and_the_login_guard_default_to_30_30_60_and_5_seconds) {
+    KeloHttpManager::resetInstance();
+    const kelo::KeloHttpOptions& o = client().options();
+    EXPECT_EQ(o.connectTimeout, 30s);
+    EXPECT_EQ(o.sendTimeout, 30s);
+    EXPECT_EQ(o.receiveTimeout, 60s);
+    EXPECT_EQ(o.backToLoginGuard, 5s);
+    EXPECT_TRUE(o.apiBase.isEmpty());  // the environment's
+}
 
 TEST_F(HttpClientTest, sends_every_header_in_order) {
     signIn();
@@ -399,40 +405,36 @@ TEST_F(HttpClientTest, a_tls_handshake_that_never_ends_is_a_connect_time_out) {
     EXPECT_EQ(codeOf(call("api/x")), 405);
 }
 
-namespace {
-
-// A TLS server with a self-signed certificate made for the test.
-struct SelfSignedTlsServer {
-    QTemporaryDir dir;
-    QSslServer server;
-    bool start() {
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
-                       "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
-        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return false;
-        QFile certFile(dir.filePath("cert.pem")), keyFile(dir.filePath("key.pem"));
-        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) return false;
-        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-        conf.setLocalCertificate(QSslCertificate(certFile.readAll()));
-        conf.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
-        server.setSslConfiguration(conf);
-        return server.listen(QHostAddress::LocalHost);
-    }
-};
-
-}  // namespace
-
 TEST_F(HttpClientTest, an_untrusted_certificate_is_a_reported_bad_certificate) {
     if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS back-end";
-    SelfSignedTlsServer tls;
+    kelo::test::TlsTestServer tls;
     ASSERT_TRUE(tls.start());
-    configure({.apiBase = u"https://127.0.0.1:" + QString::number(tls.server.serverPort())});
+    configure({.apiBase = tls.baseUrl()});
     const auto r = call("api/x");
     EXPECT_EQ(codeOf(r), 410);
     EXPECT_TRUE(text(*r, u"msg").startsWith("证书异常(")) << text(*r, u"msg").toStdString();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].hint.find(u"errorType")->toString(), "badCertificate");
+    EXPECT_TRUE(tls.requests.empty());
+}
+
+TEST_F(HttpClientTest, a_root_added_to_the_trust_store_carries_requests_over_https) {
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS back-end";
+    kelo::test::TlsTestServer tls;
+    ASSERT_TRUE(tls.start());
+    EXPECT_FALSE(kelo::initTrustedRoots("not a certificate"));
+    ASSERT_TRUE(kelo::initTrustedRoots(tls.certificatePem()));
+    signIn();
+    configure({.apiBase = tls.baseUrl()});
+    tls.answer = R"({"code":0,"msg":"ok","data":{"id":7}})";
+    const auto r = call("api/store/v1/store/get", KeloHttpMethod::post, Json::object({{"id", 7}}));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, *Json::parse(tls.answer));
+    ASSERT_EQ(tls.requests.size(), 1u);
+    EXPECT_TRUE(tls.requests[0].head.startsWith("POST /api/store/v1/store/get HTTP/1.1"));
+    EXPECT_TRUE(tls.requests[0].head.contains("Authorization: tok-secret-1"));
+    EXPECT_EQ(tls.requests[0].body, R"({"id":7})");
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 TEST_F(HttpClientTest, refuses_plain_http_to_other_hosts_and_sends_nothing) {
@@ -461,35 +463,41 @@ TEST_F(HttpClientTest, a_body_that_json_cannot_carry_is_not_sent) {
 TEST_F(HttpClientTest, failure_table_for_errors_no_server_can_provoke) {
     struct Case {
         HttpFailure failure;
-        Json expected;
+        qint64 code;
+        const char* zh;
+        const char* en;
     };
+    const QByteArray expired400 = R"({"code":101101,"msg":"x"})";
     const Case cases[] = {
-        {{HttpFailure::Kind::ConnectionTimeout, "x"}, localMap(405, "网络连接超时...")},
-        {{HttpFailure::Kind::SendTimeout, "x"}, localMap(406, "请求发送超时...")},
-        {{HttpFailure::Kind::ReceiveTimeout, "x"}, localMap(407, "请求接收超时...")},
-        {{HttpFailure::Kind::BadCertificate, "self-signed"}, localMap(410, "证书异常(self-signed)...")},
-        {{HttpFailure::Kind::Cancel, "x"}, localMap(409, "网络数据请求取消")},
-        {{HttpFailure::Kind::ConnectionError, "refused"}, localMap(411, "网络连接异常(refused)...")},
-        {{HttpFailure::Kind::UnknownTransport, "odd"}, localMap(499, "网络异常，未知错误(odd)...")},
-        {{HttpFailure::Kind::UnknownTransport, ""}, localMap(499, "网络异常，未知错误()...")},
-        {{HttpFailure::Kind::JsonEncode, "Cyclic error in JSON stringify"}, localMap(-1, "JSON数据解析失败(Cyclic error in JSON stringify)")},
-        {{HttpFailure::Kind::TypeError, "bad"}, localMap(-2, "数据解析失败(bad)")},
-        {{HttpFailure::Kind::SocketError, "reset"}, localMap(408, "网络连接异常(reset)，请稍后...")},
-        {{HttpFailure::Kind::Other, "x"}, localMap(-1, "未知错误")},
-        {{HttpFailure::Kind::BadResponse, "no answer"}, localMap(413, "网络异常，请稍后")},
-        {{HttpFailure::Kind::BadResponse, "Http status error [400]", 400, QByteArray(R"({"code":101101,"msg":"x"})")},
-         localMap(101101, "登录状态已过期，请重新登录")},
+        {{HttpFailure::Kind::ConnectionTimeout, "x"}, 405, "网络连接超时...", "Network connection timed out..."},
+        {{HttpFailure::Kind::SendTimeout, "x"}, 406, "请求发送超时...", "Request send timed out..."},
+        {{HttpFailure::Kind::ReceiveTimeout, "x"}, 407, "请求接收超时...", "Request receive timed out..."},
+        {{HttpFailure::Kind::BadCertificate, "self-signed"}, 410, "证书异常(self-signed)...", "Certificate error (self-signed)..."},
+        {{HttpFailure::Kind::Cancel, "x"}, 409, "网络数据请求取消", "Request cancelled."},
+        {{HttpFailure::Kind::ConnectionError, "refused"}, 411, "网络连接异常(refused)...", "Network error (refused)..."},
+        {{HttpFailure::Kind::UnknownTransport, "odd"}, 499, "网络异常，未知错误(odd)...", "Unknown network error (odd)..."},
+        {{HttpFailure::Kind::UnknownTransport, ""}, 499, "网络异常，未知错误()...", "Unknown network error ()..."},
+        {{HttpFailure::Kind::JsonEncode, "Cyclic error in JSON stringify"}, -1,
+         "JSON数据解析失败(Cyclic error in JSON stringify)", "JSON parse failed (Cyclic error in JSON stringify)"},
+        {{HttpFailure::Kind::TypeError, "bad"}, -2, "数据解析失败(bad)", "Data parse failed (bad)"},
+        {{HttpFailure::Kind::SocketError, "reset"}, 408, "网络连接异常(reset)，请稍后...", "Network error (reset). Please wait..."},
+        {{HttpFailure::Kind::Other, "x"}, -1, "未知错误", "Unknown error."},
+        {{HttpFailure::Kind::BadResponse, "Http status error [502]"}, 412, "Http status error [502]", "Http status error [502]"},
+        {{HttpFailure::Kind::BadResponse, "no answer"}, 413, "网络异常，请稍后", "Network error. Please try again later."},
+        {{HttpFailure::Kind::BadResponse, "Http status error [400]", 400, QByteArray(R"({"code":6001,"msg":"参数错误"})")},
+         6001, "参数错误", "参数错误"},
+        {{HttpFailure::Kind::BadResponse, "Http status error [400]", 400, expired400}, 101101,
+         "登录状态已过期，请重新登录", "Login expired. Please sign in again."},
         {{HttpFailure::Kind::BadResponse, "Http status error [400]", 400, QByteArray(R"({"code":"101101","msg":"x"})")},
-         localMap(101101, "登录状态已过期，请重新登录")},
+         101101, "登录状态已过期，请重新登录", "Login expired. Please sign in again."},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(client().handleException(c.failure), c.expected) << Json::write(c.expected).toStdString();
-
-    LocaleSettings::instance().setLocale(AppLocale::en);
-    EXPECT_EQ(client().handleException({HttpFailure::Kind::ConnectionError, "refused"}),
-              localMap(411, "Network error (refused)..."));
-    EXPECT_EQ(client().handleException({HttpFailure::Kind::Cancel, ""}), localMap(409, "Request cancelled."));
-    EXPECT_EQ(client().handleException({HttpFailure::Kind::SocketError, "r"}), localMap(408, "Network error (r). Please wait..."));
+    for (const AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        for (const auto& c : cases) {
+            const QString msg = QString::fromUtf8(locale == AppLocale::zh ? c.zh : c.en);
+            EXPECT_EQ(client().handleException(c.failure), localMap(c.code, msg)) << msg.toStdString();
+        }
+    }
 }
 
 TEST_F(HttpClientTest, texts_follow_the_locale) {
