@@ -5,10 +5,16 @@
 #include "kelo_check_stand.h"
 #include "pages/secondary_screen/dualview_client.h"
 #include "pages/secondary_screen/secondary_screen_app.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/global/global_notifier.h"
 #include "provider/providers.h"
 #include "request/kelo_env_config.h"
 #include "request/kelo_http_manager.h"
 #include "request/trusted_roots.h"
+#include "services/db/kelo_db.h"
+#include "services/mqtt/kelo_mqtt_client.h"
+#include "services/printer/kelo_printer_manager.h"
+#include "utils/format/currency_format.h"
 #include "utils/crash/sentry.h"
 #include "utils/preference_store.h"
 #include "utils/text_input_binding.h"
@@ -93,6 +99,37 @@ void wireHttpClient(PreferenceStore* prefs) {
     http.setErrorReporter([](const HttpErrorReport& r) { sentryCaptureError(r.message, r.error, r.hint); });
 }
 
+// The process-wide singletons outlive a sign-out's reset of the app-wide
+// state; the push client reaches the print engine and the app-wide state.
+void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
+    scope->keepOnReset(keloDatabaseProvider);
+    KeloPrinterManager* printer = scope->read(keloPrinterManager);
+    MqttNeighbours neighbours = MqttNeighbours::defaults();
+    QPointer<KeloPrinterManager> printerRef(printer);
+    neighbours.cashierEquipmentId = [printerRef] { return printerRef ? printerRef->cashierEquipmentId() : QString(); };
+    auto push = std::make_shared<KeloMqttClient>(prefs, MqttBackend::http(), std::move(neighbours));
+    scope->overrideWith(keloMqttClient, push);
+
+    MqttRouteTargets& targets = push->router()->targets();
+    targets.newPrintTask = [printerRef](const QString& job) -> Future<Result<void>> {
+        PrintTaskProcessor* tasks = printerRef ? printerRef->printTaskProcessor() : nullptr;
+        if (!tasks) return Future<Result<void>>::ready(Error::argument(QStringLiteral("the print engine is not started")));
+        return tasks->newTask(job);
+    };
+    targets.printLogUpload = [printerRef] {
+        if (printerRef) printerRef->printLogUpload();
+    };
+    targets.generalSettingGet = [scope] { scope->read(generalSettingRpProvider)->generalSettingGet(); };
+    targets.accountPermFetch = [scope] { scope->read(accountPermRpProvider)->fetch(); };
+    targets.storeName = [scope] { return scope->read(storeInfoRpProvider)->state().name; };
+
+    CurrencyFormat::setSymbolSource([](ProviderScope* ref) {
+        ProviderScope* s = ref ? ref : ProviderScope::root();
+        if (!s) return QString();
+        return CurrencyFormat::symbolFromSetting(s->read(generalSettingRpProvider)->state().currencySetting);
+    });
+}
+
 // The kit's network pictures come through the image loader (transport rules,
 // trusted roots, disk cache); attachment paths go to the environment's storage.
 void wireImageLoader(QObject* owner) {
@@ -144,6 +181,7 @@ int runApplication(int argc, char** argv) {
     std::shared_ptr<PreferenceStore> store(std::move(prefs.value()));
     scope->overrideWith(sharedPreferencesProvider, store);
     wireHttpClient(store.get());
+    wireAppState(scope, store.get());
 
     auto started = sentryInit(SentrySettings::fromDeployment(), [store] {
         AppLocaleService::instance().init(store.get(), true);

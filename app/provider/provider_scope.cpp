@@ -1,7 +1,11 @@
 #include "provider/provider_scope.h"
 
+#include "utils/future.h"
+
 #include <QLoggingCategory>
 #include <QVariant>
+
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcProvider, "kelo.provider")
 
@@ -19,17 +23,33 @@ ProviderScope::~ProviderScope() {
 }
 
 void ProviderScope::reset() {
+    std::vector<std::shared_ptr<void>> dropped;
     for (auto it = values_.begin(); it != values_.end();) {
-        if (it->second.overridden) {
+        if (it->second.overridden || kept(it->first)) {
             ++it;
         } else {
+            dropped.push_back(std::move(it->second.value));
             it = values_.erase(it);
         }
     }
+    ++generation_;
+    qCInfo(lcProvider) << "scope reset:" << dropped.size() << "values dropped";
+    // Released after the current task: a caller in the middle of a call on
+    // one of them (a notifier that signs out) returns into a live object.
+    if (!dropped.empty()) detail::postToEventLoop([values = std::move(dropped)]() mutable { values.clear(); });
 }
+
+void ProviderScope::keepOnReset(const ProviderBase& p) { kept_.insert(&p); }
+
+bool ProviderScope::kept(const ProviderBase* p) const {
+    return p->life == ProviderLife::process || kept_.count(p) > 0;
+}
+
+QObject* ProviderScope::rootObject() const { return root_.data(); }
 
 void ProviderScope::attachTo(QObject* root) {
     root->setProperty(kScopeProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    if (!root_) root_ = root;
     if (!g_root) g_root = this;
 }
 

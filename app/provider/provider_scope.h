@@ -5,31 +5,47 @@
 // preference store) and says how to create it. A ProviderScope holds the values:
 // each is created on first read and kept until the scope is reset or destroyed.
 // Tests and start-up replace a provider's value with overrideWith(); that value
-// survives reset(). The root view owns the root scope; widgets find it with
-// ProviderScope::of(widget), which walks up the parent chain, and code without a
-// widget uses ProviderScope::root().
+// survives reset(). So do the values of the process-wide singletons (the push
+// client, the print engine, the menu cache, the global state, the database):
+// their providers are made with ProviderLife::process, or the root scope is
+// told with keepOnReset(). The root view owns the root scope; widgets find it
+// with ProviderScope::of(widget), which walks up the parent chain, and code
+// without a widget uses ProviderScope::root().
+//
+// A reset (sign-out) releases the dropped values after the current task, so
+// code in the middle of a call on one of them finishes safely; whoever keeps
+// a value longer than that holds it by QPointer or reads it again. Answers
+// that arrive later for a dropped notifier find no receiver.
 //
 //   inline const kelo::Provider<StoreInfoRp> storeInfoRpProvider{
 //       "storeInfoRp", [](kelo::ProviderScope& s) { return std::make_shared<StoreInfoRp>(s); }};
 //   StoreInfoRp* store = kelo::ProviderScope::of(this)->read(storeInfoRpProvider);
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kelo {
 
 class ProviderScope;
 
+// How long a provider's value lives: until the scope is reset (the signed-in
+// account's state), or for the life of the scope (process-wide singletons).
+enum class ProviderLife { account, process };
+
 struct ProviderBase {
     const char* name;
+    ProviderLife life = ProviderLife::account;
 };
 
 template <typename T>
 struct Provider : ProviderBase {
     using Factory = std::function<std::shared_ptr<T>(ProviderScope&)>;
-    Provider(const char* n, Factory f) : ProviderBase{n}, factory(std::move(f)) {}
+    Provider(const char* n, Factory f, ProviderLife l = ProviderLife::account)
+        : ProviderBase{n, l}, factory(std::move(f)) {}
     Factory factory;  // may return nullptr for providers that must be overridden
 };
 
@@ -60,10 +76,26 @@ public:
         values_[&p] = Slot{std::static_pointer_cast<void>(std::move(value)), true};
     }
 
-    // Drops every value that was not overridden, so the next read builds it anew
-    // (sign-out: the next account inherits nothing of the last one).
-    void reset();
+    // The value of `p` when it has one, without creating it.
+    template <typename T>
+    T* peek(const Provider<T>& p) const {
+        auto it = values_.find(&p);
+        return it == values_.end() ? nullptr : static_cast<T*>(it->second.value.get());
+    }
 
+    // Drops every value that was not overridden or kept, so the next read
+    // builds it anew (sign-out: the next account inherits nothing of the last
+    // one). The dropped values are released after the current task.
+    void reset();
+    // Keeps the values of `p` through resets, for a process-wide singleton
+    // whose provider is declared for an account's life.
+    void keepOnReset(const ProviderBase& p);
+    // Counts the resets: a value built in an earlier generation belongs to an
+    // account that has signed out.
+    quint64 generation() const { return generation_; }
+
+    // The root object the scope was attached to (the root view), if any.
+    QObject* rootObject() const;
     // Makes this scope the one that ProviderScope::of finds for `root` and its
     // children, and the process-wide root scope when none is set.
     void attachTo(QObject* root);
@@ -76,7 +108,11 @@ private:
         bool overridden;
     };
     static void warnMissing(const char* name);
+    bool kept(const ProviderBase* p) const;
     std::unordered_map<const ProviderBase*, Slot> values_;
+    std::unordered_set<const ProviderBase*> kept_;
+    quint64 generation_ = 0;
+    QPointer<QObject> root_;
 };
 
 }  // namespace kelo

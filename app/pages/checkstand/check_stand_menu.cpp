@@ -1,29 +1,50 @@
 #include "pages/checkstand/check_stand_menu.h"
 
-#include "provider/providers.h"
-#include "router/navigator.h"
+#include "provider/global/global_notifier.h"
+#include "services/network/kelo_network_observer.h"
 
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QTimer>
+
+Q_LOGGING_CATEGORY(lcCheckStandMenu, "kelo.checkstand")
 
 namespace kelo {
 
+namespace {
+// Each page registers under a name of its own, so closing one never takes
+// another's away.
+QString checkStandMenuOnlineName(const CheckStandMenu* page) {
+    return QStringLiteral("checkStandMenuInit-") + QString::number(quintptr(page), 16);
+}
+}  // namespace
+
 CheckStandMenu::CheckStandMenu(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("CheckStandMenu")); }
+
+CheckStandMenu::~CheckStandMenu() {
+    if (opened_) KeloNetworkObserver::instance().functionUnRegister(checkStandMenuOnlineName(this));
+}
 
 void CheckStandMenu::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (checked_) return;
-    checked_ = true;
-    // Decided after the page is shown, so the navigator is not re-entered while
-    // it is still pushing this page.
-    QTimer::singleShot(0, this, [this] {
-        auto* scope = ProviderScope::of(this);
-        PreferenceStore* prefs = scope ? scope->read(sharedPreferencesProvider) : nullptr;
-        const auto token = prefs ? prefs->getString(QStringLiteral("KELO_USR_TOKEN")) : std::nullopt;
-        const bool signedIn = token && !token->isEmpty() && prefs->getInt(QStringLiteral("KELO_STORE_ID")).has_value();
-        if (!signedIn) {
-            if (auto* nav = Global::navigator(); nav && nav->hasState())
-                nav->pushNamedAndRemoveUntil(QStringLiteral("/account/login"));
-        }
+    if (opened_) return;
+    opened_ = true;
+    QPointer<CheckStandMenu> self(this);
+    KeloNetworkObserver::instance().functionRegister(
+        [self] {
+            if (self) self->initGlobal();
+        },
+        checkStandMenuOnlineName(this), KeloNetworkType::online);
+    // After the page is shown, so the navigator is not re-entered while it is
+    // still pushing this page.
+    QTimer::singleShot(0, this, &CheckStandMenu::initGlobal);
+}
+
+void CheckStandMenu::initGlobal() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    scope->read(globalNotifierRiver)->init({.from = QStringLiteral("menu")}).then(this, [](const Result<bool>& r) {
+        if (!r) qCWarning(lcCheckStandMenu).noquote() << "sign-in did not finish:" << r.error().message;
     });
 }
 

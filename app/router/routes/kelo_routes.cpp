@@ -1,7 +1,12 @@
 #include "router/routes/kelo_routes.h"
 
 #include "pages/account/account_login.h"
+#include "pages/account/shift/handover_detail.h"
+#include "pages/account/shift/handover_manage.h"
+#include "pages/account/shift/record_detail.h"
 #include "pages/checkstand/check_stand_menu.h"
+#include "pages/webview/out_page.h"
+#include "pages/webview/out_page_route.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -14,6 +19,12 @@ const QString KeloRoutes::notFoundRoute = QStringLiteral("/not-found");
 namespace {
 
 QWidget* notFound(const QVariant&) { return new NotFoundPage; }
+
+// An outside web page: its address and title come with the route.
+QWidget* outPage(const QVariant& arguments) {
+    const QVariantMap map = arguments.toMap();
+    return new OutPage(map.value(QStringLiteral("url")).toString(), map.value(QStringLiteral("title")).toString());
+}
 
 std::vector<KeloRoute> makeRoutes() {
     // Pages that this build does not have yet open the not-found page.
@@ -44,10 +55,12 @@ std::vector<KeloRoute> makeRoutes() {
         {QStringLiteral("/deposit"), notFound},
         {QStringLiteral("/on_account/details"), notFound},
         {QStringLiteral("/on_account/repayment"), notFound},
-        {QStringLiteral("/handover/manage"), notFound},
-        {QStringLiteral("/handover/detail"), notFound},
-        {QStringLiteral("/record/detail"), notFound},
+        {QStringLiteral("/handover/manage"), [](const QVariant&) -> QWidget* { return new HandoverManage; }},
+        {QStringLiteral("/handover/detail"), [](const QVariant& id) -> QWidget* { return new HandoverDetail(id); }},
+        {QStringLiteral("/record/detail"), [](const QVariant& id) -> QWidget* { return new RecordDetail(id); }},
         {QStringLiteral("/printer/manage"), notFound},
+        // Pushed by the sign-in and settings pages (terms of service, privacy statement).
+        {outPageRoute(), outPage},
     };
 }
 

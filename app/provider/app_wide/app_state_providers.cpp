@@ -1,0 +1,261 @@
+#include "provider/app_wide/app_state_providers.h"
+
+#include "pages/secondary_screen/api/second_screen_utils.h"
+#include "request/api/base_api.h"
+#include "request/api_call.h"
+#include "utils/format/currency_format.h"
+#include "utils/preference_store.h"
+
+#include <QLoggingCategory>
+#include <QWidget>
+
+Q_LOGGING_CATEGORY(lcAppState, "kelo.app_state")
+
+namespace kelo {
+
+namespace {
+
+PreferenceStore* prefsOf(ProviderScope& scope) { return scope.read(sharedPreferencesProvider); }
+
+Error signedOutError() { return Error{Error::Kind::Other, QStringLiteral("the account signed out")}; }
+
+// The outcome of one fetch: an unreadable answer or one without its data
+// fails; a non-zero code changes nothing; otherwise `apply` takes the data.
+// Answers that arrive after the account signed out are dropped.
+template <typename Rp, typename Envelope, typename Apply>
+Future<Result<void>> applyAnswer(Rp* rp, const Future<Result<Envelope>>& answer, const char* what, Apply apply) {
+    Promise<Result<void>> done;
+    answer.then(rp, [rp, done, what, apply](const Result<Envelope>& r) {
+        if (!rp->current()) return done.resolve(signedOutError());
+        if (!r) {
+            qCWarning(lcAppState).noquote() << what << "unreadable:" << r.error().message;
+            return done.resolve(r.error());
+        }
+        if (r->code != 0) return done.resolve(Result<void>());
+        if (!r->data) {
+            qCWarning(lcAppState).noquote() << what << "answered without data";
+            return done.resolve(Error::type(QString::fromLatin1(what) + QStringLiteral(": no data in the answer")));
+        }
+        apply(*r->data);
+        done.resolve(Result<void>());
+    });
+    return done.future();
+}
+
+// Saves with `save`; on code 0 the store is fetched again, without waiting.
+Future<Result<BaseApiModel>> saveThenRefetchStore(ProviderScope& scope, QObject* receiver,
+                                                  const Future<Result<BaseApiModel>>& save) {
+    Promise<Result<BaseApiModel>> done;
+    save.then(receiver, [&scope, done](const Result<BaseApiModel>& r) {
+        if (r && r->code == 0) scope.read(storeInfoRpProvider)->storeInfoGet(scope.read(storeIdProvider)->state());
+        done.resolve(r);
+    });
+    return done.future();
+}
+
+}  // namespace
+
+// --- store id -------------------------------------------------------------------
+
+StoreId::StoreId(PreferenceStore* preferences)
+    : StateNotifier(preferences ? preferences->getInt(QStringLiteral("KELO_STORE_ID")).value_or(0) : 0) {
+    if (!preferences) return;
+    QObject::connect(preferences, &PreferenceStore::changed, this, [this, preferences](const QString& key) {
+        if (key != QLatin1StringView("KELO_STORE_ID")) return;
+        const qint64 id = preferences->getInt(key).value_or(0);
+        if (id != state()) setState(id);
+    });
+}
+
+// --- store and brand ---------------------------------------------------------------
+
+Store StoreInfoRp::initialStore() {
+    Store store;
+    store.storePerm.modifyStoreGoods = true;
+    store.storePerm.manageBrandGoods = false;
+    return store;
+}
+
+StoreInfoRp::StoreInfoRp(ProviderScope& scope) : AccountStateNotifier(scope, initialStore()) {}
+
+Future<Result<void>> StoreInfoRp::storeInfoGet(qint64 storeId) {
+    if (storeId <= 0) return Future<Result<void>>::ready(Result<void>());
+    auto answer = BaseApi(prefsOf(scope())).storeInfoGet({{QStringLiteral("id"), Json(storeId)}});
+    return applyAnswer(this, answer, "store", [this](const StoreInfoModel& data) {
+        Store store = data.store;
+        store.reserveDeskOpen = data.reserveDeskOpen.value_or(false);
+        store.vazovevPsiOpen = data.vazovevPsiOpen;
+        store.depositOpen = data.depositOpen == 1;
+        setState(std::move(store));
+        scope().read(brandInfoRpProvider)->setState({{QStringLiteral("brandName"), data.brandName.value_or(QString())},
+                                                     {QStringLiteral("brandLogo"), data.brandLogo.value_or(QString())},
+                                                     {QStringLiteral("brandIndustry"), data.brandIndustry.value_or(QString())}});
+    });
+}
+
+Future<Result<BaseApiModel>> StoreInfoRp::storeInfoUpdate(const QString& identify, const QString& value) {
+    return saveThenRefetchStore(scope(), this, BaseApi(prefsOf(scope())).storeInfoSave(identify, value));
+}
+
+BrandInfo BrandInfoRp::initialBrand() {
+    return {{QStringLiteral("brandName"), QString()},
+            {QStringLiteral("brandLogo"), QString()},
+            {QStringLiteral("brandIndustry"), QString()}};
+}
+
+BrandInfoRp::BrandInfoRp(ProviderScope& scope) : AccountStateNotifier(scope, initialBrand()) {}
+
+Future<Result<BaseApiModel>> BrandInfoRp::brandInfoUpdate(const QString& identify, const QString& value) {
+    return saveThenRefetchStore(scope(), this, BaseApi(prefsOf(scope())).brandInfoSave(identify, value));
+}
+
+// --- user, settings, permissions ---------------------------------------------------------
+
+UsrInfoRp::UsrInfoRp(ProviderScope& scope)
+    : AccountStateNotifier(scope, UsrInfoModel{QString(), QString(), QString(), qint64(0), std::nullopt, std::nullopt}) {}
+
+Future<Result<void>> UsrInfoRp::userInfoGet() {
+    return applyAnswer(this, BaseApi(prefsOf(scope())).usrInfoGet(), "user", [this](const UsrInfoModel& user) {
+        setState(user);
+        if (user.id.value_or(0) > 0) {
+            if (PreferenceStore* prefs = prefsOf(scope()); prefs) {
+                if (auto saved = prefs->setInt(QStringLiteral("KELO_U_ID"), *user.id); !saved)
+                    qCWarning(lcAppState).noquote() << "the user id is not saved:" << saved.error().message;
+            }
+        }
+    });
+}
+
+GeneralSettingInterfaceModel GeneralSettingRp::initialSetting() {
+    GeneralSettingInterfaceModel setting;
+    setting.orderSetting.orderGoodsRemarkOpen = false;
+    setting.orderSetting.orderGoodsRemarkDefault = QString();
+    setting.orderSetting.orderGoodsRemark = QList<QString>();
+    return setting;
+}
+
+GeneralSettingRp::GeneralSettingRp(ProviderScope& scope) : AccountStateNotifier(scope, initialSetting()) {}
+
+Future<Result<void>> GeneralSettingRp::generalSettingGet() {
+    Promise<Result<void>> done;
+    applyAnswer(this, BaseApi(prefsOf(scope())).generalSettingGet(), "general settings",
+                [this](const GeneralSettingInterfaceModel& data) { setState(data); })
+        .then(this, [this, done](const Result<void>& r) {
+            if (!r || !current()) return done.resolve(r);
+            const QVariantMap runtime{
+                {QStringLiteral("currencySymbol"), CurrencyFormat::symbolFromSetting(state().currencySetting)}};
+            scope().read(secondScreenUtils)
+                ->sendDataToSecondScreen(QStringLiteral("runtimeSettingsChanged"), runtime)
+                .then(this, [done](bool) { done.resolve(Result<void>()); });
+        });
+    return done.future();
+}
+
+AccountPermRp::AccountPermRp(ProviderScope& scope) : AccountStateNotifier(scope, QList<QString>()) {}
+
+Future<Result<void>> AccountPermRp::fetch() {
+    Promise<Result<void>> done;
+    apiCall<BaseApiModelEx<AccountPermission>>(QStringLiteral("api/brand/v1/manage/managerPrem"), KeloHttpMethod::get)
+        .then(this, [this, done](const Result<BaseApiModelEx<AccountPermission>>& r) {
+            if (!current()) return done.resolve(signedOutError());
+            if (!r) {
+                qCWarning(lcAppState).noquote() << "permissions unreadable:" << r.error().message;
+                return done.resolve(r.error());
+            }
+            if (r->code != 0) return done.resolve(Result<void>());
+            checkstandOrderSources_ = r->data ? r->data->orderSource.checkstand : QList<QString>();
+            setState(r->data ? r->data->prem : QList<QString>());
+            done.resolve(Result<void>());
+        });
+    return done.future();
+}
+
+StorePermsRp::StorePermsRp(ProviderScope& scope) : AccountStateNotifier(scope, StorePermModel{}) {}
+
+Future<Result<void>> StorePermsRp::getStorePerm() {
+    return applyAnswer(this, BaseApi(prefsOf(scope())).storePermGet(), "store permissions",
+                       [this](const StorePermModel& perm) { setState(perm); });
+}
+
+void StorePermsRp::setStorePerm() { BaseApi(prefsOf(scope())).storePermSet(state()); }
+
+// --- pay settings -------------------------------------------------------------------
+
+PaySettingsRp::PaySettingsRp(ProviderScope& scope) : AccountStateNotifier(scope, PaySettings{}) {}
+
+void PaySettingsRp::paySettingsInfoGet() {
+    PreferenceStore* prefs = prefsOf(scope());
+    const std::optional<QString> text = prefs ? prefs->getString(QStringLiteral("KELO_PAY_SETTING")) : std::nullopt;
+    if (!text || text->isEmpty()) return;
+    Result<Json> json = Json::parse(text->toUtf8());
+    Result<PaySettings> settings = json ? PaySettings::fromJson(*json) : Result<PaySettings>(json.error());
+    if (!settings) {
+        qCWarning(lcAppState).noquote() << "the stored pay settings do not read, the defaults stay:"
+                                        << settings.error().message;
+        return;
+    }
+    setState(std::move(settings).value());
+}
+
+void PaySettingsRp::paySettingsInfoSet() {
+    PreferenceStore* prefs = prefsOf(scope());
+    if (!prefs) return;
+    if (auto saved = prefs->setString(QStringLiteral("KELO_PAY_SETTING"), QString::fromUtf8(Json::write(state().toJson())));
+        !saved)
+        qCWarning(lcAppState).noquote() << "the pay settings are not saved:" << saved.error().message;
+}
+
+// --- single store, temporary goods, customer service ---------------------------------------
+
+IsSingleStoreRp::IsSingleStoreRp(ProviderScope& scope) : AccountStateNotifier(scope, false) {}
+
+Future<Result<bool>> IsSingleStoreRp::fetch() {
+    Promise<Result<bool>> done;
+    BaseApi(prefsOf(scope())).isSingleStoreGet().then(this, [this, done](const Result<BaseApiModelEx<IsSingleStoreModel>>& r) {
+        if (!current()) return done.resolve(signedOutError());
+        if (!r) return done.resolve(r.error());
+        if (r->code == 0) setState(r->data ? r->data->isSingleStore : false);
+        done.resolve(state());
+    });
+    return done.future();
+}
+
+TemporaryGoodsSettingRp::TemporaryGoodsSettingRp(ProviderScope& scope)
+    : AccountStateNotifier(scope, [] {
+          CheckstandTemporaryGoodsSettingSetReq initial;
+          initial.isTempDishEnabled = false;
+          return initial;
+      }()) {}
+
+Future<Result<void>> TemporaryGoodsSettingRp::fetch() {
+    const qint64 store = scope().read(storeInfoRpProvider)->state().id.value_or(0);
+    return applyAnswer(this, BaseApi(prefsOf(scope())).checkstandTemporaryGoodsSettingGet(), "temporary goods setting",
+                       [this, store](const CheckstandTemporaryGoodsSettingSetReq& data) {
+                           CheckstandTemporaryGoodsSettingSetReq setting = data;
+                           setting.isTempDishEnabled = setting.enabledForStore(store);
+                           setState(std::move(setting));
+                       });
+}
+
+CustomerServiceInfoRp::CustomerServiceInfoRp(ProviderScope& scope)
+    : AccountStateNotifier(scope, CustomerInfoModel{QString(), QStringLiteral("------------")}) {}
+
+Future<Result<CustomerInfoModel>> CustomerServiceInfoRp::getCustomerInfo() {
+    Promise<Result<CustomerInfoModel>> done;
+    applyAnswer(this, BaseApi(prefsOf(scope())).customerInfoGet(), "customer service",
+                [this](const CustomerInfoModel& info) { setState(info); })
+        .then(this, [this, done](const Result<void>& r) {
+            done.resolve(r ? Result<CustomerInfoModel>(state()) : Result<CustomerInfoModel>(r.error()));
+        });
+    return done.future();
+}
+
+// --- window --------------------------------------------------------------------------
+
+Result<QSize> screenSize(const ProviderScope* ref) {
+    const auto* root = ref ? qobject_cast<const QWidget*>(ref->rootObject()) : nullptr;
+    if (!root) return Error{Error::Kind::Other, QStringLiteral("the root view is not mounted")};
+    return root->size();
+}
+
+}  // namespace kelo
