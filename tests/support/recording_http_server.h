@@ -1,11 +1,11 @@
 #pragma once
-// An HTTPS server on 127.0.0.1 with a certificate made for the test run (by
-// the openssl tool): it answers every request with one canned answer and
-// records what it got. Trusting its certificate (certificatePem()) or not
-// decides whether a client may talk to it.
+// An HTTP server on 127.0.0.1 that answers every request with one canned
+// answer and records what it got. Started with TLS, it has a certificate
+// made for the test run (by the openssl tool); trusting that certificate
+// (certificatePem()) or not decides whether a client may talk to it.
 //
-//   kelo::test::TlsTestServer tls;
-//   ASSERT_TRUE(tls.start());
+//   kelo::test::RecordingHttpServer tls;
+//   ASSERT_TRUE(tls.start(kelo::test::RecordingHttpServer::Tls));
 //   kelo::initTrustedRoots(tls.certificatePem());
 //   client.configure({.apiBase = tls.baseUrl()});
 #include <QFile>
@@ -15,13 +15,14 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <vector>
 
 namespace kelo::test {
 
-class TlsTestServer : public QObject {
+class RecordingHttpServer : public QObject {
 public:
     struct Request {
         QByteArray head;  // request line and headers
@@ -31,8 +32,17 @@ public:
     int status = 200;
     QByteArray answer = R"({"code":0,"msg":"ok"})";
 
-    // Makes the certificate and listens; false when either fails.
-    bool start() {
+    enum Transport { Plain, Tls };
+
+    // Listens (for TLS after making the certificate); false when that fails.
+    bool start(Transport transport = Plain) {
+        tls_ = transport == Tls;
+        if (!tls_) {
+            connect(&plain_, &QTcpServer::newConnection, this, [this] {
+                while (QTcpSocket* socket = plain_.nextPendingConnection()) accept(socket);
+            });
+            return plain_.listen(QHostAddress::LocalHost);
+        }
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
                       {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
@@ -47,19 +57,22 @@ public:
         conf.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
         server_.setSslConfiguration(conf);
         connect(&server_, &QSslServer::pendingConnectionAvailable, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
+            while (QTcpSocket* socket = server_.nextPendingConnection()) accept(socket);
         });
         return server_.listen(QHostAddress::LocalHost);
     }
 
     QByteArray certificatePem() const { return pem_; }
-    quint16 port() const { return server_.serverPort(); }
-    QString baseUrl() const { return QStringLiteral("https://127.0.0.1:") + QString::number(port()); }
+    quint16 port() const { return tls_ ? server_.serverPort() : plain_.serverPort(); }
+    QString baseUrl() const {
+        return (tls_ ? QStringLiteral("https://127.0.0.1:") : QStringLiteral("http://127.0.0.1:")) + QString::number(port());
+    }
 
 private:
+    void accept(QTcpSocket* socket) {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
     void read(QTcpSocket* socket) {
         QByteArray& buffer = buffers_[socket];
         buffer += socket->readAll();
@@ -77,7 +90,9 @@ private:
         socket->disconnectFromHost();
     }
 
+    bool tls_ = false;
     QTemporaryDir dir_;
+    QTcpServer plain_;
     QSslServer server_;
     QByteArray pem_;
     QHash<QTcpSocket*, QByteArray> buffers_;

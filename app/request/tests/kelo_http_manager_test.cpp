@@ -5,7 +5,7 @@
 #include "router/navigator.h"
 #include "request/trusted_roots.h"
 #include "support/test_support.h"
-#include "support/tls_test_server.h"
+#include "support/recording_http_server.h"
 #include "utils/device_id.h"
 #include "utils/preference_store.h"
 
@@ -407,8 +407,8 @@ TEST_F(HttpClientTest, a_tls_handshake_that_never_ends_is_a_connect_time_out) {
 
 TEST_F(HttpClientTest, an_untrusted_certificate_is_a_reported_bad_certificate) {
     if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS back-end";
-    kelo::test::TlsTestServer tls;
-    ASSERT_TRUE(tls.start());
+    kelo::test::RecordingHttpServer tls;
+    ASSERT_TRUE(tls.start(kelo::test::RecordingHttpServer::Tls));
     configure({.apiBase = tls.baseUrl()});
     const auto r = call("api/x");
     EXPECT_EQ(codeOf(r), 410);
@@ -420,8 +420,8 @@ TEST_F(HttpClientTest, an_untrusted_certificate_is_a_reported_bad_certificate) {
 
 TEST_F(HttpClientTest, a_root_added_to_the_trust_store_carries_requests_over_https) {
     if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS back-end";
-    kelo::test::TlsTestServer tls;
-    ASSERT_TRUE(tls.start());
+    kelo::test::RecordingHttpServer tls;
+    ASSERT_TRUE(tls.start(kelo::test::RecordingHttpServer::Tls));
     EXPECT_FALSE(kelo::initTrustedRoots("not a certificate"));
     ASSERT_TRUE(kelo::initTrustedRoots(tls.certificatePem()));
     signIn();

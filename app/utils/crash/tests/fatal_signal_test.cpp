@@ -36,7 +36,7 @@ TEST(FatalSignal, a_crashed_run_leaves_a_report_that_the_next_start_sends) {
         test::waitFor([&] { return receiver.requests.size() == 1 && QDir(spool).entryList(QDir::Files).isEmpty(); }));
     sentryShutdown();
 
-    const Json event = receiver.requests[0].event();
+    const Json event = test::EnvelopeReceiver::eventOf(receiver.requests[0]);
     EXPECT_EQ(*event.find(u"level"), Json("fatal"));
     EXPECT_EQ(*event.find(u"environment"), Json("release"));
     EXPECT_EQ(*event.find(u"user")->find(u"id"), Json("99"));

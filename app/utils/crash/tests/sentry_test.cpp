@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -192,12 +195,12 @@ TEST_F(Sentry, spooled_events_are_sent_to_the_service_and_then_deleted) {
     const QList<QByteArray> lines = request.body.split('\n');
     ASSERT_GE(lines.size(), 3);
     const Json header = Json::parse(lines[0]).value();
-    const Json event = request.event();
+    const Json event = test::EnvelopeReceiver::eventOf(request);
     EXPECT_EQ(*header.find(u"event_id"), *event.find(u"event_id"));
     EXPECT_EQ(*Json::parse(lines[1]).value().find(u"type"), Json("event"));
     EXPECT_EQ(text(event, {u"exception", u"values"}), R"([{"type":"Error","value":"boom"}])");
     // Oldest first.
-    EXPECT_EQ(text(receiver.requests[1].event(), {u"message", u"formatted"}), "w");
+    EXPECT_EQ(text(test::EnvelopeReceiver::eventOf(receiver.requests[1]), {u"message", u"formatted"}), "w");
 }
 
 TEST_F(Sentry, a_failed_upload_keeps_the_event_and_tries_again) {
@@ -212,7 +215,30 @@ TEST_F(Sentry, a_failed_upload_keeps_the_event_and_tries_again) {
     receiver.status = 200;
     ASSERT_TRUE(test::waitFor([&] { return spoolFiles().isEmpty(); }));
     EXPECT_GE(receiver.requests.size(), 2u);
-    EXPECT_EQ(receiver.requests.back().event(), receiver.requests.front().event());
+    EXPECT_EQ(test::EnvelopeReceiver::eventOf(receiver.requests.back()), test::EnvelopeReceiver::eventOf(receiver.requests.front()));
+}
+
+TEST_F(Sentry, events_go_over_https_only_to_a_service_whose_certificate_is_trusted) {
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS back-end";
+    test::EnvelopeReceiver untrusted(test::EnvelopeReceiver::Tls);
+    ASSERT_TRUE(untrusted.started);
+    start(untrusted.dsn());
+    sentryCaptureError(QStringLiteral("m"), QStringLiteral("boom"));
+    test::spin(std::chrono::milliseconds(300));
+    EXPECT_TRUE(untrusted.requests.empty());
+    EXPECT_EQ(spoolFiles().size(), 1);  // kept for a later try
+    sentryShutdown();
+
+    test::EnvelopeReceiver trusted(test::EnvelopeReceiver::Tls);
+    ASSERT_TRUE(trusted.started);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(QSslCertificate::fromData(trusted.certificatePem()));
+    QSslConfiguration::setDefaultConfiguration(tls);
+    start(trusted.dsn());
+    ASSERT_TRUE(test::waitFor([&] { return trusted.requests.size() == 1 && spoolFiles().isEmpty(); }));
+    EXPECT_TRUE(trusted.requests[0].head.startsWith("POST /api/42/envelope/ HTTP/1.1"));
+    EXPECT_EQ(text(test::EnvelopeReceiver::eventOf(trusted.requests[0]), {u"exception", u"values"}),
+              R"([{"type":"Error","value":"boom"}])");
 }
 
 TEST_F(Sentry, events_stay_on_disk_without_a_usable_dsn) {
