@@ -22,9 +22,6 @@ namespace kelo {
 
 namespace {
 
-const QColor kChipFill{0xF7, 0xF8, 0xFA};
-const QColor kDivider{0xE9, 0xEC, 0xF0};
-
 QDateTime atMidnight(QDate day) { return QDateTime(day, QTime(0, 0)); }
 
 QList<QDateTime> pair(const QList<QDateTime>& dates) {
@@ -59,7 +56,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        KeloTheme::fillRounded(p, QRectF(rect()), 4, KeloTheme::blend(kChipFill, KeloColor::accent, on_));
+        KeloTheme::fillRounded(p, QRectF(rect()), 4, KeloTheme::blend(KeloColor::softFill, KeloColor::accent, on_));
         p.setFont(font());
         p.setPen(KeloTheme::blend(KeloColor::text, KeloColor::onPrimary, on_));
         p.drawText(rect(), Qt::AlignCenter, text_);
@@ -266,7 +263,7 @@ KeloCalendarFilter::KeloCalendarFilter(const KeloCalendarFilterSpec& spec, QWidg
         row->addWidget(select_);
         auto* line = new QWidget(this);
         line->setFixedSize(1, spec_.height - 2);
-        line->setStyleSheet(QStringLiteral("background: #E9ECF0;"));
+        line->setStyleSheet(QStringLiteral("background: %1;").arg(KeloColor::separator.name()));
         row->addWidget(line);
         row->addSpacing(12);
         row->addWidget(text_, 1);

@@ -231,10 +231,6 @@ void KeloRadioCircle::paintEvent(QPaintEvent*) {
 
 // --- KeloSwitch -------------------------------------------------------------
 
-namespace {
-// The iOS switch's off track: a light grey.
-const QColor kSwitchOffTrack{0xE9, 0xE9, 0xEA};
-}  // namespace
 
 KeloSwitch::KeloSwitch(const KeloSwitchSpec& spec, QWidget* parent)
     : KeloTapArea(parent), spec_(spec), position_(spec.value ? 1 : 0) {
@@ -278,7 +274,7 @@ void KeloSwitch::paintEvent(QPaintEvent*) {
     const QRectF track = trackRect();
     const qreal r = track.height() / 2;
     p.setPen(Qt::NoPen);
-    p.setBrush(KeloTheme::blend(kSwitchOffTrack, KeloColor::accent, position_));
+    p.setBrush(KeloTheme::blend(KeloColor::switchOffTrack, KeloColor::accent, position_));
     p.drawRoundedRect(track, r, r);
     const qreal inset = 2 * spec_.scale;
     const qreal knob = track.height() - 2 * inset;

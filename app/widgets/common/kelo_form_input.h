@@ -14,6 +14,7 @@
 // itself (autofocus is for keypad fields only).
 #include "utils/number_text.h"
 #include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -46,7 +47,7 @@ struct KeloFormInputSpec {
     qreal radius = 4;
     QMargins padding{12, 0, 12, 0};
     qreal fontSize = 14;
-    QColor textColor{0x27, 0x2E, 0x3B};
+    QColor textColor = KeloColor::text;
     Qt::Alignment textAlign = Qt::AlignLeft;
     bool unfocusOnTapOutside = true;
     bool syncValue = false;        // a new value from setValue() replaces the text

@@ -17,10 +17,6 @@ namespace kelo {
 
 namespace {
 
-const QColor kPanel{0xD5, 0xD6, 0xDB};
-const QColor kFunctionKey{0x86, 0x90, 0x9C};
-const QColor kPill{0xF7, 0xF8, 0xFA};
-
 constexpr int kKeyW = 62;
 constexpr int kKeyH = 56;
 constexpr int kKeyboardGap = 8;
@@ -39,7 +35,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(KeloColor::fieldBorder, 1));
-        p.setBrush(kPill);
+        p.setBrush(KeloColor::softFill);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     }
@@ -82,7 +78,7 @@ KeloKeyboardInstance::KeloKeyboardInstance(QWidget* parent) : QWidget(parent) {
 KeloKeyboardKey* KeloKeyboardInstance::addKey(const QString& text, QRect geometry, bool function) {
     // The function keys (texts of two or more characters in both languages) are grey.
     auto* key = new KeloKeyboardKey(
-        {.label = text, .size = geometry.size(), .background = function ? kFunctionKey : QColor(Qt::white)}, this);
+        {.label = text, .size = geometry.size(), .background = function ? KeloColor::secondaryText : QColor(Qt::white)}, this);
     key->setGeometry(geometry);
     connect(key, &KeloTapArea::tapped, this, [this, key] {
         if (key == shift_) {
@@ -116,7 +112,7 @@ KeloKeyboardKey* KeloKeyboardInstance::keyFor(const QString& text) const {
 
 void KeloKeyboardInstance::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), kPanel);
+    p.fillRect(rect(), KeloColor::controlBorder);
 }
 
 // ---- KeloKeyboard
@@ -210,7 +206,7 @@ void KeloKeyboard::retranslate() {
 
 void KeloKeyboard::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), spec_.keyboardType == KeloInputType::none ? kPanel : KeloColor::white);
+    p.fillRect(rect(), spec_.keyboardType == KeloInputType::none ? KeloColor::controlBorder : KeloColor::white);
 }
 
 }  // namespace kelo

@@ -70,7 +70,6 @@ void doubleInsertByKeloKeypad(KeloTextController& controller, std::optional<Kelo
 // --- KeloKeyboardKey --------------------------------------------------------
 
 namespace {
-const QColor kKeyIcon{0x33, 0x33, 0x33};
 const QColor kPressedVeil = QColor::fromRgba(0x14000000);  // black at 8 %
 }  // namespace
 
@@ -92,7 +91,7 @@ void KeloKeyboardKey::paintEvent(QPaintEvent*) {
     if (isPressed()) KeloTheme::fillRounded(p, r, 6, kPressedVeil);
     if (spec_.icon) {
         const qreal s = spec_.iconSize;
-        paintKeloGlyph(p, QRectF(r.center().x() - s / 2, r.center().y() - s / 2, s, s), *spec_.icon, kKeyIcon);
+        paintKeloGlyph(p, QRectF(r.center().x() - s / 2, r.center().y() - s / 2, s, s), *spec_.icon, KeloColor::keyIcon);
         return;
     }
     p.setFont(KeloTheme::font(spec_.fontSize, 600));
@@ -213,7 +212,7 @@ KeloNumericKeypad::KeloNumericKeypad(const KeloNumericKeypadSpec& spec, QWidget*
                 s.cornerRadius = 0;
             QWidget* child = nullptr;
             if (k == KeloKeyText::del) {
-                child = new KeloIconView(KeloIcon::deleteBlack, 24, kKeyIcon);
+                child = new KeloIconView(KeloIcon::deleteBlack, 24, KeloColor::keyIcon);
             } else if (k == KeloKeyText::clear) {
                 s.display = t().checkstand.shoppingBag.clear;
             }

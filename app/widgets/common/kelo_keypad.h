@@ -14,6 +14,7 @@
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_theme.h"
 
 #include <QColor>
 #include <QMargins>
@@ -99,7 +100,7 @@ struct KeloKeyboardKeyV2Spec {
     int width = 0;
     int height = 0;
     qreal fontSize = 24;
-    QColor textColor{0x27, 0x2E, 0x3B};
+    QColor textColor = KeloColor::text;
     bool leftBorder = false;
     bool rightBorder = false;
     bool topBorder = false;

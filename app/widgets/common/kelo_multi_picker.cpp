@@ -411,12 +411,11 @@ void KeloMultiPickerDialog::refresh() {
     const auto& tr = t().widgets.multiPicker;
     const QString suffix = isDefaultName() ? tr.selectedDefaultSuffix : tr.selectedNamedSuffix(args_.optName);
     static_cast<QLabel*>(count_)->setText(
-        QStringLiteral("<span style=\"font-size:14px; font-weight:600; color:#272E3B\">%1</span>"
-                       "<span style=\"font-size:14px; font-weight:700; color:#5369F8\">%2</span>"
-                       "<span style=\"font-size:14px; font-weight:600; color:#272E3B\">%3</span>")
-            .arg(tr.selectedPrefix.toHtmlEscaped())
-            .arg(selected_.size())
-            .arg(suffix.toHtmlEscaped()));
+        QStringLiteral("<span style=\"font-size:14px; font-weight:600; color:%1\">%3</span>"
+                       "<span style=\"font-size:14px; font-weight:700; color:%2\">%4</span>"
+                       "<span style=\"font-size:14px; font-weight:600; color:%1\">%5</span>")
+            .arg(KeloColor::text.name(), KeloColor::accent.name(), tr.selectedPrefix.toHtmlEscaped(),
+                 QString::number(selected_.size()), suffix.toHtmlEscaped()));
 }
 
 QString KeloMultiPickerDialog::countText() const {

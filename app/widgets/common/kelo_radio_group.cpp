@@ -12,8 +12,6 @@ namespace kelo {
 
 namespace {
 
-const QColor kSelectedFill{0xF6, 0xF7, 0xFF};
-
 // A rectangle whose left and / or right corners are rounded.
 QPainterPath sideRounded(const QRectF& r, qreal radius, bool left, bool right) {
     QPainterPath path;
@@ -89,7 +87,7 @@ void KeloRadioGroup::paintEvent(QPaintEvent*) {
         // A later box has no left side of its own: it shares its neighbour's right one.
         const QRectF box = QRectF(boxRect(i)).adjusted(i == 0 ? 0.5 : -0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(KeloColor::controlBorder, 1));
-        p.setBrush(on ? kSelectedFill : KeloColor::white);
+        p.setBrush(on ? KeloColor::selectedFill : KeloColor::white);
         p.drawPath(sideRounded(box, 4, i == 0, i == n - 1));
         const QFont label = KeloTheme::font(spec_.fontSize, 500);
         p.setPen(KeloColor::text);
@@ -215,7 +213,7 @@ void KeloButtonRadioGroup::paintEvent(QPaintEvent*) {
         qreal on = 0;
         if (i == selected) on = progress_;
         if (i == previous_ && previous_ != selected) on = 1 - progress_;
-        p.fillRect(r, KeloTheme::blend(KeloColor::white, kSelectedFill, on));
+        p.fillRect(r, KeloTheme::blend(KeloColor::white, KeloColor::selectedFill, on));
         if (i < n - 1) p.fillRect(QRect(r.right(), r.top(), 1, r.height()), KeloColor::controlBorder);
         p.setFont(spec_.font);
         p.setPen(spec_.textColor);

@@ -10,6 +10,7 @@
 //                                    .value = 0, .fontSize = 14}, this);
 //   connect(days, &KeloRadioGroup::changed, this, [=](const QVariant& v) { days->setValue(v); });
 #include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
 
 #include <QColor>
 #include <QFont>
@@ -81,7 +82,7 @@ struct KeloButtonRadioGroupSpec {
     QList<KeloButtonRadioGroupOption> options;
     QVariant value;
     QFont font;                       // invalid family: 14 of the theme
-    QColor textColor{0x27, 0x2E, 0x3B};
+    QColor textColor = KeloColor::text;
     QSize itemSize{80, 36};
     std::function<int(const KeloButtonRadioGroupOption&)> widthOf;  // none: the itemSize width
 };

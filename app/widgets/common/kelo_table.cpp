@@ -22,8 +22,6 @@ namespace kelo {
 
 namespace {
 
-const QColor kHeaderFill{0xF7, 0xF8, 0xFA};
-
 Qt::Alignment cellAlignment(const KeloTableColumn& c) {
     if (c.key == KeloTableColumn::operateKey || c.align == QLatin1String("end")) return Qt::AlignRight;
     if (c.align == QLatin1String("center")) return Qt::AlignHCenter;
@@ -201,7 +199,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const KeloTableSpec& s = table_->spec();
-        p.fillRect(rect(), s.headerColor.isValid() ? s.headerColor : kHeaderFill);
+        p.fillRect(rect(), s.headerColor.isValid() ? s.headerColor : KeloColor::softFill);
         const qreal pad = s.cellPadding.value_or(12);
         qreal x = 0;
         for (int c = 0; c < int(s.columns.size()); ++c) {

@@ -14,6 +14,7 @@
 // one the field makes its own.
 #include "widgets/common/kelo_input_rules.h"
 #include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_theme.h"
 
 #include <QColor>
 #include <QList>
@@ -44,7 +45,7 @@ enum class KeloInputAction { unspecified, done, search, next };
 
 struct KeloInputDecoration {
     QString hintText;
-    QColor hintColor{0xC9, 0xCD, 0xD4};
+    QColor hintColor = KeloColor::placeholder;
     QWidget* prefix = nullptr;  // the field owns them
     QWidget* suffix = nullptr;
     QMargins contentPadding;
@@ -58,7 +59,7 @@ struct KeloTextFieldSpec {
     KeloInputAction textInputAction = KeloInputAction::unspecified;
     qreal fontSize = 14;
     int fontWeight = 400;
-    QColor textColor{0x27, 0x2E, 0x3B};
+    QColor textColor = KeloColor::text;
     Qt::Alignment textAlign = Qt::AlignLeft;
     Qt::Alignment textAlignVertical = Qt::AlignVCenter;
     bool autofocus = false;  // taken only by keypad fields

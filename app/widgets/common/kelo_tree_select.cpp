@@ -130,7 +130,7 @@ KeloTreeSelectSheet::KeloTreeSelectSheet(const QList<KeloFormSelectOption>& opti
     right_ = new KeloTreeSelectColumn(false, this);
     auto* divider = new QWidget(this);
     divider->setFixedSize(1, kColumnHeight);
-    divider->setStyleSheet(QStringLiteral("background: #E5E6EB;"));
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(KeloColor::fieldBorder.name()));
     row->addWidget(left_, 1);
     row->addWidget(divider);
     row->addWidget(right_, 1);

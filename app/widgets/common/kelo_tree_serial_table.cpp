@@ -16,8 +16,6 @@ namespace kelo {
 
 namespace {
 
-const QColor kRowLine{0xE5, 0xE6, 0xEB};
-
 // The tappable row over its 1-unit line.
 class RowArea : public KeloTapArea {
 public:
@@ -27,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), KeloColor::white);
-        p.fillRect(QRect(0, height() - 1, width(), 1), kRowLine);
+        p.fillRect(QRect(0, height() - 1, width(), 1), KeloColor::fieldBorder);
     }
 };
 
