@@ -21,8 +21,11 @@ namespace kelo::gallery {
 void setOutputFolder(const QString& folder);
 // Runs the event loop for `ms` milliseconds (animations, deferred layouts).
 void settle(int ms = 60);
-// Saves `w` as <output>/<name>.png after the screen settled.
+// Saves `w` as <output>/<name>.png after the screen settled; a picture that
+// is not 1024 × 700 or cannot be written counts as a failure.
 void save(QWidget* w, const QString& name);
+// The number of pictures not saved; the gallery exits with 1 when any.
+int failures();
 // A white top-level widget of the main window's size (1024 × 700).
 QWidget* window();
 // A small grey caption naming what a row shows.

@@ -38,18 +38,21 @@ void showAndSave(QWidget* w, const QString& name) {
 // One icon with its name and code point under it.
 class IconCell : public QWidget {
 public:
-    explicit IconCell(const KeloIconEntry& e) : e_(e) { setFixedSize(78, 66); }
+    explicit IconCell(const KeloIconEntry& e) : e_(e) { setFixedSize(77, 69); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        paintKeloGlyph(p, QRectF((width() - 24) / 2.0, 6, 24, 24), e_.icon, KeloColor::text);
-        p.setFont(KeloTheme::font(10));
+        paintKeloGlyph(p, QRectF((width() - 24) / 2.0, 5, 24, 24), e_.icon, KeloColor::text);
+        // Long names go on a second line rather than losing their end.
+        p.setFont(KeloTheme::font(9));
         p.setPen(KeloColor::secondaryText);
-        p.drawText(QRect(0, 34, width(), 14), Qt::AlignCenter,
-                   QFontMetrics(p.font()).elidedText(QString::fromLatin1(e_.name), Qt::ElideRight, width() - 2));
+        const QString name = QString::fromLatin1(e_.name);
+        const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere;
+        QRect drawn;
+        p.drawText(QRect(1, 30, width() - 2, 26), flags, name, &drawn);
         p.setPen(KeloColor::placeholder);
-        p.drawText(QRect(0, 48, width(), 14), Qt::AlignCenter,
+        p.drawText(QRect(0, drawn.bottom() + 1, width(), 12), Qt::AlignCenter,
                    QString::number(uint(e_.icon.codePoint), 16).toUpper());
     }
 
@@ -60,7 +63,7 @@ private:
 void iconsPage() {
     QWidget* w = window();
     auto* grid = new QGridLayout(w);
-    grid->setContentsMargins(6, 8, 6, 8);
+    grid->setContentsMargins(12, 5, 11, 5);
     grid->setSpacing(0);
     int i = 0;
     for (const KeloIconEntry& e : keloIconTable()) {

@@ -87,29 +87,33 @@ void listStates() {
     left->addWidget(caption(QStringLiteral("KeloListview: 1000 rows, scrolled to the end, not loading")));
     auto* endList = new KeloListview({.itemCount = 1000, .itemBuilder = [](int i) { return new DemoRow(i); },
                                       .showFooter = true});
-    left->addWidget(framed(endList, 310, 290));
+    left->addWidget(framed(endList, 310, 280));
     left->addWidget(caption(QStringLiteral("KeloListview: loading the next page")));
     auto* loadingList = new KeloListview({.loading = true, .itemCount = 3,
                                           .itemBuilder = [](int i) { return new DemoRow(i); }, .showFooter = true});
-    left->addWidget(framed(loadingList, 310, 290));
+    left->addWidget(framed(loadingList, 310, 280));
     grid->addLayout(left);
 
     auto* mid = new QVBoxLayout;
     mid->addWidget(caption(QStringLiteral("KeloNoData()")));
-    mid->addWidget(framed(new KeloNoData, 310, 290));
+    mid->addWidget(framed(new KeloNoData, 310, 280));
     mid->addWidget(caption(QStringLiteral("KeloNoData(text, 60 × 60, spacing 16)")));
-    mid->addWidget(framed(new KeloNoData({.text = QStringLiteral("暂无挂单"), .imageSize = {60, 60}, .spacing = 16}), 310, 290));
+    mid->addWidget(framed(new KeloNoData({.text = QStringLiteral("暂无挂单"), .imageSize = {60, 60}, .spacing = 16}), 310, 280));
     grid->addLayout(mid);
 
     auto* right = new QVBoxLayout;
     right->addWidget(caption(QStringLiteral("KeloPageLoading(text)")));
-    right->addWidget(framed(new KeloPageLoading({.text = QStringLiteral("加载中...")}), 310, 290));
+    right->addWidget(framed(new KeloPageLoading({.text = QStringLiteral("加载中...")}), 310, 280));
     right->addWidget(caption(QStringLiteral("KeloPageLoading(grey)")));
-    right->addWidget(framed(new KeloPageLoading({.color = KeloColor::pageGrey}), 310, 290));
+    right->addWidget(framed(new KeloPageLoading({.color = KeloColor::pageGrey}), 310, 280));
     grid->addLayout(right);
     w->show();
     settle();
-    endList->scrollController()->setValue(endList->scrollController()->maximum());
+    // Rows built near the end measure themselves, which moves the end: go there again.
+    for (int i = 0; i < 3; ++i) {
+        endList->scrollController()->setValue(endList->scrollController()->maximum());
+        settle();
+    }
     save(w, QStringLiteral("lists_states"));
     delete w;
 }

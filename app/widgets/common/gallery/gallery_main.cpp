@@ -234,5 +234,5 @@ int main(int argc, char** argv) {
     dialogs();
     parts();
     runRegisteredPages();
-    return 0;
+    return failures() ? 1 : 0;
 }

@@ -23,6 +23,11 @@ QString& outputFolder() {
     return folder;
 }
 
+int& failureCount() {
+    static int count = 0;
+    return count;
+}
+
 std::vector<std::pair<QString, PageFn>>& pages() {
     static std::vector<std::pair<QString, PageFn>> all;
     return all;
@@ -47,9 +52,17 @@ void settle(int ms) {
 void save(QWidget* w, const QString& name) {
     settle(300);
     const QString path = QDir(outputFolder()).filePath(name + QStringLiteral(".png"));
-    w->grab().save(path);
+    const QPixmap shot = w->grab();
+    // Every page is a screen of the main window's minimum size.
+    if (shot.size() != QSize(1024, 700) || !shot.save(path)) {
+        ++failureCount();
+        qWarning("%s: not saved (%dx%d)", qPrintable(path), shot.width(), shot.height());
+        return;
+    }
     qInfo("%s", qPrintable(path));
 }
+
+int failures() { return failureCount(); }
 
 QWidget* window() {
     auto* w = new QWidget;
@@ -61,7 +74,7 @@ QWidget* window() {
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setFont(KeloTheme::font(12));
-    l->setStyleSheet(QStringLiteral("color: #86909C;"));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(KeloColor::secondaryText.name()));
     return l;
 }
 
