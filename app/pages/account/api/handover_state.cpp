@@ -22,6 +22,13 @@ QPointer<QTimer>& shutdownTimer() {
     return timer;
 }
 
+// A fresh value of `p` in place of the scope's (the old one, and what it
+// still waits for, goes with it).
+template <typename T>
+void renewed(ProviderScope& scope, const Provider<T>& p) {
+    scope.overrideWith(p, p.factory(scope));
+}
+
 // A copy made through the writer and the reader, so watchers see a new query.
 template <typename Query>
 Query republished(const Query& query) {
@@ -175,5 +182,22 @@ PadCashStoreHandoverRecordsListNewReq currentRecordsQuery(ProviderScope& scope) 
 PadCashStoreHandoverUnfinishedRecordsListReq currentUnfinishedQuery(ProviderScope& scope) {
     return scope.read(handoverUnfinishedRecordsReqRpProvider)->state();
 }
+
+void renewHandoverManageState(ProviderScope& scope) {
+    renewed(scope, handoverPageKeyProvider);
+    renewed(scope, handoverPreviewProvider);
+    // The lists first: each query binds to the list of the scope.
+    renewed(scope, handoverRecordRespRpProvider);
+    renewed(scope, handoverRecordNewReqRpProvider);
+    renewed(scope, handoverUnfinishedRecordsRespRpProvider);
+    renewed(scope, handoverUnfinishedRecordsReqRpProvider);
+}
+
+void renewHandoverDetailState(ProviderScope& scope) {
+    if (!scope.read(handoverReqNewProvider)->busy()) renewed(scope, handoverReqNewProvider);
+    renewed(scope, handoverPreviewDetailProvider);
+}
+
+void renewHandoverRecordsDetailState(ProviderScope& scope) { renewed(scope, handoverRecordsDetailProvider); }
 
 }  // namespace kelo

@@ -4,6 +4,7 @@
 // and unfinished record lists with their queries, a record's detail and the
 // selected tab of the shift page. Each notifier calls HandoverApi and keeps
 // its state when an answer fails (code not 0, no data, unreadable).
+#include "pages/account/api/handover_session.h"
 #include "pages/account/models/handover_models.h"
 #include "request/models/base_api_model.h"
 #include "provider/notifier.h"
@@ -19,9 +20,6 @@
 #include <functional>
 
 namespace kelo {
-
-// The local clock the default queries are built from; tests replace it.
-using HandoverClock = std::function<QDateTime()>;
 
 // Today's records of all cashiers, first page of 10.
 PadCashStoreHandoverRecordsListNewReq defaultRecordsQuery(const QDateTime& now);
@@ -45,15 +43,6 @@ public:
 
 private:
     QPointer<HandoverReqNew> request_;
-};
-
-// What a confirmed hand-over does outside the shift area; start-up wires the
-// global state and the print engine in.
-struct HandoverSignOut {
-    std::function<void()> clearSignIn;     // forget token, brand and store; go to the login page
-    std::function<void()> mqttDisconnect;  // 6 s after the hand-over
-    std::function<void()> printerLogout;   // 6 s after the hand-over
-    std::function<void(const PrintInfoFromMqtt&)> printHandoverJob;  // newTask with viaHandOver true
 };
 
 class HandoverReqNew : public StateNotifier<PadCashStoreHandoverNewReq> {
@@ -163,11 +152,12 @@ public:
 };
 
 // The providers the shift screens read. The hand-over's sign-out hooks come
-// from start-up, which overrides handoverReqNewProvider.
+// from the session (handover_session.h), which start-up overrides.
 inline const Provider<HandoverPreview> handoverPreviewProvider{
     "handoverPreview", [](ProviderScope&) { return std::make_shared<HandoverPreview>(); }};
 inline const Provider<HandoverReqNew> handoverReqNewProvider{
-    "handoverReqNew", [](ProviderScope&) { return std::make_shared<HandoverReqNew>(); }};
+    "handoverReqNew",
+    [](ProviderScope& s) { return std::make_shared<HandoverReqNew>(s.read(handoverSessionProvider)->signOut()); }};
 inline const Provider<HandoverPreviewDetail> handoverPreviewDetailProvider{
     "handoverPreviewDetail",
     [](ProviderScope& s) { return std::make_shared<HandoverPreviewDetail>(s.read(handoverReqNewProvider)); }};
@@ -185,14 +175,30 @@ inline const Provider<HandoverUnfinishedRecordsRespRp> handoverUnfinishedRecords
     }};
 inline const Provider<HandoverRecordNewReqRp> handoverRecordNewReqRpProvider{
     "handoverRecordNewReqRp",
-    [](ProviderScope& s) { return std::make_shared<HandoverRecordNewReqRp>(s.read(handoverRecordRespRpProvider)); }};
+    [](ProviderScope& s) {
+        return std::make_shared<HandoverRecordNewReqRp>(s.read(handoverRecordRespRpProvider),
+                                                        s.read(handoverSessionProvider)->clock());
+    }};
 inline const Provider<HandoverUnfinishedRecordsReqRp> handoverUnfinishedRecordsReqRpProvider{
     "handoverUnfinishedRecordsReqRp", [](ProviderScope& s) {
-        return std::make_shared<HandoverUnfinishedRecordsReqRp>(s.read(handoverUnfinishedRecordsRespRpProvider));
+        return std::make_shared<HandoverUnfinishedRecordsReqRp>(s.read(handoverUnfinishedRecordsRespRpProvider),
+                                                                s.read(handoverSessionProvider)->clock());
     }};
 inline const Provider<HandoverRecordsDetail> handoverRecordsDetailProvider{
     "handoverRecordsDetail", [](ProviderScope&) { return std::make_shared<HandoverRecordsDetail>(); }};
 inline const Provider<HandoverPageKey> handoverPageKeyProvider{
     "handoverPageKey", [](ProviderScope&) { return std::make_shared<HandoverPageKey>(); }};
+
+// The shift screens' state lives while its screen is shown: each screen
+// renews the state it watches when it is created, so every visit starts from
+// the initial values and answers meant for an earlier visit are dropped with
+// the notifiers that asked for them.
+// The shift page: its tab, the preview, both record queries and their lists.
+void renewHandoverManageState(ProviderScope& scope);
+// The hand-over detail: the figures and the hand-over request. A hand-over
+// still waiting for its answer is kept, so its sign-out and receipts follow.
+void renewHandoverDetailState(ProviderScope& scope);
+// The record detail.
+void renewHandoverRecordsDetailState(ProviderScope& scope);
 
 }  // namespace kelo

@@ -1,0 +1,428 @@
+#include "pages/account/shift/handover_manage.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/account/api/handover_session.h"
+#include "pages/account/api/handover_state.h"
+#include "pages/account/shift/handover_amount_sections.h"
+#include "pages/account/shift/handover_record.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "widgets/business/global_menu.h"
+#include "widgets/business/start_work_dialog.h"
+#include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_lines.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+namespace {
+
+constexpr int kManageColumnWidth = 640;
+constexpr QSize kManageTabSize{158, 40};
+constexpr QSize kManageBarButton{314, 44};
+const QColor kManageReminderDot{0xFF, 0x8A, 0x00};
+std::chrono::milliseconds g_manageStartWorkDelay = AccountHandover::kStartWorkRefetchDelay;
+
+void manageGo(const QString& route, const QVariant& args = {}) {
+    if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pushNamed(route, args);
+}
+
+QLabel* manageText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(KeloTheme::font(size, weight));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    return l;
+}
+
+// The dots at the two ends of the shift's time line.
+class ManageTimeDot : public QWidget {
+public:
+    ManageTimeDot(bool filled, QWidget* parent) : QWidget(parent), filled_(filled) { setFixedSize(10, 10); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (filled_) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(KeloColor::accent);
+        } else {
+            p.setPen(QPen(KeloColor::accent, 2));
+            p.setBrush(Qt::NoBrush);
+        }
+        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+
+private:
+    bool filled_;
+};
+
+}  // namespace
+
+void AccountHandover::setStartWorkRefetchDelay(std::chrono::milliseconds delay) { g_manageStartWorkDelay = delay; }
+
+AccountHandover::AccountHandover(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("AccountHandover"));
+    ProviderScope* scope = ProviderScope::of(parent);
+    preview_ = scope->read(handoverPreviewProvider);
+    session_ = scope->read(handoverSessionProvider);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    column_ = new QVBoxLayout(holder);
+    column_->setContentsMargins(0, 16, 0, 16);
+    scroll->setWidget(holder);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll, 1);
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(64);
+    bar->setAutoFillBackground(true);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, KeloColor::white);
+    bar->setPalette(pal);
+    bar_ = new QHBoxLayout(bar);
+    bar_->setSpacing(12);
+    outer->addWidget(bar);
+
+    connect(preview_, &Notifier::changed, this, &AccountHandover::rebuild);
+    connect(session_, &Notifier::changed, this, &AccountHandover::rebuild);
+    onLocaleChanged(this, [this](const Translations&) { rebuild(); });
+    rebuild();
+    // Each visit of the tab counts the parked orders again and asks for a fresh preview.
+    session_->recountOrderStash();
+    preview_->fetch();
+}
+
+QWidget* AccountHandover::reminderLink(const QString& route) const {
+    for (const auto& [r, w] : links_)
+        if (r == route) return w;
+    return nullptr;
+}
+
+void AccountHandover::rebuild() {
+    if (!preview_ || !session_) return;
+    const PadCashStoreHandoverPreviewResp& p = preview_->state();
+    const auto& tr = t().account.handover;
+    const QDateTime now = session_->now();
+    delete content_;
+    content_ = new QWidget;
+    content_->setFixedWidth(kManageColumnWidth);
+    auto* v = new QVBoxLayout(content_);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(12);
+    reminders_.clear();
+    links_.clear();
+
+    // The user card.
+    auto* user = new HandoverCard(content_);
+    user->setFixedHeight(90);
+    auto* uh = new QHBoxLayout(user);
+    uh->setContentsMargins(20, 0, 20, 0);
+    uh->setSpacing(12);
+    const HandoverSessionUser who = session_->user();
+    uh->addWidget(new KeloImage({.thumb = who.avatar,
+                                 .defaultImg = QStringLiteral("assets/images/common/default.admin.png"),
+                                 .width = 56,
+                                 .height = 56,
+                                 .radius = 28},
+                                user));
+    auto* names = new QVBoxLayout;
+    names->addStretch(1);
+    names->addWidget(manageText(who.nickname, 16, 600, KeloColor::text, user));
+    names->addWidget(manageText(who.mobile, 14, 400, KeloColor::secondaryText, user));
+    names->addStretch(1);
+    uh->addLayout(names, 1);
+    auto* right = new QVBoxLayout;
+    dateLine_ = tr.manage.currentDateLine(now.date().year(), now.date().month(), now.date().day());
+    right->addStretch(1);
+    right->addWidget(manageText(dateLine_, 14, 400, KeloColor::text, user), 0, Qt::AlignRight);
+    right->addWidget(manageText(session_->store().name, 14, 400, KeloColor::secondaryText, user), 0, Qt::AlignRight);
+    right->addStretch(1);
+    uh->addLayout(right);
+    v->addWidget(user);
+
+    noShift_ = p.handoverRecordsId <= 0;
+    if (noShift_) {
+        auto* empty = new HandoverCard(content_);
+        empty->setFixedHeight(200);
+        auto* eh = new QVBoxLayout(empty);
+        eh->addWidget(new KeloNoData({.text = tr.manage.notStarted}, empty), 0, Qt::AlignCenter);
+        v->addWidget(empty);
+        typeLine_.clear();
+        endTime_.clear();
+    } else {
+        auto* shift = new HandoverCard(content_);
+        auto* sv = new QVBoxLayout(shift);
+        sv->setContentsMargins(20, 16, 20, 16);
+        sv->setSpacing(10);
+        typeLine_ = tr.common.handoverTypeLine(p.handoverType == 1 ? tr.common.handoverByShift : tr.common.handoverByPerson);
+        sv->addWidget(manageText(typeLine_, 14, 600, KeloColor::text, shift));
+        auto* line = new QHBoxLayout;
+        line->setSpacing(4);
+        line->addWidget(new ManageTimeDot(true, shift));
+        line->addWidget(new KeloCutLine({.width = kManageColumnWidth - 40 - 28, .color = KeloColor::accent}, shift), 1);
+        line->addWidget(new ManageTimeDot(false, shift));
+        sv->addLayout(line);
+        endTime_ = now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        auto* ends = new QHBoxLayout;
+        auto* startCol = new QVBoxLayout;
+        startCol->addWidget(manageText(tr.manage.start, 12, 400, KeloColor::secondaryText, shift));
+        startCol->addWidget(manageText(p.startTime, 14, 400, KeloColor::text, shift));
+        auto* endCol = new QVBoxLayout;
+        endCol->addWidget(manageText(tr.manage.end, 12, 400, KeloColor::secondaryText, shift), 0, Qt::AlignRight);
+        endCol->addWidget(manageText(endTime_, 14, 400, KeloColor::text, shift), 0, Qt::AlignRight);
+        ends->addLayout(startCol);
+        ends->addStretch(1);
+        ends->addLayout(endCol);
+        sv->addLayout(ends);
+        auto* income = new HandoverIncomeOverview(p.cashierIncomePrice, p.nonCashierIncomePrice, shift);
+        sv->addWidget(income);
+        v->addWidget(shift);
+
+        // The reminders inform; they never block the hand-over.
+        struct Reminder {
+            QString title, content, link, route;
+        };
+        QList<Reminder> items;
+        if (p.isCrossDay) items.append({tr.manage.crossDayReminderTitle, tr.manage.crossDayReminderContent, {}, {}});
+        if (p.unsettledOrderNum > 0)
+            items.append({tr.manage.unsettledOrderReminderTitle, tr.manage.unsettledOrderReminderContent(p.unsettledOrderNum),
+                          tr.manage.viewDesk, QStringLiteral("/desk/panel")});
+        if (p.unacceptedOrderNum > 0)
+            items.append({tr.manage.unacceptedOrderReminderTitle,
+                          tr.manage.unacceptedOrderReminderContent(p.unacceptedOrderNum), tr.manage.goAcceptOrder,
+                          QStringLiteral("/order-list")});
+        if (const int stash = session_->orderStashCount(); stash > 0)
+            items.append({tr.manage.stashReminderTitle, tr.manage.stashReminderContent(stash), tr.manage.goProcess,
+                          QStringLiteral("/checkstand/menu")});
+        if (!items.isEmpty()) {
+            auto* card = new HandoverCard(content_);
+            auto* cv = new QVBoxLayout(card);
+            cv->setContentsMargins(20, 16, 20, 16);
+            cv->setSpacing(12);
+            for (const Reminder& r : items) {
+                reminders_ << r.title;
+                auto* head = new QHBoxLayout;
+                head->setSpacing(8);
+                auto* dot = new QWidget(card);
+                dot->setFixedSize(8, 8);
+                dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(kManageReminderDot.name()));
+                head->addWidget(dot);
+                head->addWidget(manageText(r.title, 14, 700, KeloColor::text, card), 1);
+                cv->addLayout(head);
+                auto* body = new QHBoxLayout;
+                body->setContentsMargins(16, 0, 0, 0);
+                auto* text = new KeloParagraph(r.content, KeloTheme::font(12), KeloColor::secondaryText, 18, card);
+                if (r.route.isEmpty()) {
+                    // At most two lines, cut with an ellipsis.
+                    const QStringList lines = keloWrapLines(KeloTheme::font(12), r.content, kManageColumnWidth - 56, 2);
+                    text->setText(lines.join(QString()));
+                }
+                body->addWidget(text, 1);
+                if (!r.route.isEmpty()) {
+                    auto* link = new KeloTapArea(card);
+                    auto* lh = new QHBoxLayout(link);
+                    lh->setContentsMargins(0, 0, 0, 0);
+                    lh->addWidget(manageText(r.link, 12, 400, KeloColor::accent, link));
+                    connect(link, &KeloTapArea::tapped, this, [route = r.route] { manageGo(route); });
+                    links_.append({r.route, link});
+                    body->addWidget(link, 0, Qt::AlignTop);
+                }
+                cv->addLayout(body);
+            }
+            v->addWidget(card);
+        }
+    }
+    v->addStretch(1);
+    column_->addWidget(content_, 0, Qt::AlignHCenter);
+
+    // The bottom bar; no button is ever disabled.
+    while (QLayoutItem* item = bar_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    recordButton_ = new KeloButton({.type = KeloButtonType::outline,
+                                    .text = p.notHandedNum > 0 ? tr.manage.viewRecordWithPending(p.notHandedNum)
+                                                               : tr.manage.viewRecord,
+                                    .size = kManageBarButton,
+                                    .fontSize = 16});
+    connect(recordButton_, &KeloButton::tapped, this, [this] {
+        if (ProviderScope* s = ProviderScope::of(this)) s->read(handoverPageKeyProvider)->setState(QStringLiteral("record"));
+    });
+    const qint64 recordsId = p.handoverRecordsId;
+    actionButton_ = new KeloButton({.type = KeloButtonType::primary,
+                                    .text = recordsId > 0 ? tr.manage.startHandover : tr.manage.startWork,
+                                    .size = kManageBarButton,
+                                    .fontSize = 16});
+    connect(actionButton_, &KeloButton::tapped, this, [this, recordsId] {
+        if (recordsId > 0) manageGo(QStringLiteral("/handover/detail"), recordsId);
+        else openShift();
+    });
+    bar_->addStretch(1);
+    bar_->addWidget(recordButton_);
+    bar_->addWidget(actionButton_);
+    bar_->addStretch(1);
+}
+
+void AccountHandover::openShift() {
+    QPointer<HandoverPreview> preview = preview_;
+    showStartWorkDialog(this).then(this, [this, preview](DialogResult r) {
+        // Cancelling gives no result and asks nothing.
+        if (!r) return;
+        QTimer::singleShot(g_manageStartWorkDelay, this, [preview] {
+            if (preview) preview->fetch();
+        });
+    });
+}
+
+// ---- the page
+
+HandoverManage::HandoverManage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("HandoverManage"));
+    ProviderScope* scope = ProviderScope::of(parent);
+    renewHandoverManageState(*scope);
+    key_ = scope->read(handoverPageKeyProvider);
+    preview_ = scope->read(handoverPreviewProvider);
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* tabBar = new QWidget(body);
+    tabBar->setFixedHeight(60);
+    tabRow_ = new QHBoxLayout(tabBar);
+    tabRow_->setContentsMargins(12, 0, 12, 0);
+    tabRow_->setSpacing(8);
+    for (int i = 0; i < 3; ++i) {
+        auto* tab = new KeloButton({.type = KeloButtonType::outline, .size = kManageTabSize, .fontSize = 14, .fontWeight = 600},
+                                   tabBar);
+        static const char* const keys[] = {"handover", "record", "notHandover"};
+        connect(tab, &KeloButton::tapped, this, [this, key = QString::fromLatin1(keys[i])] {
+            if (key_ && key_->state() != key) key_->setState(key);
+        });
+        tabs_ << tab;
+        tabRow_->addWidget(tab);
+    }
+    tabRow_->addStretch(1);
+    // The daily close with the outside stock service, for stores that use it.
+    auto* daily = new KeloTapArea(tabBar);
+    daily->setFixedSize(40, 40);
+    auto* dv = new QVBoxLayout(daily);
+    dv->setContentsMargins(0, 0, 0, 0);
+    dv->setSpacing(0);
+    dv->addWidget(new KeloIconView(KeloIcon::vazovevSettlement, 22, KeloColor::text, daily), 0, Qt::AlignHCenter);
+    auto* dailyText = manageText(QString(), 10, 400, KeloColor::text, daily);
+    dv->addWidget(dailyText, 0, Qt::AlignHCenter);
+    connect(daily, &KeloTapArea::tapped, this, [] { manageGo(QStringLiteral("/account/daily_settlement")); });
+    daily_ = daily;
+    tabRow_->addWidget(daily);
+    column->addWidget(tabBar);
+
+    area_ = new QWidget(body);
+    areaLayout_ = new QVBoxLayout(area_);
+    areaLayout_->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(area_, 1);
+
+    scaffold_ = new KeloScaffold(body, this);
+    scaffold_->setBackgroundColor(KeloColor::pageGrey);
+    scaffold_->setAppBar(new WindowsTitleBarContainer(QStringLiteral("/handover/manage")));
+    scaffold_->setDrawer(new GlobalMenu);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scaffold_);
+
+    // A new tab slides in from the right and fades in, whichever tab it is.
+    transition_ = new QVariantAnimation(this);
+    transition_->setDuration(300);
+    transition_->setStartValue(0.0);
+    transition_->setEndValue(1.0);
+    transition_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(transition_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        const qreal t = v.toReal();
+        areaLayout_->setContentsMargins(int((1 - t) * 30), 0, 0, 0);
+        if (fade_) fade_->setOpacity(t);
+    });
+    connect(transition_, &QVariantAnimation::finished, this, [this] {
+        if (current_) current_->setGraphicsEffect(nullptr);
+    });
+
+    HandoverSession* session = scope->read(handoverSessionProvider);
+    auto refreshDaily = [this, session, dailyText] {
+        const bool shown = session->store().vazovevPsiOpen &&
+                           session->hasPermission(HandoverSession::kDailySettlementPermission);
+        daily_->setVisible(shown);
+        dailyText->setText(t().account.handover.tabs.dailySettlement);
+    };
+    connect(session, &Notifier::changed, this, refreshDaily);
+    connect(key_, &Notifier::changed, this, [this] {
+        rebuildTabs();
+        showKey();
+    });
+    connect(preview_, &Notifier::changed, this, &HandoverManage::rebuildTabs);
+    onLocaleChanged(this, [this, refreshDaily](const Translations&) {
+        rebuildTabs();
+        refreshDaily();
+    });
+    refreshDaily();
+    rebuildTabs();
+    showKey();
+}
+
+void HandoverManage::rebuildTabs() {
+    if (!key_ || !preview_) return;
+    const auto& tr = t().account.handover.tabs;
+    const QString texts[] = {tr.handover, tr.record, tr.pending(preview_->state().notHandedNum)};
+    static const char* const keys[] = {"handover", "record", "notHandover"};
+    for (int i = 0; i < tabs_.size(); ++i) {
+        KeloButtonSpec spec = tabs_[i]->spec();
+        spec.text = texts[i];
+        spec.type = key_->state() == QLatin1StringView(keys[i]) ? KeloButtonType::primary : KeloButtonType::outline;
+        tabs_[i]->setSpec(spec);
+    }
+}
+
+void HandoverManage::showKey() {
+    if (!key_) return;
+    const QString key = key_->state();
+    if (key == shownKey_) return;
+    const bool first = shownKey_.isEmpty();
+    shownKey_ = key;
+    delete current_;
+    QWidget* next = nullptr;
+    if (key == u"record") next = new HandoverRecord(area_);
+    else if (key == u"notHandover") next = new NotHandover(area_);
+    else next = new AccountHandover(area_);
+    current_ = next;
+    areaLayout_->addWidget(next);
+    if (first) return;
+    fade_ = new QGraphicsOpacityEffect(next);
+    fade_->setOpacity(0);
+    next->setGraphicsEffect(fade_);
+    transition_->stop();
+    transition_->start();
+}
+
+}  // namespace kelo

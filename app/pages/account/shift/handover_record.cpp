@@ -1,0 +1,501 @@
+#include "pages/account/shift/handover_record.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/account/api/handover_api.h"
+#include "pages/account/api/handover_state.h"
+#include "pages/account/shift/handover_amount_sections.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_radio_group.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+namespace {
+
+constexpr int kRecordStaffColumn = 150;
+const QColor kRecordCrossDayTag{0xF5, 0x3F, 0x3F};
+
+QString recordDayText(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString recordTypeText(qint64 type) {
+    const auto& tr = t().account.handover.common;
+    return type == 1 ? tr.handoverByShift : tr.handoverByPerson;
+}
+
+QString recordModeText(qint64 mode) {
+    const auto& tr = t().account.handover.mode;
+    return mode != 0 ? tr.light : tr.dark;
+}
+
+QWidget* recordScrolling(QWidget* content, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QLabel* recordCellLabel(const QString& text, qreal size, const QColor& color, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(KeloTheme::font(size));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    return l;
+}
+
+KeloTapArea* recordLink(const QString& text, QWidget* parent) {
+    auto* link = new KeloTapArea(parent);
+    auto* h = new QHBoxLayout(link);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(recordCellLabel(text, 14, KeloColor::accent, link));
+    return link;
+}
+
+QWidget* recordPlaceholder(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 60, 0, 60);
+    v->addWidget(new KeloNoData({}, box), 0, Qt::AlignHCenter);
+    return box;
+}
+
+}  // namespace
+
+void confirmHandoverReprint(const QWidget* context, qint64 recordId) {
+    ProviderScope* scope = ProviderScope::of(context);
+    const QString equipmentId = scope ? scope->read(handoverSessionProvider)->cashierEquipmentId() : QString();
+    AlertSpec spec;
+    spec.title = t().account.handover.common.confirmReprintTitle;
+    spec.height = 152;
+    showKeloAlert(context, spec).then(QCoreApplication::instance(), [recordId, equipmentId](DialogResult r) {
+        if (r != 1) return;
+        // The alert is closed already; the answer only decides the toast.
+        HandoverApi().padCashStoreHandoverRecordsPrintNew(recordId, equipmentId).then(
+            QCoreApplication::instance(), [](const Result<BaseApiModel>& answer) {
+                if (!answer || answer->code != 0) return;
+                if (Navigator* nav = Global::navigator())
+                    nav->showToast(t().account.handover.common.printInstructionSent);
+            });
+    });
+}
+
+// ---- filter
+
+HandoverFilter::HandoverFilter(const HandoverFilterSpec& spec, QWidget* parent)
+    : QWidget(parent), spec_(spec), quick_(spec.initialQuick) {
+    setFixedHeight(52);
+    const QDateTime now = spec_.clock ? spec_.clock() : QDateTime::currentDateTime();
+    const auto& tr = t().account.handover.filter;
+    auto span = [&](const QString& label, int value, int from, int to) {
+        options_.append({label, value, {now.addSecs(-qint64(from) * 24 * 3600), now.addSecs(-qint64(to) * 24 * 3600)}});
+    };
+    if (spec_.unlimited) options_.append({tr.unlimited, quickUnlimited, {}});
+    span(tr.today, 0, 0, 0);
+    span(tr.yesterday, 1, 1, 1);
+    span(tr.last7Days, 7, 6, 0);
+    span(tr.last30Days, 30, 29, 0);
+
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(12, 7, 12, 7);
+    row_->setSpacing(8);
+    rebuildCalendar();
+    auto* scrollRow = new QWidget;
+    auto* h = new QHBoxLayout(scrollRow);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    KeloButtonRadioGroupSpec group{.value = quick_, .font = KeloTheme::font(14), .itemSize = {80, 38}};
+    for (const HandoverQuickOption& o : options_) group.options.append({o.label, o.value});
+    quickGroup_ = new KeloButtonRadioGroup(group, scrollRow);
+    connect(quickGroup_, &KeloButtonRadioGroup::changed, this,
+            [this](const KeloButtonRadioGroupOption& o) { quickTimeChange(o.value.toInt()); });
+    h->addWidget(quickGroup_);
+    extraRow_ = new QHBoxLayout;
+    extraRow_->setSpacing(8);
+    h->addLayout(extraRow_);
+    auto* reset = new KeloButton({.type = KeloButtonType::primary, .text = tr.reset, .size = {80, 38}, .fontSize = 14},
+                                 scrollRow);
+    connect(reset, &KeloButton::tapped, this, &HandoverFilter::resetTapped);
+    h->addWidget(reset);
+    h->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(scrollRow);
+    row_->addWidget(scroll, 1);
+}
+
+void HandoverFilter::setExtra(QWidget* extra) { extraRow_->addWidget(extra); }
+
+void HandoverFilter::setDates(const QList<QDateTime>& dates) {
+    if (dates == spec_.dates) return;
+    spec_.dates = dates;
+    rebuildCalendar();
+}
+
+void HandoverFilter::rebuildCalendar() {
+    KeloCalendarFilter* old = calendar_;
+    QList<QDateTime> dates = spec_.dates;
+    while (dates.size() < 2) dates << (spec_.clock ? spec_.clock() : QDateTime::currentDateTime());
+    calendar_ = new KeloCalendarFilter({.label = spec_.label,
+                                        .dates = dates,
+                                        .noFuture = true,
+                                        .width = 270,
+                                        .type = QStringLiteral("range"),
+                                        .dateOnly = true,
+                                        .rangeLimit = 30,
+                                        .showDash = quick_ == quickUnlimited},
+                                       this);
+    connect(calendar_, &KeloCalendarFilter::changed, this, &HandoverFilter::calendarChange);
+    if (old) {
+        row_->replaceWidget(old, calendar_);
+        old->deleteLater();
+    } else {
+        row_->insertWidget(0, calendar_);
+    }
+}
+
+void HandoverFilter::quickTimeChange(int value) {
+    quick_ = value;
+    quickGroup_->setValue(value);
+    if (value == quickUnlimited) {
+        rebuildCalendar();
+        if (spec_.onUnlimited) spec_.onUnlimited();
+        return;
+    }
+    for (const HandoverQuickOption& o : options_) {
+        if (o.value != value) continue;
+        rebuildCalendar();
+        if (spec_.onChange) spec_.onChange(o.dates);
+        return;
+    }
+}
+
+void HandoverFilter::calendarChange(const QList<QDateTime>& dates) {
+    if (dates.size() < 2) return;
+    if (spec_.onChange) spec_.onChange(dates);
+    quick_ = quickNone;
+    for (const HandoverQuickOption& o : options_) {
+        if (o.dates.size() == 2 && recordDayText(o.dates[0]) == recordDayText(dates[0]) &&
+            recordDayText(o.dates[1]) == recordDayText(dates[1])) {
+            quick_ = o.value;
+            break;
+        }
+    }
+    quickGroup_->setValue(quick_);
+    rebuildCalendar();
+}
+
+void HandoverFilter::resetTapped() {
+    quick_ = spec_.initialQuick;
+    quickGroup_->setValue(quick_);
+    rebuildCalendar();
+    if (spec_.onReset) spec_.onReset();
+}
+
+// ---- staff select
+
+class HandoverStaffSelect : public QWidget {
+public:
+    HandoverStaffSelect(const QString& allLabel, std::function<void(qint64)> onChange, QWidget* parent)
+        : QWidget(parent), allLabel_(allLabel), onChange_(std::move(onChange)) {
+        setFixedSize(130, 38);
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(0, 0, 0, 0);
+        rebuild(0);
+        // The staff are asked once per visit of the tab; a failed answer leaves "all" alone.
+        HandoverApi().padCashStoreHandoverStaffListGet().then(
+            this, [this](const Result<BaseApiModelEx<PadCashStoreHandoverStaffListResp>>& r) {
+                if (!r || r->code != 0 || !r->data) return;
+                staff_ = r->data->list;
+                rebuild(userId_);
+            });
+    }
+    KeloFormSelect* select() const { return select_; }
+    int optionCount() const { return int(staff_.size()) + 1; }
+    // Made anew whenever the query's cashier changes, so a reset shows "all" again.
+    void rebuild(qint64 userId) {
+        userId_ = userId;
+        delete select_;
+        KeloFormSelectSpec spec{.value = QVariant::fromValue(userId), .size = {130, 38}};
+        spec.options.append({allLabel_, QVariant::fromValue(qint64(0))});
+        for (const PadCashStoreHandoverStaffListItem& s : staff_) spec.options.append({s.userName, QVariant::fromValue(s.userId)});
+        select_ = new KeloFormSelect(spec, this);
+        QObject::connect(select_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
+            if (onChange_) onChange_(v.toLongLong());
+        });
+        layout()->addWidget(select_);
+    }
+    qint64 userId() const { return userId_; }
+
+private:
+    QString allLabel_;
+    std::function<void(qint64)> onChange_;
+    QList<PadCashStoreHandoverStaffListItem> staff_;
+    KeloFormSelect* select_ = nullptr;
+    qint64 userId_ = 0;
+};
+
+// ---- the tabs
+
+HandoverRecordTab::HandoverRecordTab(QWidget* parent) : QWidget(parent), rows_(new KeloTableModel(this)) {}
+
+KeloFormSelect* HandoverRecordTab::staffSelect() const { return staff_->select(); }
+
+template <typename Query, typename List>
+void HandoverRecordTab::setUp(Query* query, List* list, HandoverSession* session, const TabSpec& spec) {
+    QPointer<Query> q = query;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    HandoverFilterSpec filter{
+        .dates = query->state().date,
+        .onChange =
+            [q, key = spec.rangeKey](const QList<QDateTime>& d) {
+                if (!q || d.size() < 2) return;
+                // The dates first, so the one request that follows carries both forms of the range.
+                q->set(QStringLiteral("date"), QVariantList{d[0], d[1]}, true);
+                q->set(key, handoverRangeText(d[0].date(), d[1].date()));
+            },
+        .onReset =
+            [q] {
+                if (!q) return;
+                q->set(QStringLiteral("userId"), qint64(0), true);
+                q->reset();
+            },
+        .label = spec.label,
+        .initialQuick = spec.initialQuick,
+        .unlimited = spec.unlimited,
+        .clock = session->clock()};
+    if (spec.unlimited)
+        filter.onUnlimited = [q, key = spec.rangeKey] {
+            if (q) q->set(key, QString());
+        };
+    filter_ = new HandoverFilter(filter, this);
+    staff_ = new HandoverStaffSelect(spec.staffLabel, [q](qint64 id) {
+        if (q) q->set(QStringLiteral("userId"), id);
+    }, filter_);
+    filter_->setExtra(staff_);
+    column->addWidget(filter_);
+    auto* content = new QWidget;
+    body_ = new QVBoxLayout(content);
+    body_->setContentsMargins(12, 0, 12, 12);
+    body_->addStretch(1);
+    column->addWidget(recordScrolling(content, this), 1);
+
+    connect(list, &Notifier::changed, this, &HandoverRecordTab::rebuildTable);
+    connect(query, &Notifier::changed, this, [this, q] {
+        if (!q) return;
+        filter_->setDates(q->state().date);
+        if (staff_->userId() != q->state().userId) staff_->rebuild(q->state().userId);
+    });
+}
+
+void HandoverRecordTab::showTable(QWidget* table) {
+    delete tableBox_;
+    placeholder_ = !table;
+    tableBox_ = table ? table : recordPlaceholder(this);
+    body_->insertWidget(0, tableBox_);
+}
+
+// ---- handed-over records
+
+HandoverRecord::HandoverRecord(QWidget* parent) : HandoverRecordTab(parent) {
+    setObjectName(QStringLiteral("HandoverRecord"));
+    ProviderScope* scope = ProviderScope::of(parent);
+    list_ = scope->read(handoverRecordRespRpProvider);
+    const auto& tr = t().account.handover.filter;
+    setUp(scope->read(handoverRecordNewReqRpProvider), list_.data(), scope->read(handoverSessionProvider),
+          {.rangeKey = QStringLiteral("handoverTime"), .label = tr.handoverTime, .staffLabel = tr.handoverUser});
+    rebuildTable();
+    list_->fetch();
+}
+
+void HandoverRecord::rebuildTable() {
+    staffTable_ = nullptr;
+    table_ = nullptr;
+    if (!list_) return;
+    const QList<PadCashStoreHandoverRecordsListNewItem>& list = list_->state();
+    if (list.isEmpty()) {
+        showTable(nullptr);
+        return;
+    }
+    const auto& tr = t().account.handover;
+    ProviderScope* scope = ProviderScope::of(this);
+    QList<QVariantMap> rows;
+    for (const PadCashStoreHandoverRecordsListNewItem& r : list) {
+        rows.append({{QStringLiteral("id"), r.id},
+                     {QStringLiteral("userName"), tr.common.userWithMobile(r.userName, r.userMobile)},
+                     {QStringLiteral("handoverType"), recordTypeText(r.handoverType)},
+                     {QStringLiteral("handoverMode"), recordModeText(r.handoverMode)},
+                     {QStringLiteral("startTime"), r.startTime},
+                     {QStringLiteral("endTime"), r.endTime},
+                     {QStringLiteral("duration"), r.duration},
+                     {QStringLiteral("isCrossDay"), r.isCrossDay},
+                     {QStringLiteral("incomePrice"), CurrencyFormat::formatByRef(scope, Number(r.incomePrice))},
+                     {QStringLiteral("cashierIncomePrice"), CurrencyFormat::formatByRef(scope, Number(r.cashierIncomePrice))},
+                     {QStringLiteral("nonCashierIncomePrice"),
+                      CurrencyFormat::formatByRef(scope, Number(r.nonCashierIncomePrice))},
+                     {QStringLiteral("extremely"), r.extremely}});
+    }
+    rows_->setRows(rows);
+    const qreal height = qreal(rows.size()) * 50 + 50;
+    auto* box = new QWidget(this);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    // The staff column stays in place while the others scroll sideways.
+    staffTable_ = new KeloTable({.columns = {{.key = QStringLiteral("userName"), .width = kRecordStaffColumn, .title = tr.record.user}},
+                                 .data = rows_,
+                                 .headerHeight = 50,
+                                 .rowHeight = 50,
+                                 .height = height},
+                                box);
+    h->addWidget(staffTable_);
+    const auto crossDay = [this](const KeloTableRow& row, int) -> QWidget* {
+        auto* cell = new QWidget;
+        auto* v = new QVBoxLayout(cell);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(recordCellLabel(row.value(QStringLiteral("duration")).toString(), 14, KeloColor::text, cell));
+        if (row.value(QStringLiteral("isCrossDay")).toBool()) {
+            auto* tag = recordCellLabel(t().account.handover.common.crossSettlementDay, 10, KeloColor::white, cell);
+            tag->setObjectName(QStringLiteral("crossDayTag"));
+            tag->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 2px; padding: 0 3px;")
+                                   .arg(kRecordCrossDayTag.name()));
+            tag->adjustSize();
+            tag->move(0, 2);
+        }
+        return cell;
+    };
+    const auto operate = [this](const KeloTableRow& row, int) -> QWidget* {
+        const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+        auto* cell = new QWidget;
+        auto* lh = new QHBoxLayout(cell);
+        lh->setContentsMargins(0, 0, 0, 0);
+        auto* reprint = recordLink(t().account.handover.common.reprint, cell);
+        reprint->setObjectName(QStringLiteral("reprint"));
+        auto* detail = recordLink(t().account.handover.common.viewDetail, cell);
+        detail->setObjectName(QStringLiteral("viewDetail"));
+        connect(reprint, &KeloTapArea::tapped, this, [this, id] { confirmHandoverReprint(this, id); });
+        connect(detail, &KeloTapArea::tapped, this, [id] {
+            if (Navigator* nav = Global::navigator()) nav->pushNamed(QStringLiteral("/record/detail"), id);
+        });
+        lh->addWidget(reprint);
+        lh->addStretch(1);
+        lh->addWidget(detail);
+        return cell;
+    };
+    const auto& rec = tr.record;
+    const auto& filter = tr.filter;
+    table_ = new KeloTable({.columns = {{.key = QStringLiteral("handoverType"), .width = 110, .title = rec.type},
+                                        {.key = QStringLiteral("handoverMode"), .width = 80, .title = rec.mode},
+                                        {.key = QStringLiteral("startTime"), .width = 160, .title = filter.startTime},
+                                        {.key = QStringLiteral("endTime"), .width = 160, .title = filter.handoverTime},
+                                        {.key = QStringLiteral("duration"), .width = 140, .title = rec.duration, .cellBuilder = crossDay},
+                                        {.key = QStringLiteral("incomePrice"), .width = 110, .title = rec.incomePrice},
+                                        {.key = QStringLiteral("cashierIncomePrice"), .width = 120, .title = rec.cashierIncomePrice},
+                                        {.key = QStringLiteral("nonCashierIncomePrice"), .width = 130,
+                                         .title = rec.nonCashierIncomePrice},
+                                        {.key = QStringLiteral("extremely"), .width = 120, .title = rec.exception},
+                                        {.key = KeloTableColumn::operateKey, .width = 140, .title = rec.operate,
+                                         .cellBuilder = operate}},
+                            .data = rows_,
+                            .headerHeight = 50,
+                            .rowHeight = 50,
+                            .horizontalScroll = true,
+                            .height = height,
+                            .width = handoverScreenWidth() - 24 - kRecordStaffColumn},
+                           box);
+    h->addWidget(table_, 1);
+    showTable(box);
+}
+
+// ---- shifts not yet handed over
+
+NotHandover::NotHandover(QWidget* parent) : HandoverRecordTab(parent) {
+    setObjectName(QStringLiteral("NotHandover"));
+    ProviderScope* scope = ProviderScope::of(parent);
+    list_ = scope->read(handoverUnfinishedRecordsRespRpProvider);
+    session_ = scope->read(handoverSessionProvider);
+    const auto& tr = t().account.handover.filter;
+    setUp(scope->read(handoverUnfinishedRecordsReqRpProvider), list_.data(), session_.data(),
+          {.rangeKey = QStringLiteral("startTime"),
+           .label = tr.startTime,
+           .staffLabel = tr.startUser,
+           .initialQuick = 30,
+           .unlimited = true});
+    connect(session_, &Notifier::changed, this, &NotHandover::rebuildTable);
+    rebuildTable();
+    list_->fetch();
+}
+
+void NotHandover::rebuildTable() {
+    table_ = nullptr;
+    if (!list_ || !session_) return;
+    const QList<PadCashStoreHandoverUnfinishedRecordsListItem>& list = list_->state();
+    if (list.isEmpty()) {
+        showTable(nullptr);
+        return;
+    }
+    const auto& tr = t().account.handover;
+    // A shift without its own type is handed over as the store is.
+    const qint64 storeType = session_->store().handoverType;
+    QList<QVariantMap> rows;
+    for (const PadCashStoreHandoverUnfinishedRecordsListItem& r : list) {
+        rows.append({{QStringLiteral("id"), r.id},
+                     {QStringLiteral("userName"), tr.common.userWithMobile(r.userName, r.userMobile)},
+                     {QStringLiteral("handoverType"), recordTypeText(r.handoverType.value_or(storeType))},
+                     {QStringLiteral("handoverMode"), recordModeText(r.handoverMode)},
+                     {QStringLiteral("startTime"), r.startTime},
+                     {QStringLiteral("duration"), r.duration}});
+    }
+    rows_->setRows(rows);
+    const qreal width = handoverScreenWidth() - 24;
+    const qreal col = width / 5;
+    const auto small = [](const QString& key) {
+        return [key](const KeloTableRow& row, int) -> QWidget* {
+            auto* l = recordCellLabel(row.value(key).toString(), 12, KeloColor::text, nullptr);
+            l->setContentsMargins(12, 0, 12, 0);
+            return l;
+        };
+    };
+    QList<KeloTableColumn> columns;
+    const std::pair<const char*, QString> defs[] = {{"userName", tr.pendingRecord.user},
+                                                    {"handoverType", tr.pendingRecord.type},
+                                                    {"handoverMode", tr.record.mode},
+                                                    {"startTime", tr.filter.startTime},
+                                                    {"duration", tr.pendingRecord.duration}};
+    for (const auto& [key, title] : defs)
+        columns.append({.key = QString::fromLatin1(key), .width = col, .title = title, .cellBuilder = small(QString::fromLatin1(key))});
+    table_ = new KeloTable({.columns = columns,
+                            .data = rows_,
+                            .headerHeight = 40,
+                            .rowHeight = 36,
+                            .height = qreal(rows.size()) * 36 + 42,
+                            .width = width},
+                           this);
+    showTable(table_);
+}
+
+}  // namespace kelo

@@ -1,0 +1,64 @@
+#pragma once
+// The record detail, route "/record/detail" with a handed-over record's id:
+// the shift as the back-end recorded it, one settlement day at a time, with
+// the notes of its corrections and the reprint of its receipt.
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+
+namespace kelo {
+
+class HandoverIncomeOverview;
+class HandoverOrderColumns;
+class HandoverPaymentSections;
+class HandoverRecordsDetail;
+class KeloButton;
+class KeloButtonRadioGroup;
+class KeloTapArea;
+
+class RecordDetail : public QWidget {
+    Q_OBJECT
+public:
+    // `routeArgument` is the record's id; without an integer nothing is asked.
+    explicit RecordDetail(const QVariant& routeArgument = {}, QWidget* parent = nullptr);
+
+    int dayIndex() const { return day_; }
+    void selectDay(int index);
+    KeloButtonRadioGroup* daySelector() const { return days_; }
+    // Opening cash, cash in, cash out, as shown.
+    QStringList cardAmounts() const;
+    QString timesLine() const;
+    // The "View Note" links of the opening-cash and the cash-out cards (hidden without a note).
+    KeloTapArea* pettyCashNoteLink() const { return notes_[0]; }
+    KeloTapArea* submitAmountNoteLink() const { return notes_[1]; }
+    KeloButton* reprintButton() const { return reprint_; }
+    HandoverPaymentSections* paymentSections() const { return payments_; }
+    HandoverOrderColumns* orderColumns() const { return orders_; }
+
+private:
+    void refresh();
+    void rebuildDays();
+    void showNote(bool pettyCash);
+
+    qint64 recordId_ = 0;
+    bool hasRecordId_ = false;
+    int day_ = 0;
+    QPointer<HandoverRecordsDetail> detail_;
+    QLabel* times_;
+    QLabel* type_;
+    QHBoxLayout* daysRow_;
+    KeloButtonRadioGroup* days_ = nullptr;
+    QWidget* daysBox_ = nullptr;
+    HandoverIncomeOverview* income_;
+    QLabel* cardLabels_[3];
+    QLabel* cardAmounts_[3];
+    KeloTapArea* notes_[2];
+    HandoverPaymentSections* payments_;
+    HandoverOrderColumns* orders_;
+    KeloButton* reprint_;
+};
+
+}  // namespace kelo

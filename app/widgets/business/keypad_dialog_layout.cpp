@@ -1,0 +1,110 @@
+#include "widgets/business/keypad_dialog_layout.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "utils/decimal.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_input_rules.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+namespace {
+
+constexpr QSize kKeypadDialogButton{216, 44};
+
+}  // namespace
+
+KeypadDialogLayout::KeypadDialogLayout(const KeypadDialogLayoutSpec& spec, QWidget* parent)
+    : KeloDialogLayout(dialogWidth, spec.height, nullptr, parent), spec_(spec) {
+    setPadding(QMargins(24, 0, 24, 20));
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    column_ = layout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new KeloDialogHeader(
+        {.title = spec.title, .padding = QMargins(), .hideClose = true, .textAlign = Qt::AlignHCenter}, column));
+    layout->addStretch(1);
+    keypad_ = new KeloNumericKeypad({.width = keypadSize.width(), .height = keypadSize.height(),
+                                     .noDot = spec.noDot, .withClear = spec.withClear},
+                                    column);
+    keypad_->setFixedSize(keypadSize);
+    connect(keypad_, &KeloNumericKeypad::key, this, &KeypadDialogLayout::key);
+    layout->addWidget(keypad_, 0, Qt::AlignHCenter);
+    layout->addSpacing(16);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(14);
+    cancel_ = new KeloButton({.type = KeloButtonType::outline, .size = kKeypadDialogButton, .fontSize = 16}, column);
+    confirm_ = new KeloButton({.type = KeloButtonType::primary, .size = kKeypadDialogButton, .fontSize = 16}, column);
+    connect(cancel_, &KeloButton::tapped, this, [this] { KeloNavigator::pop(this); });
+    connect(confirm_, &KeloButton::tapped, this, [this] {
+        if (spec_.onConfirm) spec_.onConfirm();
+        else KeloNavigator::pop(this, 1);
+    });
+    buttons->addStretch(1);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(confirm_);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    setChild(column);
+    if (spec.content) setContent(spec.content);
+    bindTexts(this, [this](const Translations&) { retranslate(); });
+}
+
+void KeypadDialogLayout::setContent(QWidget* content) {
+    if (content_ == content) return;
+    delete content_;
+    content_ = content;
+    if (content) column_->insertWidget(1, content, 0, Qt::AlignHCenter);
+}
+
+void KeypadDialogLayout::keepFocusOn(QWidget* field) {
+    setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(field);
+}
+
+void KeypadDialogLayout::retranslate() {
+    cancel_->setText(spec_.cancelText.isEmpty() ? t().common.cancel : spec_.cancelText);
+    confirm_->setText(spec_.confirmText.isEmpty() ? t().common.confirm : spec_.confirmText);
+}
+
+KeypadAmountField::KeypadAmountField(const KeypadAmountFieldSpec& spec, QWidget* parent)
+    : QWidget(parent), amount_(spec.initial) {
+    controller_ = new KeloTextController(Decimal::dropZero(Number(spec.initial)), this);
+    field_ = new KeloTextField({.controller = controller_,
+                                .keypadField = true,
+                                .fontSize = spec.fontSize,
+                                .fontWeight = spec.fontWeight,
+                                .textColor = spec.textColor.isValid() ? spec.textColor : KeloColor::text,
+                                .textAlign = Qt::AlignRight,
+                                .autofocus = true,
+                                .readOnly = true},
+                               this);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(field_);
+    // The first key after the field gains the focus replaces what shows. The
+    // selection is made once the editor has handled its own focus event,
+    // which would otherwise place the caret over it.
+    connect(field_, &KeloTextField::focusChanged, controller_, [this](bool focused) {
+        if (focused) QTimer::singleShot(0, controller_, [this] { controller_->selectAll(); });
+    });
+}
+
+QString KeypadAmountField::text() const { return controller_->text(); }
+
+void KeypadAmountField::applyKey(const QString& keyText, KeloKeyboardKeyType keyType) {
+    doubleInsertByKeloKeypad(*controller_, keyType, keyText, {.callback = [this] {
+        amount_ = keloNumberOrZero(controller_->text()).toReal();
+        emit amountChanged(amount_);
+    }});
+}
+
+}  // namespace kelo

@@ -1,0 +1,105 @@
+#pragma once
+// The numeric-keypad dialogs' frame and their amount field.
+//
+// KeypadDialogLayout: 494 wide of a given height: the centred title (no close
+// icon), the caller's content, the 446 × 282 numeric keypad and a row of
+// Cancel (closes without a result) and Confirm (the caller's callback).
+// KeypadAmountField: the amount line that only the keypad types into: it
+// takes the focus when shown, selects its whole text whenever it gains the
+// focus (so the first key replaces what shows), applies each key by the
+// two-decimal rule and reads its text as the amount (0 when it is no number).
+//
+//   auto* field = new KeypadAmountField({.initial = 100.0});
+//   auto* dialog = new KeypadDialogLayout({.title = tr.title, .height = 500,
+//                                          .content = new TextInputLayout({...}, field),
+//                                          .onConfirm = [=] { KeloNavigator::pop(dialog, field->amount()); }});
+//   connect(dialog, &KeypadDialogLayout::key, field, &KeypadAmountField::applyKey);
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_keypad.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace kelo {
+
+class KeloTextField;
+class KeloTextController;
+
+struct KeypadDialogLayoutSpec {
+    QString title;
+    int height = 500;
+    QWidget* content = nullptr;     // the dialog owns it
+    std::function<void()> onConfirm;  // absent: close with 1
+    QString cancelText;             // empty: "取消" / "Cancel"
+    QString confirmText;            // empty: "确定" / "Confirm"
+    bool noDot = false;
+    bool withClear = false;
+};
+
+class KeypadDialogLayout : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    static constexpr int dialogWidth = 494;
+    static constexpr QSize keypadSize{446, 282};
+
+    explicit KeypadDialogLayout(const KeypadDialogLayoutSpec& spec, QWidget* parent = nullptr);
+    // Replaces the content between the title and the keypad; the dialog owns it.
+    void setContent(QWidget* content);
+    // A tap anywhere in the dialog (a key above all) leaves the focus, and so
+    // the selection, on `field` instead of moving it to the dialog.
+    void keepFocusOn(QWidget* field);
+    KeloNumericKeypad* keypad() const { return keypad_; }
+    KeloButton* cancelButton() const { return cancel_; }
+    KeloButton* confirmButton() const { return confirm_; }
+
+signals:
+    // Every key tap, with its text and kind.
+    void key(const QString& keyText, kelo::KeloKeyboardKeyType keyType);
+
+private:
+    void retranslate();
+
+    KeypadDialogLayoutSpec spec_;
+    QVBoxLayout* column_;
+    QPointer<QWidget> content_;
+    KeloNumericKeypad* keypad_;
+    KeloButton* cancel_;
+    KeloButton* confirm_;
+};
+
+struct KeypadAmountFieldSpec {
+    double initial = 0;  // shown without trailing fraction zeros
+    qreal fontSize = 20;
+    int fontWeight = 600;
+    QColor textColor;    // invalid: the main text colour
+};
+
+class KeypadAmountField : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeypadAmountField(const KeypadAmountFieldSpec& spec = {}, QWidget* parent = nullptr);
+    // The text read as a number; 0 for an empty text or a lone ".".
+    double amount() const { return amount_; }
+    QString text() const;
+    KeloTextField* field() const { return field_; }
+    KeloTextController* controller() const { return controller_; }
+
+    // One keypad key, by the two-decimal rule, without a maximum.
+    void applyKey(const QString& keyText, kelo::KeloKeyboardKeyType keyType);
+
+signals:
+    void amountChanged(double amount);
+
+private:
+    KeloTextController* controller_;
+    KeloTextField* field_;
+    double amount_ = 0;
+};
+
+}  // namespace kelo
