@@ -181,7 +181,7 @@ Result<std::unique_ptr<PreferenceStore>> safeInitPrefs(const QString& path, cons
     report(QStringLiteral("preference store second initialisation failed"), secondError,
            Json::object({{QStringLiteral("firstError"), firstError.message},
                          {QStringLiteral("secondError"), secondError.message}}));
-    return Error{secondError.kind, QStringLiteral("the preference store cannot be opened: first: ") +
+    return Error{secondError.kind, QStringLiteral("first: ") +
                                        firstError.message + QStringLiteral("; second: ") + secondError.message +
                                        moveFailure};
 }

@@ -59,8 +59,8 @@ using PrefsFailureReporter = std::function<void(const QString& message, const Er
 // Opens the store at start-up. A store that cannot be opened is reported; a
 // damaged file is moved aside to "<name>.damaged-YYYYMMDD-HHMMSS" beside it
 // (kept for recovery, never deleted) and an empty store is opened in its place.
-// When that fails too, the result is an error naming both failures, and the
-// caller ends start-up.
+// When that fails too, the result is an error naming both failures ("first:
+// <error>; second: <error>"), and the caller ends start-up.
 Result<std::unique_ptr<PreferenceStore>> safeInitPrefs(const QString& path, const PrefsFailureReporter& reporter);
 
 }  // namespace kelo

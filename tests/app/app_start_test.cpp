@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -82,6 +83,21 @@ TEST_F(AppStart, a_damaged_preference_file_is_moved_aside_and_start_up_goes_on) 
     EXPECT_TRUE(sawOutput(QStringLiteral("route /account/login"))) << log_.toStdString();
     const QStringList aside = QDir(dataDir()).entryList({QStringLiteral("shared_preferences.json.damaged-*")});
     EXPECT_EQ(aside.size(), 1) << log_.toStdString();
+}
+
+TEST_F(AppStart, a_preference_store_that_the_repair_cannot_open_ends_start_up_with_a_clear_message) {
+    // A folder where the file belongs: not ours to move aside, so the second
+    // attempt fails as well.
+    ASSERT_TRUE(QDir().mkpath(dataDir() + QStringLiteral("/shared_preferences.json")));
+    start({});
+    ASSERT_TRUE(app_.waitForFinished(10000));
+    log_ += QString::fromUtf8(app_.readAll());
+    EXPECT_EQ(app_.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(app_.exitCode(), 0);
+    EXPECT_TRUE(log_.contains(QStringLiteral("kelo-pos: the preference store cannot be opened: first: "))) << log_.toStdString();
+    EXPECT_TRUE(log_.contains(QStringLiteral("is a directory; second: "))) << log_.toStdString();
+    EXPECT_FALSE(log_.contains(QStringLiteral("route /account/login"))) << log_.toStdString();
+    EXPECT_TRUE(QFileInfo(dataDir() + QStringLiteral("/shared_preferences.json")).isDir());
 }
 
 }  // namespace
