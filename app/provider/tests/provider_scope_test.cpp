@@ -1,6 +1,7 @@
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -54,4 +55,49 @@ TEST(StateNotifier, set_state_notifies) {
     QObject::connect(&n, &Notifier::changed, &n, [&] { seen = n.state(); });
     n.setState(4);
     EXPECT_EQ(seen, 4);
+}
+
+namespace {
+struct Tracked {
+    explicit Tracked(int* alive) : alive_(alive) { ++*alive_; }
+    ~Tracked() { --*alive_; }
+    int* alive_;
+};
+int g_trackedAlive = 0;
+const Provider<Tracked> accountValue{"accountValue", [](ProviderScope&) { return std::make_shared<Tracked>(&g_trackedAlive); }};
+const Provider<Tracked> processValue{"processValue", [](ProviderScope&) { return std::make_shared<Tracked>(&g_trackedAlive); },
+                                     ProviderLife::process};
+const Provider<Tracked> keptValue{"keptValue", [](ProviderScope&) { return std::make_shared<Tracked>(&g_trackedAlive); }};
+}  // namespace
+
+TEST(ProviderScope, a_reset_keeps_process_values_and_releases_the_others_after_the_current_task) {
+    g_trackedAlive = 0;
+    ProviderScope scope;
+    scope.keepOnReset(keptValue);
+    Tracked* dropped = scope.read(accountValue);
+    Tracked* process = scope.read(processValue);
+    Tracked* kept = scope.read(keptValue);
+    const quint64 before = scope.generation();
+    scope.reset();
+    EXPECT_EQ(scope.generation(), before + 1);
+    // Gone from the scope at once, alive until the event loop runs.
+    EXPECT_EQ(scope.peek(accountValue), nullptr);
+    EXPECT_EQ(g_trackedAlive, 3);
+    EXPECT_NE(scope.read(accountValue), nullptr);
+    EXPECT_EQ(g_trackedAlive, 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_trackedAlive, 3) << "the dropped value was not released";
+    (void)dropped;
+    EXPECT_EQ(scope.read(processValue), process);
+    EXPECT_EQ(scope.read(keptValue), kept);
+}
+
+TEST(ProviderScope, the_root_object_is_the_first_one_attached) {
+    QWidget root;
+    QWidget other;
+    ProviderScope scope;
+    EXPECT_EQ(scope.rootObject(), nullptr);
+    scope.attachTo(&root);
+    scope.attachTo(&other);
+    EXPECT_EQ(scope.rootObject(), &root);
 }
