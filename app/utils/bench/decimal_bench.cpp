@@ -66,6 +66,27 @@ void BM_AddNoisy(benchmark::State& s) {
     run(s, [](double a, double b, double, double) { return Decimal::add(a * 0.1, b); });
 }
 
+// A cart line as the screens price it: price times quantity, a discount
+// rate, the sum with the running total and the result to 2 digits; each
+// iteration counts as its five operations.
+void BM_CartLineMix(benchmark::State& state) {
+    const Operands& v = operands();
+    size_t i = 0;
+    double total = 0;
+    for (auto _ : state) {
+        const size_t k = i & 4095;
+        const double line = Decimal::multi(v.prices[k], double(1 + (i & 7)));
+        const double discounted = Decimal::multi(line, v.factors[k]);
+        const double share = Decimal::div(discounted, double(1 + (i & 3)));
+        total = Decimal::add(total, share);
+        if ((i & 63) == 63) total = 0;  // a new cart
+        benchmark::DoNotOptimize(*Decimal::toFixed(Decimal::subt(total, v.prices[(i + 7) & 4095]), 2));
+        ++i;
+    }
+    state.SetItemsProcessed(qint64(state.iterations()) * 6);
+}
+
+BENCHMARK(BM_CartLineMix)->Apply(withMin);
 BENCHMARK(BM_Add)->Apply(withMin);
 BENCHMARK(BM_Subt)->Apply(withMin);
 BENCHMARK(BM_Multi)->Apply(withMin);
