@@ -319,6 +319,9 @@ TEST(Decimal, to_fixed_always_rounds_up_at_the_last_digit) {
         {1.23, 2, 1.23},
         {5.0, 2, 5.0},
         {0.000001, 2, 0.01},        // the smallest positional text
+        {-0.000001, 2, 0.01},       // cut to "-0.00", raised
+        {-0.000001, 6, -0.000001},
+        {999999999999999900000.0, 6, 999999999999999900000.0},  // the largest positional text
         {0.0000015, 6, 0.000002},
         {-0.001, 2, 0.01},          // cut to -0.00, raised to 0.01
         {99.999, 2, 100.0},
@@ -350,7 +353,7 @@ TEST(Decimal, to_fixed_matches_exact_cut_and_raise) {
 }
 
 TEST(Decimal, to_fixed_refuses_texts_without_a_plain_fraction) {
-    for (double v : {1e-7, 1.5e-7, -2.5e-8, 1e21, 1.5e21, kNaN, kInf, -kInf}) {
+    for (double v : {1e-7, 1.5e-7, -2.5e-8, 9.99e-7, -9.99e-7, 1e21, -1e21, 1.5e21, kNaN, kInf, -kInf}) {
         auto r = Decimal::toFixed(v, 2);
         ASSERT_FALSE(r) << v;
         EXPECT_EQ(r.error().kind, kelo::Error::Kind::Range);
