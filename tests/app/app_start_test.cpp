@@ -16,9 +16,10 @@ class AppStart : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(home_.isValid()); }
     void TearDown() override {
-        if (app_.state() != QProcess::NotRunning) {
-            app_.kill();
-            app_.waitForFinished(5000);
+        for (QProcess* p : {&app_, &backend_}) {
+            if (p->state() == QProcess::NotRunning) continue;
+            p->kill();
+            p->waitForFinished(5000);
         }
     }
 
@@ -51,6 +52,18 @@ protected:
 
     QString dataDir() const { return home_.path() + QStringLiteral("/data/kelo/kelo-pos"); }
 
+    // The fixture back-end program with the demo store; its base URL.
+    QString startDemoBackend() {
+        backend_.setProcessChannelMode(QProcess::SeparateChannels);
+        backend_.start(QStringLiteral(KELO_FIXTURE_BACKEND_EXE),
+                       {QStringLiteral("--fixtures"), QStringLiteral(KELO_DEMO_FIXTURES), QStringLiteral("--quiet")});
+        if (!backend_.waitForStarted(5000) || !backend_.waitForReadyRead(5000)) return {};
+        const QByteArray port = backend_.readLine().trimmed();
+        return port.isEmpty() ? QString() : QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(port);
+    }
+
+    QProcess backend_;
+
     QTemporaryDir home_;
     QProcess app_;
     QString log_;
@@ -61,6 +74,24 @@ TEST_F(AppStart, without_a_saved_sign_in_the_login_route_opens) {
     EXPECT_TRUE(sawOutput(QStringLiteral("route /account/login"))) << log_.toStdString();
     // The menu page was the initial route and gave way to the login page.
     EXPECT_TRUE(log_.contains(QStringLiteral("route /checkstand/menu"))) << log_.toStdString();
+}
+
+TEST_F(AppStart, with_a_saved_sign_in_the_menu_route_stays_open) {
+    const QString api = startDemoBackend();
+    ASSERT_FALSE(api.isEmpty()) << "the fixture back-end did not start";
+    QDir().mkpath(dataDir());
+    QFile prefs(dataDir() + QStringLiteral("/shared_preferences.json"));
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write(R"({"KELO_USR_TOKEN": "demo-token-0001", "KELO_BRAND_ID": 1001, "KELO_STORE_ID": 2001})");
+    prefs.close();
+    start({}, api);
+    EXPECT_TRUE(sawOutput(QStringLiteral("signed in to store 2001"))) << log_.toStdString();
+    // The first refresh of today's orders comes 2 s after the sign-in; the menu is still there.
+    kelo::test::spin(std::chrono::milliseconds(2500));
+    log_ += QString::fromUtf8(app_.readAll());
+    EXPECT_TRUE(log_.contains(QStringLiteral("route /checkstand/menu"))) << log_.toStdString();
+    EXPECT_FALSE(log_.contains(QStringLiteral("route /account/login"))) << log_.toStdString();
+    EXPECT_FALSE(log_.contains(QStringLiteral("sign-in did not finish"))) << log_.toStdString();
 }
 
 TEST_F(AppStart, customer_display_engine_starts_only_the_display) {
