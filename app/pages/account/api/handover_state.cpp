@@ -77,13 +77,17 @@ void HandoverPreviewDetail::fetch(qint64 handoverRecordsId) {
     HandoverApi().padCashStoreHandoverPreviewDetailGet(handoverRecordsId).then(
         this, [this, handoverRecordsId](const Result<BaseApiModelEx<PadCashStoreHandoverPreviewDetailResp>>& r) {
             if (!r || r->code != 0 || !r->data) return;
+            // The request is filled before the detail is published, so a
+            // screen that redraws on the detail shows the filled amounts.
+            if (request_) {
+                PadCashStoreHandoverNewReq& req = request_->request();
+                req.pettyCash = r->data->pettyCash;
+                const Result<double> sum =
+                    Decimal::getNum(DecimalMethod::add, Number(r->data->pettyCash), Number(r->data->cashPrice));
+                req.submitAmount = sum ? *sum : r->data->pettyCash + r->data->cashPrice;
+                req.handoverRecordsId = handoverRecordsId;
+            }
             setState(*r->data);
-            if (!request_) return;
-            PadCashStoreHandoverNewReq& req = request_->request();
-            req.pettyCash = r->data->pettyCash;
-            const Result<double> sum = Decimal::getNum(DecimalMethod::add, Number(r->data->pettyCash), Number(r->data->cashPrice));
-            req.submitAmount = sum ? *sum : r->data->pettyCash + r->data->cashPrice;
-            req.handoverRecordsId = handoverRecordsId;
         });
 }
 

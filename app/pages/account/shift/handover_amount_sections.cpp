@@ -230,7 +230,11 @@ HandoverSideScroll::HandoverSideScroll(QWidget* content, int width, QWidget* par
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
-    setFixedWidth(width);
+    // As wide as the design asks, narrower when the page has less room (a
+    // scroll bar beside it): the content then scrolls sideways.
+    setMinimumWidth(0);
+    setMaximumWidth(width);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
     setWidget(content);
     content->setAutoFillBackground(false);
@@ -247,7 +251,7 @@ bool HandoverSideScroll::eventFilter(QObject* watched, QEvent* event) {
 void HandoverSideScroll::fitHeight() {
     QWidget* content = widget();
     if (!content) return;
-    const int bar = content->sizeHint().width() > width() ? horizontalScrollBar()->sizeHint().height() : 0;
+    const int bar = content->sizeHint().width() > maximumWidth() ? horizontalScrollBar()->sizeHint().height() : 0;
     setFixedHeight(content->sizeHint().height() + bar);
 }
 
@@ -631,7 +635,8 @@ void HandoverOrderColumns::rebuild() {
     row->setSpacing(8);
     auto column = [&]() {
         auto* w = new QWidget(body_);
-        w->setFixedWidth(colWidth);
+        w->setMaximumWidth(colWidth);
+        w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto* v = new QVBoxLayout(w);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(8);

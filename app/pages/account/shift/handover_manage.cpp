@@ -91,10 +91,10 @@ AccountHandover::AccountHandover(QWidget* parent) : QWidget(parent) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* holder = new QWidget;
-    holder->setAutoFillBackground(false);
     column_ = new QVBoxLayout(holder);
     column_->setContentsMargins(0, 16, 0, 16);
     scroll->setWidget(holder);
+    holder->setAutoFillBackground(false);  // the page's grey shows between the cards
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll, 1);
     auto* bar = new QWidget(this);
@@ -183,7 +183,10 @@ void AccountHandover::rebuild() {
         auto* line = new QHBoxLayout;
         line->setSpacing(4);
         line->addWidget(new ManageTimeDot(true, shift));
-        line->addWidget(new KeloCutLine({.width = kManageColumnWidth - 40 - 28, .color = KeloColor::accent}, shift), 1);
+        line->addWidget(new KeloCutLine({.width = kManageColumnWidth - 40 - 28, .margin = QMargins(0, 5, 0, 5),
+                                          .color = KeloColor::accent},
+                                         shift),
+                        1);
         line->addWidget(new ManageTimeDot(false, shift));
         sv->addLayout(line);
         endTime_ = now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));

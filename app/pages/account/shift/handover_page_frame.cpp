@@ -53,6 +53,7 @@ HandoverPageFrame buildHandoverPageFrame(QWidget* page, const QString& title) {
     body->setContentsMargins(12, 12, 12, 16);
     body->setSpacing(12);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     auto* timesRow = new QHBoxLayout;
     QLabel* times = frameText(14, 400, content);

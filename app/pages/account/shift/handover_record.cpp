@@ -52,6 +52,7 @@ QWidget* recordScrolling(QWidget* content, QWidget* parent) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -143,6 +144,7 @@ HandoverFilter::HandoverFilter(const HandoverFilterSpec& spec, QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(scrollRow);
+    scrollRow->setAutoFillBackground(false);
     row_->addWidget(scroll, 1);
 }
 

@@ -137,6 +137,7 @@ void RecordDetail::rebuildDays() {
     scroll->setFixedHeight(days_->sizeHint().height() + 8);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(holder);
+    holder->setAutoFillBackground(false);
     daysRow_->addWidget(scroll);
     daysBox_ = scroll;
 }

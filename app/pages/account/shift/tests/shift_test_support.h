@@ -11,6 +11,7 @@
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QDir>
+#include <QScrollArea>
 
 #include <memory>
 
@@ -68,6 +69,14 @@ protected:
         QDir().mkpath(QStringLiteral(KELO_SHIFT_SCREENSHOTS));
         kelo::test::spin(std::chrono::milliseconds(400));  // transitions and pictures settle
         ASSERT_TRUE(navigator->grab().save(QStringLiteral(KELO_SHIFT_SCREENSHOTS "/") + name + u".png"));
+    }
+
+    // A tap on `w` after its scrolling areas have brought it on screen.
+    static void tapShown(QWidget* w) {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w, 0, 0);
+        QCoreApplication::processEvents();
+        kelo::test::tap(w);
     }
 
     QList<kelo::fixture::RecordedRequest> sent(const char* name) const { return backend.requestsTo(endpoint(name)); }

@@ -1,0 +1,239 @@
+// The shift page and its record tabs, through the route table, against the
+// fixture back-end's demo store.
+#include "pages/account/api/handover_state.h"
+#include "pages/account/shift/handover_manage.h"
+#include "pages/account/shift/handover_record.h"
+#include "shift_test_support.h"
+#include "widgets/business/start_work_dialog.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_table.h"
+
+using namespace kelo;
+using namespace std::chrono_literals;
+
+namespace shift_test {
+
+namespace {
+
+Json previewWith(std::initializer_list<std::pair<const char*, Json>> changes) {
+    Json::Object data{{"handoverRecordsId", 12},   {"endTime", ""},          {"isCrossDay", false},
+                      {"notHandedNum", 0},         {"nowDate", ""},          {"startTime", "2026-03-05 08:00:00"},
+                      {"storeName", ""},           {"temporaryOrderNum", 0}, {"totalIncomePrice", 0},
+                      {"unacceptedOrderNum", 0},   {"unsettledOrderNum", 0}, {"userAvatar", ""},
+                      {"userMobile", ""},          {"userName", ""},         {"handoverType", 2}};
+    for (const auto& [key, value] : changes)
+        for (auto& [k, v] : data)
+            if (k == QLatin1StringView(key)) v = value;
+    return Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json(data)}});
+}
+
+class HandoverManageTest : public ShiftScreenTest {
+protected:
+    void answerPreview(const Json& body) {
+        backend.addRule({.path = endpoint("padCashStoreHandoverPreview"), .body = body});
+    }
+    HandoverPreview* preview() { return scope.read(handoverPreviewProvider); }
+    AccountHandover* overview(HandoverManage* page) { return qobject_cast<AccountHandover*>(page->current()); }
+};
+
+}  // namespace
+
+TEST_F(HandoverManageTest, the_page_opens_on_the_overview_of_the_open_shift) {
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    ASSERT_NE(page, nullptr);
+    // Before the preview: no shift, the pending count 0, even though the initial preview crosses days.
+    EXPECT_EQ(page->tabButtons().at(2)->text(), "未交班（0）");
+    ASSERT_NE(overview(page), nullptr);
+    EXPECT_TRUE(overview(page)->showsNoShift());
+    EXPECT_TRUE(overview(page)->reminderTitles().isEmpty());
+
+    ASSERT_TRUE(test::waitFor([&] { return preview()->state().handoverRecordsId == 5001; }));
+    EXPECT_EQ(page->tabButtons().at(0)->spec().type, KeloButtonType::primary);
+    EXPECT_EQ(page->tabButtons().at(1)->spec().type, KeloButtonType::outline);
+    EXPECT_EQ(page->tabButtons().at(2)->text(), "未交班（1）");
+    AccountHandover* o = overview(page);
+    EXPECT_FALSE(o->showsNoShift());
+    EXPECT_EQ(o->typeLine(), "交班类型：按人交班");
+    EXPECT_EQ(o->dateLine(), "2026年3月5日");
+    EXPECT_EQ(o->endTimeText(), "2026/03/05 09:04:07");
+    EXPECT_EQ(o->recordButton()->text(), "查看交班记录（1个班次未交班）");
+    EXPECT_EQ(o->actionButton()->text(), "开始交班");
+    EXPECT_FALSE(page->dailyButton()->isVisible());
+    saveShot(QStringLiteral("shift_page"));
+
+    test::tap(o->actionButton());
+    EXPECT_EQ(navigator->currentRouteName(), "/handover/detail");
+    EXPECT_EQ(navigator->currentRouteArguments(), QVariant(qint64(5001)));
+}
+
+TEST_F(HandoverManageTest, reminders_follow_their_order_and_their_links_open_routes_over_the_page) {
+    answerPreview(previewWith({{"isCrossDay", true}, {"unsettledOrderNum", 2}, {"unacceptedOrderNum", 3},
+                               {"notHandedNum", 3}, {"handoverType", 1}}));
+    int stash = 4;
+    useSession({.orderStashCount = [&stash] { return stash; }});
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    ASSERT_TRUE(test::waitFor([&] { return preview()->state().handoverRecordsId == 12; }));
+    AccountHandover* o = overview(page);
+    EXPECT_EQ(o->reminderTitles(), (QStringList{"跨结算日交班提醒", "未结算订单提醒", "未接单订单提醒", "未处理挂单提醒"}));
+    EXPECT_EQ(o->typeLine(), "交班类型：按班次交班");
+    EXPECT_EQ(o->recordButton()->text(), "查看交班记录（3个班次未交班）");
+    EXPECT_EQ(page->tabButtons().at(2)->text(), "未交班（3）");
+    for (const QString route : {"/desk/panel", "/order-list", "/checkstand/menu"}) {
+        ASSERT_NE(o->reminderLink(route), nullptr) << route.toStdString();
+        tapShown(o->reminderLink(route));
+        EXPECT_EQ(navigator->currentRouteName(), route);
+        navigator->pop();
+        ASSERT_EQ(navigator->currentRouteName(), "/handover/manage");
+    }
+
+    answerPreview(previewWith({}));
+    stash = 0;
+    scope.read(handoverSessionProvider)->publish();
+    preview()->fetch();
+    ASSERT_TRUE(test::waitFor([&] { return !preview()->state().isCrossDay; }));
+    EXPECT_TRUE(overview(page)->reminderTitles().isEmpty());
+    EXPECT_EQ(overview(page)->recordButton()->text(), "查看交班记录");
+}
+
+TEST_F(HandoverManageTest, without_a_shift_open_shift_asks_the_preview_again_only_after_a_confirmed_dialog) {
+    AccountHandover::setStartWorkRefetchDelay(50ms);
+    answerPreview(previewWith({{"handoverRecordsId", 0}}));
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverPreview").size() == 1; }));
+    test::spin(50ms);
+    AccountHandover* o = overview(page);
+    EXPECT_TRUE(o->showsNoShift());
+    EXPECT_EQ(o->actionButton()->text(), "开班");
+
+    test::tap(o->actionButton());
+    auto* dialog = qobject_cast<StartWorkDialog*>(navigator->topRoute());
+    ASSERT_NE(dialog, nullptr);
+    test::tap(dialog->cancelButton());
+    test::spin(150ms);
+    EXPECT_EQ(sent("padCashStoreHandoverPreview").size(), 1);
+
+    test::tap(overview(page)->actionButton());
+    dialog = qobject_cast<StartWorkDialog*>(navigator->topRoute());
+    ASSERT_NE(dialog, nullptr);
+    test::tap(dialog->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverPreview").size() == 2; }));
+    EXPECT_EQ(sent("padCashStoreHandoverOpen").size(), 1);
+    AccountHandover::setStartWorkRefetchDelay(AccountHandover::kStartWorkRefetchDelay);
+}
+
+TEST_F(HandoverManageTest, tabs_switch_the_component_and_every_visit_starts_on_the_overview) {
+    useSession({.store = [] { return HandoverSessionStore{.name = QStringLiteral("演示门店"), .vazovevPsiOpen = true}; },
+                .hasPermission = [](const QString& key) { return key == HandoverSession::kDailySettlementPermission; }});
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    ASSERT_TRUE(page->dailyButton()->isVisible());
+    test::tap(page->tabButtons().at(1));
+    ASSERT_NE(qobject_cast<HandoverRecord*>(page->current()), nullptr);
+    EXPECT_EQ(page->tabButtons().at(1)->spec().type, KeloButtonType::primary);
+    test::tap(page->tabButtons().at(2));
+    ASSERT_NE(qobject_cast<NotHandover*>(page->current()), nullptr);
+    test::tap(page->dailyButton());
+    EXPECT_EQ(navigator->currentRouteName(), "/account/daily_settlement");
+    navigator->pop();
+
+    navigator->pop();  // leave the shift page, then come back
+    test::flushDeletes();
+    page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(overview(page), nullptr);
+    EXPECT_EQ(scope.read(handoverPageKeyProvider)->state(), "handover");
+}
+
+TEST_F(HandoverManageTest, records_tab_filters_by_range_and_cashier_and_resets_to_today) {
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    test::tap(page->tabButtons().at(1));
+    auto* tab = qobject_cast<HandoverRecord*>(page->current());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return tab->table() != nullptr; }));
+    EXPECT_EQ(tab->filter()->quickValue(), 0);
+    EXPECT_EQ(tab->filter()->calendar()->fieldText(), "交班时间：2026-03-05 - 2026-03-05");
+    EXPECT_EQ(tab->table()->cellText(0, QStringLiteral("handoverType")), "按人交班");
+    EXPECT_EQ(tab->table()->cellText(0, QStringLiteral("handoverMode")), "明交班");
+    EXPECT_EQ(tab->table()->cellText(0, QStringLiteral("incomePrice")), "￥250.5");
+    EXPECT_EQ(tab->staffTable()->cellText(0, QStringLiteral("userName")), "演示收银员（13800000000）");
+    EXPECT_EQ(tab->staffSelect()->selected().label, "交班人");
+
+    // A calendar pick of yesterday marks "yesterday"; three days ending today mark nothing.
+    const QDateTime now = fixedNow();
+    tab->filter()->calendarChange({now.addDays(-1), now.addDays(-1)});
+    EXPECT_EQ(tab->filter()->quickValue(), 1);
+    ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverRecordsListNew").size() == 2; }));
+    // The one request carries the new dates together with the new range text.
+    const QString query = sent("padCashStoreHandoverRecordsListNew").last().query;
+    EXPECT_TRUE(query.startsWith(u"date=2026-03-04T09%3A04%3A07.000&date=2026-03-04T09%3A04%3A07.000"
+                                 u"&handoverTime=%5B%222026-03-04%2000%3A00%3A00%22%2C%20%222026-03-04%2023%3A59%3A59%22%5D"))
+        << query.toStdString();
+    tab->filter()->calendarChange({now.addDays(-2), now});
+    EXPECT_EQ(tab->filter()->quickValue(), HandoverFilter::quickNone);
+
+    ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverStaffList").size() == 1; }));
+    test::spin(50ms);
+    tab->staffSelect()->openMenu();
+    EXPECT_EQ(tab->staffSelect()->menuTexts(), (QStringList{"交班人", "演示收银员"}));
+    tab->staffSelect()->choose(1);
+    ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverRecordsListNew").last().query.endsWith(u"userId=3001"); }));
+
+    const int before = int(sent("padCashStoreHandoverRecordsListNew").size());
+    tab->filter()->resetTapped();
+    ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverRecordsListNew").size() > before; }));
+    test::spin(100ms);
+    EXPECT_EQ(sent("padCashStoreHandoverRecordsListNew").size(), before + 1);
+    EXPECT_TRUE(sent("padCashStoreHandoverRecordsListNew").last().query.endsWith(u"userId=0"));
+    EXPECT_EQ(tab->filter()->quickValue(), 0);
+    EXPECT_EQ(tab->staffSelect()->selected().label, "交班人");
+    EXPECT_EQ(scope.read(handoverRecordNewReqRpProvider)->state().handoverTime,
+              R"(["2026-03-05 00:00:00", "2026-03-05 23:59:59"])");
+}
+
+TEST_F(HandoverManageTest, unfinished_tab_offers_unlimited_and_reads_the_store_type_when_a_shift_has_none) {
+    useSession({.store = [] { return HandoverSessionStore{.handoverType = 1}; }});
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    test::tap(page->tabButtons().at(2));
+    auto* tab = qobject_cast<NotHandover*>(page->current());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return tab->table() != nullptr; }));
+    EXPECT_EQ(tab->filter()->quickValue(), 30);
+    EXPECT_EQ(tab->filter()->quickOptions().at(0).label, "不限");
+    EXPECT_EQ(tab->filter()->calendar()->fieldText(), "开班时间：2026-02-04 - 2026-03-05");
+    EXPECT_EQ(tab->table()->cellText(0, QStringLiteral("handoverType")), "按班次交班");
+    EXPECT_EQ(tab->table()->cellText(0, QStringLiteral("userName")), "演示收银员（13800000000）");
+    EXPECT_EQ(tab->staffSelect()->selected().label, "开班人");
+
+    tab->filter()->quickTimeChange(HandoverFilter::quickUnlimited);
+    EXPECT_EQ(tab->filter()->calendar()->fieldText(), "开班时间：-");
+    ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverUnfinishedRecordsList").size() == 2; }));
+    EXPECT_FALSE(sent("padCashStoreHandoverUnfinishedRecordsList").last().query.contains(u"startTime"));
+    tab->filter()->quickTimeChange(0);
+    ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverUnfinishedRecordsList").size() == 3; }));
+    EXPECT_TRUE(sent("padCashStoreHandoverUnfinishedRecordsList").last().query.contains(u"startTime="));
+    EXPECT_EQ(tab->filter()->calendar()->fieldText(), "开班时间：2026-03-05 - 2026-03-05");
+}
+
+TEST_F(HandoverManageTest, empty_lists_show_the_placeholder_and_a_failed_list_keeps_its_rows) {
+    const Json empty = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"count", 0}, {"list", Json::array()}})}});
+    backend.addRule({.path = endpoint("padCashStoreHandoverUnfinishedRecordsList"), .body = empty});
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    test::tap(page->tabButtons().at(2));
+    auto* pending = qobject_cast<NotHandover*>(page->current());
+    ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverUnfinishedRecordsList").size() == 1; }));
+    test::spin(50ms);
+    EXPECT_TRUE(pending->showsPlaceholder());
+
+    test::tap(page->tabButtons().at(1));
+    auto* records = qobject_cast<HandoverRecord*>(page->current());
+    ASSERT_TRUE(test::waitFor([&] { return records->table() != nullptr; }));
+    backend.addRule({.path = endpoint("padCashStoreHandoverRecordsListNew"),
+                     .body = Json::object({{"code", 5001}, {"msg", "查询失败"}})});
+    scope.read(handoverRecordNewReqRpProvider)->set(QStringLiteral("userId"), 7);
+    ASSERT_TRUE(test::waitFor([&] { return navigator->overlay()->toastText().contains(u"查询失败"); }));
+    EXPECT_EQ(records->table()->rowCount(), 1);
+    EXPECT_FALSE(records->showsPlaceholder());
+}
+
+}  // namespace shift_test
