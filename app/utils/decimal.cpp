@@ -150,19 +150,37 @@ bool exactOf(std::string_view text, Exact& out) {
 double realOf(i128 units, int digits) {
     constexpr i128 kExactInDouble = i128(1) << 53;
     if (units > -kExactInDouble && units < kExactInDouble) return double(units) / double(kPow10[digits]);
-    char buf[48];
-    char* end = buf + sizeof buf;
-    char* p = end;
-    i128 u = units < 0 ? -units : units;
-    int written = 0;
+    // The decimal text, read correctly rounded; written in 64-bit pieces,
+    // since a 128-bit division per digit is slow.
+    char buf[64];
+    char* p = buf;
+    if (units < 0) *p++ = '-';
+    const unsigned __int128 u = units < 0 ? -static_cast<unsigned __int128>(units) : units;
+    const unsigned __int128 whole = u / quint64(kPow10[digits]);
+    const quint64 fraction = quint64(u % quint64(kPow10[digits]));
+    // n digits of v, with leading zeros.
+    auto padded = [](char* at, quint64 v, int n) {
+        char tmp[20];
+        const auto len = int(std::to_chars(tmp, tmp + sizeof tmp, v).ptr - tmp);
+        std::memset(at, '0', size_t(n - len));
+        std::memcpy(at + n - len, tmp, size_t(len));
+        return at + n;
+    };
+    constexpr quint64 kPiece = 1000000000000000000ULL;  // 10^18
+    quint64 pieces[3];  // below 2^128: at most three pieces of 18 digits
+    int count = 0;
+    unsigned __int128 rest = whole;
     do {
-        *--p = char('0' + int(u % 10));
-        u /= 10;
-        if (++written == digits) *--p = '.';
-    } while (u != 0 || written < digits);
-    if (*p == '.') *--p = '0';
-    if (units < 0) *--p = '-';
-    return readReal(std::string_view(p, size_t(end - p)));
+        pieces[count++] = quint64(rest % kPiece);
+        rest /= kPiece;
+    } while (rest != 0);
+    p = std::to_chars(p, buf + sizeof buf, pieces[count - 1]).ptr;
+    for (int i = count - 2; i >= 0; --i) p = padded(p, pieces[i], 18);
+    if (digits > 0) {
+        *p++ = '.';
+        p = padded(p, fraction, digits);
+    }
+    return readReal(std::string_view(buf, size_t(p - buf)));
 }
 
 bool exactOperate(DecimalMethod method, const Exact& a, const Exact& b, int digits, double& out) {
@@ -249,7 +267,10 @@ Operand operandOf(Number n) {
     // text of d is that decimal and dropZero leaves exactly k digits (below
     // 2^50 units a double spans less than half a unit).
     const double magnitude = std::fabs(d);
-    if (d == 0 || (magnitude >= 1e-6 && magnitude < 1e15)) {
+    // Below 2^50 / 10^8 one look at 8 digits tells whether any k up to 8
+    // serves; noise (0.1 * 3) is turned away without trying each k.
+    const bool noisy = magnitude < 11258999.0 && !readsWithin(d, 1e8);
+    if (!noisy && (d == 0 || (magnitude >= 1e-6 && magnitude < 1e15))) {
         for (int k = 0; k <= 8; ++k) {
             const double t = d * kPow10Real[k];
             if (!(std::fabs(t) < 1125899906842624.0)) break;  // 2^50: one k-digit decimal per double at most

@@ -253,6 +253,9 @@ TEST(Decimal, operations_keep_the_operands_digits) {
         {Decimal::multi(INT64_MAX, INT64_MAX), 8.507059173023462e37},
         {Decimal::subt(INT64_MIN, 1), -9223372036854775808.0},
         {Decimal::add(1e20, 1e20), 2e20},
+        // Exact results beyond 2^53 units, read back correctly rounded.
+        {Decimal::multi(123456789.123, 98765432.1), 12193263123411675.0483},
+        {Decimal::multi(-98765432109.87, 1234567.891), -121932631223585886.18417},
         {Decimal::multi(0.0001, 0.001), 1e-7},  // 7 digits; the result's own text is "1e-7"
         // Noise that prints with a short fraction is not cut: a cancellation,
         // and scaled values from 10^7 up.
