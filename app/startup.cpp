@@ -3,6 +3,7 @@
 #include "i18n/app_locale_service.h"
 #include "i18n/translations.h"
 #include "kelo_check_stand.h"
+#include "pages/account/api/handover_session.h"
 #include "pages/secondary_screen/dualview_client.h"
 #include "pages/secondary_screen/secondary_screen_app.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -99,6 +100,36 @@ void wireHttpClient(PreferenceStore* prefs) {
     http.setErrorReporter([](const HttpErrorReport& r) { sentryCaptureError(r.message, r.error, r.hint); });
 }
 
+// What the shift screens read of the signed-in terminal and what a confirmed
+// hand-over does: each hook reads the scope when it is called, so it follows
+// the account signed in at that moment.
+void wireHandoverSession(ProviderScope* scope) {
+    HandoverSessionHooks hooks;
+    hooks.user = [scope] {
+        const UsrInfoModel& user = scope->read(usrInfoRpProvider)->state();
+        return HandoverSessionUser{user.avatar, user.nickname, user.mobile};
+    };
+    hooks.store = [scope] {
+        const Store& store = scope->read(storeInfoRpProvider)->state();
+        return HandoverSessionStore{store.name, store.vazovevPsiOpen.value_or(false), store.handoverMode,
+                                    store.handoverType};
+    };
+    hooks.hasPermission = [scope](const QString& key) { return scope->read(accountPermRpProvider)->has(key); };
+    hooks.openCashDrawer = [scope] {
+        if (PrintTaskProcessor* tasks = scope->read(keloPrinterManager)->printTaskProcessor())
+            tasks->newTask(QString(), {.cashDrawerOpen = true});
+    };
+    hooks.cashierEquipmentId = [scope] { return scope->read(keloPrinterManager)->cashierEquipmentId(); };
+    hooks.signOut.clearSignIn = [scope] { scope->read(globalNotifierRiver)->loginInfoClear(true); };
+    hooks.signOut.mqttDisconnect = [scope] { scope->read(globalNotifierRiver)->mqttDisconnect(); };
+    hooks.signOut.printerLogout = [scope] { scope->read(keloPrinterManager)->logout(); };
+    hooks.signOut.printHandoverJob = [scope](const PrintInfoFromMqtt& job) {
+        if (PrintTaskProcessor* tasks = scope->read(keloPrinterManager)->printTaskProcessor())
+            tasks->newTask(QString::fromUtf8(Json::write(job.toJson())), {.viaHandOver = true});
+    };
+    scope->overrideWith(handoverSessionProvider, std::make_shared<HandoverSession>(std::move(hooks)));
+}
+
 // The process-wide singletons outlive a sign-out's reset of the app-wide
 // state; the push client reaches the print engine and the app-wide state.
 void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
@@ -122,6 +153,8 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     targets.generalSettingGet = [scope] { scope->read(generalSettingRpProvider)->generalSettingGet(); };
     targets.accountPermFetch = [scope] { scope->read(accountPermRpProvider)->fetch(); };
     targets.storeName = [scope] { return scope->read(storeInfoRpProvider)->state().name; };
+
+    wireHandoverSession(scope);
 
     CurrencyFormat::setSymbolSource([](ProviderScope* ref) {
         ProviderScope* s = ref ? ref : ProviderScope::root();
