@@ -1,0 +1,55 @@
+#include "pages/account/session/account_session.h"
+
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "provider/global/global_notifier.h"
+#include "services/printer/kelo_printer_manager.h"
+#include "utils/crash/sentry.h"
+#include "utils/preference_store.h"
+
+namespace kelo {
+
+AccountSessionHooks accountSessionHooksFor(ProviderScope& scope) {
+    // The scope outlives the values it holds, these hooks among them.
+    ProviderScope* s = &scope;
+    AccountSessionHooks hooks;
+    hooks.clearSignIn = [s] { s->read(globalNotifierRiver)->loginInfoClear(false); };
+    hooks.clearWorkingState = [s] {
+        s->read(checkStandNotifierRiver)->cartGoodsEmpty();
+        s->read(keloMenuDatabaseProvider)->setMenuLoaded(false);
+        sentryScopeClear();
+    };
+    hooks.shutdownSession = [s] {
+        GlobalNotifier* global = s->read(globalNotifierRiver);
+        global->isLogin = false;
+        global->handoverRemindShown = false;
+        global->mqttDisconnect();
+    };
+    hooks.printerLogout = [s] { s->read(keloPrinterManager)->logout(); };
+    hooks.initStore = [s](qint64 brandVersion, const QString& from) {
+        return s->read(globalNotifierRiver)
+            ->init({.brandVer = brandVersion, .from = from})
+            .map([](const Result<bool>& r) { return r.ok() && *r; });
+    };
+    return hooks;
+}
+
+const AccountSessionHooks& accountSessionHooks(const QObject* w) {
+    static const AccountSessionHooks none;
+    ProviderScope* scope = ProviderScope::of(w);
+    if (!scope) return none;
+    const AccountSessionHooks* hooks = scope->read(accountSessionHooksProvider);
+    return hooks ? *hooks : none;
+}
+
+void accountClearSignIn(const AccountSessionHooks& hooks, PreferenceStore* prefs) {
+    if (hooks.clearSignIn) {
+        hooks.clearSignIn();
+        return;
+    }
+    if (!prefs) return;
+    for (const char* key : {AccountPrefs::brandId, AccountPrefs::storeId, AccountPrefs::usrToken})
+        (void)prefs->remove(QString::fromLatin1(key));
+}
+
+}  // namespace kelo
