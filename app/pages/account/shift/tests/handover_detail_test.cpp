@@ -9,6 +9,7 @@
 #include "shift_test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_text_controller.h"
@@ -305,6 +306,13 @@ TEST_F(HandoverDetailTest, record_detail_shows_each_day_and_reprints_on_confirma
     EXPECT_FALSE(page->pettyCashNoteLink()->isVisibleTo(page));
     EXPECT_TRUE(page->submitAmountNoteLink()->isVisibleTo(page));
     EXPECT_EQ(page->paymentSections()->mode(), 1);  // the mode stays across days
+    test::tap(page->submitAmountNoteLink());
+    auto* note = top<KeloAlertCustom>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->header()->titleLabel()->text(), "上交金额备注");
+    EXPECT_EQ(note->footer()->cancelButton(), nullptr);  // only the confirm button
+    test::tap(note->footer()->confirmButton());
+    EXPECT_EQ(top<KeloAlertCustom>(), nullptr);
 
     test::tap(page->reprintButton());
     auto* alert = top<KeloAlertCustom>();

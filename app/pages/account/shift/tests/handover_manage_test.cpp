@@ -9,6 +9,7 @@
 #include "widgets/common/kelo_calendar_filter.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
 
 using namespace kelo;
 using namespace std::chrono_literals;
@@ -158,6 +159,12 @@ TEST_F(HandoverManageTest, records_tab_filters_by_range_and_cashier_and_resets_t
     EXPECT_EQ(tab->table()->cellText(0, QStringLiteral("incomePrice")), "￥250.5");
     EXPECT_EQ(tab->staffTable()->cellText(0, QStringLiteral("userName")), "演示收银员（13800000000）");
     EXPECT_EQ(tab->staffSelect()->selected().label, "交班人");
+    auto* detailLink = tab->table()->findChild<KeloTapArea*>(QStringLiteral("viewDetail"));
+    ASSERT_NE(detailLink, nullptr);
+    emit detailLink->tapped();
+    EXPECT_EQ(navigator->currentRouteName(), "/record/detail");
+    EXPECT_EQ(navigator->currentRouteArguments(), QVariant(qint64(4001)));
+    navigator->pop();
 
     // A calendar pick of yesterday marks "yesterday"; three days ending today mark nothing.
     const QDateTime now = fixedNow();
