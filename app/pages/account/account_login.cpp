@@ -74,8 +74,8 @@ protected:
         // logo, dots, quotation, endquo, circle, man: where each sits.
         const QPoint at[] = {{40, 40},
                              {width() - 160, 96},
-                             {48, 140},
-                             {width() - 112, 236},
+                             {36, 156},
+                             {width() - 104, 248},
                              {width() - 260, height() - 300},
                              {(width() - 280) / 2, height() - 330}};
         for (qsizetype i = 0; i < pictures_.size(); ++i)
@@ -145,6 +145,7 @@ void AccountLogin::open() {
 
     closeBar_ = new WindowsTitleBarOnlyClose(right_);
     language_ = new LanguageSwitcher(right_);
+    language_->show();
     showCard();
 }
 

@@ -188,6 +188,19 @@ TEST_F(ChoiceCardsTest, a_single_store_signs_in_by_itself_once_per_loaded_list) 
     ASSERT_TRUE(waitAlert());
 }
 
+TEST_F(ChoiceCardsTest, a_conflict_check_without_an_answer_counts_as_no_conflict) {
+    loadDemo();
+    KeloHttpManager::instance().configure(
+        {.apiBase = backend.baseUrl(), .connectTimeout = 1s, .sendTimeout = 1s, .receiveTimeout = 300ms});
+    backend.addRule({.path = u"api/store/v1/assistant/handover/padCashStoreCheck"_s,
+                     .action = kelo::fixture::FixtureAction::Stall});
+    openLoginPage();
+    signIn();
+    ASSERT_TRUE(waitRoute(u"/checkstand/menu"_s));
+    EXPECT_FALSE(dialog<KeloAlertCustom>());
+    EXPECT_EQ(log.count(u"initStore 2 login"_s), 1);
+}
+
 TEST_F(ChoiceCardsTest, an_empty_store_list_shows_no_data_and_nothing_to_sign_in) {
     loadDemo();
     respond("GET", "api/brand/v1/store-list", R"({"code":0,"msg":"ok","data":{"count":0,"list":[]}})");
@@ -262,6 +275,7 @@ TEST_F(ChoiceCardsTest, registration_needs_the_agreement_and_opens_the_new_store
     sheet->tapSecond(state()->industryOptions().first().children.at(0));
     EXPECT_EQ(reg->industrySelect()->text(), u"餐饮/茶饮");
     typeInto(reg->mobileInput(), u"13800000000"_s);
+    EXPECT_EQ(reg->smsInput()->smsSend()->scene(), 2);  // the registration's SMS scene
     reg->smsInput()->controller()->setText(u"1234"_s);
     typeInto(reg->passwordInput(), u"secret1"_s);
     EXPECT_EQ(reg->passwordInput()->field()->lineEdit()->echoMode(), QLineEdit::Password);
