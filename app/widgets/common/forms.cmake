@@ -1,8 +1,9 @@
 # Included from this folder's CMakeLists.txt: what the form controls, icons,
 # pictures and scanner input of the kit add to the module.
 
-# The icon font "kelopad" (scripts/make-icon-font) and the common pictures
-# (scripts/make-common-pictures).
+# The icon font "kelopad" (scripts/make-icon-font), the common pictures
+# (scripts/make-common-pictures) and the empty-order picture of the camera
+# placeholder (scripts/make-order-pictures).
 qt_add_resources(kelo_widgets_common kelo_kit_assets
   PREFIX /
   BASE ${KELO_APP_ROOT}
@@ -11,7 +12,8 @@ qt_add_resources(kelo_widgets_common kelo_kit_assets
         ${KELO_APP_ROOT}/assets/images/common/default.usr.png
         ${KELO_APP_ROOT}/assets/images/common/default.admin.png
         ${KELO_APP_ROOT}/assets/images/common/default.brandavatar.png
-        ${KELO_APP_ROOT}/assets/images/common/full_screen.png)
+        ${KELO_APP_ROOT}/assets/images/common/full_screen.png
+        ${KELO_APP_ROOT}/assets/images/order/empty.order.png)
 
 # The amount row reads the store's currency symbol from the app-wide state.
 target_link_libraries(kelo_widgets_common PUBLIC kelo_format kelo_provider)
