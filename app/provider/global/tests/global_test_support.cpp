@@ -59,11 +59,8 @@ void GlobalTest::SetUp() {
     neighbours.deviceId = [] { return QStringLiteral("dev-test"); };
     neighbours.reportError = [](const QString&, const QString&, const Json&) {};
     neighbours.reportWarning = [](const Json&, const QString&) {};
-    neighbours.noticeSound = [](QObject* parent) -> NoticeSound* { return new InstantSound(parent); };
-    KeloMqttSettings settings;
-    settings.retryDelay = 100ms;
-    settings.maxRetryDelay = 400ms;
-    settings.connectTimeout = 3s;
+    neighbours.noticeSound = [](QObject* parent) -> NoticeSound* { return new SilentSound(parent); };
+    KeloMqttSettings settings = fastSettings();
     settings.notices.gap = 1ms;
     auto client = std::make_shared<KeloMqttClient>(prefs.get(), MqttBackend::http(), std::move(neighbours), settings);
     scope.overrideWith(keloMqttClient, client);

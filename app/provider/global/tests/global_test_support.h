@@ -2,13 +2,14 @@
 // The global state's tests run against the fixture back-end with the demo
 // store, a real push client on an anonymous mosquitto broker on loopback, a
 // network observer whose connectivity the test switches, a navigator that
-// records routes and a sound that plays at once.
+// records routes and the push tests' silent sound.
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
 #include "provider/providers.h"
 #include "request/api/tests/api_test_support.h"
 #include "services/mqtt/kelo_mqtt_client.h"
+#include "services/mqtt/tests/mqtt_test_support.h"
 #include "services/network/kelo_network_observer.h"
 #include "services/printer/kelo_printer_manager.h"
 #include "utils/preference_store.h"
@@ -55,24 +56,6 @@ public:
 
 private:
     ConnectivityReport report_{ConnectivityResult::ethernet};
-};
-
-// Starts at once and ends a moment later.
-class InstantSound : public NoticeSound {
-public:
-    using NoticeSound::NoticeSound;
-    Result<void> playAsset(const QString&, double) override { return play(); }
-    Result<void> playFile(const QString&, double) override { return play(); }
-    void stop() override {}
-
-private:
-    Result<void> play() {
-        QTimer::singleShot(0, this, [this] {
-            emit started();
-            QTimer::singleShot(1, this, [this] { emit finished(); });
-        });
-        return {};
-    }
 };
 
 class GlobalTest : public ApiTest {
