@@ -1,5 +1,6 @@
 // The shift page and its record tabs, through the route table, against the
 // fixture back-end's demo store.
+#include "i18n/locale_settings.h"
 #include "pages/account/api/handover_state.h"
 #include "pages/account/shift/handover_manage.h"
 #include "pages/account/shift/handover_record.h"
@@ -81,6 +82,13 @@ TEST_F(HandoverManageTest, reminders_follow_their_order_and_their_links_open_rou
     EXPECT_EQ(o->typeLine(), "交班类型：按班次交班");
     EXPECT_EQ(o->recordButton()->text(), "查看交班记录（3个班次未交班）");
     EXPECT_EQ(page->tabButtons().at(2)->text(), "未交班（3）");
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    EXPECT_EQ(page->tabButtons().at(2)->text(), "Pending (3)");
+    EXPECT_EQ(overview(page)->recordButton()->text(), "View Records (3 pending)");
+    EXPECT_EQ(overview(page)->typeLine(), "Handover type: By shift");
+    EXPECT_EQ(overview(page)->dateLine(), "2026/3/5");
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    o = overview(page);
     for (const QString route : {"/desk/panel", "/order-list", "/checkstand/menu"}) {
         ASSERT_NE(o->reminderLink(route), nullptr) << route.toStdString();
         tapShown(o->reminderLink(route));
