@@ -7,6 +7,7 @@
 #include "pages/account/widgets/login_card.h"
 #include "pages/account/widgets/login_input.h"
 #include "pages/account/widgets/login_pieces.h"
+#include "widgets/business/kelo_dialog_contact_us.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_icon_glyph.h"
@@ -271,8 +272,21 @@ TEST_F(LoginPageTest, the_english_line_and_links_follow_a_language_switch) {
     EXPECT_EQ(pact->text(), u"By signing in, you agree toUser AgreementandPrivacy Policy");
     EXPECT_EQ(loginCard()->links()->registerLink()->text(), u"New User Registration");
     LocaleSettings::instance().setLocale(AppLocale::zh);
+    // The links open the product's pages under their own titles.
     EXPECT_EQ(agreementPageUrl().path(), u"/agreement.html");
     EXPECT_EQ(privacyPageUrl().path(), u"/privacy.html");
+    test::tap(pact->privacyLink());
+    ASSERT_TRUE(waitRoute(u"/out-page"_s));
+    const QVariantMap args = nav->currentRouteArguments().toMap();
+    EXPECT_EQ(args.value(u"url"_s).toString(), privacyPageUrl().toString());
+    EXPECT_EQ(args.value(u"title"_s).toString(), u"《隐私声明》");
+    nav->pop();
+    ASSERT_TRUE(waitRoute(u"/account/login"_s));
+    // The support link opens the contact dialog.
+    test::tap(loginCard()->links()->contactLink());
+    ASSERT_TRUE(dialog<KeloDialogContactUs>());
+    EXPECT_EQ(dialog<KeloDialogContactUs>()->hotlineText(), u"客服热线：请联系您的服务商");
+    nav->pop();
     // The registration link opens the registration card.
     test::tap(loginCard()->links()->registerLink());
     EXPECT_EQ(state()->cardKey(), u"register");

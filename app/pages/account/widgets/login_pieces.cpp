@@ -2,10 +2,10 @@
 
 #include "i18n/translations.h"
 #include "pages/account/widgets/account_parts.h"
-#include "pages/webview/out_page.h"
+#include "pages/webview/out_page_route.h"
+#include "router/navigator.h"
 #include "widgets/business/kelo_dialog_contact_us.h"
 #include "widgets/common/kelo_checkbox.h"
-#include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
@@ -28,10 +28,9 @@ constexpr int kLoginSwitchSlideMs = 200;
 constexpr QPoint kLoginSwitchPasswordBar{0, 72};
 constexpr QPoint kLoginSwitchSmsBar{104, 90};
 
-void openOutPage(const QWidget* from, const QUrl& url, const QString& title) {
-    KeloRouteStack* stack = KeloRouteStack::of(from);
-    if (!stack) stack = KeloRouteStack::primary();
-    if (stack) stack->pushPage(new OutPage(url, title));
+void openOutPage(const QUrl& url, const QString& title) {
+    if (Navigator* nav = Global::navigator(); nav && nav->hasState())
+        nav->pushNamed(outPageRoute(), outPageArguments(url.toString(), title));
 }
 
 }  // namespace
@@ -120,8 +119,8 @@ LoginPact::LoginPact(QWidget* parent, bool withAcceptBox)
                        static_cast<QWidget*>(privacy_)})
         row->addWidget(w);
     row->addStretch(1);
-    connect(agreement_, &KeloTapArea::tapped, this, [this] { openOutPage(this, agreementPageUrl(), agreement_->text()); });
-    connect(privacy_, &KeloTapArea::tapped, this, [this] { openOutPage(this, privacyPageUrl(), privacy_->text()); });
+    connect(agreement_, &KeloTapArea::tapped, this, [this] { openOutPage(agreementPageUrl(), agreement_->text()); });
+    connect(privacy_, &KeloTapArea::tapped, this, [this] { openOutPage(privacyPageUrl(), privacy_->text()); });
     bindTexts(this, [this, row](const Translations& tr) {
         lead_->setText(accept_ ? tr.account.login.readAndAgree : tr.account.login.loginMeansAgree);
         agreement_->setText(tr.account.login.userAgreement);
