@@ -1,6 +1,7 @@
 // The login page on the real route stack against the fixture back-end: its
 // opening, the sign-in card with its keys, the captcha loop and the SMS code.
 #include "account_test_support.h"
+#include "pages/account/api/handover_state.h"
 #include "pages/account/graphical_code_dialog.h"
 #include "pages/account/widgets/account_parts.h"
 #include "pages/account/widgets/brand_card.h"
@@ -70,6 +71,11 @@ TEST_F(LoginPageTest, opening_ends_the_previous_sign_in_and_shuts_it_down_later)
 
 TEST_F(LoginPageTest, a_sign_in_before_the_delay_shuts_the_old_session_down_first) {
     loadDemo();
+    // A hand-over just before, whose own delayed shut-down is pending.
+    HandoverReqNew handover(HandoverSignOut{.mqttDisconnect = [this] { log.calls << u"handoverShutdown"_s; }});
+    handover.setShutdownDelay(500ms);
+    ASSERT_TRUE(handover.handover());
+    ASSERT_TRUE(test::waitFor([&] { return !handover.busy(); }));
     hooks->shutdownDelay = 60s;
     openLoginPage();
     typeSignIn();
@@ -80,6 +86,9 @@ TEST_F(LoginPageTest, a_sign_in_before_the_delay_shuts_the_old_session_down_firs
                                             u"cartTypeChanged"_s}));
     EXPECT_EQ(prefInt("KELO_STORE_ID"), 2001);
     EXPECT_EQ(sent(u"api/user/v1/login-password").size(), 1);
+    // The hand-over's shut-down would close the new session's push and print: it is cancelled.
+    test::spin(700ms);
+    EXPECT_EQ(log.count(u"handoverShutdown"_s), 0);
 }
 
 TEST_F(LoginPageTest, enter_and_tab_move_between_the_fields) {
