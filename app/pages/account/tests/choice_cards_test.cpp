@@ -13,6 +13,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
@@ -80,6 +81,11 @@ TEST_F(ChoiceCardsTest, forty_one_brands_page_as_the_list_scrolls_and_reload_whe
     ASSERT_TRUE(brands);
     ASSERT_TRUE(test::waitFor([&] { return brands->list()->rowCount() == 40; }));
     EXPECT_EQ(sent(u"api/brand/v1/list").size(), 1);
+    // A brand without a logo shows the default brand picture.
+    ASSERT_TRUE(test::waitFor([&] {
+        BrandOrStoreItem* first = row(brands->list(), 1001);
+        return first && first->picture()->state() == KeloImage::State::fallback;
+    }));
     QScrollBar* bar = brands->list()->list()->scrollController();
     bar->setValue(bar->maximum() - 100);  // within 120 of the end
     ASSERT_TRUE(test::waitFor([&] { return brands->list()->rowCount() == 41; }));

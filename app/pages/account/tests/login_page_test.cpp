@@ -208,6 +208,12 @@ TEST_F(LoginPageTest, the_captcha_dialog_takes_four_characters_once_a_picture_is
     answerCaptcha(d, u"0426"_s);
     EXPECT_EQ(calls, 1);
     ASSERT_TRUE(test::waitFor([&] { return !d->captcha()->busy(); }));
+    // The picture and the refresh line each ask for a new picture.
+    for (QWidget* refresh : {static_cast<QWidget*>(d->pictureBox()), d->refreshLink()}) {
+        const int before = d->captcha()->refreshCount();
+        test::tap(refresh);
+        ASSERT_TRUE(test::waitFor([&] { return d->captcha()->refreshCount() == before + 1; }));
+    }
     test::tap(d->footer()->cancelButton());
     ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
     EXPECT_EQ(*closed, DialogResult(0));
