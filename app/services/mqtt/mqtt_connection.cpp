@@ -302,6 +302,10 @@ void MqttConnection::onWritable() {
 
 void MqttConnection::onTick() {
     if (!mosq_ || mosquitto_socket(mosq_) < 0 || state_ == State::disconnecting) return;
+    // The library's keep-alive step drops a connection whose ping has gone
+    // unanswered for one keep-alive period (45 s); while a ping waits, the
+    // no-response bound (50 s) decides instead.
+    if (pingTimer_->isActive()) return;
     mosquitto_loop_misc(mosq_);
     updateWriteInterest();
 }

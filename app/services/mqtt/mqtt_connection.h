@@ -39,8 +39,9 @@ struct MqttConnectOptions {
     bool cleanSession = false;
     int keepAliveSeconds = 45;
     std::chrono::milliseconds connectTimeout{20000};
-    // A ping without an answer for this long drops the connection. (The
-    // library itself gives up on a ping after one keep-alive period.)
+    // A ping without an answer for this long drops the connection. The
+    // library's own check, which would give up after one keep-alive period,
+    // is held back while a ping waits, so this bound decides.
     std::chrono::milliseconds noResponseDisconnect{50000};
     int maxConnectionAttempts = 99;
     bool autoReconnect = true;

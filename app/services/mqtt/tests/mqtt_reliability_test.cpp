@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 namespace kelo {
 namespace {
@@ -149,6 +151,48 @@ TEST_F(MqttReliabilityTest, a_broker_that_stops_answering_is_dropped_and_rejoine
     broker.thaw();
     ASSERT_TRUE(waitFor([&] { return h.client->isConnected(); }, std::chrono::seconds(10)));
     EXPECT_FALSE(h.client->isReconnecting());
+}
+
+// A broker that accepts the connection and then answers nothing, so the
+// client's first ping stays without a response.
+TEST(MqttConnectionPing, an_unanswered_ping_is_dropped_by_the_no_response_bound_not_the_keep_alive) {
+    QTcpServer broker;
+    ASSERT_TRUE(broker.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
+    QElapsedTimer sincePing;
+    bool acknowledged = false;
+    QObject::connect(&broker, &QTcpServer::newConnection, &broker, [&] {
+        QTcpSocket* peer = broker.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, peer, [&, peer] {
+            const QByteArray in = peer->readAll();
+            if (!acknowledged && in.startsWith('\x10')) {
+                acknowledged = true;
+                peer->write(QByteArray("\x20\x02\x00\x00", 4));  // CONNACK, accepted
+            } else if (acknowledged && in.contains(QByteArray("\xC0\x00", 2)) && !sincePing.isValid()) {
+                sincePing.start();  // PINGREQ
+            }
+        });
+    });
+
+    MqttConnectOptions o;
+    o.host = QStringLiteral("127.0.0.1");
+    o.port = broker.serverPort();
+    o.clientId = QStringLiteral("ping-bound");
+    o.keepAliveSeconds = 5;  // the library's least; it would give up 5 s after the ping
+    o.noResponseDisconnect = std::chrono::milliseconds(6500);
+    o.maxConnectionAttempts = 1;
+    o.autoReconnect = false;
+    MqttConnection c(o);
+    qint64 droppedAfterPing = -1;
+    QObject::connect(&c, &MqttConnection::disconnected, &c, [&](bool solicited) {
+        EXPECT_FALSE(solicited);
+        droppedAfterPing = sincePing.isValid() ? sincePing.elapsed() : 0;
+    });
+    c.connectToBroker();
+    ASSERT_TRUE(waitFor([&] { return c.state() == MqttConnection::State::connected; }));
+    ASSERT_TRUE(waitFor([&] { return sincePing.isValid(); }, std::chrono::seconds(8)));
+    ASSERT_TRUE(waitFor([&] { return droppedAfterPing >= 0; }, std::chrono::seconds(10)));
+    EXPECT_GE(droppedAfterPing, 6200);
+    EXPECT_LE(droppedAfterPing, 8000);
 }
 
 }  // namespace
