@@ -101,6 +101,12 @@ KeloMqttClient::KeloMqttClient(PreferenceStore* preferences, MqttBackend backend
     targets.reportError = neighbours_.reportError;
     targets.queueNotice = [this](const MqttNoticeInfo& info, bool booked) { notices_->append(info, booked); };
     targets.startNotice = [this] { notices_->startNotice(); };
+    // A scale's refusal is its answer, not a failure of the message: the
+    // push's next command goes out all the same.
+    targets.barcodeScaleUpload = [this](const QString& ip, const QString& command, bool close) {
+        return barcodeScaleNetUpload(ip, command, close, settings_.barcodeScale)
+            .map([](const BarcodeScaleResponse&) { return Result<void>(); });
+    };
     router_ = new KeloMqttRouter(std::move(targets), this);
 }
 

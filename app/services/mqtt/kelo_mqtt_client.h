@@ -25,6 +25,7 @@
 #include "services/mqtt/mqtt_connection.h"
 #include "services/mqtt/mqtt_info_model.h"
 #include "services/mqtt/mqtt_notice_queue.h"
+#include "services/scale/kelo_dh_net_scale.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
 #include "utils/result.h"
@@ -86,6 +87,8 @@ struct KeloMqttSettings {
     // The loop that lets the global state refresh its new-order counters.
     std::chrono::milliseconds newOrderCountInterval{20000};
     MqttNoticeSettings notices;
+    // The LAN barcode scales that scale pushes are sent to.
+    NetScaleSettings barcodeScale;
 };
 
 class KeloMqttClient : public QObject {

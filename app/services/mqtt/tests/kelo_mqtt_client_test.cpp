@@ -5,6 +5,8 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 namespace kelo {
@@ -249,6 +251,36 @@ TEST_F(MqttClientTest, health_check_uploads_only_when_the_test_push_is_missing) 
     const qsizetype uploaded = h.uploads.size();
     test::spin(std::chrono::milliseconds(1200));
     EXPECT_EQ(h.uploads.size(), uploaded);
+}
+
+TEST_F(MqttClientTest, a_scale_push_reaches_the_lan_scale_command_by_command) {
+    // The scale on loopback refuses the first command and takes the others.
+    QTcpServer scale;
+    ASSERT_TRUE(scale.listen(QHostAddress(QStringLiteral("127.0.0.1"))));
+    QList<QByteArray> commands;
+    QObject::connect(&scale, &QTcpServer::newConnection, &scale, [&] {
+        QTcpSocket* s = scale.nextPendingConnection();
+        const qsizetype index = commands.size();
+        commands.append(QByteArray());
+        QObject::connect(s, &QTcpSocket::readyRead, s, [&, s, index] {
+            commands[index] += s->readAll();
+            if (commands[index].endsWith("\r\n\x03")) s->write(index == 0 ? "E1" : "0");
+        });
+    });
+    KeloMqttSettings settings = test::fastSettings();
+    settings.barcodeScale.port = scale.serverPort();
+    settings.barcodeScale.closeDelay = std::chrono::milliseconds(100);
+    settings.barcodeScale.answerTimeout = std::chrono::milliseconds(700);
+    MqttHarness h(broker, settings);
+    ASSERT_TRUE(h.serveInit());
+    ASSERT_TRUE(waitFor([&] { return h.subscriptions >= 21; }));
+
+    const QString goodsTopic = h.client->topics().at(18);
+    ASSERT_TRUE(broker.publish(goodsTopic, R"({"ipAddress":"127.0.0.1","goods":["g1","g2","g3"]})", 2));
+    ASSERT_TRUE(waitFor([&] { return commands.size() == 3 && commands.last().endsWith("\x03"); }));
+    EXPECT_EQ(commands, (QList<QByteArray>{QByteArray("g1\r\n\x03"), QByteArray("g2\r\n\x03"), QByteArray("g3\r\n\x03")}));
+    test::spin(std::chrono::milliseconds(200));
+    EXPECT_TRUE(h.reports.isEmpty()) << h.reports.join(QLatin1Char(',')).toStdString();
 }
 
 }  // namespace
