@@ -192,7 +192,10 @@ bool readInto(const ModelInfo& info, const Json& json, void* model, Error& error
         const ModelInfo::Field& field = info.fields[size_t(f)];
         const Json* v = matched[f];
         if (!v || v->isNull()) {
-            if (field.kind == ModelInfo::Kind::Default) continue;
+            if (field.kind == ModelInfo::Kind::Default) {
+                if (field.readDefault) field.readDefault(base + field.offset);
+                continue;
+            }
             if (!v) {
                 if (!field.ops->nullable) {
                     error = Error::type(fieldContext(info, field.key) + QLatin1StringView("missing"));

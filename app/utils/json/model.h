@@ -38,10 +38,11 @@
 // with a type error naming the model and the key; integers take any JSON
 // number and are cut toward zero (12.7 gives 12); texts and booleans are
 // never converted; std::optional fields give nothing when absent or null;
-// fields with a default keep their initial value when absent or null;
-// unknown keys are ignored; any error fails the whole read. Writing: every
-// field in declaration order (a base model's fields first), nulls included,
-// reals with a fraction part, integers as integers.
+// fields with a default keep their initial value when absent or null, or
+// take the value their read default gives (KELO_READ_DEFAULT); unknown keys
+// are ignored; any error fails the whole read. Writing: every field in
+// declaration order (a base model's fields first), nulls included, reals
+// with a fraction part, integers as integers.
 //
 // Field types: bool, any integer type, double, QString, kelo::Number (keeps
 // integer or real), kelo::Json (any value, kept raw), Json::Object (a JSON

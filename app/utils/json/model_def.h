@@ -6,6 +6,8 @@
 //       KELO_FIELDS(logo, address, addressLat);   // required, or optional for std::optional
 //       KELO_DEFAULTS(meituanStoreId, orderType); // absent or null keep the initial value
 //       KELO_FIELD_KEY(number, "num");            // a key named unlike its field
+//       KELO_READ_DEFAULT(tags, QList<QString>()); // std::optional: none in a record made
+//                                                 // in code, [] for an absent or null key
 //       KELO_CHECK(bool, bookSelfFinish);         // validated like a field, not kept, not written
 //       KELO_BASE(BaseApiModel);                  // the base model's fields (put it first)
 //       KELO_READ_FIRST(isPauseBusiness);         // read these keys first: decides which
@@ -323,6 +325,9 @@ public:
         const FieldOps* ops;
         Kind kind;
         QByteArray keyText = {};  // ',' and the quoted key with its ':', as the text writer puts it
+        // Default fields: what an absent or null key puts in the member;
+        // none keeps the member's initial value.
+        void (*readDefault)(void* field) = nullptr;
     };
 
     const char* name = "";
@@ -363,6 +368,14 @@ public:
     template <typename C, typename M>
     Builder& withDefault(const char* key, M C::*member) {
         return add<M>(key, offsetOf(member), ModelInfo::Kind::Default);
+    }
+    // Absent or null put readDefault's value into the member (a record made
+    // in code keeps the member's initial value).
+    template <typename C, typename M>
+    Builder& withReadDefault(const char* key, M C::*member, void (*readDefault)(void* field)) {
+        add<M>(key, offsetOf(member), ModelInfo::Kind::Default);
+        info_.fields.back().readDefault = readDefault;
+        return *this;
     }
     // A key that is read and validated as an M but not kept nor written.
     template <typename M>
@@ -439,6 +452,15 @@ Result<T> read(const Json& json) {
     kelo_json_b.field(key, &std::remove_reference_t<decltype(kelo_json_b)>::Model::name);
 #define KELO_DEFAULT_KEY(name, key) \
     kelo_json_b.withDefault(key, &std::remove_reference_t<decltype(kelo_json_b)>::Model::name);
+// A field whose absent or null key reads as the value given (an expression of
+// the member's type), while a record made in code keeps its initial value.
+#define KELO_READ_DEFAULT(name, ...)                                                              \
+    kelo_json_b.withReadDefault(#name, &std::remove_reference_t<decltype(kelo_json_b)>::Model::name, \
+                                [](void* kelo_json_field) {                                        \
+                                    using KeloJsonField =                                          \
+                                        decltype(std::remove_reference_t<decltype(kelo_json_b)>::Model::name); \
+                                    *static_cast<KeloJsonField*>(kelo_json_field) = __VA_ARGS__;   \
+                                });
 // Keys that are validated as `type` (required unless std::optional) and dropped.
 #define KELO_CHECK(type, ...) KELO_JSON_PP_FOR_EACH(KELO_JSON_PP_CHECK, type, __VA_ARGS__)
 // The base model's fields, first.

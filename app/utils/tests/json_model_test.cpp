@@ -68,6 +68,14 @@ struct Badge {
     KELO_JSON_MODEL(Badge)
 };
 
+// Optional members that absent or null read as a value of their own, while
+// a record made in code leaves them empty.
+struct Shelf {
+    std::optional<QList<QString>> codes;
+    std::optional<qint64> used;
+    KELO_JSON_MODEL(Shelf)
+};
+
 struct Tile {
     qint64 id = 0;
     Badge badge;
@@ -99,6 +107,11 @@ KELO_JSON_DEFINE(Settings) {
     KELO_CHECK(qint64, payTimeoutCloseTime);
     KELO_FIELDS(open);
     KELO_CHECK(std::optional<QList<std::optional<qint64>>>, hoppingCodeStore);
+}
+
+KELO_JSON_DEFINE(Shelf) {
+    KELO_READ_DEFAULT(codes, QList<QString>());
+    KELO_READ_DEFAULT(used, 0);
 }
 
 KELO_JSON_FIELDS(Badge, price, usable)
@@ -157,6 +170,24 @@ TEST(JsonModel, defaults_apply_to_absent_and_null_but_not_to_wrong_types) {
     EXPECT_EQ(g->sort, 9);
     j.set(u"unit"_s, 5);
     EXPECT_FALSE(Goods::fromJson(j));
+
+    // Read defaults: absent and null read as the value given, a value as it
+    // is, a wrong type fails; a record made in code writes none.
+    const struct {
+        const char* in;
+        const char* out;  // nullptr: the read fails
+    } cases[] = {
+        {"{}", R"({"codes":[],"used":0})"},
+        {R"({"codes":null,"used":null})", R"({"codes":[],"used":0})"},
+        {R"({"codes":["a"],"used":2.5})", R"({"codes":["a"],"used":2})"},
+        {R"({"codes":"a"})", nullptr},
+        {R"({"used":"1"})", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto shelf = Shelf::fromJson(parse(c.in));
+        EXPECT_EQ(shelf ? Json::write(shelf->toJson()) : QByteArray(), QByteArray(c.out ? c.out : "")) << c.in;
+    }
+    EXPECT_EQ(Json::write(Shelf().toJson()), QByteArray(R"({"codes":null,"used":null})"));
 }
 
 TEST(JsonModel, fails_naming_the_model_and_key) {

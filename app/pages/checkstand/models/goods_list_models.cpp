@@ -20,7 +20,8 @@ KELO_JSON_DEFINE(GoodsListStruct) {
                 startQuantityLimit, orderQuantityLimit, stock, tags, thumb, type, joinMemberLevelDiscount, realPrice,
                 joinNdiscount, ndiscountLabel, balanceEquityPrice, limitedTimeDiscount, newcomerActivity, friendsPrice,
                 memberDayPrice, memberBirthdayPrice);
-    KELO_DEFAULTS(goodsCodes, productSns);
+    KELO_READ_DEFAULT(goodsCodes, QList<QString>());
+    KELO_READ_DEFAULT(productSns, QList<QString>());
     KELO_FIELDS(memberLevelDiscount, unit, showSalesVolume, showStock, salesCount, weightUnit, key, specName, specId,
                 mustAllNum);
     KELO_FIELD_KEY(number, "num");

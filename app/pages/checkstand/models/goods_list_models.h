@@ -97,8 +97,8 @@ struct GoodsListStruct {
     GoodsListFriendsPriceStruct friendsPrice;
     GoodsListMemberDayPriceStruct memberDayPrice;
     GoodsListMemberBirthdayPriceStruct memberBirthdayPrice;
-    QList<QString> goodsCodes;  // default []
-    QList<QString> productSns;  // default []
+    std::optional<QList<QString>> goodsCodes;  // absent or null read as []
+    std::optional<QList<QString>> productSns;  // absent or null read as []
     MemberLevelDiscountStruct memberLevelDiscount;
     QString unit;
     qint64 showSalesVolume = 0;

@@ -23,7 +23,8 @@ KELO_JSON_DEFINE(MeituanVerifyPrepareResp) {
     KELO_FIELDS(couponNum, couponType);
     KELO_DEFAULTS(goodsId);
     KELO_FIELDS(isAllGoods, meituanCouponId, nominalValue, price, title, couponCode);
-    KELO_DEFAULTS(usedCouponNum, code);
+    KELO_READ_DEFAULT(usedCouponNum, 0);
+    KELO_DEFAULTS(code);
 }
 
 }  // namespace kelo

@@ -82,7 +82,7 @@ struct MeituanVerifyPrepareResp {
     double price = 0;
     QString title;
     std::optional<QList<QString>> couponCode;
-    qint64 usedCouponNum = 0;  // default 0; client: units bound to bag lines
+    std::optional<qint64> usedCouponNum;  // absent or null read as 0; client: units bound to bag lines
     QString code;              // default ""; client: the code in use
     KELO_JSON_MODEL(MeituanVerifyPrepareResp)
 };

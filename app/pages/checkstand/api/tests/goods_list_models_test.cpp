@@ -15,7 +15,10 @@ TEST(GoodsListModels, golden_records_round_trip) {
     test::expectRoundTrip("GoodsListStruct", readWrite<GoodsListStruct>);
     test::expectRoundTrip("GoodsDetailBatchModel", readWrite<GoodsDetailBatchModel>);
     test::expectRoundTrip("CartgoodsCheckModel", readWrite<CartgoodsCheckModel>);
-    EXPECT_EQ(GoodsListStruct().toJson().size(), 56);
+    const Json made = GoodsListStruct().toJson();
+    EXPECT_EQ(made.size(), 56);
+    // The code lists are nullable: none on an entry made in code, [] once read.
+    EXPECT_TRUE(made[u"goodsCodes"].isNull() && made[u"productSns"].isNull());
     EXPECT_EQ(GoodsCategoryListStruct().toJson().size(), 11);
 }
 

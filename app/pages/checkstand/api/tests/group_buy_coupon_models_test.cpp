@@ -11,6 +11,9 @@ using kelo::test::readWrite;
 TEST(GroupBuyCouponModels, golden_coupons_round_trip) {
     test::expectRoundTrip("TiktokVerifyGoodsLsModel", readWrite<TiktokVerifyGoodsLsModel>);
     test::expectRoundTrip("MeituanVerifyPrepareResp", readWrite<MeituanVerifyPrepareResp>);
+    // A coupon made in code leaves the used count unset; only reading makes it 0.
+    EXPECT_TRUE(MeituanVerifyPrepareResp().toJson()[u"usedCouponNum"].isNull());
+    EXPECT_TRUE(TiktokVerifyGoodsLsModel().toJson()[u"usedCouponNum"].isNull());
 }
 
 TEST(TiktokVerifyGoodsLsModel, edge_cases) {
