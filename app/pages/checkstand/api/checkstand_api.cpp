@@ -71,12 +71,14 @@ Future<Result<T>> getCall(const char* path, const Json::Object& query = {}, bool
 
 Json::Object oneKey(const char* key, Json value) { return {{QLatin1StringView(key), std::move(value)}}; }
 
-// The goods list's own message: the bare text, never for an empty menu.
+// The goods list's own message: the bare text for any answer whose code is
+// neither success nor the empty menu (an answer without a code included).
 void showGoodsListMessage(const std::optional<Json>& answer) {
     if (!answer) return;
     const Json& code = (*answer)[u"code"];
     const Json& msg = (*answer)[u"msg"];
-    if (!code.isNumber() || code.toInt() == 0 || code.toInt() == CheckstandApi::kNoGoodsCode || !msg.isString()) return;
+    const bool quiet = code.isInt() && (code.toInt() == 0 || code.toInt() == CheckstandApi::kNoGoodsCode);
+    if (quiet || !msg.isString()) return;
     if (Navigator* nav = Global::navigator()) nav->showToast(msg.toString());
 }
 

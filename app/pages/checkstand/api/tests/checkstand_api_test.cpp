@@ -256,6 +256,8 @@ TEST_F(CheckstandApiTest, goods_list_shows_only_the_bare_message_by_its_own_rule
         {envelope(0, QStringLiteral("成功")), true, nullptr, "0 成功"},
         // No text to show: nothing shown, and the answer does not read.
         {envelope(5001, Json()), true, nullptr, "error: GoodsAndCateInterface.msg: expected String, found null"},
+        // No code is neither 0 nor the empty menu: the text shows, and the answer does not read.
+        {Json::object({{"msg", "门店休息中"}}), true, "门店休息中", "error: GoodsAndCateInterface.code: missing"},
     };
     for (const Case& c : cases) {
         nav.toasts.clear();
