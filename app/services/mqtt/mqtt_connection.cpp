@@ -226,8 +226,7 @@ void MqttConnection::connectTo(const QString& address) {
     const int rc = mosquitto_connect_async(mosq_, host.constData(), options_.port, options_.keepAliveSeconds);
     if (rc != MOSQ_ERR_SUCCESS) {
         // Options the library refuses (a keep-alive under 5 s ...) stay refused.
-        if (rc == MOSQ_ERR_INVAL) attempt_ = options_.maxConnectionAttempts;
-        attemptFailed(Failure::socket, errorText(rc));
+        attemptFailed(Failure::socket, errorText(rc), rc == MOSQ_ERR_INVAL);
         return;
     }
     watchSocket();
@@ -235,12 +234,16 @@ void MqttConnection::connectTo(const QString& address) {
     updateWriteInterest();
 }
 
-void MqttConnection::attemptFailed(Failure failure, const QString& error) {
+void MqttConnection::attemptFailed(Failure failure, const QString& error, bool hopeless) {
     if (state_ != State::connecting) return;
     qCDebug(lcMqttConnection) << "connect attempt" << attempt_ << "failed:" << error;
     // A refusal for the client's identity or credentials will not change by
     // asking again; "server unavailable" may.
-    const bool final = (failure == Failure::refused && refusal_ != 3) || attempt_ >= options_.maxConnectionAttempts;
+    hopeless = hopeless || (failure == Failure::refused && refusal_ != 3);
+    // A connect ends after its attempts. A reconnection goes on, at the
+    // longest wait, until the broker is back or it is called off: giving up
+    // would leave a terminal that stays online without pushes for good.
+    const bool final = hopeless || (!reconnecting_ && attempt_ >= options_.maxConnectionAttempts);
     if (final) {
         state_ = State::disconnected;
         reconnecting_ = false;

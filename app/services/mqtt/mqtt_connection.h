@@ -6,7 +6,8 @@
 //
 // Beyond the library it adds what the push client needs: a connect time-out
 // per attempt, at most N attempts per connect, automatic reconnection with a
-// growing wait between attempts, and a drop when a ping gets no answer.
+// growing wait between attempts (which keeps trying until the broker is
+// back), and a drop when a ping gets no answer.
 //
 //   auto* c = new MqttConnection(options, this);
 //   connect(c, &MqttConnection::connected, this, [c] { c->subscribe(topic, 2); });
@@ -115,7 +116,8 @@ private:
 
     void startAttempt();
     void connectTo(const QString& address);
-    void attemptFailed(Failure failure, const QString& error);
+    // `hopeless`: asking again cannot help, even in a reconnection.
+    void attemptFailed(Failure failure, const QString& error, bool hopeless = false);
     void beginReconnect();
     void watchSocket();
     void unwatchSocket();

@@ -200,12 +200,19 @@ TEST_F(MqttClientTest, a_sign_out_during_serve_init_connects_nothing) {
 }
 
 TEST_F(MqttClientTest, a_lost_connection_is_announced_and_repaired_once) {
-    MqttHarness h(broker);
+    // A broker away for longer than the attempts of one connect: the
+    // reconnection keeps trying.
+    KeloMqttSettings s = test::fastSettings();
+    s.maxConnectionAttempts = 2;
+    s.maxRetryDelay = std::chrono::milliseconds(200);
+    MqttHarness h(broker, s);
     ASSERT_TRUE(h.serveInit());
     broker.stop();
     ASSERT_TRUE(waitFor([&] { return !h.client->isConnected(); }));
     EXPECT_EQ(h.toasts, QStringList{t().services.mqtt.reconnecting});
     EXPECT_TRUE(h.client->isReconnecting());
+    test::spin(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(h.reports.isEmpty()) << h.reports.join(QLatin1Char(',')).toStdString();
     ASSERT_TRUE(broker.start());
     ASSERT_TRUE(waitFor([&] { return h.client->isConnected(); }, std::chrono::seconds(10)));
     EXPECT_EQ(h.toasts, (QStringList{t().services.mqtt.reconnecting, t().services.mqtt.reconnectSuccess}));
