@@ -9,6 +9,8 @@
 #include <QLoggingCategory>
 #include <QWidget>
 
+#include <memory>
+
 Q_LOGGING_CATEGORY(lcAppState, "kelo.app_state")
 
 namespace kelo {
@@ -138,10 +140,15 @@ GeneralSettingRp::GeneralSettingRp(ProviderScope& scope) : AccountStateNotifier(
 
 Future<Result<void>> GeneralSettingRp::generalSettingGet() {
     Promise<Result<void>> done;
+    // Only a new setting is told to the customer display.
+    auto applied = std::make_shared<bool>(false);
     applyAnswer(this, BaseApi(prefsOf(scope())).generalSettingGet(), "general settings",
-                [this](const GeneralSettingInterfaceModel& data) { setState(data); })
-        .then(this, [this, done](const Result<void>& r) {
-            if (!r || !current()) return done.resolve(r);
+                [this, applied](const GeneralSettingInterfaceModel& data) {
+                    setState(data);
+                    *applied = true;
+                })
+        .then(this, [this, done, applied](const Result<void>& r) {
+            if (!r || !*applied || !current()) return done.resolve(r);
             const QVariantMap runtime{
                 {QStringLiteral("currencySymbol"), CurrencyFormat::symbolFromSetting(state().currencySetting)}};
             scope().read(secondScreenUtils)
@@ -170,7 +177,13 @@ Future<Result<void>> AccountPermRp::fetch() {
     return done.future();
 }
 
-StorePermsRp::StorePermsRp(ProviderScope& scope) : AccountStateNotifier(scope, StorePermModel{}) {}
+StorePermModel StorePermsRp::initialPerm() {
+    StorePermModel perm;
+    perm.channelGoodsDataType = 0;
+    return perm;
+}
+
+StorePermsRp::StorePermsRp(ProviderScope& scope) : AccountStateNotifier(scope, initialPerm()) {}
 
 Future<Result<void>> StorePermsRp::getStorePerm() {
     return applyAnswer(this, BaseApi(prefsOf(scope())).storePermGet(), "store permissions",

@@ -93,7 +93,8 @@ public:
     explicit GeneralSettingRp(ProviderScope& scope);
     static GeneralSettingInterfaceModel initialSetting();
     // On code 0 the value is the answer; then the customer display is told
-    // the currency symbol, and the fetch completes after that.
+    // the currency symbol, and the fetch completes after that. A refused
+    // answer tells the display nothing.
     Future<Result<void>> generalSettingGet();
 };
 
@@ -113,6 +114,8 @@ private:
 class StorePermsRp : public AccountStateNotifier<StorePermModel> {
 public:
     explicit StorePermsRp(ProviderScope& scope);
+    // No channel goods, channel type 0, store goods not modifiable.
+    static StorePermModel initialPerm();
     Future<Result<void>> getStorePerm();
     // Sends the current value; the answer is not read.
     void setStorePerm();

@@ -181,6 +181,10 @@ TEST_F(AppStateTest, general_settings_tell_the_customer_display_the_currency) {
         "receiveTimeoutClose": false, "receiveTimeoutCloseTime": 0, "selfRemark": [], "selfRemarkDefault": "",
         "selfRemarkOpen": false, "takeoutRemark": [], "takeoutRemarkDefault": "", "takeoutRemarkOpen": false}})");
     ASSERT_TRUE(demo.ok());
+    // A refused answer keeps the setting and tells the display nothing.
+    answer("api/brand/v1/setting/get", Json::object({{"code", 5001}, {"msg", "no"}}));
+    ASSERT_TRUE(await(scope.read(generalSettingRpProvider)->generalSettingGet()).ok());
+    EXPECT_TRUE(sent.isEmpty());
     answer("api/brand/v1/setting/get", ok(*demo));
     ASSERT_TRUE(await(scope.read(generalSettingRpProvider)->generalSettingGet()).ok());
     ASSERT_EQ(sent.size(), 1);
