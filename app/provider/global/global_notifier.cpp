@@ -54,6 +54,8 @@ void goTo(const QString& route) {
     });
 }
 
+Error signedOutError() { return Error{Error::Kind::Other, QStringLiteral("the account signed out")}; }
+
 void warnUnsaved(const char* what, const Result<void>& saved) {
     if (!saved) qCWarning(lcGlobal).noquote() << what << "is not saved:" << saved.error().message;
 }
@@ -175,14 +177,18 @@ Future<Result<bool>> GlobalNotifier::init(GlobalInitOptions options) {
 
 Future<Result<bool>> GlobalNotifier::signIn(qint64 signedInStoreId, const QString& from) {
     Promise<Result<bool>> done;
-    padCashStoreLogin().then(this, [this, done, signedInStoreId, from](bool) {
-        ref_.read(handoverOpenProvider)->fetch().then(this, [this, done, signedInStoreId, from](bool) {
+    const quint64 session = session_;
+    padCashStoreLogin().then(this, [this, done, signedInStoreId, from, session](bool) {
+        if (ended(session)) return done.resolve(signedOutError());
+        ref_.read(handoverOpenProvider)->fetch().then(this, [this, done, signedInStoreId, from, session](bool) {
+            if (ended(session)) return done.resolve(signedOutError());
             std::vector<Future<Result<void>>> loads;
             loads.push_back(ref_.read(storeInfoRpProvider)->storeInfoGet(signedInStoreId));
             loads.push_back(ref_.read(usrInfoRpProvider)->userInfoGet());
             loads.push_back(ref_.read(generalSettingRpProvider)->generalSettingGet());
             loads.push_back(asDone(ref_.read(isSingleStoreRpProvider)->fetch()));
-            allDone(std::move(loads)).then(this, [this, done, signedInStoreId, from](const Result<void>& loaded) {
+            allDone(std::move(loads)).then(this, [this, done, signedInStoreId, from, session](const Result<void>& loaded) {
+                if (loaded && ended(session)) return done.resolve(signedOutError());
                 if (!loaded) {
                     qCWarning(lcGlobal).noquote() << "sign-in stopped:" << loaded.error().message;
                     done.resolve(loaded.error());
@@ -234,7 +240,9 @@ void GlobalNotifier::finishSignIn(const QString& from, const Promise<Result<bool
     qCInfo(lcGlobal) << "signed in to store" << storeId << "cart type" << cartType;
     if (from == QLatin1StringView("menu") && cartType == 2) {
         KeloMenuDatabase* menu = ref_.read(keloMenuDatabaseProvider);
-        menu->keloLocalizeInit(KeloMenuDatabase::kDineInChannel).then(this, [this, done, menu](const Result<BaseApiModel>&) {
+        const quint64 session = session_;
+        menu->keloLocalizeInit(KeloMenuDatabase::kDineInChannel).then(this, [this, done, menu, session](const Result<BaseApiModel>&) {
+            if (ended(session)) return done.resolve(signedOutError());
             menu->keloLocalizeInit(KeloMenuDatabase::kTakeAwayChannel);
             goTo(QStringLiteral("/desk/panel"));
             done.resolve(false);
@@ -246,7 +254,9 @@ void GlobalNotifier::finishSignIn(const QString& from, const Promise<Result<bool
 
 Future<bool> GlobalNotifier::padCashStoreLogin() {
     Promise<bool> done;
-    BaseApi(ref_.read(sharedPreferencesProvider)).padCashStoreLogin().then(this, [this, done](const Result<PadCashStoreLoginInterface>& r) {
+    const quint64 session = session_;
+    BaseApi(ref_.read(sharedPreferencesProvider)).padCashStoreLogin().then(this, [this, done, session](const Result<PadCashStoreLoginInterface>& r) {
+        if (ended(session)) return done.resolve(false);
         if (!r) qCWarning(lcGlobal).noquote() << "terminal sign-in unreadable:" << r.error().message;
         if (r && r->code == 0) handoverStartTime = r->data ? r->data->startTime : QString();
         done.resolve(r && r->code == 0);
@@ -360,7 +370,9 @@ void GlobalNotifier::refreshLatestOrder() {
         {QStringLiteral("orderType"), Json(qint64(-999))},   {QStringLiteral("takeType"), Json(qint64(-999))},
         {QStringLiteral("payType"), Json(qint64(-999))},     {QStringLiteral("storeId"), Json(storeId)},
     };
-    OrderApi().orderListGet(query).then(this, [this](const Result<OrderListInterface>& r) {
+    const quint64 session = session_;
+    OrderApi().orderListGet(query).then(this, [this, session](const Result<OrderListInterface>& r) {
+        if (ended(session)) return;
         // Cleared however the refresh ended, so counting never stops.
         isUpdatingOrderCount = false;
         latestOrderNotice = noOrderNotice();
@@ -432,9 +444,11 @@ void GlobalNotifier::secondaryScreenSettingGet() {
 
 Future<Result<void>> GlobalNotifier::getSecondaryScreenSetting() {
     Promise<Result<void>> done;
+    const quint64 session = session_;
     SecondScreenApi()
         .secondScreenSettingGet({{QStringLiteral("storeId"), Json(storeId)}})
-        .then(this, [this, done](const Result<BaseApiModelEx<SecondScreenSettingGetModel>>& r) {
+        .then(this, [this, done, session](const Result<BaseApiModelEx<SecondScreenSettingGetModel>>& r) {
+            if (ended(session)) return done.resolve(signedOutError());
             if (!r) return done.resolve(r.error());
             if (r->code != 0) return done.resolve(Result<void>());
             if (!r->data) return done.resolve(Error::type(QStringLiteral("customer display settings without data")));
@@ -470,7 +484,9 @@ void GlobalNotifier::updateSecondaryScreenAvailability(bool available) {
 Future<Result<BaseApiModelEx<UnNumberedGoodsConfig>>> GlobalNotifier::unNumberedGoodsConfigGet() {
     using Answer = Result<BaseApiModelEx<UnNumberedGoodsConfig>>;
     Promise<Answer> done;
-    CheckstandApi().unNumberedGoodsConfig().then(this, [this, done](const Answer& r) {
+    const quint64 session = session_;
+    CheckstandApi().unNumberedGoodsConfig().then(this, [this, done, session](const Answer& r) {
+        if (ended(session)) return done.resolve(signedOutError());
         if (r && r->code == 0) {
             if (!r->data) return done.resolve(Error::type(QStringLiteral("open-item setting without data")));
             unNumberedGoodsConfig = *r->data;
@@ -485,7 +501,8 @@ Future<Result<void>> GlobalNotifier::cashDiscountInfoGet() {
     Promise<Result<void>> done;
     BaseApi(ref_.read(sharedPreferencesProvider))
         .cashDiscountInfoGet()
-        .then(this, [this, done](const Result<BaseApiModelEx<CashDiscountModel>>& r) {
+        .then(this, [this, done, session = session_](const Result<BaseApiModelEx<CashDiscountModel>>& r) {
+            if (ended(session)) return done.resolve(signedOutError());
             Result<void> outcome;
             if (!r) {
                 outcome = r.error();
@@ -505,7 +522,9 @@ Future<Result<void>> GlobalNotifier::cashDiscountInfoGet() {
 
 Future<Result<void>> GlobalNotifier::getGoodsSettingFn() {
     Promise<Result<void>> done;
-    BaseApi(ref_.read(sharedPreferencesProvider)).getGoodsSetting().then(this, [this, done](const Result<GoodsSettingInterface>& r) {
+    const quint64 session = session_;
+    BaseApi(ref_.read(sharedPreferencesProvider)).getGoodsSetting().then(this, [this, done, session](const Result<GoodsSettingInterface>& r) {
+        if (ended(session)) return done.resolve(signedOutError());
         if (!r) return done.resolve(r.error());
         if (r->code != 0) return done.resolve(Result<void>());
         if (!r->data) return done.resolve(Error::type(QStringLiteral("goods setting without data")));
@@ -528,7 +547,10 @@ void GlobalNotifier::modifyBrandStatus(bool value) {
 void GlobalNotifier::resetAccountState() {
     // The store-bound values here go back to their start, and the app-wide
     // state is built anew for the next account (dropped values are released
-    // after the current task).
+    // after the current task). Answers still on their way belong to the
+    // account that left and are dropped.
+    ++session_;
+    isUpdatingOrderCount = false;
     handoverStartTime.clear();
     goodsSetting = initialGoodsSetting();
     latestOrderNotice = noOrderNotice();

@@ -163,11 +163,14 @@ private:
     void resetAccountState();
     void cancelPendingShutdown();
     KeloNetworkObserver& network() const;
+    // Whether the account of `session` has signed out (or another signed in).
+    bool ended(quint64 session) const { return session != session_; }
 
     ProviderScope& ref_;
     QPointer<KeloNetworkObserver> network_;
     std::optional<SignIn> loadedFor_;
     bool refreshAgain_ = false;
+    quint64 session_ = 0;
     QPointer<QTimer> shutdownTimer_;
     std::chrono::milliseconds firstOrderRefreshDelay_ = kFirstOrderRefreshDelay;
     std::chrono::milliseconds signOutShutdownDelay_ = kSignOutShutdownDelay;

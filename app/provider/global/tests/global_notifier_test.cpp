@@ -372,12 +372,51 @@ TEST_F(GlobalNotifierTest, the_next_account_inherits_nothing_of_the_last_one) {
     EXPECT_TRUE(scope.read(accountPermRpProvider)->state().isEmpty());
     EXPECT_EQ(scope.read(storeInfoRpProvider)->state().name, QString());
     EXPECT_FALSE(scope.read(storePermsRpProvider)->state().modifyStoreGoods);
+    EXPECT_EQ(scope.read(storePermsRpProvider)->state().channelGoodsDataType, 0);
     EXPECT_TRUE(scope.read(paySettingsRpProvider)->state().isScanPayEnabled);
     EXPECT_TRUE(global->orderDiscountList.isEmpty());
     EXPECT_FALSE(global->cashReduceOpen);
     EXPECT_EQ(global->unNumberedGoodsConfig.name, GlobalNotifier::initialUnNumberedGoodsConfig().name);
     EXPECT_EQ(global->latestOrderNotice.orderType, -1);
     EXPECT_EQ(global->newOrderCount, 0);
+}
+
+TEST_F(GlobalNotifierTest, answers_that_come_after_a_sign_out_are_dropped) {
+    // A sign-in still waiting for the terminal's store sign-in goes no further.
+    saveSignIn();
+    answer("api/store/v1/assistant/handover/padCashStoreLogin",
+           ok(Json::object({{"startTime", "2024-05-20 09:00:00"}})), 150ms);
+    auto pending = global->init({.from = QStringLiteral("login")});
+    global->loginInfoClear(false);
+    EXPECT_FALSE(await(pending).ok());
+    test::spin(100ms);
+    EXPECT_EQ(count("api/store/v1/store/get"), 0);
+    EXPECT_EQ(count("api/store/v1/store/get-mqtt-key"), 0);
+    EXPECT_EQ(global->storeId, 0);
+    EXPECT_FALSE(global->isLogin);
+    EXPECT_EQ(global->handoverStartTime, QString());
+    EXPECT_FALSE(scope.read(keloPrinterManager)->isLoggedIn());
+
+    // The cashier discounts and the order refresh of the account that left.
+    useDemoStore();
+    backend.clearRequests();
+    signedIn();
+    answer("api/store/v1/assistant/order/getStoreCashierDiscount",
+           ok(Json::object({{"customSetting", Json::object({{"discountOpen", true}, {"discountReason", false},
+                                                            {"reduceOpen", true}, {"shortcutReason", Json::array()}})},
+                            {"goodsDiscountList", Json::array()}, {"orderDiscountList", Json::array()},
+                            {"reduceSetting", Json::object({{"open", true}})}})),
+           150ms);
+    answer(kOrders, orderList({order(9, 20)}), 150ms);
+    global->cashDiscountInfoGet();
+    global->updateNewOrderCount(true, pushed());
+    global->loginInfoClear(false);
+    EXPECT_FALSE(global->isUpdatingOrderCount);
+    ASSERT_TRUE(waitFor([&] { return count(kOrders) == 2; }));
+    test::spin(300ms);
+    EXPECT_FALSE(global->cashReduceOpen);
+    EXPECT_FALSE(global->cashDiscountCustom.discountOpen);
+    EXPECT_EQ(global->latestOrderNotice.orderType, -1);
 }
 
 TEST_F(GlobalNotifierTest, the_push_connection_follows_the_signed_in_store) {
