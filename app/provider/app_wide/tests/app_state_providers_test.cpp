@@ -222,6 +222,12 @@ TEST_F(AppStateTest, the_cart_type_is_saved_per_store_and_a_temporary_switch_kee
     EXPECT_TRUE(scope.read(checkStandNotifierRiver)->isDesk());
     EXPECT_EQ(counterModes, 1);
     EXPECT_TRUE(waitFor([&] { return count("api/store/v1/assistant/cart/empty-cart") == 3; }));
+
+    // A lasting switch is remembered.
+    cart->set(0);
+    EXPECT_EQ(prefs->getInt(key), 0);
+    EXPECT_EQ(cart->savedType(), 0);
+    EXPECT_EQ(counterModes, 1);
 }
 
 TEST_F(AppStateTest, without_the_preference_store_or_the_root_view_there_is_nothing_to_read) {
