@@ -268,7 +268,7 @@ Future<AccountNotifier::RegisterAnswer> AccountNotifier::handleNewUsrRegister() 
         registering_ = false;
         if (!r) {
             accountToast(t().feedback.dataParseFailed(r.error().message));
-        } else if (r->code == 0 && r->data && !r->data->accessToken.isEmpty()) {
+        } else if (registrationGranted(*r)) {
             const UsrRegisterResp& info = *r->data;
             setPrefInt(AccountPrefs::brandId, info.brandId);
             setPrefInt(AccountPrefs::brandVersion, 1);
@@ -287,6 +287,10 @@ Future<AccountNotifier::RegisterAnswer> AccountNotifier::handleNewUsrRegister() 
         done.resolve(RegisterAnswer(r));
     });
     return done.future();
+}
+
+bool AccountNotifier::registrationGranted(const BaseApiModelEx<UsrRegisterResp>& answer) {
+    return answer.code == 0 && answer.data && !answer.data->accessToken.isEmpty();
 }
 
 Future<Result<LoginConflictCheckRes>> AccountNotifier::loginConflictCheck() {

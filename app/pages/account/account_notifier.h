@@ -129,6 +129,9 @@ public:
     // Checks the form (the first failure is a toast and sends nothing), then
     // registers; one registration at a time.
     Future<RegisterAnswer> handleNewUsrRegister();
+    // The registration was granted with a token (and its sign-in saved): only
+    // then may the new store be entered.
+    static bool registrationGranted(const BaseApiModelEx<UsrRegisterResp>& answer);
     Future<Result<LoginConflictCheckRes>> loginConflictCheck();
     void cacheStoreId();
     // One at a time, also with a running sign-in. The future tells whether

@@ -62,6 +62,16 @@ protected:
         test::waitFor([&] { return dialog<KeloAlertCustom>() != nullptr; });
         return dialog<KeloAlertCustom>();
     }
+    // The registration card with a form that passes every check, its industries loaded.
+    RegisterCard* openFilledRegistration() {
+        state()->registerReq() = UsrRegisterReq{.industryId = 11, .mobile = u"13912345678"_s,
+                                                .password = u"secret1"_s, .storeName = u"新店"_s, .viCode = u"1234"_s};
+        state()->setRegisterAgreed(true);
+        state()->cardKeySwitch(u"register"_s);
+        RegisterCard* reg = waitCard<RegisterCard>();
+        if (!reg || !test::waitFor([&] { return !reg->loading(); })) return nullptr;
+        return reg;
+    }
     // Types into a form input as the cashier does (through the input method,
     // which also takes Chinese text).
     void typeInto(KeloFormInput* input, const QString& text) {
@@ -304,17 +314,30 @@ TEST_F(ChoiceCardsTest, registration_needs_the_agreement_and_opens_the_new_store
     EXPECT_EQ(nav->routeCount(), 1);
 }
 
+TEST_F(ChoiceCardsTest, a_registration_granted_without_a_token_enters_no_store) {
+    loadDemo();
+    respond("POST", "api/store/v1/assistant/user/register-user",
+            R"({"code":0,"msg":"ok","data":{"accessExpire":1,"accessToken":"","brandId":5,"refreshAfter":1,"storeId":2001}})");
+    openLoginPage();
+    RegisterCard* reg = openFilledRegistration();
+    ASSERT_TRUE(reg);
+    test::tap(reg->registerButton());
+    ASSERT_TRUE(test::waitFor([&] { return toast() == u"未知错误"; }));
+    // The store is not entered without a sign-in: no conflict check, no saved store, no route.
+    EXPECT_FALSE(test::waitFor([&] { return !sent(u"api/store/v1/assistant/handover/padCashStoreCheck").isEmpty(); },
+                               std::chrono::milliseconds(300)));
+    EXPECT_FALSE(prefs->containsKey(u"KELO_STORE_ID"_s));
+    EXPECT_FALSE(prefs->containsKey(u"KELO_USR_TOKEN"_s));
+    EXPECT_EQ(log.count(u"initStore 1 register"_s), 0);
+    EXPECT_EQ(card<RegisterCard>(), reg);
+}
+
 TEST_F(ChoiceCardsTest, an_existing_account_offers_the_password_sign_in) {
     loadDemo();
     loadCase("account_exists");
     openLoginPage();
-    state()->registerReq() = UsrRegisterReq{.industryId = 11, .mobile = u"13912345678"_s, .password = u"secret1"_s,
-                                            .storeName = u"新店"_s, .viCode = u"1234"_s};
-    state()->setRegisterAgreed(true);
-    state()->cardKeySwitch(u"register"_s);
-    RegisterCard* reg = waitCard<RegisterCard>();
+    RegisterCard* reg = openFilledRegistration();
     ASSERT_TRUE(reg);
-    ASSERT_TRUE(test::waitFor([&] { return !reg->loading(); }));
     EXPECT_EQ(reg->storeNameInput()->text(), u"新店");  // the form keeps its values
     struct Step {
         bool usePassword;

@@ -166,7 +166,8 @@ void RegisterCard::submitRegister() {
                 state_->setMobile(state_->registerReq().mobile);
                 state_->cardKeySwitch(QString::fromLatin1(AccountCard::login));
             });
-        } else if (r.code == 0 && r.data) {
+        } else if (AccountNotifier::registrationGranted(r)) {
+            // A code 0 without a token saved nothing: there is no sign-in to enter the store with.
             enterStore(this, state_, StoreEntryFrom::registration);
         }
     });
