@@ -191,8 +191,12 @@ TEST_F(HandoverManageTest, records_tab_filters_by_range_and_cashier_and_resets_t
     test::spin(50ms);
     tab->staffSelect()->openMenu();
     EXPECT_EQ(tab->staffSelect()->menuTexts(), (QStringList{"交班人", "演示收银员"}));
-    tab->staffSelect()->choose(1);
+    // Tapped in its menu, as the cashier does: the choice makes the select anew from inside that tap.
+    const QList<KeloTapArea*> entries = tab->staffSelect()->menu()->findChildren<KeloTapArea*>();
+    ASSERT_EQ(entries.size(), 2);
+    test::tap(entries.at(1));
     ASSERT_TRUE(test::waitFor([&] { return sent("padCashStoreHandoverRecordsListNew").last().query.endsWith(u"userId=3001"); }));
+    EXPECT_EQ(tab->staffSelect()->selected().label, "演示收银员");
 
     const int before = int(sent("padCashStoreHandoverRecordsListNew").size());
     tab->filter()->resetTapped();
