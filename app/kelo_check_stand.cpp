@@ -13,10 +13,28 @@ Q_LOGGING_CATEGORY(lcRoot, "kelo.router")
 
 namespace kelo {
 
+namespace {
+
+// The main text style of every page: the main text colour, regular weight,
+// the application's family at the body size.
+void applyMainTextStyle(QWidget* root) {
+    QPalette p = root->palette();
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, KeloColor::text);
+    root->setPalette(p);
+    root->setFont(KeloTheme::font(14, 400));
+}
+
+}  // namespace
+
 KeloCheckStand::KeloCheckStand(ProviderScope* scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(QStringLiteral("KeloCheckStand"));
     scope_->attachTo(this);
-    bindTexts(this, [this](const Translations& tr) { setWindowTitle(tr.common.appNameKelo); });
+    applyMainTextStyle(this);
+    bindTexts(this, [this](const Translations& tr) { window()->setWindowTitle(tr.common.appNameKelo); });
+    // The view fills its window from the start, and the factors follow its
+    // size, so the initial page is built against the window's scale already.
+    if (QWidget* host = parentWidget()) setGeometry(host->rect());
+    KeloScale::track(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -29,12 +47,9 @@ KeloCheckStand::KeloCheckStand(ProviderScope* scope, QWidget* parent) : QWidget(
     connect(navigator_, &KeloRouteStack::routesChanged, this, [this] {
         qCInfo(lcRoot).noquote() << "route" << navigator_->currentRoute();
     });
-    KeloScale::track(this);
     navigator_->pushNamed(KeloRoutes::initialRoute);
 }
 
 KeloCheckStand::~KeloCheckStand() = default;
-
-
 
 }  // namespace kelo

@@ -6,9 +6,13 @@ namespace kelo {
 class KeloPageNavigator;
 class ProviderScope;
 
-// The root view of the main engine: it holds the app-wide state scope and the
-// one navigator, whose route stack fills the window, and opens the initial
-// route "/checkstand/menu".
+// The root view of the main engine. It is made once the preference store is
+// in the app-wide state scope and the language is chosen, inside the window
+// that start-up prepared: it becomes the scope's root (what the screen-size
+// provider measures), gives its pages the main text style, keeps the scale
+// factors on its size against the 1024 × 768 design, and opens the one
+// navigator, whose route stack fills it, on the initial route
+// "/checkstand/menu".
 class KeloCheckStand : public QWidget {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 #include "kelo_check_stand.h"
 #include "pages/account/api/handover_session.h"
+#include "pages/checkstand/local/order_stash_count.h"
 #include "pages/secondary_screen/dualview_client.h"
 #include "pages/secondary_screen/secondary_screen_app.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -32,6 +33,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -43,8 +45,9 @@ namespace {
 
 constexpr QSize kWindowSize{1024, 700};
 
-// Measurement hooks of scripts/measure-startup: print when the first window
-// is shown and, after a while, the resident memory, then quit.
+// Measurement hooks of scripts/measure-startup: print when the root view has
+// opened its first route in the shown window and, after a while, the resident
+// memory, then quit.
 void reportStartupProbe(QWidget* window) {
     if (qEnvironmentVariableIsEmpty("KELO_STARTUP_PROBE")) return;
     QTimer::singleShot(0, window, [] {
@@ -76,7 +79,9 @@ int runSecondaryScreen(QApplication& app) {
     return app.exec();
 }
 
-// The window is centred on the display that holds the mouse cursor.
+// The main window: 1024 × 700, centred on the display that holds the mouse
+// cursor, not resizable, shown and focused. It stays empty until the root view
+// fills it.
 void windowInit(QWidget* window) {
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen) screen = QGuiApplication::primaryScreen();
@@ -87,6 +92,10 @@ void windowInit(QWidget* window) {
         const QRect area = screen->availableGeometry();
         window->move(area.center() - QPoint(kWindowSize.width() / 2, kWindowSize.height() / 2));
     }
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window->show();
+    window->activateWindow();
 }
 
 void reportPrefsFailure(const QString& message, const Error& error, const Json& hint) {
@@ -100,9 +109,34 @@ void wireHttpClient(PreferenceStore* prefs) {
     http.setErrorReporter([](const HttpErrorReport& r) { sentryCaptureError(r.message, r.error, r.hint); });
 }
 
-// What the shift screens read of the signed-in terminal and what a confirmed
-// hand-over does: each hook reads the scope when it is called, so it follows
-// the account signed in at that moment.
+// The kit's network pictures come through the image loader (transport rules,
+// trusted roots, disk cache); attachment paths go to the environment's storage.
+void wireImageLoader(QObject* owner) {
+    auto* loader = new KeloImageLoader({}, owner);
+    KeloImage::setBackend({.fetch = [loader](const QUrl& url) { return loader->fetch(url); },
+                           .attachBase = KeloEnvConfig::instance().getEnvConfig().attachBase});
+}
+
+// The application, once the crash reporter runs: the language service reads
+// the saved mode, the preference store goes into the app-wide state, and only
+// then the root view fills the window and opens its first route.
+void appRunner(QWidget* window, ProviderScope* scope, std::shared_ptr<PreferenceStore> store, bool syncVice,
+               QElapsedTimer clock) {
+    AppLocaleService::instance().init(store.get(), syncVice).then(window, [window, scope, store, clock](const AppLocale& locale) {
+        qCInfo(lcStartup).noquote() << "language" << locale.languageCode();
+        scope->overrideWith(sharedPreferencesProvider, store);
+        wireAppState(scope, store.get());
+        auto* root = new KeloCheckStand(scope, window);
+        window->layout()->addWidget(root);
+        root->show();
+        root->setFocus();
+        reportStartupProbe(root);
+        qCInfo(lcStartup) << "root view open after" << clock.elapsed() << "ms";
+    });
+}
+
+}  // namespace
+
 void wireHandoverSession(ProviderScope* scope) {
     HandoverSessionHooks hooks;
     hooks.user = [scope] {
@@ -115,6 +149,15 @@ void wireHandoverSession(ProviderScope* scope) {
                                     store.handoverType};
     };
     hooks.hasPermission = [scope](const QString& key) { return scope->read(accountPermRpProvider)->has(key); };
+    hooks.orderStashCount = [scope] { return scope->read(orderStashCountProvider)->state(); };
+    // Every published count reaches the shift screens; the count is the
+    // account's, so each new one is connected when it is first asked.
+    hooks.recountOrderStash = [scope] {
+        OrderStashCount* count = scope->read(orderStashCountProvider);
+        if (HandoverSession* session = scope->peek(handoverSessionProvider))
+            QObject::connect(count, &Notifier::changed, session, &HandoverSession::publish, Qt::UniqueConnection);
+        count->change();
+    };
     hooks.openCashDrawer = [scope] {
         if (PrintTaskProcessor* tasks = scope->read(keloPrinterManager)->printTaskProcessor())
             tasks->newTask(QString(), {.cashDrawerOpen = true});
@@ -130,8 +173,6 @@ void wireHandoverSession(ProviderScope* scope) {
     scope->overrideWith(handoverSessionProvider, std::make_shared<HandoverSession>(std::move(hooks)));
 }
 
-// The process-wide singletons outlive a sign-out's reset of the app-wide
-// state; the push client reaches the print engine and the app-wide state.
 void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     scope->keepOnReset(keloDatabaseProvider);
     KeloPrinterManager* printer = scope->read(keloPrinterManager);
@@ -163,16 +204,6 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     });
 }
 
-// The kit's network pictures come through the image loader (transport rules,
-// trusted roots, disk cache); attachment paths go to the environment's storage.
-void wireImageLoader(QObject* owner) {
-    auto* loader = new KeloImageLoader({}, owner);
-    KeloImage::setBackend({.fetch = [loader](const QUrl& url) { return loader->fetch(url); },
-                           .attachBase = KeloEnvConfig::instance().getEnvConfig().attachBase});
-}
-
-}  // namespace
-
 int runApplication(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
@@ -197,33 +228,28 @@ int runApplication(int argc, char** argv) {
     }
     wireImageLoader(&app);
 
-    auto* scope = new ProviderScope(&app);
-    QPointer<KeloCheckStand> root = new KeloCheckStand(scope);
-    root->setAttribute(Qt::WA_DeleteOnClose);
-    windowInit(root);
-    root->show();
-    root->activateWindow();
-    reportStartupProbe(root);
+    QPointer<QWidget> window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    windowInit(window);
 
     auto prefs = safeInitPrefs(PreferenceStore::defaultFilePath(), reportPrefsFailure);
     if (!prefs) {
         std::fprintf(stderr, "kelo-pos: the preference store cannot be opened: %s\n",
                      qPrintable(prefs.error().message));
+        delete window.data();
         return 1;
     }
     std::shared_ptr<PreferenceStore> store(std::move(prefs.value()));
-    scope->overrideWith(sharedPreferencesProvider, store);
+    qCInfo(lcStartup) << "preference store open";
     wireHttpClient(store.get());
-    wireAppState(scope, store.get());
 
-    auto started = sentryInit(SentrySettings::fromDeployment(), [store] {
-        AppLocaleService::instance().init(store.get(), true);
-    });
+    // The scope outlives the window and its pages (it is the application's).
+    auto* scope = new ProviderScope(&app);
+    auto started = sentryInit(SentrySettings::fromDeployment(), [&] { appRunner(window, scope, store, true, clock); });
     if (!started) qCWarning(lcStartup).noquote() << "crash reporter:" << started.error().message;
 
-    qCInfo(lcStartup) << "started in" << clock.elapsed() << "ms";
     const int rc = app.exec();
-    delete root.data();
+    delete window.data();
     return rc;
 }
 

@@ -94,6 +94,22 @@ TEST_F(AppStart, with_a_saved_sign_in_the_menu_route_stays_open) {
     EXPECT_FALSE(log_.contains(QStringLiteral("sign-in did not finish"))) << log_.toStdString();
 }
 
+TEST_F(AppStart, the_first_route_opens_only_after_the_preference_store_and_the_saved_language) {
+    QDir().mkpath(dataDir());
+    QFile prefs(dataDir() + QStringLiteral("/shared_preferences.json"));
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write(R"({"KELO_LOCALE_MODE": "en"})");
+    prefs.close();
+    start({});
+    ASSERT_TRUE(sawOutput(QStringLiteral("route /account/login"))) << log_.toStdString();
+    const qsizetype opened = log_.indexOf(QStringLiteral("preference store open"));
+    const qsizetype language = log_.indexOf(QStringLiteral("language en"));
+    const qsizetype firstRoute = log_.indexOf(QStringLiteral("route /checkstand/menu"));
+    EXPECT_GE(opened, 0) << log_.toStdString();
+    EXPECT_GT(language, opened) << log_.toStdString();
+    EXPECT_GT(firstRoute, language) << log_.toStdString();
+}
+
 TEST_F(AppStart, customer_display_engine_starts_only_the_display) {
     start({QStringLiteral("--dualview")});
     EXPECT_TRUE(sawOutput(QStringLiteral("customer display started"))) << log_.toStdString();
