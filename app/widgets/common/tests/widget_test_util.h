@@ -16,6 +16,12 @@ inline void showWindow(QWidget* w, QSize size = {1024, 700}) {
 
 // A tap at `pos` in `w`'s coordinates (the centre when omitted).
 inline void tap(QWidget* w, QPoint pos = QPoint(-1, -1)) {
+    // A widget that a shown page added a moment ago is shown by its layout and
+    // laid out on a later pass of the event loop; when the page's answer came
+    // quickly, the tap would come first and miss it. Nested layouts post
+    // further events, hence the few rounds.
+    for (int round = 0; round < 4 && !w->isVisible(); ++round) QCoreApplication::sendPostedEvents();
+    for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (pos.x() < 0) pos = w->rect().center();
     QWidget* top = w->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, pos));
