@@ -79,10 +79,12 @@ int runSecondaryScreen(QApplication& app) {
     return app.exec();
 }
 
-// The main window: 1024 × 700, centred on the display that holds the mouse
-// cursor, not resizable, shown and focused. It stays empty until the root view
-// fills it.
+// The main window: without the system's title bar (the pages draw their own,
+// with the window buttons), 1024 × 700, centred on the display that holds the
+// mouse cursor, not resizable, shown and focused. It stays empty until the
+// root view fills it.
 void windowInit(QWidget* window) {
+    window->setWindowFlag(Qt::FramelessWindowHint);
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen) screen = QGuiApplication::primaryScreen();
     window->setWindowState(Qt::WindowNoState);
