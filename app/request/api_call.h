@@ -1,8 +1,9 @@
 #pragma once
 // One request of an area's API class, its answer read by a model's reader.
 // An answer without a body (the client gave nothing) and a body the reader
-// rejects are errors of the call; a non-zero code is no error here, the
-// envelope carries it.
+// rejects are errors of the call, logged by path and reader error (never the
+// body: it may hold a token); a non-zero code is no error here, the envelope
+// carries it.
 //
 //   Future<Result<OrderListInterface>> OrderApi::orderListGet(const Json::Object& query) const {
 //       return apiCall<OrderListInterface>(u"api/order/v1/order/list"_s, KeloHttpMethod::get, {}, query, false);
@@ -18,20 +19,22 @@
 
 namespace kelo {
 
+void logUnreadableAnswer(const QString& path, const Error& error);
+
+// Reads the answer of a request already sent (an upload, say) with T's reader.
 template <typename T>
-Result<T> readApiAnswer(const QString& path, const std::optional<Json>& body) {
-    if (!body) return Error::type(QStringLiteral("no answer from ") + path);
-    Result<T> read = T::fromJson(*body);
-    if (!read) return Error::type(path + QStringLiteral(": ") + read.error().message);
-    return read;
+Future<Result<T>> readApiAnswer(const QString& path, const Future<std::optional<Json>>& answer) {
+    return answer.map([path](const std::optional<Json>& body) {
+        Result<T> read = body ? T::fromJson(*body) : Result<T>(Error::type(QStringLiteral("no answer from ") + path));
+        if (!read) logUnreadableAnswer(path, read.error());
+        return read;
+    });
 }
 
 template <typename T>
 Future<Result<T>> apiCall(const QString& path, KeloHttpMethod method, const Json& data = {},
                           const Json::Object& query = {}, bool showMsg = true) {
-    return KeloHttpManager::instance()
-        .request(path, method, data, query, showMsg)
-        .map([path](const std::optional<Json>& body) { return readApiAnswer<T>(path, body); });
+    return readApiAnswer<T>(path, KeloHttpManager::instance().request(path, method, data, query, showMsg));
 }
 
 }  // namespace kelo

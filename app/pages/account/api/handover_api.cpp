@@ -1,6 +1,6 @@
 #include "pages/account/api/handover_api.h"
 
-#include "pages/account/api/account_api_call.h"
+#include "request/api_call.h"
 
 namespace kelo {
 
@@ -13,7 +13,7 @@ QString handoverPath(const char* endpoint) {
 template <typename T>
 Future<Result<T>> handoverCall(const char* endpoint, KeloHttpMethod method, const Json& data = {},
                                const Json::Object& query = {}) {
-    return account_api_detail::call<T>(handoverPath(endpoint), method, data, query);
+    return apiCall<T>(handoverPath(endpoint), method, data, query);
 }
 
 Json::Object asQuery(const Json& written) {
