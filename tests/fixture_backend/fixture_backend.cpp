@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrlQuery>
 
 Q_LOGGING_CATEGORY(lcFixture, "kelo.fixture")
 
@@ -116,6 +117,18 @@ QList<QByteArray> RecordedRequest::headerNames() const {
     return names;
 }
 
+Result<Json> RecordedRequest::bodyJson() const {
+    if (body.trimmed().isEmpty()) return Json();
+    return Json::parse(body);
+}
+
+std::optional<QString> RecordedRequest::queryValue(QStringView name) const {
+    const QUrlQuery q(query);
+    const QString key = name.toString();
+    if (!q.hasQueryItem(key)) return std::nullopt;
+    return q.queryItemValue(key, QUrl::FullyDecoded);
+}
+
 Json RecordedRequest::toJson() const {
     Json::Array hs;
     hs.reserve(size_t(headers.size()));
@@ -140,6 +153,7 @@ struct FixtureBackend::Answer {
     QByteArray contentType;
     QByteArray body;
     std::chrono::milliseconds delay{0};
+    std::function<FixtureReply(const RecordedRequest&)> respond;  // run once the body is read
 };
 
 // ---------------------------------------------------------------------------
@@ -235,6 +249,13 @@ private:
         buffer_.remove(0, bodyLength_);
         if (control_) answer_ = backend_->controlAnswer(current_);
         else backend_->record(current_);
+        if (!control_ && answer_.respond) {
+            const FixtureReply reply = answer_.respond(current_);
+            answer_.body = Json::write(reply.body);
+            if (reply.status) answer_.status = *reply.status;
+            if (reply.action) answer_.action = *reply.action;
+            answer_.respond = nullptr;
+        }
         state_ = State::Answering;
         if (answer_.delay.count() > 0)
             QTimer::singleShot(answer_.delay, this, [this] { answer(); });
@@ -387,7 +408,8 @@ FixtureBackend::Answer FixtureBackend::answerFor(const RecordedRequest& request)
         a.status = rule.status;
         a.contentType = rule.contentType;
         a.delay = rule.delay;
-        if (rule.rawBody) a.body = *rule.rawBody;
+        if (rule.respond) a.respond = rule.respond;
+        else if (rule.rawBody) a.body = *rule.rawBody;
         else if (rule.body) a.body = Json::write(*rule.body);
         if (rule.times > 0 && --rule.times == 0) rules_.removeAt(i);
         return a;

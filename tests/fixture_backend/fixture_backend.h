@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,16 @@ enum class FixtureAction {
     StopReading,  // stop reading the request (its body stays unread) and never answer
 };
 
+struct RecordedRequest;
+
+// What a rule answered by a function gives back for one request. The rule's
+// own status, content type, delay and action apply unless the reply sets them.
+struct FixtureReply {
+    Json body;
+    std::optional<int> status;
+    std::optional<FixtureAction> action;
+};
+
 struct FixtureRule {
     QByteArray method;                // "GET", "POST" ...; empty matches any method
     QString path;                     // leading slashes are ignored when matching
@@ -52,6 +63,10 @@ struct FixtureRule {
     std::chrono::milliseconds delay{0};
     FixtureAction action = FixtureAction::Respond;
     int times = -1;                   // how many requests it answers; -1 = every one
+    // When set, the answer is made from the whole request (its body read) by
+    // this function instead of `body`/`rawBody`: batch calls that answer the
+    // ids asked, a server-side cart that keeps state between calls.
+    std::function<FixtureReply(const RecordedRequest&)> respond;
 
     // Reads one rule from its JSON form (see README.md).
     static Result<FixtureRule> fromJson(const Json& json);
@@ -69,6 +84,10 @@ struct RecordedRequest {
     std::optional<QByteArray> header(QByteArrayView name) const;
     QList<QByteArray> headerNames() const;
     Json toJson() const;
+    // The body read as JSON (an empty body reads as null).
+    Result<Json> bodyJson() const;
+    // The value of a query parameter (percent-decoded), if present.
+    std::optional<QString> queryValue(QStringView name) const;
 };
 
 class FixtureBackend : public QObject {

@@ -131,6 +131,37 @@ TEST_F(FixtureBackendTest, serves_keep_alive_requests_one_after_another_on_one_c
     EXPECT_EQ(backend.requests().size(), 2);
 }
 
+TEST_F(FixtureBackendTest, answers_from_a_function_of_the_request_and_keeps_its_state) {
+    // A batch call answering exactly the ids asked, and a counter kept between calls.
+    int calls = 0;
+    backend.addRule({.method = "POST", .path = "api/batch", .respond = [&calls](const kelo::fixture::RecordedRequest& r) {
+        ++calls;
+        Json::Array out;
+        auto body = r.bodyJson();
+        if (!body || !body->isObject() || !body->find(u"ids") || !body->find(u"ids")->isArray())
+            return kelo::fixture::FixtureReply{.body = Json::object({{"code", 400}}), .status = 400};
+        for (const Json& id : body->find(u"ids")->toArray()) out.push_back(Json::object({{"id", id}}));
+        return kelo::fixture::FixtureReply{.body = Json::object({{"calls", calls}, {"data", Json(std::move(out))}})};
+    }});
+    backend.addRule({.path = "api/q", .delay = 200ms, .respond = [](const kelo::fixture::RecordedRequest& r) {
+        return kelo::fixture::FixtureReply{.body = Json::object({{"id", r.queryValue(u"id").value_or(QStringLiteral("none"))}})};
+    }});
+    backend.addRule({.path = "api/gone", .respond = [](const kelo::fixture::RecordedRequest&) {
+        return kelo::fixture::FixtureReply{.action = FixtureAction::Drop};
+    }});
+
+    EXPECT_EQ(exchange(backend.port(), post("/api/batch", R"({"ids":[3,1,2]})")).body,
+              R"({"calls":1,"data":[{"id":3},{"id":1},{"id":2}]})");
+    EXPECT_EQ(exchange(backend.port(), post("/api/batch", R"({"ids":[7]})")).body, R"({"calls":2,"data":[{"id":7}]})");
+    EXPECT_EQ(exchange(backend.port(), post("/api/batch", "not json")).status, 400);
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(exchange(backend.port(), get("/api/q?id=a%20b")).body, R"({"id":"a b"})");
+    EXPECT_GE(clock.elapsed(), 180);  // the rule's delay still applies
+    EXPECT_TRUE(exchange(backend.port(), get("/api/gone")).closed);
+}
+
 TEST_F(FixtureBackendTest, misbehaves_as_told) {
     backend.addRule({.path = "api/raw", .status = 400, .rawBody = QByteArray("<html>bad</html>"), .contentType = "text/html"});
     backend.addRule({.path = "api/drop", .action = FixtureAction::Drop});
