@@ -132,6 +132,7 @@ struct KeloHttpManager::Pending {
     qint64 bodySize = 0;
     UploadProgress progress;
     bool done = false;
+    std::shared_ptr<HttpOutcome> outcome;  // requestOutcome(): filled as the request ends
 };
 
 KeloHttpManager& KeloHttpManager::instance() {
@@ -201,6 +202,21 @@ Future<std::optional<Json>> KeloHttpManager::request(const QString& path, KeloHt
     p->method = method;
     p->showMsg = showMsg;
     return send(p, data, queryParameters, nullptr);
+}
+
+Future<HttpOutcome> KeloHttpManager::requestOutcome(const QString& path, KeloHttpMethod method, const Json& data,
+                                                    const QueryParameters& queryParameters, bool showMsg) {
+    auto p = std::make_shared<Pending>();
+    p->path = path;
+    p->method = method;
+    p->showMsg = showMsg;
+    p->outcome = std::make_shared<HttpOutcome>();
+    // The continuation holds the outcome, not the request: no cycle through the promise.
+    return send(p, data, queryParameters, nullptr).map([outcome = p->outcome](const std::optional<Json>& body) {
+        HttpOutcome out = *outcome;
+        out.body = body;
+        return out;
+    });
 }
 
 Future<std::optional<Json>> KeloHttpManager::request(const QString& path, KeloHttpMethod method, HttpRawBody body,
@@ -421,6 +437,7 @@ void KeloHttpManager::onFinished(const std::shared_ptr<Pending>& p) {
 }
 
 void KeloHttpManager::handleDecoded(const std::shared_ptr<Pending>& p, const http::ApiResponseInfo& info) {
+    if (p->outcome) p->outcome->answered = true;
     if (info.code == 0) {
         finish(p, info.body);
         return;
@@ -441,6 +458,11 @@ void KeloHttpManager::handleFailure(const std::shared_ptr<Pending>& p, const Htt
     if (p->done) return;
     const Json map = handleException(failure);
     const qint64 code = map.find(u"code")->toInt();
+    if (p->outcome) {
+        p->outcome->failure = failure.kind;
+        // A 400 whose body carried the back-end's own non-zero code is its answer.
+        p->outcome->answered = failure.kind == HttpFailure::Kind::BadResponse && failure.status == 400 && code != 413;
+    }
     const QString msg = map.find(u"msg")->toString();
     qCWarning(lcHttp).noquote() << httpMethodText(p->method) << p->path << "failed:" << HttpFailure::kindName(failure.kind)
                                 << code << failure.message;

@@ -103,6 +103,17 @@ struct HttpErrorReport {
     Json hint;        // {"topic", "url" (the path), "method" ("KeloHttpMethod.get"), "errorType", "code"}
 };
 
+// What a request came back with, for callers that must tell the back-end's
+// answer from the local error map of a failure (whose codes 405-414, 499, -1
+// and -2 a back-end code could equal): a pay call whose answer is lost may
+// still have charged the customer.
+struct HttpOutcome {
+    std::optional<Json> body;  // what request() gives
+    // The back-end's own envelope: a decoded status 200, or a 400 with its code.
+    bool answered = false;
+    std::optional<HttpFailure::Kind> failure;  // why there is no answer, when known
+};
+
 class KeloHttpManager : public QObject {
     Q_OBJECT
 public:
@@ -122,6 +133,9 @@ public:
     // for what is shown and what comes back.
     Future<std::optional<Json>> request(const QString& path, KeloHttpMethod method, const Json& data = {},
                                         const QueryParameters& queryParameters = {}, bool showMsg = true);
+    // The same, telling the back-end's answer from a failure's local map.
+    Future<HttpOutcome> requestOutcome(const QString& path, KeloHttpMethod method, const Json& data = {},
+                                       const QueryParameters& queryParameters = {}, bool showMsg = true);
     // The same with a prepared body; `progress` follows its upload.
     Future<std::optional<Json>> request(const QString& path, KeloHttpMethod method, HttpRawBody body,
                                         UploadProgress progress, bool showMsg = true);
