@@ -32,6 +32,11 @@ if(KELO_TESTS)
             tests/kelo_image_test.cpp
             tests/kelo_bad_input_test.cpp
     DEPS kelo_widgets_common Qt6::Test)
+  # The drawn QR codes are read back by a real decoder.
+  pkg_check_modules(ZBAR REQUIRED IMPORTED_TARGET zbar)
+  kelo_test(NAME widgets_qr_code_test
+    SOURCES tests/kelo_qr_code_view_test.cpp tests/qr_decode_util.h
+    DEPS kelo_widgets_common Qt6::Test PkgConfig::ZBAR)
 endif()
 
 # The picture loader (a transport module of its own, outside the kit).
