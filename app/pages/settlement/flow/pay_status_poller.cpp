@@ -1,0 +1,80 @@
+#include "pages/settlement/flow/pay_status_poller.h"
+
+#include <QLoggingCategory>
+
+namespace kelo {
+
+namespace {
+Q_LOGGING_CATEGORY(lcPoll, "kelo.settlement")
+}
+
+PayStatusPoller::PayStatusPoller(TimerSource& timers, PayPollLimits limits, QObject* parent)
+    : QObject(parent), timers_(timers), limits_(std::move(limits)) {}
+
+PayStatusPoller::~PayStatusPoller() { cancel(); }
+
+void PayStatusPoller::start(Check check, OnEnd onEnd) {
+    cancel();
+    check_ = std::move(check);
+    onEnd_ = std::move(onEnd);
+    checkCount_ = 0;
+    failures_ = 0;
+    sent_ = 0;
+    inFlight_ = false;
+    ++poll_;
+    timer_ = timers_.repeat(limits_.intervalMs, this, [this] { tick(); });
+}
+
+void PayStatusPoller::cancel() {
+    if (timer_) timers_.cancel(timer_);
+    timer_ = 0;
+    ++poll_;  // a late answer of this poll is dropped
+    inFlight_ = false;
+}
+
+void PayStatusPoller::tick() {
+    ++checkCount_;
+    if (inFlight_) {
+        // The last check is still unanswered: nothing new goes out, but the
+        // time counts, so a back-end that never answers still ends the poll.
+        if (checkCount_ > limits_.maxUnpaidChecks)
+            finish(PayPollEnd::timedOut, {PayStatus::timeout, limits_.timeoutText});
+        return;
+    }
+    inFlight_ = true;
+    ++sent_;
+    const quint64 poll = poll_;
+    check_().then(this, [this, poll](const Result<PayCheckAnswer>& answer) { answered(poll, answer); });
+}
+
+void PayStatusPoller::answered(quint64 poll, const Result<PayCheckAnswer>& answer) {
+    if (poll != poll_ || !timer_) return;
+    inFlight_ = false;
+    if (answer && answer->code != 0) {
+        finish(PayPollEnd::refused, {PayStatus::timeout, answer->msg});
+        return;
+    }
+    if (!answer || !answer->payFinish) {
+        ++failures_;
+        qCWarning(lcPoll) << "pay status check failed" << failures_ << "of" << limits_.maxFailures << ":"
+                          << (answer ? QStringLiteral("no payFinish") : answer.error().message);
+        if (failures_ >= limits_.maxFailures) {
+            finish(PayPollEnd::failing, {PayStatus::timeout, limits_.failureText});
+            return;
+        }
+    } else if (*answer->payFinish) {
+        finish(PayPollEnd::paid, {PayStatus::succeed, std::nullopt});
+        return;
+    }
+    if (checkCount_ > limits_.maxUnpaidChecks) finish(PayPollEnd::timedOut, {PayStatus::timeout, limits_.timeoutText});
+}
+
+void PayStatusPoller::finish(PayPollEnd end, PayResult result) {
+    cancel();
+    checkCount_ = 0;
+    OnEnd onEnd = std::move(onEnd_);
+    onEnd_ = nullptr;
+    if (onEnd) onEnd(end, result);
+}
+
+}  // namespace kelo
