@@ -170,7 +170,7 @@ void wireHandoverSession(ProviderScope* scope) {
     hooks.signOut.printerLogout = [scope] { scope->read(keloPrinterManager)->logout(); };
     hooks.signOut.printHandoverJob = [scope](const PrintInfoFromMqtt& job) {
         if (PrintTaskProcessor* tasks = scope->read(keloPrinterManager)->printTaskProcessor())
-            tasks->newTask(QString::fromUtf8(Json::write(job.toJson())), {.viaHandOver = true});
+            tasks->newTask(QString(), {.rePrintInfo = job, .viaHandOver = true});
     };
     scope->overrideWith(handoverSessionProvider, std::make_shared<HandoverSession>(std::move(hooks)));
 }

@@ -13,6 +13,7 @@
 //   if (PrintTaskProcessor* tasks = printer->printTaskProcessor())
 //       tasks->newTask({}, {.cashDrawerOpen = true});   // open the drawer of the ticket printer
 #include "provider/provider_scope.h"
+#include "services/printer/model/kelo_printer_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
 #include "utils/result.h"
@@ -30,8 +31,9 @@ namespace kelo {
 struct PrintTaskOptions {
     // A cash-drawer job: the job text is ignored (callers pass "").
     bool cashDrawerOpen = false;
-    // A reprint of an earlier job (the print log's record).
-    std::optional<Json> rePrintInfo;
+    // A job handed over as a record (a reprint, the hand-over's tickets,
+    // expiry labels); the job text is ignored then.
+    std::optional<PrintInfoFromMqtt> rePrintInfo;
     // The receipt of a shift hand-over, printed while the terminal signs out.
     bool viaHandOver = false;
 };

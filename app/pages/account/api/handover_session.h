@@ -11,7 +11,7 @@
 //   auto* session = ProviderScope::of(this)->read(handoverSessionProvider);
 //   if (session->hasPermission(u"CheckstandDaily.manageView"_s)) ...
 //   connect(session, &Notifier::changed, this, &Page::rebuild);   // user, store or count published
-#include "pages/account/models/print_info_from_mqtt.h"
+#include "services/printer/model/kelo_printer_model.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 

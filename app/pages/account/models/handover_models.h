@@ -8,7 +8,7 @@
 // answer is rejected; integers take any number cut toward zero; amounts take
 // any number. Fields with an initial value below keep it when the key is
 // absent or null; std::optional fields stay empty.
-#include "pages/account/models/print_info_from_mqtt.h"
+#include "services/printer/model/kelo_printer_model.h"
 #include "utils/json/model.h"
 
 #include <QDateTime>
