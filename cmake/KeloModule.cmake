@@ -96,9 +96,17 @@ function(kelo_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  # A test may choose its own platform (two offscreen screens, say). The
+  # discovered tests get their properties as one flat list, so the entries of
+  # the environment are kept together by escaping their separators.
+  set(_env ${T_ENV})
+  if(NOT T_ENV MATCHES "QT_QPA_PLATFORM=")
+    list(PREPEND _env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  string(REPLACE ";" "\\;" _env "${_env}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}" TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+    PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
 endfunction()
 
 # A program that a test starts (a child to kill or crash). The test gets its
