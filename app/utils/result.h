@@ -13,12 +13,17 @@ struct Error {
     enum class Kind { Type, Argument, Parse, Io, Range, Other };
     Kind kind = Kind::Other;
     QString message;
+    // A platform failure's code, such as the customer-display plugin's
+    // "SUBSCREEN_NOT_READY"; empty for every other error.
+    QString code;
 
     static Error type(QString m) { return {Kind::Type, std::move(m)}; }
     static Error argument(QString m) { return {Kind::Argument, std::move(m)}; }
     static Error parse(QString m) { return {Kind::Parse, std::move(m)}; }
     static Error io(QString m) { return {Kind::Io, std::move(m)}; }
     static Error range(QString m) { return {Kind::Range, std::move(m)}; }
+    static Error platform(QString code, QString m) { return {Kind::Other, std::move(m), std::move(code)}; }
+    bool isPlatform() const { return !code.isEmpty(); }
 };
 
 template <typename T>
