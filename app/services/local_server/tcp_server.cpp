@@ -141,7 +141,7 @@ void TcpServer::onNewConnection() {
             socket->deleteLater();
             continue;
         }
-        if (clientCount() >= settings_.maxClients) {
+        if (clientCount() >= settings_.maxClients && !makeRoom()) {
             qCWarning(lcLocalServer).noquote() << "Refused connection, too many readers: " + peer;
             socket->abort();
             socket->deleteLater();
@@ -151,8 +151,10 @@ void TcpServer::onNewConnection() {
         socket->setReadBufferSize(settings_.maxChunkBytes);
         auto* idle = new QTimer(socket);
         idle->setSingleShot(true);
-        idle->start(settings_.idleTimeout);
-        clients_.push_back({socket, idle});
+        idle->start(std::min(settings_.silentTimeout, settings_.idleTimeout));
+        Client client{socket, idle, std::make_shared<QStringDecoder>(QStringDecoder::Utf8), {}, false};
+        client.heard.start();
+        clients_.push_back(std::move(client));
         qCInfo(lcLocalServer).noquote() << "Connection from " + peer;
 
         connect(idle, &QTimer::timeout, this, [this, socket] {
@@ -172,21 +174,41 @@ void TcpServer::onNewConnection() {
     }
 }
 
+bool TcpServer::makeRoom() {
+    // Connections that never spoke go first, each kind the one silent longest.
+    const auto victim = std::min_element(clients_.begin(), clients_.end(), [](const Client& a, const Client& b) {
+        if (a.spoke != b.spoke) return !a.spoke;
+        return a.heard.elapsed() > b.heard.elapsed();
+    });
+    if (victim == clients_.end()) return false;
+    const auto silentMs = std::chrono::duration_cast<std::chrono::milliseconds>(settings_.silentTimeout).count();
+    if (victim->spoke && victim->heard.elapsed() < silentMs) return false;
+    qCInfo(lcLocalServer) << "All reader slots taken: closing the connection silent longest";
+    dropClient(victim->socket);
+    return true;
+}
+
 void TcpServer::onReadyRead(QTcpSocket* socket) {
     const auto it = std::find_if(clients_.begin(), clients_.end(), [socket](const Client& c) { return c.socket == socket; });
     if (it == clients_.end()) return;
     it->idle->start(settings_.idleTimeout);
+    it->spoke = true;
+    it->heard.restart();
+    // Held here: the handler may stop the server, which drops the client.
+    const std::shared_ptr<QStringDecoder> decoder = it->decoder;
+    QStringDecoder& decode = *decoder;
     while (socket->bytesAvailable() > 0) {
         const QByteArray chunk = socket->read(settings_.maxChunkBytes);
-        QStringDecoder decode(QStringDecoder::Utf8);
         const QString text = decode(chunk);
         if (decode.hasError()) {
             qCInfo(lcLocalServer) << "Ignored a chunk that is not UTF-8";
+            decode.resetState();
             continue;
         }
         bool handled = true;
         try {
-            if (onMessage) onMessage(text);
+            // A chunk that ends inside a character gives its text with the next one.
+            if (onMessage && !text.isEmpty()) onMessage(text);
         } catch (const std::exception& e) {
             handled = false;
             qCWarning(lcLocalServer) << "Message handler failed:" << e.what();

@@ -5,24 +5,30 @@
 //
 // The reader sits on the store's LAN, so the server listens only on the
 // terminal's private LAN address (never a public or tunnel address), accepts
-// peers of that address's subnet only, serves a bounded number of readers and
-// closes a reader that stays silent too long. A watchdog starts the server
-// again while it has no listening socket.
+// peers of that address's subnet only and serves a bounded number of readers.
+// Connections that never speak cannot hold the slots against a real reader:
+// they are closed soon, and a newcomer to a full server takes the slot of the
+// connection silent longest (one that never spoke first); a reader that has
+// just spoken keeps its slot. A watchdog starts the server again while it has
+// no listening socket.
 //
 //   auto address = TcpServer::lanAddress();          // the private LAN address
 //   if (!address.isEmpty()) server.startServer(address, QStringLiteral("FX07_O54_CGR"));
 //   server.onMessage = [](const QString& text) {
 //       if (auto uid = icCardUidFromMessage(text)) lookUp(*uid);
 //   };
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QNetworkInterface>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringDecoder>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,7 +43,12 @@ struct TcpServerSettings {
     std::chrono::milliseconds watchdogInterval = std::chrono::seconds(10);
     // A reader that sends nothing for this long is disconnected.
     std::chrono::milliseconds idleTimeout = std::chrono::minutes(5);
-    // Readers beyond this many are refused at once.
+    // A connection that has sent nothing since it came is closed after this
+    // long; a reader that spoke within it counts as speaking when the slots
+    // are full.
+    std::chrono::milliseconds silentTimeout = std::chrono::seconds(30);
+    // Connections held at once; a newcomer beyond them replaces the one silent
+    // longest unless every one is a speaking reader, then it is refused.
     int maxClients = 8;
     // The subnet prefix of the listening address; when absent it is read from
     // the interface that holds the address (24 when none does).
@@ -64,8 +75,10 @@ public:
     // handler. The server may be started again.
     void stopServer();
 
-    // Receives every chunk a reader sends, decoded as UTF-8. May be replaced at
-    // any time; a handler that throws leaves its chunk without a reply.
+    // Receives the text of every chunk a reader sends. Each connection's bytes
+    // are decoded as one UTF-8 stream, so a character split between two chunks
+    // comes with the second. May be replaced at any time; a handler that throws
+    // leaves its chunk without a reply.
     Handler onMessage;
 
     bool isListening() const;
@@ -91,6 +104,7 @@ private:
     void onReadyRead(QTcpSocket* socket);
     void dropClient(QTcpSocket* socket);
     bool peerAccepted(const QHostAddress& peer) const;
+    bool makeRoom();
     int subnetPrefix() const;
 
     TcpServerSettings settings_;
@@ -102,6 +116,9 @@ private:
     struct Client {
         QPointer<QTcpSocket> socket;
         QTimer* idle = nullptr;
+        std::shared_ptr<QStringDecoder> decoder;  // keeps a character cut by the chunk's end
+        QElapsedTimer heard;                      // since the last chunk, or the connection
+        bool spoke = false;
     };
     std::vector<Client> clients_;
 };

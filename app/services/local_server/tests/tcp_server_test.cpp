@@ -120,28 +120,58 @@ TEST_F(TcpServerTest, refuses_peers_outside_the_subnet_of_its_address) {
     EXPECT_TRUE(test::waitFor([&] { return server->clientCount() == 1; }));
 }
 
-TEST_F(TcpServerTest, refuses_readers_beyond_the_cap) {
+TEST_F(TcpServerTest, a_full_server_gives_the_longest_silent_slot_to_a_new_reader_but_never_a_speaking_one) {
     settings.maxClients = 2;
     start();
-    Reader a(settings.port), b(settings.port);
-    ASSERT_TRUE(a.connected() && b.connected());
-    ASSERT_TRUE(test::waitFor([&] { return server->clientCount() == 2; }));
-    Reader c(settings.port);
-    EXPECT_TRUE(c.closedByServer());
+    Reader quiet(settings.port);
+    ASSERT_TRUE(quiet.connected());
+    ASSERT_TRUE(test::waitFor([&] { return server->clientCount() == 1; }));
+    Reader talker(settings.port);
+    ASSERT_TRUE(talker.connected());
+    talker.send("a");
+    ASSERT_TRUE(test::waitFor([&] { return talker.received == "FX07_O54_CGR"; }));
+
+    // The silent connection makes room; the reader that spoke stays.
+    Reader newcomer(settings.port);
+    ASSERT_TRUE(newcomer.connected());
+    EXPECT_TRUE(quiet.closedByServer());
+    newcomer.send("b");
+    ASSERT_TRUE(test::waitFor([&] { return newcomer.received == "FX07_O54_CGR"; }));
+    EXPECT_EQ(talker.socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(server->clientCount(), 2);
+
+    // Both slots hold readers that have just spoken: the next one waits outside.
+    Reader late(settings.port);
+    EXPECT_TRUE(late.closedByServer());
+    EXPECT_EQ(talker.socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(newcomer.socket.state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(server->clientCount(), 2);
 }
 
-TEST_F(TcpServerTest, closes_a_reader_that_stays_silent) {
-    settings.idleTimeout = 300ms;
+TEST_F(TcpServerTest, a_connection_that_never_speaks_is_closed_long_before_a_reader_that_spoke_goes_idle) {
+    settings.silentTimeout = 300ms;
+    settings.idleTimeout = 5s;
     start();
-    Reader talker(settings.port), silent(settings.port);
-    ASSERT_TRUE(talker.connected() && silent.connected());
-    for (int i = 0; i < 4; ++i) {
-        talker.send("x");
-        test::spin(120ms);
-    }
-    EXPECT_TRUE(silent.closedByServer(1s));
-    EXPECT_EQ(talker.socket.state(), QAbstractSocket::ConnectedState);
+    Reader spoke(settings.port), silent(settings.port);
+    ASSERT_TRUE(spoke.connected() && silent.connected());
+    spoke.send("x");
+    EXPECT_TRUE(silent.closedByServer(2s));
+    test::spin(400ms);
+    EXPECT_EQ(spoke.socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(server->clientCount(), 1);
+}
+
+TEST_F(TcpServerTest, a_character_split_between_two_reads_reaches_the_handler_whole) {
+    start();
+    Reader reader(settings.port);
+    ASSERT_TRUE(reader.connected());
+    const QByteArray bytes = QStringLiteral(R"({"uid":"卡")").toUtf8();
+    const qsizetype cut = bytes.indexOf("\xe5\x8d") + 1;  // inside the three bytes of 卡
+    reader.send(bytes.left(cut));
+    ASSERT_TRUE(test::waitFor([&] { return reader.received == "FX07_O54_CGR"; }));
+    reader.send(bytes.mid(cut) + "}");
+    ASSERT_TRUE(test::waitFor([&] { return reader.received == "FX07_O54_CGRFX07_O54_CGR"; }));
+    EXPECT_EQ(messages.join(QString()), QStringLiteral(R"({"uid":"卡"})"));
 }
 
 TEST_F(TcpServerTest, stop_closes_every_reader_and_the_watchdog_and_resets_the_handler) {
