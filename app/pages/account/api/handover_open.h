@@ -53,8 +53,9 @@ private:
     std::chrono::milliseconds refetchDelay_ = kRefetchDelay;
 };
 
-// Kept for the life of the application.
+// Kept for the life of the application: a sign-out's reset keeps it, with
+// the checks still waiting for their answers.
 inline const Provider<HandoverOpen> handoverOpenProvider{
-    "handoverOpen", [](ProviderScope&) { return std::make_shared<HandoverOpen>(); }};
+    "handoverOpen", [](ProviderScope&) { return std::make_shared<HandoverOpen>(); }, ProviderLife::process};
 
 }  // namespace kelo

@@ -2,6 +2,8 @@
 #include "account_api_test_support.h"
 #include "pages/account/api/handover_open.h"
 
+#include <QPointer>
+
 using namespace kelo;
 using namespace std::chrono_literals;
 
@@ -91,6 +93,26 @@ TEST_F(HandoverOpenTest, a_refused_opening_frees_the_guard_and_asks_nothing_more
     test::spin(100ms);
     EXPECT_TRUE(backend.requestsTo(QString::fromLatin1(kCheck)).isEmpty());
     EXPECT_EQ(nav.toasts, QStringList{QStringLiteral("[5002] 已开班")});
+}
+
+TEST_F(HandoverOpenTest, the_check_outlives_a_sign_out_with_its_state_and_a_pending_fetch) {
+    ProviderScope scope;
+    backend.addRule({.path = kCheck, .body = checkAnswer(false, "")});
+    QPointer<HandoverOpen> before = scope.read(handoverOpenProvider);
+    ASSERT_TRUE(await(before->fetch()));
+    backend.addRule({.path = kCheck, .body = checkAnswer(true, "2024-05-20 09:00:00"), .delay = 100ms});
+    std::optional<bool> answered;
+    QObject receiver;
+    before->fetch().then(&receiver, [&](bool replaced) { answered = replaced; });
+    scope.reset();  // a sign-out
+    test::spin(10ms);  // the values dropped by the reset are released after the current task
+    ASSERT_TRUE(before);
+    HandoverOpen* after = scope.read(handoverOpenProvider);
+    EXPECT_EQ(after, before.data());
+    ASSERT_TRUE(test::waitFor([&] { return answered.has_value(); }));
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(after->state().isOpen);
+    EXPECT_EQ(after->state().openTime, "2024-05-20 09:00:00");
 }
 
 }  // namespace account_api_test
