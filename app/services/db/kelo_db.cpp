@@ -184,11 +184,11 @@ private:
                     escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
                     (void)conn->exec(QStringLiteral("PRAGMA temp_store_directory = '%1'").arg(escaped), {}, {});
                 }
-                // WAL keeps a commit to one append; NORMAL syncs at checkpoints,
-                // which a killed process cannot tear (only a power cut could lose
-                // the last commits, never corrupt the file).
+                // WAL keeps a commit to one append. Both tables hold what must
+                // not be lost (a parked sale, a print job), so FULL syncs the log
+                // at every commit: a power cut right after a park keeps it.
                 result = conn->exec(QStringLiteral("PRAGMA journal_mode = WAL"), {}, [](const QSqlQuery&) -> Result<void> { return {}; });
-                if (result) result = conn->exec(QStringLiteral("PRAGMA synchronous = NORMAL"), {}, {});
+                if (result) result = conn->exec(QStringLiteral("PRAGMA synchronous = FULL"), {}, {});
                 if (result) result = conn->exec(QStringLiteral("PRAGMA mmap_size = 268435456"), {}, {});
                 if (result) result = migrate(*conn);
                 if (result) conn_ = std::move(conn);

@@ -37,6 +37,17 @@ DbPrintLogsCompanion sampleLog(qint64 store = 1, qint64 brand = 2) {
                                         QStringLiteral("Kitchen"), store, brand);
 }
 
+TEST_F(KeloDatabaseTest, every_commit_of_a_sale_or_print_job_is_synced_to_the_disk) {
+    // FULL (2): a commit in WAL mode is on the disk before it returns, so a
+    // power cut cannot take the last parked order or print-log row with it.
+    auto mode = awaitOk(db().customSelect(QStringLiteral("PRAGMA synchronous")));
+    ASSERT_EQ(mode.size(), 1u);
+    EXPECT_EQ(mode[0].value(0).toInt(), 2);
+    auto journal = awaitOk(db().customSelect(QStringLiteral("PRAGMA journal_mode")));
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].value(0).toString(), QStringLiteral("wal"));
+}
+
 TEST_F(KeloDatabaseTest, new_file_has_both_tables_at_version_2_and_nothing_else) {
     EXPECT_FALSE(QFile::exists(path())) << "creating the instance must not touch the file";
     EXPECT_EQ(awaitOk(db().count<DbPrintLogs>({})), 0);
