@@ -1,6 +1,7 @@
 #include "services/mqtt/kelo_mqtt_router.h"
 
 #include "utils/area_code.h"
+#include "utils/crash/log_redaction.h"
 #include "utils/format/date_format.h"
 
 #include <QDateTime>
@@ -133,7 +134,10 @@ void KeloMqttRouter::route(const QString& topic, const QByteArray& payload, qint
 
 void KeloMqttRouter::fail(const PushMessage& m, const Error& e) {
     ++failures_;
-    const PushPayloadFailure f = pushPayloadFailure(m, e);
+    PushPayloadFailure f = pushPayloadFailure(m, e);
+    // The payload may be a whole print job with the customer's phone and address.
+    if (Json* payload = f.hint.find(u"message"); payload && payload->isString())
+        *payload = redactForLog(payload->toString());
     qCDebug(lcMqtt).noquote() << "KELO MQTT::" << f.message << m.topic << e.message;
     if (t_.reportError) t_.reportError(f.message, e.message, f.hint);
 }
@@ -195,7 +199,7 @@ Result<void> KeloMqttRouter::onOrder(const PushMessage& m) {
 }
 
 Result<void> KeloMqttRouter::onPrint(const PushMessage& m, const QString& text) {
-    qCDebug(lcMqtt).noquote() << "printtt:" + text;
+    qCDebug(lcMqtt).noquote() << "printtt:" + redactForLog(text);
     if (!t_.newPrintTask) return {};
     t_.newPrintTask(text).then(this, [this, m](const Result<void>& r) {
         if (!r) fail(m, r.error());

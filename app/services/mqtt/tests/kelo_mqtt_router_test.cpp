@@ -1,6 +1,8 @@
 // The push router: every topic's payload to its handler, bad payloads reported.
 #include "router_recorder.h"
 
+#include <QLoggingCategory>
+
 #include <set>
 
 namespace kelo {
@@ -155,6 +157,53 @@ TEST(MqttRouter, bad_payloads_are_reported_and_the_router_goes_on) {
     };
     EXPECT_EQ(r.route(19, R"({"ipAddress":"10.0.0.5","goods":["a","b"]})"), QStringList{QStringLiteral("a")});
     EXPECT_EQ(r.reports, QStringList{QStringLiteral("MQTT消息处理异常")});
+}
+
+// The log lines of the push client while a test runs.
+class PushLogLines {
+public:
+    PushLogLines() {
+        QLoggingCategory::setFilterRules(QStringLiteral("kelo.mqtt.debug=true"));
+        lines_().clear();
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QLatin1String(context.category) == QLatin1String("kelo.mqtt")) lines_() << text;
+        });
+    }
+    ~PushLogLines() {
+        qInstallMessageHandler(previous_);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    const QStringList& lines() const { return lines_(); }
+
+private:
+    static QStringList& lines_() {
+        static QStringList lines;
+        return lines;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST(MqttRouter, outside_payloads_reach_the_log_and_the_crash_reporter_cut_and_without_customers_details) {
+    const QByteArray customer = R"("phone":"13812345678","address":"杭州市西湖区文三路 1 号","token":"tok-1")";
+    PushLogLines log;
+    Recorder r;
+    // A print job of a megabyte: handed on whole, logged in short.
+    const QByteArray job = R"({"type":0,)" + customer + R"(,"body":")" + QByteArray(1024 * 1024, 'x') + R"("})";
+    EXPECT_EQ(r.route(2, job), QStringList{QStringLiteral("print ") + QString::fromUtf8(job)});
+    // A payload the order topic cannot read: reported in short.
+    r.route(1, R"({"orderType":"one",)" + customer + R"(,"remark":")" + QByteArray(4000, 'y') + R"("})");
+    ASSERT_EQ(r.reports.size(), 1);
+    const QString reported = r.lastHint.find(u"message")->toString();
+    EXPECT_LE(reported.size(), 512 + 16);
+    EXPECT_TRUE(reported.contains(u"138****5678")) << reported.left(120).toStdString();
+
+    ASSERT_FALSE(log.lines().isEmpty());
+    for (const QString& text : QStringList(log.lines()) << reported) {
+        EXPECT_LE(text.size(), 600) << text.left(80).toStdString();
+        EXPECT_FALSE(text.contains(u"13812345678")) << text.left(200).toStdString();
+        EXPECT_FALSE(text.contains(u"文三路")) << text.left(200).toStdString();
+        EXPECT_FALSE(text.contains(u"tok-1")) << text.left(200).toStdString();
+    }
 }
 
 TEST(MqttRouter, text_that_is_not_json_or_an_empty_object_on_every_topic_is_handled_without_a_crash) {
