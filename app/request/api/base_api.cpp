@@ -27,6 +27,10 @@ Future<Result<BaseApiModelEx<CashDiscountModel>>> BaseApi::cashDiscountInfoGet()
                                                    KeloHttpMethod::get);
 }
 
+Future<Result<MqttInfoInterface>> BaseApi::mqttServeInfoGet() const {
+    return apiCall<MqttInfoInterface>(QStringLiteral("api/store/v1/store/get-mqtt-key"), KeloHttpMethod::get);
+}
+
 Future<std::optional<Json>> BaseApi::mqttConnectable(const QString& deviceId) const {
     return KeloHttpManager::instance().request(QStringLiteral("api/store/v1/store/storeMqttTest"), KeloHttpMethod::post,
                                                Json::object({{"deviceId", deviceId}}));

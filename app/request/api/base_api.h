@@ -5,9 +5,8 @@
 // temporary-goods setting, the shift login), shared questions (all stores
 // of the brand, express companies, the customer-service contact, the
 // price-rounding switch, the goods-booking count), saves of single store and
-// brand properties, file uploads and the push client's test push. (The
-// broker access, GET "api/store/v1/store/get-mqtt-key", is read by the push
-// client itself, services/mqtt, whose model it is.)
+// brand properties, file uploads, and the push client's broker access and
+// test push.
 //
 // Each method maps to one path of the back-end and leaves transport, headers,
 // envelope toasts and local error codes to KeloHttpManager. It completes with
@@ -22,6 +21,7 @@
 #include "pages/checkstand/models/cashier_discount_models.h"
 #include "request/api/multipart_form.h"
 #include "request/models/base_api_model.h"
+#include "request/models/mqtt_info_model.h"
 #include "request/models/settings_models.h"
 #include "request/models/store_models.h"
 #include "utils/future.h"
@@ -45,6 +45,8 @@ public:
     Future<Result<BaseApiModelEx<CheckstandTemporaryGoodsSettingSetReq>>> checkstandTemporaryGoodsSettingGet() const;
     // The store's cashier discounts.
     Future<Result<BaseApiModelEx<CashDiscountModel>>> cashDiscountInfoGet() const;
+    // GET "api/store/v1/store/get-mqtt-key": the push broker's host, port and password.
+    Future<Result<MqttInfoInterface>> mqttServeInfoGet() const;
     // POST "api/store/v1/store/storeMqttTest" {"deviceId"}: the back-end answers with a test push;
     // the body comes back unread.
     Future<std::optional<Json>> mqttConnectable(const QString& deviceId) const;

@@ -2,6 +2,7 @@
 
 #include "i18n/translations.h"
 #include "provider/providers.h"
+#include "request/api/base_api.h"
 #include "request/kelo_http_manager.h"
 #include "router/navigator.h"
 #include "utils/crash/sentry.h"
@@ -40,16 +41,10 @@ const Provider<KeloMqttClient> keloMqttClient{
 
 MqttBackend MqttBackend::http() {
     MqttBackend b;
-    b.serveInfoGet = [] {
-        return KeloHttpManager::instance()
-            .request(QStringLiteral("api/store/v1/store/get-mqtt-key"), KeloHttpMethod::get)
-            .map([](const std::optional<Json>& answer) { return MqttInfoInterface::fromJson(answer); });
-    };
-    b.mqttConnectable = [](const QString& deviceId) {
-        return KeloHttpManager::instance().request(QStringLiteral("api/store/v1/store/storeMqttTest"),
-                                                   KeloHttpMethod::post,
-                                                   Json::object({{QStringLiteral("deviceId"), Json(deviceId)}}));
-    };
+    b.serveInfoGet = [] { return BaseApi().mqttServeInfoGet(); };
+    // The client's usual toast for a refused test push.
+    b.mqttConnectable = [](const QString& deviceId) { return BaseApi().mqttConnectable(deviceId); };
+    // The push client's own report; silent, it is no news for the cashier.
     b.logCollect = [](const Json& body) {
         return KeloHttpManager::instance().request(QStringLiteral("api/common/v1/log/logPrinterCollect"),
                                                    KeloHttpMethod::post, body, {}, false);

@@ -23,7 +23,7 @@
 #include "provider/provider_scope.h"
 #include "services/mqtt/kelo_mqtt_router.h"
 #include "services/mqtt/mqtt_connection.h"
-#include "services/mqtt/mqtt_info_model.h"
+#include "request/models/mqtt_info_model.h"
 #include "services/mqtt/mqtt_notice_queue.h"
 #include "services/scale/kelo_dh_net_scale.h"
 #include "utils/future.h"
@@ -55,7 +55,7 @@ struct MqttBackend {
     // POST "api/common/v1/log/logPrinterCollect" without a message.
     std::function<Future<std::optional<Json>>(const Json& body)> logCollect;
 
-    // The calls through the application's HTTP client.
+    // BaseApi's calls, and the log upload, through the application's HTTP client.
     static MqttBackend http();
 };
 

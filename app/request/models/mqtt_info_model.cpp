@@ -1,4 +1,4 @@
-#include "services/mqtt/mqtt_info_model.h"
+#include "request/models/mqtt_info_model.h"
 
 #include "utils/json/model_def.h"
 
