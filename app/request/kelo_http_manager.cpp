@@ -110,6 +110,7 @@ const char* HttpFailure::kindName(Kind kind) {
     case Kind::ConnectionError: return "connectionError";
     case Kind::UnknownTransport: return "unknown";
     case Kind::JsonEncode: return "jsonEncode";
+    case Kind::AnswerTooLarge: return "answerTooLarge";
     case Kind::TypeError: return "typeError";
     case Kind::SocketError: return "socketError";
     case Kind::Other: return "other";
@@ -129,6 +130,7 @@ struct KeloHttpManager::Pending {
     QTimer* timer = nullptr;  // owned by the reply
     Phase phase = Phase::Connecting;
     std::optional<HttpFailure::Kind> timedOut;
+    bool tooLarge = false;
     qint64 bodySize = 0;
     UploadProgress progress;
     bool done = false;
@@ -280,6 +282,8 @@ void KeloHttpManager::start(const std::shared_ptr<Pending>& p, const Json& data,
     header("X-Flavor", QByteArrayLiteral("kelo"));
     header("version", versionText());
     header("versionCode", versionCodeText());
+    // Without it Qt sends the system's language, which may contradict X-Lang.
+    header("Accept-Language", currentRequestLang());
     if (hasBody) req.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -342,7 +346,15 @@ void KeloHttpManager::watch(const std::shared_ptr<Pending>& p) {
     auto answering = [enter] { enter(Phase::Receiving); };
     connect(reply, &QNetworkReply::metaDataChanged, this, answering);
     connect(reply, &QNetworkReply::readyRead, this, answering);
-    connect(reply, &QNetworkReply::downloadProgress, this, [answering](qint64 received, qint64) {
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, answering, weak](qint64 received, qint64 total) {
+        auto s = weak.lock();
+        if (!s || s->done || !s->reply) return;
+        // A body announced or grown beyond the bound is not read on.
+        if (received > options_.maxAnswerBytes || total > options_.maxAnswerBytes) {
+            s->tooLarge = true;
+            s->reply->abort();  // finished() follows
+            return;
+        }
         if (received > 0) answering();  // (0, 0) also comes when a request is aborted
     });
     connect(reply, &QNetworkReply::finished, this, [this, weak] {
@@ -383,6 +395,11 @@ void KeloHttpManager::onFinished(const std::shared_ptr<Pending>& p) {
     const auto error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
 
+    if (p->tooLarge) {
+        handleFailure(p, {HttpFailure::Kind::AnswerTooLarge,
+                          QStringLiteral("the answer is longer than %1 bytes").arg(options_.maxAnswerBytes)});
+        return;
+    }
     if (p->timedOut) {
         const auto limit = timeoutOf(options_, p->phase);
         handleFailure(p, {*p->timedOut, QStringLiteral("no progress within %1 ms").arg(limit.count())});
@@ -526,6 +543,7 @@ Json KeloHttpManager::handleException(const HttpFailure& failure) {
         return localErrorMap(411, tr.feedback.networkConnectionError(m));
     case K::UnknownTransport: return localErrorMap(499, tr.feedback.networkUnknownError(m));
     case K::JsonEncode: return localErrorMap(-1, tr.feedback.jsonParseFailed(m));
+    case K::AnswerTooLarge: return localErrorMap(414, tr.feedback.dataParseFailed(m));
     case K::TypeError: return localErrorMap(-2, tr.feedback.dataParseFailed(m));
     case K::SocketError: return localErrorMap(408, tr.feedback.networkConnectionRetry(m));
     case K::Other: break;

@@ -63,6 +63,7 @@ struct HttpFailure {
         UnknownTransport,   // any other transport error
         // Other errors.
         JsonEncode,         // the body cannot be written as JSON
+        AnswerTooLarge,     // the answer's body passed the client's bound
         TypeError,          // the answer has the wrong shape
         SocketError,        // a socket error outside the HTTP layer's own kinds
         Other,
@@ -75,7 +76,7 @@ struct HttpFailure {
     bool isTransport() const { return kind <= Kind::UnknownTransport; }
     // "connectionTimeout", "sendTimeout", "receiveTimeout", "badCertificate",
     // "badResponse", "cancel", "connectionError", "unknown", and for the other
-    // errors "jsonEncode", "typeError", "socketError", "other".
+    // errors "jsonEncode", "answerTooLarge", "typeError", "socketError", "other".
     static const char* kindName(Kind kind);
 };
 
@@ -93,6 +94,10 @@ struct KeloHttpOptions {
     std::chrono::milliseconds sendTimeout{30000};
     std::chrono::milliseconds receiveTimeout{60000};
     std::chrono::milliseconds backToLoginGuard{5000};
+    // The largest answer body read; a longer one (an endless stream, say)
+    // ends the request with code 414 instead of filling the memory. Far above
+    // the largest list answer.
+    qint64 maxAnswerBytes = 64ll * 1024 * 1024;
 };
 
 // What the client hands the crash reporter for a connection error, a connect

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -174,7 +175,8 @@ TEST_F(HttpClientTest, sends_every_header_in_order) {
     ASSERT_EQ(backend.requests().size(), 1);
     const auto& r = backend.requests().first();
     const QList<QByteArray> ours = {"x-requested-with", "X-Client", "X-Device", "X-Lang", "Authorization",
-                                    "X-Brand", "X-Store", "X-Flavor", "version", "versionCode"};
+                                    "X-Brand",          "X-Store",  "X-Flavor", "version", "versionCode",
+                                    "Accept-Language"};
     QList<QByteArray> sent;
     for (const QByteArray& name : r.headerNames())
         if (ours.contains(name)) sent << name;
@@ -185,6 +187,8 @@ TEST_F(HttpClientTest, sends_every_header_in_order) {
     EXPECT_EQ(r.header("X-Client"), "checkstand");
     EXPECT_EQ(r.header("X-Device"), kelo::KeloDeviceId::getDeviceId().toUtf8());
     EXPECT_EQ(r.header("X-Lang"), "zh-CN");
+    EXPECT_EQ(r.header("Accept-Language"), "zh-CN");  // never the system's
+    EXPECT_EQ(r.headerNames().count("Accept-Language"), 1);
     EXPECT_EQ(r.header("Authorization"), "tok-secret-1");  // no scheme word
     EXPECT_EQ(r.header("X-Brand"), "12");
     EXPECT_EQ(r.header("X-Store"), "34");
@@ -204,6 +208,7 @@ TEST_F(HttpClientTest, leaves_out_sign_in_headers_that_are_not_saved_and_follows
     EXPECT_FALSE(r.header("X-Brand"));
     EXPECT_FALSE(r.header("X-Store"));
     EXPECT_EQ(r.header("X-Lang"), "en-US");
+    EXPECT_EQ(r.header("Accept-Language"), "en-US");
 }
 
 TEST_F(HttpClientTest, path_forms_query_and_body_on_the_wire) {
@@ -318,6 +323,76 @@ TEST_F(HttpClientTest, wrong_shaped_answers_give_local_codes_never_a_success) {
         ASSERT_EQ(nav.toasts.size(), 1) << c.path;
         EXPECT_EQ(nav.toasts[0], u'[' + QString::number(c.code) + u"]:: " + text(*result, u"msg")) << c.path;
     }
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// An HTTP peer that answers 200 with a chunked body that never ends, one
+// chunk each time the last one is written, counting the bytes it sent.
+class EndlessBodyServer : public QObject {
+public:
+    bool start() {
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    socket->readAll();
+                    if (started_.contains(socket)) return;
+                    started_.insert(socket);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+                    more(socket);
+                });
+                connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
+                    if (socket->bytesToWrite() == 0) more(socket);
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                    closed = true;
+                    socket->deleteLater();
+                });
+            }
+        });
+        return server_.listen(QHostAddress::LocalHost);
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:") + QString::number(server_.serverPort()); }
+    qint64 sent = 0;
+    bool closed = false;
+
+private:
+    void more(QTcpSocket* socket) {
+        if (socket->state() != QAbstractSocket::ConnectedState) return;
+        static const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, ' ') + "\r\n";
+        socket->write(chunk);
+        sent += chunk.size();
+    }
+    QTcpServer server_;
+    QSet<QTcpSocket*> started_;
+};
+
+TEST_F(HttpClientTest, an_answer_body_beyond_the_bound_ends_the_call_with_a_local_error) {
+    constexpr qint64 bound = 1024 * 1024;
+    EXPECT_EQ(kelo::KeloHttpOptions{}.maxAnswerBytes, 64ll * 1024 * 1024);
+    configure({.maxAnswerBytes = bound});
+    // Just under the bound: read as usual.
+    QByteArray fits = R"({"code":0,"msg":")" + QByteArray(bound - 40, 'x') + R"("})";
+    ASSERT_LE(fits.size(), bound);
+    answerRaw("api/fits", 200, fits);
+    EXPECT_EQ(codeOf(call("api/fits")), 0);
+    // Announced longer than the bound.
+    answerRaw("api/long", 200, R"({"code":0,"msg":")" + QByteArray(2 * bound, 'x') + R"("})");
+    nav.toasts.clear();
+    const auto longAnswer = call("api/long");
+    EXPECT_EQ(codeOf(longAnswer), 414);
+    EXPECT_EQ(text(*longAnswer, u"msg"), u"数据解析失败(the answer is longer than 1048576 bytes)");
+    EXPECT_EQ(nav.toasts, QStringList{QStringLiteral("[414]:: 数据解析失败(the answer is longer than 1048576 bytes)")});
+
+    // A body that never ends: the client stops reading soon after the bound.
+    EndlessBodyServer endless;
+    ASSERT_TRUE(endless.start());
+    configure({.apiBase = endless.baseUrl(), .receiveTimeout = 30s, .maxAnswerBytes = bound});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(codeOf(call("api/endless")), 414);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(kelo::test::waitFor([&] { return endless.closed; }));
+    EXPECT_GT(endless.sent, bound);  // the stream went on; the call ended anyway
     EXPECT_TRUE(reports.isEmpty());
 }
 
