@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcHttp, "kelo.request")
@@ -48,6 +49,31 @@ bool isSafeHeaderValue(QByteArrayView v) {
 Json localErrorMap(qint64 code, const QString& msg) {
     return Json::object({{QStringLiteral("code"), Json(code)}, {QStringLiteral("msg"), msg}, {QStringLiteral("data"), nullptr}});
 }
+
+// A request body that can be read once only. Qt resends a request whose
+// connection closed before the answer (POST included); for a pay call that
+// would charge the customer twice. With this body the resend fails instead,
+// and the call ends as an answer that never came.
+class OneShotBody : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray bytes) : bytes_(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return bytes_.size() - pos_ + QIODevice::bytesAvailable(); }
+    bool reset() override { return false; }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 n = std::min<qint64>(max, bytes_.size() - pos_);
+        std::memcpy(out, bytes_.constData() + pos_, size_t(n));
+        pos_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 pos_ = 0;
+};
 
 // Runs fn and keeps any exception inside: a slot, a timer or an event handler
 // must never let one out into the event loop.
@@ -293,7 +319,16 @@ void KeloHttpManager::start(const std::shared_ptr<Pending>& p, const Json& data,
     const QByteArray verb = httpMethodText(p->method);
     const bool sendsBody = hasBody || p->method == KeloHttpMethod::post || p->method == KeloHttpMethod::put;
     p->bodySize = body.size();
-    p->reply = sendsBody ? nam_->sendCustomRequest(req, verb, body) : nam_->sendCustomRequest(req, verb);
+    if (sendsBody && p->outcome) {
+        // Callers that tell a lost answer from a refusal: never sent twice.
+        req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        req.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        auto* once = new OneShotBody(body);
+        p->reply = nam_->sendCustomRequest(req, verb, once);
+        once->setParent(p->reply);
+    } else {
+        p->reply = sendsBody ? nam_->sendCustomRequest(req, verb, body) : nam_->sendCustomRequest(req, verb);
+    }
     pending_.push_back(p);
     watch(p);
 }

@@ -57,6 +57,7 @@ public:
     int checkCount() const { return checkCount_; }
     int failureCount() const { return failures_; }
     int checksSent() const { return sent_; }
+    bool checking() const { return inFlight_; }
 
 private:
     void tick();

@@ -151,8 +151,12 @@ TEST_F(SettlementApiTest, pay_calls_tell_a_lost_answer_from_the_back_ends) {
     };
     for (auto& c : cases) {
         backend.clearRules();
+        backend.clearRequests();
         backend.addRule(c.rule);
         EXPECT_EQ(codeOf(SettlementApi().orderPay({{"orderId", Json(1)}})), c.code) << c.what;
+        // Never sent twice: the transport's own resend of a dropped request would charge again.
+        EXPECT_EQ(backend.requestsTo(path).size(), 1) << c.what;
+        EXPECT_EQ(last().body.toStdString(), R"({"orderId":1})") << c.what;
         if (!c.code) {
             EXPECT_EQ(lastError.kind, c.kind) << c.what << ": " << lastError.message.toStdString();
         }

@@ -1,0 +1,71 @@
+#pragma once
+// What the checkout reads of the sale and reaches of the rest of the
+// application, in one place. The settlement page's scope wires them to the
+// cart engine, the global state, the customer display, the print engine and
+// the crash reporter; tests give their own. Everything left empty is
+// skipped (a display that is not there, a drawer that does not exist).
+#include "pages/checkstand/models/cashier_discount_models.h"
+#include "pages/checkstand/models/group_buy_coupon_models.h"
+#include "pages/settings/models/cash_settings.h"
+#include "pages/settlement/apis/order_submit_models.h"
+#include "pages/settlement/apis/side_service_models.h"
+#include "pages/settlement/flow/settlement_types.h"
+#include "utils/json/json.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace kelo {
+
+// The cashier's sale as the checkout reads it (the cart engine's state).
+struct CheckoutSale {
+    qint64 memberId = 0;
+    bool dineIn = false;
+    qint64 deskInServiceId = 0;  // 0 or below: no desk in service
+    QString eatInPlateNumber = QStringLiteral("-1");     // "-1": none
+    QString selfFetchPlateNumber = QStringLiteral("-1");
+    QList<TiktokVerifySelectedCoupon> tiktokCoupons;                      // the cart lines' selections
+    QList<AssistantSaleMeituanVerifyReqSelectedCouponInfo> meituanCoupons;  // each with its goodsNum
+    AssistantCashierDiscountJoinOrder cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
+    QList<AssistantCashierDiscountJoinGoods> cashierDiscountJoinGoods;
+    QList<AssistantSubmitOrderGoodsPrinter> goodsPrinters;  // lines whose printer id is above 0
+};
+
+// The checkout's side state: print choices, booking times, goods remarks, exchange offers.
+struct CheckoutSideState {
+    qint64 payPrint = 1;
+    qint64 depositPrint = 1;
+    QString eatInBookingTime = QStringLiteral("now");
+    QString selfFetchBookingTime = QStringLiteral("now");
+    QList<OrderGoodsRemarkModel> goodsRemarks;  // in the remark map's key order
+    qint64 exchangeGoodsId = 0;                 // 0: no offers fetched
+    QList<SaleExchangeGoodsListItem> exchangeOffers;
+    QString bookingTimeFor(bool dineIn) const { return dineIn ? eatInBookingTime : selfFetchBookingTime; }
+};
+
+struct CheckoutServices {
+    std::function<CheckoutSale()> sale;
+    std::function<CheckoutSideState*()> side;  // the live side state
+    std::function<CashSettings()> cashSettings;
+    std::function<QString()> cashierEquipmentId;
+    // The customer display: "settlementPaying", "settlementPaySuccess", "settlementPayError".
+    std::function<void(const QString& key, const QVariantMap& value)> display;
+    std::function<void()> openCashBox;
+    std::function<void(const QString& price)> insertCashOkNotice;
+    // The crash reporter: a message and its hint ({"topic": "checkout error", ...}).
+    std::function<void(const QString& message, const Json& hint)> reportError;
+    // The desk's abandoned-payment call (order-pay-fail), the desk status updater's mark.
+    std::function<void(qint64 deskId)> deskOrderPayStatusCancel;
+    std::function<void(const QString& kind)> deskSelfStatusChangeMark;
+    // Close-up: the sale state's clean-up after a paid sale (cart, coupons,
+    // discounts, plate numbers, member) or a failed one (the server cart of a
+    // walk-in sale, the member).
+    std::function<void(bool paid, PaySituation situation)> clearSale;
+    // The terminal works in desk mode (cart type 2).
+    std::function<bool()> deskMode;
+};
+
+}  // namespace kelo

@@ -1,0 +1,546 @@
+#include "pages/settlement/flow/order_submit_rp.h"
+
+#include "i18n/translations.h"
+#include "router/navigator.h"
+#include "utils/decimal.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <exception>
+
+namespace kelo {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcSubmit, "kelo.settlement.submit")
+
+constexpr qint64 kPayCanceledCode = 400000;
+constexpr qint64 kReverseSubmitRefused = 610021;
+
+PayPollLimits checkoutPollLimits() {
+    const auto& tr = t().settlement.runtime;
+    return {3000, 200, 10, tr.orderPayTimeout, tr.payStatusQueryError};
+}
+
+qint64 intOf(const Json::Object& map, QStringView key) {
+    for (const auto& [k, v] : map)
+        if (k == key) return v.toInt();
+    return 0;
+}
+
+Result<PayCheckAnswer> checkAnswerOf(const Result<OrderPayResult>& r) {
+    if (!r) return r.error();
+    return PayCheckAnswer{r->code, r->msg, r->payFinish()};
+}
+
+}  // namespace
+
+OrderSubmitRp::OrderSubmitRp(OrderConfirmReqRp& request, OrderConfirmRp& confirm, ComputedOdrPriceRp& bill,
+                             CheckoutServices services, PayDialogs& dialogs, TimerSource& timers, QObject* parent)
+    : Notifier(parent),
+      request_(request),
+      confirm_(confirm),
+      bill_(bill),
+      services_(std::move(services)),
+      dialogs_(dialogs),
+      timers_(timers),
+      poller_(timers, checkoutPollLimits(), this) {}
+
+OrderSubmitRp::~OrderSubmitRp() { poller_.cancel(); }
+
+void OrderSubmitRp::toast(const QString& text) const {
+    if (Navigator* nav = Global::navigator()) nav->showToast(text);
+}
+
+void OrderSubmitRp::report(const QString& message, Json::Object hint) const {
+    hint.insert(hint.begin(), {u"topic"_s, u"checkout error"_s});
+    qCWarning(lcSubmit).noquote() << message << Json::write(Json(hint));
+    if (services_.reportError) services_.reportError(message, Json(std::move(hint)));
+}
+
+// --- Submit ----------------------------------------------------------------
+
+Future<PayStatus> OrderSubmitRp::startOrderPay(PaySituation situation) {
+    Promise<PayStatus> out;
+    orderSubmit(situation, confirm_.reverseOrderId).then(this, [this, out, situation](PayStatus status) {
+        if (status == PayStatus::ended || status == PayStatus::loading) {
+            out.resolve(status);
+            return;
+        }
+        closeUpAfterPayFinish(status, situation).then(this, [out, status](bool) { out.resolve(status); });
+    });
+    return out.future();
+}
+
+Future<PayStatus> OrderSubmitRp::orderSubmit(PaySituation situation, qint64 reverseOrderId) {
+    deskCancelDone_ = false;
+    reverseOrderId_ = reverseOrderId;
+    if (unsettledOrderId_ <= 0 || submitBusy_) return submit(situation, reverseOrderId);
+    // The last pay answer was lost: that order may be paid. Ask first.
+    Promise<PayStatus> out;
+    settleUnsettled().then(this, [this, out, situation, reverseOrderId](PayStatus status) {
+        if (status != PayStatus::again) {
+            out.resolve(status);
+            return;
+        }
+        submit(situation, reverseOrderId).then(this, [out](PayStatus s) { out.resolve(s); });
+    });
+    return out.future();
+}
+
+// `again` here means: nothing is known against a new submit.
+Future<PayStatus> OrderSubmitRp::settleUnsettled() {
+    const qint64 id = unsettledOrderId_;
+    Promise<PayStatus> out;
+    const Json::Object query{{u"memberId"_s, Json(confirm_.memberId)}, {u"orderId"_s, Json(id)}, {u"isQuery"_s, true}};
+    api_.orderPayStatusCheck(query).then(this, [this, out, id](const Result<OrderPayResult>& r) {
+        if (!r) {
+            toast(t().settlement.runtime.payStatusQueryError);
+            out.resolve(PayStatus::failed);
+            return;
+        }
+        unsettledOrderId_ = 0;
+        if (r->code == 0 && r->payFinish() == true) {
+            qCInfo(lcSubmit) << "order" << id << "was paid after all";
+            const OrderConfirmReq& req = request_.state();
+            clearOrderAndGoodsRemark();
+            if (services_.display) services_.display(u"settlementPaySuccess"_s, {});
+            paidSideEffects(req.cash.value_or(false), req.cashPrice.value_or(0));
+            orderId_ = 0;
+            out.resolve(PayStatus::succeed);
+            return;
+        }
+        // Not paid: the old order must not be paid later on top of the new one.
+        if (r->code == 0) api_.orderCancel(AssistantOrderCancelReq::unpaidOrder(id)).then(this, [](const auto&) {});
+        out.resolve(PayStatus::again);
+    });
+    return out.future();
+}
+
+Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOrderId) {
+    const OrderConfirmReq& req = request_.state();
+    const OrderConfirmModel* a = answer();
+    const auto& tr = t().settlement.runtime;
+    const bool online = req.wechatScanned == true || req.wechatPrimaryScan == true;
+    if (online && (!a || a->payments.isEmpty())) {
+        toast(tr.noBoundPayment);
+        return Future<PayStatus>::ready(PayStatus::cancel);
+    }
+    if (req.giveChangePrice.value_or(0) < 0) {
+        toast(tr.invalidChange);
+        return Future<PayStatus>::ready(PayStatus::cancel);
+    }
+    if (submitBusy_) return Future<PayStatus>::ready(PayStatus::loading);
+    submitBusy_ = true;
+    Navigator* nav = Global::navigator();
+    if (nav) nav->showLoading(t().common.pleaseWait);
+    OrderSubmitRequest body;
+    try {
+        body = buildSubmitBody(reverseOrderId);
+    } catch (const std::exception& e) {
+        submitBusy_ = false;
+        if (nav) nav->hideLoading();
+        request_.invalidate();
+        report(u"订单提交异常"_s, {{u"reverseOrderId"_s, Json(reverseOrderId)},
+                                 {u"situation"_s, enumName(situation)},
+                                 {u"orderId"_s, Json(orderId_)},
+                                 {u"error"_s, QString::fromUtf8(e.what())}});
+        return Future<PayStatus>::ready(PayStatus::failed);
+    }
+    Promise<PayStatus> out;
+    api_.orderSubmitV2(body).then(this, [this, out, body, situation](const Result<BaseApiModelEx<OrderSubmitResp>>& r) {
+        if (Navigator* n = Global::navigator()) n->hideLoading();
+        if (!r || r->code != 0 || !r->data) {
+            submitBusy_ = false;
+            if (r && r->code == kReverseSubmitRefused && reverseOrderId_ > 0) {
+                toast(r->msg);
+                out.resolve(PayStatus::cancel);
+                return;
+            }
+            out.resolve(PayStatus::failed);
+            return;
+        }
+        orderId_ = r->data->orderId;
+        afterSubmit(*r->data, body, situation).then(this, [out](PayStatus s) { out.resolve(s); });
+    });
+    return out.future();
+}
+
+Future<PayStatus> OrderSubmitRp::afterSubmit(const OrderSubmitResp& resp, const OrderSubmitRequest& body,
+                                             PaySituation situation) {
+    const ComputedOrderPrice bill = bill_.state();
+    const double shown = bill.needPayPrice;
+    if ((!body.wechatScanned && !body.wechatPrimaryScan) || resp.payFinish) {
+        if (!resp.payFinish) return Future<PayStatus>::ready(PayStatus::succeed);
+        clearOrderAndGoodsRemark();
+        if (services_.display) services_.display(u"settlementPaySuccess"_s, {});
+        releaseSubmitLater(100);
+        orderId_ = 0;
+        const bool autoBacked = autoBack(PayStatus::succeed, situation);
+        paidSideEffects(body.cash, body.cashPrice.value_or(0));
+        Promise<PayStatus> out;
+        dialogs_.payResult(shown, PayStatus::succeed, situation).then(this, [out, autoBacked](const auto&) {
+            out.resolve(autoBacked ? PayStatus::ended : PayStatus::succeed);
+        });
+        return out.future();
+    }
+
+    const OrderConfirmModel* a = answer();
+    Json::Object payMap{{u"orderId"_s, Json(resp.orderId)}, {u"payMethod"_s, Json(0)}};
+    if (a && !a->payments.isEmpty()) payMap.push_back({u"payType"_s, Json(a->payments.front())});
+    auto autoBackFn = [this](PayStatus s, PaySituation sit) { return autoBack(s, sit); };
+    auto checkFn = [this](const Json::Object& params, PayCheckCallback cb) { handlePayStatusCheck(params, std::move(cb)); };
+    Promise<PayStatus> out;
+    if (body.wechatScanned) {
+        payMap[1].second = Json(1);
+        ScanPayRequest req;
+        req.payFn = [this](const Json::Object& map) { return handleOrderPay(map); };
+        req.payParams = payMap;
+        req.checkFn = checkFn;
+        req.checkParams = {{u"memberId"_s, Json(confirm_.memberId)}, {u"orderId"_s, Json(resp.orderId)}, {u"isQuery"_s, true}};
+        req.payPrice = bill.remainPayPrice;
+        req.settlementPrice = bill.needPayPrice;
+        req.autoBackFn = autoBackFn;
+        req.situation = situation;
+        req.source = PaySource::order;
+        dialogs_.scanPay(std::move(req)).then(this, [this, out](const std::optional<PayStatus>& closed) {
+            const PayStatus s = closed.value_or(PayStatus::cancel);
+            if (s != PayStatus::cancel) {
+                out.resolve(s);
+                return;
+            }
+            handleOrderCancel().then(this, [out](bool) { out.resolve(PayStatus::cancel); });
+        });
+        return out.future();
+    }
+
+    handleOrderPay(payMap).then(this, [this, out, resp, bill, autoBackFn, checkFn, situation](const PayResult& paid) {
+        if (paid.status != PayStatus::loading) {
+            out.resolve(paid.status);
+            return;
+        }
+        const OrderConfirmModel* a = answer();
+        if (!a || a->payments.isEmpty()) {
+            toast(t().settlement.runtime.noAvailablePaymentWay);
+            out.resolve(PayStatus::cancel);
+            return;
+        }
+        QrPayRequest req;
+        req.payPrice = bill.remainPayPrice;
+        req.settlementPrice = bill.needPayPrice;
+        req.codeUrl = payModel_.codeUrl.value_or(QString());
+        req.checkFn = checkFn;
+        req.checkParams = {{u"memberId"_s, Json(confirm_.memberId)}, {u"orderId"_s, Json(resp.orderId)}, {u"isQuery"_s, false}};
+        req.orderId = resp.orderId;
+        req.payments = a->payments;
+        req.payType = a->payments.front();
+        req.autoBackFn = autoBackFn;
+        req.situation = situation;
+        req.source = PaySource::order;
+        dialogs_.qrPay(std::move(req)).then(this, [this, out](const std::optional<PayStatus>& closed) {
+            if (!closed) {
+                out.resolve(PayStatus::loading);
+                return;
+            }
+            if (*closed != PayStatus::cancel) {
+                out.resolve(*closed);
+                return;
+            }
+            handleOrderCancel().then(this, [out](bool) { out.resolve(PayStatus::cancel); });
+        });
+    });
+    return out.future();
+}
+
+// --- Pay and poll ----------------------------------------------------------
+
+Future<PayResult> OrderSubmitRp::handleOrderPay(const Json::Object& map) {
+    Promise<PayResult> out;
+    const qint64 orderId = intOf(map, u"orderId");
+    const bool scanned = intOf(map, u"payMethod") == 1;
+    api_.orderPay(map).then(this, [this, out, orderId, scanned](const Result<OrderPayInterface>& r) {
+        const OrderConfirmReq& req = request_.state();
+        // No answer, or none that says what happened: the customer may have paid.
+        const bool lost = !r || (r->code == 0 && !r->data);
+        if (lost) {
+            qCWarning(lcSubmit) << "pay answer of order" << orderId << "lost:" << (r ? u"no data"_s : r.error().message);
+            if (scanned) {
+                // Polled like a payment under way; nothing is charged again.
+                unsettledOrderId_ = orderId;
+                out.resolve({PayStatus::loading, std::nullopt});
+                return;
+            }
+            // The customer saw no code: one status check, then a new code may be asked for.
+            const Json::Object query{{u"memberId"_s, Json(confirm_.memberId)}, {u"orderId"_s, Json(orderId)},
+                                     {u"isQuery"_s, false}};
+            api_.orderPayStatusCheck(query).then(this, [this, out, orderId](const Result<OrderPayResult>& c) {
+                const OrderConfirmReq& q = request_.state();
+                if (c && c->code == 0 && c->payFinish() == true) {
+                    paidSideEffects(q.cash.value_or(false), q.cashPrice.value_or(0));
+                    out.resolve({PayStatus::succeed, std::nullopt});
+                    return;
+                }
+                if (!c) unsettledOrderId_ = orderId;
+                releaseSubmitLater(1000);
+                out.resolve({PayStatus::failed, t().settlement.runtime.payFailed});
+            });
+            return;
+        }
+        if (r->code == kPayCanceledCode) {
+            toast(r->msg);
+            out.resolve({PayStatus::cancel, r->msg});
+            return;
+        }
+        if (r->code != 0) {
+            releaseSubmitLater(1000);
+            out.resolve({PayStatus::failed, r->msg});
+            return;
+        }
+        payModel_ = *r->data;
+        if (!payModel_.payFinish) {
+            out.resolve({PayStatus::loading, std::nullopt});
+            return;
+        }
+        paidSideEffects(req.cash.value_or(false), req.cashPrice.value_or(0));
+        out.resolve({PayStatus::succeed, std::nullopt});
+    });
+    return out.future();
+}
+
+void OrderSubmitRp::handlePayStatusCheck(const Json::Object& checkParams, PayCheckCallback checkCb) {
+    poller_.start(
+        [this, checkParams] { return api_.orderPayStatusCheck(checkParams).map(&checkAnswerOf); },
+        [this, checkCb](PayPollEnd end, const PayResult& result) {
+            submitBusy_ = false;
+            const OrderConfirmReq& req = request_.state();
+            switch (end) {
+            case PayPollEnd::paid:
+                unsettledOrderId_ = 0;
+                clearOrderAndGoodsRemark();
+                if (services_.display) services_.display(u"settlementPaySuccess"_s, {});
+                paidSideEffects(req.cash.value_or(false), req.cashPrice.value_or(0));
+                orderId_ = 0;
+                break;
+            case PayPollEnd::refused:
+                unsettledOrderId_ = 0;
+                if (services_.display) services_.display(u"settlementPayError"_s, {});
+                break;
+            case PayPollEnd::timedOut:
+                break;
+            case PayPollEnd::failing:
+                report(u"支付状态轮询回调异常"_s, {{u"checkCount"_s, Json(poller_.checksSent())}, {u"orderId"_s, Json(orderId_)}});
+                break;
+            }
+            if (checkCb) checkCb(result);
+            if (end == PayPollEnd::refused || end == PayPollEnd::timedOut) deskOrderPayStatusCancel();
+        });
+}
+
+void OrderSubmitRp::paidSideEffects(bool cash, double cashPrice) {
+    if (cash && cashPrice > 0 && services_.openCashBox) services_.openCashBox();
+    cashOkNoticeInsert();
+}
+
+void OrderSubmitRp::cashOkNoticeInsert() {
+    if (cashNoticeBusy_) return;
+    cashNoticeBusy_ = true;
+    timers_.singleShot(kCashNoticeGuardMs, this, [this] { cashNoticeBusy_ = false; });
+    const OrderConfirmModel* a = answer();
+    if (services_.insertCashOkNotice) services_.insertCashOkNotice(Decimal::dropZero(a ? Number(a->price.payPrice) : Number(qint64(0))));
+}
+
+void OrderSubmitRp::releaseSubmitLater(qint64 ms) {
+    timers_.singleShot(ms, this, [this] { submitBusy_ = false; });
+}
+
+bool OrderSubmitRp::autoBack(PayStatus payStatus, PaySituation situation) {
+    if (payStatus != PayStatus::succeed) return false;
+    const CashSettings settings = services_.cashSettings ? services_.cashSettings() : CashSettings{};
+    if (!settings.payOKAutoBack) return false;
+    timers_.singleShot(kAutoBackDelayMs, this, [this, situation] { closeUpAfterPayFinish(PayStatus::succeed, situation); });
+    return true;
+}
+
+// --- Body ------------------------------------------------------------------
+
+bool OrderSubmitRp::checkIsMultiPay() const {
+    const OrderConfirmReq& r = request_.state();
+    int kinds = 0;
+    if (r.cash == true) ++kinds;
+    if (r.customPayType.value_or(0) > 0 || (r.customPayData && !r.customPayData->isEmpty())) ++kinds;
+    if (r.wechatScanned == true || r.wechatPrimaryScan == true) ++kinds;
+    return kinds > 1;
+}
+
+OrderSubmitRp::FlapperAndAutoFinish OrderSubmitRp::orderFlapperAndAutoFinish() const {
+    const CheckoutSale sale = services_.sale ? services_.sale() : CheckoutSale{};
+    const CashSettings settings = services_.cashSettings ? services_.cashSettings() : CashSettings{};
+    QString plate = sale.dineIn ? sale.eatInPlateNumber : sale.selfFetchPlateNumber;
+    if (plate == u"-1") plate.clear();
+    const bool autoFinish = sale.dineIn ? settings.eatInOrderAutoFinish : settings.selfFetchOrderAutoFinish;
+    return {plate, autoFinish ? 1 : 0};
+}
+
+OrderSubmitRequest OrderSubmitRp::buildSubmitBody(qint64 reverseOrderId) const {
+    const OrderConfirmReq& req = request_.state();
+    const OrderConfirmModel* a = answer();
+    const ComputedOrderPrice bill = bill_.state();
+    const CashSettings settings = services_.cashSettings ? services_.cashSettings() : CashSettings{};
+    const CheckoutSideState* side = services_.side ? services_.side() : nullptr;
+    const auto [flapper, autoFinish] = orderFlapperAndAutoFinish();
+
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+    body.balanceDiscount = req.balanceDiscount && a && a->balanceData.balanceOpen;
+    body.canUseBalanceAll = a && a->memberEquityDiscount.payType == 2 && a->price.payPrice == 0;
+    body.wechatPrice = bill.remainPayPrice;
+    body.isMultiplePay = checkIsMultiPay();
+    body.cashierEquipmentId = services_.cashierEquipmentId ? services_.cashierEquipmentId() : QString();
+    body.flapper = flapper;
+    body.needAutoFinish = autoFinish;
+    body.remark = orderRemark;
+    if (side) {
+        body.orderGoodsRemark = side->goodsRemarks;
+        body.payPrint = side->payPrint;
+        body.depositPrint = bill.depositSurplusPrice > 0 ? side->depositPrint : 0;
+        body.bookingTime = side->bookingTimeFor(req.orderType == 2);
+        body.exchangeGoodsId = side->exchangeGoodsId;
+    } else {
+        body.payPrint = 1;
+        body.depositPrint = 0;
+        body.bookingTime = u"now"_s;
+    }
+    body.bookTime = reverseOrderId > 0 ? req.bookTime : body.bookingTime;
+    body.goodsPrinter = services_.sale ? services_.sale().goodsPrinters : QList<AssistantSubmitOrderGoodsPrinter>{};
+    body.thirdPartyCouponVerifyScene = settings.thirdPartyCouponVerifyScene;
+    body.autoClearDesk = req.deskId.value_or(0) > 0 && settings.deskOrderAutoFinish ? 1 : 0;
+    if (reverseOrderId > 0) {
+        body.reverseCheckoutOrderId = reverseOrderId;
+        body.orderGoods = req.orderGoods;
+        body.orderServiceFeeNew = req.orderServiceFeeNew;
+    }
+    // Each offer the cashier took, once, as in the last confirm.
+    body.exchangeGoodsData = req.exchangeGoodsData.value_or(QList<AppConfirmOrderAddExchangeGoods>{});
+    return body;
+}
+
+// --- Close-up --------------------------------------------------------------
+
+void OrderSubmitRp::clearOrderAndGoodsRemark() {
+    orderRemark.clear();
+    if (services_.side)
+        if (CheckoutSideState* side = services_.side()) side->goodsRemarks.clear();
+}
+
+Future<bool> OrderSubmitRp::closeUpAfterPayFinish(PayStatus status, PaySituation situation) {
+    submitBusy_ = false;
+    Promise<bool> out;
+    switch (status) {
+    case PayStatus::succeed: {
+        if (services_.clearSale) services_.clearSale(true, situation);
+        if (services_.deskSelfStatusChangeMark) services_.deskSelfStatusChangeMark(u"selfPayed"_s);
+        if (services_.side)
+            if (CheckoutSideState* side = services_.side()) {
+                side->eatInBookingTime = u"now"_s;
+                side->selfFetchBookingTime = u"now"_s;
+            }
+        timers_.singleShot(kRouteBackDelayMs, this, [this, out, situation] {
+            routeBack(situation);
+            out.resolve(true);
+        });
+        return out.future();
+    }
+    case PayStatus::failed:
+    case PayStatus::timeout:
+        if (services_.clearSale) services_.clearSale(false, situation);
+        routeBack(situation);
+        return Future<bool>::ready(true);
+    case PayStatus::cancel:
+        poller_.cancel();
+        deskOrderPayStatusCancel().then(this, [this, out, situation](bool) {
+            request_.state().wechatScanned = false;
+            request_.state().wechatPrimaryScan = false;
+            request_.forceUpdate();
+            if (situation == PaySituation::quickPay) routeBack(situation);
+            out.resolve(true);
+        });
+        return out.future();
+    case PayStatus::again:
+        orderSubmit(situation).then(this, [this, situation](PayStatus next) {
+            if (next != PayStatus::ended && next != PayStatus::loading) closeUpAfterPayFinish(next, situation);
+        });
+        return Future<bool>::ready(true);
+    case PayStatus::loading:
+    case PayStatus::ended:
+        break;
+    }
+    return Future<bool>::ready(false);
+}
+
+void OrderSubmitRp::routeBack(PaySituation situation) {
+    const bool reverse = reverseOrderId_ > 0;
+    poller_.cancel();
+    request_.invalidate();
+    confirm_.clear();
+    emit routedBack();
+    Navigator* nav = Global::navigator();
+    if (!nav || !nav->hasState()) return;
+    const bool deskMode = services_.deskMode && services_.deskMode();
+    if (situation == PaySituation::quickPay) {
+        nav->pop(QVariant::fromValue(int(PayStatus::ended)));
+        return;
+    }
+    if (deskMode || reverse) {
+        nav->pop(QVariant::fromValue(int(PayStatus::ended)));
+        const CashSettings settings = services_.cashSettings ? services_.cashSettings() : CashSettings{};
+        if (settings.payOKAutoBack) nav->pop(QVariant::fromValue(int(PayStatus::ended)));
+        return;
+    }
+    nav->pushNamedAndRemoveUntil(u"/checkstand/menu"_s);
+}
+
+Future<bool> OrderSubmitRp::handleOrderCancel() {
+    if (orderId_ == 0) return Future<bool>::ready(false);
+    Promise<bool> out;
+    timers_.singleShot(kCancelDelayMs, this, [this, out] {
+        if (confirm_.deskId < 1) {
+            const qint64 id = orderId_;
+            api_.orderCancel(AssistantOrderCancelReq::unpaidOrder(id)).then(this, [this, out, id](const Result<BaseApiModel>& r) {
+                if (services_.reportError)
+                    services_.reportError(u"订单取消接口已调用"_s,
+                                          Json::object({{u"topic"_s, u"order cancel done"_s},
+                                                        {u"orderId"_s, Json(id)},
+                                                        {u"respCode"_s, r ? Json(r->code) : Json()},
+                                                        {u"respMsg"_s, r ? Json(r->msg) : Json()}}));
+                const bool done = r && r->code == 0;
+                if (done) {
+                    poller_.cancel();
+                    orderId_ = 0;
+                    submitBusy_ = false;
+                }
+                out.resolve(done);
+            });
+            return;
+        }
+        poller_.cancel();
+        deskOrderPayStatusCancel().then(this, [this, out](bool) {
+            submitBusy_ = false;
+            out.resolve(true);
+        });
+    });
+    return out.future();
+}
+
+Future<bool> OrderSubmitRp::deskOrderPayStatusCancel() {
+    if (deskCancelBusy_ || deskCancelDone_ || confirm_.deskId <= 0) return Future<bool>::ready(false);
+    deskCancelBusy_ = true;
+    if (services_.deskSelfStatusChangeMark) services_.deskSelfStatusChangeMark(u"selfToPayCancel"_s);
+    if (services_.deskOrderPayStatusCancel) services_.deskOrderPayStatusCancel(confirm_.deskId);
+    deskCancelDone_ = true;
+    timers_.singleShot(500, this, [this] { deskCancelBusy_ = false; });
+    return Future<bool>::ready(true);
+}
+
+}  // namespace kelo

@@ -1,0 +1,96 @@
+#pragma once
+// Submits the confirmed sale, takes its online payment and closes it up.
+// Cash-like payments are settled by the submit itself; the two online flags
+// lead to a pay call through the scan-to-pay or the QR-code dialog and a
+// status poll. A pay answer that was lost never leads to a second charge:
+// the order's status is asked before anything new is paid for it.
+#include "pages/settlement/apis/settlement_api.h"
+#include "pages/settlement/flow/checkout_services.h"
+#include "pages/settlement/flow/computed_order_price.h"
+#include "pages/settlement/flow/order_confirm_rp.h"
+#include "pages/settlement/flow/pay_dialogs.h"
+#include "pages/settlement/flow/pay_status_poller.h"
+#include "pages/settlement/flow/timer_source.h"
+#include "provider/notifier.h"
+
+#include <QPointer>
+
+namespace kelo {
+
+class OrderSubmitRp : public Notifier {
+    Q_OBJECT
+public:
+    static constexpr qint64 kCashNoticeGuardMs = 5000;
+    static constexpr qint64 kCancelDelayMs = 1500;
+    static constexpr qint64 kAutoBackDelayMs = 1500;
+    static constexpr qint64 kRouteBackDelayMs = 100;
+
+    OrderSubmitRp(OrderConfirmReqRp& request, OrderConfirmRp& confirm, ComputedOdrPriceRp& bill,
+                  CheckoutServices services, PayDialogs& dialogs, TimerSource& timers, QObject* parent = nullptr);
+    ~OrderSubmitRp() override;
+
+    // The settlement page's pay control: submit, pay, then close up.
+    Future<PayStatus> startOrderPay(PaySituation situation = PaySituation::normalPay);
+    Future<PayStatus> orderSubmit(PaySituation situation = PaySituation::normalPay, qint64 reverseOrderId = 0);
+
+    // The pay function and status checker handed to the dialogs.
+    Future<PayResult> handleOrderPay(const Json::Object& map);
+    void handlePayStatusCheck(const Json::Object& checkParams, PayCheckCallback checkCb);
+    bool autoBack(PayStatus payStatus, PaySituation situation);
+
+    Future<bool> closeUpAfterPayFinish(PayStatus status, PaySituation situation);
+    Future<bool> handleOrderCancel();
+    Future<bool> deskOrderPayStatusCancel();
+    void clearOrderAndGoodsRemark();
+
+    bool checkIsMultiPay() const;
+    struct FlapperAndAutoFinish {
+        QString flapper;
+        qint64 autoFinish = 0;
+    };
+    FlapperAndAutoFinish orderFlapperAndAutoFinish() const;
+    OrderSubmitRequest buildSubmitBody(qint64 reverseOrderId) const;
+
+    bool submitBusy() const { return submitBusy_; }
+    qint64 orderId() const { return orderId_; }
+    // The order whose pay answer was lost: its status is asked before a new submit.
+    qint64 unsettledOrderId() const { return unsettledOrderId_; }
+    const PayStatusPoller& poller() const { return poller_; }
+    QString orderRemark;
+
+signals:
+    // The close-up left the settlement flow: the scope drops the checkout's state.
+    void routedBack();
+
+private:
+    Future<PayStatus> submit(PaySituation situation, qint64 reverseOrderId);
+    Future<PayStatus> afterSubmit(const OrderSubmitResp& resp, const OrderSubmitRequest& body, PaySituation situation);
+    Future<PayStatus> settleUnsettled();
+    void paidSideEffects(bool cash, double cashPrice);
+    void cashOkNoticeInsert();
+    void releaseSubmitLater(qint64 ms);
+    void routeBack(PaySituation situation);
+    void report(const QString& message, Json::Object hint) const;
+    const OrderConfirmModel* answer() const { return confirm_.answer(); }
+    void toast(const QString& text) const;
+
+    OrderConfirmReqRp& request_;
+    OrderConfirmRp& confirm_;
+    ComputedOdrPriceRp& bill_;
+    CheckoutServices services_;
+    PayDialogs& dialogs_;
+    TimerSource& timers_;
+    SettlementApi api_;
+    PayStatusPoller poller_;
+
+    bool submitBusy_ = false;
+    qint64 orderId_ = 0;
+    qint64 unsettledOrderId_ = 0;
+    qint64 reverseOrderId_ = 0;
+    OrderPayModel payModel_;
+    bool deskCancelBusy_ = false;
+    bool deskCancelDone_ = false;
+    bool cashNoticeBusy_ = false;
+};
+
+}  // namespace kelo
