@@ -1,0 +1,242 @@
+#include "pages/settlement/flow/reserve_order_pay_rp.h"
+
+#include "i18n/translations.h"
+#include "router/navigator.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+namespace kelo {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcReserve, "kelo.settlement.reserve")
+
+PayPollLimits reservePollLimits() {
+    const auto& tr = t().settlement.runtime;
+    return {3000, 30, 10, tr.orderPayTimeout, tr.networkError};
+}
+
+Result<PayCheckAnswer> reserveCheckAnswerOf(const Result<BaseApiModelEx<ReserveCheckOrderPayResp>>& r) {
+    if (!r) return r.error();
+    return PayCheckAnswer{r->code, r->msg, r->data ? std::optional<bool>(r->data->payFinish) : std::nullopt};
+}
+
+}  // namespace
+
+Future<bool> DeskPaymentWayRp::fetch() {
+    Promise<bool> out;
+    api_.reserveOrderPayment().then(this, [this, out](const Result<BaseApiModelEx<ReserveOrderPaymentResp>>& r) {
+        if (!r || r->code != 0) {
+            out.resolve(false);
+            return;
+        }
+        ReserveOrderPaymentResp state = r->data.value_or(ReserveOrderPaymentResp{});
+        std::sort(state.payments.begin(), state.payments.end());
+        setState(std::move(state));
+        out.resolve(true);
+    });
+    return out.future();
+}
+
+ReserveOrderPayRp::ReserveOrderPayRp(ComputedOdrPriceRp& bill, CheckoutServices services, PayDialogs& dialogs,
+                                     TimerSource& timers, QObject* parent)
+    : Notifier(parent),
+      bill_(bill),
+      services_(std::move(services)),
+      dialogs_(dialogs),
+      timers_(timers),
+      poller_(timers, reservePollLimits(), this) {}
+
+void ReserveOrderPayRp::toast(const QString& text) const {
+    if (Navigator* nav = Global::navigator()) nav->showToast(text);
+}
+
+void ReserveOrderPayRp::release(qint64 afterMs) {
+    if (afterMs <= 0) {
+        isPaying_ = false;
+        return;
+    }
+    timers_.singleShot(afterMs, this, [this] { isPaying_ = false; });
+}
+
+void ReserveOrderPayRp::handleOrderSubmitSuccess(Start start) {
+    const double amount = bill_.state().needPayPrice;
+    orderId_ = order.id;
+    const qint64 memberId = services_.sale ? services_.sale().memberId : 0;
+    Json::Object params{{u"orderId"_s, Json(orderId_)},
+                        {u"payMethod"_s, Json(0)},
+                        {u"payType"_s, Json(start.payments.isEmpty() ? qint64(0) : start.payments.front())},
+                        {u"memberId"_s, Json(memberId)}};
+    if (isPaying_) return;
+    isPaying_ = true;
+    if (start.direct) {
+        counterPayment(std::move(params), amount, start.cashPrice, start.payType);
+        return;
+    }
+    const ComputedOrderPrice bill = bill_.state();
+    if (start.type == u"wechatScanned") {
+        params[1].second = Json(1);
+        ScanPayRequest req;
+        req.payFn = [this](const Json::Object& p) { return handleOrderPay(p); };
+        req.payParams = params;
+        req.checkFn = [this](const Json::Object& p, PayCheckCallback cb) { handlePayStatusCheck(p, std::move(cb)); };
+        req.checkParams = {{u"memberId"_s, Json(memberId)}, {u"orderId"_s, Json(orderId_)}, {u"isQuery"_s, true}};
+        req.payPrice = bill.remainPayPrice;
+        req.settlementPrice = bill.needPayPrice;
+        req.autoBackFn = [this](PayStatus s, PaySituation) {
+            autoBack(s);
+            return s == PayStatus::succeed;
+        };
+        req.source = PaySource::order;
+        dialogs_.scanPay(std::move(req)).then(this, [this](const std::optional<PayStatus>& closed) {
+            if (!closed || *closed == PayStatus::cancel) handleOrderCancel();
+            else isPaying_ = false;
+        });
+        return;
+    }
+    if (start.type == u"wechatPrimaryScan") {
+        const QList<qint64> payments = start.payments;
+        handleOrderPay(params).then(this, [this, payments, bill, memberId](const PayResult& paid) {
+            if (paid.status == PayStatus::succeed) {
+                // Paid at once: no code to show.
+                isPaying_ = false;
+                dialogs_.payResult(bill.needPayPrice, PayStatus::succeed, PaySituation::normalPay);
+                autoBack(PayStatus::succeed);
+                return;
+            }
+            if (paid.status != PayStatus::loading) {
+                isPaying_ = false;
+                return;
+            }
+            if (payments.isEmpty()) {
+                toast(t().settlement.runtime.noAvailablePaymentWay);
+                isPaying_ = false;
+                return;
+            }
+            QrPayRequest req;
+            req.payPrice = bill.remainPayPrice;
+            req.settlementPrice = bill.needPayPrice;
+            req.codeUrl = payModel_.codeUrl.value_or(QString());
+            req.checkFn = [this](const Json::Object& p, PayCheckCallback cb) { handlePayStatusCheck(p, std::move(cb)); };
+            req.checkParams = {{u"memberId"_s, Json(memberId)}, {u"orderId"_s, Json(orderId_)}, {u"isQuery"_s, false}};
+            req.orderId = orderId_;
+            req.payments = payments;
+            req.payType = payments.front();
+            req.autoBackFn = [this](PayStatus s, PaySituation) {
+                autoBack(s);
+                return s == PayStatus::succeed;
+            };
+            dialogs_.qrPay(std::move(req)).then(this, [this](const std::optional<PayStatus>& closed) {
+                if (!closed || *closed == PayStatus::cancel) handleOrderCancel();
+                else isPaying_ = false;
+            });
+        });
+        return;
+    }
+    qCWarning(lcReserve) << "unhandled pay case" << start.type;
+    isPaying_ = false;
+}
+
+void ReserveOrderPayRp::counterPayment(Json::Object params, double amount, double cashPrice, qint64 payType) {
+    Navigator* nav = Global::navigator();
+    if (nav) nav->showLoading(t().settlement.runtime.pleaseWait);
+    if (cashPrice > 0 && services_.openCashBox) services_.openCashBox();
+    if (payType > 0) params[2].second = Json(payType);
+    if (nav) nav->hideLoading();
+    api_.reserveOrderPay(params).then(this, [this, amount](const Result<OrderPayInterface>& r) {
+        release(100);
+        // Only the back-end's code 0 records the deposit; a refusal or a lost answer is no success.
+        const PayStatus status = r && r->code == 0 ? PayStatus::succeed : PayStatus::failed;
+        if (!r) {
+            if (services_.reportError)
+                services_.reportError(u"预订单支付失败"_s,
+                                      Json::object({{u"topic"_s, u"checkout error"_s}, {u"orderId"_s, Json(orderId_)}}));
+        } else if (r->code != 0) {
+            toast(r->msg);
+        }
+        dialogs_.payResult(amount, status, PaySituation::normalPay);
+        autoBack(status);
+    });
+}
+
+Future<PayResult> ReserveOrderPayRp::handleOrderPay(const Json::Object& params) {
+    Promise<PayResult> out;
+    const bool scanned = [&] {
+        for (const auto& [k, v] : params)
+            if (k == u"payMethod") return v.toInt() == 1;
+        return false;
+    }();
+    api_.reserveOrderPay(params).then(this, [this, out, scanned](const Result<OrderPayInterface>& r) {
+        if (!r || (r->code == 0 && !r->data)) {
+            // The customer may have paid: a scan is polled; a QR code was never shown.
+            if (scanned) {
+                out.resolve({PayStatus::loading, std::nullopt});
+                return;
+            }
+            if (services_.reportError)
+                services_.reportError(u"预订单支付失败"_s,
+                                      Json::object({{u"topic"_s, u"checkout error"_s}, {u"orderId"_s, Json(orderId_)}}));
+            release(1000);
+            out.resolve({PayStatus::failed, t().settlement.runtime.payFailed});
+            return;
+        }
+        if (r->code == 400000) {
+            toast(r->msg);
+            isPaying_ = false;
+            out.resolve({PayStatus::cancel, r->msg});
+            return;
+        }
+        if (r->code != 0) {
+            release(1000);
+            out.resolve({PayStatus::failed, r->msg});
+            return;
+        }
+        payModel_ = *r->data;
+        out.resolve({payModel_.payFinish ? PayStatus::succeed : PayStatus::loading, std::nullopt});
+    });
+    return out.future();
+}
+
+void ReserveOrderPayRp::handlePayStatusCheck(const Json::Object& checkParams, PayCheckCallback checkCb) {
+    poller_.start([this, checkParams] { return api_.reserveCheckOrderPay(checkParams).map(&reserveCheckAnswerOf); },
+                  [this, checkCb](PayPollEnd end, const PayResult& result) {
+                      isPaying_ = false;
+                      if (end == PayPollEnd::paid) orderId_ = 0;
+                      if (end == PayPollEnd::failing && services_.reportError)
+                          services_.reportError(u"支付状态轮询回调异常"_s,
+                                                Json::object({{u"topic"_s, u"checkout error"_s},
+                                                              {u"checkCount"_s, Json(poller_.checksSent())},
+                                                              {u"orderId"_s, Json(orderId_)}}));
+                      if (checkCb) checkCb(result);
+                  });
+}
+
+void ReserveOrderPayRp::handleOrderCancel() {
+    poller_.cancel();
+    isPaying_ = false;
+}
+
+void ReserveOrderPayRp::autoBack(PayStatus payStatus) {
+    if (payStatus == PayStatus::cancel) {
+        poller_.cancel();
+        return;
+    }
+    if (payStatus != PayStatus::succeed) return;
+    poller_.cancel();
+    timers_.singleShot(kSuccessToastDelayMs, this, [this] {
+        toast(t().settlement.runtime.reserveSuccess);
+        if (clearMember) clearMember();
+        Navigator* nav = Global::navigator();
+        if (nav && nav->hasState()) nav->pop(QVariant::fromValue(int(PayStatus::ended)));
+        timers_.singleShot(kPageCloseDelayMs, this, [] {
+            Navigator* n = Global::navigator();
+            if (n && n->hasState()) n->pop(QVariant::fromValue(1));
+        });
+    });
+}
+
+}  // namespace kelo
