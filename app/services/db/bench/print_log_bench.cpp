@@ -1,6 +1,8 @@
 // Print-log speed on a real file: one insert as the print engine makes it
 // (round trip through the database worker included; the p99 counter is in
-// milliseconds), and a filtered page of 20 out of 100,000 rows.
+// milliseconds), with the file's own sync setting (FULL: every commit is on
+// the disk) and, for comparison, with NORMAL; and a filtered page of 20 out
+// of 100,000 rows.
 #include "services/db/apis/api_print_log.h"
 
 #include <QCoreApplication>
@@ -41,11 +43,22 @@ kelo::DbPrintLog sampleLog(int i) {
     return l;
 }
 
+// Argument: the PRAGMA synchronous level, 2 (FULL, as the database opens) or 1 (NORMAL).
 void BM_PrintLogInsert(benchmark::State& state) {
     QTemporaryDir dir;
     kelo::KeloDatabase db(dir.filePath(QStringLiteral("kelo_database.sqlite")));
     kelo::PrintLogApi api(12, 34, &db);
     (void)await(api.add(sampleLog(0)));  // opens the file
+    const int level = int(state.range(0));
+    auto set = await(db.run<void>(
+        [level](kelo::db::SqlConnection& c) -> kelo::Result<void> {
+            return c.exec(QStringLiteral("PRAGMA synchronous = %1").arg(level), {}, {});
+        },
+        false));
+    if (!set) {
+        state.SkipWithError(qPrintable(set.error().message));
+        return;
+    }
     std::vector<double> ms;
     int i = 1;
     for (auto _ : state) {
@@ -62,7 +75,7 @@ void BM_PrintLogInsert(benchmark::State& state) {
         state.counters["max_ms"] = ms.back();
     }
 }
-BENCHMARK(BM_PrintLogInsert)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintLogInsert)->Arg(2)->Arg(1)->ArgName("synchronous")->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 void BM_PrintLogFilteredPage(benchmark::State& state) {
     QTemporaryDir dir;
