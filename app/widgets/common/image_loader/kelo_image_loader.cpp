@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcImageLoader, "kelo.image")
 
@@ -86,8 +87,18 @@ void KeloImageLoader::download(const QUrl& url) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply* reply = nam_->get(request);
     const QString key = QString::fromLatin1(url.toEncoded());
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, key] {
+    auto tooLarge = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply, tooLarge](qint64 received, qint64 total) {
+        if (*tooLarge || (received <= options_.maxDownloadBytes && total <= options_.maxDownloadBytes)) return;
+        *tooLarge = true;
+        reply->abort();  // finished() follows
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, key, tooLarge] {
         reply->deleteLater();
+        if (*tooLarge) {
+            qCInfo(lcImageLoader) << "image download too large:" << url.toDisplayString(QUrl::RemoveQuery);
+            return finish(key, Error::io(QStringLiteral("the picture is larger than %1 bytes").arg(options_.maxDownloadBytes)));
+        }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError && status == 0) {
             qCInfo(lcImageLoader) << "image download failed:" << url.toDisplayString(QUrl::RemoveQuery)

@@ -30,6 +30,9 @@ struct KeloImageLoaderOptions {
     QString cacheFolder;                         // empty: <the cache location>/images
     qint64 maxCacheBytes = 256ll * 1024 * 1024;  // older files go first beyond it
     std::chrono::milliseconds timeout{30000};    // for the whole transfer
+    // The largest picture read; a longer answer ends the download with an
+    // error instead of filling the memory.
+    qint64 maxDownloadBytes = 20ll * 1024 * 1024;
 };
 
 class KeloImageLoader : public QObject {

@@ -80,6 +80,21 @@ TEST_F(ImageLoaderTest, a_404_and_a_broken_picture_are_errors_and_never_cached) 
     EXPECT_EQ(backend_.requestsTo(u"img/broken.png").size(), 2);  // asked again, not served from a cache
 }
 
+TEST_F(ImageLoaderTest, a_picture_beyond_the_download_bound_is_an_error_and_never_cached) {
+    EXPECT_EQ(KeloImageLoaderOptions{}.maxDownloadBytes, 20ll * 1024 * 1024);
+    const QByteArray big = png(Qt::yellow, {1024, 1024}) + QByteArray(300 * 1024, '\0');
+    ASSERT_GT(big.size(), 256 * 1024);
+    backend_.addRule({.method = "GET", .path = "img/big.png", .rawBody = big, .contentType = "image/png"});
+    loader_ = std::make_unique<KeloImageLoader>(
+        KeloImageLoaderOptions{.cacheFolder = cache_.path(), .maxDownloadBytes = 256 * 1024});
+    const Result<QByteArray> r = fetchNow(url("img/big.png"));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message, "the picture is larger than 262144 bytes");
+    EXPECT_FALSE(loader_->isCached(url("img/big.png")));
+    // A picture within the bound still comes.
+    EXPECT_TRUE(fetchNow(url("img/ok.png")).ok());
+}
+
 TEST_F(ImageLoaderTest, overlapping_fetches_share_one_download) {
     int answers = 0;
     QObject receiver;
