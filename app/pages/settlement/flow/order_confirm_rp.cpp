@@ -142,10 +142,17 @@ void OrderConfirmRp::prepare(const OrderConfirmArgs& args, bool reverseGiven) {
     else if (r.reverseCheckoutOrderId.value_or(0) > 0) r.reverseCheckoutOrderId.reset();
 
     const CheckoutSale sale = services_.sale ? services_.sale() : CheckoutSale{};
-    r.saleDouyinVerifySelectedCoupon = sale.tiktokCoupons;
+    QList<TiktokVerifySelectedCoupon> douyin = sale.tiktokCoupons;
     QList<AssistantSaleMeituanVerifyReqSelectedCouponInfo> meituan;
     for (const auto& coupon : sale.meituanCoupons)
         for (qint64 i = 0; i < coupon.goodsNum.value_or(0); ++i) meituan.append(coupon);
+    if (thirdPartyCoupons) {
+        for (const auto& coupon : thirdPartyCoupons->tiktokCouponLs)
+            for (qint64 i = 0; i < coupon.numForCheckout.value_or(0); ++i) douyin.append(coupon);
+        for (const auto& coupon : thirdPartyCoupons->meituanCouponLs)
+            for (qint64 i = 0; i < coupon.numForCheckout.value_or(0); ++i) meituan.append(coupon);
+    }
+    r.saleDouyinVerifySelectedCoupon = douyin;
     r.saleMeituanVerifySelectedCoupon = meituan;
     if (sale.cashierDiscountJoinOrder.cashierDiscountId >= 0) r.cashierDiscountJoinOrder = sale.cashierDiscountJoinOrder;
     else r.cashierDiscountJoinOrder.reset();

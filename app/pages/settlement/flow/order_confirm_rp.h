@@ -8,8 +8,11 @@
 #include "pages/settlement/apis/order_confirm_req.h"
 #include "pages/settlement/apis/settlement_api.h"
 #include "pages/settlement/flow/checkout_services.h"
+#include "pages/settlement/flow/settlement_third_party_coupon.h"
 #include "provider/notifier.h"
 #include "utils/future.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -66,6 +69,8 @@ public:
 
     // Started (not awaited) by a first confirm that asks for it.
     std::function<void()> fetchCustomPayments;
+    // The group-buy coupons chosen at checkout, sent after the cart lines' own.
+    QPointer<SettlementThirdPartyCoupon> thirdPartyCoupons;
 
     // The remembered sale context.
     qint64 memberId = 0;

@@ -1,9 +1,11 @@
 // The checkout's speed budgets (fastest of five runs):
 //   - reading a confirm answer of 200 goods lines with every discount block <= 20 ms;
 //   - building and writing the 54-key submit body <= 2 ms;
-//   - recomputing the client-side bill <= 0.5 ms.
+//   - recomputing the client-side bill <= 0.5 ms;
+//   - allocating a Douyin coupon of 50 certificates over 200 lines (check and attach) <= 5 ms.
 #include "bench_budgets.h"
 #include "pages/settlement/flow/order_submit_rp.h"
+#include "pages/settlement/flow/settlement_third_party_coupon.h"
 
 #include <QFile>
 
@@ -91,9 +93,40 @@ void BM_BillCompute(benchmark::State& state) {
 }
 BENCHMARK(BM_BillCompute)->Apply(kelo::bench::withMin);
 
+void BM_DouyinCouponAllocate(benchmark::State& state) {
+    QList<kelo::GoodsCartStruct> lines;
+    for (int i = 0; i < 200; ++i) {
+        kelo::GoodsCartStruct l;
+        l.md5 = QStringLiteral("md5-%1").arg(i);
+        l.goodsId = 100 + i % 20;
+        l.goodsUnitPrice = 10 + i % 37;
+        l.number = 1 + i % 3;
+        lines.append(l);
+    }
+    kelo::TiktokVerifyGoodsLsModel coupon;
+    coupon.couponNum = 50;
+    coupon.certificateId = 1;
+    QList<kelo::SaleDouyinVerifyCertificatePrepareItem> map;
+    for (int i = 0; i < 50; ++i) map.append({QStringLiteral("enc-%1").arg(i), 100 + i % 20, QStringLiteral("sku"), 1000 + i});
+    coupon.goodsMap = map;
+    for (auto _ : state) {
+        kelo::SettlementThirdPartyCoupon coupons{[] {}};
+        coupons.goodsLsSet(lines);
+        const qint64 n = coupons.checkIfTiktokCouponCanUse(coupon);
+        coupons.tiktokCouponVerify(coupon, n);
+        auto shown = coupons.goodsLsSet(coupons.goodsLs);
+        if (coupons.tiktokCouponLs.size() != 50) state.SkipWithError("not all units were attached");
+        benchmark::DoNotOptimize(shown);
+    }
+}
+BENCHMARK(BM_DouyinCouponAllocate)->Apply(kelo::bench::withMin);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return kelo::bench::runWithBudgets(argc, argv,
-                                       {{"BM_ConfirmAnswerRead", 20}, {"BM_SubmitBodyWrite", 2}, {"BM_BillCompute", 0.5}});
+                                       {{"BM_ConfirmAnswerRead", 20},
+                                        {"BM_SubmitBodyWrite", 2},
+                                        {"BM_BillCompute", 0.5},
+                                        {"BM_DouyinCouponAllocate", 5}});
 }

@@ -55,6 +55,21 @@ TEST_F(OrderConfirmTest, the_request_carries_the_sale_context) {
               R"([{"attrStruct":[],"ingredientStruct":[],"goodsId":201,"num":2,"price":3.0,"specId":8,"type":0,"unitPrice":1.5}])");
     EXPECT_TRUE(body[u"cashierDiscountJoinOrder"].isNull()) << "id -1 is no discount";
 
+    // Coupons chosen at checkout follow the cart lines' own, each repeated by its units.
+    SettlementThirdPartyCoupon chosen{[] {}};
+    TiktokVerifySelectedCoupon twoUnits;
+    twoUnits.md5 = QStringLiteral("B");
+    twoUnits.numForCheckout = 2;
+    TiktokVerifySelectedCoupon noUnits = twoUnits;
+    noUnits.numForCheckout.reset();
+    chosen.tiktokCouponLs = {twoUnits, noUnits};
+    chosen.meituanCouponLs = {three};
+    confirm->thirdPartyCoupons = &chosen;
+    settle(confirm->orderConfirm());
+    EXPECT_EQ(sentBody()[u"saleDouyinVerifySelectedCoupon"].toArray().size(), 2u);
+    EXPECT_EQ(sentBody()[u"saleMeituanVerifySelectedCoupon"].toArray().size(), 3u) << "numForCheckout absent: 0 more";
+    confirm->thirdPartyCoupons = nullptr;
+
     // Without pay later no desk goes out, even though one is remembered.
     request->state().couponIds = {7, 9};
     settle(confirm->orderConfirm({.isPayLater = false}));
