@@ -36,14 +36,26 @@ struct CheckoutSale {
 
 // The checkout's side state: print choices, booking times, goods remarks, exchange offers.
 struct CheckoutSideState {
-    qint64 payPrint = 1;
-    qint64 depositPrint = 1;
+    qint64 payPrint = 1;      // 1: print the receipt
+    qint64 depositPrint = 1;  // 1: print the deposit-refund receipt
     QString eatInBookingTime = QStringLiteral("now");
     QString selfFetchBookingTime = QStringLiteral("now");
-    QList<OrderGoodsRemarkModel> goodsRemarks;  // in the remark map's key order
+    QList<OrderGoodsRemarkModel> goodsRemarks;  // one per cart line uuid, in the order first set
     qint64 exchangeGoodsId = 0;                 // 0: no offers fetched
     QList<SaleExchangeGoodsListItem> exchangeOffers;
+
     QString bookingTimeFor(bool dineIn) const { return dineIn ? eatInBookingTime : selfFetchBookingTime; }
+    // An empty text is "now".
+    void setBookingTime(bool dineIn, const QString& text);
+    // 1 becomes 0, anything else 1.
+    static qint64 toggled(qint64 flag) { return flag == 1 ? 0 : 1; }
+    // A later remark for the same line replaces the first.
+    void setGoodsRemark(const QString& uuid, const QString& remark);
+    // The page's per-visit state starts afresh; booking times and remarks stay.
+    void startVisit();
+    // The offers as the fetch keeps them: nothing chosen, each attribute group
+    // with its selected values or else its default value.
+    void setExchangeOffers(qint64 activityId, QList<SaleExchangeGoodsListItem> offers);
 };
 
 struct CheckoutServices {

@@ -1,0 +1,51 @@
+#include "pages/settlement/flow/checkout_services.h"
+
+namespace kelo {
+
+void CheckoutSideState::setBookingTime(bool dineIn, const QString& text) {
+    (dineIn ? eatInBookingTime : selfFetchBookingTime) = text.isEmpty() ? QStringLiteral("now") : text;
+}
+
+void CheckoutSideState::setGoodsRemark(const QString& uuid, const QString& remark) {
+    for (auto& r : goodsRemarks) {
+        if (r.uuid == uuid) {
+            r.remark = remark;
+            return;
+        }
+    }
+    goodsRemarks.append({uuid, remark});
+}
+
+void CheckoutSideState::startVisit() {
+    payPrint = 1;
+    depositPrint = 1;
+    exchangeGoodsId = 0;
+    exchangeOffers.clear();
+}
+
+void CheckoutSideState::setExchangeOffers(qint64 activityId, QList<SaleExchangeGoodsListItem> offers) {
+    for (auto& offer : offers) {
+        offer.num = 0;
+        QList<GoodsExtraStruct> selection;
+        for (auto& group : offer.attributeList) {
+            bool any = false;
+            for (const auto& value : group.values) {
+                if (value.selected != true) continue;
+                selection.append(value);
+                any = true;
+            }
+            if (any) continue;
+            for (auto& value : group.values) {
+                if (value.id != group.defaultId) continue;
+                value.selected = true;
+                selection.append(value);
+                break;
+            }
+        }
+        offer.selectedAttrs = selection;
+    }
+    exchangeGoodsId = activityId;
+    exchangeOffers = std::move(offers);
+}
+
+}  // namespace kelo
