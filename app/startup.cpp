@@ -5,8 +5,10 @@
 #include "kelo_check_stand.h"
 #include "pages/account/api/handover_session.h"
 #include "pages/checkstand/local/order_stash_count.h"
-#include "pages/secondary_screen/dualview_client.h"
-#include "pages/secondary_screen/secondary_screen_app.h"
+#include "dualview_plugin.h"
+#include "pages/secondary_screen/api/dualview_client.h"
+#include "pages/secondary_screen/api/second_screen_utils.h"
+#include "pages/secondary_screen/display_engine.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
 #include "provider/providers.h"
@@ -70,7 +72,8 @@ void reportStartupProbe(QWidget* window) {
 int runSecondaryScreen(QApplication& app) {
     KeloTheme::install(app);
     AppLocaleService::instance().initSecondaryScreen();
-    auto* screen = new SecondaryScreenApp;
+    // Started by hand: a display without the plugin, so it waits for no messages.
+    auto* screen = new DisplayEngine(nullptr);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     screen->resize(kWindowSize);
     screen->show();
@@ -98,6 +101,28 @@ void windowInit(QWidget* window) {
     layout->setContentsMargins(0, 0, 0, 0);
     window->show();
     window->activateWindow();
+}
+
+// The customer display: the plugin on the main window's engine, the display
+// engine it builds on the other screen, and the plugin client that the
+// controller and the language service send through.
+void wireCustomerDisplay(QWidget* window, ProviderScope* scope) {
+    auto* messenger = new dualview::Messenger(qApp);
+    auto* registrar = new dualview::Registrar(messenger, window);
+    QObject::connect(window, &QObject::destroyed, qApp, [registrar] { delete registrar; });
+    DualviewPluginRegisterWithRegistrar(registrar);
+    DualviewPluginSetRegistrantCallback(&buildDisplayEngine);
+    QPointer<DualviewClient> client = new DualviewClient(messenger, messenger);
+    scope->read(secondScreenUtils)->setClient(client);
+    AppLocaleService::instance().setViceScreenLink(
+        [client]() -> Future<Result<SubScreenStatus>> {
+            if (!client) return Future<Result<SubScreenStatus>>::ready(Error::platform(QStringLiteral("MISSING_PLUGIN"), {}));
+            return client->status();
+        },
+        [client](const QVariantMap& message) -> Future<Result<void>> {
+            if (!client) return Future<Result<void>>::ready(Error::platform(QStringLiteral("MISSING_PLUGIN"), {}));
+            return client->sendMsgToViceScreen(message);
+        });
 }
 
 void reportPrefsFailure(const QString& message, const Error& error, const Json& hint) {
@@ -247,6 +272,7 @@ int runApplication(int argc, char** argv) {
 
     // The scope outlives the window and its pages (it is the application's).
     auto* scope = new ProviderScope(&app);
+    wireCustomerDisplay(window, scope);
     auto started = sentryInit(SentrySettings::fromDeployment(), [&] { appRunner(window, scope, store, true, clock); });
     if (!started) qCWarning(lcStartup).noquote() << "crash reporter:" << started.error().message;
 

@@ -30,8 +30,20 @@ AppLocaleService& AppLocaleService::instance() {
     return *service;
 }
 
-AppLocaleService::AppLocaleService(QObject* parent)
-    : QObject(parent), systemLanguage_([] { return QLocale::languageToCode(QLocale::system().language()); }) {}
+AppLocaleService::AppLocaleService(QObject* parent) : AppLocaleService(&LocaleSettings::instance(), parent) {}
+
+AppLocaleService::AppLocaleService(LocaleSettings* settings, QObject* parent)
+    : QObject(parent),
+      settings_(settings),
+      systemLanguage_([] { return QLocale::languageToCode(QLocale::system().language()); }) {}
+
+SubScreenStatus SubScreenStatus::fromMap(const QVariantMap& map) {
+    const auto isTrue = [&map](const char* key) {
+        const QVariant v = map.value(QLatin1StringView(key));
+        return v.typeId() == QMetaType::Bool && v.toBool();
+    };
+    return {isTrue("available"), isTrue("enabled"), isTrue("ready")};
+}
 
 AppLocale AppLocaleService::resolveLocale(AppLocaleMode mode, const QString& systemLanguageCode) {
     if (mode == AppLocaleMode::en) return AppLocale::en;
@@ -64,7 +76,7 @@ Future<AppLocale> AppLocaleService::init(PreferenceStore* store, bool syncVice) 
     store_ = store;
     mode_ = AppLocaleMode::fromValue(store ? store->getString(kPrefKey) : std::nullopt);
     locale_ = resolve(mode_);
-    LocaleSettings::instance().setLocale(locale_);
+    settings_->setLocale(locale_);
     const AppLocale applied = locale_;
     if (!syncVice) {
         emit changed();
@@ -82,7 +94,7 @@ Future<AppLocale> AppLocaleService::initSecondaryScreen() {
     store_ = nullptr;
     mode_ = AppLocaleMode::zh;
     locale_ = AppLocale::zh;
-    LocaleSettings::instance().setLocale(locale_);
+    settings_->setLocale(locale_);
     return Future<AppLocale>::ready(locale_);
 }
 
@@ -90,7 +102,7 @@ Future<AppLocale> AppLocaleService::setMode(AppLocaleMode mode) {
     mode_ = mode;
     locale_ = resolve(mode);
     saveMode();
-    LocaleSettings::instance().setLocale(locale_);
+    settings_->setLocale(locale_);
     const AppLocale applied = locale_;
     Promise<AppLocale> done;
     syncToViceScreen().then(this, [this, done, applied](bool) {
@@ -107,7 +119,7 @@ Future<AppLocale> AppLocaleService::applyViceScreenLocale(const std::optional<QS
         localeCode ? AppLocaleUtils::instance().fromLanguageCode(*localeCode) : std::nullopt;
     locale_ = named ? *named : resolve(mode_);
     saveMode();
-    LocaleSettings::instance().setLocale(locale_);
+    settings_->setLocale(locale_);
     emit changed();
     return Future<AppLocale>::ready(locale_);
 }
@@ -124,7 +136,7 @@ Future<bool> AppLocaleService::syncToViceScreen() {
         if (!done.resolved()) qCInfo(lcI18n) << "the customer display did not answer; language not sent";
         done.resolve(false);
     });
-    Future<Result<ViceScreenStatus>> status;
+    Future<Result<SubScreenStatus>> status;
     try {
         status = viceStatus_();
     } catch (...) {
@@ -135,7 +147,7 @@ Future<bool> AppLocaleService::syncToViceScreen() {
         done.resolve(false);
         return done.future();
     }
-    status.then(this, [this, done, message](const Result<ViceScreenStatus>& s) {
+    status.then(this, [this, done, message](const Result<SubScreenStatus>& s) {
         if (!s || !s->available || !s->enabled || !s->ready || !viceSend_) {
             done.resolve(false);
             return;

@@ -24,6 +24,7 @@
 
 namespace kelo {
 
+class LocaleSettings;
 class PreferenceStore;
 
 // Used like an enumeration (AppLocaleMode::system, ::zh, ::en, in this order).
@@ -53,11 +54,16 @@ inline constexpr AppLocaleMode AppLocaleMode::system{0};
 inline constexpr AppLocaleMode AppLocaleMode::zh{1};
 inline constexpr AppLocaleMode AppLocaleMode::en{2};
 
-// What the customer display reports about itself.
-struct ViceScreenStatus {
+// What the customer display reports about itself: a screen for it exists,
+// the application asked for it, and its engine has drawn its first frame.
+struct SubScreenStatus {
     bool available = false;
     bool enabled = false;
     bool ready = false;
+
+    // Each field is true only for a boolean true under its key.
+    static SubScreenStatus fromMap(const QVariantMap& map);
+    friend bool operator==(const SubScreenStatus&, const SubScreenStatus&) = default;
 };
 
 class AppLocaleService : public QObject {
@@ -66,7 +72,7 @@ public:
     static inline const QString kPrefKey = QStringLiteral("KELO_LOCALE_MODE");
 
     // The display's status; an Error when the plugin answers nothing.
-    using StatusQuery = std::function<Future<Result<ViceScreenStatus>>()>;
+    using StatusQuery = std::function<Future<Result<SubScreenStatus>>()>;
     // Sends {"key": ..., "value": ...} to the display engine.
     using MessageSender = std::function<Future<Result<void>>(const QVariantMap& message)>;
 
@@ -74,6 +80,9 @@ public:
     static AppLocaleService& instance();
     // An independent service (tests); the application uses instance().
     explicit AppLocaleService(QObject* parent = nullptr);
+    // A service that applies its language to `settings` rather than the
+    // process's (the customer display's own texts). The settings outlive it.
+    explicit AppLocaleService(LocaleSettings* settings, QObject* parent = nullptr);
 
     AppLocaleMode mode() const { return mode_; }
     // The resolved text locale; the HTTP client sends its code as "X-Lang".
@@ -113,6 +122,7 @@ private:
     AppLocale resolve(AppLocaleMode mode) const;
     void saveMode();
 
+    LocaleSettings* settings_;
     QPointer<PreferenceStore> store_;
     AppLocaleMode mode_ = AppLocaleMode::zh;
     AppLocale locale_ = AppLocale::zh;

@@ -72,4 +72,14 @@ QMetaObject::Connection bindTexts(QObject* receiver, std::function<void(const Tr
     return onLocaleChanged(receiver, std::move(fn));
 }
 
+QMetaObject::Connection bindTexts(const LocaleSettings& settings, QObject* receiver,
+                                  std::function<void(const Translations&)> fn) {
+    fn(settings.currentTranslations());
+    const LocaleSettings* source = &settings;
+    return QObject::connect(source, &LocaleSettings::localeChanged, receiver,
+                            [source, fn = std::move(fn)](AppLocale) {
+                                detail::runGuarded("retranslate", [&] { fn(source->currentTranslations()); });
+                            });
+}
+
 }  // namespace kelo

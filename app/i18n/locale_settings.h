@@ -78,5 +78,9 @@ inline const Translations& t() {
 QMetaObject::Connection onLocaleChanged(QObject* receiver, std::function<void(const Translations&)> fn);
 // Calls fn with the current root now, then as onLocaleChanged does.
 QMetaObject::Connection bindTexts(QObject* receiver, std::function<void(const Translations&)> fn);
+// The same for the texts of `settings` rather than the process's: the
+// customer display keeps a language of its own.
+QMetaObject::Connection bindTexts(const LocaleSettings& settings, QObject* receiver,
+                                  std::function<void(const Translations&)> fn);
 
 }  // namespace kelo

@@ -5,6 +5,9 @@
 #include "support/test_support.h"
 #include "utils/preference_store.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,18 +28,18 @@ std::optional<T> await(const Future<T>& f, std::chrono::milliseconds timeout = s
 
 // A customer display that answers as told and records what it receives.
 struct FakeDisplay {
-    std::optional<ViceScreenStatus> status = ViceScreenStatus{true, true, true};  // none: an Error
+    std::optional<SubScreenStatus> status = SubScreenStatus{true, true, true};  // none: an Error
     bool answers = true;
     bool sendFails = false;
     QList<QVariantMap> received;
-    Promise<Result<ViceScreenStatus>> hanging;
+    Promise<Result<SubScreenStatus>> hanging;
 
     void link(AppLocaleService& service) {
         service.setViceScreenLink(
-            [this]() -> Future<Result<ViceScreenStatus>> {
+            [this]() -> Future<Result<SubScreenStatus>> {
                 if (!answers) return hanging.future();
-                if (!status) return Future<Result<ViceScreenStatus>>::ready(Error::io(QStringLiteral("no answer")));
-                return Future<Result<ViceScreenStatus>>::ready(*status);
+                if (!status) return Future<Result<SubScreenStatus>>::ready(Error::io(QStringLiteral("no answer")));
+                return Future<Result<SubScreenStatus>>::ready(*status);
             },
             [this](const QVariantMap& m) -> Future<Result<void>> {
                 received.append(m);
@@ -156,18 +159,18 @@ TEST_F(AppLocaleServiceTest, choosing_a_mode_saves_it_switches_the_texts_tells_t
 TEST_F(AppLocaleServiceTest, a_display_that_is_not_ready_absent_failing_or_silent_changes_the_main_screen_only) {
     struct Case {
         const char* what;
-        std::optional<ViceScreenStatus> status;
+        std::optional<SubScreenStatus> status;
         bool answers;
         bool sendFails;
         int received;
     };
     const Case cases[] = {
-        {"not ready", ViceScreenStatus{true, true, false}, true, false, 0},
-        {"disabled", ViceScreenStatus{true, false, true}, true, false, 0},
-        {"unavailable", ViceScreenStatus{false, true, true}, true, false, 0},
+        {"not ready", SubScreenStatus{true, true, false}, true, false, 0},
+        {"disabled", SubScreenStatus{true, false, true}, true, false, 0},
+        {"unavailable", SubScreenStatus{false, true, true}, true, false, 0},
         {"status fails", std::nullopt, true, false, 0},
-        {"send fails", ViceScreenStatus{true, true, true}, true, true, 1},
-        {"never answers", ViceScreenStatus{true, true, true}, false, false, 0},
+        {"send fails", SubScreenStatus{true, true, true}, true, true, 1},
+        {"never answers", SubScreenStatus{true, true, true}, false, false, 0},
     };
     service.setViceScreenTimeout(50);
     await(service.init(store.get(), false));
@@ -221,6 +224,37 @@ TEST_F(AppLocaleServiceTest, the_display_engine_starts_in_chinese_and_follows_th
     EXPECT_EQ(notified, 4);
     // The display engine keeps no store: the main engine's saved mode is untouched.
     EXPECT_EQ(store->getString(AppLocaleService::kPrefKey), QStringLiteral("en"));
+}
+
+TEST_F(AppLocaleServiceTest, a_display_service_with_settings_of_its_own_leaves_the_cashier_texts_alone) {
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    LocaleSettings displaySettings;
+    AppLocaleService display(&displaySettings);
+    QLabel label;
+    bindTexts(displaySettings, &label, [&label](const Translations& tr) { label.setText(tr.common.confirm); });
+    int cashierSwitches = 0;
+    QObject::connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, [&] { ++cashierSwitches; });
+
+    EXPECT_EQ(await(display.initSecondaryScreen()), AppLocale::zh);
+    EXPECT_EQ(displaySettings.currentLocale(), AppLocale::zh);
+    EXPECT_EQ(label.text(), displaySettings.translations(AppLocale::zh).common.confirm);
+    EXPECT_EQ(await(display.applyViceScreenLocale(QStringLiteral("en"), QStringLiteral("en"))), AppLocale::en);
+    EXPECT_EQ(label.text(), displaySettings.translations(AppLocale::en).common.confirm);
+    EXPECT_NE(label.text(), displaySettings.translations(AppLocale::zh).common.confirm);
+    await(display.applyViceScreenLocale(QStringLiteral("zh"), QStringLiteral("zh")));
+    // The cashier's language never moved.
+    EXPECT_EQ(LocaleSettings::instance().currentLocale(), AppLocale::en);
+    EXPECT_EQ(cashierSwitches, 0);
+}
+
+TEST(SubScreenStatus, each_field_is_true_only_for_a_boolean_true) {
+    const auto read = [](const char* json) {
+        return SubScreenStatus::fromMap(QJsonDocument::fromJson(json).object().toVariantMap());
+    };
+    EXPECT_EQ(read(R"({"available": true, "enabled": true, "ready": true})"), (SubScreenStatus{true, true, true}));
+    EXPECT_EQ(read(R"({"available": true, "enabled": "true", "ready": 1})"), (SubScreenStatus{true, false, false}));
+    EXPECT_EQ(read(R"({"available": null, "ready": false})"), (SubScreenStatus{false, false, false}));
+    EXPECT_EQ(SubScreenStatus::fromMap({{QStringLiteral("ready"), QVariant(1.0)}}), SubScreenStatus{});
 }
 
 }  // namespace

@@ -126,14 +126,23 @@ GlobalNotifier::GlobalNotifier(ProviderScope& ref, QObject* parent)
       cashDiscountCustom{false, false, false, QList<QString>()},
       unNumberedGoodsConfig(initialUnNumberedGoodsConfig()),
       ref_(ref) {
-    SecondScreenUtils* display = ref_.read(secondScreenUtils);
     QPointer<GlobalNotifier> self(this);
-    display->setAvailabilityListener([self](bool available) {
-        if (!self) return;
-        self->getSecondaryScreenSetting();
-        self->updateSecondaryScreenAvailability(available);
-    });
-    display->setPayCodeHiddenByDefault([self] { return self && self->secondScreenSetting.busyShowPayQrcode == 0; });
+    SecondScreenHooks hooks;
+    hooks.availabilityChanged = [self](bool available) {
+        if (self) self->updateSecondaryScreenAvailability(available);
+    };
+    hooks.loadSettings = [self] {
+        return self ? self->getSecondaryScreenSetting() : Future<Result<void>>::ready(Result<void>());
+    };
+    hooks.switchedOn = [self] { return self && self->cashSettings.secondaryScreenSwitcher; };
+    hooks.payCodeHidden = [self] { return self && self->secondScreenSetting.busyShowPayQrcode == 0; };
+    hooks.screenSetting = [self] {
+        if (!self) return QVariantMap();
+        return QVariantMap{{QStringLiteral("data"), QString::fromUtf8(Json::write(self->secondScreenSetting.toJson()))}};
+    };
+    hooks.syncRuntimeSettings = [self] { return self ? self->syncViceRuntimeSettings() : Future<bool>::ready(false); };
+    hooks.syncLocale = [] { return AppLocaleService::instance().syncToViceScreen(); };
+    ref_.read(secondScreenUtils)->setHooks(std::move(hooks));
 }
 
 GlobalNotifier::~GlobalNotifier() { qCDebug(lcGlobal) << "global notifier dispose"; }

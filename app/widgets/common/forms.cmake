@@ -3,7 +3,8 @@
 
 # The icon font "kelopad" (scripts/make-icon-font), the common pictures
 # (scripts/make-common-pictures) and the empty-order picture of the camera
-# placeholder (scripts/make-order-pictures).
+# placeholder (scripts/make-order-pictures), and the found-printer picture
+# (scripts/make-display-pictures).
 qt_add_resources(kelo_widgets_common kelo_kit_assets
   PREFIX /
   BASE ${KELO_APP_ROOT}
@@ -13,7 +14,8 @@ qt_add_resources(kelo_widgets_common kelo_kit_assets
         ${KELO_APP_ROOT}/assets/images/common/default.admin.png
         ${KELO_APP_ROOT}/assets/images/common/default.brandavatar.png
         ${KELO_APP_ROOT}/assets/images/common/full_screen.png
-        ${KELO_APP_ROOT}/assets/images/order/empty.order.png)
+        ${KELO_APP_ROOT}/assets/images/order/empty.order.png
+        ${KELO_APP_ROOT}/assets/images/common/printer.png)
 
 # The amount row reads the store's currency symbol from the app-wide state.
 target_link_libraries(kelo_widgets_common PUBLIC kelo_format kelo_provider)

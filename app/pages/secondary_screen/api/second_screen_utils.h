@@ -1,60 +1,87 @@
 #pragma once
-// The main screen's side of the customer display: whether a display is there
-// and switched on, and the messages sent to it.
+// The one controller of the customer display on the cashier's side. It
+// follows the plugin's status (available, enabled, ready), switches the
+// display window on and off, passes the screens' messages on only while the
+// display can take them, and brings a display that just became ready up to
+// date ("screenSetting", "runtimeSettingsChanged", "localeChanged").
 //
-// The display plugin's channel is a link of two functions (its status and a
-// message sender), set by whoever owns the channel; without a link there is
-// no display. initialize() starts following the display with the cash
-// settings' switch; when a display is found, the availability listener (the
-// global state) hears of it.
+// The global state provides what the controller reads of it (hooks), and
+// start-up gives it the plugin client:
 //
 //   auto* display = scope->read(secondScreenUtils);
-//   display->sendDataToSecondScreen(u"runtimeSettingsChanged"_s, {{u"currencySymbol"_s, symbol}});
-#include "i18n/app_locale_service.h"
+//   display->sendDataToSecondScreen(u"cardPrice"_s, prices);
+#include "pages/secondary_screen/api/dualview_client.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kelo {
 
+// What the controller needs of the global state.
+struct SecondScreenHooks {
+    // Records whether a display screen is there (the cash setting isMultipleScreen).
+    std::function<void(bool available)> availabilityChanged;
+    // Loads the store's display settings and sends them (and the currency and language).
+    std::function<Future<Result<void>>()> loadSettings;
+    // The cash setting secondaryScreenSwitcher, read at every send.
+    std::function<bool()> switchedOn;
+    // The current settings' "busyShowPayQrcode" is 0.
+    std::function<bool()> payCodeHidden;
+    // The value of "screenSetting": {"data": the settings record as JSON text}.
+    std::function<QVariantMap()> screenSetting;
+    // Sends "runtimeSettingsChanged" with the current currency symbol.
+    std::function<Future<bool>()> syncRuntimeSettings;
+    // Sends "localeChanged" (the language service).
+    std::function<Future<bool>()> syncLocale;
+};
+
 class SecondScreenUtils : public QObject {
     Q_OBJECT
 public:
-    using StatusQuery = AppLocaleService::StatusQuery;
-    using MessageSender = AppLocaleService::MessageSender;
-
     explicit SecondScreenUtils(QObject* parent = nullptr);
+    ~SecondScreenUtils() override;
 
-    void setLink(StatusQuery status, MessageSender send);
-    // Called with true when a display was found after initialize().
-    void setAvailabilityListener(std::function<void(bool available)> listener);
-    // Whether the settings ask to hide the pay code ("settlementPaying",
-    // "depositPaying") when a message gives no hiding flag of its own.
-    void setPayCodeHiddenByDefault(std::function<bool()> hidden);
+    void setClient(DualviewClient* client);
+    void setHooks(SecondScreenHooks hooks);
 
-    // Follows the display with the cash settings' switch `enabled`.
-    void initialize(bool enabled);
-    bool enabled() const { return enabled_; }
-
-    // Sends {"key": key, "value": value} when the switch is on and the display
-    // is available, enabled and ready. The pay-code messages are held back
-    // while the pay code is hidden. Gives true when sent; the display's
-    // "not ready" and "closed" answers are expected and not logged.
+    // Subscribes to the status once, applies the switch; a repeated call (a
+    // second sign-in) loads the settings again when a display is there.
+    Future<Result<void>> initialize(bool switchOn);
+    // Shows or closes the display window; on a platform error the previous
+    // state is restored and the error passed on.
+    Future<Result<void>> setEnabled(bool on);
+    // The gate: sent only while available, enabled and ready and switched on
+    // in the cash settings; the pay-code messages not while the code is
+    // hidden. Gives true when the display took the message.
     Future<bool> sendDataToSecondScreen(const QString& key, const QVariantMap& value = {},
                                         std::optional<bool> hiddenCode = std::nullopt);
+    void dispose();
+
+    bool available() const { return available_; }
+    bool enabled() const { return enabled_; }
+    bool ready() const { return ready_; }
+    quint64 generation() const { return generation_; }
 
 private:
-    StatusQuery status_;
-    MessageSender send_;
-    std::function<void(bool)> availability_;
-    std::function<bool()> payCodeHidden_;
+    void handleStatus(const SubScreenStatus& status);
+    Future<bool> syncBasicSettings(quint64 generation);
+
+    QPointer<DualviewClient> client_;
+    SecondScreenHooks hooks_;
+    std::shared_ptr<void> statusSubscription_;
+    bool available_ = false;
+    bool ready_ = false;
     bool enabled_ = false;
+    bool disposed_ = false;
+    quint64 generation_ = 0;
 };
 
 // Lives with the display, not with a signed-in account.

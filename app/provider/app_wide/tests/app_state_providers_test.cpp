@@ -1,6 +1,7 @@
 // The app-wide state of the signed-in store against the fixture back-end.
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "dualview_plugin.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/app_wide/settle_cart_type.h"
@@ -164,13 +165,24 @@ TEST_F(AppStateTest, stored_pay_settings_that_do_not_read_keep_the_value) {
 
 TEST_F(AppStateTest, general_settings_tell_the_customer_display_the_currency) {
     QVariantList sent;
+    // A plugin whose display is up and ready, recording what reaches it.
+    dualview::Messenger messenger;
+    const QVariantMap up{{QStringLiteral("available"), true}, {QStringLiteral("enabled"), true}, {QStringLiteral("ready"), true}};
+    messenger.setHandler(dualview::Side::platform, QString::fromLatin1(dualview::kMainChannel),
+                         [&sent, up](const dualview::MethodCall& call, const dualview::MethodReply& reply) {
+                             if (call.method == QLatin1StringView("getStatus")) return reply.success(up);
+                             if (call.method == QLatin1StringView("text")) sent << call.arguments;
+                             reply.success({});
+                         });
+    messenger.setStreamHandler(QString::fromLatin1(dualview::kStatusChannel),
+                               [&messenger, up] { messenger.sendEvent(QString::fromLatin1(dualview::kStatusChannel), up); }, {});
+    DualviewClient client(&messenger);
     SecondScreenUtils* display = scope.read(secondScreenUtils);
-    display->setLink([] { return Future<Result<ViceScreenStatus>>::ready(ViceScreenStatus{true, true, true}); },
-                     [&sent](const QVariantMap& message) {
-                         sent << message;
-                         return Future<Result<void>>::ready(Result<void>());
-                     });
-    display->initialize(true);
+    display->setClient(&client);
+    ASSERT_TRUE(await(display->initialize(true)).ok());
+    ASSERT_TRUE(test::waitFor([&] { return display->ready(); }));
+    test::spin(std::chrono::milliseconds(20));
+    sent.clear();  // the display's own synchronisation on becoming ready
     auto demo = Json::parse(R"({"currencySetting": {"currencySymbol": " $ ", "currencyType": 1},
         "orderSetting": {"bookSelfFinish": false, "bookSelfFinishTime": 0, "bookSelfMake": false, "bookSelfMakeTime": 0,
         "bookTakeoutFinish": false, "bookTakeoutFinishTime": 0, "bookTakeoutMake": false, "bookTakeoutMakeTime": 0,
