@@ -3,8 +3,11 @@
 #include "i18n/app_locale_service.h"
 #include "i18n/translations.h"
 
-#include <QMenu>
+#include "widgets/common/kelo_form_select.h"
+
 #include <QMouseEvent>
+
+#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,6 +22,7 @@ constexpr int kGap = 8;
 const QColor kAccent(0x53, 0x69, 0xF8);
 const QColor kText(0x27, 0x2E, 0x3B);
 const QColor kBorder(0xE5, 0xE6, 0xEB);
+constexpr int kMenuMinWidth = 160;
 
 // The language glyph: a globe with its meridian and parallels.
 void drawLanguageIcon(QPainter& p, const QRectF& box) {
@@ -39,27 +43,17 @@ void drawLanguageIcon(QPainter& p, const QRectF& box) {
 
 }  // namespace
 
-LanguageSwitcher::LanguageSwitcher(QWidget* parent) : QWidget(parent), menu_(new QMenu(this)) {
+LanguageSwitcher::LanguageSwitcher(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const AppLocaleMode modes[] = {AppLocaleMode::system, AppLocaleMode::zh, AppLocaleMode::en};
-    for (AppLocaleMode mode : modes) {
-        QAction* action = menu_->addAction(QString());
-        connect(action, &QAction::triggered, this, [mode] { AppLocaleService::instance().setMode(mode); });
-    }
     connect(&AppLocaleService::instance(), &AppLocaleService::changed, this, &LanguageSwitcher::refresh);
     bindTexts(this, [this](const Translations&) { refresh(); });
 }
 
 void LanguageSwitcher::refresh() {
     const Translations& tr = t();
-    const QList<QAction*> actions = menu_->actions();
-    // The two language names read the same in every locale.
-    actions[0]->setText(tr.common.followSystem);
-    actions[1]->setText(QStringLiteral("简体中文"));
-    actions[2]->setText(QStringLiteral("English"));
     const AppLocaleMode mode = AppLocaleService::instance().mode();
     label_ = mode == AppLocaleMode::system ? tr.common.followSystem
              : mode == AppLocaleMode::en   ? tr.common.english
@@ -96,9 +90,24 @@ void LanguageSwitcher::paintEvent(QPaintEvent*) {
     p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, label_);
 }
 
+void LanguageSwitcher::openMenu() {
+    if (menu_) return;
+    const AppLocaleMode current = AppLocaleService::instance().mode();
+    QList<KeloMenuEntry> entries;
+    // The two language names read the same in every locale.
+    const std::pair<AppLocaleMode, QString> modes[] = {{AppLocaleMode::system, t().common.followSystem},
+                                                       {AppLocaleMode::zh, QStringLiteral("简体中文")},
+                                                       {AppLocaleMode::en, QStringLiteral("English")}};
+    for (const auto& [mode, text] : modes)
+        entries.append({.text = text, .marked = mode == current, .onChoose = [mode] {
+                            AppLocaleService::instance().setMode(mode);
+                        }});
+    menu_ = showKeloMenu(this, entries, std::max(width(), kMenuMinWidth));
+}
+
 void LanguageSwitcher::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
-    menu_->popup(mapToGlobal(QPoint(0, height() + 4)));
+    openMenu();
 }
 
 }  // namespace kelo

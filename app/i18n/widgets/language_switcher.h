@@ -1,10 +1,10 @@
 #pragma once
 // The small language menu of the sign-in page: a rounded button with the
-// language icon and the current mode's label; a tap opens the three modes.
-// It follows the language service and the current locale by itself.
+// language icon and the current mode's label; a tap opens the three modes in
+// the kit's drop-down menu, the current one marked. It follows the language
+// service and the current locale by itself.
+#include <QPointer>
 #include <QWidget>
-
-class QMenu;
 
 namespace kelo {
 
@@ -15,8 +15,10 @@ public:
 
     // The label shown for the current mode.
     QString label() const { return label_; }
-    // The menu of modes: follow the system, 简体中文, English.
-    QMenu* menu() const { return menu_; }
+    // Opens the menu of modes: follow the system, 简体中文, English.
+    void openMenu();
+    // The open menu, nullptr while it is closed.
+    QWidget* menu() const { return menu_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -29,7 +31,7 @@ private:
     void refresh();
     QFont labelFont() const;
 
-    QMenu* menu_;
+    QPointer<QWidget> menu_;
     QString label_;
 };
 

@@ -19,6 +19,8 @@ public:
     KeloStepButton(bool plus, QWidget* parent) : KeloTapArea(parent), plus_(plus) {
         setFixedSize(32, 32);
         setCursor(Qt::PointingHandCursor);
+        // It stands 5 beyond the strip's end on purpose (see below).
+        setProperty("keloOverhangs", true);
     }
     void setEnabledLook(bool enabled) {
         enabled_ = enabled;

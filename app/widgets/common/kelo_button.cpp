@@ -64,6 +64,8 @@ constexpr int kTextButtonPadding = 8;  // each side, when a text button's conten
 
 KeloButton::KeloButton(const KeloButtonSpec& spec, QWidget* parent) : KeloTapArea(parent), spec_(spec) {
     setAttribute(Qt::WA_Hover, false);
+    // Only the outlined button shortens its label with "…".
+    setProperty("keloElides", spec_.type == KeloButtonType::outline);
     setCursor(Qt::PointingHandCursor);
     applySize();
     updateBadge();
@@ -80,6 +82,7 @@ KeloButton::~KeloButton() = default;
 
 void KeloButton::setSpec(const KeloButtonSpec& spec) {
     spec_ = spec;
+    setProperty("keloElides", spec_.type == KeloButtonType::outline);
     applySize();
     layoutContent();
     updateBadge();

@@ -300,6 +300,15 @@ QString KeloCalendarFilter::fieldText() const {
 
 void KeloCalendarFilter::refresh() {
     text_->setText(select_ && !spec_.showDash ? datesText() : fieldText());
+    // The field grows for a text longer than its width (a label in English)
+    // rather than cutting the dates.
+    if (!spec_.child && text_->isVisibleTo(this)) {
+        const QMargins m = layout()->contentsMargins();
+        const int others = select_ ? select_->width() + 1 + 12 : 0;
+        const int needed = m.left() + others + keloTextWidth(text_->font(), text_->text()) + 2 + m.right() +
+                           (spec_.type == QLatin1String("single") ? 16 : 0);
+        setFixedWidth(std::max(spec_.width, needed));
+    }
     update();
 }
 

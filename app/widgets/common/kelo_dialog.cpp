@@ -12,6 +12,8 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelo {
 
 // ---- KeloDialogLayout
@@ -78,6 +80,7 @@ KeloDialogHeader::KeloDialogHeader(const KeloDialogHeaderSpec& spec, QWidget* pa
     : QWidget(parent),
       spec_(spec),
       title_(new KeloElidedLabel(spec.title, KeloTheme::font(spec.fontSize, 600), KeloColor::text, this)) {
+    title_->setProperty("keloElides", true);  // a long title ends with "…"; the close icon stays
     setFixedHeight(KeloMetric::dialogHeaderHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     title_->setAlignment(spec.textAlign);
@@ -119,9 +122,11 @@ void KeloDialogHeader::place() {
         const int h = std::min(titleRect.height(), titleWidget_->sizeHint().height());
         titleWidget_->setGeometry(titleRect.x(), titleRect.y() + (titleRect.height() - h) / 2, titleRect.width(), h);
     }
+    // A header without padding keeps the whole tap area inside it: the part
+    // of it beyond the header's edge could neither be seen nor tapped.
     if (close_)
-        close_->setGeometry(row.right() + 1 - kCloseBox + kCloseShift, row.y() + (row.height() - kCloseBox) / 2,
-                            kCloseBox, kCloseBox);
+        close_->setGeometry(std::min(row.right() + 1 - kCloseBox + kCloseShift, width() - kCloseBox),
+                            row.y() + (row.height() - kCloseBox) / 2, kCloseBox, kCloseBox);
 }
 
 // ---- KeloDialogFooter

@@ -37,6 +37,7 @@ KeloDrawerHeader::KeloDrawerHeader(const KeloDrawerHeaderSpec& spec, QWidget* pa
 
     title_ = new KeloElidedLabel(spec.title, spec.titleFont.value_or(KeloTheme::font(16, 600)),
                                  spec.titleColor.isValid() ? spec.titleColor : KeloColor::text, this);
+    title_->setProperty("keloElides", true);
 
     backArea_ = new BackArea(this);
     connect(static_cast<BackArea*>(backArea_), &KeloTapArea::tapped, this, &KeloDrawerHeader::backTapped);

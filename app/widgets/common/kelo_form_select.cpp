@@ -4,6 +4,7 @@
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHideEvent>
@@ -130,8 +131,8 @@ public:
         pl->setContentsMargins(0, 4, 0, 4);
         scroll_ = new QScrollArea(panel_);
         scroll_->setFrameShape(QFrame::NoFrame);
-        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->setWidgetResizable(false);
+        keloTouchScroll(scroll_);
         column_ = new QWidget;
         column_->setAutoFillBackground(false);
         auto* cl = new QVBoxLayout(column_);
@@ -256,6 +257,43 @@ void KeloFormSelect::closeMenu() {
 }
 
 QWidget* KeloFormSelect::menu() const { return menu_; }
+
+QWidget* showKeloMenu(QWidget* anchor, const QList<KeloMenuEntry>& entries, int width) {
+    if (!anchor) return nullptr;
+    auto* menu = new KeloSelectMenu(anchor, width);
+    for (const KeloMenuEntry& entry : entries) {
+        MenuEntry* e = menu->add(entry.text, entry.marked ? KeloColor::accent : KeloColor::text);
+        QPointer<KeloSelectMenu> guard(menu);
+        QObject::connect(e, &KeloTapArea::tapped, menu, [guard, action = entry.onChoose] {
+            if (guard) guard->close();
+            if (action) action();
+        });
+    }
+    menu->finish();
+    menu->move(anchor->mapToGlobal(QPoint(-kShadow, anchor->height() + 4 - kShadow)));
+    menu->show();
+    return menu;
+}
+
+QStringList keloMenuTexts(const QWidget* menu) {
+    QStringList out;
+    if (auto* m = dynamic_cast<const KeloSelectMenu*>(menu))
+        for (const MenuEntry* e : m->entries()) out << e->text();
+    return out;
+}
+
+QList<QColor> keloMenuColors(const QWidget* menu) {
+    QList<QColor> out;
+    if (auto* m = dynamic_cast<const KeloSelectMenu*>(menu))
+        for (const MenuEntry* e : m->entries()) out << e->color();
+    return out;
+}
+
+void keloMenuChoose(QWidget* menu, int index) {
+    auto* m = dynamic_cast<KeloSelectMenu*>(menu);
+    if (!m || index < 0 || index >= m->entries().size()) return;
+    emit m->entries().at(index)->tapped();
+}
 
 QStringList KeloFormSelect::menuTexts() const {
     QStringList out;

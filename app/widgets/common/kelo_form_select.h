@@ -23,6 +23,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace kelo {
@@ -98,6 +99,23 @@ struct KeloFormSelectSpec {
 };
 
 class KeloSelectMenu;
+
+// One entry of the kit's drop-down menu.
+struct KeloMenuEntry {
+    QString text;
+    bool marked = false;             // the current choice: in the accent colour
+    std::function<void()> onChoose;  // after the menu closed
+};
+
+// The kit's drop-down menu under `anchor`, with the look of the select's
+// menu, for controls that are no select (the language menu). A tap on an
+// entry closes the menu and runs its action; a tap outside only closes it.
+// Returns the open menu; its entries' texts and colours read as the select's.
+QWidget* showKeloMenu(QWidget* anchor, const QList<KeloMenuEntry>& entries, int width);
+QStringList keloMenuTexts(const QWidget* menu);
+QList<QColor> keloMenuColors(const QWidget* menu);
+// Chooses the entry at `index` of an open menu as a tap on it would.
+void keloMenuChoose(QWidget* menu, int index);
 
 class KeloFormSelect : public QWidget {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "i18n/translations.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_input_rules.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QPainter>
@@ -70,6 +71,9 @@ void doubleInsertByKeloKeypad(KeloTextController& controller, std::optional<Kelo
 // --- KeloKeyboardKey --------------------------------------------------------
 
 namespace {
+
+constexpr qreal kKeyMinFontSize = 10;
+constexpr int kKeyTextInset = 4;
 const QColor kPressedVeil = QColor::fromRgba(0x14000000);  // black at 8 %
 }  // namespace
 
@@ -94,7 +98,12 @@ void KeloKeyboardKey::paintEvent(QPaintEvent*) {
         paintKeloGlyph(p, QRectF(r.center().x() - s / 2, r.center().y() - s / 2, s, s), *spec_.icon, KeloColor::keyIcon);
         return;
     }
-    p.setFont(KeloTheme::font(spec_.fontSize, 600));
+    // A label longer than the key ("Confirm" on the 54-wide key) is set
+    // smaller until it fits, never cut.
+    qreal size = spec_.fontSize;
+    while (size > kKeyMinFontSize && keloTextWidth(KeloTheme::font(size, 600), spec_.label) > width() - 2 * kKeyTextInset)
+        size -= 1;
+    p.setFont(KeloTheme::font(size, 600));
     p.setPen(KeloColor::text);
     p.drawText(r, Qt::AlignCenter, spec_.label);
 }

@@ -1,5 +1,7 @@
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_theme.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -34,6 +36,17 @@ int keloTextWidth(const QFont& font, const QString& text) {
 QString keloElide(const QFont& font, const QString& text, int width) {
     if (keloTextWidth(font, text) <= width) return text;
     return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
+}
+
+QLabel* keloLabel(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(KeloTheme::font(size, weight));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+    label->setText(text);
+    return label;
 }
 
 KeloElidedLabel::KeloElidedLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)

@@ -1,11 +1,14 @@
 #pragma once
 // One line of text that ends with an ellipsis when it does not fit (titles of
-// dialogs and drawers).
+// dialogs and drawers). Where the design means the "…", the user sets the
+// dynamic property `keloElides` so the screens' layout check lets it pass.
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+class QLabel;
 
 namespace kelo {
 
@@ -16,6 +19,11 @@ QString keloElide(const QFont& font, const QString& text, int width);
 // `text` wrapped into at most `maxLines` lines of `width`, the last one cut
 // with "…" when the text goes on.
 QStringList keloWrapLines(const QFont& font, const QString& text, qreal width, int maxLines);
+
+// The label of one text on a screen, in `size` pixels of weight `weight`.
+// It shows its text as plain text whatever the text holds: names, remarks
+// and messages from the back-end must never render as markup.
+QLabel* keloLabel(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent);
 
 class KeloElidedLabel : public QWidget {
     Q_OBJECT

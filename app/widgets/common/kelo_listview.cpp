@@ -4,6 +4,7 @@
 #include "i18n/locale_settings.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -94,10 +95,8 @@ void KeloSpinningPicture::paintEvent(QPaintEvent*) {
 
 KeloListview::KeloListview(const KeloListviewSpec& spec, QWidget* parent) : QAbstractScrollArea(parent), spec_(spec) {
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setSingleStep(20);
-    QScroller::grabGesture(viewport(), QScroller::TouchGesture);
+    keloTouchScroll(this);
 
     footer_ = new QWidget(viewport());
     auto* col = new QVBoxLayout(footer_);

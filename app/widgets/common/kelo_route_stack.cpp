@@ -23,6 +23,11 @@ namespace kelo {
 
 namespace {
 
+// A page names the part of itself where its messages belong.
+constexpr const char* kToastAreaProperty = "keloToastArea";
+// Room kept between a toast and the focused field above or below it.
+constexpr int kToastFieldGap = 24;
+
 // The dimmed layer behind a dialog. It takes every tap, so nothing below reacts.
 class DialogBarrier : public QWidget {
 public:
@@ -193,15 +198,39 @@ bool KeloOverlayLayer::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+QRect KeloOverlayLayer::toastArea() const {
+    auto* stack = qobject_cast<KeloRouteStack*>(parentWidget());
+    QWidget* page = stack ? stack->currentPage() : nullptr;
+    auto* area = page ? qobject_cast<QWidget*>(page->property(kToastAreaProperty).value<QObject*>()) : nullptr;
+    if (!area || !area->isVisible() || area->window() != window()) return rect();
+    const QRect r = QRect(mapFromGlobal(area->mapToGlobal(QPoint())), area->size()) & rect();
+    return r.isEmpty() ? rect() : r;
+}
+
+void KeloOverlayLayer::setToastArea(QWidget* page, QWidget* area) {
+    if (page) page->setProperty(kToastAreaProperty, QVariant::fromValue<QObject*>(area));
+}
+
 void KeloOverlayLayer::place() {
     // One line as long as it fits into three fifths of the screen, then wrapped.
     const int maxWidth = std::max(120, width() * 3 / 5);
     toastLabel_->setFixedWidth(std::min(keloTextWidth(toastLabel_->font(), toastLabel_->text()) + 2, maxWidth - 40));
     toast_->adjustSize();
     const QSize t = toast_->size();
-    const int y = toastPosition_ == KeloToastPosition::bottom ? height() - t.height() - height() / 10
-                                                            : (height() - t.height()) / 2;
-    toast_->move((width() - t.width()) / 2, y);
+    const QRect area = toastArea();
+    int y = toastPosition_ == KeloToastPosition::bottom ? area.bottom() + 1 - t.height() - area.height() / 10
+                                                      : area.top() + (area.height() - t.height()) / 2;
+    // The message never hides the field that the cashier is correcting: it
+    // moves below the field, or above it when there is no room below.
+    if (QWidget* f = QApplication::focusWidget(); f && f->isVisible() && parentWidget() &&
+                                                 parentWidget()->isAncestorOf(f) && f->window() == window()) {
+        const QRect field = QRect(mapFromGlobal(f->mapToGlobal(QPoint())), f->size()).adjusted(0, -kToastFieldGap, 0,
+                                                                                                 kToastFieldGap);
+        if (QRect(area.left(), y, area.width(), t.height()).intersects(field)) {
+            y = field.bottom() + 1 + t.height() <= area.bottom() ? field.bottom() + 1 : field.top() - t.height();
+        }
+    }
+    toast_->move(area.left() + (area.width() - t.width()) / 2, y);
 
     loadingLabel_->setFixedWidth(
         std::min(keloTextWidth(loadingLabel_->font(), loadingLabel_->text()) + 2, maxWidth - 40));

@@ -40,7 +40,12 @@ class KeloOverlayLayer : public QWidget {
 public:
     explicit KeloOverlayLayer(QWidget* parent = nullptr);
 
-    // A newer toast replaces the one on screen, with its own duration.
+    // Toasts over `page` appear within `area` (a part of the page) instead of
+    // the whole screen: a page of two panels keeps them off the line between.
+    static void setToastArea(QWidget* page, QWidget* area);
+
+    // A newer toast replaces the one on screen, with its own duration. It
+    // sits within the top page's toast area, off the focused field.
     void showToast(const QString& text, int durationMs = 2000, KeloToastPosition position = KeloToastPosition::center);
     void hideToast();
     bool isToastVisible() const;
@@ -59,6 +64,7 @@ protected:
 
 private:
     void place();
+    QRect toastArea() const;
 
     QWidget* toast_;
     QLabel* toastLabel_;

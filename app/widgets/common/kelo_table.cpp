@@ -5,6 +5,7 @@
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QAbstractItemModel>
 #include <QHBoxLayout>
@@ -85,7 +86,7 @@ public:
         }
         for (const KeloTableColumn& col : s.columns) {
             if (!col.expandBuilder) continue;
-            if (QWidget* w = col.expandBuilder(rowView, table->tableWidth(), row)) {
+            if (QWidget* w = col.expandBuilder(rowView, table->contentWidth(), row)) {
                 w->setParent(this);
                 expands_.push_back(w);
             }
@@ -107,11 +108,11 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int) const override {
         int h = int(std::lround(table_->spec_.rowHeight));
-        const int width = int(std::lround(table_->tableWidth()));
+        const int width = int(std::lround(table_->contentWidth()));
         for (QWidget* w : expands_) h += expandHeight(w, width);
         return h;
     }
-    QSize sizeHint() const override { return {int(std::lround(table_->tableWidth())), heightForWidth(0)}; }
+    QSize sizeHint() const override { return {int(std::lround(table_->contentWidth())), heightForWidth(0)}; }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -207,14 +208,17 @@ protected:
             const qreal w = table_->columnWidth(c);
             if (col.key != KeloTableColumn::selectKey) {
                 QFont f = col.titleFont.value_or(*s.headerFont);
-                f.setPixelSize(14);
+                f.setPixelSize(int(std::lround(s.headerFontSize.value_or(14))));
                 p.setFont(f);
                 p.setPen(col.titleColor.isValid()         ? col.titleColor
                          : s.headerTextColor.isValid()    ? s.headerTextColor
                                                           : KeloColor::secondaryText);
+                // A title longer than its column (English ones) takes a
+                // second line, as the cells below do, before it is cut.
                 const QRectF box(x + pad, 0, w - 2 * pad, height());
+                const int lines = std::max(1, std::min(2, int(height() / QFontMetricsF(f).height())));
                 p.drawText(box, cellAlignment(col) | Qt::AlignVCenter,
-                           QFontMetricsF(f).elidedText(col.title, Qt::ElideRight, box.width()));
+                           keloWrapLines(f, col.title, box.width(), lines).join(u'\n'));
             }
             x += w;
         }
@@ -263,19 +267,17 @@ KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(paren
     if (spec_.horizontalScroll) {
         hscroll_ = new QScrollArea(this);
         hscroll_->setFrameShape(QFrame::NoFrame);
-        hscroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        hscroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         hscroll_->setWidgetResizable(true);  // the height follows; the width stays the table's
         hscroll_->setWidget(content_);
-        // Touch drags scroll it sideways; a mouse drag does not.
-        QScroller::grabGesture(hscroll_->viewport(), QScroller::TouchGesture);
+        keloTouchScroll(hscroll_);
         outer->addWidget(hscroll_);
     } else {
         outer->addWidget(content_);
     }
     if (spec_.height) setFixedHeight(int(std::lround(*spec_.height)));
     if (!spec_.horizontalScroll) setFixedWidth(int(std::lround(tableWidth())));
-    content_->setFixedWidth(int(std::lround(tableWidth())));
+    else if (spec_.width) setMaximumWidth(int(std::lround(*spec_.width)));
+    content_->setFixedWidth(int(std::lround(contentWidth())));
     rebuildHeader();
     computeAllSelected();
 
@@ -332,9 +334,14 @@ void KeloTable::computeWidth() {
 
 qreal KeloTable::tableWidth() const { return spec_.width.value_or(columnsWidth_); }
 
+qreal KeloTable::contentWidth() const {
+    return spec_.horizontalScroll ? std::max(columnsWidth_, tableWidth()) : tableWidth();
+}
+
 qreal KeloTable::columnWidth(int i) const {
     const KeloTableColumn& c = spec_.columns[i];
-    if (c.flex && spec_.width) return *spec_.width - (columnsWidth_ - c.width);
+    // A flex column takes what the others leave, never less than its own width.
+    if (c.flex && spec_.width) return std::max(c.width, *spec_.width - (columnsWidth_ - c.width));
     return c.width;
 }
 

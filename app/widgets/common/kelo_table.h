@@ -80,7 +80,8 @@ struct KeloTableSpec {
     bool loading = false;
     qreal headerHeight = 50;
     QColor headerColor;                     // invalid: #F7F8FA
-    std::optional<QFont> headerFont;        // the header cells' style (always 14 pixels); absent: medium
+    std::optional<QFont> headerFont;        // the header cells' style (14 pixels); absent: medium
+    std::optional<qreal> headerFontSize;    // absent: 14, whatever the style says
     QColor headerTextColor;                 // invalid: the secondary text colour
     qreal rowHeight = 54;
     std::function<void(QScrollBar*)> onScrollControllerReady;
@@ -111,7 +112,11 @@ public:
     bool allSelected() const { return allSelected_; }
 
     qreal columnsWidth() const { return columnsWidth_; }
+    // The width the table takes on its page.
     qreal tableWidth() const;
+    // The width of its header and rows: with horizontalScroll, the columns may
+    // be wider than the table, and the rest scrolls into view.
+    qreal contentWidth() const;
     // The drawn width of column `i` (a flex column absorbs the difference).
     qreal columnWidth(int i) const;
 

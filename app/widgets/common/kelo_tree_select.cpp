@@ -5,6 +5,7 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -58,9 +59,8 @@ KeloTreeSelectColumn::KeloTreeSelectColumn(bool showArrow, QWidget* parent) : QW
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
+    keloTouchScroll(scroll);
     list_ = new QWidget;
     list_->setAutoFillBackground(false);
     rows_ = new QVBoxLayout(list_);

@@ -5,9 +5,11 @@
 #include "i18n/translations.h"
 #include "support/test_support.h"
 
-#include <QMenu>
+#include "widgets/common/kelo_form_select.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace kelo {
 namespace {
@@ -46,22 +48,29 @@ TEST_F(LanguageSwitcherTest, shows_the_current_mode_in_the_current_language) {
     ASSERT_TRUE(test::waitFor([&] { return switcher.label() == u"跟随系统"; })) << switcher.label().toStdString();
 }
 
-TEST_F(LanguageSwitcherTest, its_menu_offers_the_three_modes_and_applies_the_choice) {
+TEST_F(LanguageSwitcherTest, its_menu_offers_the_three_modes_marks_the_current_one_and_applies_the_choice) {
     LanguageSwitcher switcher;
-    const QList<QAction*> actions = switcher.menu()->actions();
-    ASSERT_EQ(actions.size(), 3);
-    EXPECT_EQ(actions[0]->text(), u"跟随系统");
-    EXPECT_EQ(actions[1]->text(), u"简体中文");
-    EXPECT_EQ(actions[2]->text(), u"English");
+    switcher.resize(switcher.sizeHint());
+    switcher.show();
+    const QColor accent(0x53, 0x69, 0xF8), text(0x27, 0x2E, 0x3B);
+    switcher.openMenu();
+    ASSERT_TRUE(switcher.menu());
+    EXPECT_EQ(keloMenuTexts(switcher.menu()), (QStringList{u"跟随系统"_s, u"简体中文"_s, u"English"_s}));
+    EXPECT_EQ(keloMenuColors(switcher.menu()), (QList<QColor>{text, accent, text}));
+    // The kit's menu: a frameless pop-up, no desktop menu.
+    EXPECT_TRUE(switcher.menu()->windowFlags().testFlag(Qt::FramelessWindowHint));
 
-    actions[2]->trigger();
+    keloMenuChoose(switcher.menu(), 2);
     EXPECT_EQ(AppLocaleService::instance().mode(), AppLocaleMode::en);
     EXPECT_EQ(t().locale(), AppLocale::en);
-    ASSERT_TRUE(test::waitFor([&] { return switcher.label() == u"English"; }));
-    EXPECT_EQ(actions[0]->text(), u"System Default");  // the menu follows the locale too
-    EXPECT_EQ(actions[1]->text(), u"简体中文");
+    ASSERT_TRUE(test::waitFor([&] { return switcher.label() == u"English" && !switcher.menu(); }));
+    switcher.openMenu();
+    ASSERT_TRUE(switcher.menu());
+    // The menu follows the locale and the new mode.
+    EXPECT_EQ(keloMenuTexts(switcher.menu()), (QStringList{u"System Default"_s, u"简体中文"_s, u"English"_s}));
+    EXPECT_EQ(keloMenuColors(switcher.menu()), (QList<QColor>{text, text, accent}));
 
-    actions[1]->trigger();
+    keloMenuChoose(switcher.menu(), 1);
     EXPECT_EQ(t().locale(), AppLocale::zh);
     ASSERT_TRUE(test::waitFor([&] { return switcher.label() == u"简体中文"; }));
 }

@@ -103,16 +103,15 @@ void buttons() {
 }
 
 void dialogs() {
-    for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
-        LocaleSettings::instance().setLocale(locale);
+    {
+        const AppLocale locale = LocaleSettings::instance().currentLocale();
         KeloRouteStack* stack = stackWithPage();
         showKeloDialog(stack->currentPage(),
                        locale == AppLocale::zh ? QStringLiteral("确定删除该订单吗？删除后无法恢复。")
                                                : QStringLiteral("Delete this order? This cannot be undone."));
-        save(stack, QStringLiteral("alert_%1").arg(QLatin1String(suffix)));
+        save(stack, QStringLiteral("alert"));
         delete stack;
     }
-    LocaleSettings::instance().setLocale(AppLocale::zh);
 
     KeloRouteStack* stack = stackWithPage();
     AlertSpec spec;
@@ -229,10 +228,15 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     KeloTheme::install(app);
-    setOutputFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KELO_GALLERY_OUT));
-    buttons();
-    dialogs();
-    parts();
-    runRegisteredPages();
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KELO_GALLERY_OUT);
+    // Every page in both languages: English texts run longer.
+    for (const auto& [locale, folder] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        setOutputFolder(out + u'/' + QLatin1StringView(folder));
+        buttons();
+        dialogs();
+        parts();
+        runRegisteredPages();
+    }
     return failures() ? 1 : 0;
 }

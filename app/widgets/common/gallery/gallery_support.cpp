@@ -2,6 +2,9 @@
 
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_theme.h"
+#ifdef KELO_GALLERY_LAYOUT_CHECK
+#include "support/layout_check.h"
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,6 +63,13 @@ void save(QWidget* w, const QString& name) {
         return;
     }
     qInfo("%s", qPrintable(path));
+#ifdef KELO_GALLERY_LAYOUT_CHECK
+    // Each page is held to the screens' bar: every text whole, every child
+    // inside its parent, no desktop scroll bar.
+    const QStringList problems = kelo::test::layoutProblems(w);
+    for (const QString& problem : problems) qWarning("%s: %s", qPrintable(path), qPrintable(problem));
+    if (!problems.isEmpty()) ++failureCount();
+#endif
 }
 
 int failures() { return failureCount(); }

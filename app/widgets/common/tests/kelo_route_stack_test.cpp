@@ -130,6 +130,40 @@ TEST_F(RouteStackTest, a_toast_shows_for_its_duration_and_a_newer_one_replaces_i
     EXPECT_GE(clock.elapsed() + 120, 280);
 }
 
+TEST_F(RouteStackTest, a_toast_keeps_to_the_page_s_area_and_off_the_focused_field) {
+    // A page of two panels, its messages over the right one, a field in its middle.
+    auto* page = new QWidget;
+    auto* right = new QWidget(page);
+    right->setGeometry(480, 0, 544, 700);
+    auto* field = new QLineEdit(right);
+    field->setGeometry(80, 330, 384, 40);
+    KeloOverlayLayer::setToastArea(page, right);
+    stack_->pushPage(page, "/two-panels");
+    auto toastRect = [&] {
+        for (QWidget* w : stack_->overlay()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible()) return w->geometry();
+        return QRect();
+    };
+    const QRect fieldRect(QPoint(480 + 80, 330), field->size());
+    for (KeloToastPosition position : {KeloToastPosition::center, KeloToastPosition::bottom}) {
+        for (bool focused : {false, true}) {
+            if (focused) {
+                field->setFocus();
+                ASSERT_TRUE(test::waitFor([&] { return field->hasFocus(); }));
+            }
+            stack_->showToast(QStringLiteral("请输入正确的手机号"), 2000, position);
+            const QRect toast = toastRect();
+            ASSERT_FALSE(toast.isNull());
+            EXPECT_GE(toast.left(), 480) << "the toast straddles the two panels";
+            EXPECT_LE(toast.right(), 1023);
+            if (focused) {
+                EXPECT_FALSE(toast.intersects(fieldRect)) << "the toast covers the focused field";
+            }
+        }
+        field->clearFocus();
+    }
+}
+
 TEST_F(RouteStackTest, the_overlay_stays_above_dialogs_pushed_after_it) {
     stack_->showToast("saved", 5000);
     stack_->pushDialog(new KeloDialogLayout(300, 200));

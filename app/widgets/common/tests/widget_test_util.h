@@ -1,6 +1,8 @@
 #pragma once
 // Taps and look-ups for widget tests. Taps go through the window, so they land
 // on whatever widget is really on top at that point.
+#include "support/test_support.h"
+
 #include <QPoint>
 #include <QTest>
 #include <QWidget>
@@ -26,6 +28,23 @@ inline void tap(QWidget* w, QPoint pos = QPoint(-1, -1)) {
     QWidget* top = w->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, pos));
     QCoreApplication::processEvents();
+}
+
+// A finger drag from `from` to `to` in `w`'s coordinates, in small steps with
+// the event loop running between them, as the kit's drag scrolling needs.
+inline void drag(QWidget* w, QPoint from, QPoint to) {
+    QWidget* top = w->window();
+    QWindow* win = top->windowHandle();
+    const QPoint a = w->mapTo(top, from), b = w->mapTo(top, to);
+    QTest::mousePress(win, Qt::LeftButton, {}, a);
+    constexpr int steps = 12;
+    for (int i = 1; i <= steps; ++i) {
+        spin(std::chrono::milliseconds(10));
+        QTest::mouseMove(win, a + (b - a) * i / steps);
+    }
+    spin(std::chrono::milliseconds(10));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, b);
+    spin(std::chrono::milliseconds(50));
 }
 
 // Runs the deletions that deleteLater() queued (the test has no event loop of its own).

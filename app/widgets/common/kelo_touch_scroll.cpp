@@ -1,0 +1,129 @@
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QScroller>
+#include <QScrollerProperties>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace kelo {
+
+namespace {
+
+constexpr int kIndicatorMargin = 2;
+constexpr int kIndicatorMinLength = 24;
+constexpr int kIndicatorLingerMs = 700;
+const QColor kIndicatorColor = QColor::fromRgba(0x66000000);
+
+// A wheel turned over an area that cannot move in the wheel's direction (a
+// table that only scrolls sideways inside a page) scrolls what holds it.
+class TouchScrollWheelPassOn : public QObject {
+public:
+    explicit TouchScrollWheelPassOn(QAbstractScrollArea* area) : QObject(area), area_(area) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return false;
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint d = wheel->angleDelta();
+        QScrollBar* bar = qAbs(d.x()) > qAbs(d.y()) ? area_->horizontalScrollBar() : area_->verticalScrollBar();
+        if (bar->maximum() > bar->minimum()) return false;
+        // A wheel event sent on does not travel up by itself: offer it to
+        // each holder in turn until one scrolls.
+        for (QWidget* holder = area_->parentWidget(); holder; holder = holder->parentWidget()) {
+            const QPointF at = holder->mapFromGlobal(wheel->globalPosition());
+            QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), d, wheel->buttons(),
+                               wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+            passed.setAccepted(false);
+            QCoreApplication::sendEvent(holder, &passed);
+            if (passed.isAccepted() || holder->isWindow()) break;
+        }
+        return true;
+    }
+
+private:
+    QAbstractScrollArea* area_;
+};
+
+}  // namespace
+
+void keloTouchScroll(QAbstractScrollArea* area) {
+    if (!area || area->property("keloTouchScroll").toBool()) return;
+    area->setProperty("keloTouchScroll", true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
+    QScroller* scroller = QScroller::scroller(area->viewport());
+    QScrollerProperties props = scroller->scrollerProperties();
+    // A short list does not bounce sideways, and a table that fits does not
+    // move at all.
+    props.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                          QVariant::fromValue(QScrollerProperties::OvershootWhenScrollable));
+    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                          QVariant::fromValue(QScrollerProperties::OvershootWhenScrollable));
+    scroller->setScrollerProperties(props);
+    area->viewport()->installEventFilter(new TouchScrollWheelPassOn(area));
+    new KeloScrollIndicator(area, Qt::Vertical);
+    new KeloScrollIndicator(area, Qt::Horizontal);
+}
+
+KeloScrollIndicator::KeloScrollIndicator(QAbstractScrollArea* area, Qt::Orientation orientation)
+    : QWidget(area), area_(area), orientation_(orientation), hideTimer_(new QTimer(this)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+    hideTimer_->setSingleShot(true);
+    hideTimer_->setInterval(kIndicatorLingerMs);
+    connect(hideTimer_, &QTimer::timeout, this, &QWidget::hide);
+    connect(bar(), &QScrollBar::valueChanged, this, &KeloScrollIndicator::flash);
+    area->installEventFilter(this);
+}
+
+QScrollBar* KeloScrollIndicator::bar() const {
+    return orientation_ == Qt::Vertical ? area_->verticalScrollBar() : area_->horizontalScrollBar();
+}
+
+bool KeloScrollIndicator::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area_ && event->type() == QEvent::Resize) place();
+    return false;
+}
+
+void KeloScrollIndicator::place() {
+    const QRect r = area_->rect();
+    if (orientation_ == Qt::Vertical)
+        setGeometry(r.right() + 1 - thickness - kIndicatorMargin, r.top(), thickness, r.height());
+    else
+        setGeometry(r.left(), r.bottom() + 1 - thickness - kIndicatorMargin, r.width(), thickness);
+}
+
+void KeloScrollIndicator::flash() {
+    if (bar()->maximum() <= bar()->minimum()) return;
+    place();
+    raise();
+    show();
+    update();
+    hideTimer_->start();
+}
+
+void KeloScrollIndicator::paintEvent(QPaintEvent*) {
+    QScrollBar* b = bar();
+    const int range = b->maximum() - b->minimum();
+    if (range <= 0) return;
+    const int track = orientation_ == Qt::Vertical ? height() : width();
+    const qreal page = b->pageStep();
+    const int length = qBound(kIndicatorMinLength, int(track * page / (range + page)), track);
+    const int start = int((track - length) * qreal(b->value() - b->minimum()) / range);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kIndicatorColor);
+    const QRectF thumb = orientation_ == Qt::Vertical ? QRectF(0, start, thickness, length)
+                                                      : QRectF(start, 0, length, thickness);
+    p.drawRoundedRect(thumb, thickness / 2.0, thickness / 2.0);
+}
+
+}  // namespace kelo

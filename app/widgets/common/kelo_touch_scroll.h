@@ -1,0 +1,46 @@
+#pragma once
+// Scrolling as on a touch terminal, for every scrolling area of the kit and
+// the screens: the content follows a dragging finger (or mouse) and keeps
+// moving after a flick, the wheel still scrolls, and no desktop scroll bar
+// with arrows is ever shown; while the content moves, a thin bar over its
+// edge shows where it is.
+//
+//   auto* scroll = new QScrollArea(page);
+//   keloTouchScroll(scroll);
+//
+// Taps on the content still reach its buttons: a press that does not turn
+// into a drag is handed on.
+#include <QWidget>
+
+class QAbstractScrollArea;
+class QScrollBar;
+class QTimer;
+
+namespace kelo {
+
+void keloTouchScroll(QAbstractScrollArea* area);
+
+// The thin position bar that keloTouchScroll() lays over one edge of an area.
+class KeloScrollIndicator : public QWidget {
+    Q_OBJECT
+public:
+    KeloScrollIndicator(QAbstractScrollArea* area, Qt::Orientation orientation);
+    // Shown while the content moves, for a moment after it stopped.
+    bool isShowing() const { return isVisible(); }
+    static constexpr int thickness = 4;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void place();
+    void flash();
+    QScrollBar* bar() const;
+
+    QAbstractScrollArea* area_;
+    Qt::Orientation orientation_;
+    QTimer* hideTimer_;
+};
+
+}  // namespace kelo
