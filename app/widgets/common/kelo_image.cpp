@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QEasingCurve>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
@@ -44,10 +45,14 @@ const KeloImageBackend& KeloImage::backend() { return installedBackend(); }
 QString KeloImage::getOssImgPath(const QString& path) {
     if (path.startsWith(u"http")) return path;
     if (path.startsWith(u"assets/")) return path;
-    // A picture the user just picked lies on the local disk: an absolute path
-    // (a folder named "tmp" inside an attachment path does not make it one).
-    if (QDir::isAbsolutePath(path) && !path.startsWith(u"//")) return path;
-    return installedBackend().attachBase + u'/' + path;
+    // A picture the user just picked lies on the local disk. Only a file that
+    // is there stays local: the back-end's attachment paths may begin with
+    // "/" too ("/upload/x.png"), and a folder named "tmp" inside one does not
+    // make it local either.
+    if (QDir::isAbsolutePath(path) && !path.startsWith(u"//") && QFileInfo(path).isFile()) return path;
+    qsizetype from = 0;
+    while (from < path.size() && path.at(from) == u'/') ++from;
+    return installedBackend().attachBase + u'/' + QStringView(path).mid(from);
 }
 
 KeloImageSource KeloImage::sourceOf(const QString& resolved) {

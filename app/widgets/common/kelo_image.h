@@ -69,8 +69,9 @@ public:
     static void setBackend(KeloImageBackend backend);
     static const KeloImageBackend& backend();
 
-    // The path to load: web addresses, asset paths and absolute local paths
-    // unchanged, any other path as an attachment (attachBase + "/" + path).
+    // The path to load: web addresses, asset paths and existing local files
+    // unchanged, any other path as an attachment (attachBase + "/" + path,
+    // without the path's own leading slashes).
     static QString getOssImgPath(const QString& path);
     static KeloImageSource sourceOf(const QString& resolvedPath);
     // The box of `picture` drawn with `fit` into `box`.

@@ -5,6 +5,7 @@
 #include "widget_test_util.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,7 +27,13 @@ TEST_F(ImageTest, paths_are_resolved_by_their_kind) {
         QString resolved;
         KeloImageSource source;
     };
-    const QString local = QDir::temp().filePath(QStringLiteral("pick.png"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString local = dir.filePath(QStringLiteral("pick.png"));
+    QFile picked(local);
+    ASSERT_TRUE(picked.open(QIODevice::WriteOnly));
+    picked.close();
+    const QString tmpMissing = dir.filePath(QStringLiteral("gone.png"));
     const Case cases[] = {
         {"goods/2024/a.png", "https://files.example/goods/2024/a.png", KeloImageSource::network},
         {"https://cdn.example/x.png", "https://cdn.example/x.png", KeloImageSource::network},
@@ -37,6 +44,11 @@ TEST_F(ImageTest, paths_are_resolved_by_their_kind) {
         // A folder named tmp inside an attachment path is still an attachment.
         {"brand/tmp/logo.png", "https://files.example/brand/tmp/logo.png", KeloImageSource::network},
         {"upload/x/tmp/", "https://files.example/upload/x/tmp/", KeloImageSource::network},
+        // Attachment paths with a leading slash, and absolute paths of no local file.
+        {"/upload/x.png", "https://files.example/upload/x.png", KeloImageSource::network},
+        {"/tmp/upload/x.png", "https://files.example/tmp/upload/x.png", KeloImageSource::network},
+        {tmpMissing, "https://files.example" + tmpMissing, KeloImageSource::network},
+        {dir.path(), "https://files.example" + dir.path(), KeloImageSource::network},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KeloImage::getOssImgPath(c.path), c.resolved) << c.path.toStdString();
