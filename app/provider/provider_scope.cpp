@@ -39,6 +39,14 @@ void ProviderScope::reset() {
     if (!dropped.empty()) detail::postToEventLoop([values = std::move(dropped)]() mutable { values.clear(); });
 }
 
+void ProviderScope::invalidate(const ProviderBase& p) {
+    auto it = values_.find(&p);
+    if (it == values_.end() || it->second.overridden) return;
+    std::shared_ptr<void> dropped = std::move(it->second.value);
+    values_.erase(it);
+    detail::postToEventLoop([value = std::move(dropped)]() mutable { value.reset(); });
+}
+
 void ProviderScope::keepOnReset(const ProviderBase& p) { kept_.insert(&p); }
 
 bool ProviderScope::kept(const ProviderBase* p) const {

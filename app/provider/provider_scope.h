@@ -83,6 +83,9 @@ public:
         return it == values_.end() ? nullptr : static_cast<T*>(it->second.value.get());
     }
 
+    // Drops the value of one provider (unless overridden), so the next read
+    // builds it anew; released after the current task, as reset() does.
+    void invalidate(const ProviderBase& p);
     // Drops every value that was not overridden or kept, so the next read
     // builds it anew (sign-out: the next account inherits nothing of the last
     // one). The dropped values are released after the current task.

@@ -36,24 +36,26 @@ SettleCartType::SettleCartType(ProviderScope& scope) : StateNotifier(savedCartTy
     KeloMenuDatabase* menu = scope_.read(keloMenuDatabaseProvider);
     menu->setBrandId(savedIdOf(prefs, "KELO_BRAND_ID"));
     menu->setStoreId(savedIdOf(prefs, "KELO_STORE_ID"));
-    menu->orderTypeChange(state() == kDesk);
+    menu->orderTypeChange(state() == kDesk ? 1 : 0);
     savedType_ = state();
 }
 
 void SettleCartType::set(qint64 type, bool temporary) {
     setState(type);
     CheckStandNotifier* sale = scope_.read(checkStandNotifierRiver);
-    sale->setDesk(type == kDesk);
-    scope_.read(keloMenuDatabaseProvider)->orderTypeChange(type == kDesk);
-    sale->cartGoodsEmpty(true, false);
+    sale->menuInitialized = type == kDesk;
+    scope_.read(keloMenuDatabaseProvider)->orderTypeChange(type == kDesk ? 1 : 0);
+    sale->cartGoodsEmpty({.removeOnline = true});
     if (PreferenceStore* prefs = scope_.read(sharedPreferencesProvider)) {
         const QString k = key(savedIdOf(prefs, "KELO_BRAND_ID"), savedIdOf(prefs, "KELO_STORE_ID"));
         if (auto saved = prefs->setInt(k, type); !saved)
             qCWarning(lcCartType).noquote() << "the cart type is not saved:" << saved.error().message;
     }
     if (temporary) {
+        // Counter mode for now: no desk is served, and the member drawer opens.
+        sale->deskInService = AssistantDeskItem{};
+        scope_.read(menuDrawerKeyRpProvider)->setState(MenuDrawerKeys::member);
         emit counterModeForNow();
-        sale->cartGoodsEmpty(true, false);
     } else {
         savedType_ = type;
     }

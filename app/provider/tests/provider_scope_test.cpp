@@ -31,6 +31,22 @@ TEST(ProviderScope, value_is_built_once_and_reset_rebuilds_it) {
     EXPECT_EQ(g_built, 2);
 }
 
+TEST(ProviderScope, invalidate_rebuilds_one_value_and_leaves_overrides) {
+    ProviderScope scope;
+    g_built = 0;
+    scope.read(counterProvider)->value = 5;
+    auto c = std::make_shared<Counter>();
+    c->value = 9;
+    scope.overrideWith(mustOverride, c);
+    scope.invalidate(counterProvider);
+    scope.invalidate(mustOverride);
+    EXPECT_EQ(scope.peek(counterProvider), nullptr);
+    EXPECT_EQ(scope.read(counterProvider)->value, 0);
+    EXPECT_EQ(g_built, 2);
+    EXPECT_EQ(scope.read(mustOverride)->value, 9);
+    QCoreApplication::processEvents();
+}
+
 TEST(ProviderScope, overrides_survive_reset_and_missing_values_are_null) {
     ProviderScope scope;
     EXPECT_EQ(scope.read(mustOverride), nullptr);

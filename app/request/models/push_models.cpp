@@ -33,7 +33,7 @@ KELO_JSON_DEFINE(MqttGoodsUpdate) {
 
 KELO_JSON_DEFINE(MqttGoodsStockItem) {
     KELO_FIELDS(goodsId, specId)
-    KELO_CHECK(qint64, stock)
+    KELO_CHECK(double, stock)
 }
 
 KELO_JSON_FIELDS(MqttGoodsStockUpdate, goodsStock, channel)

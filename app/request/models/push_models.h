@@ -83,7 +83,8 @@ struct MqttGoodsUpdate {
     KELO_JSON_MODEL(MqttGoodsUpdate)
 };
 
-// One changed stock. "stock" is required and checked, not kept: the menu
+// One changed stock. "stock" is required and checked as any number (a real:
+// a stock too large for an integer still reads), not kept: the menu
 // refetches the goods rather than applying the number.
 struct MqttGoodsStockItem {
     qint64 goodsId = 0;

@@ -2,8 +2,8 @@
 // The brand's settings loaded at sign-in and the small shared answers of the
 // core API: general settings with their seven parts, goods settings, the
 // temporary-goods setting, the price-rounding switch, express companies, the
-// customer-service contact, the goods-booking count and the upload answer;
-// and GoodsCalcPrice, the price result of one goods line.
+// customer-service contact, the goods-booking count and the upload answer.
+// (The price result of one goods line, GoodsCalcPrice, is the cart engine's.)
 //
 // Reading as in store_models.h. Several readers also check keys that the
 // application never uses: they are validated (their absence or a wrong type
@@ -147,16 +147,5 @@ struct FileUploadResp {
 
 KELO_INTERFACE_MODEL(GoodsSettingInterface, GoodsSettingModel)
 KELO_INTERFACE_MODEL(CustomerInfoInterface, CustomerInfoModel)
-
-// The price result of one goods line, filled by the cart's price
-// calculators. No JSON form.
-struct GoodsCalcPrice {
-    Number originPrice;       // before discounts
-    Number price;             // to pay
-    double memberPrice = 0;   // -1 when no member price applies
-    bool discounted = false;  // price is lower than originPrice
-    Number discountAmount;    // taken off by a store cash discount
-    Number discountRate;      // that discount in tenths (8.5 for 15 % off)
-};
 
 }  // namespace kelo

@@ -166,6 +166,9 @@ public:
     // is kept as the last test message first). A disconnect takes back the
     // global state's counter functions from it.
     KeloMqttRouter* router() const { return router_; }
+    // The menu cache's way in: what a lost connection empties (the local
+    // cart and the goods lists).
+    void setClearMenuData(std::function<void()> clear) { neighbours_.clearMenuData = std::move(clear); }
 
 signals:
     void messageReceived(const QString& topic, const QByteArray& payload);

@@ -2,6 +2,7 @@
 
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
 #include "services/printer/kelo_printer_manager.h"
 #include "utils/crash/sentry.h"
@@ -15,8 +16,8 @@ AccountSessionHooks accountSessionHooksFor(ProviderScope& scope) {
     AccountSessionHooks hooks;
     hooks.clearSignIn = [s] { s->read(globalNotifierRiver)->loginInfoClear(false); };
     hooks.clearWorkingState = [s] {
-        s->read(checkStandNotifierRiver)->cartGoodsEmpty();
-        s->read(keloMenuDatabaseProvider)->setMenuLoaded(false);
+        s->read(checkStandNotifierRiver)->plateNumberInfoClear();
+        s->read(keloMenuDatabaseProvider)->menuDatabaseClear();
         sentryScopeClear();
     };
     hooks.shutdownSession = [s] {
@@ -24,7 +25,13 @@ AccountSessionHooks accountSessionHooksFor(ProviderScope& scope) {
         global->isLogin = false;
         global->handoverRemindShown = false;
         global->mqttDisconnect();
+        CheckStandNotifier* sale = s->read(checkStandNotifierRiver);
+        sale->menuInitialized = false;
+        sale->clearMemberSilently();
+        sale->orderType = -1;
     };
+    // The next store's cart type is read anew from its own saved value.
+    hooks.cartTypeChanged = [s] { s->invalidate(settleCartTypeProvider); };
     hooks.printerLogout = [s] { s->read(keloPrinterManager)->logout(); };
     hooks.initStore = [s](qint64 brandVersion, const QString& from) {
         return s->read(globalNotifierRiver)

@@ -1,19 +1,122 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 
-#include "pages/checkstand/api/checkstand_api.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "utils/crash/sentry.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCheckStand, "kelo.checkstand.sale")
 
 namespace kelo {
 
-void CheckStandNotifier::setDesk(bool desk) {
-    if (isDesk_ == desk) return;
-    isDesk_ = desk;
-    emit changed();
+const Provider<CheckStandNotifier> checkStandNotifierRiver{
+    "checkStand", [](ProviderScope& s) { return std::make_shared<CheckStandNotifier>(s.read(keloMenuDatabaseProvider)); }};
+
+const Provider<MenuDrawerKeyRp> menuDrawerKeyRpProvider{
+    "menuDrawerKeyRpProvider", [](ProviderScope&) { return std::make_shared<MenuDrawerKeyRp>(); }};
+
+CheckStandNotifier::CheckStandNotifier(KeloMenuDatabase* menu, CheckStandTimings t, QObject* parent)
+    : Notifier(parent), menuDatabase(menu), timings(t) {
+    notifyTimer_.setSingleShot(true);
+    notifyTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&notifyTimer_, &QTimer::timeout, this, [this] {
+        if (!disposed) emit changed();
+    });
 }
 
-Future<Result<BaseApiModel>> CheckStandNotifier::cartGoodsEmpty(bool removeOnline, bool notRemoveLocal) {
-    if (!notRemoveLocal) emit changed();
-    if (!removeOnline) return Future<Result<BaseApiModel>>::ready(BaseApiModel{0, QString()});
-    return CheckstandApi().cartGoodsEmpty();
+CheckStandNotifier::~CheckStandNotifier() {
+    if (!disposed) dispose();
+}
+
+GoodsDetailModel CheckStandNotifier::defaultGoodsDetail() {
+    GoodsDetailModel g;
+    g.discountRights = 10;
+    g.everybodyQuantity = 1;
+    g.orderQuantity = 1;
+    g.startQuantity = 1;
+    return g;
+}
+
+MeituanVerifyPrepareResp CheckStandNotifier::emptyMeituanCoupon() {
+    MeituanVerifyPrepareResp m;
+    m.couponType = -1;
+    return m;
+}
+
+void CheckStandNotifier::notifyListenersDebounced() {
+    if (disposed) return;
+    notifyTimer_.start(timings.notify);
+}
+
+void CheckStandNotifier::setGoodsPanelKey(const QString& key) {
+    goodsPanelKey = key;
+    notifyListenersDebounced();
+}
+
+void CheckStandNotifier::setMemberDrawerCardKey(const QString& key, const std::optional<QString>& mobile) {
+    memberDrawerCardKey = key;
+    if (mobile && mobile->size() == 11) memberAddMobile = *mobile;
+    notifyListenersDebounced();
+}
+
+void CheckStandNotifier::setShowCustomTips() { showCustomTips = false; }
+
+void CheckStandNotifier::plateNumberInfoClear() {
+    selfFetchPlateNumber = QStringLiteral("-1");
+    eatInPlateNumber = QStringLiteral("-1");
+    selfFetchPlateFromStash = false;
+    eatInPlateFromStash = false;
+    selfFetchPlateNumberSaved.clear();
+    eatInPlateNumberSaved.clear();
+}
+
+void CheckStandNotifier::clearMemberSilently() { selectedMemberInfo = MemberSearchModel{}; }
+
+void CheckStandNotifier::dispose() {
+    disposed = true;
+    notifyTimer_.stop();
+    qCDebug(lcCheckStand) << "checkstand notifier dispose";
+}
+
+Future<Result<BaseApiModel>> CheckStandNotifier::cartGoodsEmpty(CartEmptyOptions options) {
+    using Answer = Result<BaseApiModel>;
+    if (cartGoodsEmptying) return Future<Answer>::ready(BaseApiModel{-1, QString()});
+    cartGoodsEmptying = true;
+    const bool serverFirst = hasMember() || options.removeOnline || options.notRemoveLocal;
+    const std::optional<qint64> cartType = isDeskSale() ? std::optional<qint64>(2) : std::nullopt;
+    const std::optional<qint64> deskId = isDeskSale() ? std::optional<qint64>(deskInService.id) : std::nullopt;
+    QPointer<CheckStandNotifier> self(this);
+    Promise<Answer> done;
+
+    auto clearLocal = [self, options] {
+        if (!self || options.notRemoveLocal) return;
+        if (self->menuDatabase) self->menuDatabase->keloCartClear(self->isSettlementReverse);
+        self->goodsLimitBuyInfo = GoodsLimitBuyInfoInterface{};
+        if (self->menuDatabase) self->menuDatabase->releaseCouponSelections(self->tiktokVerifyInfo, self->meituanVerifyInfo);
+    };
+    auto finish = [self, done](const Answer& answer) {
+        if (self) {
+            self->cartGoodsEmptying = false;
+            self->notifyListenersDebounced();
+        }
+        done.resolve(answer);
+    };
+
+    if (serverFirst) {
+        checkstandApi.cartGoodsEmpty(cartType, deskId).then(this, [clearLocal, finish](const Answer& r) {
+            if (!r || r->code != 0) return finish(r);
+            clearLocal();
+            finish(r);
+        });
+        return done.future();
+    }
+    clearLocal();
+    checkstandApi.cartGoodsEmpty(cartType, deskId).then(this, [finish](const Answer& r) {
+        if (!r)
+            sentryCaptureError(QStringLiteral("checkstand online cart clear failed after local cart cleared"), r.error());
+        finish(BaseApiModel{0, QString()});
+    });
+    return done.future();
 }
 
 }  // namespace kelo

@@ -1,32 +1,253 @@
 #pragma once
-// The cashier's sale state. This build holds what the terminal's mode needs:
-// whether the sale is taken at a desk, and emptying the cart (the server's
-// and the local one).
+// The cashier's sale state: the one object that holds everything the
+// checkstand knows about the sale in progress (the desk served, order type
+// and tag numbers, the member, the bag and its totals, buy-limit and
+// must-select bookkeeping, the menu's category bar and goods grid, the goods
+// being configured, the group-buy coupons being redeemed and the keys of the
+// panels and drawers the screens show).
+//
+// Screens and other notifiers read and write the public fields directly; a
+// write shows on screen with the next notification. Operations that change
+// what screens show end with notifyListenersDebounced(): a burst of changes
+// is announced once, `timings.notify` after the last one, and nothing after
+// dispose().
+//
+// Other areas call some fields otherwise; the names here are the ones to use:
+//   bagGoodsList -> shoppingBagList         memberInfo -> selectedMemberInfo
+//   bagLoading -> bagRefreshing             bagPriceInfo -> bagTotals
+//   menuInited -> menuInitialized           skipCloseBusy -> backFromSettlement
+//   deskItem -> deskInService               selectedCount -> goodsCount
+//   selectedWeight -> goodsWeight           currentEditingIndex -> currentEditingCartIndex
+//   selfFetchPlateBackup / eatInPlateBackup -> selfFetchPlateNumberSaved / eatInPlateNumberSaved
+//   bagFromOdrStash -> bagFromStash
+//   GoodsCalcPrice: plainPrice -> originPrice, effectivePrice -> price,
+//                   hasDiscount -> isDiscounted, reduceAmount -> discountAmount
+//
+//   auto* sale = ProviderScope::of(this)->read(checkStandNotifierRiver);
+//   connect(sale, &Notifier::changed, this, &BagView::rebuild);
+#include "pages/checkstand/local/goods_utils.h"
+#include "pages/checkstand/local/neighbours/assistant_desk_item.h"
+#include "pages/checkstand/local/neighbours/customer_api.h"
+#include "pages/checkstand/local/neighbours/member_search_model.h"
+#include "pages/checkstand/api/checkstand_api.h"
+#include "pages/checkstand/models/cart_list_model.h"
+#include "pages/checkstand/models/cashier_discount_models.h"
+#include "pages/checkstand/models/goods_cart_struct.h"
+#include "pages/checkstand/models/goods_detail_model.h"
+#include "pages/checkstand/models/goods_list_models.h"
+#include "pages/checkstand/models/group_buy_coupon_models.h"
+#include "pages/checkstand/models/set_meal_models.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+
 namespace kelo {
+
+class KeloMenuDatabase;
+
+// The sale state's waits; tests shorten them.
+struct CheckStandTimings {
+    std::chrono::milliseconds notify{100};              // debounced change notification
+    std::chrono::milliseconds refresh{1500};            // the menu cache's category and bag refresh
+    std::chrono::milliseconds payNowWait{200};          // a Pay Now add while a bag refresh runs
+    std::chrono::milliseconds orderDiscountReset{500};  // resetting an order discount
+};
+
+// One limited goods and spec in the bag.
+struct GoodsLimitBuyInfo {
+    QString goodsName;
+    double addedNum = 0;  // units, or weight, of it in the bag
+    qint64 startQuantity = 0;
+    qint64 orderQuantity = 0;
+    QString unitText;
+};
+
+struct GoodsLimitBuyInfoInterface {
+    std::map<QString, GoodsLimitBuyInfo> goodsLimitBuyMap;  // key: goods id "_" spec id
+    bool initialized = false;
+};
+
+// Which must-select categories the bag lacks.
+struct CateMustSelect {
+    QList<qint64> missCateIds;
+    bool isSelected = true;
+};
+
+// The bag's totals.
+struct BagTotals {
+    double totalPrice = 0;
+    double preferentialAmount = 0;
+    double packPrice = 0;
+    double count = 0;
+    double discountRate = 1;  // the member rate as a factor; 1: none
+};
+
+// One optional set-meal group's state in the add-goods dialog.
+struct OptionalGroupStatus {
+    qint64 id = 0;
+    QString name;
+    bool status = false;  // the group's choice satisfies its rule
+    qint64 num = 0;       // parts chosen in it
+};
+
+// Options of emptying the cart.
+struct CartEmptyOptions {
+    bool isFirstInit = false;
+    bool notGetShoppingBagLs = false;
+    bool notRemoveLocal = false;
+    bool removeOnline = false;
+};
 
 class CheckStandNotifier : public Notifier {
     Q_OBJECT
 public:
-    using Notifier::Notifier;
+    explicit CheckStandNotifier(KeloMenuDatabase* menuDatabase, CheckStandTimings timings = {},
+                                QObject* parent = nullptr);
+    ~CheckStandNotifier() override;
 
-    bool isDesk() const { return isDesk_; }
-    void setDesk(bool desk);
+    // Services
+    CheckstandApi checkstandApi;
+    CustomerApi customerApi;
+    QPointer<KeloMenuDatabase> menuDatabase;
+    CheckStandTimings timings;
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
-    // Empties the local cart unless notRemoveLocal, and the server cart when
-    // removeOnline; completes with the server's answer (code 0 when nothing
-    // was asked of it).
-    Future<Result<BaseApiModel>> cartGoodsEmpty(bool removeOnline = false, bool notRemoveLocal = false);
+    // Notification and lifecycle
+    bool disposed = false;
+
+    // Sale context
+    AssistantDeskItem deskInService;
+    qint64 orderType = -1;  // 0 takeout, 1 eat-in, -1 not chosen
+    QString selfFetchPlateNumber = QStringLiteral("-1");
+    QString eatInPlateNumber = QStringLiteral("-1");
+    bool selfFetchPlateFromStash = false;
+    bool eatInPlateFromStash = false;
+    QString selfFetchPlateNumberSaved;
+    QString eatInPlateNumberSaved;
+    MemberSearchModel selectedMemberInfo;
+    bool menuInitialized = false;
+    bool isSettlementReverse = false;
+    bool backFromSettlement = false;
+    QString currentRoute = QStringLiteral("/checkstand/menu");
+
+    // Shopping bag
+    QList<GoodsCartStruct> shoppingBagList;
+    qint64 cartCount = 0;
+    BagTotals bagTotals;
+    qint64 memberPriceBalancePayType = 0;
+    qint64 memberLevelDiscountBalancePayType = 0;
+    bool hasBalanceEquityDiscount = false;
+    bool bagFromStash = false;
+    bool bagRefreshing = false;
+    GoodsLimitBuyInfoInterface goodsLimitBuyInfo;
+    QList<qint64> mustSelectCateIds;
+    CateMustSelect cateMustSelect;
+    QList<GoodsCartStruct> unavailableCartGoods;
+    std::optional<GoodsCartStruct> currentEditingCartGoods;
+    qint64 currentEditingCartIndex = -1;
+    AssistantCashierDiscountJoinGoods editingGoodsDiscount = AssistantCashierDiscountJoinGoods::none();
+    bool isTempGoods = false;
+    qint64 printerId = 0;
+
+    // Menu
+    QList<GoodsCategoryListStruct> cateList;
+    QList<GoodsListStruct> allGoodsList;
+    QList<GoodsListStruct> currentGoodsList;
+    qint64 currentCateId = 0;  // -1 all goods, -999 favourites
+    qint64 currentCateIndex = 0;
+    qint64 currentSubCateId = 0;
+    QList<qint64> popularGoodsIds;
+    bool openedAllGoodsCate = false;
+    bool openedPopularGoodsCate = false;
+    GoodsNdiscountInfo ndiscountInfo;
+    bool canOrder = true;
+    QString canNotOrderTip;
+
+    // Goods being configured
+    GoodsDetailModel goodsDetail = defaultGoodsDetail();
+    QList<qint64> cateIds;
+    double memberDiscountRate = 1;
+    qint64 goodsCount = 1;
+    double goodsWeight = 0;
+    GoodsCalcPrice goodsPrice{0, 0, 0, false, 0, 0};
+    QList<SetMealSelectedInfo> fixedGoodsCart;
+    QList<SetMealSelectedInfo> optionalGoodsCart;
+    QMap<qint64, QList<SetMealSelectedInfo>> optionalGroupSelections;
+    QList<OptionalGroupStatus> optionalGroupStatus;
+    qint64 unNumberedGoodsIdx = 1;
+    double notJoinDiscountPrice = 0;
+    bool addingToBag = false;
+
+    // Group-buy coupons being redeemed
+    TiktokVerifyGoodsLsModel tiktokVerifyInfo;
+    QList<GoodsListStruct> tiktokVerifyGoodsList;
+    MeituanVerifyPrepareResp meituanVerifyInfo = emptyMeituanCoupon();
+    QList<GoodsListStruct> meituanVerifyGoodsList;
+
+    // Busy flags
+    bool localizeCashRunning = false;
+    bool cartGoodsRemoving = false;
+    bool cartGoodsEmptying = false;
+
+    // Screen keys
+    QString goodsPanelKey = QStringLiteral("goodsList");
+    QString memberDrawerCardKey = QStringLiteral("select");
+    QString memberAddMobile;
+    bool cashDiscountOverflow = false;
+    bool showCustomTips = false;
+
+    // The goods record of a fresh add-goods dialog.
+    static GoodsDetailModel defaultGoodsDetail();
+    static MeituanVerifyPrepareResp emptyMeituanCoupon();
+
+    bool isDeskSale() const { return deskInService.id > 0; }
+    bool hasMember() const { return selectedMemberInfo.id > 0; }
+
+    // Schedules one notification; a later call within `timings.notify`
+    // replaces it. Nothing once disposed.
+    void notifyListenersDebounced();
+    void setGoodsPanelKey(const QString& key);
+    // The mobile is kept only when it has exactly 11 characters.
+    void setMemberDrawerCardKey(const QString& key, const std::optional<QString>& mobile = std::nullopt);
+    void setShowCustomTips();
+    // Tag numbers back to none; no notification.
+    void plateNumberInfoClear();
+    // The member back to the empty one without notification.
+    void clearMemberSilently();
+    void dispose();
+
+    // Empties the cart (the local one and, as the options and the member
+    // say, the server's); code -1 while an emptying runs.
+    Future<Result<BaseApiModel>> cartGoodsEmpty(CartEmptyOptions options = {});
 
 private:
-    bool isDesk_ = false;
+    QTimer notifyTimer_;
 };
 
-inline const Provider<CheckStandNotifier> checkStandNotifierRiver{
-    "checkStandNotifierRiver", [](ProviderScope&) { return std::make_shared<CheckStandNotifier>(); }};
+// The sale state of the signed-in account; dropped at sign-out.
+extern const Provider<CheckStandNotifier> checkStandNotifierRiver;
+
+// The end drawer the menu page shows.
+enum class MenuDrawerKeys { global, orderStash, member, orderCallingNotice };
+
+class MenuDrawerKeyRp : public StateNotifier<MenuDrawerKeys> {
+public:
+    MenuDrawerKeyRp() : StateNotifier(MenuDrawerKeys::global) {}
+};
+
+extern const Provider<MenuDrawerKeyRp> menuDrawerKeyRpProvider;
 
 }  // namespace kelo

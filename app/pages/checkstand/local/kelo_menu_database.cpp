@@ -2,13 +2,24 @@
 
 #include "pages/checkstand/api/checkstand_api.h"
 #include "provider/providers.h"
+#include "i18n/translations.h"
+#include "utils/json/model.h"
+#include "utils/format/date_format.h"
 #include "utils/preference_store.h"
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcMenuDatabase, "kelo.checkstand.menu")
 
 namespace kelo {
+
+namespace {
+QString tempGoodsKeyOf(qint64 brandId, qint64 storeId) {
+    return u"KELO_LOCALIZE_TEMP_GOODS_IDs_" + QString::number(brandId) + u'&' + QString::number(storeId);
+}
+}  // namespace
 
 const Provider<KeloMenuDatabase> keloMenuDatabaseProvider{
     "keloMenuDatabase",
@@ -18,23 +29,26 @@ const Provider<KeloMenuDatabase> keloMenuDatabaseProvider{
 KeloMenuDatabase::KeloMenuDatabase(PreferenceStore* preferences, QObject* parent)
     : QObject(parent), prefs_(preferences) {}
 
+void KeloMenuDatabase::readIdentity() {
+    if (!prefs_) return;
+    brandId_ = prefs_->getInt(QStringLiteral("KELO_BRAND_ID")).value_or(0);
+    storeId_ = prefs_->getInt(QStringLiteral("KELO_STORE_ID")).value_or(0);
+    uId_ = prefs_->getInt(QStringLiteral("KELO_U_ID")).value_or(0);
+}
+
 Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, MenuLoadOptions options) {
-    if (prefs_) {
-        brandId_ = prefs_->getInt(QStringLiteral("KELO_BRAND_ID")).value_or(0);
-        storeId_ = prefs_->getInt(QStringLiteral("KELO_STORE_ID")).value_or(0);
-    }
+    readIdentity();
     const Json::Object query{{QStringLiteral("channel"), Json(qint64(channel))},
                              {QStringLiteral("name"), Json(QString())},
                              {QStringLiteral("memberId"), Json(qint64(0))},
                              {QStringLiteral("desk"), Json(options.deskId)}};
     Promise<Result<BaseApiModel>> done;
-    CheckstandApi().goodsAndCateListGet(query, options.showToast).then(this, [this, channel, done](const Result<GoodsAndCateInterface>& r) {
+    CheckstandApi().goodsAndCateListGet(query, options.showToast).then(this, [this, channel, done, options](const Result<GoodsAndCateInterface>& r) {
         if (!r) {
             qCWarning(lcMenuDatabase).noquote() << "channel" << channel << "menu unreadable:" << r.error().message;
             done.resolve(r.error());
             return;
         }
-        BaseApiModel answer{r->code, r->msg};
         if (r->code != 0) {
             GoodsAndCateInterface empty;
             empty.code = r->code;
@@ -42,14 +56,179 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
             empty.data = GoodsAndCateModel{};
             empty.data->canNotOrderTip = r->msg;
             lists_[channel] = std::move(empty);
-            done.resolve(answer);
+            done.resolve(BaseApiModel{r->code, r->msg});
             return;
         }
         lists_[channel] = *r;
         menuLoaded_ = true;
-        done.resolve(BaseApiModel{0, QString()});
+        if (options.onlyCateUpdate) return done.resolve(BaseApiModel{0, QString()});
+        details_[channel].clear();
+        QList<qint64> ids, setMeals;
+        if (r->data)
+            for (const GoodsListStruct& g : r->data->list) {
+                ids.append(g.id);
+                if (g.type == 1) setMeals.append(g.id);
+            }
+        ids << localizeTempGoodsIdsGet();
+        localizeGoodsDetail(ids, channel).then(this, [this, channel, setMeals, done, options](bool) {
+            fetchSetMealParts(setMeals, channel).then(this, [this, done, options](bool) {
+                if (options.isFirstInit) restoreSavedCart();
+                done.resolve(BaseApiModel{0, QString()});
+            });
+        });
     });
     return done.future();
+}
+
+Future<bool> KeloMenuDatabase::localizeGoodsDetail(const QList<qint64>& ids, int channel, bool retry) {
+    // The first pass sends every batch at once; the ids that failed are
+    // retried together once all batches have answered.
+    if (retry || ids.size() <= kDetailBatch) {
+        Promise<bool> done;
+        fetchDetailBatch(ids, channel, retry).then(this, [this, done, channel, retry](bool) {
+            if (retry || pendingDetailIds_.isEmpty()) return done.resolve(true);
+            const QList<qint64> pending = std::exchange(pendingDetailIds_, {});
+            fetchDetailBatch(pending, channel, true).then(this, [done](bool) { done.resolve(true); });
+        });
+        return done.future();
+    }
+    Promise<bool> done;
+    auto left = std::make_shared<int>(0);
+    QList<QList<qint64>> batches;
+    for (qsizetype i = 0; i < ids.size(); i += kDetailBatch) batches.append(ids.mid(i, kDetailBatch));
+    *left = int(batches.size());
+    for (const QList<qint64>& batch : batches)
+        fetchDetailBatch(batch, channel, false).then(this, [this, left, done, channel](bool) {
+            if (--*left > 0) return;
+            if (pendingDetailIds_.isEmpty()) return done.resolve(true);
+            const QList<qint64> pending = std::exchange(pendingDetailIds_, {});
+            fetchDetailBatch(pending, channel, true).then(this, [done](bool) { done.resolve(true); });
+        });
+    return done.future();
+}
+
+Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry) {
+    if (ids.isEmpty() || detailRetryCount_ >= 3) {
+        // Goods that failed three passes leave this channel's menu.
+        for (qint64 id : ids) {
+            details_[channel].remove(id);
+            if (auto it = lists_.find(channel); it != lists_.end() && it->second.data)
+                it->second.data->list.removeIf([id](const GoodsListStruct& g) { return g.id == id; });
+        }
+        detailRetryCount_ = 0;
+        pendingDetailIds_.clear();
+        return Future<bool>::ready(true);
+    }
+    if (retry) ++detailRetryCount_;
+    Json::Array list;
+    list.reserve(size_t(ids.size()));
+    for (qint64 id : ids) list.push_back(Json::object({{QStringLiteral("id"), id}}));
+    const Json::Object body{{QStringLiteral("channel"), Json(qint64(channel))},
+                            {QStringLiteral("goodsList"), Json(std::move(list))}};
+    Promise<bool> done;
+    CheckstandApi().goodsDetailBatchGet(body).then(this, [this, channel, retry, done](const Result<GoodsDetailBatchInterface>& r) {
+        if (!r || r->code != 0) return done.resolve(true);
+        QList<qint64> failed;
+        QHash<qint64, GoodsDetailModel>& map = details_[channel];
+        if (r->data)
+            for (const GoodsBatchResp& g : r->data->goodsList) {
+                if (g.code == 0) {
+                    map.insert(g.id, g.goods);
+                } else if (g.code != 314016) {
+                    map.remove(g.id);
+                    if (retry) failed.append(g.id);
+                    else pendingDetailIds_.append(g.id);
+                }
+            }
+        if (failed.isEmpty()) {
+            if (retry) detailRetryCount_ = 0;
+            return done.resolve(true);
+        }
+        fetchDetailBatch(failed, channel, true).then(this, [done](bool) { done.resolve(true); });
+    });
+    return done.future();
+}
+
+Future<bool> KeloMenuDatabase::fetchSetMealParts(const QList<qint64>& setMealIds, int channel) {
+    QList<qint64> missing;
+    const QHash<qint64, GoodsDetailModel>& map = details_[channel];
+    auto note = [&](qint64 id) {
+        if (!map.contains(id) && !missing.contains(id)) missing.append(id);
+    };
+    for (qint64 id : setMealIds) {
+        auto it = map.constFind(id);
+        if (it == map.cend()) continue;
+        for (const GoodsDetailModel& part : it->fixedGoods.value_or(QList<GoodsDetailModel>{})) note(part.id);
+        for (const GoodsCombinationStruct& group : it->appOptionalGoods.value_or(QList<GoodsCombinationStruct>{}))
+            for (const GoodsDetailModel& part : group.goodsInfo) note(part.id);
+    }
+    if (missing.isEmpty()) return Future<bool>::ready(true);
+    return fetchDetailBatch(missing, channel, true);
+}
+
+int KeloMenuDatabase::detailCount(int channel) const {
+    auto it = details_.find(channel);
+    return it == details_.end() ? 0 : int(it->second.size());
+}
+
+GoodsDetailInterface KeloMenuDatabase::keloGetGoodsDetail(std::optional<qint64> goodsId,
+                                                         const std::optional<QString>& productSn) const {
+    GoodsDetailInterface out;
+    const GoodsDetailModel* found = nullptr;
+    if (goodsId) {
+        found = goodsDetail(channel_, *goodsId);
+    } else if (productSn) {
+        if (auto it = details_.find(channel_); it != details_.end())
+            for (const GoodsDetailModel& g : it->second)
+                if (g.productSn.contains(*productSn)) found = &g;
+    }
+    if (!found) {
+        out.code = -1;
+        if (productSn) out.msg = t().services.menuDatabase.invalidBarcode;
+        return out;
+    }
+    auto copy = json::copy(*found);
+    out.data = copy ? std::move(*copy) : *found;
+    return out;
+}
+
+QList<qint64> KeloMenuDatabase::localizeTempGoodsIdsGet() const {
+    if (!prefs_) return {};
+    const qint64 brand = prefs_->getInt(QStringLiteral("KELO_BRAND_ID")).value_or(0);
+    const qint64 store = prefs_->getInt(QStringLiteral("KELO_STORE_ID")).value_or(0);
+    const std::optional<QString> text = prefs_->getString(tempGoodsKeyOf(brand, store));
+    if (!text) return {};
+    auto json = Json::parse(text->toUtf8());
+    QList<qint64> ids;
+    if (!json || !json->isArray()) {
+        qCDebug(lcMenuDatabase) << "the custom-item ids do not read";
+        return {};
+    }
+    for (const Json& v : json->toArray()) {
+        if (!v.isInt()) {
+            qCDebug(lcMenuDatabase) << "the custom-item ids do not read";
+            return {};
+        }
+        ids.append(v.toInt());
+    }
+    return ids;
+}
+
+void KeloMenuDatabase::localizeTempGoodsIdsSet(const QList<qint64>& ids) {
+    if (!prefs_) return;
+    const qint64 brand = prefs_->getInt(QStringLiteral("KELO_BRAND_ID")).value_or(0);
+    const qint64 store = prefs_->getInt(QStringLiteral("KELO_STORE_ID")).value_or(0);
+    Json::Array list;
+    for (qint64 id : ids) list.push_back(Json(id));
+    if (auto saved = prefs_->setString(tempGoodsKeyOf(brand, store), QString::fromUtf8(Json::write(Json(std::move(list))))); !saved)
+        qCDebug(lcMenuDatabase).noquote() << "the custom-item ids are not saved:" << saved.error().message;
+}
+
+void KeloMenuDatabase::clearMenuData() {
+    cartInfo_.list.clear();
+    cartPriceInfoUpdate();
+    lists_.clear();
+    menuLoaded_ = false;
 }
 
 const GoodsAndCateInterface* KeloMenuDatabase::goodsList(int channel) const {
@@ -57,11 +236,237 @@ const GoodsAndCateInterface* KeloMenuDatabase::goodsList(int channel) const {
     return it == lists_.end() ? nullptr : &it->second;
 }
 
-void KeloMenuDatabase::orderTypeChange(bool isDesk) {
-    const int next = isDesk ? kDineInChannel : kTakeAwayChannel;
-    if (next == channel_) return;
+void KeloMenuDatabase::orderTypeChange(int orderType) {
+    orderType_ = orderType;
+    const int next = orderType != 0 ? kDineInChannel : kTakeAwayChannel;
+    const bool switched = next != channel_;
     channel_ = next;
-    emit channelChanged(channel_);
+    const QHash<qint64, GoodsDetailModel>& known = details_[channel_];
+    QList<GoodsCartStruct> kept;
+    for (const GoodsCartStruct& line : cartInfo_.list) {
+        const bool keep = known.contains(line.goodsId) || line.isTempGoods == true || line.uuid.contains(u"-100");
+        if (!keep) continue;
+        if (line.goodsType == 1 && line.subCartItem) {
+            const bool partMissing = std::any_of(line.subCartItem->begin(), line.subCartItem->end(),
+                                                 [&](const GoodsCartStruct& p) { return !known.contains(p.goodsId); });
+            if (partMissing) continue;
+        }
+        kept.append(line);
+    }
+    cartInfo_.list = std::move(kept);
+    cartPriceInfoUpdate();
+    if (switched) emit channelChanged(channel_);
+}
+
+void KeloMenuDatabase::menuDatabaseClear() {
+    menuLoaded_ = false;
+    lists_.clear();
+    details_.clear();
+    cartInfo_ = CartListModel::empty();
+    orderType_ = 0;
+    tiktokVerifyGoodsMap.clear();
+    meituanVerifyGoodsMap.clear();
+    cashierDiscountJoinGoods.clear();
+    cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
+}
+
+void KeloMenuDatabase::setGoodsDetail(int channel, const GoodsDetailModel& detail) {
+    details_[channel].insert(detail.id, detail);
+}
+
+const GoodsDetailModel* KeloMenuDatabase::goodsDetail(int channel, qint64 goodsId) const {
+    auto it = details_.find(channel);
+    if (it == details_.end()) return nullptr;
+    auto d = it->second.constFind(goodsId);
+    return d == it->second.cend() ? nullptr : &*d;
+}
+
+void KeloMenuDatabase::setServiceFeeGetFn(std::function<ServiceFeeMap()> fn) { serviceFeeGetFn_ = std::move(fn); }
+
+void KeloMenuDatabase::setCateAndGoodsGetFn(std::function<void(bool)> fn, std::chrono::milliseconds delay) {
+    cateAndGoodsGetFn_.cancel();
+    cateAndGoodsGetFn_ = Debounced<bool>(fn ? std::move(fn) : [](bool) {}, delay);
+}
+
+void KeloMenuDatabase::requestCateAndGoodsRefresh(bool force) { cateAndGoodsGetFn_(force); }
+
+void KeloMenuDatabase::patchGoodsList(int channel, const QList<qint64>& ids, const GoodsAndCateInterface& answer,
+                                      bool addNew, QList<qint64>* setMeals, QList<qint64>* keptIds) {
+    if (answer.code != 0) return;
+    QHash<qint64, GoodsListStruct> fresh;
+    QList<qint64> order;
+    if (answer.data)
+        for (const GoodsListStruct& g : answer.data->list) {
+            if (!fresh.contains(g.id)) order.append(g.id);
+            fresh.insert(g.id, g);
+            if (g.type == 1 && setMeals) setMeals->append(g.id);
+        }
+    auto slot = lists_.find(channel);
+    if (slot == lists_.end() || !slot->second.data) return;
+    const QSet<qint64> asked(ids.begin(), ids.end());
+    QList<GoodsListStruct> out;
+    for (const GoodsListStruct& e : slot->second.data->list) {
+        if (!asked.contains(e.id)) {
+            out.append(e);
+        } else if (auto it = fresh.find(e.id); it != fresh.end()) {
+            out.append(*it);
+            fresh.erase(it);
+        } else {
+            details_[channel].remove(e.id);
+            if (keptIds) keptIds->removeOne(e.id);
+        }
+    }
+    if (addNew)
+        for (qint64 id : order)
+            if (auto it = fresh.constFind(id); it != fresh.cend()) out.append(*it);
+    slot->second.data->list = std::move(out);
+    if (answer.data) slot->second.data->orderUnit = answer.data->orderUnit;
+}
+
+namespace {
+QString joinedIds(const QList<qint64>& ids) {
+    QStringList parts;
+    for (qint64 id : ids) parts << QString::number(id);
+    return parts.join(u',');
+}
+}  // namespace
+
+Future<bool> KeloMenuDatabase::keloGoodsDetailSync(const MqttGoodsUpdate& update, int channel) {
+    Promise<bool> done;
+    auto ids = std::make_shared<QList<qint64>>(update.goodsIds.value_or(QList<qint64>{}));
+    auto finish = [this, done, update, channel] {
+        auto next = [this, done](bool) {
+            keloGoodsDetailSyncNext();
+            done.resolve(true);
+        };
+        if (update.categoryUpdate) keloLocalizeInit(channel, {.onlyCateUpdate = true}).then(this, [next](const Result<BaseApiModel>&) { next(true); });
+        else if (update.goodsListUpdate) keloLocalizeInit(channel).then(this, [next](const Result<BaseApiModel>&) { next(true); });
+        else next(true);
+    };
+    if (ids->isEmpty()) {
+        finish();
+        return done.future();
+    }
+    const Json::Object query{{QStringLiteral("channel"), Json(qint64(channel))},
+                             {QStringLiteral("goodsIds"), Json(joinedIds(*ids))}};
+    CheckstandApi().goodsAndCateListGet(query, false).then(this, [this, ids, channel, finish](const Result<GoodsAndCateInterface>& r) {
+        auto setMeals = std::make_shared<QList<qint64>>();
+        if (r) patchGoodsList(channel, QList<qint64>(*ids), *r, true, setMeals.get(), ids.get());
+        localizeGoodsDetail(*ids, channel).then(this, [this, channel, setMeals, finish](bool) {
+            auto afterPending = [this, channel, setMeals, finish](bool) {
+                fetchSetMealParts(*setMeals, channel);
+                finish();
+            };
+            if (pendingDetailIds_.isEmpty()) return afterPending(true);
+            fetchDetailBatch(pendingDetailIds_, channel, true).then(this, afterPending);
+        });
+    });
+    return done.future();
+}
+
+void KeloMenuDatabase::keloGoodsDetailSyncNext() {
+    const QHash<qint64, GoodsDetailModel>& known = details_[channel_];
+    QList<GoodsCartStruct> kept;
+    for (const GoodsCartStruct& line : cartInfo_.list) {
+        if (line.goodsId != -100 && !known.contains(line.goodsId)) continue;
+        if (line.goodsType == 1 && line.subCartItem &&
+            std::any_of(line.subCartItem->begin(), line.subCartItem->end(),
+                        [&](const GoodsCartStruct& p) { return !known.contains(p.goodsId); }))
+            continue;
+        kept.append(line);
+    }
+    cartInfo_.list = std::move(kept);
+    syncCartInfoAfterMqttUpdate();
+    cartPriceInfoUpdate();
+    requestCateAndGoodsRefresh(true);
+}
+
+Future<bool> KeloMenuDatabase::keloGoodsStockSync(const MqttGoodsStockUpdate& update, int channel) {
+    const QList<MqttGoodsStockItem> items = update.goodsStock.value_or(QList<MqttGoodsStockItem>{});
+    QList<qint64> ids;
+    for (const MqttGoodsStockItem& i : items) ids.append(i.goodsId);
+    const Json::Object query{{QStringLiteral("channel"), Json(qint64(channel))},
+                             {QStringLiteral("goodsIds"), Json(joinedIds(ids))}};
+    Promise<bool> done;
+    CheckstandApi().goodsAndCateListGet(query, false).then(this, [this, ids, items, channel, done](const Result<GoodsAndCateInterface>& r) {
+        if (r) patchGoodsList(channel, ids, *r, false, nullptr, nullptr);
+        localizeGoodsDetail(ids, channel).then(this, [this, items, channel, done](bool) {
+            for (const MqttGoodsStockItem& item : items) {
+                const GoodsDetailModel* g = goodsDetail(channel, item.goodsId);
+                if (!g || !g->spec) continue;
+                for (const GoodsDetailSpecData& s : *g->spec)
+                    if (s.specId == item.specId && s.stockType == 1 && s.stock <= 0) cartPriceInfoUpdate();
+            }
+            requestCateAndGoodsRefresh(true);
+            done.resolve(true);
+        });
+    });
+    return done.future();
+}
+
+void KeloMenuDatabase::keloCartListUnNumberedNameUpdate(const QString& name) {
+    // Open-item numbers from 100 up have three digits: the whole number stays.
+    for (GoodsCartStruct& line : cartInfo_.list)
+        if (line.goodsId == -100) line.goodsName = zeroAdd(QString::number(line.specId)) + name;
+}
+
+void KeloMenuDatabase::syncCartInfoAfterMqttUpdate() {
+    const QHash<qint64, GoodsDetailModel>& known = details_[channel_];
+    for (GoodsCartStruct& line : cartInfo_.list) {
+        if (line.goodsId == -100) continue;
+        auto d = known.constFind(line.goodsId);
+        if (d == known.cend()) continue;
+        const bool specKnown = d->spec && std::any_of(d->spec->begin(), d->spec->end(),
+                                                       [&](const GoodsDetailSpecData& s) { return s.specId == line.specId; });
+        if (!specKnown) continue;  // stays as it was (also while paying)
+        GoodsDetailModel g = *d;
+        const Json::Object req = line.reqParams.value_or(Json::Object{});
+        auto listOf = [&req]<typename T>(QStringView key, T*) {
+            QList<T> out;
+            for (const auto& [k, v] : req)
+                if (k == key && v.isArray())
+                    for (const Json& item : v.toArray())
+                        if (auto r = T::fromJson(item)) out.append(*r);
+            return out;
+        };
+        QList<SetMealSelectedInfo> optional = listOf(u"optionalGoodsCart", static_cast<SetMealSelectedInfo*>(nullptr));
+        const QList<SetMealSelectedInfo> fixed = listOf(u"fixedGoodsCart", static_cast<SetMealSelectedInfo*>(nullptr));
+        if (g.isSetMeal()) {
+            QHash<qint64, double> markUp, addOnPrice;
+            for (const GoodsCombinationStruct& group : g.appOptionalGoods.value_or(QList<GoodsCombinationStruct>{}))
+                for (const GoodsDetailModel& part : group.goodsInfo) {
+                    markUp.insert(part.id, part.priceMarkup.value_or(0));
+                    for (const GoodsExtraList& l : part.ingredientList.value_or(QList<GoodsExtraList>{}))
+                        for (const GoodsExtraStruct& v : l.values) addOnPrice.insert(v.id, v.price);
+                }
+            for (SetMealSelectedInfo& part : optional) {
+                part.priceMarkup = markUp.value(part.goodsId, 0);
+                if (part.ingredientStruct)
+                    for (GoodsCartExtra& e : *part.ingredientStruct)
+                        if (addOnPrice.contains(e.id)) e.price = addOnPrice.value(e.id);
+            }
+        }
+        UuidCalculatorRes uuid;
+        uuid.uuid = line.uuid;
+        uuid.specId = line.specId;
+        uuid.attrStruct = listOf(u"attrStruct", static_cast<GoodsCartExtra*>(nullptr));
+        uuid.ingredientStruct = listOf(u"ingredientStruct", static_cast<GoodsCartExtra*>(nullptr));
+        for (GoodsCartExtra& e : uuid.ingredientStruct)
+            for (const GoodsExtraList& l : g.ingredientList.value_or(QList<GoodsExtraList>{}))
+                for (const GoodsExtraStruct& v : l.values)
+                    if (v.id == e.id) e.price = v.price;
+        auto rebuilt = localizeNewGoodsToCart(g, line.md5, optional, line.randomSalt, req, fixed, uuid);
+        if (!rebuilt) continue;  // a line that cannot be priced anew stays as it was
+        const Json* specName = nullptr;
+        for (const auto& [k, v] : req)
+            if (k == u"specName") specName = &v;
+        rebuilt->id = line.id;
+        rebuilt->uuid = line.uuid;
+        if (specName && specName->isString()) rebuilt->specName = specName->toString();
+        rebuilt->goodsCashDiscountInfo = line.goodsCashDiscountInfo;
+        rebuilt->cashDiscountPrice = line.cashDiscountPrice;
+        line = std::move(*rebuilt);
+    }
 }
 
 }  // namespace kelo

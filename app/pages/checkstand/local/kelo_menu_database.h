@@ -1,20 +1,27 @@
 #pragma once
-// The local menu cache: the goods and categories of each sales channel (0
-// take-away, 2 dine-in) of the signed-in store, and which channel the local
-// cart prices against.
-//
-// This build of the cache keeps the goods list of each channel; the goods
-// details and the local cart join it later.
+// The local menu cache of the process: the goods and categories of each
+// sales channel (0 take-away, 2 dine-in) of the signed-in store, the goods
+// details, which channel the local cart prices against, and the local cart
+// itself, saved in the preference store after every change so that a restart
+// finds the bag as it was.
 //
 //   KeloMenuDatabase* menu = scope.read(keloMenuDatabaseProvider);
 //   menu->keloLocalizeInit(2).then(this, [](const Result<BaseApiModel>& r) { ... });
+//   menu->localizeGoodsAddToCart(goods, md5, {}, salt, req, {}, uuid);
+#include "pages/checkstand/local/goods_utils.h"
+#include "request/models/push_models.h"
+#include "utils/guards.h"
+#include "pages/checkstand/models/cart_list_model.h"
 #include "pages/checkstand/models/checkstand_interfaces.h"
 #include "provider/provider_scope.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
+#include "utils/json/json.h"
 
+#include <QHash>
 #include <QObject>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -29,6 +36,19 @@ struct MenuLoadOptions {
     bool showToast = true;
 };
 
+// The desk service fees the cart totals add: "totalServiceFee" and the part
+// an order discount may reduce, "canJoinOrderDiscountServiceFee".
+using ServiceFeeMap = QHash<QString, double>;
+
+// What one add-line pricing gives (unit and total price, the matched spec,
+// the add-on price of one unit).
+struct AddCartPrice {
+    double unitPrice = 0;
+    double totalPrice = 0;
+    GoodsDetailSpecData matchedSpec;
+    double ingredientPrice = 0;
+};
+
 class KeloMenuDatabase : public QObject {
     Q_OBJECT
 public:
@@ -39,8 +59,10 @@ public:
 
     void setBrandId(qint64 id) { brandId_ = id; }
     void setStoreId(qint64 id) { storeId_ = id; }
+    void setUserId(qint64 id) { uId_ = id; }
     qint64 brandId() const { return brandId_; }
     qint64 storeId() const { return storeId_; }
+    qint64 userId() const { return uId_; }
 
     // Loads the channel's goods and categories and keeps them. A non-zero code
     // keeps an empty list that says why (canNotOrderTip = the message); the
@@ -53,9 +75,109 @@ public:
     // Signing out clears it: the next store's menu must be loaded first.
     void setMenuLoaded(bool loaded) { menuLoaded_ = loaded; }
 
-    // The local cart prices against the dine-in (true) or take-away channel.
-    void orderTypeChange(bool isDesk);
+    // 0 takeout: the take-away channel; any other type the dine-in one. The
+    // local cart keeps the lines the new channel knows (and open and custom
+    // items), drops set meals with a part it does not know, and is priced anew.
+    void orderTypeChange(int orderType);
     int channel() const { return channel_; }
+    // 0 takeout (pack prices count), 1 dine-in.
+    int orderType() const { return orderType_; }
+
+    // The full reset of the sign-in page: goods lists, details and the local
+    // cart back to their start; ids, channel and the service-fee function kept.
+    void menuDatabaseClear();
+
+    // A push-channel disconnect: the local cart is emptied and the goods
+    // lists are dropped (the next menu page loads them again).
+    void clearMenuData();
+
+    // Goods details of a channel, by goods id.
+    void setGoodsDetail(int channel, const GoodsDetailModel& detail);
+    const GoodsDetailModel* goodsDetail(int channel, qint64 goodsId) const;
+    int detailCount(int channel) const;
+    // Fetches the details of the ids into the channel's map, in batches of at
+    // most kDetailBatch ids sent side by side; ids that fail are retried
+    // after the batches, at most three passes, then dropped from the menu.
+    Future<bool> localizeGoodsDetail(const QList<qint64>& ids, int channel, bool retry = false);
+    static constexpr int kDetailBatch = 50;
+    // A copy of the cached detail of the current channel by id, or by bar
+    // code (the later goods wins); code -1 when none.
+    GoodsDetailInterface keloGetGoodsDetail(std::optional<qint64> goodsId,
+                                            const std::optional<QString>& productSn = std::nullopt) const;
+    // The custom-item goods ids of this brand and store ([] when unreadable).
+    QList<qint64> localizeTempGoodsIdsGet() const;
+    void localizeTempGoodsIdsSet(const QList<qint64>& ids);
+
+    void setServiceFeeGetFn(std::function<ServiceFeeMap()> fn);
+
+    // ---- The local cart ----
+    const CartListModel& cartInfo() const { return cartInfo_; }
+    // The preference key of the saved cart of the current brand and store.
+    QString cartPreferenceKey() const;
+    // Reads the saved cart back (a text that does not read leaves the cart as
+    // it is) and recomputes the totals.
+    void restoreSavedCart();
+
+    // Whether the cached stock allows the add; a toast says why not.
+    bool localizeGoodsStockCheck(const Json::Object& req);
+    // Merges the configured goods into the line of equal md5 or inserts a new
+    // line at the top; data: the merged line's salt, none for a new line.
+    // An add that cannot be priced fails and leaves the cart untouched.
+    Result<BaseApiModelEx<QString>> localizeGoodsAddToCart(const GoodsDetailModel& goods, const QString& md5,
+                                                           const QList<SetMealSelectedInfo>& optionalParts,
+                                                           const QString& salt, const Json::Object& req,
+                                                           const QList<SetMealSelectedInfo>& fixedParts,
+                                                           const UuidCalculatorRes& uuid);
+    Result<GoodsCartStruct> localizeNewGoodsToCart(const GoodsDetailModel& goods, const QString& md5,
+                                                   const QList<SetMealSelectedInfo>& optionalParts,
+                                                   const QString& salt, const Json::Object& req,
+                                                   const QList<SetMealSelectedInfo>& fixedParts,
+                                                   const UuidCalculatorRes& uuid) const;
+    Result<AddCartPrice> addCartPriceCalc(double qty, const GoodsDetailModel& goods,
+                                          const QList<GoodsCartExtra>& addOns, qint64 specId, bool isSetMeal = false,
+                                          const QList<SetMealSelectedInfo>& setMealList = {}) const;
+    BaseApiModel keloCartGoodsCountChange(const std::optional<AssistantCashierDiscountJoinGoods>& entry,
+                                          qint64 position, const QString& md5, double change,
+                                          bool hasThirdCoupon = false);
+    BaseApiModel keloCartGoodsRemove(qint64 id, qint64 position,
+                                     const std::optional<AssistantCashierDiscountJoinGoods>& entry = std::nullopt);
+    BaseApiModel keloCartClear(bool keepDiscounts);
+    // Recomputes the totals and saves the cart.
+    void cartPriceInfoUpdate();
+    void cacheMenuCartData();
+    // A copy of the cart with the category ids of its goods filled.
+    CartListInterface keloCartListGet() const;
+    Json::Object buildReqParams(const GoodsCartStruct& line, qint64 deskId) const;
+    void matchCartIdWithOnlineData(const QList<GoodsCartStruct>& serverLines);
+    void syncOnlineDataToLocal(const CartListModel& serverCart, qint64 deskId);
+
+    // Group-buy coupon selections of the lines (Douyin by md5 "++++"
+    // certificate id, Meituan by md5), in selection order.
+    JsonMap<TiktokVerifySelectedCoupon> tiktokVerifyGoodsMap;
+    JsonMap<AssistantSaleMeituanVerifyReqSelectedCouponInfo> meituanVerifyGoodsMap;
+    // Gives the selections' units back to the current coupons and empties them.
+    void releaseCouponSelections(TiktokVerifyGoodsLsModel& tiktok, MeituanVerifyPrepareResp& meituan);
+
+    // ---- Pushed goods and stock changes ----
+    // A goods change on one channel: its goods entries and details are
+    // fetched again, the cart drops lines the current channel no longer has
+    // and rebuilds the others from the new details (choices, ids, md5, salt
+    // and uuid kept), and the checkstand's refresh hook is asked to redraw.
+    Future<bool> keloGoodsDetailSync(const MqttGoodsUpdate& update, int channel);
+    void keloGoodsDetailSyncNext();
+    Future<bool> keloGoodsStockSync(const MqttGoodsStockUpdate& update, int channel);
+    // Open-item lines keep their number (all its digits) and take the name.
+    void keloCartListUnNumberedNameUpdate(const QString& name);
+    // Rebuilds every line from the current channel's details.
+    void syncCartInfoAfterMqttUpdate();
+    // The checkstand's refresh of categories and bag, run `delay` after the
+    // last request (force: even with a member attached).
+    void setCateAndGoodsGetFn(std::function<void(bool force)> fn, std::chrono::milliseconds delay = std::chrono::milliseconds(1500));
+    void requestCateAndGoodsRefresh(bool force);
+
+    // Item-discount entries by key, and the order discount.
+    JsonMap<AssistantCashierDiscountJoinGoods> cashierDiscountJoinGoods;
+    AssistantCashierDiscountJoinOrder cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
 
 signals:
     void channelChanged(int channel);
@@ -64,9 +186,22 @@ private:
     PreferenceStore* prefs_;
     qint64 brandId_ = 0;
     qint64 storeId_ = 0;
+    qint64 uId_ = 0;
     bool menuLoaded_ = false;
     int channel_ = kTakeAwayChannel;
+    int orderType_ = 0;
     std::map<int, GoodsAndCateInterface> lists_;
+    std::map<int, QHash<qint64, GoodsDetailModel>> details_;
+    int detailRetryCount_ = 0;
+    QList<qint64> pendingDetailIds_;
+    Future<bool> fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry);
+    Future<bool> fetchSetMealParts(const QList<qint64>& setMealIds, int channel);
+    void readIdentity();
+    void patchGoodsList(int channel, const QList<qint64>& ids, const GoodsAndCateInterface& answer, bool addNew,
+                        QList<qint64>* setMeals, QList<qint64>* keptIds);
+    Debounced<bool> cateAndGoodsGetFn_{[](bool) {}, std::chrono::milliseconds(1500)};
+    std::function<ServiceFeeMap()> serviceFeeGetFn_;
+    CartListModel cartInfo_ = CartListModel::empty();
 };
 
 // The menu cache of the process.

@@ -220,20 +220,25 @@ TEST_F(AppStateTest, the_cart_type_is_saved_per_store_and_a_temporary_switch_kee
 
     int counterModes = 0;
     QObject::connect(cart, &SettleCartType::counterModeForNow, &receiver, [&] { ++counterModes; });
+    scope.read(checkStandNotifierRiver)->deskInService.id = 9;
     cart->set(0, true);
     EXPECT_EQ(prefs->getInt(key), 0);
     EXPECT_EQ(cart->savedType(), 2);
     EXPECT_EQ(counterModes, 1);
-    EXPECT_FALSE(scope.read(checkStandNotifierRiver)->isDesk());
+    EXPECT_FALSE(scope.read(checkStandNotifierRiver)->menuInitialized);
+    EXPECT_EQ(scope.read(checkStandNotifierRiver)->deskInService.id, 0);  // counter mode for now: no desk
+    EXPECT_EQ(scope.read(menuDrawerKeyRpProvider)->state(), MenuDrawerKeys::member);
     EXPECT_EQ(scope.read(keloMenuDatabaseProvider)->channel(), KeloMenuDatabase::kTakeAwayChannel);
-    EXPECT_TRUE(waitFor([&] { return count("api/store/v1/assistant/cart/empty-cart") == 2; }));
+    EXPECT_TRUE(waitFor([&] { return !scope.read(checkStandNotifierRiver)->cartGoodsEmptying; }));
+    EXPECT_EQ(count("api/store/v1/assistant/cart/empty-cart"), 1);  // the cart, with its server lines
 
     cart->set(2);
     EXPECT_EQ(prefs->getInt(key), 2);
     EXPECT_EQ(cart->savedType(), 2);
-    EXPECT_TRUE(scope.read(checkStandNotifierRiver)->isDesk());
+    EXPECT_TRUE(scope.read(checkStandNotifierRiver)->menuInitialized);
     EXPECT_EQ(counterModes, 1);
-    EXPECT_TRUE(waitFor([&] { return count("api/store/v1/assistant/cart/empty-cart") == 3; }));
+    EXPECT_TRUE(waitFor([&] { return count("api/store/v1/assistant/cart/empty-cart") == 2; }));
+    EXPECT_TRUE(waitFor([&] { return !scope.read(checkStandNotifierRiver)->cartGoodsEmptying; }));
 
     // A lasting switch is remembered.
     cart->set(0);

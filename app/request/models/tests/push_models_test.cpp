@@ -122,9 +122,11 @@ TEST(MqttGoodsUpdates, edge_cases) {
         {"goodsIds/1", "-100.0", nullptr, "-100"},
     });
     test::expectEdgeCases("MqttGoodsStockUpdate", readWrite<MqttGoodsStockUpdate>, {
-        // The stock is never used, but a stock as text still fails.
+        // The stock is never used, but a stock as text still fails; any number reads.
         {"goodsStock/0/stock", R"("12")",
-         "MqttGoodsStockUpdate.goodsStock: [0]: MqttGoodsStockItem.stock: expected int, found String", nullptr},
+         "MqttGoodsStockUpdate.goodsStock: [0]: MqttGoodsStockItem.stock: expected double, found String", nullptr},
+        {"goodsStock/0/stock", "1e20", nullptr, kAbsent},
+        {"goodsStock/0/stock", "2.5", nullptr, kAbsent},
         {"goodsStock/0/stock", kRemove, "MqttGoodsStockUpdate.goodsStock: [0]: MqttGoodsStockItem.stock: missing", nullptr},
         {"goodsStock/0/stock", "12", nullptr, kAbsent},
         {"goodsStock/1/specId", kRemove, "MqttGoodsStockUpdate.goodsStock: [1]: MqttGoodsStockItem.specId: missing", nullptr},

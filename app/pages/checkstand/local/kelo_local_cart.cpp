@@ -1,0 +1,535 @@
+// The local cart of the menu cache: lines built and priced on the terminal,
+// merged by md5, totals, the saved form and the copy the bag reads.
+#include "pages/checkstand/local/kelo_menu_database.h"
+
+#include "i18n/translations.h"
+#include "request/kelo_env_config.h"
+#include "router/navigator.h"
+#include "utils/decimal.h"
+#include "utils/preference_store.h"
+
+#include <QDateTime>
+#include <QLoggingCategory>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcLocalCart, "kelo.checkstand.cart")
+
+namespace kelo {
+
+namespace {
+
+qint64 reqInt(const Json::Object& req, QStringView key, qint64 fallback = 0) {
+    for (const auto& [k, v] : req)
+        if (k == key) return v.isNumber() ? v.toInt() : fallback;
+    return fallback;
+}
+
+double reqReal(const Json::Object& req, QStringView key, double fallback = 0) {
+    for (const auto& [k, v] : req)
+        if (k == key) return v.isNumber() ? v.toReal() : fallback;
+    return fallback;
+}
+
+const Json* reqFind(const Json::Object& req, QStringView key) {
+    for (const auto& [k, v] : req)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+void reqSet(Json::Object& req, const QString& key, Json value) {
+    for (auto& [k, v] : req)
+        if (k == key) {
+            v = std::move(value);
+            return;
+        }
+    req.emplace_back(key, std::move(value));
+}
+
+QString defaultGoodsThumb() {
+    return KeloEnvConfig::releaseConfig().attachBase + u"/tea/images/sam_default/default.goods_thumb.png";
+}
+
+void toast(const QString& text) {
+    if (auto* nav = Global::navigator()) nav->showToast(text);
+}
+
+const GoodsDetailSpecData* specById(const GoodsDetailModel& g, qint64 specId) {
+    if (!g.spec) return nullptr;
+    for (const GoodsDetailSpecData& s : *g.spec)
+        if (s.specId == specId) return &s;
+    return nullptr;
+}
+
+bool isWeighed(const GoodsDetailModel& g) { return g.type == 2; }
+
+}  // namespace
+
+QString KeloMenuDatabase::cartPreferenceKey() const {
+    return u"KELO_LOCALIZE_CARTINFO_" + QString::number(brandId_) + u'&' + QString::number(storeId_);
+}
+
+void KeloMenuDatabase::restoreSavedCart() {
+    if (!prefs_) return;
+    const std::optional<QString> text = prefs_->getString(cartPreferenceKey());
+    if (!text || text->isEmpty()) return;
+    auto json = Json::parse(text->toUtf8());
+    auto cart = json ? CartListModel::fromJson(*json) : Result<CartListModel>(json.error());
+    if (!cart) {
+        qCDebug(lcLocalCart).noquote() << "the saved cart does not read:" << cart.error().message;
+        return;
+    }
+    cartInfo_ = std::move(*cart);
+    cartPriceInfoUpdate();
+}
+
+bool KeloMenuDatabase::localizeGoodsStockCheck(const Json::Object& req) {
+    const GoodsDetailModel* g = goodsDetail(channel_, reqInt(req, u"goodsId"));
+    if (!g || !g->spec) return true;
+    const qint64 specId = reqInt(req, u"specId");
+    const double qty = isWeighed(*g) ? reqReal(req, u"weightValue") : double(reqInt(req, u"num"));
+    const double already = reqReal(req, u"number");
+    const GoodsDetailSpecData* found = specById(*g, specId);
+    const GoodsDetailSpecData& s = found ? *found : GoodsUtils::pureGoodsDetailSpecData();
+    if (!(s.stock >= qty + already || s.stockType == 0)) {
+        const bool named = s.name && !s.name->isEmpty();
+        toast(named ? t().services.menuDatabase.goodsSpecOutOfStock(g->name, *s.name)
+                    : t().services.menuDatabase.goodsOutOfStock(g->name));
+        return false;
+    }
+    if (!g->isSetMeal()) return true;
+    for (QStringView key : {u"fixedGoodsCart", u"optionalGoodsCart"}) {
+        const Json* parts = reqFind(req, key);
+        if (!parts || !parts->isArray()) continue;
+        for (const Json& part : parts->toArray()) {
+            if (!part.isObject()) continue;
+            const Json::Object& p = part.toObject();
+            const qint64 goodsId = reqInt(p, u"goodsId");
+            if (goodsId == 0) continue;
+            const GoodsDetailModel* pg = goodsDetail(channel_, goodsId);
+            if (!pg) continue;
+            const GoodsDetailSpecData* ps = specById(*pg, reqInt(p, u"specId"));
+            if (!ps) continue;
+            const double need = double(reqInt(p, u"num")) + already;
+            if (ps->stock >= need || ps->stockType == 0) continue;
+            const bool named = ps->name && !ps->name->isEmpty();
+            toast(named ? t().services.menuDatabase.setMealGoodsSpecOutOfStock(pg->name, *ps->name)
+                        : t().services.menuDatabase.setMealGoodsOutOfStock(pg->name));
+            return false;
+        }
+    }
+    return true;
+}
+
+Result<AddCartPrice> KeloMenuDatabase::addCartPriceCalc(double qty, const GoodsDetailModel& goods,
+                                                        const QList<GoodsCartExtra>& addOns, qint64 specId,
+                                                        bool isSetMeal,
+                                                        const QList<SetMealSelectedInfo>& setMealList) const {
+    AddCartPrice out;
+    if (goods.hasSpec == 1) {
+        const GoodsDetailSpecData* s = specById(goods, specId);
+        out.matchedSpec = s ? *s : GoodsUtils::pureGoodsDetailSpecData();
+    } else {
+        if (!goods.spec || goods.spec->isEmpty())
+            return Error::argument(u"goods " + QString::number(goods.id) + u" has no spec to price");
+        out.matchedSpec = goods.spec->first();
+    }
+    double a = 0;
+    for (const GoodsCartExtra& e : addOns)
+        a = cartFixed2(Decimal::add(a, cartFixed2(Decimal::multi(cartFinite(e.price.value_or(0)), e.number))));
+    out.ingredientPrice = cartNum(DecimalMethod::add, a, 0);
+    double u = isSetMeal ? out.ingredientPrice : cartNum(DecimalMethod::add, out.ingredientPrice, out.matchedSpec.price);
+    u = cartNum(DecimalMethod::add, u, goods.priceMarkup.value_or(0));
+    for (const SetMealSelectedInfo& part : setMealList) {
+        u = cartFixed2(Decimal::add(u, cartFixed2(Decimal::multi(cartFinite(part.priceMarkup.value_or(0)), part.number))));
+        const GoodsDetailModel* pg = goodsDetail(channel_, part.goodsId);
+        if (!pg) return Error::argument(u"set-meal part " + QString::number(part.goodsId) + u" has no cached detail");
+        const QList<GoodsCartExtra> partAddOns = part.ingredientStruct.value_or(QList<GoodsCartExtra>{});
+        auto e = addCartPriceCalc(double(part.number), *pg, partAddOns, part.specId, true);
+        if (!e) return e.error();
+        u = cartFixed2(Decimal::add(u, e->unitPrice));
+        for (const GoodsCartExtra& x : partAddOns)
+            out.ingredientPrice = cartFixed2(Decimal::add(out.ingredientPrice, cartFinite(x.price.value_or(0))));
+    }
+    out.unitPrice = u;
+    out.totalPrice = cartNum(DecimalMethod::multi, u, qty);
+    return out;
+}
+
+Result<GoodsCartStruct> KeloMenuDatabase::localizeNewGoodsToCart(const GoodsDetailModel& goods, const QString& md5,
+                                                                 const QList<SetMealSelectedInfo>& optionalParts,
+                                                                 const QString& salt, const Json::Object& req,
+                                                                 const QList<SetMealSelectedInfo>& fixedParts,
+                                                                 const UuidCalculatorRes& uuid) const {
+    const bool custom = goods.isTempGoods == true;
+    const double qty = isWeighed(goods) ? reqReal(req, u"weightValue") : double(reqInt(req, u"num"));
+    QList<SetMealSelectedInfo> parts;
+    if (!custom) parts << optionalParts << fixedParts;
+    auto p = addCartPriceCalc(qty, goods, uuid.ingredientStruct, reqInt(req, u"specId"), false, parts);
+    if (!p) return p.error();
+    const GoodsDetailSpecData& s = p->matchedSpec;
+
+    const GoodsListStruct* tile = nullptr;
+    if (const GoodsAndCateInterface* list = goodsList(channel_); list && list->data)
+        for (const GoodsListStruct& g : list->data->list)
+            if (g.id == goods.id) {
+                tile = &g;
+                break;
+            }
+    const qint64 t = QDateTime::currentMSecsSinceEpoch() * 1000;
+    const Json* uuidText = reqFind(req, u"uuid");
+    const QString lineUuid = uuidText && uuidText->isString() ? uuidText->toString() : uuid.uuid;
+
+    GoodsCartStruct line;
+    line.attrStruct = uuid.attrStruct;
+    line.ingredientStruct = uuid.ingredientStruct;
+    line.goodsId = goods.id;
+    line.goodsName = goods.name;
+    line.goodsType = goods.type.value_or(0);
+    line.goodsThumb = tile ? tile->thumb : QString();
+    line.id = t;
+    line.ingredientPrice = p->ingredientPrice;
+    line.unitPrice = p->unitPrice;
+    line.totalPrice = p->totalPrice;
+    line.limitedTimeDiscount = s.limitedTimeDiscount;
+    line.number = reqInt(req, u"num");
+    line.weightValue = reqReal(req, u"weightValue");
+    line.weightUnit = reqInt(req, u"weightUnit", 3);
+    line.originalPrice = s.price;
+    line.packPrice = s.packingFee;
+    line.specId = reqInt(req, u"specId");
+    line.specName = s.name.value_or(QString());
+    line.stock = s.stock;
+    line.stockType = s.stockType;
+    line.storeId = lineUuid.section(u':', 0, 0).toLongLong();
+    line.uuid = lineUuid;
+    line.md5 = md5;
+    line.randomSalt = salt;
+    line.reqParams = req;
+    line.unit = custom ? goods.unit : (tile ? tile->unit : QString());
+    line.printerId = goods.printerId;
+    line.isTempGoods = goods.isTempGoods;
+    if (const Json* w = reqFind(req, u"waitCall"); w && w->isNumber()) line.waitCall = w->toInt();
+    line.notJoinDiscountPrice = reqReal(req, u"notJoinDiscountPrice");
+    if (goods.selectedDiscount && goods.selectedDiscount->id >= 0) {
+        AssistantCashierDiscountJoinGoods entry;
+        entry.cashierDiscountId = goods.selectedDiscount->id;
+        entry.discountType = goods.selectedDiscount->discountType;
+        entry.discountValue = goods.selectedDiscount->discountValue;
+        entry.goodsNum = isWeighed(goods) ? 1 : reqInt(req, u"num");
+        entry.md5 = md5;
+        entry.selectedDiscount = goods.selectedDiscount;
+        line.goodsCashDiscountInfo = entry;
+    }
+    line.tiktokCouponInfo = goods.selectedTiktokCoupon;
+    if (goods.id == -100 || custom) line.goodsThumb = defaultGoodsThumb();
+
+    if (goods.isSetMeal() && !custom) {
+        QList<GoodsCartStruct> partLines;
+        double packSum = 0.0;
+        qint64 nextId = t;
+        for (const SetMealSelectedInfo& part : parts) {
+            const GoodsDetailModel* g = goodsDetail(channel_, part.goodsId);
+            if (!g) return Error::argument(u"set-meal part " + QString::number(part.goodsId) + u" has no cached detail");
+            const QList<GoodsCartExtra> addOns = part.ingredientStruct.value_or(QList<GoodsCartExtra>{});
+            auto q = addCartPriceCalc(double(part.number), *g, addOns, part.specId);
+            if (!q) return q.error();
+            const GoodsDetailSpecData& r = q->matchedSpec;
+            if (part.additionalPackingCharges == true) packSum += r.packingFee;
+            GoodsCartStruct pl;
+            pl.attrStruct = part.attrStruct;
+            pl.ingredientStruct = part.ingredientStruct;
+            pl.number = part.number;
+            pl.specId = part.specId;
+            pl.uuid = part.uuid;
+            pl.goodsId = g->id;
+            pl.goodsName = g->name;
+            pl.goodsType = g->type.value_or(0);
+            pl.goodsThumb = g->thumbs && !g->thumbs->isEmpty() ? g->thumbs->first() : QString();
+            pl.ingredientPrice = q->ingredientPrice;
+            pl.unitPrice = q->unitPrice;
+            pl.totalPrice = q->totalPrice;
+            pl.originalPrice = r.price;
+            pl.packPrice = r.packingFee;
+            pl.specName = r.name.value_or(QString());
+            pl.stock = r.stock;
+            pl.stockType = r.stockType;
+            pl.storeId = line.storeId;
+            pl.id = ++nextId;
+            pl.optionalId = part.combineId;
+            pl.collocationType = part.combineId.value_or(0) < 1 ? 1 : 2;
+            pl.weightUnit = 3;
+            partLines.append(pl);
+        }
+        line.subCartItem = partLines;
+        line.packPrice = cartNum(DecimalMethod::add, s.packingFee, packSum);
+    }
+    return line;
+}
+
+Result<BaseApiModelEx<QString>> KeloMenuDatabase::localizeGoodsAddToCart(
+    const GoodsDetailModel& goods, const QString& md5, const QList<SetMealSelectedInfo>& optionalParts,
+    const QString& salt, const Json::Object& req, const QList<SetMealSelectedInfo>& fixedParts,
+    const UuidCalculatorRes& uuid) {
+    // Build first: a goods that cannot be priced changes nothing.
+    std::optional<qsizetype> merge;
+    if (!isWeighed(goods))
+        for (qsizetype i = 0; i < cartInfo_.list.size(); ++i)
+            if (cartInfo_.list[i].md5 == md5) {
+                merge = i;
+                break;
+            }
+    std::optional<GoodsCartStruct> fresh;
+    if (!merge) {
+        auto line = localizeNewGoodsToCart(goods, md5, optionalParts, salt, req, fixedParts, uuid);
+        if (!line) return line.error();
+        fresh = std::move(*line);
+    }
+    if (goods.selectedTiktokCoupon) {
+        TiktokVerifySelectedCoupon c = *goods.selectedTiktokCoupon;
+        c.md5 = merge ? cartInfo_.list[*merge].md5 : md5;
+        tiktokVerifyGoodsMap.emplace_back(c.md5 + u"++++" + QString::number(c.certificateId.value_or(0)), c);
+    } else if (goods.selectedMeituanCoupon) {
+        AssistantSaleMeituanVerifyReqSelectedCouponInfo c = *goods.selectedMeituanCoupon;
+        c.goodsNum = reqInt(req, u"num");
+        const QString key = merge ? cartInfo_.list[*merge].md5 : md5;
+        bool replaced = false;
+        for (auto& [k, v] : meituanVerifyGoodsMap)
+            if (k == key) {
+                v.goodsNum = v.goodsNum.value_or(0) + c.goodsNum.value_or(0);
+                replaced = true;
+            }
+        if (!replaced) meituanVerifyGoodsMap.emplace_back(key, c);
+    }
+    BaseApiModelEx<QString> answer;
+    if (merge) {
+        GoodsCartStruct& line = cartInfo_.list[*merge];
+        const qint64 n = reqInt(req, u"num");
+        line.number += n;
+        line.totalPrice = cartNum(DecimalMethod::add, line.totalPrice, cartNum(DecimalMethod::multi, line.unitPrice, n));
+        Json::Object lineReq = line.reqParams.value_or(Json::Object{});
+        reqSet(lineReq, QStringLiteral("num"), Json(reqInt(lineReq, u"num") + n));
+        const Json* wait = reqFind(req, u"waitCall");
+        if (wait && wait->isNumber()) {
+            line.waitCall = wait->toInt();
+            reqSet(lineReq, QStringLiteral("waitCall"), *wait);
+        } else {
+            line.waitCall.reset();
+            std::erase_if(lineReq, [](const auto& kv) { return kv.first == u"waitCall"; });
+        }
+        line.reqParams = std::move(lineReq);
+        answer.data = line.randomSalt;
+    } else {
+        cartInfo_.list.prepend(std::move(*fresh));
+    }
+    cartPriceInfoUpdate();
+    return answer;
+}
+
+BaseApiModel KeloMenuDatabase::keloCartGoodsCountChange(const std::optional<AssistantCashierDiscountJoinGoods>& entry,
+                                                        qint64 position, const QString& md5, double change,
+                                                        bool hasThirdCoupon) {
+    QList<GoodsCartStruct>& list = cartInfo_.list;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].md5 == md5) {
+            at = i;
+            break;
+        }
+    if (at < 0 && position >= 0 && position < list.size()) at = position;
+    if (at >= 0) {
+        GoodsCartStruct& line = list[at];
+        Json::Object req = line.reqParams.value_or(Json::Object{});
+        if (line.goodsType == 2) {
+            line.weightValue += change;
+            reqSet(req, QStringLiteral("weightValue"), Json(reqReal(req, u"weightValue") + change));
+        } else {
+            line.number += qint64(change);
+            reqSet(req, QStringLiteral("num"), Json(reqInt(req, u"num") + qint64(change)));
+        }
+        line.totalPrice = cartNum(DecimalMethod::add, line.totalPrice, cartNum(DecimalMethod::multi, line.unitPrice, change));
+        (void)entry;
+        // Without an item discount the line's identity is made anew, so later
+        // plain adds of the same goods merge into it.
+        line.cashDiscountPrice = 0.0;
+        line.goodsCashDiscountInfo.reset();
+        if (!hasThirdCoupon) line.randomSalt.clear();
+        const Json* forMd5 = reqFind(req, u"uuidStrForMd5");
+        GoodsUtils::Md5Options o;
+        if (forMd5 && forMd5->isString()) o.uuidStrForMd5 = forMd5->toString();
+        const UuidMd5CalcRes id = GoodsUtils::uuidMd5Calculator({}, {}, line.randomSalt, storeId_, uId_, line.uuid, o);
+        line.md5 = id.md5;
+        reqSet(req, QStringLiteral("md5"), Json(id.md5));
+        reqSet(req, QStringLiteral("randomSalt"), Json(id.randomSalt));
+        line.reqParams = std::move(req);
+        if (!(line.weightValue > 0) && line.number < 1) {
+            const qint64 lineId = line.id;
+            return keloCartGoodsRemove(lineId, at, entry);
+        }
+    }
+    cartPriceInfoUpdate();
+    return BaseApiModel{0, QString()};
+}
+
+BaseApiModel KeloMenuDatabase::keloCartGoodsRemove(qint64 id, qint64 position,
+                                                   const std::optional<AssistantCashierDiscountJoinGoods>&) {
+    QList<GoodsCartStruct>& list = cartInfo_.list;
+    QList<qsizetype> withId;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].id == id) withId.append(i);
+    const bool inRange = position >= 0 && position < list.size();
+    qsizetype at = -1;
+    if (withId.size() == 1) at = withId.first();
+    else if (withId.size() > 1) at = inRange && list[position].id == id ? position : withId.first();
+    else if (inRange) at = position;
+    if (at >= 0) list.removeAt(at);
+    cartPriceInfoUpdate();
+    return BaseApiModel{0, QString()};
+}
+
+BaseApiModel KeloMenuDatabase::keloCartClear(bool keepDiscounts) {
+    cartInfo_.list.clear();
+    if (!keepDiscounts) {
+        cashierDiscountJoinGoods.clear();
+        cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
+    }
+    cartPriceInfoUpdate();
+    return BaseApiModel{0, QString()};
+}
+
+void KeloMenuDatabase::cartPriceInfoUpdate() {
+    qint64 c = 0;
+    double pack = 0, goodsSum = 0, reductions = 0;
+    for (const GoodsCartStruct& line : cartInfo_.list) {
+        c += line.number;
+        if (orderType_ == 0) pack = cartFixed2(Decimal::add(pack, cartFixed2(Decimal::multi(cartFinite(line.packPrice), line.number))));
+        goodsSum = cartFixed2(Decimal::add(goodsSum, cartFinite(line.totalPrice)));
+        if (line.cashDiscountPrice.value_or(0) > 0) reductions = cartFixed2(Decimal::add(reductions, *line.cashDiscountPrice));
+        if (line.limitedTimeDiscount && line.limitedTimeDiscount->join) {
+            const double q = line.goodsType == 2 ? line.weightValue : double(line.number);
+            const double off = cartFixed2(Decimal::subt(cartFinite(line.originalPrice), cartFinite(line.limitedTimeDiscount->discountPrice)));
+            reductions = cartFixed2(Decimal::add(reductions, cartFixed2(Decimal::multi(off, q))));
+        }
+    }
+    cartInfo_.count = c;
+    cartInfo_.packPrice = pack;
+    double total = cartNum(DecimalMethod::subt, cartNum(DecimalMethod::add, goodsSum, pack), reductions);
+    const ServiceFeeMap fees = serviceFeeGetFn_ ? serviceFeeGetFn_() : ServiceFeeMap{};
+    const double serviceFee = fees.value(QStringLiteral("totalServiceFee"), 0);
+    if (serviceFee > 0) total = cartNum(DecimalMethod::add, total, serviceFee);
+    cartInfo_.totalPrice = total;
+    cartInfo_.preferentialAmount = reductions;
+    cartInfo_.beforeCashierDiscountOrderPrice = total;
+    cacheMenuCartData();
+}
+
+void KeloMenuDatabase::cacheMenuCartData() {
+    if (!prefs_) return;
+    const QString text = QString::fromUtf8(json::toText(cartInfo_));
+    if (auto saved = prefs_->setString(cartPreferenceKey(), text); !saved)
+        qCWarning(lcLocalCart).noquote() << "the cart is not saved:" << saved.error().message;
+}
+
+CartListInterface KeloMenuDatabase::keloCartListGet() const {
+    CartListInterface out;
+    out.code = 0;
+    auto copy = json::copy(cartInfo_);
+    CartListModel data = copy ? std::move(*copy) : cartInfo_;
+    QList<qint64> ids;
+    for (const GoodsCartStruct& line : data.list) {
+        if (const GoodsDetailModel* g = goodsDetail(channel_, line.goodsId)) ids << g->categoryIds;
+        if (line.goodsType == 1 && line.subCartItem)
+            for (const GoodsCartStruct& p : *line.subCartItem)
+                if (const GoodsDetailModel* g = goodsDetail(channel_, p.goodsId)) ids << g->categoryIds;
+    }
+    data.categoryIds = ids;
+    out.data = std::move(data);
+    return out;
+}
+
+Json::Object KeloMenuDatabase::buildReqParams(const GoodsCartStruct& line, qint64 deskId) const {
+    auto extras = [](const std::optional<QList<GoodsCartExtra>>& list) {
+        Json::Array out;
+        for (const GoodsCartExtra& e : list.value_or(QList<GoodsCartExtra>{})) out.push_back(e.toJson());
+        return Json(std::move(out));
+    };
+    Json::Object req{{QStringLiteral("channel"), Json(qint64(channel_))},
+                     {QStringLiteral("goodsId"), Json(line.goodsId)},
+                     {QStringLiteral("num"), Json(line.number)},
+                     {QStringLiteral("weightValue"), Json(line.weightValue)},
+                     {QStringLiteral("weightUnit"), Json(line.weightUnit)},
+                     {QStringLiteral("specId"), Json(line.specId)},
+                     {QStringLiteral("uuid"), Json(line.uuid)},
+                     {QStringLiteral("specName"), Json(line.specName)},
+                     {QStringLiteral("md5"), Json(line.md5)},
+                     {QStringLiteral("randomSalt"), Json(line.randomSalt)},
+                     {QStringLiteral("notJoinDiscountPrice"), Json(line.notJoinDiscountPrice)},
+                     {QStringLiteral("price"), Json(line.unitPrice)},
+                     {QStringLiteral("type"), Json(line.goodsType)},
+                     {QStringLiteral("attrStruct"), extras(line.attrStruct)},
+                     {QStringLiteral("ingredientStruct"), extras(line.ingredientStruct)},
+                     {QStringLiteral("uuidStrForMd5"), Json(line.uuid)},
+                     {QStringLiteral("number"), Json(qint64(0))},
+                     {QStringLiteral("waitCall"), Json(line.waitCall.value_or(0))}};
+    if (line.goodsType == 1 && line.subCartItem && !line.subCartItem->isEmpty()) {
+        QList<SetMealSelectedInfo> fixed, optional;
+        Json::Array fixedJson, optionalJson;
+        for (const GoodsCartStruct& p : *line.subCartItem) {
+            SetMealSelectedInfo s;
+            s.goodsId = p.goodsId;
+            s.specId = p.specId;
+            s.number = p.number;
+            s.uuid = p.uuid;
+            s.attrStruct = p.attrStruct;
+            s.ingredientStruct = p.ingredientStruct;
+            s.channel = channel_;
+            s.priceMarkup = p.number > 0 ? (p.unitPrice - p.originalPrice) / double(p.number) : 0.0;
+            s.goodsName = QString();
+            s.setmealName = QString();
+            s.isSoldOut = false;
+            if (p.optionalId.value_or(0) >= 1) {
+                s.combineId = p.optionalId;
+                optional.append(s);
+                optionalJson.push_back(s.toJson());
+            } else {
+                fixed.append(s);
+                fixedJson.push_back(s.toJson());
+            }
+        }
+        req.emplace_back(QStringLiteral("optionalGoodsCart"), Json(std::move(optionalJson)));
+        req.emplace_back(QStringLiteral("fixedGoodsCart"), Json(std::move(fixedJson)));
+        GoodsUtils::Md5Options o;
+        o.deskId = deskId;
+        const UuidMd5CalcRes id = GoodsUtils::uuidMd5Calculator(fixed, optional, QStringLiteral("0"), storeId_, uId_, line.uuid, o);
+        reqSet(req, QStringLiteral("uuidStrForMd5"), Json(id.uuidStrForMd5));
+        reqSet(req, QStringLiteral("randomSalt"), Json(id.randomSalt));
+    }
+    return req;
+}
+
+void KeloMenuDatabase::matchCartIdWithOnlineData(const QList<GoodsCartStruct>& serverLines) {
+    QHash<QString, qint64> idByMd5;
+    for (const GoodsCartStruct& s : serverLines)
+        if (!idByMd5.contains(s.md5)) idByMd5.insert(s.md5, s.id);
+    for (GoodsCartStruct& line : cartInfo_.list)
+        if (auto it = idByMd5.constFind(line.md5); it != idByMd5.cend()) line.id = *it;
+}
+
+void KeloMenuDatabase::syncOnlineDataToLocal(const CartListModel& serverCart, qint64 deskId) {
+    auto copy = json::copy(serverCart);
+    CartListModel cart = copy ? std::move(*copy) : serverCart;
+    for (GoodsCartStruct& line : cart.list) line.reqParams = buildReqParams(line, deskId);
+    cartInfo_ = std::move(cart);
+}
+
+void KeloMenuDatabase::releaseCouponSelections(TiktokVerifyGoodsLsModel& tiktok, MeituanVerifyPrepareResp& meituan) {
+    for (const auto& [key, sel] : tiktokVerifyGoodsMap) tiktok.encryptedCode.append(sel.encryptedCode);
+    tiktokVerifyGoodsMap.clear();
+    tiktok.couponNum += tiktok.usedCouponNum.value_or(0);
+    tiktok.usedCouponNum = 0;
+    meituanVerifyGoodsMap.clear();
+    meituan.couponNum += meituan.usedCouponNum.value_or(0);
+    meituan.usedCouponNum = 0;
+}
+
+}  // namespace kelo

@@ -1,0 +1,322 @@
+// The local cart: merging, pricing, totals, the saved form across a restart.
+#include "pages/checkstand/local/tests/cart_test_support.h"
+#include "request/api/tests/api_test_support.h"
+#include "utils/json/model.h"
+#include "utils/preference_store.h"
+
+#include <QTemporaryDir>
+
+namespace kelo::test {
+namespace {
+
+class LocalCartTest : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        prefs = openPrefs();
+        menu = std::make_unique<KeloMenuDatabase>(prefs.get());
+        menu->setBrandId(3);
+        menu->setStoreId(12);
+        menu->setUserId(34);
+    }
+    std::unique_ptr<PreferenceStore> openPrefs() {
+        auto opened = PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
+        EXPECT_TRUE(opened.ok());
+        return opened ? std::move(opened).value() : nullptr;
+    }
+    const CartListModel& cart() const { return menu->cartInfo(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::unique_ptr<KeloMenuDatabase> menu;
+};
+
+TEST_F(LocalCartTest, equal_adds_merge_by_md5_and_salted_or_weighed_adds_stay_apart) {
+    const GoodsDetailModel tea = cartGoods(100, cartSpec(5, 9.9));
+    ASSERT_TRUE(addToCart(*menu, tea).ok());
+    auto merged = addToCart(*menu, tea);
+    ASSERT_TRUE(merged.ok());
+    EXPECT_EQ(merged->data, QString());  // merged: the line's (empty) salt
+    ASSERT_EQ(cart().list.size(), 1);
+    EXPECT_EQ(cart().list[0].number, 2);
+    EXPECT_EQ(cart().list[0].totalPrice, 19.8);
+    EXPECT_EQ(cart().list[0].reqParams->at(2).second.toInt(), 2);  // "num"
+    EXPECT_EQ(cart().count, 2);
+
+    ASSERT_TRUE(addToCart(*menu, tea, {.salt = QStringLiteral("5")}).ok());  // an item discount's id
+    EXPECT_EQ(cart().list.size(), 2);
+    EXPECT_EQ(cart().list[0].randomSalt, QStringLiteral("5"));  // new lines go on top
+
+    const GoodsDetailModel weighed = cartGoods(200, cartSpec(6, 3.5), 2);
+    ASSERT_TRUE(addToCart(*menu, weighed, {.num = 1, .weight = 0.333}).ok());
+    ASSERT_TRUE(addToCart(*menu, weighed, {.num = 1, .weight = 0.333}).ok());
+    ASSERT_EQ(cart().list.size(), 4);
+    EXPECT_EQ(cart().list[0].totalPrice, 1.17);  // 1.1655 cut to 1.16, raised by a cent
+    EXPECT_EQ(cart().list[0].weightValue, 0.333);
+    EXPECT_EQ(cart().list[1].goodsId, 200);
+}
+
+TEST_F(LocalCartTest, a_set_meal_gets_part_lines_and_its_parts_mark_ups) {
+    const qint64 partId = 301, optionalPartId = 302;
+    menu->setGoodsDetail(0, cartGoods(partId, cartSpec(1, 7, 0.5)));
+    menu->setGoodsDetail(0, cartGoods(optionalPartId, cartSpec(2, 4, 0.3)));
+    GoodsDetailModel meal = cartGoods(300, cartSpec(9, 20, 1), 1);
+    SetMealSelectedInfo fixed;
+    fixed.goodsId = partId;
+    fixed.specId = 1;
+    fixed.number = 2;
+    fixed.priceMarkup = 2;
+    fixed.uuid = QStringLiteral("12:301:1------");
+    fixed.additionalPackingCharges = true;
+    SetMealSelectedInfo optional;
+    optional.goodsId = optionalPartId;
+    optional.specId = 2;
+    optional.number = 1;
+    optional.combineId = 5;
+    optional.uuid = QStringLiteral("12:302:2------");
+
+    ASSERT_TRUE(addToCart(*menu, meal, {.fixedParts = {fixed}}).ok());
+    const GoodsCartStruct& line = cart().list[0];
+    EXPECT_EQ(line.unitPrice, 24);  // 20 + 2 × 2
+    ASSERT_TRUE(line.subCartItem.has_value());
+    ASSERT_EQ(line.subCartItem->size(), 1);
+    EXPECT_EQ(line.packPrice, 1.5);  // the meal's fee and the part's extra fee
+
+    ASSERT_TRUE(menu->keloCartClear(false).code == 0);
+    ASSERT_TRUE(addToCart(*menu, meal, {.fixedParts = {fixed}, .optionalParts = {optional}}).ok());
+    const GoodsCartStruct& two = cart().list[0];
+    ASSERT_EQ(two.subCartItem->size(), 2);
+    const GoodsCartStruct& first = two.subCartItem->at(0);
+    const GoodsCartStruct& second = two.subCartItem->at(1);
+    EXPECT_EQ(first.goodsId, optionalPartId);  // optional parts first
+    EXPECT_EQ(first.id, two.id + 1);
+    EXPECT_EQ(second.id, two.id + 2);
+    EXPECT_EQ(first.collocationType, 2);
+    EXPECT_EQ(first.optionalId, 5);
+    EXPECT_EQ(second.collocationType, 1);
+    EXPECT_EQ(first.md5, QString());
+    EXPECT_FALSE(first.reqParams.has_value());
+}
+
+TEST_F(LocalCartTest, an_add_that_cannot_be_priced_leaves_the_cart_alone) {
+    ASSERT_TRUE(addToCart(*menu, cartGoods(100, cartSpec(5, 9.9))).ok());
+    const QByteArray before = json::toText(cart());
+    GoodsDetailModel meal = cartGoods(300, cartSpec(9, 20), 1);
+    SetMealSelectedInfo unknownPart;
+    unknownPart.goodsId = 999;
+    unknownPart.number = 1;
+    meal.selectedMeituanCoupon = AssistantSaleMeituanVerifyReqSelectedCouponInfo{};
+    EXPECT_FALSE(addToCart(*menu, meal, {.fixedParts = {unknownPart}}).ok());
+    GoodsDetailModel noSpec = cartGoods(400, cartSpec(1, 1));
+    noSpec.hasSpec = 0;
+    noSpec.spec = QList<GoodsDetailSpecData>{};
+    EXPECT_FALSE(addToCart(*menu, noSpec).ok());
+    EXPECT_EQ(json::toText(cart()), before);
+    EXPECT_TRUE(menu->meituanVerifyGoodsMap.empty());
+}
+
+TEST_F(LocalCartTest, totals_count_pack_fees_for_takeout_limited_time_reductions_and_service_fees) {
+    struct Case {
+        const char* name;
+        int orderType;
+        bool limited;
+        ServiceFeeMap fees;
+        double total, pack, reductions;
+    };
+    const Case cases[] = {
+        {"takeout pays the pack fee", 0, false, {}, 23.00, 3.00, 0},
+        {"dine-in does not", 1, false, {}, 20.00, 0, 0},
+        {"limited-time 8 of 10 on 2 units", 1, true, {}, 16.00, 0, 4.00},
+        {"service fees add to the total",
+         1,
+         false,
+         {{QStringLiteral("totalServiceFee"), 5.0}, {QStringLiteral("canJoinOrderDiscountServiceFee"), 2.0}},
+         25.00,
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        menu->keloCartClear(false);
+        menu->setServiceFeeGetFn([fees = c.fees] { return fees; });
+        menu->orderTypeChange(c.orderType);
+        GoodsDetailSpecData s = cartSpec(5, 10, 1.5);
+        if (c.limited) {
+            s.limitedTimeDiscount = LimitedTimeDiscount{};
+            s.limitedTimeDiscount->join = true;
+            s.limitedTimeDiscount->discountPrice = 8;
+        }
+        GoodsDetailModel g = cartGoods(100, s);
+        menu->setGoodsDetail(menu->channel(), g);
+        ASSERT_TRUE(addToCart(*menu, g, {.num = 2}).ok()) << c.name;
+        EXPECT_DOUBLE_EQ(cart().totalPrice, c.total) << c.name;
+        EXPECT_DOUBLE_EQ(cart().packPrice, c.pack) << c.name;
+        EXPECT_DOUBLE_EQ(cart().preferentialAmount, c.reductions) << c.name;
+    }
+    // Limited-time 10 → 8 on three units takes 6.00 off.
+    menu->keloCartClear(false);
+    menu->setServiceFeeGetFn({});
+    GoodsDetailSpecData s = cartSpec(5, 10);
+    s.limitedTimeDiscount = LimitedTimeDiscount{};
+    s.limitedTimeDiscount->join = true;
+    s.limitedTimeDiscount->discountPrice = 8;
+    GoodsDetailModel g = cartGoods(100, s);
+    menu->setGoodsDetail(menu->channel(), g);
+    ASSERT_TRUE(addToCart(*menu, g, {.num = 3}).ok());
+    EXPECT_DOUBLE_EQ(cart().preferentialAmount, 6.00);
+    EXPECT_DOUBLE_EQ(cart().totalPrice, 24.00);
+}
+
+TEST_F(LocalCartTest, the_stock_check_counts_only_tracked_stock_and_names_the_short_part) {
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    GoodsDetailModel tea = cartGoods(100, cartSpec(5, 9.9, 0, 3, 1));
+    tea.name = QStringLiteral("Tea");
+    menu->setGoodsDetail(0, tea);
+    auto req = [&](qint64 num, qint64 inBag) {
+        Json::Object r{{QStringLiteral("goodsId"), Json(qint64(100))},
+                       {QStringLiteral("specId"), Json(qint64(5))},
+                       {QStringLiteral("num"), Json(num)},
+                       {QStringLiteral("number"), Json(inBag)}};
+        return r;
+    };
+    EXPECT_TRUE(menu->localizeGoodsStockCheck(req(1, 2)));
+    EXPECT_FALSE(menu->localizeGoodsStockCheck(req(2, 2)));
+    ASSERT_EQ(nav.toasts.size(), 1);
+    EXPECT_EQ(nav.toasts.last(), QStringLiteral("\"Tea\" out of stock"));
+    tea.spec->first().stockType = 0;
+    menu->setGoodsDetail(0, tea);
+    EXPECT_TRUE(menu->localizeGoodsStockCheck(req(2, 2)));
+
+    GoodsDetailModel part = cartGoods(301, cartSpec(1, 7, 0, 0, 1));
+    part.name = QStringLiteral("Bun");
+    part.spec->first().name = QStringLiteral("Big");
+    menu->setGoodsDetail(0, part);
+    GoodsDetailModel meal = cartGoods(300, cartSpec(9, 20, 0, 10, 1), 1);
+    menu->setGoodsDetail(0, meal);
+    Json::Object mealReq{{QStringLiteral("goodsId"), Json(qint64(300))},
+                         {QStringLiteral("specId"), Json(qint64(9))},
+                         {QStringLiteral("num"), Json(qint64(1))},
+                         {QStringLiteral("fixedGoodsCart"),
+                          Json::array({Json::object({{"goodsId", 301}, {"specId", 1}, {"num", 1}})})}};
+    EXPECT_FALSE(menu->localizeGoodsStockCheck(mealReq));
+    EXPECT_EQ(nav.toasts.last(), QStringLiteral("Set item Bun (Spec: Big) out of stock"));
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+TEST_F(LocalCartTest, count_changes_renew_the_identity_and_the_last_unit_removes_the_line) {
+    const GoodsDetailModel tea = cartGoods(100, cartSpec(5, 9.9));
+    ASSERT_TRUE(addToCart(*menu, tea, {.num = 2, .salt = QStringLiteral("7")}).ok());
+    const QString saltedMd5 = cart().list[0].md5;
+    menu->keloCartGoodsCountChange(std::nullopt, 0, saltedMd5, -1);
+    ASSERT_EQ(cart().list.size(), 1);
+    EXPECT_EQ(cart().list[0].number, 1);
+    EXPECT_EQ(cart().list[0].totalPrice, 9.9);
+    EXPECT_EQ(cart().list[0].randomSalt, QString());
+    EXPECT_NE(cart().list[0].md5, saltedMd5);
+    // With the salt gone the line merges with a plain add of the same goods.
+    ASSERT_TRUE(addToCart(*menu, tea).ok());
+    ASSERT_EQ(cart().list.size(), 1);
+    EXPECT_EQ(cart().list[0].number, 2);
+
+    menu->keloCartGoodsCountChange(std::nullopt, 0, cart().list[0].md5, -1);
+    menu->keloCartGoodsCountChange(std::nullopt, 0, cart().list[0].md5, -1);
+    EXPECT_TRUE(cart().list.isEmpty());
+    EXPECT_EQ(cart().count, 0);
+}
+
+TEST_F(LocalCartTest, removal_by_a_shared_id_takes_the_line_at_the_position_if_it_has_the_id) {
+    for (qint64 id : {1, 2, 3}) ASSERT_TRUE(addToCart(*menu, cartGoods(id, cartSpec(5, 1))).ok());
+    // Lines 3, 2, 1 (newest first); give two of them the same server id.
+    CartListModel c = cart();
+    c.list[0].id = 77;
+    c.list[2].id = 77;
+    c.list[0].md5 = QStringLiteral("a");
+    c.list[2].md5 = QStringLiteral("c");
+    menu->syncOnlineDataToLocal(c, 0);
+    menu->keloCartGoodsRemove(77, 1);  // position 1 lacks the id: the first line with it goes
+    ASSERT_EQ(cart().list.size(), 2);
+    EXPECT_EQ(cart().list[0].goodsId, 2);
+    EXPECT_EQ(cart().list[1].md5, QStringLiteral("c"));
+    ASSERT_TRUE(addToCart(*menu, cartGoods(4, cartSpec(5, 1))).ok());
+    c = cart();
+    c.list[0].id = 77;  // lines 4, 2, 1: two share id 77 again
+    menu->syncOnlineDataToLocal(c, 0);
+    menu->keloCartGoodsRemove(77, 2);  // the line at the position has the id: it goes
+    ASSERT_EQ(cart().list.size(), 2);
+    EXPECT_EQ(cart().list[0].goodsId, 4);
+    EXPECT_EQ(cart().list[1].goodsId, 2);
+    menu->keloCartGoodsRemove(5, 1);  // unknown id: the line at the position
+    ASSERT_EQ(cart().list.size(), 1);
+    EXPECT_EQ(cart().list[0].goodsId, 4);
+}
+
+TEST_F(LocalCartTest, the_bag_reads_a_copy_with_the_category_ids_of_its_goods) {
+    GoodsDetailModel tea = cartGoods(100, cartSpec(5, 9.9));
+    tea.categoryIds = {4, 8};
+    menu->setGoodsDetail(0, tea);
+    ASSERT_TRUE(addToCart(*menu, tea).ok());
+    CartListInterface copy = menu->keloCartListGet();
+    ASSERT_TRUE(copy.data.has_value());
+    EXPECT_EQ(copy.data->categoryIds, (QList<qint64>{4, 8}));
+    copy.data->list[0].number = 99;
+    EXPECT_EQ(cart().list[0].number, 1);
+    EXPECT_TRUE(cart().categoryIds.isEmpty());
+}
+
+TEST_F(LocalCartTest, the_saved_cart_survives_a_restart_and_a_damaged_text_is_ignored) {
+    ASSERT_TRUE(addToCart(*menu, cartGoods(100, cartSpec(5, 9.9, 1))).ok());
+    ASSERT_TRUE(addToCart(*menu, cartGoods(200, cartSpec(6, 3.5), 2), {.weight = 0.5}).ok());
+    const QByteArray saved = json::toText(cart());
+    const QString key = QStringLiteral("KELO_LOCALIZE_CARTINFO_3&12");
+    EXPECT_EQ(menu->cartPreferenceKey(), key);
+    EXPECT_EQ(prefs->getString(key), QString::fromUtf8(saved));
+
+    // A second store on the same file, as after a restart.
+    auto reopened = openPrefs();
+    KeloMenuDatabase after(reopened.get());
+    after.setBrandId(3);
+    after.setStoreId(12);
+    after.restoreSavedCart();
+    EXPECT_EQ(json::toText(after.cartInfo()), saved);
+
+    for (const char* damaged : {"{\"list\": [", "[]", "{\"count\": \"x\"}", "not json"}) {
+        ASSERT_TRUE(reopened->setString(key, QString::fromLatin1(damaged)).ok());
+        KeloMenuDatabase fresh(reopened.get());
+        fresh.setBrandId(3);
+        fresh.setStoreId(12);
+        testing::internal::CaptureStderr();
+        fresh.restoreSavedCart();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(fresh.cartInfo().list.isEmpty()) << damaged;
+        EXPECT_NE(log.find("the saved cart does not read"), std::string::npos) << damaged;
+    }
+}
+
+TEST_F(LocalCartTest, switching_order_type_keeps_known_open_and_custom_lines_and_drops_meals_missing_a_part) {
+    menu->setGoodsDetail(2, cartGoods(100, cartSpec(5, 1)));
+    menu->setGoodsDetail(2, cartGoods(300, cartSpec(9, 20), 1));
+    menu->setGoodsDetail(0, cartGoods(301, cartSpec(1, 7)));
+    GoodsDetailModel meal = cartGoods(300, cartSpec(9, 20), 1);
+    SetMealSelectedInfo part;
+    part.goodsId = 301;
+    part.specId = 1;
+    part.number = 1;
+    part.uuid = QStringLiteral("12:301:1------");
+    ASSERT_TRUE(addToCart(*menu, meal, {.fixedParts = {part}}).ok());
+    ASSERT_TRUE(addToCart(*menu, cartGoods(100, cartSpec(5, 1))).ok());
+    ASSERT_TRUE(addToCart(*menu, cartGoods(555, cartSpec(5, 1))).ok());
+    GoodsDetailModel custom = cartGoods(777, cartSpec(5, 1));
+    custom.isTempGoods = true;
+    ASSERT_TRUE(addToCart(*menu, custom).ok());
+    GoodsDetailModel open = cartGoods(-100, cartSpec(5, 1));
+    ASSERT_TRUE(addToCart(*menu, open).ok());
+
+    menu->orderTypeChange(1);
+    EXPECT_EQ(menu->channel(), KeloMenuDatabase::kDineInChannel);
+    QList<qint64> kept;
+    for (const auto& l : cart().list) kept << l.goodsId;
+    EXPECT_EQ(kept, (QList<qint64>{-100, 777, 100}));
+}
+
+}  // namespace
+}  // namespace kelo::test

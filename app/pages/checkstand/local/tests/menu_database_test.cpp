@@ -1,0 +1,153 @@
+// The menu cache against the fixture back-end: the goods list, the details in
+// batches with retries, lookups and the custom-item ids.
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/local/tests/cart_test_support.h"
+#include "request/api/tests/api_test_support.h"
+#include "utils/preference_store.h"
+
+#include <QTemporaryDir>
+
+#include <set>
+
+namespace kelo::test {
+namespace {
+
+Json goodsEntry(qint64 id) {
+    GoodsListStruct g;
+    g.id = id;
+    g.name = QStringLiteral("g");
+    g.stock = 10;
+    return g.toJson();
+}
+
+class MenuDatabaseTest : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        auto opened = PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
+        ASSERT_TRUE(opened.ok());
+        prefs = std::move(opened).value();
+        ASSERT_TRUE(prefs->setInt(QStringLiteral("KELO_BRAND_ID"), 3).ok());
+        ASSERT_TRUE(prefs->setInt(QStringLiteral("KELO_STORE_ID"), 12).ok());
+        menu = std::make_unique<KeloMenuDatabase>(prefs.get());
+    }
+    // A goods list of `count` goods, ids 1..count.
+    void serveList(int count) {
+        Json::Array list;
+        for (int i = 1; i <= count; ++i) list.push_back(goodsEntry(i));
+        backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"),
+                         .body = Json::object({{"code", 0}, {"msg", "ok"},
+                                               {"data", Json::object({{"count", count}, {"discountRights", 10.0},
+                                                                      {"cateList", Json::array({})},
+                                                                      {"list", Json(std::move(list))},
+                                                                      {"canOrder", true}, {"canNotOrderTip", ""},
+                                                                      {"orderUnit", false}})}})});
+    }
+    // Details answered for the ids asked; `codeOf` decides each goods' code.
+    void serveDetails(std::function<qint64(qint64 id)> codeOf) {
+        backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-batch-one"),
+                         .respond = [this, codeOf](const fixture::RecordedRequest& r) {
+                             auto body = r.bodyJson();
+                             Json::Array out;
+                             QList<qint64> asked;
+                             for (const Json& g : body->find(u"goodsList")->toArray()) {
+                                 const qint64 id = g.find(u"id")->toInt();
+                                 asked << id;
+                                 GoodsDetailModel d = cartGoods(id, cartSpec(1, 2));
+                                 d.productSn = {id % 2 ? QStringLiteral("odd") : QStringLiteral("even")};
+                                 out.push_back(Json::object({{"code", codeOf(id)}, {"id", id}, {"goods", d.toJson()}}));
+                             }
+                             batches << asked;
+                             return fixture::FixtureReply{.body = Json::object(
+                                 {{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"goodsList", Json(std::move(out))}})}})};
+                         }});
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::unique_ptr<KeloMenuDatabase> menu;
+    QList<QList<qint64>> batches;
+};
+
+TEST_F(MenuDatabaseTest, details_come_in_batches_of_fifty_with_the_custom_items_last) {
+    serveList(120);
+    menu->localizeTempGoodsIdsSet({901, 902, 903});
+    serveDetails([](qint64) { return 0; });
+    const Result<BaseApiModel> r = await(menu->keloLocalizeInit(0));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->code, 0);
+    EXPECT_TRUE(menu->menuLoaded());
+    ASSERT_EQ(batches.size(), 3);
+    std::multiset<qsizetype> sizes;
+    for (const auto& b : batches) sizes.insert(b.size());
+    EXPECT_EQ(sizes, (std::multiset<qsizetype>{50, 50, 23}));
+    EXPECT_EQ(menu->detailCount(0), 123);
+    EXPECT_EQ(menu->localizeTempGoodsIdsGet(), (QList<qint64>{901, 902, 903}));
+}
+
+TEST_F(MenuDatabaseTest, failed_ids_are_retried_then_dropped_and_314016_keeps_the_goods) {
+    serveList(4);
+    serveDetails([](qint64 id) -> qint64 { return id == 2 ? 500 : id == 3 ? 314016 : 0; });
+    ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+    // One first try, then three retry passes for goods 2, then it leaves the menu.
+    ASSERT_EQ(batches.size(), 4);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(batches[i], (QList<qint64>{2}));
+    EXPECT_EQ(menu->goodsDetail(0, 2), nullptr);
+    EXPECT_EQ(menu->goodsDetail(0, 3), nullptr);  // never stored, not dropped from the list
+    QList<qint64> listed;
+    for (const auto& g : menu->goodsList(0)->data->list) listed << g.id;
+    EXPECT_EQ(listed, (QList<qint64>{1, 3, 4}));
+}
+
+TEST_F(MenuDatabaseTest, lookups_hand_out_copies_and_a_bar_code_finds_the_later_goods) {
+    serveList(4);
+    serveDetails([](qint64) { return 0; });
+    ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+    GoodsDetailInterface byId = menu->keloGetGoodsDetail(3);
+    ASSERT_EQ(byId.code, 0);
+    byId.data->name = QStringLiteral("changed");
+    EXPECT_EQ(menu->goodsDetail(0, 3)->name, QStringLiteral("Goods 3"));
+    const GoodsDetailInterface byCode = menu->keloGetGoodsDetail(std::nullopt, QStringLiteral("even"));
+    ASSERT_EQ(byCode.code, 0);
+    EXPECT_TRUE(byCode.data->id == 2 || byCode.data->id == 4);
+    const GoodsDetailInterface none = menu->keloGetGoodsDetail(std::nullopt, QStringLiteral("nope"));
+    EXPECT_EQ(none.code, -1);
+    EXPECT_EQ(none.msg, t().services.menuDatabase.invalidBarcode);
+    EXPECT_EQ(menu->keloGetGoodsDetail(99).msg, QString());
+}
+
+TEST_F(MenuDatabaseTest, a_refused_list_keeps_an_empty_menu_that_says_why) {
+    backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"),
+                     .body = Json::object({{"code", 1234}, {"msg", "closed"}})});
+    const Result<BaseApiModel> r = await(menu->keloLocalizeInit(2, {.showToast = false}));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->code, 1234);
+    EXPECT_FALSE(menu->menuLoaded());
+    EXPECT_EQ(menu->goodsList(2)->data->canNotOrderTip, QStringLiteral("closed"));
+}
+
+TEST_F(MenuDatabaseTest, custom_item_ids_that_are_not_a_list_of_integers_read_as_empty) {
+    const QString key = QStringLiteral("KELO_LOCALIZE_TEMP_GOODS_IDs_3&12");
+    for (const char* text : {"[1, \"2\"]", "{}", "[1.5]", "broken"}) {
+        ASSERT_TRUE(prefs->setString(key, QString::fromLatin1(text)).ok());
+        EXPECT_TRUE(menu->localizeTempGoodsIdsGet().isEmpty()) << text;
+    }
+}
+
+TEST_F(MenuDatabaseTest, a_push_channel_disconnect_empties_the_cart_and_drops_the_lists) {
+    serveList(2);
+    serveDetails([](qint64) { return 0; });
+    ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+    menu->setBrandId(3);
+    menu->setStoreId(12);
+    ASSERT_TRUE(addToCart(*menu, *menu->goodsDetail(0, 1)).ok());
+    menu->clearMenuData();
+    EXPECT_TRUE(menu->cartInfo().list.isEmpty());
+    EXPECT_EQ(menu->goodsList(0), nullptr);
+    EXPECT_FALSE(menu->menuLoaded());
+    EXPECT_EQ(prefs->getString(menu->cartPreferenceKey())->contains(u"\"list\":[]"), true);
+}
+
+}  // namespace
+}  // namespace kelo::test
