@@ -54,7 +54,7 @@ protected:
                              for (const Json& g : body->find(u"goodsList")->toArray()) {
                                  const qint64 id = g.find(u"id")->toInt();
                                  asked << id;
-                                 GoodsDetailModel d = cartGoods(id, cartSpec(1, 2));
+                                 GoodsDetailModel d = cartGoods(id, cartSpec(1, price));
                                  d.productSn = {id % 2 ? QStringLiteral("odd") : QStringLiteral("even")};
                                  out.push_back(Json::object({{"code", codeOf(id)}, {"id", id}, {"goods", d.toJson()}}));
                              }
@@ -68,6 +68,7 @@ protected:
     std::unique_ptr<PreferenceStore> prefs;
     std::unique_ptr<KeloMenuDatabase> menu;
     QList<QList<qint64>> batches;
+    double price = 2;
 };
 
 TEST_F(MenuDatabaseTest, details_come_in_batches_of_fifty_with_the_custom_items_last) {
@@ -147,6 +148,58 @@ TEST_F(MenuDatabaseTest, a_push_channel_disconnect_empties_the_cart_and_drops_th
     EXPECT_EQ(menu->goodsList(0), nullptr);
     EXPECT_FALSE(menu->menuLoaded());
     EXPECT_EQ(prefs->getString(menu->cartPreferenceKey())->contains(u"\"list\":[]"), true);
+}
+
+TEST_F(MenuDatabaseTest, a_goods_push_reprices_cart_lines_keeping_their_identity_and_drops_goods_gone) {
+    serveList(3);
+    serveDetails([](qint64) { return 0; });
+    ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+    ASSERT_TRUE(addToCart(*menu, *menu->goodsDetail(0, 1), {.num = 2}).ok());
+    ASSERT_TRUE(addToCart(*menu, *menu->goodsDetail(0, 2)).ok());
+    GoodsCartStruct before = menu->cartInfo().list[1];
+    ASSERT_EQ(before.goodsId, 1);
+    EXPECT_EQ(before.totalPrice, 4);
+    int refreshes = 0;
+    menu->setCateAndGoodsGetFn([&](bool force) { refreshes += force ? 1 : 100; }, std::chrono::milliseconds(30));
+
+    // Goods 1 now costs 3; goods 2 left the channel (the list answer lacks it).
+    price = 3;
+    serveList(1);
+    MqttGoodsUpdate update;
+    update.goodsIds = QList<qint64>{1, 2};
+    ASSERT_TRUE(await(menu->keloGoodsDetailSync(update, 0)));
+    ASSERT_EQ(menu->cartInfo().list.size(), 1);
+    const GoodsCartStruct& after = menu->cartInfo().list[0];
+    EXPECT_EQ(after.unitPrice, 3);
+    EXPECT_EQ(after.totalPrice, 6);
+    EXPECT_EQ(after.number, 2);
+    EXPECT_EQ(after.id, before.id);
+    EXPECT_EQ(after.md5, before.md5);
+    EXPECT_EQ(after.uuid, before.uuid);
+    EXPECT_EQ(menu->cartInfo().totalPrice, 6);
+    EXPECT_EQ(menu->goodsDetail(0, 2), nullptr);
+    ASSERT_TRUE(waitFor([&] { return refreshes == 1; }));
+
+    // A stock push fetches the goods again and asks for one refresh.
+    MqttGoodsStockUpdate stock;
+    stock.goodsStock = QList<MqttGoodsStockItem>{{1, 1}};
+    ASSERT_TRUE(await(menu->keloGoodsStockSync(stock, 0)));
+    ASSERT_TRUE(waitFor([&] { return refreshes == 2; }));
+}
+
+TEST_F(MenuDatabaseTest, open_items_keep_their_whole_number_when_renamed) {
+    for (qint64 number : {7, 123}) {
+        GoodsDetailModel open = cartGoods(-100, cartSpec(number, 5));
+        open.hasSpec = 0;
+        UuidCalculatorRes uuid = GoodsUtils::uuidCalculator(open, 12, 0);
+        Json::Object req{{QStringLiteral("num"), Json(qint64(1))},
+                         {QStringLiteral("specId"), Json(number)},
+                         {QStringLiteral("uuid"), Json(uuid.uuid)}};
+        ASSERT_TRUE(menu->localizeGoodsAddToCart(open, QString::number(number), {}, {}, req, {}, uuid).ok());
+    }
+    menu->keloCartListUnNumberedNameUpdate(QStringLiteral("Misc"));
+    EXPECT_EQ(menu->cartInfo().list[0].goodsName, QStringLiteral("123Misc"));
+    EXPECT_EQ(menu->cartInfo().list[1].goodsName, QStringLiteral("07Misc"));
 }
 
 }  // namespace
