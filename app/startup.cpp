@@ -203,6 +203,12 @@ void wireHandoverSession(ProviderScope* scope) {
 void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     scope->keepOnReset(keloDatabaseProvider);
     KeloPrinterManager* printer = scope->read(keloPrinterManager);
+    PrinterEnvironment& printing = printer->environment();
+    printing.database = [scope] { return scope->read(keloDatabaseProvider); };
+    printing.preferences = [prefs] { return prefs; };
+    printing.hasPermission = [scope](const QString& key) { return scope->read(accountPermRpProvider)->has(key); };
+    printing.isInitialised = [scope] { return scope->read(globalNotifierRiver)->isLogin; };
+    printing.printFailedNotice = [scope] { return scope->read(globalNotifierRiver)->cashSettings.printFailedNotice; };
     MqttNeighbours neighbours = MqttNeighbours::defaults();
     QPointer<KeloPrinterManager> printerRef(printer);
     neighbours.cashierEquipmentId = [printerRef] { return printerRef ? printerRef->cashierEquipmentId() : QString(); };

@@ -8,6 +8,7 @@
 #include "pages/account/shift/tests/shift_test_support.h"
 #include "pages/checkstand/local/order_stash_count.h"
 #include "services/db/apis/api_order_stash.h"
+#include "services/db/apis/api_print_log.h"
 #include "services/printer/kelo_printer_manager.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_label.h"
@@ -90,11 +91,23 @@ TEST_F(SessionWiringTest, a_handover_hands_its_receipts_to_the_print_engine_once
     printer->login();
     PrintTaskProcessor* tasks = printer->printTaskProcessor();
     ASSERT_NE(tasks, nullptr);
-    QStringList arrived;
-    QObject::connect(tasks, &PrintTaskProcessor::queued, [&](const PrintJob& job) {
-        const Result<Json> sent = Json::parse(job.body.toUtf8());
-        arrived << (job.options.viaHandOver && sent ? (*sent)[u"body"].toString() : QStringLiteral("?"));
-    });
+    // The hand-over's receipts as the print log holds them, oldest first.
+    const auto arrivedRows = [&] {
+        DbPrintLogReq all;
+        all.startTime = QDateTime::fromSecsSinceEpoch(0);
+        all.endTime = QDateTime::currentDateTime().addDays(1);
+        std::optional<Result<DbPrintLogResp>> page;
+        QObject receiver;
+        PrintLogApi(kSessionWiringBrand, kSessionWiringStore, files.database.get())
+            .printLogLsGet(all)
+            .then(&receiver, [&](const Result<DbPrintLogResp>& r) { page = r; });
+        EXPECT_TRUE(test::waitFor([&] { return page.has_value(); }));
+        QStringList bodies;
+        if (page && *page)
+            for (auto it = (*page)->list.rbegin(); it != (*page)->list.rend(); ++it)
+                bodies << (it->printType == 5 && it->code == u"PRINTER_PRINT_FAILED" ? it->body : QStringLiteral("?"));
+        return bodies;
+    };
 
     auto* manage = open<HandoverManage>(QStringLiteral("/handover/manage"));
     ASSERT_NE(manage, nullptr);
@@ -116,13 +129,13 @@ TEST_F(SessionWiringTest, a_handover_hands_its_receipts_to_the_print_engine_once
     if (auto* again = qobject_cast<ConfirmHandoverDialog*>(navigator->topRoute())) test::tap(again->footer()->confirmButton());
 
     ASSERT_TRUE(test::waitFor([&] { return navigator->currentRouteName() == "/account/login"; }));
-    EXPECT_EQ(arrived, (QStringList{"交班单", "按结算日"}));
+    // No printer is named for them here: logged, then failed as unsupported.
+    ASSERT_TRUE(test::waitFor([&] { return arrivedRows() == QStringList{"交班单", "按结算日"}; }));
     // The sign-in is forgotten; the engine stops a little later and keeps its jobs.
     EXPECT_FALSE(prefs->getString(QStringLiteral("KELO_USR_TOKEN")).has_value());
     ASSERT_TRUE(test::waitFor([&] { return !printer->isLoggedIn(); }));
     test::spin(150ms);
-    EXPECT_EQ(arrived.size(), 2);
-    EXPECT_EQ(tasks->jobs().size(), 2);
+    EXPECT_EQ(arrivedRows().size(), 2);
     EXPECT_EQ(backend.requestsTo(shift_test::endpoint("padCashStoreHandoverNew")).size(), 1);
 }
 

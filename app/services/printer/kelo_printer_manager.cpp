@@ -1,52 +1,573 @@
 #include "services/printer/kelo_printer_manager.h"
 
+#include "i18n/translations.h"
+#include "request/kelo_http_manager.h"
+#include "request/models/base_api_model.h"
+#include "router/navigator.h"
+#include "services/printer/kelo_printer_image_fetcher.h"
+#include "services/db/kelo_db.h"
+#include "utils/crash/sentry.h"
 #include "utils/device_id.h"
+#include "utils/preference_store.h"
+#include "utils/validators.h"
 
+#include <QDateTime>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcPrinter, "kelo.printer")
 
+using namespace Qt::StringLiterals;
+
 namespace kelo {
 
-PrintTaskProcessor::PrintTaskProcessor(QObject* parent) : QObject(parent) {}
+namespace {
 
-Future<Result<void>> PrintTaskProcessor::newTask(const QString& jobText, PrintTaskOptions options) {
-    PrintJob job;
-    if (options.cashDrawerOpen) {
-        job.queue = QLatin1StringView(kUsbTicketQueue);
-    } else {
-        job.queue = QLatin1StringView(kPushedQueue);
-        job.body = jobText;
-    }
-    job.options = std::move(options);
-    jobs_.append(job);
-    qCInfo(lcPrinter).noquote() << "job queued for" << job.queue << (job.options.viaHandOver ? "(hand-over)" : "");
-    emit queued(job);
-    return Future<Result<void>>::ready(Result<void>());
+const QString kDrawerPermission = u"CheckstandPay.cashDrawer"_s;
+
+QString failedCode() { return QString::fromLatin1(kPrintFailed); }
+
+Json jobHint(const PrintInfoFromMqtt& job) {
+    return Json::object({{u"orderNo"_s, job.orderNo},
+                         {u"ip"_s, job.ip},
+                         {u"printId"_s, job.printId ? Json(*job.printId) : Json()}});
 }
 
-KeloPrinterManager::KeloPrinterManager(std::function<QString()> deviceId, QObject* parent)
-    : QObject(parent), deviceId_(std::move(deviceId)) {
-    if (!deviceId_) deviceId_ = [] { return KeloDeviceId::getDeviceId(); };
+// Waits `delay` on the event loop.
+Future<bool> after(std::chrono::milliseconds delay) {
+    Promise<bool> p;
+    QTimer::singleShot(delay, qApp, [p] { p.resolve(true); });
+    return p.future();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- processor
+
+PrintTaskProcessor::PrintTaskProcessor(KeloPrinterManager* manager, qint64 brandId, qint64 storeId,
+                                       QString equipmentId, std::shared_ptr<PrintLogApi> printLog)
+    : QObject(manager),
+      manager_(manager),
+      brandId_(brandId),
+      storeId_(storeId),
+      equipmentId_(std::move(equipmentId)),
+      printLog_(std::move(printLog)) {}
+
+bool PrintTaskProcessor::idle() const {
+    for (int q = 0; q < 4; ++q)
+        if (busy_[q] || !queues_[q].empty()) return false;
+    return chain_.empty() && !chainBusy_;
+}
+
+Future<Result<void>> PrintTaskProcessor::newTask(const QString& payload, PrintTaskOptions options) {
+    if (options.cashDrawerOpen) {
+        PrintInfoFromMqtt drawer;
+        drawer.type = 0;
+        drawer.num = 1;
+        drawer.paperType = -1;
+        drawer.direction = -1;
+        drawer.printType = PrintInfoFromMqtt::kCashDrawerPrintType;
+        drawer.deviceLocation = -1;
+        queues_[usbTicket].push_back(drawer);
+        startQueue(usbTicket);
+        return Future<Result<void>>::ready(Result<void>());
+    }
+    PrintInfoFromMqtt job;
+    if (options.rePrintInfo) {
+        job = *options.rePrintInfo;
+    } else {
+        Result<Json> parsed = Json::parse(payload.toUtf8());
+        if (!parsed) return Future<Result<void>>::ready(parsed.error());
+        Result<PrintInfoFromMqtt> read = PrintInfoFromMqtt::fromJson(*parsed);
+        if (!read) return Future<Result<void>>::ready(read.error());
+        job = std::move(*read);
+    }
+    if (job.num <= 0) return recordFiltered(job, u"number <= 0"_s), Future<Result<void>>::ready(Result<void>());
+    if (job.printType == PrintInfoFromMqtt::kHandoverPrintType && !options.viaHandOver)
+        return recordFiltered(job, u"handover task outside handover"_s), Future<Result<void>>::ready(Result<void>());
+    if (!job.clientId.isEmpty() && job.clientId != equipmentId_)
+        return recordFiltered(job, u"clientId mismatch"_s), Future<Result<void>>::ready(Result<void>());
+    if (job.body.isEmpty() || job.body == u"null")
+        return recordFiltered(job, u"empty body"_s), Future<Result<void>>::ready(Result<void>());
+    // A pushed job's id is always its own log row's.
+    if (!options.rePrintInfo) job.printId.reset();
+    Accept step{std::move(job), {}};
+    Future<Result<void>> done = step.done.future();
+    chain_.push_back(std::move(step));
+    runChain();
+    return done;
+}
+
+void PrintTaskProcessor::runChain() {
+    if (chainBusy_ || chain_.empty()) return;
+    chainBusy_ = true;
+    Accept step = std::move(chain_.front());
+    chain_.pop_front();
+    accept(std::move(step.job), [this, done = step.done] {
+        done.resolve(Result<void>());
+        chainBusy_ = false;
+        runChain();
+    });
+}
+
+void PrintTaskProcessor::accept(PrintInfoFromMqtt job, std::function<void()> next) {
+    KeloPrinterManager* m = manager_;
+    if (!m) return next();
+    if (job.taskId && m->taskPending(brandId_, storeId_, *job.taskId))
+        return recordFiltered(job, u"backend task already queued"_s), next();
+    if (job.printId && *job.printId > 0 && queuedIds_.contains(*job.printId))
+        return recordFiltered(job, u"already queued"_s), next();
+
+    const auto& texts = t().services.printer;
+    auto finishAccept = [this, next](PrintInfoFromMqtt logged) {
+        KeloPrinterManager* m = manager_;
+        if (m && logged.taskId && *logged.taskId > 0) {
+            if (!logged.printId) logged.printId = m->fallbackPrintId_--;
+            m->pendingTasks_.insert(*logged.printId, {brandId_, storeId_, *logged.taskId});
+        }
+        if (logged.printId && *logged.printId > 0) queuedIds_.insert(*logged.printId);
+        try {
+            dispense(logged);
+        } catch (const std::exception& e) {
+            if (m)
+                m->handlePrintRes({failedCode(), t().services.printer.printError(QString::fromUtf8(e.what())),
+                                   logged.printId.value_or(-1)});
+            sentryCaptureError(u"打印任务分发异常"_s, e);
+        }
+        next();
+    };
+    if (!job.printId || *job.printId < 1) {
+        DbPrintLog row;
+        row.orderNo = job.orderNo;
+        row.orderChannel = job.orderChannel;
+        row.orderDisplayNo = job.orderDisplayNo;
+        row.body = job.body;
+        row.number = job.num;
+        row.clientId = job.clientId;
+        row.paperType = job.paperType;
+        row.direction = job.direction;
+        row.printType = job.printType;
+        row.deviceLocation = job.deviceLocation;
+        row.printerIdentifier = job.ip;
+        row.printRes = texts.printQueued;
+        row.code = QString::fromLatin1(kPrintQueued);
+        row.printerName = u"-"_s;
+        for (const StorePrinterRow& p : m->printerList_)
+            if (p.ipAddress == job.ip) {
+                row.printerName = p.name;
+                break;
+            }
+        row.ignored = job.orderNo == u"test";
+        printLog_->add(row).map([job, finishAccept](const Result<qint64>& id) mutable {
+            if (id) {
+                job.printId = *id;
+            } else {
+                sentryCaptureError(u"打印任务入库失败，继续打印"_s, id.error(), jobHint(job));
+            }
+            finishAccept(std::move(job));
+            return 0;
+        });
+        return;
+    }
+    printLog_->markQueued(texts.printQueued, *job.printId).map([job, finishAccept](const Result<void>& r) mutable {
+        if (!r) sentryCaptureError(u"打印任务入库失败，继续打印"_s, r.error(), jobHint(job));
+        finishAccept(std::move(job));
+        return 0;
+    });
+}
+
+void PrintTaskProcessor::dispense(const PrintInfoFromMqtt& job) {
+    if (job.deviceLocation == 2) {
+        queues_[job.type == 0 ? usbTicket : usbLabel].push_back(job);
+        startQueue(usbTicket);
+        startQueue(usbLabel);
+        return;
+    }
+    if (job.deviceLocation == 1 && ipValidator(job.ip)) {
+        queues_[job.type == 0 ? netTicket : netLabel].push_back(job);
+        startQueue(netTicket);
+        startQueue(netLabel);
+        return;
+    }
+    qCWarning(lcPrinter).noquote() << "[打印任务丢失] deviceLocation=" + QString::number(job.deviceLocation) +
+                                          ", ip=" + job.ip + ", orderNo=" + job.orderNo;
+    sentryCaptureWarning(Json::object({{u"deviceLocation"_s, job.deviceLocation},
+                                       {u"ip"_s, job.ip},
+                                       {u"orderNo"_s, job.orderNo},
+                                       {u"printType"_s, job.printType},
+                                       {u"clientId"_s, job.clientId},
+                                       {u"deviceId"_s, equipmentId_}}),
+                         u"打印任务无法分发"_s);
+    const auto& texts = t().services.printer;
+    const QString message = job.deviceLocation == 1 ? texts.ipInvalid(job.ip) : texts.unsupportedOperation;
+    if (manager_) manager_->handlePrintRes({failedCode(), message, job.printId.value_or(-1)});
+    if (job.printId) queuedIds_.remove(*job.printId);
+}
+
+void PrintTaskProcessor::startQueue(Queue q) {
+    if (busy_[q] || queues_[q].empty()) return;
+    busy_[q] = true;
+    const std::chrono::milliseconds gap = manager_ ? manager_->env_.queueGap : std::chrono::milliseconds(2000);
+    startPrint(queues_[q].front()).map([this, q, gap, self = QPointer<PrintTaskProcessor>(this)](bool) {
+        if (!self) return 0;
+        queues_[q].pop_front();
+        QTimer::singleShot(gap, Qt::PreciseTimer, this, [this, q] {
+            busy_[q] = false;
+            startQueue(q);
+        });
+        return 0;
+    });
+}
+
+void PrintTaskProcessor::reportFailure(const PrintInfoFromMqtt& job, const QString& error) {
+    const QString kind = job.type != 0 ? u"label"_s : u"ticket"_s;
+    const QString message = t().services.printer.printError(error);
+    if (manager_) manager_->handlePrintRes({failedCode(), message, job.printId.value_or(-1)});
+    qCWarning(lcPrinter).noquote() << "[" + kind + "] 打印异常:" + job.ip + "::" + error;
+    sentryCaptureError(u"打印任务执行异常"_s, error,
+                       Json::object({{u"topic"_s, u"print error"_s},
+                                     {u"type"_s, kind},
+                                     {u"info"_s, QString::fromUtf8(Json::write(job.toJson()))}}));
+    if (!error.contains(QLatin1StringView(kPrintFailed)) && manager_ && manager_->env_.toast)
+        manager_->env_.toast(message);
+}
+
+Future<bool> PrintTaskProcessor::startPrint(const PrintInfoFromMqtt& job) {
+    const QString kind = job.type != 0 ? u"label"_s : u"ticket"_s;
+    qCInfo(lcPrinter).noquote() << "[" + kind + "] 打印开始:" + job.ip;
+    Promise<bool> done;
+    auto end = [this, job, kind, done, self = QPointer<PrintTaskProcessor>(this)](bool logged) {
+        if (self && job.deviceLocation == 1 && job.printId) queuedIds_.remove(*job.printId);
+        if (logged) qCInfo(lcPrinter).noquote() << "[" + kind + "] 打印结束:" + job.ip;
+        done.resolve(true);
+    };
+    if (job.printType == PrintInfoFromMqtt::kCashDrawerPrintType) {
+        KeloPrinterManager* m = manager_;
+        if (!m || !m->env_.hasPermission || !m->env_.hasPermission(kDrawerPermission)) {
+            end(false);
+            return done.future();
+        }
+        const auto wait = m->env_.drawerWait;
+        after(wait).map([m = QPointer<KeloPrinterManager>(m), wait, end](bool) {
+            if (!m) return end(true), 0;
+            m->openCashDrawerByPrinter().map([wait, end](bool) {
+                after(wait).map([end](bool) { return end(true), 0; });
+                return 0;
+            });
+            return 0;
+        });
+        return done.future();
+    }
+    sendDataToPrinter(job).map([end](bool) { return end(true), 0; });
+    return done.future();
+}
+
+Future<bool> PrintTaskProcessor::sendDataToPrinter(const PrintInfoFromMqtt& job) {
+    KeloPrinterManager* m = manager_;
+    if (!m) return Future<bool>::ready(false);
+    const qint64 id = job.printId.value_or(-1);
+    printLog_->markPrinting(t().services.printer.printing, id).map([id](const Result<void>& r) {
+        if (!r) sentryCaptureError(u"打印任务状态更新失败"_s, r.error(), Json::object({{u"printId"_s, id}}));
+        return 0;
+    });
+    std::optional<int> spacing;
+    if (PreferenceStore* prefs = m->env_.preferences ? m->env_.preferences() : nullptr)
+        if (auto v = prefs->getInt(u"KELO_PRINTER_LETTER_SPACING_"_s + job.ip)) spacing = int(*v);
+    const QString printerName = m->printerCache_.value(job.ip).printerName;
+    Promise<bool> done;
+    QPointer<PrintTaskProcessor> self(this);
+    print_data::printByteDataGet(job, printerName, spacing, m->env_.fetchPicture)
+        .map([self, job, id, done](const Result<QByteArray>& bytes) {
+            if (!self || !self->manager_) return done.resolve(false), 0;
+            KeloPrinterManager* m = self->manager_;
+            if (!bytes) {
+                self->reportFailure(job, bytes.error().message);
+                return done.resolve(false), 0;
+            }
+            const QPointer<KeloPrinterManager> mp(m);
+            auto report = [mp, done](const PrintResponse& r) {
+                if (mp) mp->handlePrintRes(r);
+                done.resolve(true);
+                return 0;
+            };
+            if (job.deviceLocation == 1) {
+                m->net_.netPrint(job.ip, *bytes, id).map(report);
+            } else if ((job.deviceLocation == 2 || job.deviceLocation == 3) && m->env_.usbPrint) {
+                PrintInfoForPrinter unit{*bytes, job.deviceLocation, job.ip, {}, job.type != 0 ? u"tsc"_s : u"esc"_s,
+                                         id, std::nullopt};
+                // The transport reports through the printer channel's "printRes".
+                m->env_.usbPrint(unit).map([mp, done](const PrintResponse& r) {
+                    qCInfo(lcPrinter).noquote() << "printRes via invokeMethod:::" << r.code << r.message;
+                    if (mp) mp->handleChannelPrintRes(r);
+                    done.resolve(true);
+                    return 0;
+                });
+            } else {
+                qCWarning(lcPrinter) << "[打印失败] 未知设备类型: deviceLocation=" << job.deviceLocation;
+                report({failedCode(), t().services.printer.unsupportedOperation, id});
+            }
+            return 0;
+        });
+    return done.future();
+}
+
+void PrintTaskProcessor::recordFiltered(const PrintInfoFromMqtt& job, const QString& reason) {
+    sentryAddBreadcrumb(u"printer"_s,
+                        Json::object({{u"reason"_s, reason},
+                                      {u"orderNo"_s, job.orderNo},
+                                      {u"ip"_s, job.ip},
+                                      {u"clientId"_s, job.clientId},
+                                      {u"printId"_s, job.printId ? Json(*job.printId) : Json()}}),
+                        u"打印任务被过滤"_s);
+}
+
+// ---------------------------------------------------------------- manager
+
+KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* parent)
+    : QObject(parent), env_(std::move(environment)), net_(env_.net) {
+    if (!env_.deviceId) env_.deviceId = [] { return KeloDeviceId::getDeviceId(); };
+    if (!env_.fetchPicture) env_.fetchPicture = printerImageFetcher();
+    if (!env_.toast)
+        env_.toast = [](const QString& text) {
+            if (auto* nav = Global::navigator(); nav && nav->hasState()) nav->showToast(text);
+        };
+    if (!env_.uploadPrintLog)
+        env_.uploadPrintLog = [](const Json& body) {
+            return KeloHttpManager::instance().request(u"api/common/v1/log/logPrinterCollect"_s, KeloHttpMethod::post,
+                                                       body, {}, false);
+        };
+    if (!env_.localPrinterNotify)
+        env_.localPrinterNotify = [this](std::optional<QString> remark, qint64 brandId, qint64 storeId, qint64 status,
+                                         qint64 taskId) -> Future<Result<void>> {
+            // Only the signed-in store's receipts go out.
+            PreferenceStore* prefs = env_.preferences ? env_.preferences() : nullptr;
+            if (!prefs || !prefs->getString(u"KELO_USR_TOKEN"_s) || prefs->getInt(u"KELO_BRAND_ID"_s) != brandId ||
+                prefs->getInt(u"KELO_STORE_ID"_s) != storeId)
+                return Future<Result<void>>::ready(Error::argument(u"not signed in to the receipt's store"_s));
+            Json body = Json::object({{u"taskId"_s, taskId}, {u"status"_s, status}});
+            if (remark) body.set(u"remark"_s, *remark);
+            return KeloHttpManager::instance()
+                .request(u"api/store/v1/store/local-printer-notify"_s, KeloHttpMethod::post, body, {}, false)
+                .map([](const std::optional<Json>& answer) -> Result<void> {
+                    Result<BaseApiModel> r = BaseApiModel::fromJson(answer);
+                    if (!r) return r.error();
+                    if (r->code != 0) return Error::io(r->msg);
+                    return {};
+                });
+        };
+    net_.init();
+}
+
+KeloPrinterManager::~KeloPrinterManager() {
+    delete receiptTimer_;
+    net_.dispose();
+}
+
+QString KeloPrinterManager::receiptPrefix(qint64 brandId, qint64 storeId) {
+    return u"localPrinterReceipt.%1.%2."_s.arg(brandId).arg(storeId);
+}
+
+bool KeloPrinterManager::taskPending(qint64 brandId, qint64 storeId, qint64 taskId) const {
+    for (const PendingTask& p : pendingTasks_)
+        if (p.brandId == brandId && p.storeId == storeId && p.taskId == taskId) return true;
+    return false;
 }
 
 Future<bool> KeloPrinterManager::login() {
-    cashierEquipmentId_ = deviceId_();
-    if (!processor_) processor_ = new PrintTaskProcessor(this);
-    loggedIn_ = true;
-    qCInfo(lcPrinter) << "print engine started";
+    cashierEquipmentId_ = env_.deviceId();
+    PreferenceStore* prefs = env_.preferences ? env_.preferences() : nullptr;
+    const qint64 brandId = prefs ? prefs->getInt(u"KELO_BRAND_ID"_s).value_or(0) : 0;
+    const qint64 storeId = prefs ? prefs->getInt(u"KELO_STORE_ID"_s).value_or(0) : 0;
+    KeloDatabase* db = env_.database ? env_.database() : nullptr;
+    printLog_ = std::make_shared<PrintLogApi>(brandId, storeId, db);
+    processor_ = new PrintTaskProcessor(this, brandId, storeId, cashierEquipmentId_, printLog_);
+    delete receiptTimer_;
+    receiptTimer_ = new QTimer(this);
+    connect(receiptTimer_, &QTimer::timeout, this, [this] { flushPrintReceipts(); });
+    receiptTimer_->start(env_.receiptInterval);
+    flushPrintReceipts();
+    qCInfo(lcPrinter) << "print engine started for store" << storeId;
     return Future<bool>::ready(true);
 }
 
 void KeloPrinterManager::logout() {
-    if (!loggedIn_) return;
-    loggedIn_ = false;
+    if (!receiptTimer_) return;
+    delete receiptTimer_;
     qCInfo(lcPrinter) << "print engine stopped";
 }
 
+void KeloPrinterManager::handleChannelPrintRes(const PrintResponse& response) {
+    if (env_.isInitialised && !env_.isInitialised()) {
+        // The channel drops it; its row must not stay "PRINTING" for ever.
+        if (response.printId > 0 && printLog_)
+            printLog_->updateAfterPrint({failedCode(), response.message, response.printId});
+        return;
+    }
+    handlePrintRes(response);
+}
+
+void KeloPrinterManager::handlePrintRes(const PrintResponse& response) {
+    if (response.printId <= 0) return;
+    const qint64 id = response.printId;
+    if (pendingTasks_.contains(id)) {
+        pendingResults_.insert(id, response);
+        savePendingPrintReceipt(id);
+    }
+    if (printLog_) {
+        printLog_->updateAfterPrint(response).map([response](const Result<void>& r) {
+            if (!r)
+                sentryCaptureError(u"打印结果写入失败"_s, r.error(),
+                                   Json::object({{u"printId"_s, response.printId},
+                                                 {u"code"_s, response.code},
+                                                 {u"message"_s, response.message}}));
+            return 0;
+        });
+    }
+    if (processor_) processor_->queuedIds().remove(id);
+    if (connTestOn_ && printLog_) {
+        QPointer<KeloPrinterManager> self(this);
+        printLog_->get(id).map([self, response](const Result<std::optional<DbPrintLog>>& row) {
+            if (!self) return 0;
+            if (!row) {
+                sentryCaptureError(u"打印测试结果通知失败"_s, row.error(), Json::object({{u"printId"_s, response.printId}}));
+            } else if (*row && (*row)->orderNo == u"test" && self->connTestOn_ && self->connTest_) {
+                self->connTest_(response);
+            }
+            return 0;
+        });
+    }
+}
+
+Future<bool> KeloPrinterManager::savePendingPrintReceipt(qint64 printId) {
+    if (!pendingTasks_.contains(printId) || !pendingResults_.contains(printId)) return Future<bool>::ready(false);
+    const PendingTask task = pendingTasks_.value(printId);
+    const PrintResponse result = pendingResults_.value(printId);
+    PreferenceStore* prefs = env_.preferences ? env_.preferences() : nullptr;
+    const bool ok = result.code == QLatin1StringView(kPrintSuccess);
+    Json receipt = Json::object({{u"status"_s, qint64(ok ? 1 : 2)},
+                                 {u"version"_s, QDateTime::currentMSecsSinceEpoch() * 1000}});
+    if (!ok) receipt.set(u"remark"_s, result.message);
+    const QString key = receiptPrefix(task.brandId, task.storeId) + QString::number(task.taskId);
+    Result<void> written = prefs ? prefs->setString(key, QString::fromUtf8(Json::write(receipt)))
+                                 : Result<void>(Error::io(u"打印回执保存失败"_s));
+    if (!written) {
+        sentryCaptureError(u"保存打印回执失败"_s, written.error(), Json::object({{u"taskId"_s, task.taskId}}));
+        return Future<bool>::ready(false);
+    }
+    pendingTasks_.remove(printId);
+    pendingResults_.remove(printId);
+    return flushPrintReceipts();
+}
+
+Future<bool> KeloPrinterManager::flushPrintReceipts() {
+    if (!receiptTimer_ || flushing_ || !processor_) return Future<bool>::ready(false);
+    for (qint64 id : pendingResults_.keys()) savePendingPrintReceipt(id);
+    if (flushing_) return Future<bool>::ready(false);
+    PreferenceStore* prefs = env_.preferences ? env_.preferences() : nullptr;
+    if (!prefs || !env_.localPrinterNotify) return Future<bool>::ready(false);
+    const QString prefix = receiptPrefix(processor_->brandId(), processor_->storeId());
+    QStringList keys;
+    for (const QString& key : prefs->getKeys())
+        if (key.startsWith(prefix)) keys.append(key);
+    flushing_ = true;
+    Promise<bool> done;
+    flushKeys(keys, prefix, receiptTimer_, done);
+    return done.future();
+}
+
+void KeloPrinterManager::flushKeys(QStringList keys, QString prefix, QTimer* timer, Promise<bool> done) {
+    if (keys.isEmpty() || receiptTimer_ != timer || !processor_) {
+        flushing_ = false;
+        done.resolve(true);
+        return;
+    }
+    const QString key = keys.takeFirst();
+    PreferenceStore* prefs = env_.preferences ? env_.preferences() : nullptr;
+    const std::optional<QString> text = prefs ? prefs->getString(key) : std::nullopt;
+    bool idOk = false;
+    const qint64 taskId = key.mid(prefix.size()).toLongLong(&idOk, 10);
+    Result<Json> decoded = text ? Json::parse(text->toUtf8()) : Result<Json>(Error::parse(u"no receipt"_s));
+    if (!text || !idOk || !decoded || !decoded->isObject()) return flushKeys(keys, prefix, timer, done);
+    const qint64 status = (*decoded)[u"status"].toInt();
+    const Json* remarkJson = decoded->find(u"remark");
+    const std::optional<QString> remark =
+        remarkJson && remarkJson->isString() ? std::optional<QString>(remarkJson->toString()) : std::nullopt;
+    QPointer<KeloPrinterManager> self(this);
+    QPointer<QTimer> timerRef(timer);
+    env_.localPrinterNotify(remark, processor_->brandId(), processor_->storeId(), status, taskId)
+        .map([self, timerRef, keys, prefix, key, sent = *text, taskId, done](const Result<void>& r) {
+            if (!self) return done.resolve(false), 0;
+            PreferenceStore* prefs = self->env_.preferences ? self->env_.preferences() : nullptr;
+            if (!r) {
+                sentryCaptureError(u"打印结果上报失败"_s, r.error(), Json::object({{u"taskId"_s, taskId}}));
+            } else if (prefs && prefs->getString(key) == sent) {
+                if (Result<void> removed = prefs->remove(key); !removed) qCWarning(lcPrinter) << "receipt not removed:" << removed.error().message;
+            }
+            self->flushKeys(keys, prefix, timerRef.data(), done);
+            return 0;
+        });
+}
+
 void KeloPrinterManager::printLogUpload() {
-    ++printLogUploads_;
-    qCInfo(lcPrinter) << "print log asked for";
+    if (uploading_ || !printLog_ || !env_.uploadPrintLog) return;
+    uploading_ = true;
+    QPointer<KeloPrinterManager> self(this);
+    printLog_->logsForUpload(QDateTime::currentDateTime()).map([self](const Result<std::vector<DbPrintLog>>& rows) {
+        if (!self) return 0;
+        Json::Array logs;
+        if (rows)
+            for (const DbPrintLog& row : *rows) logs.push_back(Json(row.toMapText()));
+        PreferenceStore* prefs = self->env_.preferences ? self->env_.preferences() : nullptr;
+        for (const char* cacheKey : {"KELO_USB_LABEL_PRINTER_CACHE", "KELO_USB_TICKET_PRINTER_CACHE"}) {
+            const std::optional<QString> v = prefs ? prefs->getString(QString::fromLatin1(cacheKey)) : std::nullopt;
+            logs.push_back(v ? Json(*v) : Json());
+        }
+        logs.push_back(Json(self->cashierEquipmentId_));
+        self->env_.uploadPrintLog(Json::object({{u"logs"_s, Json(std::move(logs))}}))
+            .map([self](const std::optional<Json>& answer) {
+                if (!answer || (*answer)[u"code"].toInt() != 0 || !(*answer)[u"code"].isNumber()) {
+                    const QString text = answer ? QString::fromUtf8(Json::write(*answer)) : u"null"_s;
+                    sentryCaptureWarning(Json::object({{u"response"_s, text}}), u"打印日志上传失败"_s);
+                    qCWarning(lcPrinter).noquote() << "打印日志上传失败：" + text;
+                }
+                if (self) self->uploading_ = false;
+                return 0;
+            });
+        return 0;
+    });
+}
+
+Future<bool> KeloPrinterManager::openCashDrawerByPrinter() {
+    const QByteArray kick = esc_printer::openCashDrawer();
+    QList<Future<PrintResponse>> sends;
+    for (const StorePrinterRow& row : printerList_) {
+        if (row.type != 0 || !(row.isConnect || row.deviceLocation == 1)) continue;
+        if (row.ipAddress == u"00:11:22:33:44:55" || row.name.toLower() == u"innerprinter") continue;
+        if (row.deviceLocation == 1) {
+            sends.append(net_.netPrint(row.ipAddress, kick, -1));
+        } else if ((row.deviceLocation == 2 || row.deviceLocation == 3) && env_.usbPrint) {
+            sends.append(env_.usbPrint({kick, row.deviceLocation, row.ipAddress, {}, u"esc"_s, -1, std::nullopt}));
+        }
+    }
+    // One after the other, as the kicks were started; results are not recorded.
+    Promise<bool> done;
+    auto remaining = std::make_shared<int>(int(sends.size()));
+    if (sends.isEmpty()) done.resolve(true);
+    for (const Future<PrintResponse>& f : sends)
+        f.map([remaining, done](const PrintResponse&) {
+            if (--*remaining == 0) done.resolve(true);
+            return 0;
+        });
+    return done.future();
+}
+
+void KeloPrinterManager::injectFnForConnTestSet(std::function<void(const PrintResponse&)> fn) {
+    connTest_ = std::move(fn);
+    connTestOn_ = true;
+}
+
+void KeloPrinterManager::injectFnForConnTestRollback() {
+    connTest_ = nullptr;
+    connTestOn_ = false;
 }
 
 }  // namespace kelo

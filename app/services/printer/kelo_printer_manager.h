@@ -1,32 +1,46 @@
 #pragma once
-// The print engine's entry points as the rest of the application sees them:
-// the print manager, which starts for the signed-in store and stops after a
-// sign-out, and its task processor, through which pushed and local jobs come
-// in.
-//
-// This build of the engine keeps the jobs in order, each in the queue of the
-// printer it goes to; the transports that write them to the printers join
-// the processor later.
+// The print engine: the printer manager, which starts for the signed-in
+// store and stops after a sign-out, and its task processor, through which
+// pushed and local jobs come in. The processor filters each job, writes it to
+// the local print log, queues it in one of four queues (USB or LAN, ticket or
+// label; one job at a time each, a pause between jobs), builds its bytes and
+// hands them to its transport. Every result reaches handlePrintRes, which
+// stores it in the log and, for back-end print tasks, as a receipt in the
+// preference store that is sent until the back-end acknowledges it.
 //
 //   KeloPrinterManager* printer = scope.read(keloPrinterManager);
 //   printer->login();
 //   if (PrintTaskProcessor* tasks = printer->printTaskProcessor())
-//       tasks->newTask({}, {.cashDrawerOpen = true});   // open the drawer of the ticket printer
+//       tasks->newTask({}, {.cashDrawerOpen = true});   // kick the drawers of the receipt printers
 #include "provider/provider_scope.h"
+#include "services/db/apis/api_print_log.h"
+#include "services/printer/kelo_print_data_processor.h"
+#include "services/printer/kelo_printer_net_print.h"
 #include "services/printer/model/kelo_printer_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
 #include "utils/result.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 
+#include <array>
+#include <chrono>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kelo {
+
+class KeloDatabase;
+class PreferenceStore;
+class KeloPrinterManager;
 
 struct PrintTaskOptions {
     // A cash-drawer job: the job text is ignored (callers pass "").
@@ -38,66 +52,163 @@ struct PrintTaskOptions {
     bool viaHandOver = false;
 };
 
-// One job waiting for its printer.
-struct PrintJob {
-    QString queue;    // the printer's queue: kUsbTicketQueue for the drawer
-    qint64 type = 0;  // 0 ticket, otherwise label
-    QString body;     // the job text as the back-end sent it; empty for the drawer
-    qint64 copies = 1;
-    QString address;  // the printer's address; empty when the queue names the printer
-    PrintTaskOptions options;
+// A printer of the store's list as the engine uses it.
+struct StorePrinterRow {
+    QString name;
+    QString ipAddress;
+    qint64 type = 0;  // 0 receipt, 1 label
+    qint64 deviceLocation = 1;
+    bool isConnect = false;
+};
+
+// What the engine needs of the rest of the application; start-up fills it.
+struct PrinterEnvironment {
+    std::function<QString()> deviceId;
+    std::function<KeloDatabase*()> database;
+    std::function<PreferenceStore*()> preferences;
+    std::function<bool(const QString&)> hasPermission;
+    // The global state's initialised flag.
+    std::function<bool()> isInitialised;
+    std::function<bool()> printFailedNotice;
+    std::function<void(const QString&)> toast;
+    // Posts one receipt; fails unless signed in to that brand and store and
+    // the back-end answers code 0.
+    std::function<Future<Result<void>>(std::optional<QString> remark, qint64 brandId, qint64 storeId, qint64 status,
+                                       qint64 taskId)>
+        localPrinterNotify;
+    // Posts the print log's upload body; the answer's envelope or nothing.
+    std::function<Future<std::optional<Json>>(const Json& body)> uploadPrintLog;
+    // USB and driver printing (the bridge); unsupported until set.
+    std::function<Future<PrintResponse>(const PrintInfoForPrinter&)> usbPrint;
+    PrintPictureFetch fetchPicture;
+
+    NetPrintSettings net;
+    std::chrono::milliseconds queueGap{2000};
+    std::chrono::milliseconds drawerWait{200};
+    std::chrono::milliseconds receiptInterval{30000};
 };
 
 class PrintTaskProcessor : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kUsbTicketQueue = "usb-ticket";
-    static constexpr const char* kPushedQueue = "pushed";
+    enum Queue { netTicket, netLabel, usbTicket, usbLabel };
 
-    explicit PrintTaskProcessor(QObject* parent = nullptr);
+    PrintTaskProcessor(KeloPrinterManager* manager, qint64 brandId, qint64 storeId, QString equipmentId,
+                       std::shared_ptr<PrintLogApi> printLog);
 
-    // Takes one job: with cashDrawerOpen a drawer job (type 0, empty body, one
-    // copy, no address) for the USB ticket printer, else the job text as it
-    // came. Completes once the job is queued.
-    Future<Result<void>> newTask(const QString& jobText, PrintTaskOptions options = {});
-    const QList<PrintJob>& jobs() const { return jobs_; }
+    // Filters, logs and queues one job (not waiting for it to print); the
+    // error of an unreadable payload goes to the caller.
+    Future<Result<void>> newTask(const QString& payload, PrintTaskOptions options = {});
 
-signals:
-    void queued(const kelo::PrintJob& job);
+    qint64 brandId() const { return brandId_; }
+    qint64 storeId() const { return storeId_; }
+    const QSet<qint64>& queuedIds() const { return queuedIds_; }
+    QSet<qint64>& queuedIds() { return queuedIds_; }
+    // Jobs waiting or printing in a queue.
+    qsizetype queueLength(Queue q) const { return queues_[q].size(); }
+    bool idle() const;
 
 private:
-    QList<PrintJob> jobs_;
+    struct Accept {
+        PrintInfoFromMqtt job;
+        Promise<Result<void>> done;
+    };
+    void runChain();
+    void accept(PrintInfoFromMqtt job, std::function<void()> next);
+    void dispense(const PrintInfoFromMqtt& job);
+    void startQueue(Queue q);
+    Future<bool> startPrint(const PrintInfoFromMqtt& job);
+    Future<bool> sendDataToPrinter(const PrintInfoFromMqtt& job);
+    void recordFiltered(const PrintInfoFromMqtt& job, const QString& reason);
+    void reportFailure(const PrintInfoFromMqtt& job, const QString& error);
+
+    QPointer<KeloPrinterManager> manager_;
+    qint64 brandId_;
+    qint64 storeId_;
+    QString equipmentId_;
+    std::shared_ptr<PrintLogApi> printLog_;
+    std::deque<Accept> chain_;
+    bool chainBusy_ = false;
+    QSet<qint64> queuedIds_;
+    std::array<std::deque<PrintInfoFromMqtt>, 4> queues_;
+    std::array<bool, 4> busy_{};
 };
 
 class KeloPrinterManager : public QObject {
     Q_OBJECT
 public:
-    explicit KeloPrinterManager(std::function<QString()> deviceId = {}, QObject* parent = nullptr);
+    static constexpr qint64 kFallbackPrintIdStart = 2147483647;
 
-    // Starts the engine for the signed-in store: the equipment id becomes the
-    // device id and the task processor is there. Completes at once; a second
-    // login keeps the processor and its queues.
+    explicit KeloPrinterManager(PrinterEnvironment environment = {}, QObject* parent = nullptr);
+    ~KeloPrinterManager() override;
+
+    // What start-up fills in; read at each login.
+    PrinterEnvironment& environment() { return env_; }
+
+    // Starts the engine for the signed-in store (brand and store from the
+    // preference store): a new task processor, the receipt timer and a first
+    // flush. Completes at once.
     Future<bool> login();
-    // Stops the engine after a sign-out; jobs still queued stay.
+    // Stops the receipt timer; the processor and its queues go on.
     void logout();
-    bool isLoggedIn() const { return loggedIn_; }
+    bool isLoggedIn() const { return receiptTimer_ != nullptr; }
 
     // This terminal's equipment id: "" until the first login, then the device id.
     const QString& cashierEquipmentId() const { return cashierEquipmentId_; }
     // Null until the first login.
     PrintTaskProcessor* printTaskProcessor() const { return processor_; }
 
-    // The back-end asked for the print log (a push); counted until the log
-    // store uploads it.
+    // Every print result ends here.
+    void handlePrintRes(const PrintResponse& response);
+    // A result reported through the printer channel (the USB transport):
+    // dropped as the channel drops it before the global state is initialised,
+    // but then its row is recorded as failed instead of staying "PRINTING".
+    void handleChannelPrintRes(const PrintResponse& response);
+    // Sends the stored receipts of the signed-in store.
+    Future<bool> flushPrintReceipts();
+    // The back-end asked for the print log (a push).
     void printLogUpload();
-    int printLogUploadRequests() const { return printLogUploads_; }
+    // Kicks the drawers of the connected and LAN receipt printers.
+    Future<bool> openCashDrawerByPrinter();
+
+    // The store's printers and the printers found (identifier → printer).
+    QList<StorePrinterRow>& printerList() { return printerList_; }
+    QHash<QString, KeloPrinterInstance>& printerCache() { return printerCache_; }
+
+    // Test print results go to this callback while a connection test runs.
+    void injectFnForConnTestSet(std::function<void(const PrintResponse&)> fn);
+    void injectFnForConnTestRollback();
+
+    static QString receiptPrefix(qint64 brandId, qint64 storeId);
+
+    KeloPrinterNetPrint* netPrint() { return &net_; }
 
 private:
-    std::function<QString()> deviceId_;
+    friend class PrintTaskProcessor;
+    struct PendingTask {
+        qint64 brandId = 0;
+        qint64 storeId = 0;
+        qint64 taskId = 0;
+    };
+    bool taskPending(qint64 brandId, qint64 storeId, qint64 taskId) const;
+    Future<bool> savePendingPrintReceipt(qint64 printId);
+    void flushKeys(QStringList keys, QString prefix, QTimer* timer, Promise<bool> done);
+
+    PrinterEnvironment env_;
+    KeloPrinterNetPrint net_;
     QString cashierEquipmentId_;
     QPointer<PrintTaskProcessor> processor_;
-    bool loggedIn_ = false;
-    int printLogUploads_ = 0;
+    std::shared_ptr<PrintLogApi> printLog_;
+    QHash<qint64, PendingTask> pendingTasks_;
+    QHash<qint64, PrintResponse> pendingResults_;
+    qint64 fallbackPrintId_ = kFallbackPrintIdStart;
+    QList<StorePrinterRow> printerList_;
+    QHash<QString, KeloPrinterInstance> printerCache_;
+    QPointer<QTimer> receiptTimer_;
+    bool flushing_ = false;
+    bool uploading_ = false;
+    std::function<void(const PrintResponse&)> connTest_;
+    bool connTestOn_ = false;
 };
 
 // The print engine of the process.

@@ -2,11 +2,11 @@
 
 #include "provider/app_wide/app_state_providers.h"
 #include "services/printer/kelo_printer_manager.h"
+#include "services/printer/tests/print_sink.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 using namespace kelo;
 
@@ -15,18 +15,20 @@ namespace {
 class CashBoxTest : public ::testing::Test {
 protected:
     ProviderScope scope;
-    std::shared_ptr<KeloPrinterManager> printer = std::make_shared<KeloPrinterManager>([] { return QStringLiteral("dev-1"); });
+    // The drawer of a LAN receipt printer on loopback.
+    test::PrintSink drawer{QStringLiteral("127.0.62.2"), 9100};
+    std::shared_ptr<KeloPrinterManager> printer = std::make_shared<KeloPrinterManager>(PrinterEnvironment{
+        .deviceId = [] { return QStringLiteral("dev-1"); },
+        .hasPermission = [this](const QString& key) { return scope.read(accountPermRpProvider)->has(key); },
+        .toast = [](const QString&) {},
+        .queueGap = std::chrono::milliseconds(20),
+        .drawerWait = std::chrono::milliseconds(10)});
 
-    void SetUp() override { scope.overrideWith(keloPrinterManager, printer); }
-    void allow(QList<QString> permissions) { scope.read(accountPermRpProvider)->setState(std::move(permissions)); }
-    qsizetype drawerJobs() const {
-        PrintTaskProcessor* tasks = printer->printTaskProcessor();
-        if (!tasks) return 0;
-        return std::count_if(tasks->jobs().begin(), tasks->jobs().end(), [](const PrintJob& j) {
-            return j.options.cashDrawerOpen && j.queue == QLatin1StringView(PrintTaskProcessor::kUsbTicketQueue) &&
-                   j.body.isEmpty() && j.type == 0;
-        });
+    void SetUp() override {
+        scope.overrideWith(keloPrinterManager, printer);
+        printer->printerList() = {{QStringLiteral("Front"), QStringLiteral("127.0.62.2"), 0, 1, false}};
     }
+    void allow(QList<QString> permissions) { scope.read(accountPermRpProvider)->setState(std::move(permissions)); }
 };
 
 }  // namespace
@@ -35,14 +37,13 @@ TEST_F(CashBoxTest, only_an_account_with_the_drawer_permission_opens_it) {
     printer->login();
     allow({QStringLiteral("CheckstandOrder.view")});
     openCashBox(&scope);
-    kelo::test::spin(std::chrono::milliseconds(10));
-    EXPECT_EQ(drawerJobs(), 0);
+    kelo::test::spin(std::chrono::milliseconds(200));
+    EXPECT_EQ(drawer.connections, 0);
 
     allow({QStringLiteral("CheckstandOrder.view"), kCashDrawerPermission});
     openCashBox(&scope);
-    kelo::test::spin(std::chrono::milliseconds(10));
-    EXPECT_EQ(drawerJobs(), 1);
-    EXPECT_EQ(printer->printTaskProcessor()->jobs().size(), 1);
+    ASSERT_TRUE(kelo::test::waitFor([&] { return drawer.jobs.size() == 1 && !drawer.jobs[0].isEmpty(); }));
+    EXPECT_EQ(drawer.jobs[0], QByteArray::fromHex("1b401b700032fa"));
 }
 
 TEST_F(CashBoxTest, never_fails_when_there_is_nothing_to_open_it_with) {

@@ -1,0 +1,79 @@
+// Byte generation budgets: a 40-line Chinese receipt under 0.2 ms, with one
+// QR code within 5 ms; a 1000 × 1000 picture reduced to a 575-dot raster
+// within 30 ms; a label with 10 items and a 320 × 240 bitmap within 10 ms.
+#include "services/printer/kelo_print_data_processor.h"
+
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace kelo;
+
+PrintInfoItemFromMqtt text(const QString& value) {
+    PrintInfoItemFromMqtt item;
+    item.open = true;
+    item.value = value;
+    item.x = 10;
+    item.y = 20;
+    return item;
+}
+
+QList<PrintInfoItemFromMqtt> receipt(bool withQr) {
+    QList<PrintInfoItemFromMqtt> items;
+    for (int i = 0; i < 40; ++i) {
+        auto item = text(QStringLiteral("珍珠奶茶（大杯） x%1      ￥12.50").arg(i));
+        item.fontSize = i % 4;
+        item.center = i % 3;
+        items.append(item);
+    }
+    if (withQr) {
+        auto qr = text(QStringLiteral("https://kelo.example/order/2026121700012345?store=345"));
+        qr.isQR = true;
+        items.append(qr);
+    }
+    return items;
+}
+
+void escReceipt(benchmark::State& state) {
+    const auto items = receipt(state.range(0) != 0);
+    for (auto _ : state) {
+        auto bytes = esc_printer::printDataGet(1, 1, {}, {}, items, {});
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(escReceipt)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void receiptPicture(benchmark::State& state) {
+    QImage picture(1000, 1000, QImage::Format_ARGB32);
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x) picture.setPixel(x, y, qRgba(x % 256, y % 256, (x + y) % 256, 255));
+    for (auto _ : state) {
+        auto raster = printer_image::escRasterOf(picture, 72);
+        benchmark::DoNotOptimize(raster);
+    }
+}
+BENCHMARK(receiptPicture)->Unit(benchmark::kMillisecond);
+
+void label(benchmark::State& state) {
+    QList<PrintInfoItemFromMqtt> items;
+    for (int i = 0; i < 9; ++i) items.append(text(QStringLiteral("标签内容 Label line %1 效期 2026-12-31").arg(i)));
+    auto bitmap = text(QStringLiteral("https://img.example/logo.png"));
+    bitmap.isIMG = true;
+    bitmap.w = 320;
+    bitmap.h = 240;
+    items.append(bitmap);
+    QImage picture(320, 240, QImage::Format_ARGB32);
+    picture.fill(Qt::gray);
+    const PrintPictures pictures{{bitmap.value, picture}};
+    for (auto _ : state) {
+        auto bytes = tsc_printer::printDataGet(0, 1, 10, items, pictures);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(label)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,61 @@
+#include "services/printer/kelo_printer_image_fetcher.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+namespace {
+
+QString loadFailure(printer_image::Use use, int status) {
+    if (use == printer_image::Use::label) return u"Failed to load image"_s;
+    return u"Failed to load image: HTTP "_s + QString::number(status);
+}
+
+bool allowedAddress(const QUrl& url) {
+    if (url.scheme() == u"https") return true;
+    if (url.scheme() != u"http") return false;
+    const QHostAddress host(url.host());
+    return url.host() == u"localhost" || (!host.isNull() && host.isLoopback());
+}
+
+}  // namespace
+
+PrintPictureFetch printerImageFetcher(PrinterImageFetchLimits limits) {
+    return [limits](const QString& address, printer_image::Use use) -> Future<Result<QImage>> {
+        static QNetworkAccessManager* nam = new QNetworkAccessManager(qApp);
+        const QUrl url(address);
+        if (!url.isValid() || !allowedAddress(url)) return Future<Result<QImage>>::ready(Error::io(loadFailure(use, 0)));
+        QNetworkRequest request(url);
+        request.setTransferTimeout(int(limits.timeout.count()));
+        QNetworkReply* reply = nam->get(request);
+        Promise<Result<QImage>> done;
+        auto tooBig = [reply, limits](qint64 size) { return size > limits.maxBytes ? (reply->abort(), true) : false; };
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [tooBig](qint64 received, qint64 total) {
+            if (!tooBig(total)) tooBig(received);
+        });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done, use, limits] {
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (reply->error() != QNetworkReply::NoError || status != 200) {
+                done.resolve(Error::io(loadFailure(use, status)));
+                return;
+            }
+            const QByteArray bytes = reply->readAll();
+            if (bytes.size() > limits.maxBytes) {
+                done.resolve(Error::io(loadFailure(use, status)));
+                return;
+            }
+            done.resolve(printer_image::decode(bytes, use));
+        });
+        return done.future();
+    };
+}
+
+}  // namespace kelo

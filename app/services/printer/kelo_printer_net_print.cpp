@@ -1,0 +1,281 @@
+#include "services/printer/kelo_printer_net_print.h"
+
+#include "i18n/translations.h"
+#include "services/printer/model/kelo_printer_model.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPrinter)
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+namespace {
+
+constexpr std::chrono::milliseconds kProgressTick{20};
+
+QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// One job's connection on the worker thread: connect, one write of every
+// byte, half-close, then wait until the printer has taken everything.
+class NetPrintRequest : public QObject {
+public:
+    using Done = std::function<void(NetPrintOutcome)>;
+
+    NetPrintRequest(const NetPrintSettings& settings, QString ip, QByteArray bytes, Done done, QObject* parent)
+        : QObject(parent), settings_(settings), ip_(std::move(ip)), bytes_(std::move(bytes)), done_(std::move(done)) {}
+
+    ~NetPrintRequest() override { closeSocket(); }
+
+    void start() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(settings_.port);
+        if (inet_pton(AF_INET, ip_.toLatin1().constData(), &address.sin_addr) != 1)
+            return finish({NetPrintOutcome::Kind::system, u"invalid address "_s + ip_});
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd_ < 0) return finish({NetPrintOutcome::Kind::system, errnoText(errno)});
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS)
+            return finish({NetPrintOutcome::Kind::connection, errnoText(errno)});
+        writable_ = new QSocketNotifier(fd_, QSocketNotifier::Write, this);
+        QObject::connect(writable_, &QSocketNotifier::activated, this, [this] { onWritable(); });
+        QTimer::singleShot(settings_.connectTimeout, this, [this] {
+            if (!connected_)
+                finish({NetPrintOutcome::Kind::connection,
+                        u"connect timed out after %1 ms"_s.arg(settings_.connectTimeout.count())});
+        });
+    }
+
+private:
+    void onWritable() {
+        if (!connected_) {
+            int error = 0;
+            socklen_t len = sizeof error;
+            ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &len);
+            if (error != 0) return finish({NetPrintOutcome::Kind::connection, errnoText(error)});
+            connected_ = true;
+            qCDebug(lcPrinter).noquote() << "Connected to:" << ip_ + u':' + QString::number(settings_.port);
+            readable_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+            QObject::connect(readable_, &QSocketNotifier::activated, this, [this] { onReadable(); });
+            progress_.start();
+            QObject::connect(&tick_, &QTimer::timeout, this, [this] { onTick(); });
+            tick_.start(kProgressTick);
+        }
+        while (sent_ < bytes_.size()) {
+            const ssize_t n = ::send(fd_, bytes_.constData() + sent_, size_t(bytes_.size() - sent_), MSG_NOSIGNAL);
+            if (n < 0) {
+                if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+                if (errno == EINTR) continue;
+                return finish({NetPrintOutcome::Kind::connection, errnoText(errno)});
+            }
+            sent_ += n;
+            progress_.restart();
+        }
+        writable_->setEnabled(false);
+        ::shutdown(fd_, SHUT_WR);
+        onTick();
+    }
+
+    void onReadable() {
+        char buffer[4096];
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            qCDebug(lcPrinter).noquote() << "net print label Res:" << QString::fromLatin1(buffer, qsizetype(n));
+            return;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        if (n < 0) return finish({NetPrintOutcome::Kind::connection, errnoText(errno)});
+        // The printer closed its side.
+        readable_->setEnabled(false);
+        peerClosed_ = true;
+        if (!allTaken())
+            return finish({NetPrintOutcome::Kind::connection,
+                           u"the printer closed the connection after taking %1 of %2 bytes"_s.arg(taken()).arg(
+                               bytes_.size())});
+        finish({NetPrintOutcome::Kind::success, {}});
+    }
+
+    void onTick() {
+        if (!done_) return;
+        int error = 0;
+        socklen_t len = sizeof error;
+        if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error != 0)
+            return finish({NetPrintOutcome::Kind::connection, errnoText(error)});
+        const qint64 pending = qint64(bytes_.size()) - taken();
+        if (pending < lastPending_) {
+            lastPending_ = pending;
+            progress_.restart();
+        }
+        if (allTaken()) {
+            if (!allTakenAt_.isValid()) allTakenAt_.start();
+            if (peerClosed_ || allTakenAt_.elapsed() >= settings_.lingerTimeout.count())
+                return finish({NetPrintOutcome::Kind::success, {}});
+            return;
+        }
+        if (progress_.elapsed() >= settings_.stallTimeout.count())
+            finish({NetPrintOutcome::Kind::connection,
+                    u"the printer took no data for %1 ms (%2 of %3 bytes taken)"_s.arg(settings_.stallTimeout.count())
+                        .arg(taken())
+                        .arg(bytes_.size())});
+    }
+
+    qint64 unacknowledged() const {
+        int queued = 0;
+        if (fd_ < 0 || ::ioctl(fd_, SIOCOUTQ, &queued) != 0) return 0;
+        return queued;
+    }
+    qint64 taken() const { return std::max<qint64>(0, sent_ - unacknowledged()); }
+    bool allTaken() const { return sent_ == bytes_.size() && unacknowledged() == 0; }
+
+    void finish(NetPrintOutcome outcome) {
+        if (!done_) return;
+        Done done = std::move(done_);
+        done_ = nullptr;
+        tick_.stop();
+        closeSocket();
+        done(std::move(outcome));
+        deleteLater();
+    }
+
+    void closeSocket() {
+        delete writable_;
+        delete readable_;
+        writable_ = readable_ = nullptr;
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+    NetPrintSettings settings_;
+    QString ip_;
+    QByteArray bytes_;
+    Done done_;
+    int fd_ = -1;
+    QSocketNotifier* writable_ = nullptr;
+    QSocketNotifier* readable_ = nullptr;
+    bool connected_ = false;
+    bool peerClosed_ = false;
+    qint64 sent_ = 0;
+    qint64 lastPending_ = std::numeric_limits<qint64>::max();
+    QElapsedTimer progress_;
+    QElapsedTimer allTakenAt_;
+    QTimer tick_;
+};
+
+}  // namespace
+
+// Lives on the worker thread; every request gets its own connection.
+class NetPrintWorker : public QObject {
+public:
+    explicit NetPrintWorker(NetPrintSettings settings) : settings_(settings) {}
+
+    // Runs on the worker thread; `reply` runs there too and posts the outcome back.
+    void print(QString ip, QByteArray bytes, std::function<void(NetPrintOutcome)> reply) {
+        try {
+            auto* request = new NetPrintRequest(settings_, std::move(ip), std::move(bytes), std::move(reply), this);
+            request->start();
+        } catch (const std::exception& e) {
+            reply({NetPrintOutcome::Kind::unknown, QString::fromUtf8(e.what())});
+        }
+    }
+
+private:
+    NetPrintSettings settings_;
+};
+
+KeloPrinterNetPrint::KeloPrinterNetPrint(NetPrintSettings settings, QObject* parent)
+    : QObject(parent), settings_(settings) {}
+
+KeloPrinterNetPrint::~KeloPrinterNetPrint() { dispose(); }
+
+void KeloPrinterNetPrint::init() {
+    if (thread_) return;
+    thread_ = new QThread();
+    thread_->setObjectName(u"kelo-lan-print"_s);
+    auto* worker = new NetPrintWorker(settings_);
+    worker->moveToThread(thread_);
+    QObject::connect(thread_, &QThread::finished, worker, &QObject::deleteLater);
+    worker_ = worker;
+    thread_->start();
+}
+
+void KeloPrinterNetPrint::dispose() {
+    if (!thread_) return;
+    thread_->quit();
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+}
+
+bool KeloPrinterNetPrint::validateIPAddress(const QString& ip) { return decimalAddress(ip).has_value(); }
+
+std::optional<QString> KeloPrinterNetPrint::decimalAddress(const QString& ip) {
+    static const QRegularExpression form(u"^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"_s);
+    const QRegularExpressionMatch m = form.match(ip);
+    if (!m.hasMatch()) return std::nullopt;
+    QStringList groups;
+    for (int i = 1; i <= 4; ++i) {
+        const int v = m.capturedView(i).toInt(nullptr, 10);
+        if (v > 255) return std::nullopt;
+        groups.append(QString::number(v));
+    }
+    return groups.join(u'.');
+}
+
+Future<PrintResponse> KeloPrinterNetPrint::netPrint(const QString& ip, const QByteArray& bytes, qint64 printId) {
+    const auto& texts = t().services.printer;
+    const std::optional<QString> address = decimalAddress(ip);
+    if (!address) return Future<PrintResponse>::ready({QString::fromLatin1(kPrintFailed), texts.ipInvalid(ip), printId});
+    if (!thread_) init();
+    Promise<PrintResponse> promise;
+    QPointer<KeloPrinterNetPrint> self(this);
+    // A deep copy: the worker owns its bytes.
+    QByteArray copy(bytes.constData(), bytes.size());
+    auto reply = [self, promise, printId](NetPrintOutcome outcome) {
+        // Runs on the worker thread: hand a copy to the UI thread.
+        QMetaObject::invokeMethod(
+            qApp, [self, promise, printId, outcome = std::move(outcome)] {
+                const auto& p = t().services.printer;
+                qCDebug(lcPrinter) << "result:::" << int(outcome.kind) << outcome.detail;
+                switch (outcome.kind) {
+                case NetPrintOutcome::Kind::success:
+                    promise.resolve({QString::fromLatin1(kPrintSuccess), p.printSuccess, printId});
+                    return;
+                case NetPrintOutcome::Kind::connection:
+                    promise.resolve({QString::fromLatin1(kPrintFailed), p.connectionError(outcome.detail), printId});
+                    return;
+                case NetPrintOutcome::Kind::system:
+                    promise.resolve({QString::fromLatin1(kPrintFailed), p.systemError(outcome.detail), printId});
+                    return;
+                case NetPrintOutcome::Kind::unknown: break;
+                }
+                promise.resolve({QString::fromLatin1(kPrintFailed), p.unknownError(outcome.detail), printId});
+            },
+            Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(
+        worker_.data(),
+        [worker = worker_.data(), ip = *address, copy = std::move(copy), reply = std::move(reply)]() mutable {
+            worker->print(std::move(ip), std::move(copy), std::move(reply));
+        },
+        Qt::QueuedConnection);
+    return promise.future();
+}
+
+}  // namespace kelo

@@ -1,0 +1,149 @@
+#include "i18n/locale_settings.h"
+#include "services/printer/kelo_printer_net_print.h"
+#include "services/printer/kelo_printer_net_scanner.h"
+#include "services/printer/model/kelo_printer_model.h"
+#include "print_sink.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace kelo::test;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr quint16 kPort = 9100;
+
+PrintResponse await(Future<PrintResponse> f) {
+    std::optional<PrintResponse> out;
+    QObject receiver;
+    f.then(&receiver, [&](const PrintResponse& r) { out = r; });
+    EXPECT_TRUE(waitUntil([&] { return out.has_value(); }, 30000));
+    return out.value_or(PrintResponse{});
+}
+
+class NetPrintTest : public ::testing::Test {
+protected:
+    NetPrintSettings settings{.port = kPort, .connectTimeout = 1000ms, .stallTimeout = 800ms, .lingerTimeout = 400ms};
+    KeloPrinterNetPrint net{settings};
+    void SetUp() override { net.init(); }
+};
+
+TEST_F(NetPrintTest, a_printer_that_takes_the_job_and_closes_prints_it) {
+    PrintSink sink(u"127.0.31.2"_s, kPort);
+    ASSERT_TRUE(sink.listening());
+    const QByteArray job = QByteArray(300000, 'x') + "end";
+    const PrintResponse r = await(net.netPrint(u"127.0.31.2"_s, job, 42));
+    EXPECT_EQ(r.code, u"PRINT_SUCCESS");
+    EXPECT_EQ(r.message, u"打印成功");
+    EXPECT_EQ(r.printId, 42);
+    EXPECT_EQ(sink.all(), job);
+}
+
+TEST_F(NetPrintTest, addresses_are_checked_and_read_as_decimal) {
+    struct Case {
+        const char* ip;
+        bool valid;
+    };
+    for (const Case& c : {Case{"192.168.1.256", false}, Case{" 192.168.1.5", false}, Case{"1.2.3", false},
+                          Case{"1.2.3.4.5", false}, Case{"1..2.3", false}, Case{"", false}, Case{"1.2.3.a", false},
+                          Case{"010.001.0.1", true}, Case{"255.255.255.255", true}})
+        EXPECT_EQ(KeloPrinterNetPrint::validateIPAddress(QString::fromLatin1(c.ip)), c.valid) << c.ip;
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    const PrintResponse bad = await(net.netPrint(u"10.0.0.256"_s, "x", 3));
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    EXPECT_EQ(bad.code, u"PRINTER_PRINT_FAILED");
+    EXPECT_EQ(bad.message, u"Invalid printer IP: 10.0.0.256");
+    // "010" is ten, not eight.
+    PrintSink ten(u"127.0.31.10"_s, kPort);
+    PrintSink eight(u"127.0.31.8"_s, kPort);
+    EXPECT_EQ(await(net.netPrint(u"127.0.31.010"_s, "hello", 1)).code, u"PRINT_SUCCESS");
+    EXPECT_EQ(ten.all(), "hello");
+    EXPECT_EQ(eight.connections, 0);
+}
+
+TEST_F(NetPrintTest, misbehaving_printers_fail_the_job_with_the_cause) {
+    struct Case {
+        const char* name;
+        PrintSink::Mode mode;
+        qint64 limit;
+        qint64 size;
+        const char* cause;  // part of the message
+    };
+    const Case cases[] = {
+        {"refuses", PrintSink::Mode::record, -1, 10, "Connection refused"},
+        {"closes after half", PrintSink::Mode::closeAfter, 1 << 20, 8 << 20, ""},
+        {"resets", PrintSink::Mode::resetAfter, 1 << 20, 8 << 20, ""},
+        {"stops reading", PrintSink::Mode::stopReading, 0, 32 << 20, "took no data"},
+    };
+    int n = 20;
+    for (const Case& c : cases) {
+        const QString ip = u"127.0.31."_s + QString::number(++n);
+        std::unique_ptr<PrintSink> sink;
+        if (c.limit >= 0) sink = std::make_unique<PrintSink>(ip, kPort, c.mode, c.limit);
+        const PrintResponse r = await(net.netPrint(ip, QByteArray(c.size, 'z'), 7));
+        EXPECT_EQ(r.code, u"PRINTER_PRINT_FAILED") << c.name;
+        EXPECT_TRUE(r.message.startsWith(u"打印机连接异常: ")) << c.name << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QString::fromLatin1(c.cause))) << c.name << r.message.toStdString();
+    }
+}
+
+TEST_F(NetPrintTest, a_printer_that_keeps_the_socket_open_or_answers_still_prints) {
+    for (PrintSink::Mode mode : {PrintSink::Mode::neverClose, PrintSink::Mode::answer}) {
+        const QString ip = mode == PrintSink::Mode::neverClose ? u"127.0.31.40"_s : u"127.0.31.41"_s;
+        PrintSink sink(ip, kPort, mode);
+        QElapsedTimer t;
+        t.start();
+        const PrintResponse r = await(net.netPrint(ip, "ticket", 5));
+        EXPECT_EQ(r.code, u"PRINT_SUCCESS") << int(mode);
+        EXPECT_EQ(sink.all(), "ticket");
+        if (mode == PrintSink::Mode::neverClose) {
+            EXPECT_GE(t.elapsed(), 350);
+        }
+    }
+}
+
+TEST_F(NetPrintTest, a_slow_printer_does_not_hold_up_another) {
+    PrintSink slow(u"127.0.31.50"_s, kPort, PrintSink::Mode::neverClose);
+    PrintSink fast(u"127.0.31.51"_s, kPort);
+    std::optional<PrintResponse> slowDone, fastDone;
+    QObject receiver;
+    net.netPrint(u"127.0.31.50"_s, "slow", 1).then(&receiver, [&](const PrintResponse& r) { slowDone = r; });
+    net.netPrint(u"127.0.31.51"_s, "fast", 2).then(&receiver, [&](const PrintResponse& r) { fastDone = r; });
+    ASSERT_TRUE(waitUntil([&] { return fastDone.has_value(); }));
+    EXPECT_FALSE(slowDone.has_value());
+    ASSERT_TRUE(waitUntil([&] { return slowDone.has_value(); }));
+    EXPECT_EQ(slowDone->code, u"PRINT_SUCCESS");
+}
+
+TEST(NetScan, probes_the_terminals_slash_24_and_lists_the_answering_hosts_in_order) {
+    PrintSink a(u"127.0.42.200"_s, kPort), b(u"127.0.42.3"_s, kPort), c(u"127.0.42.50"_s, kPort);
+    NetScanSettings settings{.port = kPort, .probeTimeout = 600ms,
+                             .localAddress = [] { return Future<QString>::ready(u"127.0.42.7"_s); }};
+    std::optional<QList<KeloPrinterInstance>> found;
+    QObject receiver;
+    QElapsedTimer t;
+    t.start();
+    KeloPrinterNetScanner::scanNetworkPrinters(settings).then(&receiver, [&](const auto& r) { found = r; });
+    ASSERT_TRUE(waitUntil([&] { return found.has_value(); }));
+    EXPECT_LE(t.elapsed(), 1200);
+    QStringList ids;
+    for (const auto& p : *found) {
+        ids << p.identifier;
+        EXPECT_EQ(p.printerType, 1);
+        EXPECT_EQ(p.printerName, p.identifier);
+        EXPECT_FALSE(p.isConnected);
+    }
+    EXPECT_EQ(ids, (QStringList{u"127.0.42.3"_s, u"127.0.42.50"_s, u"127.0.42.200"_s}));
+
+    settings.localAddress = [] { return Future<QString>::ready(QString()); };
+    found.reset();
+    KeloPrinterNetScanner::scanNetworkPrinters(settings).then(&receiver, [&](const auto& r) { found = r; });
+    ASSERT_TRUE(waitUntil([&] { return found.has_value(); }, 100));
+    EXPECT_TRUE(found->isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include "i18n/locale_settings.h"
+#include "print_sink.h"
+#include "services/db/kelo_db.h"
+#include "services/printer/kelo_print_data_processor.h"
+#include "services/printer/kelo_printer_manager.h"
+#include "support/test_support.h"
+#include "utils/preference_store.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace kelo::test;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr quint16 kPort = 9100;
+
+template <typename T>
+T await(const Future<T>& f) {
+    std::optional<T> out;
+    QObject receiver;
+    f.then(&receiver, [&](const T& v) { out = v; });
+    if (!waitFor([&] { return out.has_value(); }, 20s)) {
+        ADD_FAILURE() << "future did not resolve";
+        std::abort();
+    }
+    return *out;
+}
+
+QString jobText(qint64 type, const QString& ip, qint64 location, const QString& value, const QString& extra = {}) {
+    const QString body = QString::fromUtf8(
+        Json::write(Json::array({Json::object({{u"open"_s, true}, {u"value"_s, value}, {u"x"_s, 1}, {u"y"_s, 2}})})));
+    return u"{\"type\":%1,\"body\":%2,\"num\":1,\"clientId\":\"\",\"ip\":\"%3\",\"paperType\":1,\"direction\":0,"
+           "\"deviceLocation\":%4%5}"_s
+        .arg(type)
+        .arg(QString::fromUtf8(Json::write(Json(body))), ip)
+        .arg(location)
+        .arg(extra);
+}
+
+struct Notify {
+    qint64 taskId;
+    qint64 status;
+    std::optional<QString> remark;
+};
+
+class PrintPipelineTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<KeloDatabase> db;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::unique_ptr<KeloPrinterManager> manager;
+    QSet<QString> permissions;
+    QList<Notify> notified;
+    bool notifyAnswers = true;
+
+    void SetUp() override {
+        db = std::make_unique<KeloDatabase>(dir.filePath(u"print.sqlite"_s));
+        prefs = std::move(PreferenceStore::open(dir.filePath(u"prefs.json"_s)).value());
+        ASSERT_TRUE(prefs->setInt(u"KELO_BRAND_ID"_s, 12).ok());
+        ASSERT_TRUE(prefs->setInt(u"KELO_STORE_ID"_s, 345).ok());
+        PrinterEnvironment env;
+        env.deviceId = [] { return u"dev-1"_s; };
+        env.database = [this] { return db.get(); };
+        env.preferences = [this] { return prefs.get(); };
+        env.hasPermission = [this](const QString& p) { return permissions.contains(p); };
+        env.isInitialised = [] { return true; };
+        env.toast = [](const QString&) {};
+        env.localPrinterNotify = [this](std::optional<QString> remark, qint64, qint64, qint64 status, qint64 taskId) {
+            notified.append({taskId, status, remark});
+            return Future<Result<void>>::ready(notifyAnswers ? Result<void>() : Result<void>(Error::io(u"code 500"_s)));
+        };
+        env.net = {.port = kPort, .connectTimeout = 1000ms, .stallTimeout = 1000ms, .lingerTimeout = 300ms};
+        env.queueGap = 200ms;
+        env.drawerWait = 20ms;
+        env.receiptInterval = 1h;
+        manager = std::make_unique<KeloPrinterManager>(env);
+        manager->login();
+    }
+
+    PrintTaskProcessor* tasks() { return manager->printTaskProcessor(); }
+    std::vector<DbPrintLog> rows() {
+        PrintLogApi api(12, 345, db.get());
+        DbPrintLogReq all;
+        all.startTime = QDateTime::fromSecsSinceEpoch(0);
+        all.endTime = QDateTime::currentDateTime().addDays(1);
+        auto r = await(api.printLogLsGet(all));
+        return r ? r->list : std::vector<DbPrintLog>{};
+    }
+    bool allFinished() {
+        if (!tasks()->idle() || !tasks()->queuedIds().isEmpty()) return false;
+        for (const DbPrintLog& r : rows())
+            if (r.code == u"PRINT_QUEUED" || r.code == u"PRINTING") return false;
+        return true;
+    }
+};
+
+TEST_F(PrintPipelineTest, a_pushed_ticket_prints_byte_exact_on_its_lan_printer_and_its_row_ends_printed) {
+    PrintSink sink(u"127.0.61.2"_s, kPort);
+    const QString text = jobText(0, u"127.0.61.2"_s, 1, u"奶茶 x1"_s, u",\"printId\":99"_s);
+    ASSERT_TRUE(await(tasks()->newTask(text)).ok());
+    ASSERT_TRUE(waitFor([&] { return sink.jobs.size() == 1 && allFinished(); }, 10s));
+    auto job = PrintInfoFromMqtt::fromJson(Json::parse(text.toUtf8()).value()).value();
+    auto expected = print_data::build(job, print_data::itemsOf(job.body).value(), {}, {}, {});
+    EXPECT_EQ(sink.jobs.first(), expected.value());
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NE(r[0].id, 99);  // a pushed job's own id is replaced by its row's
+    EXPECT_EQ(r[0].code, u"PRINT_SUCCESS");
+    EXPECT_EQ(r[0].printRes, u"打印成功");
+    EXPECT_EQ(r[0].printerName, u"-");
+}
+
+TEST_F(PrintPipelineTest, filtered_jobs_leave_no_row_and_print_nothing) {
+    PrintSink sink(u"127.0.61.3"_s, kPort);
+    const QString ip = u"127.0.61.3"_s;
+    const QStringList filtered = {
+        jobText(0, ip, 1, u"a"_s).replace(u"\"num\":1"_s, u"\"num\":0"_s),
+        jobText(0, ip, 1, u"b"_s, u",\"printType\":5"_s),
+        jobText(0, ip, 1, u"c"_s).replace(u"\"clientId\":\"\""_s, u"\"clientId\":\"other\""_s),
+        u"{\"type\":0,\"body\":\"null\",\"num\":1,\"clientId\":\"\",\"ip\":\"127.0.61.3\",\"paperType\":1,\"direction\":0}"_s,
+        u"{\"type\":0,\"body\":\"\",\"num\":1,\"clientId\":\"\",\"ip\":\"127.0.61.3\",\"paperType\":1,\"direction\":0}"_s,
+    };
+    for (const QString& t : filtered) EXPECT_TRUE(await(tasks()->newTask(t)).ok()) << t.toStdString();
+    EXPECT_FALSE(await(tasks()->newTask(u"not json"_s)).ok());
+    EXPECT_FALSE(await(tasks()->newTask(u"{\"type\":0}"_s)).ok());
+    spin(300ms);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(sink.connections, 0);
+    // The hand-over's own job prints; so does a job for this terminal.
+    auto handover = PrintInfoFromMqtt::fromJson(Json::parse(jobText(0, ip, 1, u"h"_s, u",\"printType\":5"_s).toUtf8()).value()).value();
+    ASSERT_TRUE(await(tasks()->newTask({}, {.rePrintInfo = handover, .viaHandOver = true})).ok());
+    ASSERT_TRUE(await(tasks()->newTask(jobText(0, ip, 1, u"d"_s).replace(u"\"clientId\":\"\""_s, u"\"clientId\":\"dev-1\""_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return sink.jobs.size() == 2 && allFinished(); }, 10s));
+    EXPECT_EQ(rows().size(), 2u);
+}
+
+TEST_F(PrintPipelineTest, jobs_without_a_way_to_their_printer_end_failed_with_the_reason) {
+    struct Case {
+        qint64 location;
+        QString ip;
+        QString message;
+    };
+    const Case cases[] = {
+        {3, u"AA:BB"_s, u"Unsupported operation"_s},
+        {0, u""_s, u"Unsupported operation"_s},
+        {-1, u""_s, u"Unsupported operation"_s},
+        {2, u"usb-1"_s, u"Unsupported operation"_s},  // no USB transport here
+        {1, u"1.2.3"_s, u"Invalid printer IP: 1.2.3"_s},
+        {1, u"127.0.0.010"_s, u"Invalid printer IP: 127.0.0.010"_s},
+        {1, u"256.1.1.1"_s, u"Invalid printer IP: 256.1.1.1"_s},
+    };
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    for (const Case& c : cases) ASSERT_TRUE(await(tasks()->newTask(jobText(0, c.ip, c.location, u"x"_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return allFinished(); }, 10s));
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    auto r = rows();
+    ASSERT_EQ(r.size(), std::size(cases));
+    std::reverse(r.begin(), r.end());
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        EXPECT_EQ(r[i].code, u"PRINTER_PRINT_FAILED") << i;
+        EXPECT_EQ(r[i].printRes, cases[i].message) << i;
+        EXPECT_EQ(r[i].isFailed, true) << i;
+    }
+}
+
+TEST_F(PrintPipelineTest, task_results_become_receipts_that_stay_until_acknowledged) {
+    PrintSink sink(u"127.0.61.4"_s, kPort);
+    const QString key = u"localPrinterReceipt.12.345.678"_s;
+    notifyAnswers = false;
+    const QString job = jobText(0, u"127.0.61.4"_s, 1, u"t"_s, u",\"taskId\":678"_s);
+    ASSERT_TRUE(await(tasks()->newTask(job)).ok());
+    ASSERT_TRUE(await(tasks()->newTask(job)).ok());  // still pending: dropped
+    ASSERT_TRUE(waitFor([&] { return allFinished() && prefs->containsKey(key); }, 10s));
+    EXPECT_EQ(sink.jobs.size(), 1);
+    EXPECT_EQ(rows().size(), 1u);
+    auto stored = Json::parse(prefs->getString(key)->toUtf8()).value();
+    EXPECT_EQ(stored[u"status"].toInt(), 1);
+    EXPECT_EQ(stored.find(u"remark"), nullptr);
+    ASSERT_FALSE(notified.isEmpty());
+    EXPECT_TRUE(prefs->containsKey(key));  // refused: kept
+
+    notifyAnswers = true;
+    notified.clear();
+    await(manager->flushPrintReceipts());
+    ASSERT_EQ(notified.size(), 1);
+    EXPECT_EQ(notified[0].taskId, 678);
+    EXPECT_EQ(notified[0].status, 1);
+    EXPECT_FALSE(prefs->containsKey(key));
+    await(manager->flushPrintReceipts());
+    EXPECT_EQ(notified.size(), 1);
+
+    // A failed task's receipt carries the failure; receipts of another store wait.
+    ASSERT_TRUE(prefs->setString(u"localPrinterReceipt.12.346.5"_s, u"{\"status\":1,\"version\":1}"_s).ok());
+    ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.5"_s, 1, u"f"_s, u",\"taskId\":679"_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return notified.size() == 2; }, 10s));
+    EXPECT_EQ(notified[1].status, 2);
+    EXPECT_TRUE(notified[1].remark && notified[1].remark->startsWith(u"打印机连接异常"_s));
+    EXPECT_TRUE(prefs->containsKey(u"localPrinterReceipt.12.346.5"_s));
+    // Signed out: nothing goes out.
+    manager->logout();
+    ASSERT_TRUE(prefs->setString(u"localPrinterReceipt.12.345.9"_s, u"{\"status\":1,\"version\":1}"_s).ok());
+    await(manager->flushPrintReceipts());
+    EXPECT_EQ(notified.size(), 2);
+}
+
+TEST_F(PrintPipelineTest, the_drawer_kick_goes_to_connected_and_lan_receipt_printers_only) {
+    PrintSink receipt(u"127.0.61.10"_s, kPort), label(u"127.0.61.11"_s, kPort), inner(u"127.0.61.12"_s, kPort),
+        second(u"127.0.61.13"_s, kPort);
+    manager->printerList() = {{u"Front"_s, u"127.0.61.10"_s, 0, 1, false},
+                              {u"Labels"_s, u"127.0.61.11"_s, 1, 1, true},
+                              {u"InnerPrinter"_s, u"127.0.61.12"_s, 0, 1, true},
+                              {u"Bar"_s, u"127.0.61.13"_s, 0, 1, false},
+                              {u"Placeholder"_s, u"00:11:22:33:44:55"_s, 0, 2, true}};
+    ASSERT_TRUE(await(tasks()->newTask({}, {.cashDrawerOpen = true})).ok());
+    spin(300ms);
+    EXPECT_EQ(receipt.connections, 0);  // no permission at print time
+    permissions.insert(u"CheckstandPay.cashDrawer"_s);
+    ASSERT_TRUE(await(tasks()->newTask({}, {.cashDrawerOpen = true})).ok());
+    ASSERT_TRUE(waitFor([&] { return receipt.jobs.size() == 1 && second.jobs.size() == 1 && tasks()->idle(); }, 10s));
+    EXPECT_EQ(receipt.all(), QByteArray::fromHex("1b401b700032fa"));
+    EXPECT_EQ(second.all(), QByteArray::fromHex("1b401b700032fa"));
+    EXPECT_EQ(label.connections + inner.connections, 0);
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(PrintPipelineTest, each_queue_prints_one_job_at_a_time_with_a_pause_and_the_queues_run_apart) {
+    PrintSink tickets(u"127.0.61.20"_s, kPort), labels(u"127.0.61.21"_s, kPort);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.20"_s, 1, u"t%1"_s.arg(i)))).ok());
+    ASSERT_TRUE(await(tasks()->newTask(jobText(1, u"127.0.61.21"_s, 1, u"label"_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return tickets.connections == 3 && labels.connections == 1 && allFinished(); }, 10s));
+    const QList<qint64>& ticketTimes = tickets.acceptedAt;
+    const QList<qint64>& labelTimes = labels.acceptedAt;
+    EXPECT_LT(labelTimes[0], ticketTimes[1]);  // the label does not wait behind the tickets
+    EXPECT_GE(ticketTimes[1] - ticketTimes[0], 190);
+    EXPECT_GE(ticketTimes[2] - ticketTimes[1], 190);
+    EXPECT_TRUE(labels.all().startsWith("DIRECTION 0\nSIZE 40mm, 30mm\n"));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(tickets.jobs[i].contains(u"t%1"_s.arg(i).toLatin1()));
+}
+
+}  // namespace
