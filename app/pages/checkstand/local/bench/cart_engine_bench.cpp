@@ -1,0 +1,148 @@
+// The local cart at 20, 200 and 2,000 lines, each against its budget (the
+// fastest of five runs, so a shared machine does not decide):
+//   - the totals of a 200-line cart (cartPriceInfoUpdate) <= 1 ms;
+//   - one add to a 200-line cart (uuid, md5, merge search, pricing, the
+//     cart's text for the preference store) <= 2 ms;
+//   - ten times the lines costs at most about ten times the time (<= 12x).
+// With --check-budgets the program fails when a budget is exceeded (run it
+// so on a quiet machine; it is no CTest case).
+#include "pages/checkstand/local/goods_utils.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "utils/json/model.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kelo;
+
+GoodsDetailModel benchGoods(qint64 id) {
+    GoodsDetailSpecData s;
+    s.specId = 1;
+    s.price = 9.9 + double(id % 7);
+    s.packingFee = 0.5;
+    if (id % 3 == 0) {
+        s.limitedTimeDiscount = LimitedTimeDiscount{};
+        s.limitedTimeDiscount->join = true;
+        s.limitedTimeDiscount->discountPrice = 8;
+    }
+    GoodsDetailModel g;
+    g.id = id;
+    g.name = QStringLiteral("招牌奶茶 %1").arg(id);
+    g.hasSpec = 1;
+    g.type = 0;
+    g.spec = QList<GoodsDetailSpecData>{s};
+    g.selectedSpecs = s;
+    GoodsExtraStruct ice;
+    ice.id = 3;
+    ice.name = QStringLiteral("少冰");
+    GoodsExtraStruct pearl;
+    pearl.id = 9;
+    pearl.name = QStringLiteral("珍珠");
+    pearl.price = 1.5;
+    pearl.number = 2;
+    g.selectedAttrs = QList<QList<GoodsExtraStruct>>{{ice}};
+    g.selectedIngreds = QList<QList<GoodsExtraStruct>>{{pearl}};
+    return g;
+}
+
+Result<BaseApiModelEx<QString>> benchAdd(KeloMenuDatabase& menu, const GoodsDetailModel& g) {
+    const UuidCalculatorRes uuid = GoodsUtils::uuidCalculator(g, 12, 0);
+    const UuidMd5CalcRes id = GoodsUtils::uuidMd5Calculator({}, {}, QString(), 12, 34, uuid.uuid);
+    const Json::Object req{{QStringLiteral("goodsId"), Json(g.id)},       {QStringLiteral("num"), Json(qint64(1))},
+                           {QStringLiteral("specId"), Json(uuid.specId)}, {QStringLiteral("uuid"), Json(uuid.uuid)},
+                           {QStringLiteral("md5"), Json(id.md5)},         {QStringLiteral("uuidStrForMd5"), Json(id.uuidStrForMd5)}};
+    return menu.localizeGoodsAddToCart(g, id.md5, {}, QString(), req, {}, uuid);
+}
+
+std::unique_ptr<KeloMenuDatabase> cartOf(int lines) {
+    auto menu = std::make_unique<KeloMenuDatabase>();
+    menu->setStoreId(12);
+    menu->setUserId(34);
+    menu->setServiceFeeGetFn([] {
+        return ServiceFeeMap{{QStringLiteral("totalServiceFee"), 5.0}, {QStringLiteral("canJoinOrderDiscountServiceFee"), 2.0}};
+    });
+    for (int i = 0; i < lines; ++i) (void)benchAdd(*menu, benchGoods(1000 + i));
+    return menu;
+}
+
+void BM_CartPriceUpdate(benchmark::State& state) {
+    auto menu = cartOf(int(state.range(0)));
+    for (auto _ : state) {
+        menu->cartPriceInfoUpdate();
+        benchmark::DoNotOptimize(menu->cartInfo().totalPrice);
+    }
+}
+
+void BM_CartAdd(benchmark::State& state) {
+    auto menu = cartOf(int(state.range(0)));
+    const GoodsDetailModel g = benchGoods(5);  // merges into an existing line
+    for (auto _ : state) {
+        auto r = benchAdd(*menu, g);
+        // The text handed to the preference store after every change.
+        QByteArray text = json::toText(menu->cartInfo());
+        benchmark::DoNotOptimize(r);
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+void withSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+BENCHMARK(BM_CartPriceUpdate)->Apply(withSizes);
+BENCHMARK(BM_CartAdd)->Apply(withSizes);
+
+const std::map<std::string, double> kBudgetMs = {{"BM_CartPriceUpdate/200", 1}, {"BM_CartAdd/200", 2}};
+
+class BudgetReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> minMs;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                minMs[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool check = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--check-budgets") == 0) check = true;
+        else args.push_back(argv[i]);
+    }
+    int n = int(args.size());
+    benchmark::Initialize(&n, args.data());
+    BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    int over = 0;
+    for (const auto& [name, budget] : kBudgetMs) {
+        const auto it = reporter.minMs.find(name);
+        if (it == reporter.minMs.end()) continue;
+        const bool ok = it->second <= budget;
+        std::printf("%-26s %8.3f ms  budget %5.1f ms  %s\n", name.c_str(), it->second, budget, ok ? "ok" : "OVER");
+        over += ok ? 0 : 1;
+    }
+    for (const char* f : {"BM_CartPriceUpdate", "BM_CartAdd"}) {
+        const auto small = reporter.minMs.find(std::string(f) + "/200");
+        const auto large = reporter.minMs.find(std::string(f) + "/2000");
+        if (small == reporter.minMs.end() || large == reporter.minMs.end() || small->second <= 0) continue;
+        const double ratio = large->second / small->second;
+        const bool ok = ratio <= 12;
+        std::printf("%-26s 2000/200 lines: %5.1fx  %s\n", f, ratio, ok ? "ok" : "OVER");
+        over += ok ? 0 : 1;
+    }
+    return check && over > 0 ? 1 : 0;
+}
