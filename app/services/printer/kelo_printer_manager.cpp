@@ -135,6 +135,10 @@ void PrintTaskProcessor::accept(PrintInfoFromMqtt job, std::function<void()> nex
         }
         next();
     };
+    if (!printLog_) {
+        sentryCaptureError(u"打印任务入库失败，继续打印"_s, u"no print log"_s, jobHint(job));
+        return finishAccept(std::move(job));
+    }
     if (!job.printId || *job.printId < 1) {
         DbPrintLog row;
         row.orderNo = job.orderNo;
@@ -265,10 +269,11 @@ Future<bool> PrintTaskProcessor::sendDataToPrinter(const PrintInfoFromMqtt& job)
     KeloPrinterManager* m = manager_;
     if (!m) return Future<bool>::ready(false);
     const qint64 id = job.printId.value_or(-1);
-    printLog_->markPrinting(t().services.printer.printing, id).map([id](const Result<void>& r) {
-        if (!r) sentryCaptureError(u"打印任务状态更新失败"_s, r.error(), Json::object({{u"printId"_s, id}}));
-        return 0;
-    });
+    if (printLog_)
+        printLog_->markPrinting(t().services.printer.printing, id).map([id](const Result<void>& r) {
+            if (!r) sentryCaptureError(u"打印任务状态更新失败"_s, r.error(), Json::object({{u"printId"_s, id}}));
+            return 0;
+        });
     std::optional<int> spacing;
     if (PreferenceStore* prefs = m->env_.preferences ? m->env_.preferences() : nullptr)
         if (auto v = prefs->getInt(u"KELO_PRINTER_LETTER_SPACING_"_s + job.ip)) spacing = int(*v);
@@ -378,7 +383,8 @@ Future<bool> KeloPrinterManager::login() {
     const qint64 brandId = prefs ? prefs->getInt(u"KELO_BRAND_ID"_s).value_or(0) : 0;
     const qint64 storeId = prefs ? prefs->getInt(u"KELO_STORE_ID"_s).value_or(0) : 0;
     KeloDatabase* db = env_.database ? env_.database() : nullptr;
-    printLog_ = std::make_shared<PrintLogApi>(brandId, storeId, db);
+    // Without a database the jobs still print; only their rows are missing.
+    printLog_ = db ? std::make_shared<PrintLogApi>(brandId, storeId, db) : nullptr;
     processor_ = new PrintTaskProcessor(this, brandId, storeId, cashierEquipmentId_, printLog_);
     delete receiptTimer_;
     receiptTimer_ = new QTimer(this);
