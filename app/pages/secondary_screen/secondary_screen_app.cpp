@@ -195,10 +195,18 @@ QWidget* SecondaryScreenApp::buildCartColumn(qreal k) {
     auto* list = new QVBoxLayout(lines);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
-    for (int i = 0; i < state_.goodsList.size(); ++i) {
-        list->addWidget(new CsOrderGoodsItem(
+    // Rows are built as far as the column shows them, like a list that builds
+    // its rows on demand: the display takes no input, so nothing below the
+    // visible ones is ever scrolled to, and a cart of hundreds of lines
+    // redraws in the time of a dozen.
+    const int visible = height() - int((62 + 114) * k);
+    int filled = 0;
+    for (int i = 0; i < state_.goodsList.size() && filled <= visible; ++i) {
+        auto* item = new CsOrderGoodsItem(
             state_.goodsList[i], {.type = QStringLiteral("settlement"), .index = i, .currencySymbol = state_.currencySymbol, .scale = k},
-            lines));
+            lines);
+        list->addWidget(item);
+        filled += item->sizeHint().height();
     }
     list->addStretch(1);
     scroll->setWidget(lines);
