@@ -76,7 +76,7 @@ void KeypadDialogLayout::retranslate() {
 }
 
 KeypadAmountField::KeypadAmountField(const KeypadAmountFieldSpec& spec, QWidget* parent)
-    : QWidget(parent), amount_(spec.initial) {
+    : QWidget(parent), amount_(spec.initial), max_(spec.max) {
     controller_ = new KeloTextController(Decimal::dropZero(Number(spec.initial)), this);
     field_ = new KeloTextField({.controller = controller_,
                                 .keypadField = true,
@@ -101,10 +101,12 @@ KeypadAmountField::KeypadAmountField(const KeypadAmountFieldSpec& spec, QWidget*
 QString KeypadAmountField::text() const { return controller_->text(); }
 
 void KeypadAmountField::applyKey(const QString& keyText, KeloKeyboardKeyType keyType) {
+    std::optional<Number> max;
+    if (max_) max = Number(*max_);
     doubleInsertByKeloKeypad(*controller_, keyType, keyText, {.callback = [this] {
         amount_ = keloNumberOrZero(controller_->text()).toReal();
         emit amountChanged(amount_);
-    }});
+    }, .max = max});
 }
 
 }  // namespace kelo

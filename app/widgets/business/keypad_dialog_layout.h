@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QVBoxLayout;
 
@@ -78,6 +79,7 @@ struct KeypadAmountFieldSpec {
     qreal fontSize = 20;
     int fontWeight = 600;
     QColor textColor;    // invalid: the main text colour
+    std::optional<double> max;  // a text above it becomes the maximum's own text
 };
 
 class KeypadAmountField : public QWidget {
@@ -90,7 +92,7 @@ public:
     KeloTextField* field() const { return field_; }
     KeloTextController* controller() const { return controller_; }
 
-    // One keypad key, by the two-decimal rule, without a maximum.
+    // One keypad key, by the two-decimal rule, within the maximum if one was given.
     void applyKey(const QString& keyText, kelo::KeloKeyboardKeyType keyType);
 
 signals:
@@ -100,6 +102,7 @@ private:
     KeloTextController* controller_;
     KeloTextField* field_;
     double amount_ = 0;
+    std::optional<double> max_;
 };
 
 }  // namespace kelo
