@@ -25,12 +25,14 @@
 //
 //   auto* sale = ProviderScope::of(this)->read(checkStandNotifierRiver);
 //   connect(sale, &Notifier::changed, this, &BagView::rebuild);
+#include "pages/checkstand/local/goods_options.h"
 #include "pages/checkstand/local/goods_utils.h"
 #include "pages/checkstand/local/neighbours/assistant_desk_item.h"
 #include "pages/checkstand/local/neighbours/customer_api.h"
 #include "pages/checkstand/local/neighbours/member_search_model.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/checkstand/models/cart_list_model.h"
+#include "pages/checkstand/models/checkstand_interfaces.h"
 #include "pages/checkstand/models/cashier_discount_models.h"
 #include "pages/checkstand/models/goods_cart_struct.h"
 #include "pages/checkstand/models/goods_detail_model.h"
@@ -109,6 +111,32 @@ struct CartEmptyOptions {
     bool notGetShoppingBagLs = false;
     bool notRemoveLocal = false;
     bool removeOnline = false;
+};
+
+// What loading a goods into the add-goods dialog gives.
+struct GoodsDetailGetRes {
+    GoodsDetailInterface resp;
+    bool canQuickAdd = false;  // false whenever the load failed
+};
+
+struct GoodsDetailQuery {
+    std::optional<qint64> id;
+    std::optional<QString> productSn;  // a bar code, when no id is given
+    std::optional<qint64> deskId;
+    std::optional<qint64> selectSpecId;  // keep only this spec
+    bool isFromDeskOrderDiscount = false;
+    std::optional<bool> showMsg;
+};
+
+// Options of adding the goods being configured.
+struct AddToBagOptions {
+    qint64 addNum = 0;                                // 0: the configured count
+    std::function<void(const BaseApiModel&)> cb;      // called with the result
+    bool goodsAdd = true;                             // false: an edited line added again
+    bool immediateCash = false;                       // Pay Now: the cart is emptied first
+    bool isTempGoods = false;
+    bool noBack = false;  // keep the dialog open when there is no cb
+    qint64 printerId = 0;
 };
 
 class CheckStandNotifier : public Notifier {
@@ -233,9 +261,59 @@ public:
     // say, the server's); code -1 while an emptying runs.
     Future<Result<BaseApiModel>> cartGoodsEmpty(CartEmptyOptions options = {});
 
+    // ---- Configuring and adding goods ----
+    // Loads a goods (from the back-end with a member or for a desk order
+    // discount, else from the menu cache) as the goods being configured, with
+    // its default options, count 1, weight 0 and its price.
+    Future<GoodsDetailGetRes> handleGoodsDetailGet(const QList<qint64>& categoryIds, qint64 memberId,
+                                                   const GoodsDetailQuery& query);
+    // Prices the goods being configured (its options and set-meal parts).
+    GoodsCalcPrice handleSelectedPricesCalc(bool notify = false);
+    // Validates and adds the goods being configured; nothing when the add was
+    // refused before it ran (a toast says why).
+    Future<std::optional<BaseApiModel>> handleAddToShoppingBag(AddToBagOptions options = {});
+    // One add to the local cart, or with a member to the server cart first.
+    Future<BaseApiModel> addToShoppingBagFutureGenerate(const GoodsDetailModel& goods, const Json::Object& req,
+                                                        const UuidMd5CalcRes& digest, const UuidCalculatorRes& ids);
+    // The buy-limit message for adding `quantity` more, empty when it fits (the
+    // bookkeeping then counts it).
+    QString goodsBuyLimitCheck(const GoodsDetailModel& goods, double quantity);
+    QString goodsBuyLimitCheck(const GoodsCartStruct& line, double quantity);
+    // "change" sets the count, "add" adds 1, any other mode takes 1 away. A
+    // count that would be negative is refused (false, nothing changed).
+    bool handleGoodsCountChange(std::optional<qint64> value, const QString& mode);
+    // Keeps at most three decimals, cut (0.30000000000000004 -> 0.3). A
+    // negative, NaN or infinite weight is refused (false, nothing changed).
+    bool handleGoodsWeightChange(double weight);
+    void handleGoodsDetailUpdate(const GoodsDetailModel& goods);
+    void setMealParamsClear();
+    void setMealParamsUpdate();
+    static QString weightUnitText(qint64 unit);
+
+    // ---- Required options and must-select checks ----
+    // Every unit's attribute groups chosen, required add-ons chosen and add-on
+    // minimums reached; else one toast names the first gap.
+    bool checkRequiredIngredientsStatus(const GoodsDetailModel& goods);
+    // The set-meal parts whose own options are incomplete, as messages.
+    QStringList checkCustomGoodsRequiredStatus() const;
+    // Whether the goods being configured alone cover the must-select
+    // categories (Pay Now); else a toast.
+    bool mustSelectCheckForImmediateCash();
+    static QString runtimeListSeparator();
+
+    // The bag as the local cart holds it (lines, count and totals).
+    void shoppingBagListGet();
+
 private:
+    QString addRefusal(const QString& message);
+    // Builds the line's identity and add request and sends it; nothing when a
+    // check refused it.
+    Future<std::optional<BaseApiModel>> sendConfiguredGoods(const AddToBagOptions& options);
     QTimer notifyTimer_;
 };
+
+// A toast of the sale state's checks, through the navigator when one is set.
+void saleToast(const QString& text);
 
 // The sale state of the signed-in account; dropped at sign-out.
 extern const Provider<CheckStandNotifier> checkStandNotifierRiver;

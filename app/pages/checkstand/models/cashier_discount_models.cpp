@@ -26,13 +26,21 @@ QDateTime slotMoment(const QDateTime& day, const QString& hhmm) {
     return at;
 }
 
+// A slot whose end is before its start (22:00 to 02:00) runs past midnight:
+// its evening belongs to the listed weekday, its small hours to the day after.
 bool inWeeklyRule(const StoreCashierDiscountSaleTimeDetail& rule, const QDateTime& now) {
-    if (!rule.weeks.contains(now.date().dayOfWeek())) return false;
+    const bool today = rule.weeks.contains(now.date().dayOfWeek());
+    const bool yesterday = rule.weeks.contains(now.date().addDays(-1).dayOfWeek());
     for (const QList<QString>& slot : rule.timeSlot) {
         if (slot.size() < 2) continue;
         const QDateTime start = slotMoment(now, slot[0]);
         const QDateTime end = slotMoment(now, slot[1]);
-        if (start.isValid() && end.isValid() && start <= now && now <= end) return true;
+        if (!start.isValid() || !end.isValid()) continue;
+        if (start <= end) {
+            if (today && start <= now && now <= end) return true;
+        } else if ((today && start <= now) || (yesterday && now <= end)) {
+            return true;
+        }
     }
     return false;
 }

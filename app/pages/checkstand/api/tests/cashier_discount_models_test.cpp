@@ -96,6 +96,30 @@ TEST(StoreCashierDiscountItem, is_valid_only_inside_its_window_and_weekly_slots)
     for (const auto& c : cases) EXPECT_EQ(item.isValidAt(localAt(c.at)), c.valid) << c.at;
 }
 
+TEST(StoreCashierDiscountItem, a_slot_ending_before_it_starts_runs_past_midnight) {
+    StoreCashierDiscountItem item;
+    item.saleTime = 1;
+    item.saleTimeArr = QList<QString>{QStringLiteral("2024-05-01 00:00:00"), QStringLiteral("2024-05-31 23:59:59")};
+    StoreCashierDiscountSaleTimeDetail friday;
+    friday.weeks = {5};
+    friday.timeSlot = {{QStringLiteral("22:00"), QStringLiteral("02:00")}};
+    item.saleTimeDetail = {friday};
+    const struct {
+        const char* at;
+        bool valid;
+    } cases[] = {
+        {"2024-05-17T21:59:59.000", false},  // Friday, before the slot
+        {"2024-05-17T22:00:00.000", true},
+        {"2024-05-17T23:30:00.000", true},
+        {"2024-05-18T01:30:00.000", true},  // Saturday's small hours belong to Friday's slot
+        {"2024-05-18T02:00:00.000", true},
+        {"2024-05-18T02:00:01.000", false},
+        {"2024-05-18T23:00:00.000", false},  // Saturday evening: Saturday is not listed
+        {"2024-05-17T01:00:00.000", false},  // Friday's small hours belong to Thursday
+    };
+    for (const auto& c : cases) EXPECT_EQ(item.isValidAt(localAt(c.at)), c.valid) << c.at;
+}
+
 TEST(StoreCashierDiscountItem, a_window_that_cannot_be_checked_is_never_valid) {
     const QDateTime inside = localAt("2024-05-15T12:00:00.000");
     StoreCashierDiscountItem item = timedItem();
