@@ -4,6 +4,7 @@
 #include "request/kelo_http_manager.h"
 #include "request/models/base_api_model.h"
 #include "router/navigator.h"
+#include "services/printer/kelo_printer_api.h"
 #include "services/printer/kelo_printer_image_fetcher.h"
 #include "services/db/kelo_db.h"
 #include "utils/crash/sentry.h"
@@ -342,22 +343,9 @@ KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* 
         };
     if (!env_.localPrinterNotify)
         env_.localPrinterNotify = [this](std::optional<QString> remark, qint64 brandId, qint64 storeId, qint64 status,
-                                         qint64 taskId) -> Future<Result<void>> {
-            // Only the signed-in store's receipts go out.
-            PreferenceStore* prefs = env_.preferences ? env_.preferences() : nullptr;
-            if (!prefs || !prefs->getString(u"KELO_USR_TOKEN"_s) || prefs->getInt(u"KELO_BRAND_ID"_s) != brandId ||
-                prefs->getInt(u"KELO_STORE_ID"_s) != storeId)
-                return Future<Result<void>>::ready(Error::argument(u"not signed in to the receipt's store"_s));
-            Json body = Json::object({{u"taskId"_s, taskId}, {u"status"_s, status}});
-            if (remark) body.set(u"remark"_s, *remark);
-            return KeloHttpManager::instance()
-                .request(u"api/store/v1/store/local-printer-notify"_s, KeloHttpMethod::post, body, {}, false)
-                .map([](const std::optional<Json>& answer) -> Result<void> {
-                    Result<BaseApiModel> r = BaseApiModel::fromJson(answer);
-                    if (!r) return r.error();
-                    if (r->code != 0) return Error::io(r->msg);
-                    return {};
-                });
+                                         qint64 taskId) {
+            return KeloPrinterApi().localPrinterNotify(taskId, status, remark, brandId, storeId,
+                                                       env_.preferences ? env_.preferences() : nullptr);
         };
     net_.init();
 }
