@@ -241,6 +241,21 @@ void GlobalNotifier::finishSignIn(const QString& from, const Promise<Result<bool
             return Result<QString>(self ? self->unNumberedGoodsConfig.name : QString());
         });
     };
+    // Goods, stock and open-item pushes reach the menu cache of the process,
+    // and a lost push channel empties it; nothing once the cache is gone.
+    QPointer<KeloMenuDatabase> menuCache(ref_.read(keloMenuDatabaseProvider));
+    push->router()->targets().goodsDetailSync = [menuCache](const MqttGoodsUpdate& update, int channel) {
+        if (menuCache) menuCache->keloGoodsDetailSync(update, channel);
+    };
+    push->router()->targets().goodsStockSync = [menuCache](const MqttGoodsStockUpdate& update, int channel) {
+        if (menuCache) menuCache->keloGoodsStockSync(update, channel);
+    };
+    push->router()->targets().renameOpenItems = [menuCache](const QString& name) {
+        if (menuCache) menuCache->keloCartListUnNumberedNameUpdate(name);
+    };
+    push->setClearMenuData([menuCache] {
+        if (menuCache) menuCache->clearMenuData();
+    });
     secondaryScreenSettingGet();
     ref_.read(temporaryGoodsSettingRpProvider)->fetch();
 

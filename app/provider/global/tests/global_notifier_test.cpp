@@ -4,6 +4,7 @@
 #include "global_test_support.h"
 
 #include "pages/account/api/handover_open.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
 #include "provider/app_wide/settle_cart_type.h"
 
 #include <QDate>
@@ -436,6 +437,21 @@ TEST_F(GlobalNotifierTest, the_push_connection_follows_the_signed_in_store) {
     EXPECT_EQ(global->newOrderCount, 0) << "a push of the store signed out of was counted";
     ASSERT_TRUE(broker.publish(QStringLiteral("kelo-order-1001-2002"), order));
     EXPECT_TRUE(waitFor([&] { return global->newOrderCount == 1; }, 5s));
+}
+
+TEST_F(GlobalNotifierTest, a_pushed_stock_change_reaches_the_menu_cache_of_the_process) {
+    signedIn();
+    KeloMenuDatabase* menu = scope.read(keloMenuDatabaseProvider);
+    QList<bool> refreshes;
+    menu->setCateAndGoodsGetFn([&](bool force) { refreshes << force; }, 10ms);
+    const QString topic = QStringLiteral("kelo-goodsStockUpdate-1001-2001");
+    ASSERT_TRUE(waitFor([&] { return push->isConnected() && push->topics().contains(topic); }, 10s));
+    test::spin(200ms);  // the subscriptions are confirmed
+    // No channel: both channels follow; a stock far beyond any integer reads.
+    ASSERT_TRUE(broker.publish(topic, R"({"goodsStock": [{"goodsId": 5, "specId": 1, "stock": 1e20}]})"));
+    ASSERT_TRUE(waitFor([&] { return count("api/store/v1/assistant/goods/get-list") >= 2; }, 5s));
+    ASSERT_TRUE(waitFor([&] { return !refreshes.isEmpty(); }, 10s));
+    EXPECT_TRUE(refreshes.first());
 }
 
 }  // namespace
