@@ -42,6 +42,14 @@ public:
     // Pushes `route` and removes every route below it.
     virtual void pushNamedAndRemoveUntil(const QString& route, const QVariant& arguments = {}) = 0;
     virtual void pop(const QVariant& result = {}) = 0;
+    // Replaces the top page by the page of `route` in one step, without a
+    // transition; the routes below stay. With `named` false the new page's
+    // route carries no name.
+    virtual void pushReplacementNamed(const QString& route, const QVariant& arguments = {}, bool named = true) {
+        (void)named;
+        pop();
+        pushNamed(route, arguments);
+    }
     virtual QString currentRoute() const = 0;
     virtual Future<DialogResult> showAlert(const AlertSpec& spec) = 0;
     virtual void showToast(const QString& text, int durationMs = 2000) = 0;

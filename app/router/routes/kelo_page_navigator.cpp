@@ -38,6 +38,14 @@ void KeloPageNavigator::pushNamedAndRemoveUntil(const QString& route, const QVar
     if (QWidget* page = build(route, arguments)) pushPageAndRemoveAll(page, route, arguments);
 }
 
+void KeloPageNavigator::pushReplacementNamed(const QString& route, const QVariant& arguments, bool named) {
+    QWidget* old = currentPage();
+    QWidget* page = build(route, arguments);
+    if (!page) return;
+    pushPage(page, named ? route : QString(), arguments);
+    if (old) removeRouteOf(old);
+}
+
 void KeloPageNavigator::pop(const QVariant& result) {
     KeloNavigator::pop(this, result);  // with nothing to go back to, it says so
 }

@@ -41,6 +41,7 @@ public:
     void pushNamedAndRemoveUntil(const QString& route, const QVariant& arguments = {}) override;
     // Closes the top route; with nothing to go back to, says so in a toast.
     void pop(const QVariant& result = {}) override;
+    void pushReplacementNamed(const QString& route, const QVariant& arguments = {}, bool named = true) override;
     // The name of the top page; dialogs have none.
     QString currentRoute() const override { return currentRouteName(); }
     Future<DialogResult> showAlert(const AlertSpec& spec) override;

@@ -1,15 +1,16 @@
 #include "widgets/business/kelo_dialog_contact_us.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/provider_scope.h"
+#include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
-
-#ifndef KELO_SUPPORT_HOTLINE
-#define KELO_SUPPORT_HOTLINE ""
-#endif
 
 namespace kelo {
 
@@ -18,6 +19,7 @@ namespace {
 QLabel* contactUsLine(qreal size, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFont(KeloTheme::font(size));
+    label->setTextFormat(Qt::PlainText);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
@@ -27,28 +29,45 @@ QLabel* contactUsLine(qreal size, const QColor& color, QWidget* parent) {
 
 }  // namespace
 
-QString KeloDialogContactUs::supportHotline() { return QStringLiteral(KELO_SUPPORT_HOTLINE).trimmed(); }
-
-KeloDialogContactUs::KeloDialogContactUs(QWidget* parent) : KeloDialogLayout(412, 200, nullptr, parent) {
+KeloDialogContactUs::KeloDialogContactUs(QWidget* parent) : KeloDialogLayout(400, 370, nullptr, parent) {
     setObjectName(QStringLiteral("KeloDialogContactUs"));
+    setPadding(QMargins());
     auto* column = new QWidget(this);
     auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 20);
+    layout->setContentsMargins(0, 0, 0, 24);
     layout->setSpacing(12);
-    header_ = new KeloDialogHeader({.padding = QMargins()}, column);
-    layout->addWidget(header_);
+    layout->addWidget(new KeloDialogHeader({.title = QString()}, column));
+    imageBox_ = new KeloImage({.thumb = QString(), .width = 160, .height = 160, .fit = KeloBoxFit::contain, .exactSize = true},
+                              column);
+    layout->addWidget(imageBox_, 0, Qt::AlignHCenter);
     wechat_ = contactUsLine(16, KeloColor::text, column);
     hotline_ = contactUsLine(14, KeloColor::message, column);
     layout->addWidget(wechat_);
     layout->addWidget(hotline_);
     layout->addStretch(1);
     setChild(column);
-    bindTexts(this, [this](const Translations& tr) {
-        header_->setTitle(tr.account.login.contactUs);
-        wechat_->setText(tr.widgets.contactUs.wechatSupport);
-        const QString phone = supportHotline();
-        hotline_->setText(phone.isEmpty() ? tr.account.register_.supportHotline : tr.widgets.contactUs.supportHotline(phone));
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+    QTimer::singleShot(0, this, [this] {
+        ProviderScope* scope = ProviderScope::of(this);
+        if (!scope) return;
+        CustomerServiceInfoRp* info = scope->read(customerServiceInfoRpProvider);
+        connect(info, &Notifier::changed, this, &KeloDialogContactUs::rebuild);
+        rebuild();
+        (void)info->getCustomerInfo();
     });
+}
+
+void KeloDialogContactUs::rebuild() {
+    const auto& tr = t().widgets.contactUs;
+    ProviderScope* scope = ProviderScope::of(this);
+    const CustomerInfoModel info = scope ? scope->read(customerServiceInfoRpProvider)->state()
+                                         : CustomerInfoModel{QString(), QStringLiteral("------------")};
+    if (info.image != image_) {
+        image_ = info.image;
+        imageBox_->setThumb(image_);
+    }
+    wechat_->setText(tr.wechatSupport);
+    hotline_->setText(tr.supportHotline(info.phone));
 }
 
 QString KeloDialogContactUs::hotlineText() const { return hotline_->text(); }

@@ -1,58 +1,370 @@
 #include "widgets/business/windows_title_bar.h"
 
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "provider/global/global_notifier.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "widgets/business/account_info.h"
+#include "widgets/business/business_navigation.h"
+#include "widgets/business/state/kelo_window_service.h"
+#include "widgets/business/state/neighbours.h"
+#include "widgets/business/state/win_full_screen.h"
 #include "widgets/common/kelo_icon_glyph.h"
-#include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+#include <QTimer>
 
 namespace kelo {
 
 namespace {
 
-constexpr int kTitleBarIconSize = 16;
+constexpr int kWindowIconSize = 16;
+constexpr int kItemIconSize = 18;
+const QColor kHover = QColor::fromRgba(0x33FFFFFF);       // light blue over the bar's blue
+const QColor kCloseHover{0xE8, 0x11, 0x23};                // the red of a window's close button
+const QColor kMinDisabled = QColor::fromRgba(0x80FFFFFF);  // grey on the bar
+const QString kLogoAsset = QStringLiteral(":/assets/images/common/logo_windows.kelo.png");
 
-KeloGlyphButton* titleBarButton(KeloGlyph glyph, const QColor& color, QWidget* parent) {
-    auto* b = new KeloGlyphButton(glyph, kTitleBarIconSize, color, parent);
-    b->setFixedSize(WindowsTitleBarContainer::buttonWidth, WindowsTitleBarContainer::barHeight);
-    return b;
+WinFullScreen* fullScreenFlag(const QWidget* w) {
+    ProviderScope* scope = ProviderScope::of(w);
+    return scope ? scope->read(winFullScreenProvider) : nullptr;
+}
+
+// Follows the full-screen flag: counted among its watchers, repainted on change.
+void watchFullScreen(QWidget* w) {
+    QTimer::singleShot(0, w, [w] {
+        if (WinFullScreen* flag = fullScreenFlag(w)) {
+            flag->watch(w);
+            QObject::connect(flag, &Notifier::changed, w, qOverload<>(&QWidget::update), Qt::UniqueConnection);
+            w->update();
+        }
+    });
+}
+
+void paintWindowButton(QWidget* w, bool pressedOrHovered, const QColor& hover, KeloGlyph glyph, const QColor& icon) {
+    QPainter p(w);
+    if (pressedOrHovered) p.fillRect(w->rect(), hover);
+    const QRectF box(QPointF(w->width() / 2.0 - kWindowIconSize / 2.0, w->height() / 2.0 - kWindowIconSize / 2.0),
+                     QSizeF(kWindowIconSize, kWindowIconSize));
+    paintKeloGlyph(p, box, glyph, icon);
 }
 
 }  // namespace
+
+void toggleWindowFullScreen(QWidget* context) {
+    WinFullScreen* flag = fullScreenFlag(context);
+    KeloWindowService* win = KeloWindowService::of(context);
+    if (!flag || !win) return;
+    // The flag as read now; the window follows it, then the flag records it.
+    const bool wasFull = flag->state();
+    win->setFullScreen(!wasFull);
+    flag->change();
+}
+
+// --- feature buttons -------------------------------------------------------
+
+WindowsTitleBarMenuItem::WindowsTitleBarMenuItem(const FeatureEntry& entry, const QString& currentRoute, QWidget* parent)
+    : KeloTapArea(parent), entry_(entry), currentRoute_(currentRoute) {
+    setFixedSize(itemWidth, itemHeight);
+    setObjectName(QStringLiteral("WindowsTitleBarMenuItem"));
+}
+
+bool WindowsTitleBarMenuItem::isSelected() const {
+    return entry_.route == WindowsTitleBarContainer::effectiveRoute(currentRoute_);
+}
+
+void WindowsTitleBarMenuItem::onTap() {
+    const QString current = WindowsTitleBarContainer::effectiveRoute(currentRoute_);
+    if (entry_.route == current) return;
+    ProviderScope* scope = ProviderScope::of(this);
+    if (current == kCheckstandRoute && douyinCouponBlocksLeaving(this)) return;
+    if (scope && current != kOrderListRoute && current != kOrderBookingRoute && entry_.route == kOrderListRoute)
+        scope->read(standin::orderListReqRpProvider)->reset();
+    if (scope && current == kSettingsRoute && entry_.route != kSettingsRoute)
+        scope->read(globalNotifierRiver)->cashSettingsInfoSet();
+    // The page is replaced at once; its route carries no name.
+    const QString route = entry_.route;
+    if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pushReplacementNamed(route, {}, false);
+}
+
+void WindowsTitleBarMenuItem::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool selected = isSelected();
+    if (selected) {
+        QPainterPath path;
+        const QRectF r(rect());
+        const qreal radius = 6;
+        path.moveTo(r.bottomLeft());
+        path.lineTo(r.left(), r.top() + radius);
+        path.quadTo(r.topLeft(), QPointF(r.left() + radius, r.top()));
+        path.lineTo(r.right() - radius, r.top());
+        path.quadTo(r.topRight(), QPointF(r.right(), r.top() + radius));
+        path.lineTo(r.bottomRight());
+        path.closeSubpath();
+        p.fillPath(path, KeloColor::white);
+    } else if (isPressed()) {
+        p.fillRect(rect(), kHover);
+    }
+    const QColor iconColor = selected ? KeloColor::accent : KeloColor::white;
+    const QColor textColor = selected ? KeloColor::text : KeloColor::white;
+    const QFont font = KeloTheme::font(14, selected ? 600 : 400);
+    const QFontMetrics fm(font);
+    const int gap = 4;
+    const QString title = fm.elidedText(entry_.title, Qt::ElideRight, width() - 8 - kItemIconSize - gap);
+    const int contentWidth = kItemIconSize + gap + fm.horizontalAdvance(title);
+    const qreal x = (width() - contentWidth) / 2.0;
+    paintKeloGlyph(p, QRectF(x, (height() - kItemIconSize) / 2.0, kItemIconSize, kItemIconSize), entry_.icon, iconColor);
+    p.setFont(font);
+    p.setPen(textColor);
+    p.drawText(QRectF(x + kItemIconSize + gap, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, title);
+}
+
+// --- moving and full screen ------------------------------------------------
+
+WindowsTitleBarDragArea::WindowsTitleBarDragArea(QWidget* parent) : QWidget(parent) {}
+
+void WindowsTitleBarDragArea::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        if (KeloWindowService* win = KeloWindowService::of(this)) win->startSystemMove();
+    event->accept();
+}
+
+void WindowsTitleBarDragArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    toggleWindowFullScreen(this);
+    event->accept();
+}
+
+// --- window buttons --------------------------------------------------------
+
+WindowsTitleBarMinButton::WindowsTitleBarMinButton(QWidget* parent) : KeloTapArea(parent) {
+    setFixedSize(WindowsTitleBarContainer::buttonWidth, WindowsTitleBarContainer::barHeight);
+    setAttribute(Qt::WA_Hover);
+    watchFullScreen(this);
+}
+
+bool WindowsTitleBarMinButton::looksDisabled() const {
+    WinFullScreen* flag = fullScreenFlag(this);
+    return flag && flag->state();
+}
+
+void WindowsTitleBarMinButton::onTap() {
+    if (looksDisabled()) return;
+    if (KeloWindowService* win = KeloWindowService::of(this)) win->minimize();
+}
+
+void WindowsTitleBarMinButton::paintEvent(QPaintEvent*) {
+    const bool disabled = looksDisabled();
+    paintWindowButton(this, !disabled && (isPressed() || underMouse()), kHover, KeloIcon::windowsMin,
+                      disabled ? kMinDisabled : KeloColor::white);
+}
+
+WindowsTitleBarZoomButton::WindowsTitleBarZoomButton(QWidget* parent) : KeloTapArea(parent) {
+    setFixedSize(WindowsTitleBarContainer::buttonWidth, WindowsTitleBarContainer::barHeight);
+    setAttribute(Qt::WA_Hover);
+    watchFullScreen(this);
+}
+
+KeloGlyph WindowsTitleBarZoomButton::glyph() const {
+    WinFullScreen* flag = fullScreenFlag(this);
+    return flag && flag->state() ? KeloIcon::windowsZoom : KeloIcon::windowsMax;
+}
+
+void WindowsTitleBarZoomButton::onTap() { toggleWindowFullScreen(this); }
+
+void WindowsTitleBarZoomButton::paintEvent(QPaintEvent*) {
+    paintWindowButton(this, isPressed() || underMouse(), kHover, glyph(), KeloColor::white);
+}
+
+WindowsTitleBarCloseButton::WindowsTitleBarCloseButton(QWidget* parent) : KeloTapArea(parent) {
+    setFixedSize(WindowsTitleBarContainer::buttonWidth, WindowsTitleBarContainer::barHeight);
+    setAttribute(Qt::WA_Hover);
+}
+
+void WindowsTitleBarCloseButton::onTap() {
+    if (KeloWindowService* win = KeloWindowService::of(this)) win->close();
+    else window()->close();
+}
+
+void WindowsTitleBarCloseButton::paintEvent(QPaintEvent*) {
+    paintWindowButton(this, isPressed() || underMouse(), kCloseHover, KeloIcon::windowsClose, KeloColor::white);
+}
+
+WindowsTitleBarCloseButtonDirect::WindowsTitleBarCloseButtonDirect(QWidget* parent) : KeloTapArea(parent) {
+    setFixedSize(WindowsTitleBarContainer::buttonWidth, WindowsTitleBarContainer::buttonWidth);
+    setAttribute(Qt::WA_Hover);
+}
+
+void WindowsTitleBarCloseButtonDirect::onTap() {
+    if (KeloWindowService* win = KeloWindowService::of(this)) win->destroy();
+    else window()->close();
+}
+
+void WindowsTitleBarCloseButtonDirect::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    update();
+    KeloTapArea::enterEvent(event);
+}
+
+void WindowsTitleBarCloseButtonDirect::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    update();
+    KeloTapArea::leaveEvent(event);
+}
+
+void WindowsTitleBarCloseButtonDirect::paintEvent(QPaintEvent*) {
+    const bool hot = hovered_ || isPressed();
+    QPainter p(this);
+    p.fillRect(rect(), hot ? kCloseHover : KeloColor::disabledFill);
+    const QRectF box((width() - kWindowIconSize) / 2.0, (height() - kWindowIconSize) / 2.0, kWindowIconSize,
+                     kWindowIconSize);
+    paintKeloGlyph(p, box, KeloIcon::windowsClose, hot ? KeloColor::white : KeloColor::text);
+}
+
+// --- the bar ---------------------------------------------------------------
 
 WindowsTitleBarContainer::WindowsTitleBarContainer(const QString& currentRoute, QWidget* parent)
     : QWidget(parent), currentRoute_(currentRoute) {
     setObjectName(QStringLiteral("WindowsTitleBarContainer"));
     setFixedHeight(barHeight);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 0, 0);
-    row->setSpacing(0);
-    // The logo opens the page's side menu.
-    logo_ = new KeloTapArea(this);
-    logo_->setFixedSize(40, barHeight);
+    auto* bar = new QHBoxLayout(this);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+
+    logo_ = new WindowsTitleBarDragArea(this);
+    logo_->setObjectName(QStringLiteral("WindowsTitleBarLogo"));
+    logo_->setFixedSize(logoBlockWidth, barHeight);
     auto* logoRow = new QHBoxLayout(logo_);
-    logoRow->setContentsMargins(0, 0, 0, 0);
-    logoRow->addWidget(new KeloIconView(KeloIcon::checkStand, 24, KeloColor::white, logo_));
-    connect(logo_, &KeloTapArea::tapped, this, [this] {
-        if (KeloScaffold* page = KeloScaffold::of(this)) page->openDrawer();
-    });
-    row->addWidget(logo_);
-    row->addStretch(1);
-    auto* min = titleBarButton(KeloIcon::windowsMin, KeloColor::white, this);
-    auto* zoom = titleBarButton(KeloIcon::windowsMax, KeloColor::white, this);
-    auto* close = titleBarButton(KeloIcon::windowsClose, KeloColor::white, this);
-    connect(min, &KeloTapArea::tapped, this, [this] {
-        if (!window()->isFullScreen()) window()->showMinimized();
-    });
-    connect(zoom, &KeloTapArea::tapped, this, [this] {
-        QWidget* w = window();
-        w->isFullScreen() ? w->showNormal() : w->showFullScreen();
-    });
-    connect(close, &KeloTapArea::tapped, this, [this] { window()->close(); });
-    row->addWidget(min);
-    row->addWidget(zoom);
-    row->addWidget(close);
+    logoRow->setContentsMargins(20, 0, 110, 0);
+    auto* logoPicture = new QLabel(logo_);
+    logoPicture->setFixedSize(logoSize);
+    logoPicture->setPixmap(QPixmap(kLogoAsset).scaled(logoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logoPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    logoRow->addWidget(logoPicture);
+    bar->addWidget(logo_);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(false);
+    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setStyleSheet(QStringLiteral("background: transparent;"));
+    QScroller::grabGesture(scroll_->viewport(), QScroller::LeftMouseButtonGesture);
+    row_ = new QWidget;
+    row_->setAutoFillBackground(false);
+    rowLayout_ = new QHBoxLayout(row_);
+    rowLayout_->setContentsMargins(0, barHeight - WindowsTitleBarMenuItem::itemHeight, 0, 0);
+    rowLayout_->setSpacing(0);
+    scroll_->setWidget(row_);
+    bar->addWidget(scroll_, 1);
+
+    min_ = new WindowsTitleBarMinButton(this);
+    zoom_ = new WindowsTitleBarZoomButton(this);
+    close_ = new WindowsTitleBarCloseButton(this);
+    bar->addWidget(min_);
+    bar->addWidget(zoom_);
+    bar->addWidget(close_);
+
+    rebuild();
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+WindowsTitleBarContainer::~WindowsTitleBarContainer() {
+    // Close prevention stays on; only this bar stops listening.
+    if (service_) service_->removeCloseListener(this);
+}
+
+QString WindowsTitleBarContainer::effectiveRoute(const QString& route) {
+    if (route.isEmpty() || route == u"/settlement/") return kCheckstandRoute;
+    return route;
+}
+
+WindowsTitleBarMenuItem* WindowsTitleBarContainer::item(const QString& route) const {
+    for (WindowsTitleBarMenuItem* i : items_)
+        if (i->entry().route == route) return i;
+    return nullptr;
+}
+
+void WindowsTitleBarContainer::rebuild() {
+    for (WindowsTitleBarMenuItem* i : items_) delete i;
+    items_.clear();
+    delete filler_;
+    filler_ = nullptr;
+    const QList<FeatureEntry> entries = featureEntries(featureConditions(ProviderScope::of(this)));
+    for (const FeatureEntry& e : entries) {
+        auto* button = new WindowsTitleBarMenuItem(e, currentRoute_, row_);
+        rowLayout_->addWidget(button);
+        button->show();
+        items_ << button;
+    }
+    placeFiller();
+}
+
+void WindowsTitleBarContainer::placeFiller() {
+    // The buttons take 100 each of the width between the logo block and the
+    // window buttons; a filler takes the rest, or none when they overflow.
+    const int area = (window() && window() != this ? window()->width() : width()) - logoBlockWidth - 3 * buttonWidth;
+    const int fill = area - WindowsTitleBarMenuItem::itemWidth * int(items_.size());
+    if (fill > 0) {
+        if (!filler_) {
+            filler_ = new WindowsTitleBarDragArea(row_);
+            filler_->setObjectName(QStringLiteral("WindowsTitleBarFiller"));
+            rowLayout_->addWidget(filler_);
+            filler_->show();
+        }
+        filler_->setFixedSize(fill, WindowsTitleBarMenuItem::itemHeight);
+    } else if (filler_) {
+        delete filler_;
+        filler_ = nullptr;
+    }
+    row_->setFixedSize(WindowsTitleBarMenuItem::itemWidth * int(items_.size()) + std::max(fill, 0), barHeight);
+}
+
+void WindowsTitleBarContainer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!service_) {
+        service_ = KeloWindowService::of(this);
+        if (service_) {
+            service_->addCloseListener(this, [this] { onCloseRequested(); });
+            if (!service_->isPreventClose()) service_->setPreventClose(true);
+        }
+        ProviderScope* scope = ProviderScope::of(this);
+        if (scope) {
+            connect(scope->read(settleCartTypeProvider), &Notifier::changed, this, &WindowsTitleBarContainer::rebuild,
+                    Qt::UniqueConnection);
+            WinFullScreen* flag = scope->read(winFullScreenProvider);
+            flag->watch(this);
+            connect(flag, &Notifier::changed, this, &WindowsTitleBarContainer::rebuild, Qt::UniqueConnection);
+        }
+        rebuild();
+    }
+    placeFiller();
+}
+
+void WindowsTitleBarContainer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeFiller();
+}
+
+void WindowsTitleBarContainer::onCloseRequested() {
+    if (!service_) return;
+    if (!service_->isPreventClose()) return service_->destroy();
+    // Pages below the top one keep their bars; only the bar on screen asks.
+    if (!isVisible()) return;
+    showLogoutDialog(this);
 }
 
 void WindowsTitleBarContainer::paintEvent(QPaintEvent*) {
@@ -61,12 +373,12 @@ void WindowsTitleBarContainer::paintEvent(QPaintEvent*) {
 }
 
 WindowsTitleBarOnlyClose::WindowsTitleBarOnlyClose(QWidget* parent) : QWidget(parent) {
-    setFixedSize(WindowsTitleBarContainer::buttonWidth, WindowsTitleBarContainer::buttonWidth);
+    setObjectName(QStringLiteral("WindowsTitleBarOnlyClose"));
+    setFixedSize(WindowsTitleBarContainer::buttonWidth, WindowsTitleBarContainer::barHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* close = new KeloGlyphButton(KeloIcon::windowsClose, kTitleBarIconSize, KeloColor::text, this);
-    connect(close, &KeloTapArea::tapped, this, [this] { window()->close(); });
-    row->addWidget(close);
+    close_ = new WindowsTitleBarCloseButtonDirect(this);
+    row->addWidget(close_, 0, Qt::AlignTop | Qt::AlignRight);
 }
 
 }  // namespace kelo

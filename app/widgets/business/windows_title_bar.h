@@ -1,42 +1,178 @@
 #pragma once
-// The window's own title bars, in their least form: WindowsTitleBarContainer,
-// the blue top row of a main page (the logo, which opens the page's side
-// menu, and the minimise, full-screen and close buttons), and
-// WindowsTitleBarOnlyClose, the login page's close-only button.
+// The window's own title bars. WindowsTitleBarContainer is the top row of
+// every work page: the logo block (a press moves the window, a double tap
+// toggles full screen), one button per feature the account may open, a filler
+// that takes the width the buttons leave (the same press and double tap), and
+// the minimise, full-screen and close buttons. It owns the close policy:
+// while a work page is shown, a request to close the window opens the
+// sign-out dialog and the window stays open.
+//
+// WindowsTitleBarOnlyClose is the sign-in page's close-only bar; its button
+// ends the application at once.
 //
 //   auto* page = new KeloScaffold(body);
 //   page->setAppBar(new WindowsTitleBarContainer(QStringLiteral("/handover/manage")));
 //   page->setDrawer(new GlobalMenu);
+#include "widgets/business/feature_entries.h"
+#include "widgets/common/kelo_tap_area.h"
+
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+
+class QHBoxLayout;
+class QScrollArea;
 
 namespace kelo {
 
 class KeloGlyphButton;
-class KeloTapArea;
+class KeloWindowService;
+
+// One feature button of the title bar.
+class WindowsTitleBarMenuItem : public KeloTapArea {
+    Q_OBJECT
+public:
+    static constexpr int itemWidth = 100;
+    static constexpr int itemHeight = 44;
+
+    WindowsTitleBarMenuItem(const FeatureEntry& entry, const QString& currentRoute, QWidget* parent = nullptr);
+    const FeatureEntry& entry() const { return entry_; }
+    bool isSelected() const;
+
+protected:
+    bool acceptsTap() const override { return !isSelected(); }
+    void onTap() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    FeatureEntry entry_;
+    QString currentRoute_;
+};
+
+// The logo block and the filler: a press starts a window move, a double tap
+// toggles full screen.
+class WindowsTitleBarDragArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit WindowsTitleBarDragArea(QWidget* parent = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+class WindowsTitleBarMinButton : public KeloTapArea {
+    Q_OBJECT
+public:
+    explicit WindowsTitleBarMinButton(QWidget* parent = nullptr);
+    bool looksDisabled() const;
+
+protected:
+    void onTap() override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class WindowsTitleBarZoomButton : public KeloTapArea {
+    Q_OBJECT
+public:
+    explicit WindowsTitleBarZoomButton(QWidget* parent = nullptr);
+    KeloGlyph glyph() const;
+
+protected:
+    void onTap() override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Asks the window to close (a request, which close prevention holds back).
+class WindowsTitleBarCloseButton : public KeloTapArea {
+    Q_OBJECT
+public:
+    explicit WindowsTitleBarCloseButton(QWidget* parent = nullptr);
+
+protected:
+    void onTap() override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The sign-in page's close button: ends the window at once, without a dialog.
+class WindowsTitleBarCloseButtonDirect : public KeloTapArea {
+    Q_OBJECT
+public:
+    explicit WindowsTitleBarCloseButtonDirect(QWidget* parent = nullptr);
+    bool isHovered() const { return hovered_; }
+
+protected:
+    void onTap() override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool hovered_ = false;
+};
 
 class WindowsTitleBarContainer : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int barHeight = 48;
+    static constexpr int barHeight = 46;
     static constexpr int buttonWidth = 46;
+    static constexpr int logoBlockWidth = 261;
+    static constexpr QSize logoSize{131, 24};
 
     explicit WindowsTitleBarContainer(const QString& currentRoute, QWidget* parent = nullptr);
+    ~WindowsTitleBarContainer() override;
+
     QString currentRoute() const { return currentRoute_; }
-    KeloTapArea* logo() const { return logo_; }
+    // "" and "/settlement/" count as the checkstand.
+    static QString effectiveRoute(const QString& route);
+
+    QList<WindowsTitleBarMenuItem*> items() const { return items_; }
+    WindowsTitleBarMenuItem* item(const QString& route) const;
+    QWidget* logoBlock() const { return logo_; }
+    QWidget* filler() const { return filler_; }
+    QScrollArea* featureRow() const { return scroll_; }
+    WindowsTitleBarMinButton* minButton() const { return min_; }
+    WindowsTitleBarZoomButton* zoomButton() const { return zoom_; }
+    WindowsTitleBarCloseButton* closeButton() const { return close_; }
+
+    // Rebuilds the feature buttons from the permissions and cart type now.
+    void rebuild();
 
 protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void placeFiller();
+    void onCloseRequested();
+
     QString currentRoute_;
-    KeloTapArea* logo_;
+    QWidget* logo_;
+    QScrollArea* scroll_;
+    QWidget* row_;
+    QHBoxLayout* rowLayout_;
+    QWidget* filler_ = nullptr;
+    QList<WindowsTitleBarMenuItem*> items_;
+    WindowsTitleBarMinButton* min_;
+    WindowsTitleBarZoomButton* zoom_;
+    WindowsTitleBarCloseButton* close_;
+    QPointer<KeloWindowService> service_;
+    bool rebuildQueued_ = false;
 };
 
 class WindowsTitleBarOnlyClose : public QWidget {
     Q_OBJECT
 public:
     explicit WindowsTitleBarOnlyClose(QWidget* parent = nullptr);
+    WindowsTitleBarCloseButtonDirect* closeButton() const { return close_; }
+
+private:
+    WindowsTitleBarCloseButtonDirect* close_;
 };
+
+// Toggles the window's full screen from `context`'s flag and records it.
+void toggleWindowFullScreen(QWidget* context);
 
 }  // namespace kelo

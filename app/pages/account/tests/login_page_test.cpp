@@ -300,7 +300,8 @@ TEST_F(LoginPageTest, the_english_line_and_links_follow_a_language_switch) {
     // The support link opens the contact dialog.
     test::tap(loginCard()->links()->contactLink());
     ASSERT_TRUE(dialog<KeloDialogContactUs>());
-    EXPECT_EQ(dialog<KeloDialogContactUs>()->hotlineText(), u"客服热线：请联系您的服务商");
+    // The contact comes from the back-end; before it answers the placeholder stands.
+    EXPECT_EQ(dialog<KeloDialogContactUs>()->hotlineText(), u"客服热线：------------");
     nav->pop();
     // The registration link opens the registration card.
     test::tap(loginCard()->links()->registerLink());

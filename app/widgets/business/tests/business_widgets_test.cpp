@@ -1,14 +1,11 @@
-// The open-shift dialog, the keypad dialog frame and the side menu, against
-// the fixture back-end on loopback.
+// The open-shift dialog and the keypad dialog frame, against the fixture
+// back-end on loopback.
 #include "pages/account/api/handover_open.h"
 #include "pages/account/api/handover_session.h"
 #include "request/api/tests/api_test_support.h"
-#include "widgets/business/global_menu.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/business/start_work_dialog.h"
-#include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_route_stack.h"
-#include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/tests/widget_test_util.h"
@@ -151,22 +148,4 @@ TEST_F(BusinessWidgetsTest, open_shift_sends_the_amount_and_closes_with_1_while_
     EXPECT_EQ(*opened, 1);
     ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kOpenPath).size() == 1; }));
     EXPECT_EQ(backend.requestsTo(kOpenPath).at(0).body, R"({"pettyCash":100.5})");
-}
-
-TEST_F(BusinessWidgetsTest, side_menu_asks_the_check_when_it_opens_and_leads_to_the_shift_page) {
-    answerCheck(openCheck(2));
-    useSession({.user = [] { return HandoverSessionUser{.nickname = QStringLiteral("张三")}; }});
-    auto* body = new QWidget;
-    auto* page = new KeloScaffold(body);
-    page->setAppBar(new WindowsTitleBarContainer(QStringLiteral("/handover/manage")));
-    auto* menu = new GlobalMenu;
-    page->setDrawer(menu);
-    stack.pushPage(page, QStringLiteral("/handover/manage"));
-    test::tap(static_cast<WindowsTitleBarContainer*>(page->appBar())->logo());
-    ASSERT_TRUE(test::waitFor([&] { return page->isDrawerOpen() && !backend.requestsTo(kCheckPath).isEmpty(); }));
-    ASSERT_TRUE(test::waitFor([&] { return menu->startWorkLink()->isVisible(); }));
-    EXPECT_EQ(menu->shiftLine(), "开班时间：开班");
-    test::spin(400ms);  // the drawer slides in
-    test::tap(menu->handoverEntry());
-    EXPECT_EQ(routes.pushed, QStringList{"/handover/manage"});
 }

@@ -1,0 +1,225 @@
+// The account and sign-out dialogs and the side menu against the fixture
+// back-end: the buttons by shift state, the sign-in time, the sign-out, the
+// feature grid, the booking count, the version line and the menu button.
+#include "provider/app_wide/settle_cart_type.h"
+#include "widgets/business/account_info.h"
+#include "widgets/business/global_menu.h"
+#include "widgets/business/state/app_update_check.h"
+#include "widgets/business/state/neighbours.h"
+#include "widgets/business/tests/business_test_support.h"
+#include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_scaffold.h"
+
+using namespace kelo;
+using namespace business_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kCountPath = QStringLiteral("api/order/v1/order/goodsBookingOrderCount");
+const QString kLogoutPath = QStringLiteral("api/store/v1/assistant/handover/padCashStoreLoginOut");
+
+class AccountMenuTest : public BusinessTest {
+protected:
+    void SetUp() override {
+        BusinessTest::SetUp();
+        scope.read(appUpdateCheckProvider)->setChecker({});
+        answerShiftCheck(false);
+    }
+    void TearDown() override {
+        scope.read(appUpdateCheckProvider)->setChecker({});
+        BusinessTest::TearDown();
+    }
+    // A work page under `route` with the title bar and the side menu, the menu open.
+    GlobalMenu* openMenu(const QString& route) {
+        auto* page = new KeloScaffold(new QWidget);
+        page->setAppBar(new WindowsTitleBarContainer(route));
+        auto* menu = new GlobalMenu;
+        page->setDrawer(menu);
+        navigator->pushPage(page, route);
+        QCoreApplication::processEvents();
+        page->openDrawer();
+        test::spin(400ms);  // the drawer slides in, the opening's checks answer
+        return menu;
+    }
+};
+
+}  // namespace
+
+TEST_F(AccountMenuTest, dialogs_offer_their_buttons_by_the_shift_state) {
+    struct Case {
+        const char* name;
+        bool isOpen;
+        qint64 handoverState;
+        int accountHeight;
+        QString accountSecond;  // "" for a single 320-wide button
+        bool logoutHandover;
+    };
+    const Case cases[] = {
+        {"shift open", true, 0, 298, "交接班", true},
+        {"no shift, the store works with shifts", false, 1, 278, "开班", true},
+        {"no shift, no shifts", false, 0, 278, "", false},
+    };
+    for (const Case& c : cases) {
+        signIn({}, c.handoverState);
+        setShift(c.isOpen, QStringLiteral("2024-05-01 08:00:00"));
+        const AccountSnapshot snapshot = AccountSnapshot::read(&scope);
+        AccountInfoDialog account(snapshot);
+        EXPECT_EQ(account.height(), c.accountHeight) << c.name;
+        EXPECT_EQ(account.width(), 360) << c.name;
+        if (c.accountSecond.isEmpty()) {
+            EXPECT_EQ(account.secondButton(), nullptr) << c.name;
+            EXPECT_EQ(account.backButton()->spec().size.width(), 320) << c.name;
+        } else {
+            ASSERT_NE(account.secondButton(), nullptr) << c.name;
+            EXPECT_EQ(account.secondButton()->text(), c.accountSecond) << c.name;
+            EXPECT_EQ(account.backButton()->spec().size.width(), 154) << c.name;
+        }
+        LogoutDialog logout(snapshot);
+        EXPECT_EQ(logout.size(), QSize(360, 311)) << c.name;
+        EXPECT_EQ(logout.handoverButton() != nullptr, c.logoutHandover) << c.name;
+        EXPECT_EQ(logout.logoutButton()->spec().size.width(), c.logoutHandover ? 154 : 320) << c.name;
+        // The sign-in time reads unchanged in one dialog and with "/" in the other.
+        EXPECT_EQ(account.loginLine(), "登录时间：2024-05-01 09:30:00") << c.name;
+        EXPECT_EQ(logout.loginLine(), "登录时间：2024/05/01 09:30:00") << c.name;
+    }
+}
+
+TEST_F(AccountMenuTest, sign_out_clears_the_sign_in_and_a_refusal_keeps_the_cashier) {
+    signIn({});
+    scope.read(globalNotifierRiver)->setDelays(10ms, 60s);
+    (void)prefs->setString(QStringLiteral("KELO_USR_TOKEN"), QStringLiteral("t"));
+    navigator->pushPage(new QWidget, QStringLiteral("/goods/manage"));
+
+    backend.addRule({.path = kLogoutPath, .body = Json::object({{"code", 500}, {"msg", "拒绝"}})});
+    showLogoutDialog(navigator->currentPage());
+    ASSERT_NE(top<LogoutDialog>(), nullptr);
+    test::tap(top<LogoutDialog>()->logoutButton());
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kLogoutPath).size() == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return navigator->overlay()->isToastVisible(); }));
+    EXPECT_EQ(navigator->overlay()->toastText(), "[500] 拒绝");
+    EXPECT_EQ(navigator->currentRouteName(), "/goods/manage");
+    EXPECT_TRUE(prefs->containsKey(QStringLiteral("KELO_USR_TOKEN")));
+
+    backend.addRule({.path = kLogoutPath, .body = Json::object({{"code", 0}, {"msg", "ok"}})});
+    showLogoutDialog(navigator->currentPage());
+    test::tap(top<LogoutDialog>()->logoutButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator->currentRouteName() == "/account/login"; }));
+    EXPECT_FALSE(prefs->containsKey(QStringLiteral("KELO_USR_TOKEN")));
+    EXPECT_EQ(navigator->routeCount(), 1);
+    EXPECT_TRUE(scope.read(globalNotifierRiver)->shutdownPending()) << "push and print stop a little later";
+}
+
+TEST_F(AccountMenuTest, side_menu_shows_the_account_card_by_the_shift_state) {
+    struct Case {
+        const char* name;
+        bool isOpen;
+        qint64 handoverState;
+        QString shiftLine;
+        bool handover;
+    };
+    const Case cases[] = {
+        {"shift open", true, 0, "开班时间：2024-05-01 08:00:00", true},
+        {"no shift, the store works with shifts", false, 1, "开班时间：开班", true},
+        {"no shift, no shifts: only the sign-in line", false, 0, "", false},
+    };
+    for (const Case& c : cases) {
+        signIn({}, c.handoverState);
+        answerShiftCheck(c.isOpen, QStringLiteral("2024-05-01 08:00:00"));
+        GlobalMenu* menu = openMenu(QStringLiteral("/handover/manage"));
+        ASSERT_TRUE(test::waitFor([&] { return menu->shiftLine() == c.shiftLine; })) << c.name << ": " << menu->shiftLine().toStdString();
+        EXPECT_EQ(menu->handoverButton()->isVisibleTo(menu), c.handover) << c.name;
+        EXPECT_EQ(menu->loginLine(), "登录时间：2024/05/01 09:30:00") << c.name;
+        EXPECT_EQ(menu->width(), 360);
+    }
+}
+
+TEST_F(AccountMenuTest, booking_count_is_asked_only_with_its_permission_and_shown_in_full) {
+    backend.addRule({.path = kCountPath, .body = envelope(Json::object({{"count", 128}}))});
+    signIn({});
+    GlobalMenu* menu = openMenu(QStringLiteral("/goods/manage"));
+    test::spin(200ms);
+    EXPECT_TRUE(backend.requestsTo(kCountPath).isEmpty());
+    EXPECT_EQ(menu->item(QStringLiteral("/order-booking")), nullptr);
+
+    signIn({"CheckstandOrderBooking.view"});
+    menu = openMenu(QStringLiteral("/order-list"));
+    ASSERT_TRUE(test::waitFor([&] { return menu->goodsBookingOrderCount() == 128; }));
+    ASSERT_NE(menu->item(QStringLiteral("/order-booking")), nullptr);
+    EXPECT_EQ(menu->item(QStringLiteral("/order-booking"))->badgeText(), "128");
+    EXPECT_EQ(backend.requestsTo(kCountPath).size(), 1);
+
+    backend.addRule({.path = kCountPath, .body = envelope(Json::object({{"count", 0}}))});
+    menu = openMenu(QStringLiteral("/order-list"));
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kCountPath).size() == 2; }));
+    test::spin(100ms);
+    EXPECT_EQ(menu->item(QStringLiteral("/order-booking"))->badgeText(), "") << "a count of 0 shows no badge";
+}
+
+TEST_F(AccountMenuTest, tiles_open_the_named_route_and_refuse_to_leave_a_douyin_sale) {
+    signIn({});
+    GlobalMenu* menu = openMenu(QStringLiteral("/checkstand/menu"));
+    ASSERT_TRUE(menu->item(QStringLiteral("/checkstand/menu"))->isSelected());
+    scope.read(standin::cartCouponSelectionsProvider)->douyin = {"md5++++cert"};
+    test::tap(menu->item(QStringLiteral("/goods/manage")));
+    EXPECT_EQ(navigator->currentRouteName(), "/checkstand/menu");
+    EXPECT_EQ(navigator->overlay()->toastText(), "存在抖音券核销商品，请删除后再切换页面");
+    scope.read(standin::cartCouponSelectionsProvider)->douyin.clear();
+
+    (void)prefs->remove(QStringLiteral("KELO_CASH_SETTING"));
+    menu = openMenu(QStringLiteral("/settings"));
+    test::tap(menu->item(QStringLiteral("/goods/manage")));
+    test::flushDeletes();
+    EXPECT_EQ(navigator->currentRouteName(), "/goods/manage");
+    EXPECT_EQ(navigator->routeCount(), 1);
+    EXPECT_TRUE(prefs->containsKey(QStringLiteral("KELO_CASH_SETTING")));
+    EXPECT_EQ(scope.read(standin::saleScreenStateProvider)->pageMarker, "/settings");
+    ASSERT_FALSE(scope.read(standin::orderListReqRpProvider)->resets().isEmpty());
+    EXPECT_TRUE(scope.read(standin::orderListReqRpProvider)->resets().last().noFetch);
+
+    // A page reached through the title bar has no route name: nothing is highlighted.
+    menu = openMenu(QString());
+    for (GlobalMenuItem* i : menu->items()) EXPECT_FALSE(i->isSelected()) << i->entry().route.toStdString();
+}
+
+TEST_F(AccountMenuTest, version_line_names_a_newer_version_and_opens_the_updater) {
+    signIn({});
+    GlobalMenu* menu = openMenu(QStringLiteral("/goods/manage"));
+    EXPECT_EQ(menu->versionLine(), u"当前版本：V" + QCoreApplication::applicationVersion());
+    test::tap(menu->versionTap());
+    EXPECT_EQ(navigator->dialogCount(), 0) << "without a newer version the tap does nothing";
+
+    scope.read(appUpdateCheckProvider)->setChecker([](qint64) {
+        CheckNewVersionModel m = AppUpdateCheck::runningVersion();
+        m.version = QStringLiteral("9.0.0");
+        m.downloadUrl = QStringLiteral("http://127.0.0.1:1/Setup.exe");
+        return Future<Result<CheckNewVersionModel>>::ready(m);
+    });
+    menu = openMenu(QStringLiteral("/goods/manage"));
+    ASSERT_TRUE(test::waitFor([&] { return menu->versionLine().endsWith(u"  立即更新"); }));
+    test::tap(menu->versionTap());
+    EXPECT_EQ(navigator->dialogCount(), 1);
+}
+
+TEST_F(AccountMenuTest, menu_button_restores_the_saved_cart_type_and_shows_only_the_desk_panel) {
+    signIn({});
+    SettleCartType* type = scope.read(settleCartTypeProvider);
+    type->set(2);
+    type->set(0, true);
+    ASSERT_EQ(type->savedType(), 2);
+    auto* body = new QWidget;
+    auto* page = new KeloScaffold(body);
+    auto* button = new GlobalMenuButton(body);
+    button->move(10, 10);
+    navigator->pushPage(new QWidget, QStringLiteral("/below"));
+    navigator->pushPage(page, QStringLiteral("/checkstand/menu"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button->glyph(), KeloIcon::navBack);
+    scope.read(standin::cartCouponSelectionsProvider)->meituan = {"line"};
+    test::tap(button);
+    ASSERT_TRUE(test::waitFor([&] { return navigator->currentRouteName() == "/desk/panel"; }));
+    EXPECT_EQ(navigator->routeCount(), 1);
+    EXPECT_EQ(type->state(), 2);
+    EXPECT_TRUE(scope.read(standin::cartCouponSelectionsProvider)->meituan.isEmpty());
+}

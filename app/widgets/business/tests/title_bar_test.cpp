@@ -1,0 +1,286 @@
+// The title bar, the close policy and the window service: the features by
+// permission and mode, the filler, the taps, the window buttons and the
+// guarded close, in the real route stack of a 1024 × 700 window.
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "widgets/business/account_info.h"
+#include "widgets/business/feature_entries.h"
+#include "widgets/business/state/neighbours.h"
+#include "widgets/business/state/win_full_screen.h"
+#include "widgets/business/tests/business_test_support.h"
+#include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_scaffold.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+using namespace kelo;
+using namespace business_test;
+
+namespace {
+
+const QStringList kAllPermissions{"CheckstandOrder.view",          "CheckstandOrderBooking.view",
+                                  "CheckstandOnAccount.manage",    "CheckstandDepositTurnover.view",
+                                  "CheckstandSaveLiquor.view",     "CheckstandGoodsExpiryLabel.view",
+                                  "CheckstandFinanceReport.view",  "CheckstandSettings.view"};
+
+QStringList routesOf(const QList<FeatureEntry>& entries) {
+    QStringList out;
+    for (const FeatureEntry& e : entries) out << e.route;
+    return out;
+}
+
+class TitleBarTest : public BusinessTest {
+protected:
+    // A work page under `route` whose title bar names `barRoute`.
+    WindowsTitleBarContainer* openPage(const QString& route, const QString& barRoute) {
+        auto* page = new KeloScaffold(new QWidget);
+        auto* bar = new WindowsTitleBarContainer(barRoute);
+        page->setAppBar(bar);
+        navigator->pushPage(page, route);
+        QCoreApplication::processEvents();
+        return bar;
+    }
+    WindowsTitleBarContainer* openPage(const QString& route) { return openPage(route, route); }
+    // A tap on a feature button; the window is wide enough for the row to
+    // show every button, so no drag is needed to reach it.
+    void tapItem(WindowsTitleBarContainer* bar, const QString& route) {
+        navigator->setMinimumSize(0, 0);
+        navigator->setFixedWidth(1600);
+        QCoreApplication::processEvents();
+        WindowsTitleBarMenuItem* item = bar->item(route);
+        ASSERT_NE(item, nullptr) << route.toStdString();
+        test::tap(item);
+        navigator->setFixedWidth(1024);
+    }
+};
+
+}  // namespace
+
+TEST(FeatureEntries, follow_the_permissions_and_the_cart_mode) {
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    const QStringList basic{"/checkstand/menu", "/order/order-calling", "/verify-list", "/goods/manage",
+                            "/customer/manage", "/printer/manage", "/settings"};
+    struct Case {
+        const char* name;
+        FeatureConditions conditions;
+        QStringList routes;
+    };
+    const Case cases[] = {
+        {"no permissions", {}, basic},
+        {"settings permission changes nothing", {.permissions = {"CheckstandSettings.view"}}, basic},
+        {"desk mode: POS opens the desk panel, Reserve after Preorder",
+         {.permissions = {"CheckstandOrderBooking.view"}, .deskMode = true},
+         {"/desk/panel", "/order-booking", "reserve/desk-list", "/order/order-calling", "/verify-list", "/goods/manage",
+          "/customer/manage", "/printer/manage", "/settings"}},
+        {"mall orders alone open Orders", {.permissions = {"CheckstandOrderMall.view"}},
+         {"/checkstand/menu", "/order-list", "/order/order-calling", "/verify-list", "/goods/manage", "/customer/manage",
+          "/printer/manage", "/settings"}},
+        {"contains tests for on-account and finance; the deposit bill opens deposits",
+         {.permissions = {"xCheckstandOnAccountY", "CheckstandFinance", "CheckstandDepositBill.view"}},
+         {"/checkstand/menu", "/order/order-calling", "/verify-list", "/goods/manage", "/customer/manage",
+          "/on_account", "/deposit", "/finance2", "/printer/manage", "/settings"}},
+        {"liquor needs the store's switch as well", {.permissions = {"CheckstandSaveLiquor.view"}}, basic},
+        {"all fifteen", {.permissions = kAllPermissions, .deskMode = true, .saveLiquorSwitch = 1},
+         {"/desk/panel", "/order-list", "/order-booking", "reserve/desk-list", "/order/order-calling", "/verify-list",
+          "/goods/manage", "/customer/manage", "/on_account", "/deposit", "save_liquor/order-list", "/expiry-label",
+          "/finance2", "/printer/manage", "/settings"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(routesOf(featureEntries(c.conditions)), c.routes) << c.name;
+    // The deposit row reads the deposit texts, the expiry label's English is the literal key.
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    const QList<FeatureEntry> en = featureEntries({.permissions = kAllPermissions, .saveLiquorSwitch = 1});
+    QStringList titles;
+    for (const FeatureEntry& e : en) titles << e.title;
+    EXPECT_TRUE(titles.contains("Deposit Management"));
+    EXPECT_TRUE(titles.contains("expiryLabel"));
+    EXPECT_EQ(titles.first(), "POS");
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+TEST_F(TitleBarTest, filler_takes_exactly_the_width_the_buttons_leave) {
+    struct Case {
+        const char* name;
+        int windowWidth;
+        QStringList permissions;
+        int buttons;
+        bool filler;
+    };
+    const Case cases[] = {
+        {"six fit a wide window's row", 1400, {}, 7, true},
+        {"thirteen in a wide window", 1900, kAllPermissions, 13, true},
+        {"seven overflow the terminal's 1024", 1024, {}, 7, false},
+    };
+    navigator->setMinimumSize(0, 0);
+    for (const Case& c : cases) {
+        navigator->setFixedWidth(c.windowWidth);
+        signIn(c.permissions);
+        WindowsTitleBarContainer* bar = openPage(QStringLiteral("/handover/manage"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(bar->items().size(), c.buttons) << c.name;
+        EXPECT_EQ(bar->height(), 46);
+        EXPECT_EQ(bar->logoBlock()->width(), 261);
+        const int area = c.windowWidth - 261 - 138;
+        if (c.filler) {
+            ASSERT_NE(bar->filler(), nullptr) << c.name;
+            EXPECT_EQ(bar->filler()->width(), area - 100 * c.buttons) << c.name;
+            EXPECT_EQ(bar->featureRow()->widget()->width(), area) << c.name;
+            EXPECT_EQ(bar->featureRow()->horizontalScrollBar()->maximum(), 0) << c.name << ": a row that fits does not scroll";
+            // The filler moves the window as the logo block does.
+            QSignalSpy moves(window, &KeloWindowService::systemMoveStarted);
+            const QPoint at = bar->filler()->mapTo(navigator.get(), QPoint(5, 5));
+            QTest::mousePress(navigator->windowHandle(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(navigator->windowHandle(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(moves.size(), 1) << c.name;
+        } else {
+            EXPECT_EQ(bar->filler(), nullptr) << c.name;
+            EXPECT_GT(bar->featureRow()->horizontalScrollBar()->maximum(), 0) << c.name << ": the row scrolls";
+        }
+    }
+    navigator->setFixedWidth(1024);
+}
+
+TEST_F(TitleBarTest, highlights_the_page_and_the_highlighted_button_ignores_taps) {
+    signIn({});
+    struct Case {
+        QString barRoute;
+        QString highlighted;
+    };
+    for (const Case& c : {Case{"", "/checkstand/menu"}, Case{"/settlement/", "/checkstand/menu"},
+                          Case{"/goods/manage", "/goods/manage"}}) {
+        WindowsTitleBarContainer* bar = openPage(QStringLiteral("/host"), c.barRoute);
+        QStringList selected;
+        for (WindowsTitleBarMenuItem* i : bar->items())
+            if (i->isSelected()) selected << i->entry().route;
+        EXPECT_EQ(selected, QStringList{c.highlighted}) << c.barRoute.toStdString();
+        const int routes = navigator->routeCount();
+        QWidget* page = navigator->currentPage();
+        tapItem(bar, c.highlighted);
+        test::flushDeletes();
+        EXPECT_EQ(navigator->currentPage(), page) << c.barRoute.toStdString();
+        EXPECT_EQ(navigator->routeCount(), routes) << c.barRoute.toStdString();
+    }
+}
+
+TEST_F(TitleBarTest, a_tap_replaces_the_page_without_a_name_and_keeps_the_stack_below) {
+    signIn({"CheckstandOrder.view"});
+    navigator->pushPage(new QWidget, QStringLiteral("/below"));
+    WindowsTitleBarContainer* bar = openPage(QStringLiteral("/goods/manage"));
+    const int routes = navigator->routeCount();
+    tapItem(bar, QStringLiteral("/printer/manage"));
+    test::flushDeletes();
+    EXPECT_EQ(navigator->routeCount(), routes);
+    EXPECT_TRUE(navigator->currentRouteName().isEmpty());
+    EXPECT_EQ(navigator->currentPage()->objectName(), "route:/printer/manage");
+}
+
+TEST_F(TitleBarTest, douyin_coupons_keep_the_cashier_on_the_checkstand_only) {
+    signIn({});
+    scope.read(standin::cartCouponSelectionsProvider)->douyin = {"md5++++cert"};
+    WindowsTitleBarContainer* bar = openPage(QStringLiteral("/checkstand/menu"));
+    QWidget* page = navigator->currentPage();
+    tapItem(bar, QStringLiteral("/goods/manage"));
+    test::flushDeletes();
+    EXPECT_EQ(navigator->currentPage(), page);
+    EXPECT_EQ(navigator->overlay()->toastText(), "存在抖音券核销商品，请删除后再切换页面");
+
+    bar = openPage(QStringLiteral("/verify-list"));
+    page = navigator->currentPage();
+    tapItem(bar, QStringLiteral("/goods/manage"));
+    test::flushDeletes();
+    EXPECT_NE(navigator->currentPage(), page) << "from another page the same tap navigates";
+}
+
+TEST_F(TitleBarTest, orders_resets_the_query_except_from_the_booking_list_and_leaving_settings_saves) {
+    signIn({"CheckstandOrder.view", "CheckstandOrderBooking.view"});
+    auto* query = scope.read(standin::orderListReqRpProvider);
+    tapItem(openPage(QStringLiteral("/order-booking")), QStringLiteral("/order-list"));
+    EXPECT_TRUE(query->resets().isEmpty());
+    tapItem(openPage(QStringLiteral("/goods/manage")), QStringLiteral("/order-list"));
+    ASSERT_EQ(query->resets().size(), 1);
+    EXPECT_FALSE(query->resets().first().noFetch) << "the list is fetched again";
+
+    ASSERT_FALSE(prefs->containsKey(QStringLiteral("KELO_CASH_SETTING")));
+    tapItem(openPage(QStringLiteral("/settings")), QStringLiteral("/printer/manage"));
+    EXPECT_TRUE(prefs->containsKey(QStringLiteral("KELO_CASH_SETTING")));
+}
+
+TEST_F(TitleBarTest, window_buttons_follow_the_full_screen_flag_and_the_drag_areas_move_the_window) {
+    signIn({});
+    WindowsTitleBarContainer* bar = openPage(QStringLiteral("/goods/manage"));
+    WinFullScreen* flag = scope.read(winFullScreenProvider);
+    ASSERT_FALSE(flag->state());
+    EXPECT_EQ(bar->zoomButton()->glyph(), KeloIcon::windowsMax);
+    test::tap(bar->zoomButton());
+    EXPECT_TRUE(flag->state());
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_EQ(bar->zoomButton()->glyph(), KeloIcon::windowsZoom);
+    EXPECT_TRUE(bar->minButton()->looksDisabled());
+    test::tap(bar->minButton());
+    EXPECT_FALSE(navigator->isMinimized()) << "minimise does nothing in full screen";
+
+    QSignalSpy moves(window, &KeloWindowService::systemMoveStarted);
+    QTest::mousePress(navigator->windowHandle(), Qt::LeftButton, {}, bar->logoBlock()->mapTo(navigator.get(), QPoint(5, 5)));
+    QTest::mouseRelease(navigator->windowHandle(), Qt::LeftButton, {}, bar->logoBlock()->mapTo(navigator.get(), QPoint(5, 5)));
+    EXPECT_EQ(moves.size(), 1);
+    QTest::mouseDClick(navigator->windowHandle(), Qt::LeftButton, {}, bar->logoBlock()->mapTo(navigator.get(), QPoint(5, 5)));
+    EXPECT_FALSE(flag->state()) << "a double tap on the logo block leaves full screen";
+    EXPECT_FALSE(window->isFullScreen());
+
+    test::tap(bar->zoomButton());
+    ASSERT_TRUE(flag->state());
+    // No title bar watches the flag any more: it starts again from its initial value.
+    navigator->pushPageAndRemoveAll(new QWidget, QStringLiteral("/account/login"));
+    test::flushDeletes();
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_FALSE(flag->state());
+}
+
+TEST_F(TitleBarTest, close_requests_open_the_sign_out_dialog_once_a_title_bar_was_shown) {
+    EXPECT_FALSE(window->isPreventClose()) << "off until the first title bar";
+    signIn({});
+    WindowsTitleBarContainer* bar = openPage(QStringLiteral("/goods/manage"));
+    EXPECT_TRUE(window->isPreventClose());
+
+    test::tap(bar->closeButton());
+    EXPECT_TRUE(navigator->isVisible());
+    ASSERT_NE(top<LogoutDialog>(), nullptr);
+    // The system's close command asks the same, and a second request opens no second dialog.
+    navigator->close();
+    EXPECT_TRUE(navigator->isVisible());
+    EXPECT_EQ(navigator->dialogCount(), 1);
+    navigator->pop();
+    test::flushDeletes();
+
+    // After the bar's page has gone, prevention stays on: only the close-only bar ends the window.
+    navigator->pushPageAndRemoveAll(new QWidget, QStringLiteral("/account/login"));
+    test::flushDeletes();
+    EXPECT_TRUE(window->isPreventClose());
+    EXPECT_EQ(window->closeListenerCount(), 0);
+    navigator->close();
+    EXPECT_TRUE(navigator->isVisible());
+    auto* onlyClose = new WindowsTitleBarOnlyClose(navigator->currentPage());
+    onlyClose->show();
+    test::tap(onlyClose->closeButton());
+    EXPECT_FALSE(navigator->isVisible()) << "the close-only bar ends the window at once";
+}
+
+TEST(WindowService, without_prevention_a_close_request_closes_the_window) {
+    QWidget w;
+    KeloWindowService* service = KeloWindowService::install(&w);
+    EXPECT_EQ(KeloWindowService::install(&w), service);
+    test::showWindow(&w, {200, 100});
+    int heard = 0;
+    QObject owner;
+    service->addCloseListener(&owner, [&] { ++heard; });
+    service->setPreventClose(true);
+    service->close();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(heard, 1);
+    service->setPreventClose(false);  // the updater before it starts an installer
+    service->close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(heard, 1);
+}
