@@ -114,7 +114,11 @@ Future<AccountNotifier::LoginAnswer> AccountNotifier::loginSubmit(const QString&
     call.then(this, [this, done, method, mobile](const Result<LoginRespInterface>& r) {
         if (Navigator* nav = Global::navigator()) nav->hideLoading();
         submitting_ = false;
-        if (r && r->code == 0) {
+        if (!r) {
+            // No body, or one the reader refuses: the client has shown
+            // nothing, so the cashier must learn that the sign-in failed.
+            accountToast(t().feedback.unknownError);
+        } else if (r->code == 0) {
             if (!r->data || r->data->accessToken.isEmpty()) {
                 // Granted without a token: nothing to sign in with. Saving an
                 // empty token would send the cashier on with no sign-in.

@@ -141,6 +141,30 @@ TEST_F(AccountNotifierTest, answers_that_grant_nothing_save_nothing) {
     EXPECT_TRUE(sent(u"api/brand/v1/list").isEmpty());
 }
 
+TEST_F(AccountNotifierTest, unreadable_answers_end_the_wait_with_the_local_error_toast) {
+    const char* bodies[] = {
+        "",
+        R"({"code":0,"msg":"ok","data":{"accessExpire":"1","accessToken":"t","needPassword":false,"refreshAfter":1}})",
+        R"({"code":0,"msg":"ok","data":{"accessExpire":1,"accessToken":42,"needPassword":false,"refreshAfter":1}})",
+        R"({"code":0,"msg":"ok","data":[]})",
+    };
+    for (const char* body : bodies) {
+        toasts.toasts.clear();
+        backend.clearRules();
+        // Sent as they stand: the empty one is no JSON at all.
+        backend.addRule({.method = "POST", .path = u"api/user/v1/login-password"_s, .rawBody = QByteArray(body)});
+        typePasswordSignIn();
+        auto answer = await(state->loginSubmit());
+        ASSERT_TRUE(answer.has_value()) << body;
+        EXPECT_FALSE(*answer) << body;
+        EXPECT_FALSE(state->submitting()) << body;
+        EXPECT_FALSE(prefs->containsKey(u"KELO_USR_TOKEN"_s)) << body;
+        EXPECT_EQ(toasts.toasts, QStringList{u"未知错误"_s}) << body;
+        EXPECT_EQ(state->cardKey(), u"login");
+    }
+    EXPECT_TRUE(sent(u"api/brand/v1/list").isEmpty());
+}
+
 TEST_F(AccountNotifierTest, sms_sign_in_of_an_account_without_password_shows_the_password_card) {
     loadDemo();
     const char* needsPassword =
