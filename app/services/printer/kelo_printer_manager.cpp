@@ -297,7 +297,7 @@ Future<bool> PrintTaskProcessor::sendDataToPrinter(const PrintInfoFromMqtt& job)
             };
             if (job.deviceLocation == 1) {
                 m->net_.netPrint(job.ip, *bytes, id).map(report);
-            } else if ((job.deviceLocation == 2 || job.deviceLocation == 3) && m->env_.usbPrint) {
+            } else if (job.deviceLocation == 2 && m->env_.usbPrint) {
                 PrintInfoForPrinter unit{*bytes, job.deviceLocation, job.ip, {}, job.type != 0 ? u"tsc"_s : u"esc"_s,
                                          id, std::nullopt};
                 // The transport reports through the printer channel's "printRes".
@@ -329,9 +329,10 @@ void PrintTaskProcessor::recordFiltered(const PrintInfoFromMqtt& job, const QStr
 // ---------------------------------------------------------------- manager
 
 KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* parent)
-    : QObject(parent), env_(std::move(environment)), net_(env_.net) {
+    : QObject(parent), env_(std::move(environment)), net_(env_.net), usb_(env_.usbLibrary) {
     if (!env_.deviceId) env_.deviceId = [] { return KeloDeviceId::getDeviceId(); };
     if (!env_.fetchPicture) env_.fetchPicture = printerImageFetcher();
+    if (!env_.usbPrint) env_.usbPrint = [this](const PrintInfoForPrinter& job) { return usb_.usbPrint(job); };
     if (!env_.toast)
         env_.toast = [](const QString& text) {
             if (auto* nav = Global::navigator(); nav && nav->hasState()) nav->showToast(text);

@@ -16,6 +16,7 @@
 #include "services/db/apis/api_print_log.h"
 #include "services/printer/kelo_print_data_processor.h"
 #include "services/printer/kelo_printer_net_print.h"
+#include "services/printer/kelo_printer_usb.h"
 #include "services/printer/model/kelo_printer_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -78,9 +79,11 @@ struct PrinterEnvironment {
         localPrinterNotify;
     // Posts the print log's upload body; the answer's envelope or nothing.
     std::function<Future<std::optional<Json>>(const Json& body)> uploadPrintLog;
-    // USB and driver printing (the bridge); unsupported until set.
+    // USB printing; the bridge library when not set.
     std::function<Future<PrintResponse>(const PrintInfoForPrinter&)> usbPrint;
     PrintPictureFetch fetchPicture;
+    // The bridge library that the USB transport loads (a name or a path).
+    QString usbLibrary = QStringLiteral("libusbpipe.so");
 
     NetPrintSettings net;
     std::chrono::milliseconds queueGap{2000};
@@ -196,6 +199,7 @@ private:
 
     PrinterEnvironment env_;
     KeloPrinterNetPrint net_;
+    KeloPrinterUsb usb_;
     QString cashierEquipmentId_;
     QPointer<PrintTaskProcessor> processor_;
     std::shared_ptr<PrintLogApi> printLog_;

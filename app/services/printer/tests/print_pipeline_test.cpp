@@ -79,6 +79,7 @@ protected:
         env.queueGap = 200ms;
         env.drawerWait = 20ms;
         env.receiptInterval = 1h;
+        env.usbLibrary = QStringLiteral(USBPIPE_LIBRARY);
         manager = std::make_unique<KeloPrinterManager>(env);
         manager->login();
     }
@@ -150,7 +151,7 @@ TEST_F(PrintPipelineTest, jobs_without_a_way_to_their_printer_end_failed_with_th
         {3, u"AA:BB"_s, u"Unsupported operation"_s},
         {0, u""_s, u"Unsupported operation"_s},
         {-1, u""_s, u"Unsupported operation"_s},
-        {2, u"usb-1"_s, u"Unsupported operation"_s},  // no USB transport here
+        {2, u"usb-1"_s, u"打印机连接失败：无效的打印机控制句柄"_s},  // the bridge's own text: no such device
         {1, u"1.2.3"_s, u"Invalid printer IP: 1.2.3"_s},
         {1, u"127.0.0.010"_s, u"Invalid printer IP: 127.0.0.010"_s},
         {1, u"256.1.1.1"_s, u"Invalid printer IP: 256.1.1.1"_s},

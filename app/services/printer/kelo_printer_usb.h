@@ -1,0 +1,45 @@
+#pragma once
+// USB printing through the bridge library: loaded by name on first use and
+// kept (a failed load is retried at the next use); one job is open, one
+// write, close. Bridge calls run on worker threads, never on the UI thread,
+// so a printer that stops reading holds up only its own job; the bridge
+// itself gives up a write that makes no progress for 10 s.
+//
+//   KeloPrinterUsb usb;
+//   usb.usbPrint({bytes, 2, u"/dev/usb/lp0"_s, {}, u"esc"_s, printId, {}})
+//       .then(this, [](const PrintResponse& r) { ... });
+#include "services/printer/model/kelo_printer_model.h"
+#include "utils/future.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+
+namespace kelo {
+
+class KeloPrinterUsb : public QObject {
+    Q_OBJECT
+public:
+    // `library` is the name (or path) handed to dlopen.
+    explicit KeloPrinterUsb(QString library = QStringLiteral("libusbpipe.so"), QObject* parent = nullptr);
+    ~KeloPrinterUsb() override;
+
+    // Prints one job; the answer arrives on the UI thread: "PRINT_SUCCESS"
+    // with "打印成功" (and the close failure appended when the channel did
+    // not close), or "PRINTER_PRINT_FAILED" with the bridge's text.
+    Future<PrintResponse> usbPrint(const PrintInfoForPrinter& job);
+    // The bridge's JSON list of the USB printers present.
+    Future<Result<QString>> scan();
+
+private:
+    struct Bridge;
+    Result<const Bridge*> bridge();
+
+    QString library_;
+    QMutex loading_;
+    Bridge* bridge_ = nullptr;
+    QThreadPool workers_;
+};
+
+}  // namespace kelo

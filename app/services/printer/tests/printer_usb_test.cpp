@@ -1,0 +1,147 @@
+// The USB transport through the built bridge library, to FIFOs of a fake
+// sysfs: bytes arrive whole, the bridge's failure texts come back as the
+// result, a failed load is retried, and the UI thread stays free while a
+// printer takes nothing.
+#include "services/printer/kelo_printer_usb.h"
+
+#include "fake_sysfs.h"
+#include "i18n/locale_settings.h"
+#include "support/test_support.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The read end of a device FIFO, open before the job, drained after it.
+class DeviceReader {
+public:
+    explicit DeviceReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+    ~DeviceReader() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    QByteArray drain() {
+        QByteArray out;
+        char buffer[8192];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+        return out;
+    }
+
+private:
+    int fd_;
+};
+
+class PrinterUsbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        sysfs.printer("1-1", 0, 0x0483, 0x5743, "MFG:Kelo;MDL:T58;CMD:ESC/POS;");
+        sysfs.activate();
+    }
+
+    template <typename T>
+    T await(const Future<T>& f, std::chrono::milliseconds within = std::chrono::seconds(15)) {
+        std::optional<T> value;
+        f.then(&receiver, [&](const T& v) { value = v; });
+        EXPECT_TRUE(test::waitFor([&] { return value.has_value(); }, within)) << "no answer";
+        if (value) return *value;
+        if constexpr (std::is_default_constructible_v<T>) return T{};
+        else return T(Error::io(u"no answer"_s));
+    }
+
+    PrintInfoForPrinter job(QByteArray bytes, QString path, qint64 printId = 41) {
+        return {std::move(bytes), 2, std::move(path), {}, u"esc"_s, printId, std::nullopt};
+    }
+
+    usbpipe_test::FakeSysfs sysfs;
+    QObject receiver;
+};
+
+TEST_F(PrinterUsbTest, a_job_reaches_the_device_whole_and_failures_carry_the_bridges_text) {
+    KeloPrinterUsb usb(QStringLiteral(USBPIPE_LIBRARY));
+    const QString lp0 = QString::fromStdString(sysfs.lpPath(0));
+    QByteArray bytes("\x1b\x40" "AB\x00\x1d\x56\x00", 8);
+    bytes.append(QByteArray(20000, 'x'));
+    DeviceReader reader(sysfs.lpPath(0));
+    const PrintResponse ok = await(usb.usbPrint(job(bytes, lp0)));
+    EXPECT_EQ(ok.code, u"PRINT_SUCCESS"_s);
+    EXPECT_EQ(ok.message, u"打印成功"_s);
+    EXPECT_EQ(ok.printId, 41);
+    EXPECT_EQ(reader.drain(), bytes);
+
+    struct Case {
+        const char* what;
+        QString path;
+        const char* contains;
+    } cases[] = {
+        {"no such device", QString::fromStdString(sysfs.lpPath(7)), "打印机连接失败"},
+        {"empty path", QString(), "打印机连接失败"},
+    };
+    for (const Case& c : cases) {
+        const PrintResponse r = await(usb.usbPrint(job("x", c.path, 9)));
+        EXPECT_EQ(r.code, u"PRINTER_PRINT_FAILED"_s) << c.what;
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.contains))) << c.what << ": " << r.message.toStdString();
+        EXPECT_EQ(r.printId, 9) << c.what;
+    }
+
+    auto listed = await(usb.scan());
+    ASSERT_TRUE(listed) << listed.error().message.toStdString();
+    EXPECT_TRUE(listed->contains(lp0)) << listed->toStdString();
+}
+
+TEST_F(PrinterUsbTest, a_bridge_that_cannot_be_loaded_fails_the_job_and_is_tried_again_next_time) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"libusbpipe.so"_s);
+    KeloPrinterUsb usb(path);
+    const QString lp0 = QString::fromStdString(sysfs.lpPath(0));
+    const PrintResponse missing = await(usb.usbPrint(job("AB", lp0)));
+    EXPECT_EQ(missing.code, u"PRINTER_PRINT_FAILED"_s);
+    EXPECT_TRUE(missing.message.contains(u"not loaded"_s)) << missing.message.toStdString();
+    EXPECT_FALSE(await(usb.scan()));
+
+    std::filesystem::create_symlink(USBPIPE_LIBRARY, path.toStdString());
+    DeviceReader reader(sysfs.lpPath(0));
+    EXPECT_EQ(await(usb.usbPrint(job("AB", lp0))).code, u"PRINT_SUCCESS"_s);
+    EXPECT_EQ(reader.drain(), QByteArray("AB"));
+}
+
+// A device that takes nothing: the write gives up after 10 s without
+// progress, and meanwhile the UI thread's timers keep running and another
+// device prints.
+TEST_F(PrinterUsbTest, a_stalled_device_holds_up_neither_the_ui_thread_nor_another_device) {
+    sysfs.printer("1-2", 1, 0x0483, 0x5744);
+    KeloPrinterUsb usb(QStringLiteral(USBPIPE_LIBRARY));
+    DeviceReader stalled(sysfs.lpPath(0));  // never drained: the pipe fills up
+    DeviceReader healthy(sysfs.lpPath(1));
+    QElapsedTimer clock;
+    clock.start();
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(100);
+    Future<PrintResponse> big = usb.usbPrint(job(QByteArray(4 << 20, 'z'), QString::fromStdString(sysfs.lpPath(0)), 5));
+    const PrintResponse other = await(usb.usbPrint(job("label", QString::fromStdString(sysfs.lpPath(1)), 6)));
+    EXPECT_EQ(other.code, u"PRINT_SUCCESS"_s);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(healthy.drain(), QByteArray("label"));
+
+    const PrintResponse r = await(big, std::chrono::seconds(20));
+    EXPECT_EQ(r.code, u"PRINTER_PRINT_FAILED"_s);
+    EXPECT_EQ(r.message, u"打印失败：数据写入失败"_s);
+    EXPECT_EQ(r.printId, 5);
+    EXPECT_GE(clock.elapsed(), 9000);
+    EXPECT_GT(ticks, 60);
+}
+
+}  // namespace
