@@ -11,6 +11,7 @@
 #include "pages/account/widgets/register_card.h"
 #include "provider/providers.h"
 #include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QGraphicsOpacityEffect>
@@ -25,6 +26,8 @@
 #include <QWindow>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kelo {
 
 namespace {
@@ -33,6 +36,12 @@ constexpr int kLoginLeftWidth = 480;
 constexpr QSize kLoginWindowSize{1024, 700};
 constexpr int kLoginCardSlideMs = 300;
 constexpr int kLoginCardSlide = 30;
+constexpr int kSloganTop = 184;
+constexpr int kSloganHeight = 60;
+constexpr int kSloganQuoteLeft = 36;
+constexpr int kSloganQuoteSize = 64;
+constexpr int kSloganEndQuoteRight = 104;
+constexpr int kSloganQuoteGap = 4;
 
 // The window leaves full screen and takes its normal size, centred on its display.
 void loginWindowSizeInit(QWidget* window) {
@@ -52,6 +61,7 @@ public:
         setObjectName(QStringLiteral("LoginLeft"));
         setFixedWidth(kLoginLeftWidth);
         slogan_ = new QLabel(this);
+        slogan_->setTextFormat(Qt::PlainText);
         slogan_->setObjectName(QStringLiteral("slogan"));
         slogan_->setFont(KeloTheme::font(20));
         slogan_->setAlignment(Qt::AlignCenter);
@@ -59,14 +69,27 @@ public:
         QPalette pal = slogan_->palette();
         pal.setColor(QPalette::WindowText, KeloColor::white);
         slogan_->setPalette(pal);
-        bindTexts(this, [this](const Translations& tr) { slogan_->setText(tr.account.slogan); });
+        bindTexts(this, [this](const Translations& tr) {
+            slogan_->setText(tr.account.slogan);
+            placeSlogan();
+        });
         const char* names[] = {"logo", "dots", "quotation", "endquo", "circle", "man"};
         for (const char* name : names)
             pictures_.append(QImage(QStringLiteral(":/assets/images/login/%1.png").arg(QLatin1String(name))));
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { slogan_->setGeometry(40, 184, width() - 80, 60); }
+    // The slogan keeps between the two quotation marks (36 + 64 on the left,
+    // 104 from the right edge): a longer slogan (English) wraps there, centred
+    // on the same line as a short one, instead of running into the pictures.
+    void resizeEvent(QResizeEvent*) override { placeSlogan(); }
+    void placeSlogan() {
+        const int left = kSloganQuoteLeft + kSloganQuoteSize + kSloganQuoteGap;
+        const int right = width() - kSloganEndQuoteRight - kSloganQuoteGap;
+        const int w = std::max(0, right - left);
+        const int h = std::max(kSloganHeight, slogan_->heightForWidth(w));
+        slogan_->setGeometry(left, kSloganTop + kSloganHeight / 2 - h / 2, w, h);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -74,8 +97,8 @@ protected:
         // logo, dots, quotation, endquo, circle, man: where each sits.
         const QPoint at[] = {{40, 40},
                              {width() - 160, 96},
-                             {36, 156},
-                             {width() - 104, 248},
+                             {kSloganQuoteLeft, 156},
+                             {width() - kSloganEndQuoteRight, 248},
                              {width() - 260, height() - 300},
                              {(width() - 280) / 2, height() - 330}};
         for (qsizetype i = 0; i < pictures_.size(); ++i)
@@ -107,6 +130,8 @@ AccountLogin::AccountLogin(bool /*flag*/, QWidget* parent) : QWidget(parent) {
     right_ = new QWidget(this);
     right_->setObjectName(QStringLiteral("LoginRight"));
     row->addWidget(right_, 1);
+    // Messages belong to the card, never across the two panels.
+    KeloOverlayLayer::setToastArea(this, right_);
 }
 
 AccountLogin::~AccountLogin() = default;

@@ -8,6 +8,18 @@
 #include "pages/webview/out_page.h"
 #include "pages/webview/out_page_route.h"
 
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "router/navigator.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -85,13 +97,83 @@ NotFoundPage::NotFoundPage(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, QColor(0xF2, 0xF5, 0xF8));
     setPalette(pal);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("NotFoundBar"));
+    bar->setFixedHeight(56);
+    bar->setAutoFillBackground(true);
+    QPalette barPal = bar->palette();
+    barPal.setColor(QPalette::Window, KeloColor::white);
+    bar->setPalette(barPal);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 0, 16, 0);
+    auto* back = new KeloTapArea(bar);
+    back->setObjectName(QStringLiteral("NotFoundBack"));
+    back->setCursor(Qt::PointingHandCursor);
+    auto* backRow = new QHBoxLayout(back);
+    backRow->setContentsMargins(8, 0, 8, 0);
+    backRow->setSpacing(4);
+    auto* arrow = new KeloGlyphButton(KeloIcon::navBack, 24, KeloColor::text, back);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    backText_ = keloLabel({}, 16, 500, KeloColor::text, back);
+    backRow->addWidget(arrow);
+    backRow->addWidget(backText_);
+    back->setFixedHeight(48);
+    connect(back, &KeloTapArea::tapped, this, [this] { KeloNavigator::pop(this); });
+    back_ = back;
+    auto* signOut = new KeloTapArea(bar);
+    signOut->setObjectName(QStringLiteral("NotFoundSignOut"));
+    signOut->setCursor(Qt::PointingHandCursor);
+    auto* signOutRow = new QHBoxLayout(signOut);
+    signOutRow->setContentsMargins(8, 0, 8, 0);
+    signOutText_ = keloLabel({}, 16, 500, KeloColor::accent, signOut);
+    signOutRow->addWidget(signOutText_);
+    signOut->setFixedHeight(48);
+    // The sign-in page ends the sign-in when it opens.
+    connect(signOut, &KeloTapArea::tapped, this, [] {
+        if (auto* nav = Global::navigator(); nav && nav->hasState())
+            nav->pushNamedAndRemoveUntil(QStringLiteral("/account/login"));
+    });
+    signOut_ = signOut;
+    row->addWidget(back);
+    row->addStretch(1);
+    row->addWidget(signOut);
+    layout->addWidget(bar);
+
     auto* label = new QLabel(QStringLiteral("404"), this);
     QFont f = label->font();
     f.setPixelSize(40);
     f.setWeight(QFont::DemiBold);
     label->setFont(f);
     label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+    layout->addWidget(label, 1);
+
+    retranslate();
+    onLocaleChanged(this, [this](const Translations&) { retranslate(); });
+    updateActions();
+}
+
+void NotFoundPage::retranslate() {
+    backText_->setText(t().common.back);
+    signOutText_->setText(t().account.login.logout);
+}
+
+void NotFoundPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (KeloRouteStack* stack = KeloRouteStack::of(this); stack && !watching_) {
+        watching_ = true;
+        connect(stack, &KeloRouteStack::routesChanged, this, &NotFoundPage::updateActions);
+    }
+    updateActions();
+}
+
+void NotFoundPage::updateActions() {
+    KeloRouteStack* stack = KeloRouteStack::of(this);
+    const bool below = stack && stack->routeCount() - stack->dialogCount() > 1;
+    back_->setVisible(below);
+    signOut_->setVisible(!below);
 }
 
 }  // namespace kelo

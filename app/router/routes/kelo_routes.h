@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QWidget>
 
+class QLabel;
+
 #include <functional>
 #include <vector>
 
@@ -26,11 +28,29 @@ public:
     static const QString notFoundRoute;
 };
 
-// Shown for routes whose page this build does not have.
+// Shown for routes whose page this build does not have. Its title bar leads
+// back to the page below; when it is the only page (a saved desk mode opens
+// the desk panel straight after sign-in), it offers the sign-out instead, so
+// a cashier is never stuck on it.
 class NotFoundPage : public QWidget {
     Q_OBJECT
 public:
     explicit NotFoundPage(QWidget* parent = nullptr);
+    QWidget* backAction() const { return back_; }
+    QWidget* signOutAction() const { return signOut_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void updateActions();
+    void retranslate();
+
+    QWidget* back_;
+    QWidget* signOut_;
+    QLabel* backText_;
+    QLabel* signOutText_;
+    bool watching_ = false;
 };
 
 }  // namespace kelo

@@ -10,6 +10,7 @@
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 #include "widgets/common/kelo_tree_serial_table.h"
 
 #include <QEvent>
@@ -27,6 +28,7 @@ namespace kelo {
 namespace {
 
 constexpr int kSectionsHeaderHeight = 50;
+constexpr qreal kSectionsHeaderLine = 16;
 constexpr int kSectionsRowHeight = 39;
 constexpr int kSectionsTreeLead = 32;  // the tree table's arrow box
 constexpr int kSectionsCollectionCell = 120;
@@ -65,9 +67,28 @@ QWidget* sectionsRow(const QStringList& texts, const QList<int>& widths, int hei
     return row;
 }
 
+// The header row: a title longer than its column (English ones) goes on a
+// second line of the 50-high row instead of being cut.
 QWidget* sectionsHeader(const QStringList& titles, const QList<int>& widths, int lead, QWidget* parent) {
-    return sectionsRow(titles, widths, kSectionsHeaderHeight, KeloTheme::font(12, 500), KeloColor::secondaryText,
-                       kSectionsHeaderFill, lead, parent);
+    auto* row = new QWidget(parent);
+    row->setFixedHeight(kSectionsHeaderHeight);
+    row->setAutoFillBackground(true);
+    QPalette pal = row->palette();
+    pal.setColor(QPalette::Window, kSectionsHeaderFill);
+    row->setPalette(pal);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(lead, 0, 0, 0);
+    h->setSpacing(0);
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* cell = new KeloParagraph(titles[i], KeloTheme::font(12, 500), KeloColor::secondaryText,
+                                       kSectionsHeaderLine, row);
+        if (widths.value(i) > 0) cell->setFixedWidth(widths.value(i));
+        cell->setFixedHeight(std::min(kSectionsHeaderHeight, cell->heightForWidth(widths.value(i))));
+        cell->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(cell, 0, Qt::AlignVCenter);
+    }
+    h->addStretch(1);
+    return row;
 }
 
 QWidget* sectionsLine(QWidget* parent) {
@@ -189,10 +210,7 @@ KeloTreeSerialTable* sectionsFlatRow(const QString& label, const QStringList& ce
 }
 
 QLabel* sectionsText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(KeloTheme::font(size, weight));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    return l;
+    return keloLabel(text, size, weight, color, parent);
 }
 
 }  // namespace
@@ -227,11 +245,10 @@ void HandoverCard::paintEvent(QPaintEvent*) {
 
 HandoverSideScroll::HandoverSideScroll(QWidget* content, int width, QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    keloTouchScroll(this);
     setWidgetResizable(true);
-    // As wide as the design asks, narrower when the page has less room (a
-    // scroll bar beside it): the content then scrolls sideways.
+    // As wide as the design asks, narrower when the page has less room: the
+    // content then scrolls sideways.
     setMinimumWidth(0);
     setMaximumWidth(width);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -251,8 +268,7 @@ bool HandoverSideScroll::eventFilter(QObject* watched, QEvent* event) {
 void HandoverSideScroll::fitHeight() {
     QWidget* content = widget();
     if (!content) return;
-    const int bar = content->sizeHint().width() > maximumWidth() ? horizontalScrollBar()->sizeHint().height() : 0;
-    setFixedHeight(content->sizeHint().height() + bar);
+    setFixedHeight(content->sizeHint().height());
 }
 
 // ---- income overview

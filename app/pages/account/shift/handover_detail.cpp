@@ -39,10 +39,7 @@ double detailCashOut(double pettyCash, double cashPrice) {
 }
 
 QLabel* detailText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(KeloTheme::font(size, weight));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    return l;
+    return keloLabel(text, size, weight, color, parent);
 }
 
 // The framed amount that opens its correction.
@@ -81,7 +78,9 @@ PettyCashDialog::PettyCashDialog(const QString& title, double amount, QWidget* p
     auto* content = new QWidget;
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(0, 0, 0, 12);
-    v->addWidget(new TextInputLayout({.label = title, .width = 480}, amount_, content));
+    // As wide as the keypad below it: the content area of the 494-wide dialog
+    // has no room for more, and a wider row lost its frame and the last digit.
+    v->addWidget(new TextInputLayout({.label = title, .width = KeypadDialogLayout::keypadSize.width()}, amount_, content));
     setContent(content);
     connect(this, &KeypadDialogLayout::key, amount_, &KeypadAmountField::applyKey);
     keepFocusOn(amount_->field()->editor());

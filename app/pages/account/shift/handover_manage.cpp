@@ -20,6 +20,7 @@
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -45,10 +46,7 @@ void manageGo(const QString& route, const QVariant& args = {}) {
 }
 
 QLabel* manageText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(KeloTheme::font(size, weight));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    return l;
+    return keloLabel(text, size, weight, color, parent);
 }
 
 // The dots at the two ends of the shift's time line.
@@ -89,7 +87,7 @@ AccountHandover::AccountHandover(QWidget* parent) : QWidget(parent) {
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
     auto* holder = new QWidget;
     column_ = new QVBoxLayout(holder);
     column_->setContentsMargins(0, 16, 0, 16);

@@ -2,9 +2,11 @@
 
 #include "i18n/translations.h"
 #include "pages/account/shift/handover_amount_sections.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,12 +17,7 @@ namespace kelo {
 
 namespace {
 
-QLabel* frameText(qreal size, int weight, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setFont(KeloTheme::font(size, weight));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(KeloColor::text.name()));
-    return l;
-}
+QLabel* frameText(qreal size, int weight, QWidget* parent) { return keloLabel({}, size, weight, KeloColor::text, parent); }
 
 void frameFill(QWidget* w, const QColor& color) {
     w->setAutoFillBackground(true);
@@ -46,7 +43,7 @@ HandoverPageFrame buildHandoverPageFrame(QWidget* page, const QString& title) {
     auto* scroll = new QScrollArea(page);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     auto* body = new QVBoxLayout(content);

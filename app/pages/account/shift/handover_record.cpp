@@ -19,6 +19,7 @@
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -49,7 +50,7 @@ QWidget* recordScrolling(QWidget* content, QWidget* parent) {
     auto* scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
     content->setAutoFillBackground(false);
@@ -57,10 +58,7 @@ QWidget* recordScrolling(QWidget* content, QWidget* parent) {
 }
 
 QLabel* recordCellLabel(const QString& text, qreal size, const QColor& color, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(KeloTheme::font(size));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    return l;
+    return keloLabel(text, size, 400, color, parent);
 }
 
 KeloTapArea* recordLink(const QString& text, QWidget* parent) {
@@ -116,7 +114,9 @@ HandoverFilter::HandoverFilter(const HandoverFilterSpec& spec, QWidget* parent)
     span(tr.last30Days, 30, 29, 0);
 
     row_ = new QHBoxLayout(this);
-    row_->setContentsMargins(12, 7, 12, 7);
+    // The controls are centred in the 52-high bar; the scrolling part is as
+    // high as what it holds, so no border of the group or select is cut.
+    row_->setContentsMargins(12, 0, 12, 0);
     row_->setSpacing(8);
     rebuildCalendar();
     auto* scrollRow = new QWidget;
@@ -140,11 +140,11 @@ HandoverFilter::HandoverFilter(const HandoverFilterSpec& spec, QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(scrollRow);
     scrollRow->setAutoFillBackground(false);
+    scroll->setFixedHeight(scrollRow->sizeHint().height());
     row_->addWidget(scroll, 1);
 }
 
@@ -477,9 +477,8 @@ void NotHandover::rebuildTable() {
     const qreal col = width / 5;
     const auto small = [](const QString& key) {
         return [key](const KeloTableRow& row, int) -> QWidget* {
-            auto* l = recordCellLabel(row.value(key).toString(), 12, KeloColor::text, nullptr);
-            l->setContentsMargins(12, 0, 12, 0);
-            return l;
+            // The table pads the cell as it pads the header above it.
+            return static_cast<QWidget*>(recordCellLabel(row.value(key).toString(), 12, KeloColor::text, nullptr));
         };
     };
     QList<KeloTableColumn> columns;
@@ -493,6 +492,7 @@ void NotHandover::rebuildTable() {
     table_ = new KeloTable({.columns = columns,
                             .data = rows_,
                             .headerHeight = 40,
+                            .headerFontSize = 12,
                             .rowHeight = 36,
                             .height = qreal(rows.size()) * 36 + 42,
                             .width = width},

@@ -14,6 +14,7 @@
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,9 +65,7 @@ RecordDetail::RecordDetail(const QVariant& routeArgument, QWidget* parent) : QWi
             auto* link = new KeloTapArea(card.card);
             auto* lh = new QHBoxLayout(link);
             lh->setContentsMargins(0, 0, 0, 0);
-            auto* text = new QLabel(tr.viewRemark, link);
-            text->setFont(KeloTheme::font(14));
-            text->setStyleSheet(QStringLiteral("color: %1;").arg(KeloColor::accent.name()));
+            auto* text = keloLabel(tr.viewRemark, 14, 400, KeloColor::accent, link);
             lh->addWidget(text);
             const bool petty = i == 0;
             connect(link, &KeloTapArea::tapped, this, [this, petty] { showNote(petty); });
@@ -133,7 +132,7 @@ void RecordDetail::rebuildDays() {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
     scroll->setFixedHeight(days_->sizeHint().height() + 8);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(holder);
@@ -178,7 +177,7 @@ void RecordDetail::showNote(bool pettyCash) {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     const QString& note = pettyCash ? list.at(day_).pettyCashRemark : list.at(day_).submitAmountRemark;
     scroll->setWidget(new KeloParagraph(note, KeloAlertCustom::contentFont(), KeloAlertCustom::contentColor(),

@@ -58,9 +58,14 @@ protected:
             if (r->isVisibleTo(list)) return r;
         return nullptr;
     }
-    KeloAlertCustom* waitAlert() const {
-        test::waitFor([&] { return dialog<KeloAlertCustom>() != nullptr; });
-        return dialog<KeloAlertCustom>();
+    // The conflict question: the iOS-style alert with its red "继续登录".
+    KeloAlert* waitAlert() const {
+        test::waitFor([&] { return dialog<KeloAlert>() != nullptr; });
+        return dialog<KeloAlert>();
+    }
+    static QString alertText(KeloAlert* alert, const char* name) {
+        auto* p = alert->findChild<KeloParagraph*>(QLatin1StringView(name));
+        return p ? p->text() : QString();
     }
     // The registration card with a form that passes every check, its industries loaded.
     RegisterCard* openFilledRegistration() {
@@ -141,12 +146,17 @@ TEST_F(ChoiceCardsTest, a_store_is_chosen_before_sign_in_and_a_conflict_is_asked
     EXPECT_FALSE(row(stores->list(), 2101)->isSelected());
     test::tap(stores->loginButton());
     test::tap(stores->loginButton());  // a second tap while the first is checked
-    KeloAlertCustom* alert = waitAlert();
+    KeloAlert* alert = waitAlert();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->header()->titleLabel()->text(), u"当前账号已在其他设备登录，是否继续登录");
-    EXPECT_EQ(alert->footer()->confirmButton()->text(), u"继续登录");
-    test::tap(alert->footer()->cancelButton());
-    ASSERT_TRUE(test::waitFor([&] { return !dialog<KeloAlertCustom>(); }));
+    EXPECT_EQ(alertText(alert, "title"), u"当前账号已在其他设备登录，是否继续登录");
+    EXPECT_EQ(alertText(alert, "msg"), u"登录当前设备，将退出已登录设备");
+    const QImage shot = alert->confirmAction()->grab().toImage();
+    bool red = false;
+    for (int x = 0; x < shot.width() && !red; ++x)
+        for (int y = 0; y < shot.height() && !red; ++y) red = shot.pixelColor(x, y) == KeloColor::iosRed;
+    EXPECT_TRUE(red) << "the confirm action is drawn in the alert's red";
+    test::tap(alert->cancelAction());
+    ASSERT_TRUE(test::waitFor([&] { return !dialog<KeloAlert>(); }));
     EXPECT_EQ(sent(u"api/store/v1/assistant/handover/padCashStoreCheck").size(), 1);
     EXPECT_EQ(sent(u"api/store/v1/assistant/handover/padCashStoreCheck").first().query, u"storeId=2102");
     EXPECT_EQ(state()->storeId(), 2102);  // still chosen
@@ -158,7 +168,7 @@ TEST_F(ChoiceCardsTest, a_store_is_chosen_before_sign_in_and_a_conflict_is_asked
     test::tap(stores->loginButton());
     alert = waitAlert();
     ASSERT_TRUE(alert);
-    test::tap(alert->footer()->confirmButton());
+    test::tap(alert->confirmAction());
     ASSERT_TRUE(waitRoute(u"/desk/panel"_s));
     EXPECT_EQ(nav->routeCount(), 1);  // nothing to go back to
     EXPECT_EQ(prefInt("KELO_STORE_ID"), 2102);
@@ -185,19 +195,19 @@ TEST_F(ChoiceCardsTest, a_single_store_signs_in_by_itself_once_per_loaded_list) 
     loadCase("login_conflict");
     openLoginPage();
     signIn();
-    KeloAlertCustom* alert = waitAlert();
+    KeloAlert* alert = waitAlert();
     ASSERT_TRUE(alert);
     StoreChooseCard* stores = card<StoreChooseCard>();
     ASSERT_TRUE(stores);
     EXPECT_EQ(state()->storeId(), 2001);
-    test::tap(alert->footer()->cancelButton());
-    ASSERT_TRUE(test::waitFor([&] { return !dialog<KeloAlertCustom>(); }));
+    test::tap(alert->cancelAction());
+    ASSERT_TRUE(test::waitFor([&] { return !dialog<KeloAlert>(); }));
     // Rebuilds (a language switch, any change of the state) do not ask again.
     LocaleSettings::instance().setLocale(AppLocale::en);
     LocaleSettings::instance().setLocale(AppLocale::zh);
     emit state()->changed();
     test::spin(100ms);
-    EXPECT_FALSE(dialog<KeloAlertCustom>());
+    EXPECT_FALSE(dialog<KeloAlert>());
     EXPECT_EQ(sent(u"api/store/v1/assistant/handover/padCashStoreCheck").size(), 1);
     // A list loaded again does.
     state()->storeListGet(1001);
@@ -213,7 +223,7 @@ TEST_F(ChoiceCardsTest, a_conflict_check_without_an_answer_counts_as_no_conflict
     openLoginPage();
     signIn();
     ASSERT_TRUE(waitRoute(u"/checkstand/menu"_s));
-    EXPECT_FALSE(dialog<KeloAlertCustom>());
+    EXPECT_FALSE(dialog<KeloAlert>());
     EXPECT_EQ(log.count(u"initStore 2 login"_s), 1);
 }
 

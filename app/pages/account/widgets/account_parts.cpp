@@ -49,12 +49,7 @@ void AccountLink::paintEvent(QPaintEvent*) {
 }
 
 QLabel* accountLabel(qreal fontSize, const QColor& color, int weight, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setFont(KeloTheme::font(fontSize, weight));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    return label;
+    return keloLabel({}, fontSize, weight, color, parent);
 }
 
 AccountHeading addAccountHeading(QVBoxLayout* column) {

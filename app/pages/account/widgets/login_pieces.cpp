@@ -6,12 +6,16 @@
 #include "router/navigator.h"
 #include "widgets/business/kelo_dialog_contact_us.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
+
+#include <algorithm>
 
 #ifndef KELO_WEBSITE_BASE
 #define KELO_WEBSITE_BASE "https://www.kelo-pos.example"
@@ -27,6 +31,10 @@ constexpr int kLoginSwitchSlideMs = 200;
 // Where the bar sits under each label: x and width.
 constexpr QPoint kLoginSwitchPasswordBar{0, 72};
 constexpr QPoint kLoginSwitchSmsBar{104, 90};
+constexpr int kLoginSwitchMinGap = 32;
+constexpr int kLoginPactLine = 22;
+constexpr int kLoginPactBoxGap = 6;
+constexpr qreal kLoginSwitchFontSize = 18;
 
 void openOutPage(const QUrl& url, const QString& title) {
     if (Navigator* nav = Global::navigator(); nav && nav->hasState())
@@ -40,8 +48,8 @@ void openOutPage(const QUrl& url, const QString& title) {
 LoginPwdAndSmsSwitch::LoginPwdAndSmsSwitch(LoginMethod method, QWidget* parent)
     : QWidget(parent),
       method_(method),
-      password_(new AccountLink(QString(), 18, this)),
-      sms_(new AccountLink(QString(), 18, this)),
+      password_(new AccountLink(QString(), kLoginSwitchFontSize, this)),
+      sms_(new AccountLink(QString(), kLoginSwitchFontSize, this)),
       bar_(new QWidget(this)),
       slide_(new QPropertyAnimation(bar_, "geometry", this)) {
     setFixedSize(kLoginSwitchSize);
@@ -67,8 +75,21 @@ void LoginPwdAndSmsSwitch::setMethod(LoginMethod method) {
     restyle(true);
 }
 
+// Where each label and its bar sit: the design's places, widened (and the
+// second label moved on) when a label is longer, as English ones are.
+std::pair<QPoint, QPoint> LoginPwdAndSmsSwitch::places() const {
+    const QFont font = KeloTheme::font(kLoginSwitchFontSize, 600);
+    QPoint pwd = kLoginSwitchPasswordBar;
+    pwd.setY(std::max(pwd.y(), keloTextWidth(font, password_->text())));
+    QPoint sms = kLoginSwitchSmsBar;
+    sms.setX(std::max(sms.x(), pwd.x() + pwd.y() + kLoginSwitchMinGap));
+    sms.setY(std::max(sms.y(), keloTextWidth(font, sms_->text())));
+    return {pwd, sms};
+}
+
 QRect LoginPwdAndSmsSwitch::barTarget() const {
-    const QPoint xw = method_ == LoginMethod::password ? kLoginSwitchPasswordBar : kLoginSwitchSmsBar;
+    const auto [pwd, sms] = places();
+    const QPoint xw = method_ == LoginMethod::password ? pwd : sms;
     return QRect(xw.x(), height() - kLoginSwitchBar, xw.y(), kLoginSwitchBar);
 }
 
@@ -79,9 +100,11 @@ void LoginPwdAndSmsSwitch::restyle(bool animate) {
         link->setWeight(current ? 600 : 400);
     }
     // The labels start where their bars start.
+    const auto [pwdPlace, smsPlace] = places();
+    setFixedSize(std::max(kLoginSwitchSize.width(), smsPlace.x() + smsPlace.y()), kLoginSwitchSize.height());
     const int labelHeight = height() - kLoginSwitchBar - 4;
-    password_->setGeometry(kLoginSwitchPasswordBar.x(), 0, kLoginSwitchPasswordBar.y(), labelHeight);
-    sms_->setGeometry(kLoginSwitchSmsBar.x(), 0, kLoginSwitchSmsBar.y(), labelHeight);
+    password_->setGeometry(pwdPlace.x(), 0, pwdPlace.y(), labelHeight);
+    sms_->setGeometry(smsPlace.x(), 0, smsPlace.y(), labelHeight);
     slide_->stop();
     if (animate && isVisible()) {
         slide_->setStartValue(bar_->geometry());
@@ -103,22 +126,33 @@ LoginPact::LoginPact(QWidget* parent, bool withAcceptBox)
       agreement_(new AccountLink(QString(), 14, this)),
       and_(accountLabel(14, KeloColor::message, 400, this)),
       privacy_(new AccountLink(QString(), 14, this)) {
-    setFixedHeight(22);
+    // One line of 22; a line that does not fit (English) goes on below
+    // instead of losing its words.
+    setMinimumHeight(kLoginPactLine);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     agreement_->setObjectName(QStringLiteral("agreementLink"));
     privacy_->setObjectName(QStringLiteral("privacyLink"));
-    auto* row = new QHBoxLayout(this);
+    auto* row = new KeloFlowLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     if (withAcceptBox) {
         accept_ = new KeloCheckbox({}, this);
         accept_->setObjectName(QStringLiteral("acceptBox"));
-        row->addWidget(accept_);
-        row->addSpacing(6);
+        // The box and its 6 of space before the text.
+        auto* boxCell = new QWidget(this);
+        auto* boxRow = new QHBoxLayout(boxCell);
+        boxRow->setContentsMargins(0, 0, kLoginPactBoxGap, 0);
+        boxRow->addWidget(accept_);
+        boxCell->setFixedHeight(kLoginPactLine);
+        row->addWidget(boxCell);
         connect(accept_, &KeloCheckbox::changed, this, &LoginPact::accepted);
     }
+    for (QLabel* l : {lead_, and_}) l->setFixedHeight(kLoginPactLine);
+    for (AccountLink* l : {agreement_, privacy_}) l->setFixedHeight(kLoginPactLine);
     for (QWidget* w : {static_cast<QWidget*>(lead_), static_cast<QWidget*>(agreement_), static_cast<QWidget*>(and_),
                        static_cast<QWidget*>(privacy_)})
         row->addWidget(w);
-    row->addStretch(1);
     connect(agreement_, &KeloTapArea::tapped, this, [this] { openOutPage(agreementPageUrl(), agreement_->text()); });
     connect(privacy_, &KeloTapArea::tapped, this, [this] { openOutPage(privacyPageUrl(), privacy_->text()); });
     bindTexts(this, [this, row](const Translations& tr) {
@@ -127,7 +161,8 @@ LoginPact::LoginPact(QWidget* parent, bool withAcceptBox)
         and_->setText(tr.account.login.and_);
         privacy_->setText(tr.account.login.privacyStatement);
         // The Chinese texts join directly; the English words need a space between them.
-        row->setSpacing(LocaleSettings::instance().currentLocale() == AppLocale::en ? 4 : 0);
+        row->setSpacings(LocaleSettings::instance().currentLocale() == AppLocale::en ? 4 : 0, 0);
+        updateGeometry();
     });
 }
 

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <utility>
+
 class QLabel;
 class QPropertyAnimation;
 
@@ -33,6 +35,8 @@ signals:
     void changed(kelo::LoginMethod method);
 
 private:
+    // x and width of the password and the SMS label.
+    std::pair<QPoint, QPoint> places() const;
     void restyle(bool animate);
 
     LoginMethod method_;

@@ -70,10 +70,9 @@ void enterStore(QWidget* card, AccountNotifier* state, StoreEntryFrom from) {
             return;
         }
         const auto& texts = t().account.login;
-        showKeloAlert(guard, {.title = texts.conflictLoginTitle,
-                              .content = texts.conflictLoginContent,
-                              .height = 180,
-                              .confirmText = texts.continueLogin})
+        showKeloIosAlert(guard, {.title = texts.conflictLoginTitle,
+                                 .msg = texts.conflictLoginContent,
+                                 .confirmText = texts.continueLogin})
             .then(stateGuard, [guard, stateGuard, from](const DialogResult& choice) {
                 if (choice == 1) storeEntryInit(guard, stateGuard, from);
                 else stateGuard->setEnteringStore(false);

@@ -1,0 +1,187 @@
+// Every shift screen as the cashier sees it at 1024 × 700, in Chinese and in
+// English: each is saved as a screenshot and passes the layout check (every
+// text whole, every child inside its parent, no desktop scroll bar). Tables
+// wider than the page scroll sideways to their last column; names from the
+// back-end show as the characters they have.
+#include "i18n/locale_settings.h"
+#include "pages/account/api/handover_state.h"
+#include "pages/account/shift/handover_amount_sections.h"
+#include "pages/account/shift/handover_detail.h"
+#include "pages/account/shift/handover_manage.h"
+#include "pages/account/shift/handover_record.h"
+#include "pages/account/shift/record_detail.h"
+#include "shift_test_support.h"
+#include "support/layout_check.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace kelo;
+using namespace std::chrono_literals;
+
+namespace shift_test {
+
+namespace {
+
+class ShiftScreensTest : public ShiftScreenTest {
+protected:
+    void TearDown() override {
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        ShiftScreenTest::TearDown();
+    }
+    // Saves the window as <name>_<language>.png and checks its layout, in
+    // Chinese and then in English (the screen follows the switch).
+    void checkBothLanguages(const QString& name) {
+        for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+            LocaleSettings::instance().setLocale(locale);
+            saveShot(name + u'_' + QLatin1StringView(suffix));
+            test::expectLayoutClean(navigator.get(), name + u' ' + QLatin1StringView(suffix));
+        }
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+    }
+    HandoverReqNew* request() { return scope.read(handoverReqNewProvider); }
+    template <typename T>
+    T* top() {
+        return qobject_cast<T*>(navigator->topRoute());
+    }
+    // The scrolling area that holds `w` sideways.
+    static QAbstractScrollArea* sideways(QWidget* w) {
+        for (QWidget* p = w; p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(p); area && area->horizontalScrollBar()->maximum() > 0)
+                return area;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(ShiftScreensTest, the_shift_page_and_its_three_tabs) {
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return scope.read(handoverPreviewProvider)->state().handoverRecordsId == 5001; }));
+    checkBothLanguages(QStringLiteral("shift_overview"));
+
+    test::tap(page->tabButtons().at(1));
+    auto* records = qobject_cast<HandoverRecord*>(page->current());
+    ASSERT_NE(records, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return records->table() != nullptr && records->table()->rowCount() > 0; }));
+    checkBothLanguages(QStringLiteral("shift_records"));
+
+    test::tap(page->tabButtons().at(2));
+    auto* pending = qobject_cast<NotHandover*>(page->current());
+    ASSERT_NE(pending, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return pending->table() != nullptr; }));
+    checkBothLanguages(QStringLiteral("shift_pending"));
+}
+
+TEST_F(ShiftScreensTest, every_column_of_the_records_is_reached_by_drag_and_by_wheel) {
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    ASSERT_NE(page, nullptr);
+    test::tap(page->tabButtons().at(1));
+    auto* records = qobject_cast<HandoverRecord*>(page->current());
+    ASSERT_NE(records, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return records->table() != nullptr && records->table()->rowCount() > 0; }));
+    KeloTable* table = records->table();
+    // The table is no wider than the page; what does not fit scrolls.
+    EXPECT_LE(table->mapTo(page, QPoint(table->width(), 0)).x(), page->width());
+    auto* link = table->findChild<KeloTapArea*>(QStringLiteral("viewDetail"));
+    ASSERT_NE(link, nullptr);
+    QAbstractScrollArea* area = sideways(link);
+    ASSERT_NE(area, nullptr) << "the operations column fits, or the table scrolls sideways";
+    QScrollBar* bar = area->horizontalScrollBar();
+    EXPECT_FALSE(bar->isVisible()) << "no desktop scroll bar";
+
+    // A sideways wheel brings the last column in.
+    for (int i = 0; i < 20 && bar->value() < bar->maximum(); ++i) {
+        const QPointF at(area->viewport()->width() / 2.0, 30);
+        QWheelEvent e(at, area->viewport()->mapToGlobal(at), {}, {-120, 0}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
+        QCoreApplication::sendEvent(area->viewport(), &e);
+    }
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QRect shown(area->viewport()->mapTo(page, QPoint()), area->viewport()->size());
+    EXPECT_TRUE(shown.contains(QRect(link->mapTo(page, QPoint()), link->size())))
+        << "查看详情 is on screen once scrolled";
+
+    // A drag to the right brings the first columns back.
+    test::drag(area->viewport(), QPoint(100, 70), QPoint(580, 70));
+    EXPECT_TRUE(test::waitFor([&] { return bar->value() < bar->maximum() - 100; })) << bar->value();
+    saveShot(QStringLiteral("shift_records_scrolled"));
+}
+
+TEST_F(ShiftScreensTest, the_handover_detail_and_its_dialogs) {
+    auto* page = open<HandoverDetail>(QStringLiteral("/handover/detail"), qint64(5001));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return request()->state().handoverRecordsId == 5001; }));
+    checkBothLanguages(QStringLiteral("handover_detail"));
+
+    // The longest amount of the opening-cash field shows whole, its frame too.
+    (void)showPettyCashDialog(page, QStringLiteral("备用金"), 12345678.91);
+    ASSERT_NE(top<PettyCashDialog>(), nullptr);
+    checkBothLanguages(QStringLiteral("handover_petty_cash"));
+    navigator->pop();
+    (void)showHandoverPriceRemarkDialog(page, QStringLiteral("备用金"), QString(), [](const QString&) {});
+    ASSERT_NE(top<HandoverPriceRemarkDialog>(), nullptr);
+    checkBothLanguages(QStringLiteral("handover_note"));
+    navigator->pop();
+    test::tap(page->confirmButton());
+    ASSERT_NE(top<ConfirmHandoverDialog>(), nullptr);
+    checkBothLanguages(QStringLiteral("handover_confirm"));
+    navigator->pop();
+}
+
+TEST_F(ShiftScreensTest, the_wheel_over_a_table_that_fits_scrolls_the_detail_page) {
+    auto* page = open<HandoverDetail>(QStringLiteral("/handover/detail"), qint64(5001));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return request()->state().handoverRecordsId == 5001; }));
+    test::spin(200ms);
+    QWidget* payments = page->paymentSections();
+    ASSERT_NE(payments, nullptr);
+    QScrollArea* pageScroll = nullptr;
+    for (QWidget* p = payments->parentWidget(); p && !pageScroll; p = p->parentWidget())
+        pageScroll = qobject_cast<QScrollArea*>(p);
+    ASSERT_NE(pageScroll, nullptr);
+    ASSERT_GT(pageScroll->verticalScrollBar()->maximum(), 0);
+    // A wheel turned over a payment table reaches that table's viewport first
+    // (a wheel event sent by hand does not travel up to it by itself).
+    const auto tables = payments->findChildren<QAbstractScrollArea*>();
+    ASSERT_FALSE(tables.isEmpty());
+    QWidget* under = tables.first()->viewport();
+    const QPointF at(under->width() / 2.0, under->height() / 2.0);
+    QWheelEvent e(at, under->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(under, &e);
+    EXPECT_GT(pageScroll->verticalScrollBar()->value(), 0) << "the page scrolls down";
+    for (auto* side : payments->findChildren<QAbstractScrollArea*>())
+        EXPECT_EQ(side->horizontalScrollBar()->value(), 0) << "no table moved sideways";
+}
+
+TEST_F(ShiftScreensTest, the_record_detail) {
+    auto* page = open<RecordDetail>(QStringLiteral("/record/detail"), qint64(4001));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return page->daySelector() != nullptr; }));
+    checkBothLanguages(QStringLiteral("record_detail"));
+}
+
+TEST_F(ShiftScreensTest, a_nickname_and_store_name_holding_markup_show_as_written) {
+    const QString nickname = QStringLiteral("<b>Ann</b> &amp; <i>co</i>");
+    const QString store = QStringLiteral("<font color=red>Store</font>");
+    useSession({.user = [=] { return HandoverSessionUser{.nickname = nickname, .mobile = QStringLiteral("13800000000")}; },
+                .store = [=] { return HandoverSessionStore{.name = store}; }});
+    auto* page = open<HandoverManage>(QStringLiteral("/handover/manage"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return scope.read(handoverPreviewProvider)->state().handoverRecordsId == 5001; }));
+    test::spin(100ms);
+    int shown = 0;
+    for (QLabel* l : page->findChildren<QLabel*>())
+        if (l->isVisible() && (l->text().contains(nickname) || l->text().contains(store))) {
+            ++shown;
+            EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->text().toStdString();
+        }
+    EXPECT_GT(shown, 0) << "the page shows the cashier's or the store's name";
+}
+
+}  // namespace shift_test

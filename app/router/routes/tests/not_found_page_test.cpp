@@ -1,0 +1,71 @@
+// A route whose page this build lacks opens the not-found page, which always
+// leaves the cashier a way on: back to the page below, or, as the only page
+// (a saved desk mode opens the desk panel straight after sign-in), the
+// sign-out. Both languages fit, and the screen is saved.
+#include "i18n/locale_settings.h"
+#include "router/navigator.h"
+#include "router/routes/kelo_page_navigator.h"
+#include "router/routes/kelo_routes.h"
+#include "support/layout_check.h"
+#include "support/test_support.h"
+#include "widgets/common/tests/widget_test_util.h"
+
+#include <QDir>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace kelo {
+namespace {
+
+class NotFoundPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        nav = std::make_unique<KeloPageNavigator>([](const QString& route, const QVariant& args) -> QWidget* {
+            if (route == QLatin1String("/account/login")) return new QLabel(route);
+            return KeloRoutes::build(route, args);
+        });
+        nav->install();
+        test::showWindow(nav.get());
+    }
+    void TearDown() override {
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        Global::setNavigator(nullptr);
+        nav.reset();
+    }
+    NotFoundPage* page() const { return qobject_cast<NotFoundPage*>(nav->currentPage()); }
+
+    std::unique_ptr<KeloPageNavigator> nav;
+};
+
+TEST_F(NotFoundPageTest, as_the_only_page_it_offers_the_sign_out) {
+    nav->pushNamedAndRemoveUntil(QStringLiteral("/desk/panel"));
+    test::flushDeletes();
+    ASSERT_NE(page(), nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return page()->signOutAction()->isVisible(); }));
+    EXPECT_FALSE(page()->backAction()->isVisible());
+    for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        test::spin(std::chrono::milliseconds(100));
+        QDir().mkpath(QStringLiteral(KELO_ROUTES_SCREENSHOTS));
+        EXPECT_TRUE(nav->grab().save(QStringLiteral(KELO_ROUTES_SCREENSHOTS "/not_found_%1.png").arg(QLatin1StringView(suffix))));
+        test::expectLayoutClean(nav.get(), QLatin1StringView(suffix));
+    }
+    test::tap(page()->signOutAction());
+    EXPECT_TRUE(test::waitFor([&] { return nav->currentRouteName() == u"/account/login"; }));
+    EXPECT_EQ(nav->routeCount(), 1);
+}
+
+TEST_F(NotFoundPageTest, over_another_page_it_leads_back) {
+    nav->pushNamedAndRemoveUntil(QStringLiteral("/account/login"));
+    nav->pushNamed(QStringLiteral("/order-list"));
+    test::flushDeletes();
+    ASSERT_NE(page(), nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return page()->backAction()->isVisible(); }));
+    EXPECT_FALSE(page()->signOutAction()->isVisible());
+    test::tap(page()->backAction());
+    EXPECT_TRUE(test::waitFor([&] { return nav->currentRouteName() == u"/account/login"; }));
+}
+
+}  // namespace
+}  // namespace kelo
