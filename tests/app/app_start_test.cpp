@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -33,6 +34,7 @@ protected:
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kelo.*.info=true"));
         env.insert(QStringLiteral("KELO_API_BASE"), apiBase);
         env.remove(QStringLiteral("KELO_SENTRY_DSN"));
+        for (auto it = extraEnv_.cbegin(); it != extraEnv_.cend(); ++it) env.insert(it.key(), it.value());
         app_.setProcessEnvironment(env);
         app_.setProcessChannelMode(QProcess::MergedChannels);
         app_.start(QStringLiteral(KELO_POS_BINARY), args);
@@ -67,6 +69,7 @@ protected:
     QTemporaryDir home_;
     QProcess app_;
     QString log_;
+    QHash<QString, QString> extraEnv_;
 };
 
 TEST_F(AppStart, without_a_saved_sign_in_the_login_route_opens) {
@@ -110,9 +113,15 @@ TEST_F(AppStart, the_first_route_opens_only_after_the_preference_store_and_the_s
     EXPECT_GT(firstRoute, language) << log_.toStdString();
 }
 
-TEST_F(AppStart, customer_display_engine_starts_only_the_display) {
+TEST_F(AppStart, customer_display_engine_starts_only_the_display_in_chinese) {
+    // An English system does not make the display English.
+    extraEnv_ = {{QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")},
+                 {QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8")},
+                 {QStringLiteral("LANGUAGE"), QStringLiteral("en_US")}};
     start({QStringLiteral("--dualview")});
     EXPECT_TRUE(sawOutput(QStringLiteral("customer display started"))) << log_.toStdString();
+    EXPECT_TRUE(log_.contains(QStringLiteral("language zh"))) << log_.toStdString();
+    EXPECT_FALSE(log_.contains(QStringLiteral("language en"))) << log_.toStdString();
     kelo::test::spin(std::chrono::milliseconds(300));
     log_ += QString::fromUtf8(app_.readAll());
     EXPECT_FALSE(log_.contains(QStringLiteral("route "))) << log_.toStdString();
