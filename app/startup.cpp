@@ -23,6 +23,9 @@
 #include "utils/crash/sentry.h"
 #include "utils/preference_store.h"
 #include "utils/text_input_binding.h"
+#include "widgets/business/state/app_update_check.h"
+#include "widgets/business/state/kelo_window_service.h"
+#include "widgets/business/update/kelo_update_client.h"
 #include "widgets/common/image_loader/kelo_image_loader.h"
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_theme.h"
@@ -101,6 +104,9 @@ void windowInit(QWidget* window) {
     }
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Close prevention, full screen and moving for the title bars and the
+    // updater; prevention stays off until the first title bar turns it on.
+    KeloWindowService::install(window);
     window->show();
     window->activateWindow();
 }
@@ -231,6 +237,11 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     targets.storeName = [scope] { return scope->read(storeInfoRpProvider)->state().name; };
 
     wireHandoverSession(scope);
+
+    // The update client is the screens' only way to the update service.
+    AppUpdateCheck* updates = scope->read(appUpdateCheckProvider);
+    (new KeloUpdateClient(KeloUpdateConfig::fromBuild(), scope))->install(updates);
+    updates->setBrandSource([scope] { return scope->read(globalNotifierRiver)->brandId; });
 
     CurrencyFormat::setSymbolSource([](ProviderScope* ref) {
         ProviderScope* s = ref ? ref : ProviderScope::root();
