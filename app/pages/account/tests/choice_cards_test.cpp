@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QScroller>
 
 using namespace Qt::StringLiterals;
 
@@ -112,20 +113,17 @@ TEST_F(ChoiceCardsTest, forty_one_brands_page_as_the_list_scrolls_and_reload_whe
     // Pulled down at its top, the list is loaded again from page 1.
     bar->setValue(0);
     QWidget* viewport = brands->list()->list()->viewport();
-    const auto drag = [viewport](QEvent::Type type, int y, Qt::MouseButtons buttons) {
-        const QPointF at(100, y);
-        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, {});
-        QCoreApplication::sendEvent(viewport, &e);
-    };
     const int end = 10 + BrandOrStoreList::pullDistance + 20;
-    drag(QEvent::MouseButtonPress, 10, Qt::LeftButton);
-    drag(QEvent::MouseMove, end, Qt::LeftButton);
-    drag(QEvent::MouseButtonRelease, end, Qt::NoButton);
+    test::drag(viewport, {100, 10}, {100, end});
     ASSERT_TRUE(test::waitFor([&] { return sent(u"api/brand/v1/list").size() >= 3; }));
     EXPECT_EQ(sent(u"api/brand/v1/list").at(2).query, u"page=1&pageSize=40");
 
     // A brand row leads to its stores (the case answers a reload with the 41st brand).
-    ASSERT_TRUE(test::waitFor([&] { return row(brands->list(), 1041) != nullptr && !state()->brandLoading(); }));
+    // A tap while the list still springs back from the pull only stops it, as under a finger.
+    ASSERT_TRUE(test::waitFor([&] {
+        return row(brands->list(), 1041) != nullptr && !state()->brandLoading() &&
+               QScroller::scroller(viewport)->state() == QScroller::Inactive;
+    }));
     test::tap(row(brands->list(), 1041));
     StoreChooseCard* stores = waitCard<StoreChooseCard>();
     ASSERT_TRUE(stores);

@@ -16,6 +16,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QScrollEvent>
+#include <QScroller>
+#include <QScrollerProperties>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -130,6 +133,17 @@ BrandOrStoreList::BrandOrStoreList(AccountNotifier* state, const QString& kind, 
                              this);
     list_->setFrameShape(QFrame::NoFrame);
     list_->viewport()->installEventFilter(this);
+    // A short list can be pulled down too, so it always overshoots its top.
+    QScroller* scroller = QScroller::scroller(list_->viewport());
+    QScrollerProperties props = scroller->scrollerProperties();
+    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                          QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
+    scroller->setScrollerProperties(props);
+    connect(scroller, &QScroller::stateChanged, this, [this](QScroller::State state) {
+        if (state == QScroller::Dragging || state == QScroller::Pressed || !pulled_) return;
+        pulled_ = false;  // one reload per pull
+        emit pulledDown();
+    });
     empty_ = new KeloNoData({}, this);
     stack_->addWidget(list_);
     stack_->addWidget(empty_);
@@ -168,6 +182,18 @@ bool BrandOrStoreList::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::MouseButtonRelease: pressY_ = -1; break;
+        case QEvent::Scroll: {
+            // Under drag scrolling the finger's moves reach the scroller, not
+            // this filter: a pull at the top shows as the list drawn past its
+            // start. The scroller starts a drag only after a few millimetres
+            // and then moves the list about half as far as the finger past
+            // the top, so a pull of pullDistance draws it about a third of it.
+            // The reload waits for the finger to lift, so the rows are not
+            // rebuilt under it.
+            const QPointF over = static_cast<QScrollEvent*>(event)->overshootDistance();
+            if (-over.y() >= pullDistance / 3) pulled_ = true;
+            break;
+        }
         default: break;
         }
     }

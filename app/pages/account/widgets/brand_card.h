@@ -75,6 +75,7 @@ private:
     QWidget* empty_;
     QStackedLayout* stack_;
     int pressY_ = -1;
+    bool pulled_ = false;
     qint64 firstShownId_ = 0;
 };
 
