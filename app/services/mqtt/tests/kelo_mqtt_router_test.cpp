@@ -198,7 +198,11 @@ TEST(MqttRouter, outside_payloads_reach_the_log_and_the_crash_reporter_cut_and_w
     EXPECT_TRUE(reported.contains(u"138****5678")) << reported.left(120).toStdString();
 
     ASSERT_FALSE(log.lines().isEmpty());
-    for (const QString& text : QStringList(log.lines()) << reported) {
+    // Built apart: a list returned by operator<< on a temporary would be
+    // gone before the loop reads it.
+    QStringList texts = log.lines();
+    texts << reported;
+    for (const QString& text : texts) {
         EXPECT_LE(text.size(), 600) << text.left(80).toStdString();
         EXPECT_FALSE(text.contains(u"13812345678")) << text.left(200).toStdString();
         EXPECT_FALSE(text.contains(u"文三路")) << text.left(200).toStdString();
