@@ -11,6 +11,8 @@
 #include "pages/checkstand/models/cart_list_model.h"
 #include "pages/checkstand/models/checkstand_interfaces.h"
 
+#include "bench_budgets.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -149,41 +151,6 @@ BENCHMARK(BM_GoodsDetailBatchRead)->Apply(withMin);
 const std::map<std::string, double> kBudgetMs = {
     {"BM_GoodsListRead", 40}, {"BM_GoodsListWrite", 30}, {"BM_CartDeepCopy", 15}, {"BM_GoodsDetailBatchRead", 20}};
 
-// Shows the runs as usual and keeps the "min" of each benchmark.
-class BudgetReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> minMs;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                minMs[run.run_name.function_name] = run.GetAdjustedRealTime();  // in the benchmark's unit (ms)
-    }
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-    bool check = false;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--check-budgets") == 0)
-            check = true;
-        else
-            args.push_back(argv[i]);
-    }
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
-    BudgetReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    int over = 0;
-    for (const auto& [name, ms] : reporter.minMs) {
-        const auto budget = kBudgetMs.find(name);
-        if (budget == kBudgetMs.end()) continue;
-        const bool ok = ms <= budget->second;
-        std::printf("%-26s %8.2f ms  budget %5.1f ms  %s\n", name.c_str(), ms, budget->second, ok ? "ok" : "OVER");
-        over += ok ? 0 : 1;
-    }
-    return check && over > 0 ? 1 : 0;
-}
+int main(int argc, char** argv) { return kelo::bench::runWithBudgets(argc, argv, kBudgetMs); }
