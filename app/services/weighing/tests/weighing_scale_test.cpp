@@ -1,0 +1,123 @@
+// The weighing settings read from the preference file, and the scale service:
+// a serial scale on a socat pseudo-terminal pair weighs until released, no
+// device starts nothing, and a release that fails is reported, not raised.
+#include "services/scale/kelo_serialport.h"
+#include "services/scale/kelo_sunmi_scale_service.h"
+#include "services/weighing/weighing_scale.h"
+#include "support/test_support.h"
+#include "utils/preference_store.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(WeighingSettingsRpTest, reads_the_preference_and_falls_back_to_no_device) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto opened = PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
+    ASSERT_TRUE(opened);
+    PreferenceStore& prefs = **opened;
+    const struct {
+        const char* stored;  // null: absent
+        int device;
+        const char* port;
+    } cases[] = {
+        {nullptr, -1, ""},
+        {"", -1, ""},
+        {"not json {", -1, ""},
+        {"[1,2]", -1, ""},
+        {R"({"weightDevice":2,"weightPort":"/dev/ttyS1"})", 2, "/dev/ttyS1"},
+        {R"({"weightDevice":"4","weightPort":7})", -1, ""},
+        {R"({"weightDevice":4})", 4, ""},
+    };
+    for (const auto& c : cases) {
+        if (c.stored) (void)prefs.setString(weighingSettingKey, QString::fromUtf8(c.stored));
+        else (void)prefs.remove(weighingSettingKey);
+        WeighingSettingsRp rp(&prefs);
+        EXPECT_EQ(rp.state().weightDevice, c.device) << (c.stored ? c.stored : "absent");
+        EXPECT_EQ(rp.state().weightPort, QString::fromUtf8(c.port)) << (c.stored ? c.stored : "absent");
+    }
+    EXPECT_EQ(WeighingSettingsRp(nullptr).state().weightDevice, -1);
+}
+
+class WeighingScaleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        portPath = dir.filePath(QStringLiteral("scale"));
+        feedPath = dir.filePath(QStringLiteral("feed"));
+        socat.start(QStringLiteral("socat"),
+                    {QStringLiteral("pty,raw,echo=0,link=") + portPath, QStringLiteral("pty,raw,echo=0,link=") + feedPath});
+        ASSERT_TRUE(socat.waitForStarted());
+        ASSERT_TRUE(test::waitFor([&] { return QFile::exists(portPath) && QFile::exists(feedPath); }));
+        KeloSerialPort::setPortLister([this] { return QStringList{portPath}; });
+        feed = ::open(QFile::encodeName(feedPath).constData(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(feed, 0);
+    }
+    void TearDown() override {
+        KeloSerialPort::close();
+        KeloSerialPort::setPortLister(nullptr);
+        if (feed >= 0) ::close(feed);
+        socat.kill();
+        socat.waitForFinished();
+    }
+    void play(const QByteArray& bytes) { ASSERT_EQ(::write(feed, bytes.constData(), bytes.size()), bytes.size()); }
+
+    QTemporaryDir dir;
+    QString portPath, feedPath;
+    QProcess socat;
+    int feed = -1;
+    QList<std::pair<Json, QString>> warnings;
+    WeighingScale::WarningReporter recorder = [this](const Json& d, const QString& m) { warnings.push_back({d, m}); };
+};
+
+TEST_F(WeighingScaleTest, a_serial_scale_weighs_until_released) {
+    WeighingScale scale(nullptr, recorder);
+    QList<double> kg;
+    ASSERT_TRUE(scale.start(WeighingSettings{1, portPath}, [&](double w) { kg << w; }));
+    EXPECT_TRUE(scale.running());
+    EXPECT_TRUE(KeloSerialPort::isOpen());
+    play("S   0.250kg     ");
+    ASSERT_TRUE(test::waitFor([&] { return !kg.isEmpty(); }, 3s));
+    EXPECT_DOUBLE_EQ(kg.first(), 0.25);
+    scale.release();
+    EXPECT_FALSE(scale.running());
+    EXPECT_FALSE(KeloSerialPort::isOpen());
+    play("S   0.500kg     ");
+    test::spin(150ms);
+    EXPECT_EQ(kg.size(), 1) << "no reading after the release";
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(WeighingScaleTest, no_device_starts_nothing_and_a_release_then_does_nothing) {
+    WeighingScale scale(nullptr, recorder);
+    EXPECT_FALSE(scale.start(WeighingSettings{-1, portPath}, [](double) {}));
+    EXPECT_FALSE(KeloSerialPort::isOpen());
+    scale.release();
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(WeighingScaleTest, a_failed_release_is_reported_as_the_warning_and_not_raised) {
+    // Without a host serving the scale channel every call fails.
+    KeloSunmiScaleService sunmi(nullptr, 1ms);
+    WeighingScale scale(&sunmi, recorder);
+    ASSERT_TRUE(scale.start(WeighingSettings{4, {}}, [](double) {}));
+    scale.release();
+    ASSERT_TRUE(test::waitFor([&] { return !warnings.isEmpty(); }, 3s));
+    EXPECT_EQ(warnings.first().first, Json::object({{"topic", "称重端口释放异常"}}));
+    EXPECT_FALSE(warnings.first().second.isEmpty());
+    EXPECT_FALSE(scale.running());
+}
+
+}  // namespace
+}  // namespace kelo
