@@ -15,15 +15,11 @@
 
 namespace kelo {
 
-namespace {
-
-constexpr QSize kKeypadDialogButton{216, 44};
-
-}  // namespace
-
 KeypadDialogLayout::KeypadDialogLayout(const KeypadDialogLayoutSpec& spec, QWidget* parent)
     : KeloDialogLayout(dialogWidth, spec.height, nullptr, parent), spec_(spec) {
-    setPadding(QMargins(24, 0, 24, 20));
+    // The row of buttons is 54 high with the buttons centred in it; 6 below
+    // it keeps the space under the keypad what the callers' heights expect.
+    setPadding(QMargins(24, 0, 24, 6));
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     column_ = layout;
@@ -33,26 +29,29 @@ KeypadDialogLayout::KeypadDialogLayout(const KeypadDialogLayoutSpec& spec, QWidg
         {.title = spec.title, .padding = QMargins(), .hideClose = true, .textAlign = Qt::AlignHCenter}, column));
     layout->addStretch(1);
     keypad_ = new KeloNumericKeypad({.width = keypadSize.width(), .height = keypadSize.height(),
-                                     .noDot = spec.noDot, .withClear = spec.withClear},
+                                     .noDot = spec.noDot, .withClear = spec.withClear,
+                                     .disabled = spec.keypadDisabled},
                                     column);
     keypad_->setFixedSize(keypadSize);
     connect(keypad_, &KeloNumericKeypad::key, this, &KeypadDialogLayout::key);
     layout->addWidget(keypad_, 0, Qt::AlignHCenter);
-    layout->addSpacing(16);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(14);
-    cancel_ = new KeloButton({.type = KeloButtonType::outline, .size = kKeypadDialogButton, .fontSize = 16}, column);
-    confirm_ = new KeloButton({.type = KeloButtonType::primary, .size = kKeypadDialogButton, .fontSize = 16}, column);
+    layout->addSpacing(keypadBottomGap);
+    auto* buttonRow = new QWidget(column);
+    buttonRow->setFixedSize(keypadSize.width(), buttonRowHeight);
+    auto* buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    cancel_ = new KeloButton({.type = KeloButtonType::outline, .size = buttonSize, .fontSize = 16}, buttonRow);
+    confirm_ = new KeloButton({.type = KeloButtonType::primary, .size = buttonSize, .fontSize = 16}, buttonRow);
     connect(cancel_, &KeloButton::tapped, this, [this] { KeloNavigator::pop(this); });
     connect(confirm_, &KeloButton::tapped, this, [this] {
         if (spec_.onConfirm) spec_.onConfirm();
         else KeloNavigator::pop(this, 1);
     });
+    buttons->addWidget(cancel_, 0, Qt::AlignVCenter);
     buttons->addStretch(1);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(confirm_);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    buttons->addWidget(confirm_, 0, Qt::AlignVCenter);
+    layout->addWidget(buttonRow, 0, Qt::AlignHCenter);
     setChild(column);
     if (spec.content) setContent(spec.content);
     bindTexts(this, [this](const Translations&) { retranslate(); });

@@ -2,8 +2,11 @@
 // The numeric-keypad dialogs' frame and their amount field.
 //
 // KeypadDialogLayout: 494 wide of a given height: the centred title (no close
-// icon), the caller's content, the 446 × 282 numeric keypad and a row of
-// Cancel (closes without a result) and Confirm (the caller's callback).
+// icon), the caller's content, the 446 × 282 numeric keypad with 20 below it
+// and a 54-high row of Cancel (closes without a result) and Confirm (the
+// caller's callback) at its two ends. `noDot` makes the keypad integer-only
+// (codes, passwords, points); a disabled keypad ignores every key while
+// Cancel and Confirm still work.
 // KeypadAmountField: the amount line that only the keypad types into: it
 // takes the focus when shown, selects its whole text whenever it gains the
 // focus (so the first key replaces what shows), applies each key by the
@@ -39,8 +42,9 @@ struct KeypadDialogLayoutSpec {
     std::function<void()> onConfirm;  // absent: close with 1
     QString cancelText;             // empty: "取消" / "Cancel"
     QString confirmText;            // empty: "确定" / "Confirm"
-    bool noDot = false;
+    bool noDot = false;  // integer only: no "." key
     bool withClear = false;
+    bool keypadDisabled = false;
 };
 
 class KeypadDialogLayout : public KeloDialogLayout {
@@ -48,6 +52,9 @@ class KeypadDialogLayout : public KeloDialogLayout {
 public:
     static constexpr int dialogWidth = 494;
     static constexpr QSize keypadSize{446, 282};
+    static constexpr QSize buttonSize{216, 44};
+    static constexpr int keypadBottomGap = 20;
+    static constexpr int buttonRowHeight = 54;
 
     explicit KeypadDialogLayout(const KeypadDialogLayoutSpec& spec, QWidget* parent = nullptr);
     // Replaces the content between the title and the keypad; the dialog owns it.
@@ -56,6 +63,7 @@ public:
     // the selection, on `field` instead of moving it to the dialog.
     void keepFocusOn(QWidget* field);
     KeloNumericKeypad* keypad() const { return keypad_; }
+    void setKeypadDisabled(bool disabled) { keypad_->setKeypadDisabled(disabled); }
     KeloButton* cancelButton() const { return cancel_; }
     KeloButton* confirmButton() const { return confirm_; }
 

@@ -1,0 +1,95 @@
+#include "pages/settlement/page/components/settlement_operator_btn.h"
+
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace kelo {
+
+namespace {
+
+constexpr int kCaptionLines = 2;
+
+// The first `count` characters, counted as the cashier sees them (a
+// character outside the basic plane is one, not two).
+QString firstCharacters(const QString& text, int count) {
+    qsizetype pos = 0;
+    for (int taken = 0; taken < count && pos < text.size(); ++taken)
+        pos += (text.at(pos).isHighSurrogate() && pos + 1 < text.size() && text.at(pos + 1).isLowSurrogate()) ? 2 : 1;
+    return text.left(pos);
+}
+
+int captionLineHeight() { return int(std::ceil(QFontMetricsF(SettlementOperatorBtn::captionFont()).height())); }
+
+}  // namespace
+
+const QColor SettlementOperatorBtn::squareTextColor = QColor::fromRgba(0xFF5369F8);
+
+SettlementOperatorBtn::SettlementOperatorBtn(const SettlementOperatorBtnSpec& spec, QWidget* parent)
+    : KeloTapArea(parent), spec_(spec), image_(spec.image) {
+    spec_.image = nullptr;
+    setFixedSize(tileWidth, squareSize + captionGap + kCaptionLines * captionLineHeight());
+    if (image_) {
+        image_->setParent(this);
+        image_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        image_->setGeometry(squareRect());
+        image_->show();
+    }
+    setCursor(Qt::PointingHandCursor);
+}
+
+QFont SettlementOperatorBtn::captionFont() { return KeloTheme::font(captionFontSize, 600); }
+QFont SettlementOperatorBtn::squareTextFont() { return KeloTheme::font(squareTextSize, 600); }
+
+void SettlementOperatorBtn::setLabel(const QString& label) {
+    spec_.label = label;
+    update();
+}
+
+QString SettlementOperatorBtn::squareText() const { return firstCharacters(spec_.label, squareTextLength); }
+
+QStringList SettlementOperatorBtn::captionLines() const {
+    return keloWrapLines(captionFont(), spec_.label, tileWidth, kCaptionLines);
+}
+
+QRect SettlementOperatorBtn::squareRect() const {
+    return QRect((tileWidth - squareSize) / 2, 0, squareSize, squareSize);
+}
+
+void SettlementOperatorBtn::onTap() {
+    if (spec_.onTap) spec_.onTap();
+}
+
+void SettlementOperatorBtn::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect square = squareRect();
+    if (!image_) {
+        KeloTheme::fillRounded(p, square, squareRadius, spec_.backgroundColor);
+        if (spec_.icon) {
+            const QRectF box(square.center().x() + 0.5 - iconSize / 2.0, square.center().y() + 0.5 - iconSize / 2.0,
+                             iconSize, iconSize);
+            paintKeloGlyph(p, box, *spec_.icon, spec_.iconColor);
+        } else {
+            p.setFont(squareTextFont());
+            p.setPen(squareTextColor);
+            p.drawText(square.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWordWrap, squareText());
+        }
+    }
+    if (isPressed()) KeloTheme::fillRounded(p, square, squareRadius, QColor::fromRgba(0x22000000));
+    p.setFont(captionFont());
+    p.setPen(KeloColor::text);
+    const int lineHeight = captionLineHeight();
+    int y = square.bottom() + 1 + captionGap;
+    for (const QString& line : captionLines()) {
+        p.drawText(QRect(0, y, tileWidth, lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
+        y += lineHeight;
+    }
+}
+
+}  // namespace kelo

@@ -1,0 +1,41 @@
+#pragma once
+// The settlement screen's tests: the pay dialogs' checkout against the
+// fixture back-end in a 1024 × 700 route stack, with screenshots of plain
+// widgets (placed on a white page) in Chinese and English under the layout check.
+#include "pay_dialogs_test_support.h"
+
+#include <QVBoxLayout>
+
+namespace kelo::test {
+
+class SettlementScreenTest : public PayDialogTest {
+protected:
+    // A page holding `build()`'s widget at the top left, saved as
+    // <name>_<language>.png and checked, once per language.
+    void shootWidget(const QString& name, const std::function<QWidget*()>& build) {
+        shootBothLanguages(name, [&] {
+            if (shotPage_) removeShotPage();
+            auto* page = new QWidget;
+            page->setAutoFillBackground(true);
+            auto* column = new QVBoxLayout(page);
+            column->setContentsMargins(20, 20, 20, 20);
+            column->addWidget(build(), 0, Qt::AlignLeft | Qt::AlignTop);
+            column->addStretch(1);
+            stack.pushPage(page, QStringLiteral("/shot"));
+            flushDeletes();
+            shotPage_ = page;
+        });
+        removeShotPage();
+    }
+    void removeShotPage() {
+        if (shotPage_) stack.removeRouteOf(shotPage_);
+        flushDeletes();
+    }
+    void TearDown() override {
+        removeShotPage();
+        PayDialogTest::TearDown();
+    }
+    QPointer<QWidget> shotPage_;
+};
+
+}  // namespace kelo::test
