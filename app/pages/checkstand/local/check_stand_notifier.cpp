@@ -94,12 +94,18 @@ Future<Result<BaseApiModel>> CheckStandNotifier::cartGoodsEmpty(CartEmptyOptions
         self->goodsLimitBuyInfo = GoodsLimitBuyInfoInterface{};
         if (self->menuDatabase) self->menuDatabase->releaseCouponSelections(self->tiktokVerifyInfo, self->meituanVerifyInfo);
     };
-    auto finish = [self, done](const Answer& answer) {
-        if (self) {
-            self->cartGoodsEmptying = false;
-            self->notifyListenersDebounced();
-        }
-        done.resolve(answer);
+    auto finish = [self, done, options](const Answer& answer) {
+        if (!self) return done.resolve(answer);
+        auto end = [self, done, answer](bool) {
+            if (self) {
+                self->cartGoodsEmptying = false;
+                self->notifyListenersDebounced();
+            }
+            done.resolve(answer);
+        };
+        const bool refused = !answer || answer->code != 0;
+        if (refused || options.notGetShoppingBagLs) return end(false);
+        self->shoppingBagListGet({.isFirstInit = options.isFirstInit}).then(self, end);
     };
 
     if (serverFirst) {

@@ -113,6 +113,37 @@ struct CartEmptyOptions {
     bool removeOnline = false;
 };
 
+// Options of a bag refresh.
+struct BagRefreshOptions {
+    bool fromOdrStash = false;  // the refresh after recalling a parked order
+    bool isAddPre = false;      // a pre-order cart (cart type 4)
+    bool isFirstInit = false;   // the first load: the open-item number follows the bag
+    std::optional<QString> preOrderCartId;
+};
+
+// Options of the back-end's off-sale check of the bag.
+struct BagStatusCheckOptions {
+    bool fromOdrStash = false;
+    bool isAddPre = false;
+    bool isStopGetCardList = false;  // name the off-sale lines in a toast instead of refreshing
+    std::optional<QString> preOrderCartId;
+};
+
+// Options of removing a line from the bag (absent: the line being edited).
+struct CartGoodsRemoveArgs {
+    std::optional<qint64> cartId;
+    std::optional<qint64> goodsId;
+    std::optional<qint64> specId;
+    std::optional<qint64> index;
+    std::optional<qint64> number;
+    std::optional<QString> md5;
+    std::optional<AssistantCashierDiscountJoinGoods> cashierDiscountInfo;
+    std::optional<TiktokVerifySelectedCoupon> tiktokCouponInfo;
+    std::optional<AssistantSaleMeituanVerifyReqSelectedCouponInfo> meituanCouponInfo;
+    bool noBack = false;
+    bool notRequestCartLs = false;
+};
+
 // What loading a goods into the add-goods dialog gives.
 struct GoodsDetailGetRes {
     GoodsDetailInterface resp;
@@ -301,10 +332,42 @@ public:
     bool mustSelectCheckForImmediateCash();
     static QString runtimeListSeparator();
 
-    // The bag as the local cart holds it (lines, count and totals).
-    void shoppingBagListGet();
+    // ---- The bag and the server cart ----
+    // Refreshes the bag from the local cart, or from the server cart while a
+    // member is attached or a pre-order cart id is given. A refresh while one
+    // runs does nothing (false); the busy flag is cleared however it ends.
+    Future<bool> shoppingBagListGet(BagRefreshOptions options = {});
+    // Posts the local lines to the server cart; false while one runs or when
+    // the back-end refuses.
+    Future<bool> localizeCash();
+    // The local lines' add requests in the order they were added, in one
+    // batch; code 0 without a request when the cart is empty.
+    Future<Result<BaseApiModel>> batchAddToCart(const std::optional<QString>& preOrderCartId = std::nullopt);
+    // The back-end's off-sale check, then a toast of the off-sale names
+    // (isStopGetCardList) or a bag refresh started without waiting.
+    Future<bool> shoppingBagGoodsStatusCheck(BagStatusCheckOptions options = {});
+    // The request map of a server cart refresh.
+    Json::Object shoppingBagRequest(const BagRefreshOptions& options) const;
+
+    // ---- Categories and the member ----
+    // Loads the category bar and the goods grid (the back-end with a member or
+    // a desk, else the menu cache); reset selects the default category.
+    Future<bool> getCategoryList(bool reset, std::optional<bool> openedAllGoodsCate = std::nullopt,
+                                 std::optional<bool> openedPopularGoodsCate = std::nullopt);
+    // The favourites in their order, once per occurrence of an id.
+    QList<GoodsListStruct> popularGoodsGet() const;
+    // The member back to the empty one; announced only when asked.
+    void handleSelectedMemberInfoClear(bool notify = false);
+    // Finds a member by mobile, QR token or id and holds it. Answered after
+    // disposal or a store change: code -1 and nothing changed.
+    Future<Result<BaseApiModelEx<MemberSearchModel>>> memberSearch(const std::optional<QString>& mobile,
+                                                                   const std::optional<QString>& qrToken = std::nullopt,
+                                                                   std::optional<qint64> memberId = std::nullopt);
 
 private:
+    void applyBagAnswer(CartListModel cart, const BagRefreshOptions& options);
+    void applyCategoryAnswer(const GoodsAndCateInterface& answer, bool reset, std::optional<bool> openedAll,
+                             std::optional<bool> openedPopular);
     QString addRefusal(const QString& message);
     // Builds the line's identity and add request and sends it; nothing when a
     // check refused it.

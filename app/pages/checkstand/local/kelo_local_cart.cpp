@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <cmath>
 
@@ -285,6 +286,9 @@ Result<BaseApiModelEx<QString>> KeloMenuDatabase::localizeGoodsAddToCart(
         if (!line) return line.error();
         fresh = std::move(*line);
     }
+    if (goods.selectedDiscount && goods.selectedDiscount->id >= 0)
+        selectedGoodsDiscountSet(*goods.selectedDiscount, isWeighed(goods) ? 1 : reqInt(req, u"num"),
+                                 merge ? cartInfo_.list[*merge].md5 : md5);
     if (goods.selectedTiktokCoupon) {
         TiktokVerifySelectedCoupon c = *goods.selectedTiktokCoupon;
         c.md5 = merge ? cartInfo_.list[*merge].md5 : md5;
@@ -318,8 +322,12 @@ Result<BaseApiModelEx<QString>> KeloMenuDatabase::localizeGoodsAddToCart(
             std::erase_if(lineReq, [](const auto& kv) { return kv.first == u"waitCall"; });
         }
         line.reqParams = std::move(lineReq);
+        if (const auto entries = selectedGoodsDiscountGet(line.md5); !entries.isEmpty())
+            line.cashDiscountPrice = goodsCashDiscountPriceCalc(entries, line.unitPrice);
         answer.data = line.randomSalt;
     } else {
+        if (const auto entries = selectedGoodsDiscountGet(fresh->md5); !entries.isEmpty())
+            fresh->cashDiscountPrice = goodsCashDiscountPriceCalc(entries, fresh->unitPrice);
         cartInfo_.list.prepend(std::move(*fresh));
     }
     cartPriceInfoUpdate();
@@ -348,19 +356,30 @@ BaseApiModel KeloMenuDatabase::keloCartGoodsCountChange(const std::optional<Assi
             reqSet(req, QStringLiteral("num"), Json(reqInt(req, u"num") + qint64(change)));
         }
         line.totalPrice = cartNum(DecimalMethod::add, line.totalPrice, cartNum(DecimalMethod::multi, line.unitPrice, change));
-        (void)entry;
-        // Without an item discount the line's identity is made anew, so later
-        // plain adds of the same goods merge into it.
-        line.cashDiscountPrice = 0.0;
-        line.goodsCashDiscountInfo.reset();
-        if (!hasThirdCoupon) line.randomSalt.clear();
-        const Json* forMd5 = reqFind(req, u"uuidStrForMd5");
-        GoodsUtils::Md5Options o;
-        if (forMd5 && forMd5->isString()) o.uuidStrForMd5 = forMd5->toString();
-        const UuidMd5CalcRes id = GoodsUtils::uuidMd5Calculator({}, {}, line.randomSalt, storeId_, uId_, line.uuid, o);
-        line.md5 = id.md5;
-        reqSet(req, QStringLiteral("md5"), Json(id.md5));
-        reqSet(req, QStringLiteral("randomSalt"), Json(id.randomSalt));
+        const bool hasEntry =
+            entry && entry->cashierDiscountId >= 0 &&
+            std::any_of(cashierDiscountJoinGoods.cbegin(), cashierDiscountJoinGoods.cend(), [&](const auto& kv) {
+                return kv.first == goodsDiscountKey(md5, entry->cashierDiscountId, entry->discountValue);
+            });
+        if (hasEntry) {
+            // The entry's units follow the line's count; taking exactly all
+            // of them drops it.
+            selectedGoodsDiscountRemove(entry->cashierDiscountId, entry->discountValue, md5, -qint64(change));
+            line.cashDiscountPrice = goodsCashDiscountPriceCalc(selectedGoodsDiscountGet(md5), line.unitPrice);
+        } else {
+            // Without an item discount the line's identity is made anew, so
+            // later plain adds of the same goods merge into it.
+            line.cashDiscountPrice = 0.0;
+            line.goodsCashDiscountInfo.reset();
+            if (!hasThirdCoupon) line.randomSalt.clear();
+            const Json* forMd5 = reqFind(req, u"uuidStrForMd5");
+            GoodsUtils::Md5Options o;
+            if (forMd5 && forMd5->isString()) o.uuidStrForMd5 = forMd5->toString();
+            const UuidMd5CalcRes id = GoodsUtils::uuidMd5Calculator({}, {}, line.randomSalt, storeId_, uId_, line.uuid, o);
+            line.md5 = id.md5;
+            reqSet(req, QStringLiteral("md5"), Json(id.md5));
+            reqSet(req, QStringLiteral("randomSalt"), Json(id.randomSalt));
+        }
         line.reqParams = std::move(req);
         if (!(line.weightValue > 0) && line.number < 1) {
             const qint64 lineId = line.id;
@@ -372,7 +391,7 @@ BaseApiModel KeloMenuDatabase::keloCartGoodsCountChange(const std::optional<Assi
 }
 
 BaseApiModel KeloMenuDatabase::keloCartGoodsRemove(qint64 id, qint64 position,
-                                                   const std::optional<AssistantCashierDiscountJoinGoods>&) {
+                                                   const std::optional<AssistantCashierDiscountJoinGoods>& entry) {
     QList<GoodsCartStruct>& list = cartInfo_.list;
     QList<qsizetype> withId;
     for (qsizetype i = 0; i < list.size(); ++i)
@@ -382,7 +401,12 @@ BaseApiModel KeloMenuDatabase::keloCartGoodsRemove(qint64 id, qint64 position,
     if (withId.size() == 1) at = withId.first();
     else if (withId.size() > 1) at = inRange && list[position].id == id ? position : withId.first();
     else if (inRange) at = position;
+    const QString removedMd5 = at >= 0 && !withId.isEmpty() ? list[at].md5 : QString();
     if (at >= 0) list.removeAt(at);
+    selectedGoodsDiscountRemove(entry ? entry->cashierDiscountId : 0, entry ? entry->discountValue : 0, removedMd5);
+    QTimer::singleShot(orderDiscountResetDelay, this, [this] {
+        if (cartInfo_.list.isEmpty()) cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
+    });
     cartPriceInfoUpdate();
     return BaseApiModel{0, QString()};
 }
@@ -419,7 +443,10 @@ void KeloMenuDatabase::cartPriceInfoUpdate() {
     if (serviceFee > 0) total = cartNum(DecimalMethod::add, total, serviceFee);
     cartInfo_.totalPrice = total;
     cartInfo_.preferentialAmount = reductions;
-    cartInfo_.beforeCashierDiscountOrderPrice = total;
+    const double joinableFee = fees.value(QStringLiteral("canJoinOrderDiscountServiceFee"), 0);
+    const OrderDiscountTotals withOrderDiscount = orderCashDiscountPriceChange(joinableFee, reductions, total, serviceFee);
+    cartInfo_.totalPrice = withOrderDiscount.totalPrice;
+    cartInfo_.preferentialAmount = withOrderDiscount.preferentialAmount;
     cacheMenuCartData();
 }
 

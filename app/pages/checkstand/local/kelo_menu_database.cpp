@@ -231,6 +231,13 @@ void KeloMenuDatabase::clearMenuData() {
     menuLoaded_ = false;
 }
 
+GoodsAndCateInterface KeloMenuDatabase::keloGoodsAndCateListGet() const {
+    if (const GoodsAndCateInterface* list = goodsList(channel_)) return *list;
+    GoodsAndCateInterface none;
+    none.code = -1;
+    return none;
+}
+
 const GoodsAndCateInterface* KeloMenuDatabase::goodsList(int channel) const {
     auto it = lists_.find(channel);
     return it == lists_.end() ? nullptr : &it->second;

@@ -109,9 +109,19 @@ public:
     void localizeTempGoodsIdsSet(const QList<qint64>& ids);
 
     void setServiceFeeGetFn(std::function<ServiceFeeMap()> fn);
+    // The preference store the cart is saved in (null in some tests).
+    PreferenceStore* preferences() const { return prefs_; }
+    // A copy of the current channel's goods list; code -1 when none is loaded.
+    GoodsAndCateInterface keloGoodsAndCateListGet() const;
 
     // ---- The local cart ----
     const CartListModel& cartInfo() const { return cartInfo_; }
+    // Replaces the whole cart (a recalled parked order); not saved until the
+    // next cartPriceInfoUpdate.
+    void setCartInfo(CartListModel cart) { cartInfo_ = std::move(cart); }
+    // Sets the order type the totals follow (pack prices for takeout only)
+    // without switching channel.
+    void setOrderType(int orderType) { orderType_ = orderType; }
     // The preference key of the saved cart of the current brand and store.
     QString cartPreferenceKey() const;
     // Reads the saved cart back (a text that does not read leaves the cart as
@@ -178,6 +188,41 @@ public:
     // Item-discount entries by key, and the order discount.
     JsonMap<AssistantCashierDiscountJoinGoods> cashierDiscountJoinGoods;
     AssistantCashierDiscountJoinOrder cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
+
+    // ---- Cashier discounts ----
+    // How long after a removal an emptied cart drops its order discount.
+    std::chrono::milliseconds orderDiscountResetDelay{500};
+    // The entry key of an item discount on a line: md5 "__" id, and for the
+    // manual discount (id 0) "__" its value with at least one fraction digit.
+    static QString goodsDiscountKey(const QString& md5, qint64 discountId, double value);
+    // A line's total item-discount reduction at this unit price.
+    static double goodsCashDiscountPriceCalc(const QList<AssistantCashierDiscountJoinGoods>& entries, double unitPrice);
+    // Every entry whose key holds the md5, in entry order.
+    QList<AssistantCashierDiscountJoinGoods> selectedGoodsDiscountGet(const QString& md5) const;
+    // Adds `count` units (1 when absent) to the line's entry of that discount,
+    // creating it; an entry falling to 0 or below goes.
+    void selectedGoodsDiscountSet(const StoreCashierDiscountItem& item, std::optional<qint64> count, const QString& md5);
+    // Takes goodsNum units off the entry (a negative number adds), or drops
+    // it when no number or its whole number is given.
+    void selectedGoodsDiscountRemove(qint64 discountId, double value, const QString& md5,
+                                     std::optional<qint64> goodsNum = std::nullopt);
+    // Merges lines of equal md5 (counts, requests and entry units) and saves
+    // the cart; true when lines were merged.
+    bool cartGoodsMergeByDiscount();
+    struct OrderDiscountTotals {
+        double totalPrice = 0;
+        double preferentialAmount = 0;
+    };
+    // The order discount applied to the totals: a the service fee that may
+    // join it, b the reductions so far, c the total with the fee, d the whole
+    // fee. Sets beforeCashierDiscountOrderPrice.
+    OrderDiscountTotals orderCashDiscountPriceChange(double joinableFee, double preferential, double total,
+                                                     double totalFee);
+    // The base of an order discount limited to goods (goodsType 2: those
+    // listed, 3: all but those).
+    double orderCashDiscountPriceGet() const;
+    // The part of the cart no order discount may touch.
+    double notJoinDiscountPriceGet() const;
 
 signals:
     void channelChanged(int channel);

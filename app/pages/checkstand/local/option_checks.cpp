@@ -118,18 +118,4 @@ bool CheckStandNotifier::mustSelectCheckForImmediateCash() {
     return ok;
 }
 
-void CheckStandNotifier::shoppingBagListGet() {
-    if (!menuDatabase) return;
-    const CartListInterface cart = menuDatabase->keloCartListGet();
-    if (!cart.data) return;
-    shoppingBagList = cart.data->list;
-    cartCount = cart.data->count;
-    bagTotals.totalPrice = cart.data->totalPrice;
-    bagTotals.preferentialAmount = cart.data->preferentialAmount;
-    bagTotals.packPrice = cart.data->packPrice;
-    bagTotals.count = double(cart.data->count);
-    bagTotals.discountRate = cart.data->discountRights / 10.0;
-    notifyListenersDebounced();
-}
-
 }  // namespace kelo

@@ -113,7 +113,11 @@ TEST_F(CheckStandNotifierTest, emptying_without_a_member_clears_locally_first_an
     EXPECT_EQ(r->code, 0);
     EXPECT_FALSE(sale->cartGoodsEmptying);
     EXPECT_EQ(emptyCalls(), 1);
-    EXPECT_FALSE(sale->goodsLimitBuyInfo.initialized);
+    // The bookkeeping was emptied and rebuilt from the empty bag by the
+    // refresh that ends the emptying.
+    EXPECT_TRUE(sale->goodsLimitBuyInfo.goodsLimitBuyMap.empty());
+    EXPECT_TRUE(sale->goodsLimitBuyInfo.initialized);
+    EXPECT_TRUE(sale->shoppingBagList.isEmpty());
     EXPECT_EQ(sale->tiktokVerifyInfo.encryptedCode, (QList<QString>{QStringLiteral("E1")}));
     EXPECT_EQ(sale->tiktokVerifyInfo.couponNum, 1);
     EXPECT_TRUE(menu.tiktokVerifyGoodsMap.empty());

@@ -46,6 +46,19 @@ protected:
     // Makes `g` the goods being configured, as a load from the cache does.
     void configure(const GoodsDetailModel& g, qint64 count = 1) {
         menu.setGoodsDetail(menu.channel(), g);
+        // The bag shows only lines of goods the menu lists.
+        if (std::none_of(sale->allGoodsList.cbegin(), sale->allGoodsList.cend(),
+                         [&](const GoodsListStruct& t) { return t.id == g.id; })) {
+            GoodsListStruct tile;
+            tile.id = g.id;
+            tile.name = g.name;
+            tile.type = g.type;
+            tile.startQuantity = g.startQuantity;
+            tile.startQuantityLimit = g.startQuantityLimit;
+            tile.orderQuantity = g.orderQuantity;
+            tile.orderQuantityLimit = g.orderQuantityLimit;
+            sale->allGoodsList.append(tile);
+        }
         sale->goodsDetail = g;
         sale->goodsCount = count;
         sale->handleSelectedPricesCalc();

@@ -1,0 +1,330 @@
+// The bag of the sale: its refresh from the local or the server cart, the
+// local lines posted to the server cart, and the back-end's off-sale check.
+#include "pages/checkstand/local/check_stand_notifier.h"
+
+#include "i18n/translations.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "request/kelo_env_config.h"
+#include "utils/decimal.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcBag, "kelo.checkstand.bag")
+
+namespace kelo {
+
+namespace {
+
+QString bagDefaultGoodsThumb() {
+    return KeloEnvConfig::releaseConfig().attachBase + u"/tea/images/sam_default/default.goods_thumb.png";
+}
+
+bool reqFlag(const std::optional<Json::Object>& req, QStringView key) {
+    if (!req) return false;
+    for (const auto& [k, v] : *req)
+        if (k == key) return v.isBool() && v.toBool();
+    return false;
+}
+
+// Each special price block that applies shows its price per unit.
+void unitPricesOfBlocks(GoodsCartStruct& line) {
+    const double n = double(line.number);
+    if (n == 0) return;
+    auto per = [n](double total) { return cartFixed2(Decimal::div(cartFinite(total), n)); };
+    if (line.memberPrice.memberPriceUsable) line.memberPrice.unitMemberPrice = per(line.memberPrice.memberPrice);
+    if (line.memberCardPrice.memberCardPriceUsable)
+        line.memberCardPrice.unitMemberCardPrice = per(line.memberCardPrice.memberCardPrice);
+    if (line.balanceEquity.balanceEquityUsable)
+        line.balanceEquity.unitBalanceEquityPrice = per(line.balanceEquity.balanceEquityPrice);
+    if (line.friendsPrice.friendsPriceUsable) line.friendsPrice.unitFriendsPrice = per(line.friendsPrice.friendsPrice);
+    if (line.memberDayPrice.memberDayPriceUsable)
+        line.memberDayPrice.unitMemberDayPrice = per(line.memberDayPrice.memberDayPrice);
+    if (line.memberBirthdayPrice.memberBirthdayPriceUsable)
+        line.memberBirthdayPrice.unitMemberBirthdayPrice = per(line.memberBirthdayPrice.memberBirthdayPrice);
+    if (line.newcomerActivity.newcomerUsable)
+        line.newcomerActivity.unitNewcomerActivityPrice = per(line.newcomerActivity.newcomerPrice);
+}
+
+}  // namespace
+
+Json::Object CheckStandNotifier::shoppingBagRequest(const BagRefreshOptions& o) const {
+    const int channel = menuDatabase ? menuDatabase->channel() : KeloMenuDatabase::kTakeAwayChannel;
+    Json::Object req{{QStringLiteral("channel"), Json(qint64(channel))},
+                     {QStringLiteral("memberId"), Json(selectedMemberInfo.id)},
+                     {QStringLiteral("orderType"), Json(qint64(orderType == 0 ? 0 : 2))}};
+    auto set = [&req](const QString& key, Json value) {
+        for (auto& [k, v] : req)
+            if (k == key) {
+                v = std::move(value);
+                return;
+            }
+        req.emplace_back(key, std::move(value));
+    };
+    if (o.preOrderCartId) set(QStringLiteral("preOrderCartId"), Json(*o.preOrderCartId));
+    if (isDeskSale()) {
+        set(QStringLiteral("deskId"), Json(deskInService.id));
+        set(QStringLiteral("cartType"), Json(qint64(2)));
+        set(QStringLiteral("orderType"), Json(qint64(2)));
+    }
+    if (o.isAddPre) set(QStringLiteral("cartType"), Json(qint64(4)));
+    if (!menuDatabase) return req;
+    if (!menuDatabase->tiktokVerifyGoodsMap.empty()) {
+        Json::Array list;
+        for (const auto& [key, c] : menuDatabase->tiktokVerifyGoodsMap) list.push_back(c.toJson());
+        set(QStringLiteral("saleDouyinVerifySelectedCoupon"), Json(std::move(list)));
+    }
+    if (!menuDatabase->meituanVerifyGoodsMap.empty()) {
+        Json::Array list;
+        for (const auto& [key, c] : menuDatabase->meituanVerifyGoodsMap)
+            for (qint64 i = 0; i < c.goodsNum.value_or(0); ++i) list.push_back(c.toJson());
+        set(QStringLiteral("saleMeituanVerifySelectedCoupon"), Json(std::move(list)));
+    }
+    if (menuDatabase->cashierDiscountJoinOrder.cashierDiscountId >= 0)
+        set(QStringLiteral("cashierDiscountJoinOrder"), menuDatabase->cashierDiscountJoinOrder.toJson());
+    if (!menuDatabase->cashierDiscountJoinGoods.empty()) {
+        Json::Array list;
+        for (const auto& [key, e] : menuDatabase->cashierDiscountJoinGoods) list.push_back(e.toJson());
+        set(QStringLiteral("cashierDiscountJoinGoods"), Json(std::move(list)));
+    }
+    return req;
+}
+
+Future<bool> CheckStandNotifier::shoppingBagListGet(BagRefreshOptions o) {
+    memberPriceBalancePayType = 0;
+    memberLevelDiscountBalancePayType = 0;
+    hasBalanceEquityDiscount = false;
+    if (o.fromOdrStash) goodsLimitBuyInfo = GoodsLimitBuyInfoInterface{};
+    if (!menuDatabase || bagRefreshing) return Future<bool>::ready(false);
+    bagRefreshing = true;
+    Promise<bool> done;
+    QPointer<CheckStandNotifier> self(this);
+
+    auto apply = [self, o, done](const CartListInterface& answer) {
+        if (!self) return done.resolve(false);
+        self->bagRefreshing = false;
+        if (answer.code != 0 || !answer.data) return done.resolve(false);
+        self->applyBagAnswer(*answer.data, o);
+        done.resolve(true);
+    };
+
+    if (hasMember() || o.preOrderCartId) {
+        checkstandApi.cartListPost(shoppingBagRequest(o)).then(this, [self, o, apply](const Result<CartListInterface>& r) {
+            if (!self) return apply(CartListInterface{});
+            CartListInterface answer;
+            if (r) {
+                answer = *r;
+            } else {
+                qCWarning(lcBag).noquote() << "server cart unreadable:" << r.error().message;
+                answer.code = -1;
+            }
+            if (self->menuDatabase) {
+                if (answer.code != 0 || !o.preOrderCartId)
+                    self->menuDatabase->matchCartIdWithOnlineData(answer.data ? answer.data->list : QList<GoodsCartStruct>{});
+                else if (answer.data)
+                    self->menuDatabase->syncOnlineDataToLocal(*answer.data, self->deskInService.id);
+            }
+            apply(answer);
+        });
+        return done.future();
+    }
+    apply(menuDatabase->keloCartListGet());
+    return done.future();
+}
+
+void CheckStandNotifier::applyBagAnswer(CartListModel cart, const BagRefreshOptions& o) {
+    memberPriceBalancePayType = cart.memberPriceBalancePayType;
+    memberLevelDiscountBalancePayType = cart.memberLevelDiscountBalancePayType;
+    hasBalanceEquityDiscount = cart.hasBalanceEquityDiscount;
+    const double discountRate = cart.discountRights / 10.0;
+
+    QHash<qint64, qsizetype> tileAt;
+    tileAt.reserve(allGoodsList.size());
+    for (qsizetype i = 0; i < allGoodsList.size(); ++i)
+        if (!tileAt.contains(allGoodsList[i].id)) tileAt.insert(allGoodsList[i].id, i);
+    const AssistantCashierDiscountJoinOrder orderDiscount =
+        menuDatabase ? menuDatabase->cashierDiscountJoinOrder : AssistantCashierDiscountJoinOrder::none();
+
+    // The bookkeeping is rebuilt from the bag's lines alone: units the add
+    // path counted before this first refresh are lines of the bag too, and
+    // would otherwise count twice.
+    const bool rebuildLimits = !goodsLimitBuyInfo.initialized;
+    if (rebuildLimits) goodsLimitBuyInfo.goodsLimitBuyMap.clear();
+    QList<GoodsCartStruct> bag;
+    bag.reserve(cart.list.size());
+    qint64 openItemMax = 0;
+    for (GoodsCartStruct& line : cart.list) {
+        QString unitText = t().checkstand.goodsDialog.countUnit;
+        const GoodsListStruct* tile = nullptr;
+        if (auto it = tileAt.constFind(line.goodsId); it != tileAt.cend()) tile = &allGoodsList[*it];
+        if (tile && tile->type == 2) unitText = weightUnitText(line.weightUnit);
+        if (line.goodsId == -100) {
+            line.goodsThumb = bagDefaultGoodsThumb();
+            openItemMax = std::max(openItemMax, line.specId);
+            bag.append(std::move(line));
+            continue;
+        }
+        const QList<AssistantCashierDiscountJoinGoods> entries =
+            menuDatabase ? menuDatabase->selectedGoodsDiscountGet(line.md5) : QList<AssistantCashierDiscountJoinGoods>{};
+        auto discountDisplay = [&](GoodsCartStruct& l, bool weighed) {
+            if (weighed || entries.isEmpty()) {
+                l.goodsCashDiscountInfo.reset();
+                return;
+            }
+            l.goodsCashDiscountInfo = entries.first();
+            l.unitPrice = l.selfUnitPrice.value_or(l.unitPrice);
+            l.totalPrice = cartFixed2(Decimal::multi(l.unitPrice, entries.first().goodsNum));
+            l.realPrice = l.totalPrice;
+            l.cashDiscountPrice = KeloMenuDatabase::goodsCashDiscountPriceCalc({entries.first()}, l.unitPrice);
+        };
+        if (line.isTempGoods == true || reqFlag(line.reqParams, u"isTempGoods")) {
+            line.isTempGoods = true;
+            line.goodsThumb = bagDefaultGoodsThumb();
+            line.selfUnitPrice = line.unitPrice;
+            discountDisplay(line, line.goodsType == 2);
+            bag.append(std::move(line));
+            continue;
+        }
+        if (!tile) continue;
+        const bool weighed = tile->type == 2;
+        const double qty = weighed ? line.weightValue : double(line.number);
+        if (rebuildLimits && (tile->startQuantityLimit == 1 || tile->orderQuantityLimit == 1)) {
+            const QString key = QString::number(line.goodsId) + u'_' + QString::number(line.specId);
+            GoodsLimitBuyInfo& info = goodsLimitBuyInfo.goodsLimitBuyMap[key];
+            info.goodsName = line.goodsName;
+            info.addedNum += qty;
+            info.startQuantity = tile->startQuantity;
+            info.orderQuantity = tile->orderQuantity;
+            info.unitText = unitText;
+        }
+        line.isTimePriceGoods = tile->isTimePriceGoods;
+        line.saleMethod = tile->saleMethod;
+        line.startQuantity = tile->startQuantity;
+        line.orderQuantity = tile->orderQuantity;
+        line.orderQuantityLimit = tile->orderQuantityLimit;
+        line.startQuantityLimit = tile->startQuantityLimit;
+        line.cateIds = tile->cateIds;
+        line.name = line.goodsName;
+        line.selfUnitPrice = line.unitPrice;
+        line.selfTotalPrice = cartFixed2(Decimal::multi(line.unitPrice, qty));
+        line.realPrice = line.selfTotalPrice;
+
+        bool tiktokKey = false;
+        if (menuDatabase) {
+            for (const auto& [key, c] : menuDatabase->tiktokVerifyGoodsMap)
+                if (key.contains(line.md5)) {
+                    line.tiktokCouponInfo = c;
+                    tiktokKey = true;
+                    break;
+                }
+            for (const auto& [key, c] : menuDatabase->meituanVerifyGoodsMap)
+                if (key == line.md5) {
+                    line.meituanCouponInfo = c;
+                    break;
+                }
+        }
+        if (tiktokKey || line.meituanCouponInfo) {
+            const double self = line.selfUnitPrice.value_or(line.unitPrice);
+            line.unitPrice = self;
+            line.totalPrice = cartFixed2(Decimal::multi(self, line.number));
+            line.realPrice = line.totalPrice;
+            line.thirdCouponDiscount =
+                cartFixed2(Decimal::multi(cartFixed2(Decimal::subt(self, line.ingredientPrice)), line.number));
+            if (!hasMember()) {
+                const double d = line.thirdCouponDiscount.value_or(0);
+                cart.totalPrice = cartFixed2(Decimal::subt(cart.totalPrice, d));
+                cart.preferentialAmount = cartFixed2(Decimal::add(cart.preferentialAmount, d));
+                if (orderDiscount.cashierDiscountId >= 0) {
+                    const double x = orderDiscount.discountValue;
+                    double v = d;
+                    if (orderDiscount.discountType == 0) {
+                        v = cartFixed2(Decimal::subt(d, cartFixed2(Decimal::multi(d, x / 10.0))));
+                    } else if (orderDiscount.discountType == 1) {
+                        v = cartFixed2(Decimal::subt(x, cartFixed2(Decimal::add(cart.totalPrice, x))));
+                        if (v < 0) v = 0;
+                    }
+                    cart.totalPrice = cartFixed2(Decimal::add(cart.totalPrice, v));
+                    cart.preferentialAmount = cartFixed2(Decimal::subt(cart.preferentialAmount, v));
+                }
+            }
+        }
+        discountDisplay(line, weighed);
+        if (entries.isEmpty() && !tiktokKey) unitPricesOfBlocks(line);
+        bag.append(std::move(line));
+    }
+    bag.erase(std::remove_if(bag.begin(), bag.end(),
+                             [](const GoodsCartStruct& l) { return l.number < 1 && !(l.weightValue > 0); }),
+              bag.end());
+    shoppingBagList = std::move(bag);
+
+    if (openItemMax > 0 && o.isFirstInit) unNumberedGoodsIdx = openItemMax + 1;
+    else if (shoppingBagList.isEmpty() && !isDeskSale() && !isSettlementReverse) unNumberedGoodsIdx = 1;
+
+    goodsLimitBuyInfo.initialized = true;
+    cartCount = cart.count;
+    bagTotals.totalPrice = cart.totalPrice;
+    bagTotals.preferentialAmount = cart.preferentialAmount;
+    bagTotals.packPrice = cart.packPrice;
+    bagTotals.count = double(cart.count);
+    bagTotals.discountRate = discountRate;
+
+    cateMustSelect.missCateIds.clear();
+    for (qint64 id : mustSelectCateIds)
+        if (!cart.categoryIds.contains(id)) {
+            cateMustSelect.isSelected = false;
+            cateMustSelect.missCateIds.append(id);
+        }
+    bagFromStash = o.fromOdrStash;
+    notifyListenersDebounced();
+}
+
+Future<Result<BaseApiModel>> CheckStandNotifier::batchAddToCart(const std::optional<QString>& preOrderCartId) {
+    if (!menuDatabase || menuDatabase->cartInfo().list.isEmpty())
+        return Future<Result<BaseApiModel>>::ready(BaseApiModel{0, QString()});
+    Json::Array goods;
+    const QList<GoodsCartStruct>& lines = menuDatabase->cartInfo().list;
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (!it->reqParams) {
+            goods.push_back(Json());
+            continue;
+        }
+        Json::Object req = *it->reqParams;
+        if (preOrderCartId) req.emplace_back(QStringLiteral("preOrderCartId"), Json(*preOrderCartId));
+        goods.push_back(Json(std::move(req)));
+    }
+    return checkstandApi.goodsBatchAddToCart(Json::Object{{QStringLiteral("goodsList"), Json(std::move(goods))}});
+}
+
+Future<bool> CheckStandNotifier::localizeCash() {
+    if (localizeCashRunning) return Future<bool>::ready(false);
+    localizeCashRunning = true;
+    Promise<bool> done;
+    QPointer<CheckStandNotifier> self(this);
+    batchAddToCart().then(this, [self, done](const Result<BaseApiModel>& r) {
+        if (self) self->localizeCashRunning = false;
+        done.resolve(r && r->code == 0);
+    });
+    // The flag must not stay set when the notifier goes before the answer.
+    return done.future();
+}
+
+Future<bool> CheckStandNotifier::shoppingBagGoodsStatusCheck(BagStatusCheckOptions o) {
+    Promise<bool> done;
+    QPointer<CheckStandNotifier> self(this);
+    checkstandApi.cartGoodsCheck().then(this, [self, o, done](const Result<CartGoodsCheckInterface>& r) {
+        if (!self) return done.resolve(false);
+        if (r && r->code == 0 && r->data && r->data->count > 0) self->unavailableCartGoods = r->data->list;
+        if (o.isStopGetCardList) {
+            QStringList names;
+            for (const GoodsCartStruct& line : self->unavailableCartGoods) names << line.goodsName;
+            if (!names.isEmpty()) saleToast(t().checkstand.feedback.goodsOffShelf(names.join(u',')));
+        } else {
+            self->shoppingBagListGet({.fromOdrStash = o.fromOdrStash, .isAddPre = o.isAddPre,
+                                      .preOrderCartId = o.preOrderCartId});
+        }
+        done.resolve(r && r->code == 0);
+    });
+    return done.future();
+}
+
+}  // namespace kelo

@@ -1,0 +1,193 @@
+// The category bar and goods grid of the sale, and the member attached to it.
+#include "pages/checkstand/local/check_stand_notifier.h"
+
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "utils/preference_store.h"
+
+#include <QHash>
+
+namespace kelo {
+
+namespace {
+
+constexpr qint64 kAllGoods = -1;
+constexpr qint64 kFavourites = -999;
+
+QList<GoodsListStruct> goodsOfIds(const QList<GoodsListStruct>& all, const QHash<qint64, qsizetype>& at,
+                                  const QList<qint64>& ids) {
+    QList<GoodsListStruct> out;
+    out.reserve(ids.size());
+    for (qint64 id : ids)
+        if (auto it = at.constFind(id); it != at.cend()) out.append(all[*it]);
+    return out;
+}
+
+QHash<qint64, qsizetype> indexOf(const QList<GoodsListStruct>& all) {
+    QHash<qint64, qsizetype> at;
+    at.reserve(all.size());
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (!at.contains(all[i].id)) at.insert(all[i].id, i);
+    return at;
+}
+
+std::pair<qint64, qint64> savedStoreOf(const KeloMenuDatabase* menu) {
+    const PreferenceStore* prefs = menu ? menu->preferences() : nullptr;
+    if (!prefs) return {0, 0};
+    return {prefs->getInt(QStringLiteral("KELO_BRAND_ID")).value_or(0),
+            prefs->getInt(QStringLiteral("KELO_STORE_ID")).value_or(0)};
+}
+
+}  // namespace
+
+void CheckStandNotifier::handleSelectedMemberInfoClear(bool notify) {
+    memberDrawerCardKey = QStringLiteral("select");
+    clearMemberSilently();
+    if (notify) notifyListenersDebounced();
+}
+
+Future<Result<BaseApiModelEx<MemberSearchModel>>> CheckStandNotifier::memberSearch(
+    const std::optional<QString>& mobile, const std::optional<QString>& qrToken, std::optional<qint64> memberId) {
+    using Answer = Result<BaseApiModelEx<MemberSearchModel>>;
+    const auto store = savedStoreOf(menuDatabase);
+    AssistantMemberReq req;
+    if (mobile) req.mobile = *mobile;
+    else if (!qrToken) req.memberId = memberId.value_or(0);
+    else req.qrToken = *qrToken;
+    Promise<Answer> done;
+    QPointer<CheckStandNotifier> self(this);
+    customerApi.memberSearch(req).then(this, [self, store, done](const Answer& r) {
+        // An answer for a store the terminal has left, or for a sale that is
+        // gone, changes nothing.
+        if (!self || self->disposed || savedStoreOf(self->menuDatabase) != store) {
+            BaseApiModelEx<MemberSearchModel> dropped;
+            dropped.code = -1;
+            return done.resolve(dropped);
+        }
+        if (r && r->code == 0 && r->data) {
+            self->selectedMemberInfo = *r->data;
+            self->memberDrawerCardKey = QStringLiteral("detail");
+            self->memberAddMobile.clear();
+        }
+        self->notifyListenersDebounced();
+        done.resolve(r);
+    });
+    return done.future();
+}
+
+Future<bool> CheckStandNotifier::getCategoryList(bool reset, std::optional<bool> openedAll,
+                                                 std::optional<bool> openedPopular) {
+    if (!menuDatabase) return Future<bool>::ready(false);
+    Promise<bool> done;
+    QPointer<CheckStandNotifier> self(this);
+    auto apply = [self, reset, openedAll, openedPopular, done](const GoodsAndCateInterface& answer) {
+        if (!self) return done.resolve(false);
+        self->applyCategoryAnswer(answer, reset, openedAll, openedPopular);
+        done.resolve(answer.code == 0);
+    };
+    if (hasMember() || isDeskSale()) {
+        const Json::Object query{{QStringLiteral("channel"), Json(qint64(menuDatabase->channel()))},
+                                 {QStringLiteral("name"), Json(QString())},
+                                 {QStringLiteral("memberId"), Json(selectedMemberInfo.id)},
+                                 {QStringLiteral("deskId"), Json(deskInService.id)},
+                                 {QStringLiteral("isEatIn"), Json(orderType == 1)}};
+        checkstandApi.goodsAndCateListGet(query).then(this, [apply](const Result<GoodsAndCateInterface>& r) {
+            if (r) return apply(*r);
+            GoodsAndCateInterface failed;
+            failed.code = -1;
+            failed.msg = r.error().message;
+            apply(failed);
+        });
+        return done.future();
+    }
+    apply(menuDatabase->keloGoodsAndCateListGet());
+    return done.future();
+}
+
+void CheckStandNotifier::applyCategoryAnswer(const GoodsAndCateInterface& answer, bool reset,
+                                             std::optional<bool> openedAll, std::optional<bool> openedPopular) {
+    allGoodsList.clear();
+    cateList.clear();
+    if (answer.code == 314004) {
+        currentGoodsList.clear();
+        ndiscountInfo = GoodsNdiscountInfo{};
+    } else if (answer.code != 0) {
+        if (!answer.msg.isEmpty()) saleToast(answer.msg);
+    } else {
+        const GoodsAndCateModel m = answer.data.value_or(GoodsAndCateModel{});
+        canOrder = m.canOrder;
+        canNotOrderTip = m.canNotOrderTip;
+        QList<GoodsListStruct> list = m.list;
+        allGoodsList = GoodsUtils::goodsListPriceCalc(list);
+        ndiscountInfo = m.ndiscountInfo.value_or(GoodsNdiscountInfo{});
+        cateList = m.cateList;
+        mustSelectCateIds.clear();
+        const QHash<qint64, qsizetype> at = indexOf(allGoodsList);
+        for (GoodsCategoryListStruct& c : cateList) {
+            c.goodsList = goodsOfIds(allGoodsList, at, c.goodsIdsSort);
+            if (c.isMustSelect == 1 && c.id) mustSelectCateIds.append(*c.id);
+            for (GoodsCategoryListStruct& child : c.children) child.goodsList = goodsOfIds(allGoodsList, at, child.goodsIdsSort);
+        }
+        QList<GoodsListStruct> shown;
+        auto categoryGoods = [](const GoodsCategoryListStruct& c) { return c.goodsList.value_or(QList<GoodsListStruct>{}); };
+        if (reset && !cateList.isEmpty()) {
+            if (openedPopular) openedPopularGoodsCate = *openedPopular;
+            if (openedAll) openedAllGoodsCate = *openedAll;
+            if (openedPopularGoodsCate) {
+                currentCateId = kFavourites;
+                shown = popularGoodsGet();
+            } else if (openedAllGoodsCate) {
+                currentCateId = kAllGoods;
+                shown = allGoodsList;
+            } else {
+                const GoodsCategoryListStruct& first = cateList.first();
+                currentCateId = first.id.value_or(0);
+                if (!first.children.isEmpty()) {
+                    currentSubCateId = first.children.first().id.value_or(0);
+                    shown = categoryGoods(first.children.first());
+                } else {
+                    shown = categoryGoods(first);
+                }
+            }
+        } else if (currentCateId == kFavourites) {
+            shown = popularGoodsGet();
+        } else if (currentCateId == kAllGoods) {
+            shown = allGoodsList;
+        } else if (cateList.isEmpty()) {
+            currentCateId = 0;
+        } else {
+            const GoodsCategoryListStruct* c = nullptr;
+            for (const GoodsCategoryListStruct& top : cateList)
+                if (top.id.value_or(0) == currentCateId) {
+                    c = &top;
+                    break;
+                }
+            if (!c) {
+                c = &cateList.first();
+                currentCateId = c->id.value_or(0);
+                if (!c->children.isEmpty()) currentSubCateId = c->children.first().id.value_or(0);
+            }
+            if (!c->children.isEmpty()) {
+                const GoodsCategoryListStruct* child = nullptr;
+                for (const GoodsCategoryListStruct& k : c->children)
+                    if (k.id.value_or(0) == currentSubCateId) {
+                        child = &k;
+                        break;
+                    }
+                if (!child) {
+                    child = &c->children.first();
+                    currentSubCateId = child->id.value_or(0);
+                }
+                c = child;
+            }
+            shown = categoryGoods(*c);
+        }
+        currentGoodsList = cateList.isEmpty() ? QList<GoodsListStruct>{} : shown;
+    }
+    notifyListenersDebounced();
+}
+
+QList<GoodsListStruct> CheckStandNotifier::popularGoodsGet() const {
+    return goodsOfIds(allGoodsList, indexOf(allGoodsList), popularGoodsIds);
+}
+
+}  // namespace kelo

@@ -1,0 +1,29 @@
+#pragma once
+// The row of item-level store discounts in the add-goods dialog: the
+// discounts that apply to the goods being added, the chosen one marked. It
+// keeps no choice of its own; the dialog passes the chosen id on each redraw
+// and gets every tap through the callback.
+#include "pages/checkstand/models/cashier_discount_models.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace kelo {
+
+class GoodsCashDiscountSlider : public QWidget {
+    Q_OBJECT
+public:
+    using TapFn = std::function<void(const StoreCashierDiscountItem&)>;
+    GoodsCashDiscountSlider(const QList<StoreCashierDiscountItem>& discounts, std::optional<qint64> chosenId,
+                            TapFn onTap, QWidget* parent = nullptr);
+
+private:
+    QList<StoreCashierDiscountItem> discounts_;
+    std::optional<qint64> chosenId_;
+    TapFn onTap_;
+};
+
+}  // namespace kelo
