@@ -1,0 +1,98 @@
+#pragma once
+// GoodsSearchIndex: finds the goods of the menu that a cashier's search text
+// names, without asking the back-end. A goods matches when the lower-cased
+// text is part of its pinyin initials or full pinyin, or the text as typed is
+// part of its name (case-sensitive), a product number or a goods code. Plain
+// substrings: no character of the text is special.
+//
+// The keys of every goods sit in two flat buffers (pinyin keys, then name and
+// codes), each entry closed by a 0, with an offsets table per goods, so a
+// search is one vectorised scan over each buffer. A text that extends the
+// previous one only re-checks the previous matches, when they are few.
+//
+//   GoodsSearchIndex index;
+//   index.build(sale->allGoodsList);
+//   for (int at : index.search(text)) show(sale->allGoodsList[at]);
+#include "pages/checkstand/models/goods_list_models.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kelo {
+
+// The search keys of one goods.
+struct GoodsSearchKeys {
+    qint64 goodsId = 0;
+    QString initials;            // pinyin initials of the name
+    QString fullPinyin;          // full pinyin of the name, syllables joined
+    QString name;                // as it is
+    QStringList productNumbers;  // the non-empty `productSns`
+    QStringList goodsCodes;      // the non-empty `goodsCodes`
+};
+
+GoodsSearchKeys goodsSearchKeys(const GoodsListStruct& goods);
+
+// Whether one goods matches a search text. An empty text matches every
+// goods; a text holding U+0000 matches none.
+bool goodsMatch(const QString& text, const GoodsSearchKeys& keys);
+
+class GoodsSearchIndex {
+public:
+    // The keys of every goods, in the list's order; forgets the last search.
+    void build(const QList<GoodsListStruct>& goods);
+    void clear();
+
+    // Positions in the built list of the goods that match, in list order;
+    // every position for an empty text. Valid until the next search or
+    // build (the buffers are reused, so a search allocates nothing).
+    const std::vector<int>& search(const QString& text);
+
+    int size() const { return int(goodsIds_.size()); }
+    qint64 goodsId(int position) const { return goodsIds_[std::size_t(position)]; }
+
+private:
+    // One kind of keys of every goods, as bytes: each UTF-16 unit written
+    // on its own in one to three bytes (so that a match of bytes is a match
+    // of units, lone surrogates included), each entry closed by a 0 byte.
+    struct Keys {
+        std::vector<char> bytes;
+        std::vector<std::uint32_t> offsets;  // goods g: [offsets[g], offsets[g + 1])
+        // Which ASCII characters each goods' entries hold: a one-letter or
+        // one-digit search (the commonest) reads these, not the bytes.
+        std::vector<std::array<std::uint64_t, 2>> ascii;
+        void startGoods() {
+            offsets.push_back(std::uint32_t(bytes.size()));
+            ascii.push_back({0, 0});
+        }
+        void addUnits(QStringView units);
+        // Marks the ASCII bytes from `from` on in the goods' mask.
+        void markAscii(std::size_t from);
+        void endEntry() { bytes.push_back(0); }
+        bool holdsAscii(int goods, char c) const {
+            return (ascii[std::size_t(goods)][std::size_t(c) >> 6] >> (std::size_t(c) & 63)) & 1;
+        }
+        bool contains(int goods, const QByteArray& needle) const;
+        // Appends every goods holding needle, in order.
+        void scan(const QByteArray& needle, std::vector<int>& out) const;
+    };
+
+    void scanAll(const QByteArray& plain, const QByteArray& lower, std::vector<int>& out);
+
+    std::vector<qint64> goodsIds_;
+    Keys pinyin_;  // initials, full pinyin
+    Keys plain_;   // name, product numbers, goods codes
+    QString lastText_;
+    QString lastLower_;
+    std::vector<int> lastMatches_;
+    std::vector<int> next_;  // the search being made, then swapped with lastMatches_
+    std::vector<int> byPinyin_;
+    std::vector<int> byPlain_;
+    bool hasLast_ = false;
+};
+
+}  // namespace kelo

@@ -1,0 +1,163 @@
+// The goods search index: what a search text finds on a small menu, and that
+// narrowing from the last matches finds exactly what matching every goods
+// one by one finds, over random menus and typed, deleted and pasted texts.
+#include "pages/checkstand/menu/components/search/goods_search_index.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+GoodsListStruct goods(qint64 id, const QString& name, std::optional<QList<QString>> sns = std::nullopt,
+                      std::optional<QList<QString>> codes = std::nullopt) {
+    GoodsListStruct g;
+    g.id = id;
+    g.name = name;
+    g.productSns = std::move(sns);
+    g.goodsCodes = std::move(codes);
+    return g;
+}
+
+QList<GoodsListStruct> smallMenu() {
+    return {
+        goods(1, u"奶茶"_s, QList<QString>{u"6901234567890"_s}, QList<QString>{u"NC01"_s}),
+        goods(2, u"绿茶"_s, std::nullopt, QList<QString>{QString()}),
+        goods(3, u"Coca可乐"_s),
+        goods(4, u"长城饼干"_s),
+        goods(5, QString(), QList<QString>{QString()}, QList<QString>{}),
+        goods(6, u"🍵抹茶 Latte"_s),
+        goods(7, u"a.b*c(1)"_s, QList<QString>{u"[x]"_s}),
+        goods(8, u"Tea"_s, std::nullopt, QList<QString>{u"6901234"_s}),
+    };
+}
+
+std::vector<qint64> ids(const GoodsSearchIndex& index, const std::vector<int>& at) {
+    std::vector<qint64> out;
+    for (int p : at) out.push_back(index.goodsId(p));
+    return out;
+}
+
+struct FindCase {
+    const char* why;
+    QString text;
+    std::vector<qint64> found;
+};
+
+TEST(GoodsSearchIndexTest, finds_by_pinyin_name_and_codes) {
+    GoodsSearchIndex index;
+    index.build(smallMenu());
+    const FindCase cases[] = {
+        {"initials", u"nc"_s, {1}},
+        {"initials in capitals, and a goods code as typed", u"NC"_s, {1}},
+        {"full pinyin", u"cha"_s, {1, 2, 6}},
+        {"u-umlaut typed as v", u"lvcha"_s, {2}},
+        {"Chinese name", u"茶"_s, {1, 2, 6}},
+        {"Latin name in any case through the pinyin keys", u"LATTE"_s, {6}},
+        {"mixed name", u"cocak"_s, {3}},
+        {"one reading per character", u"zhangcheng"_s, {4}},
+        {"the other reading is not known", u"changcheng"_s, {}},
+        {"full barcode", u"6901234567890"_s, {1}},
+        {"part of a product number and a goods code", u"6901234"_s, {1, 8}},
+        {"goods code is case-sensitive", u"nc01"_s, {}},
+        {"name is case-sensitive, pinyin is not", u"TEA"_s, {8}},
+        {"regular-expression characters are plain", u".b*c("_s, {7}},
+        {"brackets", u"[x]"_s, {7}},
+        {"a lone star", u"*"_s, {7}},
+        {"emoji", u"🍵"_s, {6}},
+        {"half of a surrogate pair", QString(QChar(0xD83C)), {6}},
+        {"nothing holds it", u"zzz"_s, {}},
+        {"a thousand characters", QString(1000, u'a'), {}},
+        {"U+0000 matches nothing", QString(QChar(0)), {}},
+        {"empty text: every goods", QString(), {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const FindCase& c : cases) {
+        GoodsSearchIndex fresh;
+        fresh.build(smallMenu());
+        EXPECT_EQ(ids(fresh, fresh.search(c.text)), c.found) << c.why;
+        // The same after any other search (the index keeps the last matches).
+        (void)index.search(u"c"_s);
+        EXPECT_EQ(ids(index, index.search(c.text)), c.found) << c.why << " (after another search)";
+    }
+}
+
+TEST(GoodsSearchIndexTest, rebuild_forgets_the_last_search) {
+    // Forty goods of which one holds "C": the next text "Ca" would only
+    // re-check that one, which a rebuilt index must not do.
+    const auto menuWithCakeAt = [](int at) {
+        QList<GoodsListStruct> menu;
+        for (int i = 0; i < 40; ++i) menu.append(goods(100 + i, i == at ? u"Cake"_s : u"面包"_s));
+        return menu;
+    };
+    GoodsSearchIndex index;
+    index.build(menuWithCakeAt(0));
+    EXPECT_EQ(ids(index, index.search(u"C"_s)), std::vector<qint64>{100});
+    index.build(menuWithCakeAt(5));
+    EXPECT_EQ(ids(index, index.search(u"Ca"_s)), std::vector<qint64>{105});
+    EXPECT_EQ(index.size(), 40);
+    index.clear();
+    EXPECT_TRUE(index.search(QString()).empty());
+    EXPECT_TRUE(index.search(u"Ca"_s).empty());
+}
+
+TEST(GoodsSearchIndexTest, keys_of_a_goods) {
+    const GoodsSearchKeys k =
+        goodsSearchKeys(goods(9, u"Coca可乐"_s, QList<QString>{QString(), u"123"_s}, QList<QString>{u"C1"_s, QString()}));
+    EXPECT_EQ(k.goodsId, 9);
+    EXPECT_EQ(k.initials, u"cocakl"_s);
+    EXPECT_EQ(k.fullPinyin, u"cocakele"_s);
+    EXPECT_EQ(k.name, u"Coca可乐"_s);
+    EXPECT_EQ(k.productNumbers, QStringList{u"123"_s});
+    EXPECT_EQ(k.goodsCodes, QStringList{u"C1"_s});
+}
+
+// Random menus of names from a small alphabet (so that texts often match),
+// searched with texts typed on, deleted back and pasted: the index answers
+// what goodsMatch says of each goods.
+TEST(GoodsSearchIndexTest, agrees_with_matching_each_goods) {
+    const QString alphabet = u"奶茶绿长城可乐aAbBzZ019 🍵.*"_s;
+    QRandomGenerator rng(17);
+    const auto randomText = [&](int maxLen) {
+        QString s;
+        const int len = int(rng.bounded(maxLen + 1));
+        for (int i = 0; i < len; ++i) {
+            const int at = int(rng.bounded(alphabet.size()));
+            // Keep surrogate pairs whole most of the time.
+            if (alphabet[at].isLowSurrogate()) s.append(alphabet[at - 1]);
+            s.append(alphabet[at]);
+            if (alphabet[at].isHighSurrogate() && rng.bounded(4) != 0) s.append(alphabet[at + 1]);
+        }
+        return s;
+    };
+    for (int round = 0; round < 20; ++round) {
+        QList<GoodsListStruct> menu;
+        std::vector<GoodsSearchKeys> keys;
+        for (int i = 0; i < 300; ++i) {
+            std::optional<QList<QString>> sns;
+            if (rng.bounded(2)) sns = QList<QString>{randomText(5), QString()};
+            menu.append(goods(i, randomText(8), sns, QList<QString>{randomText(4)}));
+            keys.push_back(goodsSearchKeys(menu.back()));
+        }
+        GoodsSearchIndex index;
+        index.build(menu);
+        QString text;
+        for (int step = 0; step < 60; ++step) {
+            const quint32 move = rng.bounded(10);
+            if (move < 6) text += randomText(1);       // typed on
+            else if (move < 8) text.chop(1);           // deleted back
+            else text = randomText(3);                 // pasted
+            std::vector<int> expected;
+            for (int g = 0; g < int(keys.size()); ++g)
+                if (goodsMatch(text, keys[std::size_t(g)])) expected.push_back(g);
+            ASSERT_EQ(index.search(text), expected) << "round " << round << " step " << step << " text "
+                                                    << text.toStdString();
+        }
+    }
+}
+
+}  // namespace
