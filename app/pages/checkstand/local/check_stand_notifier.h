@@ -349,6 +349,27 @@ public:
     // The request map of a server cart refresh.
     Json::Object shoppingBagRequest(const BagRefreshOptions& options) const;
 
+    // ---- Cashier discounts of the goods being configured ----
+    // The selected discount applied to a price: a rate, an amount off (the
+    // manual one also sets the reduction and its equivalent rate) or free.
+    void goodsCashDiscountPriceCalc(GoodsCalcPrice& price) const;
+    // Sets the manual discount from the entered text ("reduce": an amount
+    // off, any other kind: a rate in tenths), or clears it for an empty
+    // text. A text that does not read as a number, a rate of 0 or less or
+    // above 10, or a negative amount is refused: the message is shown and
+    // given back, and the goods keeps no manual discount. Empty: applied.
+    QString handleGoodsReduceChange(const QString& kind, const QString& text);
+    // The manual discount as an amount-off store discount of id 0 (a rate
+    // becomes the amount it takes off the current base price).
+    StoreCashierDiscountItem goodsReduceDiscountConfGet(const QString& kind, double value) const;
+    // True when an order discount limited to goods (type 2 only those, 3 all
+    // but those) fits none of the goods in the bag (or of cardGoodsIds).
+    bool checkOrderDiscount(const QList<qint64>& goodsIds, qint64 goodsType,
+                            const std::optional<QList<qint64>>& cardGoodsIds = std::nullopt) const;
+    // The same, with the toast, when there are goods to check.
+    bool orderDiscountVerify(const QList<qint64>& goodsIds, qint64 goodsType,
+                             const std::optional<QList<qint64>>& cardGoodsIds = std::nullopt) const;
+
     // ---- Categories and the member ----
     // Loads the category bar and the goods grid (the back-end with a member or
     // a desk, else the menu cache); reset selects the default category.

@@ -189,6 +189,8 @@ GoodsCalcPrice CheckStandNotifier::handleSelectedPricesCalc(bool notify) {
     if (goodsPanelKey == kTiktokPanel || goodsPanelKey == kMeituanPanel) {
         price.price = addOns;
         price.isDiscounted = true;
+    } else if (goodsDetail.selectedDiscount && goodsDetail.selectedDiscount->id >= 0) {
+        goodsCashDiscountPriceCalc(price);
     }
     goodsPrice = price;
     if (notify) notifyListenersDebounced();
