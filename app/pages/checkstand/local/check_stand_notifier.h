@@ -349,6 +349,20 @@ public:
     // The request map of a server cart refresh.
     Json::Object shoppingBagRequest(const BagRefreshOptions& options) const;
 
+    // ---- Editing a cart line ----
+    // Puts a bag line's own choices back into the goods being configured
+    // (loaded with its defaults before): spec, attributes and add-ons from its
+    // uuid, count, weight, hold-until-called, set-meal parts and its item
+    // discount entry, then prices it. A uuid that does not read (no two "---",
+    // no spec piece, a piece that is not a whole number) or a set meal
+    // without the saved store id ends with an error; the cart never changes.
+    Future<Result<void>> cartGoodsInfoMixinGoodsDetail(const GoodsCartStruct& line, qint64 index,
+                                                       bool isFromDeskOrderDiscount = false);
+    // Selects on `goods` the choices the uuids name, one uuid per unit.
+    static Result<void> cartGoodsUuidMatch(GoodsDetailModel& goods, const QStringList& uuids, double levelRate);
+    // The empty cart line that matches nothing.
+    static const GoodsCartStruct& pureCartGoods();
+
     // ---- Cashier discounts of the goods being configured ----
     // The selected discount applied to a price: a rate, an amount off (the
     // manual one also sets the reduction and its equivalent rate) or free.
