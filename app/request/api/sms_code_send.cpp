@@ -1,5 +1,6 @@
 #include "request/api/sms_code_send.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "request/kelo_http_manager.h"
 #include "router/navigator.h"
@@ -63,28 +64,41 @@ KeloSmsCodeSend::KeloSmsCodeSend(std::function<void(const QString&)> onTextChang
       onTextChanged_(std::move(onTextChanged)),
       scene_(scene),
       tickerFactory_(std::move(ticker)),
-      text_(t().account.login.getCode) {}
+      text_(phaseText()) {
+    connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] { show(phase_); });
+}
 
 KeloSmsCodeSend::~KeloSmsCodeSend() = default;
 
-void KeloSmsCodeSend::show(QString text) {
-    text_ = std::move(text);
+QString KeloSmsCodeSend::phaseText() const {
+    switch (phase_) {
+    case Phase::first: return t().account.login.getCode;
+    case Phase::waiting: return t().common.pleaseWait;
+    case Phase::counting: return t().common.resendIn(countdown_);
+    case Phase::resend: return t().common.resend;
+    }
+    return {};
+}
+
+void KeloSmsCodeSend::show(Phase phase) {
+    phase_ = phase;
+    text_ = phaseText();
     if (onTextChanged_) onTextChanged_(text_);
 }
 
 Future<bool> KeloSmsCodeSend::smsCodeSend(const QString& mobile, const QString& captchaId, const QString& captchaCode) {
-    show(t().common.pleaseWait);
+    show(Phase::waiting);
     sending_ = true;
     Promise<bool> done;
     smsCodeSendApi({mobile, scene_, captchaId, captchaCode}).then(this, [this, done](const Result<BaseApiModel>& r) {
         // A body that does not read is refused like a non-zero code.
         if (!r || r->code != 0) {
-            show(t().common.resend);
+            show(Phase::resend);
             sending_ = false;
             done.resolve(false);
             return;
         }
-        show(t().common.resendIn(countdown_));
+        show(Phase::counting);
         if (!timer_) timer_ = newTicker(tickerFactory_);
         timer_->start([this] { tick(); });  // restarts a running one
         done.resolve(true);
@@ -94,10 +108,10 @@ Future<bool> KeloSmsCodeSend::smsCodeSend(const QString& mobile, const QString& 
 
 void KeloSmsCodeSend::tick() {
     --countdown_;
-    show(t().common.resendIn(countdown_));
+    show(Phase::counting);
     if (countdown_ < 1) {
         timer_->stop();
-        show(t().common.resend);
+        show(Phase::resend);
         countdown_ = kCountdownSeconds;
         sending_ = false;
     }

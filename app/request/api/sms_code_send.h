@@ -63,13 +63,18 @@ public:
     qint64 scene() const { return scene_; }
 
 private:
-    void show(QString text);
+    // Where the sender stands; its text is drawn from it in the current
+    // language, so a language switch redraws the link in the new one.
+    enum class Phase { first, waiting, counting, resend };
+    void show(Phase phase);
+    QString phaseText() const;
     void tick();
 
     std::function<void(const QString&)> onTextChanged_;
     qint64 scene_;
     CountdownTickerFactory tickerFactory_;
     std::unique_ptr<CountdownTicker> timer_;
+    Phase phase_ = Phase::first;
     QString text_;
     int countdown_ = kCountdownSeconds;
     bool sending_ = false;

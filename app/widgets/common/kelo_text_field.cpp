@@ -121,6 +121,7 @@ KeloTextField::KeloTextField(const KeloTextFieldSpec& spec, QWidget* parent)
         line_->setPlaceholderText(spec.decoration.hintText);
         line_->setContextMenuPolicy(spec.readOnly && spec.obscureText ? Qt::NoContextMenu : Qt::DefaultContextMenu);
         connect(line_, &QLineEdit::textEdited, this, [this] { onUserEdit(); });
+        connect(line_, &QLineEdit::textChanged, this, [this] { fitHint(); });
         auto selectionMoved = [this] {
             if (syncing_ || line_->text() != controller_->text()) return;
             syncing_ = true;
@@ -190,6 +191,29 @@ void KeloTextField::setReadOnly(bool readOnly) {
 void KeloTextField::setHintText(const QString& hint) {
     if (line_) line_->setPlaceholderText(hint);
     if (plain_) plain_->setPlaceholderText(hint);
+    fitHint();
+}
+
+// A hint wider than a one-line field (an English hint in a field sized for
+// the Chinese one) is drawn smaller until it fits, down to three fifths of
+// the field's size, rather than cut; typed text keeps the field's size.
+void KeloTextField::fitHint() {
+    if (!line_ || fittingHint_) return;
+    const QFont base = KeloTheme::font(spec_.fontSize, spec_.fontWeight);
+    QFont f = base;
+    const QString hint = line_->placeholderText();
+    if (line_->text().isEmpty() && !hint.isEmpty() && line_->width() > 0) {
+        // QLineEdit keeps 2 pixels free on either side of its text.
+        const int room = line_->contentsRect().marginsRemoved(line_->textMargins()).width() - 4;
+        const int floor = std::max(12, base.pixelSize() * 3 / 5);
+        for (int px = base.pixelSize(); px > floor && QFontMetrics(f).horizontalAdvance(hint) > room;) {
+            f.setPixelSize(--px);
+        }
+    }
+    if (line_->font() == f) return;
+    fittingHint_ = true;
+    line_->setFont(f);
+    fittingHint_ = false;
 }
 
 void KeloTextField::setTextColor(const QColor& color) {
@@ -275,6 +299,9 @@ bool KeloTextField::eventFilter(QObject* watched, QEvent* event) {
     QWidget* ed = editor();
     const bool mine = watched == ed || (plain_ && watched == plain_->viewport());
     switch (event->type()) {
+        case QEvent::Resize:
+            if (watched == line_) fitHint();
+            break;
         case QEvent::FocusIn:
             if (watched == ed) {
                 watchOutside(true);

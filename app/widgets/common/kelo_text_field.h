@@ -115,6 +115,7 @@ private:
     void pushToEditor();
     void onUserEdit();
     void watchOutside(bool on);
+    void fitHint();
 
     KeloTextFieldSpec spec_;
     KeloTextController* controller_;
@@ -127,6 +128,7 @@ private:
     KeloInputType keyboardType_ = KeloInputType::text;
     QList<KeloInputFormatter> formatters_;
     bool syncing_ = false;
+    bool fittingHint_ = false;
     bool autofocusDone_ = false;
     QPointer<QObject> outside_;  // watches presses while the field has the focus
 };

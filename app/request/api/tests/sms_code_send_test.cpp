@@ -1,5 +1,6 @@
 // The SMS code senders and their countdowns, on a ticker the test drives.
 #include "api_test_support.h"
+#include "i18n/locale_settings.h"
 #include "request/api/sms_code_send.h"
 
 using namespace kelo;
@@ -42,6 +43,27 @@ protected:
 
     ManualTicker* ticker = nullptr;
 };
+
+// The link is drawn in the language that is current, whenever it changes:
+// a sender made in Chinese reads English after the switch, in every phase.
+TEST_F(SmsCodeTest, a_language_switch_redraws_the_text_in_the_new_language) {
+    answer(0);
+    QStringList texts;
+    KeloSmsCodeSend sender([&](const QString& t) { texts << t; }, 1, factory());
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    EXPECT_EQ(sender.text(), u"Send Code");
+    EXPECT_EQ(texts.last(), u"Send Code");
+    EXPECT_TRUE(await(sender.smsCodeSend(QStringLiteral("13800138000"), QStringLiteral("c"), QStringLiteral("k"))));
+    ticker->advance(3);
+    EXPECT_EQ(sender.text(), u"Resend in 57s");
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    EXPECT_EQ(sender.text(), u"57s 后重新发送");
+    ticker->advance(57);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    EXPECT_EQ(sender.text(), u"Resend");
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    EXPECT_EQ(texts.last(), u"重新发送");
+}
 
 TEST_F(SmsCodeTest, a_sent_code_counts_down_sixty_seconds) {
     answer(0);

@@ -122,6 +122,32 @@ TEST(KeloTextField, follows_its_controller_and_reports_user_edits) {
     EXPECT_EQ(changed.count(), 1);
 }
 
+// A hint too wide for the field is drawn smaller until it fits, never below
+// three fifths of the field's size; typed text has the field's own size.
+TEST(KeloTextField, a_wide_hint_shrinks_to_fit_and_typed_text_keeps_its_size) {
+    KeloTextController ctl;
+    KeloTextField field({.controller = &ctl, .fontSize = 20});
+    const QString longHint = QStringLiteral("Set a 6-20 character sign-in password");
+    field.setHintText(longHint);
+    test::showWindow(&field, {300, 40});
+    QLineEdit* line = field.lineEdit();
+    const int room = line->contentsRect().marginsRemoved(line->textMargins()).width() - 4;
+    EXPECT_LT(line->font().pixelSize(), 20);
+    EXPECT_GE(line->font().pixelSize(), 12);
+    EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(longHint), room);
+
+    ctl.setText(QStringLiteral("secret"));
+    EXPECT_EQ(line->font().pixelSize(), 20);
+    ctl.setText({});
+    EXPECT_LT(line->font().pixelSize(), 20);
+
+    field.setHintText(QStringLiteral("Mobile"));
+    EXPECT_EQ(line->font().pixelSize(), 20);
+    // Far too long for any size: the smallest size, and Qt elides the rest.
+    field.setHintText(QString(200, u'W'));
+    EXPECT_EQ(line->font().pixelSize(), 12);
+}
+
 TEST(KeloTextField, formatters_apply_to_typing_and_pasting) {
     KeloTextField field({.maxLength = 6, .formatters = {keloAllowFormatter(keloDigitPattern(false, 2))}});
     test::showWindow(&field, {200, 30});
