@@ -158,7 +158,21 @@ void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
     plain_.ascii.reserve(n + 1);
     plain_.offsets.reserve(n + 1);
     std::vector<char> fullScratch;
-    for (const GoodsListStruct& g : goods) {
+    // The goods records are large and spread out, so reading their few keyed
+    // fields is waiting on memory: the records a few goods ahead, and the
+    // name texts of the nearer ones, are asked for early.
+    constexpr qsizetype kAheadRecords = 8;
+    constexpr qsizetype kAheadTexts = 4;
+    for (qsizetype i = 0; i < goods.size(); ++i) {
+        if (i + kAheadRecords < goods.size()) {
+            const GoodsListStruct& ahead = goods[i + kAheadRecords];
+            __builtin_prefetch(&ahead.id);
+            __builtin_prefetch(&ahead.name);
+            __builtin_prefetch(&ahead.goodsCodes);
+            __builtin_prefetch(&ahead.productSns);
+        }
+        if (i + kAheadTexts < goods.size()) __builtin_prefetch(goods[i + kAheadTexts].name.constData());
+        const GoodsListStruct& g = goods[i];
         goodsIds_.push_back(g.id);
         pinyin_.startGoods();
         plain_.startGoods();
@@ -200,8 +214,13 @@ void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
 void GoodsSearchIndex::scanAll(const QByteArray& plain, const QByteArray& lower, std::vector<int>& out) {
     byPinyin_.clear();
     byPlain_.clear();
-    pinyin_.scan(lower, byPinyin_);
     plain_.scan(plain, byPlain_);
+    if (byPlain_.size() == goodsIds_.size()) {
+        // Every goods already matches (the first digits of the barcodes).
+        out.swap(byPlain_);
+        return;
+    }
+    pinyin_.scan(lower, byPinyin_);
     std::set_union(byPinyin_.begin(), byPinyin_.end(), byPlain_.begin(), byPlain_.end(), std::back_inserter(out));
 }
 
