@@ -123,7 +123,7 @@ function(kelo_test)
   if(NOT KELO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT;UNDER_X" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   list(TRANSFORM T_DEPS REPLACE "^Qt6::Test$" kelo_qt_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} kelo_test_main kelo_qt_test GTest::gtest GTest::gmock)
@@ -146,6 +146,16 @@ function(kelo_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+  # UNDER_X <gtest filter>: the screen tests run once more on a real X server
+  # (a virtual frame buffer), where window sizes, focus and fonts come from X
+  # as on a cashier's terminal; their pictures go to an x11 subfolder.
+  if(T_UNDER_X)
+    find_program(KELO_XVFB_RUN xvfb-run REQUIRED)
+    add_test(NAME ${T_NAME}_under_x
+      COMMAND ${KELO_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${T_NAME}> --gtest_filter=${T_UNDER_X})
+    set_tests_properties(${T_NAME}_under_x PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=xcb;KELO_SCREENSHOTS_UNDER_X=1" TIMEOUT 300 LABELS "x11;${T_LABELS}")
+  endif()
 endfunction()
 
 # A program that a test starts (a child to kill or crash). The test gets its

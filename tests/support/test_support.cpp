@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTcpServer>
@@ -30,6 +31,12 @@ quint16 freeLoopbackPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+QString screenshotDir(const QString& base) {
+    const QString dir = qEnvironmentVariableIsSet("KELO_SCREENSHOTS_UNDER_X") ? base + QStringLiteral("/x11") : base;
+    QDir().mkpath(dir);
+    return dir;
 }
 
 }  // namespace kelo::test

@@ -14,5 +14,9 @@ bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeou
 void spin(std::chrono::milliseconds duration);
 // A port on 127.0.0.1 that was free a moment ago.
 quint16 freeLoopbackPort();
+// Where a screen test saves its pictures: `base`, or its "x11" subfolder when
+// the test runs a second time on a real X server (KELO_SCREENSHOTS_UNDER_X),
+// so the two runs never write the same file. The folder exists.
+QString screenshotDir(const QString& base);
 
 }  // namespace kelo::test

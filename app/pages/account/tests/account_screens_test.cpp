@@ -33,8 +33,7 @@ protected:
         for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
             LocaleSettings::instance().setLocale(locale);
             test::spin(400ms);  // transitions and pictures settle
-            QDir().mkpath(QStringLiteral(KELO_ACCOUNT_SCREENSHOTS));
-            EXPECT_TRUE(root->grab().save(QStringLiteral(KELO_ACCOUNT_SCREENSHOTS "/%1_%2.png")
+            EXPECT_TRUE(root->grab().save(test::screenshotDir(QStringLiteral(KELO_ACCOUNT_SCREENSHOTS)) + QStringLiteral("/%1_%2.png")
                                               .arg(name, QLatin1StringView(suffix))));
             test::expectLayoutClean(root, name + u' ' + QLatin1StringView(suffix));
         }

@@ -74,9 +74,8 @@ protected:
         nav->pushNamed(KeloRoutes::initialRoute);
     }
     void screenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral(KELO_ACCOUNT_SCREENSHOTS));
         test::spin(400ms);  // the card's transition and the pictures settle
-        ASSERT_TRUE(nav->grab().save(QStringLiteral(KELO_ACCOUNT_SCREENSHOTS "/") + name + u".png"));
+        ASSERT_TRUE(nav->grab().save(test::screenshotDir(QStringLiteral(KELO_ACCOUNT_SCREENSHOTS)) + u'/' + name + u".png"));
     }
     void expectLogFree(const QStringList& secrets) {
         QMutexLocker lock(&gSignInLogMutex);

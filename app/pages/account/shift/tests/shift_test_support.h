@@ -66,9 +66,8 @@ protected:
 
     // Saves what the window shows under the build folder.
     void saveShot(const QString& name) {
-        QDir().mkpath(QStringLiteral(KELO_SHIFT_SCREENSHOTS));
         kelo::test::spin(std::chrono::milliseconds(400));  // transitions and pictures settle
-        ASSERT_TRUE(navigator->grab().save(QStringLiteral(KELO_SHIFT_SCREENSHOTS "/") + name + u".png"));
+        ASSERT_TRUE(navigator->grab().save(kelo::test::screenshotDir(QStringLiteral(KELO_SHIFT_SCREENSHOTS)) + u'/' + name + u".png"));
     }
 
     // A tap on `w` after its scrolling areas have brought it on screen.
