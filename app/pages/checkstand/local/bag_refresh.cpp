@@ -5,6 +5,8 @@
 #include "i18n/translations.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "request/kelo_env_config.h"
+#include "router/navigator.h"
+#include "utils/json/model.h"
 #include "utils/decimal.h"
 
 #include <QHash>
@@ -323,6 +325,159 @@ Future<bool> CheckStandNotifier::shoppingBagGoodsStatusCheck(BagStatusCheckOptio
                                       .preOrderCartId = o.preOrderCartId});
         }
         done.resolve(r && r->code == 0);
+    });
+    return done.future();
+}
+
+namespace {
+
+const QString kTiktokPanelKey = QStringLiteral("tiktokVerifyList");
+const QString kMeituanPanelKey = QStringLiteral("meituanVerifyList");
+
+// The current coupon through its JSON form, as the dialogs expect a new value.
+template <typename T>
+T jsonCopied(const T& value) {
+    auto copy = json::copy(value);
+    return copy ? std::move(*copy) : value;
+}
+
+}  // namespace
+
+Future<bool> CheckStandNotifier::cartGoodsRemove(bool removeOnly, CartGoodsRemoveArgs a) {
+    if (cartGoodsRemoving || !menuDatabase) return Future<bool>::ready(false);
+    cartGoodsRemoving = true;
+    const GoodsCartStruct editing = currentEditingCartGoods.value_or(pureCartGoods());
+    const qint64 id = a.cartId.value_or(editing.id);
+    const qint64 goodsId = a.goodsId.value_or(editing.goodsId);
+    const qint64 specId = a.specId.value_or(editing.specId);
+    const QString limitKey = QString::number(goodsId) + u'_' + QString::number(specId);
+    const BaseApiModel local =
+        menuDatabase->keloCartGoodsRemove(id, a.index.value_or(-1), a.cashierDiscountInfo ? a.cashierDiscountInfo : std::optional(editingGoodsDiscount));
+    Json::Object body{{QStringLiteral("channel"), Json(qint64(menuDatabase->channel()))}, {QStringLiteral("id"), Json(id)}};
+    if (isDeskSale()) {
+        body.emplace_back(QStringLiteral("deskId"), Json(deskInService.id));
+        body.emplace_back(QStringLiteral("cartType"), Json(qint64(2)));
+    }
+    const bool member = hasMember();
+    Promise<bool> done;
+    QPointer<CheckStandNotifier> self(this);
+    auto decide = [self, removeOnly, a, member, local, goodsId, limitKey, done](const BaseApiModel& server) {
+        if (!self) return done.resolve(false);
+        const BaseApiModel deciding = member ? server : local;
+        auto end = [self, done](bool ok) {
+            if (self) self->cartGoodsRemoving = false;
+            done.resolve(ok);
+        };
+        if (deciding.code != 0) return end(false);
+        self->goodsLimitBuyInfo.goodsLimitBuyMap.erase(limitKey);
+        if (!removeOnly) {
+            AddToBagOptions o;
+            o.noBack = true;
+            o.goodsAdd = false;
+            o.printerId = self->printerId;
+            o.isTempGoods = self->isTempGoods;
+            self->handleAddToShoppingBag(o).then(self, [self, end](const std::optional<BaseApiModel>&) {
+                self->isTempGoods = false;
+                self->printerId = 0;
+                self->editingGoodsDiscount = AssistantCashierDiscountJoinGoods::none();
+                self->editingGoodsDiscount.md5.clear();
+                self->editingGoodsDiscount.reason.clear();
+                end(true);
+            });
+            return;
+        }
+        const QString md5 = a.md5.value_or(QString());
+        KeloMenuDatabase* menu = self->menuDatabase;
+        const qint64 units = a.number.value_or(0);
+        if (a.tiktokCouponInfo && menu) {
+            const TiktokVerifySelectedCoupon& c = *a.tiktokCouponInfo;
+            menu->tiktokVerifyGoodsDelete(c.certificateId.value_or(0), md5);
+            TiktokVerifyGoodsLsModel& cur = self->tiktokVerifyInfo;
+            if (!cur.verifyToken.isEmpty() && self->goodsPanelKey == kTiktokPanelKey) {
+                cur.couponNum += units;
+                cur.usedCouponNum = cur.usedCouponNum.value_or(0) - units;
+                cur.encryptedCode.append(c.encryptedCode);
+                if (cur.goodsMap)
+                    cur.goodsMap->append(SaleDouyinVerifyCertificatePrepareItem{c.encryptedCode, goodsId, c.skuId,
+                                                                                 c.certificateId.value_or(0)});
+                cur = jsonCopied(cur);
+            }
+        } else if (a.meituanCouponInfo && menu) {
+            menu->meituanVerifyGoodsDelete(units, md5);
+            if (self->goodsPanelKey == kMeituanPanelKey) {
+                MeituanVerifyPrepareResp& cur = self->meituanVerifyInfo;
+                cur.couponNum += units;
+                cur.usedCouponNum = cur.usedCouponNum.value_or(0) - units;
+                cur = jsonCopied(cur);
+            }
+        }
+        auto after = [self, a, end](bool) {
+            if (!self) return end(false);
+            if (!a.cartId)
+                if (Navigator* nav = Global::navigator()) nav->pop();
+            self->setMealParamsClear();
+            end(true);
+        };
+        if (a.notRequestCartLs) return after(true);
+        self->shoppingBagListGet().then(self, after);
+    };
+    if (deskInService.isPreOrder == true) {
+        decide(BaseApiModel{0, QString()});
+        return done.future();
+    }
+    checkstandApi.cartGoodsRemove(body).then(this, [decide](const Result<BaseApiModel>& r) {
+        decide(r ? *r : BaseApiModel{-1, r.error().message});
+    });
+    return done.future();
+}
+
+Future<BaseApiModel> CheckStandNotifier::cartGoodsCountChange(qint64 position, const GoodsCartStruct& line, bool isRequire) {
+    if (!menuDatabase) return Future<BaseApiModel>::ready(BaseApiModel{-1, QString()});
+    qint64 k = 1;
+    if (line.startQuantityLimit == 1 && line.number <= line.startQuantity.value_or(0)) k = line.number;
+    const double change = isRequire ? -double(k) : (line.goodsType == 2 ? -line.weightValue : -double(k));
+    if (line.startQuantityLimit == 1 || line.orderQuantityLimit == 1) {
+        const QString message = goodsBuyLimitCheck(line, change);
+        if (!message.isEmpty()) {
+            saleToast(message);
+            return Future<BaseApiModel>::ready(BaseApiModel{-1, QString()});
+        }
+    }
+    const bool thirdCoupon = line.tiktokCouponInfo.has_value() || line.meituanCouponInfo.has_value();
+    const BaseApiModel local =
+        menuDatabase->keloCartGoodsCountChange(line.goodsCashDiscountInfo, position, line.md5, change, thirdCoupon);
+    Json::Object body{{QStringLiteral("channel"), Json(qint64(menuDatabase->channel()))},
+                      {QStringLiteral("id"), Json(line.id)},
+                      {QStringLiteral("num"), Json(change)}};
+    if (isDeskSale()) {
+        body.emplace_back(QStringLiteral("deskId"), Json(deskInService.id));
+        body.emplace_back(QStringLiteral("cartType"), Json(qint64(2)));
+    }
+    const bool member = hasMember();
+    Promise<BaseApiModel> done;
+    QPointer<CheckStandNotifier> self(this);
+    checkstandApi.goodsAddMinusFromCart(body).then(this, [self, member, local, line, done](const Result<BaseApiModel>& r) {
+        const BaseApiModel deciding = member ? (r ? *r : BaseApiModel{-1, r.error().message}) : local;
+        if (!self || deciding.code != 0) return done.resolve(deciding);
+        if (line.tiktokCouponInfo && self->menuDatabase) {
+            self->menuDatabase->tiktokVerifyGoodsDelete(line.tiktokCouponInfo->certificateId.value_or(0), line.md5);
+            TiktokVerifyGoodsLsModel& cur = self->tiktokVerifyInfo;
+            if (!cur.verifyToken.isEmpty() && self->goodsPanelKey == kTiktokPanelKey) {
+                cur.couponNum += 1;
+                cur.usedCouponNum = cur.usedCouponNum.value_or(0) - 1;
+                cur = jsonCopied(cur);
+                cur.encryptedCode.append(line.tiktokCouponInfo->encryptedCode);
+            }
+        } else if (line.meituanCouponInfo && self->menuDatabase) {
+            self->menuDatabase->meituanVerifyGoodsDelete(1, line.md5);
+            if (self->goodsPanelKey == kMeituanPanelKey) {
+                MeituanVerifyPrepareResp& cur = self->meituanVerifyInfo;
+                cur.couponNum += 1;
+                cur.usedCouponNum = cur.usedCouponNum.value_or(0) - 1;
+                cur = jsonCopied(cur);
+            }
+        }
+        self->shoppingBagListGet().then(self, [done, deciding](bool) { done.resolve(deciding); });
     });
     return done.future();
 }

@@ -346,6 +346,14 @@ public:
     // The back-end's off-sale check, then a toast of the off-sale names
     // (isStopGetCardList) or a bag refresh started without waiting.
     Future<bool> shoppingBagGoodsStatusCheck(BagStatusCheckOptions options = {});
+    // Removes a line (removeOnly) and gives its coupon back, or replaces the
+    // line being edited by the goods configured now. A removal while one runs
+    // does nothing; the deciding answer is the server's with a member, else
+    // the local cart's.
+    Future<bool> cartGoodsRemove(bool removeOnly, CartGoodsRemoveArgs args = {});
+    // Takes one step off a line (all of it at its start quantity; its weight
+    // for weighed goods); code -1 after a buy-limit refusal.
+    Future<BaseApiModel> cartGoodsCountChange(qint64 position, const GoodsCartStruct& line, bool isRequire = false);
     // The request map of a server cart refresh.
     Json::Object shoppingBagRequest(const BagRefreshOptions& options) const;
 

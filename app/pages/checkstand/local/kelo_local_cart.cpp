@@ -549,6 +549,42 @@ void KeloMenuDatabase::syncOnlineDataToLocal(const CartListModel& serverCart, qi
     cartInfo_ = std::move(cart);
 }
 
+void KeloMenuDatabase::tiktokVerifyGoodsSet(const TiktokVerifySelectedCoupon& coupon) {
+    const QString key = coupon.md5 + u"++++" + QString::number(coupon.certificateId.value_or(0));
+    for (auto& [k, v] : tiktokVerifyGoodsMap)
+        if (k == key) {
+            v = coupon;
+            return;
+        }
+    tiktokVerifyGoodsMap.emplace_back(key, coupon);
+}
+
+void KeloMenuDatabase::tiktokVerifyGoodsDelete(qint64 certificateId, const QString& md5) {
+    const QString key = md5 + u"++++" + QString::number(certificateId);
+    std::erase_if(tiktokVerifyGoodsMap, [&](const auto& kv) { return kv.first == key; });
+}
+
+void KeloMenuDatabase::meituanVerifyGoodsSet(qint64 units, const QString& md5,
+                                             const AssistantSaleMeituanVerifyReqSelectedCouponInfo& coupon) {
+    for (auto& [k, v] : meituanVerifyGoodsMap)
+        if (k == md5) {
+            v.goodsNum = v.goodsNum.value_or(0) + units;
+            return;
+        }
+    AssistantSaleMeituanVerifyReqSelectedCouponInfo c = coupon;
+    c.goodsNum = units;
+    meituanVerifyGoodsMap.emplace_back(md5, c);
+}
+
+void KeloMenuDatabase::meituanVerifyGoodsDelete(qint64 units, const QString& md5) {
+    for (auto it = meituanVerifyGoodsMap.begin(); it != meituanVerifyGoodsMap.end(); ++it) {
+        if (it->first != md5) continue;
+        if (it->second.goodsNum.value_or(0) > units) it->second.goodsNum = it->second.goodsNum.value_or(0) - units;
+        else meituanVerifyGoodsMap.erase(it);
+        return;
+    }
+}
+
 void KeloMenuDatabase::releaseCouponSelections(TiktokVerifyGoodsLsModel& tiktok, MeituanVerifyPrepareResp& meituan) {
     for (const auto& [key, sel] : tiktokVerifyGoodsMap) tiktok.encryptedCode.append(sel.encryptedCode);
     tiktokVerifyGoodsMap.clear();

@@ -165,6 +165,12 @@ public:
     // certificate id, Meituan by md5), in selection order.
     JsonMap<TiktokVerifySelectedCoupon> tiktokVerifyGoodsMap;
     JsonMap<AssistantSaleMeituanVerifyReqSelectedCouponInfo> meituanVerifyGoodsMap;
+    void tiktokVerifyGoodsSet(const TiktokVerifySelectedCoupon& coupon);
+    void tiktokVerifyGoodsDelete(qint64 certificateId, const QString& md5);
+    // Adds `units` to the line's selection, or stores the coupon for it.
+    void meituanVerifyGoodsSet(qint64 units, const QString& md5, const AssistantSaleMeituanVerifyReqSelectedCouponInfo& coupon);
+    // Takes `units` off the line's selection; the selection goes when no more are left.
+    void meituanVerifyGoodsDelete(qint64 units, const QString& md5);
     // Gives the selections' units back to the current coupons and empties them.
     void releaseCouponSelections(TiktokVerifyGoodsLsModel& tiktok, MeituanVerifyPrepareResp& meituan);
 

@@ -1,0 +1,228 @@
+// The bag: its refresh from the local cart or the server cart (request keys,
+// lines left out, coupon amounts, the open-item number), posting the local
+// lines, taking units off a line and removing one, against the fixture
+// back-end.
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/tests/cart_test_support.h"
+#include "request/api/tests/api_test_support.h"
+
+namespace kelo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kListPath = QStringLiteral("api/store/v1/assistant/cart/get-list-post");
+const QString kBatchPath = QStringLiteral("api/store/v1/assistant/cart/batch-add");
+const QString kRemovePath = QStringLiteral("api/store/v1/assistant/cart/remove");
+const QString kMinusPath = QStringLiteral("api/store/v1/assistant/cart/cartAddSub");
+
+Json answer(int code, Json data = Json()) {
+    return Json(Json::Object{{QStringLiteral("code"), Json(qint64(code))},
+                             {QStringLiteral("msg"), Json(code == 0 ? QString() : QStringLiteral("refused"))},
+                             {QStringLiteral("data"), std::move(data)}});
+}
+
+GoodsCartStruct serverLine(qint64 goodsId, qint64 number, double weight = 0, qint64 specId = 1) {
+    GoodsCartStruct l;
+    l.goodsId = goodsId;
+    l.goodsName = QStringLiteral("G") + QString::number(goodsId);
+    l.number = number;
+    l.weightValue = weight;
+    l.specId = specId;
+    l.unitPrice = 20;
+    l.md5 = QStringLiteral("md5-") + QString::number(goodsId);
+    l.id = goodsId * 10;
+    return l;
+}
+
+class BagRefreshTest : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        sale = std::make_unique<CheckStandNotifier>(&menu, CheckStandTimings{.notify = 5ms});
+        for (qint64 id : {1, 2, 3}) {
+            GoodsListStruct tile;
+            tile.id = id;
+            sale->allGoodsList.append(tile);
+        }
+    }
+    void serveCart(const QList<GoodsCartStruct>& lines, double total = 100, double preferential = 0) {
+        CartListModel cart = CartListModel::empty();
+        cart.list = lines;
+        cart.totalPrice = total;
+        cart.preferentialAmount = preferential;
+        cart.count = 0;
+        for (const auto& l : lines) cart.count += l.number;
+        backend.addRule({.path = kListPath, .body = answer(0, cart.toJson())});
+    }
+    Json::Object lastListBody() {
+        const auto posted = backend.requestsTo(kListPath);
+        if (posted.isEmpty()) return {};
+        return posted.last().bodyJson()->toObject();
+    }
+
+    KeloMenuDatabase menu;
+    std::unique_ptr<CheckStandNotifier> sale;
+};
+
+TEST_F(BagRefreshTest, the_server_cart_request_carries_the_sale_s_keys) {
+    serveCart({});
+    sale->selectedMemberInfo.id = 8;
+    struct Case {
+        const char* name;
+        qint64 orderType;
+        qint64 deskId;
+        bool isAddPre;
+        qint64 wantOrderType;
+        std::optional<qint64> wantCartType;
+    };
+    const Case cases[] = {
+        {"takeout", 0, 0, false, 0, std::nullopt},
+        {"dine-in", 1, 0, false, 2, std::nullopt},
+        {"not chosen", -1, 0, false, 2, std::nullopt},
+        {"desk", 0, 12, false, 2, 2},
+        {"pre-order cart", 0, 0, true, 0, 4},
+    };
+    for (const Case& c : cases) {
+        sale->orderType = c.orderType;
+        sale->deskInService.id = c.deskId;
+        ASSERT_TRUE(await(sale->shoppingBagListGet({.isAddPre = c.isAddPre}))) << c.name;
+        const Json body(lastListBody());
+        EXPECT_EQ(body[u"memberId"].toInt(), 8) << c.name;
+        EXPECT_EQ(body[u"orderType"].toInt(), c.wantOrderType) << c.name;
+        EXPECT_EQ(body[u"cartType"].isNumber() ? std::optional(body[u"cartType"].toInt()) : std::nullopt, c.wantCartType)
+            << c.name;
+        EXPECT_EQ(body[u"deskId"].isNumber(), c.deskId > 0) << c.name;
+    }
+    // A Meituan coupon used by three units is sent three times; discounts ride along.
+    AssistantSaleMeituanVerifyReqSelectedCouponInfo m;
+    m.goodsNum = 3;
+    m.code = QStringLiteral("C");
+    menu.meituanVerifyGoodsMap.emplace_back(QStringLiteral("md5-1"), m);
+    menu.cashierDiscountJoinOrder.cashierDiscountId = 0;
+    const Json::Object req = sale->shoppingBagRequest({});
+    const Json body(req);
+    EXPECT_EQ(body[u"saleMeituanVerifySelectedCoupon"].toArray().size(), 3u);
+    EXPECT_TRUE(body[u"cashierDiscountJoinOrder"].isObject());
+    EXPECT_FALSE(body[u"cashierDiscountJoinGoods"].isArray());
+}
+
+TEST_F(BagRefreshTest, the_bag_leaves_out_empty_lines_and_goods_the_menu_lacks_and_takes_coupon_amounts) {
+    sale->selectedMemberInfo.id = 8;
+    GoodsCartStruct withCoupon = serverLine(1, 1);
+    withCoupon.ingredientPrice = 2;
+    serveCart({withCoupon, serverLine(2, 0), serverLine(9, 2), serverLine(3, 2)});
+    menu.tiktokVerifyGoodsMap.emplace_back(QStringLiteral("md5-1++++7"), TiktokVerifySelectedCoupon{.md5 = QStringLiteral("md5-1")});
+    ASSERT_TRUE(await(sale->shoppingBagListGet()));
+    ASSERT_EQ(sale->shoppingBagList.size(), 2);  // goods 2 has no units, goods 9 is not on the menu
+    EXPECT_EQ(sale->shoppingBagList[0].thirdCouponDiscount, 18);
+    EXPECT_TRUE(sale->shoppingBagList[0].tiktokCouponInfo);
+    EXPECT_EQ(sale->bagTotals.totalPrice, 100);  // with a member the answer's totals stand
+
+    // Without a member the coupon comes off the total; an order discount of
+    // 8 tenths gives 3.60 of it back.
+    sale->selectedMemberInfo.id = 0;
+    menu.cashierDiscountJoinOrder.cashierDiscountId = 5;
+    menu.cashierDiscountJoinOrder.discountType = 0;
+    menu.cashierDiscountJoinOrder.discountValue = 8;
+    ASSERT_TRUE(await(sale->shoppingBagListGet({.preOrderCartId = QStringLiteral("P1")})));
+    EXPECT_EQ(sale->bagTotals.totalPrice, 85.6);  // 100 - 18 + 3.60
+    EXPECT_EQ(sale->bagTotals.preferentialAmount, 14.4);
+}
+
+TEST_F(BagRefreshTest, a_refresh_while_one_runs_does_nothing_and_the_flag_never_sticks) {
+    sale->selectedMemberInfo.id = 8;
+    CartListModel cart = CartListModel::empty();
+    cart.list = {serverLine(1, 1)};
+    backend.addRule({.path = kListPath, .body = answer(0, cart.toJson()), .delay = 100ms, .times = 1});
+    auto first = sale->shoppingBagListGet();
+    EXPECT_TRUE(sale->bagRefreshing);
+    EXPECT_FALSE(await(sale->shoppingBagListGet()));
+    EXPECT_TRUE(await(first));
+    EXPECT_EQ(sale->shoppingBagList.size(), 1);
+    for (fixture::FixtureAction broken : {fixture::FixtureAction::Drop, fixture::FixtureAction::Truncate}) {
+        backend.addRule({.path = kListPath, .action = broken, .times = 1});
+        EXPECT_FALSE(await(sale->shoppingBagListGet()));
+        EXPECT_FALSE(sale->bagRefreshing);
+        EXPECT_EQ(sale->shoppingBagList.size(), 1);  // the bag keeps what it showed
+    }
+    backend.addRule({.path = kListPath, .body = Json::object({{"code", 1}, {"msg", "no"}}), .times = 1});
+    EXPECT_FALSE(await(sale->shoppingBagListGet()));
+    EXPECT_FALSE(sale->bagRefreshing);
+}
+
+TEST_F(BagRefreshTest, the_open_item_number_follows_the_first_load_and_an_empty_bag) {
+    sale->selectedMemberInfo.id = 8;
+    GoodsCartStruct open1 = serverLine(-100, 1, 0, 1), open3 = serverLine(-100, 1, 0, 3);
+    serveCart({open1, open3});
+    ASSERT_TRUE(await(sale->shoppingBagListGet({.isFirstInit = true})));
+    EXPECT_EQ(sale->unNumberedGoodsIdx, 4);
+    serveCart({});
+    ASSERT_TRUE(await(sale->shoppingBagListGet()));
+    EXPECT_EQ(sale->unNumberedGoodsIdx, 1);
+}
+
+TEST_F(BagRefreshTest, the_local_lines_are_posted_in_the_order_they_were_added) {
+    EXPECT_EQ(await(sale->batchAddToCart())->code, 0);
+    EXPECT_TRUE(backend.requestsTo(kBatchPath).isEmpty());  // nothing to send
+    backend.addRule({.path = kBatchPath, .body = answer(0)});
+    for (qint64 id : {1, 2, 3}) ASSERT_TRUE(addToCart(menu, cartGoods(id, cartSpec(id, 5))).ok());
+    EXPECT_TRUE(await(sale->localizeCash()));
+    EXPECT_FALSE(sale->localizeCashRunning);
+    const auto posted = backend.requestsTo(kBatchPath);
+    ASSERT_EQ(posted.size(), 1);
+    const Json::Array list = (*posted[0].bodyJson())[u"goodsList"].toArray();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0][u"goodsId"].toInt(), 1);
+    EXPECT_EQ(list[2][u"goodsId"].toInt(), 3);
+    backend.addRule({.path = kBatchPath, .body = answer(1)});
+    EXPECT_FALSE(await(sale->localizeCash()));
+}
+
+TEST_F(BagRefreshTest, taking_units_off_a_line_at_its_start_quantity_takes_all) {
+    backend.addRule({.path = kMinusPath, .body = answer(0)});
+    GoodsDetailModel g = cartGoods(1, cartSpec(1, 5));
+    const struct {
+        qint64 number;
+        qint64 left;
+    } cases[] = {{3, 0}, {4, 3}};
+    for (const auto& c : cases) {
+        menu.keloCartClear(false);
+        ASSERT_TRUE(addToCart(menu, g, {.num = c.number}).ok());
+        GoodsCartStruct line = menu.cartInfo().list[0];
+        line.startQuantityLimit = 1;
+        line.startQuantity = 3;
+        line.orderQuantity = 100;
+        EXPECT_EQ(await(sale->cartGoodsCountChange(0, line)).code, 0);
+        const qint64 left = menu.cartInfo().list.isEmpty() ? 0 : menu.cartInfo().list[0].number;
+        EXPECT_EQ(left, c.left) << c.number;
+        const Json body = *backend.requestsTo(kMinusPath).last().bodyJson();
+        EXPECT_EQ(body[u"num"].toReal(), double(c.left - c.number)) << c.number;
+    }
+}
+
+TEST_F(BagRefreshTest, a_removal_refused_by_the_server_keeps_the_member_s_bookkeeping) {
+    sale->selectedMemberInfo.id = 8;
+    serveCart({});
+    ASSERT_TRUE(addToCart(menu, cartGoods(1, cartSpec(1, 5))).ok());
+    const GoodsCartStruct line = menu.cartInfo().list[0];
+    sale->goodsLimitBuyInfo.goodsLimitBuyMap[QStringLiteral("1_1")] = {};
+    backend.addRule({.path = kRemovePath, .body = answer(1), .times = 1});
+    EXPECT_FALSE(await(sale->cartGoodsRemove(true, {.cartId = line.id, .goodsId = 1, .specId = 1})));
+    EXPECT_TRUE(menu.cartInfo().list.isEmpty());  // the local line went first
+    EXPECT_EQ(sale->goodsLimitBuyInfo.goodsLimitBuyMap.count(QStringLiteral("1_1")), 1u);
+    EXPECT_FALSE(sale->cartGoodsRemoving);
+
+    ASSERT_TRUE(addToCart(menu, cartGoods(1, cartSpec(1, 5))).ok());
+    backend.addRule({.path = kRemovePath, .body = answer(0)});
+    AssistantSaleMeituanVerifyReqSelectedCouponInfo m;
+    menu.meituanVerifyGoodsSet(2, menu.cartInfo().list[0].md5, m);
+    EXPECT_TRUE(await(sale->cartGoodsRemove(true, {.cartId = menu.cartInfo().list[0].id, .goodsId = 1, .specId = 1,
+                                                   .number = 2, .md5 = menu.cartInfo().list[0].md5,
+                                                   .meituanCouponInfo = m})));
+    EXPECT_EQ(sale->goodsLimitBuyInfo.goodsLimitBuyMap.count(QStringLiteral("1_1")), 0u);
+    EXPECT_TRUE(menu.meituanVerifyGoodsMap.empty());
+}
+
+}  // namespace
+}  // namespace kelo::test
