@@ -1,0 +1,347 @@
+#include "pages/settlement/page/bill/settlement_order_info.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/settlement/flow/payment_selection_rules.h"
+#include "provider/provider_scope.h"
+#include "utils/decimal.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_lines.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kelo {
+
+namespace {
+
+constexpr int kSideMargin = 12;
+constexpr int kTopBottomMargin = 20;
+const QColor kColumnBorder{0xE5, 0xE6, 0xEB};
+
+// The column's thin right border, laid over its last pixel column so the
+// rows keep the full 296 between their margins.
+class BorderedColumn : public QWidget {
+public:
+    explicit BorderedColumn(QWidget* parent) : QWidget(parent), line_(new QWidget(this)) {
+        line_->setAutoFillBackground(true);
+        QPalette pal = line_->palette();
+        pal.setColor(QPalette::Window, kColumnBorder);
+        line_->setPalette(pal);
+        line_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
+    void resizeEvent(QResizeEvent*) override {
+        line_->setGeometry(width() - 1, 0, 1, height());
+        line_->raise();
+    }
+
+private:
+    QWidget* line_;
+};
+
+// A check box with a label that a tap on either toggles.
+QWidget* printChoice(const QString& text, qreal fontSize, bool checked, int maxLines, const std::function<void()>& toggle,
+                     KeloCheckbox** boxOut) {
+    auto* row = new KeloTapArea;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(6);
+    auto* box = new KeloCheckbox({.checked = checked}, row);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    h->addWidget(box, 0, Qt::AlignVCenter);
+    QLabel* label = keloLabel(text, fontSize, 400, KeloColor::text, row);
+    if (maxLines > 1) label->setWordWrap(true);
+    label->setMaximumWidth(180);
+    h->addWidget(label, 0, Qt::AlignVCenter);
+    QObject::connect(row, &KeloTapArea::tapped, row, [toggle] { toggle(); });
+    *boxOut = box;
+    return row;
+}
+
+}  // namespace
+
+const QColor SettlementOrderInfo::footerColor = QColor::fromRgba(0xFFEEF0FE);
+
+SettlementOrderInfo::SettlementOrderInfo(SettlementEnv env, QWidget* refundInfo, QWidget* parent)
+    : QWidget(parent), env_(std::move(env)) {
+    setFixedWidth(columnWidth);
+    auto* frame = new BorderedColumn(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new SettlementHeader({.title = t().settlement.orderInfo.billTitle}, frame);
+    column->addWidget(header);
+    scroll_ = new QScrollArea(frame);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    keloTouchScroll(scroll_);
+    column->addWidget(scroll_, 1);
+    if (refundInfo) {
+        refundInfo->setParent(frame);
+        column->addWidget(refundInfo);
+    }
+    footer_ = new QWidget(frame);
+    footer_->setObjectName(QStringLiteral("settlementBillFooter"));
+    footer_->setFixedHeight(footerHeight);
+    footer_->setAutoFillBackground(true);
+    QPalette pal = footer_->palette();
+    pal.setColor(QPalette::Window, footerColor);
+    footer_->setPalette(pal);
+    auto* f = new QHBoxLayout(footer_);
+    f->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    f->setSpacing(0);
+    footerLeft_ = new QWidget(footer_);
+    auto* left = new QHBoxLayout(footerLeft_);
+    left->setContentsMargins(0, 0, 0, 0);
+    f->addWidget(footerLeft_, 0, Qt::AlignVCenter);
+    f->addStretch(1);
+    remainingTitle_ = keloLabel(QString(), 16, 700, KeloColor::text, footer_);
+    f->addWidget(remainingTitle_, 0, Qt::AlignVCenter);
+    f->addSpacing(16);
+    remainingSymbol_ = keloLabel(QString(), 20, 700, SettlementInfoItem::highlightColor, footer_);
+    remainingFigure_ = keloLabel(QString(), 24, 700, SettlementInfoItem::highlightColor, footer_);
+    f->addWidget(remainingSymbol_, 0, Qt::AlignBaseline);
+    f->addWidget(remainingFigure_, 0, Qt::AlignBaseline);
+    column->addWidget(footer_);
+
+    auto watch = [this](QObject* n) {
+        if (auto* notifier = qobject_cast<Notifier*>(n))
+            connect(notifier, &Notifier::changed, this, &SettlementOrderInfo::scheduleRebuild);
+    };
+    watch(env_.checkout.confirm);
+    watch(env_.checkout.request);
+    watch(env_.checkout.bill);
+    watch(env_.saleChanged);
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+void SettlementOrderInfo::scheduleRebuild() {
+    if (pending_) return;
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (pending_) rebuild();
+    });
+}
+
+BillRowActions SettlementOrderInfo::actions() {
+    QPointer<SettlementOrderInfo> self(this);
+    BillRowActions a;
+    auto env = env_;
+    a.paymentWayCancel = [env](std::optional<PaymentWay> way, std::optional<qint64> type, const QString& sku) {
+        if (!env.checkout.request) return;
+        paymentWayCancel(env.checkout.request->state(), way, type, sku);
+        env.reconfirm();
+    };
+    a.dropOrChangeCancel = [env](PriceDropOrChange which) {
+        if (!env.checkout.request) return;
+        priceDropOrChangeCancel(env.checkout.request->state(), which);
+        env.reconfirm();
+    };
+    a.tiktokCouponDel = [env] {
+        if (env.checkout.confirm && env.checkout.confirm->thirdPartyCoupons)
+            env.checkout.confirm->thirdPartyCoupons->tiktokCouponDel();
+        env.reconfirm();
+    };
+    a.meituanCouponDel = [env] {
+        if (env.checkout.confirm && env.checkout.confirm->thirdPartyCoupons)
+            env.checkout.confirm->thirdPartyCoupons->meituanCouponDel();
+        env.reconfirm();
+    };
+    a.orderCashierDiscountRemove = [env, self] {
+        if (!env.orderCashierDiscountRemove) return env.reconfirm();
+        env.orderCashierDiscountRemove().then(self.data(), [env](bool saved) {
+            // A table order whose save failed keeps its discount: nothing to confirm.
+            if (saved) env.reconfirm();
+        });
+    };
+    a.goodsCashierDiscountRemove = [env, self](const AssistantOrderCashierDiscountGoods& discount) {
+        if (!env.goodsCashierDiscountRemove) return env.reconfirm();
+        env.goodsCashierDiscountRemove(discount).then(self.data(), [env](bool) { env.reconfirm(); });
+    };
+    a.equityRemove = [env, self](EquityType kind) {
+        auto apply = [env, kind] {
+            if (!env.checkout.request) return;
+            OrderConfirmReq& req = env.checkout.request->state();
+            switch (kind) {
+                case EquityType::card:
+                    req.equity.card.cardId = 0;
+                    req.equity.card.discount = false;
+                    break;
+                case EquityType::level:
+                    req.equity.level.discount = !req.equity.level.discount;
+                    req.equity.selectType = req.equity.level.discount ? 1 : 0;
+                    break;
+                case EquityType::coupon:
+                    req.couponId = 0;
+                    req.couponIds.clear();
+                    break;
+                case EquityType::credit:
+                    req.usedCredit = false;
+                    req.usedCreditVal = 0;
+                    break;
+                default: return;
+            }
+            env.reconfirm();
+        };
+        if (!env.canAdjustEquity) return apply();
+        env.canAdjustEquity(kind).then(self.data(), [apply](bool allowed) {
+            if (allowed) apply();
+        });
+    };
+    a.balanceRemove = [self] {
+        if (self) self->removeBalance();
+    };
+    a.depositRefund = [self] {
+        if (self) self->refundDeposit();
+    };
+    return a;
+}
+
+void SettlementOrderInfo::removeBalance() {
+    const OrderConfirmModel* answer = env_.answer();
+    const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
+    const QStringList lost = balanceLimitedActivities(
+        answer, [symbol](double v) { return CurrencyFormat::format(v, {.symbol = symbol}); });
+    auto env = env_;
+    auto cancel = [env] {
+        if (!env.checkout.request) return;
+        paymentWayCancel(env.checkout.request->state(), PaymentWay::balance);
+        env.reconfirm();
+    };
+    if (lost.isEmpty()) return cancel();
+    const QString title = answer && !answer->balanceData.text.isEmpty() ? answer->balanceData.text
+                                                                        : t().settlement.orderInfo.balance;
+    const auto& tr = t().settlement.payment;
+    showKeloAlert(this, {.title = tr.cancelBalanceTitle,
+                         .content = tr.cancelBalanceContent(title, lost.join(QStringLiteral("、"))),
+                         .height = 152,
+                         .hideCancel = true,
+                         .confirmText = tr.cancelBalanceConfirm})
+        .then(this, [cancel](DialogResult r) {
+            if (r == 1) cancel();
+        });
+}
+
+void SettlementOrderInfo::refundDeposit() {
+    const OrderConfirmModel* answer = env_.answer();
+    if (!answer) return;
+    const auto deposit = answer->reserveDeskDepositInfo;
+    const auto& tr = t().settlement.orderInfo;
+    QPointer<SettlementOrderInfo> self(this);
+    auto env = env_;
+    showKeloAlert(this, {.title = tr.depositRefundConfirmTitle, .content = tr.depositRefundConfirmContent, .height = 180})
+        .then(this, [self, env, deposit](DialogResult r) {
+            if (!r || *r == 0 || !self) return;
+            auto afterRefund = [self, env](bool ok) {
+                if (!ok && self) KeloNavigator::showToast(self, t().settlement.orderInfo.depositRefundFailed);
+                if (env.checkout.request) paymentWayCancel(env.checkout.request->state(), PaymentWay::reserve);
+                env.reconfirm();
+            };
+            if (!env.depositRefund) return afterRefund(false);
+            env.depositRefund(deposit.depositOrderId, deposit.reserveDeskOrderId, true).then(self.data(), afterRefund);
+        });
+}
+
+QWidget* SettlementOrderInfo::rowsArea() const { return rowsHost_; }
+
+QList<QWidget*> SettlementOrderInfo::rowWidgets(const QString& key) const {
+    QList<QWidget*> out;
+    for (const auto& [k, w] : shown_)
+        if (k == key) out << w;
+    return out;
+}
+
+void SettlementOrderInfo::rebuild() {
+    pending_ = false;
+    ++rebuilds_;
+    BillRowsInput in;
+    in.answer = env_.answer();
+    in.request = env_.checkout.request ? &env_.checkout.request->state() : nullptr;
+    in.price = env_.price();
+    in.hasMember = env_.hasMember();
+    in.verifyScene = env_.cashSettings().thirdPartyCouponVerifyScene;
+    in.reverseMode = env_.reverseMode && env_.reverseMode();
+    in.reverseRefundConfirmed = env_.reverseRefundConfirmed && env_.reverseRefundConfirmed();
+    if (env_.customPayments) in.customPayments = env_.customPayments();
+    rows_ = billRows(in, actions());
+
+    auto* host = new QWidget;
+    auto* col = new QVBoxLayout(host);
+    col->setContentsMargins(kSideMargin, kTopBottomMargin, kSideMargin, kTopBottomMargin);
+    col->setSpacing(0);
+    shown_.clear();
+    const int inner = columnWidth - 2 * kSideMargin;
+    for (const BillRow& r : rows_) {
+        QWidget* w = nullptr;
+        if (r.key == u"discountCaption") {
+            w = new KeloCutLine({.width = separatorWidth, .margin = QMargins(0, 20, 0, 30), .text = r.item.title});
+        } else if (r.key == u"dueLine") {
+            w = new KeloCutLine({.width = separatorWidth, .margin = QMargins(0, 10, 0, 20)});
+        } else if (r.folding) {
+            w = new SettlementInfoItemWithSubItems(*r.folding, host);
+        } else {
+            w = new SettlementInfoItem(r.item, host);
+        }
+        w->setParent(host);
+        w->setMaximumWidth(inner);
+        col->addWidget(w);
+        shown_.append({r.key, w});
+    }
+    col->addStretch(1);
+    rowsHost_ = host;
+    scroll_->setWidget(host);  // the previous rows go with their widget
+
+    // The footer.
+    const ComputedOrderPrice price = in.price;
+    const auto& tr = t().settlement.orderInfo;
+    delete footerLeft_->layout()->takeAt(0);
+    qDeleteAll(footerLeft_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    printBox_ = nullptr;
+    CheckoutSideState* side = env_.side();
+    auto env = env_;
+    if (!env_.deskMode()) {
+        footerLeft_->layout()->addWidget(printChoice(tr.printReceipt, 16, side && side->payPrint == 1, 1, [env, side] {
+            if (!side) return;
+            side->payPrint = CheckoutSideState::toggled(side->payPrint);
+            env.announce();
+        }, &printBox_));
+    } else if (price.depositSurplusPrice > 0) {
+        footerLeft_->layout()->addWidget(printChoice(t().deposit.refund.printTicketWithDiff, 14,
+                                                     side && side->depositPrint == 1, 2, [env, side] {
+            if (!side) return;
+            side->depositPrint = CheckoutSideState::toggled(side->depositPrint);
+            env.announce();
+        }, &printBox_));
+    }
+    remainingTitle_->setText(tr.remainingPay);
+    const double figure = remainingFigure(price);
+    const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
+    remainingSymbol_->setText((figure < 0 ? QStringLiteral("-") : QString()) + symbol);
+    remainingFigure_->setText(Decimal::dropZero(Number(std::fabs(figure))));
+
+    if (in.answer && env_.display)
+        env_.display(QStringLiteral("settlementPrice"), {{QStringLiteral("goodsPrice"), price.salePrice},
+                                                         {QStringLiteral("discountPrice"), price.discountPrice},
+                                                         {QStringLiteral("needPayPrice"), price.needPayPrice}});
+}
+
+}  // namespace kelo

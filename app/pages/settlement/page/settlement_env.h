@@ -1,0 +1,88 @@
+#pragma once
+// What the settlement page's panels share: the checkout's notifiers, the
+// sale as the checkout reads it, and the neighbours the page reaches (the
+// customer display, the store's custom methods, reverse checkout, the cart
+// engine's discount removals). The page fills it once; tests fill their own.
+// A hook left empty is skipped.
+#include "pages/checkstand/models/goods_cart_struct.h"
+#include "pages/settings/models/cash_settings.h"
+#include "pages/settlement/apis/custom_payment.h"
+#include "pages/settlement/flow/checkout_services.h"
+#include "pages/settlement/page/bill/settlement_bill_rows.h"
+#include "pages/settlement/widgets/checkout_notifiers.h"
+#include "provider/notifier.h"
+#include "utils/future.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace kelo {
+
+struct SettlementEnv {
+    CheckoutNotifiers checkout;
+    CheckoutServices services;
+    // Announces a change of the sale the panels read besides the checkout's
+    // notifiers (the member, the print choices).
+    QPointer<Notifier> saleChanged;
+    std::function<QList<CustomPayment>()> customPayments;
+    std::function<bool()> reverseMode;
+    std::function<bool()> reverseRefundConfirmed;
+    // The customer display ("settlementPrice", "settlementGoods", "closeBusy").
+    std::function<void(const QString& key, const QVariantMap& value)> display;
+    // The cart engine's and the desk order's cashier-discount removals; true when saved.
+    std::function<Future<bool>()> orderCashierDiscountRemove;
+    std::function<Future<bool>(const AssistantOrderCashierDiscountGoods& discount)> goodsCashierDiscountRemove;
+    // The member-rights gate; empty: allowed.
+    std::function<Future<bool>(EquityType kind)> canAdjustEquity;
+    // The reservation's deposit refund; true when it succeeded.
+    std::function<Future<bool>(qint64 depositOrderId, qint64 reserveDeskOrderId, bool print)> depositRefund;
+
+    // The terminal's pay switches, the store's group-buy shops and the
+    // account's permission keys, read when a panel is built.
+    std::function<PaySettings()> paySettings;
+    std::function<QString()> meituanStoreId;
+    std::function<QString()> douyinStoreId;
+    std::function<QStringList()> permissions;
+    // The on-account person list's personOnAccount (1 allows on-account pay).
+    std::function<Future<qint64>()> personOnAccount;
+    // The pay dialogs of the checkout that open by a tile; empty: the tile does nothing.
+    std::function<Future<QVariant>(const QWidget* context)> openBalancePay;
+    std::function<Future<QVariant>(const QWidget* context)> openIcCardPay;
+    std::function<Future<QVariant>(const QWidget* context)> openOnAccountPay;
+    // The group-buy coupon entry (scan or type a code); the callback runs after a good lookup.
+    std::function<void(const QWidget* context, bool meituan, std::function<void()> found)> verifyThirdPartyCoupon;
+    // The cart lines coupons are matched against.
+    std::function<QList<GoodsCartStruct>()> shoppingList;
+    // The server cart's balance-bound price flags.
+    std::function<bool()> balanceBoundCart;
+
+    bool hasMember() const { return services.sale && services.sale().memberId > 0; }
+    bool deskMode() const { return services.deskMode && services.deskMode(); }
+    CheckoutSideState* side() const { return services.side ? services.side() : nullptr; }
+    CashSettings cashSettings() const { return services.cashSettings ? services.cashSettings() : CashSettings{}; }
+    const OrderConfirmModel* answer() const { return checkout.confirm ? checkout.confirm->answer() : nullptr; }
+    ComputedOrderPrice price() const { return checkout.bill ? checkout.bill->state() : ComputedOrderPrice{}; }
+    // Has the order confirmed again, not awaited.
+    void reconfirm() const {
+        if (checkout.confirm) checkout.confirm->orderConfirm();
+    }
+    void announce() const {
+        if (saleChanged) emit saleChanged->changed();
+    }
+};
+
+// Keeps the computed bill in step with the confirm answer and the request,
+// for as long as `context` lives.
+inline void keepBillComputed(const CheckoutNotifiers& checkout, QObject* context) {
+    auto recompute = [checkout] {
+        if (checkout.bill && checkout.request && checkout.confirm)
+            checkout.bill->recompute(checkout.request->state(), checkout.confirm->answer());
+    };
+    if (checkout.confirm) QObject::connect(checkout.confirm.data(), &Notifier::changed, context, recompute);
+    if (checkout.request) QObject::connect(checkout.request.data(), &Notifier::changed, context, recompute);
+}
+
+}  // namespace kelo

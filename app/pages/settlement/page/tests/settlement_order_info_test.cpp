@@ -1,0 +1,158 @@
+// The bill column over a checkout against the fixture back-end.
+#include "settlement_page_test_support.h"
+#include "pages/settlement/page/bill/settlement_order_info.h"
+#include "utils/decimal.h"
+#include "widgets/common/kelo_checkbox.h"
+
+#include <QLabel>
+
+using namespace kelo;
+
+namespace {
+
+class SettlementOrderInfoTest : public test::SettlementScreenTest {
+protected:
+    SettlementEnv env() {
+        SettlementEnv e;
+        e.checkout = notifiers();
+        e.services = services;
+        e.saleChanged = &saleChanged;
+        e.customPayments = [] { return QList<CustomPayment>{{.id = 1, .name = QStringLiteral("转账"), .payType = 7}}; };
+        e.display = [this](const QString& key, const QVariantMap& value) { shown << std::pair{key, value}; };
+        return e;
+    }
+    SettlementOrderInfo* open(SettlementEnv e) {
+        auto* page = new QWidget;
+        auto* info = new SettlementOrderInfo(std::move(e), nullptr, page);
+        info->setFixedHeight(700);
+        keepBillComputed(notifiers(), page);
+        stack.pushPage(page);
+        test::flushDeletes();
+        return info;
+    }
+    // An answer with discounts and payments of the kinds the bill lists.
+    void answerWith(const std::function<void(OrderConfirmModel&)>& set) {
+        OrderConfirmInterface a;
+        a.data = OrderConfirmModel{};
+        a.data->price.goodsPrice = 100;
+        a.data->price.packPrice = 2;
+        a.data->price.payPrice = 90;
+        a.data->payments = {1, 2, 3};
+        set(*a.data);
+        confirm->setState(a);
+    }
+    QStringList keys(SettlementOrderInfo* info) {
+        QStringList out;
+        for (const BillRow& r : info->rows()) out << r.key;
+        return out;
+    }
+    Notifier saleChanged;
+    QList<std::pair<QString, QVariantMap>> shown;
+};
+
+}  // namespace
+
+TEST_F(SettlementOrderInfoTest, before_an_answer_the_bill_shows_zeros_and_tells_the_display_nothing) {
+    auto* info = open(env());
+    info->rebuild();
+    EXPECT_EQ(keys(info), (QStringList{"goodsTotal", "packFee", "serviceFeeTotal", "orderSaleAmount", "orderDiscountAmount",
+                                       "dueLine", "needPay"}));
+    EXPECT_EQ(info->remainingLabel()->text(), QStringLiteral("0"));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(info->width(), 320);
+    EXPECT_EQ(info->footer()->height(), 64);
+    EXPECT_EQ(test::pixel(info->footer(), {2, 2}), QColor(0xEE, 0xF0, 0xFE));
+}
+
+TEST_F(SettlementOrderInfoTest, every_rebuild_with_an_answer_sends_the_prices_to_the_display) {
+    auto* info = open(env());
+    answerWith([](OrderConfirmModel& m) { m.priceSmall = {.discountPrice = 0.5, .join = true}; });
+    test::spin(std::chrono::milliseconds(20));
+    ASSERT_FALSE(shown.isEmpty());
+    const ComputedOrderPrice p = bill->state();
+    EXPECT_EQ(shown.last().first, QStringLiteral("settlementPrice"));
+    EXPECT_EQ(shown.last().second, (QVariantMap{{"goodsPrice", p.salePrice}, {"discountPrice", p.discountPrice},
+                                               {"needPayPrice", p.needPayPrice}}));
+    EXPECT_EQ(shown.last().second.value("goodsPrice").toDouble(), 102);
+    const int before = int(shown.size());
+    request->state().cash = true;
+    request->state().cashPrice = 20;
+    request->forceUpdate();
+    test::spin(std::chrono::milliseconds(20));
+    EXPECT_EQ(shown.size(), before + 1) << "one message per rebuild, however many notifiers changed";
+    EXPECT_TRUE(keys(info).contains("cash"));
+    EXPECT_EQ(info->remainingLabel()->text(), Decimal::dropZero(Number(bill->state().remainPayPrice)));
+}
+
+TEST_F(SettlementOrderInfoTest, the_close_icon_of_a_payment_takes_it_off_and_confirms_again) {
+    answer(test::kConfirmPath, confirmAnswer());
+    auto* info = open(env());
+    answerWith([](OrderConfirmModel&) {});
+    request->state().cash = true;
+    request->state().cashPrice = 100;
+    request->state().giveChangePrice = 20;
+    info->rebuild();
+    const QList<QWidget*> cash = info->rowWidgets("cash");
+    ASSERT_EQ(cash.size(), 1);
+    auto* row = qobject_cast<SettlementInfoItem*>(cash.first());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->valueText(), QStringLiteral("-￥80"));
+    test::tap(row->closeArea());
+    EXPECT_FALSE(request->state().cash.value_or(false));
+    EXPECT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == 1; }));
+    const Json body = lastBody(test::kConfirmPath);
+    EXPECT_FALSE(body[u"cash"].toBool());
+}
+
+TEST_F(SettlementOrderInfoTest, the_receipt_choice_is_a_counter_box_and_desk_mode_shows_the_deposit_refund_choice) {
+    side.payPrint = 1;
+    auto* info = open(env());
+    answerWith([](OrderConfirmModel&) {});
+    info->rebuild();
+    ASSERT_NE(info->printBox(), nullptr);
+    EXPECT_TRUE(info->printBox()->isChecked());
+    test::tap(info->printBox()->parentWidget());
+    EXPECT_EQ(side.payPrint, 0);
+    test::spin(std::chrono::milliseconds(20));
+    EXPECT_FALSE(info->printBox()->isChecked());
+
+    services.deskMode = [] { return true; };
+    auto* desk = open(env());
+    desk->rebuild();
+    EXPECT_EQ(desk->printBox(), nullptr) << "no receipt box in desk mode";
+    bill->setState(ComputedOrderPrice{.needPayPrice = 40, .remainPayPrice = 0, .depositSurplusPrice = 10});
+    desk->rebuild();
+    ASSERT_NE(desk->printBox(), nullptr);
+    EXPECT_EQ(desk->remainingLabel()->text(), QStringLiteral("10"));
+    EXPECT_TRUE(desk->footer()->findChildren<QLabel*>().size() >= 3);
+    bool minus = false;
+    for (QLabel* l : desk->footer()->findChildren<QLabel*>()) minus = minus || l->text() == QStringLiteral("-￥");
+    EXPECT_TRUE(minus) << "a surplus is handed back: a minus before the symbol";
+}
+
+TEST_F(SettlementOrderInfoTest, rows_keep_the_sizes_of_the_bill) {
+    auto* info = open(env());
+    answerWith([](OrderConfirmModel& m) { m.priceSmall = {.discountPrice = 0.5, .join = true}; });
+    info->rebuild();
+    ASSERT_EQ(info->rowWidgets("needPay").size(), 1);
+    EXPECT_EQ(info->rowWidgets("needPay").first()->height(), 28 + 10);
+    EXPECT_EQ(info->rowWidgets("goodsTotal").first()->height(), 20 + 10);
+    EXPECT_EQ(info->rowWidgets("orderDiscountAmount").first()->height(), 20) << "no space below the total discount";
+    EXPECT_EQ(info->rowWidgets("dueLine").first()->width(), 296);
+}
+
+TEST_F(SettlementOrderInfoTest, screenshot_of_a_bill_with_discounts_and_a_cash_payment) {
+    shootBothLanguages(QStringLiteral("bill_counter"), [&] {
+        auto* info = open(env());
+        answerWith([](OrderConfirmModel& m) {
+            m.priceSmall = {.discountPrice = 0.5, .join = true};
+            m.cashierDiscountOrder = AssistantOrderCashierDiscountOrder{.discountPrice = 5, .id = 2, .name = "店长九折"};
+            m.limitedTimeDiscountInfo = LimitedTimeDiscountInfo{.discountPrice = 3, .join = true};
+        });
+        request->state().cash = true;
+        request->state().cashPrice = 50;
+        request->forceUpdate();
+        info->rebuild();
+    });
+    while (stack.routeCount() > 1) stack.pop();
+}
