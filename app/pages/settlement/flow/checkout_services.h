@@ -5,11 +5,13 @@
 // the crash reporter; tests give their own. Everything left empty is
 // skipped (a display that is not there, a drawer that does not exist).
 #include "pages/checkstand/models/cashier_discount_models.h"
+#include "pages/checkstand/models/goods_cart_struct.h"
 #include "pages/checkstand/models/group_buy_coupon_models.h"
 #include "pages/settings/models/cash_settings.h"
 #include "pages/settlement/apis/order_submit_models.h"
 #include "pages/settlement/apis/side_service_models.h"
 #include "pages/settlement/flow/settlement_types.h"
+#include "utils/future.h"
 #include "utils/json/json.h"
 
 #include <QList>
@@ -23,6 +25,7 @@ namespace kelo {
 // The cashier's sale as the checkout reads it (the cart engine's state).
 struct CheckoutSale {
     qint64 memberId = 0;
+    qint64 memberOpenPayPassword = 0;  // 1: the member pays from stored value with a pay password
     bool dineIn = false;
     qint64 deskInServiceId = 0;  // 0 or below: no desk in service
     QString eatInPlateNumber = QStringLiteral("-1");     // "-1": none
@@ -78,6 +81,16 @@ struct CheckoutServices {
     std::function<void(bool paid, PaySituation situation)> clearSale;
     // The terminal works in desk mode (cart type 2).
     std::function<bool()> deskMode;
+    // The crash reporter's trail: a breadcrumb of `category` (level warning when asked).
+    std::function<void(const QString& category, const QString& message, const Json& data, bool warning)> breadcrumb;
+    // The pay dialogs' cancel of a sale that redeemed Meituan coupons: the bag's
+    // lines carrying one, their removal from the cart alone (the server cart is
+    // not asked again), the bag's refresh, and the verified-goods table and the
+    // current coupon answer emptied.
+    std::function<QList<GoodsCartStruct>()> meituanCouponLines;
+    std::function<Future<bool>(const GoodsCartStruct& line)> cartGoodsRemove;
+    std::function<Future<bool>()> shoppingBagListGet;
+    std::function<void()> meituanVerifyReset;
 };
 
 }  // namespace kelo

@@ -3,6 +3,7 @@
 // QR-code dialog and the pay result dialog. The widgets module implements it
 // over the navigator; the checkout only knows this contract. A dialog closed
 // without a result gives nothing.
+#include "pages/settlement/apis/settlement_api.h"
 #include "pages/settlement/flow/settlement_types.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -44,6 +45,8 @@ struct QrPayRequest {
     AutoBackFunction autoBackFn;
     PaySituation situation = PaySituation::normalPay;
     std::optional<PaySource> source;
+    // The pay call of a channel switch; empty: the sale's orderPay.
+    SettlementApi::PayFunction switchPayFn;
 };
 
 class PayDialogs {

@@ -126,6 +126,8 @@ void ReserveOrderPayRp::handleOrderSubmitSuccess(Start start) {
             req.orderId = orderId_;
             req.payments = payments;
             req.payType = payments.front();
+            // A switch asks the reservation's own pay call for the new code.
+            req.switchPayFn = SettlementApi::reserveOrderPayFunction();
             req.autoBackFn = [this](PayStatus s, PaySituation) {
                 autoBack(s);
                 return s == PayStatus::succeed;

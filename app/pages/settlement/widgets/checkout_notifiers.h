@@ -17,6 +17,7 @@ struct CheckoutNotifiers {
     QPointer<ComputedOdrPriceRp> bill;
     QPointer<OrderSubmitRp> submit;
     QPointer<ReserveOrderPayRp> reserve;  // only on the reservation-order page
+    std::function<CheckoutSale()> sale;    // the cashier's sale (its member); empty: none
 
     // What is still to pay, as the bill last computed it.
     double remainPayPrice() const { return bill ? bill->state().remainPayPrice : 0; }

@@ -1,0 +1,631 @@
+// The scan-to-pay, QR-code and pay result dialogs, alone and as the
+// checkout opens them against the fixture back-end.
+#include "pay_dialogs_test_support.h"
+#include "pages/settlement/widgets/navigator_pay_dialogs.h"
+#include "pages/settlement/widgets/pay_res_widget.h"
+#include "pages/settlement/widgets/qrcode_pay_dialog.h"
+#include "pages/settlement/widgets/scan_pay_dialog.h"
+#include "widgets/common/kelo_code_scanner.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_qr_code_view.h"
+
+#include <QTest>
+
+using namespace kelo;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kPay = "api/store/v1/assistant/order/orderPay";
+constexpr const char* kCheck = "api/store/v1/assistant/order/check-order-pay";
+constexpr const char* kCancel = "api/store/v1/assistant/order/cancel";
+
+Json submittedUnpaid(qint64 orderId) {
+    return Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"orderId", orderId}, {"payFinish", false}})}});
+}
+Json payAnswer(bool needQuery, const char* codeUrl = nullptr) {
+    return Json::object({{"code", 0}, {"msg", "ok"},
+                         {"data", Json::object({{"codeUrl", codeUrl ? Json(codeUrl) : Json()}, {"needQuery", needQuery},
+                                                {"payFinish", false}})}});
+}
+Json checkedPaid(bool paid) {
+    return Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"payFinish", paid}})}});
+}
+
+GoodsCartStruct meituanLine(qint64 cartId) {
+    GoodsCartStruct line;
+    line.cartId = cartId;
+    line.goodsId = 100 + cartId;
+    line.specId = 200 + cartId;
+    line.meituanCouponInfo = AssistantSaleMeituanVerifyReqSelectedCouponInfo{};
+    return line;
+}
+
+class OnlinePayDialogTest : public test::PayDialogTest {
+protected:
+    void SetUp() override {
+        PayDialogTest::SetUp();
+        settings.scanPayCodeType = 1;  // a scanner gun
+        services.meituanCouponLines = [this] { return bag; };
+        services.cartGoodsRemove = [this](const GoodsCartStruct& line) {
+            // The cart engine refuses a removal while another runs.
+            if (removing) cartLog << QStringLiteral("overlap");
+            removing = true;
+            cartLog << QStringLiteral("remove %1").arg(line.cartId.value_or(0));
+            Promise<bool> done;
+            QTimer::singleShot(5, &receiver, [this, done] {
+                removing = false;
+                done.resolve(true);
+            });
+            return done.future();
+        };
+        services.shoppingBagListGet = [this] {
+            cartLog << QStringLiteral("bag");
+            return Future<bool>::ready(true);
+        };
+        services.meituanVerifyReset = [this] { cartLog << QStringLiteral("reset"); };
+        services.breadcrumb = [this](const QString&, const QString& message, const Json& data, bool) {
+            crumbs << message;
+            crumbData << Json::write(data);
+        };
+        services.display = [this](const QString& key, const QVariantMap& value) {
+            displayed << key;
+            displayValues << value;
+        };
+        rewire();
+    }
+    // The checkout with the real dialogs, over the services as they are now.
+    void rewire() {
+        submit.reset();
+        real = std::make_unique<NavigatorPayDialogs>(services, clock);
+        submit = std::make_unique<OrderSubmitRp>(*request, *confirm, *bill, services, *real, clock);
+        real->setSubmit(submit.get());
+        real->setContext(stack.currentPage());
+    }
+    void TearDown() override {
+        while (stack.dialogCount() > 0) stack.pop();
+        test::flushDeletes();
+        submit.reset();
+        real.reset();
+        PayDialogTest::TearDown();
+    }
+    PayDialogEnv env() const { return real->env(); }
+
+    template <typename T>
+    T* top() {
+        test::spin(20ms);
+        return qobject_cast<T*>(stack.topRoute());
+    }
+    // A pay function that records its calls and answers `answer` (none: never).
+    PayFunction recordingPay(std::optional<PayResult> answer) {
+        return [this, answer](const Json::Object& params) {
+            payCalls << Json::write(Json(params));
+            return answer ? Future<PayResult>::ready(*answer) : Promise<PayResult>().future();
+        };
+    }
+    StatusChecker recordingCheck() {
+        return [this](const Json::Object&, PayCheckCallback cb) {
+            ++checks;
+            checkCb = std::move(cb);
+        };
+    }
+    ScanPayRequest scanRequest(std::optional<PayResult> answer = PayResult{PayStatus::loading, {}}) {
+        ScanPayRequest r;
+        r.payFn = recordingPay(answer);
+        r.payParams = {{QStringLiteral("orderId"), Json(qint64(77))}, {QStringLiteral("payMethod"), Json(1)}};
+        r.checkFn = recordingCheck();
+        r.payPrice = 47;
+        r.settlementPrice = 97;
+        r.autoBackFn = [this](PayStatus s, PaySituation) {
+            autoBacks << s;
+            return false;
+        };
+        r.source = PaySource::order;
+        return r;
+    }
+    ScanPayDialog* openScan(ScanPayRequest r, std::optional<PayStatus>* closed = nullptr) {
+        showScanPayDialog(stack.currentPage(), env(), std::move(r)).then(&receiver, [closed](std::optional<PayStatus> s) {
+            if (closed) *closed = s.value_or(PayStatus::ended);
+        });
+        return top<ScanPayDialog>();
+    }
+    QrPayRequest qrRequest(QList<qint64> payments, qint64 shown) {
+        QrPayRequest r;
+        r.payPrice = 47;
+        r.settlementPrice = 97;
+        r.codeUrl = QStringLiteral("https://qr.example/alipay-1");
+        r.checkFn = recordingCheck();
+        r.orderId = 910;
+        r.payments = payments;
+        r.payType = shown;
+        r.source = PaySource::order;
+        return r;
+    }
+    QrcodePayDialog* openQr(QrPayRequest r, std::optional<PayStatus>* closed = nullptr) {
+        showQrcodePayDialog(stack.currentPage(), env(), std::move(r)).then(&receiver, [closed](std::optional<PayStatus> s) {
+            if (closed) *closed = s.value_or(PayStatus::ended);
+        });
+        return top<QrcodePayDialog>();
+    }
+    // The alert on top: its cancel (left) or confirm (right) button.
+    void answerAlert(bool confirm) {
+        auto* alert = top<KeloAlertCustom>();
+        ASSERT_NE(alert, nullptr);
+        test::tap(confirm ? alert->footer()->confirmButton() : alert->footer()->cancelButton());
+        test::spin(20ms);
+    }
+    QString alertTitle() {
+        auto* alert = top<KeloAlertCustom>();
+        return alert ? alert->header()->titleLabel()->text() : QString();
+    }
+    void waitForCart(int entries) {
+        EXPECT_TRUE(test::waitFor([&] { return cartLog.size() >= entries; })) << cartLog.join(u',').toStdString();
+        test::spin(20ms);
+    }
+    static void typeCode(ScanPayDialog* dialog, const QString& code) {
+        test::spin(350ms);  // past the scanner's warm-up
+        QTest::keyClicks(dialog->scanner(), code);
+        QTest::keyClick(dialog->scanner(), Qt::Key_Return);
+    }
+
+    std::unique_ptr<NavigatorPayDialogs> real;
+    QList<GoodsCartStruct> bag;
+    QStringList cartLog;
+    bool removing = false;
+    QStringList crumbs;
+    QStringList crumbData;
+    QList<QVariantMap> displayValues;
+    QStringList payCalls;
+    int checks = 0;
+    PayCheckCallback checkCb;
+    QList<PayStatus> autoBacks;
+    QObject receiver;
+};
+
+}  // namespace
+
+// --- Pay result --------------------------------------------------------------
+
+TEST_F(OnlinePayDialogTest, the_result_shows_each_outcome_with_its_buttons) {
+    struct Case {
+        PayStatus status;
+        bool order;
+        const char* title;
+        const char* description;
+        const char* left;
+        bool retry;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {PayStatus::loading, false, "支付中...", "收款结果查询中...", "取消支付", false, "cash_loading"},
+        {PayStatus::succeed, false, "支付成功", "已完成支付，请确认后返回", "返回", false, "cash_success"},
+        {PayStatus::failed, false, "支付失败", "支付失败，请重新收款", "返回", true, "cash_failed"},
+        {PayStatus::failed, true, "支付失败", "支付失败，请重新收款", "取消支付", true, "cash_failed"},
+        {PayStatus::timeout, true, "支付失败", "支付失败，请重新收款", "我知道了", false, "cash_failed"},
+        {PayStatus::cancel, false, "支付已取消", "支付已取消，请返回后重试", "返回", false, "cash_failed"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = enumName(c.status).toStdString() + (c.order ? " order" : "");
+        auto* view = new PayResWidget(env(), {.payPrice = 12.5, .payStatus = c.status, .payMsg = QStringLiteral("<b>x</b>"),
+                                              .source = c.order ? std::optional(PaySource::order) : std::nullopt});
+        KeloNavigator::showDialog(stack.currentPage(), new KeloDialogLayout(PayResDialog::dialogWidth, PayResDialog::dialogHeight, view));
+        test::spin(20ms);
+        EXPECT_EQ(view->title(), QString::fromUtf8(c.title)) << name;
+        EXPECT_EQ(view->description(), QString::fromUtf8(c.description)) << name;
+        EXPECT_EQ(view->leftButton()->text(), QString::fromUtf8(c.left)) << name;
+        EXPECT_EQ(view->retryButton() != nullptr, c.retry) << name;
+        EXPECT_TRUE(payStatusPicture(c.status).endsWith(QString::fromLatin1(c.picture) + u".png")) << name;
+        EXPECT_EQ(view->message(), "<b>x</b>") << name;
+        EXPECT_FALSE(view->showsMeituanLine()) << name;
+        while (stack.dialogCount() > 0) stack.pop();
+        test::flushDeletes();
+    }
+}
+
+TEST_F(OnlinePayDialogTest, the_result_dialog_closes_with_its_outcome_and_cancels_nothing_on_its_own) {
+    std::optional<std::optional<PayStatus>> closed;
+    auto open = [&](PayStatus status, PaySituation situation) {
+        closed.reset();
+        real->payResult(30, status, situation).then(&receiver, [&](std::optional<PayStatus> s) { closed = s; });
+        return top<PayResDialog>();
+    };
+    // A failure: Back closes with it, Retry asks for another round; no cancel call.
+    PayResDialog* dialog = open(PayStatus::failed, PaySituation::normalPay);
+    ASSERT_NE(dialog, nullptr);
+    test::tap(dialog->view()->leftButton());
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+    EXPECT_EQ(*closed, PayStatus::failed);
+    dialog = open(PayStatus::failed, PaySituation::normalPay);
+    test::tap(dialog->view()->retryButton());
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+    EXPECT_EQ(*closed, PayStatus::again);
+    dialog = open(PayStatus::cancel, PaySituation::normalPay);
+    test::tap(dialog->view()->leftButton());
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+    EXPECT_EQ(*closed, PayStatus::cancel);
+    EXPECT_EQ(sent(kCancel), 0);
+
+    // A success with the auto-return on: Back leaves the closing to it.
+    settings.payOKAutoBack = true;
+    rewire();
+    dialog = open(PayStatus::succeed, PaySituation::normalPay);
+    test::tap(dialog->view()->leftButton());
+    test::spin(50ms);
+    EXPECT_FALSE(closed.has_value());
+    EXPECT_EQ(stack.dialogCount(), 1);
+    stack.pop();
+    test::flushDeletes();
+
+    // Without it a quick-pay success is closed up instead of closing the dialog.
+    settings.payOKAutoBack = false;
+    rewire();
+    dialog = open(PayStatus::succeed, PaySituation::quickPay);
+    test::tap(dialog->view()->leftButton());
+    test::spin(50ms);
+    EXPECT_EQ(cleared, QList<bool>{true});
+    clock.advance(OrderSubmitRp::kRouteBackDelayMs);
+    EXPECT_TRUE(test::waitFor([&] { return routes.routes.contains(QStringLiteral("pop")); })) << "the close-up closes it";
+}
+
+TEST_F(OnlinePayDialogTest, leaving_a_failed_sale_payment_gives_up_its_meituan_lines_once_asked) {
+    bag = {meituanLine(1), meituanLine(2)};
+    auto open = [&](PayStatus status, std::optional<PayStatus>* closed) {
+        auto* view = new PayResWidget(env(), {.payPrice = 9, .payStatus = status, .source = PaySource::order});
+        KeloNavigator::showDialog(stack.currentPage(), new KeloDialogLayout(PayResDialog::dialogWidth, PayResDialog::dialogHeight, view))
+            .then(&receiver, [closed](const QVariant& r) { *closed = payStatusOf(r); });
+        test::spin(20ms);
+        return view;
+    };
+    // A time-out says the coupons must be scanned again and gives them up without a question.
+    std::optional<PayStatus> closed;
+    PayResWidget* view = open(PayStatus::timeout, &closed);
+    EXPECT_TRUE(view->showsMeituanLine());
+    test::tap(view->leftButton());
+    waitForCart(5);
+    EXPECT_EQ(cartLog, (QStringList{"remove 1", "bag", "remove 2", "bag", "reset"}));
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+    EXPECT_EQ(closed, PayStatus::timeout);
+
+    // A failure asks first; Close keeps everything.
+    cartLog.clear();
+    closed.reset();
+    view = open(PayStatus::failed, &closed);
+    EXPECT_FALSE(view->showsMeituanLine());
+    test::tap(view->leftButton());
+    EXPECT_EQ(alertTitle(), "取消支付");
+    answerAlert(false);
+    EXPECT_TRUE(cartLog.isEmpty());
+    EXPECT_FALSE(closed.has_value());
+    test::tap(view->leftButton());
+    answerAlert(true);
+    waitForCart(5);
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+    EXPECT_EQ(closed, PayStatus::failed);
+
+    // Cancelling while the customer pays ends as failed when coupons were given up.
+    cartLog.clear();
+    closed.reset();
+    view = open(PayStatus::loading, &closed);
+    test::tap(view->leftButton());
+    EXPECT_EQ(alertTitle(), "订单支付未完成");
+    answerAlert(false);  // "等待支付"
+    EXPECT_FALSE(closed.has_value());
+    test::tap(view->leftButton());
+    answerAlert(true);  // "确定取消"
+    waitForCart(5);
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+    EXPECT_EQ(closed, PayStatus::failed);
+    EXPECT_FALSE(cartLog.contains(QStringLiteral("overlap"))) << "one removal at a time";
+
+    // In desk mode the bag holds no Meituan lines.
+    services.deskMode = [] { return true; };
+    rewire();
+    cartLog.clear();
+    closed.reset();
+    view = open(PayStatus::timeout, &closed);
+    EXPECT_FALSE(view->showsMeituanLine());
+    test::tap(view->leftButton());
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+    EXPECT_TRUE(cartLog.isEmpty());
+}
+
+// --- Scan to pay -------------------------------------------------------------
+
+TEST_F(OnlinePayDialogTest, a_scanned_code_is_paid_and_polled_through_the_checkout) {
+    request->state().wechatScanned = true;
+    confirmed();
+    answer(test::kSubmitPath, submittedUnpaid(904));
+    answer(kPay, payAnswer(true));
+    answer(kCheck, checkedPaid(true));
+    answer(kCheck, checkedPaid(false), 2);
+
+    const Future<PayStatus> done = submit->startOrderPay();
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<ScanPayDialog*>(stack.topRoute()) != nullptr; }));
+    auto* dialog = top<ScanPayDialog>();
+    EXPECT_EQ(dialog->step(), ScanPayStep::waiting);
+    EXPECT_EQ(dialog->statusText(), "请使用扫码枪/小白盒扫描付款码");
+    EXPECT_EQ(dialog->statusType(), PayStatusTextType::info);
+    EXPECT_EQ(dialog->bottomButton()->text(), "取消");
+    typeCode(dialog, QStringLiteral("134567890123456789"));
+    ASSERT_TRUE(test::waitFor([&] { return dialog->step() == ScanPayStep::paying; }));
+    EXPECT_EQ(dialog->statusText(), "获取支付结果中，可提醒顾客尽快完成支付…");
+    EXPECT_EQ(dialog->statusType(), PayStatusTextType::warning);
+    EXPECT_EQ(dialog->codeLine(), "付款码：134567890123456789");
+    EXPECT_EQ(dialog->bottomButton()->text(), "取消支付");
+    EXPECT_EQ(dialog->scanner(), nullptr) << "no input while paying";
+
+    runFor(9000);
+    ASSERT_EQ(dialog->payStatus(), PayStatus::succeed);
+    EXPECT_EQ(dialog->resultTitle(), "支付成功");
+    EXPECT_EQ(dialog->statusType(), PayStatusTextType::success);
+    // The checkout and the dialog both tell the display; nothing else is shown.
+    EXPECT_EQ(displayed.last(), "settlementPaySuccess");
+    EXPECT_FALSE(displayed.contains(QStringLiteral("settlementPayError")));
+    test::tap(dialog->backButton());
+    EXPECT_EQ(settle(done), PayStatus::succeed);
+    EXPECT_EQ(sent(kPay), 1);
+    EXPECT_EQ(written(lastBody(kPay)), R"({"orderId":904,"payMethod":1,"payType":1,"authCode":"134567890123456789"})");
+    EXPECT_EQ(sent(kCheck), 3);
+    EXPECT_EQ(cleared, QList<bool>{true});
+    // The trail carries the code masked only.
+    EXPECT_TRUE(crumbs.contains(QStringLiteral("scan_code_received")));
+    EXPECT_TRUE(crumbs.contains(QStringLiteral("pay_finish")));
+    for (const QString& d : crumbData) EXPECT_FALSE(d.contains(u"134567890123456789")) << d.toStdString();
+    EXPECT_TRUE(crumbData.join(u'\n').contains(u"1345***89"));
+}
+
+TEST_F(OnlinePayDialogTest, malformed_codes_are_refused_on_the_terminal) {
+    const QString cases[] = {
+        QStringLiteral("13456789012345678"),   // 17 digits starting 13
+        QStringLiteral("1345 67890123456789"), // a blank inside
+        QStringLiteral("13456789O123456789"),  // a letter
+        QString(1000, u'1'),
+    };
+    for (const QString& code : cases) {
+        std::optional<PayStatus> closed;
+        ScanPayDialog* dialog = openScan(scanRequest(), &closed);
+        ASSERT_NE(dialog, nullptr);
+        dialog->scanResGet(code);
+        EXPECT_EQ(dialog->step(), ScanPayStep::invalidCode) << code.size();
+        EXPECT_EQ(dialog->payStatus(), PayStatus::failed);
+        EXPECT_EQ(dialog->resultTitle(), "支付失败");
+        EXPECT_EQ(dialog->statusText(), "付款码格式错误，请重新确认客户付款码");
+        EXPECT_FALSE(dialog->isPaying());
+        // Retry goes back to the scanner with nothing read.
+        test::tap(dialog->retryButton());
+        test::spin(20ms);
+        EXPECT_EQ(dialog->step(), ScanPayStep::waiting);
+        EXPECT_TRUE(dialog->scanCode().isEmpty());
+        EXPECT_EQ(dialog->picture(), "assets/images/settlement/scan_gun.png");
+        EXPECT_NE(dialog->scanner(), nullptr);
+        EXPECT_FALSE(closed.has_value());
+        stack.pop();
+        test::spin(20ms);  // the closed dialog's result lands before the next case
+        test::flushDeletes();
+    }
+    EXPECT_TRUE(payCalls.isEmpty()) << "never sent";
+    EXPECT_EQ(reports.count(QStringLiteral("扫码支付-付款码格式校验失败")), 4);
+}
+
+TEST_F(OnlinePayDialogTest, a_code_that_stops_arriving_times_out_and_counts_down_to_a_rescan) {
+    ScanPayDialog* dialog = openScan(scanRequest());
+    dialog->scanResChange(QStringLiteral("1345"));
+    clock.advance(2000);
+    dialog->scanResChange(QStringLiteral("134567"));  // more characters push the time-out back
+    clock.advance(2999);
+    EXPECT_EQ(dialog->step(), ScanPayStep::requesting);
+    EXPECT_EQ(dialog->statusText(), "请求数据中，请稍后...");
+    clock.advance(1);
+    ASSERT_EQ(dialog->step(), ScanPayStep::scanTimeout);
+    EXPECT_EQ(dialog->statusText(), "扫码失败，请重新扫码");
+    EXPECT_EQ(dialog->statusType(), PayStatusTextType::error);
+    EXPECT_EQ(dialog->picture(), "assets/images/settlement/cash_failed.png");
+    EXPECT_EQ(dialog->scanner(), nullptr);
+    const QString labels[] = {"重新扫码（3）", "重新扫码（2）", "重新扫码（1）", "重新扫码"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(dialog->bottomButton()->text(), labels[i]) << i;
+        EXPECT_EQ(dialog->bottomButton()->isButtonDisabled(), i < 3) << i;
+        if (i < 3) {
+            test::tap(dialog->bottomButton());  // disabled: nothing
+            EXPECT_EQ(dialog->step(), ScanPayStep::scanTimeout);
+            dialog->scanResGet(QStringLiteral("134567890123456789"));  // ignored in this state
+            clock.advance(1000);
+        }
+    }
+    EXPECT_TRUE(payCalls.isEmpty());
+    test::tap(dialog->bottomButton());
+    EXPECT_EQ(dialog->step(), ScanPayStep::waiting);
+    EXPECT_TRUE(dialog->scanCode().isEmpty());
+    EXPECT_TRUE(crumbs.contains(QStringLiteral("scan_input_timeout")));
+}
+
+TEST_F(OnlinePayDialogTest, one_code_is_paid_at_a_time) {
+    ScanPayDialog* dialog = openScan(scanRequest(std::nullopt));  // the pay call never answers
+    dialog->scanResGet(QStringLiteral("134567890123456789"));
+    dialog->scanResGet(QStringLiteral("284567890123456789"));
+    dialog->scanResChange(QStringLiteral("99"));
+    EXPECT_EQ(payCalls.size(), 1);
+    EXPECT_EQ(dialog->scanCode(), "134567890123456789");
+    EXPECT_EQ(payCalls.front(), R"({"orderId":77,"payMethod":1,"authCode":"134567890123456789"})");
+
+    // A final answer at once: the result without polling, the display and the auto-return told.
+    stack.pop();
+    test::flushDeletes();
+    payCalls.clear();
+    dialog = openScan(scanRequest(PayResult{PayStatus::succeed, {}}));
+    dialog->scanResGet(QStringLiteral("134567890123456789"));
+    ASSERT_TRUE(test::waitFor([&] { return dialog->payStatus() == PayStatus::succeed; }));
+    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(displayed, QStringList{QStringLiteral("settlementPaySuccess")});
+    EXPECT_EQ(autoBacks, QList<PayStatus>{PayStatus::succeed});
+    EXPECT_TRUE(dialog->isPaying());
+    clock.advance(ScanPayDialog::kPayingReleaseMs);
+    EXPECT_FALSE(dialog->isPaying());
+}
+
+TEST_F(OnlinePayDialogTest, the_camera_setting_shows_the_placeholder_and_reads_nothing) {
+    settings.scanPayCodeType = 0;
+    rewire();
+    ScanPayDialog* dialog = openScan(scanRequest());
+    EXPECT_EQ(dialog->scanGunType(), ScanGunType::camera);
+    EXPECT_EQ(dialog->scanner(), nullptr);
+    EXPECT_NE(dialog->findChild<CameraEmpty*>(), nullptr);
+    EXPECT_EQ(dialog->statusText(), "请使用摄像头扫描付款码");
+}
+
+TEST_F(OnlinePayDialogTest, cancel_asks_first_and_gives_up_meituan_coupons_only_when_confirmed) {
+    std::optional<PayStatus> closed;
+    ScanPayDialog* dialog = openScan(scanRequest(), &closed);
+    test::tap(dialog->bottomButton());
+    EXPECT_EQ(alertTitle(), "取消收款");
+    answerAlert(true);  // "等待完成支付"
+    EXPECT_FALSE(closed.has_value());
+    EXPECT_EQ(stack.dialogCount(), 1);
+    test::tap(dialog->bottomButton());
+    answerAlert(false);  // "取消收款"
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+    EXPECT_EQ(closed, PayStatus::cancel);
+    EXPECT_EQ(displayed, QStringList{QStringLiteral("settlementPayError")});
+    EXPECT_TRUE(cartLog.isEmpty());
+
+    bag = {meituanLine(1), meituanLine(2)};
+    closed.reset();
+    dialog = openScan(scanRequest(), &closed);
+    test::tap(dialog->bottomButton());
+    EXPECT_EQ(alertTitle(), "取消支付");
+    answerAlert(false);  // "关闭"
+    EXPECT_TRUE(cartLog.isEmpty());
+    test::tap(dialog->bottomButton());
+    answerAlert(true);
+    waitForCart(4);
+    EXPECT_EQ(cartLog, (QStringList{"remove 1", "remove 2", "bag", "reset"}));
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+    EXPECT_EQ(closed, PayStatus::failed);
+}
+
+// --- QR code -----------------------------------------------------------------
+
+TEST_F(OnlinePayDialogTest, the_qr_button_row_shares_its_width) {
+    struct Case {
+        QList<qint64> payments;
+        qint64 shown;
+        QStringList labels;
+    };
+    const Case cases[] = {
+        {{kQrPayAlipay}, kQrPayAlipay, {"取消"}},
+        {{kQrPayWechat, kQrPayAlipay, kQrPayUnionpay}, kQrPayAlipay, {"取消", "微信支付", "云闪付支付"}},
+        {{kQrPayWechat, kQrPayAlipay}, kQrPayWechat, {"取消", "支付宝支付"}},
+    };
+    for (const Case& c : cases) {
+        QrcodePayDialog* dialog = openQr(qrRequest(c.payments, c.shown));
+        ASSERT_NE(dialog, nullptr);
+        QStringList labels{dialog->cancelButton()->text()};
+        QList<int> widths{dialog->cancelButton()->width()};
+        for (const auto& [button, type] : dialog->switchButtons()) {
+            labels << button->text();
+            widths << button->width();
+        }
+        EXPECT_EQ(labels, c.labels);
+        const int row = QrcodePayDialog::dialogWidth - 40 - 12 * (int(widths.size()) - 1);
+        EXPECT_GE(row / int(widths.size()), 138);
+        for (int w : widths) EXPECT_NEAR(w, row / widths.size(), 1) << c.labels.join(u',').toStdString();
+        stack.pop();
+        test::flushDeletes();
+    }
+}
+
+TEST_F(OnlinePayDialogTest, a_channel_switch_shows_the_new_code_or_keeps_the_old_one) {
+    answer(kPay, Json::object({{"code", 50012}, {"msg", "微信通道维护中"}}), 1);
+    QrcodePayDialog* dialog = openQr(qrRequest({kQrPayWechat, kQrPayAlipay}, kQrPayAlipay));
+    EXPECT_EQ(checks, 1) << "the checker starts at once";
+    EXPECT_EQ(dialog->amountText(), "￥ 47");
+    EXPECT_EQ(dialog->instruction(), "请使用 支付宝 扫码完成支付");
+    EXPECT_EQ(dialog->codeView()->data(), "https://qr.example/alipay-1");
+    ASSERT_EQ(displayValues.size(), 1);
+    EXPECT_EQ(displayValues[0][u"qrType"_qs].toString(), "alipay");
+    EXPECT_EQ(displayValues[0][u"payPrice"_qs].toString(), "47.0");
+
+    test::tap(dialog->switchButtons().front().first);
+    ASSERT_TRUE(test::waitFor([&] { return displayValues.size() == 2; }));
+    EXPECT_EQ(stack.overlay()->toastText(), "微信通道维护中");
+    EXPECT_EQ(dialog->qrPayType(), kQrPayAlipay);
+    EXPECT_EQ(dialog->qrCodeUrl(), "https://qr.example/alipay-1");
+    EXPECT_EQ(written(lastBody(kPay)), R"({"orderId":910,"payMethod":0,"payType":2})");
+
+    answer(kPay, payAnswer(true, "weixin://wxpay/2"));
+    test::tap(dialog->switchButtons().front().first);
+    ASSERT_TRUE(test::waitFor([&] { return displayValues.size() == 3; }));
+    EXPECT_EQ(dialog->qrPayType(), kQrPayWechat);
+    EXPECT_EQ(dialog->codeView()->data(), "weixin://wxpay/2");
+    EXPECT_EQ(dialog->instruction(), "请使用 微信 扫码完成支付");
+    EXPECT_EQ(displayValues[2][u"qrType"_qs].toString(), "wechat");
+    EXPECT_EQ(dialog->switchButtons().front().first->text(), "支付宝支付");
+    EXPECT_EQ(checks, 1) << "the checker is never restarted";
+}
+
+TEST_F(OnlinePayDialogTest, the_qr_outcome_shows_the_result_view) {
+    std::optional<PayStatus> closed;
+    QrcodePayDialog* dialog = openQr(qrRequest({kQrPayAlipay}, kQrPayAlipay), &closed);
+    checkCb(PayResult{PayStatus::failed, QStringLiteral("余额不足")});
+    ASSERT_NE(dialog->resultView(), nullptr);
+    EXPECT_EQ(dialog->resultView()->message(), "余额不足");
+    EXPECT_EQ(displayed.last(), "settlementPayError");
+    // Retry goes back to the same code without a new checker.
+    test::tap(dialog->resultView()->retryButton());
+    test::spin(20ms);
+    EXPECT_EQ(dialog->resultView(), nullptr);
+    EXPECT_EQ(dialog->codeView()->data(), "https://qr.example/alipay-1");
+    EXPECT_EQ(displayed.last(), "settlementPaying");
+    EXPECT_EQ(checks, 1);
+    // A sale's failure without Meituan lines: "取消支付" cancels at once and closes as failed.
+    checkCb(PayResult{PayStatus::failed, QStringLiteral("余额不足")});
+    EXPECT_EQ(dialog->resultView()->leftButton()->text(), "取消支付");
+    test::tap(dialog->resultView()->leftButton());
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+    EXPECT_EQ(closed, PayStatus::failed);
+}
+
+TEST_F(OnlinePayDialogTest, qr_cancel_refreshes_the_bag_and_asks) {
+    std::optional<PayStatus> closed;
+    QrcodePayDialog* dialog = openQr(qrRequest({kQrPayAlipay}, kQrPayAlipay), &closed);
+    test::tap(dialog->cancelButton());
+    EXPECT_EQ(alertTitle(), "取消收款");
+    EXPECT_EQ(cartLog, QStringList{QStringLiteral("bag")});
+    answerAlert(true);
+    EXPECT_FALSE(closed.has_value());
+    test::tap(dialog->cancelButton());
+    answerAlert(false);
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+    EXPECT_EQ(closed, PayStatus::cancel);
+    EXPECT_EQ(displayed.last(), "settlementPayError");
+}
+
+// --- Pictures ----------------------------------------------------------------
+
+TEST_F(OnlinePayDialogTest, screenshots) {
+    shootBothLanguages(QStringLiteral("scan_pay_waiting"), [&] { openScan(scanRequest()); });
+    shootBothLanguages(QStringLiteral("scan_pay_paying"), [&] {
+        ScanPayDialog* d = openScan(scanRequest());
+        d->scanResGet(QStringLiteral("134567890123456789"));
+    });
+    shootBothLanguages(QStringLiteral("scan_pay_failed"), [&] {
+        ScanPayDialog* d = openScan(scanRequest(PayResult{PayStatus::failed, {}}));
+        d->scanResGet(QStringLiteral("134567890123456789"));
+    });
+    shootBothLanguages(QStringLiteral("scan_pay_timeout"), [&] {
+        ScanPayDialog* d = openScan(scanRequest());
+        d->scanResChange(QStringLiteral("1345678"));
+        clock.advance(3000);
+    });
+    shootBothLanguages(QStringLiteral("qr_pay"), [&] {
+        openQr(qrRequest({kQrPayWechat, kQrPayAlipay, kQrPayUnionpay}, kQrPayAlipay));
+    });
+    shootBothLanguages(QStringLiteral("pay_result_succeed"), [&] { real->payResult(47, PayStatus::succeed, PaySituation::normalPay); });
+    bag = {meituanLine(1)};
+    shootBothLanguages(QStringLiteral("pay_result_timeout"), [&] {
+        auto* view = new PayResWidget(env(), {.payPrice = 47, .payStatus = PayStatus::timeout,
+                                              .payMsg = QStringLiteral("订单支付超时，请重新收款"), .source = PaySource::order});
+        KeloNavigator::showDialog(stack.currentPage(), new KeloDialogLayout(PayResDialog::dialogWidth, PayResDialog::dialogHeight, view));
+    });
+}
