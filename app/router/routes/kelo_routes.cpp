@@ -4,7 +4,7 @@
 #include "pages/account/shift/handover_detail.h"
 #include "pages/account/shift/handover_manage.h"
 #include "pages/account/shift/record_detail.h"
-#include "pages/checkstand/check_stand_menu.h"
+#include "pages/checkstand/menu/check_stand_menu.h"
 #include "pages/webview/out_page.h"
 #include "pages/webview/out_page_route.h"
 

@@ -1,0 +1,357 @@
+#include "pages/checkstand/menu/check_stand_menu.h"
+
+#include "i18n/translations.h"
+#include "pages/account/api/handover_open.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/goods_list/goods_dimens.h"
+#include "pages/checkstand/menu/components/goods_list/goods_list.h"
+#include "pages/checkstand/menu/menu_neighbours.h"
+#include "pages/checkstand/menu/menu_sale_ops.h"
+#include "pages/checkstand/menu/utils_bar.h"
+#include "pages/secondary_screen/api/second_screen_utils.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "provider/global/global_notifier.h"
+#include "provider/providers.h"
+#include "services/network/kelo_network_observer.h"
+#include "utils/preference_store.h"
+#include "widgets/business/global_menu.h"
+#include "widgets/business/kelo_version_and_update.h"
+#include "widgets/business/start_work_dialog.h"
+#include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_code_scanner.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcCheckStandMenu, "kelo.checkstand")
+
+namespace kelo {
+
+namespace {
+
+const QString kMenuRoute = QStringLiteral("/checkstand/menu");
+const QString kOfflineKey = QStringLiteral("KELO_APP_OFFLINE");
+
+// Each page registers under a name of its own, so closing one never takes
+// another's away.
+QString checkStandMenuOnlineName(const CheckStandMenu* page) {
+    return QStringLiteral("checkStandMenuInit-") + QString::number(quintptr(page), 16);
+}
+
+const QStringList kPanelKeys{QStringLiteral("goodsList"),         QStringLiteral("searchList"),
+                             QStringLiteral("tiktokVerifyList"),  QStringLiteral("meituanVerifyList"),
+                             QStringLiteral("integralMallVerifyDetail"), QStringLiteral("couponVerifyDetail"),
+                             QStringLiteral("cashDiscount")};
+
+}  // namespace
+
+CheckStandMenu::CheckStandMenu(CheckStandMenuArgs args, QWidget* parent)
+    : QWidget(parent), args_(std::move(args)), scanner_(new KeloCodeScannerController(this)) {
+    setObjectName(QStringLiteral("CheckStandMenu"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    auto* body = new QWidget;
+    state_ = new QStackedLayout(body);
+    loading_ = new KeloPageLoading({.text = t().checkstand.loading.dataLoading}, body);
+    state_->addWidget(loading_);
+
+    frame_ = new QWidget(body);
+    frameColumn_ = new QVBoxLayout(frame_);
+    frameColumn_->setContentsMargins(0, 0, 0, 0);
+    frameColumn_->setSpacing(0);
+    titleBar_ = new WindowsTitleBarContainer(kMenuRoute, frame_);
+    frameColumn_->addWidget(titleBar_);
+    auto* row = new QWidget(frame_);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    bag_ = new MenuPlaceholderPanel(QStringLiteral("bag"), kBagWidth, row);
+    rowLayout->addWidget(bag_);
+    panelStack_ = new QStackedWidget(row);
+    rowLayout->addWidget(panelStack_, 1);
+    // The scanner input and the update check show nothing.
+    auto* hidden = new QWidget(row);
+    hidden->setFixedWidth(0);
+    new KeloVersionAndUpdate(hidden, true);
+    rowLayout->addWidget(hidden);
+    frameColumn_->addWidget(row, 1);
+    state_->addWidget(frame_);
+
+    // The panels, made once and reused whenever their key is selected.
+    utilsBar_ = new UtilsBar;
+    goodsList_ = new GoodsList(utilsBar_, new MenuPlaceholderPanel(QStringLiteral("discountStrip")), panelStack_);
+    panels_.insert(QStringLiteral("goodsList"), goodsList_);
+    panelStack_->addWidget(goodsList_);
+    for (const QString& key : kPanelKeys) {
+        if (panels_.contains(key)) continue;
+        auto* panel = new MenuPlaceholderPanel(key, 0, panelStack_);
+        panels_.insert(key, panel);
+        panelStack_->addWidget(panel);
+    }
+
+    scaffold_ = new KeloScaffold(body, this);
+    scaffold_->setBackgroundColor(KeloColor::white);
+    root->addWidget(scaffold_);
+    connect(scaffold_, &KeloScaffold::drawerChanged, this, [this](bool open) {
+        if (!open) QTimer::singleShot(0, this, [this] { scanner_->requestFocus(); });
+    });
+}
+
+CheckStandMenu::~CheckStandMenu() {
+    if (!started_) return;
+    KeloNetworkObserver::instance().functionUnRegister(checkStandMenuOnlineName(this));
+    if (!scope_) return;
+    CheckStandNotifier* s = scope_->peek(checkStandNotifierRiver);
+    if (!s) return;
+    s->deskInService = AssistantDeskItem{};
+    s->goodsPanelKey = QStringLiteral("goodsList");
+    if (s->backFromSettlement) {
+        s->backFromSettlement = false;
+        return;
+    }
+    if (SecondScreenUtils* display = scope_->read(secondScreenUtils))
+        display->sendDataToSecondScreen(QStringLiteral("closeBusy"));
+}
+
+QString CheckStandMenu::onlineCallbackName() const { return checkStandMenuOnlineName(this); }
+
+QList<qint64> CheckStandMenu::parsePopularGoodsIds(const QString& stored) {
+    QList<qint64> ids;
+    if (stored.isEmpty()) return ids;
+    for (const QString& part : stored.split(u',')) {
+        bool ok = false;
+        const qint64 id = part.toLongLong(&ok);
+        if (ok && id > 0) ids << id;
+    }
+    return ids;
+}
+
+CheckStandNotifier* CheckStandMenu::sale() const { return scope_ ? scope_->read(checkStandNotifierRiver) : nullptr; }
+
+QWidget* CheckStandMenu::currentPanel() const { return panelStack_->currentWidget(); }
+
+void CheckStandMenu::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    scope_ = ProviderScope::of(this);
+    if (!scope_) return;
+    // After the page is shown, so the navigator is not re-entered while it is
+    // still pushing this page.
+    QTimer::singleShot(0, this, &CheckStandMenu::start);
+}
+
+void CheckStandMenu::start() {
+    CheckStandNotifier* s = sale();
+    if (!s) return;
+    s->currentRoute = kMenuRoute;
+    setMainWindowResizable(this, true);
+    if (args_.origin == QStringLiteral("settlementReverse")) {
+        s->isSettlementReverse = true;
+        s->cartGoodsEmpty({.removeOnline = true});
+    }
+    connect(s, &Notifier::changed, this, &CheckStandMenu::scheduleRebuild);
+    connect(scope_->read(menuDrawerKeyRpProvider), &Notifier::changed, this, &CheckStandMenu::scheduleRebuild);
+    connect(scope_->read(settleCartTypeProvider), &Notifier::changed, this, &CheckStandMenu::scheduleRebuild);
+    connect(scope_->read(handoverOpenProvider), &Notifier::changed, this, &CheckStandMenu::scheduleRebuild);
+
+    const bool fromDesk = args_.origin == QStringLiteral("/desk/panel");
+    GlobalNotifier* global = scope_->read(globalNotifierRiver);
+    QPointer<CheckStandMenu> self(this);
+    if (global->isLogin) {
+        ready_ = fromDesk ? false : s->menuInitialized;
+        menuInit(!s->menuInitialized, fromDesk);
+    } else {
+        global->init({.from = QStringLiteral("menu")}).then(this, [self](const Result<bool>& r) {
+            if (!r) qCWarning(lcCheckStandMenu).noquote() << "sign-in did not finish:" << r.error().message;
+            if (self && r && *r) self->menuInit(true);
+        });
+    }
+    KeloNetworkObserver::instance().functionRegister(
+        [self] {
+            if (self) self->offlineToOnlineInit();
+        },
+        checkStandMenuOnlineName(this), KeloNetworkType::online);
+    rebuild();
+}
+
+void CheckStandMenu::offlineToOnlineInit() {
+    if (!scope_) return;
+    PreferenceStore* prefs = scope_->read(sharedPreferencesProvider);
+    if (!prefs || !prefs->getBool(kOfflineKey).value_or(false)) return;
+    if (!KeloNetworkObserver::instance().isOnline()) return;
+    QPointer<CheckStandMenu> self(this);
+    scope_->read(globalNotifierRiver)->init({.from = QStringLiteral("menu")}).then(this, [self](const Result<bool>& r) {
+        if (!self || !r || !*r || !self->scope_) return;
+        if (PreferenceStore* p = self->scope_->read(sharedPreferencesProvider)) (void)p->remove(kOfflineKey);
+        self->menuInit(true);
+    });
+}
+
+Future<bool> CheckStandMenu::menuInit(bool isFirst, bool fromDesk) {
+    CheckStandNotifier* s = sale();
+    if (!s || !s->menuDatabase) return Future<bool>::ready(false);
+    Promise<bool> done;
+    QPointer<CheckStandMenu> self(this);
+    KeloMenuDatabase* menu = s->menuDatabase;
+    const CashSettings cash = scope_->read(globalNotifierRiver)->cashSettings;
+
+    // Steps after the menu cache is there.
+    auto rest = [self, isFirst, fromDesk, done, cash] {
+        if (!self) return done.resolve(false);
+        CheckStandNotifier* s = self->sale();
+        if (!s) return done.resolve(false);
+        if (cash.popularGoodsCate == 1) {
+            PreferenceStore* prefs = self->scope_->read(sharedPreferencesProvider);
+            const qint64 storeId = self->scope_->read(storeIdProvider)->state();
+            const QString stored =
+                prefs ? prefs->getString(QStringLiteral("KELO_POPULAR_GOODS") + QString::number(storeId)).value_or(QString())
+                      : QString();
+            s->popularGoodsIds = parsePopularGoodsIds(stored);
+        }
+        menuCategoryListGet(s, {.reset = true,
+                                .openedAllGoodsCate = cash.allGoodsCate == 1,
+                                .openedPopularGoodsCate = cash.popularGoodsCate == 1})
+            .then(self, [self, isFirst, fromDesk, done](bool) {
+                if (!self) return done.resolve(false);
+                CheckStandNotifier* s = self->sale();
+                if (!s) return done.resolve(false);
+                auto finish = [self, done] {
+                    if (!self) return done.resolve(false);
+                    CheckStandNotifier* s = self->sale();
+                    if (!s) return done.resolve(false);
+                    menuBagStatusCheck(s, s->deskInService.isPreOrder.value_or(false));
+                    if (!self->ready_) {
+                        self->ready_ = true;
+                        self->rebuild();
+                    }
+                    done.resolve(true);
+                };
+                if (!isFirst) return finish();
+                s->menuInitialized = true;
+                SettleCartType* cartType = self->scope_->read(settleCartTypeProvider);
+                auto afterMember = [self, finish] {
+                    if (!self) return;
+                    CheckStandNotifier* s = self->sale();
+                    if (!s) return;
+                    s->setGoodsPanelKey(QStringLiteral("goodsList"));
+                    if (s->menuDatabase) {
+                        s->menuDatabase->tiktokVerifyGoodsMap = {};
+                        s->menuDatabase->meituanVerifyGoodsMap = {};
+                    }
+                    finish();
+                };
+                if (cartType->state() != SettleCartType::kDesk && !fromDesk) {
+                    if (cartType->state() == cartType->savedType())
+                        menuSelectedMemberInfoClear(s);
+                    else
+                        menuMemberClear(s);
+                    s->cartGoodsEmpty({.isFirstInit = true, .notRemoveLocal = true, .removeOnline = true})
+                        .then(self, [afterMember](const Result<BaseApiModel>&) { afterMember(); });
+                    return;
+                }
+                afterMember();
+            });
+    };
+
+    if (!menu->menuLoaded()) {
+        const int first = cash.defaultOrderType == 0 ? KeloMenuDatabase::kTakeAwayChannel : KeloMenuDatabase::kDineInChannel;
+        const int second = first == KeloMenuDatabase::kTakeAwayChannel ? KeloMenuDatabase::kDineInChannel
+                                                                       : KeloMenuDatabase::kTakeAwayChannel;
+        QPointer<KeloMenuDatabase> menuRef(menu);
+        menu->keloLocalizeInit(first, {.isFirstInit = true}).then(this, [self, menuRef, second, rest](const Result<BaseApiModel>&) {
+            if (!self || !menuRef) return rest();
+            menuRef->keloLocalizeInit(second, {.isFirstInit = true});
+            if (CheckStandNotifier* s = self->sale()) menuInjectCateAndGoodsGetFn(s);
+            rest();
+        });
+    } else {
+        rest();
+    }
+    return done.future();
+}
+
+void CheckStandMenu::scheduleRebuild() {
+    if (rebuildQueued_) return;
+    rebuildQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rebuildQueued_ = false;
+        rebuild();
+    });
+}
+
+void CheckStandMenu::rebuild() {
+    if (!ready_) {
+        state_->setCurrentWidget(loading_);
+        return;
+    }
+    CheckStandNotifier* s = sale();
+    if (!s) return;
+    const Store& store = scope_->read(storeInfoRpProvider)->state();
+    depositAskedThisBuild_ = false;
+    if (store.depositOpen.value_or(false) && args_.openDeposit && !depositAsked_) {
+        depositAsked_ = true;
+        depositAskedThisBuild_ = true;
+    }
+
+    QWidget* panel = panels_.value(s->goodsPanelKey, goodsList_);
+    if (panelStack_->currentWidget() != panel) panelStack_->setCurrentWidget(panel);
+
+    // The desk pages carry the title bar in desk mode.
+    SettleCartType* cartType = scope_->read(settleCartTypeProvider);
+    const bool counter = cartType->state() != SettleCartType::kDesk && cartType->savedType() != SettleCartType::kDesk;
+    titleBar_->setVisible(counter);
+
+    // The side drawer of the current key.
+    const int key = int(scope_->read(menuDrawerKeyRpProvider)->state());
+    QWidget* drawer = drawers_.value(key);
+    if (!drawer) {
+        switch (MenuDrawerKeys(key)) {
+        case MenuDrawerKeys::global: drawer = new GlobalMenu; break;
+        case MenuDrawerKeys::orderStash: drawer = new MenuPlaceholderPanel(QStringLiteral("orderStash"), 420); break;
+        case MenuDrawerKeys::member: drawer = new MenuPlaceholderPanel(QStringLiteral("member"), 420); break;
+        case MenuDrawerKeys::orderCallingNotice:
+            drawer = new MenuPlaceholderPanel(QStringLiteral("orderCallingNotice"), 420);
+            break;
+        }
+        drawers_.insert(key, drawer);
+    }
+    if (scaffold_->drawer() != drawer) {
+        // The scaffold takes the drawer as its child; the others stay ours.
+        if (QWidget* old = scaffold_->drawer()) {
+            old->hide();
+            old->setParent(this);
+            old->hide();
+        }
+        scaffold_->setDrawer(drawer);
+    }
+    state_->setCurrentWidget(frame_);
+    QTimer::singleShot(0, this, &CheckStandMenu::afterBuild);
+}
+
+void CheckStandMenu::afterBuild() {
+    if (!scope_ || !ready_) return;
+    if (depositAskedThisBuild_) {
+        depositAskedThisBuild_ = false;
+        openDeskDepositDialog(this, 0);
+    }
+    GlobalNotifier* global = scope_->read(globalNotifierRiver);
+    if (global->handoverRemindShown || scope_->read(settleCartTypeProvider)->state() == SettleCartType::kDesk) return;
+    global->handoverRemindShown = true;
+    const Store& store = scope_->read(storeInfoRpProvider)->state();
+    if (store.handoverState == 1 && store.handoverOpenRemind == 1 && !scope_->read(handoverOpenProvider)->state().isOpen)
+        showStartWorkDialog(this);
+}
+
+}  // namespace kelo

@@ -1,0 +1,345 @@
+#include "pages/checkstand/menu/components/goods_list/goods_category_filter.h"
+
+#include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/menu/menu_sale_ops.h"
+#include "provider/global/global_notifier.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace kelo {
+
+namespace {
+
+const QColor kChipBorder{0xD5, 0xD6, 0xDB};
+
+// The bar stands on the panel's white.
+void paintWhite(QWidget* w) {
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, KeloColor::white);
+    pal.setColor(QPalette::Base, KeloColor::white);
+    w->setPalette(pal);
+}
+
+QScrollArea* sidewaysRow(QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(false);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paintWhite(area);
+    paintWhite(area->viewport());
+    keloTouchScroll(area);
+    return area;
+}
+
+void animateRow(QVariantAnimation* anim, QScrollArea* row, double target, int ms, QEasingCurve curve) {
+    if (!row) return;
+    QScrollBar* bar = row->horizontalScrollBar();
+    anim->stop();
+    anim->setDuration(ms);
+    anim->setEasingCurve(curve);
+    anim->setStartValue(double(bar->value()));
+    anim->setEndValue(std::clamp(target, double(bar->minimum()), double(bar->maximum())));
+    anim->start();
+}
+
+}  // namespace
+
+qint64 categoryBagQuantity(const GoodsCategoryListStruct& category, const QList<GoodsCartStruct>& bag) {
+    qint64 sum = 0;
+    if (category.children.isEmpty()) {
+        const QSet<qint64> ids(category.goodsIdsSort.cbegin(), category.goodsIdsSort.cend());
+        for (const GoodsCartStruct& line : bag)
+            if (ids.contains(line.goodsId)) sum += line.number;
+        return sum;
+    }
+    QSet<qint64> counted;
+    for (const GoodsCategoryListStruct& child : category.children) {
+        const QSet<qint64> ids(child.goodsIdsSort.cbegin(), child.goodsIdsSort.cend());
+        for (const GoodsCartStruct& line : bag) {
+            if (!ids.contains(line.goodsId) || counted.contains(line.id)) continue;
+            counted.insert(line.id);
+            sum += line.number;
+        }
+    }
+    return sum;
+}
+
+QList<GoodsCategoryListStruct> shownCategories(const QList<GoodsCategoryListStruct>& menu, bool allGoodsCate,
+                                               bool popularGoodsCate, bool inSearch) {
+    QList<GoodsCategoryListStruct> out;
+    out.reserve(menu.size() + 2);
+    if (popularGoodsCate && !inSearch)
+        out << syntheticCategory(kPopularGoodsCateId, t().checkstand.goodsPanel.popularGoods);
+    if (inSearch || allGoodsCate) out << syntheticCategory(kAllGoodsCateId, t().checkstand.goodsPanel.totalCategory);
+    out << menu;
+    return out;
+}
+
+// ---- GoodsScrollBtn ----
+
+GoodsScrollBtn::GoodsScrollBtn(QScrollArea* row, bool left, int height, QWidget* parent)
+    : KeloTapArea(parent), row_(row), left_(left), animation_(new QVariantAnimation(this)) {
+    setObjectName(left ? QStringLiteral("GoodsScrollBtnLeft") : QStringLiteral("GoodsScrollBtnRight"));
+    setFixedSize(24, std::max(2, height));
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        if (row_) row_->horizontalScrollBar()->setValue(int(std::lround(v.toDouble())));
+    });
+}
+
+void GoodsScrollBtn::onTap() {
+    if (!row_) return;
+    const double now = row_->horizontalScrollBar()->value();
+    animateRow(animation_, row_, left_ ? now - 600 : now + 600, 500, QEasingCurve::InOutCubic);
+}
+
+void GoodsScrollBtn::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kChipBorder, 1));
+    p.setBrush(isPressed() ? KeloColor::accentLight : KeloColor::white);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    p.setFont(keloIconFont(16));
+    p.setPen(KeloColor::secondaryText);
+    p.drawText(rect(), Qt::AlignCenter, (left_ ? KeloIcon::chevronLeft : KeloIcon::chevronRight).text());
+}
+
+// ---- GoodsCategoryFilter ----
+
+GoodsCategoryFilter::GoodsCategoryFilter(GoodsCategoryFilterArgs args, QWidget* parent)
+    : QWidget(parent), args_(std::move(args)), centring_(new QVariantAnimation(this)) {
+    setObjectName(QStringLiteral("GoodsCategoryFilter"));
+    paintWhite(this);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(12, 0, 12, 0);
+    column_->setSpacing(0);
+
+    mainRow_ = sidewaysRow(this);
+    mainRow_->setObjectName(QStringLiteral("cateMainRow"));
+    mainContent_ = new QWidget;
+    paintWhite(mainContent_);
+    mainFlow_ = new KeloFlowLayout(nullptr, 8, 8);
+    mainFlow_->setContentsMargins(0, 12, 0, 0);
+    mainContent_->setLayout(mainFlow_);
+    mainRow_->setWidget(mainContent_);
+    column_->addWidget(mainRow_);
+
+    subLine_ = new QWidget(this);
+    auto* subLayout = new QHBoxLayout(subLine_);
+    subLayout->setContentsMargins(0, 0, 0, 11);
+    subLayout->setSpacing(16);
+    subTitle_ = new KeloElidedLabel(QString(), KeloTheme::font(14, 600), KeloColor::text, subLine_);
+    subTitle_->setProperty("keloElides", true);
+    subLayout->addWidget(subTitle_);
+    subRow_ = sidewaysRow(subLine_);
+    subRow_->setObjectName(QStringLiteral("cateSubRow"));
+    subRow_->setFixedHeight(30);
+    subContent_ = new QWidget;
+    paintWhite(subContent_);
+    subChips_ = new QHBoxLayout(subContent_);
+    subChips_->setContentsMargins(0, 0, 0, 0);
+    subChips_->setSpacing(8);
+    subRow_->setWidget(subContent_);
+    subLayout->addWidget(subRow_, 1);
+    column_->addWidget(subLine_);
+    subLine_->hide();
+
+    connect(centring_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        mainRow_->horizontalScrollBar()->setValue(int(std::lround(v.toDouble())));
+    });
+    rebuildOnSaleChange(this, [this] { rebuild(); });
+}
+
+GoodsCategoryFilter::~GoodsCategoryFilter() = default;
+
+CheckStandNotifier* GoodsCategoryFilter::sale() const { return menuContextOf(this).sale; }
+
+void GoodsCategoryFilter::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!started_) {
+        started_ = true;
+        start();
+    }
+    rebuild();
+}
+
+void GoodsCategoryFilter::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeScrollButtons();
+}
+
+void GoodsCategoryFilter::start() {
+    const MenuContext ctx = menuContextOf(this);
+    if (!ctx) return;
+    CheckStandNotifier* s = ctx.sale;
+    const CashSettings& cash = *ctx.cash;
+    s->currentCateId = 0;
+    s->currentCateIndex = 0;
+    if (args_.inSearch || cash.allGoodsCate == 1) s->currentCateId = kAllGoodsCateId;
+    if (cash.popularGoodsCate == 1 && !args_.inSearch) s->currentCateId = kPopularGoodsCateId;
+    menuCategoryListGet(s);
+    // Without a synthetic category the bar highlights the first category;
+    // the grid shows that category's goods, not an empty list.
+    if (s->currentCateId == 0 && !s->cateList.isEmpty()) menuCurrentCateSet(s, s->cateList.first(), 0);
+}
+
+void GoodsCategoryFilter::select(const GoodsCategoryListStruct& category, qint64 index) {
+    if (args_.onSelect) {
+        args_.onSelect(category, index);
+        return;
+    }
+    menuCurrentCateSet(sale(), category, index);
+}
+
+void GoodsCategoryFilter::rebuild() {
+    const MenuContext ctx = menuContextOf(this);
+    if (!ctx) return;
+    CheckStandNotifier* s = ctx.sale;
+    const CashSettings& cash = *ctx.cash;
+    shown_ = shownCategories(s->cateList, cash.allGoodsCate == 1, cash.popularGoodsCate == 1, args_.inSearch);
+    for (GoodsCategoryListStruct& c : shown_) c.shoppingBagNum = categoryBagQuantity(c, s->shoppingBagList);
+    const double screenWidth = KeloScale::screenSize().width();
+    geometry_ = cateRowGeometry(screenWidth, cash.cateLine, int(shown_.size()));
+
+    const qint64 mainId = args_.selectedId.value_or(s->currentCateId);
+    qint64 subId = args_.selectedSubId.value_or(s->currentSubCateId);
+    const qint64 index = args_.selectedIndex.value_or(s->currentCateIndex);
+
+    highlightedId_ = 0;
+    if (!shown_.isEmpty()) {
+        highlightedId_ = shown_.first().id.value_or(0);
+        for (const GoodsCategoryListStruct& c : shown_)
+            if (c.id.value_or(0) == mainId) highlightedId_ = mainId;
+    }
+
+    // Main buttons.
+    for (KeloButton* b : std::as_const(mainButtons_)) b->deleteLater();
+    mainButtons_.clear();
+    while (QLayoutItem* item = mainFlow_->takeAt(0)) delete item;
+    const int buttonWidth = int(std::floor(geometry_.buttonWidth));
+    const QFont labelFont = KeloTheme::font(14, 600);
+    for (qsizetype i = 0; i < shown_.size(); ++i) {
+        const GoodsCategoryListStruct& c = shown_[i];
+        const bool selected = c.id.value_or(0) == highlightedId_;
+        auto* b = new KeloButton({.type = selected ? KeloButtonType::primary : KeloButtonType::outline,
+                                  .text = keloElide(labelFont, c.name, buttonWidth - 16),
+                                  .size = {buttonWidth, 38},
+                                  .fontSize = 14,
+                                  .fontWeight = 600,
+                                  .padding = QMargins(8, 0, 8, 0),
+                                  .badgeCount = int(c.shoppingBagNum.value_or(0))},
+                                 mainContent_);
+        b->setObjectName(u"cateKey" + QString::number(c.id.value_or(0)));
+        b->setProperty("keloElides", true);
+        connect(b, &KeloTapArea::tapped, this, [this, c, i] { select(c, i); });
+        mainFlow_->addWidget(b);
+        mainButtons_ << b;
+    }
+    const int contentWidth = int(std::ceil(geometry_.rowWidth));
+    const int rowsHeight = int(std::ceil(geometry_.rowsHeight));
+    mainContent_->setFixedSize(std::max(contentWidth, 1), 12 + rowsHeight);
+    mainRow_->setFixedHeight(16 + rowsHeight);
+    mainRow_->setFixedWidth(int(std::floor(geometry_.available)));
+    column_->setContentsMargins(int(geometry_.sidePadding), 0, int(geometry_.sidePadding), 0);
+
+    // Sub-categories of the highlighted main category.
+    for (KeloButton* b : std::as_const(subButtons_)) b->deleteLater();
+    subButtons_.clear();
+    while (QLayoutItem* item = subChips_->takeAt(0)) delete item;
+    GoodsCategoryListStruct current;
+    for (const GoodsCategoryListStruct& c : shown_)
+        if (c.id.value_or(0) == mainId) {
+            current = c;
+            break;
+        }
+    highlightedSubId_ = 0;
+    if (!current.children.isEmpty()) {
+        if (subId == 0) subId = current.children.first().id.value_or(0);
+        highlightedSubId_ = subId;
+        subTitle_->setText(current.name);
+        subTitle_->setFixedWidth(std::min(keloTextWidth(KeloTheme::font(14, 600), current.name), 160));
+        int width = 0;
+        const QFont chipFont = KeloTheme::font(14);
+        for (qsizetype i = 0; i < current.children.size(); ++i) {
+            const GoodsCategoryListStruct& child = current.children[i];
+            const bool selected = child.id.value_or(0) == subId;
+            const int w = keloTextWidth(chipFont, child.name) + 24;
+            auto* chip = new KeloButton({.type = KeloButtonType::outline,
+                                         .text = child.name,
+                                         .size = {w, 30},
+                                         .fontSize = 14,
+                                         .backgroundColor = selected ? KeloColor::accentLight : KeloColor::white,
+                                         .textColor = selected ? KeloColor::accent : KeloColor::text,
+                                         .borderColor = selected ? KeloColor::accent : kChipBorder,
+                                         .padding = QMargins(12, 0, 12, 0)},
+                                        subContent_);
+            chip->setObjectName(u"subCateKey" + QString::number(child.id.value_or(0)));
+            connect(chip, &KeloTapArea::tapped, this, [this, child, i] { select(child, i); });
+            subChips_->addWidget(chip);
+            subButtons_ << chip;
+            width += w + (i ? 8 : 0);
+        }
+        subContent_->setFixedSize(std::max(width, 1), 30);
+        subLine_->show();
+    } else {
+        subLine_->hide();
+    }
+
+    // Scroll buttons over the edges.
+    const bool buttons = geometry_.scrollButtons;
+    if (buttons && !left_) {
+        left_ = new GoodsScrollBtn(mainRow_, true, rowsHeight - 2, this);
+        right_ = new GoodsScrollBtn(mainRow_, false, rowsHeight - 2, this);
+    }
+    if (left_) {
+        left_->setFixedHeight(std::max(2, rowsHeight - 2));
+        right_->setFixedHeight(std::max(2, rowsHeight - 2));
+        left_->setVisible(buttons);
+        right_->setVisible(buttons);
+    }
+    placeScrollButtons();
+    updateGeometry();
+    if (index != lastCentredIndex_) {
+        QTimer::singleShot(0, this, [this, index] { scrollItemToCenter(index); });
+    }
+}
+
+void GoodsCategoryFilter::placeScrollButtons() {
+    if (!left_) return;
+    left_->move(12, 10);
+    right_->move(width() - 12 - right_->width(), 10);
+    left_->raise();
+    right_->raise();
+}
+
+void GoodsCategoryFilter::scrollItemToCenter(qint64 index) {
+    if (index == lastCentredIndex_ || index < 0 || index >= mainButtons_.size()) return;
+    lastCentredIndex_ = index;
+    KeloButton* b = mainButtons_[index];
+    const double w = b->isVisible() ? b->width() : 0;
+    const double x = b->isVisible() ? b->mapTo(window(), QPoint(0, 0)).x() : 0;
+    const double screen = KeloScale::screenSize().width();
+    const double now = mainRow_->horizontalScrollBar()->value();
+    const double target = now - ((screen - kBagWidth) / 2 - (x - kBagWidth + w / 2));
+    animateRow(centring_, mainRow_, target, 20, QEasingCurve::OutQuad);
+}
+
+}  // namespace kelo

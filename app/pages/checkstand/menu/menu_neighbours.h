@@ -1,0 +1,58 @@
+#pragma once
+// The thinnest forms of what the menu page places from areas that have not
+// landed yet, in one place; each owner replaces its part with the real one:
+//   - the redemption entry of the tool bar (group-buy and member coupons),
+//   - the order-calling entry and its drawer (order list and calling),
+//   - the member drawer (member lookup),
+//   - the parked-orders drawer (park and recall),
+//   - the desk deposit dialog (desk detail),
+//   - the coupon redemption panels of the goods panel key,
+//   - the open-item entry of the tool bar (open-item dialog),
+//   - the store-discount strip under the goods grid (store discounts),
+//   - the window's resizable switch (window service).
+#include "widgets/business/cs_inlet_button.h"
+
+#include <QWidget>
+
+namespace kelo {
+
+// The tool bar's redemption entry: opens nothing yet.
+class ThirdPartyCouponVerifyWidget : public CsInletButton {
+    Q_OBJECT
+public:
+    explicit ThirdPartyCouponVerifyWidget(QWidget* parent = nullptr);
+};
+
+// The tool bar's order-calling entry: opens nothing yet.
+class OrderCallingNoticeWidget : public CsInletButton {
+    Q_OBJECT
+public:
+    explicit OrderCallingNoticeWidget(QWidget* parent = nullptr);
+};
+
+// The tool bar's open-item entry until the open-item dialog lands.
+class MenuOpenItemEntry : public CsInletButton {
+    Q_OBJECT
+public:
+    explicit MenuOpenItemEntry(QWidget* parent = nullptr);
+};
+
+// A side drawer or left panel of an area not built yet: an empty white box.
+class MenuPlaceholderPanel : public QWidget {
+    Q_OBJECT
+public:
+    // `key` names what it stands for (the panel key or drawer name).
+    explicit MenuPlaceholderPanel(const QString& key, int width = 0, QWidget* parent = nullptr);
+    QString key() const { return key_; }
+
+private:
+    QString key_;
+};
+
+// The desk deposit question for a desk order; nothing is asked yet.
+void openDeskDepositDialog(QWidget* from, qint64 deskOrderId);
+
+// The main window may be resized from now on.
+void setMainWindowResizable(QWidget* anyWidgetOfIt, bool resizable);
+
+}  // namespace kelo

@@ -1,0 +1,314 @@
+// The menu page against the fixture back-end: start-up and its requests, the
+// goods grid (tiles built only when shown, the swipe through categories, a
+// tap that adds a goods), the tool bar, leaving, the open-shift reminder and
+// the screenshots.
+#include "pages/checkstand/menu/components/goods_list/goods_category_filter.h"
+#include "pages/checkstand/menu/components/goods_list/goods_list.h"
+#include "pages/checkstand/menu/menu_sale_ops.h"
+#include "pages/checkstand/menu/utils_bar.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "widgets/business/start_work_dialog.h"
+#include "widgets/common/kelo_button.h"
+#include "menu_test_support.h"
+
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace menu_test {
+namespace {
+
+constexpr auto kEmptyCart = "api/store/v1/assistant/cart/empty-cart";
+constexpr auto kGetList = "api/store/v1/assistant/goods/get-list";
+
+class MenuPage : public MenuPageTest {
+protected:
+    // Three categories: drinks (with two sub-categories), food, and an empty one.
+    void serveDemo(int drinks = 6) {
+        QList<GoodsListStruct> goods;
+        QList<qint64> drinkIds, teaIds, coffeeIds;
+        for (int i = 1; i <= drinks; ++i) {
+            GoodsListStruct g = tileGoods(i, (i % 2 ? u"茉莉奶绿 "_s : u"Iced Americano "_s) + QString::number(i), 10 + i);
+            goods << g;
+            drinkIds << i;
+            (i % 2 ? teaIds : coffeeIds) << i;
+        }
+        GoodsListStruct cake = tileGoods(100, u"芝士蛋糕"_s, 22);
+        GoodsListStruct soldOut = tileGoods(101, u"售罄的可颂"_s, 9);
+        soldOut.stock = Number(qint64(0));
+        goods << cake << soldOut;
+        serveMenu(goods, {category(1, u"饮品"_s, drinkIds, {category(11, u"茶饮"_s, teaIds), category(12, u"咖啡"_s, coffeeIds)}),
+                          category(2, u"烘焙"_s, {100, 101}), category(3, u"空的"_s, {})});
+    }
+    GoodsListWrapper* grid(CheckStandMenu* page) { return page->goodsList()->grid(); }
+    qint64 bagPieces() {
+        qint64 n = 0;
+        for (const GoodsCartStruct& line : sale()->shoppingBagList) n += line.number;
+        return n;
+    }
+};
+
+TEST_F(MenuPage, the_first_opening_loads_the_menu_and_empties_only_the_server_cart) {
+    serveDemo();
+    navigator->pushNamed(u"/checkstand/menu"_s);
+    test::flushDeletes();
+    auto* page = qobject_cast<CheckStandMenu*>(navigator->currentPage());
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->isReady());
+    ASSERT_TRUE(test::waitFor([page] { return page->isReady(); }));
+    test::spin(std::chrono::milliseconds(60));
+    EXPECT_TRUE(sale()->menuInitialized);
+    EXPECT_EQ(sale()->currentRoute, u"/checkstand/menu"_s);
+    EXPECT_EQ(sale()->goodsPanelKey, u"goodsList"_s);
+    // Both channels, the default one first.
+    const auto lists = backend.requestsTo(QString::fromLatin1(kGetList));
+    ASSERT_GE(lists.size(), 2);
+    EXPECT_EQ(lists[0].queryValue(u"channel"_s), u"0"_s);
+    EXPECT_EQ(lists[1].queryValue(u"channel"_s), u"2"_s);
+    ASSERT_EQ(backend.requestsTo(QString::fromLatin1(kEmptyCart)).size(), 1);
+    // The first category and its first child are shown.
+    EXPECT_EQ(sale()->currentCateId, 1);
+    EXPECT_EQ(sale()->currentSubCateId, 11);
+    EXPECT_EQ(grid(page)->goodsCount(), 3);
+    EXPECT_EQ(page->currentPanel(), page->goodsList());
+
+    // A second opening in the run changes neither cart.
+    navigator->pushNamed(u"/checkstand/menu"_s);
+    test::flushDeletes();
+    auto* again = qobject_cast<CheckStandMenu*>(navigator->currentPage());
+    ASSERT_TRUE(again && again != page);
+    // The sale was initialised online already: no loading view once it starts.
+    test::spin(std::chrono::milliseconds(5));
+    EXPECT_TRUE(again->isReady());
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(backend.requestsTo(QString::fromLatin1(kEmptyCart)).size(), 1);
+}
+
+TEST_F(MenuPage, favourites_come_from_the_preference_only_when_their_category_is_on) {
+    serveDemo();
+    ASSERT_TRUE(prefs->setString(u"KELO_POPULAR_GOODS12"_s, u"3,abc,0,100,555"_s).ok());
+    cash().popularGoodsCate = 0;
+    openMenu();
+    EXPECT_TRUE(sale()->popularGoodsIds.isEmpty());
+    cash().popularGoodsCate = 1;
+    navigator->pushNamedAndRemoveUntil(u"/not-found"_s);
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(sale()->popularGoodsIds, (QList<qint64>{3, 100, 555}));
+    // The Favourites category lists the known ones in their order, then Add Favorites.
+    EXPECT_EQ(sale()->currentCateId, -999);
+    ASSERT_EQ(grid(page)->goodsCount(), 2);
+    EXPECT_EQ(grid(page)->tileAt(0)->goods().id, 3);
+    EXPECT_EQ(grid(page)->tileAt(1)->goods().id, 100);
+    ASSERT_TRUE(grid(page)->newButton());
+    EXPECT_TRUE(grid(page)->newButton()->favouritesMode());
+}
+
+TEST_F(MenuPage, a_category_of_two_thousand_goods_builds_only_the_tiles_on_screen) {
+    serveDemo(2000);
+    cash().allGoodsCate = 1;
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(test::waitFor([&] { return grid(page)->goodsCount() == 2002; }));
+    GoodsListWrapper* g = grid(page);
+    const int shownRows = g->viewport()->height() / 98 + 1;
+    EXPECT_LE(g->builtTileCount(), (shownRows + 3) * 2);
+    EXPECT_GE(g->builtTileCount(), shownRows * 2);
+    EXPECT_EQ(g->verticalScrollBar()->maximum(), g->contentHeight() - g->viewport()->height());
+    // Far down, the tiles there are built and the first ones are gone.
+    g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+    test::flushDeletes();
+    EXPECT_TRUE(g->tileAt(1999));
+    EXPECT_FALSE(g->tileAt(0));
+    EXPECT_LE(g->builtTileCount(), (shownRows + 3) * 2);
+}
+
+TEST_F(MenuPage, a_sideways_swipe_moves_one_category_and_a_short_one_nothing) {
+    serveDemo();
+    cash().allGoodsCate = 1;
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(sale()->currentCateId, -1);
+    GoodsListWrapper* g = grid(page);
+    const QPoint mid = g->viewport()->rect().center();
+    struct Step {
+        int dx;
+        qint64 cateId;
+    };
+    // All, drinks, bakery, empty; past the last nothing moves.
+    const Step steps[] = {{-60, -1}, {-200, 1}, {-200, 2}, {200, 1}, {-200, 2}, {-200, 3}, {-200, 3}};
+    for (const Step& s : steps) {
+        // The empty category has no grid: swipes end there.
+        QWidget* target = page->goodsList()->showsEmptyState() ? nullptr : g->viewport();
+        if (target) test::drag(target, mid, mid + QPoint(s.dx, 0));
+        test::spin(std::chrono::milliseconds(40));
+        EXPECT_EQ(sale()->currentCateId, s.cateId) << "after a swipe of " << s.dx;
+    }
+    EXPECT_TRUE(page->goodsList()->showsEmptyState());
+}
+
+TEST_F(MenuPage, a_tap_on_a_plain_goods_adds_it_and_the_bubble_counts_it) {
+    serveDemo();
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    GoodsListWrapper* g = grid(page);
+    ASSERT_TRUE(g->tileAt(0));
+    const qint64 id = g->tileAt(0)->goods().id;
+    for (int i = 0; i < 2; ++i) {
+        test::tap(g->viewport(), g->tileAt(0)->geometry().center());
+        ASSERT_TRUE(test::waitFor([&] { return bagPieces() == i + 1; })) << "tap " << i;
+    }
+    ASSERT_EQ(sale()->shoppingBagList.size(), 1);
+    EXPECT_EQ(sale()->shoppingBagList.first().goodsId, id);
+    ASSERT_TRUE(test::waitFor([&] { return g->tileAt(0) && g->tileAt(0)->bagCount() == 2; }));
+    // The category button counts the bag too.
+    GoodsCategoryFilter* filter = page->goodsList()->categoryFilter();
+    ASSERT_FALSE(filter->mainButtons().isEmpty());
+    EXPECT_EQ(filter->mainButtons().first()->badgeText(), u"2"_s);
+
+    // A sold-out tile takes no tap.
+    menuCurrentCateSet(sale(), sale()->cateList[1], 1);
+    ASSERT_TRUE(test::waitFor([&] { return g->goodsCount() == 2 && g->tileAt(1); }));
+    const int before = int(sale()->shoppingBagList.size());
+    test::tap(g->viewport(), g->tileAt(1)->geometry().center());
+    test::spin(std::chrono::milliseconds(200));
+    EXPECT_EQ(sale()->shoppingBagList.size(), before);
+}
+
+TEST_F(MenuPage, the_tool_bar_follows_reverse_checkout_pre_order_and_finance) {
+    serveDemo();
+    struct Case {
+        bool reverse;
+        bool preOrder;
+        QStringList perms;
+        QStringList entries;
+    };
+    const QStringList tail{u"ThirdPartyCouponVerifyWidget"_s, u"NetworkCheckerWidget"_s, u"GoodsDataSyncWidget"_s,
+                           u"AccountInfoWidget"_s};
+    const Case cases[] = {
+        {false, false, {}, QStringList{u"GoodsSearchWidget"_s, u"UnNumberedGoodsAddWidget"_s, u"NewOrderNoticeWidget"_s,
+                                       u"GoodsManageWidget"_s, u"ThirdPartyCouponVerifyWidget"_s,
+                                       u"OrderCallingNoticeWidget"_s, u"NetworkCheckerWidget"_s,
+                                       u"GoodsDataSyncWidget"_s, u"AccountInfoWidget"_s}},
+        {false, false, {u"CheckstandFinance.view"_s},
+         QStringList{u"GoodsSearchWidget"_s, u"UnNumberedGoodsAddWidget"_s, u"NewOrderNoticeWidget"_s,
+                     u"GoodsManageWidget"_s, u"FinanceWidget"_s, u"ThirdPartyCouponVerifyWidget"_s,
+                     u"OrderCallingNoticeWidget"_s, u"NetworkCheckerWidget"_s, u"GoodsDataSyncWidget"_s,
+                     u"AccountInfoWidget"_s}},
+        {true, true, {u"CheckstandFinance"_s}, QStringList{u"GoodsSearchWidget"_s} + tail},
+    };
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    for (const Case& c : cases) {
+        sale()->isSettlementReverse = c.reverse;
+        sale()->deskInService.isPreOrder = c.preOrder;
+        scope.read(accountPermRpProvider)->setState(c.perms);
+        page->utilsBar()->rebuild();
+        EXPECT_EQ(page->utilsBar()->entryNames(), c.entries) << c.reverse << c.preOrder;
+    }
+    // The search entry switches the panel.
+    sale()->isSettlementReverse = false;
+    page->utilsBar()->rebuild();
+    test::flushDeletes();
+    QWidget* search = page->utilsBar()->findChild<QWidget*>(u"GoodsSearchWidget"_s);
+    ASSERT_TRUE(search);
+    test::tap(search);
+    ASSERT_TRUE(test::waitFor([&] { return page->currentPanel() == page->panel(u"searchList"_s); }));
+    EXPECT_EQ(sale()->goodsPanelKey, u"searchList"_s);
+}
+
+TEST_F(MenuPage, leaving_resets_the_desk_and_panel_and_the_settlement_mark) {
+    serveDemo();
+    for (const bool back : {false, true}) {
+        CheckStandMenu* page = openMenu();
+        ASSERT_TRUE(page);
+        sale()->setGoodsPanelKey(u"searchList"_s);
+        sale()->deskInService.id = 9;
+        sale()->backFromSettlement = back;
+        navigator->pushNamedAndRemoveUntil(u"/not-found"_s);
+        test::flushDeletes();
+        test::spin(std::chrono::milliseconds(20));
+        EXPECT_FALSE(sale()->backFromSettlement);
+        EXPECT_EQ(sale()->goodsPanelKey, u"goodsList"_s);
+        EXPECT_EQ(sale()->deskInService.id, 0);
+    }
+}
+
+TEST_F(MenuPage, the_open_shift_reminder_comes_once_a_run_and_never_in_desk_mode) {
+    serveDemo();
+    Store store = scope.read(storeInfoRpProvider)->state();
+    store.handoverState = 1;
+    store.handoverOpenRemind = 1;
+    scope.read(storeInfoRpProvider)->setState(store);
+    PadCashStoreHandoverOpenCheckResp open = scope.read(handoverOpenProvider)->state();
+    open.isOpen = false;
+    scope.read(handoverOpenProvider)->setState(open);
+
+    // Desk mode first: not offered, and not used up.
+    scope.read(settleCartTypeProvider)->setState(2);
+    openMenu();
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_FALSE(qobject_cast<StartWorkDialog*>(navigator->topRoute()));
+    EXPECT_FALSE(scope.read(globalNotifierRiver)->handoverRemindShown);
+
+    scope.read(settleCartTypeProvider)->setState(0);
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<StartWorkDialog*>(navigator->topRoute()) != nullptr; }));
+    saveShot(u"menu_open_shift_zh"_s);
+    navigator->pop();
+    test::flushDeletes();
+    // Another opening in the run asks no more.
+    openMenu();
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_FALSE(qobject_cast<StartWorkDialog*>(navigator->topRoute()));
+}
+
+TEST_F(MenuPage, the_demo_menu_gives_every_goods_its_detail_and_fills_the_grid) {
+    ASSERT_TRUE(backend.loadFolder(QStringLiteral(KELO_DEMO_FIXTURES)).ok());
+    cash().allGoodsCate = 1;
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    KeloMenuDatabase* menu = scope.read(keloMenuDatabaseProvider);
+    ASSERT_GE(sale()->allGoodsList.size(), 12);
+    bool weighed = false, spec = false, setMeal = false;
+    for (const GoodsListStruct& g : sale()->allGoodsList) {
+        for (int channel : {0, 2}) {
+            const GoodsDetailModel* d = menu->goodsDetail(channel, g.id);
+            ASSERT_TRUE(d) << "no detail of " << g.id << " on channel " << channel;
+            EXPECT_EQ(d->name, g.name);
+        }
+        weighed |= g.type.value_or(0) == 2;
+        spec |= g.hasSpec == 1;
+        setMeal |= g.type.value_or(0) == 1;
+    }
+    EXPECT_TRUE(weighed && spec && setMeal);
+    EXPECT_EQ(grid(page)->goodsCount(), int(sale()->allGoodsList.size()));
+    const bool hasChildren = std::any_of(sale()->cateList.cbegin(), sale()->cateList.cend(),
+                                         [](const GoodsCategoryListStruct& c) { return !c.children.isEmpty(); });
+    EXPECT_TRUE(hasChildren);
+    checkBothLanguages(u"menu_demo_all_goods"_s);
+}
+
+TEST_F(MenuPage, screenshots_of_picture_tiles_text_tiles_and_an_empty_category) {
+    serveDemo();
+    cash().allGoodsCate = 1;
+    cash().popularGoodsCate = 1;
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    menuCurrentCateSet(sale(), sale()->cateList.first(), 2);
+    test::spin(std::chrono::milliseconds(60));
+    checkBothLanguages(u"menu_picture_tiles"_s);
+
+    cash().goodsCardType = 1;
+    cash().cateLine = 0;
+    sale()->notifyListenersDebounced();
+    test::spin(std::chrono::milliseconds(60));
+    EXPECT_EQ(grid(page)->dims().lineCount, 3);
+    checkBothLanguages(u"menu_text_tiles"_s);
+
+    menuCurrentCateSet(sale(), sale()->cateList.last(), 4);
+    ASSERT_TRUE(test::waitFor([&] { return page->goodsList()->showsEmptyState(); }));
+    checkBothLanguages(u"menu_empty_category"_s);
+}
+
+}  // namespace
+}  // namespace menu_test

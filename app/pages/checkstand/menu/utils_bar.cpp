@@ -1,0 +1,100 @@
+#include "pages/checkstand/menu/utils_bar.h"
+
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/menu/components/goods_list/goods_dimens.h"
+#include "pages/checkstand/menu/menu_neighbours.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "widgets/business/account_info.h"
+#include "widgets/business/inlet_entries.h"
+#include "widgets/business/network_checker.h"
+#include "widgets/business/new_order_notice.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace kelo {
+
+UtilsBar::UtilsBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("UtilsBar"));
+    setFixedHeight(barHeight);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(12, 0, 12, 0);
+    row_->setSpacing(0);
+    rebuild();
+}
+
+void UtilsBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    setFixedWidth(KeloScale::screenSize().width() - kBagWidth);
+}
+
+QStringList UtilsBar::entryNames() const {
+    QStringList names;
+    for (QWidget* w : entries_) names << w->objectName();
+    return names;
+}
+
+void UtilsBar::rebuild() {
+    for (QWidget* w : std::as_const(entries_)) w->deleteLater();
+    entries_.clear();
+    while (QLayoutItem* item = row_->takeAt(0)) delete item;
+
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) scope = ProviderScope::root();
+    CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr;
+    const bool preOrder = sale && sale->deskInService.isPreOrder.value_or(false);
+    const bool reverse = sale && sale->isSettlementReverse;
+    bool finance = false;
+    if (scope)
+        for (const QString& perm : scope->read(accountPermRpProvider)->state())
+            if (perm.contains(QStringLiteral("CheckstandFinance"))) finance = true;
+
+    auto add = [this](QWidget* w) {
+        row_->addWidget(w);
+        entries_ << w;
+    };
+    auto gap = [this] { row_->addSpacing(8); };
+
+    auto* search = new GoodsSearchWidget(this);
+    // The search panel is the sale state's goods panel key.
+    connect(search, &KeloTapArea::tapped, this, [this] {
+        ProviderScope* s = ProviderScope::of(this);
+        if (CheckStandNotifier* n = s ? s->read(checkStandNotifierRiver) : nullptr)
+            n->setGoodsPanelKey(QStringLiteral("searchList"));
+    });
+    add(search);
+    gap();
+    if (!preOrder) {
+        add(new MenuOpenItemEntry(this));
+        gap();
+    }
+    if (!reverse) {
+        add(new NewOrderNoticeWidget(true, this));
+        gap();
+        add(new GoodsManageWidget(this));
+        if (finance) {
+            gap();
+            add(new FinanceWidget(this));
+        }
+    }
+    row_->addStretch(1);
+    add(new ThirdPartyCouponVerifyWidget(this));
+    if (!reverse) {
+        gap();
+        add(new OrderCallingNoticeWidget(this));
+    }
+    gap();
+    add(new NetworkCheckerWidget(this));
+    gap();
+    add(new GoodsDataSyncWidget(this));
+    gap();
+    add(new AccountInfoWidget(this));
+}
+
+void UtilsBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), KeloColor::white);
+}
+
+}  // namespace kelo
