@@ -1,0 +1,57 @@
+#pragma once
+// The settlement page ("/settlement"): the goods column (360), the bill
+// (320) and the operator column (the rest of the screen). Opening clears the
+// checkout request and confirm state, resets the booking times and asks for
+// the first confirm; every column then rebuilds from the answers. The page
+// is left by the goods column's back arrow or "Back to Menu", which return
+// to the menu, or by a finished payment.
+#include <QWidget>
+
+namespace kelo {
+
+class SettlementCheckout;
+class SettlementOrderInfo;
+class SettlementOperator;
+class SettlementGoodsColumn;
+
+class OrderSettlement : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int goodsWidth = 360;
+    explicit OrderSettlement(QWidget* parent = nullptr);
+    ~OrderSettlement() override;
+
+    SettlementCheckout* checkout() const { return checkout_; }
+    SettlementOrderInfo* bill() const { return bill_; }
+    SettlementOperator* operatorColumn() const { return operator_; }
+    SettlementGoodsColumn* goods() const { return goods_; }
+    // Leaves without paying: back to the menu.
+    void leave();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build();
+    void open();
+
+    SettlementCheckout* checkout_ = nullptr;
+    SettlementGoodsColumn* goods_ = nullptr;
+    SettlementOrderInfo* bill_ = nullptr;
+    SettlementOperator* operator_ = nullptr;
+};
+
+// The goods column: the priced lines of the confirm answer and the way back.
+class SettlementGoodsColumn : public QWidget {
+    Q_OBJECT
+public:
+    SettlementGoodsColumn(const struct SettlementEnv& env, std::function<void()> onBack, QWidget* parent = nullptr);
+    int lineCount() const;
+    void rebuild();
+
+private:
+    class Impl;
+    Impl* d_;
+};
+
+}  // namespace kelo

@@ -1,0 +1,49 @@
+#include "pages/settlement/page/settlement_checkout.h"
+
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/secondary_screen/api/second_screen_utils.h"
+#include "pages/settlement/widgets/navigator_pay_dialogs.h"
+#include "provider/provider_scope.h"
+
+namespace kelo {
+
+SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : QObject(parent) {
+    QPointer<CheckStandNotifier> sale;
+    if (scope) sale = scope->read(checkStandNotifierRiver);
+    CheckoutServices services;
+    services.sale = [sale] {
+        CheckoutSale out;
+        if (sale) out.memberId = sale->selectedMemberInfo.id;
+        return out;
+    };
+    services.side = [this] { return &side_; };
+    services.cashSettings = [] { return CashSettings{}; };
+    services.deskMode = [] { return false; };
+    TimerSource& timers = QtTimerSource::shared();
+    request_ = std::make_unique<OrderConfirmReqRp>();
+    confirm_ = std::make_unique<OrderConfirmRp>(*request_, services);
+    bill_ = std::make_unique<ComputedOdrPriceRp>(timers);
+    dialogs_ = std::make_unique<NavigatorPayDialogs>(services, timers);
+    submit_ = std::make_unique<OrderSubmitRp>(*request_, *confirm_, *bill_, services, *dialogs_, timers);
+    dialogs_->setSubmit(submit_.get());
+    env_.checkout = {request_.get(), confirm_.get(), bill_.get(), submit_.get(), nullptr};
+    env_.services = services;
+    env_.saleChanged = &saleChanged_;
+    QPointer<SecondScreenUtils> display;
+    if (scope) display = scope->read(secondScreenUtils);
+    env_.display = [display](const QString& key, const QVariantMap& value) {
+        if (display) display->sendDataToSecondScreen(key, value);
+    };
+    if (sale) connect(sale.data(), &Notifier::changed, &saleChanged_, &Notifier::changed);
+    keepBillComputed(env_.checkout, this);
+}
+
+SettlementCheckout::~SettlementCheckout() {
+    // The submit holds the dialogs and the confirm; it goes first.
+    submit_.reset();
+    dialogs_.reset();
+}
+
+void SettlementCheckout::setPayContext(QWidget* context) { dialogs_->setContext(context); }
+
+}  // namespace kelo

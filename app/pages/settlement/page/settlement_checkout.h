@@ -1,0 +1,41 @@
+#pragma once
+// The checkout of one visit to the settlement page: the request, the
+// confirm, the computed bill, the submit with its pay dialogs and the side
+// state, wired to the sale of the scope (the cart engine's sale state when
+// it is there). Everything lives as long as the page: leaving the page ends
+// the pay-status polling with it.
+#include "pages/settlement/page/settlement_env.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace kelo {
+
+class NavigatorPayDialogs;
+class ProviderScope;
+class TimerSource;
+
+class SettlementCheckout : public QObject {
+    Q_OBJECT
+public:
+    // `timers` empty: the application's clock.
+    SettlementCheckout(ProviderScope* scope, QObject* parent = nullptr);
+    ~SettlementCheckout() override;
+
+    const SettlementEnv& env() const { return env_; }
+    CheckoutSideState& side() { return side_; }
+    void setPayContext(QWidget* context);
+
+private:
+    CheckoutSideState side_;
+    Notifier saleChanged_;
+    std::unique_ptr<OrderConfirmReqRp> request_;
+    std::unique_ptr<OrderConfirmRp> confirm_;
+    std::unique_ptr<ComputedOdrPriceRp> bill_;
+    std::unique_ptr<NavigatorPayDialogs> dialogs_;
+    std::unique_ptr<OrderSubmitRp> submit_;
+    SettlementEnv env_;
+};
+
+}  // namespace kelo

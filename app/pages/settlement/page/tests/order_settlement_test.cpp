@@ -1,0 +1,75 @@
+// The settlement page: its three columns, the first confirm and the way back.
+#include "settlement_page_test_support.h"
+#include "pages/settlement/page/bill/settlement_order_info.h"
+#include "pages/settlement/page/operator/settlement_operator.h"
+#include "pages/settlement/page/operator/settlement_operator_payment.h"
+#include "pages/settlement/page/order_settlement.h"
+#include "pages/settlement/page/settlement_checkout.h"
+#include "widgets/common/kelo_button.h"
+
+using namespace kelo;
+
+namespace {
+
+class OrderSettlementTest : public test::SettlementScreenTest {
+protected:
+    OrderSettlement* openPage() {
+        auto* page = new OrderSettlement;
+        stack.pushPage(page, QStringLiteral("/settlement"));
+        test::flushDeletes();
+        EXPECT_TRUE(test::waitFor([&] { return page->checkout() && page->checkout()->env().answer(); }))
+            << "the first confirm answered";
+        return page;
+    }
+};
+
+}  // namespace
+
+TEST_F(OrderSettlementTest, opening_asks_for_the_first_confirm_and_lays_out_the_three_columns) {
+    answer(test::kConfirmPath, confirmAnswer());
+    OrderSettlement* page = openPage();
+    EXPECT_EQ(sent(test::kConfirmPath), 1);
+    EXPECT_EQ(lastBody(test::kConfirmPath)[u"isFirst"].toBool(), true);
+    EXPECT_EQ(page->goods()->width(), 360);
+    EXPECT_EQ(page->bill()->width(), 320);
+    EXPECT_EQ(page->operatorColumn()->width(), 1024 - 680);
+    EXPECT_EQ(page->operatorColumn()->payment()->width(), 1024 - 704);
+    EXPECT_EQ(page->bill()->x(), 360);
+    EXPECT_EQ(page->operatorColumn()->x(), 680);
+    EXPECT_GT(page->goods()->lineCount(), 0) << "the confirmed lines are listed";
+    EXPECT_FALSE(page->operatorColumn()->payment()->tiles().isEmpty());
+}
+
+TEST_F(OrderSettlementTest, checkout_is_grey_and_idle_until_nothing_is_left_and_the_first_two_seconds_passed) {
+    answer(test::kConfirmPath, confirmAnswer());
+    OrderSettlement* page = openPage();
+    SettlementOperatorFooter* footer = page->operatorColumn()->footer();
+    EXPECT_EQ(footer->height(), 64);
+    EXPECT_EQ(footer->noteButton()->size(), QSize(100, 44));
+    EXPECT_EQ(footer->checkoutButton()->size(), QSize(200, 44));
+    EXPECT_EQ(footer->noteButton()->fillColorInEffect(), SettlementOperatorFooter::noteColor);
+    auto* bill = page->checkout()->env().checkout.bill.data();
+    bill->setState(ComputedOrderPrice{.needPayPrice = 30, .remainPayPrice = 30});
+    EXPECT_EQ(footer->checkoutButton()->fillColorInEffect(), SettlementOperatorFooter::inactiveColor);
+    test::tap(footer->checkoutButton());
+    bill->setState(ComputedOrderPrice{.needPayPrice = 30, .remainPayPrice = 0});
+    EXPECT_EQ(footer->checkoutButton()->fillColorInEffect(), SettlementOperatorFooter::activeColor);
+    test::tap(footer->checkoutButton());
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(sent(test::kSubmitPath), 0) << "within 2 s of the first amounts a tap does nothing";
+    bill->setState(ComputedOrderPrice{.needPayPrice = 30, .remainPayPrice = 0, .depositSurplusPrice = 12.5});
+    EXPECT_EQ(footer->checkoutButton()->text(), QStringLiteral("结账（找零￥12.5）"));
+}
+
+TEST_F(OrderSettlementTest, the_back_arrow_returns_to_the_menu) {
+    answer(test::kConfirmPath, confirmAnswer());
+    OrderSettlement* page = openPage();
+    page->leave();
+    EXPECT_EQ(routes.routes, QStringList{"replace:/checkstand/menu"});
+}
+
+TEST_F(OrderSettlementTest, screenshot_of_the_page) {
+    answer(test::kConfirmPath, confirmAnswer());
+    shootBothLanguages(QStringLiteral("page_counter"), [&] { openPage(); });
+    while (stack.routeCount() > 1) stack.pop();
+}
