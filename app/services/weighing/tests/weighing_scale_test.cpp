@@ -3,18 +3,14 @@
 // device starts nothing, and a release that fails is reported, not raised.
 #include "services/scale/kelo_serialport.h"
 #include "services/scale/kelo_sunmi_scale_service.h"
+#include "services/weighing/tests/pty_scale.h"
 #include "services/weighing/weighing_scale.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kelo {
 namespace {
@@ -54,44 +50,30 @@ class WeighingScaleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        portPath = dir.filePath(QStringLiteral("scale"));
-        feedPath = dir.filePath(QStringLiteral("feed"));
-        socat.start(QStringLiteral("socat"),
-                    {QStringLiteral("pty,raw,echo=0,link=") + portPath, QStringLiteral("pty,raw,echo=0,link=") + feedPath});
-        ASSERT_TRUE(socat.waitForStarted());
-        ASSERT_TRUE(test::waitFor([&] { return QFile::exists(portPath) && QFile::exists(feedPath); }));
-        KeloSerialPort::setPortLister([this] { return QStringList{portPath}; });
-        feed = ::open(QFile::encodeName(feedPath).constData(), O_RDWR | O_NOCTTY);
-        ASSERT_GE(feed, 0);
+        ASSERT_TRUE(scale.start(dir.path()));
+        portPath = scale.portPath;
     }
-    void TearDown() override {
-        KeloSerialPort::close();
-        KeloSerialPort::setPortLister(nullptr);
-        if (feed >= 0) ::close(feed);
-        socat.kill();
-        socat.waitForFinished();
-    }
-    void play(const QByteArray& bytes) { ASSERT_EQ(::write(feed, bytes.constData(), bytes.size()), bytes.size()); }
+    void TearDown() override { scale.stop(); }
+    void play(const QByteArray& bytes) { scale.play(bytes); }
 
     QTemporaryDir dir;
-    QString portPath, feedPath;
-    QProcess socat;
-    int feed = -1;
+    test::PtyScale scale;
+    QString portPath;
     QList<std::pair<Json, QString>> warnings;
     WeighingScale::WarningReporter recorder = [this](const Json& d, const QString& m) { warnings.push_back({d, m}); };
 };
 
 TEST_F(WeighingScaleTest, a_serial_scale_weighs_until_released) {
-    WeighingScale scale(nullptr, recorder);
+    WeighingScale weighing(nullptr, recorder);
     QList<double> kg;
-    ASSERT_TRUE(scale.start(WeighingSettings{1, portPath}, [&](double w) { kg << w; }));
-    EXPECT_TRUE(scale.running());
+    ASSERT_TRUE(weighing.start(WeighingSettings{1, portPath}, [&](double w) { kg << w; }));
+    EXPECT_TRUE(weighing.running());
     EXPECT_TRUE(KeloSerialPort::isOpen());
     play("S   0.250kg     ");
     ASSERT_TRUE(test::waitFor([&] { return !kg.isEmpty(); }, 3s));
     EXPECT_DOUBLE_EQ(kg.first(), 0.25);
-    scale.release();
-    EXPECT_FALSE(scale.running());
+    weighing.release();
+    EXPECT_FALSE(weighing.running());
     EXPECT_FALSE(KeloSerialPort::isOpen());
     play("S   0.500kg     ");
     test::spin(150ms);
@@ -100,23 +82,23 @@ TEST_F(WeighingScaleTest, a_serial_scale_weighs_until_released) {
 }
 
 TEST_F(WeighingScaleTest, no_device_starts_nothing_and_a_release_then_does_nothing) {
-    WeighingScale scale(nullptr, recorder);
-    EXPECT_FALSE(scale.start(WeighingSettings{-1, portPath}, [](double) {}));
+    WeighingScale weighing(nullptr, recorder);
+    EXPECT_FALSE(weighing.start(WeighingSettings{-1, portPath}, [](double) {}));
     EXPECT_FALSE(KeloSerialPort::isOpen());
-    scale.release();
+    weighing.release();
     EXPECT_TRUE(warnings.isEmpty());
 }
 
 TEST_F(WeighingScaleTest, a_failed_release_is_reported_as_the_warning_and_not_raised) {
     // Without a host serving the scale channel every call fails.
     KeloSunmiScaleService sunmi(nullptr, 1ms);
-    WeighingScale scale(&sunmi, recorder);
-    ASSERT_TRUE(scale.start(WeighingSettings{4, {}}, [](double) {}));
-    scale.release();
+    WeighingScale weighing(&sunmi, recorder);
+    ASSERT_TRUE(weighing.start(WeighingSettings{4, {}}, [](double) {}));
+    weighing.release();
     ASSERT_TRUE(test::waitFor([&] { return !warnings.isEmpty(); }, 3s));
     EXPECT_EQ(warnings.first().first, Json::object({{"topic", "称重端口释放异常"}}));
     EXPECT_FALSE(warnings.first().second.isEmpty());
-    EXPECT_FALSE(scale.running());
+    EXPECT_FALSE(weighing.running());
 }
 
 }  // namespace
