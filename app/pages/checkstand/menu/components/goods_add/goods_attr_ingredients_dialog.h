@@ -1,0 +1,69 @@
+#pragma once
+// The options of one set-meal part, item by item: a row of item tiles with
+// each item's option text, and the option panel of the selected item. The
+// dialog edits a private copy of the part; confirm hands the copy to its
+// opener only when every item is complete, else it switches to the first
+// incomplete item and shows what is missing.
+#include "pages/checkstand/models/goods_detail_model.h"
+#include "provider/notifier.h"
+#include "provider/provider_scope.h"
+#include "widgets/common/kelo_dialog.h"
+
+#include <QMap>
+#include <QPointer>
+
+#include <functional>
+
+class QScrollArea;
+
+namespace kelo {
+
+class GoodsOptionsWrapper;
+
+// Which item of a set-meal part the part options dialog edits; set by whoever
+// opens the dialog, and kept after it closes.
+class GoodsOptionsIndexRp : public StateNotifier<int> {
+public:
+    GoodsOptionsIndexRp() : StateNotifier(0) {}
+    void setGoodsOptionsIndex(int index) { setState(index); }
+};
+
+extern const Provider<GoodsOptionsIndexRp> goodsOptionsIndexProvider;
+
+class GoodsAttrIngredientsDialog : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    using Confirm = std::function<void(const GoodsDetailModel& part)>;
+
+    GoodsAttrIngredientsDialog(ProviderScope* scope, const GoodsDetailModel& part, Confirm onConfirm,
+                               bool validateOnOpen, QWidget* parent = nullptr);
+
+    const GoodsDetailModel& workingCopy() const { return copy_; }
+    int selectedItem() const;
+    int itemCount() const;
+    QWidget* itemTile(int index) const { return tiles_.value(index); }
+    GoodsOptionsWrapper* options() const { return options_; }
+    void selectItem(int index);
+    void confirm();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuildTiles();
+    void scrollToTile(int index, const std::function<void()>& then);
+
+    QPointer<ProviderScope> scope_;
+    QPointer<GoodsOptionsIndexRp> index_;
+    GoodsDetailModel copy_;
+    Confirm onConfirm_;
+    bool validateOnOpen_;
+    bool shownOnce_ = false;
+    bool confirmed_ = false;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* tileRow_ = nullptr;
+    QMap<int, QPointer<QWidget>> tiles_;
+    GoodsOptionsWrapper* options_ = nullptr;
+};
+
+}  // namespace kelo

@@ -1,0 +1,365 @@
+#include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
+
+#include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "provider/global/global_notifier.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "utils/decimal.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+namespace {
+
+const QColor kFooterGrey{0xCF, 0xCF, 0xCF};
+
+QLabel* footerTag(const QString& text, const QColor& fill, const QColor& color, QWidget* parent) {
+    QLabel* tag = keloLabel(text, 11, 400, color, parent);
+    tag->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:2px;padding:1px 4px")
+                           .arg(fill.name(), color.name()));
+    return tag;
+}
+
+void footerToast(const QWidget* w, const QString& text) {
+    if (!text.isEmpty()) KeloNavigator::showToast(w, text);
+}
+
+}  // namespace
+
+GoodsDialogFooter::GoodsDialogFooter(ProviderScope* scope, GoodsAddDialogMode mode, std::function<bool()> validate,
+                                     GoodsFooterOps ops, QWidget* parent)
+    : QWidget(parent), scope_(scope), mode_(mode), validate_(std::move(validate)), ops_(std::move(ops)) {
+    if (scope_) sale_ = scope_->read(checkStandNotifierRiver);
+    setFixedHeight(footerHeight);
+    build();
+    refresh();
+}
+
+GoodsDialogFooter::~GoodsDialogFooter() {
+    // The dialog goes: the set-meal choices and the custom-tips flag with it.
+    if (sale_) {
+        sale_->setMealParamsClear();
+        sale_->showCustomTips = false;
+    }
+}
+
+QString GoodsDialogFooter::unitText(const GoodsDetailModel& goods) {
+    if (goods.type != 2) return t().checkstand.goodsDialog.countUnit;
+    const QList<GoodsDetailSpecData> specs = goods.spec.value_or(QList<GoodsDetailSpecData>{});
+    return CheckStandNotifier::weightUnitText(specs.isEmpty() ? 3 : specs.first().weightUnit.value_or(-1));
+}
+
+bool GoodsDialogFooter::checkGoodsLimit(const GoodsDetailModel& goods, qint64 count) {
+    if (goods.orderQuantityLimit != 1 || count <= goods.orderQuantity) return false;
+    QString name = goods.name;
+    if (goods.selectedSpecs && goods.selectedSpecs->specId != 0)
+        name += u' ' + goods.selectedSpecs->name.value_or(QString());
+    saleToast(t().checkstand.goodsDialog.goodsLimit(name, goods.orderQuantity, unitText(goods)));
+    return true;
+}
+
+bool GoodsDialogFooter::hasUnavailablePart(const GoodsDetailModel& goods) {
+    for (const GoodsDetailModel& part : goods.fixedGoods.value_or(QList<GoodsDetailModel>{})) {
+        if (part.storeStatus == 0) return true;
+        const QList<GoodsDetailSpecData> specs = part.spec.value_or(QList<GoodsDetailSpecData>{});
+        if (!specs.isEmpty() && specs.first().stock == 0 && specs.first().stockType == 1) return true;
+    }
+    return false;
+}
+
+QString GoodsDialogFooter::activityText(const GoodsDetailNdiscountInfo& info) {
+    const auto& a = t().checkstand.goodsDialog.discountActivity;
+    switch (info.activityType) {
+        case 1: return a.nthDiscount(info.goodsNum, Decimal::dropZero(info.discount));
+        case 2: return a.secondHalfPrice;
+        case 3: return a.buyOneGetOne;
+        default: return {};  // no activity of a kind this terminal knows
+    }
+}
+
+void GoodsDialogFooter::build() {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(24, 0, 24, 0);
+    row->setSpacing(0);
+    summary_ = new QWidget(this);
+    auto* col = new QVBoxLayout(summary_);
+    col->setContentsMargins(0, 14, 0, 14);
+    col->setSpacing(4);
+    priceRow_ = new QHBoxLayout;
+    priceRow_->setSpacing(0);
+    col->addLayout(priceRow_);
+    options_ = new KeloElidedLabel({}, KeloTheme::font(12), KeloColor::secondaryText, summary_);
+    options_->setProperty("keloElides", true);
+    col->addWidget(options_);
+    row->addWidget(summary_, 1);
+
+    holdBox_ = new QWidget(this);
+    auto* hold = new QHBoxLayout(holdBox_);
+    hold->setContentsMargins(0, 0, 24, 0);
+    hold->setSpacing(6);
+    auto* check = new KeloCheckBox2({}, holdBox_);
+    check->setObjectName(QStringLiteral("holdDish"));
+    hold->addWidget(check);
+    hold->addWidget(keloLabel(t().checkstand.shoppingBag.waitCall, 14, 400, KeloColor::text, holdBox_));
+    connect(check, &KeloCheckBox2::changed, this, [this, check](bool on) {
+        if (!sale_) return;
+        sale_->goodsDetail.waitCall = on ? 1 : 0;
+        check->setChecked(on);
+    });
+    row->addWidget(holdBox_);
+
+    const auto& d = t().checkstand.goodsDialog;
+    payOrDelete_ = new KeloButton({.text = mode_ == GoodsAddDialogMode::edit ? d.delete_ : d.instantCash,
+                                   .size = {110, 54}},
+                                  this);
+    payOrDelete_->setObjectName(QStringLiteral("payOrDelete"));
+    row->addWidget(payOrDelete_);
+    row->addSpacing(12);
+    override_ = new KeloButton({.text = d.editPrice, .size = {110, 54}, .isOutlineLight = true}, this);
+    override_->setObjectName(QStringLiteral("override"));
+    row->addWidget(override_);
+    row->addSpacing(12);
+    main_ = new KeloButton({.type = KeloButtonType::primary,
+                            .text = mode_ == GoodsAddDialogMode::edit ? d.edit : d.add,
+                            .size = {170, 54}},
+                           this);
+    main_->setObjectName(QStringLiteral("main"));
+    row->addWidget(main_);
+    connect(main_, &KeloTapArea::tapped, this, &GoodsDialogFooter::pressMain);
+    connect(payOrDelete_, &KeloTapArea::tapped, this, &GoodsDialogFooter::pressPayOrDelete);
+    connect(override_, &KeloTapArea::tapped, this, &GoodsDialogFooter::pressOverride);
+}
+
+void GoodsDialogFooter::refresh() {
+    if (!sale_) return;
+    const GoodsDetailModel& g = sale_->goodsDetail;
+    const GoodsCalcPrice& price = sale_->goodsPrice;
+    const QString symbol = CurrencyFormat::symbolByRef(scope_);
+
+    while (QLayoutItem* item = priceRow_->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    QLabel* amount = keloLabel(symbol + Decimal::dropZero(Number(price.price)), 24, 600, KeloColor::danger, summary_);
+    amount->setObjectName(QStringLiteral("price"));
+    priceRow_->addWidget(amount);
+    const bool orderUnit = scope_ && scope_->read(globalNotifierRiver)->unNumberedGoodsConfig.orderUnit;
+    if (!g.unit.isEmpty() && g.type != 1 && orderUnit)
+        priceRow_->addWidget(keloLabel(QStringLiteral(" /") + g.unit, 12, 400, KeloColor::secondaryText, summary_));
+    priceRow_->addSpacing(14);
+    bool shown = false;
+    if (price.isDiscounted) {
+        QLabel* plain = keloLabel(CurrencyFormat::formatByRef(scope_, Number(price.originPrice)), 12, 400,
+                                  KeloColor::secondaryText, summary_);
+        QFont f = plain->font();
+        f.setStrikeOut(true);
+        plain->setFont(f);
+        priceRow_->addWidget(plain);
+        shown = true;
+    }
+    const auto& item = t().checkstand.goodsItem;
+    if (g.isTimePriceGoods == 1) {
+        if (shown) priceRow_->addSpacing(8);
+        priceRow_->addWidget(footerTag(item.marketPriceTag, QColor(0xE8, 0xF7, 0xFF), QColor(0x47, 0x87, 0xF0), summary_));
+        shown = true;
+    }
+    if (g.saleMethod == 2) {
+        if (shown) priceRow_->addSpacing(8);
+        priceRow_->addWidget(footerTag(item.exclusiveTag, QColor(0xFE, 0xF3, 0xE6), QColor(0xED, 0x7B, 0x2F), summary_));
+    }
+    if (g.ndiscountInfo && g.ndiscountInfo->joinNdiscount) {
+        priceRow_->addSpacing(16);
+        auto* badge = new QWidget(summary_);
+        badge->setObjectName(QStringLiteral("activityBadge"));
+        badge->setStyleSheet(QStringLiteral("#activityBadge{background:#FDECEE;border-radius:2px}"));
+        auto* b = new QHBoxLayout(badge);
+        b->setContentsMargins(4, 1, 6, 1);
+        b->setSpacing(4);
+        QLabel* label = keloLabel(sale_->ndiscountInfo.label, 11, 400, KeloColor::danger, badge);
+        label->setStyleSheet(QStringLiteral("color:#E34D59;border:1px solid #E34D59;border-radius:2px;padding:0 2px"));
+        b->addWidget(label);
+        b->addWidget(keloLabel(t().checkstand.goodsDialog.availableDiscount(activityText(*g.ndiscountInfo)), 11, 400,
+                               KeloColor::danger, badge));
+        priceRow_->addWidget(badge);
+    }
+    priceRow_->addStretch(1);
+
+    if (g.type == 1) {
+        QStringList names;
+        for (const SetMealSelectedInfo& p : sale_->fixedGoodsCart) names << p.name;
+        for (const SetMealSelectedInfo& p : sale_->optionalGoodsCart) names << p.name;
+        options_->setText(names.join(QStringLiteral("；")));
+    } else {
+        options_->setText(GoodsUtils::selectedOptStrCalculator(g, 0).str);
+    }
+
+    const bool desk = scope_ && scope_->read(settleCartTypeProvider)->state() == SettleCartType::kDesk;
+    holdBox_->setVisible(desk);
+    if (auto* check = holdBox_->findChild<KeloCheckBox2*>()) check->setChecked(g.waitCall.value_or(0) == 1);
+
+    const bool add = mode_ == GoodsAddDialogMode::add;
+    // A must-order plan in force keeps a lone goods from going to payment.
+    const bool planInForce = false;
+    payOrDelete_->setVisible((!desk || !add) && !(add && planInForce) && !sale_->isSettlementReverse);
+    override_->setVisible(g.isTimePriceGoods == 1);
+    const bool grey = add && hasUnavailablePart(g);
+    KeloButtonSpec mainSpec = main_->spec();
+    mainSpec.fillColor = grey ? kFooterGrey : QColor();
+    main_->setSpec(mainSpec);
+    KeloButtonSpec paySpec = payOrDelete_->spec();
+    paySpec.backgroundColor = grey ? kFooterGrey : QColor();
+    paySpec.textColor = grey ? KeloColor::white : QColor();
+    payOrDelete_->setSpec(paySpec);
+}
+
+QString GoodsDialogFooter::priceText() const {
+    auto* l = summary_->findChild<QLabel*>(QStringLiteral("price"));
+    return l ? l->text() : QString();
+}
+
+QString GoodsDialogFooter::optionsText() const { return options_->text(); }
+
+bool GoodsDialogFooter::startQuantityRefused() const {
+    const GoodsDetailModel& g = sale_->goodsDetail;
+    if (g.startQuantityLimit != 1 || sale_->goodsCount >= g.startQuantity) return false;
+    footerToast(this, t().checkstand.goodsDialog.startQuantitySale(g.startQuantity, unitText(g)));
+    return true;
+}
+
+bool GoodsDialogFooter::weightMissing() const {
+    if (sale_->goodsDetail.type != 2 || sale_->goodsWeight != 0) return false;
+    footerToast(this, t().checkstand.goodsDialog.weightRequired);
+    return true;
+}
+
+bool GoodsDialogFooter::setMealIncomplete() {
+    if (sale_->goodsDetail.type != 1) return false;
+    const QStringList gaps = sale_->checkCustomGoodsRequiredStatus();
+    if (gaps.isEmpty()) return false;
+    auto* list = new QWidget;
+    auto* col = new QVBoxLayout(list);
+    col->setContentsMargins(0, 0, 0, 0);
+    for (const QString& text : gaps)
+        col->addWidget(new KeloParagraph(text, KeloTheme::font(16), KeloAlertCustom::contentColor(), 24, list));
+    col->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(list);
+    keloTouchScroll(scroll);
+    auto* alert = new KeloAlertCustom(
+        {.title = t().checkstand.goodsDialog.tipTitle, .height = 250, .width = 600, .hideCancel = true});
+    alert->setContentWidget(scroll);
+    KeloNavigator::showDialog(this, alert);
+    return true;
+}
+
+void GoodsDialogFooter::pressMain() {
+    if (!sale_) return;
+    const GoodsDetailModel& g = sale_->goodsDetail;
+    if (hasUnavailablePart(g) || startQuantityRefused() || weightMissing()) return;
+    if (validate_ && !validate_()) return;
+    if (setMealIncomplete()) return;
+    if (mode_ == GoodsAddDialogMode::add) {
+        if (payBusy_) return;
+        (void)sale_->handleAddToShoppingBag();
+        return;
+    }
+    if (checkGoodsLimit(g, sale_->goodsCount)) return;
+    if (ops_.editLine) ops_.editLine(false);
+}
+
+void GoodsDialogFooter::pressPayOrDelete() {
+    if (!sale_ || startQuantityRefused()) return;
+    if (mode_ == GoodsAddDialogMode::edit) {
+        if (ops_.editLine) ops_.editLine(true);
+        return;
+    }
+    const GoodsDetailModel& g = sale_->goodsDetail;
+    if (hasUnavailablePart(g) || checkGoodsLimit(g, sale_->goodsCount) || weightMissing()) return;
+    if (validate_ && !validate_()) return;
+    if (setMealIncomplete()) return;
+    if (!sale_->canOrder) {
+        footerToast(this, sale_->canNotOrderTip);
+        return;
+    }
+    if (!sale_->mustSelectCheckForImmediateCash() || paying_) return;
+    if (auto* stack = KeloRouteStack::of(this)) stack->showLoading(t().checkstand.feedback.pleaseWait);
+    paying_ = true;
+    payBusy_ = true;
+    QPointer<GoodsDialogFooter> self(this);
+    (void)sale_->handleAddToShoppingBag({.cb = [self](const BaseApiModel& r) {
+                                             if (self) self->payNowAnswered(r);
+                                         },
+                                         .immediateCash = true});
+}
+
+void GoodsDialogFooter::payNowAnswered(const BaseApiModel& answer) {
+    paying_ = false;
+    if (auto* stack = KeloRouteStack::of(this)) stack->hideLoading();
+    if (answer.code != 0 || !sale_) {
+        payBusy_ = false;
+        return;
+    }
+    const auto& f = t().checkstand.feedback;
+    for (const auto& [key, e] : sale_->goodsLimitBuyInfo.goodsLimitBuyMap) {
+        QString message;
+        const QString nums = Decimal::dropZero(Number(e.addedNum));
+        if (e.addedNum < e.startQuantity) message = f.goodsStartPurchase(e.goodsName, e.startQuantity, e.unitText, nums);
+        else if (e.orderQuantity > 0 && e.addedNum > e.orderQuantity)
+            message = f.goodsLimitReached(e.goodsName, e.orderQuantity, e.unitText, nums);
+        if (!message.isEmpty() && e.addedNum > 0) {
+            footerToast(this, message);
+            payBusy_ = false;
+            return;
+        }
+    }
+    if (!sale_->hasMember() && ops_.pushLocalCart) {
+        QPointer<GoodsDialogFooter> self(this);
+        ops_.pushLocalCart().then(this, [self](bool ok) {
+            if (!self) return;
+            if (!ok && self->sale_ && !self->sale_->hasMember()) {
+                self->payBusy_ = false;
+                return;
+            }
+            self->finishPayNow();
+        });
+        return;
+    }
+    finishPayNow();
+}
+
+void GoodsDialogFooter::finishPayNow() {
+    payBusy_ = false;
+    // The settlement page takes the dialog's place.
+    KeloNavigator::pop(this);
+    if (auto* nav = Global::navigator()) nav->pushNamed(QStringLiteral("/settlement"));
+}
+
+void GoodsDialogFooter::pressOverride() {
+    if (!sale_) return;
+    const GoodsDetailModel& g = sale_->goodsDetail;
+    if (g.hasSpec == 1 && (!g.selectedSpecs || g.selectedSpecs->specId == 0)) {
+        footerToast(this, t().checkstand.goodsDialog.selectSpecRequired);
+        return;
+    }
+    if (ops_.openPriceOverride) ops_.openPriceOverride();
+}
+
+}  // namespace kelo

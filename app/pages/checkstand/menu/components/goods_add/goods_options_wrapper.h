@@ -1,0 +1,63 @@
+#pragma once
+// The option panel of one item of a goods: the spec row, one group per
+// attribute group and per add-on group, each a wrapping row of option
+// buttons (add-ons of counted groups with their stepper). It edits the
+// selection on its own copy of the goods through GoodsOptionsEditor and
+// hands the goods to its host after every change; the host reprices it and
+// gives it back with setGoods(). It computes no price.
+//
+//   auto* options = new GoodsOptionsWrapper(sale->goodsDetail, 0, specId, this);
+//   connect(options, &GoodsOptionsWrapper::changed, sale, &CheckStandNotifier::handleGoodsDetailUpdate);
+//   if (!options->validateRequiredOptions()) return;   // marks, toast, scroll
+#include "pages/checkstand/models/goods_detail_model.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace kelo {
+
+class GoodsOptionsWrapper : public QWidget {
+    Q_OBJECT
+public:
+    GoodsOptionsWrapper(const GoodsDetailModel& goods, int index, qint64 specId = 0, QWidget* parent = nullptr);
+
+    // Replaces the goods (and the item edited); the marks stay.
+    void setGoods(const GoodsDetailModel& goods, int index);
+    void setGoods(const GoodsDetailModel& goods) { setGoods(goods, index_); }
+    const GoodsDetailModel& goods() const { return goods_; }
+    int index() const { return index_; }
+
+    // True when the item has every choice; else every missing group is
+    // marked, the first gap is told in a toast and scrolled into view.
+    bool validateRequiredOptions();
+    QStringList invalidOptionKeys() const { return invalidKeys_; }
+
+    // The group of a key ("attr_1", "ingredient_2"; "spec" the spec row) and
+    // the button of an option ("spec_10", "attr_11", "ingredient_21").
+    QWidget* groupWidget(const QString& key) const;
+    QWidget* optionButton(const QString& optionKey) const;
+
+signals:
+    void changed(const kelo::GoodsDetailModel& goods);
+
+private:
+    void rebuild();
+    QWidget* buildSpecRow(QWidget* parent);
+    QWidget* buildGroup(const GoodsExtraList& group, bool attribute, QWidget* parent);
+    void apply(const struct OptionEdit& edit);
+    void scrollTo(QWidget* anchor);
+
+    GoodsDetailModel goods_;
+    int index_;
+    qint64 specId_;
+    QStringList invalidKeys_;
+    QVBoxLayout* column_;
+    QPointer<QWidget> content_;
+    QMap<QString, QPointer<QWidget>> anchors_;
+};
+
+}  // namespace kelo

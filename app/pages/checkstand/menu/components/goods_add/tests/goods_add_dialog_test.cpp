@@ -1,0 +1,268 @@
+// The add-goods dialog over a sale state of its own: its frame and header,
+// the stock line, the weight preset, the market-price override offered once,
+// options handed to the sale state, the quantity keypad, the footer's checks
+// and its roads (add, Pay Now to settlement, Delete), and screenshots.
+#include "goods_dialog_test_support.h"
+#include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
+#include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
+#include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
+#include "pages/checkstand/menu/components/goods_add/goods_price_and_count.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "utils/decimal.h"
+#include "widgets/common/kelo_add_minus.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_keypad.h"
+
+#include <QLabel>
+
+namespace goods_dialog_test {
+namespace {
+
+// A goods with a spec row, a sweetness attribute group and a required add-on group.
+GoodsDetailModel optionedGoods() {
+    GoodsDetailModel g = plainGoods(2, QStringLiteral("招牌奶茶"), 16);
+    g.hasSpec = 1;
+    g.specName = QStringLiteral("杯型");
+    g.spec = QList<GoodsDetailSpecData>{spec(21, 16, QStringLiteral("中杯")), spec(22, 19, QStringLiteral("大杯"))};
+    g.attributeList = QList<GoodsExtraList>{
+        optionGroup(1, QStringLiteral("甜度"),
+                    {optionValue(11, QStringLiteral("全糖")), optionValue(12, QStringLiteral("半糖")),
+                     optionValue(13, QStringLiteral("无糖"))}),
+        optionGroup(2, QStringLiteral("温度"), {optionValue(14, QStringLiteral("热")), optionValue(15, QStringLiteral("冰"))})};
+    g.ingredientList = QList<GoodsExtraList>{optionGroup(
+        3, QStringLiteral("小料"), {optionValue(31, QStringLiteral("珍珠"), 2), optionValue(32, QStringLiteral("椰果"), 2)}, 1)};
+    return g;
+}
+
+GoodsDetailModel weighedGoods(qint64 unit) {
+    GoodsDetailModel g = plainGoods(3, QStringLiteral("称重水果"), 30);
+    g.type = 2;
+    (*g.spec)[0].weightUnit = unit;
+    return g;
+}
+
+class GoodsAddDialogTest : public GoodsDialogTest {
+protected:
+    GoodsAddDialog* open(GoodsAddDialogArgs args = {}) {
+        openGoodsAddDialog(page(), args);
+        auto* d = topDialog<GoodsAddDialog>();
+        EXPECT_NE(d, nullptr);
+        return d;
+    }
+    // The sale state's notification has reached the dialog.
+    void settle() { test::spin(30ms); }
+    qsizetype bagLines() const { return menu.cartInfo().list.size(); }
+};
+
+TEST_F(GoodsAddDialogTest, opens_over_the_callers_sale_at_its_size_and_closes_by_its_icon) {
+    configure(plainGoods(1, QStringLiteral("奶茶"), 12));
+    GoodsAddDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->size(), QSize(858, 590));
+    EXPECT_EQ(dialog->sale(), sale);
+    EXPECT_EQ(dialog->header()->height(), 68);
+    test::tap(dialog->findChild<QWidget*>(QStringLiteral("close")));
+    test::flushDeletes();
+    EXPECT_EQ(navigator->dialogCount(), 0);
+    EXPECT_EQ(bagLines(), 0);
+}
+
+TEST_F(GoodsAddDialogTest, the_stock_line_shows_the_remaining_stock_and_unit) {
+    const struct {
+        double stock;
+        qint64 showStock;
+        std::optional<qint64> type;
+        const char* expected;
+    } cases[] = {
+        {100, 1, 0, "剩100杯"}, {2.5, 1, 0, "剩2.5杯"}, {0, 1, 0, ""}, {5, 0, 0, ""}, {3, 1, 2, "剩3斤"},
+    };
+    for (const auto& c : cases) {
+        GoodsDetailModel g = plainGoods(1, QStringLiteral("奶茶"), 12);
+        g.type = c.type;
+        (*g.spec)[0].stock = c.stock;
+        (*g.spec)[0].showStock = c.showStock;
+        (*g.spec)[0].weightUnit = 2;
+        configure(g);
+        GoodsAddDialog* dialog = open();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->stockText(), QString::fromUtf8(c.expected)) << c.stock;
+        navigator->pop();
+        test::flushDeletes();
+    }
+}
+
+TEST_F(GoodsAddDialogTest, a_label_weight_above_zero_is_preset) {
+    configure(weighedGoods(1));
+    sale->goodsWeight = 0.2;
+    open({.weight = 0.0});
+    EXPECT_DOUBLE_EQ(sale->goodsWeight, 0.2) << "no weight from a label of 0";
+    navigator->pop();
+    test::flushDeletes();
+    open({.weight = 1.25});
+    EXPECT_DOUBLE_EQ(sale->goodsWeight, 1.25);
+}
+
+TEST_F(GoodsAddDialogTest, a_market_price_goods_is_offered_the_override_once_when_added_only) {
+    GoodsDetailModel g = plainGoods(4, QStringLiteral("时价海鲜"), 88);
+    g.isTimePriceGoods = 1;
+    configure(g);
+    for (GoodsAddDialogMode mode : {GoodsAddDialogMode::add, GoodsAddDialogMode::edit}) {
+        int offered = 0;
+        auto* dialog = new GoodsAddDialog(&scope, {.mode = mode});
+        dialog->setPriceOverrideOpener([&](GoodsAddDialog*) { ++offered; });
+        KeloNavigator::showDialog(page(), dialog);
+        test::spin(50ms);
+        EXPECT_EQ(offered, mode == GoodsAddDialogMode::add ? 1 : 0);
+        dialog->hide();
+        dialog->show();
+        test::spin(50ms);
+        EXPECT_EQ(offered, mode == GoodsAddDialogMode::add ? 1 : 0) << "at most once";
+        navigator->pop();
+        test::flushDeletes();
+    }
+    // With specs and none chosen, it waits for the cashier.
+    g.hasSpec = 1;
+    g.selectedSpecs = spec(0, 0);
+    sale->goodsDetail = g;
+    int offered = 0;
+    auto* dialog = new GoodsAddDialog(&scope, {});
+    dialog->setPriceOverrideOpener([&](GoodsAddDialog*) { ++offered; });
+    KeloNavigator::showDialog(page(), dialog);
+    test::spin(50ms);
+    EXPECT_EQ(offered, 0);
+}
+
+TEST_F(GoodsAddDialogTest, options_change_the_goods_being_configured_and_add_needs_every_group) {
+    configure(optionedGoods());
+    GoodsAddDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    GoodsOptionsWrapper* options = dialog->options();
+    ASSERT_NE(options, nullptr);
+    // The default add-on is none: Add is refused, the first missing group marked.
+    test::tap(dialog->footer()->mainButton());
+    EXPECT_EQ(toastShown(), u"请选择\"甜度\"后加购");
+    EXPECT_EQ(options->invalidOptionKeys(), (QStringList{"attr_1", "attr_2", "ingredient_3"}));
+    EXPECT_EQ(bagLines(), 0);
+    test::tap(options->optionButton(QStringLiteral("attr_12")));
+    settle();
+    ASSERT_TRUE(sale->goodsDetail.selectedAttrs);
+    EXPECT_EQ(sale->goodsDetail.selectedAttrs->at(0).first().id, 12);
+    EXPECT_EQ(options->invalidOptionKeys(), (QStringList{"attr_2", "ingredient_3"})) << "the chosen group's mark goes";
+    test::tap(options->optionButton(QStringLiteral("spec_22")));
+    settle();
+    EXPECT_EQ(sale->goodsDetail.selectedSpecs->specId, 22);
+    test::tap(options->optionButton(QStringLiteral("attr_15")));
+    test::tap(options->optionButton(QStringLiteral("ingredient_31")));
+    settle();
+    test::tap(dialog->footer()->mainButton());
+    ASSERT_TRUE(test::waitFor([&] { return bagLines() == 1; }));
+    EXPECT_EQ(menu.cartInfo().list.first().goodsId, 2);
+}
+
+TEST_F(GoodsAddDialogTest, the_keypad_types_the_quantity_into_the_sale_state) {
+    configure(plainGoods(1, QStringLiteral("奶茶"), 12));
+    GoodsAddDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    GoodsPriceAndCount* panel = dialog->panel();
+    EXPECT_EQ(panel->activeField(), GoodsPriceAndCount::countField);
+    test::tap(panel->keypadKey(QStringLiteral("0")));  // into the selected "1": stays 1
+    settle();
+    EXPECT_EQ(sale->goodsCount, 1);
+    test::tap(panel->keypadKey(QStringLiteral("3")));
+    test::tap(panel->keypadKey(QStringLiteral(".")));  // no point in a quantity
+    settle();
+    EXPECT_EQ(sale->goodsCount, 13);
+    EXPECT_TRUE(panel->keypadBusy());
+    test::spin(260ms);
+    EXPECT_FALSE(panel->keypadBusy()) << "busy for 210 ms after a key";
+    auto* subtotal = panel->findChild<QLabel*>(QStringLiteral("subtotal"));
+    const double sale13 = (sale->goodsPrice.specialPrice != -1 ? sale->goodsPrice.specialPrice : sale->goodsPrice.price) * 13;
+    EXPECT_EQ(subtotal->text(), u"￥" + Decimal::dropZero(Number(sale13)));
+    test::tap(panel->stepper()->plusButton());
+    settle();
+    EXPECT_EQ(sale->goodsCount, 14);
+}
+
+TEST_F(GoodsAddDialogTest, the_footer_refuses_short_counts_and_missing_weights) {
+    GoodsDetailModel g = plainGoods(1, QStringLiteral("奶茶"), 12);
+    g.startQuantityLimit = 1;
+    g.startQuantity = 2;
+    configure(g);
+    GoodsAddDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    for (KeloButton* b : {dialog->footer()->mainButton(), dialog->footer()->payOrDeleteButton()}) {
+        clearToast();
+        test::tap(b);
+        EXPECT_EQ(toastShown(), u"商品2件起售！");
+    }
+    navigator->pop();
+    test::flushDeletes();
+    configure(weighedGoods(1));
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    for (KeloButton* b : {dialog->footer()->mainButton(), dialog->footer()->payOrDeleteButton()}) {
+        clearToast();
+        test::tap(b);
+        EXPECT_EQ(toastShown(), u"请输入商品重量");
+    }
+    EXPECT_EQ(bagLines(), 0);
+}
+
+TEST_F(GoodsAddDialogTest, pay_now_adds_the_goods_alone_and_opens_settlement) {
+    for (const char* path : {"api/store/v1/assistant/cart/empty-cart", "api/store/v1/assistant/cart/batch-add"})
+        backend.addRule({.path = QString::fromLatin1(path), .body = business_test::envelope(Json())});
+    configure(plainGoods(9, QStringLiteral("旧商品"), 5));
+    bool done = false;
+    (void)sale->handleAddToShoppingBag({.cb = [&](const BaseApiModel&) { done = true; }});
+    ASSERT_TRUE(test::waitFor([&] { return done; }));
+    ASSERT_EQ(bagLines(), 1);
+    configure(plainGoods(1, QStringLiteral("奶茶"), 12));
+    GoodsAddDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    test::tap(dialog->footer()->payOrDeleteButton());
+    test::tap(dialog->footer()->payOrDeleteButton());  // a second tap while paying starts nothing
+    ASSERT_TRUE(test::waitFor([&] { return navigator->currentRouteName() == u"/settlement"; }));
+    EXPECT_EQ(navigator->dialogCount(), 0);
+    ASSERT_EQ(bagLines(), 1) << "the bag was emptied first";
+    EXPECT_EQ(menu.cartInfo().list.first().goodsId, 1);
+}
+
+TEST_F(GoodsAddDialogTest, desk_mode_and_a_reverse_checkout_have_no_pay_now_when_adding) {
+    configure(plainGoods(1, QStringLiteral("奶茶"), 12));
+    GoodsAddDialog* dialog = open();
+    EXPECT_TRUE(dialog->footer()->payOrDeleteButton()->isVisible());
+    navigator->pop();
+    test::flushDeletes();
+    sale->isSettlementReverse = true;
+    dialog = open();
+    EXPECT_FALSE(dialog->footer()->payOrDeleteButton()->isVisible());
+    navigator->pop();
+    test::flushDeletes();
+    sale->isSettlementReverse = false;
+    scope.read(settleCartTypeProvider)->setState(SettleCartType::kDesk);
+    dialog = open();
+    EXPECT_FALSE(dialog->footer()->payOrDeleteButton()->isVisible());
+    navigator->pop();
+    test::flushDeletes();
+    dialog = open({.mode = GoodsAddDialogMode::edit});
+    EXPECT_TRUE(dialog->footer()->payOrDeleteButton()->isVisible());
+    EXPECT_EQ(dialog->footer()->payOrDeleteButton()->text(), u"删除");
+}
+
+TEST_F(GoodsAddDialogTest, screenshots) {
+    shootBothLanguages(QStringLiteral("goods_add_missing_group"), [&] {
+        configure(optionedGoods());
+        GoodsAddDialog* dialog = open();
+        test::tap(dialog->footer()->mainButton());
+    });
+    shootBothLanguages(QStringLiteral("goods_add_weighed"), [&] {
+        GoodsDetailModel g = weighedGoods(2);
+        g.isStoreGoods = true;
+        configure(g);
+        sale->goodsWeight = 1.5;
+        open();
+    });
+}
+
+}  // namespace
+}  // namespace goods_dialog_test

@@ -1,0 +1,202 @@
+// The set-meal panel and the part options dialog: group rules (rule 0 and 1,
+// single choice), the records handed to the sale state, the check before
+// adding that leads to the first incomplete group or part, and the part
+// dialog's private copy with its item-by-item check.
+#include "goods_dialog_test_support.h"
+#include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
+#include "pages/checkstand/menu/components/goods_add/goods_attr_ingredients_dialog.h"
+#include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
+#include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
+#include "pages/checkstand/menu/components/goods_add/set_meal_layout.h"
+#include "widgets/common/kelo_button.h"
+
+namespace goods_dialog_test {
+namespace {
+
+GoodsDetailModel part(qint64 id, const QString& name, bool withOptions = false) {
+    GoodsDetailModel p = plainGoods(id, name, 0);
+    p.storeStatus = 1;
+    if (withOptions)
+        p.attributeList = QList<GoodsExtraList>{optionGroup(
+            id * 100, QStringLiteral("温度"), {optionValue(id * 100 + 1, QStringLiteral("热")), optionValue(id * 100 + 2, QStringLiteral("冰"))})};
+    return p;
+}
+
+GoodsCombinationStruct combo(qint64 id, const QString& name, qint64 rule, qint64 a, qint64 b, QList<GoodsDetailModel> parts) {
+    GoodsCombinationStruct g;
+    g.id = id;
+    g.name = name;
+    g.rule = rule;
+    if (rule == 0) g.rule0Num = a;
+    else {
+        g.rule1MinNum = a;
+        g.rule1MaxNum = b;
+    }
+    g.status = 1;
+    g.goodsInfo = parts;
+    return g;
+}
+
+GoodsDetailModel setMeal(QList<GoodsDetailModel> fixed, QList<GoodsCombinationStruct> groups) {
+    GoodsDetailModel g = plainGoods(50, QStringLiteral("双人套餐"), 58);
+    g.type = 1;
+    g.fixedGoods = fixed;
+    g.appOptionalGoods = groups;
+    return g;
+}
+
+class SetMealTest : public GoodsDialogTest {
+protected:
+    SetMealLayout* openSetMeal(const GoodsDetailModel& g) {
+        configure(g);
+        openGoodsAddDialog(page(), {});
+        dialog = topDialog<GoodsAddDialog>();
+        EXPECT_NE(dialog, nullptr);
+        test::spin(150ms);  // every group's first report
+        return dialog ? dialog->setMeal() : nullptr;
+    }
+    static QString key(const SetMealGroupView* g, int i) { return g->goodsList().at(i).goodsKey.value_or(QString()); }
+    GoodsAddDialog* dialog = nullptr;
+};
+
+TEST_F(SetMealTest, a_rule_zero_group_takes_exactly_its_count_of_different_parts) {
+    SetMealLayout* layout = openSetMeal(setMeal(
+        {}, {combo(1, QStringLiteral("主食"), 0, 2, 0,
+                   {part(11, QStringLiteral("汉堡")), part(12, QStringLiteral("鸡卷")), part(13, QStringLiteral("薯条")),
+                    part(14, QStringLiteral("鸡块")), part(15, QStringLiteral("沙拉"))})}));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->fixedGroup(), nullptr) << "no fixed parts, no fixed group";
+    SetMealGroupView* g = layout->optionalGroups().first();
+    EXPECT_EQ(g->title(), u"主食（5选2）");
+    g->handleGoodsChoose(key(g, 0));
+    g->handleGoodsChoose(key(g, 1));
+    EXPECT_TRUE(g->matchesOptionalGoodsRule());
+    g->handleGoodsNumChange(key(g, 0), QStringLiteral("add"));
+    EXPECT_EQ(toastShown(), u"同一商品只能选1件");
+    g->handleGoodsChoose(key(g, 2));
+    EXPECT_EQ(toastShown(), u"已选中2件商品，请先调整数量再选择");
+    test::spin(20ms);
+    ASSERT_EQ(sale->optionalGoodsCart.size(), 2);
+    for (const SetMealSelectedInfo& r : sale->optionalGoodsCart) {
+        EXPECT_EQ(r.optionalId, 1);
+        EXPECT_EQ(r.combineId, 1);
+    }
+    ASSERT_EQ(sale->optionalGroupStatus.size(), 1);
+    EXPECT_TRUE(sale->optionalGroupStatus.first().status);
+}
+
+TEST_F(SetMealTest, a_rule_one_group_counts_items_up_to_its_maximum_and_merges_plain_ones) {
+    SetMealLayout* layout = openSetMeal(
+        setMeal({}, {combo(2, QStringLiteral("饮料"), 1, 1, 3, {part(21, QStringLiteral("可乐")), part(22, QStringLiteral("雪碧"))})}));
+    ASSERT_NE(layout, nullptr);
+    SetMealGroupView* g = layout->optionalGroups().first();
+    EXPECT_EQ(g->title(), u"饮料（最少1件，最多3件）");
+    g->handleGoodsChoose(key(g, 0));
+    g->handleGoodsNumChange(key(g, 0), QStringLiteral("add"));
+    g->handleGoodsNumChange(key(g, 0), QStringLiteral("add"));
+    EXPECT_TRUE(g->matchesOptionalGoodsRule());
+    g->handleGoodsNumChange(key(g, 0), QStringLiteral("add"));
+    EXPECT_EQ(toastShown(), u"已选中3件商品，请先调整数量再选择");
+    test::spin(20ms);
+    // Three items of a part without options: one record of 3.
+    ASSERT_EQ(sale->optionalGoodsCart.size(), 1);
+    EXPECT_EQ(sale->optionalGoodsCart.first().number, 3);
+    EXPECT_TRUE(sale->optionalGoodsCart.first().name.endsWith(u" x 3"));
+}
+
+TEST_F(SetMealTest, a_single_choice_group_moves_its_choice_and_shows_the_parts_options) {
+    SetMealLayout* layout = openSetMeal(setMeal(
+        {}, {combo(3, QStringLiteral("咖啡"), 0, 1, 0, {part(31, QStringLiteral("拿铁"), true), part(32, QStringLiteral("美式"), true)})}));
+    ASSERT_NE(layout, nullptr);
+    SetMealGroupView* g = layout->optionalGroups().first();
+    g->handleGoodsChoose(key(g, 0));
+    g->handleGoodsChoose(key(g, 1));
+    EXPECT_NE(g->goodsList().at(0).selected, true);
+    EXPECT_EQ(g->goodsList().at(1).selected, true);
+    ASSERT_NE(g->inlineOptions(), nullptr);
+    EXPECT_EQ(g->inlineOptions()->goods().id, 32);
+    // The inline panel misses its temperature: the check marks it there.
+    EXPECT_FALSE(layout->validateRequiredSelection());
+    EXPECT_EQ(toastShown(), u"请选择\"温度\"后加购");
+}
+
+TEST_F(SetMealTest, the_check_names_a_short_group_before_any_missing_option) {
+    GoodsDetailModel fixedPart = part(41, QStringLiteral("鸡翅"), true);
+    fixedPart.fixedGoodsNum = 3;
+    SetMealLayout* layout = openSetMeal(
+        setMeal({fixedPart}, {combo(4, QStringLiteral("小食"), 1, 2, 2, {part(42, QStringLiteral("薯条")), part(43, QStringLiteral("玉米"))})}));
+    ASSERT_NE(layout, nullptr);
+    SetMealGroupView* g = layout->optionalGroups().first();
+    g->handleGoodsChoose(key(g, 0));
+    EXPECT_FALSE(layout->validateRequiredSelection());
+    EXPECT_EQ(toastShown(), u"请选择\"小食\"后加购");
+    EXPECT_TRUE(g->hintShown());
+    g->handleGoodsChoose(key(g, 1));
+    EXPECT_FALSE(g->hintShown()) << "a selecting tap hides the red Select";
+    // Then the fixed part's items, of which none has its temperature.
+    QList<std::pair<qint64, bool>> opened;
+    layout->fixedGroup()->openOptions = [&](const GoodsDetailModel& p, bool validate) { opened.push_back({p.id, validate}); };
+    EXPECT_FALSE(layout->validateRequiredSelection());
+    EXPECT_EQ(layout->fixedGroup()->firstSelectedGoodsWithMissingOptions(), 0);
+    ASSERT_TRUE(test::waitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened.first(), (std::pair<qint64, bool>{41, true})) << "the part dialog opens 300 ms later, checking";
+}
+
+TEST_F(SetMealTest, the_part_dialog_edits_a_copy_and_confirms_only_complete_items) {
+    GoodsDetailModel p = part(61, QStringLiteral("热狗"), true);
+    p.selectedAttrs = QList<QList<GoodsExtraStruct>>(3);
+    p.selectedIngreds = QList<QList<GoodsExtraStruct>>(3);
+    GoodsExtraStruct hot = p.attributeList->at(0).values.at(0);
+    hot.selected = true;
+    (*p.selectedAttrs)[0] = {hot};
+    (*p.selectedAttrs)[1] = {hot};
+    std::optional<GoodsDetailModel> confirmed;
+    scope.read(goodsOptionsIndexProvider)->setGoodsOptionsIndex(0);
+    auto* d = new GoodsAttrIngredientsDialog(&scope, p, [&](const GoodsDetailModel& g) { confirmed = g; }, false);
+    KeloNavigator::showDialog(page(), d);
+    test::spin(50ms);
+    EXPECT_EQ(d->itemCount(), 3);
+    EXPECT_TRUE(d->options()->invalidOptionKeys().isEmpty()) << "nothing marked before confirm";
+    d->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return !toastShown().isEmpty(); }));
+    EXPECT_EQ(d->selectedItem(), 2);
+    EXPECT_EQ(toastShown(), u"请选择商品3的\"温度\"后加购");
+    EXPECT_FALSE(confirmed);
+    test::tap(d->options()->optionButton(QStringLiteral("attr_6102")));
+    EXPECT_NE(d->workingCopy().selectedAttrs->at(2).size(), 0);
+    EXPECT_TRUE(p.selectedAttrs->at(2).isEmpty()) << "the opener's part is untouched";
+    d->confirm();
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(confirmed->selectedAttrs->at(2).first().id, 6102);
+}
+
+TEST_F(SetMealTest, screenshots) {
+    GoodsDetailModel fixedPart = part(41, QStringLiteral("香辣鸡翅"), true);
+    fixedPart.fixedGoodsNum = 2;
+    (*fixedPart.spec)[0].price = 9;
+    GoodsDetailModel extra = part(43, QStringLiteral("甜玉米"));
+    extra.priceMarkup = 2;
+    GoodsDetailModel gone = part(44, QStringLiteral("洋葱圈"));
+    gone.storeStatus = 0;
+    const GoodsDetailModel meal = setMeal(
+        {fixedPart}, {combo(4, QStringLiteral("小食"), 1, 1, 2, {part(42, QStringLiteral("薯条")), extra, gone}),
+                      combo(5, QStringLiteral("饮料"), 0, 1, 0, {part(51, QStringLiteral("可乐"), true), part(52, QStringLiteral("橙汁"))})});
+    shootBothLanguages(QStringLiteral("goods_add_set_meal"), [&] {
+        SetMealLayout* layout = openSetMeal(meal);
+        SetMealGroupView* g = layout->optionalGroups().first();
+        g->handleGoodsChoose(key(g, 0));
+        g->handleGoodsNumChange(key(g, 0), QStringLiteral("add"));
+        SetMealGroupView* drinks = layout->optionalGroups().at(1);
+        drinks->handleGoodsChoose(key(drinks, 0));
+    });
+    shootBothLanguages(QStringLiteral("set_meal_part_dialog"), [&] {
+        GoodsDetailModel p = fixedPart;
+        p.selectedAttrs = QList<QList<GoodsExtraStruct>>(2);
+        p.selectedIngreds = QList<QList<GoodsExtraStruct>>(2);
+        scope.read(goodsOptionsIndexProvider)->setGoodsOptionsIndex(0);
+        KeloNavigator::showDialog(page(), new GoodsAttrIngredientsDialog(&scope, p, {}, true));
+    });
+}
+
+}  // namespace
+}  // namespace goods_dialog_test
