@@ -397,6 +397,25 @@ public:
     // a desk, else the menu cache); reset selects the default category.
     Future<bool> getCategoryList(bool reset, std::optional<bool> openedAllGoodsCate = std::nullopt,
                                  std::optional<bool> openedPopularGoodsCate = std::nullopt);
+    // Chooses a category: a top-level one takes its index (given, else its
+    // position) and goes down to its first child; id 0 does nothing.
+    void currentCateSet(const GoodsCategoryListStruct& category, std::optional<qint64> index = std::nullopt);
+    // Registers a member, then finds it by the mobile and shows its card.
+    Future<Result<BaseApiModel>> memberAdd(const AssistantMemberAddReq& req);
+    // Drops the member: announced, the menu from the cache again, the bag checked.
+    Future<bool> memberClear();
+    // The sale moves onto the attached member: member prices, the local lines
+    // in the member's server cart, the bag checked.
+    Future<bool> refreshMemberCart();
+    // Builds the open item number `goodsIdx` (else the next one) as the goods
+    // being configured.
+    GoodsDetailModel unNumberedGoodsDetailGet(const QString& name, qint64 count, double notJoinDiscount, double unitPrice,
+                                              std::optional<qint64> goodsIdx = std::nullopt);
+    // Adds an open item; its number advances whatever the add's outcome.
+    Future<std::optional<BaseApiModel>> handleUnNumberedGoodsAddToShoppingBag(
+        const QString& name, qint64 count, double notJoinDiscount, double unitPrice,
+        std::function<void(const BaseApiModel&)> cb = {}, bool immediateCash = false,
+        std::optional<qint64> waitCall = std::nullopt);
     // The favourites in their order, once per occurrence of an id.
     QList<GoodsListStruct> popularGoodsGet() const;
     // The member back to the empty one; announced only when asked.

@@ -2,6 +2,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "utils/format/date_format.h"
 #include "utils/preference_store.h"
 
 #include <QHash>
@@ -188,6 +189,117 @@ void CheckStandNotifier::applyCategoryAnswer(const GoodsAndCateInterface& answer
 
 QList<GoodsListStruct> CheckStandNotifier::popularGoodsGet() const {
     return goodsOfIds(allGoodsList, indexOf(allGoodsList), popularGoodsIds);
+}
+
+void CheckStandNotifier::currentCateSet(const GoodsCategoryListStruct& c, std::optional<qint64> index) {
+    const qint64 id = c.id.value_or(0);
+    if (id == 0) return;
+    if (c.level == 1) {
+        qint64 position = -1;
+        if (index) {
+            position = *index;
+        } else {
+            for (qsizetype i = 0; i < cateList.size(); ++i)
+                if (&cateList[i] == &c || (cateList[i].id == c.id && cateList[i].level == 1)) {
+                    position = i;
+                    break;
+                }
+        }
+        currentCateIndex = position;
+        currentCateId = id;
+        currentSubCateId = 0;
+        if (!c.children.isEmpty()) {
+            const GoodsCategoryListStruct child = c.children.first();
+            return currentCateSet(child);
+        }
+    } else {
+        currentSubCateId = id;
+    }
+    if (id >= 1) currentGoodsList = c.goodsList.value_or(QList<GoodsListStruct>{});
+    else if (id == kAllGoods) currentGoodsList = allGoodsList;
+    else if (id == kFavourites) currentGoodsList = popularGoodsGet();
+    notifyListenersDebounced();
+}
+
+Future<Result<BaseApiModel>> CheckStandNotifier::memberAdd(const AssistantMemberAddReq& req) {
+    Promise<Result<BaseApiModel>> done;
+    QPointer<CheckStandNotifier> self(this);
+    customerApi.memberAdd(req).then(this, [self, req, done](const Result<BaseApiModel>& r) {
+        if (!self || !r || r->code != 0) return done.resolve(r);
+        self->memberSearch(req.mobile).then(self, [self, r, done](const Result<BaseApiModelEx<MemberSearchModel>>&) {
+            if (self) self->setMemberDrawerCardKey(QStringLiteral("detail"));
+            done.resolve(r);
+        });
+    });
+    return done.future();
+}
+
+Future<bool> CheckStandNotifier::memberClear() {
+    handleSelectedMemberInfoClear(true);
+    getCategoryList(false);
+    return shoppingBagGoodsStatusCheck();
+}
+
+Future<bool> CheckStandNotifier::refreshMemberCart() {
+    Promise<bool> done;
+    QPointer<CheckStandNotifier> self(this);
+    getCategoryList(false).then(this, [self, done](bool) {
+        if (!self) return done.resolve(false);
+        self->batchAddToCart().then(self, [self, done](const Result<BaseApiModel>& posted) {
+            if (!self) return done.resolve(false);
+            self->shoppingBagGoodsStatusCheck().then(self, [done, posted](bool) { done.resolve(posted && posted->code == 0); });
+        });
+    });
+    return done.future();
+}
+
+GoodsDetailModel CheckStandNotifier::unNumberedGoodsDetailGet(const QString& name, qint64 count, double notJoinDiscount,
+                                                              double unitPrice, std::optional<qint64> goodsIdx) {
+    const qint64 n = goodsIdx.value_or(unNumberedGoodsIdx);
+    notJoinDiscountPrice = notJoinDiscount;
+    GoodsDetailModel g;
+    g.id = -100;
+    g.name = zeroAdd(QString::number(n)) + name;
+    g.discountRights = 10;
+    g.everybodyQuantity = 1;
+    g.orderQuantity = 1;
+    g.startQuantity = 1;
+    g.productSn = {};
+    g.categoryIds = {};
+    g.mutualRules = {};
+    g.isStoreGoods = false;
+    GoodsDetailSpecData spec;
+    spec.specId = n;
+    spec.price = unitPrice;
+    spec.packingFee = 0;
+    spec.stock = 9999;
+    spec.stockType = 0;
+    spec.weightUnit = 3;
+    spec.recommend = 0;
+    spec.showStock = 0;
+    spec.memberPrice.disableShow = true;
+    spec.memberCardPrice.hasMemberCard = true;
+    spec.balanceEquityPrice.hasBalance = true;
+    spec.friendsPrice.hasFriendsPrice = true;
+    g.spec = QList<GoodsDetailSpecData>{spec};
+    g.selectedSpecs = spec;
+    goodsDetail = g;
+    goodsPrice = GoodsCalcPrice{unitPrice, unitPrice, 0, false, 0, 0};
+    goodsCount = count;
+    return g;
+}
+
+Future<std::optional<BaseApiModel>> CheckStandNotifier::handleUnNumberedGoodsAddToShoppingBag(
+    const QString& name, qint64 count, double notJoinDiscount, double unitPrice, std::function<void(const BaseApiModel&)> cb,
+    bool immediateCash, std::optional<qint64> waitCall) {
+    unNumberedGoodsDetailGet(name, count, notJoinDiscount, unitPrice);
+    goodsDetail.waitCall = waitCall.value_or(0);
+    AddToBagOptions o;
+    o.cb = std::move(cb);
+    o.immediateCash = immediateCash;
+    auto added = handleAddToShoppingBag(o);
+    unNumberedGoodsIdx += 1;
+    return added;
 }
 
 }  // namespace kelo
