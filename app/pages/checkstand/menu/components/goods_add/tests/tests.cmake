@@ -15,3 +15,10 @@ if(KELO_TESTS)
     KELO_CHECKSTAND_SCREENSHOTS="${CMAKE_BINARY_DIR}/screenshots/checkstand"
     KELO_BUSINESS_SCREENSHOTS="${CMAKE_BINARY_DIR}/screenshots/checkstand")
 endif()
+# Speed budget: run `checkstand_set_meal_dialog_bench --check-budgets` on a quiet machine.
+kelo_benchmark(NAME checkstand_set_meal_dialog_bench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/../bench/set_meal_dialog_bench.cpp
+  DEPS kelo_pages_checkstand)
+if(TARGET checkstand_set_meal_dialog_bench)
+  target_include_directories(checkstand_set_meal_dialog_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+endif()
