@@ -1,6 +1,7 @@
 #include "services/printer/kelo_printer_usb.h"
 
 #include "i18n/translations.h"
+#include "services/printer/kelo_printer_by_driver.h"
 #include "usbpipe.h"
 
 #include <QLoggingCategory>
@@ -83,6 +84,20 @@ Future<PrintResponse> KeloPrinterUsb::usbPrint(const PrintInfoForPrinter& job) {
     const auto& texts = t().services.printer;
     Promise<PrintResponse> done;
     PrintResponse failed{kFailed, texts.printFailed, job.printId};
+    QPointer<KeloPrinterUsb> self(this);
+    if (KeloPrinterWindowsByDriver::isDriverIdentifier(job.identifier)) {
+        const QString success = texts.printSuccess;
+        workers_.start([job, failed, success, done, self, server = driverServer_] {
+            const KeloPrinterWindowsByDriver drivers(server);
+            const QString failure = drivers.write(drivers.printerNameOf(job.identifier), job.printData);
+            PrintResponse r = failed;
+            if (failure.isEmpty()) r = {kSuccess, success, job.printId};
+            else r.message = failure;
+            QMetaObject::invokeMethod(
+                self.data(), [done, r] { done.resolve(r); }, Qt::QueuedConnection);
+        });
+        return done.future();
+    }
     Result<const Bridge*> loaded = bridge();
     if (!loaded) {
         qCWarning(lcPrinterUsb).noquote() << loaded.error().message;
@@ -97,7 +112,6 @@ Future<PrintResponse> KeloPrinterUsb::usbPrint(const PrintInfoForPrinter& job) {
     const Bridge* b = *loaded;
     const QString success = texts.printSuccess;
     const QString closeError = texts.printCloseChannelError;
-    QPointer<KeloPrinterUsb> self(this);
     workers_.start([b, job, failed, success, closeError, done, self] {
         PrintResponse r = failed;
         const QByteArray path = job.identifier.toUtf8();

@@ -1,5 +1,7 @@
 #pragma once
-// USB printing through the bridge library: loaded by name on first use and
+// USB printing through the bridge library, and printing to the raw queues
+// of the print system for jobs whose identifier names a driver printer
+// ("DriverName:..."). The bridge is loaded by name on first use and
 // kept (a failed load is retried at the next use); one job is open, one
 // write, close. Bridge calls run on worker threads, never on the UI thread,
 // so a printer that stops reading holds up only its own job; the bridge
@@ -31,12 +33,16 @@ public:
     Future<PrintResponse> usbPrint(const PrintInfoForPrinter& job);
     // The bridge's JSON list of the USB printers present.
     Future<Result<QString>> scan();
+    // The print system that driver printers are reached through (a socket
+    // path or "host:port"); empty: the one the system is set to.
+    void setDriverServer(const QString& server) { driverServer_ = server; }
 
 private:
     struct Bridge;
     Result<const Bridge*> bridge();
 
     QString library_;
+    QString driverServer_;
     QMutex loading_;
     Bridge* bridge_ = nullptr;
     QThreadPool workers_;
