@@ -34,6 +34,10 @@ MenuPlaceholderPanel::MenuPlaceholderPanel(const QString& key, int width, QWidge
     if (width > 0) setFixedWidth(width);
 }
 
+void openNewStoreGoodsDialog(QWidget*, qint64 categoryId) {
+    qCInfo(lcMenuNeighbours) << "new store goods dialog not available; category" << categoryId;
+}
+
 void openDeskDepositDialog(QWidget*, qint64 deskOrderId) {
     qCInfo(lcMenuNeighbours) << "desk deposit dialog not available; desk order" << deskOrderId;
 }

@@ -6,6 +6,7 @@
 //   - the member drawer (member lookup),
 //   - the parked-orders drawer (park and recall),
 //   - the desk deposit dialog (desk detail),
+//   - the New Item dialog (goods library),
 //   - the coupon redemption panels of the goods panel key,
 //   - the open-item entry of the tool bar (open-item dialog),
 //   - the store-discount strip under the goods grid (store discounts),
@@ -48,6 +49,10 @@ public:
 private:
     QString key_;
 };
+
+// The New Item dialog of the goods library (a store goods of a kind the
+// cashier chooses, in `categoryId`); nothing opens yet.
+void openNewStoreGoodsDialog(QWidget* from, qint64 categoryId);
 
 // The desk deposit question for a desk order; nothing is asked yet.
 void openDeskDepositDialog(QWidget* from, qint64 deskOrderId);

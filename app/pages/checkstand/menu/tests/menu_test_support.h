@@ -19,6 +19,7 @@
 #include "support/layout_check.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_navigator.h"
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QDir>

@@ -2,7 +2,9 @@
 
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/menu/components/favourites/popular_goods_selector_dialog.h"
 #include "pages/checkstand/menu/components/goods_list/goods_category_filter.h"
+#include "pages/checkstand/menu/menu_neighbours.h"
 #include "pages/checkstand/menu/menu_sale_ops.h"
 #include "provider/global/global_notifier.h"
 #include "widgets/common/kelo_listview.h"
@@ -271,6 +273,11 @@ GoodsList::GoodsList(QWidget* utilsBar, QWidget* discountStrip, QWidget* parent)
     if (discountStrip) column->addWidget(discountStrip);
 
     connect(grid_, &GoodsListWrapper::swiped, this, &GoodsList::onSwipe);
+    connect(grid_, &GoodsListWrapper::favouritesRequested, this, [this] { openPopularGoodsSelector(this, true); });
+    connect(grid_, &GoodsListWrapper::newGoodsRequested, this, [this] {
+        const MenuContext ctx = menuContextOf(this);
+        if (ctx.sale) openNewStoreGoodsDialog(this, ctx.sale->currentSubCateId ? ctx.sale->currentSubCateId : ctx.sale->currentCateId);
+    });
     rebuildOnSaleChange(this, [this] { rebuild(); });
 }
 

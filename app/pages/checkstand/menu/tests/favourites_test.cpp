@@ -1,0 +1,153 @@
+// The favourites selector: reading, editing and storing the favourite ids,
+// its search, and the dialog from the Add Favorites cell to the saved
+// Favourites category.
+#include "pages/checkstand/menu/components/favourites/popular_goods_selector_dialog.h"
+#include "pages/checkstand/menu/components/goods_list/goods_list.h"
+#include "pages/checkstand/menu/menu_sale_ops.h"
+#include "widgets/common/kelo_button.h"
+#include "menu_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace menu_test {
+namespace {
+
+QList<GoodsListStruct> offered() {
+    GoodsListStruct tea = tileGoods(12, u"奶茶"_s, 12);
+    tea.goodsCodes = QList<QString>{u"NC-0012"_s};
+    GoodsListStruct green = tileGoods(5, u"绿茶"_s, 8);
+    GoodsListStruct coffee = tileGoods(7, u"Coffee 拿铁"_s, 18);
+    coffee.hasSpec = 1;
+    coffee.productSns = QList<QString>{u"6901234567890"_s};
+    return {tea, green, coffee};
+}
+
+QList<qint64> idsOf(const QList<GoodsListStruct>& goods) {
+    QList<qint64> out;
+    for (const GoodsListStruct& g : goods) out << g.id;
+    return out;
+}
+
+TEST(PopularGoodsSelection, stored_text_edits_and_what_is_saved) {
+    struct Case {
+        QString stored;
+        QList<qint64> shown;  // the right-hand list
+        QString saved;        // stored again without edits
+    };
+    const Case cases[] = {
+        {u"12,abc,0,5"_s, {12, 5}, u"12,5"_s},
+        {u""_s, {}, u""_s},
+        {u"999,7"_s, {7}, u"7,999"_s},  // a goods of the other channel stays stored
+    };
+    for (const Case& c : cases) {
+        PopularGoodsSelection s;
+        s.init(c.stored, offered());
+        EXPECT_EQ(idsOf(s.selected()), c.shown) << c.stored.toStdString();
+        EXPECT_EQ(s.storedText(), c.saved) << c.stored.toStdString();
+    }
+
+    PopularGoodsSelection s;
+    s.init(u"12,5"_s, offered());
+    s.select(offered()[0]);  // selected already: taken out
+    EXPECT_EQ(idsOf(s.selected()), (QList<qint64>{5}));
+    s.select(offered()[2]);
+    s.select(offered()[0]);
+    EXPECT_EQ(idsOf(s.selected()), (QList<qint64>{5, 7, 12}));
+    EXPECT_FALSE(s.upStick(0));  // the first row is the top already
+    EXPECT_EQ(idsOf(s.selected()), (QList<qint64>{5, 7, 12}));
+    EXPECT_TRUE(s.upStick(2));
+    EXPECT_EQ(idsOf(s.selected()), (QList<qint64>{12, 5, 7}));
+    s.drag(2, 0);
+    EXPECT_EQ(idsOf(s.selected()), (QList<qint64>{5, 7, 12}));
+    s.drag(9, 0);  // past the end: the last place
+    EXPECT_EQ(s.storedText(), u"7,12,5"_s);
+}
+
+TEST(PopularGoodsSelection, search_finds_initials_codes_and_barcodes_in_menu_order) {
+    PopularGoodsSelection s;
+    s.init({}, offered());
+    const std::pair<QString, QList<qint64>> cases[] = {
+        {u"nc"_s, {12}},      {u"cha"_s, {12, 5}},   {u"0012"_s, {12}},     {u"4567"_s, {7}},
+        {u"coffee"_s, {7}},   {u"Coffee"_s, {7}},    {u"茶"_s, {12, 5}},     {u"xyz"_s, {}},
+        {u""_s, {12, 5, 7}},  {u"(.*"_s, {}},
+    };
+    for (const auto& [text, ids] : cases) {
+        s.search(text);
+        EXPECT_EQ(idsOf(s.shown()), ids) << text.toStdString();
+    }
+    // The same text again does nothing.
+    s.search(u"nc"_s);
+    EXPECT_FALSE(s.search(u"nc"_s));
+}
+
+class FavouritesDialog : public MenuPageTest {};
+
+TEST_F(FavouritesDialog, the_add_favorites_cell_opens_it_and_confirm_stores_and_shows_favourites) {
+    QList<GoodsListStruct> goods = offered();
+    serveMenu(goods, {category(1, u"饮品"_s, {12, 5, 7})});
+    cash().popularGoodsCate = 1;
+    ASSERT_TRUE(prefs->setString(u"KELO_POPULAR_GOODS12"_s, u"5,999"_s).ok());
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    GoodsListWrapper* grid = page->goodsList()->grid();
+    ASSERT_EQ(sale()->currentCateId, -999);
+    ASSERT_TRUE(grid->newButton());
+    test::tap(grid->viewport(), grid->newButton()->geometry().center());
+    auto* dialog = qobject_cast<PopularGoodsSelectorDialog*>(navigator->topRoute());
+    ASSERT_TRUE(test::waitFor([&] {
+        dialog = qobject_cast<PopularGoodsSelectorDialog*>(navigator->topRoute());
+        return dialog && dialog->leftRows().size() == 3;
+    }));
+    ASSERT_EQ(dialog->rightRows().size(), 1);
+    checkBothLanguages(u"favourites_selector"_s);
+
+    // Pinning the first row says so and changes nothing.
+    dialog->goodsUpStick(0);
+    EXPECT_EQ(navigator->overlay()->toastText(), u"已经置顶了~"_s);
+    // Tap the tea on the left: it joins the right.
+    test::tap(dialog->leftRows()[0]);
+    ASSERT_TRUE(test::waitFor([&] { return dialog->rightRows().size() == 2; }));
+    dialog->goodsUpStick(1);
+    EXPECT_EQ(idsOf(dialog->selection().selected()), (QList<qint64>{12, 5}));
+    dialog->save();
+    test::flushDeletes();
+    EXPECT_EQ(prefs->getString(u"KELO_POPULAR_GOODS12"_s).value_or(QString()), u"12,5,999"_s);
+    EXPECT_EQ(sale()->popularGoodsIds, (QList<qint64>{12, 5, 999}));
+    EXPECT_EQ(sale()->currentCateId, -999);
+    ASSERT_TRUE(test::waitFor([&] { return grid->goodsCount() == 2 && grid->tileAt(0); }));
+    EXPECT_EQ(grid->tileAt(0)->goods().id, 12);
+}
+
+TEST_F(FavouritesDialog, opened_from_settings_it_leaves_the_category_and_cancel_keeps_everything) {
+    serveMenu(offered(), {category(1, u"饮品"_s, {12, 5, 7})});
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    const qint64 cate = sale()->currentCateId;
+    openPopularGoodsSelector(page, false);
+    PopularGoodsSelectorDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        dialog = qobject_cast<PopularGoodsSelectorDialog*>(navigator->topRoute());
+        return dialog && dialog->leftRows().size() == 3;
+    }));
+    EXPECT_TRUE(dialog->showsEmptyRight());
+    dialog->goodsSelect(offered()[1]);
+    dialog->save();
+    test::flushDeletes();
+    EXPECT_EQ(prefs->getString(u"KELO_POPULAR_GOODS12"_s).value_or(QString()), u"5"_s);
+    EXPECT_EQ(sale()->currentCateId, cate);
+
+    openPopularGoodsSelector(page, true);
+    ASSERT_TRUE(test::waitFor([&] {
+        dialog = qobject_cast<PopularGoodsSelectorDialog*>(navigator->topRoute());
+        return dialog && dialog->rightRows().size() == 1;
+    }));
+    dialog->goodsSelect(offered()[0]);
+    KeloNavigator::pop(dialog);  // Cancel
+    test::flushDeletes();
+    EXPECT_EQ(prefs->getString(u"KELO_POPULAR_GOODS12"_s).value_or(QString()), u"5"_s);
+    EXPECT_EQ(sale()->popularGoodsIds, (QList<qint64>{5}));
+    EXPECT_EQ(sale()->currentCateId, cate);
+}
+
+}  // namespace
+}  // namespace menu_test
