@@ -231,7 +231,11 @@ QList<PrinterInfoByDriver> PrinterListByDriverGetter::queryPrinterList() const {
     } else {
         for (const PrinterInfoByDriver& q : *queues) {
             const QString driver = q.pDriverName.toLower();
-            if (driver.contains(u"microsoft"_s) || driver.contains(u"kingsoft"_s)) ++filteredDriver;
+            // Virtual printers write files, never paper: the office suites'
+            // drivers and the print system's PDF and Braille writers.
+            const bool virtualQueue = driver.contains(u"microsoft"_s) || driver.contains(u"kingsoft"_s) ||
+                                      q.pPortName.startsWith(u"cups-pdf:"_s) || q.pPortName.startsWith(u"cups-brf:"_s);
+            if (virtualQueue) ++filteredDriver;
             else if (q.pDatatype.toLower() != u"raw") ++filteredDatatype;
             else if (q.status != 0) ++filteredStatus;
             else accepted.append(q);

@@ -80,8 +80,9 @@ public:
     // Every queue, or why none could be read ("Read printer buffer size fail"
     // when there is none).
     Result<QList<PrinterInfoByDriver>> all() const;
-    // The queues a ticket can be written to: neither a Microsoft nor a
-    // Kingsoft driver, raw, ready; the counts go to the log.
+    // The queues a ticket can be written to: not virtual (a Microsoft or
+    // Kingsoft driver, a PDF or Braille writer), raw, ready and taking jobs;
+    // the counts go to the log.
     QList<PrinterInfoByDriver> queryPrinterList() const;
 
 private:

@@ -66,6 +66,8 @@ public:
                   "out=${DEVICE_URI#capture://}\n"
                   "if [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n",
                   kOpen);
+        // A PDF writer's device, to be left out as virtual.
+        QFile::copy(root_ + u"/bin/backend/capture"_s, root_ + u"/bin/backend/cups-pdf"_s);
         socket_ = root_ + u"/cups.sock"_s;
         const QByteArray r = root_.toUtf8();
         // Jobs run as "lp" when the scheduler is root (it refuses to run them
@@ -117,6 +119,7 @@ public:
         writeFile(output(name), {}, kOpen | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
         return admin({u"-p"_s, name, u"-v"_s, u"capture://"_s + output(name), u"-P"_s, file, u"-E"_s});
     }
+    bool addPdfWriter(const QString& name) { return admin({u"-p"_s, name, u"-v"_s, u"cups-pdf:/"_s, u"-E"_s}); }
     bool pause(const QString& name) { return run(u"cupsdisable"_s, {u"-h"_s, socket_, name}); }
 
 private:
@@ -166,10 +169,11 @@ TEST_F(PrinterDriverTest, only_ready_raw_queues_of_other_drivers_are_offered) {
     ASSERT_TRUE(cups.addDriverQueue(u"Office"_s, "Generic Laser"));
     ASSERT_TRUE(cups.addDriverQueue(u"Pdf"_s, "MICROSOFT Print to PDF"));
     ASSERT_TRUE(cups.addDriverQueue(u"Wps"_s, "Kingsoft Virtual Printer"));
+    ASSERT_TRUE(cups.addPdfWriter(u"PdfWriter"_s));
 
     const Result<QList<PrinterInfoByDriver>> all = PrinterListByDriverGetter(cups.socket()).all();
     ASSERT_TRUE(all) << all.error().message.toStdString();
-    EXPECT_EQ(all->size(), 6);
+    EXPECT_EQ(all->size(), 7);
 
     const KeloPrinterWindowsByDriver drivers(cups.socket());
     const QList<KeloPrinterInstance> offered = drivers.get();
