@@ -9,6 +9,7 @@
 #include "pages/checkstand/menu/components/goods_add/goods_price_and_count.h"
 #include "pages/checkstand/menu/components/goods_add/goods_sale_adapters.h"
 #include "pages/checkstand/menu/components/goods_add/set_meal_layout.h"
+#include "pages/checkstand/menu/components/price_override/goods_price_edit_dialog.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 #include "widgets/common/kelo_icon.h"
@@ -50,6 +51,7 @@ GoodsAddDialog::GoodsAddDialog(ProviderScope* scope, const GoodsAddDialogArgs& a
     : KeloDialogLayout(dialogWidth, dialogHeight, nullptr, parent), scope_(scope), args_(args) {
     setPadding(QMargins());
     if (scope_) sale_ = scope_->read(checkStandNotifierRiver);
+    overrideOpener_ = [](GoodsAddDialog* dialog) { openGoodsPriceEditDialog(dialog); };
     // A scale label's weight is taken as it is, before the first drawing.
     if (sale_ && args_.weight && *args_.weight > 0) sale_->goodsWeight = *args_.weight;
     build();

@@ -80,8 +80,8 @@ public:
     QScrollArea* optionsArea() const { return scroll_; }
     bool priceOverrideOffered() const { return overrideOffered_; }
 
-    // The price override over this dialog (its own function until the
-    // override dialog is placed).
+    // The price override over this dialog (the override dialog unless a test
+    // watches it).
     void setPriceOverrideOpener(std::function<void(GoodsAddDialog*)> opener) { overrideOpener_ = std::move(opener); }
     void openPriceOverride();
 

@@ -102,7 +102,7 @@ void GoodsPriceAndCount::build() {
     col->addWidget(keypad());
     col->addStretch(1);
     QWidget* first = weightField_ ? static_cast<QWidget*>(weightField_) : (stepper_ ? stepper_->field() : nullptr);
-    if (first) keypadBox_->setFocusProxy(first);
+    if (auto* f = qobject_cast<KeloTextField*>(first)) keypadBox_->setFocusProxy(f->editor());
     refreshTexts();
 }
 
@@ -301,7 +301,7 @@ void GoodsPriceAndCount::focusReport(const QString& field, bool hasFocus) {
                          : field == weightField ? weightField_
                          : field == reduceField ? reduceInput_
                                                 : discountInput_;
-        if (keypadBox_ && input) keypadBox_->setFocusProxy(input);
+        if (auto* f = qobject_cast<KeloTextField*>(input); keypadBox_ && f) keypadBox_->setFocusProxy(f->editor());
     } else if (active_ == field && !busy_) {
         active_.clear();
         if (field == reduceField || field == discountField) emit reductionLeft();
