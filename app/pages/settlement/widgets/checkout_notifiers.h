@@ -3,6 +3,7 @@
 // settlement page owns them and hands them to each dialog it opens; the
 // reservation-order page adds its deposit flow.
 #include "pages/settlement/flow/computed_order_price.h"
+#include "pages/settlement/flow/ic_card_reader_relay.h"
 #include "pages/settlement/flow/order_confirm_rp.h"
 #include "pages/settlement/flow/order_submit_rp.h"
 #include "pages/settlement/flow/reserve_order_pay_rp.h"
@@ -18,6 +19,7 @@ struct CheckoutNotifiers {
     QPointer<OrderSubmitRp> submit;
     QPointer<ReserveOrderPayRp> reserve;  // only on the reservation-order page
     std::function<CheckoutSale()> sale;    // the cashier's sale (its member); empty: none
+    QPointer<IcCardReaderRelay> icCardReader;  // the Wi-Fi card reader; none: typed and keyboard readers only
 
     // What is still to pay, as the bill last computed it.
     double remainPayPrice() const { return bill ? bill->state().remainPayPrice : 0; }
