@@ -1,6 +1,7 @@
 #include "pages/checkstand/menu/components/scanner/goods_add_or_order_scanner.h"
 
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/validators.h"
@@ -21,10 +22,11 @@ constexpr qsizetype kScaleLabelLength = 13;
 constexpr qsizetype kScaleLabelSnLength = 7;
 constexpr qsizetype kScaleLabelWeightDigits = 5;
 
-// Until the add-goods dialog is placed here, a goods that needs choices is
-// only logged.
-void noDialog(QWidget*, double weight) {
-    qCInfo(lcGoodsScanner) << "the scanned goods needs the add-goods dialog; weight" << weight;
+// A goods that needs choices: the add-goods dialog for the goods the lookup
+// configured, with the label's weight (0: none).
+void openAddDialog(QWidget* from, double weight) {
+    qCDebug(lcGoodsScanner) << "the scanned goods opens the add-goods dialog";
+    (void)openGoodsAddDialog(from, {.mode = GoodsAddDialogMode::add, .specId = 0, .weight = weight});
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ double scaleLabelWeightInUnit(qint64 weightGrams, std::optional<qint64> weightUn
 
 GoodsAddOrOrderScanner::GoodsAddOrOrderScanner(const QString& key, KeloCodeScannerController* controller,
                                                QWidget* parent, KeloCodeScannerTimings timings)
-    : QWidget(parent), key_(key), controller_(controller), timings_(timings), openDialog_(noDialog) {
+    : QWidget(parent), key_(key), controller_(controller), timings_(timings), openDialog_(openAddDialog) {
     setObjectName(QStringLiteral("GoodsAddOrOrderScanner"));
     setFixedSize(0, 0);
     buildScanner();

@@ -6,6 +6,7 @@
 
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "widgets/business/tests/business_test_support.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ protected:
             cachedGoods(4, {u"2100003"_s}, 2, 2),                  // weighed, jin
             cachedGoods(5, {u"6900000000001"_s}, 0, std::nullopt, 2),  // two specs: the dialog
             cachedGoods(6, {u"6999999999999"_s}),                  // cached, not on this menu
+            cachedGoods(7, {u"2100007"_s}, 2, 0, 2),               // weighed in grams, two specs
         };
         for (const GoodsDetailModel& g : goods) {
             menu.setGoodsDetail(menu.channel(), g);
@@ -70,7 +72,6 @@ protected:
         }
         page = new QWidget;
         scanner = new GoodsAddOrOrderScanner(QStringLiteral("goodsList"), &controller, page, kShortTimings);
-        scanner->setDialogOpener([this](QWidget*, double weight) { dialogWeights << weight; });
         QObject::connect(scanner, &GoodsAddOrOrderScanner::resolved, scanner,
                          [this](ScanOutcome o) { outcomes << o; });
         navigator->pushPage(page, QStringLiteral("/checkstand/menu"));
@@ -78,6 +79,8 @@ protected:
         waitReady();
     }
     void TearDown() override {
+        while (navigator->dialogCount() > 0) navigator->pop();
+        test::flushDeletes();
         sale->dispose();
         BusinessTest::TearDown();
     }
@@ -144,14 +147,29 @@ TEST_F(GoodsScannerTest, barcodes_and_scale_labels_add_goods_in_their_unit) {
         EXPECT_EQ(line.goodsId, c.goodsId) << c.why;
         EXPECT_DOUBLE_EQ(line.weightValue, c.weight) << c.why;
     }
-    EXPECT_TRUE(dialogWeights.isEmpty());
+    EXPECT_EQ(navigator->dialogCount(), 0);
 }
 
-TEST_F(GoodsScannerTest, goods_with_choices_open_the_dialog_and_tickets_add_nothing) {
+TEST_F(GoodsScannerTest, goods_with_choices_open_the_add_goods_dialog) {
     EXPECT_EQ(scan(u"6900000000001"_s), ScanOutcome::dialogOpened);
-    EXPECT_EQ(dialogWeights, QList<double>{0});
     EXPECT_EQ(sale->goodsDetail.id, 5);
+    ASSERT_TRUE(test::waitFor([&] { return navigator->dialogCount() == 1; }));
+    test::flushDeletes();
+    EXPECT_TRUE(qobject_cast<GoodsAddDialog*>(navigator->topRoute()));
+    EXPECT_TRUE(cartLines().isEmpty());
+    navigator->pop();
+    test::flushDeletes();
+    controller.requestFocus();  // as the page does when a dialog closes
+    ASSERT_TRUE(test::waitFor([&] { return scanner->scanner()->hasFocus(); }));
+    // A label of a weighed goods with choices hands its weight on, in grams.
+    scanner->setDialogOpener([this](QWidget*, double weight) { dialogWeights << weight; });
+    EXPECT_EQ(scan(u"2100007005007"_s), ScanOutcome::dialogOpened);
+    EXPECT_EQ(dialogWeights, QList<double>{500});
+    EXPECT_EQ(sale->goodsDetail.id, 7);
+    EXPECT_DOUBLE_EQ(sale->goodsWeight, 500);
+}
 
+TEST_F(GoodsScannerTest, tickets_move_their_order_on_and_add_nothing) {
     // A ticket, in any case and with a further key, even with goods scanning
     // on; the scanners' "https;//" is repaired first.
     EXPECT_EQ(scan(u"https;//t.example/ticket?OrderId=123&x=1"_s), ScanOutcome::ticket);
@@ -204,7 +222,7 @@ TEST_F(GoodsScannerTest, bad_codes_add_nothing) {
     test::spin(150ms);
     EXPECT_TRUE(outcomes.isEmpty());
     EXPECT_TRUE(cartLines().isEmpty());
-    EXPECT_TRUE(dialogWeights.isEmpty());
+    EXPECT_EQ(navigator->dialogCount(), 0);
 }
 
 TEST_F(GoodsScannerTest, a_new_panel_key_starts_a_new_input) {
