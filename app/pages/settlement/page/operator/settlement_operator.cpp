@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
+#include "pages/settlement/page/discount/settlement_operator_discount.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
@@ -93,6 +94,9 @@ SettlementOperator::SettlementOperator(SettlementEnv env, int width, QWidget* pa
     b->setSpacing(0);
     b->addSpacing(10);
     const int inner = width - 2 * kBodyMargin;
+    discount_ = new SettlementOperatorDiscount(env, inner, body);
+    b->addWidget(discount_);
+    b->addSpacing(10);
     auto* caption = new KeloCutLine({.width = inner, .margin = QMargins(0, 20, 0, 30), .text = t().settlement.operator_.paymentSection,
                                      .textFont = KeloTheme::font(14, 700)},
                                     body);

@@ -12,6 +12,7 @@
 namespace kelo {
 
 class KeloButton;
+class SettlementOperatorDiscount;
 class SettlementOperatorPayment;
 
 class SettlementOperatorFooter : public QWidget {
@@ -45,8 +46,10 @@ public:
     explicit SettlementOperator(SettlementEnv env, int width, QWidget* parent = nullptr);
     SettlementOperatorPayment* payment() const { return payment_; }
     SettlementOperatorFooter* footer() const { return footer_; }
+    SettlementOperatorDiscount* discount() const { return discount_; }
 
 private:
+    SettlementOperatorDiscount* discount_;
     SettlementOperatorPayment* payment_;
     SettlementOperatorFooter* footer_;
 };
