@@ -1,0 +1,47 @@
+#include "pages/settlement/flow/ic_card_reader_server.h"
+
+#include "utils/json/json.h"
+#include "utils/preference_store.h"
+
+namespace kelo {
+
+IcCardReaderSettings IcCardReaderSettings::fromText(const QString& json) {
+    IcCardReaderSettings s;
+    const Result<Json> parsed = Json::parse(json.toUtf8());
+    if (!parsed || !parsed->isObject()) return s;
+    const Json input = (*parsed)[u"keyboardInputType"];
+    if (input.isNumber()) s.keyboardInputType = input.toInt();
+    const Json conn = (*parsed)[u"connType"];
+    if (conn.isString()) s.connType = conn.toString() == u"wifi" ? IccardConnType::wifi : IccardConnType::normal;
+    return s;
+}
+
+IcCardReaderSettings IcCardReaderSettings::fromPreferences(const PreferenceStore* prefs) {
+    if (!prefs) return {};
+    return fromText(prefs->getString(QString::fromLatin1(kPreference)).value_or(QString()));
+}
+
+IcCardReaderServer::IcCardReaderServer(IcCardReaderRelay& relay, TcpServerSettings settings,
+                                       std::function<QString()> address, QObject* parent)
+    : QObject(parent), relay_(relay), settings_(std::move(settings)), address_(std::move(address)) {}
+
+IcCardReaderServer::~IcCardReaderServer() { stop(); }
+
+bool IcCardReaderServer::init(const IcCardReaderSettings& settings) {
+    if (server_) return true;
+    if (settings.connType != IccardConnType::wifi) return false;
+    const QString address = address_ ? address_() : QString();
+    if (address.isEmpty()) return false;  // no LAN yet: a later opening tries again
+    server_ = std::make_unique<TcpServer>(settings_);
+    server_->onMessage = [this](const QString& text) { relay_.deliver(text); };
+    server_->startServer(address, QString::fromLatin1(kReply));
+    return true;
+}
+
+void IcCardReaderServer::stop() {
+    if (!server_) return;
+    server_->stopServer();
+    server_.reset();
+}
+
+}  // namespace kelo
