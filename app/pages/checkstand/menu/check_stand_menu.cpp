@@ -4,8 +4,11 @@
 #include "pages/account/api/handover_open.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_list.h"
 #include "pages/checkstand/menu/components/goods_list/goods_dimens.h"
 #include "pages/checkstand/menu/components/goods_list/goods_list.h"
+#include "pages/checkstand/menu/components/scanner/goods_add_or_order_scanner.h"
+#include "pages/checkstand/menu/components/search/search_goods_list.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
 #include "pages/checkstand/menu/menu_sale_ops.h"
 #include "pages/checkstand/menu/utils_bar.h"
@@ -84,6 +87,7 @@ CheckStandMenu::CheckStandMenu(CheckStandMenuArgs args, QWidget* parent)
     auto* hidden = new QWidget(row);
     hidden->setFixedWidth(0);
     new KeloVersionAndUpdate(hidden, true);
+    scannerInput_ = new GoodsAddOrOrderScanner(QStringLiteral("goodsList"), scanner_, hidden);
     rowLayout->addWidget(hidden);
     frameColumn_->addWidget(row, 1);
     state_->addWidget(frame_);
@@ -93,6 +97,12 @@ CheckStandMenu::CheckStandMenu(CheckStandMenuArgs args, QWidget* parent)
     goodsList_ = new GoodsList(utilsBar_, new MenuPlaceholderPanel(QStringLiteral("discountStrip")), panelStack_);
     panels_.insert(QStringLiteral("goodsList"), goodsList_);
     panelStack_->addWidget(goodsList_);
+    auto* search = new SearchGoodsList(panelStack_);
+    panels_.insert(QStringLiteral("searchList"), search);
+    panelStack_->addWidget(search);
+    auto* discounts = new CashDiscountList(panelStack_);
+    panels_.insert(QStringLiteral("cashDiscount"), discounts);
+    panelStack_->addWidget(discounts);
     for (const QString& key : kPanelKeys) {
         if (panels_.contains(key)) continue;
         auto* panel = new MenuPlaceholderPanel(key, 0, panelStack_);
@@ -220,9 +230,7 @@ Future<bool> CheckStandMenu::menuInit(bool isFirst, bool fromDesk) {
                       : QString();
             s->popularGoodsIds = parsePopularGoodsIds(stored);
         }
-        menuCategoryListGet(s, {.reset = true,
-                                .openedAllGoodsCate = cash.allGoodsCate == 1,
-                                .openedPopularGoodsCate = cash.popularGoodsCate == 1})
+        s->getCategoryList(true, cash.allGoodsCate == 1, cash.popularGoodsCate == 1)
             .then(self, [self, isFirst, fromDesk, done](bool) {
                 if (!self) return done.resolve(false);
                 CheckStandNotifier* s = self->sale();
@@ -231,7 +239,7 @@ Future<bool> CheckStandMenu::menuInit(bool isFirst, bool fromDesk) {
                     if (!self) return done.resolve(false);
                     CheckStandNotifier* s = self->sale();
                     if (!s) return done.resolve(false);
-                    menuBagStatusCheck(s, s->deskInService.isPreOrder.value_or(false));
+                    s->shoppingBagGoodsStatusCheck({.isStopGetCardList = s->deskInService.isPreOrder.value_or(false)});
                     if (!self->ready_) {
                         self->ready_ = true;
                         self->rebuild();
@@ -254,9 +262,9 @@ Future<bool> CheckStandMenu::menuInit(bool isFirst, bool fromDesk) {
                 };
                 if (cartType->state() != SettleCartType::kDesk && !fromDesk) {
                     if (cartType->state() == cartType->savedType())
-                        menuSelectedMemberInfoClear(s);
+                        s->handleSelectedMemberInfoClear();
                     else
-                        menuMemberClear(s);
+                        s->memberClear();
                     s->cartGoodsEmpty({.isFirstInit = true, .notRemoveLocal = true, .removeOnline = true})
                         .then(self, [afterMember](const Result<BaseApiModel>&) { afterMember(); });
                     return;
@@ -305,6 +313,7 @@ void CheckStandMenu::rebuild() {
         depositAskedThisBuild_ = true;
     }
 
+    scannerInput_->setKey(s->goodsPanelKey);
     QWidget* panel = panels_.value(s->goodsPanelKey, goodsList_);
     if (panelStack_->currentWidget() != panel) panelStack_->setCurrentWidget(panel);
 

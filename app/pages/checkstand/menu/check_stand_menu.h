@@ -26,6 +26,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class CheckStandNotifier;
+class GoodsAddOrOrderScanner;
 class GoodsList;
 class KeloCodeScannerController;
 class KeloScaffold;
@@ -63,6 +64,7 @@ public:
     WindowsTitleBarContainer* titleBar() const { return titleBar_; }
     KeloScaffold* scaffold() const { return scaffold_; }
     KeloCodeScannerController* scannerController() const { return scanner_; }
+    GoodsAddOrOrderScanner* scannerInput() const { return scannerInput_; }
     QWidget* drawerFor(int drawerKey) const { return drawers_.value(drawerKey); }
 
     // The name this page registers its online callback under.
@@ -87,6 +89,7 @@ private:
     bool rebuildQueued_ = false;
 
     KeloCodeScannerController* scanner_;
+    GoodsAddOrOrderScanner* scannerInput_ = nullptr;
     KeloScaffold* scaffold_ = nullptr;
     QStackedLayout* state_ = nullptr;  // loading view or the layout
     QWidget* loading_ = nullptr;

@@ -7,6 +7,8 @@
 #include "pages/checkstand/menu/menu_sale_ops.h"
 #include "pages/checkstand/menu/utils_bar.h"
 #include "provider/app_wide/settle_cart_type.h"
+#include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
+#include "pages/checkstand/menu/components/search/search_goods_list.h"
 #include "widgets/business/start_work_dialog.h"
 #include "widgets/common/kelo_button.h"
 #include "menu_test_support.h"
@@ -167,12 +169,63 @@ TEST_F(MenuPage, a_tap_on_a_plain_goods_adds_it_and_the_bubble_counts_it) {
     EXPECT_EQ(filter->mainButtons().first()->badgeText(), u"2"_s);
 
     // A sold-out tile takes no tap.
-    menuCurrentCateSet(sale(), sale()->cateList[1], 1);
+    sale()->currentCateSet(sale()->cateList[1], 1);
     ASSERT_TRUE(test::waitFor([&] { return g->goodsCount() == 2 && g->tileAt(1); }));
     const int before = int(sale()->shoppingBagList.size());
     test::tap(g->viewport(), g->tileAt(1)->geometry().center());
     test::spin(std::chrono::milliseconds(200));
     EXPECT_EQ(sale()->shoppingBagList.size(), before);
+}
+
+TEST_F(MenuPage, a_goods_with_choices_or_a_start_quantity_opens_the_add_goods_dialog) {
+    GoodsListStruct latte = tileGoods(1, u"拿铁"_s, 18);
+    latte.hasSpec = 1;
+    latte.specId = 0;
+    GoodsListStruct rice = tileGoods(2, u"米饭"_s, 2);
+    rice.startQuantityLimit = 1;
+    rice.startQuantity = 3;
+    rice.hasExtra = true;
+    serveMenu({latte, rice}, {category(1, u"全部"_s, {1, 2})});
+    // The latte comes in two sizes.
+    backend.addRule({.path = u"api/store/v1/assistant/goods/get-batch-one"_s,
+                     .respond = [latte, rice](const fixture::RecordedRequest&) {
+                         GoodsDetailModel a = detailOf(latte);
+                         GoodsDetailSpecData big = a.spec->first();
+                         big.specId = 12;
+                         big.price = 21;
+                         a.spec->append(big);
+                         // A choice to make, so it is no quick add.
+                         GoodsDetailModel b = detailOf(rice);
+                         b.startQuantityLimit = 1;
+                         b.startQuantity = 3;
+                         GoodsExtraList sauce;
+                         sauce.id = 7;
+                         sauce.name = u"酱汁"_s;
+                         GoodsExtraStruct soy;
+                         soy.id = 71;
+                         soy.name = u"酱油"_s;
+                         sauce.values = {soy};
+                         b.attributeList = QList<GoodsExtraList>{sauce};
+                         return fixture::FixtureReply{.body = envelope(Json::object(
+                             {{"goodsList", Json::array({Json::object({{"code", 0}, {"id", 1}, {"goods", a.toJson()}}),
+                                                         Json::object({{"code", 0}, {"id", 2}, {"goods", b.toJson()}})})}}))};
+                     }});
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    GoodsListWrapper* g = grid(page);
+    ASSERT_TRUE(g->tileAt(0) && g->tileAt(1));
+    test::tap(g->viewport(), g->tileAt(0)->geometry().center());
+    GoodsAddDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (dialog = qobject_cast<GoodsAddDialog*>(navigator->topRoute())) != nullptr; }));
+    EXPECT_EQ(dialog->args().mode, GoodsAddDialogMode::add);
+    EXPECT_EQ(sale()->goodsDetail.id, 1);
+    EXPECT_TRUE(sale()->shoppingBagList.isEmpty());
+    navigator->pop();
+    test::flushDeletes();
+    ASSERT_TRUE(test::waitFor([&] { return !qobject_cast<GoodsAddDialog*>(navigator->topRoute()); }));
+    test::tap(g->viewport(), g->tileAt(1)->geometry().center());
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<GoodsAddDialog*>(navigator->topRoute()) != nullptr; }));
+    EXPECT_EQ(sale()->goodsCount, 3);
 }
 
 TEST_F(MenuPage, the_tool_bar_follows_reverse_checkout_pre_order_and_finance) {
@@ -214,6 +267,7 @@ TEST_F(MenuPage, the_tool_bar_follows_reverse_checkout_pre_order_and_finance) {
     ASSERT_TRUE(search);
     test::tap(search);
     ASSERT_TRUE(test::waitFor([&] { return page->currentPanel() == page->panel(u"searchList"_s); }));
+    EXPECT_TRUE(qobject_cast<SearchGoodsList*>(page->currentPanel()));
     EXPECT_EQ(sale()->goodsPanelKey, u"searchList"_s);
 }
 
@@ -294,7 +348,7 @@ TEST_F(MenuPage, screenshots_of_picture_tiles_text_tiles_and_an_empty_category) 
     cash().popularGoodsCate = 1;
     CheckStandMenu* page = openMenu();
     ASSERT_TRUE(page);
-    menuCurrentCateSet(sale(), sale()->cateList.first(), 2);
+    sale()->currentCateSet(sale()->cateList.first(), 2);
     test::spin(std::chrono::milliseconds(60));
     checkBothLanguages(u"menu_picture_tiles"_s);
 
@@ -305,7 +359,7 @@ TEST_F(MenuPage, screenshots_of_picture_tiles_text_tiles_and_an_empty_category) 
     EXPECT_EQ(grid(page)->dims().lineCount, 3);
     checkBothLanguages(u"menu_text_tiles"_s);
 
-    menuCurrentCateSet(sale(), sale()->cateList.last(), 4);
+    sale()->currentCateSet(sale()->cateList.last(), 4);
     ASSERT_TRUE(test::waitFor([&] { return page->goodsList()->showsEmptyState(); }));
     checkBothLanguages(u"menu_empty_category"_s);
 }

@@ -420,7 +420,7 @@ void PopularGoodsSelectorDialog::save() {
     if (ctx.sale) {
         ctx.sale->popularGoodsIds = selection_.ids();
         if (switchToFavourites_)
-            menuCurrentCateSet(ctx.sale, syntheticCategory(kPopularGoodsCateId, t().checkstand.goodsPanel.popularGoods), 0);
+            ctx.sale->currentCateSet(syntheticCategory(kPopularGoodsCateId, t().checkstand.goodsPanel.popularGoods), 0);
         else
             ctx.sale->notifyListenersDebounced();
     }

@@ -195,10 +195,10 @@ void GoodsCategoryFilter::start() {
     s->currentCateIndex = 0;
     if (args_.inSearch || cash.allGoodsCate == 1) s->currentCateId = kAllGoodsCateId;
     if (cash.popularGoodsCate == 1 && !args_.inSearch) s->currentCateId = kPopularGoodsCateId;
-    menuCategoryListGet(s);
+    s->getCategoryList(false);
     // Without a synthetic category the bar highlights the first category;
     // the grid shows that category's goods, not an empty list.
-    if (s->currentCateId == 0 && !s->cateList.isEmpty()) menuCurrentCateSet(s, s->cateList.first(), 0);
+    if (s->currentCateId == 0 && !s->cateList.isEmpty()) s->currentCateSet(s->cateList.first(), 0);
 }
 
 void GoodsCategoryFilter::select(const GoodsCategoryListStruct& category, qint64 index) {
@@ -206,7 +206,7 @@ void GoodsCategoryFilter::select(const GoodsCategoryListStruct& category, qint64
         args_.onSelect(category, index);
         return;
     }
-    menuCurrentCateSet(sale(), category, index);
+    if (CheckStandNotifier* s = sale()) s->currentCateSet(category, index);
 }
 
 void GoodsCategoryFilter::rebuild() {

@@ -2,7 +2,7 @@
 
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
-#include "pages/checkstand/menu/goods_dialog_opener.h"
+#include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
 #include "router/navigator.h"
@@ -177,7 +177,7 @@ void goodsTileAddToCart(QWidget* from, const GoodsListStruct& goods) {
                         return;
                     }
                     if (goods.startQuantityLimit == 1) saleRef->goodsCount = goods.startQuantity;
-                    openGoodsAddDialogFor(self, {.specId = goods.specId.value_or(0)});
+                    openGoodsAddDialog(self, {.mode = GoodsAddDialogMode::add, .specId = goods.specId.value_or(0)});
                 } catch (const std::exception& e) {
                     sentryCaptureError(QStringLiteral("checkstand goods detail get failed"), e, hint);
                 }

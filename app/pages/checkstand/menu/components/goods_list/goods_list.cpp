@@ -329,7 +329,7 @@ void GoodsList::onSwipe(bool left) {
     const std::optional<GoodsCategoryListStruct> target =
         swipeTargetCategory(s->cateList, s->currentCateIndex, left, swipePopular_.value_or(false),
                             swipeAll_.value_or(false), &index);
-    if (target) menuCurrentCateSet(s, *target, index);
+    if (target) s->currentCateSet(*target, index);
 }
 
 }  // namespace kelo
