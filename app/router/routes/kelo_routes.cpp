@@ -5,6 +5,7 @@
 #include "pages/account/shift/handover_manage.h"
 #include "pages/account/shift/record_detail.h"
 #include "pages/checkstand/menu/check_stand_menu.h"
+#include "pages/settlement/page/order_settlement.h"
 #include "pages/webview/out_page.h"
 #include "pages/webview/out_page_route.h"
 
@@ -45,7 +46,7 @@ std::vector<KeloRoute> makeRoutes() {
         {QStringLiteral("/desk/detail"), notFound},
         {QStringLiteral("/desk/desk-number"), notFound},
         {QStringLiteral("/checkstand/menu"), [](const QVariant&) -> QWidget* { return new CheckStandMenu; }},
-        {QStringLiteral("/settlement"), notFound},
+        {QStringLiteral("/settlement"), [](const QVariant&) -> QWidget* { return new OrderSettlement; }},
         {QStringLiteral("/settlement-reserve-order"), notFound},
         {QStringLiteral("/order-list"), notFound},
         {QStringLiteral("/order-booking"), notFound},

@@ -3,6 +3,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "pages/settlement/widgets/navigator_pay_dialogs.h"
+#include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 
 namespace kelo {
@@ -29,6 +30,15 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
     env_.checkout = {request_.get(), confirm_.get(), bill_.get(), submit_.get(), nullptr};
     env_.services = services;
     env_.saleChanged = &saleChanged_;
+    // The account's permission keys and the terminal's pay switches, read when a panel builds.
+    QPointer<AccountPermRp> perms;
+    QPointer<PaySettingsRp> pay;
+    if (scope) {
+        perms = scope->read(accountPermRpProvider);
+        pay = scope->read(paySettingsRpProvider);
+    }
+    env_.permissions = [perms] { return perms ? QStringList(perms->state()) : QStringList{}; };
+    env_.paySettings = [pay] { return pay ? pay->state() : PaySettings{}; };
     QPointer<SecondScreenUtils> display;
     if (scope) display = scope->read(secondScreenUtils);
     env_.display = [display](const QString& key, const QVariantMap& value) {

@@ -24,6 +24,7 @@ const std::map<QString, QByteArray>& builtPages() {
         {QStringLiteral("/handover/manage"), "kelo::HandoverManage"},
         {QStringLiteral("/handover/detail"), "kelo::HandoverDetail"},
         {QStringLiteral("/record/detail"), "kelo::RecordDetail"},
+        {QStringLiteral("/settlement"), "kelo::OrderSettlement"},
     };
     return pages;
 }
