@@ -18,7 +18,9 @@
 #include "request/trusted_roots.h"
 #include "services/db/kelo_db.h"
 #include "services/mqtt/kelo_mqtt_client.h"
+#include "services/printer/kelo_printer_api.h"
 #include "services/printer/kelo_printer_manager.h"
+#include "services/printer/kelo_printer_net_scanner.h"
 #include "utils/format/currency_format.h"
 #include "utils/crash/sentry.h"
 #include "utils/preference_store.h"
@@ -217,6 +219,11 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     printing.hasPermission = [scope](const QString& key) { return scope->read(accountPermRpProvider)->has(key); };
     printing.isInitialised = [scope] { return scope->read(globalNotifierRiver)->isLogin; };
     printing.printFailedNotice = [scope] { return scope->read(globalNotifierRiver)->cashSettings.printFailedNotice; };
+    // Finding printers probes every address of the terminal's network; the
+    // demo store and the start-up tests run with KELO_PRINTER_LAN_DISCOVERY=0.
+    printing.printerListGet = [](const PrinterListReq& req) { return KeloPrinterApi().printerListGet(req); };
+    if (qEnvironmentVariable("KELO_PRINTER_LAN_DISCOVERY") != u"0")
+        printing.scanNetwork = [] { return KeloPrinterNetScanner::scanNetworkPrinters(); };
     MqttNeighbours neighbours = MqttNeighbours::defaults();
     QPointer<KeloPrinterManager> printerRef(printer);
     neighbours.cashierEquipmentId = [printerRef] { return printerRef ? printerRef->cashierEquipmentId() : QString(); };

@@ -33,6 +33,7 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kelo.*.info=true"));
         env.insert(QStringLiteral("KELO_API_BASE"), apiBase);
+        env.insert(QStringLiteral("KELO_PRINTER_LAN_DISCOVERY"), QStringLiteral("0"));
         env.remove(QStringLiteral("KELO_SENTRY_DSN"));
         for (auto it = extraEnv_.cbegin(); it != extraEnv_.cend(); ++it) env.insert(it.key(), it.value());
         app_.setProcessEnvironment(env);

@@ -1,9 +1,15 @@
-// The route table: every route name in its order, the names that are not
-// routes, and the not-found page.
+// The route table: every route name in its order, each route with a page
+// opening that page and every other the not-found page (built inside the
+// application's provider scope, as the navigator builds them), the names
+// that are not routes, and the not-found page.
 #include "pages/webview/out_page_route.h"
+#include "provider/provider_scope.h"
 #include "router/routes/kelo_routes.h"
 
 #include <QLabel>
+#include <QSet>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -22,13 +28,53 @@ TEST(RouteTable, holds_every_route_name_in_its_order) {
         kelo::outPageRoute(),
     };
     QStringList names;
-    for (const kelo::KeloRoute& r : KeloRoutes::routes()) {
-        names << r.name;
-        EXPECT_TRUE(r.build) << r.name.toStdString();
-    }
+    for (const kelo::KeloRoute& r : KeloRoutes::routes()) names << r.name;
     EXPECT_EQ(names, expected);
     EXPECT_EQ(KeloRoutes::initialRoute, "/checkstand/menu");
 }
+
+namespace kelo {
+namespace {
+
+// The route names whose page this build has, with the page's class.
+const std::map<QString, QByteArray>& builtPages() {
+    static const std::map<QString, QByteArray> pages = {
+        {QStringLiteral("/checkstand/menu"), "kelo::CheckStandMenu"},
+        {QStringLiteral("/account/login"), "kelo::AccountLogin"},
+        {QStringLiteral("/handover/manage"), "kelo::HandoverManage"},
+        {QStringLiteral("/handover/detail"), "kelo::HandoverDetail"},
+        {QStringLiteral("/record/detail"), "kelo::RecordDetail"},
+        {QStringLiteral("/settlement"), "kelo::OrderSettlement"},
+    };
+    return pages;
+}
+
+TEST(RouteTable, every_route_opens_its_own_page_or_the_not_found_page) {
+    QWidget root;
+    ProviderScope scope;
+    scope.attachTo(&root);
+    QSet<QString> names;
+    for (const KeloRoute& route : KeloRoutes::routes()) {
+        SCOPED_TRACE(route.name.toStdString());
+        EXPECT_FALSE(names.contains(route.name)) << "listed twice";
+        names.insert(route.name);
+        // The web page route starts a browser engine; its own test opens it.
+        if (route.name == outPageRoute()) continue;
+        std::unique_ptr<QWidget> page(KeloRoutes::build(route.name, QVariant(1)));
+        ASSERT_TRUE(page);
+        page->setParent(&root);
+        const auto it = builtPages().find(route.name);
+        const QByteArray expected = it == builtPages().end() ? QByteArray("kelo::NotFoundPage") : it->second;
+        EXPECT_EQ(QByteArray(page->metaObject()->className()), expected);
+    }
+    for (const auto& [name, cls] : builtPages()) EXPECT_TRUE(names.contains(name)) << name.toStdString();
+    EXPECT_TRUE(names.contains(KeloRoutes::initialRoute));
+    EXPECT_TRUE(names.contains(KeloRoutes::notFoundRoute));
+    EXPECT_EQ(KeloRoutes::build(QStringLiteral("/no/such/page")), nullptr);
+}
+
+}  // namespace
+}  // namespace kelo
 
 TEST(RouteTable, names_that_are_not_routes_build_nothing) {
     for (const char* name : {"/reserve/desk-list", "/save_liquor/order-list", "checkstand/menu", "/checkstand/menu/",

@@ -330,7 +330,10 @@ void PrintTaskProcessor::recordFiltered(const PrintInfoFromMqtt& job, const QStr
 
 KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* parent)
     : QObject(parent), env_(std::move(environment)), net_(env_.net), usb_(env_.usbLibrary) {
+    usb_.setDriverServer(env_.driverServer);
     if (!env_.deviceId) env_.deviceId = [] { return KeloDeviceId::getDeviceId(); };
+    // The LAN is probed only where start-up asks for it (see startup.cpp).
+    if (!env_.scanNetwork) env_.scanNetwork = [] { return Future<QList<KeloPrinterInstance>>::ready({}); };
     if (!env_.fetchPicture) env_.fetchPicture = printerImageFetcher();
     if (!env_.usbPrint) env_.usbPrint = [this](const PrintInfoForPrinter& job) { return usb_.usbPrint(job); };
     if (!env_.toast)
@@ -374,17 +377,20 @@ Future<bool> KeloPrinterManager::login() {
     KeloDatabase* db = env_.database ? env_.database() : nullptr;
     // Without a database the jobs still print; only their rows are missing.
     printLog_ = db ? std::make_shared<PrintLogApi>(brandId, storeId, db) : nullptr;
+    storeId_ = storeId;
     processor_ = new PrintTaskProcessor(this, brandId, storeId, cashierEquipmentId_, printLog_);
     delete receiptTimer_;
     receiptTimer_ = new QTimer(this);
     connect(receiptTimer_, &QTimer::timeout, this, [this] { flushPrintReceipts(); });
     receiptTimer_->start(env_.receiptInterval);
     flushPrintReceipts();
+    printerLsGet();
     qCInfo(lcPrinter) << "print engine started for store" << storeId;
     return Future<bool>::ready(true);
 }
 
 void KeloPrinterManager::logout() {
+    connectInitDone_ = false;
     if (!receiptTimer_) return;
     delete receiptTimer_;
     qCInfo(lcPrinter) << "print engine stopped";
@@ -535,7 +541,7 @@ Future<bool> KeloPrinterManager::openCashDrawerByPrinter() {
     const QByteArray kick = esc_printer::openCashDrawer();
     QList<Future<PrintResponse>> sends;
     for (const StorePrinterRow& row : printerList_) {
-        if (row.type != 0 || !(row.isConnect || row.deviceLocation == 1)) continue;
+        if (row.type != 0 || !(row.isConnect.value_or(false) || row.deviceLocation == 1)) continue;
         if (row.ipAddress == u"00:11:22:33:44:55" || row.name.toLower() == u"innerprinter") continue;
         if (row.deviceLocation == 1) {
             sends.append(net_.netPrint(row.ipAddress, kick, -1));
@@ -563,6 +569,250 @@ void KeloPrinterManager::injectFnForConnTestSet(std::function<void(const PrintRe
 void KeloPrinterManager::injectFnForConnTestRollback() {
     connTest_ = nullptr;
     connTestOn_ = false;
+}
+
+// ---------------------------------------------------------------- printers
+
+Future<bool> KeloPrinterManager::printerLsGet() {
+    if (listLoading_) return Future<bool>::ready(false);
+    listLoading_ = true;
+    QPointer<KeloPrinterManager> self(this);
+    PrinterListReq req;
+    req.equipmentNo = cashierEquipmentId_;
+    req.storeId = storeId_;
+    const auto fetched = env_.printerListGet
+                             ? env_.printerListGet(req)
+                             : Future<Result<BaseApiModelEx<BrandPrinterListResp>>>::ready(
+                                   Error::argument(u"no printer list source"_s));
+    return fetched.map([self](const Result<BaseApiModelEx<BrandPrinterListResp>>& r) {
+        if (!self) return false;
+        if (r && r->code == 0) {
+            QList<StorePrinterRow> rows;
+            if (r->data)
+                for (StorePrinterRow row : r->data->list) {
+                    if (row.deviceLocation == 3) continue;  // Bluetooth: not on this terminal
+                    const auto found = self->printerCache_.constFind(row.ipAddress);
+                    row.isConnect = found != self->printerCache_.cend() && found->isConnected;
+                    rows.append(row);
+                }
+            self->printerList_ = rows;
+        } else {
+            qCWarning(lcPrinter).noquote() << "printer list not loaded:"
+                                           << (r ? r->msg : r.error().message);
+        }
+        self->listLoading_ = false;
+        self->printerLsConnectInit();
+        return true;
+    });
+}
+
+Future<bool> KeloPrinterManager::printerLsConnectInit() {
+    if (connectInitDone_) return Future<bool>::ready(false);
+    connectInitDone_ = true;
+    Promise<bool> done;
+    QPointer<KeloPrinterManager> self(this);
+    printerInstanceScan().then(this, [self, done](bool) {
+        after(self->env_.connectInitDelay).then(self.data(), [self, done](bool) {
+            for (StorePrinterRow& row : self->printerList_) {
+                if (row.ipAddress != u"usb") continue;
+                row = self->oldUsbPrinterAdapt(row);
+                if (row.ipAddress != u"usb") row.isConnect = true;
+            }
+            if (self->listListener_) self->listListener_();
+            done.resolve(true);
+        });
+    });
+    return done.future();
+}
+
+StorePrinterRow KeloPrinterManager::oldUsbPrinterAdapt(StorePrinterRow row) {
+    PreferenceStore* prefs = env_.preferences ? env_.preferences() : nullptr;
+    const bool label = row.type != 0;
+    const QString key = label ? u"KELO_USB_LABEL_PRINTER_CACHE"_s : u"KELO_USB_TICKET_PRINTER_CACHE"_s;
+    const QString stored = prefs ? prefs->getString(key).value_or(QString()) : QString();
+    qCInfo(lcPrinter).noquote() << (label ? u"usbLabelPrinterCache:"_s : u"usbTicketPrinterCache:"_s) + stored;
+    QString identifier = u"usb"_s;
+    if (stored.contains(u"productId"_s)) {
+        if (Result<Json> json = Json::parse(stored.toUtf8()); json && json->isObject()) {
+            const Json id = (*json)[u"identifier"];
+            if (id.isString() && !id.toString().isEmpty()) identifier = id.toString();
+        }
+    }
+    if (identifier == u"usb") return row;
+    row.ipAddress = identifier;
+    // The back-end's record follows, so the next fetch brings the device back.
+    const qint64 storeId = storeId_;
+    const QString equipment = cashierEquipmentId_;
+    KeloPrinterApi().printerInfoGet(row.id, storeId).map(
+        [identifier, storeId, equipment](const Result<BaseApiModelEx<BrandPrinterInfoResp>>& r) {
+            if (!r || r->code != 0 || !r->data) return 0;
+            BrandPrinter printer = r->data->data;
+            printer.ipAddress = identifier;
+            printer.equipmentNo = equipment;
+            printer.storeId = storeId;
+            KeloPrinterApi().printerSave(printer);
+            return 0;
+        });
+    return row;
+}
+
+Future<bool> KeloPrinterManager::printerInstanceScan() {
+    printerCache_.clear();
+    cacheOrder_.clear();
+    Promise<bool> done;
+    QPointer<KeloPrinterManager> self(this);
+    env_.scanNetwork().then(this, [self, done](const QList<KeloPrinterInstance>& found) {
+        for (const KeloPrinterInstance& p : found) self->discoveredPrinterInstanceCache(p, true);
+        self->discoverUsbPrinters().then(self.data(), [self, done](bool) {
+            if (self->instanceListener_) self->instanceListener_();
+            done.resolve(true);
+        });
+    });
+    return done.future();
+}
+
+// The driver printers first, then the bridge's USB printers, each reported
+// as the host would report it.
+Future<bool> KeloPrinterManager::discoverUsbPrinters() {
+    Promise<bool> done;
+    QPointer<KeloPrinterManager> self(this);
+    usb_.driverPrinters().then(this, [self, done](const QList<KeloPrinterInstance>& drivers) {
+        qCInfo(lcPrinter) << "[Windows printer] Driver queues after filtering:" << drivers.size();
+        for (const KeloPrinterInstance& p : drivers)
+            self->methodInvokeProcessor(u"printerDiscover"_s, QString::fromUtf8(Json::write(p.toJson())));
+        qCInfo(lcPrinter) << "[Windows printer] USB scan started";
+        self->usb_.scan().then(self.data(), [self, done](const Result<QString>& scanned) {
+            done.resolve(self->reportUsbScan(scanned));
+        });
+    });
+    return done.future();
+}
+
+bool KeloPrinterManager::reportUsbScan(const Result<QString>& scanned) {
+    if (!scanned) {
+        const QString message = u"Windows USB printer scan failed: "_s + scanned.error().message;
+        qCWarning(lcPrinter).noquote() << message;
+        sentryCaptureError(message, scanned.error(), {});
+        return false;
+    }
+    qCInfo(lcPrinter) << "[Windows printer] USB scan returned: characters=" << scanned->size();
+    const QByteArray text = scanned->toUtf8();
+    Result<Json> list = text.trimmed().isEmpty() ? Result<Json>(Json(Json::Array{})) : Json::parse(text);
+    if (!list || !list->isArray()) {
+        const QString message =
+            u"Windows USB printer JSON decode failed: "_s + (list ? u"not a list"_s : list.error().message);
+        qCWarning(lcPrinter).noquote() << message;
+        sentryCaptureError(message, Error::parse(message), {});
+        return false;
+    }
+    qCInfo(lcPrinter) << "[Windows printer] USB JSON decoded: candidates=" << list->toArray().size();
+    for (Json element : list->toArray()) {
+        if (!element.isObject()) continue;
+        if (!element[u"printerName"].isString() || element[u"printerName"].toString().isEmpty())
+            element.set(u"printerName"_s, element[u"productName"]);
+        methodInvokeProcessor(u"printerDiscover"_s, QString::fromUtf8(Json::write(element)));
+    }
+    return true;
+}
+
+QList<KeloPrinterInstance> KeloPrinterManager::printerInstanceLsGet(qint64 printerType) const {
+    QList<KeloPrinterInstance> out;
+    for (const QString& id : cacheOrder_) {
+        const KeloPrinterInstance& p = printerCache_[id];
+        if (printerType != -1) {
+            if (p.printerType != printerType) continue;
+            const bool listed = std::any_of(printerList_.cbegin(), printerList_.cend(),
+                                            [&](const StorePrinterRow& row) { return row.ipAddress == p.identifier; });
+            if (listed) continue;
+        }
+        out.append(p);
+    }
+    return out;
+}
+
+void KeloPrinterManager::discoveredPrinterInstanceCache(const KeloPrinterInstance& instance, bool viaDiscover) {
+    KeloPrinterInstance kept = instance;
+    if (viaDiscover) {
+        if (const auto known = printerCache_.constFind(instance.identifier); known != printerCache_.cend())
+            kept.isConnected = known->isConnected;
+    }
+    if (instance.printerType == 2) {
+        for (const QString& id : std::as_const(cacheOrder_)) {
+            if (id != instance.identifier && printerCache_[id].usbDevicePath == instance.usbDevicePath) {
+                printerCache_.remove(id);
+                cacheOrder_.removeOne(id);
+                break;
+            }
+        }
+    }
+    if (!printerCache_.contains(kept.identifier)) cacheOrder_.append(kept.identifier);
+    printerCache_.insert(kept.identifier, kept);
+    if (instanceListener_) instanceListener_();
+}
+
+void KeloPrinterManager::printerLsConnectedStatusChange(const QString& identifier, bool connected) {
+    for (StorePrinterRow& row : printerList_) {
+        if (row.ipAddress == identifier) {
+            row.isConnect = connected;
+            break;
+        }
+    }
+    if (auto it = printerCache_.find(identifier); it != printerCache_.end()) it->isConnected = connected;
+    if (listListener_) listListener_();
+}
+
+void KeloPrinterManager::methodInvokeProcessor(const QString& method, const QString& argument) {
+    if (method == u"printRes") {
+        // Dropped before initialisation too, but its row is recorded as failed.
+        if (Result<Json> json = Json::parse(argument.toUtf8()); json)
+            if (Result<PrintResponse> r = printResponseFromJson(*json)) handleChannelPrintRes(*r);
+        return;
+    }
+    if (env_.isInitialised && !env_.isInitialised()) {
+        if (method == u"printerDiscover") qCInfo(lcPrinter) << "[Windows printer] Discovery ignored: isInit=false";
+        return;
+    }
+    auto instanceOf = [&]() -> std::optional<KeloPrinterInstance> {
+        Result<Json> json = Json::parse(argument.toUtf8());
+        if (!json) return std::nullopt;
+        Result<KeloPrinterInstance> p = KeloPrinterInstance::fromJson(*json);
+        if (!p) {
+            qCWarning(lcPrinter).noquote() << "printer channel:" << method << "with an unreadable printer";
+            return std::nullopt;
+        }
+        return *p;
+    };
+    if (method == u"reconnect" || method == u"deviceUpdateAfterConnected") {
+        if (std::optional<KeloPrinterInstance> p = instanceOf()) {
+            p->isConnected = true;
+            discoveredPrinterInstanceCache(*p, false);
+            printerLsConnectedStatusChange(p->identifier, true);
+        }
+    } else if (method == u"printerDiscover") {
+        if (std::optional<KeloPrinterInstance> p = instanceOf()) {
+            discoveredPrinterInstanceCache(*p, true);
+            printerLsConnectedStatusChange(p->identifier, true);
+        }
+    } else if (method == u"disconnected") {
+        printerLsConnectedStatusChange(argument, false);
+    } else if (method == u"bluetoothPower") {
+        bluetoothPower_ = argument == u"true";
+        if (!bluetoothPower_) {
+            QStringList off;
+            for (const StorePrinterRow& row : std::as_const(printerList_))
+                if (row.deviceLocation == 3 && row.isConnect.value_or(false)) off << row.ipAddress;
+            for (const QString& id : off) printerLsConnectedStatusChange(id, false);
+        }
+    } else if (method == u"printerAttached") {
+        if (std::optional<KeloPrinterInstance> p = instanceOf()) {
+            const bool listed = std::any_of(printerList_.cbegin(), printerList_.cend(),
+                                            [&](const StorePrinterRow& row) { return row.ipAddress == p->identifier; });
+            // A printer not in the list is offered by the found-printer
+            // dialog of the printer settings, which this build lacks.
+            if (listed) printerLsConnectedStatusChange(p->identifier, true);
+            else qCInfo(lcPrinter).noquote() << "new USB printer found:" << p->printerName;
+        }
+    }
 }
 
 }  // namespace kelo

@@ -13,10 +13,12 @@
 //   if (PrintTaskProcessor* tasks = printer->printTaskProcessor())
 //       tasks->newTask({}, {.cashDrawerOpen = true});   // kick the drawers of the receipt printers
 #include "provider/provider_scope.h"
+#include "request/models/base_api_model.h"
 #include "services/db/apis/api_print_log.h"
 #include "services/printer/kelo_print_data_processor.h"
 #include "services/printer/kelo_printer_net_print.h"
 #include "services/printer/kelo_printer_usb.h"
+#include "services/printer/model/kelo_printer_api_models.h"
 #include "services/printer/model/kelo_printer_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -53,14 +55,9 @@ struct PrintTaskOptions {
     bool viaHandOver = false;
 };
 
-// A printer of the store's list as the engine uses it.
-struct StorePrinterRow {
-    QString name;
-    QString ipAddress;
-    qint64 type = 0;  // 0 receipt, 1 label
-    qint64 deviceLocation = 1;
-    bool isConnect = false;
-};
+// A printer of the store's list as the engine uses it: the back-end's row,
+// with the engine's own connection state in `isConnect`.
+using StorePrinterRow = BrandPrinterList;
 
 // What the engine needs of the rest of the application; start-up fills it.
 struct PrinterEnvironment {
@@ -85,7 +82,19 @@ struct PrinterEnvironment {
     // The bridge library that the USB transport loads (a name or a path).
     QString usbLibrary = QStringLiteral("libusbpipe.so");
 
+    // Fetches this terminal's printers from the back-end; start-up sets it
+    // to the printer API (without it the list stays as it is).
+    std::function<Future<Result<BaseApiModelEx<BrandPrinterListResp>>>(const PrinterListReq&)> printerListGet;
+    // Finds the LAN printers; none when not set (it probes every address of
+    // the terminal's network, which only the running application may do).
+    std::function<Future<QList<KeloPrinterInstance>>()> scanNetwork;
+    // The print system that driver printers are listed from and written to
+    // (a socket path or "host:port"); empty: the one the system is set to.
+    QString driverServer;
+
     NetPrintSettings net;
+    // From the first scan after sign-in to the connection of the list's printers.
+    std::chrono::milliseconds connectInitDelay{5000};
     std::chrono::milliseconds queueGap{2000};
     std::chrono::milliseconds drawerWait{200};
     std::chrono::milliseconds receiptInterval{30000};
@@ -178,6 +187,36 @@ public:
     QList<StorePrinterRow>& printerList() { return printerList_; }
     QHash<QString, KeloPrinterInstance>& printerCache() { return printerCache_; }
 
+    // Fetches this terminal's printers (Bluetooth ones left out), each
+    // marked connected as the cache of found printers says; on a refusal or
+    // a failure the old list stays. A fetch while one runs does nothing.
+    // Once per sign-in the list's printers are then connected.
+    Future<bool> printerLsGet();
+    // Forgets the printers found and finds them again: the LAN, then the
+    // USB and driver printers, each reported as "printerDiscover".
+    Future<bool> printerInstanceScan();
+    // The printers found: all for -1, else those of that type that are not
+    // in the store's list yet.
+    QList<KeloPrinterInstance> printerInstanceLsGet(qint64 printerType) const;
+    // Keeps a found printer. A discovery keeps a state already known; a USB
+    // printer back under a new identifier replaces its old entry.
+    void discoveredPrinterInstanceCache(const KeloPrinterInstance& instance, bool viaDiscover);
+    // The connection state of a printer, in the list and in the cache alike.
+    void printerLsConnectedStatusChange(const QString& identifier, bool connected);
+    // A call of the printer channel ("printerDiscover", "reconnect",
+    // "disconnected", "printRes", ...), ignored until the global state is
+    // initialised.
+    void methodInvokeProcessor(const QString& method, const QString& argument);
+    // Called when a row's connection changes and after the connections are set up.
+    void setPrinterListListener(std::function<void()> fn) { listListener_ = std::move(fn); }
+    // Called whenever the printers found change.
+    void setInstanceListener(std::function<void()> fn) { instanceListener_ = std::move(fn); }
+    void injectFnRollback() { instanceListener_ = nullptr; }
+    // An older version kept a USB printer under the address "usb" and the
+    // device it was on in a preference; the row takes that device's
+    // identifier (saved on the back-end, not awaited), else stays "usb".
+    StorePrinterRow oldUsbPrinterAdapt(StorePrinterRow row);
+
     // Test print results go to this callback while a connection test runs.
     void injectFnForConnTestSet(std::function<void(const PrintResponse&)> fn);
     void injectFnForConnTestRollback();
@@ -206,8 +245,19 @@ private:
     QHash<qint64, PendingTask> pendingTasks_;
     QHash<qint64, PrintResponse> pendingResults_;
     qint64 fallbackPrintId_ = kFallbackPrintIdStart;
+    Future<bool> printerLsConnectInit();
+    Future<bool> discoverUsbPrinters();
+    bool reportUsbScan(const Result<QString>& scanned);
+
     QList<StorePrinterRow> printerList_;
     QHash<QString, KeloPrinterInstance> printerCache_;
+    QStringList cacheOrder_;  // identifiers in the order they were found
+    qint64 storeId_ = 0;
+    bool listLoading_ = false;
+    bool connectInitDone_ = false;
+    bool bluetoothPower_ = false;
+    std::function<void()> listListener_;
+    std::function<void()> instanceListener_;
     QPointer<QTimer> receiptTimer_;
     bool flushing_ = false;
     bool uploading_ = false;

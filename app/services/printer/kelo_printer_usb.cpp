@@ -158,4 +158,15 @@ Future<Result<QString>> KeloPrinterUsb::scan() {
     return done.future();
 }
 
+Future<QList<KeloPrinterInstance>> KeloPrinterUsb::driverPrinters() {
+    Promise<QList<KeloPrinterInstance>> done;
+    QPointer<KeloPrinterUsb> self(this);
+    workers_.start([done, self, server = driverServer_] {
+        const QList<KeloPrinterInstance> found = KeloPrinterWindowsByDriver(server).get();
+        QMetaObject::invokeMethod(
+            self.data(), [done, found] { done.resolve(found); }, Qt::QueuedConnection);
+    });
+    return done.future();
+}
+
 }  // namespace kelo

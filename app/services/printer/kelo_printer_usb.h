@@ -33,6 +33,8 @@ public:
     Future<PrintResponse> usbPrint(const PrintInfoForPrinter& job);
     // The bridge's JSON list of the USB printers present.
     Future<Result<QString>> scan();
+    // The driver printers of the print system, listed on a worker thread.
+    Future<QList<KeloPrinterInstance>> driverPrinters();
     // The print system that driver printers are reached through (a socket
     // path or "host:port"); empty: the one the system is set to.
     void setDriverServer(const QString& server) { driverServer_ = server; }

@@ -213,11 +213,15 @@ TEST_F(PrintPipelineTest, task_results_become_receipts_that_stay_until_acknowled
 TEST_F(PrintPipelineTest, the_drawer_kick_goes_to_connected_and_lan_receipt_printers_only) {
     PrintSink receipt(u"127.0.61.10"_s, kPort), label(u"127.0.61.11"_s, kPort), inner(u"127.0.61.12"_s, kPort),
         second(u"127.0.61.13"_s, kPort);
-    manager->printerList() = {{u"Front"_s, u"127.0.61.10"_s, 0, 1, false},
-                              {u"Labels"_s, u"127.0.61.11"_s, 1, 1, true},
-                              {u"InnerPrinter"_s, u"127.0.61.12"_s, 0, 1, true},
-                              {u"Bar"_s, u"127.0.61.13"_s, 0, 1, false},
-                              {u"Placeholder"_s, u"00:11:22:33:44:55"_s, 0, 2, true}};
+    auto row = [](QString name, QString address, qint64 type, qint64 location, bool connected) {
+        return StorePrinterRow{.deviceLocation = location, .ipAddress = std::move(address), .name = std::move(name),
+                               .type = type, .isConnect = connected};
+    };
+    manager->printerList() = {row(u"Front"_s, u"127.0.61.10"_s, 0, 1, false),
+                              row(u"Labels"_s, u"127.0.61.11"_s, 1, 1, true),
+                              row(u"InnerPrinter"_s, u"127.0.61.12"_s, 0, 1, true),
+                              row(u"Bar"_s, u"127.0.61.13"_s, 0, 1, false),
+                              row(u"Placeholder"_s, u"00:11:22:33:44:55"_s, 0, 2, true)};
     ASSERT_TRUE(await(tasks()->newTask({}, {.cashDrawerOpen = true})).ok());
     spin(300ms);
     EXPECT_EQ(receipt.connections, 0);  // no permission at print time

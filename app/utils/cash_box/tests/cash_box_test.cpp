@@ -26,7 +26,8 @@ protected:
 
     void SetUp() override {
         scope.overrideWith(keloPrinterManager, printer);
-        printer->printerList() = {{QStringLiteral("Front"), QStringLiteral("127.0.62.2"), 0, 1, false}};
+        printer->printerList() = {
+            {.deviceLocation = 1, .ipAddress = QStringLiteral("127.0.62.2"), .name = QStringLiteral("Front"), .type = 0}};
     }
     void allow(QList<QString> permissions) { scope.read(accountPermRpProvider)->setState(std::move(permissions)); }
 };
