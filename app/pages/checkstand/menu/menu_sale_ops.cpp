@@ -45,6 +45,11 @@ GoodsCategoryListStruct syntheticCategory(qint64 id, const QString& name) {
     return c;
 }
 
+Future<bool> menuCategoryListGet(CheckStandNotifier* sale, const CategoryListOptions& options) {
+    if (!sale) return Future<bool>::ready(false);
+    return sale->getCategoryList(options.reset, options.openedAllGoodsCate, options.openedPopularGoodsCate);
+}
+
 void menuInjectCateAndGoodsGetFn(CheckStandNotifier* sale) {
     if (!sale || !sale->menuDatabase) return;
     QPointer<CheckStandNotifier> self(sale);

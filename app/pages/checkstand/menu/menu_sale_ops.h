@@ -7,6 +7,7 @@
 //   const MenuContext ctx = menuContextOf(this);
 //   rebuildOnSaleChange(this, [this] { rebuild(); });
 #include "pages/checkstand/models/goods_list_models.h"
+#include "utils/future.h"
 
 #include <functional>
 
@@ -38,6 +39,14 @@ void rebuildOnSaleChange(QWidget* w, std::function<void()> fn);
 // The synthetic main categories of the bar: level 1, parent 0, nothing but a
 // name.
 GoodsCategoryListStruct syntheticCategory(qint64 id, const QString& name);
+
+struct CategoryListOptions {
+    bool reset = false;  // select the default category
+    bool openedAllGoodsCate = false;
+    bool openedPopularGoodsCate = false;
+};
+// The sale state's getCategoryList with named options (null sale: false).
+Future<bool> menuCategoryListGet(CheckStandNotifier* sale, const CategoryListOptions& options = {});
 
 // Gives the menu cache the sale state's refresh of categories and bag, which
 // runs only while the checkstand page is the current route.
