@@ -3,7 +3,7 @@
 #include "i18n/app_locale_service.h"
 #include "i18n/translations.h"
 #include "pages/secondary_screen/api/dualview_client.h"
-#include "pages/secondary_screen/cs_order_goods_item.h"
+#include "pages/secondary_screen/display_cart_row.h"
 #include "pages/secondary_screen/display_carousel.h"
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
@@ -202,7 +202,7 @@ QWidget* SecondaryScreenApp::buildCartColumn(qreal k) {
     const int visible = height() - int((62 + 114) * k);
     int filled = 0;
     for (int i = 0; i < state_.goodsList.size() && filled <= visible; ++i) {
-        auto* item = new CsOrderGoodsItem(
+        auto* item = new DisplayCartRow(
             state_.goodsList[i], {.type = QStringLiteral("settlement"), .index = i, .currencySymbol = state_.currencySymbol, .scale = k},
             lines);
         list->addWidget(item);

@@ -120,6 +120,7 @@ Future<bool> SecondScreenUtils::syncBasicSettings(quint64 generation) {
 
 Future<bool> SecondScreenUtils::sendDataToSecondScreen(const QString& key, const QVariantMap& value,
                                                        std::optional<bool> hiddenCode) {
+    if (link_) link_(key, value);
     if (disposed_ || !client_ || !available_ || !enabled_ || !ready_) return Future<bool>::ready(false);
     if (hooks_.switchedOn && !hooks_.switchedOn()) return Future<bool>::ready(false);
     const bool hidden = hiddenCode ? *hiddenCode : (hooks_.payCodeHidden && hooks_.payCodeHidden());

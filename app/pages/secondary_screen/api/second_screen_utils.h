@@ -65,6 +65,11 @@ public:
                                         std::optional<bool> hiddenCode = std::nullopt);
     void dispose();
 
+    // Sees every message handed to sendDataToSecondScreen, before the gate,
+    // as sent (tests record what screens tell the display); empty: none.
+    using Link = std::function<void(const QString& key, const QVariantMap& value)>;
+    void setLink(Link link) { link_ = std::move(link); }
+
     bool available() const { return available_; }
     bool enabled() const { return enabled_; }
     bool ready() const { return ready_; }
@@ -76,6 +81,7 @@ private:
 
     QPointer<DualviewClient> client_;
     SecondScreenHooks hooks_;
+    Link link_;
     std::shared_ptr<void> statusSubscription_;
     bool available_ = false;
     bool ready_ = false;

@@ -1,4 +1,4 @@
-#include "pages/secondary_screen/cs_order_goods_item.h"
+#include "pages/secondary_screen/display_cart_row.h"
 
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
@@ -24,7 +24,7 @@ QLabel* rowLabel(const QString& text, qreal px, int weight, const QColor& color,
 
 }  // namespace
 
-QString CsOrderGoodsItem::optionsText(const GoodsCartStruct& line) {
+QString DisplayCartRow::optionsText(const GoodsCartStruct& line) {
     QStringList parts;
     if (!line.specName.isEmpty()) parts << line.specName;
     for (const auto* list : {&line.attrStruct, &line.ingredientStruct}) {
@@ -36,12 +36,12 @@ QString CsOrderGoodsItem::optionsText(const GoodsCartStruct& line) {
     return parts.join(QLatin1Char('/'));
 }
 
-QString CsOrderGoodsItem::quantityText(const GoodsCartStruct& line) {
+QString DisplayCartRow::quantityText(const GoodsCartStruct& line) {
     if (line.goodsType == 2) return Decimal::dropZero(line.weightValue) + line.unit;
     return QStringLiteral("x") + QString::number(line.number);
 }
 
-CsOrderGoodsItem::CsOrderGoodsItem(const GoodsCartStruct& line, const CsOrderGoodsItemSpec& spec, QWidget* parent)
+DisplayCartRow::DisplayCartRow(const GoodsCartStruct& line, const DisplayCartRowSpec& spec, QWidget* parent)
     : QWidget(parent) {
     const qreal k = spec.scale;
     auto* row = new QHBoxLayout(this);

@@ -3,16 +3,16 @@
 // display draws its lines: the name with its spec and options, the count or
 // weight and the prices, without any control.
 //
-// This is the least form of the checkstand's row (the checkstand screen
-// builds the full one); it takes the same arguments, so the display keeps
-// its call when the full row arrives.
+// The display scales its rows with its own window and shows no tags or
+// controls, so it keeps this row of its own beside the checkstand's line
+// view (CsOrderGoodsItem).
 #include "pages/checkstand/models/goods_cart_struct.h"
 
 #include <QWidget>
 
 namespace kelo {
 
-struct CsOrderGoodsItemSpec {
+struct DisplayCartRowSpec {
     QString type = QStringLiteral("settlement");  // the list kind
     int index = 0;                                 // 0-based position in the list
     bool showIndex = false;
@@ -24,10 +24,10 @@ struct CsOrderGoodsItemSpec {
     qreal scale = 1;  // the display's own size factor
 };
 
-class CsOrderGoodsItem : public QWidget {
+class DisplayCartRow : public QWidget {
     Q_OBJECT
 public:
-    CsOrderGoodsItem(const GoodsCartStruct& line, const CsOrderGoodsItemSpec& spec, QWidget* parent = nullptr);
+    DisplayCartRow(const GoodsCartStruct& line, const DisplayCartRowSpec& spec, QWidget* parent = nullptr);
 
     // The options line: spec, attributes and add-ons joined by "/".
     static QString optionsText(const GoodsCartStruct& line);

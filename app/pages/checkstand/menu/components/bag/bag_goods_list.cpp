@@ -1,0 +1,292 @@
+#include "pages/checkstand/menu/components/bag/bag_goods_list.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/menu/components/bag/bag_actions.h"
+#include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
+#include "pages/checkstand/menu/components/bag/bag_swipe.h"
+#include "pages/checkstand/menu/components/bag/order_cash_discount_name.h"
+#include "pages/checkstand/menu/components/bag/order_stash_dialog.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/global/global_notifier.h"
+#include "router/navigator.h"
+#include "utils/json/model.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+BagGoodsList::EditLine& editLineHook() {
+    static BagGoodsList::EditLine hook;
+    return hook;
+}
+
+// The blue minus (or remove) button in the line's top-right corner, with a
+// touch area larger than the icon.
+class LineMinusButton : public KeloTapArea {
+public:
+    LineMinusButton(bool removes, QWidget* parent) : KeloTapArea(parent), removes_(removes) {
+        setObjectName(removes ? u"lineRemove"_s : u"lineMinus"_s);
+        setProperty("keloOverhangs", true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(KeloColor::accent);
+        const int size = removes_ ? 18 : 16;
+        p.setFont(keloIconFont(size));
+        // The icon sits at the area's top right, 30 in from its left edge.
+        p.drawText(QRect(30, 1, size, size), Qt::AlignCenter,
+                   (removes_ ? KeloIcon::closeCircle : KeloIcon::removeCircleOutline).text());
+    }
+
+private:
+    bool removes_;
+};
+
+KeloButton* bagFooterButton(const QString& label, std::optional<KeloIconData> icon, QWidget* parent) {
+    auto* b = new KeloButton({.text = label, .size = {74, 38}, .fontSize = 14}, parent);
+    if (icon) b->setPrefix(new KeloIconView(*icon, 16, KeloColor::secondaryText));
+    return b;
+}
+
+}  // namespace
+
+void BagGoodsList::setEditLine(EditLine edit) { editLineHook() = std::move(edit); }
+
+BagGoodsList::BagGoodsList(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"bagGoodsList"_s);
+    stack_ = new QStackedLayout(this);
+
+    empty_ = new QWidget(this);
+    empty_->setObjectName(u"bagEmpty"_s);
+    auto* ev = new QVBoxLayout(empty_);
+    ev->addStretch(2);
+    auto* picture = new KeloImage({.thumb = u"assets/images/order/empty.order.png"_s, .width = 90, .height = 100,
+                                   .fit = KeloBoxFit::contain, .exactSize = true},
+                                  empty_);
+    ev->addWidget(picture, 0, Qt::AlignHCenter);
+    ev->addSpacing(15);
+    auto* emptyText = keloLabel(QString(), 16, 400, KeloColor::secondaryText, empty_);
+    emptyText->setAlignment(Qt::AlignCenter);
+    ev->addWidget(emptyText);
+    ev->addStretch(4);
+    stack_->addWidget(empty_);
+
+    filled_ = new QWidget(this);
+    auto* fv = new QVBoxLayout(filled_);
+    fv->setContentsMargins(0, 0, 0, 0);
+    fv->setSpacing(0);
+    scroll_ = new QScrollArea(filled_);
+    scroll_->setObjectName(u"bagLines"_s);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    column_ = new QWidget;
+    column_->setObjectName(u"bagLinesColumn"_s);
+    rowsLayout_ = new QVBoxLayout(column_);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(0);
+    rowsLayout_->addStretch(1);
+    scroll_->setWidget(column_);
+    group_ = new BagSwipeGroup(scroll_);
+    fv->addWidget(scroll_, 1);
+    chip_ = new OrderCashDiscountName(std::nullopt, {}, filled_);
+    fv->addWidget(chip_);
+
+    footer_ = new QWidget(filled_);
+    footer_->setObjectName(u"bagFooter"_s);
+    footer_->setFixedHeight(58);
+    auto* fh = new QHBoxLayout(footer_);
+    fh->setContentsMargins(12, 0, 12, 0);
+    fh->setSpacing(12);
+    auto* clear = bagFooterButton(QString(), KeloIcon::delete_, footer_);
+    clear->setObjectName(u"bagClear"_s);
+    connect(clear, &KeloTapArea::tapped, this, &BagGoodsList::clearCart);
+    fh->addWidget(clear);
+    fh->addStretch(1);
+    auto* stash = bagFooterButton(QString(), KeloIcon::filePaste, footer_);
+    stash->setObjectName(u"bagPark"_s);
+    connect(stash, &KeloTapArea::tapped, this, &BagGoodsList::park);
+    fh->addWidget(stash);
+    fv->addWidget(footer_);
+    stack_->addWidget(filled_);
+
+    bindTexts(this, [emptyText, clear, stash](const Translations& tr) {
+        emptyText->setText(tr.checkstand.shoppingBag.empty);
+        clear->setText(tr.checkstand.shoppingBag.clear);
+        stash->setText(tr.checkstand.shoppingBag.stash);
+    });
+
+    if (ProviderScope* scope = ProviderScope::of(parent)) sale_ = scope->read(checkStandNotifierRiver);
+    if (sale_) connect(sale_, &Notifier::changed, this, [this] { rebuild(); });
+    rebuild(true);
+}
+
+QList<QWidget*> BagGoodsList::minusButtons() const {
+    QList<QWidget*> out;
+    for (BagSwipeRow* row : rows_)
+        for (auto* w : row->content()->findChildren<QWidget*>())
+            if (w->objectName() == u"lineMinus" || w->objectName() == u"lineRemove") out << w;
+    return out;
+}
+
+BagSwipeRow* BagGoodsList::buildRow(qint64 position, const GoodsCartStruct& line) {
+    auto* content = new QWidget;
+    content->setObjectName(u"bagLine"_s);
+    auto* v = new QVBoxLayout(content);
+    v->setContentsMargins(0, 0, 0, 0);
+    bool showRemark = false;
+    if (ProviderScope* scope = ProviderScope::of(this); scope && !(sale_ && sale_->deskInService.isPreOrder.value_or(false))) {
+        if (scope->read(generalSettingRpProvider)->state().orderSetting.orderGoodsRemarkOpen.value_or(false)) showRemark = true;
+        else if (line.isTempGoods.value_or(false))
+            showRemark = scope->read(temporaryGoodsSettingRpProvider)->state().remarkOpen;
+    }
+    auto* view = new CsOrderGoods(line, {.from = u"menu"_s, .onTap = [this, position, line] { editLine(position, line); },
+                                         .showRemark = showRemark, .selectable = false, .index = 0},
+                                  content);
+    v->addWidget(view);
+    auto* minus = new LineMinusButton(line.goodsType == 2 || line.number <= 1, content);
+    // 3 above the line's content and 6 beyond its right edge, the touch area
+    // 30 to the left, 1 above, 14 to the right (as far as the row goes) and 60 below.
+    minus->setGeometry(360 - 12 + 6 - 18 - 30, 30 - 3 - 18 - 1, 30 + 18 + 12, 1 + 18 + 60);
+    minus->raise();
+    connect(minus, &KeloTapArea::tapped, this, [this, position, line] { bagLineMinus(sale_, position, line); });
+    auto* row = new BagSwipeRow(content, [this, position, line] { bagLineRemove(sale_, position, line); }, column_);
+    group_->add(row);
+    return row;
+}
+
+void BagGoodsList::rebuild(bool force) {
+    const QList<GoodsCartStruct> lines = sale_ ? sale_->shoppingBagList : QList<GoodsCartStruct>{};
+    QList<QByteArray> keys;
+    keys.reserve(lines.size());
+    QByteArray all;
+    for (const auto& l : lines) {
+        keys << json::toText(l);
+        all += keys.back();
+        all += '\n';
+    }
+    if (!force && built_ && all == shownKey_) return;
+    built_ = true;
+    shownKey_ = all;
+
+    // Rows of unchanged lines at the same place are kept; the others are built anew.
+    QList<BagSwipeRow*> next;
+    next.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i < rows_.size() && rowKeys_.value(i) == keys[i] && rows_[i] && !rows_[i]->isHidden()) {
+            next << rows_[i];
+            rows_[i] = nullptr;
+        } else {
+            next << buildRow(i, lines[i]);
+        }
+    }
+    for (BagSwipeRow* old : rows_)
+        if (old) {
+            rowsLayout_->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+    for (BagSwipeRow* kept : next) rowsLayout_->removeWidget(kept);
+    for (qsizetype i = 0; i < next.size(); ++i) {
+        rowsLayout_->insertWidget(int(i), next[i]);
+        next[i]->close(false);
+    }
+    rows_ = next;
+    rowKeys_ = keys;
+    group_->closeAll();
+    chip_->refresh();
+    stack_->setCurrentWidget(lines.isEmpty() ? empty_ : filled_);
+
+    // The display gets the lines' JSON text, made once above for the comparison.
+    if (lines.isEmpty()) {
+        sendToDisplay(ProviderScope::of(this), u"closeBusy"_s);
+    } else {
+        QByteArray data = "[";
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (i) data += ',';
+            data += keys[i];
+        }
+        data += ']';
+        sendToDisplay(ProviderScope::of(this), u"cardGoods"_s, {{u"data"_s, QString::fromUtf8(data)}});
+    }
+}
+
+void BagGoodsList::clearCart() {
+    QPointer<BagGoodsList> self(this);
+    const auto& tx = t().checkstand.shoppingBag;
+    Navigator* nav = Global::navigator();
+    if (!nav) return;
+    nav->showAlert({.title = tx.clearCartConfirmTitle, .confirmText = tx.clear}).then(this, [self](DialogResult r) {
+        if (!self || r != 1 || !self->sale_) return;
+        if (ProviderScope* scope = ProviderScope::of(self)) scope->read(orderRemarkConfigRpProvider)->restore({});
+        self->sale_->cartGoodsEmpty();
+    });
+}
+
+void BagGoodsList::park() {
+    if (!sale_ || !sale_->menuDatabase) return;
+    const auto& tx = t().checkstand.shoppingBag;
+    if (!sale_->menuDatabase->tiktokVerifyGoodsMap.empty()) return KeloNavigator::showToast(this, tx.tiktokStashBlocked);
+    if (!sale_->menuDatabase->meituanVerifyGoodsMap.empty()) return KeloNavigator::showToast(this, tx.meituanStashBlocked);
+    QString tag = sale_->orderType != 0 ? sale_->eatInPlateNumber : sale_->selfFetchPlateNumber;
+    if (tag == u"-1") tag.clear();
+    QPointer<BagGoodsList> self(this);
+    showOrderStashDialog(this, tag).then(this, [self, tag](bool parked) {
+        if (!self || !parked || !self->sale_) return;
+        afterParkTagUpdate(self->sale_, ProviderScope::of(self), tag);
+    });
+}
+
+void BagGoodsList::editLine(qint64 position, const GoodsCartStruct& line) {
+    if (!sale_) return;
+    const auto& fb = t().checkstand.feedback;
+    if (line.tiktokCouponInfo) return KeloNavigator::showToast(this, fb.tiktokReadonly);
+    if (line.meituanCouponInfo) return KeloNavigator::showToast(this, fb.meituanReadonly);
+    if (sale_->goodsPanelKey == u"tiktokVerifyList" || sale_->goodsPanelKey == u"meituanVerifyList")
+        return KeloNavigator::showToast(this, fb.verifying);
+    // An open item goes to its own dialog, which reads the line itself.
+    if (line.goodsId == -100) {
+        if (editLineHook()) editLineHook()(this, position, line);
+        return;
+    }
+    Navigator* nav = Global::navigator();
+    if (nav) nav->showLoading(fb.pleaseWait);
+    QPointer<BagGoodsList> self(this);
+    GoodsDetailQuery query;
+    query.id = line.goodsId;
+    sale_->handleGoodsDetailGet(line.cateIds.value_or(QList<qint64>{}), sale_->selectedMemberInfo.id, query)
+        .then(this, [self, nav, position, line](const GoodsDetailGetRes&) {
+            if (nav) nav->hideLoading();
+            if (!self || !self->sale_ || !self->isVisible()) return;
+            // The line being edited, as the add-goods dialog's edit mode reads it.
+            self->sale_->currentEditingCartGoods = line;
+            self->sale_->currentEditingCartIndex = position;
+            self->sale_->isTempGoods = line.isTempGoods.value_or(false);
+            self->sale_->printerId = line.printerId.value_or(0);
+            self->sale_->notifyListenersDebounced();
+            openGoodsAddDialog(self, {.mode = GoodsAddDialogMode::edit, .specId = line.specId});
+        });
+}
+
+}  // namespace kelo

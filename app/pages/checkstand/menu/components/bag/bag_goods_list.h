@@ -1,0 +1,71 @@
+#pragma once
+// The bag's lines between its header and its totals: one swipeable row per
+// cart line with its minus button, the order discount chip and the footer
+// of bag actions (Clear, Park), or the empty picture. Every build that finds
+// a new list marks the required lines and tells the customer display what
+// the bag holds. Rows of lines that did not change are kept.
+#include "pages/checkstand/models/goods_cart_struct.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace kelo {
+
+class BagSwipeGroup;
+class BagSwipeRow;
+class CheckStandNotifier;
+class OrderCashDiscountName;
+
+class BagGoodsList : public QWidget {
+    Q_OBJECT
+public:
+    explicit BagGoodsList(QWidget* parent = nullptr);
+
+    // How a tap on an open item opens it for editing (the open-item dialog's
+    // opening function is installed here); other lines open the add-goods
+    // dialog in its edit mode.
+    using EditLine = std::function<void(QWidget* from, qint64 position, const GoodsCartStruct& line)>;
+    static void setEditLine(EditLine edit);
+
+    // Builds from the sale state's lines when they changed.
+    void rebuild(bool force = false);
+    QList<BagSwipeRow*> rows() const { return rows_; }
+    QWidget* emptyView() const { return empty_; }
+    QWidget* footer() const { return footer_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    BagSwipeGroup* swipeGroup() const { return group_; }
+    // The minus and remove buttons of the rows, in order.
+    QList<QWidget*> minusButtons() const;
+
+    // The footer actions (tests call them as a tap does).
+    void clearCart();
+    void park();
+    void editLine(qint64 position, const GoodsCartStruct& line);
+
+private:
+    BagSwipeRow* buildRow(qint64 position, const GoodsCartStruct& line);
+
+    QPointer<CheckStandNotifier> sale_;
+    QStackedLayout* stack_;
+    QWidget* empty_;
+    QWidget* filled_;
+    QScrollArea* scroll_;
+    QWidget* column_;
+    QVBoxLayout* rowsLayout_;
+    BagSwipeGroup* group_;
+    OrderCashDiscountName* chip_;
+    QWidget* footer_;
+    QList<BagSwipeRow*> rows_;
+    QList<QByteArray> rowKeys_;
+    QByteArray shownKey_;
+    bool built_ = false;
+};
+
+}  // namespace kelo

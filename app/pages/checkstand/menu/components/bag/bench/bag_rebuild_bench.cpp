@@ -1,0 +1,86 @@
+// Speed of the bag after a count change, offscreen: a bag of 200 lines gets
+// a new list with one count changed, and the line list (views, layout,
+// display message) and the totals bar (amounts, "cardPrice") are built again.
+// Budget: 16 ms, one frame. Run with --check-budgets on a quiet machine.
+#include "bench_budgets.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/local/order_stash_count.h"
+#include "pages/checkstand/menu/components/bag/bag_goods_list.h"
+#include "pages/checkstand/menu/components/bag/bag_goods_price.h"
+#include "pages/secondary_screen/api/second_screen_utils.h"
+#include "provider/provider_scope.h"
+#include "provider/providers.h"
+#include "utils/preference_store.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+using namespace kelo;
+
+namespace {
+
+GoodsCartStruct benchLine(int i) {
+    GoodsCartStruct g;
+    g.id = 1000 + i;
+    g.goodsId = i;
+    g.goodsName = QStringLiteral("珍珠奶茶 %1 号").arg(i);
+    g.specName = QStringLiteral("大杯");
+    g.attrStruct = QList<GoodsCartExtra>{GoodsCartExtra{.name = QStringLiteral("少冰")}};
+    g.number = 1 + i % 3;
+    g.unitPrice = 12.5;
+    g.totalPrice = 12.5 * double(g.number);
+    g.md5 = QStringLiteral("md5-%1").arg(i);
+    g.uuid = QStringLiteral("uuid-%1").arg(i);
+    return g;
+}
+
+void BM_BagRebuildAfterCountChange(benchmark::State& state) {
+    QTemporaryDir dir;
+    ProviderScope scope;
+    auto prefs = std::shared_ptr<PreferenceStore>(PreferenceStore::open(dir.filePath(QStringLiteral("p.json"))).value().release());
+    scope.overrideWith(sharedPreferencesProvider, prefs);
+    auto menu = std::make_shared<KeloMenuDatabase>(prefs.get());
+    scope.overrideWith(keloMenuDatabaseProvider, menu);
+    auto sale = std::make_shared<CheckStandNotifier>(menu.get());
+    scope.overrideWith(checkStandNotifierRiver, sale);
+    scope.overrideWith(orderStashCountProvider, std::make_shared<OrderStashCount>(0, 0, nullptr));
+    auto display = std::make_shared<SecondScreenUtils>();
+    int sent = 0;
+    display->setLink([&](const QString&, const QVariantMap&) { ++sent; });
+    scope.overrideWith(secondScreenUtils, display);
+    QWidget host;
+    scope.attachTo(&host);
+    host.resize(1024, 700);
+    auto* v = new QVBoxLayout(&host);
+    for (int i = 0; i < 200; ++i) sale->shoppingBagList << benchLine(i);
+    auto* list = new BagGoodsList(&host);
+    auto* price = new BagGoodsPrice(&host);
+    v->addWidget(list, 1);
+    v->addWidget(price);
+    host.show();
+    QCoreApplication::processEvents();
+    int k = 0;
+    for (auto _ : state) {
+        GoodsCartStruct& line = sale->shoppingBagList[k++ % 200];
+        line.number += 1;
+        line.totalPrice = 12.5 * double(line.number);
+        sale->bagTotals.totalPrice += 12.5;
+        list->rebuild();
+        price->rebuild();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    state.counters["messages"] = sent;
+}
+BENCHMARK(BM_BagRebuildAfterCountChange)->Apply(kelo::bench::withMin);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    KeloTheme::install(app);
+    return kelo::bench::runWithBudgets(argc, argv, {{"BM_BagRebuildAfterCountChange", 16.0}});
+}

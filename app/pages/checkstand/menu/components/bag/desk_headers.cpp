@@ -1,0 +1,143 @@
+#include "pages/checkstand/menu/components/bag/desk_headers.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "router/navigator.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class HeaderBackChevron : public KeloTapArea {
+public:
+    HeaderBackChevron(int width, QWidget* parent) : KeloTapArea(parent) {
+        setObjectName(u"headerBack"_s);
+        setFixedSize(width, 30);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(isPressed() ? KeloColor::text : KeloColor::secondaryText);
+        p.setFont(keloIconFont(30));
+        p.drawText(QRect(0, 0, 30, 30), Qt::AlignCenter, KeloIcon::chevronLeft.text());
+    }
+};
+
+void headerBottomBorder(QWidget* w) {
+    QPainter p(w);
+    p.fillRect(QRect(0, w->height() - 1, w->width(), 1), KeloColor::separator);
+}
+
+CheckStandNotifier* headerSaleOf(const QWidget* w) {
+    ProviderScope* scope = ProviderScope::of(w);
+    return scope ? scope->read(checkStandNotifierRiver) : nullptr;
+}
+
+}  // namespace
+
+DeskNoInfoCard::DeskNoInfoCard(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"deskNoInfoCard"_s);
+    setFixedSize(154, 40);
+    bindTexts(this, [this](const Translations&) { update(); });
+}
+
+QString DeskNoInfoCard::title() const {
+    CheckStandNotifier* sale = headerSaleOf(this);
+    return sale ? sale->deskInService.title : QString();
+}
+
+void DeskNoInfoCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(KeloColor::controlBorder, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    QPainterPath left;
+    left.addRoundedRect(QRectF(0, 0, 64, 40), 4, 4);
+    QPainterPath cut;
+    cut.addRect(QRectF(60, 0, 4, 40));
+    p.fillPath(left.subtracted(cut), KeloColor::accent);
+    p.setPen(Qt::white);
+    p.setFont(KeloTheme::font(14));
+    p.drawText(QRect(0, 0, 60, 40), Qt::AlignCenter, t().checkstand.orderType.eatIn);
+    p.setPen(KeloColor::text);
+    const QFont f = KeloTheme::font(14, 600);
+    p.setFont(f);
+    p.drawText(QRect(68, 0, 80, 40), Qt::AlignVCenter | Qt::AlignLeft, keloElide(f, title(), 80));
+}
+
+DeskNoInfo::DeskNoInfo(bool showBottomBorder, QWidget* parent) : QWidget(parent), border_(showBottomBorder) {
+    setObjectName(u"deskNoInfo"_s);
+    setFixedSize(360, 64);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    back_ = new HeaderBackChevron(36, this);
+    connect(back_, &KeloTapArea::tapped, this, &DeskNoInfo::back);
+    row->addWidget(back_);
+    row->addStretch(1);
+    auto* card = new DeskNoInfoCard(this);
+    card->setProperty("keloElides", true);
+    row->addWidget(card);
+    if (CheckStandNotifier* sale = headerSaleOf(parent)) connect(sale, &Notifier::changed, card, qOverload<>(&QWidget::update));
+}
+
+void DeskNoInfo::paintEvent(QPaintEvent*) {
+    if (border_) headerBottomBorder(this);
+}
+
+void DeskNoInfo::back() {
+    CheckStandNotifier* sale = headerSaleOf(this);
+    if (!sale) return;
+    sale->cartGoodsEmpty({.removeOnline = true});
+    sale->setGoodsPanelKey(u"goodsList"_s);
+    sale->currentEditingCartIndex = -1;
+    if (KeloMenuDatabase* menu = sale->menuDatabase) {
+        menu->tiktokVerifyGoodsMap.clear();
+        menu->meituanVerifyGoodsMap.clear();
+        menu->cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
+        menu->cashierDiscountJoinGoods.clear();
+    }
+    if (Navigator* nav = Global::navigator()) nav->pop();
+}
+
+ReverseAddGoods::ReverseAddGoods(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"reverseAddGoods"_s);
+    setFixedSize(360, 64);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(4);
+    back_ = new HeaderBackChevron(60, this);
+    connect(back_, &KeloTapArea::tapped, this, &ReverseAddGoods::back);
+    row->addWidget(back_);
+    auto* title = keloLabel(QString(), 16, 600, KeloColor::text, this);
+    row->addWidget(title);
+    row->addStretch(1);
+    bindTexts(this, [title](const Translations& tr) { title->setText(tr.checkstand.reverseAddGoods); });
+}
+
+void ReverseAddGoods::paintEvent(QPaintEvent*) { headerBottomBorder(this); }
+
+void ReverseAddGoods::back() {
+    CheckStandNotifier* sale = headerSaleOf(this);
+    if (!sale) return;
+    sale->cartGoodsEmpty({.removeOnline = true});
+    sale->isSettlementReverse = false;
+    sale->notifyListenersDebounced();
+    if (Navigator* nav = Global::navigator()) nav->pop();
+}
+
+}  // namespace kelo

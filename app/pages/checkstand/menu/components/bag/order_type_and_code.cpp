@@ -1,0 +1,215 @@
+#include "pages/checkstand/menu/components/bag/order_type_and_code.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/bag/code_plate_dialog.h"
+#include "pages/checkstand/menu/components/bag/plate_number.h"
+#include "provider/global/global_notifier.h"
+#include "provider/providers.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kCodeNormal = QColor::fromRgba(0xFF272E3B);
+const QColor kCodeAccent = QColor::fromRgba(0xFF5369F8);
+const QColor kCodePlaceholder = QColor::fromRgba(0xFFC9CDD4);
+
+// The tag box: a bordered 104 × 40 box.
+class PlateTagBox : public KeloTapArea {
+public:
+    using KeloTapArea::KeloTapArea;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(KeloColor::fieldBorder, 1));
+        p.setBrush(isPressed() ? KeloColor::disabledFill : KeloColor::white);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+};
+
+}  // namespace
+
+OrderTypeAndCode::OrderTypeAndCode(const QString& page, QWidget* parent) : QWidget(parent), page_(page) {
+    setObjectName(QStringLiteral("orderTypeAndCode"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+
+    switch_ = new QWidget(this);
+    auto* sw = new QHBoxLayout(switch_);
+    sw->setContentsMargins(0, 0, 0, 0);
+    sw->setSpacing(0);
+    takeout_ = new KeloButton({.size = {59, 40}, .fontSize = 14, .radius = 0}, switch_);
+    takeout_->setObjectName(QStringLiteral("orderTypeTakeout"));
+    eatIn_ = new KeloButton({.size = {59, 40}, .fontSize = 14, .radius = 0}, switch_);
+    eatIn_->setObjectName(QStringLiteral("orderTypeEatIn"));
+    sw->addWidget(takeout_);
+    sw->addWidget(eatIn_);
+    connect(takeout_, &KeloTapArea::tapped, this, [this] { switchOrderType(0); });
+    connect(eatIn_, &KeloTapArea::tapped, this, [this] { switchOrderType(1); });
+    row->addWidget(switch_);
+    row->addStretch(1);
+
+    box_ = new PlateTagBox(this);
+    box_->setObjectName(QStringLiteral("plateBox"));
+    box_->setFixedSize(104, 40);
+    auto* bh = new QHBoxLayout(box_);
+    bh->setContentsMargins(10, 0, 10, 0);
+    bh->setSpacing(4);
+    boxLabel_ = new KeloElidedLabel(QString(), KeloTheme::font(14), KeloColor::secondaryText, box_);
+    boxValue_ = new KeloElidedLabel(QString(), KeloTheme::font(16, 600), kCodeNormal, box_);
+    boxValue_->setObjectName(QStringLiteral("plateValue"));
+    boxValue_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bh->addWidget(boxLabel_);
+    bh->addWidget(boxValue_, 1);
+    connect(box_, &KeloTapArea::tapped, this, &OrderTypeAndCode::editCode);
+    row->addWidget(box_);
+
+    if (ProviderScope* scope = ProviderScope::of(parent)) sale_ = scope->read(checkStandNotifierRiver);
+    if (sale_)
+        connect(sale_, &Notifier::changed, this, [this] {
+            if (!sale_) return;
+            if (sale_->orderType == shownType_ && sale_->selfFetchPlateNumber == shownSelf_ &&
+                sale_->eatInPlateNumber == shownEatIn_)
+                return;
+            const bool fromStash = sale_->orderType == 1 ? sale_->eatInPlateFromStash : sale_->selfFetchPlateFromStash;
+            // Mode 0 without a recalled tag has nothing new to show.
+            if (!(mode_ == 0 && codeText_.isEmpty() && !fromStash)) getCurrentCodeValue();
+            render();
+        });
+    bindTexts(this, [this](const Translations& tr) {
+        takeout_->setText(tr.checkstand.orderType.takeout);
+        eatIn_->setText(tr.checkstand.orderType.eatIn);
+        boxLabel_->setText(tr.checkstand.plate.label);
+        if (sale_) getCurrentCodeValue();
+        render();
+    });
+}
+
+const CashSettings& OrderTypeAndCode::settings() const {
+    static const CashSettings none;
+    ProviderScope* scope = ProviderScope::of(this);
+    return scope ? scope->read(globalNotifierRiver)->cashSettings : none;
+}
+
+void OrderTypeAndCode::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    if (!sale_)
+        if (ProviderScope* scope = ProviderScope::of(this)) sale_ = scope->read(checkStandNotifierRiver);
+    QTimer::singleShot(500, this, [this] {
+        if (isVisible()) initTypeAndCode();
+    });
+}
+
+void OrderTypeAndCode::initTypeAndCode() {
+    if (!sale_) return;
+    if (page_ != u"settlement") {
+        const CashSettings& cash = settings();
+        if (sale_->orderType == -1) {
+            sale_->orderType = cash.defaultOrderType == 0 ? 0 : 1;
+            if (sale_->menuDatabase) sale_->menuDatabase->orderTypeChange(int(sale_->orderType));
+            sale_->shoppingBagListGet();
+        }
+        ProviderScope* scope = ProviderScope::of(this);
+        PreferenceStore* prefs = scope ? scope->read(sharedPreferencesProvider) : nullptr;
+        if (cash.selfFetchOrderCodeType == 1 && sale_->selfFetchPlateNumber == u"-1")
+            sale_->selfFetchPlateNumber = getAutoCode(QLatin1StringView(kSelfFetchAutoCode), prefs);
+        if (cash.eatInOrderCodeType == 1 && sale_->eatInPlateNumber == u"-1")
+            sale_->eatInPlateNumber = getAutoCode(QLatin1StringView(kEatInAutoCode), prefs);
+    }
+    getCurrentCodeValue();
+    render();
+    sale_->notifyListenersDebounced();
+}
+
+void OrderTypeAndCode::getCurrentCodeValue() {
+    if (!sale_) return;
+    const CashSettings& cash = settings();
+    const bool eatIn = sale_->orderType == 1;
+    const QString current = eatIn ? sale_->eatInPlateNumber : sale_->selfFetchPlateNumber;
+    const qint64 mode = eatIn ? cash.eatInOrderCodeType : cash.selfFetchOrderCodeType;
+    const bool fromStash = eatIn ? sale_->eatInPlateFromStash : sale_->selfFetchPlateFromStash;
+    mode_ = int(mode);
+    const auto& tx = t().checkstand.plate;
+    QString display;
+    QColor color = kCodeNormal;
+    if (mode == 0) {
+        display = tx.none;
+    } else if (mode == 1) {
+        display = current;
+        color = kCodeAccent;
+    } else if (mode == 2) {
+        const bool placeholder = current == u"-1";
+        display = placeholder ? QString(tx.enter) : current;
+        color = placeholder ? kCodePlaceholder : kCodeAccent;
+    }
+    if (fromStash && current != u"-1") {
+        display = current;
+        color = kCodeAccent;
+    }
+    if (page_ == u"settlement" && mode == 2 && display == QString(tx.enter)) display.clear();
+    codeText_ = display == u"-1" ? QString() : display;
+    codeColor_ = color;
+}
+
+void OrderTypeAndCode::render() {
+    const CashSettings& cash = settings();
+    switch_->setVisible(cash.orderTypeSwitcher);
+    const qint64 type = sale_ ? sale_->orderType : -1;
+    for (auto [button, value] : {std::pair{takeout_, 0}, std::pair{eatIn_, 1}}) {
+        KeloButtonSpec spec = button->spec();
+        const bool on = type == value;
+        spec.type = on ? KeloButtonType::primary : KeloButtonType::outline;
+        spec.fillColor = on ? kCodeAccent : QColor();
+        button->setSpec(spec);
+    }
+    boxValue_->setText(codeText_);
+    boxValue_->setColor(codeColor_);
+    if (sale_) {
+        shownType_ = sale_->orderType;
+        shownSelf_ = sale_->selfFetchPlateNumber;
+        shownEatIn_ = sale_->eatInPlateNumber;
+    }
+}
+
+void OrderTypeAndCode::switchOrderType(int type) {
+    if (!sale_) return;
+    sale_->orderType = type;
+    getCurrentCodeValue();
+    if (sale_->menuDatabase) sale_->menuDatabase->orderTypeChange(type);
+    sale_->shoppingBagListGet();
+    render();
+    sale_->notifyListenersDebounced();
+}
+
+void OrderTypeAndCode::editCode() {
+    if (!sale_ || mode_ != 2 || page_ == u"settlement") return;
+    const QString initial = codeText_ == QString(t().checkstand.plate.enter) ? QString() : codeText_;
+    showCodePlateDialog(this, initial).then(this, [this](const std::optional<QString>& typed) {
+        if (!typed || !sale_) return;
+        const QString tag = padPlateNumber(*typed);
+        if (sale_->orderType == 1) sale_->eatInPlateNumber = tag;
+        else sale_->selfFetchPlateNumber = tag;
+        getCurrentCodeValue();
+        render();
+        sale_->notifyListenersDebounced();
+    });
+}
+
+}  // namespace kelo

@@ -1,0 +1,57 @@
+#pragma once
+// The bag's header row (and the settlement page's, with the page key
+// "settlement"): the Takeout / Dine-in switch and the tag box. The tag box
+// shows the current order type's tag by its tag mode (0 none, 1 the daily
+// counter, 2 typed by the cashier); in mode 2 a tap opens the tag keypad.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace kelo {
+
+class CheckStandNotifier;
+class KeloButton;
+class KeloTapArea;
+struct CashSettings;
+
+class OrderTypeAndCode : public QWidget {
+    Q_OBJECT
+public:
+    explicit OrderTypeAndCode(const QString& page = {}, QWidget* parent = nullptr);
+
+    // The tag box as shown: its text ("" for none) and colour.
+    QString codeText() const { return codeText_; }
+    QColor codeColor() const { return codeColor_; }
+    // The tag mode of the current order type.
+    int codeMode() const { return mode_; }
+
+    // The tap handlers (tests call them as a tap does).
+    void switchOrderType(int type);
+    void editCode();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void initTypeAndCode();
+    void getCurrentCodeValue();
+    void render();
+    const CashSettings& settings() const;
+
+    QString page_;
+    QPointer<CheckStandNotifier> sale_;
+    bool started_ = false;
+    int mode_ = -1;
+    QString codeText_;
+    QColor codeColor_;
+    qint64 shownType_ = -2;
+    QString shownSelf_, shownEatIn_;
+    QWidget* switch_ = nullptr;
+    KeloButton* takeout_ = nullptr;
+    KeloButton* eatIn_ = nullptr;
+    KeloTapArea* box_ = nullptr;
+    class KeloElidedLabel* boxLabel_ = nullptr;
+    class KeloElidedLabel* boxValue_ = nullptr;
+};
+
+}  // namespace kelo

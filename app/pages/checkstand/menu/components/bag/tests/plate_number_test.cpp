@@ -1,0 +1,185 @@
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/checkstand/menu/components/bag/code_plate_dialog.h"
+#include "pages/checkstand/menu/components/bag/order_type_and_code.h"
+#include "pages/checkstand/menu/components/bag/plate_number.h"
+#include "provider/global/global_notifier.h"
+#include "widgets/common/kelo_keypad.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_text_controller.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TagTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        (void)prefs->setInt(u"KELO_BRAND_ID"_s, 37);
+        (void)prefs->setInt(u"KELO_STORE_ID"_s, 102);
+    }
+    CashSettings& cash() { return scope.read(globalNotifierRiver)->cashSettings; }
+    const QDate day{2026, 3, 5};
+};
+
+TEST_F(TagTest, daily_counter_rules) {
+    const QString key = u"KELO_SELF_FETCH_AUTO_CODE37102"_s;
+    struct Case {
+        QString stored;  // "" : none
+        bool update;
+        QString tag;
+        QString after;
+    };
+    const QList<Case> cases{
+        {u""_s, false, u"0001"_s, u"1&2026-03-05&37102"_s},                   // first use of the day
+        {u""_s, true, u"0001"_s, u"1&2026-03-05&37102"_s},                    // the first tag is 0001 either way
+        {u"1&2026-03-05&37102"_s, true, u"0002"_s, u"2&2026-03-05&37102"_s},  // advancing
+        {u"12&2026-03-05&37102"_s, false, u"0012"_s, u"12&2026-03-05&37102"_s},
+        {u"5&2026-03-04&37102"_s, true, u"0001"_s, u"1&2026-03-05&37102"_s},  // yesterday's
+        {u"9999&2026-03-05&37102"_s, true, u"10000"_s, u"10000&2026-03-05&37102"_s},
+        {u"7&2026-03-05&11"_s, true, u"0001"_s, u"1&2026-03-05&37102"_s},     // another store
+        {u"8&2026-03-05"_s, true, u"0009"_s, u"9&2026-03-05&37102"_s},        // two parts: no store to compare
+        // Garbage restarts: a single part, a first part that is no number, a zero.
+        {u"garbage"_s, true, u"0001"_s, u"1&2026-03-05&37102"_s},
+        {u"x&2026-03-05&37102"_s, true, u"0001"_s, u"1&2026-03-05&37102"_s},
+        {u"0&2026-03-05&37102"_s, false, u"0001"_s, u"1&2026-03-05&37102"_s},
+        {u"&&"_s, false, u"0001"_s, u"1&2026-03-05&37102"_s},
+    };
+    for (const Case& c : cases) {
+        if (c.stored.isEmpty()) (void)prefs->remove(key);
+        else (void)prefs->setString(key, c.stored);
+        EXPECT_EQ(getAutoCode(QLatin1StringView(kSelfFetchAutoCode), prefs.get(), c.update, day), c.tag) << c.stored.toStdString();
+        EXPECT_EQ(prefs->getString(key).value_or(QString()), c.after) << c.stored.toStdString();
+    }
+    // The two order types count apart.
+    (void)prefs->setString(u"KELO_EAT_IN_AUTO_CODE37102"_s, u"4&2026-03-05&37102"_s);
+    getAutoCode(QLatin1StringView(kSelfFetchAutoCode), prefs.get(), true, day);
+    EXPECT_EQ(getAutoCode(QLatin1StringView(kEatInAutoCode), prefs.get(), false, day), u"0004"_s);
+}
+
+TEST(TagKeys, key_sequences_keep_four_digits_and_the_cursor) {
+    struct Case {
+        QString start;
+        int cursor;  // -1: the whole text selected
+        QStringList keys;
+        QString want;
+    };
+    const QList<Case> cases{
+        {u""_s, 0, {u"7"_s}, u"7"_s},
+        {u""_s, 0, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}, u"1234"_s},  // a fifth digit is refused
+        {u"1234"_s, 4, {u"del"_s, u"9"_s}, u"1239"_s},
+        {u"12"_s, 0, {u"del"_s}, u"12"_s},                                // del at the start does nothing
+        {u"12"_s, 1, {u"del"_s}, u"2"_s},
+        {u"12"_s, 1, {u"5"_s}, u"152"_s},                                 // typed at the cursor
+        {u"0012"_s, -1, {u"3"_s}, u"0012"_s},                             // four characters: only del works
+        {u"12"_s, -1, {u"3"_s}, u"3"_s},                                  // a selection is replaced
+        {u""_s, 0, {u"del"_s, u"del"_s, u"0"_s}, u"0"_s},
+        {u""_s, 0, {u"."_s, u"a"_s, u"clear"_s}, u""_s},                  // no other keys
+    };
+    for (const Case& c : cases) {
+        KeloTextEditingValue v{c.start, c.cursor < 0 ? KeloTextSelection::range(0, int(c.start.size()))
+                                                      : KeloTextSelection::collapsed(c.cursor)};
+        for (const QString& k : c.keys) v = plateKeyInsert(v, k);
+        EXPECT_EQ(v.text, c.want) << c.start.toStdString() << " " << c.keys.join(u',').toStdString();
+        EXPECT_LE(v.text.size(), 4);
+    }
+    // Any key sequence stays within four digits.
+    std::srand(7);
+    const QStringList keys{u"0"_s, u"1"_s, u"5"_s, u"9"_s, u"del"_s, u"."_s};
+    KeloTextEditingValue v{QString(), KeloTextSelection::collapsed(0)};
+    for (int i = 0; i < 2000; ++i) {
+        v = plateKeyInsert(v, keys[std::rand() % keys.size()]);
+        ASSERT_LE(v.text.size(), 4);
+        for (QChar ch : v.text) ASSERT_TRUE(ch.isDigit());
+    }
+}
+
+TEST_F(TagTest, tag_box_by_mode_stash_and_page) {
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    const QColor accent(0x53, 0x69, 0xF8), grey(0xC9, 0xCD, 0xD4), normal(0x27, 0x2E, 0x3B);
+    struct Case {
+        qint64 mode;
+        QString tag;
+        bool fromStash;
+        QString page;
+        QString text;
+        QColor color;
+    };
+    const QList<Case> cases{
+        {0, u"-1"_s, false, {}, u"No Tag"_s, normal},
+        {0, u"0012"_s, true, {}, u"0012"_s, accent},  // a recalled order keeps its tag under "No Tag"
+        {1, u"0003"_s, false, {}, u"0003"_s, accent},
+        {2, u"-1"_s, false, {}, u"Enter"_s, grey},
+        {2, u"-1"_s, false, u"settlement"_s, u""_s, grey},
+        {2, u"0007"_s, false, {}, u"0007"_s, accent},
+    };
+    for (const Case& c : cases) {
+        cash().selfFetchOrderCodeType = c.mode;
+        sale->orderType = 0;
+        sale->selfFetchPlateNumber = c.tag;
+        sale->selfFetchPlateFromStash = c.fromStash;
+        auto* header = place(new OrderTypeAndCode(c.page, host));
+        header->switchOrderType(0);
+        EXPECT_EQ(header->codeText(), c.text) << c.mode << " " << c.tag.toStdString();
+        EXPECT_EQ(header->codeColor(), c.color) << c.mode << " " << c.tag.toStdString();
+        delete header;
+    }
+}
+
+TEST_F(TagTest, start_up_assigns_counter_tags_and_the_default_order_type) {
+    cash().selfFetchOrderCodeType = 1;
+    cash().eatInOrderCodeType = 1;
+    cash().defaultOrderType = 1;
+    (void)prefs->setString(u"KELO_EAT_IN_AUTO_CODE37102"_s, u"6&"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u"&37102"_s);
+    auto* header = place(new OrderTypeAndCode({}, host));
+    ASSERT_TRUE(test::waitFor([&] { return sale->orderType == 1; }));
+    EXPECT_EQ(sale->eatInPlateNumber, u"0006"_s);  // read, not advanced
+    EXPECT_EQ(sale->selfFetchPlateNumber, u"0001"_s);
+    EXPECT_EQ(menu->orderType(), 1);
+    EXPECT_EQ(header->codeText(), u"0006"_s);
+}
+
+TEST_F(TagTest, typed_tag_is_padded_and_an_empty_one_refused) {
+    cash().selfFetchOrderCodeType = 2;
+    sale->orderType = 0;
+    auto* header = place(new OrderTypeAndCode({}, host));
+    header->switchOrderType(0);
+    header->editCode();
+    auto* plate = dialog<CodePlateDialog>();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->size(), QSize(368, 520));
+    plate->confirm();
+    EXPECT_EQ(toast(), t().checkstand.plate.inputRequired);
+    EXPECT_EQ(this->dialog<CodePlateDialog>(), plate);  // still open
+    test::tap(plate->findChild<QWidget*>(u"plateKey_7"_s));
+    plate->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return sale->selfFetchPlateNumber == u"0007"; }));
+    EXPECT_EQ(header->codeText(), u"0007"_s);
+    // On the settlement page the box takes no taps.
+    auto* settlement = place(new OrderTypeAndCode(u"settlement"_s, host));
+    settlement->switchOrderType(0);
+    settlement->editCode();
+    EXPECT_EQ(this->dialog<CodePlateDialog>(), nullptr);
+}
+
+TEST_F(TagTest, screenshot_of_tag_dialog_and_header) {
+    cash().selfFetchOrderCodeType = 2;
+    sale->orderType = 0;
+    auto* header = place(new OrderTypeAndCode({}, host));
+    header->setFixedWidth(360);
+    inBothLanguages(u"tag_dialog"_s, [&] {
+        if (auto* open = dialog<CodePlateDialog>()) KeloNavigator::pop(open);
+        test::flushDeletes();
+        header->switchOrderType(0);
+        header->editCode();
+        auto* d = dialog<CodePlateDialog>();
+        ASSERT_NE(d, nullptr);
+        d->pressKey(u"1"_s);
+        d->pressKey(u"2"_s);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,440 @@
+#include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/checkstand/local/tests/cart_test_support.h"
+#include "pages/checkstand/menu/components/bag/bag_actions.h"
+#include "pages/checkstand/menu/components/bag/bag_goods_list.h"
+#include "pages/checkstand/menu/components/bag/bag_goods_price.h"
+#include "pages/checkstand/menu/components/bag/bag_swipe.h"
+#include "pages/checkstand/menu/components/bag/code_plate_dialog.h"
+#include "pages/checkstand/menu/components/bag/desk_headers.h"
+#include "pages/checkstand/menu/components/bag/order_cash_discount_name.h"
+#include "pages/checkstand/menu/components/bag/order_stash_dialog.h"
+#include "pages/checkstand/menu/components/bag/order_type_and_code.h"
+#include "pages/checkstand/menu/components/bag/shopping_bag.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "services/db/apis/api_order_stash.h"
+#include "provider/global/global_notifier.h"
+#include "utils/json/json.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_text_controller.h"
+
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class BagTest : public bag_test::BagScreenTest {
+protected:
+    // Adds goods `id` at `price` to the local cart `count` times and refreshes the bag.
+    void add(qint64 id, double price, int count = 1, std::optional<qint64> type = 0) {
+        GoodsDetailModel g = test::cartGoods(id, test::cartSpec(id * 10, price), type);
+        g.name = u"商品 "_s + QString::number(id);
+        menu->setGoodsDetail(menu->channel(), g);
+        GoodsListStruct tile;
+        tile.id = id;
+        tile.name = g.name;
+        tile.type = type.value_or(0);
+        sale->allGoodsList.append(tile);
+        ASSERT_TRUE(test::addToCart(*menu, g, {.num = count, .weight = type == 2 ? 1.5 : 0}).ok());
+        refresh();
+    }
+    void refresh() {
+        await(sale->shoppingBagListGet());
+        QCoreApplication::processEvents();
+        test::spin(std::chrono::milliseconds(20));
+    }
+    ShoppingBag* bag() {
+        if (!bag_) bag_ = place(new ShoppingBag(host), true);
+        return bag_;
+    }
+    QList<GoodsCartStruct> lines() const { return menu->cartInfo().list; }
+    CashSettings& cash() { return scope.read(globalNotifierRiver)->cashSettings; }
+    std::optional<bag_test::DisplayMessage> last(const QString& key) const {
+        for (auto it = messages.rbegin(); it != messages.rend(); ++it)
+            if (it->key == key) return *it;
+        return std::nullopt;
+    }
+    ShoppingBag* bag_ = nullptr;
+};
+
+TEST_F(BagTest, lines_and_display_messages_follow_the_cart) {
+    bag();
+    refresh();
+    EXPECT_TRUE(bag()->goodsList()->emptyView()->isVisible());
+    EXPECT_EQ(keys().value(0), u"closeBusy"_s);
+    add(1, 12, 2);
+    add(2, 8);
+    ASSERT_EQ(bag()->goodsList()->rows().size(), 2);
+    EXPECT_FALSE(bag()->goodsList()->emptyView()->isVisible());
+    EXPECT_TRUE(bag()->goodsList()->footer()->isVisible());
+    const auto goods = last(u"cardGoods"_s);
+    ASSERT_TRUE(goods.has_value());
+    // The data is the lines as their own JSON text, in bag order.
+    const auto parsed = Json::parse(goods->value.value(u"data"_s).toString().toUtf8());
+    ASSERT_TRUE(parsed.ok());
+    ASSERT_TRUE(parsed->isArray());
+    ASSERT_EQ(parsed->toArray().size(), 2);
+    EXPECT_EQ(parsed->toArray()[0][u"goodsId"].toInt(), sale->shoppingBagList[0].goodsId);
+    EXPECT_EQ(parsed->toArray()[0][u"num"].toInt(), sale->shoppingBagList[0].number);
+    const auto price = last(u"cardPrice"_s);
+    ASSERT_TRUE(price.has_value());
+    EXPECT_DOUBLE_EQ(price->value.value(u"needPayPrice"_s).toDouble(), 32);
+    EXPECT_DOUBLE_EQ(price->value.value(u"goodsPrice"_s).toDouble(), 32);
+    // Emptying the cart says so to the display.
+    messages.clear();
+    sale->cartGoodsEmpty();
+    test::waitFor([&] { return keys().contains(u"closeBusy"_s); });
+    refresh();
+    EXPECT_EQ(last(u"closeBusy"_s).has_value(), true);
+    EXPECT_TRUE(bag()->goodsList()->emptyView()->isVisible());
+}
+
+TEST_F(BagTest, minus_lowers_removes_and_waits_for_the_reload) {
+    add(1, 10, 2);
+    add(2, 5, 1, 2);  // weighed
+    add(3, 6);
+    bag();
+    refresh();
+    auto byGoods = [&](qint64 id) -> std::optional<GoodsCartStruct> {
+        for (const auto& l : lines()) if (l.goodsId == id) return l;
+        return std::nullopt;
+    };
+    auto positionOf = [&](qint64 id) {
+        for (qsizetype i = 0; i < lines().size(); ++i) if (lines()[i].goodsId == id) return i;
+        return qsizetype(-1);
+    };
+    // While the bag reloads a count change is ignored.
+    sale->bagRefreshing = true;
+    bagLineMinus(sale.get(), positionOf(1), *byGoods(1));
+    EXPECT_EQ(byGoods(1)->number, 2);
+    sale->bagRefreshing = false;
+    bagLineMinus(sale.get(), positionOf(1), *byGoods(1));
+    EXPECT_EQ(byGoods(1)->number, 1);
+    bagLineMinus(sale.get(), positionOf(1), *byGoods(1));
+    EXPECT_FALSE(byGoods(1).has_value());
+    bagLineMinus(sale.get(), positionOf(2), *byGoods(2));  // weighed lines go whole
+    EXPECT_FALSE(byGoods(2).has_value());
+    EXPECT_TRUE(byGoods(3).has_value());
+}
+
+TEST_F(BagTest, minus_button_on_the_line_and_its_icon_kind) {
+    add(1, 10, 2);
+    bag();
+    refresh();
+    auto buttons = bag()->goodsList()->minusButtons();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->objectName(), u"lineMinus"_s);
+    test::tap(buttons[0], {39, 10});
+    refresh();
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_EQ(lines()[0].number, 1);
+    buttons = bag()->goodsList()->minusButtons();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->objectName(), u"lineRemove"_s);
+    test::tap(buttons[0], {39, 10});
+    refresh();
+    EXPECT_TRUE(lines().isEmpty());
+}
+
+TEST_F(BagTest, swipe_reveals_delete_and_one_line_at_a_time) {
+    add(1, 10);
+    add(2, 10);
+    bag();
+    refresh();
+    auto rows = bag()->goodsList()->rows();
+    ASSERT_EQ(rows.size(), 2);
+    // A short swipe opens the action; opening the other line closes it.
+    test::drag(rows[0]->content(), {300, 40}, {220, 42});
+    test::spin(std::chrono::milliseconds(400));
+    EXPECT_TRUE(rows[0]->isOpen());
+    test::drag(rows[1]->content(), {300, 40}, {220, 42});
+    test::spin(std::chrono::milliseconds(400));
+    EXPECT_TRUE(rows[1]->isOpen());
+    EXPECT_FALSE(rows[0]->isOpen());
+    // A vertical drag scrolls and closes it, and taps nothing.
+    test::drag(rows[0]->content(), {200, 60}, {200, 20});
+    test::spin(std::chrono::milliseconds(400));
+    EXPECT_FALSE(rows[1]->isOpen());
+    EXPECT_EQ(lines().size(), 2);
+    // The action removes the line.
+    test::drag(rows[1]->content(), {300, 40}, {220, 42});
+    test::spin(std::chrono::milliseconds(400));
+    ASSERT_TRUE(rows[1]->isOpen());
+    test::tap(rows[1]->action());
+    ASSERT_TRUE(test::waitFor([&] { return lines().size() == 1; }));
+    // A swipe past three quarters of the width removes the line as well.
+    refresh();
+    rows = bag()->goodsList()->rows();
+    ASSERT_EQ(rows.size(), 1);
+    test::drag(rows[0]->content(), {350, 40}, {20, 42});
+    ASSERT_TRUE(test::waitFor([&] { return lines().isEmpty(); }));
+}
+
+TEST_F(BagTest, removing_the_last_qualifying_line_drops_a_scoped_order_discount) {
+    struct Case {
+        qint64 goodsType;
+        QList<qint64> ids;
+        bool kept;
+    };
+    const QList<Case> cases{{1, {}, true}, {2, {1}, false}, {3, {2}, false}, {2, {2}, true}};
+    for (const Case& c : cases) {
+        (void)menu->keloCartClear(false);
+        add(1, 10);
+        add(2, 10);
+        AssistantCashierDiscountJoinOrder d = AssistantCashierDiscountJoinOrder::none();
+        d.cashierDiscountId = 9;
+        d.goodsType = c.goodsType;
+        d.goodsIds = c.ids;
+        menu->cashierDiscountJoinOrder = d;
+        qsizetype at = 0;
+        while (lines()[at].goodsId != 1) ++at;
+        bagLineRemove(sale.get(), at, lines()[at]);
+        EXPECT_EQ(menu->cashierDiscountJoinOrder.cashierDiscountId >= 0, c.kept) << c.goodsType;
+    }
+    EXPECT_TRUE(checkOrderDiscount({}, {}, 1));
+    EXPECT_FALSE(checkOrderDiscount({}, {1}, 3));
+}
+
+TEST_F(BagTest, discount_chip_label_and_close) {
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    AssistantCashierDiscountJoinOrder d = AssistantCashierDiscountJoinOrder::none();
+    d.cashierDiscountId = 4;
+    d.discountValue = 8.5;
+    EXPECT_EQ(OrderCashDiscountName::label(d, u"￥"_s), u"Pay 8.5/10"_s);
+    d.discountType = 1;
+    d.discountValue = 5;
+    EXPECT_EQ(OrderCashDiscountName::label(d, u"￥"_s), u"-￥5"_s);
+    d.discountType = 2;
+    EXPECT_EQ(OrderCashDiscountName::label(d, u"￥"_s), u"Free"_s);
+    // The estimate (4 × 1.5 + 30 for "Free") is widened to what the label needs.
+    EXPECT_GE(OrderCashDiscountName::chipWidth(d, u"Free"_s), 36);
+    EXPECT_GE(OrderCashDiscountName::chipWidth(d, u"Free"_s),
+              QFontMetrics(KeloTheme::font(12)).horizontalAdvance(u"Free"_s) + 16);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    d.discountType = 0;
+    d.discountValue = 8.5;
+    EXPECT_EQ(OrderCashDiscountName::label(d, u"￥"_s), u"8.5折"_s);
+    EXPECT_EQ(OrderCashDiscountName::chipWidth(d, u"8.5折"_s), 3 * 3 / 2 + 12 + 50);  // the estimate holds here
+
+    add(1, 10);
+    d.color = u"E34D59"_s;
+    menu->cashierDiscountJoinOrder = d;
+    bag();
+    refresh();
+    bag()->goodsList()->rebuild(true);
+    auto* chip = bag()->findChild<OrderCashDiscountName*>();
+    ASSERT_NE(chip, nullptr);
+    ASSERT_NE(chip->chip(), nullptr);
+    EXPECT_TRUE(chip->isVisible());
+    EXPECT_EQ(test::pixel(chip->chip(), {2, 11}), QColor(0xE3, 0x4D, 0x59));
+    test::tap(chip->chip()->findChild<QWidget*>(u"orderDiscountClose"_s));
+    EXPECT_EQ(menu->cashierDiscountJoinOrder.cashierDiscountId, -1);
+}
+
+TEST_F(BagTest, park_is_refused_with_redeemed_coupons_and_the_tag_moves_on_after_it) {
+    add(1, 10);
+    bag();
+    refresh();
+    menu->tiktokVerifyGoodsMap.push_back({u"md5++++c1"_s, TiktokVerifySelectedCoupon{}});
+    bag()->goodsList()->park();
+    EXPECT_EQ(toast(), t().checkstand.shoppingBag.tiktokStashBlocked);
+    menu->tiktokVerifyGoodsMap.clear();
+    menu->meituanVerifyGoodsMap.push_back({u"md5"_s, AssistantSaleMeituanVerifyReqSelectedCouponInfo{}});
+    bag()->goodsList()->park();
+    EXPECT_EQ(toast(), t().checkstand.shoppingBag.meituanStashBlocked);
+    EXPECT_EQ(dialog<OrderStashDialog>(), nullptr);
+
+    // After parking: a set-aside tag comes back, else the counter draws the next one.
+    (void)prefs->setInt(u"KELO_BRAND_ID"_s, 1);
+    (void)prefs->setInt(u"KELO_STORE_ID"_s, 2);
+    cash().eatInOrderCodeType = 1;
+    sale->orderType = 1;
+    sale->eatInPlateNumber = u"-1"_s;
+    sale->eatInPlateNumberSaved = u"0042"_s;
+    afterParkTagUpdate(sale.get(), &scope, u"0012"_s);
+    EXPECT_EQ(sale->eatInPlateNumber, u"0042"_s);
+    EXPECT_TRUE(sale->eatInPlateNumberSaved.isEmpty());
+    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    (void)prefs->setString(u"KELO_EAT_IN_AUTO_CODE12"_s, u"12&"_s + today + u"&12"_s);
+    afterParkTagUpdate(sale.get(), &scope, u"0012"_s);
+    EXPECT_EQ(sale->eatInPlateNumber, u"0013"_s);
+    // Right after a recall the number is not used up; without a tag nothing is drawn.
+    sale->bagFromStash = true;
+    afterParkTagUpdate(sale.get(), &scope, u"0013"_s);
+    EXPECT_EQ(sale->eatInPlateNumber, u"0013"_s);
+    sale->eatInPlateNumber = u"-1"_s;
+    sale->bagFromStash = false;
+    afterParkTagUpdate(sale.get(), &scope, QString());
+    EXPECT_EQ(sale->eatInPlateNumber, u"-1"_s);
+}
+
+TEST_F(BagTest, park_dialog_parks_with_tag_note_and_number) {
+    add(1, 10);
+    cash().orderStashAutoNo = false;
+    sale->orderType = 0;
+    sale->selfFetchPlateNumber = u"0012"_s;
+    bag();
+    refresh();
+    bag()->goodsList()->park();
+    auto* d = dialog<OrderStashDialog>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->size(), QSize(592, 412));
+    EXPECT_EQ(d->numberController()->text(), u"0012"_s);
+    d->numberController()->setText(u"A7"_s);
+    d->remarkController()->setText(QString(201, u'x'));
+    d->add();
+    d->add();  // a second Add while parking does nothing
+    std::vector<DbOrderStash> rows;
+    ASSERT_TRUE(test::waitFor([&] {
+        rows = await(DbOrderStashApi(35, 107, db.get()).getAll())->list;
+        return !rows.empty();
+    }));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].number, u"A7"_s);
+    EXPECT_EQ(rows[0].remark.size(), 200);
+    ASSERT_TRUE(test::waitFor([&] { return dialog<OrderStashDialog>() == nullptr; }));
+    // The cart is empty and, the tag being a counter one, the next is drawn.
+    ASSERT_TRUE(test::waitFor([&] { return lines().isEmpty(); }));
+}
+
+TEST_F(BagTest, park_dialog_height_follows_auto_numbering) {
+    cash().orderStashAutoNo = true;
+    add(1, 10);
+    bag();
+    refresh();
+    bag()->goodsList()->park();
+    auto* d = dialog<OrderStashDialog>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->size(), QSize(592, 290));
+    EXPECT_EQ(d->numberController(), nullptr);
+}
+
+TEST_F(BagTest, checkout_checks_in_order) {
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    // Not accepting orders.
+    add(1, 10);
+    sale->canOrder = false;
+    sale->canNotOrderTip = u"Store closed"_s;
+    EXPECT_FALSE(await(checkIsCanOrder(&scope)));
+    EXPECT_EQ(toast(), u"Store closed"_s);
+    sale->canOrder = true;
+    // Must-select categories: the grid goes to the first missing one.
+    GoodsCategoryListStruct drinks;
+    drinks.id = 77;
+    drinks.name = u"Drinks"_s;
+    sale->cateList = {GoodsCategoryListStruct{}, drinks};
+    sale->cateMustSelect = {.missCateIds = {77}, .isSelected = false};
+    EXPECT_FALSE(await(checkIsCanOrder(&scope)));
+    EXPECT_EQ(toast(), u"Required items missing. Select to continue."_s);
+    EXPECT_EQ(sale->currentCateId, 77);
+    sale->cateMustSelect = {};
+    // Purchase limits; a record with nothing in the bag never stops.
+    sale->goodsLimitBuyInfo.goodsLimitBuyMap = {{u"1_10"_s, {.goodsName = u"Tea"_s, .addedNum = 1, .startQuantity = 2, .orderQuantity = 5, .unitText = u"cup"_s}}};
+    EXPECT_FALSE(await(checkIsCanOrder(&scope)));
+    EXPECT_EQ(toast(), u"Tea: min 2 cup, added 1. Add more."_s);
+    sale->goodsLimitBuyInfo.goodsLimitBuyMap = {{u"1_10"_s, {.goodsName = u"Tea"_s, .addedNum = 4, .startQuantity = 0, .orderQuantity = 3, .unitText = u"cup"_s}}};
+    EXPECT_FALSE(await(checkIsCanOrder(&scope)));
+    EXPECT_EQ(toast(), u"Tea: limit 3 cup, added 4."_s);
+    sale->goodsLimitBuyInfo.goodsLimitBuyMap = {{u"1_10"_s, {.goodsName = u"Tea"_s, .addedNum = 0, .startQuantity = 2, .orderQuantity = 3, .unitText = u"cup"_s}}};
+    sale->goodsPanelKey = u"searchList"_s;
+    const auto pushes = [&] { return backend.requestsTo(u"api/store/v1/assistant/cart/batch-add").size(); };
+    EXPECT_TRUE(await(checkIsCanOrder(&scope)));
+    EXPECT_EQ(pushes(), 1);  // the local lines go to the server cart
+    EXPECT_EQ(sale->goodsPanelKey, u"goodsList"_s);
+    // With a member the lines are in the server cart already.
+    sale->selectedMemberInfo.id = 5;
+    EXPECT_TRUE(await(checkIsCanOrder(&scope)));
+    EXPECT_EQ(pushes(), 1);
+    // An empty bag.
+    sale->selectedMemberInfo.id = 0;
+    (void)menu->keloCartClear(false);
+    refresh();
+    EXPECT_FALSE(await(checkIsCanOrder(&scope)));
+    EXPECT_EQ(toast(), u"No items yet..."_s);
+}
+
+TEST_F(BagTest, pay_opens_settlement_asking_for_a_typed_tag_or_closes_a_reverse_checkout) {
+    add(1, 10);
+    bag();
+    refresh();
+    // A typed tag wanted and none yet: the keypad asks, 7 becomes 0007.
+    cash().popCodePlate = true;
+    cash().selfFetchOrderCodeType = 2;
+    sale->orderType = 0;
+    sale->selfFetchPlateNumber = u"-1"_s;
+    bag()->price()->pay();
+    CodePlateDialog* d = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (d = dialog<CodePlateDialog>()) != nullptr; }));
+    d->pressKey(u"7"_s);
+    d->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->currentRouteName() == u"/settlement"; }));
+    EXPECT_EQ(sale->selfFetchPlateNumber, u"0007"_s);
+    navigator->pop();
+    test::flushDeletes();
+    // With a tag set no dialog; the button is grey while orders are refused.
+    sale->canOrder = false;
+    bag()->price()->rebuild();
+    EXPECT_EQ(test::pixel(bag()->price()->payButton(), {200, 10}), QColor(0xCF, 0xCF, 0xCF));
+    sale->canOrder = true;
+    bag()->price()->rebuild();
+    EXPECT_EQ(test::pixel(bag()->price()->payButton(), {200, 10}), QColor(0x41, 0x51, 0xDE));
+    test::tap(bag()->price()->payButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator->currentRouteName() == u"/settlement"; }));
+    navigator->pop();
+    test::flushDeletes();
+    // Reverse checkout: the menu page closes with 1.
+    std::optional<QVariant> result;
+    auto* menuPage = new QWidget;
+    navigator->pushPage(menuPage, u"/checkstand/menu2"_s).then(host, [&](const QVariant& r) { result = r; });
+    sale->isSettlementReverse = true;
+    auto* reverseBag = new ShoppingBag(menuPage);
+    reverseBag->show();
+    EXPECT_EQ(reverseBag->price()->payLabel(), t().checkstand.shoppingBag.placeOrder);
+    EXPECT_NE(reverseBag->findChild<ReverseAddGoods*>(), nullptr);
+    reverseBag->price()->pay();
+    ASSERT_TRUE(test::waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(result->toInt(), 1);
+}
+
+TEST_F(BagTest, headers_by_mode) {
+    bag();
+    EXPECT_NE(qobject_cast<OrderTypeAndCode*>(bag()->header()), nullptr);
+    scope.read(settleCartTypeProvider)->set(2);
+    sale->deskInService.title = u"A12"_s;
+    QCoreApplication::processEvents();
+    ASSERT_NE(qobject_cast<DeskNoInfo*>(bag()->header()), nullptr);
+    EXPECT_EQ(bag()->header()->findChild<DeskNoInfoCard*>()->title(), u"A12"_s);
+    EXPECT_EQ(bag()->price()->payLabel(), t().checkstand.shoppingBag.placeOrder);
+}
+
+TEST_F(BagTest, screenshots_of_the_bag) {
+    cash().selfFetchOrderCodeType = 1;
+    cash().continuousWeighing = true;
+    bag();
+    inBothLanguages(u"bag_empty"_s, [&] { refresh(); });
+    add(1, 18, 2);
+    add(2, 12.8, 1, 2);
+    add(3, 6.5);
+    add(4, 22);
+    AssistantCashierDiscountJoinOrder d = AssistantCashierDiscountJoinOrder::none();
+    d.cashierDiscountId = 3;
+    d.discountValue = 8.8;
+    menu->cashierDiscountJoinOrder = d;
+    menu->cartPriceInfoUpdate();
+    inBothLanguages(u"bag_lines"_s, [&] {
+        refresh();
+        bag()->goodsList()->rebuild(true);
+    });
+    inBothLanguages(u"park_dialog"_s, [&] {
+        if (auto* open = dialog<OrderStashDialog>()) KeloNavigator::pop(open);
+        test::flushDeletes();
+        bag()->goodsList()->park();
+        ASSERT_NE(dialog<OrderStashDialog>(), nullptr);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "pages/checkstand/menu/components/quick_pay/quick_pay_bar.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/menu/components/bag/bag_goods_price.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "provider/global/global_notifier.h"
+#include "router/navigator.h"
+#include "utils/guards.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool& quickPayingFlag() {
+    static bool flag = false;
+    return flag;
+}
+
+QuickPayBar::Pay& quickPayHook() {
+    static QuickPayBar::Pay hook;
+    return hook;
+}
+
+struct QuickPayLook {
+    QString text;
+    KeloIconData icon;
+    int width;
+};
+
+QuickPayLook quickPayLookOf(qint64 type) {
+    const auto& tx = t().checkstand.quickCash;
+    switch (type) {
+    case 0: return {tx.scanPay, KeloIcon::scanPay, 116};
+    case 1: return {tx.showPayCode, KeloIcon::payQr, 132};
+    case 2: return {tx.cashPay, KeloIcon::payBalance, 116};
+    case 3: return {tx.openCashBox, KeloIcon::cashOpen, 100};
+    case 5: return {tx.temporaryGoods, KeloIcon::emporaryGoods, 100};
+    default: return {QString(), KeloIcon::payQuick, 116};
+    }
+}
+
+}  // namespace
+
+QList<qint64> quickPayTypes(const QuickPayVisibility& v) {
+    QList<qint64> list = v.types;
+    if (!v.cashDrawer) list.removeAll(3);
+    std::sort(list.begin(), list.end());
+    if (v.deskMode) list = list.contains(5) && !v.preOrder ? QList<qint64>{5} : QList<qint64>{};
+    if (!v.scanPay) list.removeAll(0);
+    if (!v.payCode) list.removeAll(1);
+    QList<qint64> shown;
+    for (qint64 type : list) {
+        if (type == 5) {
+            if (v.tempGoods) shown.prepend(5);
+        } else if (type != 4) {
+            shown << type;
+        }
+    }
+    return shown;
+}
+
+void QuickPayBar::setPay(Pay pay) { quickPayHook() = std::move(pay); }
+bool QuickPayBar::quickPaying() { return quickPayingFlag(); }
+
+QuickPayBar::QuickPayBar(bool hasDiscountButtons, QWidget* parent)
+    : QWidget(parent), hasDiscountButtons_(hasDiscountButtons) {
+    setObjectName(u"quickPayBar"_s);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    if (ProviderScope* scope = ProviderScope::of(parent)) {
+        connect(scope->read(settleCartTypeProvider), &Notifier::changed, this, &QuickPayBar::rebuild);
+        connect(scope->read(temporaryGoodsSettingRpProvider), &Notifier::changed, this, &QuickPayBar::rebuild);
+        QTimer::singleShot(500, this, [this] {
+            if (!isVisible()) return;
+            if (ProviderScope* s = ProviderScope::of(this)) s->read(temporaryGoodsSettingRpProvider)->fetch();
+        });
+    }
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+QuickPayBar::~QuickPayBar() {
+    // The flag belongs to a running quick pay; a bar that leaves mid-way clears it.
+    if (!buttons_.isEmpty()) quickPayingFlag() = false;
+}
+
+void QuickPayBar::rebuild() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) scope = ProviderScope::of(parentWidget());
+    QuickPayVisibility v;
+    if (scope) {
+        const CashSettings& cash = scope->read(globalNotifierRiver)->cashSettings;
+        const PaySettings& pay = scope->read(paySettingsRpProvider)->state();
+        v.types = cash.quickBuyTypeList;
+        v.cashDrawer = scope->read(accountPermRpProvider)->has(u"CheckstandPay.cashDrawer"_s);
+        v.deskMode = scope->read(settleCartTypeProvider)->state() == 2;
+        v.preOrder = scope->read(checkStandNotifierRiver)->deskInService.isPreOrder.value_or(false);
+        v.scanPay = pay.isScanPayEnabled;
+        v.payCode = pay.isPaymentCodeEnabled;
+        v.tempGoods = scope->read(temporaryGoodsSettingRpProvider)->state().isTempDishEnabled.value_or(false);
+    }
+    qDeleteAll(buttons_);
+    buttons_.clear();
+    delete divider_;
+    divider_ = nullptr;
+    shown_ = quickPayTypes(v);
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    for (qint64 type : shown_) {
+        const QuickPayLook look = quickPayLookOf(type);
+        auto* b = new KeloButton({.type = KeloButtonType::primary, .text = look.text, .size = {look.width, 44},
+                                  .fontSize = 16, .fontWeight = 600},
+                                 this);
+        b->setObjectName(u"quickPay_"_s + QString::number(type));
+        b->setPrefix(new KeloIconView(look.icon, 16, Qt::white));
+        connect(b, &KeloTapArea::tapped, this, [this, type] { tap(type); });
+        row->addWidget(b);
+        buttons_ << b;
+    }
+    if (!shown_.isEmpty() && v.types.contains(4) && hasDiscountButtons_) {
+        divider_ = new QWidget(this);
+        divider_->setObjectName(u"quickPayDivider"_s);
+        divider_->setFixedSize(25, 30);
+        divider_->setAutoFillBackground(false);
+        auto* line = new QWidget(divider_);
+        line->setGeometry(12, 0, 1, 30);
+        line->setAutoFillBackground(true);
+        QPalette pal = line->palette();
+        pal.setColor(QPalette::Window, KeloColor::controlBorder);
+        line->setPalette(pal);
+        row->addWidget(divider_);
+    }
+}
+
+void QuickPayBar::tap(qint64 type) {
+    clickLock([this, type] {
+        if (type == 5) {
+            if (quickPayHook()) quickPayHook()(this, 5);
+            return;
+        }
+        // Required goods of the store's plan are not tracked yet: nothing to warn about.
+        quickPay(type);
+    });
+}
+
+void QuickPayBar::quickPay(qint64 type) {
+    ProviderScope* scope = ProviderScope::of(this);
+    // The drawer is a printer job, which screens reach only through the hook.
+    if (type == 3) {
+        if (quickPayHook()) quickPayHook()(this, 3);
+        return;
+    }
+    if (quickPayingFlag()) {
+        QTimer::singleShot(3000, [] { quickPayingFlag() = false; });
+        return;
+    }
+    quickPayingFlag() = true;
+    Navigator* nav = Global::navigator();
+    if (nav) nav->showLoading(t().checkstand.feedback.pleaseWait);
+    QPointer<QuickPayBar> self(this);
+    checkIsCanOrder(scope).then(this, [self, type, nav](bool ok) {
+        if (!ok) {
+            quickPayingFlag() = false;
+            QTimer::singleShot(1500, [nav] {
+                if (nav) nav->hideLoading();
+            });
+            return;
+        }
+        if (nav) nav->hideLoading();
+        if (!self || !self->isVisible()) {
+            quickPayingFlag() = false;
+            return;
+        }
+        if (quickPayHook()) quickPayHook()(self, type);
+        QTimer::singleShot(500, [] { quickPayingFlag() = false; });
+    });
+}
+
+}  // namespace kelo
