@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -28,6 +29,42 @@ namespace {
 
 constexpr int kBillAndGoods = 680;
 const QString kMenuRoute = QStringLiteral("/checkstand/menu");
+
+// One priced line, drawn by itself: a long order has hundreds of them, and
+// a row of child labels each costs far more to build than to paint.
+class GoodsLineRow : public QWidget {
+public:
+    GoodsLineRow(const QString& title, const QString& option, const QString& price, QWidget* parent)
+        : QWidget(parent), title_(title), option_(option), price_(price) {
+        setFixedHeight(36);
+        setProperty("keloElides", true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QFont priceFont = KeloTheme::font(14, 600);
+        const int priceWidth = keloTextWidth(priceFont, price_);
+        const QRect line(0, 0, width(), 24);
+        p.setFont(priceFont);
+        p.setPen(KeloColor::text);
+        p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, price_);
+        const QFont titleFont = KeloTheme::font(14, 400);
+        const int room = width() - priceWidth - 12;
+        const QString title = keloElide(titleFont, title_, room);
+        p.setFont(titleFont);
+        p.drawText(QRect(0, 0, room, 24), Qt::AlignLeft | Qt::AlignVCenter, title);
+        if (option_.isEmpty()) return;
+        const int used = keloTextWidth(titleFont, title) + 8;
+        if (used >= room) return;
+        p.setPen(SettlementInfoItem::subTitleColor);
+        p.drawText(QRect(used, 0, room - used, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                   keloElide(titleFont, option_, room - used));
+    }
+
+private:
+    QString title_, option_, price_;
+};
 
 }  // namespace
 
@@ -79,14 +116,11 @@ void SettlementGoodsColumn::rebuild() {
     QVariantList shown;
     d_->lines = 0;
     if (m) {
+        const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
         for (const AssistantConfirmOrderGoods& g : m->goods) {
             // The rows are copies of the answer's lines: nothing shown shares state with the cart.
-            auto* row = new SettlementInfoItem({.height = 24, .bottomSpacing = 12,
-                                                .title = g.name + QStringLiteral(" x") + QString::number(g.total),
-                                                .subTitle = g.optionName.isEmpty() ? std::nullopt : std::optional(g.optionName),
-                                                .value = g.price, .valueBold = true, .showWhenZero = true},
-                                               host);
-            col->addWidget(row);
+            col->addWidget(new GoodsLineRow(g.name + QStringLiteral(" x") + QString::number(g.total), g.optionName,
+                                            SettlementInfoItem::amountText(g.price, false, symbol), host));
             shown << QVariantMap{{QStringLiteral("name"), g.name}, {QStringLiteral("num"), g.total},
                                  {QStringLiteral("price"), g.price}};
             ++d_->lines;
