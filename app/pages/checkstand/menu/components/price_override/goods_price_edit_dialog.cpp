@@ -8,6 +8,7 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_text_input_layout.h"
 #include "widgets/common/kelo_theme.h"
 
