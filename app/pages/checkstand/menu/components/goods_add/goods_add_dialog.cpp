@@ -7,7 +7,6 @@
 #include "pages/checkstand/menu/components/goods_add/goods_keypad_input.h"
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
 #include "pages/checkstand/menu/components/goods_add/goods_price_and_count.h"
-#include "pages/checkstand/menu/components/goods_add/goods_sale_adapters.h"
 #include "pages/checkstand/menu/components/goods_add/set_meal_layout.h"
 #include "pages/checkstand/menu/components/price_override/goods_price_edit_dialog.h"
 #include "provider/global/global_notifier.h"
@@ -147,7 +146,11 @@ void GoodsAddDialog::build() {
 
     GoodsFooterOps ops;
     ops.editLine = [this](bool isDelete) {
-        if (sale_) editConfiguredLine(*sale_, isDelete, this);
+        if (!sale_) return;
+        // The line being edited: removed, or replaced by the goods as configured now.
+        sale_->cartGoodsRemove(isDelete).then(this, [this](bool done) {
+            if (done) KeloNavigator::pop(this);
+        });
     };
     ops.pushLocalCart = [this] { return sale_ ? sale_->localizeCash() : Future<bool>::ready(false); };
     ops.openPriceOverride = [this] { openPriceOverride(); };

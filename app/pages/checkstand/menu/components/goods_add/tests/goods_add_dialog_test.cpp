@@ -249,6 +249,22 @@ TEST_F(GoodsAddDialogTest, desk_mode_and_a_reverse_checkout_have_no_pay_now_when
     EXPECT_EQ(dialog->footer()->payOrDeleteButton()->text(), u"删除");
 }
 
+TEST_F(GoodsAddDialogTest, delete_in_edit_mode_removes_the_line_being_edited) {
+    configure(plainGoods(1, QStringLiteral("奶茶"), 12));
+    bool added = false;
+    (void)sale->handleAddToShoppingBag({.cb = [&](const BaseApiModel&) { added = true; }});
+    ASSERT_TRUE(test::waitFor([&] { return added; }));
+    ASSERT_EQ(bagLines(), 1);
+    sale->shoppingBagList = menu.cartInfo().list;  // the bag as a refresh shows it
+    sale->currentEditingCartIndex = 0;
+    sale->currentEditingCartGoods = sale->shoppingBagList.first();
+    GoodsAddDialog* dialog = open({.mode = GoodsAddDialogMode::edit});
+    ASSERT_NE(dialog, nullptr);
+    test::tap(dialog->footer()->payOrDeleteButton());
+    ASSERT_TRUE(test::waitFor([&] { return bagLines() == 0; }));
+    ASSERT_TRUE(test::waitFor([&] { return navigator->dialogCount() == 0; }));
+}
+
 TEST_F(GoodsAddDialogTest, screenshots) {
     shootBothLanguages(QStringLiteral("goods_add_missing_group"), [&] {
         configure(optionedGoods());
