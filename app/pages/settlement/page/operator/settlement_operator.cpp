@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/discount/settlement_operator_discount.h"
+#include "pages/settlement/page/discount/settlement_remark_dialog.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
@@ -42,6 +43,13 @@ SettlementOperatorFooter::SettlementOperatorFooter(SettlementEnv env, QWidget* p
     row->addWidget(note_, 0, Qt::AlignVCenter);
     row->addWidget(checkout_, 0, Qt::AlignVCenter);
     connect(checkout_, &KeloButton::tapped, this, &SettlementOperatorFooter::checkoutTap);
+    connect(note_, &KeloButton::tapped, this, [this] {
+        QPointer<OrderSubmitRp> submit = env_.checkout.submit;
+        if (!submit) return;
+        showSettlementRemarkDialog(this, submit->orderRemark, env_.answer(), [submit](const QString& text) {
+            if (submit) submit->orderRemark = text;
+        });
+    });
     if (env_.checkout.bill) connect(env_.checkout.bill.data(), &Notifier::changed, this, &SettlementOperatorFooter::refresh);
     bindTexts(this, [this](const Translations&) { refresh(); });
 }
