@@ -83,7 +83,12 @@ GoodsAttrIngredientsDialog::GoodsAttrIngredientsDialog(ProviderScope* scope, con
     innerCol->addStretch(1);
     scroll_->setWidget(inner);
     col->addWidget(scroll_, 1);
-    col->addWidget(new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, body));
+    // The footer keeps 24 to the right edge.
+    auto* footerRow = new QWidget(body);
+    auto* footerLayout = new QVBoxLayout(footerRow);
+    footerLayout->setContentsMargins(0, 0, 24, 0);
+    footerLayout->addWidget(new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, footerRow));
+    col->addWidget(footerRow);
     setChild(body);
     connect(options_, &GoodsOptionsWrapper::changed, this, [this](const GoodsDetailModel& g) {
         copy_ = g;
