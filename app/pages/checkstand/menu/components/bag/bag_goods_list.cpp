@@ -190,16 +190,28 @@ void BagGoodsList::rebuild(bool force) {
     built_ = true;
     shownKey_ = all;
 
-    // Rows of unchanged lines at the same place are kept; the others are built anew.
+    // Rows of unchanged lines at the same place are kept; the others are built
+    // anew. With the same number of lines a changed row takes its old row's
+    // place in the layout, so a count change costs one row.
     QList<BagSwipeRow*> next;
     next.reserve(lines.size());
+    const bool sameCount = rows_.size() == lines.size();
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i < rows_.size() && rowKeys_.value(i) == keys[i] && rows_[i] && !rows_[i]->isHidden()) {
-            next << rows_[i];
+        BagSwipeRow* old = i < rows_.size() ? rows_[i] : nullptr;
+        if (old && rowKeys_.value(i) == keys[i] && !old->isHidden()) {
+            next << old;
             rows_[i] = nullptr;
-        } else {
-            next << buildRow(i, lines[i]);
+            if (old->offset() != 0) old->close(false);
+            continue;
         }
+        BagSwipeRow* row = buildRow(i, lines[i]);
+        if (sameCount && old) {
+            delete rowsLayout_->replaceWidget(old, row);
+            old->hide();
+            old->deleteLater();
+            rows_[i] = nullptr;
+        }
+        next << row;
     }
     for (BagSwipeRow* old : rows_)
         if (old) {
@@ -207,10 +219,9 @@ void BagGoodsList::rebuild(bool force) {
             old->hide();
             old->deleteLater();
         }
-    for (BagSwipeRow* kept : next) rowsLayout_->removeWidget(kept);
-    for (qsizetype i = 0; i < next.size(); ++i) {
-        rowsLayout_->insertWidget(int(i), next[i]);
-        next[i]->close(false);
+    if (!sameCount) {
+        for (BagSwipeRow* kept : next) rowsLayout_->removeWidget(kept);
+        for (qsizetype i = 0; i < next.size(); ++i) rowsLayout_->insertWidget(int(i), next[i]);
     }
     rows_ = next;
     rowKeys_ = keys;

@@ -11,6 +11,7 @@
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "provider/provider_scope.h"
 #include "provider/providers.h"
+#include "utils/json/model.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -75,6 +76,19 @@ void BM_BagRebuildAfterCountChange(benchmark::State& state) {
     state.counters["messages"] = sent;
 }
 BENCHMARK(BM_BagRebuildAfterCountChange)->Apply(kelo::bench::withMin);
+
+// The part of it that writes the 200 lines as JSON text (the comparison key
+// and the display message need it).
+void BM_BagLinesJsonText(benchmark::State& state) {
+    QList<GoodsCartStruct> lines;
+    for (int i = 0; i < 200; ++i) lines << benchLine(i);
+    for (auto _ : state) {
+        QByteArray all;
+        for (const GoodsCartStruct& l : lines) all += json::toText(l);
+        benchmark::DoNotOptimize(all);
+    }
+}
+BENCHMARK(BM_BagLinesJsonText)->Apply(kelo::bench::withMin);
 
 }  // namespace
 
