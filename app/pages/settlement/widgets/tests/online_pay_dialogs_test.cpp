@@ -601,6 +601,31 @@ TEST_F(OnlinePayDialogTest, qr_cancel_refreshes_the_bag_and_asks) {
     EXPECT_EQ(displayed.last(), "settlementPayError");
 }
 
+TEST_F(OnlinePayDialogTest, a_qr_payment_is_shown_and_polled_through_the_checkout) {
+    request->state().wechatPrimaryScan = true;
+    confirmed();
+    answer(test::kSubmitPath, submittedUnpaid(910));
+    answer(kPay, payAnswer(true, "weixin://wxpay/abc"));
+    answer(kCheck, checkedPaid(true));
+    answer(kCheck, checkedPaid(false), 1);
+
+    const Future<PayStatus> done = submit->startOrderPay();
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<QrcodePayDialog*>(stack.topRoute()) != nullptr; }));
+    auto* dialog = top<QrcodePayDialog>();
+    EXPECT_EQ(dialog->codeView()->data(), "weixin://wxpay/abc");
+    ASSERT_FALSE(displayValues.isEmpty());
+    EXPECT_EQ(displayed.first(), "settlementPaying");
+    runFor(6000);
+    ASSERT_EQ(dialog->payStatus(), PayStatus::succeed);
+    ASSERT_NE(dialog->resultView(), nullptr);
+    EXPECT_EQ(dialog->resultView()->title(), "支付成功");
+    test::tap(dialog->resultView()->leftButton());
+    EXPECT_EQ(settle(done), PayStatus::succeed);
+    EXPECT_EQ(sent(kPay), 1);
+    EXPECT_EQ(sent(kCheck), 2);
+    EXPECT_EQ(cleared, QList<bool>{true});
+}
+
 // --- Pictures ----------------------------------------------------------------
 
 TEST_F(OnlinePayDialogTest, screenshots) {
