@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <functional>
+
+class QScrollArea;
 #include <optional>
 
 namespace kelo {
@@ -20,8 +22,14 @@ public:
     GoodsCashDiscountSlider(const QList<StoreCashierDiscountItem>& discounts, std::optional<qint64> chosenId,
                             TapFn onTap, QWidget* parent = nullptr);
 
+    // Whether the row is wider than 495 and shows its arrows.
+    bool hasArrows() const { return arrows_; }
+
 private:
+    void scrollBy(int dx);
     QList<StoreCashierDiscountItem> discounts_;
+    QScrollArea* scroll_ = nullptr;
+    bool arrows_ = false;
     std::optional<qint64> chosenId_;
     TapFn onTap_;
 };

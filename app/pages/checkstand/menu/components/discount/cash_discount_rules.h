@@ -1,0 +1,93 @@
+#pragma once
+// The rules and building blocks of store cashier discounts that the menu
+// page, the settlement page and the desk order-discount page share: the
+// short text of a discount, the button widths, the coloured discount button,
+// the keypad of the custom discount, its largest amount off, and applying an
+// order discount (store or custom) to the local cart.
+//
+//   auto* item = new CashDiscountItem({.width = 80, .height = 44, .color = discountColor(d),
+//                                      .optionText = cashDiscountOptionName(d, symbol), .name = d.name});
+//   orderCashDiscountConfig(this, discount).then(this, [](bool applied) { ... });
+#include "pages/checkstand/models/cashier_discount_models.h"
+#include "pages/checkstand/models/goods_cart_struct.h"
+#include "utils/future.h"
+#include "widgets/common/kelo_tap_area.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+namespace kelo {
+
+// The discount's text: "8.5折" / "Pay 8.5/10", the symbol and the amount, or
+// "赠送" / "Free".
+QString cashDiscountOptionName(const StoreCashierDiscountItem& discount, const QString& currencySymbol);
+// "0xff" + the six hex digits read as ARGB; a colour that does not read is
+// the accent blue.
+QColor cashDiscountColor(const QString& rgb);
+
+// Widths that follow the text: `base` plus `narrow` per ASCII letter, digit
+// or one of "[\]^_`", `wide` per other character.
+int cashDiscountTextWidth(const QString& text, int base, int narrow, int wide);
+// An order-discount button: 32 + 8 / 14 per character, at least 80.
+int orderCashDiscountButtonWidth(const QString& optionText);
+// A shortcut-reason button: 24 + 8 / 14 per character.
+int cashDiscountReasonButtonWidth(const QString& reason);
+// An item-discount button: 32 (51 when chosen) + 9 / 16 per character.
+int goodsCashDiscountButtonWidth(const QString& optionText, bool chosen);
+
+// The largest custom amount off: the base less what the lines keep out of
+// order discounts (notJoinDiscountPrice × count), never below 0.
+double customCashDiscountMaxPrice(const QList<GoodsCartStruct>& lines, double base);
+
+// The custom dialog's entry: "changePrice" an amount off (at most 2
+// decimals, below `maxAmount`), "discount" a rate (1 decimal, below 9.9).
+struct CashDiscountEntry {
+    QString text;
+    qsizetype caret = 0;
+};
+inline const QString kCashDiscountChangePrice = QStringLiteral("changePrice");
+inline const QString kCashDiscountRate = QStringLiteral("discount");
+// One keypad key ("0"-"9", ".", "del") at the caret; an entry reaching the
+// limit becomes the limit ("9.9", "100.0").
+CashDiscountEntry cashDiscountKeyApply(const CashDiscountEntry& entry, const QString& key, const QString& type,
+                                       double maxAmount);
+
+// The coloured button of one discount: its text and, below, its name.
+struct CashDiscountItemSpec {
+    int width = 80;
+    int height = 44;
+    QColor color;
+    QString optionText;
+    QString name;
+    int rightPadding = 0;
+};
+
+class CashDiscountItem : public KeloTapArea {
+    Q_OBJECT
+public:
+    explicit CashDiscountItem(const CashDiscountItemSpec& spec, QWidget* parent = nullptr);
+    const CashDiscountItemSpec& spec() const { return spec_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CashDiscountItemSpec spec_;
+};
+
+// The order discount that a store discount gives, with the cashier's reason.
+AssistantCashierDiscountJoinOrder orderDiscountFromStore(const StoreCashierDiscountItem& discount, const QString& reason);
+// The custom order discount: type 1 amount off, 0 rate.
+AssistantCashierDiscountJoinOrder customOrderDiscount(qint64 type, double value, const QString& reason);
+
+// Applies an order-level store discount to the local cart (asking for a
+// reason first when it wants one); false when it is out of its time (an
+// alert offers to reload the discounts), the bag is empty, the reason was
+// not given or `from` is gone meanwhile.
+Future<bool> orderCashDiscountConfig(QWidget* from, const StoreCashierDiscountItem& discount);
+// The custom order discount through its dialogs; true when applied.
+Future<bool> customCashDiscountConfig(QWidget* from);
+
+}  // namespace kelo
