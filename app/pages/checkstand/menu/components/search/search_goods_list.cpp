@@ -1,11 +1,225 @@
 #include "pages/checkstand/menu/components/search/search_goods_list.h"
 
+#include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/menu/components/goods_list/goods_category_filter.h"
+#include "pages/checkstand/menu/components/goods_list/goods_list.h"
+#include "pages/checkstand/menu/components/search/goods_search_input.h"
+#include "provider/provider_scope.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
 namespace kelo {
 
-SearchGoodsList::SearchGoodsList(QWidget* parent) : QWidget(parent) {
+namespace {
+
+constexpr int kSearchHeaderHeight = 64;
+constexpr int kSearchBackWidth = 70;
+constexpr int kSearchSide = 12;
+constexpr int kSearchEmptyPicture = 120;
+const QString kGoodsListPanel = QStringLiteral("goodsList");
+
+}  // namespace
+
+SearchGoodsList::SearchGoodsList(QWidget* parent)
+    : QWidget(parent),
+      controller_(new KeloTextController({}, this)),
+      searchDebounce_([this](const QString& text) { goodsSearch(text); }, std::chrono::milliseconds(searchDebounceMs)) {
     setObjectName(QStringLiteral("SearchGoodsList"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, KeloColor::pageGrey);
+    setPalette(pal);
+
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+
+    auto* headerRow = new QWidget(this);
+    headerRow->setObjectName(QStringLiteral("SearchHeaderRow"));
+    headerRow->setAutoFillBackground(true);
+    QPalette white = headerRow->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    headerRow->setPalette(white);
+    headerRow->setFixedHeight(kSearchHeaderHeight);
+    auto* row = new QHBoxLayout(headerRow);
+    row->setContentsMargins(kSearchSide, 0, 0, 0);
+    row->setSpacing(0);
+    back_ = new KeloDrawerHeader({.showBack = true, .width = kSearchBackWidth, .height = kSearchHeaderHeight}, headerRow);
+    row->addWidget(back_);
+    input_ = new GoodsSearchInput(controller_, GoodsSearchInput::defaultWidth, headerRow);
+    row->addWidget(input_, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    column_->addWidget(headerRow);
+
+    auto* bodyHost = new QWidget(this);
+    body_ = new QStackedLayout(bodyHost);
+    // The grid keeps its own 12 on either side.
+    grid_ = new GoodsListWrapper(bodyHost);
+    body_->addWidget(grid_);
+    emptyBox_ = new QWidget(bodyHost);
+    auto* emptyColumn = new QVBoxLayout(emptyBox_);
+    emptyColumn->setContentsMargins(0, KeloScale::screenSize().height() / 5, 0, 0);
+    empty_ = new KeloNoData({.text = t().checkstand.search.emptyGoods,
+                             .textColor = KeloColor::secondaryText,
+                             .imageSize = {kSearchEmptyPicture, kSearchEmptyPicture}},
+                            emptyBox_);
+    emptyColumn->addWidget(empty_, 0, Qt::AlignHCenter | Qt::AlignTop);
+    emptyColumn->addStretch(1);
+    body_->addWidget(emptyBox_);
+    column_->addWidget(bodyHost, 1);
+
+    connect(back_, &KeloDrawerHeader::backTapped, this, [this] {
+        if (CheckStandNotifier* s = sale()) s->setGoodsPanelKey(kGoodsListPanel);
+    });
+    connect(controller_, &KeloTextController::textChanged, this, [this](const QString& text) { searchDebounce_(text); });
+    connect(input_, &GoodsSearchInput::focusChanged, this, [this](bool focused) {
+        if (!focused) return;
+        // A new search starts from an empty field (and shows every goods).
+        controller_->clear();
+        searchDebounce_(QString());
+    });
+    memberChange_.setSingleShot(true);
+    memberChange_.setInterval(memberChangeDelayMs);
+    connect(&memberChange_, &QTimer::timeout, this, [this] { goodsInit(true); });
 }
 
 SearchGoodsList::~SearchGoodsList() = default;
+
+CheckStandNotifier* SearchGoodsList::sale() const {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) scope = ProviderScope::root();
+    return scope ? scope->read(checkStandNotifierRiver) : nullptr;
+}
+
+void SearchGoodsList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!started_) start();
+}
+
+void SearchGoodsList::start() {
+    CheckStandNotifier* s = sale();
+    if (!s) return;
+    started_ = true;
+    goodsInit();
+    memberId_ = s->selectedMemberInfo.id;
+    connect(s, &Notifier::changed, this, &SearchGoodsList::onSaleChanged);
+    controller_->setText(searchText_);
+}
+
+void SearchGoodsList::onSaleChanged() {
+    CheckStandNotifier* s = sale();
+    if (!s) return;
+    if (s->selectedMemberInfo.id != memberId_) {
+        memberId_ = s->selectedMemberInfo.id;
+        memberChange_.start();
+    }
+    // Bag counts and prices on the tiles follow the sale.
+    if (ProviderScope* scope = ProviderScope::of(this)) grid_->setContext(goodsTileContext(scope));
+}
+
+void SearchGoodsList::goodsInit(bool reInit) {
+    CheckStandNotifier* s = sale();
+    if (!s) return;
+    goods_ = s->allGoodsList;
+    index_.build(goods_);
+    matched_ = index_.search(QString());
+    shown_ = matched_;
+    if (reInit && (!searchText_.isEmpty() || cateId_ != -1)) {
+        goodsSearch(searchText_, true);
+        goodsSearchByCate();
+        return;
+    }
+    redraw();
+}
+
+void SearchGoodsList::goodsSearch(const QString& text, bool unRender) {
+    if (text == searchText_ && !text.isEmpty() && !unRender) return;
+    searchText_ = text;
+    matched_ = index_.search(text);
+    shown_ = matched_;
+    if (unRender) return;
+    cateId_ = -1;
+    cateIndex_ = 0;
+    redraw();
+}
+
+void SearchGoodsList::goodsSearchByCate() {
+    if (cateId_ == -1) {
+        shown_ = matched_;
+    } else {
+        const qint64 wanted = subCateId_ >= 1 ? subCateId_ : cateId_;
+        shown_.clear();
+        for (int at : matched_)
+            if (goods_[at].cateIds.contains(wanted)) shown_.push_back(at);
+    }
+    redraw();
+}
+
+void SearchGoodsList::selectCategory(const GoodsCategoryListStruct& category, qint64 index) {
+    if (category.level == 1) {
+        cateIndex_ = index;
+        cateId_ = category.id.value_or(0);
+        subCateId_ = category.children.isEmpty() ? 0 : category.children.first().id.value_or(0);
+    } else {
+        subCateId_ = category.id.value_or(0);
+    }
+    goodsSearchByCate();
+    if (QWidget* editor = input_->field()->editor()) editor->clearFocus();
+}
+
+QList<qint64> SearchGoodsList::shownGoodsIds() const {
+    QList<qint64> ids;
+    ids.reserve(qsizetype(shown_.size()));
+    for (int at : shown_) ids << goods_[at].id;
+    return ids;
+}
+
+bool SearchGoodsList::showsEmptyState() const { return body_->currentWidget() == emptyBox_; }
+
+void SearchGoodsList::placeFilter() {
+    // The bar takes its selection when made, so a new selection makes a new bar.
+    if (filter_ && filter_->highlightedId() == cateId_ && filter_->highlightedSubId() == subCateId_) return;
+    auto* fresh = new GoodsCategoryFilter(
+        {.selectedId = cateId_,
+         .selectedSubId = subCateId_,
+         .selectedIndex = cateIndex_,
+         .inSearch = true,
+         .onSelect = [this](const GoodsCategoryListStruct& c, qint64 index) { selectCategory(c, index); }},
+        this);
+    if (filter_) {
+        column_->replaceWidget(filter_, fresh);
+        filter_->deleteLater();
+    } else {
+        column_->insertWidget(1, fresh);
+    }
+    filter_ = fresh;
+}
+
+void SearchGoodsList::redraw() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    placeFilter();
+    const GoodsTileContext context = goodsTileContext(scope);
+    if (shown_.empty()) {
+        body_->setCurrentWidget(emptyBox_);
+        grid_->setGoods({}, false, goodsWidgetDimensCalc(KeloScale::screenSize().width(), context.goodsCardType),
+                        context, false);
+        return;
+    }
+    QList<GoodsListStruct> shown;
+    shown.reserve(qsizetype(shown_.size()));
+    for (int at : shown_) shown << goods_[at];
+    grid_->setGoods(shown, false, goodsWidgetDimensCalc(KeloScale::screenSize().width(), context.goodsCardType),
+                    context, false);
+    body_->setCurrentWidget(grid_);
+}
 
 }  // namespace kelo

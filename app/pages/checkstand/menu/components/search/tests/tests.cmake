@@ -5,6 +5,14 @@ if(KELO_TESTS)
   kelo_test(NAME checkstand_search_index_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/goods_search_index_test.cpp ${CMAKE_CURRENT_LIST_DIR}/../goods_search_index.cpp
     DEPS kelo_pinyin kelo_checkstand_api)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  kelo_test(NAME checkstand_search_panel_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/search_goods_list_test.cpp
+    DEPS kelo_pages_checkstand kelo_routes kelo_fixture_backend Qt6::Test)
+  target_compile_definitions(checkstand_search_panel_test PRIVATE
+    KELO_CHECKSTAND_SCREENSHOTS="${CMAKE_BINARY_DIR}/screenshots/checkstand"
+    KELO_MENU_SCREENSHOTS="${CMAKE_BINARY_DIR}/screenshots/checkstand"
+    KELO_DEMO_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixture_backend/demo")
 endif()
 
 # Speed budgets of the search: run `bench/checkstand_search_bench
