@@ -4,11 +4,14 @@
 #include "pages/account/api/handover_open.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/bag/shopping_bag.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_list.h"
 #include "pages/checkstand/menu/components/goods_list/goods_dimens.h"
 #include "pages/checkstand/menu/components/goods_list/goods_list.h"
+#include "pages/checkstand/menu/components/quick_pay/quick_pay_bar.h"
 #include "pages/checkstand/menu/components/scanner/goods_add_or_order_scanner.h"
 #include "pages/checkstand/menu/components/search/search_goods_list.h"
+#include "pages/checkstand/menu/components/stash/order_stash_drawer.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
 #include "pages/checkstand/menu/menu_sale_ops.h"
 #include "pages/checkstand/menu/utils_bar.h"
@@ -94,7 +97,15 @@ CheckStandMenu::CheckStandMenu(CheckStandMenuArgs args, QWidget* parent)
 
     // The panels, made once and reused whenever their key is selected.
     utilsBar_ = new UtilsBar;
-    goodsList_ = new GoodsList(utilsBar_, new MenuPlaceholderPanel(QStringLiteral("discountStrip")), panelStack_);
+    // The strip under the grid: the quick-pay shortcuts for now, placed once
+    // the page is in the application's scope (see showEvent).
+    strip_ = new QWidget;
+    strip_->setObjectName(QStringLiteral("discountStrip"));
+    strip_->setFixedHeight(64);
+    auto* stripRow = new QHBoxLayout(strip_);
+    stripRow->setContentsMargins(12, 10, 12, 10);
+    stripRow->setSpacing(8);
+    goodsList_ = new GoodsList(utilsBar_, strip_, panelStack_);
     panels_.insert(QStringLiteral("goodsList"), goodsList_);
     panelStack_->addWidget(goodsList_);
     auto* search = new SearchGoodsList(panelStack_);
@@ -157,9 +168,24 @@ void CheckStandMenu::showEvent(QShowEvent* event) {
     started_ = true;
     scope_ = ProviderScope::of(this);
     if (!scope_) return;
+    placeScopedParts();
     // After the page is shown, so the navigator is not re-entered while it is
     // still pushing this page.
     QTimer::singleShot(0, this, &CheckStandMenu::start);
+}
+
+// The bag and the quick-pay bar read the sale state when they are made, so
+// they are made once the page sits in the application's scope.
+void CheckStandMenu::placeScopedParts() {
+    QWidget* row = bag_->parentWidget();
+    auto* bag = new ShoppingBag(row);
+    bag->setObjectName(QStringLiteral("ShoppingBag"));
+    delete row->layout()->replaceWidget(bag_, bag);
+    bag_->deleteLater();
+    bag_ = bag;
+    auto* quickPay = new QuickPayBar(false, strip_);
+    static_cast<QHBoxLayout*>(strip_->layout())->addWidget(quickPay);
+    static_cast<QHBoxLayout*>(strip_->layout())->addStretch(1);
 }
 
 void CheckStandMenu::start() {
@@ -328,7 +354,7 @@ void CheckStandMenu::rebuild() {
     if (!drawer) {
         switch (MenuDrawerKeys(key)) {
         case MenuDrawerKeys::global: drawer = new GlobalMenu; break;
-        case MenuDrawerKeys::orderStash: drawer = new MenuPlaceholderPanel(QStringLiteral("orderStash"), 420); break;
+        case MenuDrawerKeys::orderStash: drawer = new OrderStashDrawer(this); break;
         case MenuDrawerKeys::member: drawer = new MenuPlaceholderPanel(QStringLiteral("member"), 420); break;
         case MenuDrawerKeys::orderCallingNotice:
             drawer = new MenuPlaceholderPanel(QStringLiteral("orderCallingNotice"), 420);

@@ -75,6 +75,7 @@ protected:
 
 private:
     void start();
+    void placeScopedParts();
     void rebuild();
     void scheduleRebuild();
     void afterBuild();
@@ -97,6 +98,7 @@ private:
     QVBoxLayout* frameColumn_ = nullptr;
     WindowsTitleBarContainer* titleBar_ = nullptr;
     QWidget* bag_ = nullptr;
+    QWidget* strip_ = nullptr;
     QStackedWidget* panelStack_ = nullptr;
     UtilsBar* utilsBar_ = nullptr;
     GoodsList* goodsList_ = nullptr;

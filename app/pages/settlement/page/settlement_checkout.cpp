@@ -4,6 +4,8 @@
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "pages/settlement/widgets/navigator_pay_dialogs.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 
 namespace kelo {
@@ -18,8 +20,15 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
         return out;
     };
     services.side = [this] { return &side_; };
-    services.cashSettings = [] { return CashSettings{}; };
-    services.deskMode = [] { return false; };
+    // The terminal's cash settings and cart type as the global state holds them.
+    QPointer<GlobalNotifier> global;
+    QPointer<SettleCartType> cartType;
+    if (scope) {
+        global = scope->read(globalNotifierRiver);
+        cartType = scope->read(settleCartTypeProvider);
+    }
+    services.cashSettings = [global] { return global ? global->cashSettings : CashSettings{}; };
+    services.deskMode = [cartType] { return cartType && cartType->state() == SettleCartType::kDesk; };
     TimerSource& timers = QtTimerSource::shared();
     request_ = std::make_unique<OrderConfirmReqRp>();
     confirm_ = std::make_unique<OrderConfirmRp>(*request_, services);

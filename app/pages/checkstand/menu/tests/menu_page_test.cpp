@@ -323,6 +323,13 @@ TEST_F(MenuPage, the_demo_menu_gives_every_goods_its_detail_and_fills_the_grid) 
     ASSERT_TRUE(page);
     KeloMenuDatabase* menu = scope.read(keloMenuDatabaseProvider);
     ASSERT_GE(sale()->allGoodsList.size(), 12);
+    // The other channel's cache loads in the background after the page is ready.
+    EXPECT_TRUE(test::waitFor([&] {
+        for (const GoodsListStruct& g : sale()->allGoodsList)
+            for (int channel : {0, 2})
+                if (!menu->goodsDetail(channel, g.id)) return false;
+        return true;
+    }));
     bool weighed = false, spec = false, setMeal = false;
     for (const GoodsListStruct& g : sale()->allGoodsList) {
         for (int channel : {0, 2}) {

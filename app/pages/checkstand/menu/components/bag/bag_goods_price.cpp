@@ -7,6 +7,7 @@
 #include "pages/checkstand/menu/components/bag/bag_actions.h"
 #include "pages/checkstand/menu/components/bag/code_plate_dialog.h"
 #include "pages/checkstand/menu/components/bag/plate_number.h"
+#include "pages/checkstand/menu/components/stash/order_stash_drawer.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
 #include "router/navigator.h"
@@ -169,9 +170,8 @@ BagGoodsPrice::BagGoodsPrice(QWidget* parent) : QWidget(parent) {
     stashCount_ = bagWhiteLabel(24, 600, stash);
     sh->addWidget(stashCount_);
     stash_ = stash;
-    connect(stash, &KeloTapArea::tapped, this, [this] {
-        if (ProviderScope* scope = ProviderScope::of(this)) scope->read(menuDrawerKeyRpProvider)->setState(MenuDrawerKeys::orderStash);
-    });
+    // The parked orders open in a drawer at the screen's right edge.
+    connect(stash, &KeloTapArea::tapped, this, [this] { showOrderStashDrawer(this); });
     bh->addWidget(stash);
 
     auto* pay = new BagFillButton(kPayBlue, bar);
