@@ -4,7 +4,7 @@
 
 #include "i18n/translations.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
-#include "request/kelo_env_config.h"
+#include "pages/checkstand/local/goods_utils.h"
 #include "router/navigator.h"
 #include "utils/json/model.h"
 #include "utils/decimal.h"
@@ -17,10 +17,6 @@ Q_LOGGING_CATEGORY(lcBag, "kelo.checkstand.bag")
 namespace kelo {
 
 namespace {
-
-QString bagDefaultGoodsThumb() {
-    return KeloEnvConfig::releaseConfig().attachBase + u"/tea/images/sam_default/default.goods_thumb.png";
-}
 
 bool reqFlag(const std::optional<Json::Object>& req, QStringView key) {
     if (!req) return false;
@@ -161,7 +157,7 @@ void CheckStandNotifier::applyBagAnswer(CartListModel cart, const BagRefreshOpti
         if (auto it = tileAt.constFind(line.goodsId); it != tileAt.cend()) tile = &allGoodsList[*it];
         if (tile && tile->type == 2) unitText = weightUnitText(line.weightUnit);
         if (line.goodsId == -100) {
-            line.goodsThumb = bagDefaultGoodsThumb();
+            line.goodsThumb = GoodsUtils::defaultGoodsThumb();
             openItemMax = std::max(openItemMax, line.specId);
             bag.append(std::move(line));
             continue;
@@ -181,7 +177,7 @@ void CheckStandNotifier::applyBagAnswer(CartListModel cart, const BagRefreshOpti
         };
         if (line.isTempGoods == true || reqFlag(line.reqParams, u"isTempGoods")) {
             line.isTempGoods = true;
-            line.goodsThumb = bagDefaultGoodsThumb();
+            line.goodsThumb = GoodsUtils::defaultGoodsThumb();
             line.selfUnitPrice = line.unitPrice;
             discountDisplay(line, line.goodsType == 2);
             bag.append(std::move(line));

@@ -1,5 +1,6 @@
 #include "pages/checkstand/local/goods_utils.h"
 
+#include "request/kelo_env_config.h"
 #include "utils/decimal.h"
 
 #include <QCryptographicHash>
@@ -367,6 +368,10 @@ UuidMd5CalcRes GoodsUtils::uuidMd5Calculator(const QList<SetMealSelectedInfo>& f
 
 QString GoodsUtils::md5Hex(const QString& text) {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString GoodsUtils::defaultGoodsThumb() {
+    return KeloEnvConfig::releaseConfig().attachBase + u"/tea/images/sam_default/default.goods_thumb.png";
 }
 
 }  // namespace kelo

@@ -98,6 +98,9 @@ public:
     };
     static OptionTexts selectedOptStrCalculator(const GoodsDetailModel& goods, int unitIndex);
     static UuidCalculatorRes uuidCalculator(const GoodsDetailModel& goods, qint64 storeId, int unitIndex);
+    // The picture of a line that has none of its own (open and custom items,
+    // goods without pictures): the attachment store's default goods picture.
+    static QString defaultGoodsThumb();
     struct Md5Options {
         std::optional<qint64> deskId;
         std::optional<QString> uuidStrForMd5;

@@ -3,7 +3,7 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 
 #include "i18n/translations.h"
-#include "request/kelo_env_config.h"
+#include "pages/checkstand/local/goods_utils.h"
 #include "router/navigator.h"
 #include "utils/decimal.h"
 #include "utils/preference_store.h"
@@ -45,10 +45,6 @@ void reqSet(Json::Object& req, const QString& key, Json value) {
             return;
         }
     req.emplace_back(key, std::move(value));
-}
-
-QString defaultGoodsThumb() {
-    return KeloEnvConfig::releaseConfig().attachBase + u"/tea/images/sam_default/default.goods_thumb.png";
 }
 
 void toast(const QString& text) {
@@ -223,7 +219,7 @@ Result<GoodsCartStruct> KeloMenuDatabase::localizeNewGoodsToCart(const GoodsDeta
         line.goodsCashDiscountInfo = entry;
     }
     line.tiktokCouponInfo = goods.selectedTiktokCoupon;
-    if (goods.id == -100 || custom) line.goodsThumb = defaultGoodsThumb();
+    if (goods.id == -100 || custom) line.goodsThumb = GoodsUtils::defaultGoodsThumb();
 
     if (goods.isSetMeal() && !custom) {
         QList<GoodsCartStruct> partLines;

@@ -49,6 +49,33 @@ Result<UuidPieces> splitUuid(const QString& uuid) {
     return UuidPieces{parts[0], parts[1], parts[2]};
 }
 
+// One part of a set meal as the line's selection records it: `title` and
+// `number` name it ("<title><options> x <number>").
+SetMealSelectedInfo partSelection(const GoodsDetailModel& part, const GoodsUtils::OptionTexts& texts, qint64 storeId,
+                                  double rate, const QString& title, qint64 number) {
+    const UuidCalculatorRes ids = GoodsUtils::uuidCalculator(part, storeId, 0);
+    const GoodsCalcPrice price = GoodsUtils::priceCalculator(part, PriceKind::setmeal, 0, rate);
+    SetMealSelectedInfo info;
+    info.attrStruct = ids.attrStruct;
+    info.ingredientStruct = ids.ingredientStruct;
+    info.specId = ids.specId;
+    info.uuid = ids.uuid;
+    info.channel = 0;
+    info.goodsId = part.id;
+    info.goodsKey = part.goodsKey.value_or(QString());
+    info.goodsName = part.name;
+    info.originPrice = price.originPrice;
+    info.price = price.price;
+    info.isSoldOut = part.isSoldOut;
+    info.customed = true;
+    info.name = title + texts.str + u" x " + QString::number(number);
+    info.number = number;
+    QString mealName = part.name;
+    if (ids.specId > 0 && part.selectedSpecs) mealName += u'-' + part.selectedSpecs->name.value_or(QString());
+    info.setmealName = mealName;
+    return info;
+}
+
 }  // namespace
 
 const GoodsCartStruct& CheckStandNotifier::pureCartGoods() {
@@ -197,26 +224,8 @@ Future<Result<void>> CheckStandNotifier::cartGoodsInfoMixinGoodsDetail(const Goo
             if (group && groupCount) *groupCount += *part.addNum;
 
             const GoodsUtils::OptionTexts texts = GoodsUtils::selectedOptStrCalculator(part, 0);
-            const UuidCalculatorRes ids = GoodsUtils::uuidCalculator(part, *storeId, 0);
-            const GoodsCalcPrice price = GoodsUtils::priceCalculator(part, PriceKind::setmeal, 0, rate);
-            SetMealSelectedInfo info;
-            info.attrStruct = ids.attrStruct;
-            info.ingredientStruct = ids.ingredientStruct;
-            info.specId = ids.specId;
-            info.uuid = ids.uuid;
-            info.channel = 0;
-            info.goodsId = part.id;
-            info.goodsKey = part.goodsKey.value_or(QString());
-            info.goodsName = part.name;
-            info.originPrice = price.originPrice;
-            info.price = price.price;
-            info.isSoldOut = part.isSoldOut;
-            info.customed = true;
-            info.name = (group ? group->name : part.name) + texts.str + u" x " + QString::number(*part.addNum);
-            info.number = *part.addNum;
-            QString mealName = part.name;
-            if (ids.specId > 0 && part.selectedSpecs) mealName += u'-' + part.selectedSpecs->name.value_or(QString());
-            info.setmealName = mealName;
+            SetMealSelectedInfo info =
+                partSelection(part, texts, *storeId, rate, group ? group->name : part.name, *part.addNum);
             if (group) info.optionalId = group->id;
             groupSelections[group ? group->id : part.id].append(info);
             return {};
@@ -238,26 +247,8 @@ Future<Result<void>> CheckStandNotifier::cartGoodsInfoMixinGoodsDetail(const Goo
             for (GoodsDetailModel& part : *goods.fixedGoods) {
                 const GoodsUtils::OptionTexts texts = GoodsUtils::selectedOptStrCalculator(part, 0);
                 part.selectedOptionStr = texts.strWithoutSpec;
-                const UuidCalculatorRes ids = GoodsUtils::uuidCalculator(part, *storeId, 0);
-                const GoodsCalcPrice price = GoodsUtils::priceCalculator(part, PriceKind::setmeal, 0, rate);
-                SetMealSelectedInfo info;
-                info.attrStruct = ids.attrStruct;
-                info.ingredientStruct = ids.ingredientStruct;
-                info.specId = ids.specId;
-                info.uuid = ids.uuid;
-                info.channel = 0;
-                info.goodsId = part.id;
-                info.goodsKey = part.goodsKey.value_or(QString());
-                info.goodsName = part.name;
-                info.originPrice = price.originPrice;
-                info.price = price.price;
-                info.isSoldOut = part.isSoldOut;
-                info.customed = true;
-                info.name = part.name + texts.str + u" x " + QString::number(part.fixedGoodsNum.value_or(0));
-                info.number = part.fixedGoodsNum.value_or(0);
-                QString mealName = part.name;
-                if (ids.specId > 0 && part.selectedSpecs) mealName += u'-' + part.selectedSpecs->name.value_or(QString());
-                info.setmealName = mealName;
+                SetMealSelectedInfo info =
+                    partSelection(part, texts, *storeId, rate, part.name, part.fixedGoodsNum.value_or(0));
                 info.optionalId = 0;
                 fixed.append(info);
             }
