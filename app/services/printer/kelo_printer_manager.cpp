@@ -4,6 +4,7 @@
 #include "request/kelo_http_manager.h"
 #include "request/models/base_api_model.h"
 #include "router/navigator.h"
+#include "services/printer/device_manager.h"
 #include "services/printer/kelo_printer_api.h"
 #include "services/printer/kelo_printer_image_fetcher.h"
 #include "services/db/kelo_db.h"
@@ -13,7 +14,10 @@
 #include "utils/validators.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QLoggingCategory>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcPrinter, "kelo.printer")
 
@@ -38,6 +42,76 @@ Future<bool> after(std::chrono::milliseconds delay) {
     Promise<bool> p;
     QTimer::singleShot(delay, qApp, [p] { p.resolve(true); });
     return p.future();
+}
+
+// A USB printer that was just plugged in, as the store's list records it:
+// a 58 mm receipt printer with every ticket switched on, or a 40 × 30 mm
+// label printer for the order labels.
+BrandPrinter usbPrinterRecord(const KeloPrinterInstance& instance, KeloPrinterType type, const QString& equipmentNo) {
+    BrandPrinter p;
+    p.deviceLocation = 2;
+    p.ipAddress = instance.identifier;
+    p.name = instance.printerName;
+    p.equipmentNo = equipmentNo;
+    p.printerBrand = 0;
+    p.printerData = {QString(), QString()};
+    p.status = 1;
+    p.storeId = 0;
+    if (type == KeloPrinterType::esc) {
+        p.paperType = 0;
+        p.type = 0;
+        for (std::optional<qint64>* on :
+             {&p.dailyPrint, &p.eatInPrint, &p.handoverPrint, &p.kitchenAllPrint, &p.kitchenPrint, &p.kitchenRefundPrint,
+              &p.startCookPrint, &p.rechargeSuccessPrint, &p.memberCardCreatePrint, &p.selffetchPrint, &p.takeoutPrint,
+              &p.deskTransferPrint})
+            *on = 1;
+        for (std::optional<qint64>* copies :
+             {&p.addOrderGoodsAllNum, &p.addOrderGoodsNum, &p.dailyNum, &p.eatInNum, &p.eatInPreOrderNum, &p.handoverNum,
+              &p.kitchenAllNum, &p.kitchenNum, &p.kitchenRefundNum, &p.startCookPrintNum, &p.rechargeSuccessNum,
+              &p.memberCardCreateNum, &p.selffetchNum, &p.takeoutNum, &p.deskTransferNum})
+            *copies = 1;
+    } else {
+        p.paperType = 10;
+        p.type = 1;
+        p.eatInPrint = 1;
+        p.selffetchPrint = 1;
+        p.takeoutPrint = 1;
+        p.tagPrint = 1;
+        p.tagNum = 1;
+        p.weightTagPrint = 0;
+        p.weightTagPrintNum = 1;
+        p.saveLiquorOrderTagPrint = 0;
+        p.saveLiquorOrderTagPrintNum = 1;
+    }
+    return p;
+}
+
+// The stand-in of the printer settings' failed-print notice: the count of
+// failed tasks, and "Print Now" sends them to be printed again.
+Future<DialogResult> showFailedPrintNotice(const QSet<qint64>& ids) {
+    Navigator* nav = Global::navigator();
+    if (!nav) return Future<DialogResult>::ready(DialogResult());
+    const auto& texts = t().settings.printer.failedLogNotice;
+    QString line = texts.prefix.isEmpty() ? QString() : texts.prefix + u' ';
+    line += texts.countText(qint64(ids.size())) + texts.suffix;
+    return nav->showAlert({.title = texts.title,
+                           .content = line,
+                           .height = 162,
+                           .width = 412,
+                           .hideCancel = true,
+                           .confirmText = texts.printNow})
+        .map([ids](const DialogResult& r) {
+            if (r == 1) {
+                QList<qint64> list = ids.values();
+                std::sort(list.begin(), list.end());
+                KeloPrinterApi().printerTaskReprint(list).map([](bool sent) {
+                    Navigator* nav = Global::navigator();
+                    if (sent && nav && nav->hasState()) nav->showToast(t().settings.printer.failedLog.printTaskSent);
+                    return 0;
+                });
+            }
+            return r;
+        });
 }
 
 }  // namespace
@@ -351,6 +425,24 @@ KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* 
             return KeloPrinterApi().localPrinterNotify(taskId, status, remark, brandId, storeId,
                                                        env_.preferences ? env_.preferences() : nullptr);
         };
+    if (!env_.addPrinter)
+        env_.addPrinter = [this](const BrandPrinter& printer) {
+            Promise<bool> done;
+            QPointer<KeloPrinterManager> self(this);
+            KeloPrinterApi().printerSave(printer).then(this, [self, done](const Result<BaseApiModel>& r) {
+                if (!r || r->code != 0) return done.resolve(false);
+                // The list is reloaded before the printer counts as added.
+                self->printerLsGet().then(self.data(), [done](bool) { done.resolve(true); });
+            });
+            return done.future();
+        };
+    if (!env_.invokeHost)
+        env_.invokeHost = [](const QString& method, const Json&) {
+            return Future<Result<Json>>::ready(
+                Error::io(u"no implementation found for method %1 on channel com.velkaro.tea.checkstand/printer"_s.arg(method)));
+        };
+    if (!env_.failedTaskIds) env_.failedTaskIds = [] { return KeloPrinterApi().failedPrinterTaskIdsGet(); };
+    if (!env_.showFailedNotice) env_.showFailedNotice = showFailedPrintNotice;
     net_.init();
 }
 
@@ -385,12 +477,16 @@ Future<bool> KeloPrinterManager::login() {
     receiptTimer_->start(env_.receiptInterval);
     flushPrintReceipts();
     printerLsGet();
+    addListener();
+    if (env_.printFailedNotice && env_.printFailedNotice()) printFailedLogNoticeLoop();
     qCInfo(lcPrinter) << "print engine started for store" << storeId;
     return Future<bool>::ready(true);
 }
 
 void KeloPrinterManager::logout() {
     connectInitDone_ = false;
+    removeListener();
+    printFailedLogNoticeStop();
     if (!receiptTimer_) return;
     delete receiptTimer_;
     qCInfo(lcPrinter) << "print engine stopped";
@@ -807,12 +903,162 @@ void KeloPrinterManager::methodInvokeProcessor(const QString& method, const QStr
         if (std::optional<KeloPrinterInstance> p = instanceOf()) {
             const bool listed = std::any_of(printerList_.cbegin(), printerList_.cend(),
                                             [&](const StorePrinterRow& row) { return row.ipAddress == p->identifier; });
-            // A printer not in the list is offered by the found-printer
-            // dialog of the printer settings, which this build lacks.
             if (listed) printerLsConnectedStatusChange(p->identifier, true);
-            else qCInfo(lcPrinter).noquote() << "new USB printer found:" << p->printerName;
+            else connectNewUsbPrinter(*p);
         }
     }
+}
+
+// ---------------------------------------------------------------- devices
+
+DeviceManager* KeloPrinterManager::devices() const {
+    return env_.devices ? env_.devices : &DeviceManager::instance();
+}
+
+void KeloPrinterManager::addListener() {
+    if (listening_) return;
+    listening_ = true;
+    deviceListener_ = connect(devices(), &DeviceManager::changed, this, [this] { handleDeviceEvent(); });
+    // The device nodes are watched from the first sign-in on, for the life
+    // of the engine; events before a sign-in only become the last event.
+    if (env_.watchUsbDevices && !usbWatcher_) {
+        const QString root = env_.usbDevRoot.isEmpty() ? UsbDeviceWatcher::defaultDevRoot() : env_.usbDevRoot;
+        usbWatcher_ = new UsbDeviceWatcher(root, devices(), this);
+    }
+}
+
+void KeloPrinterManager::removeListener() {
+    listening_ = false;
+    disconnect(deviceListener_);
+}
+
+Future<bool> KeloPrinterManager::handleDeviceEvent() {
+    if (!devices()->lastEvent()) return Future<bool>::ready(false);
+    // One rescan at a time; an event during one is answered by one more
+    // rescan once it ends.
+    if (deviceScanBusy_) {
+        deviceScanAgain_ = true;
+        return Future<bool>::ready(false);
+    }
+    deviceScanBusy_ = true;
+    const DeviceEvent event = *devices()->lastEvent();
+    const QStringList before = cacheOrder_;
+    Promise<bool> done;
+    QPointer<KeloPrinterManager> self(this);
+    printerInstanceScan().then(this, [self, event, before, done](bool) {
+        const QStringList after = self->cacheOrder_;
+        QStringList gone, added;
+        for (const QString& id : before)
+            if (!after.contains(id)) gone << id;
+        for (const QString& id : after)
+            if (!before.contains(id)) added << id;
+        if (event.eventType == EventType::add) {
+            for (const QString& id : added)
+                self->methodInvokeProcessor(u"printerAttached"_s,
+                                            QString::fromUtf8(Json::write(self->printerCache_.value(id).toJson())));
+        } else {
+            qCInfo(lcPrinter).noquote() << "USB printers gone:" << gone.join(u", "_s);
+            for (const QString& id : gone) self->methodInvokeProcessor(u"disconnected"_s, id);
+        }
+        self->deviceScanBusy_ = false;
+        if (self->deviceScanAgain_ && self->listening_) {
+            self->deviceScanAgain_ = false;
+            self->handleDeviceEvent();
+        }
+        self->deviceScanAgain_ = false;
+        done.resolve(true);
+    });
+    return done.future();
+}
+
+Future<QString> KeloPrinterManager::printerConnect(qint64 location, const QString& identifier) {
+    const Json arguments = Json::object(
+        {{u"printerConnType"_s, location}, {u"identifier"_s, identifier}, {u"deviceName"_s, QString()}});
+    Promise<QString> done;
+    QPointer<KeloPrinterManager> self(this);
+    env_.invokeHost(u"connect"_s, arguments).then(this, [self, location, identifier, done](const Result<Json>& r) {
+        if (!r) {
+            sentryCaptureError(u"打印机连接失败"_s, r.error(),
+                               Json::object({{u"topic"_s, u"print error"_s},
+                                             {u"identifier"_s, identifier},
+                                             {u"connType"_s, location}}));
+            const QString message = r.error().message.isEmpty() ? r.error().code : r.error().message;
+            done.resolve(r.error().code == u"PRINTER_CONNECT_FAILED" ? u"401: "_s + message : message);
+            return;
+        }
+        const QString reply = r->isString() ? r->toString() : QString::fromUtf8(Json::write(*r));
+        // The service answers a refusal with its code 401.
+        const bool connected = !reply.contains(u"401"_s) || reply.contains(u"connect success"_s);
+        if (connected) self->printerLsConnectedStatusChange(identifier, true);
+        done.resolve(reply);
+    });
+    return done.future();
+}
+
+Future<bool> KeloPrinterManager::connectNewUsbPrinter(const KeloPrinterInstance& instance) {
+    Promise<bool> done;
+    QPointer<KeloPrinterManager> self(this);
+    auto failed = [self, done] {
+        if (self && self->env_.toast) self->env_.toast(t().services.printer.addFailed);
+        done.resolve(false);
+    };
+    after(env_.usbOfferDelay).then(this, [self, instance, done, failed](bool) {
+        Navigator* nav = Global::navigator();
+        if (!nav || !nav->hasCurrentContext() || !self->env_.offerUsbPrinter) return done.resolve(false);
+        self->env_.offerUsbPrinter(instance).then(
+            self.data(), [self, instance, done, failed](const std::optional<KeloPrinterType>& type) {
+                if (!type) return failed();
+                const BrandPrinter printer = usbPrinterRecord(instance, *type, self->cashierEquipmentId_);
+                if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
+                self->env_.addPrinter(printer).then(self.data(), [self, instance, done, failed](bool added) {
+                    if (Navigator* nav = Global::navigator()) nav->hideLoading();
+                    if (!added) return failed();
+                    self->printerConnect(2, instance.identifier)
+                        .then(self.data(), [self, instance, done](const QString& reply) {
+                            // A refused connection after a good add stays silent.
+                            if (!reply.contains(u"401"_s) && self->env_.toast)
+                                self->env_.toast(t().services.printer.usbAdded(instance.printerName));
+                            done.resolve(true);
+                        });
+                });
+            });
+    });
+    return done.future();
+}
+
+// ---------------------------------------------------------------- failed-print notice
+
+void KeloPrinterManager::printFailedLogNoticeLoop() {
+    delete noticeTimer_;
+    noticeTimer_ = new QTimer(this);
+    connect(noticeTimer_, &QTimer::timeout, this, [this] { handlePrintFailedLogNotice(); });
+    noticeTimer_->start(env_.failedNoticeInterval);
+}
+
+void KeloPrinterManager::printFailedLogNoticeStop() { delete noticeTimer_; }
+
+Future<bool> KeloPrinterManager::handlePrintFailedLogNotice() {
+    Navigator* nav = Global::navigator();
+    if (noticeBusy_ || !noticeTimer_ || !nav || !nav->hasCurrentContext()) return Future<bool>::ready(false);
+    noticeBusy_ = true;
+    QPointer<QTimer> timer(noticeTimer_);
+    QPointer<KeloPrinterManager> self(this);
+    Promise<bool> done;
+    env_.failedTaskIds().then(this, [self, timer, done](const std::optional<QSet<qint64>>& ids) {
+        Navigator* nav = Global::navigator();
+        if (!ids) sentryCaptureError(u"打印失败提醒查询失败"_s, u"the failed print tasks were not answered"_s);
+        // Signed out, switched off or restarted meanwhile: this check shows nothing.
+        if (!ids || ids->isEmpty() || !timer || timer != self->noticeTimer_ || !nav || !nav->hasCurrentContext()) {
+            self->noticeBusy_ = false;
+            return done.resolve(false);
+        }
+        // Later checks do nothing while the notice is open.
+        self->env_.showFailedNotice(*ids).then(self.data(), [self, done](const DialogResult&) {
+            self->noticeBusy_ = false;
+            done.resolve(true);
+        });
+    });
+    return done.future();
 }
 
 }  // namespace kelo

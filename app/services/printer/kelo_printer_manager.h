@@ -14,6 +14,7 @@
 //       tasks->newTask({}, {.cashDrawerOpen = true});   // kick the drawers of the receipt printers
 #include "provider/provider_scope.h"
 #include "request/models/base_api_model.h"
+#include "router/navigator.h"
 #include "services/db/apis/api_print_log.h"
 #include "services/printer/kelo_print_data_processor.h"
 #include "services/printer/kelo_printer_net_print.h"
@@ -41,8 +42,10 @@
 
 namespace kelo {
 
+class DeviceManager;
 class KeloDatabase;
 class PreferenceStore;
+class UsbDeviceWatcher;
 class KeloPrinterManager;
 
 struct PrintTaskOptions {
@@ -92,12 +95,36 @@ struct PrinterEnvironment {
     // (a socket path or "host:port"); empty: the one the system is set to.
     QString driverServer;
 
+    // Asks the cashier what a USB printer that was just plugged in is
+    // (the found-printer dialog; start-up sets it): receipt, label or
+    // nothing. Without it nothing is offered.
+    std::function<Future<std::optional<KeloPrinterType>>(const KeloPrinterInstance&)> offerUsbPrinter;
+    // Adds a printer to the store's list and reloads the list; true once
+    // saved. The printer API's save when not set.
+    std::function<Future<bool>(const BrandPrinter&)> addPrinter;
+    // The host side of the printer channel ("connect"); where no host
+    // serves it, every call fails with the channel's text.
+    std::function<Future<Result<Json>>(const QString& method, const Json& arguments)> invokeHost;
+    // The ids of the store's failed server print tasks (the printer API's
+    // collector when not set) and the notice that shows them (an alert
+    // through the navigator when not set); the notice's future ends when it closes.
+    std::function<Future<std::optional<QSet<qint64>>>()> failedTaskIds;
+    std::function<Future<DialogResult>(const QSet<qint64>&)> showFailedNotice;
+    // Where device events come from: the process's device manager, fed by
+    // a watcher of <usbDevRoot>/usb (empty: the bridge's device root).
+    DeviceManager* devices = nullptr;
+    QString usbDevRoot;
+    bool watchUsbDevices = true;
+
     NetPrintSettings net;
     // From the first scan after sign-in to the connection of the list's printers.
     std::chrono::milliseconds connectInitDelay{5000};
     std::chrono::milliseconds queueGap{2000};
     std::chrono::milliseconds drawerWait{200};
     std::chrono::milliseconds receiptInterval{30000};
+    // From a new USB printer's arrival to the dialog that offers it.
+    std::chrono::milliseconds usbOfferDelay{2000};
+    std::chrono::milliseconds failedNoticeInterval{300000};
 };
 
 class PrintTaskProcessor : public QObject {
@@ -217,11 +244,39 @@ public:
     // identifier (saved on the back-end, not awaited), else stays "usb".
     StorePrinterRow oldUsbPrinterAdapt(StorePrinterRow row);
 
+    // Asks the printer service to connect a printer; the answer's text.
+    // Never fails: a failure comes back as "401: " + its message (the
+    // service's own refusal) or as the error's text.
+    Future<QString> printerConnect(qint64 location, const QString& identifier);
+    // Offers a USB printer that was plugged in and is not in the list: after
+    // a pause the found-printer dialog, then the printer added as a receipt
+    // or label printer and connected, with a toast either way. True once added.
+    Future<bool> connectNewUsbPrinter(const KeloPrinterInstance& instance);
+
+    // Device events rescan the printers found and report each printer that
+    // came ("printerAttached") or went ("disconnected"); from login to logout.
+    void addListener();
+    void removeListener();
+    bool isListening() const { return listening_; }
+    // Runs after every device event; true when it rescanned.
+    Future<bool> handleDeviceEvent();
+
+    // The failed-print notice: a check every few minutes while switched on
+    // (at login when the cash setting says so, and by the settings switch).
+    void printFailedLogNoticeLoop();
+    void printFailedLogNoticeStop();
+    bool failedNoticeRunning() const { return noticeTimer_ != nullptr; }
+    // One check: the store's failed tasks, shown when there are any; true
+    // when the notice was shown (and has closed).
+    Future<bool> handlePrintFailedLogNotice();
+
     // Test print results go to this callback while a connection test runs.
     void injectFnForConnTestSet(std::function<void(const PrintResponse&)> fn);
     void injectFnForConnTestRollback();
 
     static QString receiptPrefix(qint64 brandId, qint64 storeId);
+    // Task results not yet stored as receipts (and tasks awaiting their result).
+    qsizetype pendingReceiptCount() const { return pendingTasks_.size() + pendingResults_.size(); }
 
     KeloPrinterNetPrint* netPrint() { return &net_; }
 
@@ -263,6 +318,15 @@ private:
     bool uploading_ = false;
     std::function<void(const PrintResponse&)> connTest_;
     bool connTestOn_ = false;
+
+    DeviceManager* devices() const;
+    UsbDeviceWatcher* usbWatcher_ = nullptr;
+    QMetaObject::Connection deviceListener_;
+    bool listening_ = false;
+    bool deviceScanBusy_ = false;
+    bool deviceScanAgain_ = false;
+    QPointer<QTimer> noticeTimer_;
+    bool noticeBusy_ = false;
 };
 
 // The print engine of the process.

@@ -1,4 +1,5 @@
 #include "i18n/locale_settings.h"
+#include "print_job_text.h"
 #include "print_sink.h"
 #include "services/db/kelo_db.h"
 #include "services/printer/kelo_print_data_processor.h"
@@ -33,14 +34,7 @@ T await(const Future<T>& f) {
 }
 
 QString jobText(qint64 type, const QString& ip, qint64 location, const QString& value, const QString& extra = {}) {
-    const QString body = QString::fromUtf8(
-        Json::write(Json::array({Json::object({{u"open"_s, true}, {u"value"_s, value}, {u"x"_s, 1}, {u"y"_s, 2}})})));
-    return u"{\"type\":%1,\"body\":%2,\"num\":1,\"clientId\":\"\",\"ip\":\"%3\",\"paperType\":1,\"direction\":0,"
-           "\"deviceLocation\":%4%5}"_s
-        .arg(type)
-        .arg(QString::fromUtf8(Json::write(Json(body))), ip)
-        .arg(location)
-        .arg(extra);
+    return printJobText(type, ip, location, value, extra);
 }
 
 struct Notify {

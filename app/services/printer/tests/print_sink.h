@@ -39,6 +39,8 @@ public:
         for (int fd : held_) ::close(fd);
     }
     bool listening() const { return server_.isListening(); }
+    // The port listened on (a free one when 0 was asked for).
+    quint16 port() const { return server_.serverPort(); }
 
     // Every connection's bytes, in arrival order.
     QList<QByteArray> jobs;

@@ -1,0 +1,322 @@
+// The engine under load and against bad printers, with real loopback peers:
+// ten thousand tickets and labels arrive exactly once each and every row
+// ends printed; a printer that refuses, closes or resets mid-job or stops
+// reading fails its own job as such while the other queue keeps its pace and
+// the next job of its queue prints; and receipts stored by a process that is
+// killed are sent once, by the next start, and never again.
+#include "fixture_backend/fixture_backend.h"
+#include "i18n/locale_settings.h"
+#include "print_job_text.h"
+#include "print_sink.h"
+#include "request/kelo_http_manager.h"
+#include "services/db/kelo_db.h"
+#include "services/printer/kelo_printer_manager.h"
+#include "support/test_support.h"
+#include "utils/preference_store.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace kelo;
+using namespace kelo::test;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+template <typename T>
+T awaitValue(const Future<T>& f, std::chrono::milliseconds within = 30s) {
+    std::optional<T> out;
+    QObject receiver;
+    f.then(&receiver, [&](const T& v) { out = v; });
+    if (!waitFor([&] { return out.has_value(); }, within)) {
+        ADD_FAILURE() << "future did not resolve";
+        std::abort();
+    }
+    return *out;
+}
+
+// The print log of the load test lives in memory-backed storage where there
+// is one: the test is about the engine, and ten thousand jobs' synchronous
+// commits on a real disk would measure the disk.
+QString fastTempRoot() {
+    const QFileInfo shm(u"/dev/shm"_s);
+    return shm.isDir() && shm.isWritable() ? u"/dev/shm/kelo-print-XXXXXX"_s : QString();
+}
+
+class PrintReliabilityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        db = std::make_unique<KeloDatabase>(dir.filePath(u"print.sqlite"_s));
+        prefs = std::move(PreferenceStore::open(dir.filePath(u"prefs.json"_s)).value());
+        ASSERT_TRUE(prefs->setInt(u"KELO_BRAND_ID"_s, 12).ok());
+        ASSERT_TRUE(prefs->setInt(u"KELO_STORE_ID"_s, 345).ok());
+    }
+    // The engine, once the sinks know their port.
+    void start(quint16 port, std::chrono::milliseconds gap) {
+        PrinterEnvironment env;
+        env.deviceId = [] { return u"dev-1"_s; };
+        env.database = [this] { return db.get(); };
+        env.preferences = [this] { return prefs.get(); };
+        env.isInitialised = [] { return true; };
+        env.toast = [](const QString&) {};
+        env.watchUsbDevices = false;
+        env.localPrinterNotify = [this](std::optional<QString>, qint64, qint64, qint64 status, qint64 taskId) {
+            notified[taskId] += 1;
+            EXPECT_EQ(status, 1) << taskId;
+            return Future<Result<void>>::ready(Result<void>());
+        };
+        env.net = {.port = port, .connectTimeout = 1000ms, .stallTimeout = 800ms, .lingerTimeout = 300ms};
+        env.queueGap = gap;
+        env.receiptInterval = 1h;
+        manager = std::make_unique<KeloPrinterManager>(env);
+        manager->login();
+    }
+    PrintTaskProcessor* tasks() { return manager->printTaskProcessor(); }
+    std::vector<DbPrintLog> rows() {
+        PrintLogApi api(12, 345, db.get());
+        auto r = awaitValue(api.logsForUpload(QDateTime::currentDateTime().addSecs(60)));
+        return r ? *r : std::vector<DbPrintLog>{};
+    }
+    const DbPrintLog* rowWith(const std::vector<DbPrintLog>& all, const QString& marker) {
+        for (const DbPrintLog& r : all)
+            if (r.body.contains(marker)) return &r;
+        return nullptr;
+    }
+
+    QTemporaryDir dir = fastTempRoot().isEmpty() ? QTemporaryDir() : QTemporaryDir(fastTempRoot());
+    std::unique_ptr<KeloDatabase> db;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::unique_ptr<KeloPrinterManager> manager;
+    std::map<qint64, int> notified;
+};
+
+TEST_F(PrintReliabilityTest, ten_thousand_tickets_and_labels_each_arrive_exactly_once_and_every_row_ends_printed) {
+    constexpr int kJobs = 10000;
+    PrintSink tickets(u"127.0.71.1"_s, 0);
+    ASSERT_TRUE(tickets.listening());
+    PrintSink labels(u"127.0.71.2"_s, tickets.port());
+    ASSERT_TRUE(labels.listening());
+    start(tickets.port(), 0ms);
+
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kJobs; ++i) {
+        const bool label = i % 2 == 1;
+        // Every hundredth job is a back-end task, whose result becomes a receipt.
+        const QString extra = i % 100 == 0 ? u",\"taskId\":%1"_s.arg(50000 + i) : QString();
+        (void)tasks()->newTask(printJobText(label ? 1 : 0, label ? u"127.0.71.2"_s : u"127.0.71.1"_s, 1,
+                                            u"#J%1#"_s.arg(i), extra));
+    }
+    ASSERT_TRUE(waitFor([&] { return tickets.connections + labels.connections == kJobs && tasks()->idle(); }, 120s))
+        << tickets.connections << " + " << labels.connections;
+    ASSERT_TRUE(waitFor([&] { return tasks()->queuedIds().isEmpty() && manager->pendingReceiptCount() == 0; }, 10s));
+    std::cout << "[ info ] " << kJobs << " jobs printed in " << clock.elapsed() << " ms\n";
+
+    // Counted by the job numbers the printers took.
+    std::map<int, int> seen;
+    static const QRegularExpression number(u"#J(\\d+)#"_s);
+    for (const PrintSink* sink : {&tickets, &labels})
+        for (const QByteArray& job : sink->jobs) {
+            int inJob = 0;
+            for (auto m = number.globalMatch(QString::fromLatin1(job)); m.hasNext();) {
+                seen[m.next().captured(1).toInt()] += 1;
+                ++inJob;
+            }
+            EXPECT_EQ(inJob, 1);
+        }
+    ASSERT_EQ(seen.size(), std::size_t(kJobs));
+    for (const auto& [n, count] : seen) ASSERT_EQ(count, 1) << "job " << n;
+    for (const QByteArray& job : labels.jobs) ASSERT_TRUE(job.startsWith("DIRECTION 0\nSIZE 40mm, 30mm\n"));
+
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto all = rows();
+            return all.size() == std::size_t(kJobs) &&
+                   std::all_of(all.begin(), all.end(), [](const DbPrintLog& r) { return r.code == u"PRINT_SUCCESS"; });
+        },
+        20s));
+    ASSERT_TRUE(waitFor([&] { return notified.size() == kJobs / 100; }, 10s));
+    for (const auto& [task, count] : notified) EXPECT_EQ(count, 1) << "task " << task;
+    for (const QString& key : prefs->getKeys()) EXPECT_FALSE(key.startsWith(u"localPrinterReceipt."_s)) << key.toStdString();
+}
+
+TEST_F(PrintReliabilityTest, a_bad_printer_fails_its_own_job_and_neither_its_queue_nor_the_other_is_held_up) {
+    struct Case {
+        const char* name;
+        std::optional<PrintSink::Mode> mode;  // none: nothing listens
+        qint64 limit;
+        const char* cause;  // part of the failure message
+    };
+    const Case cases[] = {
+        {"refuses", std::nullopt, 0, "Connection refused"},
+        {"closes after half a job", PrintSink::Mode::closeAfter, 2 << 20, ""},
+        {"resets after half a job", PrintSink::Mode::resetAfter, 2 << 20, ""},
+        {"stops reading", PrintSink::Mode::stopReading, 0, "took no data"},
+    };
+    PrintSink healthyTickets(u"127.0.72.1"_s, 0);
+    ASSERT_TRUE(healthyTickets.listening());
+    const quint16 port = healthyTickets.port();
+    PrintSink labels(u"127.0.72.2"_s, port);
+    start(port, 50ms);
+    // A ticket bigger than every socket buffer on the way.
+    const QString big = QString(4 << 20, u'z');
+    int n = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bad = u"127.0.72."_s + QString::number(++n);
+        std::unique_ptr<PrintSink> sink;
+        if (c.mode) sink = std::make_unique<PrintSink>(bad, port, *c.mode, c.limit);
+        const int ticketsBefore = healthyTickets.connections;
+        const int labelsBefore = labels.connections;
+        const QString badMarker = u"#BAD%1#"_s.arg(n);
+        const QString nextMarker = u"#NEXT%1#"_s.arg(n);
+        QElapsedTimer clock;
+        clock.start();
+        (void)tasks()->newTask(printJobText(0, bad, 1, badMarker + big));
+        (void)tasks()->newTask(printJobText(0, u"127.0.72.1"_s, 1, nextMarker));
+        // The label queue goes on beside the bad printer.
+        for (int i = 0; i < 5; ++i) (void)tasks()->newTask(printJobText(1, u"127.0.72.2"_s, 1, u"#L%1-%2#"_s.arg(n).arg(i)));
+        ASSERT_TRUE(waitFor([&] { return labels.connections == labelsBefore + 5; }, 5s));
+        const qint64 labelsTook = clock.elapsed();
+        EXPECT_LT(labelsTook, 1500) << "labels waited for the bad ticket printer";
+
+        ASSERT_TRUE(waitFor([&] { return healthyTickets.connections == ticketsBefore + 1 && tasks()->idle(); }, 10s));
+        EXPECT_TRUE(healthyTickets.jobs.last().contains(nextMarker.toLatin1()));
+        std::vector<DbPrintLog> all;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                all = rows();
+                const DbPrintLog* r = rowWith(all, badMarker);
+                return r && r->code != u"PRINTING" && r->code != u"PRINT_QUEUED";
+            },
+            5s));
+        const DbPrintLog* failed = rowWith(all, badMarker);
+        EXPECT_EQ(failed->code, u"PRINTER_PRINT_FAILED");
+        const QString message = failed->printRes.value_or(QString());
+        EXPECT_TRUE(message.startsWith(u"打印机连接异常"_s)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLatin1(c.cause))) << message.toStdString();
+        ASSERT_TRUE(waitFor([&] { return rowWith(rows(), nextMarker) && rowWith(rows(), nextMarker)->code == u"PRINT_SUCCESS"; }, 5s));
+        if (sink && *c.mode != PrintSink::Mode::stopReading) {
+            EXPECT_LT(sink->all().size(), big.size()) << "the printer did not take the whole job";
+        }
+    }
+    EXPECT_TRUE(tasks()->queuedIds().isEmpty());
+}
+
+// The child: prints task jobs while the receipts' report stalls, saying
+// "receipt <task>" for each receipt it stored, until it is killed.
+TEST(ReceiptKillTest, receipts_stored_before_a_kill_go_out_once_after_the_restart) {
+    const QString child = QCoreApplication::applicationDirPath() + u"/printer_receipt_child"_s;
+    ASSERT_TRUE(QFile::exists(child)) << child.toStdString();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    QTemporaryDir dir;
+    const QString prefsPath = dir.filePath(u"prefs.json"_s);
+    const QString dbPath = dir.filePath(u"print.sqlite"_s);
+    {
+        auto prefs = std::move(PreferenceStore::open(prefsPath).value());
+        ASSERT_TRUE(prefs->setString(u"KELO_USR_TOKEN"_s, u"token-1"_s).ok());
+        ASSERT_TRUE(prefs->setInt(u"KELO_BRAND_ID"_s, 12).ok());
+        ASSERT_TRUE(prefs->setInt(u"KELO_STORE_ID"_s, 345).ok());
+    }
+    fixture::FixtureBackend backend;
+    ASSERT_TRUE(backend.listen().ok());
+    const QString notifyPath = u"api/store/v1/store/local-printer-notify"_s;
+    backend.addRule({.method = "POST", .path = notifyPath, .action = fixture::FixtureAction::Stall});
+    PrintSink sink(u"127.0.73.1"_s, 0);
+    ASSERT_TRUE(sink.listening());
+
+    constexpr int kTasks = 5;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(child, {prefsPath, dbPath, backend.baseUrl(), u"127.0.73.1"_s, QString::number(sink.port()),
+                          QString::number(kTasks)});
+    ASSERT_TRUE(process.waitForStarted());
+    std::set<qint64> stored;
+    auto readLines = [&] {
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine().trimmed();
+            if (line.startsWith("receipt ")) stored.insert(line.mid(8).toLongLong());
+        }
+    };
+    ASSERT_TRUE(waitFor(
+        [&] {
+            readLines();
+            return stored.size() == std::size_t(kTasks);
+        },
+        20s));
+    // Its report is on the way and stalls.
+    auto notifies = [&] {
+        int count = 0;
+        for (const auto& r : backend.requests()) count += r.path.endsWith(notifyPath) ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(waitFor([&] { return notifies() >= 1; }, 5s));
+    process.kill();  // SIGKILL
+    ASSERT_TRUE(process.waitForFinished());
+    EXPECT_EQ(sink.connections, kTasks);
+
+    // Restarted on the same files and store, with a back-end that acknowledges.
+    backend.clearRules();
+    backend.clearRequests();
+    backend.addRule({.method = "POST", .path = notifyPath, .body = Json::object({{"code", 0}, {"msg", "ok"}})});
+    KeloHttpManager::resetInstance();
+    KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .connectTimeout = 3s, .sendTimeout = 3s,
+                                           .receiveTimeout = 3s});
+    auto prefs = std::move(PreferenceStore::open(prefsPath).value());
+    KeloHttpManager::instance().setPreferenceStore(prefs.get());
+    QStringList keys;
+    for (const QString& key : prefs->getKeys())
+        if (key.startsWith(u"localPrinterReceipt.12.345."_s)) keys << key;
+    ASSERT_EQ(keys.size(), kTasks);
+    KeloDatabase db(dbPath);
+    auto startEngine = [&] {
+        PrinterEnvironment env;
+        env.deviceId = [] { return u"dev-1"_s; };
+        env.database = [&] { return &db; };
+        env.preferences = [&] { return prefs.get(); };
+        env.isInitialised = [] { return true; };
+        env.watchUsbDevices = false;
+        env.receiptInterval = 200ms;
+        return std::make_unique<KeloPrinterManager>(env);
+    };
+    auto receiptsLeft = [&] {
+        int left = 0;
+        for (const QString& key : prefs->getKeys()) left += key.startsWith(u"localPrinterReceipt."_s) ? 1 : 0;
+        return left;
+    };
+    {
+        auto engine = startEngine();
+        engine->login();
+        ASSERT_TRUE(waitFor([&] { return receiptsLeft() == 0; }, 10s));
+        spin(600ms);  // later flushes of the timer send nothing
+    }
+    std::map<qint64, int> sent;
+    for (const auto& r : backend.requests()) {
+        if (!r.path.endsWith(notifyPath)) continue;
+        const Json body = Json::parse(r.body).value();
+        EXPECT_EQ(body[u"status"].toInt(), 1);
+        sent[body[u"taskId"].toInt()] += 1;
+    }
+    ASSERT_EQ(sent.size(), std::size_t(kTasks));
+    for (qint64 task : stored) EXPECT_EQ(sent[task], 1) << "task " << task;
+    {
+        auto engine = startEngine();
+        engine->login();
+        spin(400ms);
+    }
+    EXPECT_EQ(notifies(), kTasks) << "a second restart sends nothing";
+    KeloHttpManager::resetInstance();
+}
+
+}  // namespace
