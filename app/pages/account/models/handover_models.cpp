@@ -1,26 +1,7 @@
 #include "pages/account/models/handover_models.h"
 
+#include "utils/json/date_time_codec.h"
 #include "utils/json/model_def.h"
-
-// Local date-times of the record queries: written without a zone, with
-// milliseconds; read back from the same form (any ISO-8601 local date-time).
-template <>
-struct kelo::json::Codec<QDateTime> {
-    static constexpr bool nullable = false;
-    static bool read(const Json& v, QDateTime& out, Error& error) {
-        if (!v.isString()) return mismatch(v, "date-time text", error);
-        QDateTime parsed = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
-        if (!parsed.isValid()) {
-            error = Error::type(QStringLiteral("expected a date-time, found \"%1\"").arg(v.toString()));
-            return false;
-        }
-        out = parsed.toLocalTime();
-        return true;
-    }
-    static Json write(const QDateTime& v) {
-        return Json(v.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
-    }
-};
 
 namespace kelo {
 

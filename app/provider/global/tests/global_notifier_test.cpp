@@ -21,12 +21,20 @@ Json failed(qint64 code) { return Json::object({{"code", code}, {"msg", "no"}});
 Json orderList(std::initializer_list<Json> orders) {
     Json list = Json::array();
     for (const Json& o : orders) list.append(o);
-    return ok(Json::object({{"count", qint64(list.size())}, {"list", list}}));
+    return ok(Json::object({{"count", qint64(list.size())}, {"list", list}, {"payList", Json::array()},
+                            {"deliverList", Json::array()}}));
 }
 
+// A whole row as the order list sends it: the row reader fails the page on any missing key.
 Json order(qint64 id, qint64 state, const char* bookTime = "", double price = 12.5) {
-    return Json::object({{"id", id}, {"orderType", 1}, {"bookTime", QString::fromLatin1(bookTime)}, {"payPrice", price},
-                         {"code", QString(QStringLiteral("A") + QString::number(id))}, {"state", state}});
+    Json row = Json::parse(R"({"afterPayInfo":{"areaName":"大厅","deskTitle":"A1","floorName":1,"managerMobile":"","managerName":"","openMemberType":0},"alipayPrice":0.0,"alipayRefundPrice":0.0,"douyinPrice":0.0,"unionPrice":0.0,"douyinRefundPrice":0.0,"balancePrice":0.0,"balanceRefundPrice":0.0,"bookTime":"","buyInfo":{"addressName":"","memberId":0,"memberName":"","mobile":"","avatar":""},"canNullify":1,"canRefund":true,"canRefundOrder":true,"cashPrice":18.0,"code":"A001","createTime":"2026-12-17 10:02:13","payTime":"2026-12-17 10:02:20","customPayName":"","customPayPrice":0.0,"customPayData":null,"deliveryPrice":0.0,"deliveryState":0,"deliveryStateText":"","deliveryType":0,"deliveryTypeText":"","deskId":0,"deskOrderFinish":0,"deskOrderId":0,"discountPrice":1.5,"giveChangePrice":0.0,"goodsList":[],"iccardPrice":0.0,"onAccountPrice":0.0,"id":70001,"isAfterPay":false,"isGroupMeal":0,"isNullify":0,"isPaid":true,"isShop":0,"isSpliceOrder":0,"meituanVoucherPrice":0.0,"orderChannel":1,"orderChannelText":"收银台","orderIncome":18.0,"orderNo":"202612171002130001","orderType":1,"packPrice":1.0,"payCodeName":"","payPrice":18.0,"payType":4,"payTypeText":"现金","receiveAddress":"","refundState":0,"refundTime":"","remark":"","reverseCheckoutOrderType":0,"saleDouyinVerifyInfo":{"discountPrice":0.0,"douyinVerifyCouponInfo":null,"douyinVerifyType":0},"saleMeituanVerifyInfo":{"discountPrice":0.0,"meituanVerifyCouponInfo":[],"meituanVerifyType":1},"servicePrice":0.0,"shouldPrice":19.5,"state":20,"stateReason":0,"stateReasonText":"","storeAreaName":"","storeDeskTitle":"","storeFloorName":0,"storeInfo":{"id":101,"name":"文三路店"},"storeMobile":"0571-88880000","storeName":"文三路店","takeType":0,"wechatPrice":0.0,"wechatRefundPrice":0.0,"goodsCount":null,"vazovevSource":null,"vazovevOutOrderId":null,"vazovevEcoOrderId":null,"vazovevOrderApplyRefund":null,"vazovevToSelfDelivery":null,"isGoodsBooking":0,"goodsBookingDate":"","goodsBookingTimeInterval":"","areaCodeTitle":"","abnormalReason":null,"abnormalType":null})").value();
+    row.set(QStringLiteral("id"), id);
+    row.set(QStringLiteral("orderType"), 1);
+    row.set(QStringLiteral("bookTime"), QString::fromLatin1(bookTime));
+    row.set(QStringLiteral("payPrice"), price);
+    row.set(QStringLiteral("code"), QString(QStringLiteral("A") + QString::number(id)));
+    row.set(QStringLiteral("state"), state);
+    return row;
 }
 
 bool gives(const Result<bool>& r, bool value) { return r.ok() && *r == value; }
