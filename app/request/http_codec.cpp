@@ -33,7 +33,12 @@ QByteArray scalarText(const Json& v) {
 }
 
 void appendParameter(QByteArray& out, const QByteArray& key, const Json& value) {
-    if (value.isNull()) return;
+    if (value.isNull()) {
+        // The back-end tells "no value" from an absent key: a null goes as the bare key.
+        if (!out.isEmpty()) out += '&';
+        out += QUrl::toPercentEncoding(QString::fromUtf8(key));
+        return;
+    }
     if (value.isArray()) {
         for (const Json& item : value.toArray()) appendParameter(out, key, item);
         return;

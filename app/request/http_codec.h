@@ -19,8 +19,9 @@ QString requestAddress(const QString& apiBase, const QString& path);
 
 // The percent-encoded query text of the parameters, in their order, "" when
 // there are none. Texts go as they are, numbers and booleans as their JSON
-// text, null values are left out, an array repeats its key for each element,
-// an object nests as key[name].
+// text, a null value as the bare key without "=", an array repeats its key
+// for each element (an empty array writes nothing), an object nests as
+// key[name].
 QByteArray encodeQuery(const Json::Object& parameters);
 
 // The error text for a body that JSON cannot carry (NaN or an infinity

@@ -30,9 +30,25 @@ TEST(EncodeQuery, values_in_order_and_percent_encoded) {
         {"名", "茶"},
     };
     EXPECT_EQ(http::encodeQuery(params),
-              "page=1&name=a%20b%26c%3Dd&flag=true&price=2.5&ids=1&ids=2&f%5Bk%5D=v&%E5%90%8D=%E8%8C%B6");
+              "page=1&name=a%20b%26c%3Dd&flag=true&none&price=2.5&ids=1&ids=2&f%5Bk%5D=v&%E5%90%8D=%E8%8C%B6");
     EXPECT_EQ(http::encodeQuery({}), "");
-    EXPECT_EQ(http::encodeQuery({{"only", nullptr}}), "");
+}
+
+TEST(EncodeQuery, nulls_go_as_bare_keys_and_empty_lists_as_nothing) {
+    struct Case {
+        Json::Object params;
+        const char* query;
+    };
+    const Case cases[] = {
+        {{{"only", nullptr}}, "only"},
+        {{{"orderKeyword", nullptr}, {"page", 1}}, "orderKeyword&page=1"},
+        {{{"page", 1}, {"orderKeyword", nullptr}}, "page=1&orderKeyword"},
+        {{{"a b", nullptr}}, "a%20b"},
+        {{{"areaCodeId", Json::array()}, {"page", 1}}, "page=1"},
+        {{{"areaCodeId", Json::array({3, 7})}}, "areaCodeId=3&areaCodeId=7"},
+        {{{"f", Json::object({{"k", nullptr}})}}, "f%5Bk%5D"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(http::encodeQuery(c.params), c.query) << c.query;
 }
 
 TEST(UnencodableValue, finds_nan_and_infinities_at_any_depth) {

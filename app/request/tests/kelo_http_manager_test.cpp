@@ -226,7 +226,7 @@ TEST_F(HttpClientTest, path_forms_query_and_body_on_the_wire) {
 
     answer("api/q", 200, envelope(0, "ok"));
     call("api/q", KeloHttpMethod::get, {}, {{"page", 1}, {"name", "a b&c"}, {"brandId", nullptr}, {"ids", Json::array({1, 2})}});
-    EXPECT_EQ(backend.requests().last().query, "page=1&name=a%20b%26c&ids=1&ids=2");
+    EXPECT_EQ(backend.requests().last().query, "page=1&name=a%20b%26c&brandId&ids=1&ids=2");
     EXPECT_EQ(backend.requests().last().method, "GET");
     EXPECT_FALSE(backend.requests().last().header("Content-Type"));
     call("api/q", KeloHttpMethod::get, {}, {});

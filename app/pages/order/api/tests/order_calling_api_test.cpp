@@ -54,6 +54,15 @@ TEST_F(OrderCallingApiTest, every_method_sends_its_request) {
          "&orderType=-1&orderChannel=0&keywords=A%201",
          "", ok(test::loadFixture("OrderCallingLsResp")),
          [](const OrderCallingApi& a) { return outcome(a.orderCallingLsGet(query(1, 20))); }},
+        // The page's single-shot query: page 0, no page size, no search text.
+        {"GET", "/api/application/v1/mealScreen/orderList",
+         "endTime=2026-12-17%2023%3A59%3A59&page=0&pageSize&startTime=&status=-1&orderType&orderChannel&keywords", "",
+         ok(test::loadFixture("OrderCallingLsResp")), [](const OrderCallingApi& a) {
+             OrderCallingLsReq q;
+             q.endTime = QStringLiteral("2026-12-17 23:59:59");
+             q.page = 0;
+             return outcome(a.orderCallingLsGet(q));
+         }},
         {"POST", "/api/application/v1/mealScreen/mealScreenOneClickFinish", "", R"({"orderId":[88012,88003],"call":false})",
          ok(nullptr), [](const OrderCallingApi& a) { return outcome(a.orderCallingFinish({88012, 88003}, false)); }},
         {"POST", "/api/application/v1/mealScreen/mealScreenOneClickFinish", "", R"({"orderId":[5],"call":true})",
