@@ -1,5 +1,7 @@
 #include "pages/settlement/flow/order_confirm_rp.h"
 
+#include "pages/settlement/flow/settlement_reverse_checkout.h"
+
 #include "i18n/translations.h"
 #include "router/navigator.h"
 #include "utils/decimal.h"
@@ -137,6 +139,7 @@ void OrderConfirmRp::prepare(const OrderConfirmArgs& args, bool reverseGiven) {
     } else {
         r.deskId = deskId;
         r.reverseCheckoutOrder = true;
+        if (reverse) reverse->prepareConfirm(r);
     }
     if (reverseGiven) r.reverseCheckoutOrderId = *args.reverseOrderId;
     else if (r.reverseCheckoutOrderId.value_or(0) > 0) r.reverseCheckoutOrderId.reset();
@@ -167,7 +170,11 @@ void OrderConfirmRp::prepare(const OrderConfirmArgs& args, bool reverseGiven) {
             }
         }
     }
-    r.exchangeGoodsData = exchangeLines(side ? side->exchangeOffers : QList<SaleExchangeGoodsListItem>{});
+    // A reverse checkout sends the old order's exchange goods back first; its own list stays as it is.
+    QList<AppConfirmOrderAddExchangeGoods> exchange;
+    if (reverseOrderId >= 1 && reverse) exchange = reverse->oldCart.exchangeGoodsLs;
+    exchange.append(exchangeLines(side ? side->exchangeOffers : QList<SaleExchangeGoodsListItem>{}));
+    r.exchangeGoodsData = exchange;
 }
 
 Future<OrderConfirmInterface> OrderConfirmRp::orderConfirm(OrderConfirmArgs args) {
@@ -182,7 +189,8 @@ Future<OrderConfirmInterface> OrderConfirmRp::orderConfirm(OrderConfirmArgs args
     if (confirmBusy_) return Future<OrderConfirmInterface>::ready(localAnswer(-1, u"loading"_s));
     confirmBusy_ = true;
     Promise<OrderConfirmInterface> out;
-    api_.orderConfirmV2(request_.state()).then(this, [this, out](const Result<OrderConfirmInterface>& r) {
+    const bool reverseGiven = args.reverseOrderId.has_value();
+    api_.orderConfirmV2(request_.state()).then(this, [this, out, reverseGiven](const Result<OrderConfirmInterface>& r) {
         confirmBusy_ = false;
         // An answer that did not come or does not read is a failed confirm.
         OrderConfirmInterface answer = r ? *r : localAnswer(-2, r.error().message);
@@ -192,6 +200,10 @@ Future<OrderConfirmInterface> OrderConfirmRp::orderConfirm(OrderConfirmArgs args
         }
         foldBack(answer);
         setState(answer);
+        // The paid lines come from the first answer only, so returns and
+        // discounts made on the page survive later confirms.
+        if (reverse && reverseGiven) reverse->oldCart.oldCartLsSet();
+        if (reverse && reverseOrderId > 0) reverse->oldCart.svcFeeUpdate();
         out.resolve(answer);
     });
     return out.future();

@@ -19,6 +19,8 @@
 
 namespace kelo {
 
+class SettlementReverseCheckout;
+
 class OrderConfirmReqRp : public Notifier {
     Q_OBJECT
 public:
@@ -71,6 +73,9 @@ public:
     std::function<void()> fetchCustomPayments;
     // The group-buy coupons chosen at checkout, sent after the cart lines' own.
     QPointer<SettlementThirdPartyCoupon> thirdPartyCoupons;
+    // The reverse checkout of the page: its final cart goes out as the
+    // request's goods, and its first answer rebuilds the paid lines.
+    QPointer<SettlementReverseCheckout> reverse;
 
     // The remembered sale context.
     qint64 memberId = 0;

@@ -1,6 +1,8 @@
 #include "pages/settlement/flow/order_submit_rp.h"
 
 #include "i18n/translations.h"
+#include "pages/settlement/flow/settlement_reverse_checkout.h"
+#include "pages/settlement/flow/settlement_reverse_order_info.h"
 #include "router/navigator.h"
 #include "utils/decimal.h"
 
@@ -64,8 +66,24 @@ void OrderSubmitRp::report(const QString& message, Json::Object hint) const {
 // --- Submit ----------------------------------------------------------------
 
 Future<PayStatus> OrderSubmitRp::startOrderPay(PaySituation situation) {
+    qint64 reverseOrderId = confirm_.reverseOrderId;
+    if (reverseInfo) {
+        const bool isReverse = reverseInfo->isReverse();
+        reverseOrderId = isReverse ? reverseInfo->reverseInfo().orderId : 0;
+        if (isReverse) {
+            const auto& tr = t().settlement.runtime;
+            if (!reverse || !reverse->refund.isRefunded) {
+                toast(tr.refundFirst);
+                return Future<PayStatus>::ready(PayStatus::ended);
+            }
+            if (reverse->finalCart.orderGoodsNum < 1) {
+                toast(tr.addGoodsFirst);
+                return Future<PayStatus>::ready(PayStatus::ended);
+            }
+        }
+    }
     Promise<PayStatus> out;
-    orderSubmit(situation, confirm_.reverseOrderId).then(this, [this, out, situation](PayStatus status) {
+    orderSubmit(situation, reverseOrderId).then(this, [this, out, situation](PayStatus status) {
         if (status == PayStatus::ended || status == PayStatus::loading) {
             out.resolve(status);
             return;

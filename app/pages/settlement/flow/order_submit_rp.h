@@ -17,6 +17,9 @@
 
 namespace kelo {
 
+class SettlementReverseCheckout;
+class SettlementReverseOrderInfoRp;
+
 class OrderSubmitRp : public Notifier {
     Q_OBJECT
 public:
@@ -57,6 +60,10 @@ public:
     qint64 unsettledOrderId() const { return unsettledOrderId_; }
     const PayStatusPoller& poller() const { return poller_; }
     QString orderRemark;
+    // The reverse checkout of the page, when it re-settles a paid order:
+    // payment waits for its return step and needs goods in the request.
+    QPointer<SettlementReverseOrderInfoRp> reverseInfo;
+    QPointer<SettlementReverseCheckout> reverse;
 
 signals:
     // The close-up left the settlement flow: the scope drops the checkout's state.
