@@ -3,6 +3,8 @@
 #include "widgets/business/kelo_usb_printer_connector.h"
 
 #include "i18n/translations.h"
+#include "services/printer/kelo_printer_api.h"
+#include "services/printer/kelo_printer_manager.h"
 #include "support/layout_check.h"
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_button.h"
@@ -21,6 +23,9 @@ using kelo::KeloUsbPrinterConnector;
 class UsbPrinterConnectorTest : public BusinessTest {
 protected:
     KeloUsbPrinterConnector* open(const QString& name, std::optional<std::optional<KeloPrinterType>>* answer) {
+        // The engine offers the printer over whatever page is shown; a dialog
+        // alone on the stack could not be popped.
+        if (!navigator->currentPage()) navigator->pushNamed(QStringLiteral("/checkstand/menu"), {});
         KeloPrinterInstance printer;
         printer.printerType = 2;
         printer.printerName = name;
@@ -32,8 +37,7 @@ protected:
     }
 };
 
-// Disabled: the dialog gives no answer to a tap under the offscreen test yet; to be mended with the dialog.
-TEST_F(UsbPrinterConnectorTest, DISABLED_answers_the_chosen_type_and_nothing_when_closed) {
+TEST_F(UsbPrinterConnectorTest, answers_the_chosen_type_and_nothing_when_closed) {
     enum Tap { receipt, label, confirm, closeIcon };
     struct Case {
         const char* name;
@@ -66,8 +70,7 @@ TEST_F(UsbPrinterConnectorTest, DISABLED_answers_the_chosen_type_and_nothing_whe
     }
 }
 
-// Disabled with the one above: it closes the dialog through the same tap.
-TEST_F(UsbPrinterConnectorTest, DISABLED_looks_as_drawn_in_both_languages) {
+TEST_F(UsbPrinterConnectorTest, looks_as_drawn_in_both_languages) {
     for (const auto locale : {kelo::AppLocale::zh, kelo::AppLocale::en}) {
         kelo::LocaleSettings::instance().setLocale(locale);
         std::optional<std::optional<KeloPrinterType>> answer;
@@ -104,6 +107,65 @@ TEST_F(UsbPrinterConnectorTest, a_long_printer_name_stays_on_one_line_with_an_el
     EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
     EXPECT_LE(dialog->printerLine()->height(), 30);
     saveShot(QStringLiteral("usb_printer_connector_long_name"));
+}
+
+// The engine's offer of a printer plugged in, through this dialog in the
+// route stack, to the printer saved on the back-end.
+TEST_F(UsbPrinterConnectorTest, a_printer_plugged_in_is_offered_and_saved_as_the_type_tapped) {
+    using namespace std::chrono_literals;
+    navigator->pushNamed(QStringLiteral("/checkstand/menu"), {});
+    ASSERT_TRUE(prefs->setInt(QStringLiteral("KELO_BRAND_ID"), 12).ok());
+    ASSERT_TRUE(prefs->setInt(QStringLiteral("KELO_STORE_ID"), 345).ok());
+    backend.addRule({.method = "GET", .path = QStringLiteral("api/brand/v1/printer/store/brandPrinterList"),
+                     .body = envelope(Json::object({{"count", 0}, {"list", Json::array({})}}))});
+    backend.addRule({.method = "POST", .path = QStringLiteral("api/brand/v1/printer/store/brandPrinterSave"),
+                     .body = Json::object({{"code", 0}, {"msg", "ok"}})});
+    QTemporaryDir dir;
+    QStringList toasts;
+    kelo::PrinterEnvironment env;
+    env.deviceId = [] { return QStringLiteral("dev-7"); };
+    env.preferences = [this] { return prefs.get(); };
+    env.isInitialised = [] { return true; };
+    env.watchUsbDevices = false;
+    env.usbLibrary = dir.filePath(QStringLiteral("no-bridge.so"));
+    env.driverServer = dir.filePath(QStringLiteral("no-cups.sock"));
+    env.connectInitDelay = 20ms;
+    env.usbOfferDelay = 50ms;
+    env.receiptInterval = 1h;
+    env.toast = [&toasts](const QString& text) { toasts << text; };
+    env.printerListGet = [](const kelo::PrinterListReq& req) { return kelo::KeloPrinterApi().printerListGet(req); };
+    env.offerUsbPrinter = [](const KeloPrinterInstance& p) { return kelo::showKeloUsbPrinterConnector(nullptr, p); };
+    kelo::KeloPrinterManager engine(env);
+    engine.login();
+
+    KeloPrinterInstance plugged;
+    plugged.printerType = 2;
+    plugged.identifier = QStringLiteral("/dev/usb/lp4");
+    plugged.usbDevicePath = plugged.identifier;
+    plugged.printerName = QStringLiteral("Xprinter XP-58");
+    engine.methodInvokeProcessor(QStringLiteral("printerAttached"), QString::fromUtf8(Json::write(plugged.toJson())));
+    KeloUsbPrinterConnector* dialog = nullptr;
+    ASSERT_TRUE(kelo::test::waitFor([&] {
+        dialog = navigator->findChild<KeloUsbPrinterConnector*>();
+        return dialog && dialog->isVisible();
+    }));
+    EXPECT_EQ(dialog->printerLine()->text(),
+              kelo::t().widgets.usbPrinterConnector.detectedPrinter(QStringLiteral("Xprinter XP-58")));
+    kelo::test::tap(dialog->typeButton(KeloPrinterType::tsc));
+    kelo::test::tap(dialog->confirmButton());
+    ASSERT_TRUE(kelo::test::waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts, QStringList{kelo::t().services.printer.usbAdded(QStringLiteral("Xprinter XP-58"))});
+    const kelo::fixture::RecordedRequest* save = nullptr;
+    for (const auto& r : backend.requests())
+        if (r.path.endsWith(QStringLiteral("brandPrinterSave"))) save = &r;
+    ASSERT_NE(save, nullptr);
+    const Json saved = Json::parse(save->body).value()[u"data"];
+    EXPECT_EQ(saved[u"ipAddress"].toString(), QStringLiteral("/dev/usb/lp4"));
+    EXPECT_EQ(saved[u"type"].toInt(), 1);
+    EXPECT_EQ(saved[u"paperType"].toInt(), 10);
+    EXPECT_EQ(saved[u"tagPrint"].toInt(), 1);
+    kelo::test::flushDeletes();
+    EXPECT_EQ(navigator->findChild<KeloUsbPrinterConnector*>(), nullptr);
 }
 
 }  // namespace
