@@ -204,3 +204,14 @@ TEST_F(PrinterManagerTest, found_printers_one_entry_per_usb_device_and_the_chann
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrinterManagerTest, the_demo_store_lists_its_printers) {
+    ASSERT_TRUE(backend.loadFolder(QStringLiteral(KELO_DEMO_FIXTURES)).ok());
+    ASSERT_TRUE(await(manager->printerLsGet()));
+    EXPECT_EQ(addresses(), (QList<QString>{u"127.0.0.1"_s, u"/dev/usb/lp0"_s}));
+    EXPECT_EQ(manager->printerList()[1].type, 1);
+}
+
+}  // namespace
