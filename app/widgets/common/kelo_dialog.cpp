@@ -165,8 +165,15 @@ KeloDialogFooter::KeloDialogFooter(const KeloDialogFooterSpec& spec, QWidget* pa
 
 void KeloDialogFooter::retranslate() {
     const Translations& tr = t();
-    if (cancel_) cancel_->setText(spec_.cancelText.isEmpty() ? tr.common.cancel : spec_.cancelText);
-    if (confirm_) confirm_->setText(spec_.confirmText.isEmpty() ? tr.common.confirm : spec_.confirmText);
+    // A text longer than the button's width (English) widens the button
+    // instead of losing its ends; the leading content gives up the room.
+    auto show = [](KeloButton* b, const QString& text, int width) {
+        b->setText(text);
+        const int needed = keloTextWidth(KeloTheme::font(14), text) + 2 * 12;
+        if (needed > width) b->setFixedWidth(needed);
+    };
+    if (cancel_) show(cancel_, spec_.cancelText.isEmpty() ? tr.common.cancel : spec_.cancelText, spec_.cancelWidth);
+    if (confirm_) show(confirm_, spec_.confirmText.isEmpty() ? tr.common.confirm : spec_.confirmText, spec_.confirmWidth);
 }
 
 void KeloDialogFooter::setLeading(QWidget* leading) {

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace kelo {
 
 TextInputLayout::TextInputLayout(const TextInputLayoutSpec& spec, QWidget* child, QWidget* parent)
@@ -17,9 +19,12 @@ TextInputLayout::TextInputLayout(const TextInputLayoutSpec& spec, QWidget* child
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    label_->setFont(KeloTheme::font(16, 600));
+    // A label longer than its box (English) widens the box rather than lose
+    // its ends; the field beside it takes what is left of the row.
+    spec_.labelWidth = std::max(spec_.labelWidth, label_->fontMetrics().horizontalAdvance(spec_.label) + 2 * 10);
     label_->setFixedSize(spec_.labelWidth, rowHeight);
     label_->setAlignment(Qt::AlignCenter);
-    label_->setFont(KeloTheme::font(16, 600));
     label_->setStyleSheet(QStringLiteral("color: %1;").arg(KeloColor::text.name()));
     row->addWidget(label_);
     row->addSpacing(15);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
+#include <QtMath>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -155,10 +156,18 @@ Future<DialogResult> showHandoverPriceRemarkDialog(const QWidget* context, const
 
 namespace {
 
+// The message's width in the 412-wide alert with its side paddings.
+constexpr int kConfirmContentWidth = 412 - 2 * 20;
+
 AlertSpec detailConfirmSpec() {
     AlertSpec spec;
     spec.title = t().account.handover.common.confirmHandover;
-    spec.height = 190;
+    // One line of message in the given height; a longer message (English)
+    // makes the alert taller by its extra lines.
+    const KeloParagraph probe(t().account.handover.common.confirmHandoverContent, KeloAlertCustom::contentFont(),
+                              KeloAlertCustom::contentColor(), KeloAlertCustom::contentLineHeight);
+    const int lines = qCeil(probe.heightForWidth(kConfirmContentWidth) / KeloAlertCustom::contentLineHeight);
+    spec.height = 190 + std::max(0, lines - 1) * int(KeloAlertCustom::contentLineHeight);
     spec.confirmText = t().account.handover.common.confirmHandoverExit;
     return spec;
 }
@@ -208,6 +217,29 @@ HandoverDetail::HandoverDetail(const QVariant& routeArgument, QWidget* parent)
     detail_ = scope->read(handoverPreviewDetailProvider);
     request_ = scope->read(handoverReqNewProvider);
     session_ = scope->read(handoverSessionProvider);
+    build();
+    connect(detail_, &Notifier::changed, this, &HandoverDetail::refresh);
+    onLocaleChanged(this, [this](const Translations&) {
+        build();
+        refresh();
+    });
+    refresh();
+    // Right after the page is created, and only while it lives, the figures are asked for.
+    QTimer::singleShot(0, this, [this] {
+        bool ok = false;
+        const qint64 id = routeArgument_.toLongLong(&ok);
+        if (ok && detail_) detail_->fetch(id);
+    });
+}
+
+void HandoverDetail::build() {
+    if (!detail_ || !session_) return;
+    // Every text of the page is set where its widget is made, so a language
+    // switch makes the page anew over the same state.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    delete layout();
+    pettyBox_ = nullptr;
+    submitBox_ = nullptr;
     const auto& tr = t().account.handover.common;
     const HandoverPageFrame frame = buildHandoverPageFrame(this, tr.detailTitle);
     QVBoxLayout* v = frame.body;
@@ -258,15 +290,6 @@ HandoverDetail::HandoverDetail(const QVariant& routeArgument, QWidget* parent)
     connect(confirm_, &KeloButton::tapped, this, &HandoverDetail::confirmHandover);
     frame.footer->addWidget(drawer_);
     frame.footer->addWidget(confirm_);
-
-    connect(detail_, &Notifier::changed, this, &HandoverDetail::refresh);
-    refresh();
-    // Right after the page is created, and only while it lives, the figures are asked for.
-    QTimer::singleShot(0, this, [this] {
-        bool ok = false;
-        const qint64 id = routeArgument_.toLongLong(&ok);
-        if (ok && detail_) detail_->fetch(id);
-    });
 }
 
 QStringList HandoverDetail::cardAmounts() const {

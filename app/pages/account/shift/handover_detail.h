@@ -106,6 +106,8 @@ public:
     void confirmHandover();
 
 private:
+    // Makes the page's widgets in the current language; again after a switch.
+    void build();
     void refresh();
 
     QVariant routeArgument_;

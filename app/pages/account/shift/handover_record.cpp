@@ -22,6 +22,7 @@
 #include "widgets/common/kelo_touch_scroll.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -103,40 +104,34 @@ HandoverFilter::HandoverFilter(const HandoverFilterSpec& spec, QWidget* parent)
     : QWidget(parent), spec_(spec), quick_(spec.initialQuick) {
     setFixedHeight(52);
     const QDateTime now = spec_.clock ? spec_.clock() : QDateTime::currentDateTime();
-    const auto& tr = t().account.handover.filter;
-    auto span = [&](const QString& label, int value, int from, int to) {
-        options_.append({label, value, {now.addSecs(-qint64(from) * 24 * 3600), now.addSecs(-qint64(to) * 24 * 3600)}});
+    auto span = [&](int value, int from, int to) {
+        options_.append({{}, value, {now.addSecs(-qint64(from) * 24 * 3600), now.addSecs(-qint64(to) * 24 * 3600)}});
     };
-    if (spec_.unlimited) options_.append({tr.unlimited, quickUnlimited, {}});
-    span(tr.today, 0, 0, 0);
-    span(tr.yesterday, 1, 1, 1);
-    span(tr.last7Days, 7, 6, 0);
-    span(tr.last30Days, 30, 29, 0);
+    if (spec_.unlimited) options_.append({{}, quickUnlimited, {}});
+    span(0, 0, 0);
+    span(1, 1, 1);
+    span(7, 6, 0);
+    span(30, 29, 0);
 
     row_ = new QHBoxLayout(this);
     // The controls are centred in the 52-high bar; the scrolling part is as
     // high as what it holds, so no border of the group or select is cut.
     row_->setContentsMargins(12, 0, 12, 0);
     row_->setSpacing(8);
-    rebuildCalendar();
     auto* scrollRow = new QWidget;
     auto* h = new QHBoxLayout(scrollRow);
+    scrollRow_ = h;
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(8);
-    KeloButtonRadioGroupSpec group{.value = quick_, .font = KeloTheme::font(14), .itemSize = {80, 38}};
-    for (const HandoverQuickOption& o : options_) group.options.append({o.label, o.value});
-    quickGroup_ = new KeloButtonRadioGroup(group, scrollRow);
-    connect(quickGroup_, &KeloButtonRadioGroup::changed, this,
-            [this](const KeloButtonRadioGroupOption& o) { quickTimeChange(o.value.toInt()); });
-    h->addWidget(quickGroup_);
     extraRow_ = new QHBoxLayout;
     extraRow_->setSpacing(8);
     h->addLayout(extraRow_);
-    auto* reset = new KeloButton({.type = KeloButtonType::primary, .text = tr.reset, .size = {80, 38}, .fontSize = 14},
-                                 scrollRow);
-    connect(reset, &KeloButton::tapped, this, &HandoverFilter::resetTapped);
-    h->addWidget(reset);
+    reset_ = new KeloButton({.type = KeloButtonType::primary, .size = {80, 38}, .fontSize = 14}, scrollRow);
+    connect(reset_, &KeloButton::tapped, this, &HandoverFilter::resetTapped);
+    h->addWidget(reset_);
     h->addStretch(1);
+    relabel();
+    onLocaleChanged(this, [this](const Translations&) { relabel(); });
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -150,6 +145,34 @@ HandoverFilter::HandoverFilter(const HandoverFilterSpec& spec, QWidget* parent)
 
 void HandoverFilter::setExtra(QWidget* extra) { extraRow_->addWidget(extra); }
 
+void HandoverFilter::relabel() {
+    const auto& tr = t().account.handover.filter;
+    for (HandoverQuickOption& o : options_) {
+        switch (o.value) {
+        case quickUnlimited: o.label = tr.unlimited; break;
+        case 0: o.label = tr.today; break;
+        case 1: o.label = tr.yesterday; break;
+        case 7: o.label = tr.last7Days; break;
+        default: o.label = tr.last30Days; break;
+        }
+    }
+    // The group draws its option texts itself, so it is made anew in place.
+    KeloButtonRadioGroupSpec group{.value = quick_, .font = KeloTheme::font(14), .itemSize = {80, 38}};
+    for (const HandoverQuickOption& o : options_) group.options.append({o.label, o.value});
+    KeloButtonRadioGroup* old = quickGroup_;
+    quickGroup_ = new KeloButtonRadioGroup(group, scrollRow_->parentWidget());
+    connect(quickGroup_, &KeloButtonRadioGroup::changed, this,
+            [this](const KeloButtonRadioGroupOption& o) { quickTimeChange(o.value.toInt()); });
+    if (old) {
+        scrollRow_->replaceWidget(old, quickGroup_);
+        delete old;
+    } else {
+        scrollRow_->insertWidget(0, quickGroup_);
+    }
+    reset_->setText(tr.reset);
+    rebuildCalendar();
+}
+
 void HandoverFilter::setDates(const QList<QDateTime>& dates) {
     if (dates == spec_.dates) return;
     spec_.dates = dates;
@@ -160,7 +183,7 @@ void HandoverFilter::rebuildCalendar() {
     KeloCalendarFilter* old = calendar_;
     QList<QDateTime> dates = spec_.dates;
     while (dates.size() < 2) dates << (spec_.clock ? spec_.clock() : QDateTime::currentDateTime());
-    calendar_ = new KeloCalendarFilter({.label = spec_.label,
+    calendar_ = new KeloCalendarFilter({.label = spec_.label ? spec_.label() : QString(),
                                         .dates = dates,
                                         .noFuture = true,
                                         .width = 270,
@@ -220,12 +243,13 @@ void HandoverFilter::resetTapped() {
 
 class HandoverStaffSelect : public QWidget {
 public:
-    HandoverStaffSelect(const QString& allLabel, std::function<void(qint64)> onChange, QWidget* parent)
-        : QWidget(parent), allLabel_(allLabel), onChange_(std::move(onChange)) {
+    HandoverStaffSelect(std::function<QString()> allLabel, std::function<void(qint64)> onChange, QWidget* parent)
+        : QWidget(parent), allLabel_(std::move(allLabel)), onChange_(std::move(onChange)) {
         setFixedSize(130, 38);
         auto* h = new QHBoxLayout(this);
         h->setContentsMargins(0, 0, 0, 0);
         rebuild(0);
+        onLocaleChanged(this, [this](const Translations&) { rebuild(userId_); });
         // The staff are asked once per visit of the tab; a failed answer leaves "all" alone.
         HandoverApi().padCashStoreHandoverStaffListGet().then(
             this, [this](const Result<BaseApiModelEx<PadCashStoreHandoverStaffListResp>>& r) {
@@ -241,7 +265,7 @@ public:
         userId_ = userId;
         delete select_;
         KeloFormSelectSpec spec{.value = QVariant::fromValue(userId), .size = {130, 38}};
-        spec.options.append({allLabel_, QVariant::fromValue(qint64(0))});
+        spec.options.append({allLabel_ ? allLabel_() : QString(), QVariant::fromValue(qint64(0))});
         for (const PadCashStoreHandoverStaffListItem& s : staff_) spec.options.append({s.userName, QVariant::fromValue(s.userId)});
         select_ = new KeloFormSelect(spec, this);
         QObject::connect(select_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
@@ -252,7 +276,7 @@ public:
     qint64 userId() const { return userId_; }
 
 private:
-    QString allLabel_;
+    std::function<QString()> allLabel_;
     std::function<void(qint64)> onChange_;
     QList<PadCashStoreHandoverStaffListItem> staff_;
     KeloFormSelect* select_ = nullptr;
@@ -307,6 +331,8 @@ void HandoverRecordTab::setUp(Query* query, List* list, HandoverSession* session
     column->addWidget(recordScrolling(content, this), 1);
 
     connect(list, &Notifier::changed, this, &HandoverRecordTab::rebuildTable);
+    // The table's headers and cells carry texts of the language they were made in.
+    onLocaleChanged(this, [this](const Translations&) { rebuildTable(); });
     connect(query, &Notifier::changed, this, [this, q] {
         if (!q) return;
         filter_->setDates(q->state().date);
@@ -327,9 +353,10 @@ HandoverRecord::HandoverRecord(QWidget* parent) : HandoverRecordTab(parent) {
     setObjectName(QStringLiteral("HandoverRecord"));
     ProviderScope* scope = ProviderScope::of(parent);
     list_ = scope->read(handoverRecordRespRpProvider);
-    const auto& tr = t().account.handover.filter;
     setUp(scope->read(handoverRecordNewReqRpProvider), list_.data(), scope->read(handoverSessionProvider),
-          {.rangeKey = QStringLiteral("handoverTime"), .label = tr.handoverTime, .staffLabel = tr.handoverUser});
+          {.rangeKey = QStringLiteral("handoverTime"),
+           .label = [] { return t().account.handover.filter.handoverTime; },
+           .staffLabel = [] { return t().account.handover.filter.handoverUser; }});
     rebuildTable();
     list_->fetch();
 }
@@ -410,6 +437,11 @@ void HandoverRecord::rebuildTable() {
     };
     const auto& rec = tr.record;
     const auto& filter = tr.filter;
+    // The two links of a row side by side; longer texts (English) widen the
+    // column, which the table scrolls to.
+    const QFontMetrics links(KeloTheme::font(14));
+    const qreal operateWidth = std::max<qreal>(140, links.horizontalAdvance(tr.common.reprint) +
+                                                        links.horizontalAdvance(tr.common.viewDetail) + 2 * 12 + 16);
     table_ = new KeloTable({.columns = {{.key = QStringLiteral("handoverType"), .width = 110, .title = rec.type},
                                         {.key = QStringLiteral("handoverMode"), .width = 80, .title = rec.mode},
                                         {.key = QStringLiteral("startTime"), .width = 160, .title = filter.startTime},
@@ -420,7 +452,7 @@ void HandoverRecord::rebuildTable() {
                                         {.key = QStringLiteral("nonCashierIncomePrice"), .width = 130,
                                          .title = rec.nonCashierIncomePrice},
                                         {.key = QStringLiteral("extremely"), .width = 120, .title = rec.exception},
-                                        {.key = KeloTableColumn::operateKey, .width = 140, .title = rec.operate,
+                                        {.key = KeloTableColumn::operateKey, .width = operateWidth, .title = rec.operate,
                                          .cellBuilder = operate}},
                             .data = rows_,
                             .headerHeight = 50,
@@ -440,11 +472,10 @@ NotHandover::NotHandover(QWidget* parent) : HandoverRecordTab(parent) {
     ProviderScope* scope = ProviderScope::of(parent);
     list_ = scope->read(handoverUnfinishedRecordsRespRpProvider);
     session_ = scope->read(handoverSessionProvider);
-    const auto& tr = t().account.handover.filter;
     setUp(scope->read(handoverUnfinishedRecordsReqRpProvider), list_.data(), session_.data(),
           {.rangeKey = QStringLiteral("startTime"),
-           .label = tr.startTime,
-           .staffLabel = tr.startUser,
+           .label = [] { return t().account.handover.filter.startTime; },
+           .staffLabel = [] { return t().account.handover.filter.startUser; },
            .initialQuick = 30,
            .unlimited = true});
     connect(session_, &Notifier::changed, this, &NotHandover::rebuildTable);

@@ -24,6 +24,7 @@ class HandoverRecordNewReqRp;
 class HandoverRecordRespRp;
 class HandoverUnfinishedRecordsReqRp;
 class HandoverUnfinishedRecordsRespRp;
+class KeloButton;
 class KeloButtonRadioGroup;
 class KeloCalendarFilter;
 class KeloFormSelect;
@@ -44,7 +45,8 @@ struct HandoverFilterSpec {
     QList<QDateTime> dates;
     std::function<void(const QList<QDateTime>&)> onChange;
     std::function<void()> onReset;
-    QString label;
+    // Texts are asked for again after every language switch.
+    std::function<QString()> label;
     int initialQuick = 0;
     bool unlimited = false;  // offers "不限" / "Unlimited" first
     std::function<void()> onUnlimited;
@@ -73,14 +75,18 @@ public:
 
 private:
     void rebuildCalendar();
+    // The quick choices, the reset button and the calendar in the current language.
+    void relabel();
 
     HandoverFilterSpec spec_;
     QList<HandoverQuickOption> options_;
     int quick_;
     QHBoxLayout* row_;
     KeloCalendarFilter* calendar_ = nullptr;
-    KeloButtonRadioGroup* quickGroup_;
+    KeloButtonRadioGroup* quickGroup_ = nullptr;
+    QHBoxLayout* scrollRow_;
     QHBoxLayout* extraRow_;
+    KeloButton* reset_;
 };
 
 // The staff select of both tabs: "all" first, then the staff of the answer.
@@ -97,9 +103,9 @@ public:
 
 protected:
     struct TabSpec {
-        QString rangeKey;      // the query key of the range text
-        QString label;         // of the calendar field
-        QString staffLabel;    // the staff select's "all" option
+        QString rangeKey;                   // the query key of the range text
+        std::function<QString()> label;     // of the calendar field
+        std::function<QString()> staffLabel;  // the staff select's "all" option
         int initialQuick = 0;
         bool unlimited = false;
     };

@@ -1,5 +1,6 @@
 #include "pages/account/shift/record_detail.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/account/api/handover_state.h"
 #include "pages/account/shift/handover_amount_sections.h"
@@ -41,7 +42,31 @@ RecordDetail::RecordDetail(const QVariant& routeArgument, QWidget* parent) : QWi
     ProviderScope* scope = ProviderScope::of(parent);
     renewHandoverRecordsDetailState(*scope);
     detail_ = scope->read(handoverRecordsDetailProvider);
+    build();
+    connect(detail_, &Notifier::changed, this, [this] {
+        rebuildDays();
+        refresh();
+    });
+    onLocaleChanged(this, [this](const Translations&) {
+        build();
+        rebuildDays();
+        refresh();
+    });
+    rebuildDays();
+    refresh();
+    // Right after the page is created, and only while it lives, the record is asked for.
+    QTimer::singleShot(0, this, [this] {
+        if (hasRecordId_ && detail_) detail_->fetch(recordId_);
+    });
+}
 
+void RecordDetail::build() {
+    // Every text of the page is set where its widget is made, so a language
+    // switch makes the page anew over the same state.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    delete layout();
+    daysBox_ = nullptr;
+    days_ = nullptr;
     const auto& tr = t().account.handover.common;
     const HandoverPageFrame frame = buildHandoverPageFrame(this, tr.detailTitle);
     QVBoxLayout* v = frame.body;
@@ -85,17 +110,6 @@ RecordDetail::RecordDetail(const QVariant& routeArgument, QWidget* parent) : QWi
                               frame.footer->parentWidget());
     connect(reprint_, &KeloButton::tapped, this, [this] { confirmHandoverReprint(this, recordId_); });
     frame.footer->addWidget(reprint_);
-
-    connect(detail_, &Notifier::changed, this, [this] {
-        rebuildDays();
-        refresh();
-    });
-    rebuildDays();
-    refresh();
-    // Right after the page is created, and only while it lives, the record is asked for.
-    QTimer::singleShot(0, this, [this] {
-        if (hasRecordId_ && detail_) detail_->fetch(recordId_);
-    });
 }
 
 void RecordDetail::selectDay(int index) {

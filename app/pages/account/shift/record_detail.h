@@ -39,6 +39,8 @@ public:
     HandoverOrderColumns* orderColumns() const { return orders_; }
 
 private:
+    // Makes the page's widgets in the current language; again after a switch.
+    void build();
     void refresh();
     void rebuildDays();
     void showNote(bool pettyCash);

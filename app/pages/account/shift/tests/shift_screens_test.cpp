@@ -4,6 +4,7 @@
 // wider than the page scroll sideways to their last column; names from the
 // back-end show as the characters they have.
 #include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "pages/account/api/handover_state.h"
 #include "pages/account/shift/handover_amount_sections.h"
 #include "pages/account/shift/handover_detail.h"
@@ -17,6 +18,7 @@
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QLabel>
+#include <functional>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -40,6 +42,20 @@ protected:
             LocaleSettings::instance().setLocale(locale);
             saveShot(name + u'_' + QLatin1StringView(suffix));
             test::expectLayoutClean(navigator.get(), name + u' ' + QLatin1StringView(suffix));
+        }
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+    }
+    // A dialog is opened in the language it is shown in: the title bar's
+    // language menu is out of reach while a dialog is up.
+    template <typename Dialog>
+    void checkDialogInBothLanguages(const QString& name, const std::function<void()>& open) {
+        for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+            LocaleSettings::instance().setLocale(locale);
+            open();
+            ASSERT_NE(top<Dialog>(), nullptr) << name.toStdString();
+            saveShot(name + u'_' + QLatin1StringView(suffix));
+            test::expectLayoutClean(navigator.get(), name + u' ' + QLatin1StringView(suffix));
+            navigator->pop();
         }
         LocaleSettings::instance().setLocale(AppLocale::zh);
     }
@@ -120,18 +136,15 @@ TEST_F(ShiftScreensTest, the_handover_detail_and_its_dialogs) {
     checkBothLanguages(QStringLiteral("handover_detail"));
 
     // The longest amount of the opening-cash field shows whole, its frame too.
-    (void)showPettyCashDialog(page, QStringLiteral("备用金"), 12345678.91);
-    ASSERT_NE(top<PettyCashDialog>(), nullptr);
-    checkBothLanguages(QStringLiteral("handover_petty_cash"));
-    navigator->pop();
-    (void)showHandoverPriceRemarkDialog(page, QStringLiteral("备用金"), QString(), [](const QString&) {});
-    ASSERT_NE(top<HandoverPriceRemarkDialog>(), nullptr);
-    checkBothLanguages(QStringLiteral("handover_note"));
-    navigator->pop();
-    test::tap(page->confirmButton());
-    ASSERT_NE(top<ConfirmHandoverDialog>(), nullptr);
-    checkBothLanguages(QStringLiteral("handover_confirm"));
-    navigator->pop();
+    checkDialogInBothLanguages<PettyCashDialog>(QStringLiteral("handover_petty_cash"), [&] {
+        (void)showPettyCashDialog(page, t().account.handover.common.pettyCashTitle, 12345678.91);
+    });
+    checkDialogInBothLanguages<HandoverPriceRemarkDialog>(QStringLiteral("handover_note"), [&] {
+        (void)showHandoverPriceRemarkDialog(page, t().account.handover.common.pettyCashTitle, QString(),
+                                            [](const QString&) {});
+    });
+    checkDialogInBothLanguages<ConfirmHandoverDialog>(QStringLiteral("handover_confirm"),
+                                                      [&] { test::tap(page->confirmButton()); });
 }
 
 TEST_F(ShiftScreensTest, the_wheel_over_a_table_that_fits_scrolls_the_detail_page) {
