@@ -10,7 +10,7 @@
 # library (HTTP, MQTT, SQLite, serial, printers) directly: screens reach data
 # through API classes and notifiers only.
 #
-#   kelo_test(NAME request_test SOURCES x_test.cpp DEPS kelo_request [LABELS ...])
+#   kelo_test(NAME request_test SOURCES x_test.cpp DEPS kelo_request [LABELS ...] [NO_UNITY])
 #   kelo_benchmark(NAME json_bench SOURCES json_bench.cpp DEPS kelo_utils)
 #   kelo_test_helper(NAME crash_child SOURCES tests/crash_child.cpp DEPS kelo_crash
 #                    TEST crash_test DEFINE KELO_CRASH_CHILD [EXPORTS])
@@ -123,15 +123,23 @@ function(kelo_test)
   if(NOT KELO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME;TIMEOUT;UNDER_X" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "NO_UNITY" "NAME;TIMEOUT;UNDER_X" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   list(TRANSFORM T_DEPS REPLACE "^Qt6::Test$" kelo_qt_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} kelo_test_main kelo_qt_test GTest::gtest GTest::gmock)
   _kelo_common(${T_NAME})
-  # Test files each keep their own fixtures in anonymous namespaces; they are
-  # compiled one by one, which the shared precompiled header makes cheap.
-  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
+  # Test files are compiled in unity batches like modules (each batch parses
+  # Qt and GoogleTest once and emits their inline code once), so the names in
+  # a test file's anonymous namespace must be unique within its program. A
+  # program whose files cannot share one unit says NO_UNITY.
+  if(T_NO_UNITY OR T_NAME IN_LIST KELO_TESTS_NO_UNITY)
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
+  endif()
   target_precompile_headers(${T_NAME} REUSE_FROM kelo_pch_test)
+  # The moc unit of a test program is empty unless a listed header declares a
+  # QObject (test files include their own .moc); it needs no test header.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${T_NAME} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

@@ -19,11 +19,11 @@ namespace {
 const QDate kToday = QDate::currentDate();
 QDateTime day(int daysAgo) { return QDateTime(kToday.addDays(-daysAgo), QTime(10, 30)); }
 
-struct Fixture {
+struct CalendarFixture {
     KeloRouteStack stack;
     KeloCalendarFilter* filter;
     std::unique_ptr<QSignalSpy> changed;
-    explicit Fixture(KeloCalendarFilterSpec spec) {
+    explicit CalendarFixture(KeloCalendarFilterSpec spec) {
         auto* page = new QWidget;
         auto* col = new QVBoxLayout(page);
         filter = new KeloCalendarFilter(spec);
@@ -118,7 +118,7 @@ TEST(DatePicker, after_a_first_tap_a_limited_range_offers_29_days_either_side) {
 
 TEST(KeloCalendarFilter, confirm_reports_the_dates_and_cancel_changes_nothing) {
     LocaleSettings::instance().setLocale(AppLocale::zh);
-    Fixture f({.dates = {day(6), day(0)}, .noFuture = true, .rangeLimit = 30});
+    CalendarFixture f({.dates = {day(6), day(0)}, .noFuture = true, .rangeLimit = 30});
     const QString before = f.filter->fieldText();
     EXPECT_EQ(before, "时间：" + keloDayText(day(6)) + " 00:00 - " + keloDayText(day(0)) + " 23:59");
 
@@ -144,7 +144,7 @@ TEST(KeloCalendarFilter, confirm_reports_the_dates_and_cancel_changes_nothing) {
 TEST(KeloCalendarFilter, field_texts_by_type) {
     LocaleSettings::instance().setLocale(AppLocale::zh);
     {
-        Fixture f({.dates = {day(0), day(0)}, .singleSelection = true, .type = "single"});
+        CalendarFixture f({.dates = {day(0), day(0)}, .singleSelection = true, .type = "single"});
         EXPECT_EQ(f.filter->fieldText(), "时间：请选择日期");
         DatePicker* picker = f.open();
         ASSERT_NE(picker, nullptr);

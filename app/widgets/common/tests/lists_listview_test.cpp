@@ -21,10 +21,10 @@ QWidget* row(int i, int height = 50) {
     return l;
 }
 
-struct Fixture {
+struct ListviewFixture {
     KeloListview list;
     QSignalSpy loadMore;
-    explicit Fixture(KeloListviewSpec spec, QSize size = {400, 300}) : list(spec), loadMore(&list, &KeloListview::loadMore) {
+    explicit ListviewFixture(KeloListviewSpec spec, QSize size = {400, 300}) : list(spec), loadMore(&list, &KeloListview::loadMore) {
         test::showWindow(&list, size);
     }
 };
@@ -33,7 +33,7 @@ struct Fixture {
 
 TEST(KeloListview, builds_only_the_items_on_screen) {
     int built = 0;
-    Fixture f({.itemCount = 10000, .itemBuilder = [&](int i) { ++built; return row(i); }});
+    ListviewFixture f({.itemCount = 10000, .itemBuilder = [&](int i) { ++built; return row(i); }});
     EXPECT_LE(f.list.builtItemCount(), 7);
     EXPECT_EQ(f.list.contentHeight(), 10000 * 50);
 
@@ -46,7 +46,7 @@ TEST(KeloListview, builds_only_the_items_on_screen) {
 }
 
 TEST(KeloListview, items_of_their_own_height_move_the_ones_below) {
-    Fixture f({.padding = QMargins(0, 10, 0, 0), .itemCount = 5, .itemBuilder = [](int i) { return row(i, i == 1 ? 120 : 40); }});
+    ListviewFixture f({.padding = QMargins(0, 10, 0, 0), .itemCount = 5, .itemBuilder = [](int i) { return row(i, i == 1 ? 120 : 40); }});
     EXPECT_EQ(f.list.itemOffset(0), 10);
     EXPECT_EQ(f.list.itemOffset(2), 10 + 40 + 120);
     EXPECT_EQ(f.list.itemWidget(2)->y(), 170);
@@ -57,7 +57,7 @@ TEST(KeloListview, items_of_their_own_height_move_the_ones_below) {
 }
 
 TEST(KeloListview, asks_for_more_near_the_end_and_when_a_short_page_leaves_room) {
-    Fixture f({.itemCount = 3, .itemBuilder = [](int i) { return row(i); }});
+    ListviewFixture f({.itemCount = 3, .itemBuilder = [](int i) { return row(i); }});
     QSignalSpy& spy = f.loadMore;
 
     // Three rows do not fill 300 pixels: nothing can scroll, so the list asks
@@ -79,7 +79,7 @@ TEST(KeloListview, asks_for_more_near_the_end_and_when_a_short_page_leaves_room)
     EXPECT_EQ(spy.size(), 2);  // the list does not hold back repeated calls
 
     // An empty list asks for nothing.
-    Fixture empty({.itemCount = 0});
+    ListviewFixture empty({.itemCount = 0});
     test::spin(50ms);
     EXPECT_EQ(empty.loadMore.size(), 0);
 }
@@ -95,13 +95,13 @@ TEST(KeloListview, footer_shows_loading_end_of_list_or_nothing) {
     for (const Case& c : {Case{1, false, true, "", false}, Case{0, false, true, "", false},
                           Case{2, false, true, "已经到底了", false}, Case{2, true, true, "加载中", true},
                           Case{2, true, false, "", false}}) {
-        Fixture f({.loading = c.loading, .itemCount = c.count, .itemBuilder = [](int i) { return row(i); },
+        ListviewFixture f({.loading = c.loading, .itemCount = c.count, .itemBuilder = [](int i) { return row(i); },
                    .showFooter = c.showFooter});
         EXPECT_EQ(f.list.footerText(), c.text) << c.count << c.loading << c.showFooter;
         EXPECT_EQ(f.list.footerSpinnerShown(), c.spinner);
         EXPECT_EQ(f.list.footer()->isVisible(), c.showFooter);
     }
-    Fixture f({.itemCount = 4, .itemBuilder = [](int i) { return row(i); }, .showFooter = true});
+    ListviewFixture f({.itemCount = 4, .itemBuilder = [](int i) { return row(i); }, .showFooter = true});
     EXPECT_EQ(f.list.contentHeight(), 4 * 50 + 50);  // 10 above, a 20-pixel line, 20 below
     LocaleSettings::instance().setLocale(AppLocale::en);
     EXPECT_EQ(f.list.footerText(), "No more");

@@ -26,12 +26,12 @@ QList<QVariantMap> goods(int n) {
     return rows;
 }
 
-struct Fixture {
+struct TableFixture {
     KeloTableModel model;
     std::unique_ptr<KeloTable> table;
     std::unique_ptr<QSignalSpy> spy;
 
-    Fixture(int rows, KeloTableSpec spec) {
+    TableFixture(int rows, KeloTableSpec spec) {
         model.setRows(goods(rows));
         if (spec.columns.isEmpty())
             spec.columns = {{.key = KeloTableColumn::selectKey, .width = 48},
@@ -51,19 +51,19 @@ struct Fixture {
 
 TEST(KeloTable, header_box_reflects_selectable_and_selected_rows) {
     {
-        Fixture f(2, {.selectedKeys = {1}, .disabledKeys = {2}});
+        TableFixture f(2, {.selectedKeys = {1}, .disabledKeys = {2}});
         EXPECT_TRUE(f.table->allSelected());
         EXPECT_TRUE(f.table->headerCheckbox()->isChecked());
         EXPECT_FALSE(f.table->headerCheckbox()->spec().disabled);
         EXPECT_TRUE(f.rowBox(1)->spec().disabled);
     }
     {
-        Fixture f(2, {.disabledKeys = {1, 2}});
+        TableFixture f(2, {.disabledKeys = {1, 2}});
         EXPECT_TRUE(f.table->headerCheckbox()->spec().disabled);
         EXPECT_FALSE(f.table->allSelected());
     }
     {
-        Fixture f(0, {});
+        TableFixture f(0, {});
         EXPECT_FALSE(f.table->headerCheckbox()->isChecked());
         EXPECT_TRUE(f.table->headerCheckbox()->spec().disabled);
         test::tap(f.table->headerCheckbox());
@@ -72,7 +72,7 @@ TEST(KeloTable, header_box_reflects_selectable_and_selected_rows) {
 }
 
 TEST(KeloTable, select_all_takes_the_enabled_rows_in_order_and_row_boxes_toggle) {
-    Fixture f(4, {.selectedKeys = {3}, .disabledKeys = {2}});
+    TableFixture f(4, {.selectedKeys = {3}, .disabledKeys = {2}});
     test::tap(f.table->headerCheckbox());
     EXPECT_EQ(f.lastSelection(), QVariantList({1, 3, 4}));
     EXPECT_TRUE(f.table->allSelected());
@@ -97,7 +97,7 @@ TEST(KeloTable, select_all_takes_the_enabled_rows_in_order_and_row_boxes_toggle)
 }
 
 TEST(KeloTable, single_select_marks_one_row_by_a_tap_anywhere_in_its_box) {
-    Fixture f(3, {.selectedKeys = {1}, .singleSelect = true});
+    TableFixture f(3, {.selectedKeys = {1}, .singleSelect = true});
     EXPECT_EQ(f.table->headerCheckbox(), nullptr);
     auto* radio = f.table->rowWidget(2)->findChild<KeloRadioCircle*>();
     ASSERT_NE(radio, nullptr);
@@ -108,11 +108,11 @@ TEST(KeloTable, single_select_marks_one_row_by_a_tap_anywhere_in_its_box) {
 }
 
 TEST(KeloTable, widths_come_from_the_columns_and_a_flex_column_takes_the_rest) {
-    Fixture plain(1, {});
+    TableFixture plain(1, {});
     EXPECT_EQ(plain.table->tableWidth(), 348);
     EXPECT_EQ(plain.table->width(), 348);
 
-    Fixture flex(1, {.columns = {{.key = "id", .width = 200},
+    TableFixture flex(1, {.columns = {{.key = "id", .width = 200},
                                  {.key = "name", .width = 100, .flex = true},
                                  {.key = "price", .width = 300}},
                      .width = 780});
@@ -123,7 +123,7 @@ TEST(KeloTable, widths_come_from_the_columns_and_a_flex_column_takes_the_rest) {
 }
 
 TEST(KeloTable, text_cells_show_values_by_their_text_and_align_as_asked) {
-    Fixture f(3, {.columns = {{.key = "name", .width = 200, .title = "名称", .align = "center"},
+    TableFixture f(3, {.columns = {{.key = "name", .width = 200, .title = "名称", .align = "center"},
                               {.key = "price", .width = 100, .title = "价格"},
                               {.key = "missing", .width = 100, .title = "无"}}});
     EXPECT_EQ(f.table->cellText(0, "price"), "2.5");
@@ -151,7 +151,7 @@ TEST(KeloTable, text_cells_show_values_by_their_text_and_align_as_asked) {
 }
 
 TEST(KeloTable, builds_only_visible_rows_of_ten_thousand_and_keeps_up_with_appended_pages) {
-    Fixture f(10000, {.rowHeight = 50, .showFooter = true});
+    TableFixture f(10000, {.rowHeight = 50, .showFooter = true});
     EXPECT_LE(f.table->body()->builtItemCount(), 8);
     f.table->scrollController()->setValue(5000 * 50);
     EXPECT_NE(f.table->rowWidget(5000), nullptr);
@@ -166,7 +166,7 @@ TEST(KeloTable, builds_only_visible_rows_of_ten_thousand_and_keeps_up_with_appen
 
 TEST(KeloTable, cell_and_expand_builders_draw_into_their_places) {
     int expandsBuilt = 0;
-    Fixture f(20, {.columns = {{.key = "name", .width = 200, .title = "名称"},
+    TableFixture f(20, {.columns = {{.key = "name", .width = 200, .title = "名称"},
                                {.key = KeloTableColumn::operateKey,
                                 .width = 120,
                                 .title = "操作",

@@ -20,11 +20,11 @@ QList<KeloFormSelectOption> industries() {
             {"其他", 3}};
 }
 
-struct Fixture {
+struct TreeSelectFixture {
     KeloRouteStack stack;
     KeloFormTreeSelect* select;
     std::unique_ptr<QSignalSpy> spy;
-    Fixture() {
+    TreeSelectFixture() {
         auto* page = new QWidget;
         auto* col = new QVBoxLayout(page);
         select = new KeloFormTreeSelect({.options = industries()});
@@ -46,7 +46,7 @@ struct Fixture {
 }  // namespace
 
 TEST(KeloFormTreeSelect, choosing_a_child_closes_the_sheet_and_shows_the_path) {
-    Fixture f;
+    TreeSelectFixture f;
     f.open();
     KeloTreeSelectSheet* sheet = f.select->sheet();
     EXPECT_EQ(sheet->firstColumn()->labels(), QStringList({"餐饮", "零售", "其他"}));
@@ -83,7 +83,7 @@ TEST(KeloFormTreeSelect, choosing_a_child_closes_the_sheet_and_shows_the_path) {
 }
 
 TEST(KeloFormTreeSelect, a_tap_outside_closes_without_a_change) {
-    Fixture f;
+    TreeSelectFixture f;
     f.open();
     test::tap(&f.stack, {500, 100});
     ASSERT_TRUE(f.closed());

@@ -9,14 +9,14 @@ using fixture::FixtureAction;
 
 namespace {
 
-constexpr const char* kPay = "api/store/v1/assistant/reserveDesk/order-pay";
-constexpr const char* kCheck = "api/store/v1/assistant/reserveDesk/check-order-pay";
+constexpr const char* kDepositPay = "api/store/v1/assistant/reserveDesk/order-pay";
+constexpr const char* kDepositCheck = "api/store/v1/assistant/reserveDesk/check-order-pay";
 
-Json paid(bool needQuery, bool payFinish) {
+Json depositPaid(bool needQuery, bool payFinish) {
     return Json::object({{"code", 0}, {"msg", "ok"},
                          {"data", Json::object({{"codeUrl", "weixin://r"}, {"needQuery", needQuery}, {"payFinish", payFinish}})}});
 }
-Json checked(bool payFinish) {
+Json depositChecked(bool payFinish) {
     return Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"payFinish", payFinish}})}});
 }
 
@@ -57,12 +57,12 @@ protected:
 }  // namespace
 
 TEST_F(ReservePayTest, a_cash_deposit_is_recorded_and_the_page_closes) {
-    answer(kPay, paid(false, true));
+    answer(kDepositPay, depositPaid(false, true));
     reserve->handleOrderSubmitSuccess({.direct = true, .cashPrice = 200, .payType = 4});
     reserve->handleOrderSubmitSuccess({.direct = true, .cashPrice = 200, .payType = 4});  // a second tap
     ASSERT_TRUE(test::waitFor([&] { return !dialogs.results.isEmpty(); }));
-    ASSERT_EQ(sent(kPay), 1);
-    EXPECT_EQ(backend.requestsTo(QString::fromLatin1(kPay)).front().body.toStdString(),
+    ASSERT_EQ(sent(kDepositPay), 1);
+    EXPECT_EQ(backend.requestsTo(QString::fromLatin1(kDepositPay)).front().body.toStdString(),
               R"({"orderId":81,"payMethod":0,"payType":4,"memberId":3})");
     EXPECT_EQ(drawerKicks, 1);
     EXPECT_EQ(dialogs.results, QList<PayStatus>{PayStatus::succeed});
@@ -79,7 +79,7 @@ TEST_F(ReservePayTest, a_cash_deposit_is_recorded_and_the_page_closes) {
 }
 
 TEST_F(ReservePayTest, a_refused_counter_deposit_is_a_failure) {
-    answer(kPay, Json::object({{"code", 5}, {"msg", "order closed"}}));
+    answer(kDepositPay, Json::object({{"code", 5}, {"msg", "order closed"}}));
     reserve->handleOrderSubmitSuccess({.direct = true, .cashPrice = 0, .payType = 9});
     settleReserve();
     runFor(3000);
@@ -88,7 +88,7 @@ TEST_F(ReservePayTest, a_refused_counter_deposit_is_a_failure) {
     EXPECT_EQ(routes.toasts, QStringList{QStringLiteral("order closed")}) << "never 预订成功";
     EXPECT_TRUE(routes.routes.isEmpty());
     EXPECT_FALSE(reserve->isPaying());
-    EXPECT_EQ(Json::parse(backend.requestsTo(QString::fromLatin1(kPay)).front().body).value()[u"payType"].toInt(), 9);
+    EXPECT_EQ(Json::parse(backend.requestsTo(QString::fromLatin1(kDepositPay)).front().body).value()[u"payType"].toInt(), 9);
 }
 
 TEST_F(ReservePayTest, online_deposits_end_in_one_result_and_release_the_guard) {
@@ -102,27 +102,27 @@ TEST_F(ReservePayTest, online_deposits_end_in_one_result_and_release_the_guard) 
     } cases[] = {
         {"scan, paid at the third check", "wechatScanned",
          [](ReservePayTest& t) {
-             t.answer(kPay, paid(true, false));
-             t.answer(kCheck, checked(true));
-             t.answer(kCheck, checked(false), 2);
+             t.answer(kDepositPay, depositPaid(true, false));
+             t.answer(kDepositCheck, depositChecked(true));
+             t.answer(kDepositCheck, depositChecked(false), 2);
          },
          PayStatus::succeed, 3, nullptr},
         {"scan, never paid: time-out after the 31st check", "wechatScanned",
          [](ReservePayTest& t) {
-             t.answer(kPay, paid(true, false));
-             t.answer(kCheck, checked(false));
+             t.answer(kDepositPay, depositPaid(true, false));
+             t.answer(kDepositCheck, depositChecked(false));
          },
          PayStatus::timeout, 31, nullptr},
         {"scan, checks lost: the tenth ends it", "wechatScanned",
          [](ReservePayTest& t) {
-             t.answer(kPay, paid(true, false));
-             t.rule({.path = QString::fromLatin1(kCheck), .action = FixtureAction::Drop});
+             t.answer(kDepositPay, depositPaid(true, false));
+             t.rule({.path = QString::fromLatin1(kDepositCheck), .action = FixtureAction::Drop});
          },
          PayStatus::timeout, 10, nullptr},
         {"scan, code 400000", "wechatScanned",
-         [](ReservePayTest& t) { t.answer(kPay, Json::object({{"code", 400000}, {"msg", "closed"}})); },
+         [](ReservePayTest& t) { t.answer(kDepositPay, Json::object({{"code", 400000}, {"msg", "closed"}})); },
          PayStatus::cancel, 0, "closed"},
-        {"QR paid at once", "wechatPrimaryScan", [](ReservePayTest& t) { t.answer(kPay, paid(false, true)); }, std::nullopt, 0,
+        {"QR paid at once", "wechatPrimaryScan", [](ReservePayTest& t) { t.answer(kDepositPay, depositPaid(false, true)); }, std::nullopt, 0,
          nullptr},
     };
     for (const auto& c : cases) {
@@ -133,7 +133,7 @@ TEST_F(ReservePayTest, online_deposits_end_in_one_result_and_release_the_guard) 
         reserve->handleOrderSubmitSuccess({.payments = {2, 5}, .type = QString::fromLatin1(c.type)});
         settleReserve();
         EXPECT_FALSE(reserve->isPaying()) << c.what;
-        EXPECT_EQ(sent(kPay), 1) << c.what;
+        EXPECT_EQ(sent(kDepositPay), 1) << c.what;
         // (Qt itself may resend a dropped status query; those are not checks of the poll.)
         EXPECT_EQ(reserve->poller().checksSent(), c.checks) << c.what;
         if (c.toast) {
@@ -146,8 +146,8 @@ TEST_F(ReservePayTest, online_deposits_end_in_one_result_and_release_the_guard) 
 }
 
 TEST_F(ReservePayTest, the_poll_texts_of_the_deposit) {
-    answer(kPay, paid(true, false));
-    rule({.path = QString::fromLatin1(kCheck), .action = FixtureAction::Drop});
+    answer(kDepositPay, depositPaid(true, false));
+    rule({.path = QString::fromLatin1(kDepositCheck), .action = FixtureAction::Drop});
     std::optional<PayResult> end;
     reserve->handleOrderSubmitSuccess({.payments = {2}, .type = QStringLiteral("wechatScanned")});
     // The fake scan dialog polls; ask the checker directly as well for its result.
@@ -164,7 +164,7 @@ TEST_F(ReservePayTest, the_poll_texts_of_the_deposit) {
 }
 
 TEST_F(ReservePayTest, a_qr_deposit_without_pay_methods_opens_no_dialog) {
-    answer(kPay, paid(true, false));
+    answer(kDepositPay, depositPaid(true, false));
     reserve->handleOrderSubmitSuccess({.payments = {}, .type = QStringLiteral("wechatPrimaryScan")});
     settleReserve();
     EXPECT_FALSE(dialogs.qr);
@@ -173,5 +173,5 @@ TEST_F(ReservePayTest, a_qr_deposit_without_pay_methods_opens_no_dialog) {
     // An unhandled pay type sends nothing and keeps no guard.
     reserve->handleOrderSubmitSuccess({.type = QStringLiteral("other")});
     EXPECT_FALSE(reserve->isPaying());
-    EXPECT_EQ(sent(kPay), 1);
+    EXPECT_EQ(sent(kDepositPay), 1);
 }

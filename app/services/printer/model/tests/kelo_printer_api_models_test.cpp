@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Json parsed(const char* text) {
+Json apiJson(const char* text) {
     auto j = Json::parse(QByteArray(text));
     EXPECT_TRUE(j.ok()) << text;
     return j ? *j : Json();
@@ -22,7 +22,7 @@ constexpr const char* kListRow =
     R"("paperType":1,"printerBrandString":"","printerType":["a"],"status":1,"type":0,"typeString":"x"})";
 
 TEST(PrinterApiModels, a_list_row_defaults_its_brand_and_templates_and_keeps_its_connection_state_absent) {
-    auto row = BrandPrinterList::fromJson(parsed(kListRow));
+    auto row = BrandPrinterList::fromJson(apiJson(kListRow));
     ASSERT_TRUE(row.ok()) << row.error().message.toStdString();
     EXPECT_EQ(row->printerBrand, -1);
     EXPECT_TRUE(row->printTypeLs.isEmpty());
@@ -30,8 +30,8 @@ TEST(PrinterApiModels, a_list_row_defaults_its_brand_and_templates_and_keeps_its
     EXPECT_FALSE(row->waitPrintNum.has_value());
     EXPECT_EQ(row->id, 5);
 
-    Json withTemplates = parsed(kListRow);
-    withTemplates.set(u"printTypeLs"_s, parsed(R"([{"name":"kitchen","printNum":2.7}])"));
+    Json withTemplates = apiJson(kListRow);
+    withTemplates.set(u"printTypeLs"_s, apiJson(R"([{"name":"kitchen","printNum":2.7}])"));
     withTemplates.set(u"printerBrand"_s, Json(3));
     auto full = BrandPrinterList::fromJson(withTemplates);
     ASSERT_TRUE(full.ok());
@@ -40,7 +40,7 @@ TEST(PrinterApiModels, a_list_row_defaults_its_brand_and_templates_and_keeps_its
     EXPECT_EQ(full->printerBrand, 3);
 
     for (const char* key : {"createTime", "id", "ipAddress", "printerType", "typeString"}) {
-        Json broken = parsed(kListRow);
+        Json broken = apiJson(kListRow);
         broken.remove(QString::fromLatin1(key));
         EXPECT_FALSE(BrandPrinterList::fromJson(broken).ok()) << key;
     }
@@ -81,7 +81,7 @@ TEST(PrinterApiModels, a_printer_record_writes_all_its_keys_in_wire_order_absent
 }
 
 TEST(PrinterApiModels, routing_reads_its_defaults_and_is_saved_with_the_printer_and_store_last) {
-    auto config = BrandPrinterConfig::fromJson(parsed(
+    auto config = BrandPrinterConfig::fromJson(apiJson(
         R"({"goodsCateIds":[1],"goodsIds":[],"printerGoodsType":1,"splitMethod":2,"packageSplitMethod":0,"printTextType":0})"));
     ASSERT_TRUE(config.ok()) << config.error().message.toStdString();
     EXPECT_EQ(config->cashierEquipment, 0);
@@ -89,7 +89,7 @@ TEST(PrinterApiModels, routing_reads_its_defaults_and_is_saved_with_the_printer_
     EXPECT_TRUE(config->orderChannel.isEmpty());
     EXPECT_FALSE(config->areaCodeType.has_value());
     EXPECT_FALSE(config->deskValue.has_value());
-    EXPECT_FALSE(BrandPrinterConfig::fromJson(parsed(
+    EXPECT_FALSE(BrandPrinterConfig::fromJson(apiJson(
                      R"({"goodsCateIds":[1],"printerGoodsType":1,"splitMethod":2,"packageSplitMethod":0,"printTextType":0})"))
                      .ok());
 
@@ -117,20 +117,20 @@ TEST(PrinterApiModels, task_lists_fill_in_their_count_and_list_and_tasks_their_t
         {R"({"list":"none"})", false, 0, 0},
     };
     for (const Case& c : cases) {
-        auto r = BrandPrinterTaskListResp::fromAnswer(parsed(c.answer));
+        auto r = BrandPrinterTaskListResp::fromAnswer(apiJson(c.answer));
         ASSERT_EQ(r.ok(), c.ok) << c.answer;
         if (!r) continue;
         EXPECT_EQ(r->count, c.count) << c.answer;
         EXPECT_EQ(r->list.size(), c.size) << c.answer;
     }
-    auto bare = BrandPrinterTask::fromJson(parsed(R"({"taskId":4,"printerId":1,"status":2})"));
+    auto bare = BrandPrinterTask::fromJson(apiJson(R"({"taskId":4,"printerId":1,"status":2})"));
     ASSERT_TRUE(bare.ok());
     EXPECT_EQ(bare->printType, -1);
     EXPECT_EQ(bare->orderDisplayNo, u""_s);
     EXPECT_EQ(bare->remark, u""_s);
     EXPECT_FALSE(bare->deviceLocation.has_value());
     // Strictly, an answer's page still needs both keys.
-    EXPECT_FALSE(BrandPrinterTaskListResp::fromJson(parsed(R"({"list":[]})")).ok());
+    EXPECT_FALSE(BrandPrinterTaskListResp::fromJson(apiJson(R"({"list":[]})")).ok());
 }
 
 TEST(PrinterApiModels, request_records_write_their_keys_in_order) {
