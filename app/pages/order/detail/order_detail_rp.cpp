@@ -34,7 +34,7 @@ PriceInfoType priceInfoTabInit(const OrderDetailModel& order, bool showNewReport
 
 OrderDetailRp::OrderDetailRp(QObject* parent) : Notifier(parent) {}
 
-void OrderDetailRp::changed_() {
+void OrderDetailRp::bump() {
     ++changes_;
     emit changed();
 }
@@ -68,7 +68,7 @@ void OrderDetailRp::finishFetch(qint64 requested, const std::optional<OrderDetai
             orderId_ = orderDetail_ ? orderDetail_->id : 0;
         }
         loading_ = false;
-        changed_();
+        bump();
         // A failed fetch patches no row: the held detail is another order's.
         if (ok && options.updateLs && rowPatch_) {
             const bool same = orderDetail_ && orderDetail_->id == requested;
@@ -81,14 +81,13 @@ void OrderDetailRp::finishFetch(qint64 requested, const std::optional<OrderDetai
         end();
         return;
     }
+    // An answer without data leaves no detail; the counts are still asked
+    // for (as an order of type 0), the rider and the report flag stay.
     orderDetail_ = answer->data;
-    if (!orderDetail_) {
-        end();
-        return;
-    }
-    for (OrderDetailSpliceOrderDish& dish : orderDetail_->spliceOrderDish) dish.isExpanded = false;
-    const qint64 deskOrderId = orderDetail_->isAfterPay ? orderDetail_->deskOrderId : 0;
-    const qint64 orderType = orderDetail_->orderType;
+    if (orderDetail_)
+        for (OrderDetailSpliceOrderDish& dish : orderDetail_->spliceOrderDish) dish.isExpanded = false;
+    const qint64 deskOrderId = orderDetail_ && orderDetail_->isAfterPay ? orderDetail_->deskOrderId : 0;
+    const qint64 orderType = orderDetail_ ? orderDetail_->orderType : 0;
     api_.orderPrintCountGet(requested, deskOrderId, orderType)
         .then(this, [this, requested, end](const Result<OrderPrintCount>& counts) {
             printCount_ = counts ? *counts : OrderPrintCount{};
@@ -144,7 +143,7 @@ Future<bool> OrderDetailRp::updateAddress(const OrderUpdateAddressReq& request) 
 void OrderDetailRp::clear() {
     orderId_ = 0;
     orderDetail_.reset();
-    changed_();
+    bump();
 }
 
 }  // namespace kelo

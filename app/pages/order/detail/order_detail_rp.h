@@ -75,7 +75,7 @@ public:
 private:
     void finishFetch(qint64 requested, const std::optional<OrderDetailInterface>& answer, bool ok,
                      OrderDetailFetchOptions options, Promise<bool> done);
-    void changed_();
+    void bump();
 
     OrderApi api_;
     qint64 orderId_ = 0;

@@ -85,6 +85,39 @@ TEST_F(OrderDetailRpTest, a_fetch_loads_detail_counts_and_patches_the_row_once) 
     EXPECT_EQ(patches[0].abnormal, 1);
 }
 
+TEST_F(OrderDetailRpTest, print_counts_follow_the_order_ticket_of_the_order) {
+    struct Case {
+        const char* what;
+        bool isAfterPay;
+        qint64 deskOrderId, orderType;
+        qint64 orderPrint;  // the log has template 1 printed twice
+    };
+    const Case cases[] = {
+        {"delivery", false, 0, 1, 2},
+        {"delivery with a table, not pay-later", false, 3, 1, 2},
+        {"pay-later table order", true, 3, 1, 0},
+        {"dine-in", false, 0, 2, 0},
+    };
+    for (const Case& c : cases) {
+        answerDetails([c](Json& d) {
+            d.set(QStringLiteral("isAfterPay"), c.isAfterPay);
+            d.set(QStringLiteral("deskOrderId"), c.deskOrderId);
+            d.set(QStringLiteral("orderType"), c.orderType);
+        });
+        OrderDetailRp fresh;
+        EXPECT_TRUE(await(fresh.fetch(70001)));
+        EXPECT_EQ(fresh.printCount().orderPrint, c.orderPrint) << c.what;
+        EXPECT_EQ(fresh.printCount().kitchenPrint, 4) << c.what;
+    }
+    // An answer without data: no detail, the counts still asked for.
+    backend.addRule({.method = "GET", .path = kDetail, .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", nullptr}})});
+    OrderDetailRp empty;
+    EXPECT_TRUE(await(empty.fetch(70001)));
+    EXPECT_FALSE(empty.orderDetail());
+    EXPECT_EQ(empty.printCount(), (OrderPrintCount{.kitchenPrint = 4}));
+    EXPECT_FALSE(empty.showNewReport());
+}
+
 TEST_F(OrderDetailRpTest, a_second_row_tapped_while_loading_has_no_effect) {
     answerDetails({}, 150ms);
     Future<bool> first = rp.fetch(70001);
