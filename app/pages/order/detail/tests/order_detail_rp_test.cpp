@@ -3,6 +3,7 @@
 // a failed fetch that keeps the selection on the order shown, the row patch
 // and the address update under the operation guard.
 #include "api_test_support.h"
+#include "pages/order/detail/order_child_page_drawer.h"
 #include "pages/order/detail/order_detail_rp.h"
 
 #include <QFile>
@@ -243,6 +244,19 @@ TEST(PriceInfoTab, starts_on_revenue_only_where_it_applies) {
         order.closeType = c.closeType;
         EXPECT_EQ(priceInfoTabInit(order, c.showNewReport), c.tab) << c.state << "/" << c.closeType;
     }
+}
+
+TEST(OrderChildPageDrawer, keeps_its_key_across_sign_out) {
+    ProviderScope scope;
+    auto* drawer = scope.read(orderChildPageDrawerProvider);
+    int changes = 0;
+    QObject receiver;
+    QObject::connect(drawer, &Notifier::changed, &receiver, [&] { ++changes; });
+    drawer->open(orderDrawerKey::refund);
+    EXPECT_EQ(drawer->state(), u"refund");
+    EXPECT_EQ(changes, 1);
+    scope.reset();
+    EXPECT_EQ(scope.read(orderChildPageDrawerProvider)->state(), u"refund");
 }
 
 }  // namespace order_detail_rp_test
