@@ -25,6 +25,7 @@
 #include "utils/crash/sentry.h"
 #include "utils/preference_store.h"
 #include "utils/text_input_binding.h"
+#include "widgets/business/kelo_usb_printer_connector.h"
 #include "widgets/business/state/app_update_check.h"
 #include "widgets/business/state/kelo_window_service.h"
 #include "widgets/business/update/kelo_update_client.h"
@@ -222,6 +223,8 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     // Finding printers probes every address of the terminal's network; the
     // demo store and the start-up tests run with KELO_PRINTER_LAN_DISCOVERY=0.
     printing.printerListGet = [](const PrinterListReq& req) { return KeloPrinterApi().printerListGet(req); };
+    // A USB printer plugged in is offered with the found-printer dialog.
+    printing.offerUsbPrinter = [](const KeloPrinterInstance& p) { return showKeloUsbPrinterConnector(nullptr, p); };
     if (qEnvironmentVariable("KELO_PRINTER_LAN_DISCOVERY") != u"0")
         printing.scanNetwork = [] { return KeloPrinterNetScanner::scanNetworkPrinters(); };
     MqttNeighbours neighbours = MqttNeighbours::defaults();
