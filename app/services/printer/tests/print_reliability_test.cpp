@@ -63,7 +63,7 @@ protected:
         ASSERT_TRUE(prefs->setInt(u"KELO_STORE_ID"_s, 345).ok());
     }
     // The engine, once the sinks know their port.
-    void start(quint16 port, std::chrono::milliseconds gap) {
+    void start(quint16 port, std::chrono::milliseconds gap, std::chrono::milliseconds stall = 800ms) {
         PrinterEnvironment env;
         env.deviceId = [] { return u"dev-1"_s; };
         env.database = [this] { return db.get(); };
@@ -76,7 +76,7 @@ protected:
             EXPECT_EQ(status, 1) << taskId;
             return Future<Result<void>>::ready(Result<void>());
         };
-        env.net = {.port = port, .connectTimeout = 1000ms, .stallTimeout = 800ms, .lingerTimeout = 300ms};
+        env.net = {.port = port, .connectTimeout = 1000ms, .stallTimeout = stall, .lingerTimeout = 300ms};
         env.queueGap = gap;
         env.receiptInterval = 1h;
         manager = std::make_unique<KeloPrinterManager>(env);
@@ -168,7 +168,9 @@ TEST_F(PrintReliabilityTest, a_bad_printer_fails_its_own_job_and_neither_its_que
     ASSERT_TRUE(healthyTickets.listening());
     const quint16 port = healthyTickets.port();
     PrintSink labels(u"127.0.72.2"_s, port);
-    start(port, 50ms);
+    // A printer that takes nothing holds its job this long, longer than the
+    // labels beside it may take.
+    start(port, 50ms, 2000ms);
     // A ticket bigger than every socket buffer on the way.
     const QString big = QString(4 << 20, u'z');
     int n = 10;
