@@ -1,5 +1,7 @@
 #include "widgets/business/windows_title_bar.h"
 
+#include "widgets/common/kelo_label.h"
+
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -120,16 +122,43 @@ void WindowsTitleBarMenuItem::paintEvent(QPaintEvent*) {
     }
     const QColor iconColor = selected ? KeloColor::accent : KeloColor::white;
     const QColor textColor = selected ? KeloColor::text : KeloColor::white;
-    const QFont font = KeloTheme::font(14, selected ? 600 : 400);
-    const QFontMetrics fm(font);
+    // English titles run past the 100-wide button: a smaller size first, then two lines.
     const int gap = 4;
-    const QString title = fm.elidedText(entry_.title, Qt::ElideRight, width() - 8 - kItemIconSize - gap);
-    const int contentWidth = kItemIconSize + gap + fm.horizontalAdvance(title);
+    const int room = width() - 8 - kItemIconSize - gap;
+    const int weight = selected ? 600 : 400;
+    QFont font = KeloTheme::font(14, weight);
+    QStringList lines{entry_.title};
+    for (int size = 14; size >= 11; --size) {
+        font = KeloTheme::font(size, weight);
+        if (QFontMetrics(font).horizontalAdvance(entry_.title) <= room) break;
+        if (size == 11) {
+            for (int twoLine = 12; twoLine >= 9; --twoLine) {
+                font = KeloTheme::font(twoLine, weight);
+                lines = keloWrapLines(font, entry_.title, room, 2);
+                bool fits = !lines.isEmpty() && !lines.last().endsWith(QChar(0x2026));
+                for (const QString& line : std::as_const(lines))
+                    fits = fits && QFontMetrics(font).horizontalAdvance(line) <= room;
+                if (fits) break;
+            }
+        }
+    }
+    const QFontMetrics fm(font);
+    int textWidth = 0;
+    for (QString& line : lines) {
+        line = fm.elidedText(line, Qt::ElideRight, room);
+        textWidth = std::max(textWidth, fm.horizontalAdvance(line));
+    }
+    const int contentWidth = kItemIconSize + gap + textWidth;
     const qreal x = (width() - contentWidth) / 2.0;
     paintKeloGlyph(p, QRectF(x, (height() - kItemIconSize) / 2.0, kItemIconSize, kItemIconSize), entry_.icon, iconColor);
     p.setFont(font);
     p.setPen(textColor);
-    p.drawText(QRectF(x + kItemIconSize + gap, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, title);
+    const qreal lineHeight = fm.height();
+    qreal y = (height() - lineHeight * lines.size()) / 2.0;
+    for (const QString& line : std::as_const(lines)) {
+        p.drawText(QRectF(x + kItemIconSize + gap, y, room + 4, lineHeight), Qt::AlignVCenter | Qt::AlignLeft, line);
+        y += lineHeight;
+    }
 }
 
 // --- moving and full screen ------------------------------------------------

@@ -10,6 +10,7 @@
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_scaffold.h"
+#include "support/layout_check.h"
 
 using namespace kelo;
 using namespace business_test;
@@ -222,4 +223,42 @@ TEST_F(AccountMenuTest, menu_button_restores_the_saved_cart_type_and_shows_only_
     EXPECT_EQ(navigator->routeCount(), 1);
     EXPECT_EQ(type->state(), 2);
     EXPECT_TRUE(scope.read(standin::cartCouponSelectionsProvider)->meituan.isEmpty());
+}
+
+TEST_F(AccountMenuTest, screens_of_the_side_menu_and_the_account_dialogs) {
+    struct MenuCase {
+        const char* name;
+        bool isOpen;
+        qint64 handoverState;
+    } menus[] = {
+        {"side_menu_shift_open", true, 0},
+        {"side_menu_no_shift_with_handover", false, 1},
+    };
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString suffix = locale == AppLocale::zh ? QStringLiteral("_zh") : QStringLiteral("_en");
+        for (const MenuCase& c : menus) {
+            signIn({"CheckstandOrder.view", "CheckstandSettings.view"}, c.handoverState);
+            answerShiftCheck(c.isOpen, QStringLiteral("2024-05-01 08:00:00"));
+            setShift(c.isOpen, QStringLiteral("2024-05-01 08:00:00"));
+            GlobalMenu* menu = openMenu(QStringLiteral("/checkstand/menu"));
+            EXPECT_EQ(menu->width(), 360) << c.name;
+            test::expectLayoutClean(navigator.get(), QString::fromLatin1(c.name));
+            saveShot(QString::fromLatin1(c.name) + suffix);
+        }
+        signIn({}, 1);
+        setShift(true, QStringLiteral("2024-05-01 08:00:00"));
+        showAccountInfoDialog(navigator->currentPage());
+        ASSERT_NE(top<AccountInfoDialog>(), nullptr);
+        test::expectLayoutClean(navigator.get(), QStringLiteral("account dialog"));
+        saveShot(u"account_dialog" + suffix);
+        KeloNavigator::pop(top<AccountInfoDialog>());
+        showLogoutDialog(navigator->currentPage());
+        ASSERT_NE(top<LogoutDialog>(), nullptr);
+        test::expectLayoutClean(navigator.get(), QStringLiteral("sign-out dialog"));
+        saveShot(u"logout_dialog" + suffix);
+        KeloNavigator::pop(top<LogoutDialog>());
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }

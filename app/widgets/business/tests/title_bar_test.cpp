@@ -11,6 +11,7 @@
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_scaffold.h"
+#include "support/layout_check.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -283,4 +284,32 @@ TEST(WindowService, without_prevention_a_close_request_closes_the_window) {
     service->close();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(heard, 1);
+}
+
+TEST_F(TitleBarTest, screens_without_permissions_with_all_and_in_desk_mode) {
+    struct Case {
+        const char* name;
+        QStringList permissions;
+        bool desk;
+    } cases[] = {
+        {"title_bar_no_permissions", {}, false},
+        {"title_bar_all_permissions", kAllPermissions, false},
+        {"title_bar_desk_mode", kAllPermissions, true},
+    };
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        for (const Case& c : cases) {
+            signIn(c.permissions);
+            scope.read(settleCartTypeProvider)->setState(c.desk ? SettleCartType::kDesk : 0);
+            WindowsTitleBarContainer* bar = openPage(c.desk ? QStringLiteral("/desk/panel") : QStringLiteral("/checkstand/menu"));
+            test::spin(std::chrono::milliseconds(50));
+            EXPECT_EQ(bar->height(), 46) << c.name;
+            EXPECT_EQ(bar->findChildren<WindowsTitleBarMenuItem*>().size(),
+                      featureEntries({.permissions = c.permissions, .deskMode = c.desk}).size())
+                << c.name;
+            test::expectLayoutClean(navigator.get(), QString::fromLatin1(c.name));
+            saveShot(QString::fromLatin1(c.name) + (locale == AppLocale::zh ? u"_zh" : u"_en"));
+        }
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }

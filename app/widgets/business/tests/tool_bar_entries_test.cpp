@@ -16,6 +16,10 @@
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_code_scanner.h"
+#include "support/layout_check.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include <QSignalSpy>
 
@@ -359,4 +363,97 @@ TEST(SmallWidgets, tip_heights_and_discount_labels) {
     CashierDiscountTag tag(QStringLiteral("8.8折"));
     EXPECT_EQ(tag.height(), 22);
     EXPECT_EQ(tag.width(), QFontMetrics(KeloTheme::font(12)).horizontalAdvance(QStringLiteral("8.8折")) + 20);
+}
+
+TEST_F(EntriesTest, screens_of_the_entries_and_their_dialogs) {
+    (void)prefs->setInt(QStringLiteral("KELO_BRAND_ID"), 1);
+    (void)prefs->setInt(QStringLiteral("KELO_STORE_ID"), 2);
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString suffix = locale == AppLocale::zh ? QStringLiteral("_zh") : QStringLiteral("_en");
+        signIn({"CheckstandOrder.view", "CheckstandFinanceReport.view"});
+        GlobalNotifier* global = scope.read(globalNotifierRiver);
+        global->newOrderCount = 3;
+        global->latestOrderNotice.orderType = 1;
+        global->latestOrderNotice.code = QStringLiteral("B12");
+        NetworkNotifier* net = network({"192.168.1.20", "10.0.0.5"});
+
+        // The tool bar's entries in a row, as the checkstand screen puts them.
+        auto* page = new QWidget;
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(20, 20, 20, 20);
+        row->setSpacing(12);
+        row->addWidget(new NetworkCheckerWidget);
+        row->addWidget(new NewOrderNoticeWidget(false));
+        row->addWidget(new NewOrderNoticeWidget(true));
+        row->addWidget(new GoodsSearchWidget);
+        row->addWidget(new GoodsManageWidget);
+        row->addWidget(new FinanceWidget);
+        row->addWidget(new GoodsDataSyncWidget);
+        row->addWidget(new AccountInfoWidget);
+        row->addStretch(1);
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addLayout(row);
+        column->addStretch(1);
+        navigator->pushPage(page, QStringLiteral("/checkstand/menu"));
+        connectivity->report = {ConnectivityResult::ethernet};
+        (void)net->update();
+        ASSERT_TRUE(test::waitFor([&] { return net->state().ips.size() == 2; }));
+        test::expectLayoutClean(navigator.get(), QStringLiteral("tool bar entries"));
+        saveShot(u"tool_bar_entries" + suffix);
+
+        for (bool online : {true, false}) {
+            connectivity->report_({online ? ConnectivityResult::wifi : ConnectivityResult::none});
+            ASSERT_TRUE(test::waitFor([&] { return (net->state().networkType == KeloNetworkType::online) == online; }));
+            test::tap(page->findChild<NetworkCheckerWidget*>());
+            auto* dialog = top<NetworkInfoDialog>();
+            ASSERT_NE(dialog, nullptr);
+            test::expectLayoutClean(navigator.get(), QStringLiteral("network dialog"));
+            saveShot((online ? u"network_dialog_online" : u"network_dialog_offline") + suffix);
+            KeloNavigator::pop(dialog);
+            test::flushDeletes();
+        }
+
+        struct SyncCase {
+            const char* name;
+            Json body;
+            std::chrono::milliseconds delay;
+        } syncs[] = {
+            {"sync_dialog_loading", Json::object({{"code", 500}, {"msg", "fail"}}), 3000ms},
+            {"sync_dialog_success",
+             envelope(Json::object({{"count", 0}, {"discountRights", 0}, {"cateList", Json::array({})}, {"list", Json::array({})},
+                                    {"canOrder", true}, {"canNotOrderTip", ""}, {"orderUnit", false}})),
+             0ms},
+            {"sync_dialog_fail", Json::object({{"code", 500}, {"msg", "服务繁忙"}}), 0ms},
+        };
+        for (const SyncCase& c : syncs) {
+            backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"), .body = c.body, .delay = c.delay});
+            test::tap(page->findChild<GoodsDataSyncWidget*>());
+            auto* dialog = top<GoodsDataSyncResDialog>();
+            ASSERT_NE(dialog, nullptr) << c.name;
+            if (c.delay == 0ms) {
+                ASSERT_TRUE(test::waitFor([&] { return dialog->status() != "loading"; })) << c.name;
+            }
+            test::expectLayoutClean(navigator.get(), QString::fromLatin1(c.name));
+            saveShot(QString::fromLatin1(c.name) + suffix);
+            KeloNavigator::pop(dialog);
+            test::flushDeletes();
+            if (c.delay > 0ms) test::spin(c.delay);  // the slow reload ends before the next one
+        }
+
+        backend.addRule({.path = QStringLiteral("api/common/v1/customer/customer-info"),
+                         .body = envelope(Json::object({{"image", ""}, {"phone", "400-800-1234"}}))});
+        showKeloDialogContactUs(navigator->currentPage());
+        auto* contact = top<KeloDialogContactUs>();
+        ASSERT_NE(contact, nullptr);
+        ASSERT_TRUE(test::waitFor([&] { return contact->hotlineText().contains(u"400-800-1234"); }));
+        test::expectLayoutClean(navigator.get(), QStringLiteral("contact dialog"));
+        saveShot(u"contact_dialog" + suffix);
+        KeloNavigator::pop(contact);
+        test::flushDeletes();
+        navigator->removeRouteOf(page);
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
