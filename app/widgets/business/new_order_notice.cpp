@@ -146,6 +146,7 @@ void NewOrderNoticeWidget::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     // The tile with the icon, its left corners rounded like the box.
     QPainterPath tile;
+    tile.setFillRule(Qt::WindingFill);  // the square half overlaps the rounded one: keep both
     tile.addRoundedRect(QRectF(0, 0, 40, 40), 4, 4);
     tile.addRect(QRectF(20, 0, 20, 40));
     p.fillPath(tile.simplified(), KeloColor::accent);

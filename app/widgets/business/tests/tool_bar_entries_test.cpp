@@ -401,6 +401,9 @@ TEST_F(EntriesTest, screens_of_the_entries_and_their_dialogs) {
         (void)net->update();
         ASSERT_TRUE(test::waitFor([&] { return net->state().ips.size() == 2; }));
         test::expectLayoutClean(navigator.get(), QStringLiteral("tool bar entries"));
+        auto* wide = page->findChild<NewOrderNoticeWidget*>();
+        ASSERT_NE(wide, nullptr);
+        EXPECT_EQ(test::pixel(wide, QPoint(36, 30)), KeloColor::accent) << "the whole 40-wide tile is blue";
         saveShot(u"tool_bar_entries" + suffix);
 
         for (bool online : {true, false}) {
