@@ -1,0 +1,70 @@
+#include "pages/order/list/order_neighbours.h"
+
+#include "i18n/translations.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+OrderDetail::OrderDetail(OrderDetailRp* detail, QWidget* parent) : QWidget(parent), detail_(detail) {
+    setObjectName(QStringLiteral("orderDetail"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(16, 16, 16, 16);
+    label_ = new QLabel(this);
+    label_->setTextFormat(Qt::PlainText);
+    v->addWidget(label_, 0, Qt::AlignTop | Qt::AlignLeft);
+    v->addStretch(1);
+    if (detail_) connect(detail_, &Notifier::changed, this, &OrderDetail::refresh);
+    refresh();
+}
+
+void OrderDetail::refresh() {
+    const qint64 id = detail_ ? detail_->orderId() : 0;
+    label_->setVisible(id != 0);
+    label_->setText(id != 0 ? QStringLiteral("#%1").arg(id) : QString());
+}
+
+OrderOperator::OrderOperator(OrderDetailRp*, bool showPrintCount, QWidget* parent)
+    : QWidget(parent), showPrintCount_(showPrintCount) {
+    setObjectName(QStringLiteral("orderOperator"));
+    setFixedHeight(68);
+}
+
+namespace {
+
+class OrderStandInDrawer : public QWidget {
+public:
+    explicit OrderStandInDrawer(const QString& key) {
+        setObjectName(QStringLiteral("orderDrawer_") + key);
+        setFixedWidth(470);
+        setAutoFillBackground(true);
+        auto* v = new QVBoxLayout(this);
+        v->setContentsMargins(0, 0, 0, 0);
+        auto* header = new KeloDrawerHeader({.title = key, .showBack = true}, this);
+        connect(header, &KeloDrawerHeader::backTapped, this, [this] {
+            if (auto* s = KeloScaffold::of(this)) s->closeEndDrawer();
+        });
+        v->addWidget(header);
+        v->addStretch(1);
+    }
+};
+
+}  // namespace
+
+QWidget* orderChildPageDrawerFor(const QString& key, const QStringList& keys) {
+    if (!keys.contains(key)) return nullptr;
+    return new OrderStandInDrawer(key);
+}
+
+Future<std::optional<int>> showOrderNullifyDialog(const QWidget* context, qint64) {
+    return showKeloDialog(context, t().order.list.nullify);
+}
+
+}  // namespace kelo

@@ -1,0 +1,46 @@
+#pragma once
+// Stand-ins for the order detail side that the order list places and calls:
+// the selected order, the detail panel, the operator bar, the end drawers of
+// the detail and of refunds, and the void dialog. Each keeps exactly the
+// interface the list uses; the order detail area replaces them.
+#include "pages/order/detail/order_detail_rp.h"
+#include "utils/future.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace kelo {
+
+// The detail panel of the selected order; empty while no order is selected.
+class OrderDetail : public QWidget {
+    Q_OBJECT
+public:
+    explicit OrderDetail(OrderDetailRp* detail, QWidget* parent = nullptr);
+
+private:
+    void refresh();
+    OrderDetailRp* detail_;
+    class QLabel* label_;
+};
+
+// The operator bar under the detail panel.
+class OrderOperator : public QWidget {
+    Q_OBJECT
+public:
+    OrderOperator(OrderDetailRp* detail, bool showPrintCount, QWidget* parent = nullptr);
+    bool showsPrintCount() const { return showPrintCount_; }
+
+private:
+    bool showPrintCount_;
+};
+
+// The end drawer for a drawer key, or nullptr for a key without one.
+// `keys` limits the keys a page offers.
+QWidget* orderChildPageDrawerFor(const QString& key, const QStringList& keys);
+
+// The void dialog of one order: closes with 1 once the order is voided.
+Future<std::optional<int>> showOrderNullifyDialog(const QWidget* context, qint64 orderId);
+
+}  // namespace kelo

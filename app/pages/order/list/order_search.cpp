@@ -1,0 +1,171 @@
+#include "pages/order/list/order_search.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/order/state/order_list_state.h"
+#include "widgets/common/kelo_keyboard.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+Q_DECLARE_LOGGING_CATEGORY(lcOrderList)
+
+QList<OrderSearchType> orderSearchTypes(qint64 orderType) {
+    const auto& st = t().order.filter.searchTypes;
+    if (orderType == -2)
+        return {{1, st.orderNo}, {2, t().order.detail.platformOrderNo}, {3, t().order.detail.ecoOrderNo}};
+    return {{1, st.orderNo}, {2, st.deskNo}, {3, st.pickupNo}, {4, st.mobile}, {5, st.goodsName}};
+}
+
+// ---- the search sheet ----
+
+OrderSearchKeyboard::OrderSearchKeyboard(OrderListHolders* holders, QWidget* parent)
+    : QWidget(parent), holders_(holders) {
+    setObjectName(QStringLiteral("orderSearchKeyboard"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 12, 0, 12);
+    onLocaleChanged(this, [this](const Translations&) { rebuild(); });
+    rebuild();
+}
+
+void OrderSearchKeyboard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+}
+
+QString OrderSearchKeyboard::hint() const {
+    if (!holders_) return {};
+    const int type = holders_->req()->searchType();
+    for (const auto& s : orderSearchTypes(holders_->req()->current().orderType))
+        if (s.value == type) return t().order.filter.searchByTypePlaceholder(s.label);
+    return {};
+}
+
+void OrderSearchKeyboard::rebuild() {
+    // Keyed by the search type: a new type starts a fresh keyboard.
+    if (keyboard_) {
+        keyboard_->hide();
+        keyboard_->deleteLater();
+    }
+    keyboard_ = nullptr;
+    select_ = nullptr;
+    if (!holders_) return;
+    OrderListReqRp* req = holders_->req();
+    QList<KeloFormSelectOption> options;
+    for (const auto& s : orderSearchTypes(req->current().orderType)) options.append({s.label, QVariant(s.value)});
+    // 98 wide; a longer label of the chosen type widens it.
+    int width = 98;
+    for (const auto& o : options)
+        if (o.value.toInt() == req->searchType())
+            width = std::max(width, keloTextWidth(KeloTheme::font(14), o.label) + 12 + 12 + 10 + 4);
+    select_ = new KeloFormSelect({.options = options, .value = QVariant(req->searchType()), .size = {width, 38},
+                                  .menuWidth = 150, .fontSize = 14, .bordered = false});
+    select_->setObjectName(QStringLiteral("orderSearchType"));
+    connect(select_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
+        if (!holders_) return;
+        if (QWidget* f = focusWidget()) f->clearFocus();
+        const int before = holders_->req()->searchType();
+        holders_->req()->setSearchType(v.toInt());
+        if (holders_->req()->searchType() != before)
+            QMetaObject::invokeMethod(this, &OrderSearchKeyboard::rebuild, Qt::QueuedConnection);
+    });
+    keyboard_ = new KeloKeyboard({.keywords = req->searchKeyword(),
+                                  .placeholder = hint(),
+                                  .prefix = select_,
+                                  .keyboardType = req->searchType() == 5 ? KeloInputType::text : KeloInputType::none},
+                                 this);
+    connect(keyboard_, &KeloKeyboard::search, this, &OrderSearchKeyboard::search);
+    column_->addWidget(keyboard_);
+}
+
+void OrderSearchKeyboard::search(const QString& text) {
+    if (!holders_) return;
+    OrderListReqRp* req = holders_->req();
+    if (text.isEmpty() && req->searchKeyword().isEmpty()) {
+        KeloNavigator::showToast(this, hint());
+        return;
+    }
+    req->set(QStringLiteral("searchKeyword"), text);
+    KeloNavigator::pop(this);
+}
+
+// ---- the pickup-code filter ----
+
+OrderAreaPickupCodeFilter::OrderAreaPickupCodeFilter(OrderListHolders* holders, QWidget* parent)
+    : KeloFormSelectLayout({.size = {98, 38}}, parent), holders_(holders) {
+    setObjectName(QStringLiteral("orderAreaPickupCode"));
+    (void)load();
+    refresh();
+}
+
+QString OrderAreaPickupCodeFilter::boxText() const {
+    if (!holders_) return t().order.filter.areaPickupCode;
+    const auto& ids = holders_->req()->state().areaCodeId;
+    if (ids.isEmpty()) return t().order.filter.areaPickupCode;
+    if (ids.size() == 1)
+        for (const auto& o : options_)
+            if (o.id.toLongLong() == ids.first()) return o.name;
+    return t().order.filter.selectedAreaPickupCodes(QString::number(ids.size()));
+}
+
+void OrderAreaPickupCodeFilter::refresh() {
+    // 98 wide; a longer (English) text widens the box, as the row scrolls.
+    const QString text = boxText();
+    KeloFormSelectLayoutSpec spec = this->spec();
+    spec.text = text;
+    spec.size = {std::max(98, keloTextWidth(KeloTheme::font(spec.fontSize), text) + 12 + 12 + 10 + 10), 38};
+    setSpec(spec);
+    setFixedSize(spec.size);
+}
+
+Future<bool> OrderAreaPickupCodeFilter::load() {
+    if (loading_ || !holders_) return Future<bool>::ready(false);
+    loading_ = true;
+    AreaPickupCodeListReq req;
+    req.page = 1;
+    req.pageSize = 999;
+    req.storeId = holders_->req()->current().storeId;
+    Promise<bool> done;
+    holders_->list()->api()->areaPickupCodeList(req).then(this, [this, done](const auto& r) {
+        loading_ = false;
+        if (!r) {
+            qCWarning(lcOrderList).noquote() << "pickup points unreadable:" << r.error().message;
+            done.resolve(false);
+            return;
+        }
+        QList<KeloMultiPickerOption> options;
+        if (r->data)
+            for (const auto& item : r->data->list) options.append({.id = QVariant(item.id), .name = item.name});
+        options_ = options;
+        refresh();
+        done.resolve(true);
+    });
+    return done.future();
+}
+
+void OrderAreaPickupCodeFilter::onTap() {
+    QPointer<OrderAreaPickupCodeFilter> self(this);
+    auto open = [self] {
+        if (!self || !self->holders_) return;
+        QVariantList selected;
+        for (qint64 id : self->holders_->req()->state().areaCodeId) selected.append(id);
+        const QString name = t().order.filter.areaPickupCode;
+        KeloMultiPicker::show(self, {.optName = name, .options = self->options_, .selectedIds = selected,
+                                           .showSearch = false, .title = name, .allowEmptySelection = true})
+            .then(self, [self](const std::optional<QVariantList>& ids) {
+                if (!self || !self->holders_ || !ids) return;
+                self->holders_->req()->set(QStringLiteral("areaCodeId"), QVariant(*ids));
+            });
+    };
+    if (options_.isEmpty()) load().then(this, [open](bool) { open(); });
+    else open();
+}
+
+}  // namespace kelo

@@ -1,0 +1,66 @@
+#pragma once
+// The two narrowing controls of the order filter bar: the search sheet (a
+// search-type select in front of the search keyboard) and the pickup-code
+// filter (a select box over the store's area pickup points).
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_multi_picker.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace kelo {
+
+class KeloKeyboard;
+class OrderListHolders;
+
+struct OrderSearchType {
+    int value = 1;
+    QString label;
+};
+// The search types offered for an order type (platform takeout: three).
+QList<OrderSearchType> orderSearchTypes(qint64 orderType);
+
+class OrderSearchKeyboard : public QWidget {
+    Q_OBJECT
+public:
+    explicit OrderSearchKeyboard(OrderListHolders* holders, QWidget* parent = nullptr);
+    KeloKeyboard* keyboard() const { return keyboard_; }
+    KeloFormSelect* typeSelect() const { return select_; }
+    QString hint() const;
+    // The keyboard's confirm with `text`.
+    void search(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuild();
+    QPointer<OrderListHolders> holders_;
+    QVBoxLayout* column_;
+    KeloKeyboard* keyboard_ = nullptr;
+    KeloFormSelect* select_ = nullptr;
+};
+
+class OrderAreaPickupCodeFilter : public KeloFormSelectLayout {
+    Q_OBJECT
+public:
+    explicit OrderAreaPickupCodeFilter(OrderListHolders* holders, QWidget* parent = nullptr);
+    const QList<KeloMultiPickerOption>& options() const { return options_; }
+    bool isLoading() const { return loading_; }
+    // The box text for the query's chosen points.
+    QString boxText() const;
+
+protected:
+    void onTap() override;
+
+private:
+    Future<bool> load();
+    void refresh();
+    QPointer<OrderListHolders> holders_;
+    QList<KeloMultiPickerOption> options_;
+    bool loading_ = false;
+};
+
+}  // namespace kelo
