@@ -4,6 +4,7 @@
 #include "provider/app_wide/settle_cart_type.h"
 #include "widgets/business/account_info.h"
 #include "widgets/business/global_menu.h"
+#include "widgets/business/kelo_app_updater.h"
 #include "widgets/business/state/app_update_check.h"
 #include "widgets/business/state/neighbours.h"
 #include "widgets/business/tests/business_test_support.h"
@@ -260,5 +261,76 @@ TEST_F(AccountMenuTest, screens_of_the_side_menu_and_the_account_dialogs) {
         KeloNavigator::pop(top<LogoutDialog>());
         test::flushDeletes();
     }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+namespace {
+
+// A download the test finishes by hand.
+class HeldDownload : public AppUpdateCheck::Download {
+public:
+    Promise<Result<QString>> done;
+    Future<Result<QString>> finished() override { return done.future(); }
+    void cancel() override { done.resolve(Error::io(QStringLiteral("cancelled"))); }
+};
+
+}  // namespace
+
+TEST_F(AccountMenuTest, screens_of_the_update_notice_and_the_updater) {
+    auto held = std::make_shared<HeldDownload>();
+    std::function<void(double)> progress;
+    AppUpdateCheck* check = scope.read(appUpdateCheckProvider);
+    check->setDownloader([&](const QString&, std::function<void(double)> onProgress) {
+        progress = std::move(onProgress);
+        return std::static_pointer_cast<AppUpdateCheck::Download>(held);
+    });
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString suffix = locale == AppLocale::zh ? QStringLiteral("_zh") : QStringLiteral("_en");
+        openMenu(QStringLiteral("/checkstand/menu"));
+        for (bool forced : {false, true}) {
+            CheckNewVersionModel offer;
+            offer.currentVersion = QStringLiteral("1.8.2");
+            offer.version = QStringLiteral("1.8.10");
+            offer.downloadUrl = QStringLiteral("https://updates.example.invalid/kelo/KeloPOS-1.8.10.exe");
+            offer.filesize = QStringLiteral("86.5MB");
+            offer.forceUpdate = forced;
+            showNewVersionNotice(navigator->currentPage(), offer);
+            auto* notice = top<KeloNewVersionNoticeDialog>();
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->ignoreButton() == nullptr, forced);
+            test::expectLayoutClean(navigator.get(), QStringLiteral("update notice"));
+            saveShot((forced ? u"update_notice_forced" : u"update_notice") + suffix);
+            KeloNavigator::pop(notice);
+            test::flushDeletes();
+        }
+        held = std::make_shared<HeldDownload>();
+        auto* updater = new KeloAppUpdater(QStringLiteral("1.8.10"), QStringLiteral("https://updates.example.invalid/k.exe"), false);
+        KeloNavigator::showDialog(navigator->currentPage(), updater);
+        test::spin(100ms);
+        EXPECT_EQ(updater->stage(), KeloAppUpdater::Stage::idle);
+        test::expectLayoutClean(navigator.get(), QStringLiteral("updater idle"));
+        saveShot(u"updater_idle" + suffix);
+        updater->startDownload();
+        ASSERT_TRUE(progress);
+        progress(0.37);
+        test::spin(50ms);
+        EXPECT_EQ(updater->stage(), KeloAppUpdater::Stage::downloading);
+        EXPECT_EQ(updater->percentText(), "37%");
+        test::expectLayoutClean(navigator.get(), QStringLiteral("updater downloading"));
+        saveShot(u"updater_downloading" + suffix);
+        check->setVerifier([](const QString&) { return Future<Result<void>>::ready(Result<void>()); });
+        held->done.resolve(QStringLiteral("/nonexistent/KeloPOS-1.8.10.exe"));
+        ASSERT_TRUE(test::waitFor([&] { return updater->stage() != KeloAppUpdater::Stage::downloading; }));
+        test::expectLayoutClean(navigator.get(), QStringLiteral("updater downloaded"));
+        EXPECT_EQ(updater->stage(), KeloAppUpdater::Stage::downloaded);
+        saveShot(u"updater_downloaded" + suffix);
+        KeloNavigator::pop(updater);
+        test::flushDeletes();
+        navigator->removeRouteOf(navigator->currentPage());
+        test::flushDeletes();
+    }
+    check->setDownloader({});
+    check->setVerifier({});
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
