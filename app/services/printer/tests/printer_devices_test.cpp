@@ -250,6 +250,20 @@ TEST_F(PrinterDevicesTest, a_new_printer_is_offered_and_added_as_the_cashier_ans
     }
 }
 
+TEST_F(PrinterDevicesTest, two_printers_plugged_in_together_are_each_offered_once) {
+    // The second event comes while the first one's rescan runs; it gets one
+    // more rescan, which finds nothing new.
+    sysfs.printer("1-5", 5, 0x0483, 0x5740, "MFG:Kelo;MDL:Pair A;");
+    sysfs.printer("1-6", 6, 0x0483, 0x5741, "MFG:Kelo;MDL:Pair B;");
+    ASSERT_TRUE(test::waitFor([&] { return toasts.size() == 2; }, 10s));
+    test::spin(300ms);
+    QStringList names;
+    for (const KeloPrinterInstance& p : offered) names << p.printerName;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{u"Kelo Pair A"_s, u"Kelo Pair B"_s}));
+    EXPECT_EQ(saves().size(), 2);
+}
+
 TEST_F(PrinterDevicesTest, printer_connect_answers_its_text_and_marks_only_accepted_connections) {
     struct Case {
         const char* name;
