@@ -279,7 +279,9 @@ WindowsTitleBarContainer::WindowsTitleBarContainer(const QString& currentRoute, 
     logoRow->setContentsMargins(20, 0, 110, 0);
     auto* logoPicture = new QLabel(logo_);
     logoPicture->setFixedSize(logoSize);
-    logoPicture->setPixmap(QPixmap(kLogoAsset).scaled(logoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Every work page makes a title bar: the picture is decoded and scaled once.
+    static const QPixmap logo = QPixmap(kLogoAsset).scaled(logoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    logoPicture->setPixmap(logo);
     logoPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
     logoRow->addWidget(logoPicture);
     bar->addWidget(logo_);
@@ -289,8 +291,10 @@ WindowsTitleBarContainer::WindowsTitleBarContainer(const QString& currentRoute, 
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(false);
+    // Transparent over the bar's blue without a style sheet, which would
+    // restyle every button of the row at each build.
+    scroll_->setAutoFillBackground(false);
     scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setStyleSheet(QStringLiteral("background: transparent;"));
     QScroller::grabGesture(scroll_->viewport(), QScroller::LeftMouseButtonGesture);
     row_ = new QWidget;
     row_->setAutoFillBackground(false);
@@ -298,6 +302,7 @@ WindowsTitleBarContainer::WindowsTitleBarContainer(const QString& currentRoute, 
     rowLayout_->setContentsMargins(0, barHeight - WindowsTitleBarMenuItem::itemHeight, 0, 0);
     rowLayout_->setSpacing(0);
     scroll_->setWidget(row_);
+    row_->setAutoFillBackground(false);  // setWidget() turned it on
     bar->addWidget(scroll_, 1);
 
     min_ = new WindowsTitleBarMinButton(this);
@@ -307,8 +312,7 @@ WindowsTitleBarContainer::WindowsTitleBarContainer(const QString& currentRoute, 
     bar->addWidget(zoom_);
     bar->addWidget(close_);
 
-    rebuild();
-    bindTexts(this, [this](const Translations&) { rebuild(); });
+    bindTexts(this, [this](const Translations&) { rebuild(); });  // also the first build
 }
 
 WindowsTitleBarContainer::~WindowsTitleBarContainer() {
