@@ -45,6 +45,7 @@ const std::map<QString, QByteArray>& builtPages() {
         {QStringLiteral("/handover/detail"), "kelo::HandoverDetail"},
         {QStringLiteral("/record/detail"), "kelo::RecordDetail"},
         {QStringLiteral("/settlement"), "kelo::OrderSettlement"},
+        {QStringLiteral("/order/order-calling"), "kelo::OrderCalling"},
     };
     return pages;
 }

@@ -5,6 +5,7 @@
 #include "pages/account/shift/handover_manage.h"
 #include "pages/account/shift/record_detail.h"
 #include "pages/checkstand/menu/check_stand_menu.h"
+#include "pages/order_calling/order_calling.h"
 #include "pages/settlement/page/order_settlement.h"
 #include "pages/webview/out_page.h"
 #include "pages/webview/out_page_route.h"
@@ -51,7 +52,7 @@ std::vector<KeloRoute> makeRoutes() {
         {QStringLiteral("/order-list"), notFound},
         {QStringLiteral("/order-booking"), notFound},
         {QStringLiteral("/order-batch-print"), notFound},
-        {QStringLiteral("/order/order-calling"), notFound},
+        {QStringLiteral("/order/order-calling"), [](const QVariant&) -> QWidget* { return new OrderCalling; }},
         {QStringLiteral("/account/login"), [](const QVariant&) -> QWidget* { return new AccountLogin(false); }},
         {QStringLiteral("/account/daily_settlement"), notFound},
         {QStringLiteral("/expiry-label"), notFound},
