@@ -60,6 +60,13 @@ inline Json callingList(const Json::Array& rows, qint64 count = -1, qint64 wait 
                          {"waitSendCount", ready}});
 }
 
+// The board's mix: every status, a booked order, platform orders.
+inline Json::Array callingMix() {
+    return {callingRow(1, 10, 0), callingRow(2, 20, 2), callingRow(3, 30, 0, 1), callingRow(4, 30, 1),
+            callingRow(5, 35, 5), callingRow(6, 40, 6), callingRow(7, 20, 1, 0, QStringLiteral("1772672400"), 9),
+            callingRow(8, 10, 2, 0, QString(), 10), callingRow(9, 30, 3, 0, QStringLiteral("abc"), 31)};
+}
+
 inline Json envelope(Json data, qint64 code = 0) {
     Json out = Json::object({{"code", code}, {"msg", code == 0 ? "ok" : "后端拒绝"}});
     if (!data.isNull()) out.set(QStringLiteral("data"), std::move(data));
