@@ -111,6 +111,9 @@ OrderBatchPrintLs::OrderBatchPrintLs(const QVariant& arguments, OrderListHolders
     connect(header, &KeloDrawerHeader::backTapped, this, [this] { KeloNavigator::pop(this); });
     auto* headerHost = new QWidget(this);
     headerHost->setAutoFillBackground(true);
+    QPalette hp = headerHost->palette();
+    hp.setColor(QPalette::Window, Qt::white);
+    headerHost->setPalette(hp);
     auto* hv = new QVBoxLayout(headerHost);
     hv->setContentsMargins(0, 0, 0, 0);
     hv->addWidget(header);
