@@ -242,6 +242,11 @@ TEST_F(OrderCallingNoticeTest, drawer_screens_in_both_languages) {
         const bool zh = locale == AppLocale::zh;
         NoticeHost* h = openHost();
         ASSERT_TRUE(waitFor([&] { return count()->state() >= 1; }));
+        // The inlet with today's six unfinished orders on its badge.
+        ASSERT_TRUE(waitFor([&] { return h->inlet->badgeText() == u"6"; }));
+        EXPECT_EQ(h->inlet->button()->caption(), zh ? u"叫号订单"_s : u"CallNo."_s);
+        expectLayoutClean(stack.get(), zh ? u"notice inlet zh"_s : u"notice inlet en"_s);
+        saveShot(zh ? u"notice_inlet_zh"_s : u"notice_inlet_en"_s);
         tap(h->inlet->button());
         ASSERT_TRUE(waitFor([&] { return repo()->state().list.size() == 9 && !repo()->loading; }));
         spin(milliseconds(400));
