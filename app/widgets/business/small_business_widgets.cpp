@@ -1,5 +1,7 @@
 #include "widgets/business/small_business_widgets.h"
 
+#include "pages/order/api/order_calling_api.h"
+
 #include "i18n/translations.h"
 #include "router/navigator.h"
 #include "utils/decimal.h"
@@ -32,7 +34,7 @@ void orderStatusChangeAfterScanTicketQrCode(const QString& orderId) {
     const qint64 id = orderId.toLongLong(&ok);
     if (!ok) return;
     // The answer is not examined; the client reports failures as usual.
-    (void)standin::OrderCallingApi().orderChangeStatus(id);
+    (void)OrderCallingApi().orderChangeStatus(id);
 }
 
 TicketQrCodeScanner::TicketQrCodeScanner(std::function<void(const QString&)> onScanned, QWidget* parent)

@@ -45,10 +45,6 @@ void OrderListReqRp::reset(ResetOptions options) {
     if (!options.noFetch) emit fetchRequested();
 }
 
-Future<Result<BaseApiModel>> OrderCallingApi::orderChangeStatus(qint64 orderId) const {
-    return apiCall<BaseApiModel>(QStringLiteral("api/application/v1/mealScreen/incrementOrderStatus"),
-                                 KeloHttpMethod::post, Json::object({{"orderId", orderId}}));
-}
 
 QString menuDrawerKeyText(MenuDrawerKeys key) {
     switch (key) {

@@ -2,8 +2,7 @@
 // The thinnest forms of what the business components need of areas that have
 // not landed yet, in one place; each owner replaces its part here with the
 // real one:
-//   - the order list's query reset and the order-calling status step (order
-//     list and calling),
+//   - the order list's query reset (order list),
 //   - the cart's coupon selections, the sale screen's page marker and goods
 //     panel, the drawer key of the checkstand and desk pages, the desk in
 //     service and the cart's re-pricing after a goods reload (cart engine),
@@ -159,12 +158,6 @@ private:
 inline const Provider<OrderListReqRp> orderListReqRpProvider{
     "orderListReqRpProvider", [](ProviderScope&) { return std::make_shared<OrderListReqRp>(); }};
 
-class OrderCallingApi {
-public:
-    // POST "api/application/v1/mealScreen/incrementOrderStatus" with {"orderId"}:
-    // the order moves one step on in the calling flow.
-    Future<Result<BaseApiModel>> orderChangeStatus(qint64 orderId) const;
-};
 
 // The cart's group-buy coupon selections: Douyin ones keyed by the cart line's
 // md5 + "++++" + certificate id, Meituan ones by cart line.
