@@ -160,6 +160,15 @@ TEST_F(OrderListStateTest, keyword_search_fills_the_field_of_the_search_type) {
     }
 }
 
+TEST_F(OrderListStateTest, a_long_keyword_with_emoji_goes_on_the_wire_whole) {
+    answer(listReply({}, 0));
+    const QString text = QString(150, u'单') + QString::fromUtf8("😀🍜") + QString(46, u'9');
+    ASSERT_EQ(text.size(), 200);
+    req()->set(QStringLiteral("searchKeyword"), text);
+    ASSERT_TRUE(test::waitFor([&] { return sent().size() == 1 && !list()->loading(); }));
+    EXPECT_EQ(sentParam("orderKeyword"), text);
+}
+
 TEST_F(OrderListStateTest, a_new_search_type_clears_the_keyword_and_refetches_at_once) {
     answer(listReply({}, 0));
     req()->set(QStringLiteral("searchKeyword"), QStringLiteral("2026"));
