@@ -4,10 +4,13 @@
 #include "pages/account/api/handover_open.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/bag/bag_goods_list.h"
 #include "pages/checkstand/menu/components/bag/shopping_bag.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_list.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_slider.h"
 #include "pages/checkstand/menu/components/goods_list/goods_dimens.h"
 #include "pages/checkstand/menu/components/goods_list/goods_list.h"
+#include "pages/checkstand/menu/components/open_item/unnumbered_goods_add_dialog.h"
 #include "pages/checkstand/menu/components/quick_pay/quick_pay_bar.h"
 #include "pages/checkstand/menu/components/scanner/goods_add_or_order_scanner.h"
 #include "pages/checkstand/menu/components/search/search_goods_list.h"
@@ -97,8 +100,8 @@ CheckStandMenu::CheckStandMenu(CheckStandMenuArgs args, QWidget* parent)
 
     // The panels, made once and reused whenever their key is selected.
     utilsBar_ = new UtilsBar;
-    // The strip under the grid: the quick-pay shortcuts for now, placed once
-    // the page is in the application's scope (see showEvent).
+    // The strip under the grid, filled once the page is in the application's
+    // scope (see showEvent).
     strip_ = new QWidget;
     strip_->setObjectName(QStringLiteral("discountStrip"));
     strip_->setFixedHeight(64);
@@ -177,15 +180,20 @@ void CheckStandMenu::showEvent(QShowEvent* event) {
 // The bag and the quick-pay bar read the sale state when they are made, so
 // they are made once the page sits in the application's scope.
 void CheckStandMenu::placeScopedParts() {
+    // A bag's open item opens the open-item dialog for editing.
+    BagGoodsList::setEditLine(&editUnNumberedGoodsLine);
     QWidget* row = bag_->parentWidget();
     auto* bag = new ShoppingBag(row);
     bag->setObjectName(QStringLiteral("ShoppingBag"));
     delete row->layout()->replaceWidget(bag_, bag);
     bag_->deleteLater();
     bag_ = bag;
-    auto* quickPay = new QuickPayBar(false, strip_);
-    static_cast<QHBoxLayout*>(strip_->layout())->addWidget(quickPay);
-    static_cast<QHBoxLayout*>(strip_->layout())->addStretch(1);
+    // The strip: the quick-pay shortcuts and the store's order discounts.
+    auto* stripRow = static_cast<QHBoxLayout*>(strip_->layout());
+    stripRow->setContentsMargins(0, 0, 0, 0);
+    auto* slider = new CashDiscountSlider(strip_);
+    stripRow->addWidget(slider, 1);
+    slider->rebuild(true);
 }
 
 void CheckStandMenu::start() {

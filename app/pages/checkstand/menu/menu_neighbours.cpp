@@ -1,7 +1,13 @@
 #include "pages/checkstand/menu/menu_neighbours.h"
 
 #include "i18n/translations.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
 
 #include <QLoggingCategory>
 
@@ -19,9 +25,26 @@ OrderCallingNoticeWidget::OrderCallingNoticeWidget(QWidget* parent)
     setObjectName(QStringLiteral("OrderCallingNoticeWidget"));
 }
 
-MenuOpenItemEntry::MenuOpenItemEntry(QWidget* parent)
-    : CsInletButton(KeloIcon::emporaryGoods, QStringLiteral("dark"), t().widgets.inletButtons.unnumberedGoods, parent) {
-    setObjectName(QStringLiteral("UnNumberedGoodsAddWidget"));
+DeskDishHoldOnCheckbox::DeskDishHoldOnCheckbox(qint64 value, QWidget* parent) : KeloTapArea(parent), value_(value) {
+    setObjectName(QStringLiteral("holdDish"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    box_ = new KeloCheckBox2({.checked = value_ == 1, .readOnly = true}, this);
+    row->addWidget(box_);
+    QLabel* label = keloLabel(t().checkstand.shoppingBag.waitCall, 14, 400, KeloColor::text, this);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(label);
+}
+
+void DeskDishHoldOnCheckbox::setValue(qint64 value) {
+    value_ = value == 1 ? 1 : 0;
+    box_->setChecked(value_ == 1);
+}
+
+void DeskDishHoldOnCheckbox::toggle() {
+    setValue(value_ == 1 ? 0 : 1);
+    emit changed(value_);
 }
 
 MenuPlaceholderPanel::MenuPlaceholderPanel(const QString& key, int width, QWidget* parent)

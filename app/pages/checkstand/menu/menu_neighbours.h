@@ -8,7 +8,7 @@
 //   - the desk deposit dialog (desk detail),
 //   - the New Item dialog (goods library),
 //   - the coupon redemption panels of the goods panel key,
-//   - the open-item entry of the tool bar (open-item dialog),
+//   - the hold-until-called check box of a desk's dishes (desk detail),
 //   - the store-discount strip under the goods grid (store discounts),
 //   - the window's resizable switch (window service).
 #include "widgets/business/cs_inlet_button.h"
@@ -16,6 +16,8 @@
 #include <QWidget>
 
 namespace kelo {
+
+class KeloCheckBox2;
 
 // The tool bar's redemption entry: opens nothing yet.
 class ThirdPartyCouponVerifyWidget : public CsInletButton {
@@ -31,11 +33,25 @@ public:
     explicit OrderCallingNoticeWidget(QWidget* parent = nullptr);
 };
 
-// The tool bar's open-item entry until the open-item dialog lands.
-class MenuOpenItemEntry : public CsInletButton {
+// The hold-until-called check box of the goods dialogs at a desk: the round
+// box and "Hold"; a tap on either toggles it and reports 1 or 0.
+class DeskDishHoldOnCheckbox : public KeloTapArea {
     Q_OBJECT
 public:
-    explicit MenuOpenItemEntry(QWidget* parent = nullptr);
+    explicit DeskDishHoldOnCheckbox(qint64 value, QWidget* parent = nullptr);
+    qint64 value() const { return value_; }
+    void setValue(qint64 value);
+    void toggle();
+
+signals:
+    void changed(qint64 value);
+
+protected:
+    void onTap() override { toggle(); }
+
+private:
+    qint64 value_ = 0;
+    KeloCheckBox2* box_;
 };
 
 // A side drawer or left panel of an area not built yet: an empty white box.

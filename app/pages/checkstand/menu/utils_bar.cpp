@@ -2,7 +2,9 @@
 
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/menu/components/goods_list/goods_dimens.h"
+#include "pages/checkstand/menu/components/open_item/unnumbered_goods_add_dialog.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
+#include "i18n/locale_settings.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/business/account_info.h"
 #include "widgets/business/inlet_entries.h"
@@ -21,7 +23,8 @@ UtilsBar::UtilsBar(QWidget* parent) : QWidget(parent) {
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(12, 0, 12, 0);
     row_->setSpacing(0);
-    rebuild();
+    // The entries take their captions when made: a new language makes them again.
+    bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
 void UtilsBar::showEvent(QShowEvent* event) {
@@ -66,7 +69,7 @@ void UtilsBar::rebuild() {
     add(search);
     gap();
     if (!preOrder) {
-        add(new MenuOpenItemEntry(this));
+        add(new UnNumberedGoodsAddWidget(this));
         gap();
     }
     if (!reverse) {

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace kelo {
 
 class OrderRemarkConfigRp : public StateNotifier<JsonMap<QString>> {
@@ -14,6 +16,14 @@ public:
     OrderRemarkConfigRp() = default;
     // Replaces the remarks by a copy of `remarks` and announces them.
     void restore(const JsonMap<QString>& remarks) { setState(remarks); }
+    // Stores `remark` under a line's uuid and announces the new map.
+    void set(const QString& remark, const QString& uuid) {
+        JsonMap<QString> next = state();
+        auto it = std::find_if(next.begin(), next.end(), [&](const auto& e) { return e.first == uuid; });
+        if (it == next.end()) next.emplace_back(uuid, remark);
+        else it->second = remark;
+        setState(std::move(next));
+    }
 };
 
 inline const Provider<OrderRemarkConfigRp> orderRemarkConfigRpProvider{

@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 #include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/must_plan.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/local/neighbours/order_remark_config.h"
 #include "pages/checkstand/menu/components/bag/bag_actions.h"
@@ -140,6 +141,17 @@ BagGoodsList::BagGoodsList(QWidget* parent) : QWidget(parent) {
     if (ProviderScope* scope = ProviderScope::of(parent)) sale_ = scope->read(checkStandNotifierRiver);
     if (sale_) connect(sale_, &Notifier::changed, this, [this] { rebuild(); });
     rebuild(true);
+    // Kept rows hold the texts of the language they were made in.
+    onLocaleChanged(this, [this](const Translations&) {
+        for (BagSwipeRow* row : std::as_const(rows_)) {
+            rowsLayout_->removeWidget(row);
+            row->hide();
+            row->deleteLater();
+        }
+        rows_.clear();
+        rowKeys_.clear();
+        rebuild(true);
+    });
 }
 
 QList<QWidget*> BagGoodsList::minusButtons() const {
@@ -228,6 +240,14 @@ void BagGoodsList::rebuild(bool force) {
     group_->closeAll();
     chip_->refresh();
     stack_->setCurrentWidget(lines.isEmpty() ? empty_ : filled_);
+    // The store's required-items plan recounts its goods in the new bag and
+    // says again whether any are missing.
+    if (ProviderScope* scope = ProviderScope::of(this); scope && sale_) {
+        MustPlanRp* plan = scope->read(mustPlanRpProvider);
+        plan->setSale(sale_);
+        plan->handleUpdateMustGoods();
+        plan->checkRequired();
+    }
 
     // The display gets the lines' JSON text, made once above for the comparison.
     if (lines.isEmpty()) {

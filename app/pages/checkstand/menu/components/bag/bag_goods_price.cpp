@@ -3,10 +3,12 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/must_plan.h"
 #include "pages/checkstand/local/order_stash_count.h"
 #include "pages/checkstand/menu/components/bag/bag_actions.h"
 #include "pages/checkstand/menu/components/bag/code_plate_dialog.h"
 #include "pages/checkstand/menu/components/bag/plate_number.h"
+#include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
 #include "pages/checkstand/menu/components/stash/order_stash_drawer.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
@@ -198,6 +200,7 @@ BagGoodsPrice::BagGoodsPrice(QWidget* parent) : QWidget(parent) {
         connect(sale_, &Notifier::changed, this, &BagGoodsPrice::rebuild);
         connect(scope->read(orderStashCountProvider), &Notifier::changed, this, &BagGoodsPrice::rebuild);
         connect(scope->read(settleCartTypeProvider), &Notifier::changed, this, &BagGoodsPrice::rebuild);
+        connect(scope->read(mustPlanRequireProvider), &Notifier::changed, this, &BagGoodsPrice::rebuild);
     }
     bindTexts(this, [this](const Translations&) { rebuild(); });
 }
@@ -208,9 +211,9 @@ QString BagGoodsPrice::payLabel() const {
     if (!sale_ || !scope) return tx.checkout;
     if (sale_->deskInService.isPreOrder.value_or(false)) return tx.placeOrder;
     const bool deskMode = scope->read(settleCartTypeProvider)->state() == 2;
-    // Required goods of the store's plan are not tracked yet: none are missing.
-    if (deskMode || sale_->isSettlementReverse) return tx.placeOrder;
-    return tx.checkout;
+    const bool missing = scope->read(mustPlanRequireProvider)->state();
+    if (deskMode || sale_->isSettlementReverse) return missing ? tx.selectRequiredAndOrder : tx.placeOrder;
+    return missing ? tx.selectRequiredAndCheckout : tx.checkout;
 }
 
 void BagGoodsPrice::rebuild() {
@@ -236,6 +239,19 @@ void BagGoodsPrice::rebuild() {
 
 void BagGoodsPrice::pay() {
     if (!sale_ || paying_) return;
+    ProviderScope* scope = ProviderScope::of(this);
+    const bool deskMode = scope && scope->read(settleCartTypeProvider)->state() == 2;
+    // Missing required goods: the warning first, whose Skip runs the checks.
+    if (scope && scope->read(mustPlanRequireProvider)->state() && !sale_->isSettlementReverse && !deskMode) {
+        QPointer<BagGoodsPrice> self(this);
+        mustGoodsCheckThen(this, [self] {
+            if (!self) return;
+            checkIsCanOrder(ProviderScope::of(self)).then(self, [self](bool ok) {
+                if (ok && self && self->isVisible()) self->verifyPlateNumber();
+            });
+        });
+        return;
+    }
     paying_ = true;
     QPointer<BagGoodsPrice> self(this);
     checkIsCanOrder(ProviderScope::of(this)).then(this, [self](bool ok) {

@@ -10,11 +10,14 @@
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
+#include <QPropertyAnimation>
+#include <QScrollBar>
 
 namespace kelo {
 
@@ -90,6 +93,29 @@ CashDiscountItem::CashDiscountItem(const CashDiscountItemSpec& spec, QWidget* pa
     setObjectName(QStringLiteral("cashDiscountItem"));
     setFixedSize(spec_.width, spec_.height);
     setAccessibleName(spec_.optionText);
+}
+
+CashDiscountRowArrow::CashDiscountRowArrow(bool left, int height, QWidget* parent) : KeloTapArea(parent), left_(left) {
+    setFixedSize(30, height);
+}
+
+void CashDiscountRowArrow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(KeloColor::text);
+    p.setFont(keloIconFont(24));
+    p.drawText(rect(), Qt::AlignCenter, (left_ ? KeloIcon::navBack : KeloIcon::arrowRight).text());
+}
+
+void cashDiscountRowScroll(QScrollArea* area, int dx) {
+    if (!area) return;
+    QScrollBar* bar = area->horizontalScrollBar();
+    auto* move = new QPropertyAnimation(bar, "value", area);
+    move->setDuration(500);
+    move->setEasingCurve(QEasingCurve::InOutCubic);
+    move->setStartValue(bar->value());
+    move->setEndValue(std::clamp(bar->value() + dx, bar->minimum(), bar->maximum()));
+    move->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void CashDiscountItem::paintEvent(QPaintEvent*) {

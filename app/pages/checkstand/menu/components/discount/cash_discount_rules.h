@@ -14,6 +14,7 @@
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QColor>
+#include <QScrollArea>
 #include <QString>
 
 #include <optional>
@@ -76,6 +77,23 @@ protected:
 private:
     CashDiscountItemSpec spec_;
 };
+
+// The white arrow (30 wide, a 24-point chevron) at either end of a discount
+// row that pages it.
+class CashDiscountRowArrow : public KeloTapArea {
+    Q_OBJECT
+public:
+    CashDiscountRowArrow(bool left, int height, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool left_;
+};
+
+// Pages a discount row by `dx` points, animated over 500 ms (ease in and out).
+void cashDiscountRowScroll(QScrollArea* area, int dx);
 
 // The order discount that a store discount gives, with the cashier's reason.
 AssistantCashierDiscountJoinOrder orderDiscountFromStore(const StoreCashierDiscountItem& discount, const QString& reason);

@@ -3,16 +3,13 @@
 #include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
-#include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QScrollArea>
-#include <QScrollBar>
 
 namespace kelo {
 
@@ -33,23 +30,6 @@ protected:
         p.setPen(QPen(QColor(0xFF5369F8), 2));
         p.drawPolyline(QPolygonF({QPointF(4, 8.5), QPointF(7, 11.5), QPointF(12, 5)}));
     }
-};
-
-class Arrow : public KeloTapArea {
-public:
-    Arrow(bool left, QWidget* parent) : KeloTapArea(parent), left_(left) { setFixedSize(30, 64); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        p.setPen(KeloColor::text);
-        p.setFont(keloIconFont(24));
-        p.drawText(rect(), Qt::AlignCenter, (left_ ? KeloIcon::navBack : KeloIcon::arrowRight).text());
-    }
-
-private:
-    bool left_;
 };
 
 }  // namespace
@@ -113,29 +93,20 @@ GoodsCashDiscountSlider::GoodsCashDiscountSlider(const QList<StoreCashierDiscoun
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     if (arrows_) {
-        auto* left = new Arrow(true, this);
+        auto* left = new CashDiscountRowArrow(true, 64, this);
         left->setObjectName(QStringLiteral("goodsDiscountLeft"));
         connect(left, &KeloTapArea::tapped, this, [this] { scrollBy(-360); });
         outer->addWidget(left);
     }
     outer->addWidget(scroll_, 1);
     if (arrows_) {
-        auto* right = new Arrow(false, this);
+        auto* right = new CashDiscountRowArrow(false, 64, this);
         right->setObjectName(QStringLiteral("goodsDiscountRight"));
         connect(right, &KeloTapArea::tapped, this, [this] { scrollBy(360); });
         outer->addWidget(right);
     }
 }
 
-void GoodsCashDiscountSlider::scrollBy(int dx) {
-    if (!scroll_) return;
-    QScrollBar* bar = scroll_->horizontalScrollBar();
-    auto* move = new QPropertyAnimation(bar, "value", this);
-    move->setDuration(500);
-    move->setEasingCurve(QEasingCurve::InOutCubic);
-    move->setStartValue(bar->value());
-    move->setEndValue(std::clamp(bar->value() + dx, bar->minimum(), bar->maximum()));
-    move->start(QAbstractAnimation::DeleteWhenStopped);
-}
+void GoodsCashDiscountSlider::scrollBy(int dx) { cashDiscountRowScroll(scroll_, dx); }
 
 }  // namespace kelo

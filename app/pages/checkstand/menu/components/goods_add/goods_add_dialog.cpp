@@ -6,6 +6,8 @@
 #include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
 #include "pages/checkstand/menu/components/goods_add/goods_keypad_input.h"
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_dialogs.h"
+#include "pages/checkstand/menu/components/discount/goods_cash_discount_slider.h"
 #include "pages/checkstand/menu/components/goods_add/goods_price_and_count.h"
 #include "pages/checkstand/menu/components/goods_add/set_meal_layout.h"
 #include "pages/checkstand/menu/components/price_override/goods_price_edit_dialog.h"
@@ -131,6 +133,8 @@ void GoodsAddDialog::build() {
     discounts_ = new QWidget(body);
     discounts_->setObjectName(QStringLiteral("itemDiscounts"));
     discounts_->setFixedHeight(0);
+    auto* discountsRow = new QVBoxLayout(discounts_);
+    discountsRow->setContentsMargins(0, 0, 0, 0);
     left->addWidget(discounts_);
     row->addLayout(left, 1);
     panel_ = new GoodsPriceAndCount(scope_, panelValues(), body);
@@ -208,10 +212,22 @@ void GoodsAddDialog::onItemDiscountTapped(const StoreCashierDiscountItem& item) 
         sale_->handleGoodsDetailUpdate(g);
         return;
     }
-    // A discount that asks for a reason gets it from the reason dialog, once
-    // that dialog is placed here; until then it applies without one.
-    g.selectedDiscount = item;
-    sale_->handleGoodsDetailUpdate(g);
+    auto choose = [this](StoreCashierDiscountItem chosen) {
+        if (!sale_ || !isVisible()) return;
+        GoodsDetailModel next = sale_->goodsDetail;
+        next.selectedDiscount = std::move(chosen);
+        sale_->handleGoodsDetailUpdate(next);
+    };
+    const QList<QString> reasons = item.reason.value_or(QList<QString>{});
+    if (item.reasonOpen != 1 || reasons.isEmpty()) return choose(item);
+    // The reason comes first; cancelling keeps the old choice.
+    QPointer<GoodsAddDialog> self(this);
+    openCashDiscountReasonDialog(this, reasons).then(this, [self, item, choose](const std::optional<QString>& reason) {
+        if (!self || !reason || reason->isEmpty()) return;
+        StoreCashierDiscountItem withReason = item;
+        withReason.writeReason = *reason;
+        choose(withReason);
+    });
 }
 
 QString GoodsAddDialog::stockText() const {
@@ -239,6 +255,20 @@ void GoodsAddDialog::redraw() {
         }
     }
     panel_->setValues(panelValues());
+    // The item discounts' row, rebuilt when the offer or the choice changes.
+    const QList<StoreCashierDiscountItem> offered = offeredItemDiscounts();
+    const std::optional<qint64> chosen =
+        g.selectedDiscount ? std::optional<qint64>(g.selectedDiscount->id) : std::nullopt;
+    QByteArray key = chosen ? QByteArray::number(*chosen) : QByteArray("-");
+    for (const StoreCashierDiscountItem& d : offered) key += ',' + json::toText(d);
+    if (key != shownDiscounts_ || !slider_) {
+        shownDiscounts_ = key;
+        delete slider_;
+        slider_ = new GoodsCashDiscountSlider(
+            offered, chosen, [this](const StoreCashierDiscountItem& d) { onItemDiscountTapped(d); }, discounts_);
+        discounts_->layout()->addWidget(slider_);
+        discounts_->setFixedHeight(offered.isEmpty() ? 0 : 64);
+    }
     footer_->refresh();
 }
 

@@ -30,6 +30,7 @@ namespace kelo {
 class CheckStandNotifier;
 class GoodsDialogFooter;
 class GoodsOptionsWrapper;
+class GoodsCashDiscountSlider;
 class GoodsPriceAndCount;
 class KeloElidedLabel;
 class ProviderScope;
@@ -108,6 +109,8 @@ private:
     GoodsOptionsWrapper* options_ = nullptr;
     SetMealLayout* setMeal_ = nullptr;
     QWidget* discounts_ = nullptr;
+    GoodsCashDiscountSlider* slider_ = nullptr;
+    QByteArray shownDiscounts_;
     GoodsPriceAndCount* panel_ = nullptr;
     GoodsDialogFooter* footer_ = nullptr;
 };

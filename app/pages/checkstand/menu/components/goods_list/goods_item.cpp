@@ -8,6 +8,9 @@
 #include "router/navigator.h"
 #include "utils/crash/sentry.h"
 #include "utils/format/currency_format.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "widgets/common/kelo_add_minus.h"
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
@@ -238,7 +241,96 @@ void GoodsItem::refresh() {
         picture_->hide();
         pictureCover_->hide();
     }
+    placeRequiredControl();
     update();
+}
+
+int GoodsItem::controlWidth() const { return control_ ? control_->width() + 6 : 0; }
+
+void GoodsItem::placeRequiredControl() {
+    if (!flags_.withStepper) return;
+    const qint64 number = goods_.number.value_or(0);
+    delete control_;
+    control_ = nullptr;
+    if (goods_.type.value_or(0) == 1 || goods_.hasExtra) {
+        // Set meals and goods with extras are chosen in the add-goods dialog.
+        auto* choose = new KeloButton({.type = KeloButtonType::primary, .text = t().checkstand.goodsPanel.chooseSpec,
+                                       .size = {56, 24}, .fontSize = 11, .badgeCount = int(number)},
+                                      this);
+        choose->setObjectName(QStringLiteral("chooseSpec"));
+        connect(choose, &KeloTapArea::tapped, this, [this] {
+            if (!isSoldOut()) addToCart();
+        });
+        control_ = choose;
+    } else {
+        auto* stepper = new KeloAddAndMinus(
+            {.value = int(number), .max = 999999999, .min = 0, .showValue = number > 0}, this);
+        stepper->setObjectName(QStringLiteral("requiredStepper"));
+        connect(stepper, &KeloAddAndMinus::changed, this,
+                [this](const QString& action, int) { stepperChanged(action); });
+        control_ = stepper;
+    }
+    control_->adjustSize();
+    const int py = overhang + kGoodsTileHeight - 8 - 20;
+    control_->move(int(width_) - 8 - control_->width(), py + 10 - control_->height() / 2);
+    control_->show();
+}
+
+void GoodsItem::stepperChanged(const QString& action) {
+    ProviderScope* scope = ProviderScope::of(this);
+    CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr;
+    if (!sale) return;
+    const qint64 number = goods_.number.value_or(0);
+    if (action == u"add") return addToCart();
+    if (action != u"minus") return;
+    if (number == 1) return removeGoods(goods_.originIndex.value_or(-1));
+    if (number < 1 || sale->bagRefreshing) return;
+    GoodsCartStruct line = CheckStandNotifier::pureCartGoods();
+    line.number = number;
+    line.startQuantity = goods_.startQuantity;
+    line.startQuantityLimit = goods_.startQuantityLimit;
+    line.orderQuantity = goods_.orderQuantity;
+    line.orderQuantityLimit = goods_.orderQuantityLimit;
+    line.goodsType = 0;
+    line.weightValue = 0;
+    line.id = goods_.cartId.value_or(0);
+    line.md5 = goods_.md5.value_or(QString());
+    line.goodsCashDiscountInfo = goods_.goodsCashDiscountInfo;
+    line.tiktokCouponInfo = goods_.tiktokCouponInfo;
+    line.meituanCouponInfo = goods_.meituanCouponInfo;
+    line.goodsName = goods_.name;
+    line.name = goods_.name;
+    line.goodsId = goods_.id;
+    (void)sale->cartGoodsCountChange(goods_.originIndex.value_or(0), line, true);
+}
+
+void GoodsItem::removeGoods(qint64 index) {
+    ProviderScope* scope = ProviderScope::of(this);
+    CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr;
+    if (!sale) return;
+    CartGoodsRemoveArgs a;
+    a.cartId = goods_.cartId.value_or(0);
+    a.goodsId = goods_.id;
+    a.specId = goods_.specId.value_or(0);
+    a.index = index;
+    a.md5 = goods_.md5.value_or(QString());
+    a.number = goods_.number.value_or(0);
+    a.tiktokCouponInfo = goods_.tiktokCouponInfo;
+    a.cashierDiscountInfo = goods_.goodsCashDiscountInfo;
+    a.meituanCouponInfo = goods_.meituanCouponInfo;
+    QPointer<GoodsItem> self(this);
+    QPointer<CheckStandNotifier> guard(sale);
+    sale->cartGoodsRemove(true, a).then(this, [self, guard](bool) {
+        if (!self || !guard || !guard->menuDatabase) return;
+        KeloMenuDatabase* menu = guard->menuDatabase;
+        const AssistantCashierDiscountJoinOrder& order = menu->cashierDiscountJoinOrder;
+        if (order.cashierDiscountId >= 0 &&
+            guard->checkOrderDiscount(order.goodsIds.value_or(QList<qint64>{}), order.goodsType.value_or(1))) {
+            menu->cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
+            menu->cartPriceInfoUpdate();
+            guard->shoppingBagListGet();
+        }
+    });
 }
 
 qint64 GoodsItem::bagCount() const { return context_.bagCounts.value(goods_.id, 0); }
@@ -386,7 +478,9 @@ void GoodsItem::paintEvent(QPaintEvent*) {
     const QString& priceText = priceText_;
     p.setFont(priceFont);
     p.setPen(soldOut ? kGreyText : kPriceRed);
-    const int pw = std::min(keloTextWidth(priceFont, priceText), std::max(0, right - x));
+    // The required-items control takes the end of the price row.
+    const int rowRight = right - controlWidth();
+    const int pw = std::min(keloTextWidth(priceFont, priceText), std::max(0, rowRight - x));
     p.drawText(QRect(x, py, pw, 20), Qt::AlignLeft | Qt::AlignVCenter, keloElide(priceFont, priceText, pw));
     x += pw;
     if (context_.orderUnit && goods_.type.value_or(0) != 1) {
@@ -395,16 +489,16 @@ void GoodsItem::paintEvent(QPaintEvent*) {
         const QFont& unitFont = tileFonts().unit;
         p.setFont(unitFont);
         p.setPen(kGreyText);
-        const int uw = std::min(keloTextWidth(unitFont, unit), std::max(0, right - x));
+        const int uw = std::min(keloTextWidth(unitFont, unit), std::max(0, rowRight - x));
         p.drawText(QRect(x, py, uw, 20), Qt::AlignLeft | Qt::AlignVCenter, keloElide(unitFont, unit, uw));
         x += uw;
     }
     const QString& extra = extra_;
-    if (!extra.isEmpty() && right - x > 12) {
+    if (!extra.isEmpty() && rowRight - x > 12) {
         x += 6;
         const QFont& extraFont = tileFonts().extra;
         p.setFont(extraFont);
-        const int room = right - x;
+        const int room = rowRight - x;
         const bool stock = goods_.showStock != 0 && goods_.stock.toReal() != 0;
         if (stock) {
             const QString prefix = t().checkstand.goodsPanel.remainingPrefix;
@@ -432,6 +526,20 @@ void GoodsItem::paintEvent(QPaintEvent*) {
             p.setPen(kGreyText);
             p.drawText(QRect(x, py, room, 20), Qt::AlignLeft | Qt::AlignVCenter, keloElide(f, extra, room));
         }
+    }
+
+    // The required label closes the price row, before the control.
+    if (flags_.showRequiredLabel) {
+        const QString label = goodsRequiredLabel(goods_.mustAllNum, goods_.unit);
+        const QFont& f = tileFonts().tag;
+        const int w = keloTextWidth(f, label) + 8;
+        const QRectF box(rowRight - w, py + 2, w, 16);
+        p.setPen(QPen(kPriceRed, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        p.setFont(f);
+        p.setPen(kPriceRed);
+        p.drawText(box, Qt::AlignCenter, label);
     }
 
     // Bag bubble over the top right corner.

@@ -108,6 +108,13 @@ public:
     QRect tileRect() const;
 
     void addToCart();
+    // Required-items mode: removes the goods' bag line; an order discount no
+    // bag line qualifies for any more is dropped.
+    void removeGoods(qint64 index);
+    // Required-items mode: the stepper's change ("add" or "minus").
+    void stepperChanged(const QString& action);
+    // The stepper or the option button of required-items mode (nullptr otherwise).
+    QWidget* requiredControl() const { return control_; }
 
     QSize sizeHint() const override;
 
@@ -123,6 +130,8 @@ private:
     void refresh();
     void paintCorner(QPainter& p) const;
     void paintSoldOutBand(QPainter& p) const;
+    void placeRequiredControl();
+    int controlWidth() const;
 
     GoodsListStruct goods_;
     double width_;
@@ -132,6 +141,7 @@ private:
     GoodsCornerTag corner_;
     KeloImage* picture_ = nullptr;
     QWidget* pictureCover_ = nullptr;
+    QWidget* control_ = nullptr;
     // What the paint draws, worked out when the goods or context change.
     QList<GoodsTileTag> tags_;
     QStringList nameText_;

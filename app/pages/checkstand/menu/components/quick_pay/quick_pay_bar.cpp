@@ -1,5 +1,8 @@
 #include "pages/checkstand/menu/components/quick_pay/quick_pay_bar.h"
 
+#include "pages/checkstand/menu/components/custom_item/temporary_goods_add_dialog.h"
+#include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
+
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
@@ -147,11 +150,14 @@ void QuickPayBar::rebuild() {
 void QuickPayBar::tap(qint64 type) {
     clickLock([this, type] {
         if (type == 5) {
-            if (quickPayHook()) quickPayHook()(this, 5);
+            openTemporaryGoodsAddDialog(this);
             return;
         }
-        // Required goods of the store's plan are not tracked yet: nothing to warn about.
-        quickPay(type);
+        // Missing required goods: the warning first; Skip pays all the same.
+        QPointer<QuickPayBar> self(this);
+        mustGoodsCheckThen(this, [self, type] {
+            if (self) self->quickPay(type);
+        });
     });
 }
 
@@ -173,8 +179,9 @@ void QuickPayBar::quickPay(qint64 type) {
     checkIsCanOrder(scope).then(this, [self, type, nav](bool ok) {
         if (!ok) {
             quickPayingFlag() = false;
-            QTimer::singleShot(1500, [nav] {
-                if (nav) nav->hideLoading();
+            // The navigator of the moment: the one of the tap may be gone by then.
+            QTimer::singleShot(1500, [] {
+                if (Navigator* now = Global::navigator()) now->hideLoading();
             });
             return;
         }

@@ -31,8 +31,8 @@ class QuickPayBar : public QWidget {
     Q_OBJECT
 public:
     // What a tap on an entry does once the checks passed (the checkout's quick
-    // pay for 0 to 2, the cash drawer for 3, the custom item dialog for 5);
-    // installed by start-up.
+    // pay for 0 to 2, the cash drawer for 3); installed by start-up. A custom
+    // item (5) opens its dialog here.
     using Pay = std::function<void(QWidget* from, qint64 type)>;
     static void setPay(Pay pay);
     // Whether a quick pay runs (shared by every bar).

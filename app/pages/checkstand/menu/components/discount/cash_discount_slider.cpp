@@ -1,0 +1,261 @@
+#include "pages/checkstand/menu/components/discount/cash_discount_slider.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/goods_options.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/checkstand/menu/components/quick_pay/quick_pay_bar.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "provider/global/global_notifier.h"
+#include "provider/provider_scope.h"
+#include "utils/format/currency_format.h"
+#include "utils/json/model.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace kelo {
+
+namespace {
+
+const QColor kStripBorder = QColor::fromRgba(0xFFF2F3F5);
+const QColor kStripBlue = QColor::fromRgba(0xFF5369F8);
+const QColor kStripLightBlue = QColor::fromRgba(0xFFDADEFF);
+
+ProviderScope* stripScope(const QWidget* w) {
+    ProviderScope* s = w ? ProviderScope::of(w) : nullptr;
+    return s ? s : ProviderScope::root();
+}
+
+}  // namespace
+
+OrderDiscountButtons orderCashDiscountBtnGet(QWidget* parent, const QList<StoreCashierDiscountItem>& discounts,
+                                            std::function<Future<bool>(const StoreCashierDiscountItem&)> check,
+                                            const OrderDiscountButtonOptions& options) {
+    OrderDiscountButtons out;
+    const QString symbol = CurrencyFormat::symbolByRef(stripScope(parent));
+    for (const StoreCashierDiscountItem& d : discounts) {
+        if (!checkDiscountTimeValid(d)) continue;
+        const QString text = cashDiscountOptionName(d, symbol);
+        const int estimate = orderCashDiscountButtonWidth(text);
+        auto* b = new CashDiscountItem({.width = options.btnWidth.value_or(estimate),
+                                        .height = options.btnHeight,
+                                        .color = cashDiscountColor(d.color),
+                                        .optionText = text,
+                                        .name = d.name},
+                                       parent);
+        b->setObjectName(QStringLiteral("orderDiscount_") + QString::number(d.id));
+        QPointer<CashDiscountItem> guard(b);
+        QObject::connect(b, &KeloTapArea::tapped, b, [guard, d, check, after = options.afterAdd] {
+            if (!guard) return;
+            auto apply = [guard, d, after] {
+                if (!guard) return;
+                orderCashDiscountConfig(guard, d).then(guard, [after](bool applied) {
+                    if (after) after(applied);
+                });
+            };
+            if (!check) return apply();
+            check(d).then(guard, [apply](bool ok) {
+                if (ok) apply();
+            });
+        });
+        out.buttons << b;
+        out.totalWidth += estimate + 8;
+    }
+    return out;
+}
+
+CashDiscountSlider::CashDiscountSlider(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("CashDiscountSlider"));
+    setFixedHeight(stripHeight);
+    outer_ = new QHBoxLayout(this);
+    outer_->setContentsMargins(0, 1, 0, 0);
+    outer_->setSpacing(0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("discountStripScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(true);
+    keloTouchScroll(scroll_);
+    if (ProviderScope* scope = stripScope(this)) {
+        sale_ = scope->read(checkStandNotifierRiver);
+        connect(scope->read(globalNotifierRiver), &Notifier::changed, this, [this] { rebuild(); });
+        connect(scope->read(settleCartTypeProvider), &Notifier::changed, this, [this] { rebuild(); });
+        if (sale_) connect(sale_, &Notifier::changed, this, [this] { rebuild(); });
+    }
+    bindTexts(this, [this](const Translations&) { rebuild(true); });
+}
+
+bool CashDiscountSlider::hasArrows() const { return left_ && !left_->isHidden(); }
+
+void CashDiscountSlider::rebuild(bool force) {
+    ProviderScope* scope = stripScope(this);
+    if (!scope) return;
+    GlobalNotifier* global = scope->read(globalNotifierRiver);
+    const CashSettings& cash = global->cashSettings;
+    const QList<qint64>& types = cash.quickBuyTypeList;
+    const bool deskMode = scope->read(settleCartTypeProvider)->state() == SettleCartType::kDesk;
+    const qint64 deskState = sale_ ? sale_->deskInService.state : 0;
+    const bool discountsOffered = types.contains(4) && (!deskMode || deskState < 2);
+    const bool tiktok = !scope->read(storeInfoRpProvider)->state().douyinStoreId.isEmpty() && cash.thirdCouponVerify;
+
+    // The sale notifies often; the strip is made again only when its inputs changed.
+    QByteArray key = QByteArray::number(deskMode) + '/' + QByteArray::number(deskState) + '/' +
+                     QByteArray::number(tiktok) + '/' + QByteArray::number(sale_ && sale_->cashDiscountOverflow) + '/' +
+                     json::toText(global->cashDiscountCustom) + '/' + t().checkstand.cashDiscount.all.toUtf8();
+    for (qint64 type : types) key += QByteArray::number(type) + ',';
+    for (const StoreCashierDiscountItem& d : global->orderDiscountList)
+        key += (checkDiscountTimeValid(d) ? '+' : '-') + json::toText(d);
+    if (!force && key == shownKey_) return;
+    shownKey_ = key;
+
+    // Everything is made anew: the lists, the settings and the desk decide it.
+    const int scrolled = scroll_->horizontalScrollBar()->value();
+    while (QLayoutItem* item = outer_->takeAt(0)) {
+        if (QWidget* w = item->widget(); w && w != scroll_) w->deleteLater();
+        delete item;
+    }
+    if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
+    quickPay_ = nullptr;
+    custom_ = nullptr;
+    discounts_.clear();
+    left_ = right_ = nullptr;
+    all_ = nullptr;
+
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setSpacing(0);
+    width_ = 0;
+    QList<QWidget*> part;
+    if (tiktok) width_ += 108;
+    if (discountsOffered) {
+        const StoreCashierDiscountCustom& customSetting = global->cashDiscountCustom;
+        if (customSetting.reduceOpen || customSetting.discountOpen) {
+            custom_ = new KeloButton({.type = KeloButtonType::primary,
+                                      .text = t().checkstand.cashDiscount.customName,
+                                      .size = {112, 44},
+                                      .fontWeight = 600,
+                                      .fillColor = kStripLightBlue,
+                                      .textColor = kStripBlue},
+                                     content);
+            custom_->setObjectName(QStringLiteral("customDiscountStripButton"));
+            connect(custom_, &KeloTapArea::tapped, this, [this] { customCashDiscountConfig(this); });
+            part << custom_;
+            width_ += 120;
+        }
+        QPointer<CheckStandNotifier> sale = sale_;
+        const OrderDiscountButtons buttons = orderCashDiscountBtnGet(
+            content, global->orderDiscountList, [sale](const StoreCashierDiscountItem& d) {
+                // The bag's goods test: a discount limited to goods none of the bag's lines are.
+                const bool refused =
+                    !sale || sale->orderDiscountVerify(d.goodsIds.value_or(QList<qint64>{}), d.goodsType.value_or(1));
+                return Future<bool>::ready(!refused);
+            });
+        for (CashDiscountItem* b : buttons.buttons) {
+            discounts_ << b;
+            part << b;
+        }
+        width_ += buttons.totalWidth;
+    }
+    const bool quickPayShown = !deskMode || types.contains(5);
+    if (part.isEmpty() && !tiktok && deskMode && !types.contains(5)) {
+        hide();
+        scroll_->setWidget(content);
+        outer_->addWidget(scroll_, 1);
+        return;
+    }
+    show();
+    if (quickPayShown) {
+        quickPay_ = new QuickPayBar(!part.isEmpty(), content);
+        row->addWidget(quickPay_);
+    }
+    if (tiktok) row->addSpacing(8);
+    for (QWidget* w : std::as_const(part)) {
+        row->addWidget(w);
+        row->addSpacing(8);
+    }
+    row->addStretch(1);
+
+    const bool haveDiscounts = !global->orderDiscountList.isEmpty();
+    showArrowsAllowed_ = types.contains(4);
+    const bool arrows = showArrowsAllowed_ && sale_ && sale_->cashDiscountOverflow;
+    // The strip's top line takes one point of the top padding.
+    row->setContentsMargins(arrows ? 0 : 12, 9, 12, 10);
+    if (arrows) {
+        left_ = new CashDiscountRowArrow(true, stripHeight - 1, this);
+        left_->setObjectName(QStringLiteral("discountStripLeft"));
+        connect(left_, &KeloTapArea::tapped, this, [this] { scrollBy(-pageStep); });
+        outer_->addWidget(left_);
+    }
+    scroll_->setWidget(content);
+    outer_->addWidget(scroll_, 1);
+    if (arrows) {
+        right_ = new CashDiscountRowArrow(false, stripHeight - 1, this);
+        right_->setObjectName(QStringLiteral("discountStripRight"));
+        connect(right_, &KeloTapArea::tapped, this, [this] { scrollBy(pageStep); });
+        outer_->addWidget(right_);
+    }
+    if (haveDiscounts && discountsOffered) {
+        auto* all = new KeloTapArea(this);
+        all->setObjectName(QStringLiteral("discountStripAll"));
+        all->setFixedSize(allWidth, stripHeight - 1);
+        auto* allRow = new QHBoxLayout(all);
+        allRow->setContentsMargins(0, 0, 0, 0);
+        QLabel* label = new QLabel(t().checkstand.cashDiscount.all, all);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(KeloTheme::font(16, 600));
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, kStripBlue);
+        label->setPalette(pal);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        allRow->addWidget(label);
+        connect(all, &KeloTapArea::tapped, this, [this] {
+            if (sale_) sale_->setGoodsPanelKey(QStringLiteral("cashDiscount"));
+        });
+        outer_->addWidget(all);
+        all_ = all;
+    } else if (haveDiscounts) {
+        outer_->addSpacing(allWidth);
+    }
+    scroll_->horizontalScrollBar()->setValue(scrolled);
+    QTimer::singleShot(0, this, &CashDiscountSlider::checkOverflow);
+}
+
+void CashDiscountSlider::checkOverflow() {
+    if (!sale_) return;
+    // The flag is the sale state's, written without a notification; the
+    // arrows follow at once here.
+    int room = width() - (all_ ? allWidth : 0) - 24;
+    if (QWidget* content = scroll_->widget(); content && quickPay_) room -= quickPay_->sizeHint().width();
+    const bool overflow = width_ > room;
+    if (overflow == sale_->cashDiscountOverflow) return;
+    sale_->cashDiscountOverflow = overflow;
+    if (showArrowsAllowed_) rebuild();
+}
+
+void CashDiscountSlider::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    QTimer::singleShot(0, this, &CashDiscountSlider::checkOverflow);
+}
+
+void CashDiscountSlider::scrollBy(int dx) { cashDiscountRowScroll(scroll_, dx); }
+
+void CashDiscountSlider::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.fillRect(QRect(0, 0, width(), 1), kStripBorder);
+}
+
+}  // namespace kelo

@@ -1,0 +1,201 @@
+// The discount strip under the goods grid and the item discounts of the
+// add-goods dialog, over a sale state of its own: which buttons the strip
+// offers (custom, the discounts valid now, All) by the settings and the
+// desk, applying and replacing an order discount from it, its width total,
+// its arrows; the item-discount row's choice, drop and reason; screenshots.
+#include "../../goods_add/tests/goods_dialog_test_support.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_dialogs.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_slider.h"
+#include "pages/checkstand/menu/components/discount/goods_cash_discount_slider.h"
+#include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
+#include "pages/checkstand/menu/components/quick_pay/quick_pay_bar.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_button.h"
+
+#include <QVBoxLayout>
+
+namespace goods_dialog_test {
+namespace {
+
+StoreCashierDiscountItem storeDiscount(qint64 id, qint64 type, double value, const QString& name) {
+    StoreCashierDiscountItem d;
+    d.id = id;
+    d.discountType = type;
+    d.discountValue = value;
+    d.name = name;
+    d.color = QStringLiteral("F53F3F");
+    d.goodsType = 1;
+    return d;
+}
+
+class DiscountStripTest : public GoodsDialogTest {
+protected:
+    void SetUp() override {
+        GoodsDialogTest::SetUp();
+        GlobalNotifier* g = scope.read(globalNotifierRiver);
+        StoreCashierDiscountItem expired = storeDiscount(9, 0, 9, QStringLiteral("过期"));
+        expired.saleTime = 1;
+        expired.saleTimeArr = QList<QString>{QStringLiteral("2020-01-01"), QStringLiteral("2020-01-02")};
+        g->orderDiscountList = {storeDiscount(1, 0, 8.5, QStringLiteral("八五折")), storeDiscount(2, 1, 5, QStringLiteral("立减")),
+                                expired};
+        g->cashDiscountCustom.reduceOpen = true;
+        g->cashSettings.quickBuyTypeList = {0, 2, 4};
+    }
+    CashDiscountSlider* place() {
+        auto* holder = new QWidget(page());
+        holder->setGeometry(360, 700 - 64, 664, 64);
+        auto* col = new QVBoxLayout(holder);
+        col->setContentsMargins(0, 0, 0, 0);
+        auto* strip = new CashDiscountSlider(holder);
+        col->addWidget(strip);
+        holder->show();
+        strip->rebuild(true);
+        test::spin(30ms);
+        return strip;
+    }
+    void bagWithOneLine() {
+        configure(plainGoods(1, QStringLiteral("奶茶"), 12));
+        bool added = false;
+        (void)sale->handleAddToShoppingBag({.cb = [&](const BaseApiModel&) { added = true; }});
+        ASSERT_TRUE(test::waitFor([&] { return added && menu.cartInfo().list.size() == 1; }));
+        GoodsListStruct tile;
+        tile.id = 1;
+        tile.name = QStringLiteral("奶茶");
+        sale->allGoodsList = {tile};  // the bag shows lines of goods on the menu
+        sale->shoppingBagList = menu.cartInfo().list;  // the bag as a refresh shows it
+    }
+};
+
+TEST_F(DiscountStripTest, offers_custom_the_valid_discounts_and_all) {
+    CashDiscountSlider* strip = place();
+    ASSERT_NE(strip->quickPayBar(), nullptr);
+    ASSERT_NE(strip->customButton(), nullptr);
+    EXPECT_EQ(strip->customButton()->size(), QSize(112, 44));
+    ASSERT_EQ(strip->discountButtons().size(), 2) << "the expired discount is left out";
+    EXPECT_EQ(strip->discountWidth(), 120 + (80 + 8) + (80 + 8)) << "custom 120, 8.5折 80, ￥5 80";
+    ASSERT_NE(strip->allButton(), nullptr);
+    test::tap(strip->allButton());
+    test::spin(20ms);
+    EXPECT_EQ(sale->goodsPanelKey, u"cashDiscount");
+}
+
+TEST_F(DiscountStripTest, the_width_total_counts_estimates_even_with_a_fixed_width) {
+    QWidget host;
+    const OrderDiscountButtons b = orderCashDiscountBtnGet(
+        &host, scope.read(globalNotifierRiver)->orderDiscountList, {}, {.btnHeight = 38, .btnWidth = 100});
+    ASSERT_EQ(b.buttons.size(), 2);
+    EXPECT_EQ(b.buttons.first()->width(), 100);
+    const QString symbol = CurrencyFormat::symbolByRef(&scope);
+    int expected = 0;
+    for (const auto& d : {storeDiscount(1, 0, 8.5, {}), storeDiscount(2, 1, 5, {})})
+        expected += orderCashDiscountButtonWidth(cashDiscountOptionName(d, symbol)) + 8;
+    EXPECT_EQ(b.totalWidth, expected);
+}
+
+TEST_F(DiscountStripTest, a_desk_order_past_open_gets_no_discounts_and_an_empty_strip_hides) {
+    scope.read(settleCartTypeProvider)->setState(SettleCartType::kDesk);
+    sale->deskInService.id = 3;
+    sale->deskInService.state = 2;
+    CashDiscountSlider* strip = place();
+    EXPECT_TRUE(strip->discountButtons().isEmpty());
+    EXPECT_EQ(strip->customButton(), nullptr);
+    EXPECT_EQ(strip->allButton(), nullptr);
+    EXPECT_FALSE(strip->isVisible()) << "no buttons and no custom items: nothing at all";
+    sale->deskInService.state = 1;
+    strip->rebuild(true);
+    EXPECT_EQ(strip->discountButtons().size(), 2) << "an open desk order still takes store discounts";
+    EXPECT_EQ(strip->quickPayBar(), nullptr) << "no quick pay at a desk without custom items";
+}
+
+TEST_F(DiscountStripTest, a_tap_applies_the_discount_to_a_filled_bag_and_the_next_replaces_it) {
+    CashDiscountSlider* strip = place();
+    // The buttons sit in the drag-scrolled row: a tap arrives as the button's own signal.
+    emit strip->discountButtons().first()->tapped();
+    test::spin(50ms);
+    EXPECT_EQ(menu.cashierDiscountJoinOrder.cashierDiscountId, -1) << "an empty bag takes nothing";
+    bagWithOneLine();
+    strip = place();
+    ASSERT_FALSE(sale->shoppingBagList.isEmpty());
+    emit strip->discountButtons().first()->tapped();
+    ASSERT_TRUE(test::waitFor([&] { return menu.cashierDiscountJoinOrder.cashierDiscountId == 1; }));
+    test::spin(600ms);  // the click lock of the strip's neighbours does not hold discounts
+    emit strip->discountButtons().last()->tapped();
+    ASSERT_TRUE(test::waitFor([&] { return menu.cashierDiscountJoinOrder.cashierDiscountId == 2; }));
+}
+
+TEST_F(DiscountStripTest, many_discounts_show_the_arrows) {
+    GlobalNotifier* g = scope.read(globalNotifierRiver);
+    for (int i = 0; i < 8; ++i) g->orderDiscountList.append(storeDiscount(20 + i, 0, 7.5, QStringLiteral("折扣")));
+    CashDiscountSlider* strip = place();
+    ASSERT_TRUE(test::waitFor([&] { return strip->hasArrows(); }));
+    EXPECT_TRUE(sale->cashDiscountOverflow);
+    ASSERT_NE(strip->rightArrow(), nullptr);
+}
+
+class ItemDiscountRowTest : public DiscountStripTest {
+protected:
+    GoodsAddDialog* openFor(const GoodsDetailModel& g) {
+        configure(g);
+        openGoodsAddDialog(page(), {});
+        auto* d = topDialog<GoodsAddDialog>();
+        EXPECT_NE(d, nullptr);
+        test::spin(30ms);
+        return d;
+    }
+};
+
+TEST_F(ItemDiscountRowTest, offers_the_goods_discounts_and_chooses_drops_and_asks_reasons) {
+    GlobalNotifier* g = scope.read(globalNotifierRiver);
+    StoreCashierDiscountItem mine = storeDiscount(11, 0, 9, QStringLiteral("单品九折"));
+    mine.goodsIds = QList<qint64>{1};
+    StoreCashierDiscountItem other = storeDiscount(12, 1, 2, QStringLiteral("别的"));
+    other.goodsIds = QList<qint64>{99};
+    StoreCashierDiscountItem reasoned = storeDiscount(13, 2, 0, QStringLiteral("赠送"));
+    reasoned.goodsIds = QList<qint64>{1};
+    reasoned.reasonOpen = 1;
+    reasoned.reason = QList<QString>{QStringLiteral("老顾客")};
+    g->goodsDiscountList = {mine, other, reasoned};
+
+    GoodsAddDialog* d = openFor(plainGoods(1, QStringLiteral("奶茶"), 12));
+    ASSERT_EQ(d->offeredItemDiscounts().size(), 2);
+    auto* row = d->findChild<GoodsCashDiscountSlider*>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isVisible());
+
+    d->onItemDiscountTapped(mine);
+    ASSERT_TRUE(test::waitFor([&] { return sale->goodsDetail.selectedDiscount.has_value(); }));
+    EXPECT_EQ(sale->goodsDetail.selectedDiscount->id, 11);
+    d->onItemDiscountTapped(mine);
+    ASSERT_TRUE(test::waitFor([&] { return !sale->goodsDetail.selectedDiscount.has_value(); })) << "the same again drops it";
+
+    d->onItemDiscountTapped(reasoned);
+    auto* reason = topDialog<CashDiscountReasonDialog>();
+    ASSERT_NE(reason, nullptr) << "a discount with reasons asks first";
+    EXPECT_FALSE(sale->goodsDetail.selectedDiscount.has_value());
+    navigator->pop();  // cancelled: the old choice stays
+    test::spin(30ms);
+    EXPECT_FALSE(sale->goodsDetail.selectedDiscount.has_value());
+}
+
+TEST_F(ItemDiscountRowTest, screenshots) {
+    GlobalNotifier* g = scope.read(globalNotifierRiver);
+    StoreCashierDiscountItem a = storeDiscount(11, 0, 8.5, QStringLiteral("单品八五折"));
+    a.goodsIds = QList<qint64>{1};
+    StoreCashierDiscountItem b = storeDiscount(12, 1, 2, QStringLiteral("立减两元"));
+    b.goodsIds = QList<qint64>{1};
+    b.color = QStringLiteral("00B42A");
+    g->goodsDiscountList = {a, b};
+    shootBothLanguages(QStringLiteral("goods_add_item_discounts"), [&] {
+        GoodsAddDialog* d = openFor(plainGoods(1, QStringLiteral("奶茶"), 12));
+        d->onItemDiscountTapped(a);
+    });
+    shootBothLanguages(QStringLiteral("discount_strip"), [&] {
+        place();
+        // The strip is no dialog: the shot's dialog count stays 0.
+    });
+}
+
+}  // namespace
+}  // namespace goods_dialog_test

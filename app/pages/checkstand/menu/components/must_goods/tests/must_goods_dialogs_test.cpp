@@ -1,0 +1,151 @@
+// The required-items dialogs over a sale state of its own: the header's
+// counts under both rules (rule 1 counts the listed goods together, as the
+// plan's check does), the tiles in required-items mode whose steppers fill
+// the bag while the list stays open, the warning's two roads, and
+// screenshots.
+#include "../../goods_add/tests/goods_dialog_test_support.h"
+#include "pages/checkstand/local/must_plan.h"
+#include "pages/checkstand/menu/components/goods_list/goods_item.h"
+#include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
+#include "widgets/common/kelo_add_minus.h"
+#include "widgets/common/kelo_button.h"
+
+namespace goods_dialog_test {
+namespace {
+
+GoodsListStruct planGoods(qint64 id, const QString& name, qint64 number, qint64 mustAllNum = 1) {
+    GoodsListStruct g;
+    g.id = id;
+    g.name = name;
+    g.unit = QStringLiteral("份");
+    g.minPrice = 2;
+    g.stock = Number(qint64(99));
+    g.number = number;
+    g.mustAllNum = mustAllNum;
+    return g;
+}
+
+GetStoreMustPlanResp plan(qint64 rule, qint64 type, qint64 num) {
+    GetStoreMustPlanResp p;
+    p.planId = 3;
+    p.mustRule = rule;
+    p.mustType = type;
+    p.mustNum = num;
+    return p;
+}
+
+TEST(MustGoodsCounts, rule_one_counts_the_listed_goods_together) {
+    struct Case {
+        const char* name;
+        GetStoreMustPlanResp plan;
+        QList<qint64> numbers;
+        qint64 guests;
+        qint64 selected, needed;
+    };
+    const Case cases[] = {
+        {"1 and 1 against a fixed 2 is complete", plan(1, 1, 2), {1, 1}, 1, 2, 2},
+        {"per guest at a desk of 4", plan(1, 0, 1), {1}, 4, 1, 4},
+        {"per guest without a desk", plan(1, 0, 1), {0}, 1, 0, 1},
+        {"no goods listed", plan(1, 1, 2), {}, 1, 0, 2},
+        {"rule 0 counts nothing here", plan(0, 1, 2), {3}, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        QList<GoodsListStruct> goods;
+        for (qint64 n : c.numbers) goods << planGoods(goods.size() + 1, QStringLiteral("茶位"), n);
+        const MustGoodsCounts counts = mustGoodsCounts(c.plan, goods, c.guests);
+        EXPECT_EQ(counts.selected, c.selected) << c.name;
+        EXPECT_EQ(counts.needed, c.needed) << c.name;
+    }
+}
+
+class MustGoodsDialogTest : public GoodsDialogTest {
+protected:
+    void setPlan(const GetStoreMustPlanResp& p, const QList<GoodsListStruct>& goods) {
+        scope.read(mustPlanRpProvider)->setState(p);
+        scope.read(mustPlanGoodsListProvider)->set(goods);
+    }
+    MustGoodsListDialog* openList() {
+        showMustGoodsListDialog(page());
+        auto* d = topDialog<MustGoodsListDialog>();
+        EXPECT_NE(d, nullptr);
+        return d;
+    }
+};
+
+TEST_F(MustGoodsDialogTest, the_header_follows_the_rule_and_the_bag) {
+    setPlan(plan(1, 1, 2), {planGoods(1, QStringLiteral("茶位"), 1), planGoods(2, QStringLiteral("纸巾"), 0)});
+    MustGoodsListDialog* d = openList();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->size(), QSize(860, 560));
+    EXPECT_TRUE(d->headerText().contains(t().checkstand.mustGoodsList.remaining(1).toHtmlEscaped())) << d->headerText().toStdString();
+    ASSERT_EQ(d->tiles().size(), 2);
+    EXPECT_EQ(d->tiles().first()->tileRect().width(), MustGoodsListDialog::tileWidth);
+    // The bag's next count reaches the dialog.
+    scope.read(mustPlanGoodsListProvider)->set({planGoods(1, QStringLiteral("茶位"), 1), planGoods(2, QStringLiteral("纸巾"), 1)});
+    EXPECT_TRUE(d->headerText().contains(t().checkstand.mustGoodsList.completed));
+    navigator->pop();
+    test::flushDeletes();
+
+    setPlan(plan(0, 1, 0), {planGoods(1, QStringLiteral("茶位"), 0, 2)});
+    d = openList();
+    EXPECT_EQ(d->headerText(), t().checkstand.mustGoodsList.confirmInfo.toHtmlEscaped());
+}
+
+TEST_F(MustGoodsDialogTest, a_tile_stepper_puts_the_goods_into_the_bag_and_cancel_keeps_it) {
+    configure(plainGoods(1, QStringLiteral("茶位"), 2));
+    setPlan(plan(0, 1, 0), {planGoods(1, QStringLiteral("茶位"), 0, 2)});
+    MustGoodsListDialog* d = openList();
+    ASSERT_EQ(d->tiles().size(), 1);
+    auto* stepper = qobject_cast<KeloAddAndMinus*>(d->tiles().first()->requiredControl());
+    ASSERT_NE(stepper, nullptr);
+    test::tap(stepper->plusButton());
+    ASSERT_TRUE(test::waitFor([&] { return menu.cartInfo().list.size() == 1; }));
+    EXPECT_EQ(navigator->dialogCount(), 1) << "the list stays open";
+    test::tap(d->footer()->cancelButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator->dialogCount() == 0; }));
+    EXPECT_EQ(menu.cartInfo().list.size(), 1);
+}
+
+TEST_F(MustGoodsDialogTest, the_warning_skips_or_leads_to_the_list) {
+    int proceeded = 0;
+    scope.read(mustPlanRequireProvider)->setState(false);
+    mustGoodsCheckThen(page(), [&] { ++proceeded; });
+    EXPECT_EQ(proceeded, 1) << "nothing missing: straight on";
+
+    scope.read(mustPlanRequireProvider)->setState(true);
+    setPlan(plan(1, 1, 1), {planGoods(1, QStringLiteral("茶位"), 0)});
+    mustGoodsCheckThen(page(), [&] { ++proceeded; });
+    auto* tips = topDialog<MustGoodsTipsDialog>();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->size(), QSize(412, 152));
+    test::tap(tips->footer()->cancelButton());
+    ASSERT_TRUE(test::waitFor([&] { return proceeded == 2; })) << "Skip & Send Order goes on";
+    EXPECT_EQ(navigator->dialogCount(), 0);
+
+    mustGoodsCheckThen(page(), [&] { ++proceeded; });
+    tips = topDialog<MustGoodsTipsDialog>();
+    ASSERT_NE(tips, nullptr);
+    test::tap(tips->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return topDialog<MustGoodsListDialog>() != nullptr; }));
+    EXPECT_EQ(navigator->dialogCount(), 1) << "the warning closed first";
+    EXPECT_EQ(proceeded, 2);
+}
+
+TEST_F(MustGoodsDialogTest, screenshots) {
+    shootBothLanguages(QStringLiteral("must_goods_list"), [&] {
+        setPlan(plan(1, 1, 3), {planGoods(1, QStringLiteral("茶位费"), 1), planGoods(2, QStringLiteral("湿纸巾"), 0),
+                                planGoods(3, QStringLiteral("米饭"), 0)});
+        openList();
+    });
+    shootBothLanguages(QStringLiteral("must_goods_required_labels"), [&] {
+        setPlan(plan(0, 1, 0), {planGoods(1, QStringLiteral("茶位费"), 0, 2), planGoods(2, QStringLiteral("湿纸巾"), 1, 1)});
+        openList();
+    });
+    shootBothLanguages(QStringLiteral("must_goods_tips"), [&] {
+        scope.read(mustPlanRequireProvider)->setState(true);
+        mustGoodsCheckThen(page(), [] {});
+    });
+}
+
+}  // namespace
+}  // namespace goods_dialog_test
