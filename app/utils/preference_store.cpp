@@ -10,15 +10,85 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 Q_LOGGING_CATEGORY(lcPrefs, "kelo.prefs")
 
 namespace kelo {
 
+// One thread that writes the file for setStringInBackground. Only the newest
+// state waits: a state replaced before its turn is never written.
+class PrefsWriter {
+public:
+    explicit PrefsWriter(QString path) : path_(std::move(path)), thread_([this] { run(); }) {}
+    ~PrefsWriter() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();  // the last state is written first
+    }
+    // A copy of the values: their texts are shared, so the copy is cheap, and
+    // writing them out as JSON happens on the writer thread too.
+    void submit(Json values) {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = std::move(values);
+            hasPending_ = true;
+        }
+        wake_.notify_all();
+    }
+    // Until nothing waits and nothing is being written; the last write's result.
+    Result<void> waitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !hasPending_ && !writing_; });
+        return last_;
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return hasPending_ || stopping_; });
+            if (!hasPending_) return;
+            Json values = std::move(pending_);
+            hasPending_ = false;
+            writing_ = true;
+            lock.unlock();
+            Result<void> written = writeFileAtomically(path_, Json::write(values));
+            if (!written) qCWarning(lcPrefs).noquote() << "saving the preferences failed:" << written.error().message;
+            lock.lock();
+            last_ = std::move(written);
+            writing_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    const QString path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    Json pending_;
+    bool hasPending_ = false;
+    bool writing_ = false;
+    bool stopping_ = false;
+    Result<void> last_;
+    std::thread thread_;  // last: starts once the rest is set up
+};
+
 struct PreferenceStore::Impl {
     QString path;
     Json values = Json::object();  // keys in the order they were first set
+    std::unique_ptr<PrefsWriter> writer;  // made at the first background save
 
-    Result<void> save() const { return writeFileAtomically(path, Json::write(values)); }
+    Result<void> save() {
+        // A background state still waiting would land after this one.
+        if (writer) (void)writer->waitIdle();
+        return writeFileAtomically(path, Json::write(values));
+    }
 
     // Applies `change` and writes the file, then tells about the changed keys;
     // on a failed write the store keeps the values that are on the disk.
@@ -116,6 +186,17 @@ QStringList PreferenceStore::getKeys() const {
 Result<void> PreferenceStore::setString(const QString& key, const QString& value) {
     return d_->update(this, {key}, [&](Json& values) { values.set(key, value); });
 }
+
+void PreferenceStore::setStringInBackground(const QString& key, const QString& value) {
+    const Json* old = d_->values.find(key);
+    if (old && old->isString() && old->toString() == value) return;
+    d_->values.set(key, value);
+    if (!d_->writer) d_->writer = std::make_unique<PrefsWriter>(d_->path);
+    d_->writer->submit(d_->values);
+    emit changed(key);
+}
+
+Result<void> PreferenceStore::flush() { return d_->writer ? d_->writer->waitIdle() : Result<void>{}; }
 
 Result<void> PreferenceStore::setInt(const QString& key, qint64 value) {
     return d_->update(this, {key}, [&](Json& values) { values.set(key, value); });

@@ -5,6 +5,12 @@
 // Every change is written at once and atomically (a new file, then a rename),
 // so a crash leaves either the old or the new file, never half of one. The file
 // is readable by its user only: it holds the sign-in token.
+//
+// setStringInBackground is for values saved after every small change (the
+// cart): the value is in the store at once, and the file is written on a
+// writer thread, in order, a newer state replacing one not yet written. Every
+// other change first waits for that writer, so the file never goes back in
+// time. A kill loses at most the states not yet written.
 #include "utils/json/json.h"
 #include "utils/result.h"
 
@@ -35,6 +41,11 @@ public:
     QStringList getKeys() const;
 
     Result<void> setString(const QString& key, const QString& value);
+    // As setString, but the file is written off the calling thread; a failed
+    // write is logged and the next save writes the whole state again.
+    void setStringInBackground(const QString& key, const QString& value);
+    // Waits until every change is on the disk (the last write's result).
+    Result<void> flush();
     Result<void> setInt(const QString& key, qint64 value);
     Result<void> setBool(const QString& key, bool value);
     Result<void> remove(const QString& key);

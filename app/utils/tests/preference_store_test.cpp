@@ -158,7 +158,7 @@ struct SavingChild {
     pid_t pid = -1;
     int out = -1;  // its standard output
 
-    bool start(const QString& file) {
+    bool start(const QString& file, const char* mode = nullptr) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return false;
         posix_spawn_file_actions_t actions;
@@ -166,7 +166,7 @@ struct SavingChild {
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         const QByteArray path = QFile::encodeName(file);
         char program[] = KELO_PREFS_SAVE_CHILD;
-        char* argv[] = {program, const_cast<char*>(path.constData()), nullptr};
+        char* argv[] = {program, const_cast<char*>(path.constData()), const_cast<char*>(mode), nullptr};
         const int rc = ::posix_spawn(&pid, program, &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
@@ -236,6 +236,76 @@ TEST_F(PrefsDir, a_killed_writer_leaves_the_old_or_the_new_file) {
     }
     // Temporary files of the killed writers do not pile up.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), lanes);
+}
+
+// The cart is saved after every change from the screen; its writes must not
+// hold the screen up, nor land out of order, nor be lost at a normal end.
+TEST_F(PrefsDir, background_saves_are_read_at_once_written_in_order_and_kept_at_the_end) {
+    const QString file = dir.filePath(QStringLiteral("bg.json"));
+    {
+        auto store = PreferenceStore::open(file);
+        ASSERT_TRUE(store);
+        QStringList changed;
+        QObject::connect(store.value().get(), &PreferenceStore::changed, [&](const QString& k) { changed << k; });
+        for (int i = 1; i <= 500; ++i) {
+            store.value()->setStringInBackground(QStringLiteral("cart"), QString::number(i));
+            ASSERT_EQ(store.value()->getString(QStringLiteral("cart")), QString::number(i));
+        }
+        EXPECT_EQ(changed.size(), 500);
+        store.value()->setStringInBackground(QStringLiteral("cart"), QStringLiteral("500"));
+        EXPECT_EQ(changed.size(), 500) << "an unchanged value is no change";
+        // A plain save after background ones writes the whole state, never
+        // overtaken by an older background state still waiting.
+        ASSERT_TRUE(store.value()->setInt(QStringLiteral("x"), 1));
+        auto other = PreferenceStore::open(file);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other.value()->getString(QStringLiteral("cart")), QStringLiteral("500"));
+        EXPECT_EQ(other.value()->getInt(QStringLiteral("x")), 1);
+        store.value()->setStringInBackground(QStringLiteral("cart"), QStringLiteral("last"));
+    }
+    // Closing the store writes what was still waiting.
+    auto reopened = PreferenceStore::open(file);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened.value()->getString(QStringLiteral("cart")), QStringLiteral("last"));
+    EXPECT_EQ(reopened.value()->getInt(QStringLiteral("x")), 1);
+    EXPECT_EQ(modeOf(file), mode_t(0600));
+}
+
+TEST_F(PrefsDir, flush_reports_a_background_write_that_failed) {
+    const QString sub = dir.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkpath(sub));
+    auto store = PreferenceStore::open(sub + QStringLiteral("/p.json"));
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(QDir(sub).removeRecursively());
+    store.value()->setStringInBackground(QStringLiteral("cart"), QStringLiteral("1"));
+    EXPECT_FALSE(store.value()->flush());
+    EXPECT_EQ(store.value()->getString(QStringLiteral("cart")), QStringLiteral("1")) << "kept for the next save";
+}
+
+// A burst of background saves killed at random moments: the file always
+// reads and holds one whole cart.
+TEST_F(PrefsDir, a_killed_background_writer_leaves_a_whole_cart) {
+    const QString file = dir.filePath(QStringLiteral("cart.json"));
+    ASSERT_TRUE(PreferenceStore::open(file).value()->setString(QStringLiteral("payload"),
+                                                               QStringLiteral("0:") + QString(16 * 1024, QChar(u'a'))));
+    QRandomGenerator random(20261217);
+    for (int round = 0; round < 40; ++round) {
+        const std::string where = "round " + std::to_string(round);
+        SavingChild child;
+        ASSERT_TRUE(child.start(file, "background")) << where;
+        ASSERT_TRUE(child.waitUntilSaving()) << where;
+        ::usleep(useconds_t(random.bounded(1000, 6000)));
+        ASSERT_EQ(child.kill(), SIGKILL) << where;
+        ASSERT_EQ(modeOf(file), mode_t(0600)) << where;
+        auto store = PreferenceStore::open(file);
+        ASSERT_TRUE(store) << where << ": " << store.error().message.toStdString();
+        const auto payload = store.value()->getString(QStringLiteral("payload"));
+        ASSERT_TRUE(payload) << where << ": some cart was written";
+        const qsizetype colon = payload->indexOf(QLatin1Char(':'));
+        const qint64 gen = payload->left(colon).toLongLong();
+        ASSERT_GE(gen, 0) << where;
+        ASSERT_EQ(payload->mid(colon + 1), QString(16 * 1024, QChar(u'a' + char16_t(gen % 26)))) << where;
+    }
 }
 
 // --- start-up repair ---------------------------------------------------------

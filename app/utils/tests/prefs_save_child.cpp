@@ -1,7 +1,7 @@
 // Saves preferences in a loop until it is killed: the crash-safety test kills
 // it at random moments and checks the file it leaves.
 //
-//   prefs_save_child <file>
+//   prefs_save_child <file> [background]
 //
 // Prints a line once its first save is done.
 // Every save writes one generation: "payload" holds the generation number and a
@@ -11,13 +11,27 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
+    if (argc != 2 && argc != 3) return 2;
     auto store = kelo::PreferenceStore::open(QString::fromLocal8Bit(argv[1]));
     if (!store) {
         std::fprintf(stderr, "%s\n", qPrintable(store.error().message));
         return 1;
     }
     bool first = true;
+    if (argc == 3) {
+        // "background": the saves of a cart after every change, handed to the
+        // store's writer thread as fast as they come.
+        for (qint64 gen = 1;; ++gen) {
+            store.value()->setStringInBackground(
+                QStringLiteral("payload"),
+                QString::number(gen) + QLatin1Char(':') + QString(16 * 1024, QChar(u'a' + char16_t(gen % 26))));
+            if (first) {
+                std::fputs("saving\n", stdout);
+                std::fflush(stdout);
+                first = false;
+            }
+        }
+    }
     for (qint64 gen = store.value()->getInt(QStringLiteral("gen")).value_or(0) + 1;; ++gen) {
         const QString payload =
             QString::number(gen) + QLatin1Char(':') + QString(16 * 1024, QChar(u'a' + char16_t(gen % 26)));

@@ -448,9 +448,9 @@ void KeloMenuDatabase::cartPriceInfoUpdate() {
 
 void KeloMenuDatabase::cacheMenuCartData() {
     if (!prefs_) return;
-    const QString text = QString::fromUtf8(json::toText(cartInfo_));
-    if (auto saved = prefs_->setString(cartPreferenceKey(), text); !saved)
-        qCWarning(lcLocalCart).noquote() << "the cart is not saved:" << saved.error().message;
+    // Saved after every change: the file is written off the UI thread, so a
+    // burst of adds does not wait for the disk.
+    prefs_->setStringInBackground(cartPreferenceKey(), QString::fromUtf8(json::toText(cartInfo_)));
 }
 
 CartListInterface KeloMenuDatabase::keloCartListGet() const {

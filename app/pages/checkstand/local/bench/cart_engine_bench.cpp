@@ -2,13 +2,17 @@
 // fastest of five runs, so a shared machine does not decide):
 //   - the totals of a 200-line cart (cartPriceInfoUpdate) <= 1 ms;
 //   - one add to a 200-line cart (uuid, md5, merge search, pricing, the
-//     cart's text for the preference store) <= 2 ms;
+//     cart's text handed to the preference store, which writes it on its own
+//     thread) <= 2 ms;
 //   - ten times the lines costs at most about ten times the time (<= 12x).
 // With --check-budgets the program fails when a budget is exceeded (run it
 // so on a quiet machine; it is no CTest case).
 #include "pages/checkstand/local/goods_utils.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "utils/json/model.h"
+#include "utils/preference_store.h"
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -62,8 +66,16 @@ Result<BaseApiModelEx<QString>> benchAdd(KeloMenuDatabase& menu, const GoodsDeta
     return menu.localizeGoodsAddToCart(g, id.md5, {}, QString(), req, {}, uuid);
 }
 
+// The store the cart is saved in after every change, in a folder of its own.
+PreferenceStore* benchPrefs() {
+    static QTemporaryDir dir;
+    static std::unique_ptr<PreferenceStore> store =
+        std::move(PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")))).value();
+    return store.get();
+}
+
 std::unique_ptr<KeloMenuDatabase> cartOf(int lines) {
-    auto menu = std::make_unique<KeloMenuDatabase>();
+    auto menu = std::make_unique<KeloMenuDatabase>(benchPrefs());
     menu->setStoreId(12);
     menu->setUserId(34);
     menu->setServiceFeeGetFn([] {
@@ -85,11 +97,10 @@ void BM_CartAdd(benchmark::State& state) {
     auto menu = cartOf(int(state.range(0)));
     const GoodsDetailModel g = benchGoods(5);  // merges into an existing line
     for (auto _ : state) {
+        // With the cart's text handed to the preference store, whose writer
+        // thread puts it on the disk.
         auto r = benchAdd(*menu, g);
-        // The text handed to the preference store after every change.
-        QByteArray text = json::toText(menu->cartInfo());
         benchmark::DoNotOptimize(r);
-        benchmark::DoNotOptimize(text);
     }
 }
 

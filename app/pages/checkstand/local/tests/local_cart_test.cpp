@@ -271,7 +271,9 @@ TEST_F(LocalCartTest, the_saved_cart_survives_a_restart_and_a_damaged_text_is_ig
     EXPECT_EQ(menu->cartPreferenceKey(), key);
     EXPECT_EQ(prefs->getString(key), QString::fromUtf8(saved));
 
-    // A second store on the same file, as after a restart.
+    // A second store on the same file, as after a restart (the cart is written
+    // off the UI thread; an orderly end writes what is still waiting).
+    ASSERT_TRUE(prefs->flush().ok());
     auto reopened = openPrefs();
     KeloMenuDatabase after(reopened.get());
     after.setBrandId(3);
