@@ -77,13 +77,8 @@ void GoodsSelector::goodsListGet(int page) {
                              {QStringLiteral("type[]"), Json(spec_.goodsType.value_or(-1))},
                              {QStringLiteral("showBrand"), Json(true)},
                              {QStringLiteral("allGoods"), Json(true)}};
-    Navigator* nav = Global::navigator();
-    if (nav) nav->showLoading(t().common.pleaseWait);
-    standin::StoreGoodsApi().storeBrandGoodsListGet(query).then(
-        this, [this, page](const Result<standin::StoreBrandGoodsInterface>& answer) {
-            if (Navigator* n = Global::navigator()) n->hideLoading();
-            applyAnswer(page, answer);
-        });
+    selectorLoad(this, standin::StoreGoodsApi().storeBrandGoodsListGet(query),
+                 [this, page](const Result<standin::StoreBrandGoodsInterface>& answer) { applyAnswer(page, answer); });
 }
 
 void GoodsSelector::applyAnswer(int page, const Result<standin::StoreBrandGoodsInterface>& answer) {

@@ -164,10 +164,8 @@ void OrderSelector::fetchPreselected() {
 void OrderSelector::orderListGet() {
     if (loading_) return;
     loading_ = true;
-    if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
-    OrderApi().orderListGetV2(query_).then(this, [this](const Result<OrderListInterface>& answer) {
+    selectorLoad(this, OrderApi().orderListGetV2(query_), [this](const Result<OrderListInterface>& answer) {
         if (query_.page == 1) ++pageKey_;
-        if (Navigator* n = Global::navigator()) n->hideLoading();
         if (answer && answer->code != 0) {
             KeloNavigator::showToast(this, answer->msg);
         } else if (answer) {

@@ -2,10 +2,14 @@
 // What the goods, spec-goods and order pickers share: the footer's count
 // ("已选择 3 个商品"), the page count of a total, the search field of their
 // tool bars, the sale-status cell and the two-line name.
+#include "i18n/translations.h"
+#include "router/navigator.h"
+#include "utils/future.h"
 #include "utils/json/json.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_pagination.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -24,6 +28,19 @@ class KeloTable;
 class KeloTextField;
 
 inline constexpr int kSelectorPageSize = 20;
+
+// A picker's page request under the loading overlay. The overlay goes away
+// when the answer comes, also when the picker was closed meanwhile (it would
+// otherwise stay and hold every tap); `apply` runs only while the picker lives.
+template <typename T, typename F>
+void selectorLoad(QObject* picker, const Future<T>& answer, F apply) {
+    if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
+    QPointer<QObject> guard(picker);
+    answer.then(QCoreApplication::instance(), [guard, apply = std::move(apply)](const T& value) {
+        if (Navigator* nav = Global::navigator()) nav->hideLoading();
+        if (guard) apply(value);
+    });
+}
 
 // total / 20 rounded up; 0 for a total of 0 or less.
 int selectorPageCount(qint64 total);

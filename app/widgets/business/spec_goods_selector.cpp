@@ -147,10 +147,9 @@ void SpecGoodsSelector::goodsListGet(int page) {
     query.status = status_;
     query.type = 0;
     query.isSaveLiquor = spec_.isSaveLiquor.value_or(0);
-    if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
-    standin::StoreGoodsApi().specListGet(query).then(
-        this, [this, page](const Result<BaseApiModelEx<standin::GoodsSpecMapListResp>>& answer) {
-            if (Navigator* n = Global::navigator()) n->hideLoading();
+    selectorLoad(
+        this, standin::StoreGoodsApi().specListGet(query),
+        [this, page](const Result<BaseApiModelEx<standin::GoodsSpecMapListResp>>& answer) {
             page_ = page;
             if (page == 1) ++pageKey_;
             if (answer && answer->code != 0) {

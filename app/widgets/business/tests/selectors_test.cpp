@@ -670,3 +670,39 @@ TEST_F(SelectorsTest, the_demo_store_answers_both_goods_pickers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OrderSelectorTest, the_preselected_order_record_arrives_and_is_confirmed) {
+    serveOrders(2, {orderRow(1, 40, 2), orderRow(2, 20, 2)}, {orderRow(2, 20, 2, QStringLiteral("李先生"))});
+    QList<qint64> ids;
+    QList<OrderListItem> orders;
+    auto* d = open<OrderSelector>(new OrderSelector(
+        {.selectedIds = {2}, .onConfirm = [&](const QList<qint64>& i, const QList<OrderListItem>& o) {
+             ids = i;
+             orders = o;
+         }}));
+    waitPages(d, 1);
+    ASSERT_TRUE(test::waitFor([&] { return !d->selectedOrders().isEmpty(); }));
+    d->confirm();
+    EXPECT_EQ(ids, QList<qint64>{2});
+    ASSERT_EQ(orders.size(), 1);
+    EXPECT_EQ(orders.first().buyInfo.memberName, "李先生");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SelectorsTest, closing_a_picker_while_it_loads_leaves_no_loading_overlay) {
+    serveCatalogue(41, 300ms);
+    auto* d = open<GoodsSelector>(new GoodsSelector({.selectedIds = {}}));
+    ASSERT_TRUE(test::waitFor([&] { return navigator->overlay()->isLoading(); }));
+    KeloNavigator::pop(d);
+    test::flushDeletes();
+    ASSERT_TRUE(test::waitFor([&] { return backend.requests().size() == 1; }));
+    test::spin(500ms);
+    EXPECT_FALSE(navigator->overlay()->isLoading()) << "the overlay would hold every tap";
+}
+
+}  // namespace
