@@ -8,6 +8,7 @@
 #include "pages/order_calling/state/order_calling_state.h"
 #include "provider/provider_scope.h"
 #include "widgets/business/global_menu.h"
+#include "widgets/business/small_business_widgets.h"
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
@@ -138,7 +139,7 @@ OrderCallingContainer::OrderCallingContainer(ProviderScope& scope, QWidget* pare
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new standin::TicketQrCodeScanner([this](const QString&) { refreshData(); }, this));
+    column->addWidget(new TicketQrCodeScanner([this](const QString&) { refreshData(); }, this));
     column->addWidget(buildHeader());
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);

@@ -3,7 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "pages/order_calling/order_calling_detail_drawer.h"
 #include "pages/order_calling/order_calling_list.h"
-#include "pages/order_calling/order_calling_ui_neighbours.h"
+#include "widgets/business/small_business_widgets.h"
 #include "pages/order_calling/state/order_calling_texts.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_select.h"
@@ -383,40 +383,20 @@ TEST_F(OrderCallingPageTest, a_detail_that_failed_shows_the_failure_without_foot
 namespace kelo::test {
 namespace {
 
-TEST(TicketQrCode, the_order_id_comes_from_the_orderid_parameter) {
-    struct Case {
-        const char* code;
-        std::optional<qint64> id;
-    };
-    const Case cases[] = {
-        {"https://m.example.test/ticket?orderId=123&store=4", 123},
-        {"ORDERID=77", 77},
-        {"a=1&orderid=9", 9},
-        {"orderid=&x=1", std::nullopt},
-        {"orderid=12ab", std::nullopt},
-        {"https://m.example.test/ticket?id=5", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        EXPECT_EQ(standin::TicketQrCodeScanner::orderIdOf(QString::fromUtf8(c.code)), c.id);
-    }
-}
-
 TEST_F(OrderCallingPageTest, a_scanned_ticket_steps_its_order_and_reloads_the_board) {
     serveMix();
     answerPost(u"api/application/v1/mealScreen/incrementOrderStatus"_s);
     OrderCalling* page = openBoard();
     ASSERT_TRUE(page);
-    auto* scanner = page->findChild<standin::TicketQrCodeScanner*>();
+    auto* scanner = page->findChild<TicketQrCodeScanner*>();
     ASSERT_TRUE(scanner);
     const qsizetype lists = sent(kCallingListPath).size();
-    scanner->handleCode(u"https://m.example.test/t?orderId=88"_s);
+    scanner->scanned(u"https://m.example.test/t?orderId=88"_s);
     ASSERT_TRUE(waitFor([&] { return backend.requestsTo(u"api/application/v1/mealScreen/incrementOrderStatus"_s).size() == 1; }));
     EXPECT_EQ(body(backend.requestsTo(u"api/application/v1/mealScreen/incrementOrderStatus"_s).first()), Json::object({{"orderId", 88}}));
     ASSERT_TRUE(waitFor([&] { return sent(kCallingListPath).size() == lists + 1; }));
     // A code without the parameter does nothing.
-    scanner->handleCode(u"hello"_s);
+    scanner->scanned(u"hello"_s);
     spin(std::chrono::milliseconds(100));
     EXPECT_EQ(backend.requestsTo(u"api/application/v1/mealScreen/incrementOrderStatus"_s).size(), 1);
 }
