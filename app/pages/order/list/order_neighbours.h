@@ -5,6 +5,7 @@
 // interface the list uses; the order detail area replaces them.
 #include "pages/order/detail/order_detail_rp.h"
 #include "utils/future.h"
+#include "utils/json/json.h"
 
 #include <QString>
 #include <QWidget>
@@ -25,15 +26,23 @@ private:
     class QLabel* label_;
 };
 
-// The operator bar under the detail panel.
+// The operator bar under the detail panel; of its operations it offers the
+// reprint of the selected order.
 class OrderOperator : public QWidget {
     Q_OBJECT
 public:
     OrderOperator(OrderDetailRp* detail, bool showPrintCount, QWidget* parent = nullptr);
     bool showsPrintCount() const { return showPrintCount_; }
+    class KeloButton* printButton() const { return print_; }
+    // The print button: the choice dialog, or at once for a mall order.
+    void print();
 
 private:
+    void refresh();
+    void post(Json::Object choice, bool afterPay);
+    OrderDetailRp* detail_;
     bool showPrintCount_;
+    class KeloButton* print_;
 };
 
 // The end drawer for a drawer key, or nullptr for a key without one.

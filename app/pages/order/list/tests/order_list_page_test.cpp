@@ -2,6 +2,7 @@
 #include "order_list_test_support.h"
 
 #include "pages/order/list/order_neighbours.h"
+#include "pages/order/print/order_print_dialog.h"
 #include "widgets/business/small_business_widgets.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_listview.h"
@@ -215,6 +216,46 @@ TEST_F(OrderListPageTest, a_scanned_ticket_restarts_the_list_with_the_order_type
     ASSERT_TRUE(test::waitFor([&] { return listRequests().size() == 3; }));
     EXPECT_EQ(lastParam("orderType"), QStringLiteral("1"));
     EXPECT_EQ(lastParam("state"), QStringLiteral("-999"));
+}
+
+TEST_F(OrderListPageTest, the_operator_bar_reprints_through_the_back_end) {
+    struct Case {
+        qint64 orderType;
+        bool dialog;
+        const char* path;
+        qint64 shopOrderPrint;
+    };
+    for (const Case& c : {Case{0, true, "api/order/v1/order/orderPrint", 0},
+                          Case{4, false, "api/order/v1/order/orderPrint", 1}}) {
+        SCOPED_TRACE(c.orderType);
+        backend.clearRules();
+        backend.clearRequests();
+        answerSideRules();
+        backend.addRule(detailRule({{QStringLiteral("orderType"), Json(c.orderType)},
+                                    {QStringLiteral("isAfterPay"), Json(false)},
+                                    {QStringLiteral("isGoodsBooking"), Json(qint64(0))}}));
+        backend.addRule({.method = "POST", .path = QString::fromLatin1(c.path),
+                         .body = Json::object({{"code", 0}, {"msg", "ok"}})});
+        OrderLs* page = openList({orderRow(1)}, 1);
+        auto* bar = page->findChild<OrderOperator*>();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(test::waitFor([&] { return page->holders()->detail()->orderDetail().has_value(); }));
+        bar->print();
+        if (c.dialog) {
+            auto* dialog = qobject_cast<OrderPrintDialog*>(navigator->topRoute());
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(test::waitFor([&] { return dialog->settled(); }));
+            dialog->confirm();
+        }
+        ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(QString::fromLatin1(c.path)).isEmpty(); }));
+        const Json body = Json::parse(backend.requestsTo(QString::fromLatin1(c.path)).last().body).value();
+        EXPECT_EQ(body[u"id"].toInt(), 1);
+        EXPECT_EQ(body[u"shopOrderPrint"].toInt(), c.shopOrderPrint);
+        EXPECT_NE(body.find(u"cashierEquipmentId"), nullptr);
+        ASSERT_TRUE(test::waitFor([&] { return navigator->overlay()->toastText() == t().order.operator_.printCommandSent; }));
+        navigator->pop();
+        test::flushDeletes();
+    }
 }
 
 TEST_F(OrderListPageTest, screenshots_of_the_list_with_its_detail_and_of_an_empty_day) {

@@ -52,16 +52,18 @@ inline kelo::Json listReply(const QList<kelo::OrderListItem>& rows, qint64 count
 }
 
 // The order detail endpoint answers the golden detail record with the id asked.
-inline kelo::fixture::FixtureRule detailRule() {
+inline kelo::fixture::FixtureRule detailRule(const kelo::Json::Object& overrides = {}) {
     QFile file(QStringLiteral(KELO_ORDER_MODEL_FIXTURES "/OrderDetailInterface.json"));
     (void)file.open(QIODevice::ReadOnly);
     const kelo::Json golden = kelo::Json::parse(file.readAll()).value();
     return {.method = "GET",
             .path = QStringLiteral("api/order/v1/order/detail"),
-            .respond = [golden](const kelo::fixture::RecordedRequest& r) {
+            .respond = [golden, overrides](const kelo::fixture::RecordedRequest& r) {
                 kelo::Json body = golden;
-                if (kelo::Json* data = body.find(u"data"))
+                if (kelo::Json* data = body.find(u"data")) {
                     data->set(QStringLiteral("id"), kelo::Json(r.queryValue(u"id").value_or(QString()).toLongLong()));
+                    for (const auto& [key, value] : overrides) data->set(key, value);
+                }
                 return kelo::fixture::FixtureReply{.body = body};
             }};
 }
