@@ -47,7 +47,9 @@ class SettlementGoodsColumn : public QWidget {
 public:
     SettlementGoodsColumn(const struct SettlementEnv& env, std::function<void()> onBack, QWidget* parent = nullptr);
     int lineCount() const;
+    QWidget* exchangeBanner() const;
     void rebuild();
+    void openExchange();
 
 private:
     class Impl;

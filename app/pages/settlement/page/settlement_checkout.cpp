@@ -1,12 +1,23 @@
 #include "pages/settlement/page/settlement_checkout.h"
 
+#include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/settlement/flow/exchange_goods_fetch.h"
+#include "pages/settlement/page/discount/single_cashier_discount_config.h"
+#include "pages/settlement/page/member/settlement_operator_member_rights.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
+#include "pages/settlement/widgets/balance_pay_dialog.h"
+#include "pages/settlement/widgets/ic_card_pay_dialog.h"
 #include "pages/settlement/widgets/navigator_pay_dialogs.h"
+#include "pages/settlement/widgets/on_account_dialogs.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "widgets/common/kelo_navigator.h"
 
 namespace kelo {
 
@@ -53,16 +64,127 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
     env_.display = [display](const QString& key, const QVariantMap& value) {
         if (display) display->sendDataToSecondScreen(key, value);
     };
+    // The add-on deal offers of this sale, announced when they arrive.
+    exchange_ = std::make_unique<SaleExchangeGoodsListRp>(side_);
+    QPointer<SaleExchangeGoodsListRp> exchange = exchange_.get();
+    env_.fetchExchangeOffers = [exchange, sale, cartType, this] {
+        if (!exchange || !sale) return;
+        const qint64 type = cartType ? cartType->state() : 0;
+        QPointer<Notifier> changed = &saleChanged_;
+        exchange->fetch(type, sale->deskInService.id, sale->orderType == 1, sale->selectedMemberInfo.id)
+            .then(exchange.data(), [changed](bool) {
+                if (changed) emit changed->changed();
+            });
+    };
+    // The tiles' own pay dialogs, over the checkout of this visit.
+    const CheckoutNotifiers checkout = env_.checkout;
+    env_.openBalancePay = [checkout](const QWidget* context) { return showBalancePayDialog(context, checkout); };
+    env_.openIcCardPay = [checkout](const QWidget* context) { return showIcCardPayDialog(context, checkout); };
+    env_.openOnAccountPay = [checkout](const QWidget* context) {
+        return runOnAccountPayment(context, checkout).map([](bool charged) { return QVariant(charged); });
+    };
+    // The bill's member-right rows pass the same gate as the tiles.
+    QPointer<SettlementCheckout> self(this);
+    env_.canAdjustEquity = [self](EquityType kind) {
+        return Future<bool>::ready(self && canAdjustEquity(self->payContext_, self->env_, kind));
+    };
     if (sale) connect(sale.data(), &Notifier::changed, &saleChanged_, &Notifier::changed);
+    wireCashierDiscounts(scope);
     keepBillComputed(env_.checkout, this);
 }
 
+void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
+    singleDiscount_ = std::make_unique<SingleCashierDiscountConfig>();
+    env_.singleDiscount = singleDiscount_.get();
+    env_.now = [] { return QDateTime::currentDateTime(); };
+    if (!scope) return;
+    QPointer<GlobalNotifier> global = scope->read(globalNotifierRiver);
+    QPointer<CheckStandNotifier> sale = scope->read(checkStandNotifierRiver);
+    QPointer<KeloMenuDatabase> menu = scope->read(keloMenuDatabaseProvider);
+    env_.cashierDiscounts = [global] {
+        SettlementCashierDiscounts out;
+        if (!global) return out;
+        out.customSetting = global->cashDiscountCustom;
+        out.orderDiscountList = global->orderDiscountList;
+        out.goodsDiscountList = global->goodsDiscountList;
+        out.reduceOpen = global->cashReduceOpen;
+        return out;
+    };
+    env_.appliedOrderDiscountId = [menu] { return menu ? menu->cashierDiscountJoinOrder.cashierDiscountId : qint64(-1); };
+    env_.orderDiscountVerify = [sale](const QList<qint64>& goodsIds, qint64 goodsType) {
+        return sale && sale->orderDiscountVerify(goodsIds, goodsType);
+    };
+    env_.applyOrderDiscount = [](QWidget* from, const StoreCashierDiscountItem& d) { return orderCashDiscountConfig(from, d); };
+    env_.applyCustomOrderDiscount = [](QWidget* from) { return customCashDiscountConfig(from); };
+    env_.bagOrderType = [sale] { return sale ? sale->orderType : qint64(0); };
+    env_.shoppingList = [sale] { return sale ? sale->shoppingBagList : QList<GoodsCartStruct>{}; };
+    env_.itemReduceDiscount = [sale](const QString& kind, double value) {
+        return sale ? sale->goodsReduceDiscountConfGet(kind, value) : StoreCashierDiscountItem{};
+    };
+    // A counter sale: the edited line goes back into the cart with its new
+    // discount, the server cart is emptied and filled again from the local lines.
+    QPointer<SingleCashierDiscountConfig> config = singleDiscount_.get();
+    env_.applyItemDiscount = [sale, global, config](const StoreCashierDiscountItem& item, const AssistantCashierDiscountJoinGoods&) {
+        if (!sale || !config) return Future<bool>::ready(false);
+        sale->goodsDetail.selectedDiscount = item;
+        CartGoodsRemoveArgs args;
+        args.index = config->index();
+        args.noBack = true;
+        Promise<bool> out;
+        sale->cartGoodsRemove(false, args).then(sale.data(), [sale, out](bool) {
+            if (!sale) return out.resolve(false);
+            sale->cartGoodsEmpty({.notGetShoppingBagLs = true, .notRemoveLocal = true, .removeOnline = true})
+                .then(sale.data(), [sale, out](const auto&) {
+                    if (!sale) return out.resolve(false);
+                    sale->batchAddToCart().then(sale.data(), [sale, out](const auto&) {
+                        if (sale) sale->shoppingBagListGet();
+                        out.resolve(true);
+                    });
+                });
+        });
+        (void)global;
+        return out.future();
+    };
+    // Opening a line for its item discounts: refused lines say why; the
+    // goods detail and the line's own choices are loaded first.
+    env_.editLine = [sale, global, config](QWidget* from, qint64 index, const GoodsCartStruct& line) {
+        if (!sale || !config) return;
+        if (const QString refusal = SingleCashierDiscountConfig::editRefusal(line); !refusal.isEmpty())
+            return KeloNavigator::showToast(from, refusal);
+        if (sale->goodsPanelKey == u"tiktokVerifyList" || sale->goodsPanelKey == u"meituanVerifyList")
+            return KeloNavigator::showToast(from, t().checkstand.feedback.verifying);
+        Navigator* nav = Global::navigator();
+        if (nav) nav->showLoading(t().common.pleaseWait);
+        GoodsDetailQuery query;
+        query.id = line.goodsId;
+        QPointer<QWidget> screen(from);
+        sale->handleGoodsDetailGet(line.cateIds.value_or(QList<qint64>{}), sale->selectedMemberInfo.id, query)
+            .then(sale.data(), [sale, global, config, screen, index, line](const GoodsDetailGetRes&) {
+                if (!sale) return;
+                sale->cartGoodsInfoMixinGoodsDetail(line, index).then(sale.data(), [sale, global, config, screen, index, line](const Result<void>&) {
+                    if (Navigator* n = Global::navigator()) n->hideLoading();
+                    if (!sale || !config || !screen) return;
+                    sale->currentEditingCartGoods = line;
+                    sale->currentEditingCartIndex = index;
+                    const QList<StoreCashierDiscountItem> all = global ? global->goodsDiscountList : QList<StoreCashierDiscountItem>{};
+                    config->open(index, line, SingleCashierDiscountConfig::matching(all, line.goodsId, sale->now()),
+                                 sale->goodsDetail.isStoreGoods);
+                });
+            });
+    };
+}
+
 SettlementCheckout::~SettlementCheckout() {
+    exchange_.reset();
+    if (singleDiscount_) singleDiscount_->clearMatchedGoodsCashDiscountList();
     // The submit holds the dialogs and the confirm; it goes first.
     submit_.reset();
     dialogs_.reset();
 }
 
-void SettlementCheckout::setPayContext(QWidget* context) { dialogs_->setContext(context); }
+void SettlementCheckout::setPayContext(QWidget* context) {
+    payContext_ = context;
+    dialogs_->setContext(context);
+}
 
 }  // namespace kelo

@@ -7,12 +7,16 @@
 #include "pages/settlement/page/settlement_env.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
 namespace kelo {
 
 class NavigatorPayDialogs;
+class SaleExchangeGoodsListRp;
+class SingleCashierDiscountConfig;
 class ProviderScope;
 class TimerSource;
 
@@ -28,7 +32,11 @@ public:
     void setPayContext(QWidget* context);
 
 private:
+    void wireCashierDiscounts(ProviderScope* scope);
+
     CheckoutSideState side_;
+    std::unique_ptr<SingleCashierDiscountConfig> singleDiscount_;
+    std::unique_ptr<SaleExchangeGoodsListRp> exchange_;
     Notifier saleChanged_;
     std::unique_ptr<OrderConfirmReqRp> request_;
     std::unique_ptr<OrderConfirmRp> confirm_;
@@ -36,6 +44,7 @@ private:
     std::unique_ptr<NavigatorPayDialogs> dialogs_;
     std::unique_ptr<OrderSubmitRp> submit_;
     SettlementEnv env_;
+    QPointer<QWidget> payContext_;
 };
 
 }  // namespace kelo

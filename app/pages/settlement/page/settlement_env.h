@@ -4,6 +4,7 @@
 // customer display, the store's custom methods, reverse checkout, the cart
 // engine's discount removals). The page fills it once; tests fill their own.
 // A hook left empty is skipped.
+#include "pages/checkstand/models/cashier_discount_models.h"
 #include "pages/checkstand/models/goods_cart_struct.h"
 #include "pages/settings/models/cash_settings.h"
 #include "pages/settlement/apis/custom_payment.h"
@@ -15,11 +16,22 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QDateTime>
 #include <QVariantMap>
 
 #include <functional>
 
 namespace kelo {
+
+class SingleCashierDiscountConfig;
+
+// The store's cashier discounts as the global state keeps them.
+struct SettlementCashierDiscounts {
+    StoreCashierDiscountCustom customSetting;
+    QList<StoreCashierDiscountItem> orderDiscountList;
+    QList<StoreCashierDiscountItem> goodsDiscountList;
+    bool reduceOpen = false;  // the store's reduce switch
+};
 
 struct SettlementEnv {
     CheckoutNotifiers checkout;
@@ -37,6 +49,32 @@ struct SettlementEnv {
     std::function<Future<bool>(const AssistantOrderCashierDiscountGoods& discount)> goodsCashierDiscountRemove;
     // The member-rights gate; empty: allowed.
     std::function<Future<bool>(EquityType kind)> canAdjustEquity;
+    // The store's cashier discounts and the cart's applied order discount (-1: none, 0: custom).
+    std::function<SettlementCashierDiscounts()> cashierDiscounts;
+    std::function<qint64()> appliedOrderDiscountId;
+    // True when no cart line qualifies for a discount of that goods range (the cart engine toasted why).
+    std::function<bool(const QList<qint64>& goodsIds, qint64 goodsType)> orderDiscountVerify;
+    // The cart engine's order-discount flows: a ready-made one (its reason asked
+    // when it wants one) and the custom one; true when applied.
+    std::function<Future<bool>(QWidget* from, const StoreCashierDiscountItem& discount)> applyOrderDiscount;
+    std::function<Future<bool>(QWidget* from)> applyCustomOrderDiscount;
+    // Desk mode: marks the own change and saves the desk order's discounts; true when saved.
+    std::function<Future<bool>()> deskDiscountConfirm;
+    // The line opened for an item discount; none: no item section.
+    QPointer<SingleCashierDiscountConfig> singleDiscount;
+    // A custom item discount keyed as "reduce" (an amount off) or a rate,
+    // turned into an amount off of the edited line.
+    std::function<StoreCashierDiscountItem(const QString& kind, double value)> itemReduceDiscount;
+    // Puts the discount on the edited line (cart, server cart, or desk order).
+    std::function<Future<bool>(const StoreCashierDiscountItem& item, const AssistantCashierDiscountJoinGoods& join)>
+        applyItemDiscount;
+    // Opens a cart line (its index in the bag) for its item discounts.
+    std::function<void(QWidget* from, qint64 index, const GoodsCartStruct& line)> editLine;
+    std::function<QDateTime()> now;
+    // Fetches the add-on deal offers of the sale into the side state (nothing in desk mode).
+    std::function<void()> fetchExchangeOffers;
+    // The bag's order type: 0 takeout, 1 dine-in.
+    std::function<qint64()> bagOrderType;
     // The reservation's deposit refund; true when it succeeded.
     std::function<Future<bool>(qint64 depositOrderId, qint64 reserveDeskOrderId, bool print)> depositRefund;
 

@@ -2,11 +2,13 @@
 // budget (the fastest of five runs):
 //   - rebuilding the goods column, the bill and the pay tiles after a confirm
 //     answer of 200 lines and 30 discount rows <= 50 ms;
-//   - one keypad key in the override dialog to the redrawn amount <= 16 ms.
+//   - one keypad key in the override dialog to the redrawn amount <= 16 ms;
+//   - opening the coupon dialog with 500 coupons <= 100 ms.
 // With --check-budgets the program fails when a budget is exceeded (run it
 // so on a quiet machine; it is no CTest case). It draws offscreen.
 #include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/discount/price_change_dialog.h"
+#include "pages/settlement/page/member/member_right_dialogs.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
 #include "pages/settlement/page/order_settlement.h"
 #include "pages/settlement/flow/timer_source.h"
@@ -99,10 +101,41 @@ void BM_OverrideKey(benchmark::State& state) {
 }
 BENCHMARK(BM_OverrideKey)->Apply(kelo::bench::withMin)->Iterations(50);
 
+void BM_OpenCouponDialog(benchmark::State& state) {
+    Checkout c;
+    OrderConfirmInterface a;
+    a.data = OrderConfirmModel{};
+    AssistantConfirmOrderGoods g;
+    g.goodsId = 2;
+    g.specId = 20;
+    g.total = 50;
+    a.data->goods = {g};
+    for (int i = 1; i <= 500; ++i) {
+        AssistantOrderCoupon coupon;
+        coupon.id = i;
+        coupon.couponId = i;
+        coupon.name = QStringLiteral("满30减5 %1").arg(i);
+        coupon.couponType = 1 + i % 2;
+        coupon.couponPrice = 5;
+        coupon.endTime = QStringLiteral("2026-12-31 23:59:59");
+        coupon.isOverlying = i % 2;
+        coupon.applyGoodsOptionData = {{.goodsId = 2, .optionId = 20}};
+        a.data->couponList.append(coupon);
+    }
+    c.confirm->setState(a);
+    for (auto _ : state) {
+        CouponsRightDialog dialog(c.env.checkout);
+        dialog.show();
+        QCoreApplication::processEvents();
+        dialog.repaint();
+    }
+}
+BENCHMARK(BM_OpenCouponDialog)->Apply(kelo::bench::withMin)->Iterations(5);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return kelo::bench::runWithBudgets(argc, argv, {{"BM_RebuildColumns", 50}, {"BM_OverrideKey", 16}});
+    return kelo::bench::runWithBudgets(argc, argv, {{"BM_RebuildColumns", 50}, {"BM_OverrideKey", 16}, {"BM_OpenCouponDialog", 100}});
 }

@@ -20,6 +20,7 @@ namespace kelo {
 namespace {
 
 constexpr int kIconGap = 10;
+constexpr int kArrowGap = 4;
 constexpr int kHeaderBackTap = 42;
 constexpr int kHeaderBackSize = 22;
 const QColor kBorderLine{0xE5, 0xE6, 0xEB};
@@ -201,6 +202,29 @@ SettlementInfoItemWithSubItems::SettlementInfoItemWithSubItems(const SettlementI
         turn_ = v.toReal();
         arrow->setTurn(turn_);
     });
+}
+
+void SettlementInfoItemWithSubItems::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeArrow();
+}
+
+void SettlementInfoItemWithSubItems::placeArrow() {
+    int x = arrowLeft;
+    KeloElidedLabel* title = main_->isEmptyRow() ? nullptr : main_->titleLabel();
+    if (title) {
+        const int titleLeft = title->mapTo(this, QPoint(0, 0)).x();
+        const int textRight = titleLeft + keloTextWidth(title->font(), main_->title());
+        if (textRight + kArrowGap > x) {
+            int limit = width() - arrow_->width();
+            QLabel* value = main_->valueLabel();
+            if (value && value->width() > 0 && value->x() > 0)
+                limit = value->mapTo(this, QPoint(0, 0)).x() - arrow_->width() - kArrowGap;
+            x = std::clamp(textRight + kArrowGap, int(arrowLeft), std::max(int(arrowLeft), limit));
+            title->setMaximumWidth(std::max(0, x - kArrowGap - titleLeft));
+        }
+    }
+    arrow_->move(x, 0);
 }
 
 void SettlementInfoItemWithSubItems::toggle() {

@@ -132,7 +132,13 @@ public:
     QWidget* arrow() const { return arrow_; }
     void toggle();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // 100 from the left; after a title that runs longer, which then gives way to it before the amount.
+    void placeArrow();
+
     SettlementInfoItem* main_;
     KeloTapArea* mainArea_;
     QWidget* subs_;

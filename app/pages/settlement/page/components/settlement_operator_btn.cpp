@@ -24,6 +24,8 @@ QString firstCharacters(const QString& text, int count) {
     return text.left(pos);
 }
 
+constexpr int kCaptionPadding = 2;
+
 int captionLineHeight() { return int(std::ceil(QFontMetricsF(SettlementOperatorBtn::captionFont()).height())); }
 
 }  // namespace
@@ -54,7 +56,8 @@ void SettlementOperatorBtn::setLabel(const QString& label) {
 QString SettlementOperatorBtn::squareText() const { return firstCharacters(spec_.label, squareTextLength); }
 
 QStringList SettlementOperatorBtn::captionLines() const {
-    return keloWrapLines(captionFont(), spec_.label, tileWidth, kCaptionLines);
+    // A little room at both ends, so a caption never reaches the neighbouring tile's.
+    return keloWrapLines(captionFont(), spec_.label, tileWidth - 2 * kCaptionPadding, kCaptionLines);
 }
 
 QRect SettlementOperatorBtn::squareRect() const {
@@ -87,7 +90,7 @@ void SettlementOperatorBtn::paintEvent(QPaintEvent*) {
     const int lineHeight = captionLineHeight();
     int y = square.bottom() + 1 + captionGap;
     for (const QString& line : captionLines()) {
-        p.drawText(QRect(0, y, tileWidth, lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
+        p.drawText(QRect(kCaptionPadding, y, tileWidth - 2 * kCaptionPadding, lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
         y += lineHeight;
     }
 }

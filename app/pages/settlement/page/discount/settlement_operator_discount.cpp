@@ -1,6 +1,7 @@
 #include "pages/settlement/page/discount/settlement_operator_discount.h"
 
 #include "i18n/translations.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/discount/price_change_dialog.h"
 #include "provider/provider_scope.h"
@@ -57,23 +58,82 @@ std::optional<DropOrChangeRefusal> dropOrChangeRefusal(const PaymentUseStatus& s
     return std::nullopt;
 }
 
+void removeAdjustmentObstacle(const SettlementEnv& env, const PaymentUseStatus& status) {
+    if (!env.checkout.request) return;
+    OrderConfirmReq& req = env.checkout.request->state();
+    // The undo follows the flags, not the text.
+    if (status.paymentUsed || status.onAccountUsed) paymentWayCancel(req);
+    else if (status.priceSmallJoin) priceDropOrChangeCancel(req, PriceDropOrChange::drop);
+    else if (status.priceChangeJoin) priceDropOrChangeCancel(req, PriceDropOrChange::change);
+    env.reconfirm();
+}
+
+namespace {
+
+// Shows the notice (not awaited); its confirm takes the obstacle off.
+void showObstacleNotice(const QWidget* context, const SettlementEnv& env, const PaymentUseStatus& status,
+                        const DropOrChangeRefusal& refusal) {
+    showKeloAlert(context, {.title = t().common.tip, .content = refusal.content, .confirmText = refusal.confirmText})
+        .then(QCoreApplication::instance(), [env, status](DialogResult r) {
+            if (r == 1) removeAdjustmentObstacle(env, status);
+        });
+}
+
+}  // namespace
+
 bool canAdjustPriceDropOrChange(const QWidget* context, const SettlementEnv& env, PriceDropOrChange kind) {
     if (!env.checkout.request) return false;
     const PaymentUseStatus status = paymentUseCheck(env.checkout.request->state(), env.answer());
     const auto refusal = dropOrChangeRefusal(status, kind);
     if (!refusal) return true;
-    auto request = env.checkout.request;
-    auto reconfirm = [env] { env.reconfirm(); };
-    showKeloAlert(context, {.title = t().common.tip, .content = refusal->content, .confirmText = refusal->confirmText})
-        .then(QCoreApplication::instance(), [request, status, reconfirm](DialogResult r) {
-            if (r != 1 || !request) return;
-            // The undo follows the flags, not the text.
-            if (status.paymentUsed || status.onAccountUsed) paymentWayCancel(request->state());
-            else if (status.priceSmallJoin) priceDropOrChangeCancel(request->state(), PriceDropOrChange::drop);
-            else if (status.priceChangeJoin) priceDropOrChangeCancel(request->state(), PriceDropOrChange::change);
-            reconfirm();
-        });
+    showObstacleNotice(context, env, status, *refusal);
     return false;
+}
+
+std::optional<DropOrChangeRefusal> orderDiscountRefusal(const PaymentUseStatus& s) {
+    const auto& tr = t().settlement.discount;
+    const QString option = tr.type.order;
+    if (s.onAccountUsed) return DropOrChangeRefusal{tr.tips.cancelOnAccountThenSelect(option), tr.confirm.cancelOnAccount};
+    if (s.paymentUsed) return DropOrChangeRefusal{tr.tips.cancelPaymentThenSelect(option), tr.confirm.cancelPayment};
+    if (s.priceSmallJoin) return DropOrChangeRefusal{tr.tips.cancelDropThenOrder, tr.confirm.cancelDrop};
+    if (s.priceChangeJoin) return DropOrChangeRefusal{tr.tips.cancelChangeThenOrder, tr.confirm.cancelChange};
+    return std::nullopt;
+}
+
+Future<bool> canAdjustOrderDiscount(const QWidget* context, const SettlementEnv& env, qint64 discountId,
+                                    const std::optional<StoreCashierDiscountItem>& item) {
+    if (!env.checkout.request) return Future<bool>::ready(false);
+    const QList<qint64> goodsIds = item ? item->goodsIds.value_or(QList<qint64>{}) : QList<qint64>{};
+    const qint64 goodsType = item ? item->goodsType.value_or(1) : 1;
+    if (env.orderDiscountVerify && env.orderDiscountVerify(goodsIds, goodsType)) return Future<bool>::ready(false);
+    const PaymentUseStatus status = paymentUseCheck(env.checkout.request->state(), env.answer());
+    if (const auto refusal = orderDiscountRefusal(status)) {
+        showObstacleNotice(context, env, status, *refusal);
+        return Future<bool>::ready(false);
+    }
+    const qint64 applied = env.appliedOrderDiscountId ? env.appliedOrderDiscountId() : -1;
+    if (applied == discountId && discountId != 0) {
+        KeloNavigator::showToast(context, t().settlement.discount.alreadyAdded);
+        return Future<bool>::ready(false);
+    }
+    if (applied < 0 || discountId == 0) return Future<bool>::ready(true);
+    const auto& tr = t().settlement.discount;
+    Promise<bool> out;
+    showKeloAlert(context, {.title = t().common.tip, .content = tr.replaceContent, .confirmText = tr.confirm.replaceDiscount})
+        .then(QCoreApplication::instance(), [out](DialogResult r) { out.resolve(r == 1); });
+    return out.future();
+}
+
+void afterOrderDiscount(const SettlementEnv& env, bool applied) {
+    if (!applied && !env.deskMode()) return;
+    const bool reverse = env.reverseMode && env.reverseMode();
+    if (env.deskMode() && !reverse && env.deskDiscountConfirm) {
+        env.deskDiscountConfirm().then(QCoreApplication::instance(), [env](bool saved) {
+            if (saved) env.reconfirm();
+        });
+        return;
+    }
+    env.reconfirm();
 }
 
 std::optional<double> overrideAmount(const QString& text) {
@@ -88,6 +148,14 @@ qreal SettlementOperatorDiscount::buttonWidth(int usable) {
     return (usable + kButtonGap - 96.0 * n) / n + 88;
 }
 
+int SettlementOperatorDiscount::buttonsHeight(int usable, int count) {
+    if (count <= 0) return 0;
+    const int w = int(std::floor(buttonWidth(usable)));
+    const int perRow = std::max(1, (usable + kButtonGap) / (w + kButtonGap));
+    const int rows = (count + perRow - 1) / perRow;
+    return rows * kButtonHeight + (rows - 1) * kButtonGap;
+}
+
 SettlementOperatorDiscount::SettlementOperatorDiscount(SettlementEnv env, int width, QWidget* parent)
     : QWidget(parent), env_(std::move(env)), width_(width) {
     setFixedWidth(width);
@@ -99,15 +167,26 @@ SettlementOperatorDiscount::SettlementOperatorDiscount(SettlementEnv env, int wi
 void SettlementOperatorDiscount::rebuild() {
     delete layout();
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    drop_ = change_ = nullptr;
+    drop_ = change_ = custom_ = nullptr;
+    store_.clear();
     const OrderConfirmModel* m = env_.answer();
     const QStringList perms = env_.permissions ? env_.permissions() : QStringList{};
     const bool drop = m && m->priceSmall.open && perms.contains(QStringLiteral("CheckstandPay.zero"));
     const bool change = m && m->priceChange.open && perms.contains(QStringLiteral("CheckstandPay.changePrice"));
+    // Cashier discounts only while the terminal offers the quick-buy type "Discounts".
+    const bool discounts = env_.cashSettings().quickBuyTypeList.contains(4);
+    const SettlementCashierDiscounts store = env_.cashierDiscounts ? env_.cashierDiscounts() : SettlementCashierDiscounts{};
+    const bool custom = discounts && (store.customSetting.reduceOpen || store.customSetting.discountOpen);
+    QList<StoreCashierDiscountItem> ready;
+    if (discounts) {
+        const QDateTime now = env_.now ? env_.now() : QDateTime::currentDateTime();
+        for (const StoreCashierDiscountItem& d : store.orderDiscountList)
+            if (d.isValidAt(now)) ready << d;
+    }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (!drop && !change) return;  // an empty section takes no space
+    if (!drop && !change && !custom && ready.isEmpty()) return;  // an empty section takes no space
     const auto& tr = t().settlement.discount;
     column->addSpacing(10);
     column->addWidget(new KeloCutLine({.width = width_, .margin = QMargins(0, 20, 0, 20), .text = tr.sectionTitle}, this));
@@ -115,6 +194,13 @@ void SettlementOperatorDiscount::rebuild() {
     auto* flow = new KeloFlowLayout(buttons, kButtonGap, kButtonGap);
     flow->setContentsMargins(0, 0, 0, 0);
     const int w = int(std::floor(buttonWidth(width_)));
+    if (custom) {
+        custom_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.custom, .size = QSize(w, kButtonHeight),
+                                  .fontSize = 14},
+                                 buttons);
+        connect(custom_, &KeloButton::tapped, this, &SettlementOperatorDiscount::openCustom);
+        flow->addWidget(custom_);
+    }
     if (drop) {
         drop_ = new KeloButton({.text = tr.drop, .size = QSize(w, kButtonHeight), .fontSize = 14}, buttons);
         connect(drop_, &KeloButton::tapped, this, &SettlementOperatorDiscount::openDrop);
@@ -125,7 +211,35 @@ void SettlementOperatorDiscount::rebuild() {
         connect(change_, &KeloButton::tapped, this, &SettlementOperatorDiscount::openChange);
         flow->addWidget(change_);
     }
+    for (const StoreCashierDiscountItem& d : ready) {
+        auto* b = new KeloButton({.type = KeloButtonType::primary, .text = d.name, .size = QSize(w, kButtonHeight),
+                                  .fontSize = 14, .fillColor = cashDiscountColor(d.color)},
+                                 buttons);
+        b->setProperty("keloElides", true);
+        connect(b, &KeloButton::tapped, this, [this, d] { applyStore(d); });
+        flow->addWidget(b);
+        store_ << b;
+    }
+    buttons->setFixedHeight(buttonsHeight(width_, flow->count()));
     column->addWidget(buttons);
+}
+
+void SettlementOperatorDiscount::openCustom() {
+    QPointer<SettlementOperatorDiscount> self(this);
+    auto env = env_;
+    canAdjustOrderDiscount(this, env_, 0).then(this, [self, env](bool ok) {
+        if (!ok || !self || !env.applyCustomOrderDiscount) return;
+        env.applyCustomOrderDiscount(self).then(self.data(), [env](bool applied) { afterOrderDiscount(env, applied); });
+    });
+}
+
+void SettlementOperatorDiscount::applyStore(const StoreCashierDiscountItem& discount) {
+    QPointer<SettlementOperatorDiscount> self(this);
+    auto env = env_;
+    canAdjustOrderDiscount(this, env_, discount.id, discount).then(this, [self, env, discount](bool ok) {
+        if (!ok || !self || !env.applyOrderDiscount) return;
+        env.applyOrderDiscount(self, discount).then(self.data(), [env](bool applied) { afterOrderDiscount(env, applied); });
+    });
 }
 
 void SettlementOperatorDiscount::openChange() {

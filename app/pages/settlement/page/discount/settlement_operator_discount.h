@@ -1,9 +1,10 @@
 #pragma once
-// The "Order" section of the operator column: wipe-zero ("Cents Off") and
-// the price override ("Override"), each behind its gate: neither opens while
-// a payment stands, and each excludes the other; a refusal is a notice whose
-// confirm removes the obstacle and confirms again, after which the cashier
-// taps once more.
+// The "Order" section of the operator column: the custom order discount,
+// wipe-zero ("Cents Off"), the price override ("Override") and the store's
+// ready-made order discounts, each behind its gate: nothing opens while a
+// payment stands, wipe-zero and the override exclude each other and every
+// order discount; a refusal is a notice whose confirm removes the obstacle
+// and confirms again, after which the cashier taps once more.
 #include "pages/settlement/flow/payment_selection_rules.h"
 #include "pages/settlement/page/settlement_env.h"
 
@@ -28,6 +29,20 @@ std::optional<DropOrChangeRefusal> dropOrChangeRefusal(const PaymentUseStatus& s
 // Shows the notice (not awaited) and gives false, or gives true.
 bool canAdjustPriceDropOrChange(const QWidget* context, const SettlementEnv& env, PriceDropOrChange kind);
 
+// The notice an order or item discount meets, none when nothing is in the way.
+std::optional<DropOrChangeRefusal> orderDiscountRefusal(const PaymentUseStatus& status);
+
+// May a cashier discount of this id (0: custom) be applied now? Checks the
+// goods range of `item` (none: all goods), the payments and adjustments in
+// the way (notice shown, false at once) and the order discount the cart
+// already has: the same one toasts "Added", another one asks to replace it.
+Future<bool> canAdjustOrderDiscount(const QWidget* context, const SettlementEnv& env, qint64 discountId,
+                                    const std::optional<StoreCashierDiscountItem>& item = std::nullopt);
+
+// Undoes what a refusal named and confirms again: every payment, else
+// wipe-zero, else the override.
+void removeAdjustmentObstacle(const SettlementEnv& env, const PaymentUseStatus& status);
+
 // What the override dialog's text becomes: nothing for an empty text or a lone point.
 std::optional<double> overrideAmount(const QString& text);
 
@@ -37,17 +52,28 @@ public:
     explicit SettlementOperatorDiscount(SettlementEnv env, int width, QWidget* parent = nullptr);
     KeloButton* dropButton() const { return drop_; }
     KeloButton* changeButton() const { return change_; }
+    KeloButton* customButton() const { return custom_; }
+    const QList<KeloButton*>& storeButtons() const { return store_; }
     // Each button's width for the usable width (several to a row, 8 apart).
     static qreal buttonWidth(int usable);
+    // The height of `count` buttons flowing over the usable width.
+    static int buttonsHeight(int usable, int count);
     void rebuild();
     void openChange();
     void openDrop();
+    void openCustom();
+    void applyStore(const StoreCashierDiscountItem& discount);
 
 private:
     SettlementEnv env_;
     int width_;
     KeloButton* drop_ = nullptr;
     KeloButton* change_ = nullptr;
+    KeloButton* custom_ = nullptr;
+    QList<KeloButton*> store_;
 };
+
+// Desk mode saves the desk order's discounts first; a failed save does not confirm again.
+void afterOrderDiscount(const SettlementEnv& env, bool applied);
 
 }  // namespace kelo

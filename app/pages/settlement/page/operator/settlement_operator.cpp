@@ -4,7 +4,9 @@
 #include "i18n/translations.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/discount/settlement_operator_discount.h"
+#include "pages/settlement/page/discount/settlement_operator_single_goods_discount.h"
 #include "pages/settlement/page/discount/settlement_remark_dialog.h"
+#include "pages/settlement/page/member/settlement_operator_member_rights.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
@@ -100,10 +102,17 @@ SettlementOperator::SettlementOperator(SettlementEnv env, int width, QWidget* pa
     auto* b = new QVBoxLayout(body);
     b->setContentsMargins(kBodyMargin, 0, kBodyMargin, kBodyMargin);
     b->setSpacing(0);
-    b->addSpacing(10);
     const int inner = width - 2 * kBodyMargin;
+    // The member's rights while a member is attached.
+    if (env.hasMember()) {
+        rights_ = new SettlementOperatorMemberRights(env, inner, body);
+        b->addWidget(rights_);
+    }
+    b->addSpacing(10);
     discount_ = new SettlementOperatorDiscount(env, inner, body);
     b->addWidget(discount_);
+    singleGoods_ = new SettlementOperatorSingleGoodsDiscount(env, inner, body);
+    b->addWidget(singleGoods_);
     b->addSpacing(10);
     auto* caption = new KeloCutLine({.width = inner, .margin = QMargins(0, 20, 0, 30), .text = t().settlement.operator_.paymentSection,
                                      .textFont = KeloTheme::font(14, 700)},

@@ -13,6 +13,8 @@ namespace kelo {
 
 class KeloButton;
 class SettlementOperatorDiscount;
+class SettlementOperatorMemberRights;
+class SettlementOperatorSingleGoodsDiscount;
 class SettlementOperatorPayment;
 
 class SettlementOperatorFooter : public QWidget {
@@ -47,9 +49,13 @@ public:
     SettlementOperatorPayment* payment() const { return payment_; }
     SettlementOperatorFooter* footer() const { return footer_; }
     SettlementOperatorDiscount* discount() const { return discount_; }
+    SettlementOperatorSingleGoodsDiscount* singleGoodsDiscount() const { return singleGoods_; }
+    SettlementOperatorMemberRights* memberRights() const { return rights_; }
 
 private:
     SettlementOperatorDiscount* discount_;
+    SettlementOperatorSingleGoodsDiscount* singleGoods_;
+    SettlementOperatorMemberRights* rights_ = nullptr;
     SettlementOperatorPayment* payment_;
     SettlementOperatorFooter* footer_;
 };

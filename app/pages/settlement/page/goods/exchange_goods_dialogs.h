@@ -1,0 +1,107 @@
+#pragma once
+// Add-on deals: the offer dialog, where the cashier sets a count per offer
+// (an offer with attributes through the add dialog, which also takes the
+// values, shows prices and subtotal and lets the count be typed), and the
+// rules they share. Both work on deep copies; the held offers change only by
+// the offer dialog's Confirm, after which the order is confirmed again.
+//
+//   showExchangeGoodsDialog(page, side).then(page, [](const QVariant& r) { if (r == 1) ...; });
+#include "pages/settlement/flow/checkout_services.h"
+#include "utils/future.h"
+
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace kelo {
+
+class KeloAddAndMinus;
+class KeloButton;
+class KeloDialogFooter;
+
+// The most pieces of an offer: its own limit when between 1 and the stock, else the stock.
+qint64 exchangeLimit(const SaleExchangeGoodsListItem& offer);
+// The footer's text: the spec name, then "/" and each chosen value's name.
+QString exchangeSelectedText(const SaleExchangeGoodsListItem& offer);
+// The tile's text: the spec name and, while chosen, the values; no leading "/".
+QString exchangeTileSpecText(const SaleExchangeGoodsListItem& offer);
+// A count keypad key ("0"-"9", "del") on the count text: a text that ends
+// "0" or empty becomes "1"; above `max` it becomes `max`.
+QString exchangeCountKey(const QString& text, const QString& key, qint64 max, bool replace);
+// `value` becomes the only chosen value of its group, in the group's place among the chosen values.
+void exchangeAttrSelect(SaleExchangeGoodsListItem& offer, const GoodsExtraStruct& value, qint64 groupId);
+
+class ExchangeGoodsItem : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int pictureSize = 80;
+    ExchangeGoodsItem(SaleExchangeGoodsListItem offer, int width, std::function<void(const SaleExchangeGoodsListItem&)> changed,
+                      QWidget* parent = nullptr);
+    KeloAddAndMinus* stepper() const { return stepper_; }
+    void plus();
+    void minus();
+
+private:
+    SaleExchangeGoodsListItem offer_;
+    std::function<void(const SaleExchangeGoodsListItem&)> changed_;
+    KeloAddAndMinus* stepper_ = nullptr;
+};
+
+class ExchangeGoodsDialog : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize dialogSize{860, 590};
+    explicit ExchangeGoodsDialog(CheckoutSideState* side, QWidget* parent = nullptr);
+    const QList<SaleExchangeGoodsListItem>& working() const { return working_; }
+    QList<ExchangeGoodsItem*> items() const { return items_; }
+    KeloDialogFooter* footer() const { return footer_; }
+    void confirm();
+
+private:
+    void rebuild();
+
+    CheckoutSideState* side_;
+    QList<SaleExchangeGoodsListItem> working_;
+    QList<ExchangeGoodsItem*> items_;
+    QWidget* grid_ = nullptr;
+    KeloDialogFooter* footer_ = nullptr;
+};
+
+class ExchangeGoodsAddDialog : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize dialogSize{858, 590};
+    // `done` gets the offer with its count and values after Confirm (or Delete: count 0).
+    ExchangeGoodsAddDialog(SaleExchangeGoodsListItem offer, std::function<void(const SaleExchangeGoodsListItem&)> done,
+                           QWidget* parent = nullptr);
+    qint64 count() const { return count_; }
+    double total() const;
+    const SaleExchangeGoodsListItem& offer() const { return offer_; }
+    KeloButton* deleteButton() const { return delete_; }
+    KeloButton* confirmButton() const { return confirm_; }
+    QList<KeloButton*> chips() const { return chips_; }
+    void key(const QString& key);
+    void confirm();
+    void remove();
+
+private:
+    void rebuild();
+
+    SaleExchangeGoodsListItem offer_;
+    std::function<void(const SaleExchangeGoodsListItem&)> done_;
+    qint64 received_ = 0;
+    qint64 count_ = 1;
+    bool replaceOnKey_ = true;  // the count is selected at first: the first key replaces it
+    QWidget* body_ = nullptr;
+    KeloButton* delete_ = nullptr;
+    KeloButton* confirm_ = nullptr;
+    QList<KeloButton*> chips_;
+};
+
+Future<QVariant> showExchangeGoodsDialog(const QWidget* context, CheckoutSideState* side);
+Future<QVariant> showExchangeGoodsAddDialog(const QWidget* context, const SaleExchangeGoodsListItem& offer,
+                                            std::function<void(const SaleExchangeGoodsListItem&)> done);
+
+}  // namespace kelo

@@ -1,0 +1,328 @@
+// The order discounts of the operator column (custom and the store's
+// ready-made ones) and the item discounts of an opened line: the gate they
+// share, what is shown, and what a tap applies.
+#include "settlement_page_test_support.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_dialogs.h"
+#include "pages/settlement/page/discount/settlement_operator_discount.h"
+#include "pages/settlement/page/discount/settlement_operator_single_goods_discount.h"
+#include "pages/settlement/page/discount/single_cashier_discount_config.h"
+#include "router/navigator.h"
+#include "widgets/common/kelo_dialog.h"
+
+using namespace kelo;
+
+namespace {
+
+StoreCashierDiscountItem storeDiscount(qint64 id, const QString& name, QList<qint64> goods = {}) {
+    StoreCashierDiscountItem d;
+    d.id = id;
+    d.name = name;
+    d.color = QStringLiteral("F53F3F");
+    d.discountType = 0;
+    d.discountValue = 8.5;
+    d.goodsType = goods.isEmpty() ? 1 : 2;
+    if (!goods.isEmpty()) d.goodsIds = goods;
+    return d;
+}
+
+class CashierDiscountPanelsTest : public test::SettlementScreenTest {
+protected:
+    void SetUp() override {
+        SettlementScreenTest::SetUp();
+        settings.quickBuyTypeList = {0, 4};
+        discounts.customSetting.reduceOpen = true;
+        discounts.orderDiscountList = {storeDiscount(11, QStringLiteral("会员日八五折")), storeDiscount(12, QStringLiteral("周末特惠"))};
+        OrderConfirmInterface a;
+        a.data = OrderConfirmModel{};
+        confirm->setState(a);
+    }
+    SettlementEnv env() {
+        SettlementEnv e;
+        e.checkout = notifiers();
+        e.services = services;
+        e.permissions = [] { return QStringList{}; };
+        e.cashierDiscounts = [this] { return discounts; };
+        e.appliedOrderDiscountId = [this] { return applied; };
+        e.orderDiscountVerify = [this](const QList<qint64>& ids, qint64 type) {
+            verified << type;
+            return type == 2 && !ids.contains(bagGoods);
+        };
+        e.applyOrderDiscount = [this](QWidget*, const StoreCashierDiscountItem& d) {
+            appliedStore << d.id;
+            return Future<bool>::ready(true);
+        };
+        e.applyCustomOrderDiscount = [this](QWidget*) {
+            ++customRuns;
+            return Future<bool>::ready(true);
+        };
+        e.singleDiscount = &config;
+        e.itemReduceDiscount = [](const QString& kind, double value) {
+            StoreCashierDiscountItem item;
+            item.discountType = 1;
+            item.discountRange = 1;
+            item.discountValue = kind == u"reduce" ? value : 1.5;
+            return item;
+        };
+        e.applyItemDiscount = [this](const StoreCashierDiscountItem& item, const AssistantCashierDiscountJoinGoods& join) {
+            joins << join;
+            itemApplied << item.id;
+            return Future<bool>::ready(true);
+        };
+        e.now = [] { return QDateTime(QDate(2026, 12, 17), QTime(10, 0)); };
+        return e;
+    }
+    template <typename T>
+    T* place(T* panel) {
+        auto* page = new QWidget;
+        panel->setParent(page);
+        panel->move(20, 20);
+        stack.pushPage(page);
+        test::flushDeletes();
+        return panel;
+    }
+    KeloAlertCustom* topAlert() { return qobject_cast<KeloAlertCustom*>(stack.topRoute()); }
+    GoodsCartStruct line(qint64 goodsType = 0) {
+        GoodsCartStruct l;
+        l.goodsId = bagGoods;
+        l.md5 = QStringLiteral("md5-a");
+        l.number = 2;
+        l.unitPrice = 12.5;
+        l.goodsType = goodsType;
+        return l;
+    }
+
+    SettlementCashierDiscounts discounts;
+    SingleCashierDiscountConfig config;
+    qint64 applied = -1;
+    qint64 bagGoods = 7;
+    QList<qint64> verified;
+    QList<qint64> appliedStore;
+    int customRuns = 0;
+    QList<AssistantCashierDiscountJoinGoods> joins;
+    QList<qint64> itemApplied;
+};
+
+}  // namespace
+
+TEST_F(CashierDiscountPanelsTest, custom_and_ready_made_order_discounts_need_the_discounts_quick_buy_type) {
+    struct Case {
+        const char* name;
+        QList<qint64> quickBuy;
+        bool reduce, rate;
+        bool custom;
+        int store;
+    };
+    const Case cases[] = {
+        {"both offered", {0, 4}, true, false, true, 2},
+        {"a custom rate alone is enough", {4}, false, true, true, 2},
+        {"no custom setting", {4}, false, false, false, 2},
+        {"quick-buy type 4 off hides them all", {0}, true, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        settings.quickBuyTypeList = c.quickBuy;
+        discounts.customSetting.reduceOpen = c.reduce;
+        discounts.customSetting.discountOpen = c.rate;
+        auto* panel = place(new SettlementOperatorDiscount(env(), 320, nullptr));
+        EXPECT_EQ(panel->customButton() != nullptr, c.custom) << c.name;
+        EXPECT_EQ(panel->storeButtons().size(), c.store) << c.name;
+        if (c.custom && c.store > 0) {
+            EXPECT_EQ(panel->storeButtons().first()->x(), panel->customButton()->x() + panel->customButton()->width() + 8)
+                << "Custom leads the row";
+        }
+        stack.pop();
+        test::flushDeletes();
+    }
+}
+
+TEST_F(CashierDiscountPanelsTest, the_order_discount_gate_names_the_obstacle_in_order) {
+    struct Case {
+        const char* name;
+        PaymentUseStatus status;
+        std::optional<QString> content;
+        QString confirm;
+    };
+    const Case cases[] = {
+        {"nothing in the way", {}, std::nullopt, {}},
+        {"on account first", {.paymentUsed = true, .priceSmallJoin = true, .onAccountUsed = true}, "请先撤销挂账，再选择收银优惠", "撤销挂账"},
+        {"a payment before wipe-zero", {.paymentUsed = true, .priceSmallJoin = true}, "请先撤销支付方式，再选择收银优惠", "撤销支付方式"},
+        {"wipe-zero", {.priceSmallJoin = true}, "请先撤销抹零优惠，再选择收银优惠", "撤销抹零"},
+        {"the override", {.priceChangeJoin = true}, "请先撤销改价优惠，再选择收银优惠", "撤销改价"},
+    };
+    for (const Case& c : cases) {
+        const auto r = orderDiscountRefusal(c.status);
+        ASSERT_EQ(r.has_value(), c.content.has_value()) << c.name;
+        if (!r) continue;
+        EXPECT_EQ(r->content, *c.content) << c.name;
+        EXPECT_EQ(r->confirmText, c.confirm) << c.name;
+    }
+}
+
+TEST_F(CashierDiscountPanelsTest, a_ready_made_discount_already_applied_is_added_once_and_another_asks_to_replace_it) {
+    answer(test::kConfirmPath, confirmAnswer());
+    auto* panel = place(new SettlementOperatorDiscount(env(), 320, nullptr));
+    applied = 11;
+    test::tap(panel->storeButtons()[0]);
+    test::spin(std::chrono::milliseconds(20));
+    EXPECT_TRUE(appliedStore.isEmpty());
+    EXPECT_TRUE(stack.overlay()->isToastVisible());
+    EXPECT_EQ(stack.overlay()->toastText(), QStringLiteral("已添加"));
+    test::tap(panel->storeButtons()[1]);
+    KeloAlertCustom* alert = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (alert = topAlert()) != nullptr; }));
+    EXPECT_EQ(alert->footer()->confirmButton()->text(), QStringLiteral("替换优惠"));
+    clickLockRelease();
+    test::tap(alert->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return appliedStore == QList<qint64>{12}; }));
+    EXPECT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == 1; })) << "applied, then confirmed again";
+    // Custom replaces a custom discount without asking.
+    applied = 0;
+    test::tap(panel->customButton());
+    ASSERT_TRUE(test::waitFor([&] { return customRuns == 1; }));
+    EXPECT_EQ(topAlert(), nullptr);
+}
+
+TEST_F(CashierDiscountPanelsTest, a_discount_no_line_qualifies_for_or_one_behind_wipe_zero_is_not_applied) {
+    answer(test::kConfirmPath, confirmAnswer());
+    discounts.orderDiscountList = {storeDiscount(21, QStringLiteral("仅限咖啡"), {99})};
+    auto* panel = place(new SettlementOperatorDiscount(env(), 320, nullptr));
+    test::tap(panel->storeButtons()[0]);
+    test::spin(std::chrono::milliseconds(20));
+    EXPECT_EQ(verified, QList<qint64>{2}) << "the goods range is checked";
+    EXPECT_TRUE(appliedStore.isEmpty());
+    request->state().priceSmall = AssistantPriceSmall{.join = true};
+    OrderConfirmInterface joined = confirm->state();
+    joined.data->priceSmall.join = true;
+    confirm->setState(joined);
+    panel = place(new SettlementOperatorDiscount(env(), 320, nullptr));
+    test::tap(panel->customButton());
+    KeloAlertCustom* alert = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (alert = topAlert()) != nullptr; }));
+    EXPECT_EQ(customRuns, 0);
+    clickLockRelease();
+    test::tap(alert->footer()->confirmButton());
+    EXPECT_FALSE(request->state().priceSmall->join) << "the notice's confirm takes wipe-zero off";
+    EXPECT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == 1; }));
+    EXPECT_EQ(customRuns, 0) << "the cashier taps again";
+}
+
+TEST_F(CashierDiscountPanelsTest, the_item_section_follows_the_opened_line) {
+    struct Case {
+        const char* name;
+        bool open;
+        bool storeGoods, reduceOpen;
+        qint64 goodsType;
+        int items;
+        bool custom;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"no line opened", false, true, true, 0, 1, false, false},
+        {"store goods", true, true, false, 0, 0, true, true},
+        {"other goods under the reduce switch", true, false, true, 0, 0, true, true},
+        {"other goods without it", true, false, false, 0, 1, false, true},
+        {"a weighed line never has Custom", true, true, true, 2, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        discounts.reduceOpen = c.reduceOpen;
+        config.clearMatchedGoodsCashDiscountList();
+        QList<StoreCashierDiscountItem> items;
+        for (int i = 0; i < c.items; ++i) items << storeDiscount(31 + i, QStringLiteral("单品八折"));
+        if (c.open) config.open(0, line(c.goodsType), items, c.storeGoods);
+        auto* panel = place(new SettlementOperatorSingleGoodsDiscount(env(), 320, nullptr));
+        EXPECT_EQ(panel->customButton() != nullptr, c.custom) << c.name;
+        EXPECT_EQ(panel->itemButtons().size(), c.open ? c.items : 0) << c.name;
+        EXPECT_EQ(panel->sizeHint().height() > 0, c.shown) << c.name;
+        stack.pop();
+        test::flushDeletes();
+    }
+}
+
+TEST_F(CashierDiscountPanelsTest, an_item_discount_goes_onto_the_line_once_and_the_order_is_confirmed_again) {
+    answer(test::kConfirmPath, confirmAnswer());
+    StoreCashierDiscountItem first = storeDiscount(31, QStringLiteral("单品八折"));
+    StoreCashierDiscountItem second = storeDiscount(32, QStringLiteral("单品九折"));
+    config.open(0, line(), {first, second}, true);
+    auto* panel = place(new SettlementOperatorSingleGoodsDiscount(env(), 320, nullptr));
+    test::tap(panel->itemButtons()[0]);
+    test::tap(panel->itemButtons()[1]);  // a second tap while the first applies
+    ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == 1; }));
+    EXPECT_EQ(itemApplied, QList<qint64>{31}) << "two quick taps apply only the first";
+    ASSERT_EQ(joins.size(), 1);
+    EXPECT_EQ(joins[0].md5, QStringLiteral("md5-a"));
+    EXPECT_EQ(joins[0].goodsNum, 2);
+    EXPECT_EQ(joins[0].cashierDiscountId, 31);
+    EXPECT_EQ(joins[0].reason, QString());
+    EXPECT_EQ(routes.loading, QStringList{"请稍后..."});
+    EXPECT_TRUE(test::waitFor([&] { return !panel->busy(); }));
+    // The discount the line has is a no-op.
+    panel = qobject_cast<SettlementOperatorSingleGoodsDiscount*>(panel);
+    test::tap(panel->itemButtons()[0]);
+    test::spin(std::chrono::milliseconds(150));
+    EXPECT_EQ(itemApplied, QList<qint64>{31});
+    EXPECT_EQ(routes.loading.size(), 1) << "no overlay for the discount already chosen";
+}
+
+TEST_F(CashierDiscountPanelsTest, a_custom_item_discount_is_applied_as_an_amount_off_named_custom) {
+    answer(test::kConfirmPath, confirmAnswer());
+    config.open(0, line(), {}, true);
+    auto* panel = place(new SettlementOperatorSingleGoodsDiscount(env(), 320, nullptr));
+    test::tap(panel->customButton());
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (dialog = stack.topRoute()) != nullptr && stack.dialogCount() == 1; }));
+    auto* custom = dialog->findChild<CashDiscountCustomDialog*>();
+    if (!custom) custom = qobject_cast<CashDiscountCustomDialog*>(dialog);
+    ASSERT_NE(custom, nullptr);
+    for (const char* k : {"2", ".", "5"}) custom->keyboardTextInsert(QString::fromLatin1(k));
+    clickLockRelease();
+    custom->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return joins.size() == 1; }));
+    EXPECT_EQ(joins[0].cashierDiscountId, 0);
+    EXPECT_EQ(*joins[0].name, QStringLiteral("自定义优惠"));
+    EXPECT_EQ(*joins[0].color, QStringLiteral("5369F8"));
+    EXPECT_EQ(joins[0].discountType, 1);
+    EXPECT_EQ(joins[0].discountValue, 2.5);
+}
+
+TEST_F(CashierDiscountPanelsTest, lines_that_cannot_be_opened_say_why) {
+    struct Case {
+        const char* name;
+        std::function<void(GoodsCartStruct&)> edit;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"an ordinary line", [](GoodsCartStruct&) {}, ""},
+        {"a TikTok coupon", [](GoodsCartStruct& l) { l.tiktokCouponInfo = TiktokVerifySelectedCoupon{}; }, "抖音券核销商品无法编辑，如需更改，可删除后重新添加"},
+        {"a Meituan coupon", [](GoodsCartStruct& l) { l.meituanCouponInfo = AssistantSaleMeituanVerifyReqSelectedCouponInfo{}; }, "美团券核销商品无法编辑，如需更改，可删除后重新添加"},
+        {"an open item", [](GoodsCartStruct& l) { l.goodsId = -100; }, "无码商品无法编辑"},
+        {"an add-on deal", [](GoodsCartStruct& l) { l.isExchangeGoods = 1; }, "超值换购商品无法编辑"},
+    };
+    for (const Case& c : cases) {
+        GoodsCartStruct l = line();
+        c.edit(l);
+        EXPECT_EQ(SingleCashierDiscountConfig::editRefusal(l), QString::fromUtf8(c.refusal)) << c.name;
+    }
+    StoreCashierDiscountItem a = storeDiscount(41, QStringLiteral("A"), {7, 8});
+    StoreCashierDiscountItem b = storeDiscount(42, QStringLiteral("B"), {9});
+    StoreCashierDiscountItem late = storeDiscount(43, QStringLiteral("C"), {7});
+    late.saleTime = 1;  // no window: never valid
+    const auto matched = SingleCashierDiscountConfig::matching({a, b, late}, 7, QDateTime::currentDateTime());
+    ASSERT_EQ(matched.size(), 1);
+    EXPECT_EQ(matched[0].id, 41);
+}
+
+TEST_F(CashierDiscountPanelsTest, screenshot_of_the_order_and_item_sections) {
+    config.open(0, line(), {storeDiscount(31, QStringLiteral("单品八折")), storeDiscount(32, QStringLiteral("Happy hour 8.5"))}, true);
+    OrderConfirmInterface a = confirm->state();
+    a.data->priceSmall.open = true;
+    a.data->priceChange.open = true;
+    confirm->setState(a);
+    shootWidget(QStringLiteral("discount_sections"), [&] {
+        auto* host = new QWidget;
+        auto* column = new QVBoxLayout(host);
+        SettlementEnv e = env();
+        e.permissions = [] { return QStringList{"CheckstandPay.zero", "CheckstandPay.changePrice"}; };
+        column->addWidget(new SettlementOperatorDiscount(e, 320, host));
+        column->addWidget(new SettlementOperatorSingleGoodsDiscount(e, 320, host));
+        return host;
+    });
+}
