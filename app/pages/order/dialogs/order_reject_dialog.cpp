@@ -1,0 +1,239 @@
+#include "pages/order/dialogs/order_reject_dialog.h"
+
+#include "i18n/translations.h"
+#include "pages/order/api/order_api.h"
+#include "provider/provider_scope.h"
+#include "utils/format/currency_format.h"
+#include "utils/number_text.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+namespace {
+
+const QColor kRejectTitleRow{0xF7, 0xF8, 0xFA};
+const QColor kRejectBand{0xFF, 0xF3, 0xE8};
+const QColor kRejectNotice{0xFF, 0x7D, 0x00};
+
+QWidget* rejectFilled(const QColor& color, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+    return w;
+}
+
+// One refund tender: its label on the left, the amount in red on the right, 32 high.
+QWidget* rejectDetailItem(const QString& label, const QString& amount, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setFixedHeight(32);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(12, 0, 12, 0);
+    h->addWidget(keloLabel(label, 14, 400, KeloColor::text, row));
+    h->addStretch(1);
+    h->addWidget(keloLabel(amount, 14, 400, KeloColor::danger, row));
+    return row;
+}
+
+}  // namespace
+
+OrderRejectDialog::OrderRejectDialog(OrderRejectDialogArgs args, ProviderScope* ref, QWidget* parent)
+    : KeloDialogLayout(kWidth, kHeight, nullptr, parent), args_(std::move(args)), ref_(ref ? ref : ProviderScope::of(parent)) {
+    const auto& tr = t().order.rejectDialog;
+    print_ = args_.orderType != 4;
+    auto* column = new QWidget;
+    auto* v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(new KeloDialogHeader({.title = tr.title, .padding = QMargins()}, column));
+
+    auto* amountRow = new QWidget(column);
+    auto* ah = new QHBoxLayout(amountRow);
+    ah->setContentsMargins(0, 0, 0, 0);
+    ah->setSpacing(0);
+    ah->addWidget(keloLabel(tr.refundAmount, 14, 400, KeloColor::text, amountRow), 0, Qt::AlignTop);
+    amount_ = keloLabel(QString(), 14, 400, KeloColor::danger, amountRow);
+    amount_->setWordWrap(true);
+    ah->addWidget(amount_, 1, Qt::AlignTop);
+    ah->addSpacing(8);
+    ah->addWidget(keloLabel(tr.goodsCount, 14, 400, KeloColor::text, amountRow), 0, Qt::AlignTop);
+    count_ = keloLabel(QString(), 14, 400, KeloColor::danger, amountRow);
+    ah->addWidget(count_, 0, Qt::AlignTop);
+    v->addWidget(amountRow);
+    v->addSpacing(10);
+
+    auto* title = rejectFilled(kRejectTitleRow, column);
+    title->setFixedHeight(40);
+    auto* th = new QHBoxLayout(title);
+    th->setContentsMargins(12, 0, 12, 0);
+    th->addWidget(keloLabel(tr.refundDetails, 14, 500, KeloColor::text, title));
+    th->addStretch(1);
+    th->addWidget(keloLabel(CurrencyFormat::runtimeCurrencyTextByRef(ref_, tr.refundAmountColumn), 14, 500,
+                            KeloColor::text, title));
+    v->addWidget(title);
+
+    auto* scroll = new QScrollArea(column);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedHeight(kDetailsHeight);
+    keloTouchScroll(scroll);
+    detailsHost_ = new QWidget;
+    auto* dv = new QVBoxLayout(detailsHost_);
+    dv->setContentsMargins(0, 0, 0, 0);
+    dv->setSpacing(0);
+    dv->addStretch(1);
+    scroll->setWidget(detailsHost_);
+    v->addWidget(scroll);
+    v->addSpacing(10);
+
+    v->addWidget(keloLabel(tr.refundType, 14, 500, KeloColor::text, column));
+    v->addSpacing(8);
+    typeHost_ = new QWidget(column);
+    auto* tv = new QVBoxLayout(typeHost_);
+    tv->setContentsMargins(0, 0, 0, 0);
+    tv->setSpacing(6);
+    v->addWidget(typeHost_);
+    v->addStretch(1);
+
+    footer_ = new KeloDialogFooter({.onConfirm = [this] { confirm(); },
+                                    .onCancel = [this] { KeloNavigator::pop(this, 0); },
+                                    .confirmDisabled = true},
+                                   column);
+    if (args_.orderType != 4) {
+        auto* leading = new QWidget;
+        auto* lh = new QHBoxLayout(leading);
+        lh->setContentsMargins(0, 0, 0, 0);
+        lh->setSpacing(0);
+        printBox_ = new KeloCheckBox2({.checked = print_, .size = QSize(20, 20)}, leading);
+        lh->addWidget(printBox_);
+        auto* textTap = new KeloTapArea(leading);
+        auto* tl = new QHBoxLayout(textTap);
+        tl->setContentsMargins(0, 0, 0, 0);
+        tl->addWidget(keloLabel(QStringLiteral("  ") + tr.printKitchenRefundTicket, 14, 400, KeloColor::text, textTap));
+        lh->addWidget(textTap);
+        lh->addStretch(1);
+        printLabel_ = textTap;
+        auto toggle = [this] {
+            print_ = !print_;
+            printBox_->setChecked(print_);
+        };
+        connect(printBox_, &KeloCheckBox2::changed, this, toggle);
+        connect(textTap, &KeloTapArea::tapped, this, toggle);
+        footer_->setLeading(leading);
+    }
+    v->addWidget(footer_);
+    setChild(column);
+    rebuild();
+
+    OrderApi().orderCancelInfoGet(args_.orderId).then(this, [this](const Result<BaseApiModelEx<OrderFullRefundInfoResp>>& r) {
+        apply(r && r->data ? std::optional<OrderFullRefundInfoResp>(*r->data) : std::nullopt);
+    });
+}
+
+void OrderRejectDialog::apply(const std::optional<OrderFullRefundInfoResp>& info) {
+    info_ = info;
+    const qint64 rule = info_ ? info_->refundRuleFullRefund : 0;
+    refundType_ = (rule == 3 || rule == 1) ? 2 : 1;
+    loaded_ = true;
+    footer_->setConfirmDisabled(false);
+    rebuild();
+}
+
+void OrderRejectDialog::rebuild() {
+    const auto& tr = t().order.rejectDialog;
+    auto money = [this](double v) { return CurrencyFormat::formatByRef(ref_, Number(v)); };
+    QString amount = money(info_ ? info_->refundPrice : 0);
+    if (info_ && info_->refundDeliveryPrice > 0)
+        amount += tr.includedDeliveryFee(args_.orderType == 4 ? tr.shippingFee : tr.deliveryFee,
+                                         money(info_->refundDeliveryPrice));
+    if (info_ && info_->refundServicePrice > 0) amount += tr.includedServiceFee(money(info_->refundServicePrice));
+    amount_->setText(amount);
+    count_->setText(QString::number(info_ ? info_->refundGoodsTotal : 0));
+
+    auto* dv = static_cast<QVBoxLayout*>(detailsHost_->layout());
+    while (dv->count() > 1) {
+        QLayoutItem* item = dv->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    details_.clear();
+    if (info_) {
+        int at = 0;
+        for (const GetFullRefundInfoItem& d : info_->refundDetails) {
+            if (!(d.refundPayPrice > 0)) continue;
+            const QString text = numberText(d.refundPayPrice);
+            details_.append({d.refundPayTypeText, text});
+            dv->insertWidget(at++, rejectDetailItem(d.refundPayTypeText, text, detailsHost_));
+        }
+    }
+
+    auto* tv = static_cast<QVBoxLayout*>(typeHost_->layout());
+    while (QLayoutItem* item = tv->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    group_ = nullptr;
+    band_ = nullptr;
+    const QString notice = refundType_ == 1 ? tr.refundOnlyNotice : tr.refundRestockNotice;
+    if (info_ && info_->refundRuleFullRefund == 3) {
+        group_ = new KeloButtonGroup({.value = {refundType_},
+                                      .options = {{tr.refundOnly, 1}, {tr.refundRestock, 2}},
+                                      .size = kTypeOption,
+                                      .fontSize = 14},
+                                     typeHost_);
+        connect(group_, &KeloButtonGroup::changed, this, [this](const QList<int>& value) {
+            if (value.isEmpty()) return;
+            refundType_ = value.first();
+            rebuild();
+        });
+        tv->addWidget(group_);
+        notice_ = keloLabel(notice, 12, 400, KeloColor::secondaryText, typeHost_);
+        notice_->setWordWrap(true);
+        tv->addWidget(notice_);
+    } else {
+        band_ = rejectFilled(kRejectBand, typeHost_);
+        band_->setFixedSize(kNoticeBand);
+        auto* bh = new QHBoxLayout(band_);
+        bh->setContentsMargins(12, 0, 12, 0);
+        notice_ = keloLabel(notice, 12, 400, kRejectNotice, band_);
+        notice_->setWordWrap(true);
+        bh->addWidget(notice_);
+        tv->addWidget(band_);
+    }
+}
+
+QString OrderRejectDialog::amountText() const { return amount_->text(); }
+QString OrderRejectDialog::goodsCountText() const { return count_->text(); }
+QString OrderRejectDialog::noticeText() const { return notice_ ? notice_->text() : QString(); }
+bool OrderRejectDialog::noticeOnBand() const { return band_ != nullptr; }
+
+QStringList OrderRejectDialog::detailRows() const {
+    QStringList out;
+    for (const auto& [label, amount] : details_) out << QString(label + u'=' + amount);
+    return out;
+}
+
+void OrderRejectDialog::confirm() {
+    if (!loaded_) return;
+    if (args_.onConfirm) args_.onConfirm(print_, refundType_);
+    KeloNavigator::pop(this, 1);
+}
+
+Future<DialogResult> showOrderRejectDialog(const QWidget* context, OrderRejectDialogArgs args) {
+    return toDialogResult(KeloNavigator::showDialog(context, new OrderRejectDialog(std::move(args), ProviderScope::of(context))));
+}
+
+}  // namespace kelo
