@@ -176,7 +176,10 @@ TEST_F(OrderCallingNoticeTest, past_pickup_pages_on_scrolling_and_finish_all_tak
     const Json finished = body(sent(kCallingFinishPath).first());
     EXPECT_EQ(finished[u"orderId"].size(), 20);
     EXPECT_EQ(finished[u"call"], Json(false));
-    ASSERT_TRUE(waitFor([&] { return delayed.size() == 1; }));
+    // The reload waits one second (the inlet's 200 ms may be waiting too).
+    ASSERT_TRUE(waitFor([&] {
+        return std::any_of(delayed.begin(), delayed.end(), [](const Delayed& d) { return d.ms == 1000; });
+    }));
     runDelayed();  // one second later: the first page of past orders again
     ASSERT_TRUE(waitFor([&] { return !repo()->loading && sent(kCallingListPath).size() >= 2; }));
     EXPECT_EQ(query(sent(kCallingListPath).last(), "page"), u"1");
