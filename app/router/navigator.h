@@ -39,6 +39,12 @@ public:
     // True when there is a current page to show a dialog over.
     virtual bool hasCurrentContext() const = 0;
     virtual void pushNamed(const QString& route, const QVariant& arguments = {}) = 0;
+    // The same, completing with the result the page is popped with (nothing
+    // when it is removed, refused, or the navigator cannot tell).
+    virtual Future<QVariant> pushNamedForResult(const QString& route, const QVariant& arguments = {}) {
+        pushNamed(route, arguments);
+        return Future<QVariant>::ready(QVariant());
+    }
     // Pushes `route` and removes every route below it.
     virtual void pushNamedAndRemoveUntil(const QString& route, const QVariant& arguments = {}) = 0;
     virtual void pop(const QVariant& result = {}) = 0;

@@ -32,7 +32,7 @@ public:
 
     // The future completes with the result the page is popped with, or with
     // nothing when the page is removed or refused.
-    Future<QVariant> pushNamedForResult(const QString& route, const QVariant& arguments = {});
+    Future<QVariant> pushNamedForResult(const QString& route, const QVariant& arguments = {}) override;
 
     // Navigator
     bool hasState() const override { return true; }

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace kelo {
 
 using namespace Qt::StringLiterals;
@@ -185,6 +187,21 @@ void QrcodePayDialog::payAgain() {
 
 void QrcodePayDialog::orderCancel() {
     if (isCanceling_) return;
+    // A cancel that throws leaves the dialog open and the cashier able to try again.
+    try {
+        orderCancelSteps();
+    } catch (const std::exception& e) {
+        isCanceling_ = false;
+        Json::Object hint{{u"topic"_s, u"cancel payment error"_s},
+                                  {u"info"_s, u"qrcode pay"_s},
+                                  {u"orderId"_s, Json(request_.orderId)},
+                                  {u"params"_s, QString::fromUtf8(Json::write(Json(request_.checkParams)))}};
+        hint.push_back({u"error"_s, QString::fromUtf8(e.what())});
+        if (env_.services.reportError) env_.services.reportError(u"取消收款异常"_s, Json(std::move(hint)));
+    }
+}
+
+void QrcodePayDialog::orderCancelSteps() {
     isCanceling_ = true;
     const bool order = request_.source == PaySource::order;
     const QList<GoodsCartStruct> lines = order ? env_.meituanLines() : QList<GoodsCartStruct>{};

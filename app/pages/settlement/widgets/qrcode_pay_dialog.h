@@ -60,6 +60,7 @@ private:
     void payFinish();
     void payAgain();
     void orderCancel();
+    void orderCancelSteps();
     void retranslate();
 
     PayDialogEnv env_;

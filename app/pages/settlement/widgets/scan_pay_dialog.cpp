@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace kelo {
 
 using namespace Qt::StringLiterals;
@@ -444,6 +446,21 @@ void ScanPayDialog::closeWith(PayStatus status) { KeloNavigator::pop(this, paySt
 
 void ScanPayDialog::orderCancel() {
     if (isCanceling_) return;
+    // A cancel that throws leaves the dialog open and the cashier able to try again.
+    try {
+        orderCancelSteps();
+    } catch (const std::exception& e) {
+        isCanceling_ = false;
+        Json::Object hint{{u"order_id"_s, Json(orderId())},
+                                  {u"topic"_s, u"cancel payment error"_s},
+                                  {u"info"_s, u"scan pay"_s},
+                                  {u"params"_s, QString::fromUtf8(Json::write(Json(request_.payParams)))}};
+        hint.push_back({u"error"_s, QString::fromUtf8(e.what())});
+        if (env_.services.reportError) env_.services.reportError(u"取消收款异常"_s, Json(std::move(hint)));
+    }
+}
+
+void ScanPayDialog::orderCancelSteps() {
     isCanceling_ = true;
     trail(u"order_cancel_tap"_s, {{"step", enumName(step_)},
                                   {"source", request_.source ? enumName(*request_.source) : QString()},

@@ -77,6 +77,7 @@ private:
     void sendScreenData();
     void releasePayingLater();
     void orderCancel();
+    void orderCancelSteps();
     void closeWith(PayStatus status);
     void resultBack();
     qint64 orderId() const;

@@ -10,6 +10,7 @@
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_qr_code_view.h"
 
+#include <array>
 #include <QTest>
 
 using namespace kelo;
@@ -47,7 +48,10 @@ protected:
     void SetUp() override {
         PayDialogTest::SetUp();
         settings.scanPayCodeType = 1;  // a scanner gun
-        services.meituanCouponLines = [this] { return bag; };
+        services.meituanCouponLines = [this] {
+            if (linesThrow) throw std::runtime_error("cart engine gone");
+            return bag;
+        };
         services.cartGoodsRemove = [this](const GoodsCartStruct& line) {
             // The cart engine refuses a removal while another runs.
             if (removing) cartLog << QStringLiteral("overlap");
@@ -171,6 +175,7 @@ protected:
 
     std::unique_ptr<NavigatorPayDialogs> real;
     QList<GoodsCartStruct> bag;
+    bool linesThrow = false;
     QStringList cartLog;
     bool removing = false;
     QStringList crumbs;
@@ -502,6 +507,57 @@ TEST_F(OnlinePayDialogTest, cancel_asks_first_and_gives_up_meituan_coupons_only_
     EXPECT_EQ(cartLog, (QStringList{"remove 1", "remove 2", "bag", "reset"}));
     ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
     EXPECT_EQ(closed, PayStatus::failed);
+}
+
+TEST_F(OnlinePayDialogTest, a_cancel_that_throws_is_reported_and_leaves_the_dialog_open) {
+    linesThrow = true;
+    QList<Json> hints;
+    services.reportError = [this, &hints](const QString& message, const Json& hint) {
+        reports << message;
+        hints << hint;
+    };
+    rewire();
+    struct Case {
+        const char* name;
+        std::function<QWidget*(std::optional<PayStatus>*)> open;
+        std::function<void(QWidget*)> cancel;
+        const char* info;
+        const char* orderKey;  // where the hint names the order
+        qint64 orderId;
+    };
+    const QList<Case> cases{
+        {"scan pay", [this](std::optional<PayStatus>* c) -> QWidget* { return openScan(scanRequest(), c); },
+         [](QWidget* d) { test::tap(static_cast<ScanPayDialog*>(d)->bottomButton()); }, "scan pay", "order_id", 77},
+        {"qr pay", [this](std::optional<PayStatus>* c) -> QWidget* { return openQr(qrRequest({kQrPayAlipay}, kQrPayAlipay), c); },
+         [](QWidget* d) { test::tap(static_cast<QrcodePayDialog*>(d)->cancelButton()); }, "qrcode pay", "orderId", 910},
+    };
+    // Each dialog's outcome lives past the loop: a closed dialog answers later.
+    std::array<std::optional<PayStatus>, 2> outcomes;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        hints.clear();
+        std::optional<PayStatus>& closed = outcomes[size_t(i)];
+        QWidget* dialog = c.open(&closed);
+        ASSERT_NE(dialog, nullptr);
+        const int open = stack.dialogCount();
+        c.cancel(dialog);
+        test::spin(20ms);
+        EXPECT_EQ(reports, QStringList{QStringLiteral("取消收款异常")});
+        ASSERT_EQ(hints.size(), 1);
+        EXPECT_EQ(hints[0][u"topic"].toString(), u"cancel payment error");
+        EXPECT_EQ(hints[0][u"info"].toString(), QString::fromLatin1(c.info));
+        EXPECT_EQ(hints[0][QString::fromLatin1(c.orderKey)].toInt(), c.orderId);
+        EXPECT_TRUE(hints[0][u"params"].isString());
+        EXPECT_FALSE(closed.has_value());
+        EXPECT_EQ(stack.dialogCount(), open) << "no question, the dialog stays";
+        c.cancel(dialog);
+        test::spin(20ms);
+        EXPECT_EQ(reports.size(), 2) << "the cashier can try again";
+        while (stack.dialogCount() > 0) stack.pop();
+        test::flushDeletes();
+    }
 }
 
 // --- QR code -----------------------------------------------------------------

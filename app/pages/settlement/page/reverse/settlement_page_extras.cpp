@@ -1,0 +1,144 @@
+#include "pages/settlement/page/reverse/settlement_page_extras.h"
+
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/settlement/flow/ic_card_reader_server.h"
+#include "pages/settlement/page/settlement_env.h"
+#include "provider/provider_scope.h"
+#include "provider/providers.h"
+#include "router/navigator.h"
+#include "utils/format/currency_format.h"
+
+namespace kelo {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+}  // namespace
+
+void installCartEngineServices(CheckoutServices& services, ProviderScope* scope) {
+    if (!scope) return;
+    QPointer<CheckStandNotifier> sale = scope->read(checkStandNotifierRiver);
+    QPointer<KeloMenuDatabase> menu = scope->read(keloMenuDatabaseProvider);
+    // The selections the cart lines carry go out with every confirm.
+    services.sale = [sale, menu] {
+        CheckoutSale out;
+        if (sale) out.memberId = sale->selectedMemberInfo.id;
+        if (menu) {
+            for (const auto& [key, coupon] : menu->tiktokVerifyGoodsMap) out.tiktokCoupons.append(coupon);
+            for (const auto& [key, coupon] : menu->meituanVerifyGoodsMap) out.meituanCoupons.append(coupon);
+            out.cashierDiscountJoinOrder = menu->cashierDiscountJoinOrder;
+            for (const auto& [key, entry] : menu->cashierDiscountJoinGoods) out.cashierDiscountJoinGoods.append(entry);
+        }
+        return out;
+    };
+    services.meituanCouponLines = [sale] {
+        QList<GoodsCartStruct> lines;
+        if (sale)
+            for (const GoodsCartStruct& l : sale->shoppingBagList)
+                if (l.meituanCouponInfo) lines.append(l);
+        return lines;
+    };
+    // The server cart is not asked again: the pay dialog refreshes the bag after the last removal.
+    services.cartGoodsRemove = [sale](const GoodsCartStruct& line) {
+        if (!sale) return Future<bool>::ready(false);
+        CartGoodsRemoveArgs args;
+        args.cartId = line.id;
+        args.goodsId = line.goodsId;
+        args.specId = line.specId;
+        args.notRequestCartLs = true;
+        return sale->cartGoodsRemove(false, args);
+    };
+    services.shoppingBagListGet = [sale] { return sale ? sale->shoppingBagListGet() : Future<bool>::ready(false); };
+    services.meituanVerifyReset = [sale, menu] {
+        if (menu) menu->meituanVerifyGoodsMap.clear();
+        if (sale) sale->meituanVerifyInfo = CheckStandNotifier::emptyMeituanCoupon();
+    };
+}
+
+SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& env, const CheckoutServices& services,
+                                           TimerSource& timers, QObject* parent)
+    : QObject(parent), scope_(scope), confirm_(env.checkout.confirm) {
+    env.checkout.icCardReader = &relay_;
+    if (scope) info_ = scope->read(settlementReverseOrderInfoRpProvider);
+    if (!info_ || !info_->isReverse() || !env.checkout.request || !env.checkout.confirm) {
+        env.reverseMode = [] { return false; };
+        return;
+    }
+    QPointer<CheckStandNotifier> sale = scope->read(checkStandNotifierRiver);
+    KeloMenuDatabase* menu = scope->read(keloMenuDatabaseProvider);
+    ReverseCheckoutServices rs;
+    rs.storeId = [menu] { return menu ? menu->storeId() : qint64(0); };
+    rs.currencySymbol = [scope] { return CurrencyFormat::symbolByRef(scope); };
+    QPointer<ComputedOdrPriceRp> bill = env.checkout.bill;
+    rs.servicePrice = [bill] { return bill ? bill->state().servicePrice : 0.0; };
+    rs.checkstandCartLines = [sale] { return sale ? sale->shoppingBagList : QList<GoodsCartStruct>{}; };
+    rs.checkstandCartEmpty = [sale] {
+        if (!sale) return;
+        sale->cartGoodsEmpty({.removeOnline = true});
+        sale->isSettlementReverse = false;
+        sale->notifyListenersDebounced();
+    };
+    // The table's service-fee notifiers are not there yet: the old order's set is sent back as it came.
+    reverse_ = std::make_unique<SettlementReverseCheckout>(*env.checkout.request, *env.checkout.confirm, menu, services, rs, timers);
+    env.checkout.confirm->reverse = reverse_.get();
+    if (env.checkout.submit) {
+        env.checkout.submit->reverse = reverse_.get();
+        env.checkout.submit->reverseInfo = info_;
+    }
+    QPointer<SettlementReverseCheckout> state = reverse_.get();
+    env.reverseMode = [] { return true; };
+    env.reverseRefundConfirmed = [state] { return state && state->refund.isRefunded; };
+
+    context_.state = state;
+    context_.info = info_;
+    context_.memberId = [sale] { return sale ? sale->selectedMemberInfo.id : qint64(0); };
+    CheckoutNotifiers checkout = env.checkout;
+    context_.leave = [sale, checkout] {
+        if (sale) {
+            sale->cartGoodsEmpty({.removeOnline = true});
+            sale->setMealParamsClear();
+            sale->currentEditingCartIndex = -1;
+            sale->handleSelectedMemberInfoClear();
+        }
+        if (checkout.request) checkout.request->invalidate();
+        if (checkout.confirm) checkout.confirm->clear();
+        if (Navigator* nav = Global::navigator()) nav->pop();
+    };
+    context_.addGoods = [sale](qint64 nextOpenItemNo) {
+        if (sale) {
+            sale->unNumberedGoodsIdx = nextOpenItemNo;
+            sale->isSettlementReverse = true;
+        }
+        Navigator* nav = Global::navigator();
+        if (!nav) return Future<bool>::ready(false);
+        return nav->pushNamedForResult(u"/checkstand/menu"_s, u"settlementReverse"_s).map([](const QVariant& result) {
+            return result.isValid() && result.toInt() == 1;
+        });
+    };
+}
+
+SettlementPageExtras::~SettlementPageExtras() {
+    if (server_) server_->stop();
+    if (reverse_ && info_) info_->reverseInfoClear(confirm_);
+}
+
+FirstConfirmArgs SettlementPageExtras::firstConfirmArgs() const {
+    FirstConfirmArgs args;
+    if (!reverse_ || !info_) return args;
+    const SettlementReverseInfo& start = info_->reverseInfo();
+    args.reverseOrderId = start.orderId;
+    args.deskId = start.deskId;
+    args.isPayLater = false;
+    args.orderType = start.orderType;
+    return args;
+}
+
+void SettlementPageExtras::startIcCardReader() {
+    if (!server_) server_ = std::make_unique<IcCardReaderServer>(relay_);
+    const PreferenceStore* prefs = scope_ ? scope_->peek(sharedPreferencesProvider) : nullptr;
+    server_->init(IcCardReaderSettings::fromPreferences(prefs));
+}
+
+}  // namespace kelo

@@ -1,0 +1,198 @@
+#include "pages/settlement/page/reverse/settlement_reverse_goods_ls.h"
+
+#include "i18n/translations.h"
+#include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/settlement/page/bill/settlement_order_info.h"
+#include "pages/settlement/page/components/settlement_info_item.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kReverseScene = u"settlementReverse"_s;
+
+std::optional<GoodsCartStruct> selectedLine(const SettlementReverseContext& c) {
+    return c.state ? c.state->preRefund.state() : std::nullopt;
+}
+
+}  // namespace
+
+SettlementReverseGoodsLs::SettlementReverseGoodsLs(SettlementReverseContext context, QWidget* parent)
+    : QWidget(parent), context_(std::move(context)) {
+    setFixedWidth(columnWidth);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    header_ = new SettlementHeader({.title = t().settlement.goodsList.title, .showBack = true, .onBack = [this] { leave(); }}, this);
+    column->addWidget(header_);
+    deskTitle_ = keloLabel(QString(), 16, 700, KeloColor::text, this);
+    deskTitle_->setTextFormat(Qt::PlainText);
+    deskTitle_->setFixedHeight(40);
+    deskTitle_->setContentsMargins(12, 0, 12, 0);
+    column->addWidget(deskTitle_);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    keloTouchScroll(scroll_);
+    column->addWidget(scroll_, 1);
+
+    footer_ = new QWidget(this);
+    footer_->setFixedHeight(footerHeight);
+    footer_->setAutoFillBackground(true);
+    QPalette fp = footer_->palette();
+    fp.setColor(QPalette::Window, SettlementOrderInfo::footerColor);
+    footer_->setPalette(fp);
+    auto* f = new QHBoxLayout(footer_);
+    f->setContentsMargins(12, 0, 12, 0);
+    f->setSpacing(12);
+    returnButton_ = new KeloButton({.type = KeloButtonType::outline, .text = t().settlement.reverse.refundDish,
+                                    .size = QSize(104, 44), .fontSize = 14},
+                                   footer_);
+    addButton_ = new KeloButton({.type = KeloButtonType::outline, .text = t().settlement.reverse.addDish,
+                                 .size = QSize(104, 44), .fontSize = 14},
+                                footer_);
+    total_ = keloLabel(QString(), 14, 400, KeloColor::text, footer_);
+    total_->setTextFormat(Qt::RichText);  // our own figures only: the count in bold blue
+    f->addWidget(returnButton_);
+    f->addWidget(addButton_);
+    f->addStretch(1);
+    f->addWidget(total_);
+    column->addWidget(footer_);
+    connect(returnButton_, &KeloButton::tapped, this, &SettlementReverseGoodsLs::tapReturn);
+    connect(addButton_, &KeloButton::tapped, this, &SettlementReverseGoodsLs::tapAdd);
+
+    if (context_.state) {
+        // Several changes in one turn rebuild once.
+        auto later = [this] {
+            if (pending_) return;
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                pending_ = false;
+                rebuild();
+            });
+        };
+        connect(&context_.state->finalCart, &Notifier::changed, this, later);
+        connect(&context_.state->preRefund, &Notifier::changed, this, later);
+        connect(&context_.state->refund, &Notifier::changed, this, later);
+    }
+    rebuild();
+}
+
+void SettlementReverseGoodsLs::rebuild() {
+    const QList<GoodsCartStruct> lines = context_.state ? context_.state->finalCart.state() : QList<GoodsCartStruct>{};
+    const QString desk = context_.start().deskTitle;
+    deskTitle_->setText(desk);
+    deskTitle_->setVisible(!desk.isEmpty());
+
+    auto* host = new QWidget;
+    auto* col = new QVBoxLayout(host);
+    col->setContentsMargins(12, 0, 12, 12);
+    col->setSpacing(0);
+    rows_ = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qint64 index = i;
+        CsOrderGoodsArgs args;
+        args.from = kReverseScene;
+        args.selectable = true;
+        args.index = int(i);
+        args.reverseStatus = SettlementReverseCheckout::tagOf(lines[i]);
+        args.onTap = [this, index] { select(index); };
+        col->addWidget(new CsOrderGoods(lines[i], args, host));
+        ++rows_;
+    }
+    if (context_.serviceFeeRows)
+        if (QWidget* fees = context_.serviceFeeRows(host)) col->addWidget(fees);
+    col->addStretch(1);
+    scroll_->setWidget(host);
+    rebuildFooter();
+
+    // Nothing selected: the first line that can be returned is.
+    if (context_.state && !lines.isEmpty() && !context_.state->preRefund.state()) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!SettlementReverseCheckout::selectable(lines[i])) continue;
+            const GoodsCartStruct line = lines[i];
+            if (context_.editLine) context_.editLine(this, i, line, false);
+            QPointer<SettlementReverseCheckout> state = context_.state;
+            QTimer::singleShot(0, this, [state, line] {
+                if (state && !state->preRefund.state()) state->preRefund.set(line);
+            });
+            break;
+        }
+    }
+}
+
+void SettlementReverseGoodsLs::rebuildFooter() {
+    const auto& tr = t().settlement;
+    const SettlementReverseFinalCartLs* cart = context_.state ? &context_.state->finalCart : nullptr;
+    const qint64 n = cart ? cart->goodsNum : 0;
+    const qint64 r = cart ? cart->refundGoodsNum : 0;
+    const std::optional<GoodsCartStruct> selected = selectedLine(context_);
+    const bool coupon = selected && (selected->tiktokCouponInfo || selected->meituanCouponInfo);
+    const bool added = selected && selected->isNewReverseGoods.value_or(0) == 1;
+    const bool returned = selected && selected->isOldReverseGoodsRefund.value_or(0) == 1;
+    returnButton_->setVisible(n + r > 0 && !coupon && (!context_.refunded() || added));
+    returnButton_->setText(returned ? tr.reverse.cancelRefundDish : tr.reverse.refundDish);
+    const QString accent = KeloColor::accent.name();
+    total_->setText(tr.goodsList.totalGoodsPrefix.toHtmlEscaped() + u" <b style=\"color:"_s + accent + u"\">"_s +
+                    QString::number(n) + u"</b> "_s + tr.goodsList.totalGoodsSuffix.toHtmlEscaped());
+}
+
+void SettlementReverseGoodsLs::select(qint64 index) {
+    if (!context_.state) return;
+    const QList<GoodsCartStruct>& lines = context_.state->finalCart.state();
+    if (index < 0 || index >= lines.size()) return;
+    const GoodsCartStruct line = lines[index];
+    const auto& tr = t().settlement.reverse;
+    if (line.isInvalidReverseGoods.value_or(0) == 1) return;
+    if (line.tiktokCouponInfo) return KeloNavigator::showToast(this, tr.tiktokCouponGoodsReadonly);
+    if (line.meituanCouponInfo) return KeloNavigator::showToast(this, tr.meituanCouponGoodsReadonly);
+    context_.state->refund.currentRefundInfoClear();
+    context_.state->preRefund.set(line);
+    if (context_.editLine) context_.editLine(this, index, line, true);
+}
+
+void SettlementReverseGoodsLs::tapReturn() {
+    if (!context_.state) return;
+    const std::optional<GoodsCartStruct> selected = selectedLine(context_);
+    if (!selected) return;
+    if (selected->isNewReverseGoods.value_or(0) == 1) {
+        context_.state->newCart.newCartGoodsRemove(selected->md5, selected->number);
+    } else if (selected->isOldReverseGoodsRefund.value_or(0) == 1) {
+        context_.state->refund.currentGoodsRefundCancel(selected->md5);
+    } else {
+        context_.state->refund.showRefundPanel();
+    }
+}
+
+void SettlementReverseGoodsLs::tapAdd() {
+    if (!context_.state || !context_.addGoods) return;
+    QPointer<SettlementReverseCheckout> state = context_.state;
+    context_.addGoods(state->finalCart.unnumberedGoodsNextNo).then(this, [state](bool chosen) {
+        if (chosen && state) state->newCart.newCartGoodsAdd();
+    });
+}
+
+void SettlementReverseGoodsLs::leave() {
+    // After the refund the order must be paid again before the page may go.
+    if (context_.refunded()) return KeloNavigator::showToast(this, t().settlement.reverse.refundPendingPayment);
+    if (context_.leave) context_.leave();
+}
+
+}  // namespace kelo

@@ -1,0 +1,58 @@
+#pragma once
+// The goods column of a reverse checkout, 360 wide: the final cart's lines
+// tagged as added, returned or voided, the table's service fees, and the
+// footer with the count and the Return / Undo Return and Add Item buttons.
+// Tapping a paid line selects it for a return; the first selectable line is
+// selected by itself while none is. Before the refund the cashier may
+// return paid lines and leave; after it only added lines change, and the
+// page stays until the corrected order is paid.
+#include "pages/settlement/page/reverse/settlement_reverse_context.h"
+
+#include <QWidget>
+
+class QLabel;
+class QScrollArea;
+
+namespace kelo {
+
+class KeloButton;
+class SettlementHeader;
+
+class SettlementReverseGoodsLs : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int columnWidth = 360;
+    static constexpr int footerHeight = 64;
+
+    explicit SettlementReverseGoodsLs(SettlementReverseContext context, QWidget* parent = nullptr);
+
+    void rebuild();
+    // A tap on the row at `index` of the final cart.
+    void select(qint64 index);
+    // The back arrow.
+    void leave();
+    int rowCount() const { return rows_; }
+    QWidget* footer() const { return footer_; }
+    KeloButton* returnButton() const { return returnButton_; }
+    KeloButton* addButton() const { return addButton_; }
+    QLabel* totalLabel() const { return total_; }
+    SettlementHeader* header() const { return header_; }
+
+private:
+    void rebuildFooter();
+    void tapReturn();
+    void tapAdd();
+
+    SettlementReverseContext context_;
+    SettlementHeader* header_;
+    QLabel* deskTitle_;
+    QScrollArea* scroll_;
+    QWidget* footer_;
+    KeloButton* returnButton_;
+    KeloButton* addButton_;
+    QLabel* total_;
+    int rows_ = 0;
+    bool pending_ = false;
+};
+
+}  // namespace kelo

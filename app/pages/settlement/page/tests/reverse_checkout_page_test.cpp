@@ -1,0 +1,326 @@
+// The reverse checkout's columns of the settlement page against the fixture
+// back-end: the tagged lines and the footer, the return panel and its
+// stepper, the refund block and the refund dialog, with screenshots.
+#include "settlement_page_test_support.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/settlement/page/bill/settlement_order_info.h"
+#include "pages/settlement/page/components/settlement_info_item.h"
+#include "pages/settlement/page/reverse/settlement_reverse_goods_ls.h"
+#include "pages/settlement/page/reverse/settlement_reverse_order_info.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_remark_input.h"
+#include "widgets/common/kelo_text_controller.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+using namespace kelo;
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr const char* kCancel = "api/store/v1/assistant/order/cancel";
+
+class ReversePageTest : public test::SettlementScreenTest {
+protected:
+    void SetUp() override {
+        test::SettlementScreenTest::SetUp();
+        reverse = std::make_unique<SettlementReverseCheckout>(*request, *confirm, &menu, services, ReverseCheckoutServices{}, clock);
+        confirm->reverse = reverse.get();
+        info.reverseInfoSet({.reason = u"wrong dish"_s, .orderId = 9001, .deskTitle = u"A1 Window"_s, .deskId = 6, .orderType = 2});
+        context.state = reverse.get();
+        context.info = &info;
+        context.memberId = [] { return qint64(0); };
+        context.leave = [this] { ++left; };
+        env.checkout = notifiers();
+        env.services = services;
+        env.reverseMode = [] { return true; };
+        QPointer<SettlementReverseCheckout> state = reverse.get();
+        env.reverseRefundConfirmed = [state] { return state && state->refund.isRefunded; };
+        answer(test::kConfirmPath, confirmAnswer());
+    }
+    void TearDown() override {
+        removeShotPage();
+        reverse.reset();
+        test::SettlementScreenTest::TearDown();
+    }
+
+    static GoodsCartStruct line(const QString& md5, const QString& name, qint64 count, double unit) {
+        GoodsCartStruct l;
+        l.goodsId = 100 + md5.size();
+        l.goodsName = name;
+        l.md5 = md5;
+        l.uuid = u"u-"_s + md5;
+        l.number = count;
+        l.unitPrice = unit;
+        l.totalPrice = unit * double(count);
+        l.orderGoodsId = 700;
+        return l;
+    }
+    // A reopened order: two paid lines, one with a Douyin coupon, one invalid line, paid twice.
+    void paidOrder() {
+        GoodsCartStruct coupon = line(u"cp"_s, u"套餐 Set"_s, 1, 20);
+        coupon.tiktokCouponInfo = TiktokVerifySelectedCoupon{};
+        GoodsCartStruct gone = line(u"gone"_s, u"沽清 Sold out"_s, 1, 9);
+        gone.isInvalidReverseGoods = 1;
+        reverse->oldCart.invalidGoodsLs = {gone};
+        reverse->oldCart.payInfoLs = {{30, u"现金"_s}, {12.35, u"微信"_s}};
+        reverse->oldCart.setState({coupon, line(u"a"_s, u"牛肉面 Beef noodles"_s, 3, 18), line(u"b"_s, u"可乐 Cola"_s, 1, 5)});
+    }
+    SettlementReverseGoodsLs* goodsList() {
+        auto* w = new SettlementReverseGoodsLs(context);
+        w->setFixedHeight(640);
+        return w;
+    }
+    // The reverse page's two columns side by side on the stack.
+    void showColumns() {
+        auto* page = new QWidget;
+        page->setAutoFillBackground(true);
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        goods = new SettlementReverseGoodsLs(context, page);
+        bill = new SettlementReverseOrderInfo(env, context, page);
+        row->addWidget(goods);
+        row->addWidget(bill);
+        row->addStretch(1);
+        stack.pushPage(page, u"/reverse"_s);
+        test::flushDeletes();
+        shotPage_ = page;
+        test::spin(std::chrono::milliseconds(50));
+    }
+
+    KeloMenuDatabase menu;
+    SettlementReverseOrderInfoRp info;
+    std::unique_ptr<SettlementReverseCheckout> reverse;
+    SettlementReverseContext context;
+    SettlementEnv env;
+    QPointer<SettlementReverseGoodsLs> goods;
+    QPointer<SettlementReverseOrderInfo> bill;
+    int left = 0;
+};
+
+}  // namespace
+
+TEST_F(ReversePageTest, lines_are_tagged_and_the_first_returnable_line_is_selected_by_itself) {
+    paidOrder();
+    GoodsCartStruct added = line(u"n"_s, u"加的菜 Added"_s, 2, 6);
+    reverse->newCart.setState({added});
+    reverse->refund.currentRefundInfoConfirm({.num = 3, .refundNum = 1, .md5 = u"a"_s});
+    showColumns();
+    const QList<GoodsCartStruct>& fin = reverse->finalCart.state();
+    QList<int> tags;
+    for (const auto& l : fin) tags << SettlementReverseCheckout::tagOf(l);
+    EXPECT_EQ(tags, (QList<int>{0, 0, -1, 0, 1, -999})) << "coupon line, rest of a, returned part, b, added, invalid";
+    EXPECT_EQ(goods->rowCount(), 6);
+    EXPECT_EQ(goods->width(), 360);
+    EXPECT_EQ(goods->footer()->height(), 64);
+    ASSERT_TRUE(test::waitFor([&] { return reverse->preRefund.state().has_value(); }));
+    EXPECT_EQ(reverse->preRefund.state()->md5, u"a") << "the coupon line is passed over";
+    EXPECT_NE(goods->totalLabel()->text().indexOf(u">7<"_s), -1) << "n counts every unit, returned ones too";
+
+    // Voided lines ignore taps, coupon lines say why.
+    reverse->preRefund.set(std::nullopt);
+    goods->select(5);
+    EXPECT_FALSE(reverse->preRefund.state());
+    goods->select(0);
+    EXPECT_EQ(stack.overlay()->toastText(), t().settlement.reverse.tiktokCouponGoodsReadonly);
+    EXPECT_FALSE(reverse->preRefund.state());
+}
+
+TEST_F(ReversePageTest, the_footer_offers_return_undo_or_nothing_by_the_selected_line_and_the_refund) {
+    paidOrder();
+    reverse->newCart.setState({line(u"n"_s, u"Added"_s, 2, 6)});
+    reverse->refund.currentRefundInfoConfirm({.num = 3, .refundNum = 1, .md5 = u"a"_s});
+    showColumns();
+    struct Case {
+        const char* name;
+        int row;  // of the final cart
+        bool refunded;
+        bool shown;
+        QString label;
+    };
+    const auto& tr = t().settlement.reverse;
+    const QList<Case> cases{
+        {"a paid line before the refund", 1, false, true, tr.refundDish},
+        {"a returned part", 2, false, true, tr.cancelRefundDish},
+        {"a coupon line", 0, false, false, {}},
+        {"an added line after the refund", 4, true, true, tr.refundDish},
+        {"a paid line after the refund", 1, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reverse->refund.isRefunded = c.refunded;
+        reverse->preRefund.set(reverse->finalCart.state()[c.row]);
+        goods->rebuild();
+        EXPECT_EQ(goods->returnButton()->isVisibleTo(goods), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(goods->returnButton()->text(), c.label);
+        }
+        EXPECT_TRUE(goods->addButton()->isVisibleTo(goods));
+    }
+
+    // Undo Return gives the units back; removing an added line takes all of it.
+    reverse->refund.isRefunded = false;
+    reverse->preRefund.set(reverse->finalCart.state()[2]);
+    test::tap(goods->returnButton());
+    EXPECT_TRUE(reverse->refund.refundInfoMap.isEmpty());
+    EXPECT_EQ(reverse->finalCart.state()[1].number, 3);
+    reverse->preRefund.set(reverse->finalCart.state()[3]);
+    test::tap(goods->returnButton());
+    EXPECT_TRUE(reverse->newCart.state().isEmpty());
+
+    // Leaving: allowed before the refund, refused after it.
+    goods->leave();
+    EXPECT_EQ(left, 1);
+    reverse->refund.isRefunded = true;
+    goods->leave();
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(stack.overlay()->toastText(), tr.refundPendingPayment);
+}
+
+TEST_F(ReversePageTest, the_return_panel_bounds_the_count_and_stores_the_entry) {
+    paidOrder();
+    showColumns();
+    ASSERT_TRUE(test::waitFor([&] { return reverse->preRefund.state().has_value(); }));
+    test::tap(goods->returnButton());
+    ASSERT_TRUE(reverse->refund.refundPanelShow);
+    ASSERT_TRUE(test::waitFor([&] { return bill->returnPanel()->width() == 320; })) << "the panel slides in over 300 ms";
+    EXPECT_EQ(bill->bill()->width(), 0);
+    SettlementRefundAddMinus* stepper = bill->stepper();
+    EXPECT_EQ(stepper->value(), 1);
+    EXPECT_EQ(stepper->field()->size(), QSize(216, 38));
+
+    struct Typed {
+        const char* text;
+        int value;
+        QString shown;
+    };
+    for (const Typed& c : QList<Typed>{{"5", 3, u"3"_s}, {"", 1, u""_s}, {"x", 1, u"x"_s}, {"2", 2, u"2"_s}}) {
+        SCOPED_TRACE(c.text);
+        stepper->controller()->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(stepper->value(), c.value);
+        EXPECT_EQ(stepper->controller()->text(), c.shown);
+    }
+    EXPECT_EQ(SettlementRefundAddMinus::parsed(u"-4"_s, 3), 0);
+    test::tap(stepper->plusButton());
+    EXPECT_EQ(stepper->value(), 3);
+    test::tap(stepper->plusButton());
+    EXPECT_EQ(stepper->value(), 3) << "plus is off at the line's count";
+
+    // A return of nothing is refused, not stored.
+    stepper->controller()->setText(u"0"_s);
+    test::tap(bill->panelConfirm());
+    EXPECT_TRUE(reverse->refund.refundInfoMap.isEmpty());
+    EXPECT_EQ(stack.overlay()->toastText(), t().settlement.reverse.refundCountZero);
+    test::tap(stepper->minusButton());
+    EXPECT_EQ(stepper->value(), 0) << "minus is off below 1";
+
+    stepper->controller()->setText(u"2"_s);
+    emit bill->typeGroup()->changed({2});
+    bill->note()->setText(u"太咸"_s);
+    backend.clearRequests();
+    test::tap(bill->panelConfirm());
+    ASSERT_EQ(reverse->refund.refundInfoMap.size(), 1);
+    const SettlementReverseRefundInfo& e = reverse->refund.refundInfoMap[0];
+    EXPECT_EQ(e.refundNum, 2);
+    EXPECT_EQ(e.refundType, 2);
+    EXPECT_EQ(e.remark, u"太咸");
+    EXPECT_FALSE(reverse->refund.refundPanelShow);
+    clock.advance(100);
+    ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == 1; })) << "confirmed again 100 ms later";
+    QStringList goodsSent;
+    const Json body = lastBody(test::kConfirmPath);
+    for (const Json& g : body[u"orderGoods"].toArray())
+        goodsSent << QString::number(g[u"cartId"].toInt()) + u':' + QString::number(g[u"num"].toInt());
+    EXPECT_EQ(goodsSent, (QStringList{u"1:1"_s, u"2:1"_s, u"4:1"_s}));
+
+    // Reopening the line: its remaining 1 unit plus the 2 returned, starting at 2.
+    reverse->preRefund.set(reverse->finalCart.state()[1]);
+    reverse->refund.showRefundPanel();
+    EXPECT_EQ(bill->stepper()->value(), 2);
+    ASSERT_TRUE(test::waitFor([&] { return bill->returnPanel()->width() == 320; }));
+    test::tap(stepper->plusButton());
+    EXPECT_EQ(stepper->value(), 3) << "max is 1 + 2";
+    bill->closePanel();
+    EXPECT_FALSE(reverse->refund.refundPanelShow);
+    EXPECT_EQ(reverse->refund.currentRefundInfo.refundNum, 1);
+}
+
+TEST_F(ReversePageTest, the_refund_block_sums_the_payments_and_the_dialog_sends_every_return_once) {
+    paidOrder();
+    showColumns();
+    EXPECT_TRUE(bill->refundBlock()->isVisibleTo(bill));
+    const QList<SettlementInfoItem*> rows = bill->refundBlock()->findChildren<SettlementInfoItem*>();
+    ASSERT_EQ(rows.size(), 3) << "paid amount and one row per payment";
+    EXPECT_EQ(SettlementInfoItem::amountText(42.35, false, u"￥"_s), u"￥42.35");
+
+    // A Douyin voucher for other goods refuses the refund while another line stays.
+    AssistantSaleDouyinVerifyReqSelectedCouponInfo voucher;
+    voucher.goodsIds = QList<qint64>{999};
+    request->state().saleDouyinVerifySelectedVoucherCoupon = QList{voucher};
+    int dialogsBefore = stack.dialogCount();
+    bill->tapRefund();
+    EXPECT_EQ(stack.dialogCount(), dialogsBefore);
+    EXPECT_EQ(stack.overlay()->toastText(), t().settlement.reverse.tiktokVoucherUnavailable);
+    request->state().saleDouyinVerifySelectedVoucherCoupon = QList<AssistantSaleDouyinVerifyReqSelectedCouponInfo>{};
+
+    // Without a return the dialog refuses to send.
+    bill->tapRefund();
+    ASSERT_EQ(stack.dialogCount(), dialogsBefore + 1);
+    auto* dialog = qobject_cast<SettlementReverseRefundDialog*>(stack.topRoute());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->width(), 412);
+    EXPECT_GE(dialog->height(), 236) << "236 high, taller only when the texts need it";
+    dialog->confirm();
+    EXPECT_EQ(sent(kCancel), 0);
+    EXPECT_EQ(stack.overlay()->toastText(), t().settlement.reverse.noRefundEntries);
+    stack.pop();
+    test::flushDeletes();
+
+    reverse->refund.currentRefundInfoConfirm({.num = 3, .refundNum = 1, .remark = u"凉了"_s, .md5 = u"a"_s, .orderGoodsId = 700});
+    answer(kCancel, Json::object({{"code", 0}, {"msg", "ok"}}));
+    bill->tapRefund();
+    dialog = qobject_cast<SettlementReverseRefundDialog*>(stack.topRoute());
+    ASSERT_NE(dialog, nullptr);
+    test::tap(dialog->printBox()->parentWidget());
+    EXPECT_FALSE(dialog->printTicket());
+    dialog->confirm();
+    dialog->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return reverse->refund.isRefunded; }));
+    EXPECT_EQ(sent(kCancel), 1) << "a second tap while it runs sends nothing";
+    const Json body = lastBody(kCancel);
+    EXPECT_EQ(body[u"closeType"].toInt(), 10);
+    EXPECT_EQ(body[u"orderPrint"].toBool(), false);
+    EXPECT_EQ(body[u"reverseCheckoutReason"].toString(), u"wrong dish");
+    EXPECT_EQ(body[u"reverseCheckoutOrderGoods"].toArray().size(), 1u);
+    ASSERT_TRUE(test::waitFor([&] { return stack.dialogCount() == dialogsBefore; })) << "the dialog closes";
+    ASSERT_TRUE(test::waitFor([&] { return !bill->refundBlock()->isVisibleTo(bill); })) << "no refund block after the refund";
+}
+
+TEST_F(ReversePageTest, screenshots_of_the_reverse_columns_the_return_panel_and_the_refund_dialog) {
+    paidOrder();
+    reverse->newCart.setState({line(u"n"_s, u"加的菜 Added"_s, 2, 6)});
+    reverse->refund.currentRefundInfoConfirm({.num = 3, .refundNum = 1, .md5 = u"a"_s});
+    confirmed(96);
+    shootBothLanguages(u"reverse_goods_and_refunds"_s, [&] {
+        removeShotPage();
+        showColumns();
+    });
+    shootBothLanguages(u"reverse_return_panel"_s, [&] {
+        removeShotPage();
+        showColumns();
+        reverse->preRefund.set(reverse->finalCart.state()[1]);
+        reverse->refund.showRefundPanel();
+        test::waitFor([&] { return bill->returnPanel()->width() == 320; });
+    });
+    shootBothLanguages(u"reverse_refund_dialog"_s, [&] {
+        removeShotPage();
+        reverse->refund.hideRefundPanel();
+        showColumns();
+        bill->openRefundDialog();
+    });
+    removeShotPage();
+}
