@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -43,7 +44,13 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.translate(width() / 2.0, height() / 2.0);
         p.rotate(turn_ * 360.0);
-        paintKeloGlyph(p, QRectF(-8, -8, 16, 16), KeloIcon::arrowDown, SettlementInfoItem::subTitleColor);
+        // A filled drop-down triangle, drawn here: the font's caret renders a few pixels small.
+        QPainterPath triangle;
+        triangle.moveTo(-5, -2.5);
+        triangle.lineTo(5, -2.5);
+        triangle.lineTo(0, 3.5);
+        triangle.closeSubpath();
+        p.fillPath(triangle, SettlementInfoItem::subTitleColor);
     }
 
 private:
@@ -206,7 +213,8 @@ SettlementInfoItemWithSubItems::SettlementInfoItemWithSubItems(const SettlementI
 
 void SettlementInfoItemWithSubItems::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeArrow();
+    // After the rows' layouts have placed the title and the amount.
+    QMetaObject::invokeMethod(this, &SettlementInfoItemWithSubItems::placeArrow, Qt::QueuedConnection);
 }
 
 void SettlementInfoItemWithSubItems::placeArrow() {
