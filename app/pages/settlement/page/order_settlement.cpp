@@ -7,6 +7,9 @@
 #include "pages/settlement/page/goods/booking_time_selector.h"
 #include "pages/settlement/page/goods/exchange_goods_dialogs.h"
 #include "pages/settlement/page/operator/settlement_operator.h"
+#include "pages/settlement/page/reverse/settlement_page_extras.h"
+#include "pages/settlement/page/reverse/settlement_reverse_goods_ls.h"
+#include "pages/settlement/page/reverse/settlement_reverse_order_info.h"
 #include "pages/settlement/page/settlement_checkout.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
@@ -226,11 +229,19 @@ void OrderSettlement::build() {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    goods_ = new SettlementGoodsColumn(checkout_->env(), [this] { leave(); }, this);
-    bill_ = new SettlementOrderInfo(checkout_->env(), nullptr, this);
+    if (SettlementPageExtras* extras = checkout_->extras(); extras && extras->reverseMode()) {
+        // A paid order settled again: its own goods list and the bill with the refund.
+        auto* reverseBill = new SettlementReverseOrderInfo(checkout_->env(), extras->reverseContext(), this);
+        bill_ = reverseBill->bill();
+        row->addWidget(new SettlementReverseGoodsLs(extras->reverseContext(), this));
+        row->addWidget(reverseBill);
+    } else {
+        goods_ = new SettlementGoodsColumn(checkout_->env(), [this] { leave(); }, this);
+        bill_ = new SettlementOrderInfo(checkout_->env(), nullptr, this);
+        row->addWidget(goods_);
+        row->addWidget(bill_);
+    }
     operator_ = new SettlementOperator(checkout_->env(), width - kBillAndGoods, this);
-    row->addWidget(goods_);
-    row->addWidget(bill_);
     row->addWidget(operator_);
     row->addStretch(1);
 }
@@ -242,7 +253,8 @@ void OrderSettlement::open() {
     checkout_->side().startVisit();
     env.checkout.request->clear();
     env.checkout.confirm->clear();
-    env.checkout.confirm->odrFirstConfirm();
+    env.checkout.confirm->odrFirstConfirm(checkout_->extras() ? checkout_->extras()->firstConfirmArgs() : FirstConfirmArgs{});
+    if (checkout_->extras()) checkout_->extras()->startIcCardReader();
     if (!env.deskMode() && env.fetchExchangeOffers) env.fetchExchangeOffers();
     bill_->rebuild();
 }

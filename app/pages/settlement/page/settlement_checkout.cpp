@@ -1,5 +1,7 @@
 #include "pages/settlement/page/settlement_checkout.h"
 
+#include "pages/settlement/page/reverse/settlement_page_extras.h"
+
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
@@ -31,6 +33,7 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
         return out;
     };
     services.side = [this] { return &side_; };
+    installCartEngineServices(services, scope);
     // The terminal's cash settings and cart type as the global state holds them.
     QPointer<GlobalNotifier> global;
     QPointer<SettleCartType> cartType;
@@ -48,6 +51,7 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
     submit_ = std::make_unique<OrderSubmitRp>(*request_, *confirm_, *bill_, services, *dialogs_, timers);
     dialogs_->setSubmit(submit_.get());
     env_.checkout = {request_.get(), confirm_.get(), bill_.get(), submit_.get(), nullptr};
+    extras_ = std::make_unique<SettlementPageExtras>(scope, env_, services, timers);
     env_.services = services;
     env_.saleChanged = &saleChanged_;
     // The account's permission keys and the terminal's pay switches, read when a panel builds.
@@ -175,6 +179,8 @@ void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
 }
 
 SettlementCheckout::~SettlementCheckout() {
+    // Ends the reverse checkout while the confirm it resets still lives.
+    extras_.reset();
     exchange_.reset();
     if (singleDiscount_) singleDiscount_->clearMatchedGoodsCashDiscountList();
     // The submit holds the dialogs and the confirm; it goes first.

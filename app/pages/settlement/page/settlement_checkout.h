@@ -15,6 +15,7 @@
 namespace kelo {
 
 class NavigatorPayDialogs;
+class SettlementPageExtras;
 class SaleExchangeGoodsListRp;
 class SingleCashierDiscountConfig;
 class ProviderScope;
@@ -30,6 +31,8 @@ public:
     const SettlementEnv& env() const { return env_; }
     CheckoutSideState& side() { return side_; }
     void setPayContext(QWidget* context);
+    // The cart engine's sale, the reverse checkout of the visit and the card reader's server.
+    SettlementPageExtras* extras() const { return extras_.get(); }
 
 private:
     void wireCashierDiscounts(ProviderScope* scope);
@@ -43,6 +46,7 @@ private:
     std::unique_ptr<ComputedOdrPriceRp> bill_;
     std::unique_ptr<NavigatorPayDialogs> dialogs_;
     std::unique_ptr<OrderSubmitRp> submit_;
+    std::unique_ptr<SettlementPageExtras> extras_;
     SettlementEnv env_;
     QPointer<QWidget> payContext_;
 };
