@@ -46,6 +46,9 @@ const std::map<QString, QByteArray>& builtPages() {
         {QStringLiteral("/record/detail"), "kelo::RecordDetail"},
         {QStringLiteral("/settlement"), "kelo::OrderSettlement"},
         {QStringLiteral("/order/order-calling"), "kelo::OrderCalling"},
+        {QStringLiteral("/order-list"), "kelo::OrderLs"},
+        {QStringLiteral("/order-booking"), "kelo::OrderBookingLs"},
+        {QStringLiteral("/order-batch-print"), "kelo::OrderBatchPrintLs"},
     };
     return pages;
 }

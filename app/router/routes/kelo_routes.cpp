@@ -5,6 +5,9 @@
 #include "pages/account/shift/handover_manage.h"
 #include "pages/account/shift/record_detail.h"
 #include "pages/checkstand/menu/check_stand_menu.h"
+#include "pages/order/list/order_batch_print.h"
+#include "pages/order/list/order_ls.h"
+#include "pages/order_booking/order_booking_ls.h"
 #include "pages/order_calling/order_calling.h"
 #include "pages/settlement/page/order_settlement.h"
 #include "pages/webview/out_page.h"
@@ -49,9 +52,10 @@ std::vector<KeloRoute> makeRoutes() {
         {QStringLiteral("/checkstand/menu"), [](const QVariant&) -> QWidget* { return new CheckStandMenu; }},
         {QStringLiteral("/settlement"), [](const QVariant&) -> QWidget* { return new OrderSettlement; }},
         {QStringLiteral("/settlement-reserve-order"), notFound},
-        {QStringLiteral("/order-list"), notFound},
-        {QStringLiteral("/order-booking"), notFound},
-        {QStringLiteral("/order-batch-print"), notFound},
+        {QStringLiteral("/order-list"), [](const QVariant& args) -> QWidget* { return new OrderLs(args); }},
+        {QStringLiteral("/order-booking"), [](const QVariant& args) -> QWidget* { return new OrderBookingLs(args); }},
+        {QStringLiteral("/order-batch-print"),
+         [](const QVariant& args) -> QWidget* { return new OrderBatchPrintLs(args); }},
         {QStringLiteral("/order/order-calling"), [](const QVariant&) -> QWidget* { return new OrderCalling; }},
         {QStringLiteral("/account/login"), [](const QVariant&) -> QWidget* { return new AccountLogin(false); }},
         {QStringLiteral("/account/daily_settlement"), notFound},
