@@ -4,6 +4,9 @@
 #include "settlement_page_test_support.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
+#include "pages/settlement/page/order_settlement.h"
+#include "pages/settlement/page/reverse/settlement_page_extras.h"
+#include "pages/settlement/page/settlement_checkout.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/reverse/settlement_reverse_goods_ls.h"
 #include "pages/settlement/page/reverse/settlement_reverse_order_info.h"
@@ -323,4 +326,25 @@ TEST_F(ReversePageTest, screenshots_of_the_reverse_columns_the_return_panel_and_
         bill->openRefundDialog();
     });
     removeShotPage();
+}
+
+TEST_F(ReversePageTest, the_page_opens_a_reverse_checkout_with_its_columns_and_ends_it_when_left) {
+    SettlementReverseOrderInfoRp* start = scope.read(settlementReverseOrderInfoRpProvider);
+    start->reverseInfoSet({.reason = u"r"_s, .orderId = 9001, .deskTitle = u"A1"_s, .deskId = 6, .orderType = 2});
+    auto* page = new OrderSettlement;
+    stack.pushPage(page, u"/settlement"_s);
+    test::flushDeletes();
+    ASSERT_TRUE(test::waitFor([&] { return page->checkout() && page->checkout()->env().answer(); }));
+    const Json first = lastBody(test::kConfirmPath);
+    EXPECT_EQ(first[u"reverseCheckoutOrderId"].toInt(), 9001);
+    EXPECT_EQ(first[u"deskId"].toInt(), 6);
+    EXPECT_EQ(first[u"orderType"].toInt(), 2);
+    EXPECT_NE(page->findChild<SettlementReverseGoodsLs*>(), nullptr);
+    EXPECT_NE(page->findChild<SettlementReverseOrderInfo*>(), nullptr);
+    EXPECT_EQ(page->goods(), nullptr) << "no ordinary goods column";
+    ASSERT_NE(page->checkout()->extras()->reverse(), nullptr);
+    EXPECT_FALSE(page->checkout()->extras()->reverse()->oldCart.state().isEmpty()) << "the paid lines came with the first answer";
+    stack.removeRouteOf(page);
+    test::flushDeletes();
+    EXPECT_FALSE(start->isReverse()) << "leaving the page ends reverse mode";
 }
