@@ -38,7 +38,8 @@ QHash<QString, NamespaceCounts> countRows(std::span<const detail::TextRowSpan> p
 TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     struct Expected {
         const char* ns;
-        int rows;           // both tables (settings holds the added expiry row)
+        int rows;           // both tables (settings holds the added expiry row, settlement
+                            // the two refusals of a return of nothing)
         int parameterised;  // both tables
         int zhCurrency;     // Chinese fixed texts with the currency placeholder
     };
@@ -49,7 +50,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
         {"goods", 585, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 625, 41, 12},
         {"orderCalling", 77, 6, 0},  {"reserve", 114, 7, 0},      {"saveLiquor", 106, 6, 0},
         {"secondaryScreen", 9, 0, 0}, {"services", 39, 18, 0},    {"settings", 614, 24, 1},
-        {"settlement", 316, 35, 0},  {"verify", 36, 6, 0},        {"widgets", 155, 16, 1},
+        {"settlement", 318, 35, 0},  {"verify", 36, 6, 0},        {"widgets", 155, 16, 1},
     };
     QStringList zhOrder, enOrder;
     const auto zh = countRows(detail::chineseRows(), &zhOrder);
@@ -71,7 +72,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     }
     EXPECT_EQ(zhOrder, expectedOrder);
     EXPECT_EQ(enOrder, expectedOrder);
-    EXPECT_EQ(rows, 5461);
+    EXPECT_EQ(rows, 5463);
     EXPECT_EQ(parameterised, 452);
     EXPECT_EQ(currency, 113);
     EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone

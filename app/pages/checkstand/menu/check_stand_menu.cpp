@@ -16,6 +16,7 @@
 #include "pages/checkstand/menu/components/search/search_goods_list.h"
 #include "pages/checkstand/menu/components/stash/order_stash_drawer.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
+#include "pages/order_calling/notice/order_calling_notice.h"
 #include "pages/checkstand/menu/menu_sale_ops.h"
 #include "pages/checkstand/menu/utils_bar.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
@@ -365,7 +366,7 @@ void CheckStandMenu::rebuild() {
         case MenuDrawerKeys::orderStash: drawer = new OrderStashDrawer(this); break;
         case MenuDrawerKeys::member: drawer = new MenuPlaceholderPanel(QStringLiteral("member"), 420); break;
         case MenuDrawerKeys::orderCallingNotice:
-            drawer = new MenuPlaceholderPanel(QStringLiteral("orderCallingNotice"), 420);
+            drawer = new OrderCallingNoticeDrawer;
             break;
         }
         drawers_.insert(key, drawer);

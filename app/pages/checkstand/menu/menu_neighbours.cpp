@@ -20,11 +20,6 @@ ThirdPartyCouponVerifyWidget::ThirdPartyCouponVerifyWidget(QWidget* parent)
     setObjectName(QStringLiteral("ThirdPartyCouponVerifyWidget"));
 }
 
-OrderCallingNoticeWidget::OrderCallingNoticeWidget(QWidget* parent)
-    : CsInletButton(KeloIcon::orderWithCode, QStringLiteral("dark"), t().widgets.inletButtons.callingOrders, parent) {
-    setObjectName(QStringLiteral("OrderCallingNoticeWidget"));
-}
-
 DeskDishHoldOnCheckbox::DeskDishHoldOnCheckbox(qint64 value, QWidget* parent) : KeloTapArea(parent), value_(value) {
     setObjectName(QStringLiteral("holdDish"));
     auto* row = new QHBoxLayout(this);

@@ -2,7 +2,6 @@
 // The thinnest forms of what the menu page places from areas that have not
 // landed yet, in one place; each owner replaces its part with the real one:
 //   - the redemption entry of the tool bar (group-buy and member coupons),
-//   - the order-calling entry and its drawer (order list and calling),
 //   - the member drawer (member lookup),
 //   - the parked-orders drawer (park and recall),
 //   - the desk deposit dialog (desk detail),
@@ -24,13 +23,6 @@ class ThirdPartyCouponVerifyWidget : public CsInletButton {
     Q_OBJECT
 public:
     explicit ThirdPartyCouponVerifyWidget(QWidget* parent = nullptr);
-};
-
-// The tool bar's order-calling entry: opens nothing yet.
-class OrderCallingNoticeWidget : public CsInletButton {
-    Q_OBJECT
-public:
-    explicit OrderCallingNoticeWidget(QWidget* parent = nullptr);
 };
 
 // The hold-until-called check box of the goods dialogs at a desk: the round

@@ -4,6 +4,7 @@
 #include "pages/checkstand/menu/components/goods_list/goods_dimens.h"
 #include "pages/checkstand/menu/components/open_item/unnumbered_goods_add_dialog.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
+#include "pages/order_calling/notice/order_calling_notice.h"
 #include "i18n/locale_settings.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/business/account_info.h"

@@ -69,8 +69,11 @@ Future<Result<BaseApiModel>> SettlementApi::orderCancel(const AssistantOrderCanc
 
 Future<Result<BaseApiModelEx<SaleExchangeGoodsListModel>>> SettlementApi::exchangeGoodsListGet(
     const ExchangeGoodsListReq& req) const {
-    return apiCall<BaseApiModelEx<SaleExchangeGoodsListModel>>(kExchangeGoods, KeloHttpMethod::get, {},
-                                                               objectOf(req.toJson()));
+    // An unknown cart type is left out of the query (the HTTP client would
+    // send a null as the bare key).
+    Json::Object query = objectOf(req.toJson());
+    std::erase_if(query, [](const Json::Member& m) { return m.second.isNull(); });
+    return apiCall<BaseApiModelEx<SaleExchangeGoodsListModel>>(kExchangeGoods, KeloHttpMethod::get, {}, query);
 }
 
 Future<Result<BaseApiModelEx<ReserveOrderPaymentResp>>> SettlementApi::reserveOrderPayment() const {

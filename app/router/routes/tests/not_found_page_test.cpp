@@ -58,7 +58,7 @@ TEST_F(NotFoundPageTest, as_the_only_page_it_offers_the_sign_out) {
 
 TEST_F(NotFoundPageTest, over_another_page_it_leads_back) {
     nav->pushNamedAndRemoveUntil(QStringLiteral("/account/login"));
-    nav->pushNamed(QStringLiteral("/order-list"));
+    nav->pushNamed(QStringLiteral("/customer/manage"));
     test::flushDeletes();
     ASSERT_NE(page(), nullptr);
     ASSERT_TRUE(test::waitFor([&] { return page()->backAction()->isVisible(); }));

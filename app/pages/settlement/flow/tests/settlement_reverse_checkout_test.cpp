@@ -13,9 +13,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr const char* kConfirm = "api/store/v1/assistant/order/confirm";
-constexpr const char* kCancel = "api/store/v1/assistant/order/cancel";
-constexpr const char* kSubmit = "api/store/v1/assistant/order/submit";
+constexpr const char* kReverseConfirm = "api/store/v1/assistant/order/confirm";
+constexpr const char* kReverseCancel = "api/store/v1/assistant/order/cancel";
+constexpr const char* kReverseSubmit = "api/store/v1/assistant/order/submit";
 
 class ReverseCheckoutTest : public test::CheckoutTest {
 protected:
@@ -123,7 +123,7 @@ protected:
         Json data = golden[u"data"];
         data.set(u"reverseCheckoutOrderInvalidConfirmOrderGoods"_s, data[u"goods"]);
         golden.set(u"data"_s, data);
-        answer(kConfirm, overGolden(golden, a.toJson()));
+        answer(kReverseConfirm, overGolden(golden, a.toJson()));
     }
     // The first confirm of the page in reverse mode.
     void open(const OrderConfirmModel& m) {
@@ -133,7 +133,7 @@ protected:
                                                      .reverseOrderId = i.orderId})));
     }
     Json lastConfirm() const {
-        const auto sent = backend.requestsTo(QString::fromLatin1(kConfirm));
+        const auto sent = backend.requestsTo(QString::fromLatin1(kReverseConfirm));
         return sent.isEmpty() ? Json() : Json::parse(sent.last().body).value();
     }
     static SettlementReverseRefundInfo returning(const GoodsCartStruct& l, qint64 n) {
@@ -316,10 +316,10 @@ TEST_F(ReverseCheckoutTest, the_final_cart_numbers_what_stays_and_what_is_added_
         }
         backend.clearRequests();
         const bool changed = c.returned > 0 || !c.adds.isEmpty();
-        EXPECT_EQ(sent(kConfirm), 0) << "the confirm waits 100 ms";
+        EXPECT_EQ(sent(kReverseConfirm), 0) << "the confirm waits 100 ms";
         runFor(500);
         // Changes made together go out with the first of their confirms.
-        ASSERT_EQ(sent(kConfirm), changed ? 1 : 0);
+        ASSERT_EQ(sent(kReverseConfirm), changed ? 1 : 0);
         if (!changed) {
             ASSERT_TRUE(settle(confirm->orderConfirm()));
         }
@@ -412,16 +412,16 @@ TEST_F(ReverseCheckoutTest, the_return_step_goes_once_and_payment_waits_for_it_a
     ASSERT_TRUE(refused);
     EXPECT_EQ(*refused, PayStatus::ended);
     EXPECT_EQ(routes.toasts.value(0), u"请先退款");
-    EXPECT_EQ(sent(kSubmit), 0);
+    EXPECT_EQ(sent(kReverseSubmit), 0);
 
     // A refused return step leaves the checkout unrefunded and can be tried again.
-    rule({.path = QString::fromLatin1(kCancel), .body = Json::object({{"code", 610001}, {"msg", "no"}}), .times = 1});
+    rule({.path = QString::fromLatin1(kReverseCancel), .body = Json::object({{"code", 610001}, {"msg", "no"}}), .times = 1});
     auto no = settle(reverse->refundSubmit(9001, 0, true, info.reverseInfo().reason));
     ASSERT_TRUE(no);
     EXPECT_FALSE(*no);
     EXPECT_FALSE(reverse->refund.isRefunded);
 
-    answer(kCancel, Json::object({{"code", 0}, {"msg", "ok"}}));
+    answer(kReverseCancel, Json::object({{"code", 0}, {"msg", "ok"}}));
     backend.clearRequests();
     Future<bool> step = reverse->refundSubmit(9001, 0, false, info.reverseInfo().reason);
     auto second = settle(reverse->refundSubmit(9001, 0, false, info.reverseInfo().reason));
@@ -431,19 +431,19 @@ TEST_F(ReverseCheckoutTest, the_return_step_goes_once_and_payment_waits_for_it_a
     ASSERT_TRUE(done);
     EXPECT_TRUE(*done);
     EXPECT_TRUE(reverse->refund.isRefunded);
-    const auto cancels = backend.requestsTo(QString::fromLatin1(kCancel));
+    const auto cancels = backend.requestsTo(QString::fromLatin1(kReverseCancel));
     ASSERT_EQ(cancels.size(), 1);
     EXPECT_EQ(cancels[0].body.toStdString(),
               R"({"closeType":10,"id":9001,"isPayment":false,"memberId":0,"orderPrint":false,"reverseCheckoutOrder":true,)"
               R"("reverseCheckoutOrderGoods":[{"num":3,"orderGoodsId":701,"refundType":1,"remark":"spilt","md5":"a"}],"reverseCheckoutReason":"wrong dish"})");
-    EXPECT_EQ(sent(kConfirm), 1) << "the order is priced again before it counts as refunded";
+    EXPECT_EQ(sent(kReverseConfirm), 1) << "the order is priced again before it counts as refunded";
 
     // Everything was returned: nothing to pay for yet.
     routes.toasts.clear();
     auto empty = settle(submit->startOrderPay());
     ASSERT_TRUE(empty);
     EXPECT_EQ(routes.toasts.value(0), u"请添加商品");
-    EXPECT_EQ(sent(kSubmit), 0);
+    EXPECT_EQ(sent(kReverseSubmit), 0);
 
     // With goods added the corrected order is submitted as a reverse checkout.
     checkstandCart = {a};
@@ -451,11 +451,11 @@ TEST_F(ReverseCheckoutTest, the_return_step_goes_once_and_payment_waits_for_it_a
     checkstandCart[0].number = 1;
     reverse->newCart.newCartGoodsAdd();
     runFor(500);
-    answer(kSubmit, ok(Json::object({{"orderId", 9100}, {"payFinish", true}})));
+    answer(kReverseSubmit, ok(Json::object({{"orderId", 9100}, {"payFinish", true}})));
     request->state().cash = true;
     request->state().cashPrice = 5.0;
     settle(submit->startOrderPay());
-    const auto submits = backend.requestsTo(QString::fromLatin1(kSubmit));
+    const auto submits = backend.requestsTo(QString::fromLatin1(kReverseSubmit));
     ASSERT_EQ(submits.size(), 1);
     const Json body = Json::parse(submits[0].body).value();
     EXPECT_EQ(body[u"reverseCheckoutOrderId"].toInt(), 9001);
