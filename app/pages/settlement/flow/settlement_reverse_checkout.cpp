@@ -255,24 +255,37 @@ void SettlementReverseOldCartLs::svcFeeUpdate() {
     });
 }
 
-void SettlementReverseOldCartLs::singleGoodsDiscountSet(const AssistantCashierDiscountJoinGoods& discount) {
-    QList<GoodsCartStruct> lines = state();
+namespace {
+
+// The single goods discount of the old and the new cart's line of the same md5.
+bool setLineDiscount(QList<GoodsCartStruct>& lines, const AssistantCashierDiscountJoinGoods& discount) {
     for (auto& l : lines)
         if (l.md5 == discount.md5) {
             l.goodsCashDiscountInfo = discount;
-            setState(lines);
-            return;
+            return true;
         }
+    return false;
+}
+
+bool removeLineDiscount(QList<GoodsCartStruct>& lines, qint64 discountId, const QStringList& md5s) {
+    for (auto& l : lines)
+        if (l.goodsCashDiscountInfo && l.goodsCashDiscountInfo->cashierDiscountId == discountId && md5s.contains(l.md5)) {
+            l.goodsCashDiscountInfo.reset();
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+void SettlementReverseOldCartLs::singleGoodsDiscountSet(const AssistantCashierDiscountJoinGoods& discount) {
+    QList<GoodsCartStruct> lines = state();
+    if (setLineDiscount(lines, discount)) setState(lines);
 }
 
 void SettlementReverseOldCartLs::singleGoodsDiscountRemove(qint64 discountId, const QStringList& md5s) {
     QList<GoodsCartStruct> lines = state();
-    for (auto& l : lines)
-        if (l.goodsCashDiscountInfo && l.goodsCashDiscountInfo->cashierDiscountId == discountId && md5s.contains(l.md5)) {
-            l.goodsCashDiscountInfo.reset();
-            setState(lines);
-            return;
-        }
+    if (removeLineDiscount(lines, discountId, md5s)) setState(lines);
 }
 
 // --- Returns -------------------------------------------------------------------
@@ -393,22 +406,12 @@ void SettlementReverseNewCartLs::newCartGoodsRemove(const QString& md5, qint64 n
 
 void SettlementReverseNewCartLs::singleGoodsDiscountSet(const AssistantCashierDiscountJoinGoods& discount) {
     QList<GoodsCartStruct> lines = state();
-    for (auto& l : lines)
-        if (l.md5 == discount.md5) {
-            l.goodsCashDiscountInfo = discount;
-            setState(lines);
-            return;
-        }
+    if (setLineDiscount(lines, discount)) setState(lines);
 }
 
 void SettlementReverseNewCartLs::singleGoodsDiscountRemove(qint64 discountId, const QStringList& md5s) {
     QList<GoodsCartStruct> lines = state();
-    for (auto& l : lines)
-        if (l.goodsCashDiscountInfo && l.goodsCashDiscountInfo->cashierDiscountId == discountId && md5s.contains(l.md5)) {
-            l.goodsCashDiscountInfo.reset();
-            setState(lines);
-            return;
-        }
+    if (removeLineDiscount(lines, discountId, md5s)) setState(lines);
 }
 
 // --- Final cart ----------------------------------------------------------------
