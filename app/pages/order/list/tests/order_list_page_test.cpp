@@ -40,7 +40,9 @@ TEST_F(OrderListPageTest, opens_on_todays_orders_and_selects_the_first_one) {
     ASSERT_NE(card(page, 70002), nullptr);
     EXPECT_EQ(card(page, 70002)->borderColor(), QColor(0xE5, 0xE6, 0xEB));
     EXPECT_EQ(page->list()->width(), 360);
-    // A tap selects another order.
+    // A tap selects another order once the first order's detail has arrived
+    // (a tap while a detail loads is ignored).
+    ASSERT_TRUE(test::waitFor([&] { return !page->holders()->detail()->loading(); }));
     tapNow(card(page, 70002));
     EXPECT_EQ(page->holders()->detail()->orderId(), 70002);
     ASSERT_TRUE(test::waitFor([&] { return card(page, 70002) && card(page, 70002)->isSelected(); }));
