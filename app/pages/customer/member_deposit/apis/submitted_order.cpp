@@ -1,0 +1,40 @@
+#include "pages/customer/member_deposit/apis/submitted_order.h"
+
+#include "request/api_call.h"
+#include "request/kelo_http_manager.h"
+#include "utils/json/model_def.h"
+
+namespace kelo {
+
+Result<qint64> submittedOrderId(const std::optional<Json>& answer) {
+    using namespace Qt::StringLiterals;
+    if (!answer) return Error::type(u"order submit: no answer"_s);
+    if (!answer->isObject()) return Error::type(u"order submit: the answer is no object"_s);
+    const Json* code = answer->find(u"code");
+    // The client's own failure map has no code: no order was made.
+    if (!code || !code->isNumber()) return qint64(0);
+    Error error;
+    qint64 value = 0;
+    if (!json::readInteger(*code, INT64_MIN, INT64_MAX, value, error)) return qint64(0);
+    if (value != 0) return qint64(0);
+    const Json* data = answer->find(u"data");
+    if (!data || !data->isObject()) return Error::type(u"order submit: \"data\" is no object"_s);
+    const Json* orderId = data->find(u"orderId");
+    if (!orderId || orderId->isNull()) return qint64(0);
+    qint64 id = 0;
+    if (!json::readInteger(*orderId, INT64_MIN, INT64_MAX, id, error))
+        return Error::type(u"order submit: \"orderId\": "_s + error.message);
+    return id;
+}
+
+Future<Result<qint64>> submitMemberSaleOrder(const QString& path, const Json& body) {
+    return KeloHttpManager::instance()
+        .request(path, KeloHttpMethod::post, body, {}, true)
+        .map([path](const std::optional<Json>& answer) {
+            Result<qint64> id = submittedOrderId(answer);
+            if (!id) logUnreadableAnswer(path, id.error());
+            return id;
+        });
+}
+
+}  // namespace kelo
