@@ -1,6 +1,5 @@
 #include "pages/settlement/apis/service_fee_models.h"
 
-#include "pages/desk/models/desk_service_fee_models.h"
 #include "utils/json/model_def.h"
 
 namespace kelo {
@@ -8,43 +7,6 @@ namespace kelo {
 KELO_JSON_FIELDS(AppConfirmOrderServiceLadderRule, unitPrice, unitTime)
 KELO_JSON_FIELDS(AppConfirmOrderServiceChargingRule, chargingRule, endTime, exceedPrice, exceedRule, exceedTime,
                  fixedPrice, ladderRule, startTime, unitPrice, unitTime)
-
-AssistantDeskServiceChargingRule AppConfirmOrderServiceChargingRule::toAssistantDeskServiceChargingRule() const {
-    AssistantDeskServiceChargingRule out;
-    out.chargingRule = chargingRule;
-    out.endTime = endTime;
-    out.exceedPrice = exceedPrice;
-    out.exceedRule = exceedRule;
-    out.exceedTime = exceedTime;
-    out.fixedPrice = fixedPrice;
-    out.ladderRule.reserve(ladderRule.size());
-    for (const auto& step : ladderRule) out.ladderRule.append({step.unitPrice, step.unitTime});
-    out.startTime = startTime;
-    out.unitPrice = unitPrice;
-    out.unitTime = unitTime;
-    return out;
-}
-
-AppConfirmOrderServiceChargingRule AppConfirmOrderServiceChargingRule::fromDeskRule(
-    const AssistantDeskServiceChargingRule& rule) {
-    AppConfirmOrderServiceChargingRule out;
-    out.chargingRule = rule.chargingRule;
-    out.endTime = rule.endTime;
-    out.exceedPrice = rule.exceedPrice;
-    out.exceedRule = rule.exceedRule;
-    out.exceedTime = rule.exceedTime;
-    out.fixedPrice = rule.fixedPrice;
-    out.ladderRule.reserve(rule.ladderRule.size());
-    for (const auto& step : rule.ladderRule) out.ladderRule.append({step.unitPrice, step.unitTime});
-    out.startTime = rule.startTime;
-    out.unitPrice = rule.unitPrice;
-    out.unitTime = rule.unitTime;
-    return out;
-}
-
-AppConfirmOrderServiceChargingRule toAppConfirmOrderServiceChargingRule(const AssistantDeskServiceChargingRule& rule) {
-    return AppConfirmOrderServiceChargingRule::fromDeskRule(rule);
-}
 
 KELO_JSON_FIELDS(AssistantConfirmOrderServiceFeeNewServiceType0, autoAddOrder, basePrice, cashierDiscount,
                  creditDiscount, id, join, name, serviceDiscount)

@@ -4,7 +4,8 @@
 // (AssistantConfirmOrderServiceFeeNew, each fee with its "join" switch), and
 // the fees that the confirm answer reports with the back-end's amounts
 // (AppConfirmOrderServiceGoods). The time-charged kind carries its charging
-// periods, which convert one to one into the desk console's records.
+// periods, which convert one to one into the desk console's records (the
+// conversion is the desk record's own).
 #include "utils/json/model.h"
 
 #include <QList>
@@ -13,8 +14,6 @@
 #include <optional>
 
 namespace kelo {
-
-struct AssistantDeskServiceChargingRule;
 
 struct AppConfirmOrderServiceLadderRule {
     double unitPrice = 0;
@@ -36,14 +35,9 @@ struct AppConfirmOrderServiceChargingRule {
     double unitPrice = 0;
     qint64 unitTime = 0;
 
-    AssistantDeskServiceChargingRule toAssistantDeskServiceChargingRule() const;
-    static AppConfirmOrderServiceChargingRule fromDeskRule(const AssistantDeskServiceChargingRule& rule);
     bool operator==(const AppConfirmOrderServiceChargingRule&) const = default;
     KELO_JSON_MODEL(AppConfirmOrderServiceChargingRule)
 };
-
-// The desk console's rule as the checkout's (the desk record's own conversion).
-AppConfirmOrderServiceChargingRule toAppConfirmOrderServiceChargingRule(const AssistantDeskServiceChargingRule& rule);
 
 // --- Request side -----------------------------------------------------------
 

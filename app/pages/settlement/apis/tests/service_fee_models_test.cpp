@@ -57,7 +57,7 @@ TEST(AppConfirmOrderServiceChargingRule, converts_to_the_desk_rule_and_back_unch
     const AppConfirmOrderServiceChargingRule rule = fees->serviceType4->chargingRule.front();
     ASSERT_EQ(rule.ladderRule.size(), 3);
 
-    const AssistantDeskServiceChargingRule desk = rule.toAssistantDeskServiceChargingRule();
+    const AssistantDeskServiceChargingRule desk = AssistantDeskServiceChargingRule::fromAppConfirmOrderServiceChargingRule(rule);
     EXPECT_EQ(desk.chargingRule, 1);
     EXPECT_EQ(desk.startTime, u"9");
     EXPECT_EQ(desk.endTime, u"23");
@@ -67,7 +67,7 @@ TEST(AppConfirmOrderServiceChargingRule, converts_to_the_desk_rule_and_back_unch
         EXPECT_EQ(desk.ladderRule[i].unitPrice, rule.ladderRule[i].unitPrice) << i;
         EXPECT_EQ(desk.ladderRule[i].unitTime, rule.ladderRule[i].unitTime) << i;
     }
-    const AppConfirmOrderServiceChargingRule back = toAppConfirmOrderServiceChargingRule(desk);
+    const AppConfirmOrderServiceChargingRule back = desk.toAppConfirmOrderServiceChargingRule();
     EXPECT_EQ(back, rule);
     EXPECT_EQ(json::toText(back), json::toText(rule));
 
@@ -75,7 +75,7 @@ TEST(AppConfirmOrderServiceChargingRule, converts_to_the_desk_rule_and_back_unch
     AssistantDeskServiceChargingRule flat = desk;
     flat.chargingRule = 2;
     flat.fixedPrice = 30;
-    const auto flatBack = toAppConfirmOrderServiceChargingRule(flat);
+    const auto flatBack = flat.toAppConfirmOrderServiceChargingRule();
     EXPECT_EQ(flatBack.fixedPrice, 30.0);
     EXPECT_EQ(flatBack.unitPrice, rule.unitPrice);
     EXPECT_EQ(flatBack.ladderRule.size(), 3);
