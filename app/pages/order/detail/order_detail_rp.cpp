@@ -5,6 +5,7 @@
 #include "utils/format/date_format.h"
 
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <memory>
 
@@ -32,7 +33,11 @@ PriceInfoType priceInfoTabInit(const OrderDetailModel& order, bool showNewReport
                                                                    : PriceInfoType::payInfo;
 }
 
-OrderDetailRp::OrderDetailRp(QObject* parent) : Notifier(parent) {}
+OrderDetailRp::OrderDetailRp(QObject* parent) : Notifier(parent) {
+    delay_ = [this](std::chrono::milliseconds wait, std::function<void()> run) {
+        QTimer::singleShot(wait, this, std::move(run));
+    };
+}
 
 void OrderDetailRp::bump() {
     ++changes_;
@@ -144,6 +149,215 @@ void OrderDetailRp::clear() {
     orderId_ = 0;
     orderDetail_.reset();
     bump();
+}
+
+namespace {
+
+void toastText(const QString& text) {
+    if (Navigator* nav = Global::navigator()) nav->showToast(text, 2000);
+}
+
+Json nullable(const std::optional<QString>& v) { return v ? Json(*v) : Json(nullptr); }
+Json nullable(const std::optional<qint64>& v) { return v ? Json(*v) : Json(nullptr); }
+
+// A transport failure reads as an envelope with a non-zero code; an
+// unreadable answer has no code at all.
+qint64 codeOf(const Result<BaseApiModel>& r) { return r ? r->code : -1; }
+
+// In the map, replaces or appends `key`.
+void putKey(Json::Object& map, const QString& key, Json value) {
+    for (Json::Member& m : map)
+        if (m.first == key) {
+            m.second = std::move(value);
+            return;
+        }
+    map.emplace_back(key, std::move(value));
+}
+
+bool hasNonNull(const Json::Object& map, QStringView key) {
+    for (const Json::Member& m : map)
+        if (m.first == key) return !m.second.isNull();
+    return false;
+}
+
+bool inRefundException(const OrderDetailModel& order) {
+    const qint64 a = order.abnormalType.value_or(0);
+    return a == 2 || a == 3;
+}
+
+}  // namespace
+
+Future<bool> OrderDetailRp::guarded(const std::function<Future<Result<BaseApiModel>>()>& send) {
+    if (!beginOperation()) return Future<bool>::ready(false);
+    Promise<bool> done;
+    send().then(this, [this, done](const Result<BaseApiModel>& r) {
+        const qint64 code = codeOf(r);
+        orderOperated(code).then(this, [done, code](bool) { done.resolve(code == 0); });
+    });
+    return done.future();
+}
+
+Future<bool> OrderDetailRp::orderOperated(qint64 code) {
+    if (code != 0) {
+        endOperation();
+        return Future<bool>::ready(false);
+    }
+    toastText(t().order.operator_.operationSuccess);
+    Promise<bool> done;
+    // The flag stays set through the refetch: an operation started on the
+    // order being reloaded would act on the state it had before.
+    fetch(orderId_, {.updateLs = true}).then(this, [this, done](bool) {
+        endOperation();
+        done.resolve(true);
+    });
+    return done.future();
+}
+
+Future<bool> OrderDetailRp::orderCancel(qint64 closeType, qint64 orderId, bool orderPrint,
+                                        std::optional<qint64> orderType, const OrderCancelExtras& extras) {
+    Json body = Json::object({{"id", orderId},
+                              {"closeType", closeType},
+                              {"orderPrint", orderPrint},
+                              {"authAccount", nullable(extras.authAccount)},
+                              {"authPassword", nullable(extras.authPassword)},
+                              {"refundType", nullable(extras.refundType)},
+                              {"isShop", qint64(orderType.value_or(0) == 4 ? 1 : 0)}});
+    return guarded([this, body] { return api_.orderCancel(body); });
+}
+
+Future<bool> OrderDetailRp::orderAccept(qint64 orderId) {
+    return guarded([this, orderId] { return api_.orderAccept(Json::object({{"id", orderId}})); });
+}
+
+Future<bool> OrderDetailRp::orderRefuse(qint64 orderId) {
+    return guarded([this, orderId] { return api_.orderRefuse(Json::object({{"id", orderId}})); });
+}
+
+Future<bool> OrderDetailRp::orderFinishMake(qint64 orderId) {
+    return guarded([this, orderId] { return api_.orderFinishMake(Json::object({{"id", orderId}})); });
+}
+
+Future<bool> OrderDetailRp::orderFinish(qint64 orderId) {
+    const qint64 isShop = orderDetail_ && orderDetail_->orderType == 4 ? 1 : 0;
+    return guarded([this, orderId, isShop] {
+        return api_.orderFinish(Json::object({{"id", orderId}, {"isShop", isShop}}));
+    });
+}
+
+Future<bool> OrderDetailRp::orderSelfDeliveryFinish(qint64 orderId) {
+    return guarded([this, orderId] { return api_.selfDeliveryFinish(orderId); });
+}
+
+Future<bool> OrderDetailRp::orderCancelDelivery(qint64 orderId) {
+    return guarded([this, orderId] { return api_.cancelDelivery(orderId); });
+}
+
+Future<bool> OrderDetailRp::orderSend(const Json::Object& send) {
+    return guarded([this, body = Json(send)] { return api_.orderSend(body); });
+}
+
+Future<bool> OrderDetailRp::orderExpressSend(const OrderExpressSendReq& req) {
+    return guarded([this, req] { return api_.orderExpressSend(req); });
+}
+
+Future<bool> OrderDetailRp::orderPrint(Json::Object map) {
+    if (!beginOperation()) return Future<bool>::ready(false);
+    putKey(map, QStringLiteral("cashierEquipmentId"), Json(equipmentId_ ? equipmentId_() : QString()));
+    const Json body(map);
+    auto sent = hasNonNull(map, u"deskOrderId") ? api_.orderAfterPayPrint(body) : api_.orderPrint(body);
+    Promise<bool> done;
+    sent.then(this, [this, done](const Result<BaseApiModel>& r) {
+        const bool ok = codeOf(r) == 0;
+        if (ok) {
+            toastText(t().order.operator_.printCommandSent);
+            QPointer<OrderDetailRp> self(this);
+            delay_(std::chrono::seconds(1), [self] {
+                if (self) self->refreshPrintCount();
+            });
+        }
+        endOperation();
+        done.resolve(ok);
+    });
+    return done.future();
+}
+
+Future<bool> OrderDetailRp::payCodeOrderPrint(const Json::Object& map) {
+    if (!beginOperation()) return Future<bool>::ready(false);
+    Promise<bool> done;
+    api_.payCodeOrderPrint(Json(map)).then(this, [this, done](const Result<BaseApiModel>& r) {
+        const bool ok = codeOf(r) == 0;
+        if (ok) toastText(t().order.operator_.printCommandSent);
+        endOperation();
+        done.resolve(ok);
+    });
+    return done.future();
+}
+
+void OrderDetailRp::refreshPrintCount() {
+    if (orderId_ == 0) return;
+    const qint64 id = orderId_;
+    const qint64 deskOrderId = orderDetail_ && orderDetail_->isAfterPay ? orderDetail_->deskOrderId : 0;
+    const qint64 orderType = orderDetail_ ? orderDetail_->orderType : 0;
+    api_.orderPrintCountGet(id, deskOrderId, orderType).then(this, [this, id](const Result<OrderPrintCount>& counts) {
+        // Counts of an order no longer shown would label another's button.
+        if (id != orderId_) return;
+        printCount_ = counts ? *counts : OrderPrintCount{};
+        bump();
+    });
+}
+
+bool OrderDetailRp::refundExceptionOpenable(qint64 logId, qint64 orderId) const {
+    if (operating_ || !orderDetail_) return false;
+    if (orderId != orderId_ || orderId != orderDetail_->id) return false;
+    return inRefundException(*orderDetail_) && logId == orderDetail_->refundLogId && logId > 0;
+}
+
+Future<Result<bool>> OrderDetailRp::submitRefundException(const OrderDetailModel& order, bool complete) {
+    if (operating_) return Future<Result<bool>>::ready(false);
+    const qint64 logId = order.refundLogId;
+    const qint64 orderId = order.id;
+    const bool still = orderId == orderId_ && orderDetail_ && orderDetail_->id == orderId &&
+                       inRefundException(*orderDetail_) && orderDetail_->refundLogId == logId && logId != 0;
+    if (!still) {
+        toastText(t().order.operator_.refundUnavailable);
+        return Future<Result<bool>>::ready(false);
+    }
+    operating_ = true;
+    auto sent = complete ? api_.refundComplete(orderId, logId) : api_.retryRefund(orderId, logId);
+    Promise<Result<bool>> done;
+    sent.then(this, [this, done, orderId](const Result<BaseApiModel>& r) {
+        if (!r) {
+            endOperation();
+            done.resolve(r.error());
+            return;
+        }
+        if (r->code != 0) {
+            endOperation();
+            done.resolve(false);
+            return;
+        }
+        toastText(t().order.operator_.operationSuccess);
+        if (orderId != orderId_) {
+            endOperation();
+            done.resolve(true);
+            return;
+        }
+        fetch(orderId, {.updateLs = true}).then(this, [this, done](bool) {
+            endOperation();
+            done.resolve(true);
+        });
+    });
+    return done.future();
+}
+
+void OrderDetailRp::toggleExpansion(qint64 dishId) {
+    if (!orderDetail_) return;
+    for (OrderDetailSpliceOrderDish& dish : orderDetail_->spliceOrderDish)
+        if (dish.dishId == dishId) {
+            dish.isExpanded = !dish.isExpanded.value_or(false);
+            bump();
+            return;
+        }
 }
 
 }  // namespace kelo

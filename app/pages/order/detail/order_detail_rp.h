@@ -4,15 +4,31 @@
 // and the flags that keep fetches and operations from overlapping.
 //
 // Screens watch changed() (raised once per fetch, after all of its requests
-// answered, and on clear()) and read the fields.
+// answered, on clear(), after a print-count refresh and a dish toggle) and
+// read the fields.
 //
 //   rp->fetch(row.id, {.updateLs = true}).then(this, [](bool ok) { ... });
+//
+// The order operations live here too, all behind the one operation flag, so a
+// second tap or a dialog's submit while a request runs sends nothing. Their
+// names as the rest of the order area knows them:
+//   isOperating            operating()
+//   isNewDataOrder         showNewReport()
+//   orderOperate           kelo::orderOperate (pages/order/widgets/operator/order_operate.h:
+//                          it opens the dialogs, then calls the methods below)
+//   openRefundException    kelo::openRefundException (same file)
+//   _submitRefundException submitRefundException()
+//   _refreshPrintCount     refreshPrintCount()
+//   orderCancel, orderAccept, orderRefuse, orderFinishMake, orderFinish,
+//   orderSelfDeliveryFinish, orderCancelDelivery, orderSend, orderExpressSend,
+//   orderOperated, orderPrint, payCodeOrderPrint, toggleExpansion: as named.
 #include "pages/order/api/order_api.h"
 #include "provider/notifier.h"
 #include "utils/future.h"
 
 #include <QDateTime>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -27,6 +43,14 @@ inline const QDateTime kReportDataCutOver{QDate(2025, 8, 31), QTime(23, 59, 59)}
 // True when `time` lies at or before the cut-over of `kind`: "report" for the
 // reports, any other kind for orders. Read as the terminal's local time.
 bool isNewReportDataHide(const QDateTime& time, QStringView kind);
+
+// The authorising credentials and refund type of a cancel; absent values go
+// as null.
+struct OrderCancelExtras {
+    std::optional<QString> authAccount;
+    std::optional<QString> authPassword;
+    std::optional<qint64> refundType;
+};
 
 struct OrderDetailFetchOptions {
     bool notCheckStoreId = false;  // orders of other stores (the member pages)
@@ -72,7 +96,53 @@ public:
     bool beginOperation();
     void endOperation() { operating_ = false; }
 
+    // Where the terminal's equipment id for print commands comes from
+    // (the print engine's); absent: none is sent.
+    void setCashierEquipmentId(std::function<QString()> source) { equipmentId_ = std::move(source); }
+    // How the print-count refresh waits; tests run it at once.
+    using Delay = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
+    void setDelay(Delay delay) { delay_ = std::move(delay); }
+
+    // Operations. Each completes with true when the back-end answered code 0;
+    // false at once (nothing sent, nothing shown) while another runs. On code
+    // 0 they toast "Done" and refetch the order with its list row.
+    Future<bool> orderCancel(qint64 closeType, qint64 orderId, bool orderPrint, std::optional<qint64> orderType,
+                             const OrderCancelExtras& extras = {});
+    Future<bool> orderAccept(qint64 orderId);
+    Future<bool> orderRefuse(qint64 orderId);
+    Future<bool> orderFinishMake(qint64 orderId);
+    // Mall orders (by the loaded order's type) finish on the mall path.
+    Future<bool> orderFinish(qint64 orderId);
+    Future<bool> orderSelfDeliveryFinish(qint64 orderId);
+    Future<bool> orderCancelDelivery(qint64 orderId);
+    // The delivery dialog's map, sent as it is.
+    Future<bool> orderSend(const Json::Object& send);
+    Future<bool> orderExpressSend(const OrderExpressSendReq& req);
+    // The common end of an operation: on code 0 "Done" and the refetch with
+    // the list row; the operation flag is cleared in every case.
+    Future<bool> orderOperated(qint64 code);
+
+    // Print commands: the map with the equipment id added, to the pay-later
+    // print when it holds a non-null "deskOrderId". On code 0 the "sent" toast
+    // and the counts reloaded a second later; the order is not refetched.
+    Future<bool> orderPrint(Json::Object map);
+    Future<bool> payCodeOrderPrint(const Json::Object& map);
+    void refreshPrintCount();
+
+    // Whether the refund-exception dialog may open for this log of this order.
+    bool refundExceptionOpenable(qint64 logId, qint64 orderId) const;
+    // Retries the failed refund of `order` (the order the dialog was opened
+    // for), or in complete mode confirms it was refunded otherwise. Checked
+    // against the order now loaded first: when the refund left its exception
+    // meanwhile, a toast and false, nothing sent. An unreadable answer is
+    // passed on as the error.
+    Future<Result<bool>> submitRefundException(const OrderDetailModel& order, bool complete);
+
+    // Flips one splice-order dish open or closed; an unknown id changes nothing.
+    void toggleExpansion(qint64 dishId);
+
 private:
+    Future<bool> guarded(const std::function<Future<Result<BaseApiModel>>()>& send);
     void finishFetch(qint64 requested, const std::optional<OrderDetailInterface>& answer, bool ok,
                      OrderDetailFetchOptions options, Promise<bool> done);
     void bump();
@@ -87,6 +157,8 @@ private:
     bool operating_ = false;
     int changes_ = 0;
     RowPatch rowPatch_;
+    std::function<QString()> equipmentId_;
+    Delay delay_;
 };
 
 // The tabs of the detail's price panel.
