@@ -38,6 +38,7 @@
 #include "pages/checkstand/models/goods_detail_model.h"
 #include "pages/checkstand/models/goods_list_models.h"
 #include "pages/checkstand/models/group_buy_coupon_models.h"
+#include "pages/checkstand/local/neighbours/third_party_coupon_type.h"
 #include "pages/checkstand/models/set_meal_models.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
@@ -271,6 +272,8 @@ public:
     // The goods record of a fresh add-goods dialog.
     static GoodsDetailModel defaultGoodsDetail();
     static MeituanVerifyPrepareResp emptyMeituanCoupon();
+    // The Douyin coupon after a failed prepare.
+    static TiktokVerifyGoodsLsModel emptyTiktokCoupon();
 
     bool isDeskSale() const { return deskInService.id > 0; }
     bool hasMember() const { return selectedMemberInfo.id > 0; }
@@ -291,6 +294,18 @@ public:
     // Empties the cart (the local one and, as the options and the member
     // say, the server's); code -1 while an emptying runs.
     Future<Result<BaseApiModel>> cartGoodsEmpty(CartEmptyOptions options = {});
+
+    // ---- Group-buy coupons ----
+    // Prepares a typed or scanned (text with "http") Douyin code as the current
+    // coupon and lists the menu goods it pays for; the answer's code other
+    // than 0 is a failure for the caller. `verifyScene` 0: verified while
+    // adding goods, so a coupon of the wrong kind is refused with a toast.
+    Future<Result<TiktokVerifyGoodsLsInterface>> tiktokVerifyGoodsSearch(const QString& text, ThirdPartyCouponType type,
+                                                                         qint64 verifyScene);
+    // The same for a Meituan code: the prepared coupon, or after a refusal
+    // of its kind the unchanged current one; an error when none came.
+    Future<Result<MeituanVerifyPrepareResp>> meituanVerifyGoodsSearch(const QString& text, ThirdPartyCouponType type,
+                                                                      qint64 verifyScene);
 
     // ---- Configuring and adding goods ----
     // Loads a goods (from the back-end with a member or for a desk order
