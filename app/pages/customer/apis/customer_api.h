@@ -15,7 +15,9 @@
 //       ...
 //   });
 #include "pages/customer/apis/customer_360_models.h"
+#include "pages/customer/apis/customer_list_models.h"
 #include "pages/customer/apis/customer_models.h"
+#include "pages/customer/apis/member_list_filters.h"
 #include "pages/customer/apis/member_search_model.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
@@ -115,6 +117,25 @@ public:
     Future<Result<BaseApiModelEx<CustomerSegmentationRuleConfig>>> customerSegmentationRuleGet() const;
 
     // Member log, asset and order list queries
+    // GET, the toast on; the filters go out as written, the dated ones
+    // without timeSpan (the filter keeps it), the details as {"id"}.
+    Future<Result<BaseApiModelEx<BalanceLogModel>>> balanceLogGet(const BalanceLogReq& req) const;
+    Future<Result<BaseApiModelEx<CouponLogModel>>> couponLogGet(const CouponLogReq& req) const;
+    Future<Result<BaseApiModelEx<CreditLogModel>>> creditLogGet(const CreditLogReq& req) const;
+    Future<Result<BaseApiModelEx<MemberCardManageListModel>>> memberCardManageListGet(
+        const MemberCardManageListReq& req) const;
+    Future<Result<BaseApiModelEx<MemberCouponListModel>>> memberCouponListGet(const MemberCouponListReq& req) const;
+    Future<Result<BaseApiModelEx<MemberGiftManageListModel>>> memberGiftCardListGet(
+        const MemberGiftManageListReq& req) const;
+    // The brand's cards that can be bound to the member (the card selector).
+    Future<Result<BaseApiModelEx<MemberCardListModel>>> memberCardListGet(const MemberCardListReq& req) const;
+    Future<Result<BaseApiModelEx<GiftCardOrderListModel>>> giftCardOrderListGet(const GiftCardOrderListReq& req) const;
+    Future<Result<BaseApiModelEx<GiftCardOrderDetailModel>>> giftCardOrderDetailGet(qint64 id) const;
+    Future<Result<BaseApiModelEx<MemberCardOrderListModel>>> memberCardOrderListGet(
+        const MemberCardOrderListReq& req) const;
+    Future<Result<BaseApiModelEx<MemberCardOrderDetailModel>>> memberCardOrderDetailGet(qint64 id) const;
+    Future<Result<BaseApiModelEx<StoredOrderListModel>>> storedOrderListGet(const StoredOrderListReq& req) const;
+    Future<Result<BaseApiModelEx<BalanceOrderDetailResp>>> balanceOrderDetail(qint64 id) const;
 
     // (end of the list queries)
 
