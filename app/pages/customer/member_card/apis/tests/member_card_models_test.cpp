@@ -22,8 +22,8 @@ TEST(MemberCardModels, golden_answers_round_trip_and_copy_exactly) {
 }
 
 TEST(MemberCardModels, every_key_refuses_a_value_of_the_wrong_kind) {
-    test::expectEveryWrongKindRefused("MemberCardInfoResp", &test::memberSaleRead<MemberCardInfoResp>);
-    test::expectEveryWrongKindRefused("AssistantMemberCardDetailResp",
+    test::expectWrongKindsRefusedEverywhere("MemberCardInfoResp", &test::memberSaleRead<MemberCardInfoResp>);
+    test::expectWrongKindsRefusedEverywhere("AssistantMemberCardDetailResp",
                                       &test::memberSaleRead<AssistantMemberCardDetailResp>);
 }
 

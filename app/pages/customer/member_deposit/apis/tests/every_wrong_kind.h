@@ -21,7 +21,7 @@ QString memberSaleRead(const Json& json) {
     return r ? QString() : r.error().message;
 }
 
-inline void expectWrongKindsRefusedBelow(const char* fixture, MemberSaleRead read, const Json& golden,
+inline void expectWrongKindsRefusedUnder(const char* fixture, MemberSaleRead read, const Json& golden,
                                          const Json& node, const QString& at, const QStringList& lenient) {
     const auto visit = [&](const QString& path, const Json& child) {
         std::optional<Json> wrong;
@@ -33,7 +33,7 @@ inline void expectWrongKindsRefusedBelow(const char* fixture, MemberSaleRead rea
             const QString error = read(edited(golden, path, wrong));
             EXPECT_FALSE(error.isEmpty()) << fixture << " " << path.toStdString() << " = " << written(*wrong);
         }
-        expectWrongKindsRefusedBelow(fixture, read, golden, child, path, lenient);
+        expectWrongKindsRefusedUnder(fixture, read, golden, child, path, lenient);
     };
     const QString prefix = at.isEmpty() ? at : at + u'/';
     if (node.isObject())
@@ -42,10 +42,10 @@ inline void expectWrongKindsRefusedBelow(const char* fixture, MemberSaleRead rea
         for (size_t i = 0; i < node.toArray().size(); ++i) visit(prefix + QString::number(i), node.toArray()[i]);
 }
 
-inline void expectEveryWrongKindRefused(const char* fixture, MemberSaleRead read, const QStringList& lenient = {}) {
+inline void expectWrongKindsRefusedEverywhere(const char* fixture, MemberSaleRead read, const QStringList& lenient = {}) {
     const Json golden = loadFixture(fixture);
     ASSERT_TRUE(read(golden).isEmpty()) << fixture << ": " << read(golden).toStdString();
-    expectWrongKindsRefusedBelow(fixture, read, golden, golden, QString(), lenient);
+    expectWrongKindsRefusedUnder(fixture, read, golden, golden, QString(), lenient);
 }
 
 }  // namespace kelo::test

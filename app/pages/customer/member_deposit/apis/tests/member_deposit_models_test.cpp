@@ -22,8 +22,8 @@ TEST(MemberDepositModels, golden_answers_round_trip_and_copy_exactly) {
 }
 
 TEST(MemberDepositModels, every_key_refuses_a_value_of_the_wrong_kind) {
-    test::expectEveryWrongKindRefused("MemberDepositInfoResp", &test::memberSaleRead<MemberDepositInfoResp>);
-    test::expectEveryWrongKindRefused("SupportPaymentMethod", &test::memberSaleRead<SupportPaymentMethod>);
+    test::expectWrongKindsRefusedEverywhere("MemberDepositInfoResp", &test::memberSaleRead<MemberDepositInfoResp>);
+    test::expectWrongKindsRefusedEverywhere("SupportPaymentMethod", &test::memberSaleRead<SupportPaymentMethod>);
 }
 
 TEST(MemberDepositModels, tiers_take_their_defaults_and_keep_absent_rewards_absent) {
