@@ -1,0 +1,122 @@
+// Every brand-coupon endpoint against the fixture back-end: the request as
+// it reaches the back-end (the filter's bare keys, ids[] once per id), the
+// toast switch and the strict reading of the answers.
+#include "api_test_support.h"
+#include "model_fixtures.h"
+#include "pages/customer/send_coupon/apis/send_coupon_api.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kelo;
+
+namespace {
+
+class SendCouponApiTest : public test::ApiTest {
+public:
+    template <typename T>
+    std::optional<qint64> codeOf(const Future<Result<T>>& f) {
+        Result<T> r = await(f);
+        lastError = r ? Error{} : r.error();
+        if (!r) return std::nullopt;
+        return r->code;
+    }
+    Error lastError;
+};
+
+Json refusal() { return Json::object({{"code", 7}, {"msg", "refused"}}); }
+
+Json envelopeOf(Json data) { return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(data)}}); }
+
+}  // namespace
+
+TEST_F(SendCouponApiTest, every_method_sends_its_request_and_shows_a_refusal) {
+    struct Case {
+        const char* method;
+        const char* path;
+        const char* query;
+        const char* body;  // "" for none
+        std::function<std::optional<qint64>(SendCouponApiTest&, const SendCouponApi&)> call;
+    };
+    CouponListReq emptyFilter;  // nothing but the page
+    const Json::Object sendBody{{"memberId", Json(77)},
+                                {"coupons", Json::array({Json::object({{"couponId", 501}, {"total", 2}}),
+                                                         Json::object({{"couponId", 502}, {"total", 1}})})}};
+    const Case cases[] = {
+        {"GET", "api/member/v1/coupon/list", "couponType=0&effective=0&name=&page=1&pageSize=20&sendType=2&storeId=-999", "",
+         [](auto& t, const SendCouponApi& a) { return t.codeOf(a.couponListGet(CouponListReq::forCouponSending())); }},
+        {"GET", "api/member/v1/coupon/list", "couponType=0&effective=0&name=&page=1&pageSize=500&sendType=4&storeId=-999", "",
+         [](auto& t, const SendCouponApi& a) { return t.codeOf(a.couponListGet(CouponListReq::forTopUpRewards())); }},
+        {"GET", "api/member/v1/coupon/list", "couponType&effective&name&page=1&pageSize=20&sendType&storeId", "",
+         [emptyFilter](auto& t, const SendCouponApi& a) { return t.codeOf(a.couponListGet(emptyFilter)); }},
+        {"GET", "api/member/v1/coupon/list-by-id", "ids%5B%5D=3&ids%5B%5D=8", "",
+         [](auto& t, const SendCouponApi& a) { return t.codeOf(a.getCouponListById({3, 8})); }},
+        {"POST", "api/member/v1/member/coupon-send", "",
+         R"({"memberId":77,"coupons":[{"couponId":501,"total":2},{"couponId":502,"total":1}]})",
+         [sendBody](auto& t, const SendCouponApi& a) { return t.codeOf(a.couponSend(sendBody)); }},
+    };
+    const SendCouponApi api;
+    for (const Case& c : cases) {
+        backend.clearRequests();
+        nav.toasts.clear();
+        backend.addRule({.method = c.method, .path = QString::fromLatin1(c.path), .body = refusal()});
+        EXPECT_EQ(c.call(*this, api), 7) << c.path << ": " << lastError.message.toStdString();
+        ASSERT_EQ(backend.requests().size(), 1) << c.path;
+        const auto& r = last();
+        EXPECT_EQ(r.method, QByteArray(c.method)) << c.path;
+        EXPECT_EQ(fixture::normalizedPath(r.path).toStdString(), c.path);
+        EXPECT_EQ(r.query.toStdString(), c.query) << c.path;
+        EXPECT_EQ(r.body.toStdString(), c.body) << c.path;
+        EXPECT_EQ(nav.toasts, QStringList{QStringLiteral("[7] refused")}) << c.path;
+    }
+}
+
+TEST_F(SendCouponApiTest, a_coupon_name_travels_encoded_in_one_request) {
+    backend.addRule({.path = "api/member/v1/coupon/list", .body = envelopeOf(test::loadFixture("CouponInfoResp"))});
+    const struct {
+        QString name;
+    } cases[] = {{QStringLiteral("满减 券&=?#")}, {QString(1000, QChar(u'券'))}, {QStringLiteral("a+b%c")}};
+    for (const auto& c : cases) {
+        backend.clearRequests();
+        CouponListReq req = CouponListReq::forCouponSending();
+        req.name = c.name;
+        auto page = await(SendCouponApi().couponListGet(req));
+        ASSERT_TRUE(page && page->data);
+        ASSERT_EQ(backend.requests().size(), 1);
+        EXPECT_EQ(last().queryValue(u"name"), c.name);
+        EXPECT_EQ(last().queryValue(u"sendType"), QStringLiteral("2"));
+    }
+}
+
+TEST_F(SendCouponApiTest, answers_carry_their_records_and_a_bad_one_fails_the_call) {
+    backend.addRule({.path = "api/member/v1/coupon/list", .body = envelopeOf(test::loadFixture("CouponInfoResp"))});
+    auto page = await(SendCouponApi().couponListGet(CouponListReq::forCouponSending()));
+    ASSERT_TRUE(page && page->data) << (page ? "" : page.error().message.toStdString());
+    ASSERT_EQ(page->data->list.size(), 2);
+    EXPECT_EQ(page->data->list[0].total, 1);
+    EXPECT_FALSE(page->data->list[1].total);
+
+    backend.addRule({.path = "api/member/v1/coupon/list-by-id", .body = envelopeOf(test::loadFixture("BrandCouponListByIdsResp"))});
+    auto byId = await(SendCouponApi().getCouponListById({3, 8}));
+    ASSERT_TRUE(byId && byId->data);
+    ASSERT_EQ(byId->data->list.size(), 2);
+    EXPECT_EQ(byId->data->list[1].id, 8);
+    EXPECT_FALSE(byId->data->list[1].storeList);
+
+    // A store list of null is refused in the list answer, whose stores are required.
+    Json broken = test::edited(test::loadFixture("CouponInfoResp"), QStringLiteral("list/1/storeList"), Json());
+    backend.addRule({.path = "api/member/v1/coupon/list", .body = envelopeOf(broken)});
+    EXPECT_FALSE(await(SendCouponApi().couponListGet(CouponListReq::forCouponSending())));
+
+    // The send answer's data is not read.
+    backend.addRule({.path = "api/member/v1/member/coupon-send", .body = test::parseJson(R"({"code":0,"msg":"ok","data":[1,2]})")});
+    auto sent = await(SendCouponApi().couponSend({{"memberId", Json(1)}}));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->code, 0);
+    // A code as text is the client's own unreadable-data answer, never a success.
+    backend.addRule({.path = "api/member/v1/member/coupon-send", .body = test::parseJson(R"({"code":"0","msg":"ok"})")});
+    auto textCode = await(SendCouponApi().couponSend({{"memberId", Json(1)}}));
+    ASSERT_TRUE(textCode);
+    EXPECT_EQ(textCode->code, -2);
+}
