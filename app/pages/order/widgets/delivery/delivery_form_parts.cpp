@@ -18,13 +18,24 @@ QWidget* deliveryFormRow(const QString& label, int labelWidth, QWidget* value, Q
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(16);
     auto* l = keloLabel(label, 14, 400, KeloColor::secondaryText, row);
+    // The label column is narrow: a word longer than it (English) gets a
+    // smaller font rather than a cut.
+    QFont f = l->font();
+    for (int size = 14; size > 10; --size) {
+        f.setPixelSize(size);
+        bool fits = true;
+        for (const QString& word : label.split(u' ', Qt::SkipEmptyParts))
+            if (keloTextWidth(f, word) > labelWidth) fits = false;
+        if (fits) break;
+    }
+    l->setFont(f);
     l->setFixedWidth(labelWidth);
     l->setWordWrap(true);
     l->setMinimumHeight(20);
     l->setAlignment((alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
     h->addWidget(l, 0, Qt::AlignTop);
     value->setParent(row);
-    h->addWidget(value, 1, Qt::AlignTop);
+    h->addWidget(value, 1, Qt::AlignLeft | Qt::AlignTop);
     return row;
 }
 

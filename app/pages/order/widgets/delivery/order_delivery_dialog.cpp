@@ -112,7 +112,7 @@ OrderDeliveryDialog::OrderDeliveryDialog(OrderDeliveryDialogArgs args, ProviderS
     keloTouchScroll(body_);
     auto* rows = new QWidget;
     auto* rv = new QVBoxLayout(rows);
-    rv->setContentsMargins(20, 0, 20, 12);
+    rv->setContentsMargins(20, 0, 20, 4);
     rv->setSpacing(14);
 
     auto* who = new QWidget(rows);

@@ -1,0 +1,164 @@
+#include "pages/order/widgets/address/order_info_drawers.h"
+
+#include "i18n/translations.h"
+#include "pages/order/detail/order_child_page_drawer.h"
+#include "pages/order/widgets/address/order_address_editor_drawer.h"
+#include "pages/order/widgets/delivery/delivery_info_drawer.h"
+#include "provider/provider_scope.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+OrderSideDrawer::OrderSideDrawer(int width, const QString& title, QWidget* parent) : QWidget(parent) {
+    setFixedWidth(width);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* header = new KeloDrawerHeader({.title = title, .showBack = true}, this);
+    connect(header, &KeloDrawerHeader::backTapped, this, &OrderSideDrawer::closeDrawer);
+    v->addWidget(header);
+    auto* body = new QWidget(this);
+    column_ = new QVBoxLayout(body);
+    column_->setContentsMargins(20, 8, 20, 20);
+    column_->setSpacing(12);
+    v->addWidget(body, 1);
+}
+
+void OrderSideDrawer::closeDrawer() {
+    if (auto* s = KeloScaffold::of(this)) s->closeEndDrawer();
+}
+
+QString OrderSideDrawer::rowValue(const QString& key) const {
+    QLabel* l = values_.value(key);
+    return l ? l->text() : QString();
+}
+
+QLabel* OrderSideDrawer::addRow(QVBoxLayout* layout, const QString& key, const QString& label, const QString& value) {
+    auto* row = new QWidget(layout->parentWidget());
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(12);
+    auto* l = keloLabel(label, 14, 400, KeloColor::secondaryText, row);
+    l->setFixedWidth(120);
+    l->setWordWrap(true);
+    h->addWidget(l, 0, Qt::AlignTop);
+    auto* v = keloLabel(value, 14, 400, KeloColor::text, row);
+    v->setWordWrap(true);
+    h->addWidget(v, 1, Qt::AlignTop);
+    layout->addWidget(row);
+    values_[key] = v;
+    return v;
+}
+
+ExpressInfoDrawer::ExpressInfoDrawer(OrderDetailRp* detail, QWidget* parent)
+    : OrderSideDrawer(kWidth, t().order.expressInfo.title, parent) {
+    const auto& tr = t().order.expressInfo;
+    if (!detail || !detail->orderDetail()) return;
+    const OrderDetailModel& o = *detail->orderDetail();
+    const auto& a = o.addressInfo;
+    const auto& e = o.expressInfo;
+    addRow(column_, QStringLiteral("recipient"), tr.recipientName, a.name);
+    addRow(column_, QStringLiteral("mobile"), tr.mobile, a.mobile);
+    addRow(column_, QStringLiteral("address"), tr.shippingAddress, a.provinceCityArea + a.address + a.addressNumber);
+    column_->addSpacing(20 - column_->spacing());
+    addRow(column_, QStringLiteral("platform"), tr.platform, e.deliveryType != 0 ? e.expressName : tr.noLogistics);
+    if (e.deliveryType == 1) {
+        QLabel* no = addRow(column_, QStringLiteral("trackingNo"), tr.trackingNo, e.logisticsNo);
+        copy_ = new KeloGlyphButton(KeloIcon::filePaste, 18, KeloColor::accent, no->parentWidget());
+        copy_->setFixedSize(28, 28);
+        const QString text = e.logisticsNo;
+        connect(copy_, &KeloTapArea::tapped, this, [this, text] {
+            QGuiApplication::clipboard()->setText(text);
+            KeloNavigator::showToast(this, t().order.expressInfo.copySuccess);
+        });
+        static_cast<QHBoxLayout*>(no->parentWidget()->layout())->addWidget(copy_, 0, Qt::AlignTop);
+    }
+    if (!e.sendRemark.isEmpty()) addRow(column_, QStringLiteral("remark"), tr.shippingRemark, e.sendRemark);
+    column_->addStretch(1);
+}
+
+ThirdDeliveryInfoDrawer::ThirdDeliveryInfoDrawer(OrderDetailRp* detail, QWidget* parent)
+    : OrderSideDrawer(kWidth, t().order.thirdDelivery.title, parent) {
+    const auto& tr = t().order.thirdDelivery;
+    const auto& p = t().order.common.platforms;
+    column_->setSpacing(10);
+    ThirdTakeoutStoreGetDeliveryInfoResp info;
+    if (detail) info = detail->thirdDeliveryInfo();
+    const QString platform = info.deliveryType == 9    ? p.meituan
+                             : info.deliveryType == 10 ? p.eleme
+                             : info.deliveryType == 31 ? p.jingdong
+                                                       : p.self;
+    addRow(column_, QStringLiteral("platform"), tr.platform, tr.platformDelivery(platform));
+    addRow(column_, QStringLiteral("deliveryFee"), tr.deliveryFee,
+           CurrencyFormat::formatByRef(ProviderScope::of(parent), Number(info.deliveryPrice)));
+    addRow(column_, QStringLiteral("riderName"), tr.riderName, info.deliveryName);
+    addRow(column_, QStringLiteral("riderPhone"), tr.riderPhone, info.deliveryMobile);
+    column_->addStretch(1);
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(64);
+    auto* h = new QHBoxLayout(bar);
+    h->setContentsMargins(20, 0, 20, 0);
+    h->addStretch(1);
+    close_ = new KeloButton({.type = KeloButtonType::outline, .text = t().common.close, .size = {134, 44}}, bar);
+    connect(close_, &KeloTapArea::tapped, this, &OrderSideDrawer::closeDrawer);
+    h->addWidget(close_);
+    static_cast<QVBoxLayout*>(layout())->addWidget(bar);
+}
+
+OrderOperateLogDrawer::OrderOperateLogDrawer(OrderDetailRp* detail, QWidget* parent)
+    : OrderSideDrawer(kWidth, t().order.operateLog.title, parent), detail_(detail) {
+    const auto& tr = t().order.operateLog;
+    column_->setContentsMargins(15, 0, 15, 20);
+    rows_ = new KeloTableModel(this);
+    table_ = new KeloTable({.columns = {{.key = QStringLiteral("logTypeText"), .width = 110, .title = tr.type},
+                                        {.key = QStringLiteral("createTime"), .width = 190, .title = tr.time},
+                                        {.key = QStringLiteral("operator"), .width = 120, .title = tr.operator_},
+                                        {.key = QStringLiteral("explain"), .width = 220, .title = tr.description}},
+                            .data = rows_,
+                            .rowKey = QStringLiteral("id")},
+                           this);
+    column_->addWidget(table_, 1);
+    if (detail_) connect(detail_, &Notifier::changed, this, &OrderOperateLogDrawer::rebuild);
+    rebuild();
+}
+
+void OrderOperateLogDrawer::rebuild() {
+    QList<QVariantMap> rows;
+    if (detail_ && detail_->orderDetail())
+        for (const OrderLogItem& l : detail_->orderDetail()->orderLog)
+            rows.append({{QStringLiteral("logTypeText"), l.logTypeText},
+                         {QStringLiteral("createTime"), l.createTime},
+                         {QStringLiteral("operator"), l.operator_},
+                         {QStringLiteral("explain"), l.explain}});
+    rows_->setRows(rows);
+}
+
+QWidget* orderDetailDrawerFor(QStringView key, OrderDetailRp* detail) {
+    if (key == orderDrawerKey::addressEditor) return new OrderAddressEditorDrawer(detail);
+    if (key == orderDrawerKey::delivery) return new DeliveryInfoDrawer(detail);
+    if (key == orderDrawerKey::express) return new ExpressInfoDrawer(detail);
+    if (key == orderDrawerKey::thirdDelivery) return new ThirdDeliveryInfoDrawer(detail);
+    if (key == orderDrawerKey::log) return new OrderOperateLogDrawer(detail);
+    return nullptr;
+}
+
+}  // namespace kelo

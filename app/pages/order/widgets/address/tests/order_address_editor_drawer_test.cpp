@@ -1,0 +1,193 @@
+// The address editor: the held address copied once, the checks in their
+// order with their toasts, the tag cleared by a second tap, the region
+// notice before the region dialog, and the update sent under the detail
+// state's operation guard, closing the drawer on success.
+#include "order_widgets_test_support.h"
+#include "pages/order/widgets/address/address_region_dialog.h"
+#include "pages/order/widgets/address/order_address_editor_drawer.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_text_controller.h"
+
+namespace kelo::test {
+namespace {
+
+const QString kUpdatePath = QStringLiteral("api/order/v1/order/update-address");
+const QString kDetailPath = QStringLiteral("api/order/v1/order/detail");
+
+OrderDetailModel addressOrder(const char* name = "赵先生", const char* mobile = "13800001111", qint64 sex = 1, qint64 area = 330106) {
+    OrderDetailModel o;
+    o.id = 6601;
+    o.orderType = 1;
+    o.canEditAddress = 1;
+    o.addressInfo.name = QString::fromUtf8(name);
+    o.addressInfo.mobile = QString::fromUtf8(mobile);
+    o.addressInfo.sex = sex;
+    o.addressInfo.tag = 2;
+    o.addressInfo.addressArea = area;
+    o.addressInfo.provinceCityArea = QStringLiteral("浙江省 杭州市 西湖区");
+    o.addressInfo.address = QStringLiteral("文三路 90 号");
+    o.addressInfo.addressNumber = QStringLiteral("5幢 203");
+    return o;
+}
+
+class AddressEditorTest : public OrderWidgetTest {
+protected:
+    OrderAddressEditorDrawer* open(const OrderDetailModel& order) {
+        backend.addRule({.method = "GET", .path = kDetailPath,
+                         .body = Json::object({{"code", 0}, {"msg", ""}, {"data", order.toJson()}})});
+        rp = std::make_unique<OrderDetailRp>();
+        std::optional<bool> fetched;
+        rp->fetch(order.id).then(&receiver, [&](bool ok) { fetched = ok; });
+        EXPECT_TRUE(waitFor([&] { return fetched.has_value(); }));
+        auto* d = new OrderAddressEditorDrawer(rp.get(), stack.currentPage());
+        d->setFixedHeight(700);
+        d->move(1024 - OrderAddressEditorDrawer::kWidth, 0);
+        d->show();
+        return d;
+    }
+    std::unique_ptr<OrderDetailRp> rp;
+};
+
+TEST_F(AddressEditorTest, the_checks_run_in_order_with_their_toasts) {
+    struct Case {
+        const char* name;
+        QString recipient;
+        int sex;  // 0: leave as loaded
+        QString mobile;
+        qint64 area;
+        QString address;
+        QString toast;  // empty: sent
+    };
+    const QString ok = QStringLiteral("13800001111");
+    const QList<Case> cases{
+        {"blank recipient", QStringLiteral("  "), 0, QStringLiteral("abc"), 0, {}, QStringLiteral("请填写收货人")},
+        {"no gender", QStringLiteral("赵先生"), -1, QStringLiteral("abc"), 0, {}, QStringLiteral("请选择性别")},
+        {"mobile \"-\"", QStringLiteral("-"), 0, QStringLiteral("-"), 330106, QStringLiteral("文三路"), QStringLiteral("请填写正确的手机号")},
+        {"mobile of ten digits", QStringLiteral("赵先生"), 0, QStringLiteral("1380000111"), 330106, QStringLiteral("文三路"),
+         QStringLiteral("请填写正确的手机号")},
+        {"mobile of twelve digits", QStringLiteral("赵先生"), 0, QStringLiteral("138000011112"), 330106, QStringLiteral("文三路"),
+         QStringLiteral("请填写正确的手机号")},
+        {"mobile starting with 2", QStringLiteral("赵先生"), 0, QStringLiteral("23800001111"), 330106, QStringLiteral("文三路"),
+         QStringLiteral("请填写正确的手机号")},
+        {"mobile with country code", QStringLiteral("赵先生"), 0, QStringLiteral("+8613800001111"), 330106, QStringLiteral("文三路"),
+         QStringLiteral("请填写正确的手机号")},
+        {"no region", QStringLiteral("赵先生"), 0, ok, 0, QStringLiteral("文三路"), QStringLiteral("请选择所在地区")},
+        {"blank address", QStringLiteral("赵先生"), 0, QStringLiteral(" 13800001111 "), 330106, QStringLiteral("   "),
+         QStringLiteral("请填写详细地址")},
+        {"\"-\" passes as a recipient", QStringLiteral("-"), 0, ok, 330106, QStringLiteral("文三路"), {}},
+    };
+    backend.addRule({.method = "POST", .path = kUpdatePath, .body = Json::object({{"code", 0}, {"msg", ""}})});
+    for (const Case& c : cases) {
+        backend.clearRequests();
+        auto order = addressOrder("x", "1", c.sex == -1 ? 0 : 1, c.area);
+        auto* d = open(order);
+        d->nameInput()->controller()->setText(c.recipient);
+        d->mobileInput()->controller()->setText(c.mobile);
+        d->addressInput()->controller()->setText(c.address);
+        clearToast();
+        tapNow(d->confirmButton());
+        spin(std::chrono::milliseconds(50));
+        if (!c.toast.isEmpty()) {
+            EXPECT_EQ(toast(), c.toast) << c.name;
+            EXPECT_TRUE(backend.requestsTo(kUpdatePath).isEmpty()) << c.name;
+            EXPECT_FALSE(d->closed()) << c.name;
+        } else {
+            ASSERT_TRUE(waitFor([&] { return d->closed(); })) << c.name;
+            EXPECT_EQ(backend.requestsTo(kUpdatePath).size(), 1) << c.name;
+        }
+        delete d;
+    }
+}
+
+TEST_F(AddressEditorTest, the_request_carries_the_trimmed_texts_and_a_cleared_tag) {
+    backend.addRule({.method = "POST", .path = kUpdatePath, .body = Json::object({{"code", 0}, {"msg", ""}}),
+                     .delay = std::chrono::milliseconds(200)});
+    auto* d = open(addressOrder());
+    EXPECT_EQ(d->regionText(), QStringLiteral("浙江省 杭州市 西湖区"));
+    EXPECT_EQ(d->tag(), 2);
+    tapNow(d->tagChip(2));
+    EXPECT_EQ(d->tag(), 0) << "the chosen tag tapped again";
+    tapNow(d->sexChip(2));
+    d->nameInput()->controller()->setText(QStringLiteral("  赵女士 "));
+    d->addressNumberInput()->controller()->setText(QStringLiteral(" "));
+    tapNow(d->confirmButton());
+    tapNow(d->confirmButton());  // the detail state's guard refuses the second
+    ASSERT_TRUE(waitFor([&] { return d->closed(); }));
+    ASSERT_EQ(backend.requestsTo(kUpdatePath).size(), 1);
+    EXPECT_EQ(lastBody(kUpdatePath),
+              QByteArray(R"({"address":"文三路 90 号","addressArea":330106,"addressNumber":"","mobile":"13800001111",)"
+                         R"("name":"赵女士","orderId":6601,"sex":2,"tag":0})"));
+}
+
+TEST_F(AddressEditorTest, a_refused_update_keeps_the_drawer_and_typed_mobiles_keep_digits_only) {
+    backend.addRule({.method = "POST", .path = kUpdatePath, .body = Json::object({{"code", 400}, {"msg", "no"}})});
+    auto* d = open(addressOrder("-", "-", 0, 330106));
+    EXPECT_EQ(d->nameInput()->text(), QStringLiteral("-"));
+    EXPECT_EQ(d->mobileInput()->text(), QStringLiteral("-"));
+    EXPECT_EQ(d->sex(), 0);
+    d->mobileInput()->controller()->clear();
+    d->mobileInput()->field()->editor()->setFocus();
+    QTest::keyClicks(d->mobileInput()->field()->editor(), QStringLiteral("+86a1380000111122"));
+    EXPECT_EQ(d->mobileInput()->text(), QStringLiteral("86138000011")) << "digits only, eleven at most";
+    d->mobileInput()->controller()->setText(QStringLiteral("13800001111"));
+    tapNow(d->sexChip(1));
+    tapNow(d->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kUpdatePath).size() == 1; }));
+    spin(std::chrono::milliseconds(100));
+    EXPECT_FALSE(d->closed());
+    EXPECT_FALSE(rp->operating());
+}
+
+TEST_F(AddressEditorTest, the_region_notice_comes_first_and_the_chosen_region_replaces_the_old) {
+    backend.addRule({.method = "GET", .path = QStringLiteral("api/common/v1/address/province"),
+                     .body = Json::object({{"code", 0}, {"msg", ""},
+                                           {"data", Json::object({{"data", Json::array({Json::object({{"code", 330000}, {"name", "浙江省"}})})}})}})});
+    backend.addRule({.method = "GET", .path = QStringLiteral("api/common/v1/address/city"),
+                     .body = Json::object({{"code", 0}, {"msg", ""},
+                                           {"data", Json::object({{"data", Json::array({Json::object({{"code", 330100}, {"name", "杭州市"}})})}})}})});
+    backend.addRule({.method = "GET", .path = QStringLiteral("api/common/v1/address/area"),
+                     .body = Json::object({{"code", 0}, {"msg", ""},
+                                           {"data", Json::object({{"data", Json::array({Json::object({{"code", 330106}, {"name", "西湖区"}}),
+                                                                                        Json::object({{"code", 330108}, {"name", "滨江区"}})})}})}})});
+    auto* d = open(addressOrder());
+    tapNow(d->regionRow());
+    spin(std::chrono::milliseconds(50));
+    auto* notice = top<KeloAlertCustom>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->header()->titleLabel()->shownText(), QStringLiteral("提示"));
+    tapNow(notice->footer()->cancelButton());
+    spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(top<AddressRegionDialog>(), nullptr) << "declined: no region dialog";
+    EXPECT_EQ(d->addressArea(), 330106);
+
+    tapNow(d->regionRow());
+    spin(std::chrono::milliseconds(50));
+    ASSERT_NE(top<KeloAlertCustom>(), nullptr);
+    tapNow(top<KeloAlertCustom>()->footer()->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return top<AddressRegionDialog>() != nullptr; }));
+    auto* region = top<AddressRegionDialog>();
+    ASSERT_TRUE(waitFor([&] { return !region->loading(); }));
+    EXPECT_EQ(region->chosenDistrict(), 330106);
+    region->selectDistrict(330108);
+    region->confirm();
+    ASSERT_TRUE(waitFor([&] { return d->addressArea() == 330108; }));
+    EXPECT_EQ(d->regionText(), QStringLiteral("浙江省 杭州市 滨江区"));
+}
+
+TEST_F(AddressEditorTest, screenshots) {
+    for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        auto* d = open(addressOrder());
+        EXPECT_EQ(d->width(), 400);
+        EXPECT_EQ(d->confirmButton()->size(), OrderAddressEditorDrawer::kConfirm);
+        EXPECT_EQ(d->tagChip(1)->size(), OrderAddressEditorDrawer::kChip);
+        shoot(QStringLiteral("order_address_editor_drawer_") + QLatin1StringView(suffix));
+        delete d;
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+}  // namespace
+}  // namespace kelo::test

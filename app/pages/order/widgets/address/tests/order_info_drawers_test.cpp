@@ -1,0 +1,145 @@
+// The courier, rider and operation-log drawers and the drawer of each key.
+#include "order_widgets_test_support.h"
+#include "pages/order/detail/order_child_page_drawer.h"
+#include "pages/order/widgets/address/order_address_editor_drawer.h"
+#include "pages/order/widgets/address/order_info_drawers.h"
+#include "pages/order/widgets/delivery/delivery_info_drawer.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_table.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace kelo::test {
+namespace {
+
+OrderDetailModel drawerOrder(qint64 expressType, const char* remark) {
+    OrderDetailModel o;
+    o.id = 5501;
+    o.orderType = 4;
+    o.addressInfo.name = QStringLiteral("钱先生");
+    o.addressInfo.mobile = QStringLiteral("13600003333");
+    o.addressInfo.provinceCityArea = QStringLiteral("浙江省杭州市");
+    o.addressInfo.address = QStringLiteral("文一路 1 号");
+    o.addressInfo.addressNumber = QStringLiteral("2单元");
+    o.expressInfo.deliveryType = expressType;
+    o.expressInfo.expressName = QStringLiteral("顺丰速运");
+    o.expressInfo.logisticsNo = QStringLiteral("SF1234567890");
+    o.expressInfo.sendRemark = QString::fromUtf8(remark);
+    OrderLogItem log;
+    log.createTime = QStringLiteral("2025-03-12 10:00:00");
+    log.explain = QStringLiteral("顾客下单");
+    log.logTypeText = QStringLiteral("下单");
+    log.operator_ = QStringLiteral("系统");
+    o.orderLog = {log, log};
+    return o;
+}
+
+class OrderInfoDrawersTest : public OrderWidgetTest {
+protected:
+    void load(const OrderDetailModel& order, Json rider = Json()) {
+        backend.clearRules();
+        backend.addRule({.method = "GET", .path = QStringLiteral("api/order/v1/order/detail"),
+                         .body = Json::object({{"code", 0}, {"msg", ""}, {"data", order.toJson()}})});
+        if (!rider.isNull())
+            backend.addRule({.method = "POST", .path = QStringLiteral("api/application/v1/thirdTakeout/thirdTakeoutStoreGetDeliveryInfo"),
+                             .body = Json::object({{"code", 0}, {"msg", ""}, {"data", rider}})});
+        rp = std::make_unique<OrderDetailRp>();
+        std::optional<bool> fetched;
+        rp->fetch(order.id).then(&receiver, [&](bool ok) { fetched = ok; });
+        ASSERT_TRUE(waitFor([&] { return fetched.has_value(); }));
+        if (!rider.isNull()) {
+            std::optional<bool> got;
+            rp->thirdDeliveryFetch(order.id).then(&receiver, [&](bool ok) { got = ok; });
+            ASSERT_TRUE(waitFor([&] { return got.has_value(); }));
+        }
+    }
+    template <typename T>
+    T* place(T* d) {
+        d->setParent(stack.currentPage());
+        d->setFixedHeight(700);
+        d->move(1024 - d->width(), 0);
+        d->show();
+        return d;
+    }
+    std::unique_ptr<OrderDetailRp> rp;
+};
+
+TEST_F(OrderInfoDrawersTest, the_express_drawer_shows_the_method_and_copies_the_tracking_number) {
+    struct Case {
+        qint64 type;
+        const char* remark;
+        QString platform;
+        bool tracking;
+    };
+    for (const Case& c : {Case{0, "", QStringLiteral("无需物流"), false}, Case{2, "", QStringLiteral("顺丰速运"), false},
+                          Case{1, "轻放", QStringLiteral("顺丰速运"), true}}) {
+        load(drawerOrder(c.type, c.remark));
+        auto* d = place(new ExpressInfoDrawer(rp.get()));
+        EXPECT_EQ(d->width(), 670);
+        EXPECT_EQ(d->rowValue(QStringLiteral("address")), QStringLiteral("浙江省杭州市文一路 1 号2单元"));
+        EXPECT_EQ(d->rowValue(QStringLiteral("platform")), c.platform) << c.type;
+        EXPECT_EQ(d->copyButton() != nullptr, c.tracking) << c.type;
+        EXPECT_EQ(d->rowValue(QStringLiteral("remark")), QString::fromUtf8(c.remark)) << c.type;
+        if (c.tracking) {
+            tapNow(d->copyButton());
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("SF1234567890"));
+            EXPECT_EQ(toast(), QStringLiteral("复制成功"));
+            shoot(QStringLiteral("order_express_drawer_zh"));
+        }
+        delete d;
+    }
+}
+
+TEST_F(OrderInfoDrawersTest, the_rider_drawer_names_the_platform_and_the_log_drawer_follows_the_order) {
+    struct Case {
+        int type;
+        QString platform;
+    };
+    for (const Case& c : {Case{9, QStringLiteral("美团配送")}, Case{8, QStringLiteral("自配送")}, Case{31, QStringLiteral("京东配送")}}) {
+        load(drawerOrder(0, ""), Json::object({{"deliveryMobile", "13500004444"}, {"deliveryName", "孙骑手"},
+                                               {"deliveryPrice", 7}, {"deliveryType", c.type}}));
+        auto* d = place(new ThirdDeliveryInfoDrawer(rp.get()));
+        EXPECT_EQ(d->width(), 580);
+        EXPECT_EQ(d->closeButton()->size(), QSize(134, 44));
+        EXPECT_EQ(d->rowValue(QStringLiteral("riderName")), QStringLiteral("孙骑手"));
+        EXPECT_EQ(d->rowValue(QStringLiteral("riderPhone")), QStringLiteral("13500004444"));
+        if (c.type == 9) shoot(QStringLiteral("order_third_delivery_drawer_zh"));
+        const QString expected = t().order.thirdDelivery.platformDelivery(c.type == 9    ? t().order.common.platforms.meituan
+                                                                          : c.type == 31 ? t().order.common.platforms.jingdong
+                                                                                         : t().order.common.platforms.self);
+        EXPECT_EQ(d->rowValue(QStringLiteral("platform")), expected) << c.type;
+        delete d;
+    }
+
+    load(drawerOrder(0, ""));
+    auto* log = place(new OrderOperateLogDrawer(rp.get()));
+    EXPECT_EQ(log->table()->rowCount(), 2);
+    EXPECT_EQ(log->table()->cellText(0, QStringLiteral("explain")), QStringLiteral("顾客下单"));
+    EXPECT_EQ(log->table()->columnWidth(1), 190);
+    shoot(QStringLiteral("order_operate_log_drawer_zh"));
+    rp->clear();
+    EXPECT_EQ(log->table()->rowCount(), 0) << "rebuilt from the detail state";
+    delete log;
+
+    struct Key {
+        QStringView key;
+        const char* cls;
+    };
+    for (const Key& k : {Key{orderDrawerKey::addressEditor, "kelo::OrderAddressEditorDrawer"},
+                         Key{orderDrawerKey::delivery, "kelo::DeliveryInfoDrawer"},
+                         Key{orderDrawerKey::express, "kelo::ExpressInfoDrawer"},
+                         Key{orderDrawerKey::thirdDelivery, "kelo::ThirdDeliveryInfoDrawer"},
+                         Key{orderDrawerKey::log, "kelo::OrderOperateLogDrawer"}, Key{u"refund", nullptr}}) {
+        std::unique_ptr<QWidget> w(orderDetailDrawerFor(k.key, rp.get()));
+        if (!k.cls) {
+            EXPECT_EQ(w, nullptr);
+            continue;
+        }
+        ASSERT_NE(w, nullptr) << k.cls;
+        EXPECT_STREQ(w->metaObject()->className(), k.cls);
+    }
+}
+
+}  // namespace
+}  // namespace kelo::test

@@ -1,0 +1,234 @@
+#include "pages/order/widgets/delivery/delivery_info_drawer.h"
+
+#include "i18n/translations.h"
+#include "provider/provider_scope.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+namespace {
+
+const QColor kDeliveryLogHead{0xF7, 0xF8, 0xFA};
+
+QLabel* deliveryLogCell(const QString& text, int width, QWidget* parent, int weight = 400) {
+    auto* l = keloLabel(text, 14, weight, KeloColor::text, parent);
+    l->setWordWrap(true);
+    if (width > 0) l->setFixedWidth(width);
+    l->setContentsMargins(12, 8, 12, 8);
+    return l;
+}
+
+}  // namespace
+
+DeliveryInfoTexts deliveryInfoTexts(const OrderDetailModel& order, const OrderDeliveryInfoModel& info) {
+    const auto& tr = t().order;
+    const auto& a = order.addressInfo;
+    DeliveryInfoTexts out;
+    out.recipient = a.name;
+    if (order.vazovevOrder.vazovevSource.value_or(0) == 0)
+        out.recipient += u'(' + (a.sex == 1 ? tr.addressEditor.male : tr.addressEditor.female) + u')';
+    const QString tag = a.tag == 1   ? tr.addressEditor.home
+                        : a.tag == 2 ? tr.addressEditor.company
+                        : a.tag == 3 ? tr.addressEditor.school
+                                     : QString();
+    out.address = a.provinceCityArea + a.address + a.addressNumber;
+    if (!tag.isEmpty()) out.address += u'(' + tag + u')';
+    out.copyText = tr.deliveryInfo.recipientName + u"：" + out.recipient + u' ' + tr.deliveryInfo.mobile + u"：" + a.mobile +
+                   u' ' + tr.deliveryInfo.address + u"：" + out.address;
+
+    out.status = info.deliveryStateText.isEmpty() ? QStringLiteral("-") : info.deliveryStateText;
+    out.log = info.deliveryLog;
+    if (info.deliveryType == -1) {
+        OrderDeliveryLog start;
+        start.createTime = order.deliveryTime;
+        start.deliveryStateText = tr.deliveryInfo.startDelivery;
+        start.dmMobile.clear();
+        out.log.append(start);
+        if (order.state == 35) {
+            out.status = tr.deliveryInfo.delivering;
+        } else if (order.state > 35) {
+            OrderDeliveryLog end;
+            end.createTime = order.finishTime;
+            end.deliveryStateText = tr.deliveryInfo.delivered;
+            end.dmMobile.clear();
+            out.log.append(end);
+            out.status = tr.deliveryInfo.delivered;
+        }
+    }
+    QString above;
+    for (const OrderDeliveryLog& l : out.log) {
+        QStringList parts;
+        for (const QString& p : {l.dmName, l.dmMobile})
+            if (!p.isEmpty()) parts << p;
+        const QString joined = parts.join(QStringLiteral(" / "));
+        // A rider repeated from the row above shows as "-".
+        const QString shown = !joined.isEmpty() && joined != above ? joined : QStringLiteral("-");
+        out.riderCells << shown;
+        above = shown;
+    }
+    return out;
+}
+
+DeliveryInfoDrawer::DeliveryInfoDrawer(OrderDetailRp* detail, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("deliveryInfoDrawer"));
+    setFixedWidth(kWidth);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    if (detail) order_ = detail->orderDetail();
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* header = new KeloDrawerHeader({.title = t().order.deliveryInfo.title, .showBack = true}, this);
+    connect(header, &KeloDrawerHeader::backTapped, this, [this] {
+        if (auto* s = KeloScaffold::of(this)) s->closeEndDrawer();
+    });
+    v->addWidget(header);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    keloTouchScroll(scroll);
+    auto* host = new QWidget;
+    content_ = new QVBoxLayout(host);
+    content_->setContentsMargins(20, 8, 20, 20);
+    content_->setSpacing(12);
+    scroll->setWidget(host);
+    v->addWidget(scroll, 1);
+    rebuild();
+    getDeliveryInfo();
+}
+
+void DeliveryInfoDrawer::getDeliveryInfo() {
+    if (!order_) return;
+    QPointer<DeliveryInfoDrawer> self(this);
+    api_.orderDeliveryInfoGet(order_->id).then(this, [self](const Result<OrderDeliveryInfoInterface>& r) {
+        if (!r || r->code != 0 || !r->data) return;  // the empty detail stays
+        self->info_ = *r->data;
+        self->loaded_ = true;
+        self->rebuild();
+    });
+}
+
+QString DeliveryInfoDrawer::rowValue(const QString& key) const {
+    QLabel* l = values_.value(key);
+    return l ? l->text() : QString();
+}
+
+KeloGlyphButton* DeliveryInfoDrawer::copyButton(const QString& key) const { return copies_.value(key); }
+QStringList DeliveryInfoDrawer::logRows() const { return logRows_; }
+
+void DeliveryInfoDrawer::copy(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    KeloNavigator::showToast(this, t().order.deliveryInfo.copySuccess);
+}
+
+void DeliveryInfoDrawer::rebuild() {
+    while (QLayoutItem* item = content_->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    values_.clear();
+    copies_.clear();
+    logRows_.clear();
+    if (!order_) return;
+    const auto& tr = t().order.deliveryInfo;
+    const DeliveryInfoTexts texts = deliveryInfoTexts(*order_, info_);
+    QWidget* host = content_->parentWidget();
+    auto orDash = [](const QString& s) { return s.isEmpty() ? QStringLiteral("-") : s; };
+    auto row = [&](const QString& key, const QString& label, const QString& value, const QString* copyText = nullptr,
+                   const QColor& color = KeloColor::text, int size = 14) {
+        auto* r = new QWidget(host);
+        auto* h = new QHBoxLayout(r);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(12);
+        auto* l = keloLabel(label, 14, 400, KeloColor::secondaryText, r);
+        l->setFixedWidth(110);
+        l->setWordWrap(true);
+        h->addWidget(l, 0, Qt::AlignTop);
+        auto* val = keloLabel(value, size, size > 14 ? 600 : 400, color, r);
+        val->setWordWrap(true);
+        h->addWidget(val, 1, Qt::AlignTop);
+        values_[key] = val;
+        if (copyText) {
+            auto* b = new KeloGlyphButton(KeloIcon::filePaste, 18, KeloColor::accent, r);
+            b->setFixedSize(28, 28);
+            const QString text = *copyText;
+            connect(b, &KeloTapArea::tapped, this, [this, text] { copy(text); });
+            copies_[key] = b;
+            h->addWidget(b, 0, Qt::AlignTop);
+        }
+        content_->addWidget(r);
+    };
+    row(QStringLiteral("recipient"), tr.recipientName, texts.recipient, &texts.copyText);
+    row(QStringLiteral("mobile"), tr.mobile, order_->addressInfo.mobile);
+    row(QStringLiteral("address"), tr.address, texts.address);
+    values_[QStringLiteral("address")]->setMaximumHeight(4 * 22);
+    row(QStringLiteral("platform"), tr.platform, orDash(info_.deliveryTypeText));
+    row(QStringLiteral("status"), tr.status, texts.status);
+    if (info_.deliveryType != -1) {
+        row(QStringLiteral("riderPhone"), tr.riderPhone, info_.deliveryLog.isEmpty() ? QStringLiteral("-") : info_.deliveryLog.last().dmMobile);
+        row(QStringLiteral("deliveryNo"), tr.deliveryNo, orDash(info_.deliveryNo), &info_.deliveryNo);
+        row(QStringLiteral("thirdPartyNo"), tr.thirdPartyNo, orDash(info_.deliveryOrderNo), &info_.deliveryOrderNo);
+    }
+    if (info_.deliveryPrice > 0)
+        row(QStringLiteral("deliveryFee"), tr.deliveryFee,
+            CurrencyFormat::formatByRef(ProviderScope::of(this), Number(info_.deliveryPrice)), nullptr, KeloColor::danger, 20);
+    else
+        row(QStringLiteral("deliveryFee"), tr.deliveryFee, QStringLiteral("-"));
+
+    // The delivery log.
+    auto* table = new QWidget(host);
+    auto* tv = new QVBoxLayout(table);
+    tv->setContentsMargins(0, 0, 0, 0);
+    tv->setSpacing(0);
+    auto* head = new QWidget(table);
+    head->setAutoFillBackground(true);
+    QPalette hp = head->palette();
+    hp.setColor(QPalette::Window, kDeliveryLogHead);
+    head->setPalette(hp);
+    head->setMinimumHeight(40);
+    auto* hh = new QHBoxLayout(head);
+    hh->setContentsMargins(0, 0, 0, 0);
+    hh->setSpacing(0);
+    hh->addWidget(deliveryLogCell(tr.status, 150, head, 500));
+    hh->addWidget(deliveryLogCell(tr.time, 145, head, 500));
+    hh->addWidget(deliveryLogCell(tr.rider, 150, head, 500));
+    hh->addWidget(deliveryLogCell(tr.cancelReason, 0, head, 500), 1);
+    tv->addWidget(head);
+    for (int i = 0; i < texts.log.size(); ++i) {
+        const OrderDeliveryLog& l = texts.log[i];
+        const QStringList cells{l.deliveryStateText, l.createTime, texts.riderCells[i], orDash(l.reason)};
+        logRows_ << cells.join(QStringLiteral(" | "));
+        auto* r = new QWidget(table);
+        r->setMinimumHeight(36);
+        auto* rh = new QHBoxLayout(r);
+        rh->setContentsMargins(0, 0, 0, 0);
+        rh->setSpacing(0);
+        rh->addWidget(deliveryLogCell(cells[0], 150, r));
+        rh->addWidget(deliveryLogCell(cells[1], 145, r));
+        rh->addWidget(deliveryLogCell(cells[2], 150, r));
+        rh->addWidget(deliveryLogCell(cells[3], 0, r), 1);
+        tv->addWidget(r);
+    }
+    content_->addWidget(table);
+    content_->addStretch(1);
+}
+
+}  // namespace kelo
