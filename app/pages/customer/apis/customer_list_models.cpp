@@ -1,5 +1,6 @@
 #include "pages/customer/apis/customer_list_models.h"
 
+#include "i18n/translations.h"
 #include "utils/json/model_def.h"
 
 // A card face's text colour: the whole text read as one hexadecimal number
@@ -69,6 +70,22 @@ KELO_JSON_DEFINE(MemberCardListItem) {
     KELO_FIELDS(title);
 }
 KELO_JSON_FIELDS(MemberCardListModel, count, list)
+
+QString customerOrderTypeTitle(CustomerOrderType type) {
+    const auto& tabs = t().customer.customerDetail.tabs;
+    switch (type) {
+    case CustomerOrderType::customer360: return tabs.customer360;
+    case CustomerOrderType::goods: return tabs.goodsOrder;
+    case CustomerOrderType::stored: return tabs.storedOrder;
+    case CustomerOrderType::memberCard: return tabs.memberCardOrder;
+    case CustomerOrderType::giftCard: return tabs.giftCardOrder;
+    case CustomerOrderType::payCode: return tabs.paycodeOrder;
+    case CustomerOrderType::couponRecord: return tabs.couponRecord;
+    case CustomerOrderType::balance: return tabs.balanceLog;
+    case CustomerOrderType::credits: return tabs.creditLog;
+    }
+    return {};
+}
 
 KELO_JSON_FIELDS(GiftCardOrderListItem, canRefund, cardNo, giftCardId, giftCardImage, giftCardName, giftContent,
                  giftContentType, giftType, giftTypeText, id, memberId, memberMobile, orderNo, orderChannel, payPrice,

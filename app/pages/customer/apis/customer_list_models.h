@@ -224,6 +224,8 @@ struct MemberCardListModel {
 
 // The tabs of the member detail, in their order. Never sent.
 enum class CustomerOrderType { customer360, goods, stored, memberCard, giftCard, payCode, couponRecord, balance, credits };
+// The tab's title in the current language.
+QString customerOrderTypeTitle(CustomerOrderType type);
 
 // A colour held as its four 8-bit channels (sRGB), alpha in the top byte.
 struct ArgbColor {

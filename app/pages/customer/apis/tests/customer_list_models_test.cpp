@@ -3,6 +3,7 @@
 // and the defaults, absent values and special readers of the tables.
 #include "every_wrong_kind.h"
 #include "model_fixtures.h"
+#include "i18n/locale_settings.h"
 #include "pages/customer/apis/customer_list_models.h"
 
 #include <gtest/gtest.h>
@@ -253,4 +254,31 @@ TEST(CustomerListModels, the_row_writers_emit_their_keys_in_order) {
 TEST(CustomerListModels, the_card_selector_query_is_written_whole) {
     MemberCardListReq req{.title = QString(), .state = -1, .memberId = 77, .page = 1, .pageSize = 5};
     EXPECT_EQ(json::toText(req).toStdString(), R"({"title":"","state":-1,"memberId":77,"page":1,"pageSize":5})");
+}
+
+TEST(CustomerListModels, the_record_tabs_keep_their_order_and_titles_in_both_languages) {
+    const struct {
+        CustomerOrderType type;
+        const char* zh;
+        const char* en;
+    } tabs[] = {
+        {CustomerOrderType::customer360, "客户360", "Customer 360"},
+        {CustomerOrderType::goods, "商品订单", "Goods Orders"},
+        {CustomerOrderType::stored, "储值订单", "Top-Up Orders"},
+        {CustomerOrderType::memberCard, "权益卡订单", "Card Orders"},
+        {CustomerOrderType::giftCard, "礼品卡订单", "Gift Card Orders"},
+        {CustomerOrderType::payCode, "收款码订单", "Pay-Code Orders"},
+        {CustomerOrderType::couponRecord, "券使用记录", "Coupon Usage"},
+        {CustomerOrderType::balance, "余额流水", "Balance Log"},
+        {CustomerOrderType::credits, "积分流水", "Point Logs"},
+    };
+    int position = 0;
+    for (const auto& tab : tabs) {
+        EXPECT_EQ(int(tab.type), position++);
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        EXPECT_EQ(customerOrderTypeTitle(tab.type), QString::fromUtf8(tab.zh));
+        LocaleSettings::instance().setLocale(AppLocale::en);
+        EXPECT_EQ(customerOrderTypeTitle(tab.type), QString::fromUtf8(tab.en));
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
