@@ -141,6 +141,29 @@ TEST_F(DeliveryDialogTest, the_send_info_fills_the_texts_and_the_send_map_follow
                                 R"("rodazurededarDeliveryCode":[12,null],"isDirectDelivery":1})"));
 }
 
+TEST_F(DeliveryDialogTest, switching_platforms_resets_the_mode_but_keeps_couriers_and_direct_delivery) {
+    backend.addRule({.method = "POST", .path = kFeePath, .body = quotes7(6)});
+    auto* d = open(sendInfo(allPlatforms()));
+    d->choosePlatform(platformIndex(d, 2));
+    tapNow(d->directYes());
+    EXPECT_EQ(d->directDelivery(), 1);
+    d->choosePlatform(platformIndex(d, 7));
+    EXPECT_FALSE(d->directRow()->isVisible());
+    d->chooseSendOrderMode(3);
+    ASSERT_TRUE(waitFor([&] { return !stack.overlay()->isLoading() && backend.requestsTo(kFeePath).size() == 2; }));
+    d->setCouriers({QStringLiteral("12")}, QStringLiteral("闪送"));
+    EXPECT_EQ(d->courierField()->shownText(), QStringLiteral("闪送"));
+    d->choosePlatform(platformIndex(d, 5));
+    EXPECT_EQ(d->sendOrderMode(), 0);
+    EXPECT_FALSE(d->courierRow()->isVisible());
+    EXPECT_EQ(Json::write(d->sendMap()), QByteArray(R"({"id":7001,"deliveryType":5,"sendOrderLogistic":"12","sendOrderMode":0,)"
+                                                    R"("rodazurededarDeliveryCode":[12],"isDirectDelivery":1})"));
+    const int fetchesBefore = int(backend.requestsTo(kFeePath).size());
+    d->choosePlatform(platformIndex(d, 2));
+    spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(backend.requestsTo(kFeePath).size(), fetchesBefore) << "no quotes for platforms without modes";
+}
+
 TEST_F(DeliveryDialogTest, self_delivery_by_the_list_or_the_order_type) {
     struct Case {
         const char* name;
