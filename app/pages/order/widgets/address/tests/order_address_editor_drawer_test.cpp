@@ -140,6 +140,30 @@ TEST_F(AddressEditorTest, a_refused_update_keeps_the_drawer_and_typed_mobiles_ke
     EXPECT_FALSE(rp->operating());
 }
 
+TEST_F(AddressEditorTest, long_typed_texts_stop_at_their_limits_and_emoji_reach_the_back_end_whole) {
+    backend.addRule({.method = "POST", .path = kUpdatePath, .body = Json::object({{"code", 0}, {"msg", ""}})});
+    auto* d = open(addressOrder());
+    struct Field {
+        KeloFormInput* input;
+        int limit;
+    };
+    for (const Field& f : {Field{d->nameInput(), 15}, Field{d->addressInput(), 50}, Field{d->addressNumberInput(), 50}}) {
+        f.input->controller()->clear();
+        f.input->field()->editor()->setFocus();
+        QTest::keyClicks(f.input->field()->editor(), QString(500, u'x'));
+        EXPECT_EQ(f.input->text().size(), f.limit);
+    }
+    d->nameInput()->controller()->setText(QStringLiteral("赵😀"));
+    d->addressInput()->controller()->setText(QStringLiteral("🍜面馆 2 楼"));
+    tapNow(d->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return d->closed(); }));
+    const auto body = Json::parse(backend.requestsTo(kUpdatePath).last().body);
+    ASSERT_TRUE(body.ok());
+    EXPECT_EQ((*body)[u"name"].toString(), QStringLiteral("赵😀"));
+    EXPECT_EQ((*body)[u"address"].toString(), QStringLiteral("🍜面馆 2 楼"));
+    EXPECT_EQ((*body)[u"addressNumber"].toString(), QString(50, u'x'));
+}
+
 TEST_F(AddressEditorTest, the_region_notice_comes_first_and_the_chosen_region_replaces_the_old) {
     backend.addRule({.method = "GET", .path = QStringLiteral("api/common/v1/address/province"),
                      .body = Json::object({{"code", 0}, {"msg", ""},
