@@ -443,6 +443,8 @@ struct BalanceItemReward {
     BalanceReward balanceReward;
     CouponReward couponReward;
     CreditReward creditReward;
+    // The order's detail shows a reward section only then.
+    bool anyJoined() const { return balanceReward.join || couponReward.join || creditReward.join; }
     KELO_JSON_MODEL(BalanceItemReward)
 };
 

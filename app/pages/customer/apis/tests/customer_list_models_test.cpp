@@ -282,3 +282,18 @@ TEST(CustomerListModels, the_record_tabs_keep_their_order_and_titles_in_both_lan
     }
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
+
+TEST(CustomerListModels, a_top_up_has_a_reward_section_when_any_part_was_given) {
+    const struct {
+        bool balance, coupon, credit, shown;
+    } cases[] = {
+        {false, false, false, false}, {true, false, false, true}, {false, true, false, true}, {false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        BalanceItemReward reward;
+        reward.balanceReward.join = c.balance;
+        reward.couponReward.join = c.coupon;
+        reward.creditReward.join = c.credit;
+        EXPECT_EQ(reward.anyJoined(), c.shown) << c.balance << c.coupon << c.credit;
+    }
+}
