@@ -198,6 +198,20 @@ TEST_F(DeliveryDialogTest, self_delivery_by_the_list_or_the_order_type) {
     }
 }
 
+TEST_F(DeliveryDialogTest, texts_and_platforms_the_back_end_leaves_out_show_as_dashes) {
+    const Json info = Json::object(
+        {{"code", 0},
+         {"msg", ""},
+         {"data", Json::object({{"address", Json::object({{"address", "文三路 90 号"}, {"sex", 0}, {"tag", 0}})}})}});
+    auto* d = open(info);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->loaded()) << "the answer reads without the optional texts";
+    EXPECT_EQ(d->addressTexts().value(QStringLiteral("memberName")), QStringLiteral("-"));
+    EXPECT_EQ(d->addressTexts().value(QStringLiteral("mobile")), QStringLiteral("-"));
+    EXPECT_EQ(d->addressShown(), QStringLiteral("文三路 90 号-"));
+    EXPECT_EQ(toast(), QStringLiteral("门店未绑定配送平台")) << "no list is an empty list";
+}
+
 TEST_F(DeliveryDialogTest, an_empty_platform_list_closes_a_second_after_the_toast_and_a_failed_send_stays) {
     auto* d = open(sendInfo(Json::array()));
     ASSERT_NE(d, nullptr);
