@@ -43,7 +43,8 @@ Future<Result<qint64>> MemberCardApi::cardOrderSubmit(qint64 memberId, qint64 me
 }
 
 Future<Result<OrderPayInterface>> MemberCardApi::cardOrderPay(const Json::Object& params) const {
-    return apiCall<OrderPayInterface>(kCardPay, KeloHttpMethod::post, Json(params), {}, false);
+    // Sent once: a resend would charge twice.
+    return readApiAnswer<OrderPayInterface>(kCardPay, postMemberSaleOnce(kCardPay, Json(params), false));
 }
 
 Future<Result<BaseApiModelEx<DepositOrderStatusCheck>>> MemberCardApi::cardOrderPayCheck(

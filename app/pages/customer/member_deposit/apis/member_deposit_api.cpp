@@ -48,7 +48,8 @@ Future<Result<qint64>> MemberDepositApi::depositOrderSubmit(
 }
 
 Future<Result<OrderPayInterface>> MemberDepositApi::depositOrderPay(const Json::Object& params) const {
-    return apiCall<OrderPayInterface>(kDepositPay, KeloHttpMethod::post, Json(params), {}, false);
+    // Sent once: a resend would charge twice.
+    return readApiAnswer<OrderPayInterface>(kDepositPay, postMemberSaleOnce(kDepositPay, Json(params), false));
 }
 
 Future<Result<BaseApiModelEx<DepositOrderStatusCheck>>> MemberDepositApi::depositOrderPayCheck(

@@ -27,9 +27,14 @@ Result<qint64> submittedOrderId(const std::optional<Json>& answer) {
     return id;
 }
 
-Future<Result<qint64>> submitMemberSaleOrder(const QString& path, const Json& body) {
+Future<std::optional<Json>> postMemberSaleOnce(const QString& path, const Json& body, bool showMsg) {
     return KeloHttpManager::instance()
-        .request(path, KeloHttpMethod::post, body, {}, true)
+        .requestOutcome(path, KeloHttpMethod::post, body, {}, showMsg)
+        .map([](const HttpOutcome& outcome) { return outcome.body; });
+}
+
+Future<Result<qint64>> submitMemberSaleOrder(const QString& path, const Json& body) {
+    return postMemberSaleOnce(path, body, true)
         .map([path](const std::optional<Json>& answer) {
             Result<qint64> id = submittedOrderId(answer);
             if (!id) logUnreadableAnswer(path, id.error());

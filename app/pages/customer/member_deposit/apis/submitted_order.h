@@ -17,7 +17,13 @@ namespace kelo {
 
 Result<qint64> submittedOrderId(const std::optional<Json>& answer);
 
-// POSTs body to path (the client shows a refusal) and reads the order id.
+// POSTs body to path once: Qt sends a request again by itself when its
+// connection drops before the answer, which for an order submit or a payment
+// would make a second order or charge twice. Completes as request() does (a
+// lost answer is the client's local map).
+Future<std::optional<Json>> postMemberSaleOnce(const QString& path, const Json& body, bool showMsg);
+
+// POSTs body to path once (the client shows a refusal) and reads the order id.
 Future<Result<qint64>> submitMemberSaleOrder(const QString& path, const Json& body);
 
 }  // namespace kelo

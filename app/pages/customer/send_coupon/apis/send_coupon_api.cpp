@@ -1,6 +1,7 @@
 #include "pages/customer/send_coupon/apis/send_coupon_api.h"
 
 #include "request/api_call.h"
+#include "request/kelo_http_manager.h"
 
 namespace kelo {
 
@@ -29,7 +30,12 @@ Future<Result<BaseApiModelEx<BrandCouponListByIdsResp>>> SendCouponApi::getCoupo
 }
 
 Future<Result<BaseApiModel>> SendCouponApi::couponSend(const Json::Object& body) const {
-    return apiCall<BaseApiModel>(kCouponSend, KeloHttpMethod::post, Json(body));
+    // Sent once: Qt would send it again by itself when the connection drops
+    // before the answer, and the member would get the coupons twice.
+    return readApiAnswer<BaseApiModel>(
+        kCouponSend, KeloHttpManager::instance()
+                         .requestOutcome(kCouponSend, KeloHttpMethod::post, Json(body), {}, true)
+                         .map([](const HttpOutcome& outcome) { return outcome.body; }));
 }
 
 }  // namespace kelo

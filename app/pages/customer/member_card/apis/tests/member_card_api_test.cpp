@@ -161,3 +161,30 @@ TEST_F(MemberCardApiTest, answers_carry_their_records_and_a_bad_one_fails_the_ca
     ASSERT_TRUE(check && check->data);
     EXPECT_TRUE(check->data->payFinish);
 }
+
+// A lost answer of a purchase or a payment: the client's local code, never a
+// second request (a resend could charge twice), and a toast only where the
+// call lets the client show one.
+TEST_F(MemberCardApiTest, a_lost_purchase_or_payment_answer_is_sent_once_and_toasted_by_the_table) {
+    using namespace std::chrono_literals;
+    KeloHttpManager::instance().configure(
+        {.apiBase = backend.baseUrl(), .connectTimeout = 2s, .sendTimeout = 2s, .receiveTimeout = 300ms});
+    const QString payPath = QStringLiteral("api/store/v1/assistant/member/assistantMemberCardOrderPay");
+    for (const fixture::FixtureAction action :
+         {fixture::FixtureAction::Drop, fixture::FixtureAction::Stall, fixture::FixtureAction::Truncate}) {
+        backend.clearRules();
+        backend.clearRequests();
+        nav.toasts.clear();
+        backend.addRule({.path = kSubmitPath, .body = envelopeOf(Json::object({{"orderId", 5}})), .action = action});
+        backend.addRule({.path = payPath, .body = envelopeOf(Json::object({{"payFinish", true}})), .action = action});
+        EXPECT_EQ(codeOf(MemberCardApi().cardOrderSubmit(1, 2, false, false, true, 0)), 0) << int(action);
+        EXPECT_EQ(nav.toasts.size(), 1) << int(action);
+        auto paid = await(MemberCardApi().cardOrderPay({{"orderId", Json(5)}, {"payMethod", Json(1)}}));
+        ASSERT_TRUE(paid) << int(action) << ": " << paid.error().message.toStdString();
+        EXPECT_NE(paid->code, 0) << int(action);
+        EXPECT_FALSE(paid->data) << int(action);
+        EXPECT_EQ(nav.toasts.size(), 1) << int(action) << ": the pay call is silent";
+        EXPECT_EQ(backend.requestsTo(kSubmitPath).size(), 1) << int(action);
+        EXPECT_EQ(backend.requestsTo(payPath).size(), 1) << int(action);
+    }
+}

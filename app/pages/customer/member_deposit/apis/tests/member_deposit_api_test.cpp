@@ -186,9 +186,8 @@ TEST_F(MemberDepositApiTest, answers_carry_their_records_and_a_bad_one_fails_the
     EXPECT_EQ(paid->data->codeUrl, QStringLiteral("weixin://wxpay/1"));
 }
 
-// Qt itself sends a body-less GET once more when its connection drops
-// before the answer; the client's one-shot bodies keep a POST from it, so a
-// submit reaches the back-end once whatever happens.
+// Qt itself sends a request once more when its connection drops before the
+// answer; a read may go out twice, a submit or a payment never.
 TEST_F(MemberDepositApiTest, a_lost_answer_is_the_clients_local_code_and_a_submit_goes_out_once) {
     KeloHttpManager::instance().configure(
         {.apiBase = backend.baseUrl(), .connectTimeout = 2s, .sendTimeout = 2s, .receiveTimeout = 300ms});
@@ -219,5 +218,18 @@ TEST_F(MemberDepositApiTest, a_lost_answer_is_the_clients_local_code_and_a_submi
         backend.addRule(submit);
         EXPECT_EQ(codeOf(MemberDepositApi().depositOrderSubmit(1, 2, true, true, 0, 0, 0, std::nullopt)), 0);
         EXPECT_EQ(backend.requestsTo(kSubmitPath).size(), 1) << int(rule.action);
+
+        // Nor is a payment sent twice; it is silent.
+        nav.toasts.clear();
+        const QString payPath = QStringLiteral("api/store/v1/assistant/member/assistantBalanceOrderPay");
+        FixtureRule pay = rule;
+        pay.path = payPath;
+        backend.addRule(pay);
+        auto paid = await(MemberDepositApi().depositOrderPay({{"orderId", Json(5)}, {"payMethod", Json(1)}}));
+        ASSERT_TRUE(paid) << int(rule.action);
+        EXPECT_NE(paid->code, 0) << int(rule.action);
+        EXPECT_FALSE(paid->data) << int(rule.action);
+        EXPECT_EQ(backend.requestsTo(payPath).size(), 1) << int(rule.action);
+        EXPECT_TRUE(nav.toasts.isEmpty()) << int(rule.action);
     }
 }

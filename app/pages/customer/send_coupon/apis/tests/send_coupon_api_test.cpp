@@ -120,3 +120,24 @@ TEST_F(SendCouponApiTest, answers_carry_their_records_and_a_bad_one_fails_the_ca
     ASSERT_TRUE(textCode);
     EXPECT_EQ(textCode->code, -2);
 }
+
+// Coupons sent whose answer was lost: the client's local code after its
+// toast, and never a second send (the member would get them twice).
+TEST_F(SendCouponApiTest, a_lost_send_answer_is_the_local_code_and_the_coupons_go_out_once) {
+    using namespace std::chrono_literals;
+    KeloHttpManager::instance().configure(
+        {.apiBase = backend.baseUrl(), .connectTimeout = 2s, .sendTimeout = 2s, .receiveTimeout = 300ms});
+    const QString path = QStringLiteral("api/member/v1/member/coupon-send");
+    for (const fixture::FixtureAction action :
+         {fixture::FixtureAction::Drop, fixture::FixtureAction::Stall, fixture::FixtureAction::Truncate}) {
+        backend.clearRules();
+        backend.clearRequests();
+        nav.toasts.clear();
+        backend.addRule({.path = path, .body = Json::object({{"code", 0}, {"msg", "ok"}}), .action = action});
+        auto sent = await(SendCouponApi().couponSend({{"memberId", Json(1)}}));
+        ASSERT_TRUE(sent) << int(action);
+        EXPECT_NE(sent->code, 0) << int(action);
+        EXPECT_EQ(backend.requestsTo(path).size(), 1) << int(action);
+        EXPECT_EQ(nav.toasts.size(), 1) << int(action);
+    }
+}
