@@ -125,4 +125,21 @@ Future<Result<BaseApiModel>> CheckStandNotifier::cartGoodsEmpty(CartEmptyOptions
     return done.future();
 }
 
+void CheckStandNotifier::injectCateAndGoodsGetFnToMenuDatabase() {
+    if (!menuDatabase) return;
+    QPointer<CheckStandNotifier> self(this);
+    menuDatabase->setCateAndGoodsGetFn(
+        [self](bool force) {
+            if (self) self->updateCateAndGoodsForMenuDatabase(force);
+        },
+        timings.refresh);
+}
+
+void CheckStandNotifier::updateCateAndGoodsForMenuDatabase(bool force) {
+    if (hasMember() && !force) return;
+    if (currentRoute != QStringLiteral("/checkstand/menu")) return;
+    getCategoryList(false);
+    shoppingBagListGet();
+}
+
 }  // namespace kelo

@@ -290,6 +290,12 @@ public:
     // The member back to the empty one without notification.
     void clearMemberSilently();
     void dispose();
+    // Gives the menu cache the checkstand's refresh of categories and bag
+    // (debounced there), which the push updates ask for.
+    void injectCateAndGoodsGetFnToMenuDatabase();
+    // Reloads the categories and the bag while the menu page is current;
+    // nothing with a member attached unless forced.
+    void updateCateAndGoodsForMenuDatabase(bool force = false);
 
     // Empties the cart (the local one and, as the options and the member
     // say, the server's); code -1 while an emptying runs.

@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcLocalCart, "kelo.checkstand.cart")
@@ -173,7 +174,8 @@ Result<GoodsCartStruct> KeloMenuDatabase::localizeNewGoodsToCart(const GoodsDeta
                 tile = &g;
                 break;
             }
-    const qint64 t = QDateTime::currentMSecsSinceEpoch() * 1000;
+    const qint64 t = std::max(QDateTime::currentMSecsSinceEpoch() * 1000, lastLineId_ + 1);
+    lastLineId_ = t;
     const Json* uuidText = reqFind(req, u"uuid");
     const QString lineUuid = uuidText && uuidText->isString() ? uuidText->toString() : uuid.uuid;
 
@@ -258,6 +260,7 @@ Result<GoodsCartStruct> KeloMenuDatabase::localizeNewGoodsToCart(const GoodsDeta
             pl.weightUnit = 3;
             partLines.append(pl);
         }
+        lastLineId_ = nextId;
         line.subCartItem = partLines;
         line.packPrice = cartNum(DecimalMethod::add, s.packingFee, packSum);
     }

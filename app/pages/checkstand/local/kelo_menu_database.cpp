@@ -8,6 +8,7 @@
 #include "utils/preference_store.h"
 
 #include <QLoggingCategory>
+#include <QSet>
 
 #include <algorithm>
 
@@ -419,13 +420,17 @@ void KeloMenuDatabase::keloCartListUnNumberedNameUpdate(const QString& name) {
 
 void KeloMenuDatabase::syncCartInfoAfterMqttUpdate() {
     const QHash<qint64, GoodsDetailModel>& known = details_[channel_];
+    QSet<qint64> gone;
     for (GoodsCartStruct& line : cartInfo_.list) {
         if (line.goodsId == -100) continue;
         auto d = known.constFind(line.goodsId);
-        if (d == known.cend()) continue;
-        const bool specKnown = d->spec && std::any_of(d->spec->begin(), d->spec->end(),
-                                                       [&](const GoodsDetailSpecData& s) { return s.specId == line.specId; });
-        if (!specKnown) continue;  // stays as it was (also while paying)
+        const bool specKnown = d != known.cend() && d->spec &&
+                               std::any_of(d->spec->begin(), d->spec->end(),
+                                           [&](const GoodsDetailSpecData& s) { return s.specId == line.specId; });
+        if (!specKnown) {
+            gone.insert(line.id);
+            continue;
+        }
         GoodsDetailModel g = *d;
         const Json::Object req = line.reqParams.value_or(Json::Object{});
         auto listOf = [&req]<typename T>(QStringView key, T*) {
@@ -474,6 +479,8 @@ void KeloMenuDatabase::syncCartInfoAfterMqttUpdate() {
         rebuilt->cashDiscountPrice = line.cashDiscountPrice;
         line = std::move(*rebuilt);
     }
+    if (!gone.isEmpty() && !cartInfo_.onPaying.value_or(false))
+        cartInfo_.list.removeIf([&gone](const GoodsCartStruct& line) { return gone.contains(line.id); });
 }
 
 }  // namespace kelo

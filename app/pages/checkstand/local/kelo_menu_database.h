@@ -184,8 +184,12 @@ public:
     Future<bool> keloGoodsStockSync(const MqttGoodsStockUpdate& update, int channel);
     // Open-item lines keep their number (all its digits) and take the name.
     void keloCartListUnNumberedNameUpdate(const QString& name);
-    // Rebuilds every line from the current channel's details.
+    // Rebuilds every line from the current channel's details; a line whose
+    // goods or spec is no longer there is dropped, unless the settlement page
+    // works on the cart (`onPaying`), which keeps it until the next rebuild.
     void syncCartInfoAfterMqttUpdate();
+    // True while the settlement page works on the local cart.
+    void setOnPaying(bool paying) { cartInfo_.onPaying = paying; }
     // The checkstand's refresh of categories and bag, run `delay` after the
     // last request (force: even with a member attached).
     void setCateAndGoodsGetFn(std::function<void(bool force)> fn, std::chrono::milliseconds delay = std::chrono::milliseconds(1500));
@@ -253,6 +257,10 @@ private:
     Debounced<bool> cateAndGoodsGetFn_{[](bool) {}, std::chrono::milliseconds(1500)};
     std::function<ServiceFeeMap()> serviceFeeGetFn_;
     CartListModel cartInfo_ = CartListModel::empty();
+    // Line ids come from the clock (milliseconds × 1000); two adds within one
+    // millisecond would share an id, and a removal by id would take both.
+    // Each new id is above the last one handed out, set-meal parts included.
+    mutable qint64 lastLineId_ = 0;
 };
 
 // The menu cache of the process.

@@ -201,6 +201,8 @@ void CheckStandMenu::start() {
     CheckStandNotifier* s = sale();
     if (!s) return;
     s->currentRoute = kMenuRoute;
+    // Back on the menu, a push update may drop lines again.
+    if (s->menuDatabase) s->menuDatabase->setOnPaying(false);
     setMainWindowResizable(this, true);
     if (args_.origin == QStringLiteral("settlementReverse")) {
         s->isSettlementReverse = true;
@@ -316,7 +318,7 @@ Future<bool> CheckStandMenu::menuInit(bool isFirst, bool fromDesk) {
         menu->keloLocalizeInit(first, {.isFirstInit = true}).then(this, [self, menuRef, second, rest](const Result<BaseApiModel>&) {
             if (!self || !menuRef) return rest();
             menuRef->keloLocalizeInit(second, {.isFirstInit = true});
-            if (CheckStandNotifier* s = self->sale()) menuInjectCateAndGoodsGetFn(s);
+            if (CheckStandNotifier* s = self->sale()) s->injectCateAndGoodsGetFnToMenuDatabase();
             rest();
         });
     } else {

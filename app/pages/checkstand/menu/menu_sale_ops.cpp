@@ -4,7 +4,6 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "provider/global/global_notifier.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -48,18 +47,6 @@ GoodsCategoryListStruct syntheticCategory(qint64 id, const QString& name) {
 Future<bool> menuCategoryListGet(CheckStandNotifier* sale, const CategoryListOptions& options) {
     if (!sale) return Future<bool>::ready(false);
     return sale->getCategoryList(options.reset, options.openedAllGoodsCate, options.openedPopularGoodsCate);
-}
-
-void menuInjectCateAndGoodsGetFn(CheckStandNotifier* sale) {
-    if (!sale || !sale->menuDatabase) return;
-    QPointer<CheckStandNotifier> self(sale);
-    sale->menuDatabase->setCateAndGoodsGetFn(
-        [self](bool) {
-            if (!self || self->currentRoute != QStringLiteral("/checkstand/menu")) return;
-            self->getCategoryList(false);
-            self->shoppingBagListGet();
-        },
-        sale->timings.refresh);
 }
 
 }  // namespace kelo

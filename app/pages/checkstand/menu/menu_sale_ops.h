@@ -48,8 +48,4 @@ struct CategoryListOptions {
 // The sale state's getCategoryList with named options (null sale: false).
 Future<bool> menuCategoryListGet(CheckStandNotifier* sale, const CategoryListOptions& options = {});
 
-// Gives the menu cache the sale state's refresh of categories and bag, which
-// runs only while the checkstand page is the current route.
-void menuInjectCateAndGoodsGetFn(CheckStandNotifier* sale);
-
 }  // namespace kelo

@@ -1,6 +1,7 @@
 #include "pages/settlement/page/order_settlement.h"
 
 #include "i18n/translations.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/discount/single_cashier_discount_config.h"
@@ -248,6 +249,9 @@ void OrderSettlement::build() {
 
 void OrderSettlement::open() {
     const SettlementEnv& env = checkout_->env();
+    // While the page works on the local cart, a push update keeps the lines
+    // whose spec left the menu, so the bill does not change under the cashier.
+    setMenuCartPaying(true);
     checkout_->side().setBookingTime(false, {});
     checkout_->side().setBookingTime(true, {});
     checkout_->side().startVisit();
@@ -259,7 +263,13 @@ void OrderSettlement::open() {
     bill_->rebuild();
 }
 
+void OrderSettlement::setMenuCartPaying(bool paying) {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (KeloMenuDatabase* menu = scope ? scope->read(keloMenuDatabaseProvider) : nullptr) menu->setOnPaying(paying);
+}
+
 void OrderSettlement::leave() {
+    setMenuCartPaying(false);
     if (Navigator* nav = Global::navigator()) nav->pushNamedAndRemoveUntil(kMenuRoute);
 }
 

@@ -34,6 +34,7 @@ protected:
 private:
     void build();
     void open();
+    void setMenuCartPaying(bool paying);
 
     SettlementCheckout* checkout_ = nullptr;
     SettlementGoodsColumn* goods_ = nullptr;

@@ -224,5 +224,33 @@ TEST_F(BagRefreshTest, a_removal_refused_by_the_server_keeps_the_member_s_bookke
     EXPECT_TRUE(menu.meituanVerifyGoodsMap.empty());
 }
 
+
+TEST_F(BagRefreshTest, the_menu_cache_refresh_reloads_the_bag_only_on_the_menu_page_and_with_a_member_only_when_forced) {
+    serveCart({});
+    sale->selectedMemberInfo.id = 8;
+    sale->timings.refresh = std::chrono::milliseconds(20);
+    sale->injectCateAndGoodsGetFnToMenuDatabase();
+    const struct {
+        const char* route;
+        bool force;
+        qsizetype requests;
+    } cases[] = {
+        {"/checkstand/menu", false, 0},  // a member's cart is not reloaded by an unforced refresh
+        {"/checkstand/menu", true, 1},   // a push update forces it
+        {"/settlement", true, 0},        // other pages are left alone
+    };
+    for (const auto& c : cases) {
+        sale->currentRoute = QString::fromLatin1(c.route);
+        const qsizetype before = backend.requestsTo(kListPath).size();
+        // Three requests within the debounce window end in one refresh.
+        for (int i = 0; i < 3; ++i) menu.requestCateAndGoodsRefresh(c.force);
+        if (c.requests > 0) {
+            EXPECT_TRUE(waitFor([&] { return backend.requestsTo(kListPath).size() > before; }));
+        }
+        spin(std::chrono::milliseconds(120));
+        EXPECT_EQ(backend.requestsTo(kListPath).size() - before, c.requests) << c.route << " force " << c.force;
+    }
+}
+
 }  // namespace
 }  // namespace kelo::test

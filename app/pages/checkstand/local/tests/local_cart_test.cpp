@@ -224,6 +224,37 @@ TEST_F(LocalCartTest, count_changes_renew_the_identity_and_the_last_unit_removes
     EXPECT_EQ(cart().count, 0);
 }
 
+TEST_F(LocalCartTest, lines_added_within_one_millisecond_get_distinct_ids) {
+    // Quick adds (a scanner burst, a recalled order) land in the same
+    // millisecond; every line and set-meal part must still have its own id.
+    menu->setGoodsDetail(0, cartGoods(301, cartSpec(31, 0)));
+    GoodsDetailModel meal = cartGoods(300, cartSpec(30, 20), 1);
+    SetMealSelectedInfo fixed;
+    fixed.goodsId = 301;
+    fixed.specId = 31;
+    fixed.number = 2;
+    fixed.uuid = QStringLiteral("12:301:31------");
+    for (qint64 id : {1, 2, 3, 4, 5}) ASSERT_TRUE(addToCart(*menu, cartGoods(id, cartSpec(5, 1))).ok());
+    ASSERT_TRUE(addToCart(*menu, meal, {.fixedParts = {fixed}}).ok());
+    ASSERT_TRUE(addToCart(*menu, cartGoods(6, cartSpec(5, 1))).ok());
+    QSet<qint64> ids;
+    qsizetype count = 0;
+    for (const GoodsCartStruct& line : cart().list) {
+        ids.insert(line.id);
+        ++count;
+        for (const GoodsCartStruct& p : line.subCartItem.value_or(QList<GoodsCartStruct>{})) {
+            ids.insert(p.id);
+            ++count;
+        }
+    }
+    EXPECT_EQ(ids.size(), count);
+    const qint64 second = cart().list[1].id;
+    menu->keloCartGoodsRemove(second, 1);
+    ASSERT_EQ(cart().list.size(), 6);
+    EXPECT_TRUE(std::none_of(cart().list.cbegin(), cart().list.cend(),
+                             [&](const GoodsCartStruct& l) { return l.id == second; }));
+}
+
 TEST_F(LocalCartTest, removal_by_a_shared_id_takes_the_line_at_the_position_if_it_has_the_id) {
     for (qint64 id : {1, 2, 3}) ASSERT_TRUE(addToCart(*menu, cartGoods(id, cartSpec(5, 1))).ok());
     // Lines 3, 2, 1 (newest first); give two of them the same server id.

@@ -54,7 +54,7 @@ protected:
                              for (const Json& g : body->find(u"goodsList")->toArray()) {
                                  const qint64 id = g.find(u"id")->toInt();
                                  asked << id;
-                                 GoodsDetailModel d = cartGoods(id, cartSpec(1, price));
+                                 GoodsDetailModel d = cartGoods(id, cartSpec(specId, price));
                                  d.productSn = {id % 2 ? QStringLiteral("odd") : QStringLiteral("even")};
                                  out.push_back(Json::object({{"code", codeOf(id)}, {"id", id}, {"goods", d.toJson()}}));
                              }
@@ -69,6 +69,7 @@ protected:
     std::unique_ptr<KeloMenuDatabase> menu;
     QList<QList<qint64>> batches;
     double price = 2;
+    qint64 specId = 1;
 };
 
 TEST_F(MenuDatabaseTest, details_come_in_batches_of_fifty_with_the_custom_items_last) {
@@ -185,6 +186,27 @@ TEST_F(MenuDatabaseTest, a_goods_push_reprices_cart_lines_keeping_their_identity
     stock.goodsStock = QList<MqttGoodsStockItem>{{1, 1}};
     ASSERT_TRUE(await(menu->keloGoodsStockSync(stock, 0)));
     ASSERT_TRUE(waitFor([&] { return refreshes == 2; }));
+}
+
+TEST_F(MenuDatabaseTest, a_line_whose_spec_left_the_menu_is_dropped_unless_the_settlement_page_works_on_the_cart) {
+    serveList(2);
+    serveDetails([](qint64) { return 0; });
+    ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+    ASSERT_TRUE(addToCart(*menu, *menu->goodsDetail(0, 1)).ok());
+    ASSERT_TRUE(addToCart(*menu, *menu->goodsDetail(0, 2)).ok());
+    // Goods 2 is still sold, but under another spec now.
+    MqttGoodsUpdate update;
+    update.goodsIds = QList<qint64>{2};
+    specId = 5;
+    menu->setOnPaying(true);
+    ASSERT_TRUE(await(menu->keloGoodsDetailSync(update, 0)));
+    ASSERT_EQ(menu->cartInfo().list.size(), 2) << "kept while paying";
+    menu->setOnPaying(false);
+    ASSERT_TRUE(await(menu->keloGoodsDetailSync(update, 0)));
+    ASSERT_EQ(menu->cartInfo().list.size(), 1);
+    EXPECT_EQ(menu->cartInfo().list[0].goodsId, 1);
+    EXPECT_EQ(menu->cartInfo().onPaying, false);
+    EXPECT_TRUE(prefs->getString(menu->cartPreferenceKey())->contains(u"\"onPaying\":false"));
 }
 
 TEST_F(MenuDatabaseTest, open_items_keep_their_whole_number_when_renamed) {
