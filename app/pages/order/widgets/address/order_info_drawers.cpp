@@ -15,11 +15,13 @@
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -132,7 +134,22 @@ OrderOperateLogDrawer::OrderOperateLogDrawer(OrderDetailRp* detail, QWidget* par
     table_ = new KeloTable({.columns = {{.key = QStringLiteral("logTypeText"), .width = 110, .title = tr.type},
                                         {.key = QStringLiteral("createTime"), .width = 190, .title = tr.time},
                                         {.key = QStringLiteral("operator"), .width = 120, .title = tr.operator_},
-                                        {.key = QStringLiteral("explain"), .width = 220, .title = tr.description}},
+                                        {.key = QStringLiteral("explain"), .width = 220, .title = tr.description,
+                                         .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
+                                             // A long note scrolls within its cell instead of being cut.
+                                             auto* scroll = new QScrollArea;
+                                             scroll->setFrameShape(QFrame::NoFrame);
+                                             scroll->setWidgetResizable(false);
+                                             scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                                             scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+                                             keloTouchScroll(scroll);
+                                             auto* l = keloLabel(row.value(QStringLiteral("explain")).toString(), 14, 400,
+                                                                 KeloColor::text, nullptr);
+                                             l->setFixedSize(l->sizeHint());
+                                             scroll->setWidget(l);
+                                             scroll->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                                             return scroll;
+                                         }}},
                             .data = rows_,
                             .rowKey = QStringLiteral("id")},
                            this);

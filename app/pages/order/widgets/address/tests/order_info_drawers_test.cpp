@@ -31,7 +31,9 @@ OrderDetailModel drawerOrder(qint64 expressType, const char* remark) {
     log.explain = QStringLiteral("顾客下单");
     log.logTypeText = QStringLiteral("下单");
     log.operator_ = QStringLiteral("系统");
-    o.orderLog = {log, log};
+    OrderLogItem longer = log;
+    longer.explain = QStringLiteral("顾客申请退款，原因：商品与描述不符，已联系顾客并同意退款，款项原路退回至微信零钱");
+    o.orderLog = {log, longer};
     return o;
 }
 
