@@ -1,0 +1,6 @@
+#pragma once
+#include <QLoggingCategory>
+
+namespace kelo {
+Q_DECLARE_LOGGING_CATEGORY(lcDeskServiceFee)
+}
