@@ -14,7 +14,7 @@ struct kelo::json::Codec<kelo::ArgbColor> {
         const QString& text = v.toString();
         quint32 argb = 0;
         for (QChar c : text) {
-            const int digit = c.isDigit() ? c.unicode() - u'0'
+            const int digit = c.isDigit()              ? c.unicode() - u'0'
                               : c >= u'a' && c <= u'f' ? c.unicode() - u'a' + 10
                               : c >= u'A' && c <= u'F' ? c.unicode() - u'A' + 10
                                                        : -1;
@@ -31,7 +31,9 @@ struct kelo::json::Codec<kelo::ArgbColor> {
         out.argb = argb;
         return true;
     }
-    static Json write(const ArgbColor& v) { return Json(QStringLiteral("%1").arg(v.argb, 8, 16, QChar(u'0')).toUpper()); }
+    static Json write(const ArgbColor& v) {
+        return Json(QStringLiteral("%1").arg(v.argb, 8, 16, QChar(u'0')).toUpper());
+    }
 };
 
 namespace kelo {
@@ -51,7 +53,8 @@ KELO_JSON_FIELDS(CreditLogItem, consumeText, consumeType, createTime, credit, id
 KELO_JSON_FIELDS(CreditLogModel, count, list)
 
 KELO_JSON_FIELDS(MemberCardManageListItem, canRenew, cardNo, deleteTime, expireTime, goodsCount, id, limitGoods,
-                 limitOrder, memberCardId, memberId, openTime, deleteUserName, deleteUserMobile, orderCount, thumb, title)
+                 limitOrder, memberCardId, memberId, openTime, deleteUserName, deleteUserMobile, orderCount, thumb,
+                 title)
 KELO_JSON_FIELDS(MemberCardManageListModel, canUseCount, expireCount, deleteCount, list)
 KELO_JSON_FIELDS(MemberCouponListItem, content, couponType, couponTypeText, createTime, transferTime, startTime,
                  endTime, formChannelText, id, name, remark, storeList, storeType)
@@ -74,15 +77,24 @@ KELO_JSON_FIELDS(MemberCardListModel, count, list)
 QString customerOrderTypeTitle(CustomerOrderType type) {
     const auto& tabs = t().customer.customerDetail.tabs;
     switch (type) {
-    case CustomerOrderType::customer360: return tabs.customer360;
-    case CustomerOrderType::goods: return tabs.goodsOrder;
-    case CustomerOrderType::stored: return tabs.storedOrder;
-    case CustomerOrderType::memberCard: return tabs.memberCardOrder;
-    case CustomerOrderType::giftCard: return tabs.giftCardOrder;
-    case CustomerOrderType::payCode: return tabs.paycodeOrder;
-    case CustomerOrderType::couponRecord: return tabs.couponRecord;
-    case CustomerOrderType::balance: return tabs.balanceLog;
-    case CustomerOrderType::credits: return tabs.creditLog;
+        case CustomerOrderType::customer360:
+            return tabs.customer360;
+        case CustomerOrderType::goods:
+            return tabs.goodsOrder;
+        case CustomerOrderType::stored:
+            return tabs.storedOrder;
+        case CustomerOrderType::memberCard:
+            return tabs.memberCardOrder;
+        case CustomerOrderType::giftCard:
+            return tabs.giftCardOrder;
+        case CustomerOrderType::payCode:
+            return tabs.paycodeOrder;
+        case CustomerOrderType::couponRecord:
+            return tabs.couponRecord;
+        case CustomerOrderType::balance:
+            return tabs.balanceLog;
+        case CustomerOrderType::credits:
+            return tabs.creditLog;
     }
     return {};
 }

@@ -59,9 +59,9 @@ struct BalanceLogItem {
     qint64 consumeType = 0;
     QString createTime;
     qint64 id = 0;
-    double price = 0;               // change of the current balance
+    double price = 0;  // change of the current balance
     QString remark;
-    double rewardBalance = 0;       // change of the bonus
+    double rewardBalance = 0;  // change of the bonus
     BalanceOrderStoreBalanceData storeBalanceData;
     KELO_JSON_MODEL(BalanceLogItem)
 };
@@ -193,8 +193,8 @@ struct MemberGiftManageListModel {
 
 // The card selector's query; its maker sets every field.
 struct MemberCardListReq {
-    QString title;       // "" for no search
-    qint64 state = 0;    // 1 on sale, 0 off sale, -1 any
+    QString title;     // "" for no search
+    qint64 state = 0;  // 1 on sale, 0 off sale, -1 any
     qint64 memberId = 0;
     qint64 page = 1;
     qint64 pageSize = 5;
@@ -223,7 +223,17 @@ struct MemberCardListModel {
 // --- Gift-card and member-card orders --------------------------------------
 
 // The tabs of the member detail, in their order. Never sent.
-enum class CustomerOrderType { customer360, goods, stored, memberCard, giftCard, payCode, couponRecord, balance, credits };
+enum class CustomerOrderType {
+    customer360,
+    goods,
+    stored,
+    memberCard,
+    giftCard,
+    payCode,
+    couponRecord,
+    balance,
+    credits
+};
 // The tab's title in the current language.
 QString customerOrderTypeTitle(CustomerOrderType type);
 
@@ -405,8 +415,8 @@ struct BalanceOrderStoreData {
 // The member of a stored-value order.
 struct BalanceOrderMember {
     QString avatar;
-    qint64 channel = 0;    // not shown
-    QString channelText;   // not shown
+    qint64 channel = 0;   // not shown
+    QString channelText;  // not shown
     qint64 id = 0;
     QString mobile;
     QString nickname;

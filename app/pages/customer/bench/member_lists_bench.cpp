@@ -79,7 +79,8 @@ void BM_StoredOrderPageRead(benchmark::State& state) {
     for (auto _ : state) {
         auto json = Json::parse(text);
         auto page = kelo::BaseApiModelEx<kelo::StoredOrderListModel>::fromJson(*json);
-        if (!page || !page->data || page->data->customPaymentList.size() != 50) state.SkipWithError("the page does not read");
+        if (!page || !page->data || page->data->customPaymentList.size() != 50)
+            state.SkipWithError("the page does not read");
         benchmark::DoNotOptimize(page);
     }
 }
@@ -107,8 +108,12 @@ void filterCopy(benchmark::State& state, const Filter& filter) {
     }
 }
 
-void BM_StoredOrderListReqCopy(benchmark::State& s) { filterCopy(s, kelo::StoredOrderListReq::initial(kBenchNow, QStringLiteral("13800000000"))); }
-void BM_MemberCardOrderListReqCopy(benchmark::State& s) { filterCopy(s, kelo::MemberCardOrderListReq::initial(kBenchNow)); }
+void BM_StoredOrderListReqCopy(benchmark::State& s) {
+    filterCopy(s, kelo::StoredOrderListReq::initial(kBenchNow, QStringLiteral("13800000000")));
+}
+void BM_MemberCardOrderListReqCopy(benchmark::State& s) {
+    filterCopy(s, kelo::MemberCardOrderListReq::initial(kBenchNow));
+}
 void BM_GiftCardOrderListReqCopy(benchmark::State& s) { filterCopy(s, kelo::GiftCardOrderListReq::initial(kBenchNow)); }
 void BM_CouponLogReqCopy(benchmark::State& s) { filterCopy(s, kelo::CouponLogReq::initial(kBenchNow, 77)); }
 void BM_BalanceLogReqCopy(benchmark::State& s) { filterCopy(s, kelo::BalanceLogReq::initial(kBenchNow)); }

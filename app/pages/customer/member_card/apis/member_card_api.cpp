@@ -22,8 +22,8 @@ Future<Result<BaseApiModelEx<MemberCardInfoResp>>> MemberCardApi::memberCardList
                                                        {{u"memberId"_s, Json(memberId)}});
 }
 
-Future<Result<BaseApiModelEx<AssistantMemberCardDetailResp>>> MemberCardApi::memberCardDetailGet(qint64 id,
-                                                                                                qint64 memberId) const {
+Future<Result<BaseApiModelEx<AssistantMemberCardDetailResp>>> MemberCardApi::memberCardDetailGet(
+    qint64 id, qint64 memberId) const {
     return apiCall<BaseApiModelEx<AssistantMemberCardDetailResp>>(
         kCardDetail, KeloHttpMethod::get, {}, {{u"id"_s, Json(id)}, {u"memberId"_s, Json(memberId)}});
 }

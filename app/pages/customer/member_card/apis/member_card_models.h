@@ -20,7 +20,7 @@ struct AssistantMemberCardListItem {
     qint64 effectiveDays = 0;  // validity in days unless effectiveType is 1
     QString expireTime;
     QString fontColor;
-    qint64 id = 0;             // the key of the detail request
+    qint64 id = 0;  // the key of the detail request
     bool isBuy = false;
     double price = 0;
     std::optional<QString> themeColor;
@@ -54,7 +54,7 @@ struct GiveCouponMonthCouponRules {
     qint64 couponId = 0;  // 0: no coupon
     qint64 month = 0;
     qint64 num = 0;
-    qint64 open = 0;      // 1: in force
+    qint64 open = 0;  // 1: in force
     std::optional<QString> couponName;
     KELO_JSON_MODEL(GiveCouponMonthCouponRules)
 };

@@ -26,10 +26,9 @@ public:
         qint64 memberId, double customBalancePrice) const;
     // The new order's id; 0 when the back-end made none. `id` is the tier, 0
     // for the custom amount; the hand-set rewards travel as {} when absent.
-    Future<Result<qint64>> depositOrderSubmit(qint64 memberId, qint64 id, bool cash, bool print,
-                                              qint64 customPayType, double customBalancePrice,
-                                              qint64 customRewardMode,
-                                              const std::optional<CustomBalanceDiyReward>& customBalanceDiyReward) const;
+    Future<Result<qint64>> depositOrderSubmit(
+        qint64 memberId, qint64 id, bool cash, bool print, qint64 customPayType, double customBalancePrice,
+        qint64 customRewardMode, const std::optional<CustomBalanceDiyReward>& customBalanceDiyReward) const;
     // params: orderId, payMethod, payType (and authCode from the scan dialog), sent as they are.
     Future<Result<OrderPayInterface>> depositOrderPay(const Json::Object& params) const;
     // params: memberId, orderId, isQuery, sent as the query as they are.

@@ -68,12 +68,12 @@ struct AssistantBalanceStoredReward {
 struct AssistantBalanceStoredItem {
     QString explain;  // carried only
     AssistantBalanceStoredReward firstReward;
-    qint64 id = 0;            // the top-up page adds -1 for its custom entry
-    bool joinFirst = false;   // the first-top-up rewards apply
-    bool openExplain = false; // carried only
+    qint64 id = 0;             // the top-up page adds -1 for its custom entry
+    bool joinFirst = false;    // the first-top-up rewards apply
+    bool openExplain = false;  // carried only
     double price = 0;
-    double frozenPrice = 0;   // 0 when absent or null
-    QString name;             // "" when absent or null
+    double frozenPrice = 0;  // 0 when absent or null
+    QString name;            // "" when absent or null
     AssistantBalanceStoredReward reward;
     KELO_JSON_MODEL(AssistantBalanceStoredItem)
 };
@@ -84,8 +84,8 @@ struct AssistantBalanceCustomRule {
     qint64 rechargeSection = 0;  // 1: it must lie in [minPrice, maxPrice]
     double minPrice = 0;
     double maxPrice = 0;
-    qint64 isMatchRule = 0;      // 1: it may earn the stored-value rules' rewards
-    QList<qint64> rewardType;    // set by hand: 1 points, 2 bonus balance, 3 coupons
+    qint64 isMatchRule = 0;    // 1: it may earn the stored-value rules' rewards
+    QList<qint64> rewardType;  // set by hand: 1 points, 2 bonus balance, 3 coupons
     KELO_JSON_MODEL(AssistantBalanceCustomRule)
 };
 
@@ -112,7 +112,7 @@ struct CustomCouponReward {
 struct CustomBalanceDiyReward {
     AssistantBalanceReward balanceReward;  // open exactly when value > 0
     CustomCouponReward couponReward;
-    AssistantCreditReward creditReward;    // open exactly when value > 0
+    AssistantCreditReward creditReward;  // open exactly when value > 0
     KELO_JSON_MODEL(CustomBalanceDiyReward)
 };
 

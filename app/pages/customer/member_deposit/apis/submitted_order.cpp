@@ -34,12 +34,11 @@ Future<std::optional<Json>> postMemberSaleOnce(const QString& path, const Json& 
 }
 
 Future<Result<qint64>> submitMemberSaleOrder(const QString& path, const Json& body) {
-    return postMemberSaleOnce(path, body, true)
-        .map([path](const std::optional<Json>& answer) {
-            Result<qint64> id = submittedOrderId(answer);
-            if (!id) logUnreadableAnswer(path, id.error());
-            return id;
-        });
+    return postMemberSaleOnce(path, body, true).map([path](const std::optional<Json>& answer) {
+        Result<qint64> id = submittedOrderId(answer);
+        if (!id) logUnreadableAnswer(path, id.error());
+        return id;
+    });
 }
 
 }  // namespace kelo

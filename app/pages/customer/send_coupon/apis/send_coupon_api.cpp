@@ -32,10 +32,10 @@ Future<Result<BaseApiModelEx<BrandCouponListByIdsResp>>> SendCouponApi::getCoupo
 Future<Result<BaseApiModel>> SendCouponApi::couponSend(const Json::Object& body) const {
     // Sent once: Qt would send it again by itself when the connection drops
     // before the answer, and the member would get the coupons twice.
-    return readApiAnswer<BaseApiModel>(
-        kCouponSend, KeloHttpManager::instance()
-                         .requestOutcome(kCouponSend, KeloHttpMethod::post, Json(body), {}, true)
-                         .map([](const HttpOutcome& outcome) { return outcome.body; }));
+    return readApiAnswer<BaseApiModel>(kCouponSend,
+                                       KeloHttpManager::instance()
+                                           .requestOutcome(kCouponSend, KeloHttpMethod::post, Json(body), {}, true)
+                                           .map([](const HttpOutcome& outcome) { return outcome.body; }));
 }
 
 }  // namespace kelo

@@ -6,7 +6,7 @@ namespace kelo {
 
 // The list item's keys, in the back-end's order; the lookup by id has the
 // same first 35.
-#define KELO_BRAND_COUPON_KEYS                                                                                      \
+#define KELO_BRAND_COUPON_KEYS                                                                                     \
     consumePrice, content, couponLimitHas, couponLimitPrice, couponPrice, couponType, couponTypeText, createTime,  \
         discountPrice, discountType, effectiveDayEnd, effectiveDayStart, effectiveTimeEnd, effectiveTimeStart,     \
         effectiveTimeType, freightType, getCount, id, name, remark, sendType, sendTypeText, stock, stockUnlimited, \

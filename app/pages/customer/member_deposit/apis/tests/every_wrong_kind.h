@@ -21,8 +21,8 @@ QString memberSaleRead(const Json& json) {
     return r ? QString() : r.error().message;
 }
 
-inline void expectWrongKindsRefusedUnder(const char* fixture, MemberSaleRead read, const Json& golden,
-                                         const Json& node, const QString& at, const QStringList& lenient) {
+inline void expectWrongKindsRefusedUnder(const char* fixture, MemberSaleRead read, const Json& golden, const Json& node,
+                                         const QString& at, const QStringList& lenient) {
     const auto visit = [&](const QString& path, const Json& child) {
         std::optional<Json> wrong;
         if (child.isString())
@@ -42,7 +42,8 @@ inline void expectWrongKindsRefusedUnder(const char* fixture, MemberSaleRead rea
         for (size_t i = 0; i < node.toArray().size(); ++i) visit(prefix + QString::number(i), node.toArray()[i]);
 }
 
-inline void expectWrongKindsRefusedEverywhere(const char* fixture, MemberSaleRead read, const QStringList& lenient = {}) {
+inline void expectWrongKindsRefusedEverywhere(const char* fixture, MemberSaleRead read,
+                                              const QStringList& lenient = {}) {
     const Json golden = loadFixture(fixture);
     ASSERT_TRUE(read(golden).isEmpty()) << fixture << ": " << read(golden).toStdString();
     expectWrongKindsRefusedUnder(fixture, read, golden, golden, QString(), lenient);
