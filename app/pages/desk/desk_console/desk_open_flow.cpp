@@ -1,0 +1,187 @@
+#include "pages/desk/desk_console/desk_open_flow.h"
+
+#include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_console/state/desk_panel_state.h"
+#include "pages/desk/desk_console/state/desk_status_updater.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "router/navigator.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace kelo {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// One run of the flow; it deletes itself at the end.
+class DeskOpenRun : public QObject {
+public:
+    DeskOpenRun(DeskItem* tile, ProviderScope* scope)
+        : tile_(tile), scope_(scope), desk_(tile->desk()), booking_(tile->booking()),
+          hooks_(*scope->read(deskOpenFlowHooksProvider)) {
+        s0_ = desk_->state;
+    }
+
+    void start() {
+        // A desk merged into another opens the target.
+        if (desk_->mergeDeskAimDeskId.value_or(0) > 0) {
+            desk_->id = *desk_->mergeDeskAimDeskId;
+            desk_->deskOrderId = desk_->mergeDeskAimOrderId.value_or(0);
+        }
+        if (s0_ != 0) return afterOpen();
+        if (booking_->id > 0 && booking_->isAboutToExpire && hooks_.conflictDialog) {
+            hooks_.conflictDialog(tile_, booking_, desk_).then(this, [this](const std::optional<int>& choice) {
+                if (!choice) return finish(false);
+                choose(*choice);
+            });
+            return;
+        }
+        booking_->id = 0;  // opens without the booking; its mark goes until the bookings reload
+        choose(1);
+    }
+
+private:
+    void choose(int choice) {
+        if (choice == 2) {
+            guests_ = booking_->seats;
+            if (!hooks_.seatBooking) return finish(false);
+            hooks_.seatBooking(booking_->id, 1, false).then(this, [this](bool seated) {
+                if (!seated) return finish(false);
+                seated_ = true;
+                open();
+            });
+            return;
+        }
+        if (!hooks_.openDeskDialog) return finish(false);
+        hooks_.openDeskDialog(tile_, desk_->title, 1, desk_->holdNum)
+            .then(this, [this](const std::optional<DeskOpenDialogAnswer>& answer) {
+                if (!answer) return finish(false);
+                guests_ = answer->num;
+                remark_ = answer->remark;
+                memberId_ = answer->memberId;
+                collectDeposit_ = answer->collectDeposit;
+                open();
+            });
+    }
+
+    void open() {
+        if (!tile_) return finish(false);
+        if (DeskStatusUpdater* updater = scope_ ? scope_->read(deskStatusUpdater) : nullptr)
+            updater->selfStatusChangeMark(u"selfOpenDesk"_s, desk_->id);
+        DeskPanelDeskLs* desks = scope_ ? scope_->peek(deskPanelDeskLsProvider) : nullptr;
+        if (!desks) return finish(true);
+        desks->deskOpen(guests_, desk_->id, remark_, memberId_, booking_->id).then(this, [this](bool ok) {
+            if (ok) desk_->state = 1;
+            afterOpen();
+        });
+    }
+
+    void afterOpen() {
+        if (!tile_) return finish(false);
+        if (desk_->state <= 0) return finish(true);
+        if (hooks_.setDeskInService) hooks_.setDeskInService(*desk_);
+        if (seated_ && hooks_.loadPreOrderCart) {
+            hooks_.loadPreOrderCart(booking_->preOrderCartId.value_or(QString())).then(this, [this](bool) { detail(); });
+            return;
+        }
+        detail();
+    }
+
+    void detail() {
+        if (!tile_) return finish(false);
+        if (hooks_.setReserveOpenData) hooks_.setReserveOpenData(2);
+        if (hooks_.openDeskDetail) {
+            QPointer<DeskItem> tile = tile_;
+            QPointer<ProviderScope> scope = scope_;
+            auto hooks = hooks_;
+            // The return steps belong to the tile, not to this run, which ends below.
+            hooks_.openDeskDetail(tile_, desk_->id).then(tile_, [tile, scope, hooks](const QVariant&) {
+                if (!tile || !scope) return;
+                if (DeskPanelDeskLs* desks = scope->peek(deskPanelDeskLsProvider)) (void)desks->fetch();
+                if (DeskStatusUpdater* updater = scope->read(deskStatusUpdater))
+                    updater->registerPage(tile, u"/desk/panel"_s);
+                if (hooks.resetServiceFee) hooks.resetServiceFee();
+            });
+        }
+        if (s0_ != 0) return finish(true);
+        auto menu = [this] {
+            if (hooks_.setNextOpenItemNumber) hooks_.setNextOpenItemNumber(1);
+            if (hooks_.openMenu) hooks_.openMenu(tile_, collectDeposit_);
+            finish(true);
+        };
+        if (booking_->id > 0 && scope_) {
+            scope_->read(reserveDeskListRespProvider)->fetch().then(this, [menu](bool) { menu(); });
+            return;
+        }
+        menu();
+    }
+
+    void finish(bool clearMember) {
+        Q_UNUSED(clearMember);
+        if (tile_ && hooks_.memberClear) hooks_.memberClear();
+        deleteLater();
+    }
+
+    QPointer<DeskItem> tile_;
+    QPointer<ProviderScope> scope_;
+    DeskRecord desk_;
+    DeskBooking booking_;
+    DeskOpenFlowHooks hooks_;
+    qint64 s0_ = 0;
+    qint64 guests_ = 0;
+    QString remark_;
+    qint64 memberId_ = 0;
+    bool collectDeposit_ = false;
+    bool seated_ = false;
+};
+
+}  // namespace
+
+DeskOpenFlowHooks DeskOpenFlowHooks::defaults(ProviderScope& scope) {
+    DeskOpenFlowHooks h;
+    QPointer<ProviderScope> ref(&scope);
+    auto sale = [ref]() -> CheckStandNotifier* { return ref ? ref->read(checkStandNotifierRiver) : nullptr; };
+    h.setDeskInService = [sale](const AssistantDeskItem& desk) {
+        if (CheckStandNotifier* s = sale()) {
+            s->deskInService = desk;
+            emit s->changed();
+        }
+    };
+    h.clearDeskInService = [sale] {
+        if (CheckStandNotifier* s = sale()) {
+            s->deskInService = AssistantDeskItem::none();
+            emit s->changed();
+        }
+    };
+    h.memberClear = [sale] {
+        if (CheckStandNotifier* s = sale()) (void)s->memberClear();
+    };
+    h.emptyCart = [sale] {
+        if (CheckStandNotifier* s = sale()) (void)s->cartGoodsEmpty({.notRemoveLocal = false, .removeOnline = true});
+    };
+    h.openDeskDetail = [](QWidget*, qint64 deskId) {
+        Navigator* nav = Global::navigator();
+        if (!nav) return Future<QVariant>::ready(QVariant());
+        return nav->pushNamedForResult(u"/desk/detail"_s, deskId);
+    };
+    h.openMenu = [](QWidget*, bool collectDeposit) {
+        if (Navigator* nav = Global::navigator())
+            nav->pushNamed(u"/checkstand/menu"_s,
+                           QVariantMap{{u"origin"_s, u"/desk/panel"_s}, {u"openDeposit"_s, collectDeposit}});
+    };
+    return h;
+}
+
+void runDeskOpenFlow(DeskItem* tile) {
+    ProviderScope* scope = tile ? ProviderScope::of(tile) : nullptr;
+    if (!scope) return;
+    auto* run = new DeskOpenRun(tile, scope);
+    run->setParent(scope);
+    run->start();
+}
+
+}  // namespace kelo

@@ -1,0 +1,201 @@
+// The desk panel page: the grid's columns and tile widths, the empty
+// states, the keyword search hiding strip, totals and bar, the area strip's
+// arrows, the status filters, Quick Pay, leaving; screenshots in zh and en.
+#include "desk_panel_test_support.h"
+
+#include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_console/desk_status_bar.h"
+#include "pages/desk/desk_console/state/desk_status_updater.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "widgets/common/kelo_button.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace desk_panel_page_test {
+
+using namespace desk_panel_test;
+using namespace Qt::StringLiterals;
+
+TEST(DeskGridMaths, columns_and_tile_widths_by_screen_width) {
+    struct Case {
+        double width;
+        int columns;
+        double tile;
+    };
+    const Case cases[] = {{1024, 5, 190.3}, {1280, 6, 199.233}, {800, 4, 184.9}, {214, 1, 189.9}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeskGrid::columnsFor(c.width), c.columns) << c.width;
+        EXPECT_NEAR(DeskGrid::tileWidthFor(c.width), c.tile, 0.001) << c.width;
+        // A full row never runs past the right margin.
+        EXPECT_LE(12 + c.columns * (DeskGrid::tileWidthFor(c.width) + 12), c.width + 0.001) << c.width;
+    }
+}
+
+TEST_F(DeskPanelTest, panel_shows_every_state_in_a_grid_of_five_columns) {
+    DeskPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    const auto& tiles = panel->grid()->tiles();
+    ASSERT_EQ(tiles.size(), 8);
+    EXPECT_EQ(tiles[0]->width(), 190);
+    EXPECT_EQ(tiles[1]->x() - tiles[0]->x(), 202);
+    EXPECT_EQ(tiles[5]->y() - tiles[0]->y(), 170);  // the sixth desk opens the second row
+    EXPECT_EQ(panel->header()->height(), 60);
+    EXPECT_EQ(panel->areaStrip()->targetHeight(), 58);
+    EXPECT_EQ(panel->statusBar()->height(), 64);
+    EXPECT_EQ(panel->areaStrip()->items().size(), 3);
+    EXPECT_TRUE(panel->areaStrip()->items()[0]->selected());
+    EXPECT_FALSE(panel->areaStrip()->arrowsShown());
+    EXPECT_TRUE(panel->unpaidLabel()->isVisible());
+    // The opening load asks for every area and state.
+    ASSERT_FALSE(deskLoads().isEmpty());
+    EXPECT_EQ(deskLoads()[0].queryValue(u"areaId"), u"-1"_s);
+    EXPECT_EQ(deskLoads()[0].queryValue(u"state"), u"-1"_s);
+    // The status bar's counts, in the pairing of the count fields.
+    QStringList texts;
+    for (DeskStatusFilterButton* f : panel->statusBar()->filters()) texts << f->text();
+    EXPECT_EQ(texts, (QStringList{u"全部 8"_s, u"空桌台 3"_s, u"待下单 1"_s, u"待结账 2"_s, u"已预结 1"_s, u"待清台 1"_s}));
+    EXPECT_TRUE(panel->statusBar()->filters()[0]->selected());
+    shootBothLanguages(u"desk_panel"_s);
+}
+
+TEST_F(DeskPanelTest, status_filter_and_area_taps_reload_with_their_query) {
+    DeskPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    test::tap(panel->statusBar()->filters()[3]);  // to pay
+    settle(50);
+    EXPECT_EQ(deskLoads().last().queryValue(u"state"), u"2"_s);
+    EXPECT_TRUE(panel->statusBar()->filters()[3]->selected());
+    test::tap(panel->areaStrip()->items()[1]);
+    settle(50);
+    EXPECT_EQ(deskLoads().last().queryValue(u"areaId"), u"11"_s);
+    EXPECT_EQ(deskLoads().last().queryValue(u"state"), u"-1"_s);
+    EXPECT_TRUE(panel->areaStrip()->items()[1]->selected());
+    const auto before = deskLoads().size();
+    test::tap(panel->areaStrip()->items()[1]);  // the selected area again: reload, no scroll
+    settle(50);
+    EXPECT_EQ(deskLoads().size(), before + 1);
+}
+
+TEST_F(DeskPanelTest, a_keyword_search_hides_strip_totals_and_bar_until_cleared) {
+    DeskPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    test::tap(panel->search());
+    EXPECT_TRUE(panel->search()->isExpanded());
+    test::spin(std::chrono::milliseconds(600));
+    EXPECT_EQ(panel->search()->expandedBox()->width(), 166);
+    panel->search()->field()->setText(u"A0 &=?#"_s);
+    EXPECT_EQ(deskLoads().size(), 1) << "typing does not search";
+    answerDesks({everyStateDesks()[0], everyStateDesks()[2]}, everyStateCounts());
+    QTest::keyClick(panel->search()->field(), Qt::Key_Return);
+    settle(300);
+    ASSERT_FALSE(deskLoads().isEmpty());
+    EXPECT_EQ(deskLoads().last().queryValue(u"name"), u"A0 &=?#"_s);
+    EXPECT_EQ(deskLoads().last().queryValue(u"areaId"), u"-1"_s);
+    EXPECT_EQ(panel->grid()->tiles().size(), 2);
+    EXPECT_EQ(panel->statusBar()->targetHeight(), 0);
+    EXPECT_EQ(panel->areaStrip()->targetHeight(), 0);
+    EXPECT_FALSE(panel->unpaidLabel()->isVisible());
+    shootBothLanguages(u"desk_search_results"_s);
+    panel->search()->collapse();
+    settle(50);
+    EXPECT_EQ(panel->statusBar()->targetHeight(), 0) << "the keyword stays in force";
+    test::tap(panel->search());
+    test::spin(std::chrono::milliseconds(300));
+    ASSERT_TRUE(panel->search()->clearButton()->isVisible());
+    answerDesks(everyStateDesks(), everyStateCounts());
+    test::tap(panel->search()->clearButton());
+    settle(300);
+    EXPECT_FALSE(panel->search()->isExpanded());
+    EXPECT_EQ(deskLoads().last().queryValue(u"name"), u""_s);
+    EXPECT_EQ(panel->statusBar()->targetHeight(), 64);
+    EXPECT_TRUE(panel->unpaidLabel()->isVisible());
+}
+
+TEST_F(DeskPanelTest, empty_states_by_keyword_and_counts) {
+    struct Case {
+        const char* what;
+        QList<DeskSpec> desks;
+        Counts counts;
+        const char* keyword;
+        bool noData, config;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {"no desks at all", {}, {}, "", false, true, "desk_set_up_tables"},
+        {"no desks in this state", {}, {.all = 8}, "", true, false, nullptr},
+        {"keyword without match", {}, {}, "zz", true, false, "desk_no_match"},
+    };
+    for (const Case& c : cases) {
+        closeScene();
+        openScene();
+        answerDesks(c.desks, c.counts);
+        DeskPanel* panel = openPanel();
+        ASSERT_NE(panel, nullptr) << c.what;
+        if (*c.keyword) {
+            sc().read(deskPanelDeskLsReqProvider)->set(u"name"_s, QString::fromLatin1(c.keyword));
+            settle(300);
+        }
+        EXPECT_TRUE(panel->grid()->tiles().isEmpty()) << c.what;
+        EXPECT_EQ(panel->grid()->noDataView()->isVisible(), c.noData) << c.what;
+        EXPECT_EQ(panel->grid()->configButton()->isVisible(), c.config) << c.what;
+        if (c.config) {
+            EXPECT_EQ(panel->grid()->configButton()->size(), QSize(300, 90));
+        }
+        if (c.shot) shootBothLanguages(QString::fromLatin1(c.shot));
+    }
+}
+
+TEST_F(DeskPanelTest, twelve_areas_bring_the_arrows_nine_do_not) {
+    for (int count : {11, 8}) {  // with "All": 12 and 9 entries
+        closeScene();
+        openScene();
+        QList<std::tuple<qint64, qint64, QString>> areas;
+        for (int i = 0; i < count; ++i) areas.append({100 + i, 1 + i % 3, u"区域%1"_s.arg(i + 1)});
+        answerAreas(areas);
+        answerDesks(everyStateDesks(), everyStateCounts());
+        DeskPanel* panel = openPanel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->areaStrip()->items().size(), count + 1);
+        EXPECT_EQ(panel->areaStrip()->arrowsShown(), count + 1 == 12) << count;
+        if (count + 1 == 12) {
+            EXPECT_EQ(panel->areaStrip()->items()[0]->x(), 50);
+            EXPECT_EQ(panel->areaStrip()->leftArrow()->geometry(), QRect(14, 10, 24, 38));
+            shootBothLanguages(u"desk_areas_arrows"_s);
+        } else {
+            EXPECT_EQ(panel->areaStrip()->items()[0]->x(), 12);
+        }
+    }
+}
+
+TEST_F(DeskPanelTest, quick_pay_switches_to_the_counter_and_replaces_the_panel) {
+    DeskPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    test::tap(panel->statusBar()->quickPayButton());
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_TRUE(navigator->pushed.contains(u"replace:/checkstand/menu"_s));
+    EXPECT_EQ(sc().read(settleCartTypeProvider)->state(), 0);
+}
+
+TEST_F(DeskPanelTest, the_panel_registers_with_the_updater_and_leaving_unregisters_with_a_store) {
+    for (qint64 store : {77, 0}) {
+        closeScene();
+        openScene();
+        sc().read(globalNotifierRiver)->storeId = store;
+        DeskPanel* panel = openPanel();
+        ASSERT_NE(panel, nullptr);
+        DeskStatusUpdater* updater = sc().read(deskStatusUpdater);
+        EXPECT_EQ(updater->pageRoute, u"/desk/panel"_s);
+        EXPECT_EQ(updater->pageContext.data(), panel);
+        navigator->pushNamedAndRemoveUntil(u"/checkstand/menu"_s, {});
+        test::flushDeletes();
+        test::spin(std::chrono::milliseconds(50));
+        EXPECT_EQ(updater->pageRoute, store ? QString() : u"/desk/panel"_s) << store;
+        // The holders went with the page.
+        EXPECT_EQ(sc().peek(deskPanelDeskLsReqProvider), nullptr) << store;
+    }
+}
+
+}  // namespace desk_panel_page_test
