@@ -208,38 +208,54 @@ void SettlementReverseOldCartLs::svcFeeUpdate() {
     const ReverseCheckoutServices& s = owner_.services();
     if (!s.servicePrice || s.servicePrice() <= 0) return;
     const OrderConfirmModel* answer = owner_.confirm().answer();
-    AssistantConfirmOrderServiceFeeNew set;
+    DeskServiceFeeResp set;
     if (answer) {
         const AppConfirmOrderServiceGoods& g = answer->serviceGoodsList;
         if (g.serviceType0) {
             const auto& f = *g.serviceType0;
-            set.serviceType0 = AssistantConfirmOrderServiceFeeNewServiceType0{
-                f.autoAddOrder, f.basePrice, f.cashierDiscount, f.creditDiscount, f.id, true, f.name, f.serviceDiscount};
+            set.serviceType0 = AssistantDeskServiceType0{
+                f.autoAddOrder, f.basePrice, f.cashierDiscount, f.creditDiscount, f.id, true, f.name, f.serviceDiscount, f.invalid};
         }
         if (g.serviceType1) {
             const auto& f = *g.serviceType1;
-            set.serviceType1 = AssistantConfirmOrderServiceFeeNewServiceType1{
-                f.autoAddOrder, f.basePrice, f.cashierDiscount, f.creditDiscount, f.id, true, f.name, f.serviceDiscount};
+            set.serviceType1 = AssistantDeskServiceType1{
+                f.autoAddOrder, f.basePrice, f.cashierDiscount, f.creditDiscount, f.id, true, f.name, f.serviceDiscount, f.invalid};
         }
         if (g.serviceType2) {
             const auto& f = *g.serviceType2;
-            set.serviceType2 = AssistantConfirmOrderServiceFeeNewServiceType2{
+            set.serviceType2 = AssistantDeskServiceType2{
                 f.autoAddOrder, f.baseRate, f.cashierDiscount, f.creditDiscount, f.goodsIds, f.goodsType, f.id, true,
-                f.name, f.serviceDiscount, f.serviceLimit, f.serviceLimitHas};
+                f.name, f.serviceDiscount, f.serviceLimit, f.serviceLimitHas, f.invalid};
         }
         if (g.serviceType3) {
             const auto& f = *g.serviceType3;
-            set.serviceType3 = AssistantConfirmOrderServiceFeeNewServiceType3{
+            set.serviceType3 = AssistantDeskServiceType3{
                 f.autoAddOrder, f.basePrice, f.cashierDiscount, f.creditDiscount, f.goodsIds, f.goodsType, f.id, true,
-                f.name, f.serviceDiscount};
+                f.name, f.serviceDiscount, f.invalid};
         }
         if (g.serviceType4) {
             const auto& f = *g.serviceType4;
+            AssistantDeskServiceType4 timed;
+            timed.autoAddOrder = f.autoAddOrder;
+            timed.cashierDiscount = f.cashierDiscount;
+            for (const auto& rule : f.chargingRule)
+                timed.chargingRule.append(AssistantDeskServiceChargingRule::fromAppConfirmOrderServiceChargingRule(rule));
+            timed.chargingTime = f.chargingTime;
+            timed.creditDiscount = f.creditDiscount;
+            timed.id = f.id;
+            timed.join = true;
+            timed.name = f.name;
+            timed.serviceDiscount = f.serviceDiscount;
+            timed.serviceLimit = f.serviceLimit;
+            timed.serviceLimitHas = f.serviceLimitHas;
+            timed.timeEndCharging = f.timeEndCharging;
+            timed.timeRule = f.timeRule;
+            timed.timeRuleOpenAfter = f.timeRuleOpenAfter;
             // The time charge starts afresh: the old order's started clock is not carried over.
-            set.serviceType4 = AssistantConfirmOrderServiceFeeNewServiceType4{
-                f.autoAddOrder, f.cashierDiscount, f.chargingRule, f.creditDiscount, f.id, true, f.name,
-                f.serviceDiscount, f.serviceLimit, f.serviceLimitHas, f.timeEndCharging, f.timeRule,
-                f.timeRuleOpenAfter, 0};
+            timed.timeStartCharging = 0;
+            timed.invalid = f.invalid;
+            timed.price = f.price;
+            set.serviceType4 = timed;
         }
     }
     serviceFee = set;
@@ -597,8 +613,45 @@ Future<bool> SettlementReverseCheckout::refundSubmit(qint64 orderId, qint64 memb
 
 AssistantConfirmOrderServiceFeeNew SettlementReverseCheckout::serviceFeeForRequest() const {
     if (refund.isRefunded && services_.deskServiceFee)
-        if (auto desk = services_.deskServiceFee()) return *desk;
-    return oldCart.serviceFee;
+        if (auto desk = services_.deskServiceFee()) return confirmServiceFee(*desk);
+    return confirmServiceFee(oldCart.serviceFee);
+}
+
+AssistantConfirmOrderServiceFeeNew SettlementReverseCheckout::confirmServiceFee(const DeskServiceFeeResp& set) {
+    AssistantConfirmOrderServiceFeeNew out;
+    if (const auto& f = set.serviceType0)
+        out.serviceType0 = AssistantConfirmOrderServiceFeeNewServiceType0{
+            f->autoAddOrder, f->basePrice, f->cashierDiscount, f->creditDiscount, f->id, f->join, f->name, f->serviceDiscount};
+    if (const auto& f = set.serviceType1)
+        out.serviceType1 = AssistantConfirmOrderServiceFeeNewServiceType1{
+            f->autoAddOrder, f->basePrice, f->cashierDiscount, f->creditDiscount, f->id, f->join, f->name, f->serviceDiscount};
+    if (const auto& f = set.serviceType2)
+        out.serviceType2 = AssistantConfirmOrderServiceFeeNewServiceType2{
+            f->autoAddOrder, f->baseRate, f->cashierDiscount, f->creditDiscount, f->goodsIds, f->goodsType, f->id,
+            f->join, f->name, f->serviceDiscount, f->serviceLimit, f->serviceLimitHas};
+    if (const auto& f = set.serviceType3)
+        out.serviceType3 = AssistantConfirmOrderServiceFeeNewServiceType3{
+            f->autoAddOrder, f->basePrice, f->cashierDiscount, f->creditDiscount, f->goodsIds, f->goodsType, f->id,
+            f->join, f->name, f->serviceDiscount};
+    if (const auto& f = set.serviceType4) {
+        AssistantConfirmOrderServiceFeeNewServiceType4 timed;
+        timed.autoAddOrder = f->autoAddOrder;
+        timed.cashierDiscount = f->cashierDiscount;
+        for (const auto& rule : f->chargingRule) timed.chargingRule.append(rule.toAppConfirmOrderServiceChargingRule());
+        timed.creditDiscount = f->creditDiscount;
+        timed.id = f->id;
+        timed.join = f->join;
+        timed.name = f->name;
+        timed.serviceDiscount = f->serviceDiscount;
+        timed.serviceLimit = f->serviceLimit;
+        timed.serviceLimitHas = f->serviceLimitHas;
+        timed.timeEndCharging = f->timeEndCharging;
+        timed.timeRule = f->timeRule;
+        timed.timeRuleOpenAfter = f->timeRuleOpenAfter;
+        timed.timeStartCharging = f->timeStartCharging;
+        out.serviceType4 = timed;
+    }
+    return out;
 }
 
 void SettlementReverseCheckout::prepareConfirm(OrderConfirmReq& r) {

@@ -8,6 +8,7 @@
 // shows the returned parts. Every change that moves a price asks for a new
 // confirm 100 ms later, so the rebuilt final cart goes out with it.
 #include "pages/checkstand/models/goods_cart_struct.h"
+#include "pages/desk/models/desk_service_fee_models.h"
 #include "pages/settlement/apis/order_confirm_models.h"
 #include "pages/settlement/apis/order_confirm_req.h"
 #include "pages/settlement/apis/service_fee_models.h"
@@ -30,7 +31,7 @@ class TimerSource;
 
 // What the reverse checkout reaches beyond the checkout: the store, the
 // checkstand cart the added goods come from, and the table's service fees
-// (the desk console's notifiers once it has them). A hook left empty is skipped.
+// (the desk console's fee holders). A hook left empty is skipped.
 struct ReverseCheckoutServices {
     std::function<qint64()> storeId;
     std::function<QString()> currencySymbol;  // empty: "￥"
@@ -42,10 +43,9 @@ struct ReverseCheckoutServices {
     std::function<void()> checkstandCartEmpty;
     // The table's service fees: offered for selection from the old order's
     // set, recalculated, and the table's current set.
-    std::function<void(const AssistantConfirmOrderServiceFeeNew& set, qint64 diningNum, const QString& source)>
-        serviceFeeResolve;
+    std::function<void(const DeskServiceFeeResp& set, qint64 diningNum, const QString& source)> serviceFeeResolve;
     std::function<void()> serviceFeePriceCalc;
-    std::function<std::optional<AssistantConfirmOrderServiceFeeNew>()> deskServiceFee;
+    std::function<std::optional<DeskServiceFeeResp>()> deskServiceFee;
 };
 
 // The paid lines of the reopened order and what the old order brings along.
@@ -59,7 +59,7 @@ public:
     QList<AppConfirmOrderAddExchangeGoods> exchangeGoodsLs;
     qint64 reverseAfterOrderId = 0;
     std::optional<qint64> diningNum;
-    AssistantConfirmOrderServiceFeeNew serviceFee;
+    DeskServiceFeeResp serviceFee;
     QList<AssistantConfirmOrderReverseCheckoutOrderPayInfo> payInfoLs;
 
     // Rebuilds the paid side from the current confirm answer.
@@ -195,6 +195,8 @@ public:
     // The service-fee set the request carries: the old order's, or the
     // table's current one once the return step was sent.
     AssistantConfirmOrderServiceFeeNew serviceFeeForRequest() const;
+    // A desk's fee set as the confirm and submit requests carry it.
+    static AssistantConfirmOrderServiceFeeNew confirmServiceFee(const DeskServiceFeeResp& set);
     // Whether a paid line may be selected for a return.
     static bool selectable(const GoodsCartStruct& line);
     // -999 invalid, -1 returned, 1 added, 0 none.

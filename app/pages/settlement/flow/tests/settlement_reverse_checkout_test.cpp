@@ -38,7 +38,7 @@ protected:
             checkstandCart.clear();
             ++cartEmptied;
         };
-        rsv.serviceFeeResolve = [this](const AssistantConfirmOrderServiceFeeNew& set, qint64 dining, const QString& source) {
+        rsv.serviceFeeResolve = [this](const DeskServiceFeeResp& set, qint64 dining, const QString& source) {
             resolved << source + u':' + QString::number(dining);
             resolvedSet = set;
         };
@@ -165,7 +165,7 @@ protected:
     int cartEmptied = 0;
     double servicePrice = 0;
     QStringList resolved;
-    AssistantConfirmOrderServiceFeeNew resolvedSet;
+    DeskServiceFeeResp resolvedSet;
     int priceCalcs = 0;
 };
 
@@ -494,8 +494,8 @@ TEST_F(ReverseCheckoutTest, the_old_orders_service_fees_go_to_the_table_and_back
 
     // Once refunded the table's own set goes out and the fees are recalculated instead.
     reverse->refund.isRefunded = true;
-    AssistantConfirmOrderServiceFeeNew desk;
-    desk.serviceType1 = AssistantConfirmOrderServiceFeeNewServiceType1{};
+    DeskServiceFeeResp desk;
+    desk.serviceType1 = AssistantDeskServiceType1{};
     desk.serviceType1->id = 99;
     rsv.deskServiceFee = [desk] { return std::optional(desk); };
     reverse.reset();

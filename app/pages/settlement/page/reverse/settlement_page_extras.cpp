@@ -2,6 +2,10 @@
 
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/desk/api/desk_console_api.h"
+#include "pages/desk/service_fee/desk_service_fee_env.h"
+#include "pages/desk/service_fee/desk_service_fee_info_rp.h"
+#include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "pages/settlement/flow/ic_card_reader_server.h"
 #include "pages/settlement/page/settlement_env.h"
 #include "provider/provider_scope.h"
@@ -51,6 +55,8 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
         return sale->cartGoodsRemove(false, args);
     };
     services.shoppingBagListGet = [sale] { return sale ? sale->shoppingBagListGet() : Future<bool>::ready(false); };
+    // The back-end learns of a desk payment that ended without success; its answer does not matter.
+    services.deskOrderPayStatusCancel = [](qint64 deskId) { DeskConsoleApi().deskOrderPayStatusCancel(deskId); };
     services.meituanVerifyReset = [sale, menu] {
         if (menu) menu->meituanVerifyGoodsMap.clear();
         if (sale) sale->meituanVerifyInfo = CheckStandNotifier::emptyMeituanCoupon();
@@ -80,8 +86,33 @@ SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& 
         sale->isSettlementReverse = false;
         sale->notifyListenersDebounced();
     };
-    // The table's service-fee notifiers are not there yet: the old order's set is sent back as it came.
+    // The table's service fees: the old order's set is offered through the desk's fee holders, priced on
+    // the final cart, and once refunded the holders' set (with the cashier's choice) goes out.
+    QPointer<ProviderScope> scopeRef(scope);
+    rs.serviceFeeResolve = [scopeRef](const DeskServiceFeeResp& set, qint64 dining, const QString& source) {
+        if (!scopeRef) return;
+        if (DeskServiceFeeInfoRp* info = scopeRef->read(deskServiceFeeInfoRpProvider))
+            info->serviceFeeResolve(set, dining, source);
+    };
+    rs.serviceFeePriceCalc = [scopeRef] {
+        if (!scopeRef) return;
+        if (SelectedDeskServiceFeeRp* selected = scopeRef->read(selectedDeskServiceFeeRpProvider)) selected->priceCalc();
+    };
+    rs.deskServiceFee = [scopeRef]() -> std::optional<DeskServiceFeeResp> {
+        if (!scopeRef) return std::nullopt;
+        SelectedDeskServiceFeeRp* selected = scopeRef->peek(selectedDeskServiceFeeRpProvider);
+        DeskServiceFeeInfoRp* info = scopeRef->peek(deskServiceFeeInfoRpProvider);
+        // Only a set resolved for this reverse checkout stands for the table's.
+        if (!selected || !info || selected->situation != service_fee_situation::orderReverse) return std::nullopt;
+        return info->state();
+    };
     reverse_ = std::make_unique<SettlementReverseCheckout>(*env.checkout.request, *env.checkout.confirm, menu, services, rs, timers);
+    // The fee holders live while the page does and price the reverse checkout's final cart.
+    watchDeskServiceFee(*scope, this);
+    if (DeskServiceFeeEnv* feeEnv = scope->read(deskServiceFeeEnvProvider)) {
+        QPointer<SettlementReverseCheckout> finalOf = reverse_.get();
+        feeEnv->orderReverseLines = [finalOf] { return finalOf ? finalOf->finalCart.state() : QList<GoodsCartStruct>{}; };
+    }
     env.checkout.confirm->reverse = reverse_.get();
     if (env.checkout.submit) {
         env.checkout.submit->reverse = reverse_.get();
