@@ -497,9 +497,10 @@ OrderSwipeRow* OrderList::rowFor(qint64 orderId) const {
 
 void OrderList::nullifyRow(int index) {
     if (!holders_ || index < 0 || index >= holders_->list()->state().size()) return;
-    const qint64 id = holders_->list()->state()[index].id;
+    const OrderListItem& row = holders_->list()->state()[index];
+    const qint64 id = row.id;
     QPointer<OrderList> self(this);
-    showOrderNullifyDialog(this, id).then(this, [self, id](std::optional<int> r) {
+    showOrderNullifyDialog(this, row).then(this, [self, id](DialogResult r) {
         if (!self || !self->holders_ || r != 1) return;
         for (auto& row : self->holders_->list()->rows())
             if (row.id == id) {

@@ -73,7 +73,11 @@ OrderCentreFrame::OrderCentreFrame(const QString& route, const QString& filterKi
     detailColumn->setContentsMargins(0, 0, 0, 0);
     detailColumn->setSpacing(0);
     detailColumn->addWidget(new OrderDetail(holders_->detail(), body), 1);
-    detailColumn->addWidget(new OrderOperator(holders_->detail(), true, body));
+    auto* bar = new OrderOperator(holders_->detail(), true, body);
+    bar->setListRefetch([h = QPointer<OrderListHolders>(holders_)] {
+        if (h) h->list()->reFetch();
+    });
+    detailColumn->addWidget(bar);
     row->addLayout(detailColumn, 1);
     column->addLayout(row, 1);
     QPointer<OrderListHolders> h(holders_);

@@ -167,11 +167,15 @@ TEST_F(OrderListPageTest, a_voided_order_is_marked_in_place_without_a_reload) {
     EXPECT_EQ(row->action()->width(), 336 * 24 / 100);
     page->list()->rowFor(2)->setOpen(true);
     EXPECT_FALSE(row->isOpen()) << "one open row at a time";
+    backend.addRule({.method = "POST", .path = "api/order/v1/order/nullify",
+                     .body = Json::object({{"code", 0}, {"msg", "ok"}})});
     page->list()->nullifyRow(0);
-    auto* dialog = qobject_cast<KeloAlertCustom*>(navigator->topRoute());
+    auto* dialog = qobject_cast<OrderNullifyDialog*>(navigator->topRoute());
     ASSERT_NE(dialog, nullptr);
     tapNow(dialog->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return page->holders()->list()->state()[0].isNullify == 1; }));
+    ASSERT_EQ(backend.requestsTo(u"api/order/v1/order/nullify").size(), 1);
+    EXPECT_EQ(Json::parse(backend.requestsTo(u"api/order/v1/order/nullify").last().body).value()[u"id"].toInt(), 1);
     EXPECT_EQ(page->holders()->list()->state()[0].canNullify, 0);
     EXPECT_EQ(listRequests().size(), 1) << "the list is not reloaded";
 }
