@@ -1,0 +1,62 @@
+#pragma once
+// The detail of the order selected in the order list: the left pane (headline,
+// customer, item count, desk, cashier, paid amount, goods list or QR-pay
+// section, note, service fees, delivery) and the right pane (order
+// information and price panel) side by side, both scrolling by drag. It shows
+// what the order detail state has loaded and is rebuilt whenever that state
+// changes; it sends no request but the member lookup behind the customer's
+// mobile number. The host page places the operator bar under it.
+//
+//   column->addWidget(new OrderDetail(holders->detail(), holders->drawerKey(), std::nullopt, body), 1);
+#include "pages/order/widgets/detail/order_detail_price_info.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QScrollArea;
+
+namespace kelo {
+
+class OrderChildPageDrawer;
+class OrderDetailRp;
+
+class OrderDetail : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int leftWidth = 304;
+    // The right pane is `height` high, or the window's height less 174.
+    OrderDetail(OrderDetailRp* detail, OrderChildPageDrawer* drawerKey, std::optional<int> height = std::nullopt,
+                QWidget* parent = nullptr);
+
+    QWidget* leftPane() const { return left_; }
+    QWidget* rightPane() const { return right_; }
+    QScrollArea* leftScroll() const { return leftScroll_; }
+    QScrollArea* rightScroll() const { return rightScroll_; }
+    class OrderDetailPriceInfo* priceInfo() const;
+    // The member lookup behind the customer's mobile number.
+    void openCustomerManage();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild();
+    QWidget* buildLeft(bool platform);
+    int rightHeight() const;
+
+    QPointer<OrderDetailRp> rp_;
+    QPointer<OrderChildPageDrawer> drawerKey_;
+    std::optional<int> height_;
+    OrderDetailPriceInfoState priceState_;
+    QWidget* body_ = nullptr;
+    QWidget* left_ = nullptr;
+    QWidget* right_ = nullptr;
+    QScrollArea* leftScroll_ = nullptr;
+    QScrollArea* rightScroll_ = nullptr;
+    class OrderDetailRight* rightContent_ = nullptr;
+    int builtWidth_ = -1;
+};
+
+}  // namespace kelo

@@ -1,0 +1,240 @@
+#include "pages/order/widgets/detail/order_detail_goods.h"
+
+#include "i18n/translations.h"
+#include "pages/order/models/order_side_models.h"
+#include "pages/order/widgets/detail/order_detail_values.h"
+#include "pages/order/widgets/detail/order_goods_tags.h"
+#include "pages/order/widgets/detail/order_info_item.h"
+#include "pages/settlement/page/components/settlement_info_item.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_lines.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+namespace {
+
+const QColor kGoodsBandFill{0xF2, 0xF5, 0xF8};
+const QColor kPartFill{0xF7, 0xF8, 0xFA};
+const QColor kWarnIcon{0xC9, 0x35, 0x3F};
+const QColor kHostChip{0xED, 0x7B, 0x2F};
+const QColor kMeituanTag{0xFF, 0xC3, 0x00};
+const QColor kMeituanTagText{0x27, 0x2E, 0x3B};
+
+QWidget* dottedSeparator(QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(12, 12, 12, 0);
+    row->addWidget(new KeloDottedLine(280, holder));
+    return holder;
+}
+
+}  // namespace
+
+QWidget* orderDetailBand(QWidget* parent) {
+    auto* band = new QWidget(parent);
+    band->setObjectName(QStringLiteral("orderDetailBand"));
+    band->setFixedSize(OrderDetailGoods::paneWidth, 40);
+    band->setAutoFillBackground(true);
+    QPalette pal = band->palette();
+    pal.setColor(QPalette::Window, kGoodsBandFill);
+    band->setPalette(pal);
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(0);
+    return band;
+}
+
+OrderDetailGoodsLine::OrderDetailGoodsLine(const OrderDetailGoodsItem& line, bool isPart,
+                                           const OrderDetailGoodsContext& context, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(isPart ? QStringLiteral("orderGoodsPart") : QStringLiteral("orderGoodsLine"));
+    const bool hasParts = line.goodsType == 1 && line.subGoods && !line.subGoods->isEmpty();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* body = new QWidget(this);
+    if (isPart) {
+        body->setAutoFillBackground(true);
+        QPalette pal = body->palette();
+        pal.setColor(QPalette::Window, kPartFill);
+        body->setPalette(pal);
+    }
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(12, isPart ? 6 : 12, 12, isPart ? 6 : (hasParts ? 6 : 0));
+    column->setSpacing(0);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    auto* name = new OrderClampedText(line.goodsName, KeloTheme::font(14), KeloColor::text, 2, body);
+    name->setObjectName(QStringLiteral("goodsName"));
+    name->setFixedWidth(130);
+    row->addWidget(name, 0, Qt::AlignTop);
+    auto* quantity = keloLabel(goodsQuantityText(line, isPart, context.symbol), 14, 400, KeloColor::text, body);
+    quantity->setObjectName(QStringLiteral("goodsQuantity"));
+    quantity->setFixedWidth(84);
+    quantity->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    quantity->setWordWrap(true);
+    row->addWidget(quantity, 0, Qt::AlignTop);
+    if (!isPart) {
+        auto* amount = keloLabel(CurrencyFormat::format(goodsOrderAmount(line), {.symbol = context.symbol}), 14, 600,
+                                 KeloColor::text, body);
+        amount->setObjectName(QStringLiteral("goodsAmount"));
+        amount->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        row->addWidget(amount, 1, Qt::AlignTop);
+    } else {
+        row->addStretch(1);
+    }
+    column->addLayout(row);
+
+    if (line.isTempGoods == 1) {
+        column->addSpacing(2);
+        column->addWidget(new CartGoodsTag({.width = 28}, body), 0, Qt::AlignLeft);
+        column->addSpacing(4);
+    }
+    const QString options = goodsSelectAttrCalc(line.attribute, line.ingredient, line.optionName);
+    if (!options.isEmpty()) {
+        auto* text = new OrderClampedText(options, KeloTheme::font(12), KeloColor::secondaryText, 2, body);
+        text->setObjectName(QStringLiteral("goodsOptions"));
+        column->addWidget(text);
+    }
+    if (line.goodsId <= 0 && isPlatformSource(context.platformSource)) {
+        column->addSpacing(4);
+        auto* warn = new QHBoxLayout;
+        warn->setSpacing(4);
+        warn->addWidget(new KeloIconView(KeloIcon::warning, 12, kWarnIcon, body));
+        auto* label = keloLabel(t().order.detail.unlinkedGoods, 12, 400, KeloColor::danger, body);
+        label->setObjectName(QStringLiteral("unlinkedGoods"));
+        warn->addWidget(label);
+        warn->addStretch(1);
+        column->addLayout(warn);
+    }
+    for (const ThirdCouponInfo& tag : line.thirdCouponList) {
+        ThirdPartyCouponTagSpec spec{.text = thirdCouponTagText(tag), .maxWidth = 140};
+        if (tag.type == ThirdCouponType::meituan) {
+            spec.background = kMeituanTag;
+            spec.textColor = kMeituanTagText;
+        }
+        column->addSpacing(4);
+        column->addWidget(new ThirdPartyCouponTag(spec, body), 0, Qt::AlignLeft);
+    }
+    if (!hasParts && line.goodsType != 1 && !line.remark.isEmpty() && context.remarkOpen)
+        column->addWidget(new GoodsRemark({.maxWidth = 230, .top = 4, .remark = line.remark, .maxLines = 5}, body));
+    outer->addWidget(body);
+    if (line.goodsType == 1 && line.subGoods)
+        for (const OrderDetailGoodsItem& part : *line.subGoods) outer->addWidget(new OrderDetailGoodsLine(part, true, context, this));
+}
+
+OrderDetailPersonInfo::OrderDetailPersonInfo(const QString& nickname, bool host, const QString& avatar, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("orderDetailPersonInfo"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 12, 12, 0);
+    row->setSpacing(8);
+    row->addWidget(new KeloImage({.thumb = avatar, .width = 44, .height = 44, .radius = 22, .fit = KeloBoxFit::cover,
+                                  .exactSize = true},
+                                 this));
+    auto* name = new KeloElidedLabel(nickname, KeloTheme::font(14, 600), KeloColor::text, this);
+    name->setProperty("keloElides", true);
+    row->addWidget(name, 1);
+    if (host) {
+        auto* chip = keloLabel(t().order.detail.initiator, 12, 400, KeloColor::white, this);
+        chip->setObjectName(QStringLiteral("hostChip"));
+        chip->setAlignment(Qt::AlignCenter);
+        chip->setFixedSize(32, 20);
+        chip->setAttribute(Qt::WA_StyledBackground, true);
+        chip->setStyleSheet(QStringLiteral("#hostChip { background: #ED7B2F; border-radius: 2px; color: white; }"));
+        row->addWidget(chip);
+    }
+}
+
+SplicingOrderPayInfo::SplicingOrderPayInfo(const OrderDetailSpliceOrderDish& dish, std::function<void(qint64)> toggle,
+                                           const QString& symbol, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("splicingOrderPayInfo"));
+    Q_UNUSED(symbol);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 0);
+    column->setSpacing(0);
+    const bool open = dish.isExpanded.value_or(false);
+    auto* head = new KeloTapArea(this);
+    head->setObjectName(QStringLiteral("splitSubtotalHead"));
+    head_ = head;
+    auto* headRow = new QVBoxLayout(head);
+    headRow->setContentsMargins(0, 0, 0, 0);
+    headRow->addWidget(new SettlementInfoItem({.height = 24, .bottomSpacing = 12, .title = t().order.detail.splitSubtotal,
+                                               .suffixIcon = open ? KeloIcon::arrowUp : KeloIcon::arrowDown,
+                                               .suffixIconSize = 12, .value = dish.subtotal, .highlight = false,
+                                               .valueBold = true, .showWhenZero = true},
+                                              head));
+    const qint64 dishId = dish.dishId;
+    connect(head, &KeloTapArea::tapped, this, [toggle, dishId] {
+        if (toggle) toggle(dishId);
+    });
+    column->addWidget(head);
+    if (!open) return;
+    for (const PriceRow& r : spliceShareRows(dish)) {
+        const bool plain = !r.isMinus();
+        column->addWidget(new SettlementInfoItem({.height = 20, .bottomSpacing = plain ? 10.0 : 12.0, .title = r.title,
+                                                  .subTitle = r.subTitle.isEmpty() ? std::nullopt
+                                                                                   : std::optional<QString>(r.subTitle),
+                                                  .value = r.amount, .isMinus = r.isMinus()},
+                                                 this));
+    }
+}
+
+OrderDetailGoods::OrderDetailGoods(const OrderDetailModel* detail, std::function<void(qint64)> toggle,
+                                   const OrderDetailGoodsContext& context, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("orderDetailGoods"));
+    setFixedWidth(paneWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto& tr = t().order.detail;
+    QWidget* band = orderDetailBand(this);
+    auto* bandRow = static_cast<QHBoxLayout*>(band->layout());
+    auto* item = keloLabel(tr.goods, 14, 600, KeloColor::text, band);
+    // 148 and 66 rather than 150 and 64: "Unit / Qty" needs 66 in semi-bold.
+    item->setFixedWidth(148);
+    bandRow->addWidget(item);
+    auto* qty = keloLabel(tr.unitQuantity, 14, 600, KeloColor::text, band);
+    qty->setFixedWidth(66);
+    qty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bandRow->addWidget(qty);
+    auto* amount = keloLabel(tr.orderAmount, 14, 600, KeloColor::text, band);
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bandRow->addWidget(amount, 1);
+    column->addWidget(band);
+
+    const bool group = detail && detail->isSpliceOrder == 1;
+    if (!group) {
+        if (detail) {
+            const QList<OrderDetailGoodsItem> lines =
+                thirdCouponVerifyGoodsDealer(detail->goods, &detail->saleDouyinVerifyInfo, &detail->saleMeituanVerifyInfo);
+            for (const OrderDetailGoodsItem& line : lines)
+                if (line.total > 0) column->addWidget(new OrderDetailGoodsLine(line, false, context, this));
+        }
+        column->addWidget(dottedSeparator(this));
+        return;
+    }
+    for (const OrderDetailSpliceOrderDish& dish : detail->spliceOrderDish) {
+        column->addWidget(new OrderDetailPersonInfo(dish.nickname, dish.isCreater == 1, dish.avatar, this));
+        const QList<OrderDetailGoodsItem> lines =
+            thirdCouponVerifyGoodsDealer(dish.goodsList, &dish.saleDouyinVerifyInfo, &dish.saleMeituanVerifyInfo);
+        for (const OrderDetailGoodsItem& line : lines) column->addWidget(new OrderDetailGoodsLine(line, false, context, this));
+        column->addWidget(new SplicingOrderPayInfo(dish, toggle, context.symbol, this));
+        column->addWidget(dottedSeparator(this));
+    }
+}
+
+}  // namespace kelo

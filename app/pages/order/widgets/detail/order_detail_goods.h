@@ -1,0 +1,59 @@
+#pragma once
+// The goods list of the order detail's left pane: the three-column header
+// (item, unit price and quantity, order amount), one line per goods line with
+// its options, set-meal parts, temporary tag, platform coupon tags and remark,
+// and for a group order each participant with avatar, lines and share (whose
+// breakdown opens and closes on a tap).
+#include "pages/order/models/order_detail_models.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace kelo {
+
+struct OrderDetailGoodsContext {
+    QString symbol;                          // the store's currency symbol
+    std::optional<qint64> platformSource;    // the order's vazovevSource
+    bool remarkOpen = false;                 // the brand shows line remarks
+};
+
+// One goods line; a set meal is followed by its parts (part flag true).
+class OrderDetailGoodsLine : public QWidget {
+    Q_OBJECT
+public:
+    OrderDetailGoodsLine(const OrderDetailGoodsItem& line, bool isPart, const OrderDetailGoodsContext& context,
+                         QWidget* parent = nullptr);
+};
+
+class OrderDetailPersonInfo : public QWidget {
+    Q_OBJECT
+public:
+    OrderDetailPersonInfo(const QString& nickname, bool host, const QString& avatar, QWidget* parent = nullptr);
+};
+
+class SplicingOrderPayInfo : public QWidget {
+    Q_OBJECT
+public:
+    SplicingOrderPayInfo(const OrderDetailSpliceOrderDish& dish, std::function<void(qint64)> toggle,
+                         const QString& symbol, QWidget* parent = nullptr);
+    QWidget* headRow() const { return head_; }
+
+private:
+    QWidget* head_;
+};
+
+class OrderDetailGoods : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int paneWidth = 304;
+    // `detail` may be null (no order loaded): the header alone.
+    OrderDetailGoods(const OrderDetailModel* detail, std::function<void(qint64)> toggle,
+                     const OrderDetailGoodsContext& context, QWidget* parent = nullptr);
+};
+
+// The light grey 40-high band that heads the left pane's sections.
+QWidget* orderDetailBand(QWidget* parent = nullptr);
+
+}  // namespace kelo

@@ -1,0 +1,72 @@
+#pragma once
+// The order information of the detail page beside the goods list: the right
+// pane (platform refund request, numbers, times, drawer links, summary line,
+// booking or pickup type, desk times, mall address, delivery method, then the
+// price panel), and three sections of the left pane: the payment of a QR-pay
+// order, the service fees and the delivery.
+#include "pages/order/api/order_api.h"
+#include "pages/order/models/order_detail_models.h"
+#include "pages/order/widgets/detail/order_detail_price_info.h"
+#include "utils/future.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace kelo {
+
+class OrderChildPageDrawer;
+class OrderDetailRp;
+
+// Where the booking-date dialog comes from: it answers true after saving a
+// new date. Unset: the Edit link does nothing.
+using OrderGoodsBookingOpener = std::function<Future<bool>(const QWidget* context, const OrderDetailModel& order)>;
+void setOrderGoodsBookingOpener(OrderGoodsBookingOpener opener);
+
+struct OrderDetailRightContext {
+    OrderDetailRp* rp = nullptr;
+    OrderChildPageDrawer* drawerKey = nullptr;
+    OrderDetailPriceInfoState* priceState = nullptr;
+    bool canEditAddress = false;  // the user holds the mall address permission
+    int width = 400;              // the pane's content width
+};
+
+class OrderDetailRight : public QWidget {
+    Q_OBJECT
+public:
+    OrderDetailRight(const std::optional<OrderDetailModel>& detail, const ThirdTakeoutStoreGetDeliveryInfoResp& rider,
+                     bool platform, const OrderDetailRightContext& context, QWidget* parent = nullptr);
+    OrderDetailPriceInfo* priceInfo() const { return priceInfo_; }
+
+private:
+    void openDrawer(QStringView key);
+    void copy(const QString& text);
+
+    OrderDetailRightContext context_;
+    OrderDetailPriceInfo* priceInfo_ = nullptr;
+};
+
+class PayCodeOdrInfo : public QWidget {
+    Q_OBJECT
+public:
+    explicit PayCodeOdrInfo(const OrderDetailModel* detail, QWidget* parent = nullptr);
+};
+
+class ServiceFeeInfo : public QWidget {
+    Q_OBJECT
+public:
+    ServiceFeeInfo(const QList<OrderServiceFeeItem>& fees, const QString& symbol, QWidget* parent = nullptr);
+};
+
+class DeliveryInfo : public QWidget {
+    Q_OBJECT
+public:
+    DeliveryInfo(const QString& method, double fee, double subsidy, bool showSubsidy, const QString& symbol,
+                 QWidget* parent = nullptr);
+};
+
+// The lines the read-only timer details of a timed fee show.
+QStringList orderServiceFeeTimerLines(const OrderServiceFeeTimerRule& rule, const QString& symbol);
+
+}  // namespace kelo

@@ -1,0 +1,84 @@
+#pragma once
+// The chips of an order's goods line, to the interfaces the checkstand and
+// the redemption screens publish for them, until those screens bring their
+// own (then these go and the line uses theirs, keeping the names):
+// - CartGoodsTag: a 16-high tag, corners of radius 4 except the lower left;
+// - ThirdPartyCouponTag: a 22-high group-buy coupon tag, 12 per character
+//   plus 20 wide, at most the maximum width;
+// - GoodsRemark: a line remark "Note: …" (read-only here: no edit icon).
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace kelo {
+
+struct CartGoodsTagSpec {
+    std::optional<QString> text;  // none: the "Temp" text
+    QColor background{0x47, 0x87, 0xF0};
+    QColor textColor{0xFF, 0xFF, 0xFF};
+    int width = 0;  // 0: as wide as its text
+};
+
+class CartGoodsTag : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int tagHeight = 16;
+    explicit CartGoodsTag(const CartGoodsTagSpec& spec, QWidget* parent = nullptr);
+    QString text() const;
+    QColor background() const { return spec_.background; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CartGoodsTagSpec spec_;
+};
+
+struct ThirdPartyCouponTagSpec {
+    QString text;
+    int maxWidth = 140;
+    QColor background = QColor::fromRgba(0xFF1C0B1B);
+    QColor textColor = QColor::fromRgba(0xE6FFFFFF);
+};
+
+class ThirdPartyCouponTag : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int tagHeight = 22;
+    explicit ThirdPartyCouponTag(const ThirdPartyCouponTagSpec& spec, QWidget* parent = nullptr);
+    QString text() const { return spec_.text; }
+    QColor background() const { return spec_.background; }
+    // 12 per character plus 20, at most the maximum; 0 for an empty text.
+    static int widthFor(const QString& text, int maxWidth);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ThirdPartyCouponTagSpec spec_;
+};
+
+struct GoodsRemarkSpec {
+    int maxWidth = 230;
+    int top = 4;
+    bool editable = false;
+    QString remark;
+    int maxLines = 5;
+    QColor color{0x86, 0x90, 0x9C};
+};
+
+class GoodsRemark : public QWidget {
+    Q_OBJECT
+public:
+    explicit GoodsRemark(const GoodsRemarkSpec& spec, QWidget* parent = nullptr);
+    QString text() const;
+
+private:
+    GoodsRemarkSpec spec_;
+};
+
+}  // namespace kelo

@@ -1,0 +1,121 @@
+#include "pages/order/widgets/detail/order_info_item.h"
+
+#include "i18n/translations.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+OrderClampedText::OrderClampedText(const QString& text, const QFont& font, const QColor& color, int maxLines,
+                                   QWidget* parent)
+    : QWidget(parent), text_(text), color_(color), maxLines_(std::max(1, maxLines)) {
+    setFont(font);
+    // The last line is cut on purpose when the text runs longer.
+    setProperty("keloElides", true);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QStringList OrderClampedText::linesAt(int width) const {
+    if (text_.isEmpty()) return {};
+    return keloWrapLines(font(), text_, std::max(1, width), maxLines_);
+}
+
+int OrderClampedText::heightForWidth(int width) const {
+    const int lines = std::max<qsizetype>(1, linesAt(width).size());
+    return lines * QFontMetrics(font()).height();
+}
+
+QSize OrderClampedText::sizeHint() const {
+    const int width = std::min(keloTextWidth(font(), text_), 600);
+    return {width, heightForWidth(std::max(1, width))};
+}
+
+QSize OrderClampedText::minimumSizeHint() const { return {0, QFontMetrics(font()).height()}; }
+
+void OrderClampedText::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(color_);
+    const QFontMetrics fm(font());
+    int y = 0;
+    for (const QString& line : linesAt(width())) {
+        p.drawText(QRect(0, y, width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += fm.height();
+    }
+}
+
+OrderInfoItem::OrderInfoItem(const OrderInfoItemSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
+    const int weight = spec.bold ? 600 : 400;
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    label_ = keloLabel(spec.label + QStringLiteral("："), 14, weight, KeloColor::secondaryText, this);
+    label_->setFixedWidth(spec.labelWidth);
+    label_->setAlignment(spec.labelAlignment | Qt::AlignTop);
+    label_->setWordWrap(true);
+    row->addWidget(label_, 0, Qt::AlignTop);
+    if (spec.valueWidget) {
+        value_ = spec.valueWidget;
+        value_->setParent(this);
+    } else {
+        value_ = new OrderClampedText(spec.value, KeloTheme::font(14, weight), spec.valueColor.value_or(KeloColor::text),
+                                      spec.maxLines, this);
+    }
+    row->addWidget(value_, 1, Qt::AlignTop);
+    if (!spec.noEndGap) row->addSpacing(endGap);
+    if (spec.trailingWidget) {
+        spec.trailingWidget->setParent(this);
+        row->addWidget(spec.trailingWidget, 0, Qt::AlignTop);
+    }
+}
+
+QString OrderInfoItem::labelText() const { return label_->text(); }
+
+const QColor ChildPageInlet::linkColor{0x53, 0x69, 0xF8};
+
+ChildPageInlet::ChildPageInlet(const QString& text, std::function<void()> onTap, const QColor& color, QWidget* parent)
+    : QWidget(parent), text_(text), onTap_(std::move(onTap)) {
+    setObjectName(QStringLiteral("childPageInlet"));
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* label = keloLabel(text, 14, 400, color, this);
+    row->addWidget(label);
+    row->addWidget(new KeloIconView(KeloIcon::chevronRight, 12, color, this));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ChildPageInlet::tap() {
+    if (onTap_) onTap_();
+}
+
+void ChildPageInlet::mouseReleaseEvent(QMouseEvent* event) {
+    if (rect().contains(event->position().toPoint())) tap();
+}
+
+OrderCountTag::OrderCountTag(qint64 count, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("orderCountTag"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 1, 6, 1);
+    label_ = keloLabel(t().order.detail.orderCountTag(QString::number(count)), 12, 400, ChildPageInlet::linkColor, this);
+    row->addWidget(label_);
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#orderCountTag { border: 1px solid #5369F8; border-radius: 2px; }"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QString OrderCountTag::text() const { return label_->text(); }
+
+}  // namespace kelo

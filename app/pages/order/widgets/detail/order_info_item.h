@@ -1,0 +1,100 @@
+#pragma once
+// The small rows the order detail screens share:
+// - OrderClampedText: plain text wrapped to at most a number of lines, the
+//   last one cut with "…";
+// - OrderInfoItem: a label column ("Label：" in grey) and a value column,
+//   aligned at the top, with an optional trailing component;
+// - ChildPageInlet: a link text with a forward arrow that opens a drawer;
+// - OrderCountTag: the customer's order count in a small bordered chip.
+//
+//   new OrderInfoItem({.label = tr.orderTime, .labelWidth = 72, .labelAlignment = Qt::AlignLeft,
+//                      .value = order.createTime});
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace kelo {
+
+class OrderClampedText : public QWidget {
+    Q_OBJECT
+public:
+    OrderClampedText(const QString& text, const QFont& font, const QColor& color, int maxLines,
+                     QWidget* parent = nullptr);
+    QString text() const { return text_; }
+    // The lines as drawn at `width`, the last one cut when the text runs longer.
+    QStringList linesAt(int width) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    QColor color_;
+    int maxLines_;
+};
+
+struct OrderInfoItemSpec {
+    QString label;
+    int labelWidth = 84;
+    Qt::Alignment labelAlignment = Qt::AlignRight;
+    QString value;
+    std::optional<QColor> valueColor;
+    int maxLines = 2;
+    QWidget* valueWidget = nullptr;     // shown in place of the value text; the row owns it
+    bool bold = false;
+    QWidget* trailingWidget = nullptr;  // after the value column; the row owns it
+    bool noEndGap = false;              // false: 36 between the value and the trailing component
+};
+
+class OrderInfoItem : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int endGap = 36;
+    explicit OrderInfoItem(const OrderInfoItemSpec& spec, QWidget* parent = nullptr);
+    QString labelText() const;
+    QString valueText() const { return spec_.value; }
+    QWidget* valueColumn() const { return value_; }
+
+private:
+    OrderInfoItemSpec spec_;
+    class QLabel* label_;
+    QWidget* value_;
+};
+
+class ChildPageInlet : public QWidget {
+    Q_OBJECT
+public:
+    static const QColor linkColor;  // #5369F8
+    ChildPageInlet(const QString& text, std::function<void()> onTap, const QColor& color = linkColor,
+                   QWidget* parent = nullptr);
+    QString text() const { return text_; }
+    void tap();
+
+protected:
+    void mouseReleaseEvent(class QMouseEvent* event) override;
+
+private:
+    QString text_;
+    std::function<void()> onTap_;
+};
+
+class OrderCountTag : public QWidget {
+    Q_OBJECT
+public:
+    explicit OrderCountTag(qint64 count, QWidget* parent = nullptr);
+    QString text() const;
+
+private:
+    class QLabel* label_;
+};
+
+}  // namespace kelo

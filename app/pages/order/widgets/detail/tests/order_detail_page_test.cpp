@@ -1,0 +1,298 @@
+// The order detail page against the fixture back-end: the placeholder
+// without an order, the panes and sections of a dine-in, a delivery, a group,
+// a mall and a refunded order (zh/en screenshots under the layout check),
+// the sizes and colours of the panes, the drawer links and the copy action,
+// a participant's share opened by a tap, and the price tab kept for a
+// refetch of the same order but chosen again for another.
+#include "api_test_support.h"
+#include "order_detail_test_support.h"
+#include "pages/order/detail/order_child_page_drawer.h"
+#include "pages/order/detail/order_detail_rp.h"
+#include "pages/order/widgets/detail/order_detail.h"
+#include "pages/order/widgets/detail/order_detail_goods.h"
+#include "pages/order/widgets/detail/order_detail_info.h"
+#include "pages/order/widgets/detail/order_info_item.h"
+#include "pages/settlement/page/components/settlement_info_item.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/provider_scope.h"
+#include "support/layout_check.h"
+#include "utils/guards.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_radio_group.h"
+#include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/tests/widget_test_util.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace kelo;
+using namespace kelo::test;
+using namespace std::chrono_literals;
+
+namespace order_detail_page_test {
+
+Json okAnswer(Json data) { return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(data)}}); }
+
+constexpr const char* kDetailPath = "api/order/v1/order/detail";
+constexpr const char* kLogsPath = "api/brand/v1/printer/store/brandPrinterTimesLogList";
+constexpr const char* kRiderPath = "api/application/v1/thirdTakeout/thirdTakeoutStoreGetDeliveryInfo";
+
+const JsonEdits kDineIn = {
+    {"orderType", Json(2)}, {"isSpliceOrder", Json(0)}, {"storeFloorName", Json(2)}, {"storeAreaName", Json("大厅")},
+    {"storeDeskTitle", Json("A08")}, {"deskId", Json(8)}, {"afterOpenTime", Json("2026-12-17 10:00:00")},
+    {"payTime", Json("2026-12-17 11:05:00")}, {"vazovevOrder.vazovevSource", Json(0)}, {"remark", Json("多放辣椒，少盐")},
+    {"memberInfo", jsonOf(R"({"id":5,"mobile":"13800001234","nickname":"Li","name":null,"effectiveOrderNum":3})")},
+    {"serviceFee", jsonOf(R"([{"discountPrice":0,"isRefund":0,"name":"Table fee","price":6,"ruleText":"","serviceType":0,"subtotal":6,
+        "timerRule":{"chargingEndTime":"","chargingStartTime":"","chargingTime":0,"openTime":"","price":0,"serviceLimit":0,
+        "serviceLimitHas":0,"timeEndCharging":0,"timeRule":0,"timeRuleOpenAfter":0,"timeStartCharging":0}},
+        {"discountPrice":0,"isRefund":0,"name":"Billiards","price":30,"ruleText":"","serviceType":4,"subtotal":30,
+        "timerRule":{"chargingEndTime":"","chargingStartTime":"2026-12-17 10:00:00","chargingTime":65,"openTime":"2026-12-17 10:00:00",
+        "price":30,"serviceLimit":0,"serviceLimitHas":0,"timeEndCharging":0,"timeRule":0,"timeRuleOpenAfter":0,"timeStartCharging":0}}])")}};
+
+const JsonEdits kDelivery = {
+    {"orderType", Json(5)}, {"isSpliceOrder", Json(0)}, {"state", Json(30)}, {"deliveryPrice", Json(4)},
+    {"packPrice", Json(1)}, {"vazovevOrder.vazovevSource", Json(9)}, {"vazovevOrder.deliveryType", Json(-1)},
+    {"vazovevOrder.vazovevToSelfDelivery", Json(1)}, {"vazovevOrder.merchantDeliverySubsidy", Json(2)},
+    {"vazovevOrder.vazovevOrderApplyRefund", Json(1)}, {"vazovevOrder.vazovevOrderApplyRefundTime", Json("2026-12-17 10:30:00")},
+    {"vazovevOrder.vazovevOrderApplyRefundReason", Json("Arrived cold")}, {"deliveryTypeText", Json("商家自配送")},
+    {"deliveryStateText", Json("配送中")}, {"outTradeNo", Json("420000123456")},
+    {"addressInfo", jsonOf(R"({"address":"文三路 100 号","addressNumber":"3 楼","mobile":"13900001111","name":"王先生","sex":1,"tag":0,
+        "provinceCityArea":"浙江省杭州市西湖区","addressArea":330106})")}};
+
+const JsonEdits kMall = {
+    {"orderType", Json(4)}, {"isSpliceOrder", Json(0)}, {"state", Json(35)}, {"deliveryPrice", Json(6)},
+    {"vazovevOrder.vazovevSource", Json(0)}, {"canEditAddress", Json(1)}, {"code", Json("M2001")},
+    {"addressInfo", jsonOf(R"({"address":"文三路 100 号","addressNumber":"3 楼","mobile":"13900001111","name":"王先生","sex":1,"tag":0,
+        "provinceCityArea":"浙江省杭州市西湖区","addressArea":330106})")}};
+
+const JsonEdits kRefunded = {
+    {"orderType", Json(1)}, {"isSpliceOrder", Json(0)}, {"state", Json(-10)}, {"refundState", Json(2)}, {"closeType", Json(5)},
+    {"refundTime", Json("2026-12-17 11:00:00")}, {"vazovevOrder.vazovevSource", Json(0)},
+    {"refundPriceInfo.refundSellPrice", Json(49.42)}, {"refundPriceInfo.refundGoodsPrice", Json(45.42)},
+    {"refundPriceInfo.refundGoodsPack", Json(1)}, {"refundPriceInfo.refundGoodsDelivery", Json(3)},
+    {"refundPriceInfo.refundPrice", Json(47.92)}, {"refundPriceInfo.cashPrice", Json(47.92)}};
+
+class OrderDetailPageTest : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        Global::setNavigator(nullptr);  // toasts go to the route stack
+        backend.addRule({.method = "GET", .path = kLogsPath, .body = okAnswer(jsonOf(R"({"list":[]})"))});
+        backend.addRule({.method = "POST", .path = kRiderPath,
+                         .body = okAnswer(jsonOf(R"({"deliveryMobile":"139","deliveryName":"李骑手","deliveryPrice":5,"deliveryType":9})"))});
+        backend.addRule({.method = "GET", .path = kDetailPath, .respond = [this](const fixture::RecordedRequest& r) {
+                             const qint64 id = r.queryValue(u"id")->toLongLong();
+                             Json data = orderDetailJson(edits);
+                             data.set(QStringLiteral("id"), id);
+                             return fixture::FixtureReply{.body = okAnswer(std::move(data))};
+                         }});
+        KeloScale::setScreenSize({1024, 700});
+        GeneralSettingInterfaceModel setting = GeneralSettingRp::initialSetting();
+        setting.orderSetting.orderGoodsRemarkOpen = true;
+        scope.read(generalSettingRpProvider)->setState(setting);
+        scope.read(accountPermRpProvider)->setState({QStringLiteral("CheckstandOrderMall.editAddress")});
+        scope.attachTo(&stack);
+        drawerKey = scope.read(orderChildPageDrawerProvider);
+        host = new QWidget;
+        auto* row = new QHBoxLayout(host);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* list = new QWidget(host);  // where the order list stands
+        list->setFixedWidth(360);
+        row->addWidget(list);
+        auto* column = new QVBoxLayout;
+        column->setSpacing(0);
+        page = new OrderDetail(&rp, drawerKey, std::nullopt, host);
+        column->addWidget(page, 1);
+        auto* bar = new QWidget(host);  // where the operator bar stands
+        bar->setFixedHeight(68);
+        column->addWidget(bar);
+        row->addLayout(column, 1);
+        stack.pushPage(host, QStringLiteral("/order-list"));
+        showWindow(&stack, {1024, 700});
+    }
+    void TearDown() override {
+        while (stack.dialogCount() > 0) stack.pop();
+        flushDeletes();
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        ApiTest::TearDown();
+    }
+    void load(const JsonEdits& e, qint64 id = 70001) {
+        edits = e;
+        ASSERT_TRUE(await(rp.fetch(id)));
+        settle();
+    }
+    void settle() {
+        spin(50ms);
+        flushDeletes();
+    }
+    template <typename T>
+    T* find(const QString& name) const {
+        return page->findChild<T*>(name);
+    }
+    QList<QString> texts() const {
+        QList<QString> out;
+        for (QLabel* l : page->findChildren<QLabel*>())
+            if (l->isVisibleTo(page)) out << l->text();
+        for (OrderClampedText* c : page->findChildren<OrderClampedText*>()) out << c->text();
+        return out;
+    }
+    void shoot(const QString& name, const std::function<void()>& prepare = {}) {
+        const QString dir = screenshotDir(QStringLiteral(KELO_ORDER_SCREENSHOTS));
+        for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+            LocaleSettings::instance().setLocale(locale);
+            settle();
+            if (prepare) prepare();
+            spin(300ms);
+            const QString file = name + u'_' + QLatin1StringView(suffix);
+            EXPECT_TRUE(stack.grab().save(dir + u'/' + file + u".png"));
+            expectLayoutClean(&stack, file);
+        }
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        settle();
+    }
+
+    JsonEdits edits;
+    ProviderScope scope;
+    KeloRouteStack stack;
+    OrderDetailRp rp;
+    OrderChildPageDrawer* drawerKey = nullptr;
+    QWidget* host = nullptr;
+    OrderDetail* page = nullptr;
+};
+
+TEST_F(OrderDetailPageTest, without_an_order_shows_the_placeholder) {
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settle();
+    auto* empty = page->findChild<KeloNoData*>();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->text(), QStringLiteral("No orders"));
+    EXPECT_FALSE(page->leftPane());
+    shoot(QStringLiteral("order_detail_empty"));
+}
+
+TEST_F(OrderDetailPageTest, dine_in_order_shows_desk_customer_fees_and_panes_of_the_set_sizes) {
+    load(kDineIn);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settle();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("orderDeskTitle"))->text(), QStringLiteral("F2 | 大厅 | A08"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("orderHeadline"))->text(), QStringLiteral("Pickup #: A001"));
+    EXPECT_EQ(find<OrderCountTag>(QStringLiteral("orderCountTag"))->text(), QStringLiteral("3 orders"));
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("serviceFeeDetails")));
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("deskElapsed")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("deskElapsed"))->text(), QStringLiteral("Elapsed: 1h 5m"));
+    EXPECT_EQ(page->leftScroll()->width(), 304);
+    EXPECT_EQ(page->rightScroll()->height(), 700 - 174);
+    EXPECT_FALSE(page->leftScroll()->verticalScrollBar()->isVisible());
+    auto* band = page->findChild<QWidget*>(QStringLiteral("orderDetailBand"));
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->size(), QSize(304, 40));
+    EXPECT_EQ(pixel(band, {2, 2}), QColor(0xF2, 0xF5, 0xF8));
+    auto* paid = find<QLabel>(QStringLiteral("orderPaidAmount"));
+    EXPECT_EQ(paid->palette().color(QPalette::WindowText), QColor(0xE3, 0x4D, 0x59));
+    ASSERT_TRUE(page->priceInfo());
+    EXPECT_EQ(page->priceInfo()->shownType(), PriceInfoType::businessIncome);
+    shoot(QStringLiteral("order_detail_dine_in"));
+}
+
+TEST_F(OrderDetailPageTest, platform_delivery_order_shows_the_refund_request_and_the_three_column_delivery) {
+    load(kDelivery);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settle();
+    auto* box = find<QWidget>(QStringLiteral("refundRequestBox"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(pixel(box, {2, 2}), QColor(0xFD, 0xEC, 0xEE));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("orderHeadline"))->text(), QStringLiteral("Receipt #: A001"));
+    const QList<QString> shown = texts();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Merchant Self-delivery")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Merchant delivery subsidy to customer")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("商家自配送(配送中)")));
+    shoot(QStringLiteral("order_detail_delivery"));
+}
+
+TEST_F(OrderDetailPageTest, an_own_order_has_no_refund_box_and_a_two_column_delivery) {
+    JsonEdits own = kDelivery;
+    own.append({{"vazovevOrder.vazovevSource", Json(0)}, {"orderType", Json(1)}});
+    load(own);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settle();
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("refundRequestBox")));
+    const QList<QString> shown = texts();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Merchant delivery subsidy to customer")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("商家自配送")));
+}
+
+TEST_F(OrderDetailPageTest, group_order_lists_each_guest_and_opens_a_share_on_a_tap) {
+    load({{"isSpliceOrder", Json(1)}, {"spliceOrderDish.0.isCreater", Json(1)}});
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settle();
+    auto* chip = find<QLabel>(QStringLiteral("hostChip"));
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->size(), QSize(32, 20));
+    const int rowsClosed = int(page->findChildren<SettlementInfoItem*>().size());
+    auto* head = find<KeloTapArea>(QStringLiteral("splitSubtotalHead"));
+    ASSERT_TRUE(head);
+    clickLockRelease();
+    tap(head);
+    spin(300ms);
+    settle();
+    ASSERT_TRUE(rp.orderDetail());
+    EXPECT_TRUE(rp.orderDetail()->spliceOrderDish[0].isExpanded.value_or(false));
+    EXPECT_GT(int(page->findChildren<SettlementInfoItem*>().size()), rowsClosed);
+    shoot(QStringLiteral("order_detail_group"));
+}
+
+TEST_F(OrderDetailPageTest, mall_order_shows_state_pickup_code_address_links_and_no_cashier) {
+    load(kMall);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settle();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("mallPickupCode"))->text(), QStringLiteral("Pickup Code: M2001"));
+    EXPECT_FALSE(find<QLabel>(QStringLiteral("orderCashier")));
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("deliveryInfoSection")));
+    QStringList links;
+    for (ChildPageInlet* l : page->findChildren<ChildPageInlet*>()) links << l->text();
+    EXPECT_TRUE(links.contains(QStringLiteral("Edit Address")));
+    EXPECT_TRUE(links.contains(QStringLiteral("Delivery Info")));
+    shoot(QStringLiteral("order_detail_mall"));
+}
+
+TEST_F(OrderDetailPageTest, links_set_the_drawer_key_and_the_order_number_is_copied) {
+    load(kRefunded);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settle();
+    QStringList keys;
+    QObject::connect(drawerKey, &Notifier::changed, &receiver, [&] { keys << drawerKey->state(); });
+    for (ChildPageInlet* l : page->findChildren<ChildPageInlet*>()) l->tap();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("refund"), QStringLiteral("log"), QStringLiteral("delivery")}));
+    auto* copy = find<KeloTapArea>(QStringLiteral("orderNoCopy"));
+    ASSERT_TRUE(copy);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    emit copy->tapped();
+    spin(100ms);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("202612171002130001"));
+}
+
+TEST_F(OrderDetailPageTest, refund_tab_is_kept_for_a_refetch_and_chosen_again_for_another_order) {
+    load(kRefunded);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settle();
+    ASSERT_TRUE(page->priceInfo());
+    EXPECT_EQ(page->priceInfo()->shownType(), PriceInfoType::businessIncome);
+    page->priceInfo()->select(PriceInfoType::refundInfo);
+    settle();
+    EXPECT_EQ(page->priceInfo()->shownType(), PriceInfoType::refundInfo);
+    shoot(QStringLiteral("order_detail_refund_tab"));
+    load(kRefunded);
+    EXPECT_EQ(page->priceInfo()->shownType(), PriceInfoType::refundInfo);
+    load(kRefunded, 70002);
+    EXPECT_EQ(page->priceInfo()->shownType(), PriceInfoType::businessIncome);
+}
+
+}  // namespace order_detail_page_test
