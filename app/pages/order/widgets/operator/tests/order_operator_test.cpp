@@ -205,6 +205,30 @@ TEST_F(OrderOperatorTest, a_whole_order_cancel_without_the_right_asks_for_an_aut
     EXPECT_EQ(backend.requestsTo(u"api/application/v1/shop/cancel").size(), 2);
 }
 
+TEST_F(OrderOperatorTest, a_whole_order_cancel_with_the_right_goes_out_at_once_and_reloads) {
+    permit({QStringLiteral("CheckstandOrder.refundOrder")});
+    load([](Json& d) { d.set(QStringLiteral("canRefundOrder"), true); });
+    backend.addRule({.method = "POST", .path = "api/order/v1/refund/getFullRefundInfo",
+                     .body = Json::object({{"code", 0}, {"msg", ""},
+                                           {"data", Json::object({{"refundDeliveryPrice", 0}, {"refundDetails", Json::array()},
+                                                                  {"refundGoodsTotal", 1}, {"refundPrice", 12.5},
+                                                                  {"refundRuleFullRefund", 3}, {"refundServicePrice", 0}})}})});
+    backend.addRule({.method = "POST", .path = "api/order/v1/order/cancel", .body = okEnvelope()});
+    EXPECT_TRUE(bar->decision().cancelRight);
+    tapNow(button("reject"));
+    auto* reject = top<OrderRejectDialog>();
+    ASSERT_NE(reject, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return reject->loaded(); }));
+    tapNow(reject->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(u"api/order/v1/order/cancel").isEmpty(); }));
+    EXPECT_EQ(top<OrderRejectAuthDialog>(), nullptr) << "no authorisation for an account with the right";
+    EXPECT_EQ(Json::write(lastBody("api/order/v1/order/cancel")),
+              QByteArray(R"({"id":70001,"closeType":2,"orderPrint":true,"authAccount":null,"authPassword":null,"refundType":2,"isShop":0})"));
+    // "Done" reloads with the list row, then the flow reloads once more.
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(u"api/order/v1/order/detail").size() == 2; }));
+    EXPECT_EQ(nav.toasts.count(t().order.operator_.operationSuccess), 1);
+}
+
 TEST_F(OrderOperatorTest, the_refund_menu_lists_its_entries_and_runs_the_chosen_one) {
     permit({QStringLiteral("CheckstandOrder.refund"), QStringLiteral("CheckstandOrder.refundOrder"),
             QStringLiteral("CheckstandOrder.refundPart")});
