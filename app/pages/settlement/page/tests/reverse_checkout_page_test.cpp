@@ -3,6 +3,7 @@
 // stepper, the refund block and the refund dialog, with screenshots.
 #include "settlement_page_test_support.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/order_settlement.h"
 #include "pages/settlement/page/reverse/settlement_page_extras.h"
@@ -347,4 +348,49 @@ TEST_F(ReversePageTest, the_page_opens_a_reverse_checkout_with_its_columns_and_e
     stack.removeRouteOf(page);
     test::flushDeletes();
     EXPECT_FALSE(start->isReverse()) << "leaving the page ends reverse mode";
+}
+
+TEST_F(ReversePageTest, the_old_orders_fees_reach_the_desks_fee_holders_and_the_choice_goes_back) {
+    SettlementReverseOrderInfoRp* start = scope.read(settlementReverseOrderInfoRpProvider);
+    start->reverseInfoSet({.reason = u"r"_s, .orderId = 9001, .deskTitle = u"A1"_s, .deskId = 6, .orderType = 2});
+    auto* page = new OrderSettlement;
+    stack.pushPage(page, u"/settlement"_s);
+    test::flushDeletes();
+    ASSERT_TRUE(test::waitFor([&] { return page->checkout() && page->checkout()->extras()->reverse(); }));
+    SettlementReverseCheckout* state = page->checkout()->extras()->reverse();
+    // No fee set resolved yet: the old order's set goes out as it came.
+    ASSERT_TRUE(state->services().deskServiceFee);
+    EXPECT_FALSE(state->services().deskServiceFee());
+
+    DeskServiceFeeResp set;
+    set.serviceType0 = AssistantDeskServiceType0{0, 5, 1, 0, 11, true, u"Order"_s, 0, std::nullopt};
+    set.serviceType2 = AssistantDeskServiceType2{0, 10, 0, 0, {}, 0, 12, true, u"Rate"_s, 0, 0, 0, std::nullopt};
+    state->services().serviceFeeResolve(set, 2, u"orderReverse"_s);
+    SelectedDeskServiceFeeRp* selected = scope.peek(selectedDeskServiceFeeRpProvider);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->situation, u"orderReverse"_s);
+    ASSERT_EQ(selected->state().size(), 2);
+    // The rate fee is priced on the reverse checkout's final cart.
+    double finalTotal = 0;
+    for (const GoodsCartStruct& l : state->finalCart.state())
+        if (l.isOldReverseGoodsRefund.value_or(0) != 1 && l.isInvalidReverseGoods.value_or(0) != 1) finalTotal += l.totalPrice;
+    EXPECT_EQ(selected->rateSuitableGoods.isEmpty(), finalTotal == 0);
+
+    // The cashier drops the per-order fee: the table's set now says so.
+    selected->selectToggle(11);
+    selected->saveForOrderReverse();
+    const std::optional<DeskServiceFeeResp> desk = state->services().deskServiceFee();
+    ASSERT_TRUE(desk && desk->serviceType0);
+    EXPECT_FALSE(desk->serviceType0->join);
+    EXPECT_TRUE(desk->serviceType2->join);
+    const AssistantConfirmOrderServiceFeeNew sent = SettlementReverseCheckout::confirmServiceFee(*desk);
+    ASSERT_TRUE(sent.serviceType0 && sent.serviceType2);
+    EXPECT_FALSE(sent.serviceType0->join);
+    EXPECT_EQ(sent.serviceType2->baseRate, 10);
+    EXPECT_FALSE(sent.serviceType1);
+
+    stack.removeRouteOf(page);
+    test::flushDeletes();
+    // The holders go with the page.
+    EXPECT_TRUE(test::waitFor([&] { return scope.peek(selectedDeskServiceFeeRpProvider) == nullptr; }));
 }
