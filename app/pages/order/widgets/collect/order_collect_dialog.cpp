@@ -451,6 +451,7 @@ void OrderCollectDialog::rebuildTiles() {
 }
 
 QStringList OrderCollectDialog::rowTexts() const { return rowTexts_; }
+QWidget* OrderCollectDialog::printLabel() const { return printLabel_; }
 QString OrderCollectDialog::remainingText() const { return remaining_->text(); }
 
 QStringList OrderCollectDialog::tileLabels() const {

@@ -117,7 +117,7 @@ public:
     KeloButton* cancelButton() const { return cancel_; }
     KeloButton* payButton() const { return pay_; }
     KeloCheckbox* printBox() const { return printBox_; }
-    QWidget* printLabel() const { return printLabel_; }
+    QWidget* printLabel() const;
     QWidget* leftPanel() const { return left_; }
     QWidget* rightPanel() const { return right_; }
     // The close icon of the entry row `index`.
