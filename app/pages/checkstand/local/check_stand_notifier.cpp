@@ -70,7 +70,7 @@ void CheckStandNotifier::plateNumberInfoClear() {
     eatInPlateNumberSaved.clear();
 }
 
-void CheckStandNotifier::clearMemberSilently() { selectedMemberInfo = MemberSearchModel{}; }
+void CheckStandNotifier::clearMemberSilently() { selectedMemberInfo = pureMemberInfo(); }
 
 void CheckStandNotifier::dispose() {
     disposed = true;

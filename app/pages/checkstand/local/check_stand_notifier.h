@@ -28,8 +28,7 @@
 #include "pages/checkstand/local/goods_options.h"
 #include "pages/checkstand/local/goods_utils.h"
 #include "pages/checkstand/local/neighbours/assistant_desk_item.h"
-#include "pages/checkstand/local/neighbours/customer_api.h"
-#include "pages/checkstand/local/neighbours/member_search_model.h"
+#include "pages/customer/apis/customer_api.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/checkstand/models/cart_list_model.h"
 #include "pages/checkstand/models/checkstand_interfaces.h"
@@ -197,7 +196,7 @@ public:
     bool eatInPlateFromStash = false;
     QString selfFetchPlateNumberSaved;
     QString eatInPlateNumberSaved;
-    MemberSearchModel selectedMemberInfo;
+    MemberSearchModel selectedMemberInfo = pureMemberInfo();
     bool menuInitialized = false;
     bool isSettlementReverse = false;
     bool backFromSettlement = false;

@@ -19,6 +19,14 @@ using namespace std::chrono_literals;
 const QString kMemberPath = QStringLiteral("api/store/v1/assistant/member/assistantMember");
 const QString kBatchAddPath = QStringLiteral("api/store/v1/assistant/cart/batch-add");
 
+// A whole member as the lookup answers it.
+Json stashMemberAnswer(qint64 id, const QString& name) {
+    MemberSearchModel member = pureMemberInfo();
+    member.id = id;
+    member.name = name;
+    return member.toJson();
+}
+
 Json okBody(Json data = Json()) {
     return Json(Json::Object{{QStringLiteral("code"), Json(qint64(0))},
                              {QStringLiteral("msg"), Json(QString())},
@@ -206,8 +214,7 @@ TEST_F(OrderStashTest, without_a_tag_the_park_takes_the_next_daily_number) {
 
 TEST_F(OrderStashTest, a_recalled_member_is_searched_again_and_gets_the_lines_and_a_memberless_order_drops_one) {
     backend.addRule({.method = "GET", .path = kMemberPath,
-                     .body = okBody(Json(Json::Object{{QStringLiteral("id"), Json(qint64(66))},
-                                                      {QStringLiteral("name"), Json(QStringLiteral("Ann"))}}))});
+                     .body = okBody(stashMemberAnswer(66, QStringLiteral("Ann")))});
     backend.addRule({.path = QStringLiteral("api/store/v1/assistant/cart/get-list-post"),
                      .body = okBody(menu->cartInfo().toJson())});
     auto stash = makeStash();

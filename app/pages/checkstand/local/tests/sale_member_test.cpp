@@ -13,6 +13,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A whole member as the lookup answers it.
+Json saleMemberAnswer(qint64 id, const QString& name) {
+    MemberSearchModel member = pureMemberInfo();
+    member.id = id;
+    member.name = name;
+    return member.toJson();
+}
+
 GoodsListStruct tile(qint64 id) {
     GoodsListStruct g;
     g.id = id;
@@ -114,7 +122,7 @@ TEST_F(SaleMemberTest, choosing_a_category_goes_down_to_its_first_child_and_id_0
 
 TEST_F(SaleMemberTest, a_member_found_after_a_store_change_is_dropped) {
     backend.addRule({.method = "GET", .path = QStringLiteral("api/store/v1/assistant/member/assistantMember"),
-                     .body = Json::object({{"code", 0}, {"msg", ""}, {"data", Json::object({{"id", 5}, {"name", "Ann"}})}}),
+                     .body = Json::object({{"code", 0}, {"msg", ""}, {"data", saleMemberAnswer(5, QStringLiteral("Ann"))}}),
                      .delay = 80ms});
     auto found = sale->memberSearch(QStringLiteral("13800000000"));
     ASSERT_TRUE(prefs->setInt(QStringLiteral("KELO_STORE_ID"), 13).ok());

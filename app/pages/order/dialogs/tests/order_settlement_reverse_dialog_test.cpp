@@ -10,6 +10,14 @@ namespace {
 
 const QString kMemberPath = QStringLiteral("api/store/v1/assistant/member/assistantMember");
 
+// A whole member as the lookup answers it.
+Json reverseMemberAnswer(qint64 id, const QString& name) {
+    MemberSearchModel member = pureMemberInfo();
+    member.id = id;
+    member.name = name;
+    return member.toJson();
+}
+
 class ReverseDialogTest : public OrderDialogTest {
 protected:
     OrderSettlementReverseDialog* open(OrderSettlementReverseArgs args) {
@@ -75,7 +83,7 @@ TEST_F(ReverseDialogTest, confirm_hands_the_trimmed_reason_and_sets_the_member) 
         bool lookupSent;
     };
     backend.addRule({.method = "GET", .path = kMemberPath,
-                     .body = Json::object({{"code", 0}, {"msg", ""}, {"data", Json::object({{"id", 57}, {"name", "Ann"}})}})});
+                     .body = Json::object({{"code", 0}, {"msg", ""}, {"data", reverseMemberAnswer(57, QStringLiteral("Ann"))}})});
     for (const Case& c : {Case{57, 0, 57, true}, Case{0, 0, 0, false}, Case{-1, 0, 0, false}}) {
         backend.clearRequests();
         sale->selectedMemberInfo.id = 33;  // a member left from the sale

@@ -28,7 +28,11 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
     // The selections the cart lines carry go out with every confirm.
     services.sale = [sale, menu] {
         CheckoutSale out;
-        if (sale) out.memberId = sale->selectedMemberInfo.id;
+        if (sale) {
+            out.memberId = sale->selectedMemberInfo.id;
+            // The balance payment asks for the pay password only when told so.
+            out.memberOpenPayPassword = sale->selectedMemberInfo.openPayPassword;
+        }
         if (menu) {
             for (const auto& [key, coupon] : menu->tiktokVerifyGoodsMap) out.tiktokCoupons.append(coupon);
             for (const auto& [key, coupon] : menu->meituanVerifyGoodsMap) out.meituanCoupons.append(coupon);

@@ -1,5 +1,6 @@
 // The settlement page: its three columns, the first confirm and the way back.
 #include "settlement_page_test_support.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/operator/settlement_operator.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
@@ -38,6 +39,20 @@ TEST_F(OrderSettlementTest, opening_asks_for_the_first_confirm_and_lays_out_the_
     EXPECT_EQ(page->operatorColumn()->x(), 680);
     EXPECT_GT(page->goods()->lineCount(), 0) << "the confirmed lines are listed";
     EXPECT_FALSE(page->operatorColumn()->payment()->tiles().isEmpty());
+}
+
+TEST_F(OrderSettlementTest, the_checkout_reads_the_sales_member_with_its_pay_password_flag) {
+    answer(test::kConfirmPath, confirmAnswer());
+    CheckStandNotifier* sale = scope.read(checkStandNotifierRiver);
+    ASSERT_NE(sale, nullptr);
+    MemberSearchModel member = pureMemberInfo();
+    member.id = 5001;
+    member.openPayPassword = 1;
+    sale->selectedMemberInfo = member;
+    OrderSettlement* page = openPage();
+    const CheckoutSale read = page->checkout()->env().services.sale();
+    EXPECT_EQ(read.memberId, 5001);
+    EXPECT_EQ(read.memberOpenPayPassword, 1) << "a balance payment must ask for the password";
 }
 
 TEST_F(OrderSettlementTest, checkout_is_grey_and_idle_until_nothing_is_left_and_the_first_two_seconds_passed) {
