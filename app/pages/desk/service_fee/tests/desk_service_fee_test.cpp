@@ -3,6 +3,8 @@
 // the first-run bag refresh, the timed fee's answer, selection, save and timer.
 #include "api_test_support.h"
 #include "i18n/locale_settings.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/desk/service_fee/desk_service_fee_info_rp.h"
 #include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
@@ -391,4 +393,56 @@ TEST_F(DeskServiceFeeTest, the_holders_go_with_their_last_watcher_and_take_the_c
     EXPECT_TRUE(test::waitFor([&] { return !calculator; }));
     EXPECT_TRUE(selected()->state().isEmpty());
     EXPECT_FALSE(info()->loaded);
+}
+
+namespace {
+
+// The application's own wiring: the real menu cache and sale state, only the
+// cart type and the clock set by the test.
+class DeskServiceFeeMenuCacheTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        menu = std::make_shared<KeloMenuDatabase>();
+        scope.overrideWith(keloMenuDatabaseProvider, menu);
+        scope.overrideWith(checkStandNotifierRiver,
+                           std::make_shared<CheckStandNotifier>(menu.get(), CheckStandTimings{.notify = std::chrono::milliseconds(5)}));
+        CheckStandNotifier* sale = scope.read(checkStandNotifierRiver);
+        sale->deskInService.id = 7;
+        sale->deskInService.state = 1;
+        sale->deskInService.diningNum = 2;
+        std::shared_ptr<DeskServiceFeeEnv> env = DeskServiceFeeEnv::fromScope(scope);
+        env->settleCartType = [] { return qint64(2); };
+        env->timers = &clock;
+        scope.overrideWith(deskServiceFeeEnvProvider, env);
+    }
+    ManualTimerSource clock;
+    std::shared_ptr<KeloMenuDatabase> menu;
+    ProviderScope scope;
+};
+
+}  // namespace
+
+TEST_F(DeskServiceFeeMenuCacheTest, the_cart_total_takes_the_new_timed_fee_when_its_answer_arrives) {
+    backend.addRule({.path = u"api/store/v1/assistant/desk/getServiceFee"_s,
+                     .body = feeAnswer(R"({"serviceType1":{"autoAddOrder":0,"basePrice":2.35,"cashierDiscount":1,"creditDiscount":0,"id":2,"join":true,"name":"Guest","serviceDiscount":0},)"
+                                       R"("serviceType4":{"autoAddOrder":0,"cashierDiscount":0,"chargingState":1,"chargingTime":30,"creditDiscount":0,"id":5,"join":true,"name":"Time","serviceDiscount":0,"serviceLimit":0,"serviceLimitHas":0,"timeEndCharging":0,"timeRule":0,"timeRuleOpenAfter":0,"timeStartCharging":0,"price":3}})")});
+    // The timer's answer comes a little later, as it does from the back-end.
+    backend.addRule({.path = u"api/store/v1/assistant/desk/getTimerInfo"_s,
+                     .body = feeAnswer(timerInfo(12.5, 1, 61)),
+                     .delay = std::chrono::milliseconds(300)});
+    DeskServiceFeeInfoRp* info = scope.read(deskServiceFeeInfoRpProvider);
+    EXPECT_TRUE(await(info->fetch({.situation = u"menu"_s})));
+    // The calculator is the selection holder's: 4.70 for two guests and the configured 3.
+    menu->cartPriceInfoUpdate();
+    EXPECT_DOUBLE_EQ(menu->cartInfo().totalPrice, 7.70);
+    // The timer's answer brings 12.50: the cart is recomputed at once, not at the next change.
+    ASSERT_TRUE(test::waitFor([&] { return menu->cartInfo().totalPrice == 17.20; })) << menu->cartInfo().totalPrice;
+    // Leaving the open state takes the fees out of the cart.
+    scope.read(checkStandNotifierRiver)->deskInService.state = 2;
+    scope.read(checkStandNotifierRiver)->notifyListenersDebounced();
+    ASSERT_TRUE(test::waitFor([&] {
+        menu->cartPriceInfoUpdate();
+        return menu->cartInfo().totalPrice == 0;
+    }));
 }
