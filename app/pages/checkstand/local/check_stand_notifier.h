@@ -27,7 +27,7 @@
 //   connect(sale, &Notifier::changed, this, &BagView::rebuild);
 #include "pages/checkstand/local/goods_options.h"
 #include "pages/checkstand/local/goods_utils.h"
-#include "pages/checkstand/local/neighbours/assistant_desk_item.h"
+#include "pages/desk/api/desk_models.h"
 #include "pages/customer/apis/customer_api.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/checkstand/models/cart_list_model.h"
