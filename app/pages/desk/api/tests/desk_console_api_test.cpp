@@ -74,6 +74,10 @@ TEST_F(DeskConsoleApiTest, every_operation_sends_its_one_request_and_shows_a_ref
          [](auto& t, const DeskConsoleApi& a) {
              return t.codeOf(a.deskListForConsole({-1, u"a&b=c?# 桌"_s, -1}));
          }},
+        {"GET", "api/store/v1/assistant/desk/desk-list", "areaId=-1&name=dt%20a1&state=-1", "",
+         [](auto& t, const DeskConsoleApi& a) { return t.codeOf(a.deskListForConsole({-1, u"dt a1"_s, -1})); }},
+        {"GET", "api/store/v1/assistant/desk/desk-list", "areaId=3&name=&state=2", "",
+         [](auto& t, const DeskConsoleApi& a) { return t.codeOf(a.deskListForConsole({3, u""_s, 2})); }},
         {"GET", "api/store/v1/assistant/desk/desk-order", "deskId=5", "",
          [](auto& t, const DeskConsoleApi& a) { return t.codeOf(a.deskOrderDetail(5)); }},
         {"POST", "api/store/v1/assistant/desk/order-open", "",
