@@ -1,6 +1,7 @@
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 
 #include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "provider/app_wide/settle_cart_type.h"
@@ -44,6 +45,16 @@ DeskReaction reactionFor(const QString& route, qint64 type) {
 }
 
 }  // namespace
+
+DeskStatusUpdaterHooks defaultDeskStatusUpdaterHooks(ProviderScope& scope) {
+    QPointer<ProviderScope> ref(&scope);
+    return {.deskInServiceId = [ref]() -> qint64 {
+                CheckStandNotifier* sale = ref ? ref->read(checkStandNotifierRiver) : nullptr;
+                return sale ? sale->deskInService.id : 0;
+            },
+            .reloadDeskDetail = {},
+            .after = {}};
+}
 
 const QStringList& DeskStatusUpdater::suppressingMarks() {
     static const QStringList marks{u"selfOpenDesk"_s,     u"selfAddDish"_s,   u"selfWillCheckout"_s,

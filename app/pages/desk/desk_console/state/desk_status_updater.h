@@ -40,8 +40,13 @@ struct DeskStatusUpdaterHooks {
     std::function<void(int ms, QObject* receiver, std::function<void()> fn)> after;
 };
 
+// The default reads the desk in service from the cashier's sale; the desk
+// detail installs its reload when it lands.
+DeskStatusUpdaterHooks defaultDeskStatusUpdaterHooks(ProviderScope& scope);
+
 inline const Provider<DeskStatusUpdaterHooks> deskStatusUpdaterHooksProvider{
-    "deskStatusUpdaterHooks", [](ProviderScope&) { return std::make_shared<DeskStatusUpdaterHooks>(); },
+    "deskStatusUpdaterHooks",
+    [](ProviderScope& s) { return std::make_shared<DeskStatusUpdaterHooks>(defaultDeskStatusUpdaterHooks(s)); },
     ProviderLife::process};
 
 class DeskStatusUpdater : public QObject {
