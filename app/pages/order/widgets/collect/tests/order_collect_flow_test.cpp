@@ -7,6 +7,7 @@
 #include "order_collect_test_support.h"
 #include "pages/order/widgets/collect/order_collect_amount_dialogs.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
+#include "pages/settlement/widgets/ic_card_pay_dialog.h"
 #include "pages/settlement/widgets/scan_pay_dialog.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "services/printer/kelo_printer_manager.h"
@@ -179,6 +180,45 @@ TEST_F(CollectFlowTest, the_reader_port_is_freed_on_cancel_and_a_new_dialog_star
         EXPECT_FALSE(portAccepts(icCardPort)) << round;
     }
     EXPECT_EQ(drawer.jobs.size(), 0);
+}
+
+TEST_F(CollectFlowTest, a_card_read_by_the_wifi_reader_pays_the_rest_and_settles_at_once) {
+    icCardPort = freeLoopbackPort();
+    info(collectInfo(40, 0, {1}, {}));
+    backend.addRule({.method = "POST", .path = kCollectPath, .body = okWith(Json::object({{"orderId", 77}, {"payFinish", true}}))});
+    backend.addRule({.method = "POST", .path = QStringLiteral("api/application/v1/icCard/card/get"),
+                     .body = okWith(Json::object({{"hasCard", true},
+                                                  {"cardData", Json::object({{"cardId", 66}, {"cardNo", "3F2A1B0C"},
+                                                                             {"cardChipId", ""}, {"denom", 80.0},
+                                                                             {"availableDenom", 50.0},
+                                                                             {"startDate", "2020-01-01"},
+                                                                             {"endDate", "2099-12-31"}, {"permanent", 0},
+                                                                             {"status", 1}})}}))});
+    auto* d = openApp(order(40));
+    ASSERT_NE(d, nullptr);
+    tapNow(d->tile(QStringLiteral("预付卡支付")));
+    auto* card = top<IcCardPayDialog>();
+    ASSERT_NE(card, nullptr);
+    // The reader on the store's network sends the card through the dialog's server.
+    QTcpSocket reader;
+    reader.connectToHost(QHostAddress::LocalHost, icCardPort);
+    ASSERT_TRUE(reader.waitForConnected(2000));
+    reader.write(R"({"uid":"3F2A1B0C"})");
+    reader.flush();
+    ASSERT_TRUE(waitFor([&] { return card->hasCard(); }));
+    EXPECT_EQ(card->uid(), QStringLiteral("3F2A1B0C"));
+    tapNow(card->footer()->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kCollectPath).size() == 1; }));
+    EXPECT_EQ(Json::write(Json::parse(backend.requestsTo(kCollectPath)[0].body).value()),
+              QByteArray(R"({"orderId":77,"payData":[{"payType":16384,"price":40.0,"iccardId":66}],"printReceipt":true})"));
+    // The paid result closes itself 1500 ms later, and with it the collection.
+    ASSERT_TRUE(waitFor([&] { return d->paymentSucceeded(); }));
+    spin(std::chrono::milliseconds(50));
+    clock.advance(1500);
+    ASSERT_TRUE(waitFor([&] { return closed; }));
+    EXPECT_EQ(result.toString(), QStringLiteral("success"));
+    EXPECT_EQ(drawer.jobs.size(), 0) << "no cash, no drawer";
+    reader.abort();
 }
 
 TEST_F(CollectFlowTest, screenshots) {
