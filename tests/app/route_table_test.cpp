@@ -40,6 +40,7 @@ namespace {
 const std::map<QString, QByteArray>& builtPages() {
     static const std::map<QString, QByteArray> pages = {
         {QStringLiteral("/checkstand/menu"), "kelo::CheckStandMenu"},
+        {QStringLiteral("/desk/panel"), "kelo::DeskPanel"},
         {QStringLiteral("/account/login"), "kelo::AccountLogin"},
         {QStringLiteral("/handover/manage"), "kelo::HandoverManage"},
         {QStringLiteral("/handover/detail"), "kelo::HandoverDetail"},

@@ -5,6 +5,7 @@
 #include "pages/account/shift/handover_manage.h"
 #include "pages/account/shift/record_detail.h"
 #include "pages/checkstand/menu/check_stand_menu.h"
+#include "pages/desk/desk_console/desk_panel.h"
 #include "pages/order/list/order_batch_print.h"
 #include "pages/order/list/order_ls.h"
 #include "pages/order_booking/order_booking_ls.h"
@@ -46,10 +47,16 @@ QWidget* outPage(const QVariant& arguments) {
 std::vector<KeloRoute> makeRoutes() {
     // Pages that this build does not have yet open the not-found page.
     return {
-        {QStringLiteral("/desk/panel"), notFound},
+        {QStringLiteral("/desk/panel"), [](const QVariant&) -> QWidget* { return new DeskPanel; }},
         {QStringLiteral("/desk/detail"), notFound},
         {QStringLiteral("/desk/desk-number"), notFound},
-        {QStringLiteral("/checkstand/menu"), [](const QVariant&) -> QWidget* { return new CheckStandMenu; }},
+        {QStringLiteral("/checkstand/menu"),
+         [](const QVariant& args) -> QWidget* {
+             // The desk panel opens it over a new desk with its return route and deposit flag.
+             const QVariantMap map = args.toMap();
+             return new CheckStandMenu({.origin = map.value(QStringLiteral("origin")).toString(),
+                                        .openDeposit = map.value(QStringLiteral("openDeposit")).toBool()});
+         }},
         {QStringLiteral("/settlement"), [](const QVariant&) -> QWidget* { return new OrderSettlement; }},
         {QStringLiteral("/settlement-reserve-order"), notFound},
         {QStringLiteral("/order-list"), [](const QVariant& args) -> QWidget* { return new OrderLs(args); }},

@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(NotFoundPageTest, as_the_only_page_it_offers_the_sign_out) {
-    nav->pushNamedAndRemoveUntil(QStringLiteral("/desk/panel"));
+    nav->pushNamedAndRemoveUntil(QStringLiteral("/desk/detail"));
     test::flushDeletes();
     ASSERT_NE(page(), nullptr);
     ASSERT_TRUE(test::waitFor([&] { return page()->signOutAction()->isVisible(); }));
