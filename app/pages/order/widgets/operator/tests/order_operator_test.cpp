@@ -12,6 +12,7 @@
 #include "pages/order/widgets/reason/order_reject_auth_dialog.h"
 #include "pages/order/widgets/reason/order_remark_dialog.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "provider/app_wide/settle_cart_type.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_label.h"
@@ -279,6 +280,38 @@ TEST_F(OrderOperatorTest, go_table_outside_desk_mode_only_shows_its_hint) {
     tapNow(button("go-table"));
     EXPECT_EQ(stack.overlay()->toastText(), t().order.operator_.goToDeskNeedPayLater);
     EXPECT_EQ(stack.dialogCount(), 0);
+}
+
+// Records the pages pushed for a result and answers them when told.
+class OperatorRouteNavigator : public test::ToastNavigator {
+public:
+    QList<QPair<QString, QVariant>> pushed;
+    Promise<QVariant> back;
+    Future<QVariant> pushNamedForResult(const QString& route, const QVariant& arguments) override {
+        pushed.append({route, arguments});
+        return back.future();
+    }
+};
+
+TEST_F(OrderOperatorTest, go_table_in_desk_mode_opens_the_desk_and_reloads_the_order_on_return) {
+    OperatorRouteNavigator routes;
+    Global::setNavigator(&routes);
+    scope.read(settleCartTypeProvider)->setState(SettleCartType::kDesk);
+    load([](Json& d) {
+        d.set(QStringLiteral("isAfterPay"), true);
+        d.set(QStringLiteral("payMode"), 1);
+        d.set(QStringLiteral("deskOrderFinish"), 0);
+        d.set(QStringLiteral("deskId"), 808);
+    });
+    tapNow(button("go-table"));
+    ASSERT_EQ(routes.pushed.size(), 1);
+    EXPECT_EQ(routes.pushed[0].first, u"/desk/detail");
+    EXPECT_EQ(routes.pushed[0].second.toLongLong(), 808);
+    test::spin(50ms);
+    EXPECT_TRUE(backend.requestsTo(u"api/order/v1/order/detail").isEmpty()) << "nothing until the desk page returns";
+    routes.back.resolve(QVariant());
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(u"api/order/v1/order/detail").size() == 1; }));
+    Global::setNavigator(&nav);
 }
 
 TEST_F(OrderOperatorTest, note_opens_the_seller_notes_of_the_order) {
