@@ -130,6 +130,10 @@ TEST_F(MenuPage, a_sideways_swipe_moves_one_category_and_a_short_one_nothing) {
     cash().allGoodsCate = 1;
     CheckStandMenu* page = openMenu();
     ASSERT_TRUE(page);
+    // The bag header's start-up chooses the order type and returns to the
+    // first category; swipes come after it.
+    ASSERT_TRUE(test::waitFor([&] { return sale()->orderType != -1; }));
+    test::spin(std::chrono::milliseconds(60));
     EXPECT_EQ(sale()->currentCateId, -1);
     GoodsListWrapper* g = grid(page);
     const QPoint mid = g->viewport()->rect().center();

@@ -6,6 +6,7 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/menu/components/bag/code_plate_dialog.h"
 #include "pages/checkstand/menu/components/bag/plate_number.h"
+#include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
 #include "provider/global/global_notifier.h"
 #include "provider/providers.h"
 #include "widgets/common/kelo_button.h"
@@ -125,6 +126,8 @@ void OrderTypeAndCode::initTypeAndCode() {
             sale_->orderType = cash.defaultOrderType == 0 ? 0 : 1;
             if (sale_->menuDatabase) sale_->menuDatabase->orderTypeChange(int(sale_->orderType));
             sale_->shoppingBagListGet();
+            sale_->getCategoryList(true);
+            getMustPlan(this, page_);
         }
         ProviderScope* scope = ProviderScope::of(this);
         PreferenceStore* prefs = scope ? scope->read(sharedPreferencesProvider) : nullptr;
@@ -188,14 +191,26 @@ void OrderTypeAndCode::render() {
     }
 }
 
-void OrderTypeAndCode::switchOrderType(int type) {
-    if (!sale_) return;
+Future<bool> OrderTypeAndCode::switchOrderType(int type) {
+    if (!sale_) return Future<bool>::ready(false);
     sale_->orderType = type;
-    getCurrentCodeValue();
-    if (sale_->menuDatabase) sale_->menuDatabase->orderTypeChange(type);
-    sale_->shoppingBagListGet();
-    render();
-    sale_->notifyListenersDebounced();
+    Promise<bool> done;
+    QPointer<OrderTypeAndCode> self(this);
+    // The plan of the new order type first: the menu switches once it is known.
+    getMustPlan(this, page_).then(this, [self, type, done](bool) {
+        if (!self || !self->sale_) return done.resolve(false);
+        CheckStandNotifier* sale = self->sale_;
+        self->getCurrentCodeValue();
+        if (sale->menuDatabase) sale->menuDatabase->orderTypeChange(type);
+        // Member prices differ by order type: the current category again first.
+        if (self->page_ != u"settlement" && sale->hasMember()) sale->getCategoryList(false);
+        sale->shoppingBagListGet();
+        sale->getCategoryList(true);
+        self->render();
+        sale->notifyListenersDebounced();
+        done.resolve(true);
+    });
+    return done.future();
 }
 
 void OrderTypeAndCode::editCode() {

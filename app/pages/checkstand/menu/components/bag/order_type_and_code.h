@@ -3,6 +3,8 @@
 // "settlement"): the Takeout / Dine-in switch and the tag box. The tag box
 // shows the current order type's tag by its tag mode (0 none, 1 the daily
 // counter, 2 typed by the cashier); in mode 2 a tap opens the tag keypad.
+#include "utils/future.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -25,8 +27,9 @@ public:
     // The tag mode of the current order type.
     int codeMode() const { return mode_; }
 
-    // The tap handlers (tests call them as a tap does).
-    void switchOrderType(int type);
+    // The tap handlers (tests call them as a tap does). The switch is done
+    // once the new order type's required-items plan is in.
+    Future<bool> switchOrderType(int type);
     void editCode();
 
 protected:

@@ -158,6 +158,26 @@ Future<DialogResult> showMustGoodsListDialog(const QWidget* from) {
     return toDialogResult(KeloNavigator::showDialog(from, new MustGoodsListDialog(mustGoodsScope(from))));
 }
 
+Future<bool> getMustPlan(const QWidget* context, const QString& page) {
+    ProviderScope* scope = mustGoodsScope(context);
+    if (!scope) return Future<bool>::ready(false);
+    // A desk order that already holds goods keeps the plan state it has.
+    if (CheckStandNotifier* sale = scope->read(checkStandNotifierRiver);
+        sale && sale->deskInService.id > 0 && sale->deskInService.orderGoodsNum > 0)
+        return Future<bool>::ready(true);
+    QPointer<MustPlanRp> plan(scope->read(mustPlanRpProvider));
+    QPointer<MustPlanRequire> require(scope->read(mustPlanRequireProvider));
+    QPointer<const QWidget> guard(context);
+    Promise<bool> done;
+    plan->fetch(page).then(plan, [plan, require, guard, page, done](bool loaded) {
+        if (guard && guard->isVisible() && require && require->state() && page != u"settlement" && plan &&
+            plan->state().planId > 0)
+            showMustGoodsListDialog(guard);
+        done.resolve(loaded);
+    });
+    return done.future();
+}
+
 Future<DialogResult> showMustGoodsTipsDialog(const QWidget* from, std::function<void()> onIgnore,
                                              std::function<void()> onSelect) {
     return toDialogResult(

@@ -73,6 +73,12 @@ private:
 };
 
 Future<DialogResult> showMustGoodsListDialog(const QWidget* from);
+
+// Loads the store's required-items plan for the sale's order type and, when
+// `context` is still shown, items are missing and `page` is not
+// "settlement", opens the required-items list. Done once the plan is in
+// (false when it could not be loaded).
+Future<bool> getMustPlan(const QWidget* context, const QString& page = {});
 Future<DialogResult> showMustGoodsTipsDialog(const QWidget* from, std::function<void()> onIgnore,
                                              std::function<void()> onSelect);
 

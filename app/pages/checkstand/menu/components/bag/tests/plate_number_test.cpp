@@ -2,6 +2,7 @@
 #include "pages/checkstand/menu/components/bag/code_plate_dialog.h"
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
 #include "pages/checkstand/menu/components/bag/plate_number.h"
+#include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
 #include "provider/global/global_notifier.h"
 #include "widgets/common/kelo_keypad.h"
 #include "widgets/common/kelo_navigator.h"
@@ -122,7 +123,7 @@ TEST_F(TagTest, tag_box_by_mode_stash_and_page) {
         sale->selfFetchPlateNumber = c.tag;
         sale->selfFetchPlateFromStash = c.fromStash;
         auto* header = place(new OrderTypeAndCode(c.page, host));
-        header->switchOrderType(0);
+        await(header->switchOrderType(0));
         EXPECT_EQ(header->codeText(), c.text) << c.mode << " " << c.tag.toStdString();
         EXPECT_EQ(header->codeColor(), c.color) << c.mode << " " << c.tag.toStdString();
         delete header;
@@ -146,7 +147,7 @@ TEST_F(TagTest, typed_tag_is_padded_and_an_empty_one_refused) {
     cash().selfFetchOrderCodeType = 2;
     sale->orderType = 0;
     auto* header = place(new OrderTypeAndCode({}, host));
-    header->switchOrderType(0);
+    await(header->switchOrderType(0));
     header->editCode();
     auto* plate = dialog<CodePlateDialog>();
     ASSERT_NE(plate, nullptr);
@@ -160,7 +161,7 @@ TEST_F(TagTest, typed_tag_is_padded_and_an_empty_one_refused) {
     EXPECT_EQ(header->codeText(), u"0007"_s);
     // On the settlement page the box takes no taps.
     auto* settlement = place(new OrderTypeAndCode(u"settlement"_s, host));
-    settlement->switchOrderType(0);
+    await(settlement->switchOrderType(0));
     settlement->editCode();
     EXPECT_EQ(this->dialog<CodePlateDialog>(), nullptr);
 }
@@ -173,13 +174,64 @@ TEST_F(TagTest, screenshot_of_tag_dialog_and_header) {
     inBothLanguages(u"tag_dialog"_s, [&] {
         if (auto* open = dialog<CodePlateDialog>()) KeloNavigator::pop(open);
         test::flushDeletes();
-        header->switchOrderType(0);
+        await(header->switchOrderType(0));
         header->editCode();
         auto* d = dialog<CodePlateDialog>();
         ASSERT_NE(d, nullptr);
         d->pressKey(u"1"_s);
         d->pressKey(u"2"_s);
     });
+}
+
+
+TEST_F(TagTest, switching_the_order_type_loads_its_required_items_plan_and_shows_what_is_missing) {
+    GoodsListStruct tile;
+    tile.id = 1;
+    tile.name = u"Rice"_s;
+    tile.stock = Number(qint64(9));
+    GetStoreMustPlanGoodsItem item;
+    item.goodsId = 1;
+    item.specId = 10;
+    item.mustNum = 2;
+    item.mustType = 1;
+    GetStoreMustPlanResp plan;
+    plan.planId = 7;
+    plan.goods = QList<GetStoreMustPlanGoodsItem>{item};
+    const QString path = u"api/store/v1/assistant/cart/get-store-must-plan"_s;
+    backend.addRule({.path = path, .body = Json::object({{"code", 0}, {"msg", ""}, {"data", plan.toJson()}})});
+    const struct {
+        QString page;
+        int type;
+        const char* sentType;
+        bool listShown;
+    } cases[] = {
+        {QString(), 1, "2", true},         // dine-in asks for the dine-in plan; the list opens
+        {QString(), 0, "0", true},
+        {u"settlement"_s, 1, "2", false},  // the settlement page never opens it
+    };
+    for (const auto& c : cases) {
+        // The menu's goods as the category load leaves them (this test serves
+        // no menu, so each switch's reload empties them).
+        sale->allGoodsList = {tile};
+        auto* header = place(new OrderTypeAndCode(c.page, host));
+        const qsizetype before = backend.requestsTo(path).size();
+        EXPECT_TRUE(await(header->switchOrderType(c.type)));
+        ASSERT_EQ(backend.requestsTo(path).size(), before + 1);
+        EXPECT_EQ(backend.requestsTo(path).last().queryValue(u"orderType"), QString::fromLatin1(c.sentType));
+        EXPECT_EQ(menu->orderType(), c.type);
+        auto* list = dialog<MustGoodsListDialog>();
+        EXPECT_EQ(list != nullptr, c.listShown) << c.page.toStdString() << " " << c.type;
+        if (list) KeloNavigator::pop(list);
+        test::flushDeletes();
+        delete header;
+    }
+    // A desk order that already holds goods keeps its plan: nothing is asked.
+    sale->deskInService.id = 5;
+    sale->deskInService.orderGoodsNum = 3;
+    auto* header = place(new OrderTypeAndCode({}, host));
+    const qsizetype before = backend.requestsTo(path).size();
+    EXPECT_TRUE(await(header->switchOrderType(1)));
+    EXPECT_EQ(backend.requestsTo(path).size(), before);
 }
 
 }  // namespace

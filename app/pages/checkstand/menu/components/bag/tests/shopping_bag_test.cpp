@@ -141,6 +141,9 @@ TEST_F(BagTest, minus_button_on_the_line_and_its_icon_kind) {
 }
 
 TEST_F(BagTest, swipe_reveals_delete_and_one_line_at_a_time) {
+    // A sale whose order type is chosen: the header's start-up would reload
+    // the categories from the (here empty) menu and hide the lines.
+    sale->orderType = 0;
     add(1, 10);
     add(2, 10);
     bag();
