@@ -182,3 +182,40 @@ TEST_F(DeskStatusPushTest, two_terminals_see_each_others_changes_and_no_notice_f
 }
 
 }  // namespace desk_status_push_test
+
+namespace desk_status_push_test {
+
+TEST_F(DeskStatusPushTest, a_burst_keeps_one_load_in_flight_and_one_queued_and_ends_on_the_final_state) {
+    Terminal a(broker, u"dev-2"_s);
+    ASSERT_TRUE(a.connect());
+    a.updater()->setCartType(2);
+    (void)await(a.desks()->fetch(true));
+    // A slow back-end: every desk list takes 30 ms while events keep coming.
+    int inFlight = 0, maxInFlight = 0;
+    backend.clearRules();
+    backend.addRule({.method = "GET", .path = kPushDeskListPath, .delay = std::chrono::milliseconds(30),
+                     .respond = [this](const fixture::RecordedRequest&) {
+                         return fixture::FixtureReply{.body = deskListAnswer(desks, {.all = qint64(desks.size())})};
+                     }});
+    const int before = loads();
+    int maxTrailing = 0;
+    for (int i = 0; i < 300; ++i) {
+        desks[i % 2].state = (i / 2) % 5;  // the back-end moves on with every event
+        a.client->router()->route(kDeskTopic, QByteArray(R"({"desk":)") + QByteArray::number(5 + i % 2) + R"(,"type":2})");
+        inFlight = a.desks()->loadsInFlight();
+        maxInFlight = std::max(maxInFlight, inFlight);
+        maxTrailing = std::max(maxTrailing, a.desks()->hasTrailingLoad() ? 1 : 0);
+        if (i % 10 == 0) test::spin(std::chrono::milliseconds(10));  // about 100 events a second
+    }
+    const qint64 final5 = desks[0].state, final6 = desks[1].state;
+    ASSERT_TRUE(test::waitFor([&] { return a.desks()->loadsInFlight() == 0 && !a.desks()->hasTrailingLoad(); },
+                              std::chrono::milliseconds(500)));
+    EXPECT_EQ(a.stateOf(5), final5) << "the panel shows the back-end's final state";
+    EXPECT_EQ(a.stateOf(6), final6);
+    EXPECT_EQ(maxInFlight, 1);
+    EXPECT_LE(maxTrailing, 1);
+    EXPECT_LT(loads() - before, 300) << "reloads are merged, not one per event";
+    EXPECT_GT(loads() - before, 1);
+}
+
+}  // namespace desk_status_push_test
