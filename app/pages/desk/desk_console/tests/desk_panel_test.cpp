@@ -199,3 +199,43 @@ TEST_F(DeskPanelTest, the_panel_registers_with_the_updater_and_leaving_unregiste
 }
 
 }  // namespace desk_panel_page_test
+
+namespace desk_panel_page_test {
+
+TEST_F(DeskPanelTest, a_desk_event_on_the_served_desk_shows_the_notice_over_its_page) {
+    DeskPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    navigator->pushNamed(u"/desk/detail"_s, 3);
+    test::flushDeletes();
+    QWidget* detail = navigator->currentPage();
+    DeskStatusUpdater* updater = sc().read(deskStatusUpdater);
+    sc().read(settleCartTypeProvider)->set(2);  // desk mode, which the updater follows
+    updater->registerPage(detail, u"/desk/detail"_s);
+    sc().overrideWith(deskStatusUpdaterHooksProvider, std::make_shared<DeskStatusUpdaterHooks>(DeskStatusUpdaterHooks{
+                                                         .deskInServiceId = [] { return qint64(3); }}));
+    for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        (void)updater->deskStatusChange(3, 12);
+        test::spin(std::chrono::milliseconds(400));
+        ASSERT_EQ(navigator->dialogCount(), 1);
+        const QString file = u"desk_status_notice_"_s + QLatin1StringView(suffix);
+        EXPECT_TRUE(navigator->grab().save(test::screenshotDir(QStringLiteral(KELO_DESK_SCREENSHOTS)) + u'/' + file + u".png"));
+        test::expectLayoutClean(navigator.get(), file);
+        if (locale == AppLocale::zh) {
+            navigator->pop();  // closed without OK: nothing else happens
+            test::spin(std::chrono::milliseconds(100));
+            EXPECT_EQ(navigator->currentRouteName(), u"/desk/detail"_s);
+        }
+    }
+    // OK on "Table changed." returns to the panel with nothing left below it.
+    auto* alert = navigator->topRoute()->findChild<KeloAlertCustom*>();
+    if (!alert) alert = qobject_cast<KeloAlertCustom*>(navigator->topRoute());
+    ASSERT_NE(alert, nullptr);
+    test::tap(alert->footer()->confirmButton());
+    test::spin(std::chrono::milliseconds(200));
+    test::flushDeletes();
+    EXPECT_EQ(navigator->currentRouteName(), u"/desk/panel"_s);
+    EXPECT_EQ(navigator->routeCount(), 1);
+}
+
+}  // namespace desk_panel_page_test
