@@ -129,8 +129,11 @@ void OrderDetail::rebuild() {
     right_ = rightContent_;
     rightScroll_ = detailScroll(right_, body_);
     rightScroll_->setObjectName(QStringLiteral("orderDetailRightScroll"));
-    rightScroll_->setFixedHeight(rightHeight());
-    row->addWidget(rightScroll_, 1, Qt::AlignTop);
+    // As high as asked, but never past the room the host gives (a shorter
+    // window than the one the height was set for).
+    rightScroll_->setMaximumHeight(rightHeight());
+    rightScroll_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    row->addWidget(rightScroll_, 1);
     body_->show();
 }
 
