@@ -4,6 +4,7 @@
 #include "pages/order/list/order_list_column.h"
 #include "pages/order/list/order_neighbours.h"
 #include "pages/order/state/order_list_state.h"
+#include "pages/order/widgets/address/order_info_drawers.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "widgets/business/global_menu.h"
@@ -102,7 +103,9 @@ OrderCentreFrame::OrderCentreFrame(const QString& route, const QString& filterKi
 OrderCentreFrame::~OrderCentreFrame() = default;
 
 void OrderCentreFrame::showDrawer() {
-    QWidget* drawer = orderChildPageDrawerFor(holders_->drawerKey()->state(), drawerKeys_);
+    const QString key = holders_->drawerKey()->state();
+    QWidget* drawer = drawerKeys_.contains(key) ? orderDetailDrawerFor(key, holders_->detail()) : nullptr;
+    if (!drawer) drawer = orderChildPageDrawerFor(key, drawerKeys_);
     if (!drawer) return;
     scaffold_->setEndDrawer(drawer);
     scaffold_->openEndDrawer();

@@ -1,9 +1,9 @@
 #pragma once
 // Stand-ins for the order detail side that the order list places and calls:
-// the selected order, the detail panel and the end drawers of the detail and
-// of refunds. Each keeps exactly the interface the list uses; the order
-// detail area replaces them. The operator bar and the void dialog are the
-// real ones.
+// the selected order, the detail panel and the end drawers of refunds. Each
+// keeps exactly the interface the list uses; the order detail area replaces
+// them. The operator bar, the void dialog and the detail's own drawers
+// (address, delivery, courier, rider, log) are the real ones.
 #include "pages/order/detail/order_detail_rp.h"
 #include "pages/order/dialogs/order_nullify_dialog.h"
 #include "pages/order/widgets/operator/order_operator.h"
@@ -29,7 +29,7 @@ private:
     class QLabel* label_;
 };
 
-// The end drawer for a drawer key, or nullptr for a key without one.
+// The end drawer for a refund drawer key, or nullptr for a key without one.
 // `keys` limits the keys a page offers.
 QWidget* orderChildPageDrawerFor(const QString& key, const QStringList& keys);
 

@@ -1,11 +1,13 @@
 // The order centre page and its list column against the fixture back-end.
 #include "order_list_test_support.h"
 
+#include "pages/order/detail/order_child_page_drawer.h"
 #include "pages/order/list/order_neighbours.h"
 #include "pages/order/print/order_print_dialog.h"
 #include "widgets/business/small_business_widgets.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_scaffold.h"
 
 using namespace kelo;
 using namespace order_list_test;
@@ -47,6 +49,26 @@ TEST_F(OrderListPageTest, opens_on_todays_orders_and_selects_the_first_one) {
     EXPECT_EQ(page->holders()->detail()->orderId(), 70002);
     ASSERT_TRUE(test::waitFor([&] { return card(page, 70002) && card(page, 70002)->isSelected(); }));
     EXPECT_EQ(page->list()->footerText(), QStringLiteral("没有更多了"));
+}
+
+TEST_F(OrderListPageTest, the_detail_drawer_keys_open_their_drawers) {
+    OrderLs* page = openList(sampleRows(), 5);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return !page->holders()->detail()->loading(); }));
+    struct Case {
+        QStringView key;
+        const char* cls;
+    };
+    for (const Case& c : {Case{orderDrawerKey::delivery, "kelo::DeliveryInfoDrawer"},
+                          Case{orderDrawerKey::addressEditor, "kelo::OrderAddressEditorDrawer"},
+                          Case{orderDrawerKey::express, "kelo::ExpressInfoDrawer"},
+                          Case{orderDrawerKey::thirdDelivery, "kelo::ThirdDeliveryInfoDrawer"},
+                          Case{orderDrawerKey::log, "kelo::OrderOperateLogDrawer"}}) {
+        page->holders()->drawerKey()->open(c.key);
+        ASSERT_NE(page->scaffold()->endDrawer(), nullptr) << c.cls;
+        EXPECT_STREQ(page->scaffold()->endDrawer()->metaObject()->className(), c.cls);
+        page->scaffold()->closeEndDrawer();
+    }
 }
 
 TEST_F(OrderListPageTest, permissions_and_arguments_choose_store_or_mall_orders) {
