@@ -1,6 +1,7 @@
 #include "pages/order/widgets/operator/order_operator_neighbours.h"
 
 #include "i18n/translations.h"
+#include "pages/order/widgets/collect/order_collect_dialog.h"
 #include "pages/order/widgets/delivery/mall_order_send_dialog.h"
 #include "pages/order/widgets/delivery/order_delivery_dialog.h"
 #include "utils/number_text.h"
@@ -28,8 +29,8 @@ Future<QVariant> showNeighbourNotice(const QWidget* context, const QString& titl
 
 }  // namespace
 
-Future<QVariant> showOrderCollectDialogFor(const QWidget* context, const OrderDetailModel&) {
-    return showNeighbourNotice(context, t().order.operator_.collectTitle);
+Future<QVariant> showOrderCollectDialogFor(const QWidget* context, const OrderDetailModel& order) {
+    return showOrderCollectDialog(context, order);
 }
 
 void showOrderDeliveryDialogFor(const QWidget* context, qint64 orderId, qint64 orderType,

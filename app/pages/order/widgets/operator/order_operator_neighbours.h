@@ -2,8 +2,9 @@
 // The dialogs and pages of other areas that the operator bar and the order
 // operations open: collect payment, delivery dispatch, mall shipping, the
 // refund pages, the refund-exception dialog and the refund status tag. Each
-// keeps the interface its owner gives it; until an owner's class has landed,
-// the function here shows a plain notice in its place.
+// keeps the interface its owner gives it; the refund pages, the exception
+// dialog and the tag are stand-ins until the refunds area lands (the pages
+// show a plain notice in their place).
 #include "pages/order/models/order_detail_models.h"
 #include "pages/order/models/order_operation_models.h"
 #include "utils/future.h"
