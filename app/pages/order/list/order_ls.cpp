@@ -4,6 +4,7 @@
 #include "pages/order/list/order_list_column.h"
 #include "pages/order/list/order_neighbours.h"
 #include "pages/order/state/order_list_state.h"
+#include "pages/order/widgets/detail/order_detail.h"
 #include "pages/order/widgets/address/order_info_drawers.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
@@ -73,7 +74,7 @@ OrderCentreFrame::OrderCentreFrame(const QString& route, const QString& filterKi
     auto* detailColumn = new QVBoxLayout;
     detailColumn->setContentsMargins(0, 0, 0, 0);
     detailColumn->setSpacing(0);
-    detailColumn->addWidget(new OrderDetail(holders_->detail(), body), 1);
+    detailColumn->addWidget(new OrderDetail(holders_->detail(), holders_->drawerKey(), std::nullopt, body), 1);
     auto* bar = new OrderOperator(holders_->detail(), true, body);
     bar->setListRefetch([h = QPointer<OrderListHolders>(holders_)] {
         if (h) h->list()->reFetch();

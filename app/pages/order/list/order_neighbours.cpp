@@ -17,24 +17,6 @@
 
 namespace kelo {
 
-OrderDetail::OrderDetail(OrderDetailRp* detail, QWidget* parent) : QWidget(parent), detail_(detail) {
-    setObjectName(QStringLiteral("orderDetail"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(16, 16, 16, 16);
-    label_ = new QLabel(this);
-    label_->setTextFormat(Qt::PlainText);
-    v->addWidget(label_, 0, Qt::AlignTop | Qt::AlignLeft);
-    v->addStretch(1);
-    if (detail_) connect(detail_, &Notifier::changed, this, &OrderDetail::refresh);
-    refresh();
-}
-
-void OrderDetail::refresh() {
-    const qint64 id = detail_ ? detail_->orderId() : 0;
-    label_->setVisible(id != 0);
-    label_->setText(id != 0 ? QStringLiteral("#%1").arg(id) : QString());
-}
-
 namespace {
 
 class OrderStandInDrawer : public QWidget {

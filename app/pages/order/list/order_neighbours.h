@@ -1,9 +1,9 @@
 #pragma once
 // Stand-ins for the order detail side that the order list places and calls:
-// the selected order, the detail panel and the end drawers of refunds. Each
+// the selected order and the end drawers of refunds. Each
 // keeps exactly the interface the list uses; the order detail area replaces
-// them. The operator bar, the void dialog and the detail's own drawers
-// (address, delivery, courier, rider, log) are the real ones.
+// them. The detail panel, the operator bar, the void dialog and the detail's
+// own drawers (address, delivery, courier, rider, log) are the real ones.
 #include "pages/order/detail/order_detail_rp.h"
 #include "pages/order/dialogs/order_nullify_dialog.h"
 #include "pages/order/widgets/operator/order_operator.h"
@@ -16,18 +16,6 @@
 #include <optional>
 
 namespace kelo {
-
-// The detail panel of the selected order; empty while no order is selected.
-class OrderDetail : public QWidget {
-    Q_OBJECT
-public:
-    explicit OrderDetail(OrderDetailRp* detail, QWidget* parent = nullptr);
-
-private:
-    void refresh();
-    OrderDetailRp* detail_;
-    class QLabel* label_;
-};
 
 // The end drawer for a refund drawer key, or nullptr for a key without one.
 // `keys` limits the keys a page offers.

@@ -72,6 +72,11 @@ void OrderDetail::showEvent(QShowEvent* event) {
     if (w && w != this && w->width() != builtWidth_) rebuild();
 }
 
+void OrderDetail::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (rightScroll_) rightScroll_->setFixedHeight(std::min(rightHeight(), height()));
+}
+
 void OrderDetail::rebuild() {
     if (body_) {
         body_->hide();
@@ -131,9 +136,8 @@ void OrderDetail::rebuild() {
     rightScroll_->setObjectName(QStringLiteral("orderDetailRightScroll"));
     // As high as asked, but never past the room the host gives (a shorter
     // window than the one the height was set for).
-    rightScroll_->setMaximumHeight(rightHeight());
-    rightScroll_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    row->addWidget(rightScroll_, 1);
+    rightScroll_->setFixedHeight(std::min(rightHeight(), std::max(0, height())));
+    row->addWidget(rightScroll_, 1, Qt::AlignTop);
     body_->show();
 }
 
