@@ -174,6 +174,14 @@ TEST_F(OrderDetailPageTest, without_an_order_shows_the_placeholder) {
     auto* empty = page->findChild<KeloNoData*>();
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->text(), QStringLiteral("No orders"));
+    QWidget* picture = empty->picture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), QSize(130, 130));
+    const QImage drawn = picture->grab().toImage();
+    int inked = 0;  // the clipboard's grey strokes
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) inked += drawn.pixelColor(x, y).lightness() < 230 ? 1 : 0;
+    EXPECT_GT(inked, 500);
     EXPECT_FALSE(page->leftPane());
     shoot(QStringLiteral("order_detail_empty"));
 }
