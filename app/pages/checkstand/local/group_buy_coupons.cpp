@@ -78,7 +78,7 @@ Future<Result<TiktokVerifyGoodsLsInterface>> CheckStandNotifier::tiktokVerifyGoo
             const bool showsGoods = type != ThirdPartyCouponType::tiktokVoucher;
             if (!r || r->code != 0 || !r->data) {
                 self->tiktokVerifyInfo = emptyTiktokCoupon();
-                if (showsGoods && self->tiktokVerifyInfo.couponType != 1) self->notifyListenersDebounced();
+                if (showsGoods) self->notifyListenersDebounced();
                 done.resolve(r);
                 return;
             }
@@ -150,7 +150,7 @@ Future<Result<MeituanVerifyPrepareResp>> CheckStandNotifier::meituanVerifyGoodsS
             }
             if (r->code != 0) {
                 self->meituanVerifyInfo = emptyMeituanCoupon();
-                if (!voucher && self->meituanVerifyInfo.couponType != 2) self->notifyListenersDebounced();
+                if (!voucher) self->notifyListenersDebounced();
                 done.resolve(Error{Error::Kind::Other, r->msg});
                 return;
             }

@@ -117,4 +117,41 @@ void expectEdgeCases(const char* fixture, ReadWrite codec, std::initializer_list
     }
 }
 
+namespace {
+
+void wrongKindsUnder(const char* fixture, ModelRead read, const Json& golden, const Json& node, const QString& at,
+                     const std::function<bool(const QString&)>& takesAnyValue) {
+    const auto visit = [&](const QString& path, const Json& child) {
+        std::optional<Json> wrong;
+        if (child.isString())
+            wrong = Json(12);
+        else if (!child.isNull())
+            wrong = Json(QStringLiteral("1"));
+        if (wrong && !(takesAnyValue && takesAnyValue(path))) {
+            const QString error = read(edited(golden, path, wrong));
+            EXPECT_FALSE(error.isEmpty()) << fixture << " " << path.toStdString() << " = " << written(*wrong);
+        }
+        wrongKindsUnder(fixture, read, golden, child, path, takesAnyValue);
+    };
+    const QString prefix = at.isEmpty() ? at : at + u'/';
+    if (node.isObject())
+        for (const auto& [key, child] : node.toObject()) visit(prefix + key, child);
+    else if (node.isArray())
+        for (size_t i = 0; i < node.toArray().size(); ++i) visit(prefix + QString::number(i), node.toArray()[i]);
+}
+
+}  // namespace
+
+void expectWrongKindsRefused(const char* fixture, ModelRead read, const Json& golden,
+                             const std::function<bool(const QString&)>& takesAnyValue) {
+    wrongKindsUnder(fixture, read, golden, golden, QString(), takesAnyValue);
+}
+
+void expectWrongKindsRefusedEverywhere(const char* fixture, ModelRead read,
+                                       const std::function<bool(const QString&)>& takesAnyValue) {
+    const Json golden = loadFixture(fixture);
+    ASSERT_TRUE(read(golden).isEmpty()) << fixture << ": " << read(golden).toStdString();
+    expectWrongKindsRefused(fixture, read, golden, takesAnyValue);
+}
+
 }  // namespace kelo::test

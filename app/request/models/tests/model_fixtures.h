@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -46,5 +47,23 @@ inline constexpr const char* kRemove = nullptr;
 inline constexpr const char* kAbsent = "<absent>";
 
 void expectEdgeCases(const char* fixture, ReadWrite codec, std::initializer_list<EdgeCase> cases);
+
+// Reads a JSON value into a model: the read's error, or an empty text when it reads.
+using ModelRead = QString (*)(const Json&);
+template <typename T>
+QString readError(const Json& json) {
+    Result<T> model = T::fromJson(json);
+    return model ? QString() : model.error().message;
+}
+
+// Puts a value of another kind at every path of `golden`, at any depth, in
+// turn (a number for a text, a text for anything else; null, whose kind the
+// record does not show, is left alone) and expects each read to fail.
+// `takesAnyValue` names the paths a reader takes in any kind.
+void expectWrongKindsRefused(const char* fixture, ModelRead read, const Json& golden,
+                             const std::function<bool(const QString& path)>& takesAnyValue = {});
+// The same over the fixture file, which must read as it stands.
+void expectWrongKindsRefusedEverywhere(const char* fixture, ModelRead read,
+                                       const std::function<bool(const QString& path)>& takesAnyValue = {});
 
 }  // namespace kelo::test

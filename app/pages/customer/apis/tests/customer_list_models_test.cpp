@@ -1,7 +1,6 @@
 // The member list pages against their golden answers: exact round trips of
 // everything that is written back, every wrong kind refused at any depth,
 // and the defaults, absent values and special readers of the tables.
-#include "every_wrong_kind.h"
 #include "model_fixtures.h"
 #include "i18n/locale_settings.h"
 #include "pages/customer/apis/customer_list_models.h"
@@ -51,21 +50,21 @@ TEST(CustomerListModels, every_page_that_is_written_back_copies_exactly) {
 TEST(CustomerListModels, every_key_of_every_page_refuses_a_value_of_the_wrong_kind) {
     const struct {
         const char* fixture;
-        test::MemberSaleRead read;
+        test::ModelRead read;
     } records[] = {
-        {"BalanceLogModel", &test::memberSaleRead<BalanceLogModel>},
-        {"CouponLogModel", &test::memberSaleRead<CouponLogModel>},
-        {"CreditLogModel", &test::memberSaleRead<CreditLogModel>},
-        {"MemberCardManageListModel", &test::memberSaleRead<MemberCardManageListModel>},
-        {"MemberCouponListModel", &test::memberSaleRead<MemberCouponListModel>},
-        {"MemberGiftManageListModel", &test::memberSaleRead<MemberGiftManageListModel>},
-        {"MemberCardListModel", &test::memberSaleRead<MemberCardListModel>},
-        {"GiftCardOrderListModel", &test::memberSaleRead<GiftCardOrderListModel>},
-        {"GiftCardOrderDetailModel", &test::memberSaleRead<GiftCardOrderDetailModel>},
-        {"MemberCardOrderListModel", &test::memberSaleRead<MemberCardOrderListModel>},
-        {"MemberCardOrderDetailModel", &test::memberSaleRead<MemberCardOrderDetailModel>},
-        {"StoredOrderListModel", &test::memberSaleRead<StoredOrderListModel>},
-        {"BalanceOrderDetailResp", &test::memberSaleRead<BalanceOrderDetailResp>},
+        {"BalanceLogModel", &test::readError<BalanceLogModel>},
+        {"CouponLogModel", &test::readError<CouponLogModel>},
+        {"CreditLogModel", &test::readError<CreditLogModel>},
+        {"MemberCardManageListModel", &test::readError<MemberCardManageListModel>},
+        {"MemberCouponListModel", &test::readError<MemberCouponListModel>},
+        {"MemberGiftManageListModel", &test::readError<MemberGiftManageListModel>},
+        {"MemberCardListModel", &test::readError<MemberCardListModel>},
+        {"GiftCardOrderListModel", &test::readError<GiftCardOrderListModel>},
+        {"GiftCardOrderDetailModel", &test::readError<GiftCardOrderDetailModel>},
+        {"MemberCardOrderListModel", &test::readError<MemberCardOrderListModel>},
+        {"MemberCardOrderDetailModel", &test::readError<MemberCardOrderDetailModel>},
+        {"StoredOrderListModel", &test::readError<StoredOrderListModel>},
+        {"BalanceOrderDetailResp", &test::readError<BalanceOrderDetailResp>},
     };
     for (const auto& r : records) test::expectWrongKindsRefusedEverywhere(r.fixture, r.read);
 }

@@ -16,37 +16,9 @@ namespace {
 
 using kelo::Json;
 
-using CustomerRead = QString (*)(const Json&);
-template <typename T>
-QString customerRead(const Json& json) {
-    auto r = T::fromJson(json);
-    return r ? QString() : r.error().message;
-}
-
 bool customerTakesAnyValue(const QString& path) {
     return path == u"operationReady" || path == u"frequency" || path == u"frequency/low" ||
            path == u"transactionAmount" || path == u"transactionAmount/low";
-}
-
-void expectCustomerWrongKindsRefused(const char* fixture, CustomerRead read, const Json& golden, const Json& node,
-                                     const QString& at) {
-    const auto visit = [&](const QString& path, const Json& child) {
-        std::optional<Json> wrong;
-        if (child.isString())
-            wrong = Json(12);
-        else if (!child.isNull())
-            wrong = Json(QStringLiteral("1"));
-        if (wrong && !customerTakesAnyValue(path)) {
-            const QString error = read(kelo::test::edited(golden, path, wrong));
-            EXPECT_FALSE(error.isEmpty()) << fixture << " " << path.toStdString() << " = " << kelo::test::written(*wrong);
-        }
-        expectCustomerWrongKindsRefused(fixture, read, golden, child, path);
-    };
-    const QString prefix = at.isEmpty() ? at : at + u'/';
-    if (node.isObject())
-        for (const auto& [key, child] : node.toObject()) visit(prefix + key, child);
-    else if (node.isArray())
-        for (size_t i = 0; i < node.toArray().size(); ++i) visit(prefix + QString::number(i), node.toArray()[i]);
 }
 
 TEST(CustomerGoldenWrongKinds, every_key_of_every_record_refuses_a_value_of_the_wrong_kind) {
@@ -58,41 +30,41 @@ TEST(CustomerGoldenWrongKinds, every_key_of_every_record_refuses_a_value_of_the_
         QStringLiteral("list/0/memberMobile"), Json(QStringLiteral("13800138000")));
     const struct {
         const char* fixture;
-        CustomerRead read;
+        kelo::test::ModelRead read;
         std::optional<Json> golden;  // when the golden file is not the input
     } records[] = {
-        {"MemberSearchModel", &customerRead<kelo::MemberSearchModel>, {}},
-        {"MemberListSearchModel", &customerRead<kelo::MemberListSearchModel>, {}},
-        {"AssistantMemberAuthQrcodeResp", &customerRead<kelo::AssistantMemberAuthQrcodeResp>, {}},
-        {"AssistantMemberCheckLoginInfoResp", &customerRead<kelo::AssistantMemberCheckLoginInfoResp>, {}},
-        {"MemberLevelListModel", &customerRead<kelo::MemberLevelListModel>, {}},
-        {"MemberStoreBalanceListModel", &customerRead<kelo::MemberStoreBalanceListModel>, {}},
-        {"BrandMemberChangeMobileLogResp", &customerRead<kelo::BrandMemberChangeMobileLogResp>, {}},
-        {"MemberCollectInfoResp", &customerRead<kelo::MemberCollectInfoResp>, {}},
-        {"MemberCollectRecordListModel", &customerRead<kelo::MemberCollectRecordListModel>, collect},
-        {"CustomerOperationDetail", &customerRead<kelo::CustomerOperationDetail>, {}},
-        {"MemberTagDetail", &customerRead<kelo::MemberTagDetail>, {}},
-        {"CustomerOperationRemarkListData", &customerRead<kelo::CustomerOperationRemarkListData>, {}},
-        {"CustomerOperationRemarkAddData", &customerRead<kelo::CustomerOperationRemarkAddData>, {}},
-        {"CustomerOperationCouponPreview", &customerRead<kelo::CustomerOperationCouponPreview>, preview},
-        {"CustomerOperationCouponSendResult", &customerRead<kelo::CustomerOperationCouponSendResult>, {}},
-        {"CustomerBehaviorRuleConfig", &customerRead<kelo::CustomerBehaviorRuleConfig>, {}},
-        {"CustomerSegmentationRuleConfig", &customerRead<kelo::CustomerSegmentationRuleConfig>, {}},
-        {"StoredOrderListReq", &customerRead<kelo::StoredOrderListReq>, {}},
-        {"MemberCardOrderListReq", &customerRead<kelo::MemberCardOrderListReq>, {}},
-        {"GiftCardOrderListReq", &customerRead<kelo::GiftCardOrderListReq>, {}},
-        {"CouponLogReq", &customerRead<kelo::CouponLogReq>, {}},
-        {"BalanceLogReq", &customerRead<kelo::BalanceLogReq>, {}},
-        {"CreditLogReq", &customerRead<kelo::CreditLogReq>, {}},
-        {"MemberCouponListReq", &customerRead<kelo::MemberCouponListReq>, {}},
-        {"MemberCardManageListReq", &customerRead<kelo::MemberCardManageListReq>, {}},
-        {"MemberGiftManageListReq", &customerRead<kelo::MemberGiftManageListReq>, {}},
-        {"CouponListReq", &customerRead<kelo::CouponListReq>, {}},
+        {"MemberSearchModel", &kelo::test::readError<kelo::MemberSearchModel>, {}},
+        {"MemberListSearchModel", &kelo::test::readError<kelo::MemberListSearchModel>, {}},
+        {"AssistantMemberAuthQrcodeResp", &kelo::test::readError<kelo::AssistantMemberAuthQrcodeResp>, {}},
+        {"AssistantMemberCheckLoginInfoResp", &kelo::test::readError<kelo::AssistantMemberCheckLoginInfoResp>, {}},
+        {"MemberLevelListModel", &kelo::test::readError<kelo::MemberLevelListModel>, {}},
+        {"MemberStoreBalanceListModel", &kelo::test::readError<kelo::MemberStoreBalanceListModel>, {}},
+        {"BrandMemberChangeMobileLogResp", &kelo::test::readError<kelo::BrandMemberChangeMobileLogResp>, {}},
+        {"MemberCollectInfoResp", &kelo::test::readError<kelo::MemberCollectInfoResp>, {}},
+        {"MemberCollectRecordListModel", &kelo::test::readError<kelo::MemberCollectRecordListModel>, collect},
+        {"CustomerOperationDetail", &kelo::test::readError<kelo::CustomerOperationDetail>, {}},
+        {"MemberTagDetail", &kelo::test::readError<kelo::MemberTagDetail>, {}},
+        {"CustomerOperationRemarkListData", &kelo::test::readError<kelo::CustomerOperationRemarkListData>, {}},
+        {"CustomerOperationRemarkAddData", &kelo::test::readError<kelo::CustomerOperationRemarkAddData>, {}},
+        {"CustomerOperationCouponPreview", &kelo::test::readError<kelo::CustomerOperationCouponPreview>, preview},
+        {"CustomerOperationCouponSendResult", &kelo::test::readError<kelo::CustomerOperationCouponSendResult>, {}},
+        {"CustomerBehaviorRuleConfig", &kelo::test::readError<kelo::CustomerBehaviorRuleConfig>, {}},
+        {"CustomerSegmentationRuleConfig", &kelo::test::readError<kelo::CustomerSegmentationRuleConfig>, {}},
+        {"StoredOrderListReq", &kelo::test::readError<kelo::StoredOrderListReq>, {}},
+        {"MemberCardOrderListReq", &kelo::test::readError<kelo::MemberCardOrderListReq>, {}},
+        {"GiftCardOrderListReq", &kelo::test::readError<kelo::GiftCardOrderListReq>, {}},
+        {"CouponLogReq", &kelo::test::readError<kelo::CouponLogReq>, {}},
+        {"BalanceLogReq", &kelo::test::readError<kelo::BalanceLogReq>, {}},
+        {"CreditLogReq", &kelo::test::readError<kelo::CreditLogReq>, {}},
+        {"MemberCouponListReq", &kelo::test::readError<kelo::MemberCouponListReq>, {}},
+        {"MemberCardManageListReq", &kelo::test::readError<kelo::MemberCardManageListReq>, {}},
+        {"MemberGiftManageListReq", &kelo::test::readError<kelo::MemberGiftManageListReq>, {}},
+        {"CouponListReq", &kelo::test::readError<kelo::CouponListReq>, {}},
     };
     for (const auto& r : records) {
         const Json golden = r.golden ? *r.golden : kelo::test::loadFixture(r.fixture);
         ASSERT_EQ(r.read(golden), QString()) << r.fixture;
-        expectCustomerWrongKindsRefused(r.fixture, r.read, golden, golden, {});
+        kelo::test::expectWrongKindsRefused(r.fixture, r.read, golden, customerTakesAnyValue);
     }
 }
 

@@ -1,6 +1,5 @@
 // The card-sale records against their golden answers: exact round trips,
 // every wrong kind refused, and the optional benefit keys held as absent.
-#include "every_wrong_kind.h"
 #include "model_fixtures.h"
 #include "pages/customer/member_card/apis/member_card_models.h"
 
@@ -22,9 +21,9 @@ TEST(MemberCardModels, golden_answers_round_trip_and_copy_exactly) {
 }
 
 TEST(MemberCardModels, every_key_refuses_a_value_of_the_wrong_kind) {
-    test::expectWrongKindsRefusedEverywhere("MemberCardInfoResp", &test::memberSaleRead<MemberCardInfoResp>);
+    test::expectWrongKindsRefusedEverywhere("MemberCardInfoResp", &test::readError<MemberCardInfoResp>);
     test::expectWrongKindsRefusedEverywhere("AssistantMemberCardDetailResp",
-                                      &test::memberSaleRead<AssistantMemberCardDetailResp>);
+                                      &test::readError<AssistantMemberCardDetailResp>);
 }
 
 TEST(MemberCardModels, a_card_on_sale_reads_as_its_table_says) {

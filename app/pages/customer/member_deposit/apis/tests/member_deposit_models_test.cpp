@@ -1,6 +1,5 @@
 // The top-up records against their golden answers: exact round trips,
 // every wrong kind refused, and the defaults and absent values of the tiers.
-#include "every_wrong_kind.h"
 #include "model_fixtures.h"
 #include "pages/customer/member_deposit/apis/member_deposit_models.h"
 
@@ -22,8 +21,8 @@ TEST(MemberDepositModels, golden_answers_round_trip_and_copy_exactly) {
 }
 
 TEST(MemberDepositModels, every_key_refuses_a_value_of_the_wrong_kind) {
-    test::expectWrongKindsRefusedEverywhere("MemberDepositInfoResp", &test::memberSaleRead<MemberDepositInfoResp>);
-    test::expectWrongKindsRefusedEverywhere("SupportPaymentMethod", &test::memberSaleRead<SupportPaymentMethod>);
+    test::expectWrongKindsRefusedEverywhere("MemberDepositInfoResp", &test::readError<MemberDepositInfoResp>);
+    test::expectWrongKindsRefusedEverywhere("SupportPaymentMethod", &test::readError<SupportPaymentMethod>);
 }
 
 TEST(MemberDepositModels, tiers_take_their_defaults_and_keep_absent_rewards_absent) {

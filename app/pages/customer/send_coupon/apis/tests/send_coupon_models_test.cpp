@@ -1,6 +1,5 @@
 // The brand-coupon records against their golden answers: exact round trips,
 // every wrong kind refused, the optional count to send and store list.
-#include "every_wrong_kind.h"
 #include "model_fixtures.h"
 #include "pages/customer/send_coupon/apis/send_coupon_models.h"
 
@@ -21,8 +20,8 @@ TEST(SendCouponModels, golden_answers_round_trip_and_copy_exactly) {
 }
 
 TEST(SendCouponModels, every_key_refuses_a_value_of_the_wrong_kind) {
-    test::expectWrongKindsRefusedEverywhere("CouponInfoResp", &test::memberSaleRead<CouponInfoResp>);
-    test::expectWrongKindsRefusedEverywhere("BrandCouponListByIdsResp", &test::memberSaleRead<BrandCouponListByIdsResp>);
+    test::expectWrongKindsRefusedEverywhere("CouponInfoResp", &test::readError<CouponInfoResp>);
+    test::expectWrongKindsRefusedEverywhere("BrandCouponListByIdsResp", &test::readError<BrandCouponListByIdsResp>);
 }
 
 TEST(SendCouponModels, a_listed_coupon_reads_as_its_table_says) {
