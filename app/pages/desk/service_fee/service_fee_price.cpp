@@ -52,6 +52,12 @@ double suitableGoodsOriginalPriceGet(QList<GoodsCartStruct>& lines) {
     return sum;
 }
 
+double linesTotalPrice(const QList<GoodsCartStruct>& lines) {
+    double sum = 0;
+    for (const GoodsCartStruct& line : lines) sum = money(Decimal::toFixed(Decimal::add(sum, finiteOrZero(line.totalPrice)), 2));
+    return sum;
+}
+
 double perGuestPrice(double basePrice, qint64 guests) {
     return money(Decimal::getNum(DecimalMethod::multi, finiteOrZero(basePrice), guests));
 }

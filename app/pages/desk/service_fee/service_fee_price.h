@@ -26,6 +26,10 @@ QList<GoodsCartStruct> suitableGoodsGet(const QList<GoodsCartStruct>& lines, con
 // weight × unit price. The lines are changed in place.
 double suitableGoodsOriginalPriceGet(QList<GoodsCartStruct>& lines);
 
+// The lines' totalPrice summed one by one to the cent (the applicable-goods
+// dialog's "Original").
+double linesTotalPrice(const QList<GoodsCartStruct>& lines);
+
 // basePrice × guests.
 double perGuestPrice(double basePrice, qint64 guests);
 // rate % of `original`, the part the customer keeps rounded up to the cent,

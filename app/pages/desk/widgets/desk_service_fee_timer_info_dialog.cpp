@@ -3,24 +3,30 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/desk/texts/desk_i18n.h"
+#include "pages/desk/widgets/desk_dialog_scroll.h"
 #include "utils/format/currency_format.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
-#include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_theme.h"
-#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kelo {
 
 namespace {
 
 using namespace Qt::StringLiterals;
+
+constexpr int kContentWidth = 440;
+constexpr int kBreakdownWidth = 360;
+constexpr int kBreakdownValue = 200;
 
 QString orDash(const QString& moment) { return moment.startsWith(u"0000") ? u"-"_s : moment; }
 
@@ -58,6 +64,11 @@ DeskServiceFeeTimerInfoDialog::DeskServiceFeeTimerInfoDialog(DeskServiceFeeTimer
     bindTexts(this, [this](const Translations&) { build(); });
 }
 
+void DeskServiceFeeTimerInfoDialog::setInfo(DeskServiceFeeTimerInfo info) {
+    info_ = std::move(info);
+    build();
+}
+
 QWidget* DeskServiceFeeTimerInfoDialog::row(QVBoxLayout* into, const QString& label, const QString& value, int below,
                                            int labelWidth, int valueWidth, QWidget* instead, const QString& action,
                                            std::function<void()> onAction) {
@@ -67,6 +78,8 @@ QWidget* DeskServiceFeeTimerInfoDialog::row(QVBoxLayout* into, const QString& la
     // Inner rows fill their column exactly: label, a gap of 10, value.
     line->setSpacing(labelWidth > 0 && valueWidth > 0 ? 10 : 12);
     QLabel* l = infoText(label, KeloColor::text, w);
+    // A label beside a column keeps one line; the column gives way (see build).
+    if (instead) l->setWordWrap(false);
     if (labelWidth > 0) {
         l->setFixedWidth(labelWidth);
         l->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -96,7 +109,11 @@ QWidget* DeskServiceFeeTimerInfoDialog::row(QVBoxLayout* into, const QString& la
 }
 
 void DeskServiceFeeTimerInfoDialog::build() {
-    delete body_;
+    if (body_) {
+        // Later: an Edit tap inside the old body may be what rebuilds it.
+        body_->hide();
+        body_->deleteLater();
+    }
     rows_.clear();
     edit_ = nullptr;
     const auto& d = t().desk.serviceFee.timerDetail;
@@ -105,12 +122,6 @@ void DeskServiceFeeTimerInfoDialog::build() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new KeloDialogHeader({.title = d.title}, body_));
-    auto* scroll = new QScrollArea(body_);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keloTouchScroll(scroll);
     auto* content = new QWidget;
     auto* c = new QVBoxLayout(content);
     c->setContentsMargins(20, 0, 20, 20);
@@ -133,16 +144,21 @@ void DeskServiceFeeTimerInfoDialog::build() {
         });
     }
     row(c, d.endTime, orDash(info_.chargingEndTime), 15);
-    // The breakdown: "label||value" lines, or a value alone.
+    // The breakdown: "label||value" lines, or a value alone, in a column of
+    // 360 that narrows its labels where a longer heading ("Breakdown:")
+    // leaves less of the 440 of the row.
+    const int headingWidth = keloTextWidth(KeloTheme::font(14), d.chargingBreakdown);
+    const int breakdownWidth = std::min(kBreakdownWidth, kContentWidth - headingWidth - 12);
+    const int breakdownLabel = breakdownWidth - 10 - kBreakdownValue;
     auto* breakdown = new QWidget;
-    breakdown->setFixedWidth(360);
+    breakdown->setFixedWidth(breakdownWidth);
     auto* b = new QVBoxLayout(breakdown);
     b->setContentsMargins(0, 0, 0, 0);
     b->setSpacing(0);
     for (const QString& lineText : info_.priceDetail) {
         const QStringList parts = lineText.split(u"||"_s);
-        if (parts.size() >= 2) row(b, parts[0] + u':', parts[1], 6, 150, 200);
-        else row(b, QString(), lineText, 6, 150, 200);
+        if (parts.size() >= 2) row(b, parts[0] + u':', parts[1], 6, breakdownLabel, kBreakdownValue);
+        else row(b, QString(), lineText, 6, breakdownLabel, kBreakdownValue);
     }
     row(c, d.chargingBreakdown, QString(), 0, -1, -1, breakdown);
     c->addSpacing(20);
@@ -173,8 +189,7 @@ void DeskServiceFeeTimerInfoDialog::build() {
     }
     row(c, d.effectiveRule, d.effectiveRuleValue(info_.timeStartCharging, info_.timeEndCharging), 15);
     c->addStretch();
-    scroll->setWidget(content);
-    column->addWidget(scroll, 1);
+    column->addWidget(deskDialogScroll(content, body_), 1);
     auto* footWrap = new QWidget(body_);
     auto* footRow = new QHBoxLayout(footWrap);
     footRow->setContentsMargins(20, 0, 20, 0);

@@ -23,6 +23,10 @@ public:
                                   std::function<void(const QString& start, const QString& open)> onEdit = {},
                                   std::function<QString(double)> money = {}, QWidget* parent = nullptr);
 
+    // Shows `info` instead (the fee selector's live view after a reload).
+    void setInfo(DeskServiceFeeTimerInfo info);
+    void setOnEdit(std::function<void(const QString& start, const QString& open)> onEdit) { onEdit_ = std::move(onEdit); }
+
     // Every label-and-value row in order as "label|value" (tests).
     QStringList rowTexts() const { return rows_; }
     QWidget* editAction() const { return edit_; }

@@ -1,0 +1,135 @@
+// The served time of a desk and the desk detail holder against the fixture
+// back-end: nothing without a served desk or while a load runs, the loaded
+// order replaces the held one, and a detail with a service fee loads the
+// desk's fees for the desk detail 200 ms later.
+#include "api_test_support.h"
+#include "i18n/locale_settings.h"
+#include "pages/desk/desk_detail/desk_cost_time.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/service_fee/desk_service_fee_env.h"
+#include "pages/settlement/flow/timer_source.h"
+#include "utils/json/model.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace desk_detail_test {
+
+TEST(DeskCostTime, whole_minutes_rounded_up_at_least_one_in_both_languages) {
+    const QDateTime now = QDateTime::fromString(u"2025-03-03 10:00:00"_s, u"yyyy-MM-dd HH:mm:ss"_s);
+    struct Case {
+        QString open;
+        std::optional<QString> end;
+        QString zh, en;
+    } cases[] = {
+        {u"2025-03-03 09:01:00"_s, std::nullopt, u"59分钟"_s, u"59 min"_s},
+        {u"2025-03-03 09:00:00"_s, std::nullopt, u"1小时0分钟"_s, u"1h 0m"_s},
+        {u"2025-03-03 09:00:01"_s, std::nullopt, u"1小时0分钟"_s, u"1h 0m"_s},  // 59 min 59 s counts as 60
+        {u"2025-03-03 08:59:59"_s, std::nullopt, u"1小时1分钟"_s, u"1h 1m"_s},
+        {u"2025-03-03 09:59:30"_s, std::nullopt, u"1分钟"_s, u"1 min"_s},
+        {u"2025-03-03 10:00:00"_s, std::nullopt, u"1分钟"_s, u"1 min"_s},       // just opened
+        {u"2025-03-03 08:00:00"_s, u"2025-03-03 08:45:00"_s, u"45分钟"_s, u"45 min"_s},
+        {u"2025-03-03 09:30:00"_s, u"not a time"_s, u"30分钟"_s, u"30 min"_s},  // unreadable end: now
+        {QString(), std::nullopt, QString(), QString()},
+        {u"0000-00-00 00:00:00"_s, std::nullopt, QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        EXPECT_EQ(deskCostTimeGet(c.open, c.end, now), c.zh) << c.open.toStdString();
+        LocaleSettings::instance().setLocale(AppLocale::en);
+        EXPECT_EQ(deskCostTimeGet(c.open, c.end, now), c.en) << c.open.toStdString();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+class DeskDetailRepositoryTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        auto e = std::make_shared<DeskServiceFeeEnv>();
+        e->deskInService = [this] { return desk; };
+        e->settleCartType = [] { return qint64(2); };
+        e->onDeskChanged = [](QObject*, std::function<void()>) {};
+        e->setCalculator = [](std::function<ServiceFeeMap()>) {};
+        e->cartPriceInfoUpdate = [] {};
+        e->shoppingBagListGet = [] {};
+        e->money = [](double v) { return QString::number(v); };
+        e->toast = [](const QString&) {};
+        e->timers = &timers;
+        scope.overrideWith(deskServiceFeeEnvProvider, e);
+        desk.id = 5;
+        desk.state = 2;
+    }
+    void serveDetail(const QString& createTime, double servicePrice) {
+        DeskOrderDetail detail = DeskOrderDetail::empty();
+        detail.createTime = createTime;
+        detail.servicePrice = servicePrice;
+        QByteArray text(R"({"code":0,"msg":"ok","data":)");
+        text.append(json::toText(detail)).append('}');
+        Result<Json> body = Json::parse(text);
+        ASSERT_TRUE(body);
+        backend.addRule({.path = u"api/store/v1/assistant/desk/desk-order"_s, .body = *body});
+    }
+    int requestsTo(const QString& path) const {
+        int n = 0;
+        for (const auto& r : backend.requests())
+            if (fixture::normalizedPath(r.path) == path) ++n;
+        return n;
+    }
+    DeskDetailRepository* repo() {
+        DeskDetailRepository* r = scope.read(deskDetailRepositoryProvider);
+        r->timers = &timers;
+        return r;
+    }
+
+    AssistantDeskItem desk;
+    ManualTimerSource timers;
+    ProviderScope scope;
+};
+
+TEST_F(DeskDetailRepositoryTest, loads_the_served_desk_and_nothing_without_one) {
+    serveDetail(u"2025-03-03 09:05:00"_s, 0);
+    desk.id = 0;
+    EXPECT_FALSE(await(repo()->fetch({.notClearMember = true})));
+    EXPECT_TRUE(backend.requests().isEmpty());
+
+    desk.id = 5;
+    EXPECT_TRUE(await(repo()->fetch({.notClearMember = true})));
+    EXPECT_EQ(repo()->state().createTime, u"2025-03-03 09:05:00"_s);
+    ASSERT_EQ(backend.requests().size(), 1);
+    EXPECT_EQ(last().queryValue(u"deskId"), std::optional<QString>(u"5"_s));
+}
+
+TEST_F(DeskDetailRepositoryTest, a_second_fetch_while_one_runs_sends_nothing) {
+    serveDetail(u"2025-03-03 09:05:00"_s, 0);
+    Future<bool> first = repo()->fetch({.notClearMember = true});
+    EXPECT_TRUE(repo()->isLoading());
+    EXPECT_FALSE(await(repo()->fetch({.notClearMember = true})));
+    EXPECT_TRUE(await(first));
+    EXPECT_EQ(requestsTo(u"api/store/v1/assistant/desk/desk-order"_s), 1);
+}
+
+TEST_F(DeskDetailRepositoryTest, a_detail_with_a_service_fee_loads_the_fees_200_ms_later_when_asked) {
+    const QString feePath = u"api/store/v1/assistant/desk/getServiceFee"_s;
+    struct Case {
+        double servicePrice;
+        bool fetchServiceFee;
+        int feeLoads;
+    } cases[] = {{6, true, 1}, {0, true, 0}, {6, false, 0}};
+    for (const Case& c : cases) {
+        backend.clearRequests();
+        serveDetail(u"2025-03-03 09:05:00"_s, c.servicePrice);
+        EXPECT_TRUE(await(repo()->fetch({.fetchServiceFee = c.fetchServiceFee, .notClearMember = true})));
+        timers.advance(DeskDetailRepository::kServiceFeeDelayMs - 1);
+        test::spin(std::chrono::milliseconds(50));
+        EXPECT_EQ(requestsTo(feePath), 0);
+        timers.advance(1);
+        EXPECT_TRUE(test::waitFor([&] { return requestsTo(feePath) >= c.feeLoads; }));
+        test::spin(std::chrono::milliseconds(50));
+        EXPECT_EQ(requestsTo(feePath), c.feeLoads) << c.servicePrice << c.fetchServiceFee;
+    }
+}
+
+}  // namespace desk_detail_test
