@@ -10,11 +10,7 @@ KELO_JSON_DEFINE(LimitedTimeDiscountInfo) {
 }
 
 KELO_JSON_DEFINE(AssistantConfirmOrderNdiscountInfo) {
-    KELO_FIELDS(activityType);
-    KELO_CHECK(double, discount);
-    KELO_FIELDS(discountPrice, goodsId);
-    KELO_CHECK(qint64, goodsNum);
-    KELO_FIELDS(join, label);
+    KELO_FIELDS(activityType, discount, discountPrice, goodsId, goodsNum, join, label);
     KELO_DEFAULTS(limitBalance);
 }
 

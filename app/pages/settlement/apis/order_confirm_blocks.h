@@ -35,6 +35,9 @@ struct AssistantConfirmOrderNdiscountInfo {
     bool join = false;
     QString label;
     qint64 limitBalance = 0;
+    // Unused by the terminal, kept so that a written answer reads back.
+    double discount = 0;
+    qint64 goodsNum = 0;
     KELO_JSON_MODEL(AssistantConfirmOrderNdiscountInfo)
 };
 

@@ -14,12 +14,8 @@ KELO_JSON_DEFINE(AssistantConfirmOrderGoods) {
     KELO_DEFAULTS(unit, isTempGoods);
     KELO_FIELDS(isTimePriceGoods, discountPrice, goodsUnitPrice);
     KELO_DEFAULTS(notJoinDiscountPrice);
-    // Demanded by the reader with their types, never used.
-    KELO_CHECK(double, ndiscountDiscount, ndiscountDiscountPrice);
-    KELO_CHECK(qint64, ndiscountGoodsNum);
-    KELO_CHECK(std::optional<bool>, ndiscountJoin, ndiscountJoinAndDiscount);
-    KELO_CHECK(QString, ndiscountLabel, weightUnitText);
-    KELO_CHECK(std::optional<qint64>, saleMethod);
+    KELO_FIELDS(ndiscountDiscount, ndiscountDiscountPrice, ndiscountGoodsNum, ndiscountJoin, ndiscountJoinAndDiscount,
+                ndiscountLabel, weightUnitText, saleMethod);
 }
 
 KELO_JSON_FIELDS(ApplyGoodsOptionData, goodsId, optionId)

@@ -55,6 +55,15 @@ struct AssistantConfirmOrderGoods {
     std::optional<double> discountPrice;
     std::optional<double> goodsUnitPrice;
     double notJoinDiscountPrice = 0;
+    // Unused by the terminal, kept so that a written answer reads back.
+    double ndiscountDiscount = 0;
+    double ndiscountDiscountPrice = 0;
+    qint64 ndiscountGoodsNum = 0;
+    std::optional<bool> ndiscountJoin;
+    std::optional<bool> ndiscountJoinAndDiscount;
+    QString ndiscountLabel;
+    QString weightUnitText;
+    std::optional<qint64> saleMethod;
     KELO_JSON_MODEL(AssistantConfirmOrderGoods)
 };
 

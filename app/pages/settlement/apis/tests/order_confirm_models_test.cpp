@@ -10,43 +10,15 @@ using kelo::test::kAbsent;
 using kelo::test::kRemove;
 using kelo::test::readWrite;
 
-namespace {
-
-// Keys the reader demands and the record does not keep.
-const char* const kTestedGoodsKeys[] = {"ndiscountDiscount", "ndiscountDiscountPrice", "ndiscountGoodsNum",
-                                        "ndiscountJoin",     "ndiscountJoinAndDiscount", "ndiscountLabel",
-                                        "weightUnitText",    "saleMethod"};
-
-// The golden answer as the writer gives it back: without the tested keys.
-Json withoutTestedKeys(Json golden) {
-    Json& data = *golden.find(u"data");
-    auto stripLine = [](auto& self, Json& line) -> void {
-        Json::Object& o = line.toObject();
-        std::erase_if(o, [](const Json::Member& m) {
-            for (const char* k : kTestedGoodsKeys)
-                if (m.first == QLatin1StringView(k)) return true;
-            return false;
-        });
-        for (Json& sub : line.find(u"subOrderGoods")->toArray()) self(self, sub);
-    };
-    for (const char* list : {"goods", "reverseCheckoutOrderInvalidConfirmOrderGoods"})
-        for (Json& line : data.find(QString::fromLatin1(list))->toArray()) stripLine(stripLine, line);
-    for (const char* block : {"saleNdiscountInfo", "saleNdiscountInfoNoCheckBalance"}) {
-        Json::Object& o = data.find(QString::fromLatin1(block))->toObject();
-        std::erase_if(o, [](const Json::Member& m) { return m.first == u"discount" || m.first == u"goodsNum"; });
-    }
-    return golden;
-}
-
-}  // namespace
-
 TEST(OrderConfirmInterface, golden_answer_reads_and_writes_every_block) {
     const Json golden = test::loadFixture("OrderConfirmInterface");
     auto r = OrderConfirmInterface::fromJson(golden);
     ASSERT_TRUE(r) << r.error().message.toStdString();
-    EXPECT_EQ(test::written(r->toJson()), test::written(withoutTestedKeys(golden)));
+    // Read, written and read again: the same answer, the keys the terminal never uses included.
+    EXPECT_EQ(test::written(r->toJson()), test::written(golden));
     auto again = OrderConfirmInterface::fromJson(r->toJson());
-    EXPECT_FALSE(again) << "the tested keys are demanded again";
+    ASSERT_TRUE(again) << again.error().message.toStdString();
+    EXPECT_EQ(test::written(again->toJson()), test::written(golden));
 
     const OrderConfirmModel& d = *r->data;
     EXPECT_EQ(d.goods.front().subOrderGoods.size(), 1);
@@ -102,7 +74,8 @@ TEST(OrderConfirmInterface, edge_cases) {
          "OrderConfirmInterface.data: OrderConfirmModel.goods: [0]: AssistantConfirmOrderGoods.subOrderGoods: [0]: AssistantConfirmOrderGoods.weightUnitText: missing", nullptr},
         {"data/goods/0/ndiscountGoodsNum", kRemove,
          "OrderConfirmInterface.data: OrderConfirmModel.goods: [0]: AssistantConfirmOrderGoods.ndiscountGoodsNum: missing", nullptr},
-        {"data/goods/0/ndiscountJoin", kRemove, nullptr, kAbsent},
+        {"data/goods/0/ndiscountJoin", kRemove, nullptr, "null"},
+        {"data/goods/0/saleMethod", "3.7", nullptr, "3"},
         {"data/goods/0/total", "2.9", nullptr, "2"},
         {"data/goods/0/price", "5", nullptr, "5.0"},
         {"data/diningNum", "null", nullptr, "null"},
