@@ -240,6 +240,8 @@ void SettlementReverseOldCartLs::svcFeeUpdate() {
             timed.cashierDiscount = f.cashierDiscount;
             for (const auto& rule : f.chargingRule)
                 timed.chargingRule.append(AssistantDeskServiceChargingRule::fromAppConfirmOrderServiceChargingRule(rule));
+            // The paid order's timer is over: the table shows the fee as stopped.
+            timed.chargingState = 3;
             timed.chargingTime = f.chargingTime;
             timed.creditDiscount = f.creditDiscount;
             timed.id = f.id;

@@ -461,6 +461,11 @@ TEST_F(ReverseCheckoutTest, the_return_step_goes_once_and_payment_waits_for_it_a
     EXPECT_EQ(body[u"reverseCheckoutOrderId"].toInt(), 9001);
     EXPECT_EQ(sentGoods(body), (QStringList{u"2:1"_s})) << "the returned part keeps position 1";
     EXPECT_EQ(body[u"bookTime"].toString(), u"2026-12-17 18:30");
+    // Paid again in cash: the drawer opens and the close-up leaves the reopened order's page.
+    runFor(500);
+    EXPECT_EQ(drawerKicks, 1);
+    EXPECT_EQ(cleared, QList<bool>{true});
+    EXPECT_EQ(routes.routes, QStringList{u"pop"_s});
 }
 
 TEST_F(ReverseCheckoutTest, the_old_orders_service_fees_go_to_the_table_and_back_with_each_confirm) {
@@ -477,8 +482,13 @@ TEST_F(ReverseCheckoutTest, the_old_orders_service_fees_go_to_the_table_and_back
     ASSERT_TRUE(settle(confirm->orderConfirm()));
     ASSERT_TRUE(reverse->oldCart.serviceFee.serviceType4);
     EXPECT_TRUE(reverse->oldCart.serviceFee.serviceType0->join);
-    EXPECT_EQ(reverse->oldCart.serviceFee.serviceType4->timeStartCharging, 0);
-    EXPECT_EQ(reverse->oldCart.serviceFee.serviceType4->chargingRule.size(), 1);
+    // The paid order's timed fee is stopped; its charge so far is carried over, its clock starts afresh.
+    const AssistantDeskServiceType4& timed = *reverse->oldCart.serviceFee.serviceType4;
+    EXPECT_EQ(timed.chargingState, 3);
+    ASSERT_TRUE(timed.price);
+    EXPECT_EQ(*timed.price, confirm->answer()->serviceGoodsList.serviceType4->price);
+    EXPECT_EQ(timed.timeStartCharging, 0);
+    EXPECT_EQ(timed.chargingRule.size(), 1);
     EXPECT_TRUE(resolved.isEmpty()) << "handed on 500 ms later";
     runFor(500);
     EXPECT_EQ(resolved, QStringList{u"orderReverse:3"_s});
