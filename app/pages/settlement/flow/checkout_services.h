@@ -79,6 +79,8 @@ struct CheckoutServices {
     // discounts, plate numbers, member) or a failed one (the server cart of a
     // walk-in sale, the member).
     std::function<void(bool paid, PaySituation situation)> clearSale;
+    // Leaving the checkout: the sale reloads its bag and forgets its set-meal choices.
+    std::function<void()> saleRouteBack;
     // The terminal works in desk mode (cart type 2).
     std::function<bool()> deskMode;
     // The crash reporter's trail: a breadcrumb of `category` (level warning when asked).

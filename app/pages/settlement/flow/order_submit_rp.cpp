@@ -499,6 +499,7 @@ Future<bool> OrderSubmitRp::closeUpAfterPayFinish(PayStatus status, PaySituation
 
 void OrderSubmitRp::routeBack(PaySituation situation) {
     const bool reverse = reverseOrderId_ > 0;
+    if (services_.saleRouteBack) services_.saleRouteBack();
     poller_.cancel();
     request_.invalidate();
     confirm_.clear();

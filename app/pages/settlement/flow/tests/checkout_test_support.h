@@ -78,6 +78,7 @@ protected:
         services.insertCashOkNotice = [this](const QString& price) { notices << price; };
         services.reportError = [this](const QString& message, const Json&) { reports << message; };
         services.clearSale = [this](bool paid, PaySituation) { cleared << paid; };
+        services.saleRouteBack = [this] { ++saleRouteBacks; };
         services.deskMode = [] { return false; };
         resetCheckout();
     }
@@ -101,6 +102,7 @@ protected:
         notices.clear();
         reports.clear();
         cleared.clear();
+        saleRouteBacks = 0;
         drawerKicks = 0;
         clock.advance(10000);  // guards of the last checkout run out
     }
@@ -177,6 +179,7 @@ protected:
     QStringList notices;
     QStringList reports;
     QList<bool> cleared;
+    int saleRouteBacks = 0;
     int drawerKicks = 0;
 };
 

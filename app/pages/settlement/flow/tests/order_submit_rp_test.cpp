@@ -64,6 +64,7 @@ TEST_F(OrderSubmitTest, a_cash_sale_is_settled_by_the_submit) {
     // Close-up: the sale cleared, the menu replaces the stack 100 ms later.
     EXPECT_EQ(cleared, QList<bool>{true});
     EXPECT_EQ(routes.routes, QStringList{QStringLiteral("replace:/checkstand/menu")});
+    EXPECT_EQ(saleRouteBacks, 1) << "the bag reloads as the checkout is left";
     EXPECT_FALSE(submit->submitBusy());
 }
 
