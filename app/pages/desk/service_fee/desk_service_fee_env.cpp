@@ -1,6 +1,7 @@
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "router/navigator.h"
 #include "utils/format/currency_format.h"
@@ -28,7 +29,11 @@ std::shared_ptr<DeskServiceFeeEnv> DeskServiceFeeEnv::fromScope(ProviderScope& s
         KeloMenuDatabase* m = menu();
         return m ? m->cartInfo().list : QList<GoodsCartStruct>{};
     };
-    env->deskOrderLines = [] { return QList<GoodsCartStruct>{}; };
+    // The served desk's order as its pages show it (empty until the desk detail fills it).
+    env->deskOrderLines = [ref] {
+        DeskOrderGoodsLsForRender* shown = ref ? ref->read(deskOrderGoodsLsForRenderProvider) : nullptr;
+        return shown ? shown->state() : QList<GoodsCartStruct>{};
+    };
     env->orderReverseLines = [] { return QList<GoodsCartStruct>{}; };
     env->setCalculator = [menu](std::function<ServiceFeeMap()> fn) {
         KeloMenuDatabase* m = menu();

@@ -35,8 +35,8 @@ public:
     std::function<void(QObject* receiver, std::function<void()> fn)> onDeskChanged;
     // Candidate goods: the local cart ("menu"), the served desk's order as
     // shown ("deskDetail", "deskDiscount", "settlement"), the reverse
-    // checkout's final cart ("orderReverse", unfiltered). The desk detail and
-    // the settlement page install the last two.
+    // checkout's final cart ("orderReverse", unfiltered). The second reads
+    // deskOrderGoodsLsForRenderProvider; the settlement page installs the last.
     Lines menuCartLines;
     Lines deskOrderLines;
     Lines orderReverseLines;

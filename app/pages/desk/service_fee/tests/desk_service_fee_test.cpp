@@ -5,6 +5,7 @@
 #include "i18n/locale_settings.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/desk/service_fee/desk_service_fee_info_rp.h"
 #include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
@@ -445,4 +446,15 @@ TEST_F(DeskServiceFeeMenuCacheTest, the_cart_total_takes_the_new_timed_fee_when_
         menu->cartPriceInfoUpdate();
         return menu->cartInfo().totalPrice == 0;
     }));
+}
+
+TEST(DeskServiceFeeEnvDefaults, the_desk_pages_candidates_are_the_served_order_as_shown) {
+    ProviderScope scope;
+    std::shared_ptr<DeskServiceFeeEnv> env = DeskServiceFeeEnv::fromScope(scope);
+    EXPECT_TRUE(env->deskOrderLines().isEmpty());
+    scope.read(deskOrderGoodsLsForRenderProvider)->setState({feeLine(2, 12.5), feeLine(3, 4)});
+    const QList<GoodsCartStruct> lines = env->deskOrderLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].goodsId, 2);
+    EXPECT_EQ(lines[1].totalPrice, 4);
 }
