@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace kelo {
 
 namespace {
@@ -98,11 +100,14 @@ void SettlementThirdPartyCoupon::resetCheck() {
     hasFreeGoods = false;
 }
 
-void SettlementThirdPartyCoupon::insertMatched(const GoodsCartStruct& line) {
-    const double price = line.goodsUnitPrice.value_or(0);
-    auto at = std::find_if(matchedGoodsLs.begin(), matchedGoodsLs.end(),
-                           [&](const GoodsCartStruct& g) { return g.goodsUnitPrice.value_or(0) < price; });
-    matchedGoodsLs.insert(at, line);
+void SettlementThirdPartyCoupon::setMatched(QList<qsizetype> matched) {
+    // Sorting positions, not lines: a cart line is a large record to move.
+    std::stable_sort(matched.begin(), matched.end(), [this](qsizetype a, qsizetype b) {
+        return goodsLs[a].goodsUnitPrice.value_or(0) > goodsLs[b].goodsUnitPrice.value_or(0);
+    });
+    matchedGoodsLs.clear();
+    matchedGoodsLs.reserve(matched.size());
+    for (qsizetype i : matched) matchedGoodsLs.append(goodsLs[i]);
 }
 
 qint64 SettlementThirdPartyCoupon::checkIfTiktokCouponCanUse(const TiktokVerifyGoodsLsModel& coupon) {
@@ -110,7 +115,9 @@ qint64 SettlementThirdPartyCoupon::checkIfTiktokCouponCanUse(const TiktokVerifyG
     QSet<qint64> goods;
     if (coupon.goodsMap)
         for (const auto& e : *coupon.goodsMap) goods.insert(e.goodsId);
-    for (const GoodsCartStruct& line : goodsLs) {
+    QList<qsizetype> matched;
+    for (qsizetype i = 0; i < goodsLs.size(); ++i) {
+        const GoodsCartStruct& line = goodsLs[i];
         if (!goods.contains(line.goodsId)) continue;
         qint64 t = 0;
         for (const auto& e : tiktokCouponLs) {
@@ -123,8 +130,9 @@ qint64 SettlementThirdPartyCoupon::checkIfTiktokCouponCanUse(const TiktokVerifyG
         otherMeituanNum += m;
         if (t + m < line.number) hasFreeGoods = true;
         matchedGoodsNum += line.number;
-        insertMatched(line);
+        matched.append(i);
     }
+    setMatched(std::move(matched));
     freeGoodsNum = matchedGoodsNum - otherMeituanNum - otherTiktokNum;
     tiktokCanUseNum = std::min(freeGoodsNum, coupon.couponNum - tiktokSameCouponNum);
     return tiktokCanUseNum;
@@ -132,7 +140,9 @@ qint64 SettlementThirdPartyCoupon::checkIfTiktokCouponCanUse(const TiktokVerifyG
 
 qint64 SettlementThirdPartyCoupon::checkIfMeituanCouponCanUse(const MeituanVerifyPrepareResp& coupon) {
     resetCheck();
-    for (const GoodsCartStruct& line : goodsLs) {
+    QList<qsizetype> matched;
+    for (qsizetype i = 0; i < goodsLs.size(); ++i) {
+        const GoodsCartStruct& line = goodsLs[i];
         if (coupon.isAllGoods != 1 && !coupon.goodsId.contains(line.goodsId)) continue;
         qint64 m = 0;
         for (const auto& e : meituanCouponLs) {
@@ -145,8 +155,9 @@ qint64 SettlementThirdPartyCoupon::checkIfMeituanCouponCanUse(const MeituanVerif
         otherTiktokNum += t;
         if (m + t < line.number) hasFreeGoods = true;
         matchedGoodsNum += line.number;
-        insertMatched(line);
+        matched.append(i);
     }
+    setMatched(std::move(matched));
     freeGoodsNum = matchedGoodsNum - otherMeituanNum - otherTiktokNum;
     meituanCanUseNum = std::min(freeGoodsNum, coupon.couponNum - meituanSameCouponNum);
     return meituanCanUseNum;

@@ -48,7 +48,8 @@ public:
 
 private:
     void resetCheck();
-    void insertMatched(const GoodsCartStruct& line);
+    // The matched lines (indices into goodsLs) as matchedGoodsLs, dearest first, equal prices in cart order.
+    void setMatched(QList<qsizetype> matched);
     qint64 meituanUnitsOn(const QString& md5) const;
     qint64 tiktokUnitsOn(const QString& md5) const;
     std::function<void()> reconfirm_;
