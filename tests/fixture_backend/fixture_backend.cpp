@@ -471,15 +471,16 @@ BlackHoleListener::BlackHoleListener() : server_(std::make_unique<QTcpServer>())
 
 BlackHoleListener::~BlackHoleListener() { qDeleteAll(fillers_); }
 
-Result<void> BlackHoleListener::open() {
+Result<void> BlackHoleListener::open(const QHostAddress& address, quint16 port) {
     server_->setListenBacklogSize(0);
-    if (!server_->listen(QHostAddress::LocalHost, 0)) return Error::io(server_->errorString());
+    if (!address.isLoopback()) return Error::argument(QStringLiteral("a black hole listens on loopback only"));
+    if (!server_->listen(address, port)) return Error::io(server_->errorString());
     // Never accept: the kernel's accept queue fills up with our own sockets,
     // and from then on the kernel drops every new connection attempt.
     server_->pauseAccepting();
     for (int i = 0; i < 16; ++i) {
         auto* s = new QTcpSocket;
-        s->connectToHost(QHostAddress::LocalHost, server_->serverPort());
+        s->connectToHost(address, server_->serverPort());
         if (!s->waitForConnected(300)) {
             delete s;
             return {};

@@ -146,7 +146,8 @@ public:
     ~BlackHoleListener();
     BlackHoleListener(const BlackHoleListener&) = delete;
     BlackHoleListener& operator=(const BlackHoleListener&) = delete;
-    Result<void> open();
+    // On a loopback address and port of the caller's choice (a free port for 0).
+    Result<void> open(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
     quint16 port() const;
     QString baseUrl() const;
 

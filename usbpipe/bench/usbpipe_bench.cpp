@@ -1,7 +1,11 @@
 // The bridge's two hot calls: a scan over a sysfs tree of 20 USB devices, and
-// a 64 KB raster job written to a FIFO whose reader drains it.
+// a 64 KB raster job written to a FIFO whose reader drains it. Budgets: the
+// scan <= 20 ms, the job <= 10 ms (the fastest of five runs; with
+// --check-budgets the program fails when a budget is exceeded).
 #include "../tests/fake_sysfs.h"
 #include "../tests/usbpipe_loader.h"
+
+#include "bench_budgets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +20,7 @@ namespace {
 using usbpipe_test::Bridge;
 using usbpipe_test::FakeSysfs;
 
-void scanTwentyDevices(benchmark::State& state) {
+void BM_ScanTwentyDevices(benchmark::State& state) {
     FakeSysfs tree;
     for (int i = 0; i < 20; ++i) {
         const std::string name = "1-" + std::to_string(i + 1);
@@ -40,9 +44,9 @@ void scanTwentyDevices(benchmark::State& state) {
     ::close(quiet);
     ::unlink("usb_printer.log");
 }
-BENCHMARK(scanTwentyDevices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanTwentyDevices)->Apply(kelo::bench::withMin);
 
-void printSixtyFourKilobytes(benchmark::State& state) {
+void BM_PrintSixtyFourKilobytes(benchmark::State& state) {
     FakeSysfs tree;
     tree.printer("1-1", 0, 1, 2);
     Bridge bridge(USBPIPE_LIBRARY);
@@ -61,8 +65,11 @@ void printSixtyFourKilobytes(benchmark::State& state) {
     stop = true;
     reader.join();
 }
-BENCHMARK(printSixtyFourKilobytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintSixtyFourKilobytes)->Apply(kelo::bench::withMin);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return kelo::bench::runWithBudgets(argc, argv,
+                                       {{"BM_ScanTwentyDevices", 20.0}, {"BM_PrintSixtyFourKilobytes", 10.0}});
+}

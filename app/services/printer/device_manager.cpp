@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -15,7 +16,19 @@ using namespace Qt::StringLiterals;
 
 namespace kelo {
 
-DeviceManager::DeviceManager(QObject* parent) : QObject(parent) {}
+DeviceManager::DeviceManager(std::shared_ptr<HostMethodChannel> channel, QObject* parent)
+    : QObject(parent), channel_(channel ? std::move(channel) : HostMethodChannel::named(QLatin1String(channelName))) {
+    QPointer<DeviceManager> self(this);
+    channel_->setMethodCallHandler([self](const QString& method, const Json& argument) {
+        // Only an integer names a device; anything else is no event.
+        if (self && argument.isInt()) self->handleCall(method, argument.toInt());
+        return Future<Result<Json>>::ready(Json(0));
+    });
+}
+
+DeviceManager::~DeviceManager() {
+    channel_->setMethodCallHandler({});
+}
 
 DeviceManager& DeviceManager::instance() {
     static DeviceManager* manager = new DeviceManager;  // lives as long as the process
@@ -37,8 +50,8 @@ int DeviceManager::handleCall(const QString& method, qint64 argument) {
     return 0;
 }
 
-UsbDeviceWatcher::UsbDeviceWatcher(QString devRoot, DeviceManager* devices, QObject* parent)
-    : QObject(parent), devRoot_(std::move(devRoot)), devices_(devices), watcher_(new QFileSystemWatcher(this)) {
+UsbDeviceWatcher::UsbDeviceWatcher(QString devRoot, std::shared_ptr<HostMethodChannel> channel, QObject* parent)
+    : QObject(parent), devRoot_(std::move(devRoot)), channel_(std::move(channel)), watcher_(new QFileSystemWatcher(this)) {
     present_ = printerNodes(devRoot_);
     watchPaths();
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { rescan(); });
@@ -83,11 +96,11 @@ void UsbDeviceWatcher::rescan() {
     present_ = now;
     for (qint64 n : gone) {
         qCInfo(lcPrinterDevices) << "USB printer node gone: lp" << n;
-        if (devices_) devices_->handleCall(u"device_removed"_s, n);
+        if (channel_) channel_->receiveCall(u"device_removed"_s, Json(n));
     }
     for (qint64 n : added) {
         qCInfo(lcPrinterDevices) << "USB printer node added: lp" << n;
-        if (devices_) devices_->handleCall(u"device_added"_s, n);
+        if (channel_) channel_->receiveCall(u"device_added"_s, Json(n));
     }
 }
 

@@ -1,19 +1,24 @@
 #pragma once
-// Device-change events of the terminal: "device_added" and "device_removed",
-// each with one integer, become the last event, and listeners hear of every
-// event that differs from the one before (a repeated event is dropped, so a
-// burst of the same notice costs one rescan). The process has one instance;
-// tests make their own.
+// Device-change events of the terminal, heard on the host channel
+// "device_manager": "device_added" and "device_removed", each with one
+// integer, become the last event, and listeners hear of every event that
+// differs from the one before (a repeated event is dropped, so a burst of the
+// same notice costs one rescan). Every call is answered 0. The process has
+// one instance on the process's channel; tests make their own channels.
 //
-// The calls come from UsbDeviceWatcher, which watches the USB printer nodes
-// (<dev>/usb/lpN) and reports each node that appears or goes with its number.
+// On this platform the host side of the channel is UsbDeviceWatcher, which
+// watches the USB printer nodes (<dev>/usb/lpN) and calls the channel for
+// each node that appears or goes, with its number.
 //
 //   connect(&DeviceManager::instance(), &DeviceManager::changed, this, [] { ... });
-//   DeviceManager::instance().handleCall(u"device_added"_s, 0);   // as the watcher does
+//   HostMethodChannel::named(u"device_manager"_s)->receiveCall(u"device_added"_s, Json(0));   // the host's call
+#include "services/host_channel/host_method_channel.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QFileSystemWatcher;
@@ -31,10 +36,17 @@ struct DeviceEvent {
 class DeviceManager : public QObject {
     Q_OBJECT
 public:
-    explicit DeviceManager(QObject* parent = nullptr);
+    static constexpr const char* channelName = "device_manager";
+
+    // Installs its handler on `channel` (the process's "device_manager"
+    // channel when null).
+    explicit DeviceManager(std::shared_ptr<HostMethodChannel> channel = nullptr, QObject* parent = nullptr);
+    ~DeviceManager() override;
     static DeviceManager& instance();
 
-    // One call of the "device_manager" channel; every call is answered 0.
+    // The channel whose calls this manager hears.
+    const std::shared_ptr<HostMethodChannel>& channel() const { return channel_; }
+    // One call of the channel; every call is answered 0.
     int handleCall(const QString& method, qint64 argument);
     // None until the first event; never cleared.
     const std::optional<DeviceEvent>& lastEvent() const { return last_; }
@@ -44,17 +56,19 @@ signals:
     void changed();
 
 private:
+    std::shared_ptr<HostMethodChannel> channel_;
     std::optional<DeviceEvent> last_;
 };
 
-// Watches <devRoot>/usb for USB printer nodes (lpN) and reports each node
-// that appears as "device_added" N and each that goes as "device_removed" N.
+// Watches <devRoot>/usb for USB printer nodes (lpN) and calls the channel
+// with "device_added" N for each node that appears and "device_removed" N for
+// each that goes.
 // The folder itself may come and go (it exists only while a USB printer is
 // plugged in), so its parent is watched as well.
 class UsbDeviceWatcher : public QObject {
     Q_OBJECT
 public:
-    UsbDeviceWatcher(QString devRoot, DeviceManager* devices, QObject* parent = nullptr);
+    UsbDeviceWatcher(QString devRoot, std::shared_ptr<HostMethodChannel> channel, QObject* parent = nullptr);
     ~UsbDeviceWatcher() override;
 
     // The node numbers present at the last look.
@@ -72,7 +86,7 @@ private:
     void watchPaths();
 
     QString devRoot_;
-    DeviceManager* devices_;
+    std::shared_ptr<HostMethodChannel> channel_;
     QFileSystemWatcher* watcher_;
     QSet<qint64> present_;
 };

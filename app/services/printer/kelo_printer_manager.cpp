@@ -4,6 +4,7 @@
 #include "request/kelo_http_manager.h"
 #include "request/models/base_api_model.h"
 #include "router/navigator.h"
+#include "services/host_channel/host_method_channel.h"
 #include "services/printer/device_manager.h"
 #include "services/printer/kelo_printer_api.h"
 #include "services/printer/kelo_printer_image_fetcher.h"
@@ -436,11 +437,23 @@ KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* 
             });
             return done.future();
         };
+    if (!env_.printerChannel) env_.printerChannel = HostMethodChannel::named(QLatin1String(kPrinterChannel));
     if (!env_.invokeHost)
-        env_.invokeHost = [](const QString& method, const Json&) {
-            return Future<Result<Json>>::ready(
-                Error::io(u"no implementation found for method %1 on channel com.velkaro.tea.checkstand/printer"_s.arg(method)));
+        env_.invokeHost = [channel = env_.printerChannel](const QString& method, const Json& arguments) {
+            return channel->invokeMethod(method, arguments);
         };
+    // The host's calls: each one runs as a task of its own and is answered
+    // with nothing.
+    QPointer<KeloPrinterManager> self(this);
+    env_.printerChannel->setMethodCallHandler([self](const QString& method, const Json& argument) {
+        const QString text = argument.isString() ? argument.toString()
+                             : argument.isNull() ? QString()
+                                                 : QString::fromUtf8(Json::write(argument));
+        QTimer::singleShot(0, self.data(), [self, method, text] {
+            if (self) self->methodInvokeProcessor(method, text);
+        });
+        return Future<Result<Json>>::ready(Json());
+    });
     if (!env_.failedTaskIds) env_.failedTaskIds = [] { return KeloPrinterApi().failedPrinterTaskIdsGet(); };
     if (!env_.showFailedNotice) env_.showFailedNotice = showFailedPrintNotice;
     net_.init();
@@ -923,7 +936,7 @@ void KeloPrinterManager::addListener() {
     // of the engine; events before a sign-in only become the last event.
     if (env_.watchUsbDevices && !usbWatcher_) {
         const QString root = env_.usbDevRoot.isEmpty() ? UsbDeviceWatcher::defaultDevRoot() : env_.usbDevRoot;
-        usbWatcher_ = new UsbDeviceWatcher(root, devices(), this);
+        usbWatcher_ = new UsbDeviceWatcher(root, devices()->channel(), this);
     }
 }
 

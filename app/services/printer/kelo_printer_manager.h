@@ -43,6 +43,7 @@
 namespace kelo {
 
 class DeviceManager;
+class HostMethodChannel;
 class KeloDatabase;
 class PreferenceStore;
 class UsbDeviceWatcher;
@@ -102,8 +103,12 @@ struct PrinterEnvironment {
     // Adds a printer to the store's list and reloads the list; true once
     // saved. The printer API's save when not set.
     std::function<Future<bool>(const BrandPrinter&)> addPrinter;
-    // The host side of the printer channel ("connect"); where no host
-    // serves it, every call fails with the channel's text.
+    // The printer channel (the process's channel of that name when not set):
+    // the host's calls reach methodInvokeProcessor through it.
+    std::shared_ptr<HostMethodChannel> printerChannel;
+    // Calls to the host side of the printer channel ("connect"); through
+    // the channel when not set, which fails every call with its text where
+    // no host serves it.
     std::function<Future<Result<Json>>(const QString& method, const Json& arguments)> invokeHost;
     // The ids of the store's failed server print tasks (the printer API's
     // collector when not set) and the notice that shows them (an alert
@@ -177,6 +182,7 @@ class KeloPrinterManager : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 kFallbackPrintIdStart = 2147483647;
+    static constexpr const char* kPrinterChannel = "com.velkaro.tea.checkstand/printer";
 
     explicit KeloPrinterManager(PrinterEnvironment environment = {}, QObject* parent = nullptr);
     ~KeloPrinterManager() override;

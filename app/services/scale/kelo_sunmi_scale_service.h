@@ -11,7 +11,7 @@
 // Without a host serving the channel every call fails; the failure is the
 // call's result, and the dialog simply gets no weights.
 #include "provider/provider_scope.h"
-#include "services/scale/host_method_channel.h"
+#include "services/host_channel/host_method_channel.h"
 #include "utils/future.h"
 #include "utils/result.h"
 

@@ -1,7 +1,11 @@
 // Byte generation budgets: a 40-line Chinese receipt under 0.2 ms, with one
 // QR code within 5 ms; a 1000 × 1000 picture reduced to a 575-dot raster
-// within 30 ms; a label with 10 items and a 320 × 240 bitmap within 10 ms.
+// within 30 ms; a label with 10 items and a 320 × 240 bitmap within 10 ms
+// (the fastest of five runs; with --check-budgets the program fails when a
+// budget is exceeded).
 #include "services/printer/kelo_print_data_processor.h"
+
+#include "bench_budgets.h"
 
 #include <QImage>
 
@@ -36,16 +40,21 @@ QList<PrintInfoItemFromMqtt> receipt(bool withQr) {
     return items;
 }
 
-void escReceipt(benchmark::State& state) {
-    const auto items = receipt(state.range(0) != 0);
+void escReceiptOf(benchmark::State& state, bool withQr) {
+    const auto items = receipt(withQr);
     for (auto _ : state) {
         auto bytes = esc_printer::printDataGet(1, 1, {}, {}, items, {});
         benchmark::DoNotOptimize(bytes);
     }
 }
-BENCHMARK(escReceipt)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void receiptPicture(benchmark::State& state) {
+void BM_EscReceipt(benchmark::State& state) { escReceiptOf(state, false); }
+BENCHMARK(BM_EscReceipt)->Apply(kelo::bench::withMin);
+
+void BM_EscReceiptWithQr(benchmark::State& state) { escReceiptOf(state, true); }
+BENCHMARK(BM_EscReceiptWithQr)->Apply(kelo::bench::withMin);
+
+void BM_ReceiptPicture(benchmark::State& state) {
     QImage picture(1000, 1000, QImage::Format_ARGB32);
     for (int y = 0; y < 1000; ++y)
         for (int x = 0; x < 1000; ++x) picture.setPixel(x, y, qRgba(x % 256, y % 256, (x + y) % 256, 255));
@@ -54,9 +63,9 @@ void receiptPicture(benchmark::State& state) {
         benchmark::DoNotOptimize(raster);
     }
 }
-BENCHMARK(receiptPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiptPicture)->Apply(kelo::bench::withMin);
 
-void label(benchmark::State& state) {
+void BM_LabelWithBitmap(benchmark::State& state) {
     QList<PrintInfoItemFromMqtt> items;
     for (int i = 0; i < 9; ++i) items.append(text(QStringLiteral("标签内容 Label line %1 效期 2026-12-31").arg(i)));
     auto bitmap = text(QStringLiteral("https://img.example/logo.png"));
@@ -72,8 +81,14 @@ void label(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes);
     }
 }
-BENCHMARK(label)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LabelWithBitmap)->Apply(kelo::bench::withMin);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return kelo::bench::runWithBudgets(argc, argv,
+                                       {{"BM_EscReceipt", 0.2},
+                                        {"BM_EscReceiptWithQr", 5.0},
+                                        {"BM_ReceiptPicture", 30.0},
+                                        {"BM_LabelWithBitmap", 10.0}});
+}

@@ -1,3 +1,4 @@
+#include "fixture_backend/fixture_backend.h"
 #include "i18n/locale_settings.h"
 #include "services/printer/kelo_printer_net_print.h"
 #include "services/printer/kelo_printer_net_scanner.h"
@@ -121,6 +122,9 @@ TEST_F(NetPrintTest, a_slow_printer_does_not_hold_up_another) {
 
 TEST(NetScan, probes_the_terminals_slash_24_and_lists_the_answering_hosts_in_order) {
     PrintSink a(u"127.0.42.200"_s, kPort), b(u"127.0.42.3"_s, kPort), c(u"127.0.42.50"_s, kPort);
+    // A host that takes no connection: its probe ends by its time-out.
+    fixture::BlackHoleListener silent;
+    ASSERT_TRUE(silent.open(QHostAddress(u"127.0.42.9"_s), kPort).ok());
     NetScanSettings settings{.port = kPort, .probeTimeout = 600ms,
                              .localAddress = [] { return Future<QString>::ready(u"127.0.42.7"_s); }};
     std::optional<QList<KeloPrinterInstance>> found;
@@ -129,6 +133,7 @@ TEST(NetScan, probes_the_terminals_slash_24_and_lists_the_answering_hosts_in_ord
     t.start();
     KeloPrinterNetScanner::scanNetworkPrinters(settings).then(&receiver, [&](const auto& r) { found = r; });
     ASSERT_TRUE(waitUntil([&] { return found.has_value(); }));
+    EXPECT_GE(t.elapsed(), 550);  // the silent host was waited for
     EXPECT_LE(t.elapsed(), 1200);
     QStringList ids;
     for (const auto& p : *found) {

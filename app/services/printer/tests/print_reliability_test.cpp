@@ -6,6 +6,7 @@
 // killed are sent once, by the next start, and never again.
 #include "fixture_backend/fixture_backend.h"
 #include "i18n/locale_settings.h"
+#include "loopback_engine.h"
 #include "print_job_text.h"
 #include "print_sink.h"
 #include "request/kelo_http_manager.h"
@@ -64,21 +65,13 @@ protected:
     }
     // The engine, once the sinks know their port.
     void start(quint16 port, std::chrono::milliseconds gap, std::chrono::milliseconds stall = 800ms) {
-        PrinterEnvironment env;
-        env.deviceId = [] { return u"dev-1"_s; };
-        env.database = [this] { return db.get(); };
-        env.preferences = [this] { return prefs.get(); };
-        env.isInitialised = [] { return true; };
-        env.toast = [](const QString&) {};
-        env.watchUsbDevices = false;
+        PrinterEnvironment env = loopbackPrinterEnvironment([this] { return db.get(); }, [this] { return prefs.get(); },
+                                                            port, gap, stall);
         env.localPrinterNotify = [this](std::optional<QString>, qint64, qint64, qint64 status, qint64 taskId) {
             notified[taskId] += 1;
             EXPECT_EQ(status, 1) << taskId;
             return Future<Result<void>>::ready(Result<void>());
         };
-        env.net = {.port = port, .connectTimeout = 1000ms, .stallTimeout = stall, .lingerTimeout = 300ms};
-        env.queueGap = gap;
-        env.receiptInterval = 1h;
         manager = std::make_unique<KeloPrinterManager>(env);
         manager->login();
     }

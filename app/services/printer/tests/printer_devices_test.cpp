@@ -5,6 +5,7 @@
 // with the found-printer question and added as the answer says.
 #include "api_test_support.h"
 #include "fake_sysfs.h"
+#include "services/host_channel/host_method_channel.h"
 #include "services/printer/device_manager.h"
 #include "services/printer/kelo_printer_api.h"
 #include "services/printer/kelo_printer_manager.h"
@@ -37,14 +38,27 @@ TEST(DeviceManagerTest, an_event_equal_to_the_last_is_dropped_and_others_reach_t
         {"device_added", 4, true},
         {"device_removed", 3, true},
     };
-    DeviceManager devices;
+    // The host's calls arrive on the channel; each is answered 0.
+    auto channel = std::make_shared<HostMethodChannel>(u"device_manager"_s);
+    DeviceManager devices(channel);
     int heard = 0;
     QObject::connect(&devices, &DeviceManager::changed, &devices, [&] { ++heard; });
     EXPECT_FALSE(devices.lastEvent().has_value());
+    auto call = [&](const QString& method, const Json& argument) {
+        std::optional<Result<Json>> answer;
+        QObject receiver;
+        channel->receiveCall(method, argument).then(&receiver, [&](const Result<Json>& r) { answer = r; });
+        EXPECT_TRUE(test::waitFor([&] { return answer.has_value(); }));
+        return answer && *answer && (*answer)->isInt() ? (*answer)->toInt() : -1;
+    };
+    // An argument that is no integer names no device.
+    EXPECT_EQ(call(u"device_added"_s, Json(u"3"_s)), 0);
+    EXPECT_EQ(call(u"device_added"_s, Json()), 0);
+    EXPECT_EQ(heard, 0);
     DeviceEvent last{};
     for (const Step& s : steps) {
         const int before = heard;
-        EXPECT_EQ(devices.handleCall(QString::fromLatin1(s.method), s.value), 0) << s.method;
+        EXPECT_EQ(call(QString::fromLatin1(s.method), Json(s.value)), 0) << s.method;
         EXPECT_EQ(heard - before, s.heard ? 1 : 0) << s.method << " " << s.value;
         if (s.heard) last = {s.value, QByteArray(s.method) == "device_added" ? EventType::add : EventType::remove};
         ASSERT_TRUE(devices.lastEvent().has_value());
@@ -57,10 +71,10 @@ TEST(UsbDeviceWatcherTest, reports_each_printer_node_that_comes_or_goes_also_whe
     const QString devRoot = QString::fromStdString(sysfs.devRoot());
     // No USB printer yet: the kernel has not made /dev/usb.
     std::filesystem::remove_all(sysfs.devRoot() + "/usb");
-    DeviceManager devices;
+    DeviceManager devices(std::make_shared<HostMethodChannel>(u"device_manager"_s));
     QList<DeviceEvent> events;
     QObject::connect(&devices, &DeviceManager::changed, &devices, [&] { events << *devices.lastEvent(); });
-    UsbDeviceWatcher watcher(devRoot, &devices);
+    UsbDeviceWatcher watcher(devRoot, devices.channel());
     EXPECT_TRUE(watcher.present().isEmpty());
 
     std::filesystem::create_directories(sysfs.devRoot() + "/usb");
@@ -154,7 +168,7 @@ protected:
 
     QTemporaryDir dir;
     usbpipe_test::FakeSysfs sysfs;
-    DeviceManager devices;
+    DeviceManager devices{std::make_shared<HostMethodChannel>(u"device_manager"_s)};
     std::unique_ptr<PreferenceStore> prefs;
     std::unique_ptr<KeloPrinterManager> manager;
     std::optional<KeloPrinterType> answer = KeloPrinterType::esc;
@@ -278,14 +292,16 @@ TEST_F(PrinterDevicesTest, printer_connect_answers_its_text_and_marks_only_accep
         {"service refusal", Error::platform(u"PRINTER_CONNECT_FAILED"_s, u"no paper"_s), u"401: no paper"_s, false},
         {"other failure", Error::io(u"channel gone"_s), u"channel gone"_s, false},
     };
+    const QString channel = QLatin1String(KeloPrinterManager::kPrinterChannel);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         manager->printerLsConnectedStatusChange(lp(0), false);
         QList<Json> calls;
-        manager->environment().invokeHost = [&](const QString& method, const Json& args) {
+        // The host's side of the printer channel.
+        HostMethodChannel::registerHost(channel, [&](const QString& method, const Json& args) {
             calls << Json::object({{u"method"_s, method}, {u"args"_s, args}});
             return Future<Result<Json>>::ready(c.reply);
-        };
+        });
         EXPECT_EQ(await(manager->printerConnect(2, lp(0))), c.expected);
         ASSERT_EQ(calls.size(), 1);
         EXPECT_EQ(calls[0][u"method"].toString(), u"connect"_s);
@@ -293,6 +309,31 @@ TEST_F(PrinterDevicesTest, printer_connect_answers_its_text_and_marks_only_accep
         EXPECT_EQ(calls[0][u"args"][u"identifier"].toString(), lp(0));
         EXPECT_EQ(listedConnected(), c.connected);
     }
+    // Where no host serves the channel, "connect" fails with its text.
+    HostMethodChannel::registerHost(channel, {});
+    manager->printerLsConnectedStatusChange(lp(0), false);
+    EXPECT_EQ(await(manager->printerConnect(2, lp(0))),
+              u"no implementation found for method connect on channel com.velkaro.tea.checkstand/printer"_s);
+    EXPECT_FALSE(listedConnected());
+}
+
+TEST_F(PrinterDevicesTest, the_hosts_calls_on_the_printer_channel_reach_the_engine_and_are_answered_with_nothing) {
+    auto channel = HostMethodChannel::named(QLatin1String(KeloPrinterManager::kPrinterChannel));
+    ASSERT_TRUE(listedConnected());
+    std::optional<Result<Json>> answer;
+    QObject receiver;
+    channel->receiveCall(u"disconnected"_s, Json(lp(0))).then(&receiver, [&](const Result<Json>& r) { answer = r; });
+    ASSERT_TRUE(test::waitFor([&] { return answer.has_value(); }));
+    ASSERT_TRUE(answer->ok());
+    EXPECT_TRUE((*answer)->isNull());
+    ASSERT_TRUE(test::waitFor([&] { return !listedConnected(); }, 2s));
+    // A printer record as a map (not as text) is read all the same.
+    KeloPrinterInstance back;
+    back.printerType = 2;
+    back.identifier = lp(0);
+    back.usbDevicePath = lp(0);
+    channel->receiveCall(u"reconnect"_s, back.toJson());
+    EXPECT_TRUE(test::waitFor([&] { return listedConnected(); }, 2s));
 }
 
 }  // namespace

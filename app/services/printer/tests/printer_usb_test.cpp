@@ -5,6 +5,7 @@
 #include "services/printer/kelo_printer_usb.h"
 
 #include "fake_sysfs.h"
+#include "loopback_engine.h"
 #include "i18n/locale_settings.h"
 #include "support/test_support.h"
 
@@ -20,27 +21,10 @@
 #include <filesystem>
 
 using namespace kelo;
+using kelo::test::DeviceReader;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The read end of a device FIFO, open before the job, drained after it.
-class DeviceReader {
-public:
-    explicit DeviceReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
-    ~DeviceReader() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    QByteArray drain() {
-        QByteArray out;
-        char buffer[8192];
-        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) out.append(buffer, n);
-        return out;
-    }
-
-private:
-    int fd_;
-};
 
 class PrinterUsbTest : public ::testing::Test {
 protected:

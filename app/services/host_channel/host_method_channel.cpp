@@ -1,4 +1,4 @@
-#include "services/scale/host_method_channel.h"
+#include "services/host_channel/host_method_channel.h"
 
 #include <QHash>
 

@@ -1,0 +1,177 @@
+// The engine's own budgets, against loopback printers and a real SQLite print
+// log (the fastest of five runs, so a shared machine does not decide):
+//   - 100 pushed jobs over the four queues accepted (filtered, logged,
+//     queued): <= 200 ms in all;
+//   - the cost of one job to a loopback printer beyond the pause between
+//     jobs (set to 0 here): <= 20 ms;
+//   - LAN discovery of a loopback /24 with three answering printers and one
+//     that never answers: <= 1.2 s.
+// With --check-budgets the program fails when a budget is exceeded (run it
+// pinned to a quiet core; it is no CTest case).
+#include "../tests/loopback_engine.h"
+#include "../tests/print_job_text.h"
+#include "../tests/print_sink.h"
+#include "fixture_backend/fixture_backend.h"
+#include "services/db/kelo_db.h"
+#include "services/printer/kelo_printer_manager.h"
+#include "services/printer/kelo_printer_net_scanner.h"
+#include "utils/preference_store.h"
+
+#include "bench_budgets.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+constexpr quint16 kBenchPort = 9100;
+
+template <typename F>
+bool spinUntil(F&& done, std::chrono::milliseconds within = 30s) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > within.count()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+// The print log on memory-backed storage where there is one, as the
+// terminal's disk is not what is measured.
+QString benchTempRoot() {
+    const QFileInfo shm(u"/dev/shm"_s);
+    return shm.isDir() && shm.isWritable() ? u"/dev/shm/kelo-print-bench-XXXXXX"_s : QString();
+}
+
+// A signed-in engine over a fresh print log.
+struct EngineRig {
+    QTemporaryDir dir = benchTempRoot().isEmpty() ? QTemporaryDir() : QTemporaryDir(benchTempRoot());
+    std::unique_ptr<KeloDatabase> db;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::unique_ptr<KeloPrinterManager> manager;
+
+    explicit EngineRig(std::chrono::milliseconds gap) {
+        db = std::make_unique<KeloDatabase>(dir.filePath(u"print.sqlite"_s));
+        prefs = std::move(PreferenceStore::open(dir.filePath(u"prefs.json"_s)).value());
+        (void)prefs->setInt(u"KELO_BRAND_ID"_s, 12);
+        (void)prefs->setInt(u"KELO_STORE_ID"_s, 345);
+        PrinterEnvironment env =
+            test::loopbackPrinterEnvironment([this] { return db.get(); }, [this] { return prefs.get(); }, kBenchPort, gap);
+        // USB printers take every job at once: only the engine is measured.
+        env.usbPrint = [](const PrintInfoForPrinter& job) {
+            return Future<PrintResponse>::ready({u"PRINT_SUCCESS"_s, u"打印成功"_s, job.printId});
+        };
+        env.localPrinterNotify = [](std::optional<QString>, qint64, qint64, qint64, qint64) {
+            return Future<Result<void>>::ready(Result<void>());
+        };
+        manager = std::make_unique<KeloPrinterManager>(env);
+        manager->login();
+    }
+    PrintTaskProcessor* tasks() const { return manager->printTaskProcessor(); }
+};
+
+// A receipt of a few lines, as a pushed job carries it.
+QString pushedJob(int n, qint64 type, const QString& ip, qint64 location) {
+    return test::printJobText(type, ip, location, u"#%1 珍珠奶茶（大杯） x1  ￥12.50\n桌号 A%2"_s.arg(n).arg(n % 30));
+}
+
+void BM_HundredJobsAccepted(benchmark::State& state) {
+    test::PrintSink tickets(u"127.0.63.2"_s, kBenchPort), labels(u"127.0.63.3"_s, kBenchPort);
+    QStringList jobs;
+    for (int i = 0; i < 100; ++i) {
+        switch (i % 4) {
+        case 0: jobs << pushedJob(i, 0, u"127.0.63.2"_s, 1); break;
+        case 1: jobs << pushedJob(i, 1, u"127.0.63.3"_s, 1); break;
+        case 2: jobs << pushedJob(i, 0, u"/dev/usb/lp0"_s, 2); break;
+        default: jobs << pushedJob(i, 1, u"/dev/usb/lp1"_s, 2); break;
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The pause keeps all but each queue's first job waiting, so the
+        // figure is the acceptance alone.
+        auto rig = std::make_unique<EngineRig>(1h);
+        QObject receiver;
+        int accepted = 0;
+        int refused = 0;
+        state.ResumeTiming();
+        for (const QString& job : jobs)
+            rig->tasks()->newTask(job).then(&receiver, [&](const Result<void>& r) { ++(r ? accepted : refused); });
+        if (!spinUntil([&] { return accepted + refused == 100; })) state.SkipWithError("the jobs were not accepted");
+        state.PauseTiming();
+        if (refused != 0) state.SkipWithError("a job was refused");
+        qsizetype queued = 0;
+        for (auto q : {PrintTaskProcessor::netTicket, PrintTaskProcessor::netLabel, PrintTaskProcessor::usbTicket,
+                       PrintTaskProcessor::usbLabel})
+            queued += rig->tasks()->queueLength(q);
+        if (queued + 4 < 100) state.SkipWithError("jobs went missing from the queues");
+        rig.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HundredJobsAccepted)->Apply(kelo::bench::withMin);
+
+// Twenty tickets back to back to one printer without a pause; the time per
+// job from acceptance to its row's result.
+void BM_JobToLoopbackPrinter(benchmark::State& state) {
+    constexpr int kJobs = 20;
+    test::PrintSink sink(u"127.0.63.10"_s, kBenchPort);
+    EngineRig rig(0ms);
+    int round = 0;
+    for (auto _ : state) {
+        const int before = sink.connections;
+        QObject receiver;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kJobs; ++i)
+            rig.tasks()->newTask(pushedJob(round * kJobs + i, 0, u"127.0.63.10"_s, 1));
+        const bool done = spinUntil([&] {
+            return sink.connections == before + kJobs && rig.tasks()->idle() && rig.tasks()->queuedIds().isEmpty();
+        });
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9 / kJobs);
+        if (!done) state.SkipWithError("the jobs did not all print");
+        ++round;
+    }
+}
+BENCHMARK(BM_JobToLoopbackPrinter)->UseManualTime()->Iterations(10)->Apply(kelo::bench::withMin);
+
+void BM_LanDiscovery(benchmark::State& state) {
+    test::PrintSink a(u"127.0.64.3"_s, kBenchPort), b(u"127.0.64.77"_s, kBenchPort), c(u"127.0.64.250"_s, kBenchPort);
+    // Loopback refuses the other addresses at once; a host that never
+    // answers makes the scan wait out its probe time-out, as a real network does.
+    fixture::BlackHoleListener silent;
+    if (!silent.open(QHostAddress(u"127.0.64.9"_s), kBenchPort)) state.SkipWithError("no silent host");
+    const NetScanSettings settings{.port = kBenchPort,
+                                   .probeTimeout = 600ms,
+                                   .localAddress = [] { return Future<QString>::ready(u"127.0.64.7"_s); }};
+    for (auto _ : state) {
+        std::optional<QList<KeloPrinterInstance>> found;
+        QObject receiver;
+        KeloPrinterNetScanner::scanNetworkPrinters(settings).then(&receiver, [&](const auto& r) { found = r; });
+        if (!spinUntil([&] { return found.has_value(); }, 5s)) state.SkipWithError("the scan did not end");
+        else if (found->size() != 3) state.SkipWithError("the scan did not find the three printers");
+    }
+}
+BENCHMARK(BM_LanDiscovery)->Iterations(1)->Apply(kelo::bench::withMin);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return kelo::bench::runWithBudgets(argc, argv,
+                                       {{"BM_HundredJobsAccepted", 200.0},
+                                        {"BM_JobToLoopbackPrinter", 20.0},
+                                        {"BM_LanDiscovery", 1200.0}});
+}
