@@ -50,7 +50,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
         {"goods", 585, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 626, 41, 12},
         {"orderCalling", 77, 6, 0},  {"reserve", 114, 7, 0},      {"saveLiquor", 106, 6, 0},
         {"secondaryScreen", 9, 0, 0}, {"services", 39, 18, 0},    {"settings", 614, 24, 1},
-        {"settlement", 318, 35, 0},  {"verify", 36, 6, 0},        {"widgets", 155, 16, 1},
+        {"settlement", 318, 35, 0},  {"verify", 36, 6, 0},        {"widgets", 156, 16, 1},
     };
     QStringList zhOrder, enOrder;
     const auto zh = countRows(detail::chineseRows(), &zhOrder);
@@ -72,7 +72,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     }
     EXPECT_EQ(zhOrder, expectedOrder);
     EXPECT_EQ(enOrder, expectedOrder);
-    EXPECT_EQ(rows, 5464);
+    EXPECT_EQ(rows, 5465);
     EXPECT_EQ(parameterised, 452);
     EXPECT_EQ(currency, 113);
     EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone

@@ -6,6 +6,7 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
+#include "pages/order/state/order_list_state.h"
 #include "provider/provider_scope.h"
 #include "request/api/base_api.h"
 #include "router/navigator.h"
@@ -310,7 +311,7 @@ void GlobalMenu::tapTile(const FeatureEntry& entry) {
     ProviderScope* scope = ProviderScope::of(this);
     if (scope) {
         scope->read(standin::saleScreenStateProvider)->setPageMarker(current);
-        scope->read(standin::orderListReqRpProvider)->reset({.noFetch = true});
+        scope->read(orderListReqRpProvider)->reset(false, true);
         if (current == kSettingsRoute && entry.route != kSettingsRoute) scope->read(globalNotifierRiver)->cashSettingsInfoSet();
     }
     const QString route = entry.route;

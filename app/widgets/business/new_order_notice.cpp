@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
+#include "pages/order/state/order_list_state.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
 #include "widgets/business/business_navigation.h"
@@ -128,7 +129,7 @@ void NewOrderNoticeWidget::tapFn() {
         return;
     }
     if (douyinCouponBlocksLeaving(this)) return;
-    scope->read(standin::orderListReqRpProvider)->reset();
+    scope->read(orderListReqRpProvider)->reset();
     scope->read(globalNotifierRiver)->newOrderNoticeCountReset();
     if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pushReplacementNamed(kOrderListRoute);
 }

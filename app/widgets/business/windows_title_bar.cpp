@@ -7,6 +7,7 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
+#include "pages/order/state/order_list_state.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
 #include "widgets/business/account_info.h"
@@ -16,6 +17,7 @@
 #include "widgets/business/state/win_full_screen.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +39,8 @@ constexpr int kItemIconSize = 18;
 const QColor kHover = QColor::fromRgba(0x33FFFFFF);       // light blue over the bar's blue
 const QColor kCloseHover{0xE8, 0x11, 0x23};                // the red of a window's close button
 const QColor kMinDisabled = QColor::fromRgba(0x80FFFFFF);  // grey on the bar
+constexpr int kRowPositionHeight = 3;
+const QColor kRowPosition = QColor::fromRgba(0x99FFFFFF);  // white at 60 % over the bar's blue
 const QString kLogoAsset = QStringLiteral(":/assets/images/common/logo_windows.kelo.png");
 
 WinFullScreen* fullScreenFlag(const QWidget* w) {
@@ -62,6 +66,42 @@ void paintWindowButton(QWidget* w, bool pressedOrHovered, const QColor& hover, K
                      QSizeF(kWindowIconSize, kWindowIconSize));
     paintKeloGlyph(p, box, glyph, icon);
 }
+
+// The row's own scroll bar: a thin line along the bottom of an overflowing
+// row that shows which part of it is in view, so the cashier sees that more
+// buttons lie beyond its end.
+class TitleBarRowPosition : public QWidget {
+public:
+    explicit TitleBarRowPosition(QScrollArea* area) : QWidget(area), area_(area) {
+        setObjectName(QStringLiteral("WindowsTitleBarRowPosition"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        QScrollBar* bar = area->horizontalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, this, [this] { update(); });
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { place(); });
+        place();
+    }
+    void place() {
+        const QRect vp = area_->viewport()->geometry();
+        setGeometry(vp.x(), vp.bottom() + 1 - kRowPositionHeight, vp.width(), kRowPositionHeight);
+        setVisible(area_->horizontalScrollBar()->maximum() > 0);
+        raise();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QScrollBar* bar = area_->horizontalScrollBar();
+        const int content = bar->maximum() + bar->pageStep();
+        if (bar->maximum() <= 0 || content <= 0) return;
+        const qreal length = std::max<qreal>(24, qreal(width()) * bar->pageStep() / content);
+        const qreal x = (width() - length) * bar->value() / bar->maximum();
+        QPainter p(this);
+        KeloTheme::fillRounded(p, QRectF(x, 0, length, height()), 1.5, kRowPosition);
+    }
+
+private:
+    QScrollArea* area_;
+};
 
 }  // namespace
 
@@ -93,7 +133,7 @@ void WindowsTitleBarMenuItem::onTap() {
     ProviderScope* scope = ProviderScope::of(this);
     if (current == kCheckstandRoute && douyinCouponBlocksLeaving(this)) return;
     if (scope && current != kOrderListRoute && current != kOrderBookingRoute && entry_.route == kOrderListRoute)
-        scope->read(standin::orderListReqRpProvider)->reset();
+        scope->read(orderListReqRpProvider)->reset();
     if (scope && current == kSettingsRoute && entry_.route != kSettingsRoute)
         scope->read(globalNotifierRiver)->cashSettingsInfoSet();
     // The page is replaced at once; its route carries no name.
@@ -295,7 +335,9 @@ WindowsTitleBarContainer::WindowsTitleBarContainer(const QString& currentRoute, 
     // restyle every button of the row at each build.
     scroll_->setAutoFillBackground(false);
     scroll_->viewport()->setAutoFillBackground(false);
-    QScroller::grabGesture(scroll_->viewport(), QScroller::LeftMouseButtonGesture);
+    keloTouchScroll(scroll_);
+    // A drag through an overflowing row comes to rest on a button's edge.
+    QScroller::scroller(scroll_->viewport())->setSnapPositionsX(0, WindowsTitleBarMenuItem::itemWidth);
     row_ = new QWidget;
     row_->setAutoFillBackground(false);
     rowLayout_ = new QHBoxLayout(row_);
@@ -304,6 +346,12 @@ WindowsTitleBarContainer::WindowsTitleBarContainer(const QString& currentRoute, 
     scroll_->setWidget(row_);
     row_->setAutoFillBackground(false);  // setWidget() turned it on
     bar->addWidget(scroll_, 1);
+    rowPosition_ = new TitleBarRowPosition(scroll_);
+    // What an overflowing row leaves of its area short of a whole button:
+    // empty, so that no button shows cut at the row's end.
+    rest_ = new QWidget(this);
+    rest_->setFixedSize(0, barHeight);
+    bar->addWidget(rest_);
 
     min_ = new WindowsTitleBarMinButton(this);
     zoom_ = new WindowsTitleBarZoomButton(this);
@@ -359,11 +407,27 @@ void WindowsTitleBarContainer::placeFiller() {
             filler_->show();
         }
         filler_->setFixedSize(fill, WindowsTitleBarMenuItem::itemHeight);
-    } else if (filler_) {
-        delete filler_;
-        filler_ = nullptr;
+        rest_->setFixedWidth(0);
+    } else {
+        if (filler_) {
+            delete filler_;
+            filler_ = nullptr;
+        }
+        rest_->setFixedWidth(std::max(area, 0) % WindowsTitleBarMenuItem::itemWidth);
     }
     row_->setFixedSize(WindowsTitleBarMenuItem::itemWidth * int(items_.size()) + std::max(fill, 0), barHeight);
+    static_cast<TitleBarRowPosition*>(rowPosition_)->place();
+    if (fill <= 0) {
+        // The page's own button stays in view when the row scrolls; the
+        // scroll range follows the row's new size a moment later.
+        const int visible = area - rest_->width();
+        QTimer::singleShot(0, this, [this, visible] {
+            for (qsizetype n = 0; n < items_.size(); ++n)
+                if (items_[n]->isSelected())
+                    scroll_->horizontalScrollBar()->setValue(
+                        std::max(0, int(n + 1) * WindowsTitleBarMenuItem::itemWidth - visible));
+        });
+    }
 }
 
 void WindowsTitleBarContainer::showEvent(QShowEvent* event) {

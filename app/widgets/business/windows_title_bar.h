@@ -131,6 +131,10 @@ public:
     WindowsTitleBarMenuItem* item(const QString& route) const;
     QWidget* logoBlock() const { return logo_; }
     QWidget* filler() const { return filler_; }
+    // The empty end of an overflowing row, narrower than a button (0 wide otherwise).
+    QWidget* rowRest() const { return rest_; }
+    // The thin position line of an overflowing row (hidden while the row fits).
+    QWidget* rowPosition() const { return rowPosition_; }
     QScrollArea* featureRow() const { return scroll_; }
     WindowsTitleBarMinButton* minButton() const { return min_; }
     WindowsTitleBarZoomButton* zoomButton() const { return zoom_; }
@@ -154,6 +158,8 @@ private:
     QWidget* row_;
     QHBoxLayout* rowLayout_;
     QWidget* filler_ = nullptr;
+    QWidget* rest_;
+    QWidget* rowPosition_;
     QList<WindowsTitleBarMenuItem*> items_;
     WindowsTitleBarMinButton* min_;
     WindowsTitleBarZoomButton* zoom_;

@@ -293,13 +293,16 @@ QString KeloCalendarFilter::datesText() const {
 }
 
 QString KeloCalendarFilter::fieldText() const {
-    const QString label = spec_.label.isEmpty() ? t().widgets.calendarFilter.defaultLabel : spec_.label;
-    if (spec_.showDash) return label + QStringLiteral("：-");
-    return label + QStringLiteral("：") + datesText();
+    const auto& tr = t().widgets.calendarFilter;
+    const QString label = spec_.label.isEmpty() ? tr.defaultLabel : spec_.label;
+    // "：" in Chinese, ": " in English.
+    if (spec_.showDash) return label + tr.labelColon + u'-';
+    return label + tr.labelColon + datesText();
 }
 
 void KeloCalendarFilter::refresh() {
     text_->setText(select_ && !spec_.showDash ? datesText() : fieldText());
+    if (select_) select_->setWidth(timeTypeSelectWidth());
     // The field grows for a text longer than its width (a label in English)
     // rather than cutting the dates.
     if (!spec_.child && text_->isVisibleTo(this)) {
@@ -310,6 +313,22 @@ void KeloCalendarFilter::refresh() {
         setFixedWidth(std::max(spec_.width, needed));
     }
     update();
+}
+
+// The time-type select is 98 wide; a longer label (English) widens it as far
+// as the dates beside it leave room in the field, and the select draws what
+// still does not fit a little smaller.
+int KeloCalendarFilter::timeTypeSelectWidth() const {
+    constexpr int kSelectWidth = 98;
+    const QFont font = KeloTheme::font(14);
+    int widest = 0;
+    for (const KeloFormSelectOption& o : spec_.timeTypeOptions)
+        widest = std::max(widest, keloTextWidth(font, o.value == QVariant(-999) ? t().common.all : o.label));
+    const KeloFormSelectLayoutSpec look = select_->layoutField()->spec();
+    const int needed = look.padding.left() + widest + 4 + look.iconSize + look.padding.right();
+    const QMargins m = layout()->contentsMargins();
+    const int room = spec_.width - m.left() - 1 - 12 - keloTextWidth(text_->font(), text_->text()) - 2 - m.right();
+    return std::clamp(needed, kSelectWidth, std::max(kSelectWidth, room));
 }
 
 void KeloCalendarFilter::openPicker() {

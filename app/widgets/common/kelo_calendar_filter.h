@@ -143,6 +143,7 @@ protected:
 
 private:
     void refresh();
+    int timeTypeSelectWidth() const;
 
     KeloCalendarFilterSpec spec_;
     bool picked_ = false;

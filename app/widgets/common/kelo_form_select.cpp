@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelo {
 
 // --- KeloFormSelectLayout ---------------------------------------------------
@@ -69,8 +71,10 @@ void KeloFormSelectLayout::paintEvent(QPaintEvent*) {
     const QRectF iconBox(inner.right() + 1 - icon, inner.center().y() + 1 - icon / 2.0, icon, icon);
     paintKeloGlyph(p, iconBox, spec_.icon.value_or(KeloIcon::arrowDown), spec_.iconColor);
 
-    const QFont font = KeloTheme::font(spec_.fontSize);
     const QRect textRect = inner.adjusted(0, 0, -(icon + 4), 0);
+    // A longer English label is drawn a little smaller before it is cut.
+    const QFont base = KeloTheme::font(spec_.fontSize);
+    const QFont font = keloFitFont(base, shownText(), textRect.width(), std::max(11, base.pixelSize() * 4 / 5));
     p.setFont(font);
     p.setPen(showsPlaceholder() ? KeloColor::placeholder : KeloColor::text);
     p.drawText(textRect, int(spec_.textAlign | Qt::AlignVCenter), keloElide(font, shownText(), textRect.width()));
@@ -205,6 +209,16 @@ KeloFormSelect::~KeloFormSelect() {
         menu_->onHidden = nullptr;
         delete menu_;
     }
+}
+
+void KeloFormSelect::setWidth(int width) {
+    if (width == spec_.size.width()) return;
+    if (spec_.menuWidth == spec_.size.width()) spec_.menuWidth = width;
+    spec_.size.setWidth(width);
+    setFixedSize(spec_.size);
+    KeloFormSelectLayoutSpec ls = field_->spec();
+    ls.size = spec_.size;
+    field_->setSpec(ls);
 }
 
 void KeloFormSelect::matchValue() {

@@ -140,6 +140,8 @@ public:
     QList<QColor> menuColors() const;
     // Chooses the entry at `index` as a tap on it would.
     void choose(int index);
+    // A new width of the field; a menu that was as wide as the field follows it.
+    void setWidth(int width);
 
 signals:
     // `extra` is the option's extra, invalid when it has none.

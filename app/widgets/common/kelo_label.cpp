@@ -38,6 +38,12 @@ QString keloElide(const QFont& font, const QString& text, int width) {
     return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
 }
 
+QFont keloFitFont(const QFont& font, const QString& text, int width, int floorPixelSize) {
+    QFont f = font;
+    for (int px = f.pixelSize(); px > floorPixelSize && keloTextWidth(f, text) > width;) f.setPixelSize(--px);
+    return f;
+}
+
 QLabel* keloLabel(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);

@@ -16,6 +16,10 @@ namespace kelo {
 int keloTextWidth(const QFont& font, const QString& text);
 // `text` as it fits into `width`: unchanged when it fits, else cut with "…".
 QString keloElide(const QFont& font, const QString& text, int width);
+// `font` made smaller a pixel at a time until `text` fits into `width`, but
+// never below `floorPixelSize`: an English text in a place sized for the
+// Chinese one is drawn a little smaller rather than cut.
+QFont keloFitFont(const QFont& font, const QString& text, int width, int floorPixelSize);
 // `text` wrapped into at most `maxLines` lines of `width`, the last one cut
 // with "…" when the text goes on.
 QStringList keloWrapLines(const QFont& font, const QString& text, qreal width, int maxLines);

@@ -1,5 +1,7 @@
 #include "widgets/common/kelo_text_field.h"
 
+#include "widgets/common/kelo_label.h"
+
 #include "utils/text_input_binding.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -205,10 +207,7 @@ void KeloTextField::fitHint() {
     if (line_->text().isEmpty() && !hint.isEmpty() && line_->width() > 0) {
         // QLineEdit keeps 2 pixels free on either side of its text.
         const int room = line_->contentsRect().marginsRemoved(line_->textMargins()).width() - 4;
-        const int floor = std::max(12, base.pixelSize() * 3 / 5);
-        for (int px = base.pixelSize(); px > floor && QFontMetrics(f).horizontalAdvance(hint) > room;) {
-            f.setPixelSize(--px);
-        }
+        f = keloFitFont(base, hint, room, std::max(12, base.pixelSize() * 3 / 5));
     }
     if (line_->font() == f) return;
     fittingHint_ = true;

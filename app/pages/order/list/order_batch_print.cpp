@@ -86,7 +86,7 @@ OrderBatchPrintBanner::OrderBatchPrintBanner(qint64 timeType, const QString& day
     setPalette(pal);
 }
 
-QString OrderBatchPrintBanner::text() const { return orderBatchTimeTypeLabel(timeType_) + u"：" + day_; }
+QString OrderBatchPrintBanner::text() const { return orderBatchTimeTypeLabel(timeType_) + t().widgets.calendarFilter.labelColon + day_; }
 
 // ---- the page ----
 

@@ -428,6 +428,7 @@ OrderListHolders::OrderListHolders(ProviderScope* scope, QObject* parent, std::s
     if (scope_)
         if (StoreId* id = scope_->read(storeIdProvider)) storeId = id->state();
     req_ = new OrderListReqRp(storeId, now ? now() : QDateTime::currentDateTime(), this);
+    if (scope_) scope_->read(orderListReqRpProvider)->attach(req_);
     detail_ = new OrderDetailRp(this);
     drawerKey_ = scope_ ? scope_->read(orderChildPageDrawerProvider) : new OrderChildPageDrawer(QString(), this);
     list_ = new OrderListRp(req_, detail_, std::move(api), this);
@@ -436,6 +437,21 @@ OrderListHolders::OrderListHolders(ProviderScope* scope, QObject* parent, std::s
     detail_->setRowPatch([list](qint64 orderId, qint64 state, std::optional<qint64> abnormalType) {
         if (list) list->orderUpdate(abnormalType, orderId, state);
     });
+}
+
+OrderListReqRp* OrderListReqLink::current() const {
+    for (auto it = attached_.crbegin(); it != attached_.crend(); ++it)
+        if (*it) return *it;
+    return nullptr;
+}
+
+void OrderListReqLink::reset(bool keepOrderType, bool noFetch, std::optional<qint64> orderType) {
+    if (OrderListReqRp* req = current()) req->reset(keepOrderType, noFetch, orderType);
+}
+
+void OrderListReqLink::attach(OrderListReqRp* req) {
+    attached_.removeIf([](const QPointer<OrderListReqRp>& r) { return r.isNull(); });
+    attached_.append(req);
 }
 
 QString orderCashierEquipmentId(ProviderScope* scope) {

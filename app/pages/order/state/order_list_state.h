@@ -20,6 +20,7 @@
 #include "pages/order/detail/order_detail_rp.h"
 #include "pages/order/models/order_list_models.h"
 #include "provider/notifier.h"
+#include "provider/provider_scope.h"
 #include "utils/future.h"
 #include "utils/result.h"
 
@@ -178,6 +179,27 @@ private:
     OrderChildPageDrawer* drawerKey_;
     OrderListRp* list_;
 };
+
+// The order list query of the order page on screen, for the areas outside
+// the order centre that reset it (the title bar, the side menu, the new-order
+// notice). The order pages own their query; OrderListHolders attaches it here
+// for as long as it lives. With none attached a reset has nothing to restore:
+// the next order page starts from the initial query anyway.
+class OrderListReqLink : public QObject {
+    Q_OBJECT
+public:
+    // The query attached last that still lives, or nullptr.
+    OrderListReqRp* current() const;
+    // OrderListReqRp::reset on the current query, when there is one.
+    void reset(bool keepOrderType = false, bool noFetch = false, std::optional<qint64> orderType = std::nullopt);
+    void attach(OrderListReqRp* req);
+
+private:
+    QList<QPointer<OrderListReqRp>> attached_;
+};
+
+inline const Provider<OrderListReqLink> orderListReqRpProvider{
+    "orderListReqRpProvider", [](ProviderScope&) { return std::make_shared<OrderListReqLink>(); }};
 
 // This terminal's equipment id, which reprint requests carry.
 QString orderCashierEquipmentId(ProviderScope* scope);

@@ -74,7 +74,7 @@ TEST_F(OrderCallingPageTest, the_board_shows_the_counts_the_filters_and_one_card
         EXPECT_EQ(c->tabs()->items().first()->label(), zh ? u"全部 10"_s : u"All 10"_s);
         EXPECT_EQ(c->tabs()->items().last()->label(), zh ? u"平台外卖 1"_s : u"3P Delivery 1"_s);
         EXPECT_TRUE(c->tabs()->items().first()->isSelected());
-        EXPECT_EQ(c->queueText(), zh ? u"排队进度：2 单 / 7 件"_s : u"Queue:2 ord / 7 items"_s);
+        EXPECT_EQ(c->queueText(), zh ? u"排队进度：2 单 / 7 件"_s : u"Queue: 2 ord / 7 items"_s);
         EXPECT_EQ(c->sourceBox()->shownText(), zh ? u"订单来源"_s : u"Order Source"_s);
         EXPECT_TRUE(c->keywordBox()->showsPlaceholder());
         EXPECT_EQ(c->finishAllButton()->size(), QSize(96, 38));

@@ -325,7 +325,7 @@ TEST_F(DisplayScreenTest, english_cart_follows_the_display_language_only) {
         return std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text().contains(text); });
     };
     EXPECT_TRUE(has(QStringLiteral("Settlement List")));
-    EXPECT_TRUE(has(QStringLiteral("Total:$50")));
+    EXPECT_TRUE(has(QStringLiteral("Total: $50")));
     EXPECT_TRUE(has(QStringLiteral("Amount Due")));
     save(QStringLiteral("cart_english"));
 }

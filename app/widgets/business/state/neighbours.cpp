@@ -39,12 +39,6 @@ Future<Result<BaseApiModelEx<GoodsSpecMapListResp>>> StoreGoodsApi::specListGet(
                                                          KeloHttpMethod::get, {}, query.toJson().toObject());
 }
 
-void OrderListReqRp::reset(ResetOptions options) {
-    resets_ << options;
-    emit changed();
-    if (!options.noFetch) emit fetchRequested();
-}
-
 
 QString menuDrawerKeyText(MenuDrawerKeys key) {
     switch (key) {

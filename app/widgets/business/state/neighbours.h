@@ -2,7 +2,6 @@
 // The thinnest forms of what the business components need of areas that have
 // not landed yet, in one place; each owner replaces its part here with the
 // real one:
-//   - the order list's query reset (order list),
 //   - the cart's coupon selections, the sale screen's page marker and goods
 //     panel, the drawer key of the checkstand and desk pages, the desk in
 //     service and the cart's re-pricing after a goods reload (cart engine),
@@ -129,35 +128,6 @@ public:
 
 inline const Provider<GoodsCategoryChoices> goodsCategoryChoicesProvider{
     "goodsCategoryChoicesProvider", [](ProviderScope&) { return std::make_shared<GoodsCategoryChoices>(); }};
-
-// ---- order list and calling
-
-struct OrderListResetOptions {
-    bool keepOrderType = false;
-    bool noFetch = false;
-    std::optional<qint64> orderType;
-};
-
-// The order list's query, held as state by every order list.
-class OrderListReqRp : public Notifier {
-    Q_OBJECT
-public:
-    using ResetOptions = OrderListResetOptions;
-    // Restores the initial query and fetches the first page again unless noFetch.
-    void reset(ResetOptions options = {});
-    // What the resets asked for, oldest first.
-    const QList<ResetOptions>& resets() const { return resets_; }
-
-signals:
-    void fetchRequested();
-
-private:
-    QList<ResetOptions> resets_;
-};
-
-inline const Provider<OrderListReqRp> orderListReqRpProvider{
-    "orderListReqRpProvider", [](ProviderScope&) { return std::make_shared<OrderListReqRp>(); }};
-
 
 // The cart's group-buy coupon selections: Douyin ones keyed by the cart line's
 // md5 + "++++" + certificate id, Meituan ones by cart line.

@@ -1,6 +1,7 @@
 // The account and sign-out dialogs and the side menu against the fixture
 // back-end: the buttons by shift state, the sign-in time, the sign-out, the
 // feature grid, the booking count, the version line and the menu button.
+#include "pages/order/state/order_list_state.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "widgets/business/account_info.h"
 #include "widgets/business/global_menu.h"
@@ -161,6 +162,8 @@ TEST_F(AccountMenuTest, booking_count_is_asked_only_with_its_permission_and_show
 
 TEST_F(AccountMenuTest, tiles_open_the_named_route_and_refuse_to_leave_a_douyin_sale) {
     signIn({});
+    OrderListHolders orderPage(&scope);  // an order page's query, still alive
+    const int fetches = orderPage.list()->fetchSeq();
     GlobalMenu* menu = openMenu(QStringLiteral("/checkstand/menu"));
     ASSERT_TRUE(menu->item(QStringLiteral("/checkstand/menu"))->isSelected());
     scope.read(standin::cartCouponSelectionsProvider)->douyin = {"md5++++cert"};
@@ -177,8 +180,8 @@ TEST_F(AccountMenuTest, tiles_open_the_named_route_and_refuse_to_leave_a_douyin_
     EXPECT_EQ(navigator->routeCount(), 1);
     EXPECT_TRUE(prefs->containsKey(QStringLiteral("KELO_CASH_SETTING")));
     EXPECT_EQ(scope.read(standin::saleScreenStateProvider)->pageMarker, "/settings");
-    ASSERT_FALSE(scope.read(standin::orderListReqRpProvider)->resets().isEmpty());
-    EXPECT_TRUE(scope.read(standin::orderListReqRpProvider)->resets().last().noFetch);
+    EXPECT_EQ(orderPage.req()->resetCount(), 1) << "a tile that opens its page resets the order list query";
+    EXPECT_EQ(orderPage.list()->fetchSeq(), fetches) << "without fetching";
 
     // A page reached through the title bar has no route name: nothing is highlighted.
     menu = openMenu(QString());

@@ -2,6 +2,7 @@
 // permission and mode, the filler, the taps, the window buttons and the
 // guarded close, in the real route stack of a 1024 × 700 window.
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/order/state/order_list_state.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "widgets/business/account_info.h"
 #include "widgets/business/feature_entries.h"
@@ -113,6 +114,8 @@ TEST_F(TitleBarTest, filler_takes_exactly_the_width_the_buttons_leave) {
         {"six fit a wide window's row", 1400, {}, 7, true},
         {"thirteen in a wide window", 1900, kAllPermissions, 13, true},
         {"seven overflow the terminal's 1024", 1024, {}, 7, false},
+        {"eight with the orders", 1024, {"CheckstandOrder.view"}, 8, false},
+        {"thirteen at 1100", 1100, kAllPermissions, 13, false},
     };
     navigator->setMinimumSize(0, 0);
     for (const Case& c : cases) {
@@ -137,10 +140,33 @@ TEST_F(TitleBarTest, filler_takes_exactly_the_width_the_buttons_leave) {
             EXPECT_EQ(moves.size(), 1) << c.name;
         } else {
             EXPECT_EQ(bar->filler(), nullptr) << c.name;
-            EXPECT_GT(bar->featureRow()->horizontalScrollBar()->maximum(), 0) << c.name << ": the row scrolls";
+            EXPECT_EQ(int(bar->items().size()), c.buttons) << c.name;
+            QScrollBar* scroll = bar->featureRow()->horizontalScrollBar();
+            EXPECT_GT(scroll->maximum(), 0) << c.name << ": the row scrolls";
+            // No button shows cut at the row's end, at the start or scrolled to the end.
+            EXPECT_EQ(bar->rowRest()->width(), area % 100) << c.name;
+            const int visible = bar->featureRow()->viewport()->width();
+            EXPECT_EQ(visible, area - area % 100) << c.name;
+            EXPECT_EQ(scroll->maximum() % 100, 0) << c.name;
+            EXPECT_EQ(scroll->maximum(), 100 * c.buttons - visible) << c.name;
         }
     }
     navigator->setFixedWidth(1024);
+}
+
+TEST_F(TitleBarTest, an_overflowing_row_shows_the_page_own_button) {
+    signIn(kAllPermissions);
+    WindowsTitleBarContainer* bar = openPage(QStringLiteral("/settings"));
+    ASSERT_TRUE(test::waitFor([&] { return bar->featureRow()->horizontalScrollBar()->value() > 0; }));
+    WindowsTitleBarMenuItem* general = bar->item(QStringLiteral("/settings"));
+    ASSERT_NE(general, nullptr);
+    const QRect shown = general->geometry().translated(-bar->featureRow()->horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(bar->featureRow()->viewport()->rect().contains(shown)) << "the last button is whole in view";
+    EXPECT_EQ(bar->featureRow()->horizontalScrollBar()->value() % 100, 0);
+
+    bar = openPage(QStringLiteral("/checkstand/menu"));
+    test::spin(std::chrono::milliseconds(20));
+    EXPECT_EQ(bar->featureRow()->horizontalScrollBar()->value(), 0) << "the first button needs no scrolling";
 }
 
 TEST_F(TitleBarTest, highlights_the_page_and_the_highlighted_button_ignores_taps) {
@@ -196,12 +222,17 @@ TEST_F(TitleBarTest, douyin_coupons_keep_the_cashier_on_the_checkstand_only) {
 
 TEST_F(TitleBarTest, orders_resets_the_query_except_from_the_booking_list_and_leaving_settings_saves) {
     signIn({"CheckstandOrder.view", "CheckstandOrderBooking.view"});
-    auto* query = scope.read(standin::orderListReqRpProvider);
+    // The query of an order page that still lives below the page on screen.
+    OrderListHolders orderPage(&scope);
+    orderPage.req()->set(QStringLiteral("orderType"), qint64(1), true);
+    const int fetches = orderPage.list()->fetchSeq();
     tapItem(openPage(QStringLiteral("/order-booking")), QStringLiteral("/order-list"));
-    EXPECT_TRUE(query->resets().isEmpty());
+    EXPECT_EQ(orderPage.req()->resetCount(), 0);
+    EXPECT_EQ(orderPage.req()->current().orderType, 1);
     tapItem(openPage(QStringLiteral("/goods/manage")), QStringLiteral("/order-list"));
-    ASSERT_EQ(query->resets().size(), 1);
-    EXPECT_FALSE(query->resets().first().noFetch) << "the list is fetched again";
+    EXPECT_EQ(orderPage.req()->resetCount(), 1);
+    EXPECT_EQ(orderPage.req()->current().orderType, -999) << "back to the initial query";
+    EXPECT_GT(orderPage.list()->fetchSeq(), fetches) << "the list is fetched again";
 
     ASSERT_FALSE(prefs->containsKey(QStringLiteral("KELO_CASH_SETTING")));
     tapItem(openPage(QStringLiteral("/settings")), QStringLiteral("/printer/manage"));

@@ -3,6 +3,7 @@
 // sync and the contact dialog against the fixture back-end, and the small
 // widgets (ticket scanner, table header tip, discount tag).
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/order/state/order_list_state.h"
 #include "utils/validators.h"
 #include "widgets/business/account_info.h"
 #include "widgets/business/cs_inlet_button.h"
@@ -210,7 +211,8 @@ TEST_F(EntriesTest, new_order_tap_checks_permission_and_coupons_then_opens_the_l
     GlobalNotifier* global = scope.read(globalNotifierRiver);
     global->newOrderCount = 3;
     NewOrderNoticeWidget* button = place(new NewOrderNoticeWidget(true));
-    auto* query = scope.read(standin::orderListReqRpProvider);
+    OrderListHolders orderPage(&scope);  // an order page's query, still alive
+    const int fetches = orderPage.list()->fetchSeq();
 
     signIn({});
     test::tap(button);
@@ -221,15 +223,15 @@ TEST_F(EntriesTest, new_order_tap_checks_permission_and_coupons_then_opens_the_l
     scope.read(standin::cartCouponSelectionsProvider)->douyin = {"x"};
     test::tap(button);
     EXPECT_EQ(navigator->overlay()->toastText(), "存在抖音券核销商品，请删除后再切换页面");
-    EXPECT_TRUE(query->resets().isEmpty());
+    EXPECT_EQ(orderPage.req()->resetCount(), 0);
     EXPECT_EQ(global->seenOrderCount, 0);
     scope.read(standin::cartCouponSelectionsProvider)->douyin.clear();
 
     const int routes = navigator->routeCount();
     test::tap(button);
     test::flushDeletes();
-    EXPECT_EQ(query->resets().size(), 1);
-    EXPECT_FALSE(query->resets().first().noFetch);
+    EXPECT_EQ(orderPage.req()->resetCount(), 1);
+    EXPECT_GT(orderPage.list()->fetchSeq(), fetches) << "the list is fetched again";
     EXPECT_EQ(global->seenOrderCount, 3);
     EXPECT_EQ(navigator->currentRouteName(), "/order-list");
     EXPECT_EQ(navigator->routeCount(), routes) << "the current route is replaced";

@@ -36,6 +36,36 @@ TEST(KeloHexColor, reads_rgb_and_argb_texts) {
     EXPECT_EQ(KeloHexColor("80FF0000").alpha(), 0x80);
 }
 
+TEST(KeloFitFont, shrinks_a_text_a_pixel_at_a_time_to_its_width_but_not_below_the_floor) {
+    const QFont base = KeloTheme::font(14);
+    const QString text = QStringLiteral("Booking Time");
+    const int full = keloTextWidth(base, text);
+    struct Case {
+        const char* name;
+        int width;
+        int floor;
+        int expected;  // pixel size; 0: the largest that fits
+    };
+    const Case cases[] = {
+        {"fits as it is", full, 11, 14},
+        {"a little short", full - 4, 8, 0},
+        {"far too short stops at the floor", full / 3, 11, 11},
+    };
+    for (const Case& c : cases) {
+        const QFont f = keloFitFont(base, text, c.width, c.floor);
+        if (c.expected) {
+            EXPECT_EQ(f.pixelSize(), c.expected) << c.name;
+            continue;
+        }
+        EXPECT_LT(f.pixelSize(), 14) << c.name;
+        EXPECT_LE(keloTextWidth(f, text), c.width) << c.name;
+        QFont larger = f;
+        larger.setPixelSize(f.pixelSize() + 1);
+        EXPECT_GT(keloTextWidth(larger, text), c.width) << c.name << ": no larger size would fit";
+        EXPECT_EQ(f.families(), base.families()) << c.name;
+    }
+}
+
 TEST(KeloCutLine, centres_its_caption_over_the_line) {
     EXPECT_EQ(stringWidth(QStringLiteral("退款信息"), 14), 56);
     EXPECT_EQ(stringWidth(QStringLiteral("A1 退"), 14), 14 + 3 * 7);

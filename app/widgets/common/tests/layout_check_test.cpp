@@ -57,7 +57,9 @@ const LayoutCase kLayoutCases[] = {
      [](QWidget* h) {
          auto* list = new QListWidget(h);
          for (int i = 0; i < 40; ++i) list->addItem(QStringLiteral("row %1").arg(i));
-         list->setGeometry(0, 0, 200, 100);
+         // Rows of 24 in a viewport of 96: the bar is the only fault, whatever the font.
+         list->setGridSize({150, 24});
+         list->setGeometry(0, 0, 200, 98);
      },
      "desktop scroll bar"},
     {"elided text",

@@ -1,6 +1,8 @@
 #include "i18n/locale_settings.h"
 #include "widgets/common/kelo_calendar.h"
 #include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_route_stack.h"
 
 #include "support/test_support.h"
@@ -160,7 +162,44 @@ TEST(KeloCalendarFilter, field_texts_by_type) {
               "下单时间：" + keloDayText(day(1)) + " - " + keloDayText(day(0)));
     EXPECT_EQ(KeloCalendarFilter({.dates = {day(1), day(0)}, .showDash = true}).fieldText(), "时间：-");
     LocaleSettings::instance().setLocale(AppLocale::en);
-    EXPECT_EQ(KeloCalendarFilter({.dates = {day(0), day(0)}, .type = "single"}).fieldText(), "Time：Select date");
+    // English takes its own colon and a space, never the full-width one.
+    EXPECT_EQ(KeloCalendarFilter({.dates = {day(0), day(0)}, .type = "single"}).fieldText(), "Time: Select date");
+    EXPECT_EQ(KeloCalendarFilter({.dates = {day(1), day(0)}, .showDash = true}).fieldText(), "Time: -");
     EXPECT_EQ(keloDefaultPresets().at(3).label, "Last 30 Days");
     LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+TEST(KeloCalendarFilter, the_time_type_select_widens_for_a_longer_label_as_far_as_the_dates_leave_room) {
+    struct Case {
+        const char* name;
+        QStringList labels;
+        int width;
+        bool dateOnly;
+        bool widens;
+    };
+    const Case cases[] = {
+        {"Chinese labels keep the 98-wide select", {"下单时间", "支付时间", "预订时间"}, 380, false, false},
+        {"English labels widen it", {"Order Time", "Paid Time", "Booking Time", "Biz Date"}, 380, false, true},
+        {"with the dates alone there is more room", {"Order Time", "Booking Time"}, 336, true, true},
+    };
+    for (const Case& c : cases) {
+        QList<KeloFormSelectOption> options;
+        for (qsizetype i = 0; i < c.labels.size(); ++i) options.append({c.labels[i], QVariant(qint64(i + 1))});
+        KeloCalendarFilter filter({.dates = {day(0), day(0)},
+                                   .width = c.width,
+                                   .timeTypeOptions = options,
+                                   .timeTypeValue = QVariant(qint64(1)),
+                                   .dateOnly = c.dateOnly});
+        KeloFormSelect* select = filter.timeTypeSelect();
+        ASSERT_NE(select, nullptr) << c.name;
+        EXPECT_EQ(filter.width(), c.width) << c.name << ": the dates still fit beside it";
+        if (!c.widens) {
+            EXPECT_EQ(select->width(), 98) << c.name;
+            continue;
+        }
+        int widest = 0;
+        for (const QString& l : c.labels) widest = std::max(widest, keloTextWidth(KeloTheme::font(14), l));
+        EXPECT_GE(select->width() - 12 - 12 - 10 - 4, widest) << c.name << ": every label fits whole";
+        EXPECT_EQ(select->layoutField()->width(), select->width()) << c.name;
+    }
 }

@@ -2,12 +2,30 @@
 // Taps and look-ups for widget tests. Taps go through the window, so they land
 // on whatever widget is really on top at that point.
 #include "support/test_support.h"
+#include "widgets/common/kelo_theme.h"
 
+#include <QApplication>
 #include <QPoint>
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 namespace kelo::test {
+
+// Screen tests draw with the theme that start-up installs in the application
+// (its font families and palette). Without it every label that takes the
+// application's font, or a default QFont, falls back to the platform's font
+// and the pictures no longer show what the terminal shows.
+class KeloThemeEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) KeloTheme::install(*app);
+    }
+};
+
+inline ::testing::Environment* const keloThemeEnvironment =
+    ::testing::AddGlobalTestEnvironment(new KeloThemeEnvironment);
 
 // Shows `w` as a window of `size` and waits until it is on screen.
 inline void showWindow(QWidget* w, QSize size = {1024, 700}) {
