@@ -136,10 +136,11 @@ void DeskItem::paintEvent(QPaintEvent*) {
 
     // Footer: guests on the left, the merge label on the right.
     const QRect footer(0, height() - kTileFooter, width(), kTileFooter);
-    QPainterPath footerPath;
-    footerPath.addRoundedRect(QRectF(footer), 8, 8);
-    footerPath.addRect(QRectF(footer.left(), footer.top(), footer.width(), 8));
-    p.fillPath(footerPath.simplified(), empty ? kTileFooterOnWhite : kTileFooterOnColour);
+    // The strip is the frame's own lower part: a union of a rounded rect and a
+    // square top left seams of double-painted edge pixels at the sides.
+    QPainterPath strip;
+    strip.addRect(QRectF(footer));
+    p.fillPath(frame.intersected(strip), empty ? kTileFooterOnWhite : kTileFooterOnColour);
     p.setPen(ink);
     p.setFont(keloIconFont(14));
     p.drawText(QRect(kTilePadding, footer.top(), 16, footer.height()), Qt::AlignCenter, KeloIcon::user.text());

@@ -157,6 +157,11 @@ void DeskSearch::placeBox() {
     box_->move(mapTo(page_, QPoint(0, 0)));
 }
 
+void DeskSearch::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (expanded_) placeBox();
+}
+
 void DeskSearch::toggle() {
     if (expanded_) return collapse();
     expanded_ = true;
@@ -264,6 +269,15 @@ DeskAreaStrip::DeskAreaStrip(ProviderScope& scope, QWidget* parent)
         a->hide();
         return a;
     };
+    auto curtain = [this] {
+        auto* c = new QWidget(this);
+        c->setAttribute(Qt::WA_StyledBackground, true);
+        c->setStyleSheet(u"background: #F2F5F8;"_s);
+        c->hide();
+        return c;
+    };
+    leftCurtain_ = curtain();
+    rightCurtain_ = curtain();
     left_ = arrow(KeloIcon::chevronLeft, -660);
     left_->setObjectName(u"deskAreaLeft"_s);
     right_ = arrow(KeloIcon::chevronRight, 660);
@@ -298,7 +312,11 @@ void DeskAreaStrip::rebuild() {
     DeskPanelAreaLs* holder = scope_.read(deskPanelAreaLsProvider);
     const DeskListForConsoleReq& q = scope_.read(deskPanelDeskLsReqProvider)->state();
     const DeskAreaListValue& v = holder->state();
-    for (DeskAreaItem* i : std::as_const(items_)) i->deleteLater();
+    // Hidden at once: until they are deleted the old tabs would show through the new ones.
+    for (DeskAreaItem* i : std::as_const(items_)) {
+        i->hide();
+        i->deleteLater();
+    }
     items_.clear();
     error_->setVisible(v.phase == DeskAreaListValue::Phase::error);
     error_->setText(v.error);
@@ -334,6 +352,8 @@ void DeskAreaStrip::rebuild() {
     content_->resize(x + margin, kHeight);
     left_->setVisible(arrows);
     right_->setVisible(arrows);
+    leftCurtain_->setVisible(arrows);
+    rightCurtain_->setVisible(arrows);
     if (target != target_) {
         target_ = target;
         fold_->stop();
@@ -350,7 +370,12 @@ void DeskAreaStrip::resizeEvent(QResizeEvent*) {
     error_->setGeometry(12, 0, width() - 24, kHeight);
     left_->move(14, 10);
     right_->move(width() - 14 - 24, 10);
+    // The row's margin beside each arrow: 50 less the 8 between two tabs.
+    leftCurtain_->setGeometry(0, 0, 42, kHeight);
+    rightCurtain_->setGeometry(width() - 42, 0, 42, kHeight);
     if (arrows) {
+        leftCurtain_->raise();
+        rightCurtain_->raise();
         left_->raise();
         right_->raise();
     }
@@ -563,20 +588,29 @@ void DeskPanel::build() {
         if (Navigator* nav = Global::navigator()) nav->pushNamed(u"/desk/desk-number"_s);
     });
     row->addWidget(tables);
-    row->addWidget(new GoodsManageWidget(header_));
+    auto* goods = new GoodsManageWidget(header_);
+    row->addWidget(goods);
     bool finance = false;
     for (const QString& perm : scope.read(accountPermRpProvider)->state())
         if (perm.contains(u"CheckstandFinance")) finance = true;
-    if (finance) row->addWidget(new FinanceWidget(header_));
+    FinanceWidget* financeEntry = finance ? new FinanceWidget(header_) : nullptr;
+    if (financeEntry) row->addWidget(financeEntry);
     row->addWidget(new OrderCallingNoticeWidget(header_));
     row->addWidget(new NetworkCheckerWidget(header_));
-    row->addWidget(new GoodsDataSyncWidget(header_));
-    row->addWidget(new AccountInfoWidget(header_));
-    bindTexts(this, [actions, reserve, tables](const Translations& tr) {
+    auto* sync = new GoodsDataSyncWidget(header_);
+    row->addWidget(sync);
+    auto* account = new AccountInfoWidget(header_);
+    row->addWidget(account);
+    // The entries take their captions when built; a language switch gives them the new ones.
+    bindTexts(this, [actions, reserve, tables, goods, financeEntry, sync, account](const Translations& tr) {
         actions->setText(tr.desk.detail.header.operationMenu.title);
         actions->setFixedWidth(QFontMetrics(KeloTheme::font(14)).horizontalAdvance(actions->text()) + 16 + 3 + 28);
         reserve->setCaption(tr.widgets.inletButtons.reserveDesk);
         tables->setCaption(tr.widgets.inletButtons.deskManage);
+        goods->setCaption(tr.widgets.inletButtons.goodsManage);
+        if (financeEntry) financeEntry->setCaption(tr.widgets.inletButtons.finance);
+        sync->setCaption(tr.widgets.inletButtons.dataSync);
+        account->setCaption(tr.widgets.inletButtons.account);
     });
     column->addWidget(header_);
 

@@ -41,6 +41,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The expanded box follows its slot (a language switch widens the header's buttons).
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void placeBox();
@@ -105,6 +107,9 @@ private:
     QLabel* error_;
     QWidget* left_;
     QWidget* right_;
+    // Opaque margins behind the arrows, so tabs scrolled under them do not show beside them.
+    QWidget* leftCurtain_;
+    QWidget* rightCurtain_;
     QList<DeskAreaItem*> items_;
     QVariantAnimation* fold_;
     QVariantAnimation* slide_;

@@ -34,6 +34,13 @@ TEST(DeskItemLook, tiles_are_filled_with_the_colour_of_their_state) {
         EXPECT_EQ(tile.size(), QSize(190, 158)) << c.state;
         EXPECT_EQ(test::pixel(&tile, {170, 60}), c.fill) << "state " << c.state;
         EXPECT_EQ(DeskItem::statusColor(c.state), c.dot) << c.state;
+        // The footer strip is one colour up to the tile's sides: no darker seam where it starts.
+        const QImage image = tile.grab().toImage();
+        const int top = tile.height() - 40;
+        for (int y : {top, top + 1, top + 20})
+            for (int x : {0, 1, 2, tile.width() - 3, tile.width() - 2, tile.width() - 1})
+                EXPECT_EQ(image.pixelColor(x, y), image.pixelColor(tile.width() / 2, top + 20))
+                    << "state " << c.state << " at " << x << "," << y;
     }
     EXPECT_EQ(DeskItem::statusColor(-1), QColor(0, 0, 0));
 }

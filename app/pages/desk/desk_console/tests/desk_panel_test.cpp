@@ -7,9 +7,11 @@
 #include "pages/desk/desk_console/desk_status_bar.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "provider/app_wide/settle_cart_type.h"
+#include "widgets/business/cs_inlet_button.h"
 #include "widgets/common/kelo_button.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -239,3 +241,49 @@ TEST_F(DeskPanelTest, a_desk_event_on_the_served_desk_shows_the_notice_over_its_
 }
 
 }  // namespace desk_panel_page_test
+
+namespace desk_panel_test {
+
+using namespace Qt::StringLiterals;
+
+TEST_F(DeskPanelTest, after_a_switch_to_english_tabs_search_and_header_entries_follow) {
+    QList<std::tuple<qint64, qint64, QString>> areas;
+    for (int i = 0; i < 11; ++i) areas.append({100 + i, 1 + i % 3, u"Area %1"_s.arg(i + 1)});
+    answerAreas(areas);
+    answerDesks(everyStateDesks(), everyStateCounts());
+    DeskPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    test::tap(panel->search());
+    test::spin(std::chrono::milliseconds(300));
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    settle(300);
+
+    // Only the current tabs show, side by side; the strip's sides stay clear beside the arrows.
+    QList<QRect> shown;
+    for (auto* item : panel->areaStrip()->findChildren<DeskAreaItem*>())
+        if (item->isVisible()) shown << item->geometry();
+    EXPECT_EQ(shown.size(), 12);
+    std::sort(shown.begin(), shown.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+    for (int i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i].left(), shown[i - 1].right() + 1 + 8) << i;
+    test::tap(panel->areaStrip()->rightArrow());  // tabs now run under both arrows
+    test::spin(std::chrono::milliseconds(650));
+    const QImage strip = panel->areaStrip()->grab().toImage();
+    const int width = panel->areaStrip()->width();
+    for (int x : {2, 8, width - 9, width - 3}) EXPECT_EQ(strip.pixelColor(x, 29), QColor(0xF2, 0xF5, 0xF8)) << x;
+
+    // The expanded box sits on its slot, right of the wider "Table Actions".
+    QWidget* box = panel->search()->expandedBox();
+    EXPECT_EQ(box->mapTo(panel, QPoint(0, 0)), panel->search()->mapTo(panel, QPoint(0, 0)));
+
+    // The header's entries read the new language.
+    const Translations& en = LocaleSettings::instance().translations(AppLocale::en);
+    QStringList captions;
+    for (auto* entry : panel->findChildren<CsInletButton*>()) captions << entry->caption();
+    for (const QString& expected : {en.widgets.inletButtons.goodsManage, en.widgets.inletButtons.dataSync,
+                                    en.widgets.inletButtons.account, en.widgets.inletButtons.reserveDesk})
+        EXPECT_TRUE(captions.contains(expected)) << expected.toStdString();
+    panel->search()->collapse();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+}  // namespace desk_panel_test
