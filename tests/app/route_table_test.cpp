@@ -46,6 +46,7 @@ const std::map<QString, QByteArray>& builtPages() {
         {QStringLiteral("/handover/detail"), "kelo::HandoverDetail"},
         {QStringLiteral("/record/detail"), "kelo::RecordDetail"},
         {QStringLiteral("/settlement"), "kelo::OrderSettlement"},
+        {QStringLiteral("/settlement-reserve-order"), "kelo::ReserveOrderSettlement"},
         {QStringLiteral("/order/order-calling"), "kelo::OrderCalling"},
         {QStringLiteral("/order-list"), "kelo::OrderLs"},
         {QStringLiteral("/order-booking"), "kelo::OrderBookingLs"},

@@ -11,6 +11,7 @@
 #include "pages/order_booking/order_booking_ls.h"
 #include "pages/order_calling/order_calling.h"
 #include "pages/settlement/page/order_settlement.h"
+#include "pages/settlement/page/reserve/reserve_order_settlement.h"
 #include "pages/webview/out_page.h"
 #include "pages/webview/out_page_route.h"
 
@@ -58,7 +59,8 @@ std::vector<KeloRoute> makeRoutes() {
                                         .openDeposit = map.value(QStringLiteral("openDeposit")).toBool()});
          }},
         {QStringLiteral("/settlement"), [](const QVariant&) -> QWidget* { return new OrderSettlement; }},
-        {QStringLiteral("/settlement-reserve-order"), notFound},
+        {QStringLiteral("/settlement-reserve-order"),
+         [](const QVariant& args) -> QWidget* { return new ReserveOrderSettlement(args); }},
         {QStringLiteral("/order-list"), [](const QVariant& args) -> QWidget* { return new OrderLs(args); }},
         {QStringLiteral("/order-booking"), [](const QVariant& args) -> QWidget* { return new OrderBookingLs(args); }},
         {QStringLiteral("/order-batch-print"),

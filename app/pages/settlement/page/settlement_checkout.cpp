@@ -6,6 +6,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/order/widgets/collect/api/collect_neighbour_apis.h"
 #include "pages/settlement/flow/exchange_goods_fetch.h"
 #include "pages/settlement/page/discount/single_cashier_discount_config.h"
 #include "pages/settlement/page/member/settlement_operator_member_rights.h"
@@ -34,14 +35,10 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
     };
     services.side = [this] { return &side_; };
     installCartEngineServices(services, scope);
-    // The terminal's cash settings and cart type as the global state holds them.
-    QPointer<GlobalNotifier> global;
+    // The terminal's cash settings, drawer and display, and the cart type.
+    installAppServices(services, scope);
     QPointer<SettleCartType> cartType;
-    if (scope) {
-        global = scope->read(globalNotifierRiver);
-        cartType = scope->read(settleCartTypeProvider);
-    }
-    services.cashSettings = [global] { return global ? global->cashSettings : CashSettings{}; };
+    if (scope) cartType = scope->read(settleCartTypeProvider);
     services.deskMode = [cartType] { return cartType && cartType->state() == SettleCartType::kDesk; };
     TimerSource& timers = QtTimerSource::shared();
     request_ = std::make_unique<OrderConfirmReqRp>();
@@ -94,7 +91,26 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
     };
     if (sale) connect(sale.data(), &Notifier::changed, &saleChanged_, &Notifier::changed);
     wireCashierDiscounts(scope);
+    wirePayMethods();
     keepBillComputed(env_.checkout, this);
+}
+
+void SettlementCheckout::wirePayMethods() {
+    // The store's own methods, loaded after the first confirm; their tiles and bill rows follow.
+    customPayments_ = std::make_unique<PaymentCustomRp>();
+    QPointer<PaymentCustomRp> methods = customPayments_.get();
+    confirm_->fetchCustomPayments = [methods] {
+        if (methods) methods->fetch();
+    };
+    env_.customPayments = [methods] { return methods ? methods->state() : QList<CustomPayment>{}; };
+    connect(methods.data(), &Notifier::changed, &saleChanged_, &Notifier::changed);
+    // Whether the store has on-account customers to charge: the person list's personOnAccount.
+    env_.personOnAccount = [] {
+        return OnAccountApi().onAccountPersonLsGet({.keywords = QString(), .page = 1, .pageSize = 10})
+            .map([](const Result<BaseApiModelEx<OnAccountPersonLsResp>>& r) {
+                return r && r->code == 0 && r->data ? r->data->personOnAccount : qint64(0);
+            });
+    };
 }
 
 void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {

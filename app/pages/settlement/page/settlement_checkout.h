@@ -15,6 +15,7 @@
 namespace kelo {
 
 class NavigatorPayDialogs;
+class PaymentCustomRp;
 class SettlementPageExtras;
 class SaleExchangeGoodsListRp;
 class SingleCashierDiscountConfig;
@@ -36,10 +37,12 @@ public:
 
 private:
     void wireCashierDiscounts(ProviderScope* scope);
+    void wirePayMethods();
 
     CheckoutSideState side_;
     std::unique_ptr<SingleCashierDiscountConfig> singleDiscount_;
     std::unique_ptr<SaleExchangeGoodsListRp> exchange_;
+    std::unique_ptr<PaymentCustomRp> customPayments_;
     Notifier saleChanged_;
     std::unique_ptr<OrderConfirmReqRp> request_;
     std::unique_ptr<OrderConfirmRp> confirm_;

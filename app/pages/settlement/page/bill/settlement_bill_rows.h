@@ -4,6 +4,7 @@
 // their fixed order, the amount due and the payments. The back-end decides
 // every amount; this only chooses rows, titles, icons, signs and the close
 // actions, which the caller supplies. Rows that would show 0 are left out.
+#include "pages/customer/member_info/member_info_card.h"
 #include "pages/settlement/apis/custom_payment.h"
 #include "pages/settlement/apis/order_confirm_models.h"
 #include "pages/settlement/apis/order_confirm_req.h"
@@ -18,9 +19,6 @@
 #include <optional>
 
 namespace kelo {
-
-// The member rights a row can take off (and the gate asks about).
-enum class EquityType { balance, level, card, coupon, credit, gift };
 
 struct BillRowsInput {
     const OrderConfirmModel* answer = nullptr;  // none: zeros and empty lists

@@ -1,5 +1,7 @@
 #include "pages/settlement/page/bill/settlement_order_info.h"
 
+#include "pages/settlement/page/components/settlement_bordered_column.h"
+
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/settlement/flow/payment_selection_rules.h"
@@ -30,30 +32,6 @@ namespace {
 
 constexpr int kSideMargin = 12;
 constexpr int kTopBottomMargin = 20;
-const QColor kColumnBorder{0xE5, 0xE6, 0xEB};
-
-// The column's thin right border, laid over its last pixel column so the
-// rows keep the full 296 between their margins.
-class BorderedColumn : public QWidget {
-public:
-    explicit BorderedColumn(QWidget* parent) : QWidget(parent), line_(new QWidget(this)) {
-        line_->setAutoFillBackground(true);
-        QPalette pal = line_->palette();
-        pal.setColor(QPalette::Window, kColumnBorder);
-        line_->setPalette(pal);
-        line_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
-    void resizeEvent(QResizeEvent*) override {
-        line_->setGeometry(width() - 1, 0, 1, height());
-        line_->raise();
-    }
-
-private:
-    QWidget* line_;
-};
 
 // A check box with a label that a tap on either toggles.
 QWidget* printChoice(const QString& text, qreal fontSize, bool checked, int maxLines, const std::function<void()>& toggle,
@@ -80,14 +58,8 @@ const QColor SettlementOrderInfo::footerColor = QColor::fromRgba(0xFFEEF0FE);
 
 SettlementOrderInfo::SettlementOrderInfo(SettlementEnv env, QWidget* refundInfo, QWidget* parent)
     : QWidget(parent), env_(std::move(env)) {
-    setFixedWidth(columnWidth);
-    auto* frame = new BorderedColumn(this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = SettlementBorderedColumn::fill(this, columnWidth);
+    QWidget* frame = column->parentWidget();
     auto* header = new SettlementHeader({.title = t().settlement.orderInfo.billTitle}, frame);
     column->addWidget(header);
     scroll_ = new QScrollArea(frame);

@@ -2,11 +2,13 @@
 
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/bag/plate_number.h"
 #include "pages/desk/api/desk_console_api.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/desk/service_fee/desk_service_fee_info_rp.h"
 #include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "pages/settlement/flow/ic_card_reader_server.h"
+#include "pages/settlement/flow/wiring/checkout_app_services.h"
 #include "pages/settlement/page/settlement_env.h"
 #include "provider/provider_scope.h"
 #include "provider/providers.h"
@@ -65,6 +67,14 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
         if (menu) menu->meituanVerifyGoodsMap.clear();
         if (sale) sale->meituanVerifyInfo = CheckStandNotifier::emptyMeituanCoupon();
     };
+}
+
+void installAppServices(CheckoutServices& services, ProviderScope* scope) {
+    if (!services.cashSettings) services.cashSettings = [] { return CashSettings{}; };
+    QPointer<ProviderScope> ref(scope);
+    installCheckoutAppServices(services, scope, [ref](const QString& counter) {
+        return getAutoCode(counter, ref ? ref->peek(sharedPreferencesProvider) : nullptr, true);
+    });
 }
 
 SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& env, const CheckoutServices& services,

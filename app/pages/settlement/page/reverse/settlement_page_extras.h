@@ -23,6 +23,9 @@ struct SettlementEnv;
 // The sale the checkout reads and the bag hooks of the pay dialogs, from
 // the cart engine of the scope (nothing when it has none).
 void installCartEngineServices(CheckoutServices& services, ProviderScope* scope);
+// The checkout's hooks into the running application (the checkout wiring),
+// with the checkstand's plate-number counters.
+void installAppServices(CheckoutServices& services, ProviderScope* scope);
 
 class SettlementPageExtras : public QObject {
     Q_OBJECT

@@ -1,0 +1,124 @@
+#include "pages/customer/member_info/member_info_card.h"
+
+#include "i18n/translations.h"
+#include "provider/provider_scope.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+namespace {
+
+const QColor kCardFill{0xEE, 0xF0, 0xFE};
+const QColor kMemberCardFill{0x53, 0x69, 0xF8};
+const QColor kOnCard = QColor::fromRgba(0xE6FFFFFF);
+const QColor kOnCardDim = QColor::fromRgba(0xB3FFFFFF);
+
+// One asset: its figure above its name, both centred.
+KeloTapArea* assetTile(const QString& figure, const QString& name, QWidget* parent) {
+    auto* tile = new KeloTapArea(parent);
+    tile->setCursor(Qt::PointingHandCursor);
+    auto* column = new QVBoxLayout(tile);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    QLabel* value = keloLabel(figure, 16, 600, kOnCard, tile);
+    QLabel* caption = keloLabel(name, 12, 400, kOnCardDim, tile);
+    for (QLabel* l : {value, caption}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        column->addWidget(l);
+    }
+    return tile;
+}
+
+}  // namespace
+
+MemberInfoCard::MemberInfoCard(const MemberInfoCardSpec& spec, QWidget* parent) : KeloTapArea(parent), spec_(spec) {
+    setFixedWidth(spec_.width);
+    if (spec_.member.isSelected()) buildMember();
+    else buildEmpty();
+    if (acceptsTap()) setCursor(Qt::PointingHandCursor);
+}
+
+void MemberInfoCard::buildEmpty() {
+    setFixedHeight(emptyHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(8);
+    row->addWidget(new KeloIconView(KeloIcon::user, 24, KeloColor::accent, this), 0, Qt::AlignVCenter);
+    QLabel* hint = keloLabel(t().customer.memberInfoCard.tapToSelectCustomer, 14, 400, KeloColor::text, this);
+    row->addWidget(hint, 1, Qt::AlignVCenter);
+    if (acceptsTap()) row->addWidget(new KeloIconView(KeloIcon::chevronRight, 16, KeloColor::secondaryText, this), 0, Qt::AlignVCenter);
+}
+
+void MemberInfoCard::buildMember() {
+    setFixedHeight(memberHeight);
+    const MemberSearchModel& m = spec_.member;
+    const auto& tr = t().customer.memberInfoCard;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 8);
+    column->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    auto* avatar = new KeloImage({.thumb = m.avatar, .width = 40, .height = 40, .radius = 20, .exactSize = true}, this);
+    avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    top->addWidget(avatar, 0, Qt::AlignVCenter);
+    auto* who = new QVBoxLayout;
+    who->setSpacing(2);
+    const QString name = m.name.isEmpty() ? m.nickname : m.name;
+    auto* nameLabel = new KeloElidedLabel(name, KeloTheme::font(16, 600), kOnCard, this);
+    nameLabel->setProperty("keloElides", true);
+    who->addWidget(nameLabel);
+    who->addWidget(keloLabel(m.mobile, 12, 400, kOnCardDim, this));
+    top->addLayout(who, 1);
+    if (!m.levelName.isEmpty()) {
+        auto* level = new KeloElidedLabel(m.levelName, KeloTheme::font(12, 400), kOnCard, this);
+        level->setProperty("keloElides", true);
+        level->setMaximumWidth(spec_.width / 3);
+        top->addWidget(level, 0, Qt::AlignVCenter);
+    }
+    column->addLayout(top);
+    if (!spec_.showAssets) return;
+    auto* assets = new QHBoxLayout;
+    assets->setSpacing(0);
+    const QString balance = CurrencyFormat::formatByRef(ProviderScope::of(parentWidget()), m.balance);
+    const QList<std::tuple<EquityType, QString, QString>> kinds = {
+        {EquityType::balance, balance, tr.assets.balance},
+        {EquityType::credit, QString::number(m.credit), tr.assets.credit},
+        {EquityType::coupon, QString::number(m.couponNum), tr.assets.coupon},
+        {EquityType::card, QString::number(m.cardNum), tr.assets.card},
+    };
+    for (const auto& [kind, figure, caption] : kinds) {
+        KeloTapArea* tile = assetTile(figure, caption, this);
+        const EquityType k = kind;
+        connect(tile, &KeloTapArea::tapped, this, [this, k] {
+            if (spec_.onAsset) spec_.onAsset(k);
+        });
+        assets->addWidget(tile, 1);
+        assets_ << tile;
+    }
+    column->addLayout(assets);
+}
+
+void MemberInfoCard::onTap() {
+    if (spec_.openDrawer) spec_.openDrawer(spec_.from);
+}
+
+void MemberInfoCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(spec_.member.isSelected() ? kMemberCardFill : kCardFill);
+    if (spec_.radius > 0) p.drawRoundedRect(rect(), spec_.radius, spec_.radius);
+    else p.drawRect(rect());
+}
+
+}  // namespace kelo
