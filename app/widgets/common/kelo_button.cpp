@@ -135,6 +135,17 @@ QFont KeloButton::labelFont() const {
     return KeloTheme::font(size, spec_.fontWeight);
 }
 
+QFont KeloButton::shownLabelFont() const {
+    const QFont font = labelFont();
+    if (spec_.type != KeloButtonType::outline) return font;
+    return keloFitFont(font, spec_.text, labelRect_.width(), std::max(11, font.pixelSize() * 4 / 5));
+}
+
+QString KeloButton::shownLabel() const {
+    if (spec_.type != KeloButtonType::outline) return spec_.text;
+    return keloElide(shownLabelFont(), spec_.text, labelRect_.width());
+}
+
 QSize KeloButton::contentSize() const {
     const QFontMetrics fm(labelFont());
     int w = keloTextWidth(labelFont(), spec_.text);
@@ -272,12 +283,11 @@ void KeloButton::paintEvent(QPaintEvent*) {
         KeloTheme::fillRounded(p, QRectF(rect()), radius, veil);
     }
 
-    p.setFont(labelFont());
+    // A shrunk label is centred in the room it has.
+    const Qt::Alignment align = spec_.type == KeloButtonType::outline ? Qt::AlignHCenter : Qt::AlignLeft;
+    p.setFont(shownLabelFont());
     p.setPen(labelColorInEffect());
-    QString label = spec_.text;
-    if (spec_.type == KeloButtonType::outline)
-        label = keloElide(labelFont(), label, labelRect_.width());
-    p.drawText(labelRect_, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine | Qt::TextDontClip, label);
+    p.drawText(labelRect_, Qt::AlignVCenter | align | Qt::TextSingleLine | Qt::TextDontClip, shownLabel());
 }
 
 QString KeloButton::badgeText() const {

@@ -84,6 +84,10 @@ public:
     QColor labelColorInEffect() const;
     QColor borderColorInEffect() const; // transparent when there is no border
     QFont labelFont() const;
+    // The label as drawn: an outlined button draws a longer one a little
+    // smaller, then cuts it with "…".
+    QString shownLabel() const;
+    QFont shownLabelFont() const;
     // The badge's text ("99+" from 100 on), empty when no badge shows.
     QString badgeText() const;
     QWidget* badgeWidget() const;

@@ -1,4 +1,5 @@
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
 #include "widget_test_util.h"
@@ -35,6 +36,30 @@ TEST(KeloButton, measures_its_size_exactly_except_the_text_look_which_may_grow) 
     KeloButton wide({.type = KeloButtonType::text, .text = QString(20, u'长'), .size = {96, 38}});
     EXPECT_GT(wide.sizeHint().width(), 96);
     EXPECT_GE(wide.sizeHint().height(), 38);
+}
+
+TEST(KeloButton, an_outlined_label_longer_than_its_button_is_drawn_smaller_before_it_is_cut) {
+    struct Case {
+        const char* name;
+        QString text;
+        bool whole;
+        bool smaller;
+    };
+    const Case cases[] = {
+        {"a label that fits keeps its size", QStringLiteral("退款申请"), true, false},
+        {"a longer English label is drawn whole, a little smaller", QStringLiteral("Refund Request"), true, true},
+        {"a far longer one is still cut at the smallest size", QString(40, u'长'), false, true},
+    };
+    for (const Case& c : cases) {
+        QWidget host;
+        auto* b = new KeloButton({.type = KeloButtonType::outline, .text = c.text, .size = {100, 38}, .fontSize = 14},
+                                 &host);
+        test::showWindow(&host, {200, 100});
+        EXPECT_EQ(b->shownLabel() == c.text, c.whole) << c.name;
+        EXPECT_EQ(b->shownLabelFont().pixelSize() < 14, c.smaller) << c.name;
+        EXPECT_GE(b->shownLabelFont().pixelSize(), 11) << c.name;
+        EXPECT_LE(keloTextWidth(b->shownLabelFont(), b->shownLabel()), b->width()) << c.name;
+    }
 }
 
 TEST(KeloButton, an_unknown_type_name_gives_the_text_button) {

@@ -61,6 +61,19 @@ TEST(KeloKeyboard, keys_edit_the_search_text_in_both_languages) {
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
+TEST(KeloKeyboard, the_confirm_key_fills_the_free_place_of_the_number_block_in_line_with_its_keys) {
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    KeloKeyboardInstance keys;
+    KeloKeyboardKey* confirm = keys.keyFor(QStringLiteral("Confirm"));
+    ASSERT_NE(confirm, nullptr);
+    const QRect zero = keys.keyFor(QStringLiteral("0"))->geometry();
+    EXPECT_EQ(confirm->geometry().left(), zero.left());
+    EXPECT_EQ(confirm->width(), zero.width());
+    EXPECT_EQ(confirm->geometry().top(), keys.keyFor(QStringLiteral("6"))->geometry().top());
+    EXPECT_EQ(confirm->geometry().bottom(), keys.keyFor(QStringLiteral("3"))->geometry().bottom());
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 TEST(KeloKeyboard, clear_button_shows_only_while_there_is_text) {
     KeloKeyboard panel({.keywords = "1380013"});
     test::showWindow(&panel, {1024, 288});
