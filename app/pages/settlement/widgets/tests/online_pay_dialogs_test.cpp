@@ -380,6 +380,136 @@ TEST_F(OnlinePayDialogTest, a_scanned_code_is_paid_and_polled_through_the_checko
     EXPECT_TRUE(crumbData.join(u'\n').contains(u"1345***89"));
 }
 
+// Every ending but a payment: the dialog shows the failure; Back gives the
+// payment up, so the unpaid order is cancelled and the cashier stays on the
+// page to choose again; never a second pay call.
+TEST_F(OnlinePayDialogTest, a_scanned_code_that_is_not_paid_ends_in_a_shown_failure_and_its_close_up) {
+    using fixture::FixtureAction;
+    using fixture::FixtureRule;
+    const Json unpaid = checkedPaid(false);
+    struct Case {
+        const char* name;
+        QList<FixtureRule> rules;
+        qint64 runMs;
+        PayStatus shown;
+        int checks;  // checks sent; -1: not counted
+    };
+    const Case cases[] = {
+        {"the pay call is refused", {{.path = QString::fromLatin1(kPay), .body = Json::object({{"code", 50001}, {"msg", "付款码已过期"}})}},
+         0, PayStatus::failed, 0},
+        {"a check is refused", {{.path = QString::fromLatin1(kCheck), .body = Json::object({{"code", 50002}, {"msg", "余额不足"}})}},
+         3000, PayStatus::timeout, 1},
+        {"every check answer is unreadable", {{.path = QString::fromLatin1(kCheck), .rawBody = QByteArray("{\"code\":")}},
+         31000, PayStatus::timeout, 10},
+        {"the customer never pays", {{.path = QString::fromLatin1(kCheck), .body = unpaid}},
+         604000, PayStatus::timeout, 201},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetCheckout();
+        rewire();
+        displayed.clear();
+        request->state().wechatScanned = true;
+        confirmed();
+        answer(test::kSubmitPath, submittedUnpaid(904));
+        answer(kPay, payAnswer(true));
+        answer(kCancel, Json::object({{"code", 0}, {"msg", "ok"}}));
+        for (const FixtureRule& r : c.rules) rule(r);
+
+        const Future<PayStatus> done = submit->startOrderPay();
+        ASSERT_TRUE(test::waitFor([&] { return qobject_cast<ScanPayDialog*>(stack.topRoute()) != nullptr; }));
+        auto* dialog = top<ScanPayDialog>();
+        typeCode(dialog, QStringLiteral("134567890123456789"));
+        runFor(c.runMs + 1000);
+        ASSERT_TRUE(test::waitFor([&] { return dialog->payStatus() == c.shown; }));
+        EXPECT_EQ(dialog->resultTitle(), "支付失败");
+        EXPECT_EQ(dialog->statusText(), "支付失败，请重新确认客户付款码");
+        EXPECT_EQ(dialog->statusType(), PayStatusTextType::error);
+        EXPECT_EQ(displayed.last(), "settlementPayError");
+        EXPECT_FALSE(submit->poller().running()) << "the poll is over";
+        if (c.checks >= 0) {
+            EXPECT_EQ(sent(kCheck), c.checks);
+        }
+
+        test::tap(dialog->backButton());
+        EXPECT_EQ(settle(done), PayStatus::cancel);
+        runFor(2000);
+        EXPECT_EQ(written(lastBody(kCancel)), R"({"closeType":8,"id":904,"isPayment":true,"memberId":null,"orderPrint":null,"reverseCheckoutOrder":null,"reverseCheckoutOrderGoods":null,"reverseCheckoutReason":null})");
+        EXPECT_EQ(sent(kPay), 1) << "never paid twice";
+        EXPECT_TRUE(cleared.isEmpty());
+        EXPECT_TRUE(routes.routes.isEmpty()) << "the cashier stays on the page";
+        EXPECT_FALSE(request->state().wechatScanned.value_or(false));
+        EXPECT_EQ(drawerKicks, 0);
+        EXPECT_FALSE(submit->submitBusy());
+        while (stack.dialogCount() > 0) stack.pop();
+        test::flushDeletes();
+    }
+}
+
+// A pay answer that never arrives leaves the dialog paying while the order's
+// status is asked; the payment found is shown and closed up, with one pay call.
+TEST_F(OnlinePayDialogTest, a_lost_pay_answer_keeps_the_dialog_paying_until_the_status_is_known) {
+    request->state().wechatScanned = true;
+    request->state().cash = true;
+    request->state().cashPrice = 20.0;
+    confirmed();
+    answer(test::kSubmitPath, submittedUnpaid(905));
+    rule({.path = QString::fromLatin1(kPay), .action = fixture::FixtureAction::Drop});
+    answer(kCheck, checkedPaid(true));
+    answer(kCheck, checkedPaid(false), 1);
+
+    const Future<PayStatus> done = submit->startOrderPay();
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<ScanPayDialog*>(stack.topRoute()) != nullptr; }));
+    auto* dialog = top<ScanPayDialog>();
+    typeCode(dialog, QStringLiteral("284567890123456789"));
+    ASSERT_TRUE(test::waitFor([&] { return dialog->step() == ScanPayStep::paying; }));
+    EXPECT_EQ(dialog->statusText(), "获取支付结果中，可提醒顾客尽快完成支付…");
+    EXPECT_EQ(dialog->payStatus(), PayStatus::loading) << "not a failure";
+    runFor(7000);
+    ASSERT_EQ(dialog->payStatus(), PayStatus::succeed);
+    EXPECT_EQ(sent(kCheck), 2);
+    EXPECT_EQ(displayed.last(), "settlementPaySuccess");
+    EXPECT_EQ(drawerKicks, 1) << "the cash part of the sale";
+    EXPECT_EQ(notices.size(), 1);
+    test::tap(dialog->backButton());
+    EXPECT_EQ(settle(done), PayStatus::succeed);
+    EXPECT_EQ(sent(kPay), 1);
+    EXPECT_EQ(cleared, QList<bool>{true});
+    runFor(500);
+    EXPECT_EQ(routes.routes, QStringList{QStringLiteral("replace:/checkstand/menu")});
+}
+
+// Cancel while the customer has not paid: the dialog asks, closes, and the
+// unpaid order is cancelled 1500 ms later; the cashier stays on the page.
+TEST_F(OnlinePayDialogTest, cancelling_a_scan_payment_cancels_the_unpaid_order) {
+    request->state().wechatScanned = true;
+    confirmed();
+    answer(test::kSubmitPath, submittedUnpaid(906));
+    answer(kPay, payAnswer(true));
+    answer(kCheck, checkedPaid(false));
+    answer(kCancel, Json::object({{"code", 0}, {"msg", "ok"}}));
+
+    const Future<PayStatus> done = submit->startOrderPay();
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<ScanPayDialog*>(stack.topRoute()) != nullptr; }));
+    auto* dialog = top<ScanPayDialog>();
+    typeCode(dialog, QStringLiteral("134567890123456789"));
+    ASSERT_TRUE(test::waitFor([&] { return dialog->step() == ScanPayStep::paying; }));
+    test::tap(dialog->bottomButton());
+    EXPECT_EQ(alertTitle(), "取消收款");
+    answerAlert(false);
+    EXPECT_EQ(settle(done), PayStatus::cancel);
+    runFor(2000);
+    const auto cancels = backend.requestsTo(QString::fromLatin1(kCancel));
+    ASSERT_EQ(cancels.size(), 1);
+    EXPECT_EQ(Json::write(Json::parse(cancels.front().body).value()).toStdString(),
+              R"({"closeType":8,"id":906,"isPayment":true,"memberId":null,"orderPrint":null,"reverseCheckoutOrder":null,"reverseCheckoutOrderGoods":null,"reverseCheckoutReason":null})");
+    EXPECT_EQ(displayed.last(), "settlementPayError");
+    EXPECT_TRUE(routes.routes.isEmpty()) << "the cashier stays on the page";
+    EXPECT_FALSE(request->state().wechatScanned.value_or(false));
+    EXPECT_TRUE(cleared.isEmpty());
+    EXPECT_EQ(sent(kPay), 1);
+}
+
 TEST_F(OnlinePayDialogTest, malformed_codes_are_refused_on_the_terminal) {
     const QString cases[] = {
         QStringLiteral("13456789012345678"),   // 17 digits starting 13
