@@ -4,7 +4,11 @@
 #include "pages/desk/desk_console/state/desk_panel_state.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/desk/desk_detail/widgets/desk_conflict_selector_dialog.h"
+#include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
 #include "router/navigator.h"
+#include "widgets/common/kelo_navigator.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -167,6 +171,38 @@ DeskOpenFlowHooks DeskOpenFlowHooks::defaults(ProviderScope& scope) {
         Navigator* nav = Global::navigator();
         if (!nav) return Future<QVariant>::ready(QVariant());
         return nav->pushNamedForResult(u"/desk/detail"_s, deskId);
+    };
+    h.conflictDialog = [](QWidget* context, const DeskBooking& booking, const DeskRecord& desk) {
+        // A tap outside closes it without a choice.
+        auto* dialog = new DeskConflictSelectorDialog(booking ? *booking : ReserveDeskStoreDeskListItem{},
+                                                      desk ? desk->title : QString());
+        return KeloNavigator::showDialog(context, dialog, {.barrierDismissible = true})
+            .map([](const QVariant& result) -> std::optional<int> {
+                bool ok = false;
+                const int choice = result.toInt(&ok);
+                if (!ok || (choice != 1 && choice != 2)) return std::nullopt;
+                return choice;
+            });
+    };
+    h.openDeskDialog = [](QWidget* context, const QString& title, qint64 initialGuests, qint64 holdNum) {
+        auto* dialog = new OpenDeskDialog(title, int(initialGuests), holdNum);
+        return KeloNavigator::showDialog(context, dialog).map([](const QVariant& result) -> std::optional<DeskOpenDialogAnswer> {
+            if (result.typeId() != QMetaType::QVariantMap) return std::nullopt;
+            const QVariantMap m = result.toMap();
+            DeskOpenDialogAnswer a;
+            a.num = m.value(u"num"_s).toLongLong();
+            a.remark = m.value(u"remark"_s).toString();
+            a.memberId = m.value(u"memberId"_s).toLongLong();
+            // Only a true value asks for the deposit.
+            a.collectDeposit = m.value(u"collectDeposit"_s).typeId() == QMetaType::Bool && m.value(u"collectDeposit"_s).toBool();
+            return a;
+        });
+    };
+    QPointer<ProviderScope> menuScope(&scope);
+    h.resetServiceFee = [menuScope] {
+        if (!menuScope) return;
+        if (KeloMenuDatabase* menu = menuScope->read(keloMenuDatabaseProvider))
+            menu->setServiceFeeGetFn([] { return ServiceFeeMap{}; });
     };
     h.openMenu = [](QWidget*, bool collectDeposit) {
         if (Navigator* nav = Global::navigator())

@@ -1,0 +1,67 @@
+#include "pages/desk/desk_detail/widgets/desk_conflict_selector_dialog.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+namespace {
+
+constexpr int kConflictWidth = 412;
+constexpr int kConflictHeight = 280;
+
+// "09:05" of "2025-03-03 09:05:00"; the text itself when it is shorter.
+QString bookingClock(const QString& reserveTime) {
+    return reserveTime.size() >= 16 ? reserveTime.mid(11, 5) : reserveTime;
+}
+
+}  // namespace
+
+DeskConflictSelectorDialog::DeskConflictSelectorDialog(const ReserveDeskStoreDeskListItem& booking,
+                                                       const QString& deskTitle, QWidget* parent)
+    : KeloAlertCustom({.title = t().desk.conflict.title,
+                       .height = kConflictHeight,
+                       .width = kConflictWidth,
+                       .cancelText = t().desk.conflict.booking,
+                       .confirmText = t().desk.conflict.walkIn},
+                      {.onCancel = [this] { KeloNavigator::pop(this, 2); },
+                       .onConfirm = [this] { KeloNavigator::pop(this, 1); }},
+                      parent) {
+    setObjectName(QStringLiteral("deskConflictSelectorDialog"));
+    const auto& tr = t().desk.conflict;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    QLabel* message = keloLabel(tr.message(deskTitle, bookingClock(booking.reserveTime)), 14, 400, KeloColor::message, content);
+    message->setWordWrap(true);
+    column->addWidget(message);
+    const QString gender = booking.sex == 2 ? tr.customerGender.female : tr.customerGender.male;
+    const QList<std::pair<QString, QString>> rows = {
+        {tr.timeLabel, booking.reserveTime},
+        // "林女士", "Ms. Lin".
+        {tr.contactLabel, LocaleSettings::instance().currentLocale() == AppLocale::zh ? QString(booking.contact + gender)
+                                                                                      : QString(gender + u' ' + booking.contact)},
+        {tr.guestLabel, tr.guestCount(booking.seats)},
+    };
+    for (const auto& [label, value] : rows) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(keloLabel(label, 14, 400, KeloColor::secondaryText, content));
+        QLabel* v = keloLabel(value, 14, 400, KeloColor::text, content);
+        v->setWordWrap(true);
+        row->addWidget(v, 1);
+        column->addLayout(row);
+        rows_ << label + u'|' + value;
+    }
+    setContentWidget(content);
+}
+
+}  // namespace kelo
