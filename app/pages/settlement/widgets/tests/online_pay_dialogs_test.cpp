@@ -812,6 +812,60 @@ TEST_F(OnlinePayDialogTest, a_qr_payment_is_shown_and_polled_through_the_checkou
     EXPECT_EQ(cleared, QList<bool>{true});
 }
 
+// A QR payment that never completes ends in the result view with the reason
+// the cashier reads; "I know" closes up as a failed sale: the walk-in cart is
+// dropped on the server and the stack goes back to the menu.
+TEST_F(OnlinePayDialogTest, a_qr_payment_that_is_not_paid_shows_why_and_closes_up) {
+    using fixture::FixtureRule;
+    struct Case {
+        const char* name;
+        FixtureRule check;
+        qint64 runMs;
+        const char* message;
+        int checks;
+    };
+    const Case cases[] = {
+        {"a check is refused", {.path = QString::fromLatin1(kCheck), .body = Json::object({{"code", 50002}, {"msg", "余额不足"}})},
+         3000, "余额不足", 1},
+        {"every check answer is unreadable", {.path = QString::fromLatin1(kCheck), .rawBody = QByteArray("<html>")},
+         31000, "支付状态查询异常，请重试", 10},
+        {"the customer never pays", {.path = QString::fromLatin1(kCheck), .body = checkedPaid(false)},
+         604000, "订单支付超时，请重新收款", 201},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetCheckout();
+        rewire();
+        displayed.clear();
+        request->state().wechatPrimaryScan = true;
+        confirmed();
+        answer(test::kSubmitPath, submittedUnpaid(911));
+        answer(kPay, payAnswer(true, "weixin://wxpay/abc"));
+        rule(c.check);
+
+        const Future<PayStatus> done = submit->startOrderPay();
+        ASSERT_TRUE(test::waitFor([&] { return qobject_cast<QrcodePayDialog*>(stack.topRoute()) != nullptr; }));
+        auto* dialog = top<QrcodePayDialog>();
+        runFor(c.runMs + 1000);
+        ASSERT_EQ(dialog->payStatus(), PayStatus::timeout);
+        ASSERT_NE(dialog->resultView(), nullptr);
+        EXPECT_EQ(dialog->resultView()->message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(dialog->resultView()->leftButton()->text(), "我知道了");
+        EXPECT_EQ(displayed.last(), "settlementPayError");
+        EXPECT_EQ(sent(kCheck), c.checks);
+        EXPECT_FALSE(submit->poller().running());
+
+        test::tap(dialog->resultView()->leftButton());
+        EXPECT_EQ(settle(done), PayStatus::timeout);
+        EXPECT_EQ(sent(kPay), 1);
+        EXPECT_EQ(cleared, QList<bool>{false});
+        EXPECT_EQ(routes.routes, QStringList{QStringLiteral("replace:/checkstand/menu")});
+        EXPECT_FALSE(submit->submitBusy());
+        while (stack.dialogCount() > 0) stack.pop();
+        test::flushDeletes();
+    }
+}
+
 // --- Pictures ----------------------------------------------------------------
 
 TEST_F(OnlinePayDialogTest, screenshots) {
