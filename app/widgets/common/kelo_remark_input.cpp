@@ -90,7 +90,8 @@ void KeloDialogRemarkInput::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(KeloColor::fieldBorder, 1));
     p.setBrush(KeloColor::white);
-    p.drawRoundedRect(QRectF(0.5, 0.5, kRemarkBoxWidth - 1, kRemarkBoxHeight - 1), 8, 8);
+    // A caller may narrow the box (a side panel); the frame follows its width.
+    p.drawRoundedRect(QRectF(0.5, 0.5, width() - 1, kRemarkBoxHeight - 1), 8, 8);
 }
 
 }  // namespace kelo

@@ -1,5 +1,6 @@
 #include "pages/settlement/page/reverse/settlement_reverse_order_info.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
@@ -285,6 +286,8 @@ SettlementReverseOrderInfo::SettlementReverseOrderInfo(const SettlementEnv& env,
     ic->addWidget(sectionTitle(tr.dishRemark, inner));
     note_ = new KeloDialogRemarkInput(QString(), inner);
     note_->setFixedWidth(kPanelInner);
+    // A refund note's own hint, in the current language.
+    bindTexts(note_, [this](const Translations& texts) { note_->setDefaultRemark(texts.order.fullRefund.enterRefundRemark); });
     ic->addWidget(note_);
     ic->addStretch(1);
     pc->addWidget(inner, 1);

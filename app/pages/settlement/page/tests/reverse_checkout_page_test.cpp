@@ -196,6 +196,12 @@ TEST_F(ReversePageTest, the_return_panel_bounds_the_count_and_stores_the_entry) 
     SettlementRefundAddMinus* stepper = bill->stepper();
     EXPECT_EQ(stepper->value(), 1);
     EXPECT_EQ(stepper->field()->size(), QSize(216, 38));
+    // The note box keeps to the panel: 296 wide, its frame closed on the right.
+    KeloDialogRemarkInput* note = bill->note();
+    EXPECT_EQ(note->width(), 296);
+    EXPECT_LE(note->mapTo(bill->returnPanel(), QPoint(note->width(), 0)).x(), 320 - 12);
+    EXPECT_NE(test::pixel(note, {note->width() - 1, 45}), QColor(Qt::white)) << "the right border is drawn";
+    EXPECT_EQ(note->placeholder(), u"请输入退款备注"_s);
 
     struct Typed {
         const char* text;
