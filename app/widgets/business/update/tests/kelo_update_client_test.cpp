@@ -4,7 +4,13 @@
 // with openssl (signed, unsigned, tampered, another publisher's).
 #include "fixture_backend/fixture_backend.h"
 #include "support/test_support.h"
+#include "provider/provider_scope.h"
+#include "widgets/business/kelo_app_updater.h"
+#include "widgets/business/state/kelo_window_service.h"
 #include "widgets/business/update/kelo_update_client.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/tests/widget_test_util.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -201,4 +207,58 @@ TEST(UpdateClientNames, only_plain_file_names_become_the_target) {
     EXPECT_EQ(KeloUpdateClient::progressOf(3789, 10000), 0.37);
     EXPECT_EQ(KeloUpdateClient::progressOf(5, 0), 0.0) << "no size reported";
     EXPECT_EQ(KeloUpdateClient::progressOf(10, 10), 1.0);
+}
+
+// The updater dialog on the real client and a window with close prevention:
+// only a package signed by the publisher is started, after prevention is
+// turned off, and the dialog closes when the installer ends.
+TEST_F(UpdateClientTest, the_updater_refuses_unsigned_and_tampered_packages_and_starts_a_signed_one) {
+    KeloRouteStack stack;
+    ProviderScope scope;
+    scope.attachTo(&stack);
+    KeloWindowService* window = KeloWindowService::install(&stack);
+    window->setPreventClose(true);
+    client->install(scope.read(appUpdateCheckProvider));
+    test::showWindow(&stack);
+    stack.pushPage(new QWidget, QStringLiteral("/checkstand/menu"));
+
+    // The installer leaves a mark that it ran.
+    const QString marker = keys.filePath(QStringLiteral("installer-ran"));
+    const QByteArray installer = "#!/bin/sh\necho ran > '" + marker.toUtf8() + "'\n";
+    QByteArray tampered = installer;
+    tampered.replace("ran >", "bad >");
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> signature;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"unsigned", std::nullopt, false},
+        {"tampered", sign(tampered, publisher), false},
+        {"signed", sign(installer, publisher), true},
+    };
+    for (const Case& c : cases) {
+        service.clearRules();
+        servePackage(QStringLiteral("/pkg/KeloPOS-9.0.0.sh"), installer, c.signature);
+        auto* updater = new KeloAppUpdater(QStringLiteral("9.0.0"), service.baseUrl() + u"/pkg/KeloPOS-9.0.0.sh", false);
+        QPointer<KeloAppUpdater> open(updater);
+        KeloNavigator::showDialog(stack.currentPage(), updater);
+        updater->startDownload();
+        ASSERT_TRUE(test::waitFor([&] { return updater->stage() == KeloAppUpdater::Stage::downloaded; }, 15s)) << c.name;
+        updater->install();
+        if (c.starts) {
+            ASSERT_TRUE(test::waitFor([&] { return !open; }, 15s)) << c.name << ": the dialog closes when the installer ends";
+            EXPECT_TRUE(QFile::exists(marker)) << c.name;
+            EXPECT_FALSE(window->isPreventClose()) << c.name << ": the installer may close the application";
+            continue;
+        }
+        ASSERT_EQ(updater->stage(), KeloAppUpdater::Stage::installing) << c.name;
+        ASSERT_TRUE(test::waitFor([&] { return updater->stage() == KeloAppUpdater::Stage::downloaded; }, 15s)) << c.name;
+        EXPECT_FALSE(stack.overlay()->toastText().isEmpty()) << c.name << ": the refusal is shown";
+        EXPECT_FALSE(QFile::exists(marker)) << c.name << ": nothing ran";
+        EXPECT_FALSE(QFileInfo(updater->installerPath()).isExecutable()) << c.name;
+        EXPECT_TRUE(window->isPreventClose()) << c.name;
+        KeloNavigator::pop(updater);
+        test::flushDeletes();
+    }
 }
