@@ -4,7 +4,6 @@
 #include "i18n/translations.h"
 #include "pages/order_calling/order_calling_detail_drawer.h"
 #include "pages/order_calling/order_calling_list.h"
-#include "pages/order_calling/order_calling_ui_neighbours.h"
 #include "pages/order_calling/state/order_calling_state.h"
 #include "provider/provider_scope.h"
 #include "widgets/business/global_menu.h"

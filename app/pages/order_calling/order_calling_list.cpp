@@ -3,7 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/order/models/order_code_tables.h"
-#include "pages/order_calling/order_calling_ui_neighbours.h"
+#include "pages/order/ui/order_platform_icons.h"
 #include "pages/order_calling/state/order_calling_state.h"
 #include "pages/order_calling/state/order_calling_texts.h"
 #include "provider/provider_scope.h"
@@ -90,7 +90,7 @@ int paintOrderCallingTags(QPainter& p, const QRect& box, const MealScreenOrderLi
             path.addRoundedRect(QRectF(badge), 4, 4);
             p.fillPath(path, QColor::fromRgba(*theme));
         }
-        const KeloGlyph icon = standin::vazovevTakeoutIcon(order.vazovevSource).value_or(KeloIcon::thirdMeituan);
+        const KeloGlyph icon = vazovevTakeoutIcon(order.vazovevSource).value_or(KeloIcon::thirdMeituan);
         const QColor iconColor = order.vazovevSource == 9 ? KeloColor::text : KeloColor::white;
         paintKeloGlyph(p, QRectF(badge).adjusted(4, 4, -4, -4), icon, iconColor);
     }

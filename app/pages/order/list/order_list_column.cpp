@@ -6,6 +6,7 @@
 #include "pages/order/list/order_neighbours.h"
 #include "pages/order/state/order_list_state.h"
 #include "pages/order/models/order_code_tables.h"
+#include "pages/order/ui/order_platform_icons.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
@@ -43,9 +44,7 @@ struct OrderSourceMark {
 std::optional<OrderSourceMark> orderSourceMark(const OrderListItem& row) {
     const qint64 platform = row.vazovevSource.value_or(0);
     if (platform > 0) {
-        OrderSourceMark m{KeloIcon::thirdMeituan, QColor(0xF5, 0xC9, 0x1D)};
-        if (platform == 10) m.icon = KeloIcon::thirdEleme;
-        else if (platform == 31) m.icon = KeloIcon::thirdJingdong;
+        OrderSourceMark m{vazovevTakeoutIcon(platform).value_or(KeloIcon::thirdMeituan), QColor(0xF5, 0xC9, 0x1D)};
         if (const auto theme = vazovevTakeoutTheme(platform)) m.colour = QColor::fromRgba(*theme);
         if (platform == 9) m.iconColour = KeloColor::text;
         else m.iconColour = Qt::white;

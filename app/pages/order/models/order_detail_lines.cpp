@@ -67,6 +67,31 @@ KELO_JSON_DEFINE(OrderServiceFeeTimerRule) {
     KELO_FIELDS(price, serviceLimit, serviceLimitHas, timeEndCharging, timeRule, timeRuleOpenAfter, timeStartCharging)
 }
 
+DeskServiceFeeTimerInfo OrderServiceFeeTimerRule::toDeskServiceFeeTimerInfo() const {
+    DeskServiceFeeTimerInfo info;
+    info.autoAddOrder = 0;
+    info.cashierDiscount = 0;
+    info.chargingEndTime = chargingEndTime;
+    info.chargingStartTime = chargingStartTime;
+    info.chargingRule = chargingRule;
+    info.chargingState = 3;
+    info.chargingTime = chargingTime;
+    info.creditDiscount = 0;
+    info.id = 0;
+    info.name = QString();
+    info.openTime = openTime;
+    info.price = price;
+    info.priceDetail = payDetail;
+    info.serviceDiscount = 1;
+    info.serviceLimit = serviceLimit;
+    info.serviceLimitHas = serviceLimitHas;
+    info.timeEndCharging = timeEndCharging;
+    info.timeRule = timeRule;
+    info.timeRuleOpenAfter = timeRuleOpenAfter;
+    info.timeStartCharging = timeStartCharging;
+    return info;
+}
+
 KELO_JSON_FIELDS(OrderServiceFeeItem, discountPrice, isRefund, name, price, ruleText, serviceType, subtotal, timerRule)
 
 KELO_JSON_DEFINE(OrderLogItem) {

@@ -127,6 +127,10 @@ struct OrderServiceFeeTimerRule {
     qint64 timeRule = 0;
     qint64 timeRuleOpenAfter = 0;
     qint64 timeStartCharging = 0;
+    // The desk's timer record of this rule, for the desk's timer-details
+    // dialog: the like-named values, `payDetail` as the price detail, and the
+    // record of a stopped timer (state 3) that no desk or fee owns.
+    DeskServiceFeeTimerInfo toDeskServiceFeeTimerInfo() const;
     KELO_JSON_MODEL(OrderServiceFeeTimerRule)
 };
 

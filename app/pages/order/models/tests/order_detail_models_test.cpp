@@ -97,4 +97,47 @@ TEST(OrderDetailInterface, edge_cases) {
     });
 }
 
+TEST(OrderServiceFeeTimerRule, becomes_a_stopped_desk_timer_with_the_rule_s_values) {
+    OrderServiceFeeTimerRule rule;
+    rule.chargingEndTime = QStringLiteral("2026-12-17 11:05:00");
+    rule.chargingStartTime = QStringLiteral("2026-12-17 10:00:00");
+    rule.chargingRule = {AssistantDeskServiceChargingRule{.chargingRule = 1, .startTime = QStringLiteral("08:00"),
+                                                          .unitPrice = 12.5, .unitTime = 30}};
+    rule.chargingTime = 65;
+    rule.openTime = QStringLiteral("2026-12-17 09:55:00");
+    rule.payDetail = {QStringLiteral("08:00-12:00||25.00"), QStringLiteral("Cap applied")};
+    rule.price = 30.5;
+    rule.serviceLimit = 80;
+    rule.serviceLimitHas = 1;
+    rule.timeEndCharging = 2;
+    rule.timeRule = 3;
+    rule.timeRuleOpenAfter = 4;
+    rule.timeStartCharging = 5;
+
+    const DeskServiceFeeTimerInfo info = rule.toDeskServiceFeeTimerInfo();
+
+    EXPECT_EQ(info.chargingEndTime, rule.chargingEndTime);
+    EXPECT_EQ(info.chargingStartTime, rule.chargingStartTime);
+    ASSERT_EQ(info.chargingRule.size(), 1);
+    EXPECT_EQ(info.chargingRule[0].unitPrice, 12.5);
+    EXPECT_EQ(info.chargingTime, 65);
+    EXPECT_EQ(info.openTime, rule.openTime);
+    EXPECT_EQ(info.priceDetail, rule.payDetail);
+    EXPECT_EQ(info.price, 30.5);
+    EXPECT_EQ(info.serviceLimit, 80);
+    EXPECT_EQ(info.serviceLimitHas, 1);
+    EXPECT_EQ(info.timeEndCharging, 2);
+    EXPECT_EQ(info.timeRule, 3);
+    EXPECT_EQ(info.timeRuleOpenAfter, 4);
+    EXPECT_EQ(info.timeStartCharging, 5);
+    // Whatever the rule, the record is a stopped timer that no desk owns.
+    EXPECT_EQ(info.chargingState, 3);
+    EXPECT_EQ(info.serviceDiscount, 1);
+    EXPECT_EQ(info.autoAddOrder, 0);
+    EXPECT_EQ(info.cashierDiscount, 0);
+    EXPECT_EQ(info.creditDiscount, 0);
+    EXPECT_EQ(info.id, 0);
+    EXPECT_TRUE(info.name.isEmpty());
+}
+
 }  // namespace order_detail_models_test

@@ -43,13 +43,16 @@ QWidget* dottedSeparator(QWidget* parent) {
 QWidget* orderDetailBand(QWidget* parent) {
     auto* band = new QWidget(parent);
     band->setObjectName(QStringLiteral("orderDetailBand"));
-    band->setFixedSize(OrderDetailGoods::paneWidth, 40);
+    // 40 high; a header whose English words take a second line grows.
+    band->setFixedWidth(OrderDetailGoods::paneWidth);
+    band->setMinimumHeight(40);
+    band->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     band->setAutoFillBackground(true);
     QPalette pal = band->palette();
     pal.setColor(QPalette::Window, kGoodsBandFill);
     band->setPalette(pal);
     auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(12, 0, 12, 0);
+    row->setContentsMargins(12, 2, 12, 2);
     row->setSpacing(0);
     return band;
 }
@@ -204,16 +207,20 @@ OrderDetailGoods::OrderDetailGoods(const OrderDetailModel* detail, std::function
     QWidget* band = orderDetailBand(this);
     auto* bandRow = static_cast<QHBoxLayout*>(band->layout());
     auto* item = keloLabel(tr.goods, 14, 600, KeloColor::text, band);
-    // 148 and 66 rather than 150 and 64: "Unit / Qty" needs 66 in semi-bold.
-    item->setFixedWidth(148);
+    item->setFixedWidth(150);
     bandRow->addWidget(item);
+    // The two narrow columns break their English words onto a second line
+    // rather than run into each other.
     auto* qty = keloLabel(tr.unitQuantity, 14, 600, KeloColor::text, band);
-    qty->setFixedWidth(66);
+    qty->setFixedWidth(64);
     qty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    qty->setWordWrap(true);
     bandRow->addWidget(qty);
     auto* amount = keloLabel(tr.orderAmount, 14, 600, KeloColor::text, band);
+    amount->setFixedWidth(66);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bandRow->addWidget(amount, 1);
+    amount->setWordWrap(true);
+    bandRow->addWidget(amount);
     column->addWidget(band);
 
     const bool group = detail && detail->isSpliceOrder == 1;

@@ -4,8 +4,10 @@
 #include "i18n/translations.h"
 #include "pages/order/detail/order_child_page_drawer.h"
 #include "pages/order/detail/order_detail_rp.h"
-#include "pages/desk/texts/desk_i18n.h"
+#include "pages/desk/desk_detail/desk_cost_time.h"
+#include "pages/desk/widgets/desk_service_fee_timer_info_dialog.h"
 #include "pages/order/models/order_code_tables.h"
+#include "pages/order/widgets/delivery/goods_booking_dialog.h"
 #include "pages/order/widgets/detail/order_detail_goods.h"
 #include "pages/order/widgets/detail/order_detail_values.h"
 #include "pages/order/widgets/detail/order_info_item.h"
@@ -35,11 +37,6 @@ const QColor kRefundBoxFill{0xFD, 0xEC, 0xEE};
 const QColor kRefundWarn{0xC9, 0x35, 0x3F};
 const QColor kInfoRed{0xE3, 0x4D, 0x59};
 
-OrderGoodsBookingOpener& bookingOpener() {
-    static OrderGoodsBookingOpener opener;
-    return opener;
-}
-
 // A text followed by a copy icon, tappable as one.
 KeloTapArea* copyableText(const QString& text, QWidget* parent) {
     auto* area = new KeloTapArea(parent);
@@ -52,8 +49,11 @@ KeloTapArea* copyableText(const QString& text, QWidget* parent) {
     // The whole row is the tap target.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(label, 1);
+    // The icon follows the text wherever the text ends, so every copy icon
+    // of the pane sits the same way.
+    row->addWidget(label, 0);
     row->addWidget(icon, 0, Qt::AlignTop);
+    row->addStretch(1);
     return area;
 }
 
@@ -62,8 +62,6 @@ QLabel* greyLabel(const QString& text, QWidget* parent) {
 }
 
 }  // namespace
-
-void setOrderGoodsBookingOpener(OrderGoodsBookingOpener opener) { bookingOpener() = std::move(opener); }
 
 void OrderDetailRight::openDrawer(QStringView key) {
     if (context_.drawerKey) context_.drawerKey->open(key);
@@ -163,7 +161,7 @@ OrderDetailRight::OrderDetailRight(const std::optional<OrderDetailModel>& detail
     }
     if (!o.outTradeNo.isEmpty()) {
         auto* row = new QHBoxLayout;
-        row->setSpacing(0);
+        row->setSpacing(4);  // the label's text ends in its colon
         row->addWidget(greyLabel(tr.paymentTradeNo, this), 0, Qt::AlignTop);
         auto* number = copyableText(o.outTradeNo, this);
         const QString trade = o.outTradeNo;
@@ -203,8 +201,10 @@ OrderDetailRight::OrderDetailRight(const std::optional<OrderDetailModel>& detail
             QPointer<OrderDetailRp> rp(context.rp);
             const OrderDetailModel order = o;
             connect(edit, &KeloTapArea::tapped, this, [this, rp, order] {
-                if (!bookingOpener()) return;
-                bookingOpener()(this, order).then(this, [rp, id = order.id](bool saved) {
+                // The answer is taken by the controller, not this pane: a push
+                // may rebuild the page while the dialog is open.
+                QObject* receiver = rp ? static_cast<QObject*>(rp.data()) : this;
+                showGoodsBookingDialog(this, order).then(receiver, [rp, id = order.id](bool saved) {
                     if (saved && rp) rp->fetch(id);
                 });
             });
@@ -245,15 +245,21 @@ OrderDetailRight::OrderDetailRight(const std::optional<OrderDetailModel>& detail
                                                     o.addressInfo.addressNumber,
                                                 KeloTheme::font(14), KeloColor::text, 3, this));
         row->addLayout(address, 1);
+        // The two links stand one above the other at the right, so the
+        // address keeps the width of the pane.
+        auto* links = new QVBoxLayout;
+        links->setSpacing(8);
         if (o.canEditAddress == 1 && context.canEditAddress)
-            row->addWidget(new ChildPageInlet(t().order.addressEditor.entry,
-                                              [this] { openDrawer(orderDrawerKey::addressEditor); },
-                                              ChildPageInlet::linkColor, this),
-                           0, Qt::AlignTop);
+            links->addWidget(new ChildPageInlet(t().order.addressEditor.entry,
+                                                [this] { openDrawer(orderDrawerKey::addressEditor); },
+                                                ChildPageInlet::linkColor, this),
+                             0, Qt::AlignRight);
         if (o.state > 30)
-            row->addWidget(new ChildPageInlet(tr.deliveryInfo, [this] { openDrawer(orderDrawerKey::express); },
-                                              ChildPageInlet::linkColor, this),
-                           0, Qt::AlignTop);
+            links->addWidget(new ChildPageInlet(tr.deliveryInfo, [this] { openDrawer(orderDrawerKey::express); },
+                                                ChildPageInlet::linkColor, this),
+                             0, Qt::AlignRight);
+        links->addStretch(1);
+        row->addLayout(links);
         column->addLayout(row);
     }
     if (detail && (o.orderType == 1 || o.orderType == 5)) column->addSpacing(4);
@@ -304,17 +310,6 @@ PayCodeOdrInfo::PayCodeOdrInfo(const OrderDetailModel* detail, QWidget* parent) 
     column->addLayout(body);
 }
 
-QStringList orderServiceFeeTimerLines(const OrderServiceFeeTimerRule& rule, const QString& symbol) {
-    const auto& tr = t().desk.serviceFee;
-    QStringList lines;
-    lines << tr.openTimePrefix(rule.openTime).trimmed();
-    lines << tr.startTimeLabel(rule.chargingStartTime.isEmpty() ? tr.pendingStart : rule.chargingStartTime);
-    lines << tr.elapsedPrefix.trimmed() + u' ' + deskDurationText(rule.chargingTime);
-    lines << CurrencyFormat::format(rule.price, {.symbol = symbol});
-    for (const QString& detail : rule.payDetail) lines << detail;
-    return lines;
-}
-
 ServiceFeeInfo::ServiceFeeInfo(const QList<OrderServiceFeeItem>& fees, const QString& symbol, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("serviceFeeInfo"));
@@ -347,11 +342,13 @@ ServiceFeeInfo::ServiceFeeInfo(const QList<OrderServiceFeeItem>& fees, const QSt
             l->addWidget(keloLabel(tr.detail, 14, 400, ChildPageInlet::linkColor, details));
             const OrderServiceFeeTimerRule rule = fee.timerRule;
             const QString name = fee.name;
-            connect(details, &KeloTapArea::tapped, this, [rule, name, symbol] {
-                // Read-only: the timed fee's details, without the start-time edit.
-                if (Navigator* nav = Global::navigator())
-                    nav->showAlert({.title = name, .content = orderServiceFeeTimerLines(rule, symbol).join(u'\n'),
-                                    .height = 260, .hideCancel = true});
+            connect(details, &KeloTapArea::tapped, this, [this, rule, symbol] {
+                // Read-only: an order's timed fee is settled, so its start time is not edited here.
+                (void)KeloNavigator::showDialog(
+                    this, new DeskServiceFeeTimerInfoDialog(rule.toDeskServiceFeeTimerInfo(), true, {},
+                                                            [symbol](double v) {
+                                                                return CurrencyFormat::format(v, {.symbol = symbol});
+                                                            }));
             });
             row->addWidget(details);
         }

@@ -19,11 +19,6 @@ namespace kelo {
 class OrderChildPageDrawer;
 class OrderDetailRp;
 
-// Where the booking-date dialog comes from: it answers true after saving a
-// new date. Unset: the Edit link does nothing.
-using OrderGoodsBookingOpener = std::function<Future<bool>(const QWidget* context, const OrderDetailModel& order)>;
-void setOrderGoodsBookingOpener(OrderGoodsBookingOpener opener);
-
 struct OrderDetailRightContext {
     OrderDetailRp* rp = nullptr;
     OrderChildPageDrawer* drawerKey = nullptr;
@@ -65,8 +60,5 @@ public:
     DeliveryInfo(const QString& method, double fee, double subsidy, bool showSubsidy, const QString& symbol,
                  QWidget* parent = nullptr);
 };
-
-// The lines the read-only timer details of a timed fee show.
-QStringList orderServiceFeeTimerLines(const OrderServiceFeeTimerRule& rule, const QString& symbol);
 
 }  // namespace kelo

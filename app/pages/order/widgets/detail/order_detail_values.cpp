@@ -1,7 +1,6 @@
 #include "pages/order/widgets/detail/order_detail_values.h"
 
 #include "i18n/translations.h"
-#include "pages/desk/texts/desk_i18n.h"
 #include "pages/order/models/order_code_tables.h"
 #include "pages/settlement/apis/custom_pay_item.h"
 #include "utils/decimal.h"
@@ -166,16 +165,6 @@ QString orderDeliveryMethodText(const OrderDetailModel& o, bool platform) {
     if (!platform) return o.deliveryTypeText;
     return o.vazovevOrder.deliveryType.value_or(0) == -1 ? t().order.deliveryInfo.merchantSelfDelivery
                                                          : t().order.deliveryInfo.platformDelivery;
-}
-
-QString deskCostTimeGet(const QString& openTime, const std::optional<QString>& endTime, const QDateTime& now) {
-    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    const QDateTime open = QDateTime::fromString(openTime, format);
-    if (!open.isValid()) return {};
-    QDateTime end = endTime ? QDateTime::fromString(*endTime, format) : now;
-    if (!end.isValid()) end = now;
-    const qint64 minutes = std::max<qint64>(0, open.secsTo(end) / 60);
-    return deskDurationText(minutes);
 }
 
 }  // namespace kelo

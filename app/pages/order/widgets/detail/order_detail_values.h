@@ -52,9 +52,4 @@ double orderPaidAmount(const OrderDetailModel& order);
 // The delivery method shown in the delivery section.
 QString orderDeliveryMethodText(const OrderDetailModel& order, bool platform);
 
-// The elapsed time of a desk order from its opening to `end` (now when
-// absent), as the desk texts write whole minutes.
-QString deskCostTimeGet(const QString& openTime, const std::optional<QString>& endTime,
-                        const QDateTime& now = QDateTime::currentDateTime());
-
 }  // namespace kelo

@@ -15,53 +15,17 @@
 
 namespace kelo {
 
-OrderClampedText::OrderClampedText(const QString& text, const QFont& font, const QColor& color, int maxLines,
-                                   QWidget* parent)
-    : QWidget(parent), text_(text), color_(color), maxLines_(std::max(1, maxLines)) {
-    setFont(font);
-    // The last line is cut on purpose when the text runs longer.
-    setProperty("keloElides", true);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-QStringList OrderClampedText::linesAt(int width) const {
-    if (text_.isEmpty()) return {};
-    return keloWrapLines(font(), text_, std::max(1, width), maxLines_);
-}
-
-int OrderClampedText::heightForWidth(int width) const {
-    const int lines = std::max<qsizetype>(1, linesAt(width).size());
-    return lines * QFontMetrics(font()).height();
-}
-
-QSize OrderClampedText::sizeHint() const {
-    const int width = std::min(keloTextWidth(font(), text_), 600);
-    return {width, heightForWidth(std::max(1, width))};
-}
-
-QSize OrderClampedText::minimumSizeHint() const { return {0, QFontMetrics(font()).height()}; }
-
-void OrderClampedText::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setFont(font());
-    p.setPen(color_);
-    const QFontMetrics fm(font());
-    int y = 0;
-    for (const QString& line : linesAt(width())) {
-        p.drawText(QRect(0, y, width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
-        y += fm.height();
-    }
-}
-
 OrderInfoItem::OrderInfoItem(const OrderInfoItemSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
     const int weight = spec.bold ? 600 : 400;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     label_ = keloLabel(spec.label + QStringLiteral("："), 14, weight, KeloColor::secondaryText, this);
-    label_->setFixedWidth(spec.labelWidth);
+    // The label column keeps its set width unless the label needs more (the
+    // English labels run longer): then it grows to the label, up to a cap
+    // beyond which the label wraps.
+    const int needed = keloTextWidth(label_->font(), label_->text()) + 2;
+    label_->setFixedWidth(std::max(spec.labelWidth, std::min(needed, kMaxLabelWidth)));
     label_->setAlignment(spec.labelAlignment | Qt::AlignTop);
     label_->setWordWrap(true);
     row->addWidget(label_, 0, Qt::AlignTop);

@@ -1,7 +1,5 @@
 #pragma once
 // The small rows the order detail screens share:
-// - OrderClampedText: plain text wrapped to at most a number of lines, the
-//   last one cut with "…";
 // - OrderInfoItem: a label column ("Label：" in grey) and a value column,
 //   aligned at the top, with an optional trailing component;
 // - ChildPageInlet: a link text with a forward arrow that opens a drawer;
@@ -9,6 +7,8 @@
 //
 //   new OrderInfoItem({.label = tr.orderTime, .labelWidth = 72, .labelAlignment = Qt::AlignLeft,
 //                      .value = order.createTime});
+#include "pages/order/ui/order_clamped_text.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -18,29 +18,6 @@
 #include <optional>
 
 namespace kelo {
-
-class OrderClampedText : public QWidget {
-    Q_OBJECT
-public:
-    OrderClampedText(const QString& text, const QFont& font, const QColor& color, int maxLines,
-                     QWidget* parent = nullptr);
-    QString text() const { return text_; }
-    // The lines as drawn at `width`, the last one cut when the text runs longer.
-    QStringList linesAt(int width) const;
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString text_;
-    QColor color_;
-    int maxLines_;
-};
 
 struct OrderInfoItemSpec {
     QString label;
@@ -59,6 +36,7 @@ class OrderInfoItem : public QWidget {
     Q_OBJECT
 public:
     static constexpr int endGap = 36;
+    static constexpr int kMaxLabelWidth = 160;
     explicit OrderInfoItem(const OrderInfoItemSpec& spec, QWidget* parent = nullptr);
     QString labelText() const;
     QString valueText() const { return spec_.value; }

@@ -1,13 +1,15 @@
 // The order detail's speed: the group-buy coupon tags dealt over 500 goods
-// lines and 200 coupons within 5 ms, and the detail of an order of 200 goods
-// lines, 30 group-order guests and 20 tenders built and painted within 50 ms
-// (the goods list, the order information with its price panel), the fastest
+// lines and 200 coupons within 5 ms, and the detail page of an order of 200
+// goods lines, 30 group-order guests and 20 tenders rebuilt on its
+// controller's change and painted at 1024 × 700 within 50 ms, the fastest
 // of five runs. With --check-budgets the program fails when a budget is
 // exceeded (run it so on a quiet machine; it is no CTest case). It draws
 // offscreen.
-#include "pages/order/widgets/detail/order_detail_goods.h"
-#include "pages/order/widgets/detail/order_detail_info.h"
+#include "fixture_backend/fixture_backend.h"
+#include "pages/order/detail/order_detail_rp.h"
+#include "pages/order/widgets/detail/order_detail.h"
 #include "pages/order/widgets/detail/order_detail_values.h"
+#include "request/kelo_http_manager.h"
 #include "widgets/common/kelo_theme.h"
 
 #include "bench_budgets.h"
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPixmap>
 
@@ -89,19 +92,60 @@ void BM_CouponDealer(benchmark::State& state) {
 }
 BENCHMARK(BM_CouponDealer)->Apply(kelo::bench::withMin);
 
+// The detail page as the order list shows it, at 1024 × 700: the fixture
+// back-end answers the order once; each run is the controller's change
+// signal, the page rebuilt, laid out and painted as the window shows it.
+struct PageFixture {
+    PageFixture() {
+        if (!backend.listen().ok()) std::exit(2);
+        KeloHttpManager::instance().configure({.apiBase = backend.baseUrl()});
+        const Json order = benchOrder(200, 30, 20).toJson();
+        backend.addRule({.method = "GET", .path = QStringLiteral("api/order/v1/order/detail"),
+                         .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", order}})});
+        backend.addRule({.method = "GET", .path = QStringLiteral("api/brand/v1/printer/store/brandPrinterTimesLogList"),
+                         .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"list", Json::array({})}})}})});
+        window.resize(1024, 700);
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* list = new QWidget(&window);  // where the order list stands
+        list->setFixedWidth(360);
+        row->addWidget(list);
+        page = new OrderDetail(&rp, nullptr, std::nullopt, &window);
+        row->addWidget(page, 1);
+        window.show();
+        bool done = false;
+        QObject receiver;
+        rp.fetch(1).then(&receiver, [&](bool) { done = true; });
+        QElapsedTimer waited;
+        waited.start();
+        while (!done && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
+        loaded = rp.orderDetail().has_value();
+    }
+    fixture::FixtureBackend backend;
+    OrderDetailRp rp;
+    QWidget window;
+    OrderDetail* page = nullptr;
+    bool loaded = false;
+};
+
 void BM_DetailBuildAndPaint(benchmark::State& state) {
     KeloScale::setScreenSize({1024, 700});
-    const OrderDetailModel order = benchOrder(200, 30, 20);
-    OrderDetailPriceInfoState priceState;
+    // Never destroyed: its widgets must not outlive the application object.
+    static PageFixture& f = *new PageFixture;
+    if (!f.loaded) {
+        state.SkipWithError("the order detail did not load");
+        return;
+    }
+    QPixmap canvas(f.window.size());
     for (auto _ : state) {
-        QWidget host;
-        host.resize(664, 700);
-        auto* row = new QHBoxLayout(&host);
-        row->addWidget(new OrderDetailGoods(&order, {}, {.symbol = QStringLiteral("￥"), .platformSource = 0}, &host));
-        row->addWidget(new OrderDetailRight(order, {}, false, {.priceState = &priceState, .width = 327}, &host));
-        host.adjustSize();
-        QPixmap canvas(host.size());
-        host.render(&canvas);
+        emit f.rp.changed();
+        // What the event loop does before the next frame: the new widgets'
+        // polish and layout, the old page's deletion.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f.window.render(&canvas);
         benchmark::DoNotOptimize(canvas.cacheKey());
     }
 }

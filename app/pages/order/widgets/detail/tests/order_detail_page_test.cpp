@@ -7,7 +7,9 @@
 #include "api_test_support.h"
 #include "order_detail_test_support.h"
 #include "pages/order/detail/order_child_page_drawer.h"
+#include "pages/desk/widgets/desk_service_fee_timer_info_dialog.h"
 #include "pages/order/detail/order_detail_rp.h"
+#include "pages/order/widgets/delivery/goods_booking_dialog.h"
 #include "pages/order/widgets/detail/order_detail.h"
 #include "pages/order/widgets/detail/order_detail_goods.h"
 #include "pages/order/widgets/detail/order_detail_info.h"
@@ -78,6 +80,11 @@ const JsonEdits kRefunded = {
     {"refundPriceInfo.refundSellPrice", Json(49.42)}, {"refundPriceInfo.refundGoodsPrice", Json(45.42)},
     {"refundPriceInfo.refundGoodsPack", Json(1)}, {"refundPriceInfo.refundGoodsDelivery", Json(3)},
     {"refundPriceInfo.refundPrice", Json(47.92)}, {"refundPriceInfo.cashPrice", Json(47.92)}};
+
+const JsonEdits kBooking = {
+    {"orderType", Json(2)}, {"isSpliceOrder", Json(0)}, {"state", Json(20)}, {"isGoodsBooking", Json(1)},
+    {"goodsBookingDate", Json("2026-12-18")}, {"goodsBookingTimeInterval", Json("10:00-11:00")},
+    {"vazovevOrder.vazovevSource", Json(0)}};
 
 class OrderDetailPageTest : public ApiTest {
 protected:
@@ -159,6 +166,12 @@ protected:
         settle();
     }
 
+    int detailRequests() const {
+        int n = 0;
+        for (const fixture::RecordedRequest& r : backend.requests()) n += r.path.endsWith(QLatin1StringView(kDetailPath));
+        return n;
+    }
+
     JsonEdits edits;
     ProviderScope scope;
     KeloRouteStack stack;
@@ -201,12 +214,20 @@ TEST_F(OrderDetailPageTest, dine_in_order_shows_desk_customer_fees_and_panes_of_
     EXPECT_FALSE(page->leftScroll()->verticalScrollBar()->isVisible());
     auto* band = page->findChild<QWidget*>(QStringLiteral("orderDetailBand"));
     ASSERT_TRUE(band);
-    EXPECT_EQ(band->size(), QSize(304, 40));
+    // The English header breaks "Unit / Qty" and "Order Amount" onto two
+    // lines in their narrow columns, and the band grows to hold them.
+    EXPECT_EQ(band->width(), 304);
+    EXPECT_GT(band->height(), 40);
     EXPECT_EQ(pixel(band, {2, 2}), QColor(0xF2, 0xF5, 0xF8));
     auto* paid = find<QLabel>(QStringLiteral("orderPaidAmount"));
     EXPECT_EQ(paid->palette().color(QPalette::WindowText), QColor(0xE3, 0x4D, 0x59));
     ASSERT_TRUE(page->priceInfo());
     EXPECT_EQ(page->priceInfo()->shownType(), PriceInfoType::businessIncome);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    settle();
+    band = page->findChild<QWidget*>(QStringLiteral("orderDetailBand"));
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->size(), QSize(304, 40));
     shoot(QStringLiteral("order_detail_dine_in"));
 }
 
@@ -282,7 +303,7 @@ TEST_F(OrderDetailPageTest, links_set_the_drawer_key_and_the_order_number_is_cop
     auto* copy = find<KeloTapArea>(QStringLiteral("orderNoCopy"));
     ASSERT_TRUE(copy);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    emit copy->tapped();
+    tap(copy);
     spin(100ms);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("202612171002130001"));
 }
@@ -301,6 +322,35 @@ TEST_F(OrderDetailPageTest, refund_tab_is_kept_for_a_refetch_and_chosen_again_fo
     EXPECT_EQ(page->priceInfo()->shownType(), PriceInfoType::refundInfo);
     load(kRefunded, 70002);
     EXPECT_EQ(page->priceInfo()->shownType(), PriceInfoType::businessIncome);
+}
+
+TEST_F(OrderDetailPageTest, booking_edit_opens_the_booking_dialog_and_only_a_saved_change_loads_the_order_again) {
+    for (auto [result, refetches] : {std::pair{QVariant(1), 1}, std::pair{QVariant(0), 0}, std::pair{QVariant(), 0}}) {
+        load(kBooking);
+        auto* edit = find<KeloTapArea>(QStringLiteral("bookingEdit"));
+        ASSERT_TRUE(edit);
+        tap(edit);
+        settle();
+        ASSERT_TRUE(stack.findChild<GoodsBookingDialog*>()) << result.toString().toStdString();
+        const int before = detailRequests();
+        stack.pop(result);
+        spin(100ms);
+        EXPECT_EQ(detailRequests() - before, refetches) << result.toString().toStdString();
+        settle();
+    }
+}
+
+TEST_F(OrderDetailPageTest, a_timed_fee_s_details_open_the_desk_timer_dialog_read_only) {
+    load(kDineIn);
+    auto* details = find<KeloTapArea>(QStringLiteral("serviceFeeDetails"));
+    ASSERT_TRUE(details);
+    tap(details);
+    settle();
+    auto* dialog = stack.findChild<DeskServiceFeeTimerInfoDialog*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->editAction());
+    EXPECT_TRUE(dialog->rowTexts().join(u'\n').contains(QStringLiteral("2026-12-17 10:00:00")))
+        << dialog->rowTexts().join(u'\n').toStdString();
 }
 
 }  // namespace order_detail_page_test

@@ -3,6 +3,7 @@
 // rows, and the left pane's headline, desk title, item count and paid amount.
 #include "order_detail_test_support.h"
 #include "pages/order/models/order_code_tables.h"
+#include "pages/desk/desk_detail/desk_cost_time.h"
 #include "pages/order/widgets/detail/order_detail_values.h"
 
 using namespace kelo;
