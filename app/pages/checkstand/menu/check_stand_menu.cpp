@@ -15,6 +15,7 @@
 #include "pages/checkstand/menu/components/scanner/goods_add_or_order_scanner.h"
 #include "pages/checkstand/menu/components/search/search_goods_list.h"
 #include "pages/checkstand/menu/components/stash/order_stash_drawer.h"
+#include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
 #include "pages/order_calling/notice/order_calling_notice.h"
 #include "pages/checkstand/menu/menu_sale_ops.h"
@@ -366,7 +367,7 @@ void CheckStandMenu::rebuild() {
         switch (MenuDrawerKeys(key)) {
         case MenuDrawerKeys::global: drawer = new GlobalMenu; break;
         case MenuDrawerKeys::orderStash: drawer = new OrderStashDrawer(this); break;
-        case MenuDrawerKeys::member: drawer = new MenuPlaceholderPanel(QStringLiteral("member"), 420); break;
+        case MenuDrawerKeys::member: drawer = new MemberDrawer(QStringLiteral("/checkstand/menu"), this); break;
         case MenuDrawerKeys::orderCallingNotice:
             drawer = new OrderCallingNoticeDrawer;
             break;

@@ -10,6 +10,8 @@
 #include "pages/checkstand/menu/components/bag/plate_number.h"
 #include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
 #include "pages/checkstand/menu/components/stash/order_stash_drawer.h"
+#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/menu/menu_neighbours.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
 #include "router/navigator.h"
@@ -176,6 +178,18 @@ BagGoodsPrice::BagGoodsPrice(QWidget* parent) : QWidget(parent) {
     connect(stash, &KeloTapArea::tapped, this, [this] { showOrderStashDrawer(this); });
     bh->addWidget(stash);
 
+    auto* remark = new BagFillButton(kStashOrange, bar);
+    remark->setObjectName(u"bagDeskRemark"_s);
+    remark->setFixedSize(110, 64);
+    auto* rh = new QHBoxLayout(remark);
+    rh->setContentsMargins(0, 0, 0, 0);
+    remarkText_ = bagWhiteLabel(16, 600, remark);
+    remarkText_->setAlignment(Qt::AlignCenter);
+    rh->addWidget(remarkText_);
+    remark_ = remark;
+    connect(remark, &KeloTapArea::tapped, this, [this] { showDeskOrderRemarkDialog(this); });
+    bh->addWidget(remark);
+
     auto* pay = new BagFillButton(kPayBlue, bar);
     pay->setObjectName(u"bagPay"_s);
     auto* ph = new QHBoxLayout(pay);
@@ -234,6 +248,8 @@ void BagGoodsPrice::rebuild() {
     const bool deskMode = scope && scope->read(settleCartTypeProvider)->state() == 2;
     stashCount_->setText(QString::number(parked));
     stash_->setVisible(parked > 0 && !deskMode);
+    remarkText_->setText(tx.remark);
+    remark_->setVisible(deskMode && !sale_->deskInService.isPreOrder.value_or(false));
     sendToDisplay(scope, u"cardPrice"_s, amounts);
 }
 
@@ -241,20 +257,25 @@ void BagGoodsPrice::pay() {
     if (!sale_ || paying_) return;
     ProviderScope* scope = ProviderScope::of(this);
     const bool deskMode = scope && scope->read(settleCartTypeProvider)->state() == 2;
+    const bool missing = scope && scope->read(mustPlanRequireProvider)->state();
+    const bool preOrder = deskMode && sale_->deskInService.isPreOrder.value_or(false);
+    const bool toDesk = deskMode && !preOrder && sale_->deskInService.id > 0;
+    QPointer<BagGoodsPrice> self(this);
     // Missing required goods: the warning first, whose Skip runs the checks.
-    if (scope && scope->read(mustPlanRequireProvider)->state() && !sale_->isSettlementReverse && !deskMode) {
-        QPointer<BagGoodsPrice> self(this);
-        mustGoodsCheckThen(this, [self] {
+    // A reverse checkout and a pre-order have no warning and are checked at once.
+    if (missing && !sale_->isSettlementReverse && !preOrder) {
+        mustGoodsCheckThen(this, [self, toDesk] {
             if (!self) return;
-            checkIsCanOrder(ProviderScope::of(self)).then(self, [self](bool ok) {
-                if (ok && self && self->isVisible()) self->verifyPlateNumber();
+            checkIsCanOrder(ProviderScope::of(self)).then(self, [self, toDesk](bool ok) {
+                if (!ok || !self || !self->isVisible()) return;
+                if (toDesk) self->confirmPayLater();
+                else self->verifyPlateNumber();
             });
         });
         return;
     }
     paying_ = true;
-    QPointer<BagGoodsPrice> self(this);
-    checkIsCanOrder(ProviderScope::of(this)).then(this, [self](bool ok) {
+    checkIsCanOrder(ProviderScope::of(this)).then(this, [self, preOrder, toDesk](bool ok) {
         if (!self) return;
         self->paying_ = false;
         if (!ok || !self->sale_) return;
@@ -262,8 +283,48 @@ void BagGoodsPrice::pay() {
             KeloNavigator::pop(self, 1);
             return;
         }
-        self->verifyPlateNumber();
+        if (preOrder) return self->sendPreOrder();
+        if (toDesk) {
+            self->confirmPayLater();
+            return;
+        }
+        if (self->isVisible()) self->verifyPlateNumber();
     });
+}
+
+void BagGoodsPrice::sendPreOrder() {
+    if (!sale_) return;
+    QPointer<BagGoodsPrice> self(this);
+    QPointer<CheckStandNotifier> sale = sale_;
+    paying_ = true;
+    sale_->batchAddToCart(sale_->deskInService.preOrderCartId).then(this, [self, sale](const Result<BaseApiModel>& r) {
+        if (self) self->paying_ = false;
+        // A refused push keeps the bag and the page: nothing is lost and the
+        // cashier may send again (the HTTP client shows the back-end's reason).
+        if (!sale || !r || r->code != 0) return;
+        sale->cartGoodsEmpty({.removeOnline = true});
+        sale->isSettlementReverse = false;
+        if (self) KeloNavigator::pop(self);
+        else if (Navigator* nav = Global::navigator()) nav->pop();
+    });
+}
+
+Future<bool> BagGoodsPrice::confirmPayLater() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope || !sale_) return Future<bool>::ready(false);
+    OrderRemarkConfigRp* remarks = scope->read(orderRemarkConfigRpProvider);
+    const QList<OrderGoodsRemarkModel> goodsRemarks =
+        buildDeskOrderGoodsRemarks(deskOrderGoodsRemarkItemsFromCart(sale_->shoppingBagList), remarks->state());
+    QPointer<OrderRemarkConfigRp> remarksRef(remarks);
+    // The menu page goes on success: the scope, not the bar, outlives the send.
+    QPointer<ProviderScope> scopeRef(scope);
+    return scope->read(standin::deskDetailRepositoryProvider)
+        ->deskOrderAdd(sale_->selectedMemberInfo.id, goodsRemarks)
+        .map([remarksRef, scopeRef](bool ok) {
+            if (ok && remarksRef) remarksRef->setState({});
+            sendToDisplay(scopeRef, u"closeBusy"_s);
+            return ok;
+        });
 }
 
 void BagGoodsPrice::verifyPlateNumber() {

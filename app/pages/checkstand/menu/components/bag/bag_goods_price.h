@@ -1,10 +1,11 @@
 #pragma once
 // The bottom of the bag: the totals row (items, goods total, saved) and the
-// bar with the parked-orders button and the pay button. Every build sends the
-// amounts to the customer display ("cardPrice"). The pay button checks the
-// bag (checkIsCanOrder), asks for a tag when the store wants a typed one,
-// and opens the settlement page, or closes the menu with 1 in a reverse
-// checkout.
+// bar with the parked-orders button, a desk's note button and the pay button.
+// Every build sends the amounts to the customer display ("cardPrice"). The
+// pay button checks the bag (checkIsCanOrder) and then, by the sale's mode,
+// asks for a tag when the store wants a typed one and opens the settlement
+// page, closes the menu with 1 in a reverse checkout, sends the bag to the
+// desk's order, or pushes it into a booking's pre-order cart.
 #include "utils/future.h"
 
 #include <QPointer>
@@ -42,16 +43,22 @@ public:
     QString payLabel() const;
     QWidget* payButton() const { return pay_; }
     QWidget* stashButton() const { return stash_; }
+    QWidget* remarkButton() const { return remark_; }
     void rebuild();
     // The pay button's action (tests call it as a tap does).
     void pay();
 
 private:
     void verifyPlateNumber();
+    // Sends the bag to the desk's order; the table pays later.
+    Future<bool> confirmPayLater();
+    void sendPreOrder();
 
     QPointer<CheckStandNotifier> sale_;
     KeloTapArea* pay_ = nullptr;
     KeloTapArea* stash_ = nullptr;
+    KeloTapArea* remark_ = nullptr;
+    class QLabel* remarkText_ = nullptr;
     class QLabel* count_ = nullptr;
     class QLabel* total_ = nullptr;
     class QLabel* saved_ = nullptr;

@@ -6,7 +6,9 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/menu/components/bag/code_plate_dialog.h"
 #include "pages/checkstand/menu/components/bag/plate_number.h"
+#include "pages/checkstand/local/must_plan.h"
 #include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
+#include "widgets/common/kelo_navigator.h"
 #include "provider/global/global_notifier.h"
 #include "provider/providers.h"
 #include "widgets/common/kelo_button.h"
@@ -199,16 +201,61 @@ Future<bool> OrderTypeAndCode::switchOrderType(int type) {
     // The plan of the new order type first: the menu switches once it is known.
     getMustPlan(this, page_).then(this, [self, type, done](bool) {
         if (!self || !self->sale_) return done.resolve(false);
-        CheckStandNotifier* sale = self->sale_;
+        QPointer<CheckStandNotifier> sale = self->sale_;
         self->getCurrentCodeValue();
         if (sale->menuDatabase) sale->menuDatabase->orderTypeChange(type);
+        // Both pages end alike: the bag again, the categories from the first one.
+        auto finish = [self, sale, done](bool) {
+            if (sale) {
+                sale->shoppingBagListGet();
+                sale->getCategoryList(true);
+                sale->notifyListenersDebounced();
+            }
+            if (self) self->render();
+            done.resolve(true);
+        };
+        if (self->page_ == u"settlement") {
+            // The bag is refreshed before the order is confirmed again.
+            self->settlementSwitch(type).then(sale, finish);
+            return;
+        }
         // Member prices differ by order type: the current category again first.
-        if (self->page_ != u"settlement" && sale->hasMember()) sale->getCategoryList(false);
-        sale->shoppingBagListGet();
-        sale->getCategoryList(true);
-        self->render();
-        sale->notifyListenersDebounced();
-        done.resolve(true);
+        if (sale->hasMember()) sale->getCategoryList(false);
+        finish(true);
+    });
+    return done.future();
+}
+
+Future<bool> OrderTypeAndCode::settlementSwitch(qint64 type) {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return Future<bool>::ready(false);
+    Promise<bool> done;
+    QPointer<OrderTypeAndCode> self(this);
+    const OrderTypeSettlementHooks hooks = settlementHooks_;
+    // The order is confirmed again only while the row is still shown; the
+    // scope outlives the row, so the switch always ends.
+    QPointer<ProviderScope> scopeRef(scope);
+    auto confirm = [self, scopeRef, hooks, type, done] {
+        auto again = [self, hooks, type, done](bool) {
+            const bool shown = self && self->isVisible();
+            if (shown && hooks.confirmAgain) hooks.confirmAgain(type == 1 ? 2 : 0);
+            done.resolve(shown);
+        };
+        if (!hooks.reloadExchangeOffers || !scopeRef) return again(true);
+        hooks.reloadExchangeOffers().then(scopeRef, again);
+    };
+    if (!scope->read(mustPlanRequireProvider)->state()) {
+        confirm();
+        return done.future();
+    }
+    // Required goods missing: back to the menu to add them.
+    QPointer<QWidget> root = window();
+    QPointer<MustPlanRp> plan = scope->read(mustPlanRpProvider);
+    QPointer<MustPlanRequire> require = scope->read(mustPlanRequireProvider);
+    KeloNavigator::pop(this);
+    plan->handleMustGoods().then(scope, [root, require, confirm](bool) {
+        if (require && require->state() && root) showMustGoodsListDialog(root);
+        confirm();
     });
     return done.future();
 }

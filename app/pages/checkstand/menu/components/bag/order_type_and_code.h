@@ -9,12 +9,23 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace kelo {
 
 class CheckStandNotifier;
 class KeloButton;
 class KeloTapArea;
 struct CashSettings;
+
+// What the settlement page adds to a switch of order type made on it: the
+// add-on deal offers reloaded for the new order type, then the order
+// confirmed again with it (2 dine-in, 0 takeout) and the previous member and
+// desk. The settlement page owns both and sets them.
+struct OrderTypeSettlementHooks {
+    std::function<Future<bool>()> reloadExchangeOffers;
+    std::function<void(qint64 wireOrderType)> confirmAgain;
+};
 
 class OrderTypeAndCode : public QWidget {
     Q_OBJECT
@@ -31,6 +42,7 @@ public:
     // once the new order type's required-items plan is in.
     Future<bool> switchOrderType(int type);
     void editCode();
+    void setSettlementHooks(OrderTypeSettlementHooks hooks) { settlementHooks_ = std::move(hooks); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,8 +52,12 @@ private:
     void getCurrentCodeValue();
     void render();
     const CashSettings& settings() const;
+    // The settlement page's part of a switch; done when the order is confirmed
+    // again or the page was closed for missing required goods.
+    Future<bool> settlementSwitch(qint64 type);
 
     QString page_;
+    OrderTypeSettlementHooks settlementHooks_;
     QPointer<CheckStandNotifier> sale_;
     bool started_ = false;
     int mode_ = -1;

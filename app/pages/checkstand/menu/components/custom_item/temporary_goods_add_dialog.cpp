@@ -215,7 +215,11 @@ QWidget* TemporaryGoodsAddDialog::buildForm() {
             QTimer::singleShot(0, this, [this, code] { handleWeightUnitChange(code); });
         });
     } else {
+        // The default unit the item starts with is offered too when the store's
+        // names lack it (an English terminal's "ea" among Chinese names), so the
+        // select shows the unit that will be saved.
         QList<KeloFormSelectOption> units;
+        if (!goods.unit.isEmpty() && !editor_->unitList.contains(goods.unit)) units.append({goods.unit, goods.unit});
         for (const QString& u : editor_->unitList) units.append({u, u});
         unitSelect_ = new KeloFormSelect(
             {.options = units, .value = goods.unit, .size = fieldSize, .placeholder = tr.selectPlaceholder});

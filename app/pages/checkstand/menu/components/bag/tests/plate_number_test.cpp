@@ -2,6 +2,7 @@
 #include "pages/checkstand/menu/components/bag/code_plate_dialog.h"
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
 #include "pages/checkstand/menu/components/bag/plate_number.h"
+#include "pages/checkstand/local/must_plan.h"
 #include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
 #include "provider/global/global_notifier.h"
 #include "widgets/common/kelo_keypad.h"
@@ -24,6 +25,25 @@ protected:
     }
     CashSettings& cash() { return scope.read(globalNotifierRiver)->cashSettings; }
     const QDate day{2026, 3, 5};
+    // A menu goods and a plan that wants two of it.
+    static GoodsListStruct riceTile() {
+        GoodsListStruct tile;
+        tile.id = 1;
+        tile.name = u"Rice"_s;
+        tile.stock = Number(qint64(9));
+        return tile;
+    }
+    static GetStoreMustPlanResp ricePlan() {
+        GetStoreMustPlanGoodsItem item;
+        item.goodsId = 1;
+        item.specId = 10;
+        item.mustNum = 2;
+        item.mustType = 1;
+        GetStoreMustPlanResp plan;
+        plan.planId = 7;
+        plan.goods = QList<GetStoreMustPlanGoodsItem>{item};
+        return plan;
+    }
 };
 
 TEST_F(TagTest, daily_counter_rules) {
@@ -185,18 +205,8 @@ TEST_F(TagTest, screenshot_of_tag_dialog_and_header) {
 
 
 TEST_F(TagTest, switching_the_order_type_loads_its_required_items_plan_and_shows_what_is_missing) {
-    GoodsListStruct tile;
-    tile.id = 1;
-    tile.name = u"Rice"_s;
-    tile.stock = Number(qint64(9));
-    GetStoreMustPlanGoodsItem item;
-    item.goodsId = 1;
-    item.specId = 10;
-    item.mustNum = 2;
-    item.mustType = 1;
-    GetStoreMustPlanResp plan;
-    plan.planId = 7;
-    plan.goods = QList<GetStoreMustPlanGoodsItem>{item};
+    const GoodsListStruct tile = riceTile();
+    const GetStoreMustPlanResp plan = ricePlan();
     const QString path = u"api/store/v1/assistant/cart/get-store-must-plan"_s;
     backend.addRule({.path = path, .body = Json::object({{"code", 0}, {"msg", ""}, {"data", plan.toJson()}})});
     const struct {
@@ -207,7 +217,6 @@ TEST_F(TagTest, switching_the_order_type_loads_its_required_items_plan_and_shows
     } cases[] = {
         {QString(), 1, "2", true},         // dine-in asks for the dine-in plan; the list opens
         {QString(), 0, "0", true},
-        {u"settlement"_s, 1, "2", false},  // the settlement page never opens it
     };
     for (const auto& c : cases) {
         // The menu's goods as the category load leaves them (this test serves
@@ -232,6 +241,61 @@ TEST_F(TagTest, switching_the_order_type_loads_its_required_items_plan_and_shows
     const qsizetype before = backend.requestsTo(path).size();
     EXPECT_TRUE(await(header->switchOrderType(1)));
     EXPECT_EQ(backend.requestsTo(path).size(), before);
+}
+
+// On the settlement page the plan's own load never opens the list; a switch
+// there confirms the order again with the new type, or, with required goods
+// missing, closes the page so that the cashier adds them on the menu.
+TEST_F(TagTest, a_switch_on_the_settlement_page_confirms_again_or_goes_back_for_required_goods) {
+    const GoodsListStruct tile = riceTile();
+    const GetStoreMustPlanResp plan = ricePlan();
+    const QString path = u"api/store/v1/assistant/cart/get-store-must-plan"_s;
+    const Json noPlan = Json::object({{"code", 0}, {"msg", ""}, {"data", GetStoreMustPlanResp{}.toJson()}});
+    const Json missing = Json::object({{"code", 0}, {"msg", ""}, {"data", plan.toJson()}});
+
+    int reloads = 0;
+    QList<qint64> confirmed;
+    const auto settlementPage = [&](std::optional<QVariant>& closed) {
+        auto* page = new QWidget;
+        auto* v = new QVBoxLayout(page);
+        auto* header = new OrderTypeAndCode(u"settlement"_s, page);
+        v->addWidget(header);
+        v->addStretch(1);
+        header->setSettlementHooks({.reloadExchangeOffers = [&] {
+                                        ++reloads;
+                                        return Future<bool>::ready(true);
+                                    },
+                                    .confirmAgain = [&](qint64 t) { confirmed << t; }});
+        navigator->pushPage(page, u"/settlement"_s).then(host, [&closed](const QVariant& r) { closed = r; });
+        QCoreApplication::processEvents();
+        return header;
+    };
+
+    // Nothing required: offers reloaded, the order confirmed as dine-in (2); the page stays.
+    backend.addRule({.path = path, .body = noPlan});
+    std::optional<QVariant> closed;
+    OrderTypeAndCode* header = settlementPage(closed);
+    EXPECT_TRUE(await(header->switchOrderType(1)));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(confirmed, QList<qint64>{2});
+    EXPECT_FALSE(closed.has_value());
+    EXPECT_EQ(navigator->currentRouteName(), u"/settlement"_s);
+
+    // The plan's own load from the settlement page opens no list.
+    backend.addRule({.path = path, .body = missing});
+    sale->allGoodsList = {tile};
+    EXPECT_TRUE(await(getMustPlan(header, u"settlement"_s)));
+    EXPECT_EQ(dialog<MustGoodsListDialog>(), nullptr);
+    EXPECT_TRUE(scope.read(mustPlanRequireProvider)->state());
+
+    // Required goods missing after a switch to takeout: the page closes and nothing is confirmed.
+    sale->allGoodsList = {tile};
+    (void)await(header->switchOrderType(0));
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); })) << "back to the menu";
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(confirmed, QList<qint64>{2}) << "the settlement row is gone";
+    EXPECT_EQ(dialog<MustGoodsListDialog>() != nullptr, scope.read(mustPlanRequireProvider)->state())
+        << "the list when goods are still missing";
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "pages/checkstand/menu/components/bag/order_stash_dialog.h"
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
 #include "pages/checkstand/menu/components/bag/shopping_bag.h"
+#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/menu/menu_neighbours.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "services/db/apis/api_order_stash.h"
 #include "provider/global/global_notifier.h"
@@ -401,6 +403,133 @@ TEST_F(BagTest, pay_opens_settlement_asking_for_a_typed_tag_or_closes_a_reverse_
     reverseBag->price()->pay();
     ASSERT_TRUE(test::waitFor([&] { return result.has_value(); }));
     EXPECT_EQ(result->toInt(), 1);
+}
+
+// A page standing for the menu page, holding a bag of its own; `closed`
+// receives the page's result when it is popped.
+ShoppingBag* bagOnMenuPage(bag_test::BagTestNavigator& nav, QWidget* context, std::optional<QVariant>& closed) {
+    auto* page = new QWidget;
+    nav.pushPage(page, u"/checkstand/menu"_s).then(context, [&closed](const QVariant& r) { closed = r; });
+    auto* bag = new ShoppingBag(page);
+    bag->setFixedHeight(700);
+    bag->show();
+    QCoreApplication::processEvents();
+    return bag;
+}
+
+TEST_F(BagTest, at_a_desk_pay_sends_the_bag_to_the_desk_order_reopening_a_desk_to_clear) {
+    const QString addPath = u"api/store/v1/assistant/order/add-desk-order"_s;
+    backend.addRule({.path = addPath, .body = bag_test::okBody()});
+    for (const char* path : {"api/store/v1/assistant/desk/order-clear", "api/store/v1/assistant/desk/order-open"})
+        backend.addRule({.path = QString::fromLatin1(path), .body = bag_test::okBody()});
+    DeskOrderDetail sent;
+    sent.deskOrderId = 71;
+    sent.orderGoodsNum = 3;
+    sent.state = 2;
+    backend.addRule({.path = u"api/store/v1/assistant/desk/desk-order"_s, .body = Json::object({{"code", 0}, {"msg", ""}, {"data", sent.toJson()}})});
+    scope.read(settleCartTypeProvider)->set(2);
+    ASSERT_TRUE(test::waitFor([&] { return !sale->cartGoodsEmptying; })) << "desk mode starts from an empty cart";
+    sale->deskInService.id = 6;
+    sale->deskInService.state = 4;  // waiting to be cleared: cleared and opened again first
+    sale->deskInService.diningNum = 3;
+    sale->selectedMemberInfo.id = 0;
+    add(1, 10, 3);
+    ASSERT_EQ(lines().size(), 1u);
+    const QString uuid = lines().first().uuid;
+    scope.read(orderRemarkConfigRpProvider)->set(u"less ice"_s, uuid);
+    scope.read(standin::deskDetailRepositoryProvider)->setRemark(u"window seat"_s);
+
+    std::optional<QVariant> closed;
+    ShoppingBag* deskBag = bagOnMenuPage(*navigator, host, closed);
+    EXPECT_EQ(deskBag->price()->payLabel(), t().checkstand.shoppingBag.placeOrder);
+    EXPECT_TRUE(deskBag->price()->remarkButton()->isVisible()) << "the desk's note button";
+    EXPECT_EQ(deskBag->price()->stashButton()->isVisible(), false);
+    messages.clear();
+    deskBag->price()->pay();
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); })) << "the menu page closes";
+
+    const auto clears = backend.requestsTo(u"api/store/v1/assistant/desk/order-clear");
+    ASSERT_EQ(clears.size(), 1);
+    EXPECT_EQ((*clears.first().bodyJson())[u"remark"].toString(), t().desk.detail.clearReason.afterCheckout);
+    const auto opens = backend.requestsTo(u"api/store/v1/assistant/desk/order-open");
+    ASSERT_EQ(opens.size(), 1);
+    EXPECT_EQ((*opens.first().bodyJson())[u"diningNum"].toInt(), 3);
+    const auto adds = backend.requestsTo(addPath);
+    ASSERT_EQ(adds.size(), 1);
+    const Json body = *adds.first().bodyJson();
+    EXPECT_EQ(body[u"deskId"].toInt(), 6);
+    EXPECT_EQ(body[u"remark"].toString(), u"window seat"_s);
+    ASSERT_EQ(body[u"orderGoodsRemark"].size(), 1);
+    EXPECT_EQ(body[u"orderGoodsRemark"].at(0)[u"uuid"].toString(), uuid);
+    EXPECT_EQ(body[u"orderGoodsRemark"].at(0)[u"remark"].toString(), u"less ice"_s);
+    EXPECT_TRUE(body[u"cashierDiscountJoinOrder"].isNull()) << "no order discount: none sent";
+
+    ASSERT_TRUE(test::waitFor([&] { return lines().isEmpty(); })) << "the cart is emptied";
+    EXPECT_TRUE(scope.read(orderRemarkConfigRpProvider)->state().empty());
+    EXPECT_TRUE(scope.read(standin::deskDetailRepositoryProvider)->remark.isEmpty());
+    ASSERT_TRUE(test::waitFor([&] { return sale->deskInService.orderGoodsNum == 3; })) << "the desk reloaded";
+    ASSERT_TRUE(last(u"closeBusy"_s).has_value());
+}
+
+TEST_F(BagTest, a_refused_desk_order_keeps_the_lines_and_holds_off_a_second_send) {
+    const QString addPath = u"api/store/v1/assistant/order/add-desk-order"_s;
+    backend.addRule({.path = addPath,
+                     .body = Json::object({{"code", 1}, {"msg", "desk busy"}, {"data", Json()}})});
+    scope.read(settleCartTypeProvider)->set(2);
+    ASSERT_TRUE(test::waitFor([&] { return !sale->cartGoodsEmptying; })) << "desk mode starts from an empty cart";
+    sale->deskInService.id = 6;
+    sale->deskInService.state = 1;
+    add(1, 10, 2);
+    ASSERT_EQ(lines().size(), 1u);
+    std::optional<QVariant> closed;
+    ShoppingBag* deskBag = bagOnMenuPage(*navigator, host, closed);
+    const auto empties = [&] { return backend.requestsTo(u"api/store/v1/assistant/cart/empty-cart").size(); };
+    const qsizetype emptiedBefore = empties();
+    deskBag->price()->pay();
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(addPath).size() == 1 && empties() > emptiedBefore; }))
+        << "without a member the server's copy of the cart goes";
+    standin::DeskDetailRepository* repo = scope.read(standin::deskDetailRepositoryProvider);
+    EXPECT_TRUE(repo->adding());
+    EXPECT_FALSE(await(repo->deskOrderAdd(0, {}))) << "busy until the overlay goes";
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(backend.requestsTo(addPath).size(), 1);
+    EXPECT_FALSE(closed.has_value());
+    EXPECT_EQ(lines().size(), 1u) << "the local lines stay for another try";
+    ASSERT_TRUE(test::waitFor([&] { return !repo->adding(); }, std::chrono::milliseconds(3000)));
+}
+
+TEST_F(BagTest, a_pre_order_is_pushed_into_its_cart_and_a_refused_push_keeps_the_bag) {
+    const QString batchPath = u"api/store/v1/assistant/cart/batch-add"_s;
+    backend.addRule({.path = batchPath, .body = Json::object({{"code", 1}, {"msg", "no"}, {"data", Json()}})});
+    scope.read(settleCartTypeProvider)->set(2);
+    ASSERT_TRUE(test::waitFor([&] { return !sale->cartGoodsEmptying; })) << "desk mode starts from an empty cart";
+    sale->deskInService.id = 6;
+    sale->deskInService.isPreOrder = true;
+    sale->deskInService.preOrderCartId = u"P-9"_s;
+    sale->isSettlementReverse = false;
+    add(1, 10, 2);
+    ASSERT_EQ(lines().size(), 1u);
+    std::optional<QVariant> closed;
+    ShoppingBag* preBag = bagOnMenuPage(*navigator, host, closed);
+    EXPECT_EQ(preBag->price()->payLabel(), t().checkstand.shoppingBag.placeOrder);
+    EXPECT_FALSE(preBag->price()->remarkButton()->isVisible());
+    preBag->price()->pay();
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(batchPath).size() == 1; }))
+        << "the checks do not push; only the pre-order push goes out";
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_FALSE(closed.has_value());
+    EXPECT_EQ(lines().size(), 1u);
+
+    backend.addRule({.path = batchPath, .body = bag_test::okBody()});
+    preBag->price()->pay();
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+    const auto pushes = backend.requestsTo(batchPath);
+    ASSERT_EQ(pushes.size(), 2);
+    const Json goods = (*pushes.last().bodyJson())[u"goodsList"];
+    ASSERT_EQ(goods.size(), 1);
+    EXPECT_EQ(goods.at(0)[u"preOrderCartId"].toString(), u"P-9"_s);
+    ASSERT_TRUE(test::waitFor([&] { return lines().isEmpty(); }));
+    EXPECT_FALSE(sale->isSettlementReverse);
 }
 
 TEST_F(BagTest, headers_by_mode) {

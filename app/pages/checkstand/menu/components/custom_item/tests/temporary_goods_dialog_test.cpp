@@ -99,6 +99,25 @@ TEST_F(TemporaryGoodsDialogTest, confirm_checks_its_entries_in_order) {
     EXPECT_TRUE(backend.requestsTo(u"/api/goods/v1/goods/create").isEmpty());
 }
 
+// The store's unit names are Chinese; an English terminal's default "ea" is
+// not among them and must still be the unit shown and saved.
+TEST_F(TemporaryGoodsDialogTest, the_default_unit_shows_in_both_languages) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        TemporaryGoodsAddDialog* d = open();
+        ASSERT_NE(d, nullptr);
+        const QString unit = t().checkstand.goodsItem.defaultUnit;
+        EXPECT_EQ(d->unitSelect()->selected().label, unit);
+        EXPECT_EQ(editor()->goods.unit, unit);
+        d->unitSelect()->openMenu();
+        EXPECT_EQ(d->unitSelect()->menuTexts().count(unit), 1) << "offered once";
+        d->unitSelect()->closeMenu();
+        while (navigator->dialogCount() > 0) navigator->pop();
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 TEST_F(TemporaryGoodsDialogTest, a_count_item_is_created_remembered_and_added_with_its_note) {
     auto* temp = scope.read(temporaryGoodsSettingRpProvider);
     CheckstandTemporaryGoodsSettingSetReq setting = temp->state();

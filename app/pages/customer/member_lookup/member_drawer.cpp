@@ -1,0 +1,296 @@
+#include "pages/customer/member_lookup/member_drawer.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/desk/api/desk_console_api.h"
+#include "provider/providers.h"
+#include "utils/decimal.h"
+#include "utils/preference_store.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_keypad.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kDrawerContent = MemberDrawer::kWidth - 32;
+constexpr int kMobileDigits = 11;
+
+// The brand and store the terminal works for: a step that outlives a switch
+// of either drops its result.
+std::pair<qint64, qint64> memberDrawerStore(ProviderScope* scope) {
+    PreferenceStore* prefs = scope ? scope->read(sharedPreferencesProvider) : nullptr;
+    if (!prefs) return {0, 0};
+    return {prefs->getInt(u"KELO_BRAND_ID"_s).value_or(0), prefs->getInt(u"KELO_STORE_ID"_s).value_or(0)};
+}
+
+// One asset of the detail view: its label over its value.
+QWidget* memberAssetTile(QLabel*& label, QLabel*& value, QWidget* parent) {
+    auto* tile = new QWidget(parent);
+    tile->setAutoFillBackground(true);
+    QPalette pal = tile->palette();
+    pal.setColor(QPalette::Window, KeloColor::softFill);
+    tile->setPalette(pal);
+    tile->setFixedSize((kDrawerContent - 16) / 3, 60);
+    auto* v = new QVBoxLayout(tile);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->setSpacing(4);
+    label = keloLabel(QString(), 12, 400, KeloColor::secondaryText, tile);
+    value = keloLabel(QString(), 16, 600, KeloColor::text, tile);
+    v->addWidget(label);
+    v->addWidget(value);
+    return tile;
+}
+
+}  // namespace
+
+MemberDrawer::MemberDrawer(const QString& fromPath, QWidget* parent) : QWidget(parent), fromPath_(fromPath) {
+    setObjectName(u"memberDrawer"_s);
+    setFixedWidth(kWidth);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, KeloColor::white);
+    setPalette(pal);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    header_ = new KeloDrawerHeader({.centerTitle = true, .showBack = true, .showClose = true, .width = kWidth, .height = 60},
+                                   this);
+    connect(header_, &KeloDrawerHeader::backTapped, this, &MemberDrawer::closeDrawer);
+    connect(header_, &KeloDrawerHeader::closeTapped, this, &MemberDrawer::closeDrawer);
+    column->addWidget(header_);
+    views_ = new QStackedWidget(this);
+    column->addWidget(views_, 1);
+
+    // The search view: the mobile number on a keypad, then Confirm.
+    select_ = new QWidget(views_);
+    auto* sv = new QVBoxLayout(select_);
+    sv->setContentsMargins(16, 8, 16, 16);
+    sv->setSpacing(12);
+    mobile_ = new KeloTextController(QString(), this);
+    auto* box = new QFrame(select_);
+    box->setObjectName(u"memberMobileBox"_s);
+    box->setStyleSheet(u"QFrame#memberMobileBox { border: 1px solid #E5E6EB; border-radius: 4px; }"_s);
+    box->setFixedHeight(48);
+    auto* boxRow = new QHBoxLayout(box);
+    boxRow->setContentsMargins(12, 0, 12, 0);
+    field_ = new KeloTextField({.controller = mobile_, .keypadField = true, .fontSize = 20, .autofocus = true,
+                                .maxLength = kMobileDigits},
+                               box);
+    field_->setObjectName(u"memberMobile"_s);
+    boxRow->addWidget(field_);
+    sv->addWidget(box);
+    auto* keypad = new KeloNumericKeypad({.width = kDrawerContent, .height = 256, .noDot = true}, select_);
+    connect(keypad, &KeloNumericKeypad::key, this, [this](const QString& key, KeloKeyboardKeyType) { pressKey(key); });
+    sv->addWidget(keypad);
+    confirm_ = new KeloButton({.type = KeloButtonType::primary, .size = {kDrawerContent, 48}, .fontWeight = 600}, select_);
+    confirm_->setObjectName(u"memberSearchConfirm"_s);
+    connect(confirm_, &KeloTapArea::tapped, this, [this] { search(); });
+    sv->addWidget(confirm_);
+    sv->addStretch(1);
+    views_->addWidget(select_);
+
+    // The detail view: who the member is, the assets, and Clear.
+    detail_ = new QWidget(views_);
+    auto* dv = new QVBoxLayout(detail_);
+    dv->setContentsMargins(16, 8, 16, 16);
+    dv->setSpacing(8);
+    name_ = keloLabel(QString(), 18, 600, KeloColor::text, detail_);
+    name_->setObjectName(u"memberDetailName"_s);
+    name_->setWordWrap(true);
+    phone_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, detail_);
+    level_ = keloLabel(QString(), 14, 400, KeloColor::accent, detail_);
+    dv->addWidget(name_);
+    dv->addWidget(phone_);
+    dv->addWidget(level_);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(8);
+    for (int i = 0; i < 5; ++i) {
+        QLabel* label = nullptr;
+        QLabel* value = nullptr;
+        grid->addWidget(memberAssetTile(label, value, detail_), i / 3, i % 3);
+        assetLabels_ << label;
+        assets_ << value;
+    }
+    dv->addSpacing(8);
+    dv->addLayout(grid);
+    dv->addStretch(1);
+    clear_ = new KeloButton({.size = {kDrawerContent, 48}}, detail_);
+    clear_->setObjectName(u"memberClear"_s);
+    connect(clear_, &KeloTapArea::tapped, this, [this] { cancelSelection(); });
+    dv->addWidget(clear_);
+    views_->addWidget(detail_);
+
+    if (ProviderScope* scope = ProviderScope::of(parent)) sale_ = scope->read(checkStandNotifierRiver);
+    if (sale_) connect(sale_, &Notifier::changed, this, &MemberDrawer::rebuild);
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+QString MemberDrawer::view() const { return views_->currentWidget() == detail_ ? u"detail"_s : u"select"_s; }
+
+void MemberDrawer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!sale_)
+        if (ProviderScope* scope = ProviderScope::of(this)) {
+            sale_ = scope->read(checkStandNotifierRiver);
+            connect(sale_, &Notifier::changed, this, &MemberDrawer::rebuild);
+        }
+    rebuild();
+}
+
+void MemberDrawer::rebuild() {
+    const auto& tx = t().customer;
+    header_->setTitle(tx.memberDrawer.titleDefault);
+    field_->setHintText(tx.memberDrawer.select.mobilePlaceholder);
+    confirm_->setText(tx.memberDrawer.keyboard.confirm);
+    clear_->setText(tx.memberDrawer.detail.cancelSelection);
+    const MemberSearchModel empty;
+    const MemberSearchModel& m = sale_ ? sale_->selectedMemberInfo : empty;
+    views_->setCurrentWidget(m.id > 0 ? detail_ : select_);
+    if (m.id <= 0) return;
+    name_->setText(!m.name.isEmpty() ? m.name : (!m.nickname.isEmpty() ? m.nickname : m.mobile));
+    phone_->setText(m.mobile);
+    level_->setText(m.levelName);
+    const auto& a = tx.memberInfoCard.assets;
+    const QStringList labels{a.balance, a.credit, a.coupon, a.card, a.giftCard};
+    const QStringList values{Decimal::dropZero(m.balance), QString::number(m.credit), QString::number(m.couponNum),
+                             QString::number(m.cardNum), QString::number(m.giftCardAllNum)};
+    for (int i = 0; i < assets_.size(); ++i) {
+        assetLabels_[i]->setText(labels[i]);
+        assets_[i]->setText(values[i]);
+    }
+}
+
+void MemberDrawer::setBusy(bool busy) { busy_ = busy; }
+
+void MemberDrawer::pressKey(const QString& key) {
+    // A mobile number has eleven digits; the keypad bypasses the field's limit.
+    if (key != KeloKeyText::del && key != KeloKeyText::clear && mobile_->text().size() >= kMobileDigits) return;
+    intInsertByKeloKeypad({}, *mobile_, key);
+}
+
+Future<bool> MemberDrawer::search() {
+    if (busy_ || !sale_) return Future<bool>::ready(false);
+    const QString mobile = mobile_->text().trimmed();
+    if (mobile.isEmpty()) {
+        KeloNavigator::showToast(this, t().customer.memberDrawer.select.enterMobile);
+        return Future<bool>::ready(false);
+    }
+    setBusy(true);
+    Promise<bool> done;
+    QPointer<MemberDrawer> self(this);
+    sale_->memberSearch(mobile).then(this, [self, done](const Result<BaseApiModelEx<MemberSearchModel>>& r) {
+        if (!self) return done.resolve(false);
+        self->setBusy(false);
+        const bool found = r && r->code == 0 && r->data && r->data->id > 0;
+        // A refused search shows the back-end's message from the HTTP client.
+        if (r && r->code == 0 && !found) KeloNavigator::showToast(self, t().customer.memberDrawer.select.noResult);
+        if (!found) return done.resolve(false);
+        self->mobile_->clear();
+        self->completeSelection().then(self, [done](bool ok) { done.resolve(ok); });
+    });
+    return done.future();
+}
+
+Future<bool> MemberDrawer::completeSelection() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (busy_ || !sale_ || !scope) return Future<bool>::ready(false);
+    const qint64 memberId = sale_->selectedMemberInfo.id;
+    if (memberId <= 0) return Future<bool>::ready(false);
+    const auto store = memberDrawerStore(scope);
+    QPointer<MemberDrawer> self(this);
+    QPointer<CheckStandNotifier> sale = sale_;
+    QPointer<ProviderScope> scopeRef(scope);
+    auto isCurrent = [self, sale, scopeRef, memberId, store] {
+        return self && self->isVisible() && sale && sale->selectedMemberInfo.id == memberId &&
+               memberDrawerStore(scopeRef) == store;
+    };
+    setBusy(true);
+    Promise<bool> done;
+    auto end = [self, isCurrent, done](bool ok) {
+        if (!ok && isCurrent()) KeloNavigator::showToast(self, t().customer.customerDetail.customer360.selectionRefreshFailed);
+        if (self) self->setBusy(false);
+        done.resolve(ok);
+    };
+    // The desk detail keeps its own cart: only the table link there.
+    Future<bool> refreshed = fromPath_ == u"/desk/detail" ? Future<bool>::ready(true) : sale_->refreshMemberCart();
+    refreshed.then(scope, [sale, memberId, isCurrent, end](bool ok) {
+        if (!isCurrent() || !sale) return end(ok);
+        const AssistantDeskItem& desk = sale->deskInService;
+        if (desk.id <= 0 || desk.state >= 4) return end(ok);
+        DeskConsoleApi().deskLinkMember(desk.id, memberId).then(sale, [end, ok](const Result<BaseApiModel>& linked) {
+            end(ok && linked && linked->code == 0);
+        });
+    });
+    return done.future();
+}
+
+Future<bool> MemberDrawer::cancelSelection() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (busy_ || !sale_ || !scope) return Future<bool>::ready(false);
+    setBusy(true);
+    QPointer<MemberDrawer> self(this);
+    QPointer<CheckStandNotifier> sale = sale_;
+    Promise<bool> done;
+    auto end = [self, done](bool ok) {
+        if (self && self->isVisible()) {
+            if (ok) self->closeDrawer();
+            else KeloNavigator::showToast(self, t().customer.customerDetail.customer360.selectionClearFailed);
+        }
+        if (self) self->setBusy(false);
+        done.resolve(ok);
+    };
+    auto clearMember = [sale, end](bool unlinked) {
+        if (!sale) return end(false);
+        sale->memberClear().then(sale, [end, unlinked](bool) { end(unlinked); });
+    };
+    const AssistantDeskItem desk = sale_->deskInService;
+    if (desk.id <= 0) {
+        clearMember(true);
+        return done.future();
+    }
+    const bool menu = fromPath_ == u"/checkstand/menu";
+    auto afterUnlink = [self, sale, menu, clearMember, done](bool unlinked) {
+        if (!self || !self->isVisible() || !sale) return done.resolve(false);
+        // The member's server cart goes; the lines stay for the table.
+        if (menu) sale->cartGoodsEmpty({.notRemoveLocal = true, .removeOnline = true});
+        clearMember(unlinked);
+    };
+    if (desk.state >= 4) {
+        afterUnlink(true);
+        return done.future();
+    }
+    DeskConsoleApi().deskLinkMember(desk.id, 0).then(scope, [afterUnlink](const Result<BaseApiModel>& r) {
+        afterUnlink(r && r->code == 0);
+    });
+    return done.future();
+}
+
+void MemberDrawer::closeDrawer() {
+    if (sale_ && sale_->memberDrawerCardKey == u"add") sale_->setMemberDrawerCardKey(u"select"_s);
+    if (KeloScaffold* page = KeloScaffold::of(this)) {
+        if (page->endDrawer() == this) page->closeEndDrawer();
+        else page->closeDrawer();
+        return;
+    }
+    KeloNavigator::pop(this);
+}
+
+}  // namespace kelo
