@@ -140,15 +140,15 @@ void GoodsDataSyncResDialog::showEvent(QShowEvent* event) {
     if (!scope) return;
     KeloMenuDatabase* menu = scope->read(keloMenuDatabaseProvider);
     const qint64 deskId = scope->read(standin::deskInServiceProvider)->id;
-    standin::CartGoodsSync* cart = scope->read(standin::cartGoodsSyncProvider);
     QPointer<GoodsDataSyncResDialog> self(this);
     // The reload finishes (the cart's re-pricing included) even when the
     // dialog has closed meanwhile; then nothing is shown. The cache outlives
     // the dialog, so the continuation hangs on it.
-    menu->keloLocalizeInit(menu->channel(), {.deskId = deskId, .showToast = false})
-        .then(menu, [self, cart = QPointer<standin::CartGoodsSync>(cart)](const Result<BaseApiModel>& r) {
+    menu->keloLocalizeInit(menu->channel(), {.deskId = deskId, .showToast = false, .keepOnFailure = true})
+        .then(menu, [self, menu](const Result<BaseApiModel>& r) {
             const bool ok = r && r->code == 0;
-            if (ok && cart) cart->keloGoodsDetailSyncNext();
+            // The cart keeps only goods still offered and is priced anew.
+            if (ok) menu->keloGoodsDetailSyncNext();
             if (self) self->setStatus(ok ? QStringLiteral("success") : QStringLiteral("fail"));
         });
 }

@@ -51,6 +51,10 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
             return;
         }
         if (r->code != 0) {
+            if (options.keepOnFailure && lists_.contains(channel) && lists_[channel].code == 0) {
+                done.resolve(BaseApiModel{r->code, r->msg});
+                return;
+            }
             GoodsAndCateInterface empty;
             empty.code = r->code;
             empty.msg = r->msg;

@@ -34,6 +34,9 @@ struct MenuLoadOptions {
     bool isFirstInit = false;
     bool onlyCateUpdate = false;
     bool showToast = true;
+    // A refused load keeps the channel's last good menu instead of emptying
+    // it (the manual goods sync: one failed press must not empty the sale).
+    bool keepOnFailure = false;
 };
 
 // The desk service fees the cart totals add: "totalServiceFee" and the part

@@ -3,8 +3,8 @@
 // not landed yet, in one place; each owner replaces its part here with the
 // real one:
 //   - the cart's coupon selections, the sale screen's page marker and goods
-//     panel, the drawer key of the checkstand and desk pages, the desk in
-//     service and the cart's re-pricing after a goods reload (cart engine),
+//     panel, the drawer key of the checkstand and desk pages and the desk in
+//     service (cart engine),
 //   - the store's saved-liquor switch (store settings),
 //   - the store goods API's two goods list calls and their records, and the
 //     categories the category picker offers (goods library; the picker and
@@ -190,21 +190,6 @@ public:
 
 inline const Provider<DeskInService> deskInServiceProvider{
     "deskInServiceProvider", [](ProviderScope&) { return std::make_shared<DeskInService>(); }};
-
-// After a goods reload: the cart keeps only goods still offered and is priced
-// anew. This form only counts the calls.
-class CartGoodsSync : public Notifier {
-    Q_OBJECT
-public:
-    void keloGoodsDetailSyncNext() {
-        ++runs;
-        emit changed();
-    }
-    int runs = 0;
-};
-
-inline const Provider<CartGoodsSync> cartGoodsSyncProvider{
-    "cartGoodsSyncProvider", [](ProviderScope&) { return std::make_shared<CartGoodsSync>(); }};
 
 // The store's saved-liquor switch (1 on); off until the store settings read it.
 class SaveLiquorSwitch : public StateNotifier<int> {

@@ -241,22 +241,30 @@ TEST_F(EntriesTest, goods_sync_reports_the_reload_and_finishes_after_the_dialog_
     const QString path = QStringLiteral("api/store/v1/assistant/goods/get-list");
     (void)prefs->setInt(QStringLiteral("KELO_BRAND_ID"), 1);
     (void)prefs->setInt(QStringLiteral("KELO_STORE_ID"), 2);
-    auto* cart = scope.read(standin::cartGoodsSyncProvider);
+    KeloMenuDatabase* menu = scope.read(keloMenuDatabaseProvider);
+    // A cart line of goods that the reloaded menu no longer offers.
+    const auto putGoneLine = [menu] {
+        CartListModel cart;
+        GoodsCartStruct line;
+        line.goodsId = 77;
+        line.goodsName = QStringLiteral("gone");
+        cart.list = {line};
+        menu->setCartInfo(cart);
+    };
     struct Case {
         const char* name;
         Json body;
         QString status;
         int height;
-        int syncs;
     };
     const Case cases[] = {
         {"success", envelope(Json::object({{"count", 0}, {"discountRights", 0}, {"cateList", Json::array({})}, {"list", Json::array({})},
-                                        {"canOrder", true}, {"canNotOrderTip", ""}, {"orderUnit", false}})), "success", 326, 1},
-        {"refused", Json::object({{"code", 500}, {"msg", "fail"}}), "fail", 358, 1},
+                                        {"canOrder", true}, {"canNotOrderTip", ""}, {"orderUnit", false}})), "success", 326},
+        {"refused", Json::object({{"code", 500}, {"msg", "fail"}}), "fail", 358},
     };
     for (const Case& c : cases) {
         backend.addRule({.path = path, .body = c.body});
-        const int runs = cart->runs;
+        putGoneLine();
         GoodsDataSyncWidget* entry = place(new GoodsDataSyncWidget);
         test::tap(entry);
         auto* dialog = top<GoodsDataSyncResDialog>();
@@ -265,7 +273,10 @@ TEST_F(EntriesTest, goods_sync_reports_the_reload_and_finishes_after_the_dialog_
         ASSERT_TRUE(test::waitFor([&] { return dialog->status() != "loading"; })) << c.name;
         EXPECT_EQ(dialog->status(), c.status) << c.name;
         EXPECT_EQ(dialog->height(), c.height) << c.name;
-        EXPECT_EQ(cart->runs - runs, c.status == "success" ? 1 : 0) << c.name;
+        // Only a good reload re-prices the cart, dropping what left the menu.
+        EXPECT_EQ(menu->cartInfo().list.size(), c.status == "success" ? 0 : 1) << c.name;
+        ASSERT_NE(menu->goodsList(menu->channel()), nullptr) << c.name;
+        EXPECT_EQ(menu->goodsList(menu->channel())->code, 0) << c.name << ": a refused sync keeps the last good menu";
         EXPECT_EQ(backend.requests().last().queryValue(u"desk"), "0") << c.name << ": no desk in service";
         EXPECT_EQ(navigator->overlay()->isToastVisible(), false) << c.name << ": the reload shows no toast";
         test::tap(dialog->backButton());
@@ -273,13 +284,13 @@ TEST_F(EntriesTest, goods_sync_reports_the_reload_and_finishes_after_the_dialog_
     }
     // Closing at once still reloads and re-prices the cart.
     backend.addRule({.path = path, .body = cases[0].body, .delay = 200ms});
-    const int runs = cart->runs;
+    putGoneLine();
     const qsizetype sent = backend.requestsTo(path).size();
     test::tap(place(new GoodsDataSyncWidget));
     test::tap(top<GoodsDataSyncResDialog>()->backButton());
     test::flushDeletes();
     EXPECT_EQ(navigator->dialogCount(), 0);
-    ASSERT_TRUE(test::waitFor([&] { return cart->runs == runs + 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return menu->cartInfo().list.isEmpty(); }));
     EXPECT_EQ(backend.requestsTo(path).size(), sent + 1);
 }
 
