@@ -5,6 +5,11 @@
 
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
+#include "pages/desk/desk_detail/widgets/desk_conflict_selector_dialog.h"
+#include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "widgets/common/kelo_add_minus.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_remark_input.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +257,58 @@ TEST_F(DeskOpenFlowTest, open_flows_by_desk_and_booking) {
             // The own open is marked for the desk opened.
             EXPECT_TRUE(sc().read(deskStatusUpdater)->isMarked(u"selfOpenDesk"_s, c.desk)) << c.what;
         }
+    }
+}
+
+}  // namespace desk_item_test
+
+namespace desk_item_test {
+
+// The flow with the application's own dialogs: the conflict choice and the open dialog.
+class DeskOpenDialogsFlowTest : public DeskOpenFlowTest {
+protected:
+    DeskOpenFlowHooks hooks() override {
+        DeskOpenFlowHooks h = DeskOpenFlowTest::hooks();
+        const DeskOpenFlowHooks real = DeskOpenFlowHooks::defaults(sc());
+        h.conflictDialog = real.conflictDialog;
+        h.openDeskDialog = real.openDeskDialog;
+        return h;
+    }
+};
+
+TEST_F(DeskOpenDialogsFlowTest, the_open_dialog_answers_the_request_and_the_conflict_choice_leads_to_it) {
+    for (bool booked : {false, true}) {
+        closeScene();
+        record_ = Record{};
+        openScene();
+        answerOpen(0);
+        DeskPanel* panel = openPanel();
+        ASSERT_NE(panel, nullptr);
+        ReserveDeskStoreDeskListItem booking;
+        if (booked) booking = {.id = 55, .deskId = 1, .seats = 6, .isAboutToExpire = true, .reserveTime = u"2025-03-07 09:05:00"_s};
+        sc().read(reserveDeskListRespProvider)->setState({std::make_shared<ReserveDeskStoreDeskListItem>(booking)});
+        settle(50);
+        backend.clearRequests();
+        test::tap(tileOf(panel, 1));
+        test::spin(std::chrono::milliseconds(300));
+        if (booked) {
+            auto* conflict = qobject_cast<DeskConflictSelectorDialog*>(navigator->topRoute());
+            ASSERT_NE(conflict, nullptr);
+            test::tap(conflict->footer()->confirmButton());  // Walk-in
+            test::spin(std::chrono::milliseconds(300));
+        }
+        auto* dialog = qobject_cast<OpenDeskDialog*>(navigator->topRoute());
+        ASSERT_NE(dialog, nullptr) << booked;
+        test::tap(dialog->guests()->plusButton());
+        dialog->remark()->setText(u"靠窗"_s);
+        test::tap(dialog->depositRow());
+        test::tap(dialog->footer()->confirmButton());
+        ASSERT_TRUE(test::waitFor([&] { return record_.steps.contains(u"memberClear"_s); }));
+        const auto sent = opens();
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].body, QByteArray(booked ? R"({"deskId":1,"diningNum":2,"remark":"靠窗","reserveDeskOrderId":55,"memberId":0})"
+                                                  : R"({"deskId":1,"diningNum":2,"remark":"靠窗","reserveDeskOrderId":0,"memberId":0})"));
+        EXPECT_EQ(record_.menuDeposit, QList<bool>{true});
     }
 }
 
