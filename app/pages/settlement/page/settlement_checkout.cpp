@@ -34,6 +34,7 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
         return out;
     };
     services.side = [this] { return &side_; };
+    env_.member = [sale] { return sale ? sale->selectedMemberInfo : pureMemberInfo(); };
     installCartEngineServices(services, scope);
     // The terminal's cash settings, drawer and display, and the cart type.
     installAppServices(services, scope);

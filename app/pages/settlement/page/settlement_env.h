@@ -5,6 +5,7 @@
 // engine's discount removals). The page fills it once; tests fill their own.
 // A hook left empty is skipped.
 #include "pages/checkstand/models/cashier_discount_models.h"
+#include "pages/customer/apis/member_search_model.h"
 #include "pages/checkstand/models/goods_cart_struct.h"
 #include "pages/settings/models/cash_settings.h"
 #include "pages/settlement/apis/custom_payment.h"
@@ -96,6 +97,9 @@ struct SettlementEnv {
     std::function<QList<GoodsCartStruct>()> shoppingList;
     // The server cart's balance-bound price flags.
     std::function<bool()> balanceBoundCart;
+
+    // The sale's member record, for its card; empty: none.
+    std::function<MemberSearchModel()> member;
 
     bool hasMember() const { return services.sale && services.sale().memberId > 0; }
     bool deskMode() const { return services.deskMode && services.deskMode(); }

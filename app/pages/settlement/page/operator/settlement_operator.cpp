@@ -2,6 +2,7 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "pages/customer/member_info/member_info_card.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/discount/settlement_operator_discount.h"
 #include "pages/settlement/page/discount/settlement_operator_single_goods_discount.h"
@@ -86,7 +87,8 @@ void SettlementOperatorFooter::paintEvent(QPaintEvent*) {
     p.fillRect(QRect(0, 0, width(), 1), kTopLine);
 }
 
-SettlementOperator::SettlementOperator(SettlementEnv env, int width, QWidget* parent) : QWidget(parent) {
+SettlementOperator::SettlementOperator(SettlementEnv env, int width, QWidget* parent)
+    : QWidget(parent), env_(std::move(env)), width_(width) {
     setFixedWidth(width);
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
@@ -94,6 +96,9 @@ SettlementOperator::SettlementOperator(SettlementEnv env, int width, QWidget* pa
     column->setSpacing(0);
     auto* header = new SettlementHeader({.title = t().settlement.operator_.title, .noBorder = true}, this);
     column->addWidget(header);
+    cardSlot_ = new QVBoxLayout;
+    cardSlot_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(cardSlot_);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -103,29 +108,61 @@ SettlementOperator::SettlementOperator(SettlementEnv env, int width, QWidget* pa
     b->setContentsMargins(kBodyMargin, 0, kBodyMargin, kBodyMargin);
     b->setSpacing(0);
     const int inner = width - 2 * kBodyMargin;
-    // The member's rights while a member is attached.
-    if (env.hasMember()) {
-        rights_ = new SettlementOperatorMemberRights(env, inner, body);
-        b->addWidget(rights_);
-    }
+    body_ = b;
     b->addSpacing(10);
-    discount_ = new SettlementOperatorDiscount(env, inner, body);
+    discount_ = new SettlementOperatorDiscount(env_, inner, body);
     b->addWidget(discount_);
-    singleGoods_ = new SettlementOperatorSingleGoodsDiscount(env, inner, body);
+    singleGoods_ = new SettlementOperatorSingleGoodsDiscount(env_, inner, body);
     b->addWidget(singleGoods_);
     b->addSpacing(10);
     auto* caption = new KeloCutLine({.width = inner, .margin = QMargins(0, 20, 0, 30), .text = t().settlement.operator_.paymentSection,
                                      .textFont = KeloTheme::font(14, 700)},
                                     body);
     b->addWidget(caption);
-    payment_ = new SettlementOperatorPayment(env, body);
+    payment_ = new SettlementOperatorPayment(env_, body);
     payment_->setFixedWidth(inner);
     b->addWidget(payment_);
     b->addStretch(1);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
-    footer_ = new SettlementOperatorFooter(env, this);
+    footer_ = new SettlementOperatorFooter(env_, this);
     column->addWidget(footer_);
+    shownMember_.id = -1;
+    refreshMember();
+    if (env_.saleChanged) connect(env_.saleChanged.data(), &Notifier::changed, this, &SettlementOperator::refreshMember);
+}
+
+void SettlementOperator::refreshMember() {
+    MemberSearchModel member = env_.member ? env_.member() : pureMemberInfo();
+    if (!env_.member && env_.hasMember()) member.id = env_.services.sale().memberId;
+    const bool sameMember = member.id == shownMember_.id;
+    const bool sameAssets = member.balance == shownMember_.balance && member.credit == shownMember_.credit &&
+                            member.couponNum == shownMember_.couponNum && member.cardNum == shownMember_.cardNum &&
+                            member.giftCardAllNum == shownMember_.giftCardAllNum;
+    if (sameMember && sameAssets && card_) return;
+    // The same member refreshed with other assets: the back-end prices the order anew.
+    if (sameMember && card_ && member.id > 0) env_.reconfirm();
+    shownMember_ = member;
+    delete card_;
+    // The member may not change during a reverse checkout that has not refunded yet.
+    const bool reverseLocked =
+        env_.reverseMode && env_.reverseMode() && !(env_.reverseRefundConfirmed && env_.reverseRefundConfirmed());
+    QPointer<SettlementOperator> self(this);
+    card_ = new MemberInfoCard({.member = member, .width = width_, .radius = 0, .canChange = !reverseLocked,
+                                .from = MemberDrawerFrom::right, .scene = CustomerStrategyScene::settlement,
+                                .onAsset = [self](EquityType kind) {
+                                    if (self) openMemberRight(self, self->env_, kind);
+                                }},
+                               this);
+    cardSlot_->addWidget(card_);
+    // The rights section goes with the member.
+    if (member.id > 0 && !rights_) {
+        rights_ = new SettlementOperatorMemberRights(env_, width_ - 2 * kBodyMargin, this);
+        body_->insertWidget(0, rights_);
+    } else if (member.id <= 0 && rights_) {
+        delete rights_;
+        rights_ = nullptr;
+    }
 }
 
 }  // namespace kelo

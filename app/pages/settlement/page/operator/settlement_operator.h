@@ -9,9 +9,12 @@
 
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace kelo {
 
 class KeloButton;
+class MemberInfoCard;
 class SettlementOperatorDiscount;
 class SettlementOperatorMemberRights;
 class SettlementOperatorSingleGoodsDiscount;
@@ -51,8 +54,19 @@ public:
     SettlementOperatorDiscount* discount() const { return discount_; }
     SettlementOperatorSingleGoodsDiscount* singleGoodsDiscount() const { return singleGoods_; }
     SettlementOperatorMemberRights* memberRights() const { return rights_; }
+    MemberInfoCard* memberCard() const { return card_; }
 
 private:
+    // A new card (and the rights section) for another member; the same member
+    // with other asset figures has the order confirmed again.
+    void refreshMember();
+
+    SettlementEnv env_;
+    int width_;
+    QVBoxLayout* cardSlot_ = nullptr;
+    QVBoxLayout* body_ = nullptr;
+    MemberInfoCard* card_ = nullptr;
+    MemberSearchModel shownMember_;
     SettlementOperatorDiscount* discount_;
     SettlementOperatorSingleGoodsDiscount* singleGoods_;
     SettlementOperatorMemberRights* rights_ = nullptr;

@@ -1,6 +1,8 @@
 // The settlement page: its three columns, the first confirm and the way back.
 #include "settlement_page_test_support.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/customer/member_info/member_info_card.h"
+#include "pages/settlement/page/member/settlement_operator_member_rights.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/operator/settlement_operator.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
@@ -87,4 +89,39 @@ TEST_F(OrderSettlementTest, screenshot_of_the_page) {
     answer(test::kConfirmPath, confirmAnswer());
     shootBothLanguages(QStringLiteral("page_counter"), [&] { openPage(); });
     while (stack.routeCount() > 1) stack.pop();
+}
+
+TEST_F(OrderSettlementTest, the_member_card_and_rights_follow_the_sales_member) {
+    answer(test::kConfirmPath, confirmAnswer());
+    CheckStandNotifier* sale = scope.read(checkStandNotifierRiver);
+    OrderSettlement* page = openPage();
+    SettlementOperator* column = page->operatorColumn();
+    ASSERT_NE(column->memberCard(), nullptr);
+    EXPECT_EQ(column->memberCard()->width(), 1024 - 680);
+    EXPECT_TRUE(column->memberCard()->assetTiles().isEmpty()) << "no member: the card invites a choice";
+    EXPECT_EQ(column->memberRights(), nullptr);
+
+    MemberSearchModel member = pureMemberInfo();
+    member.id = 5001;
+    member.name = QStringLiteral("李四");
+    member.balance = 20;
+    sale->selectedMemberInfo = member;
+    emit sale->changed();
+    QPointer<MemberInfoCard> first = column->memberCard();
+    EXPECT_EQ(first->spec().member.id, 5001);
+    EXPECT_EQ(first->assetTiles().size(), 4);
+    EXPECT_NE(column->memberRights(), nullptr) << "the rights section comes with the member";
+
+    const int confirms = sent(test::kConfirmPath);
+    emit sale->changed();
+    EXPECT_EQ(column->memberCard(), first.data()) << "nothing changed: the same card";
+    sale->selectedMemberInfo.balance = 35;
+    emit sale->changed();
+    EXPECT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == confirms + 1; }))
+        << "other asset figures of the same member: the order is confirmed again";
+    EXPECT_EQ(column->memberCard()->spec().member.balance, 35);
+
+    sale->selectedMemberInfo = pureMemberInfo();
+    emit sale->changed();
+    EXPECT_EQ(column->memberRights(), nullptr);
 }
