@@ -1,4 +1,4 @@
-// A sale settled by the submit, from each method's own dialog to the close-up,
+// A sale settled by the submit, from each method's own dialogs to the close-up,
 // against the fixture back-end: what the submit carries, the customer display,
 // the drawer, the cash-received notice and the way back, paid and refused.
 #include "pay_dialogs_test_support.h"
@@ -7,6 +7,7 @@
 #include "pages/settlement/widgets/credit_right_dialog.h"
 #include "pages/settlement/widgets/custom_pay_dialog.h"
 #include "pages/settlement/widgets/ic_card_pay_dialog.h"
+#include "pages/settlement/widgets/on_account_dialogs.h"
 
 using namespace kelo;
 using namespace std::chrono_literals;
@@ -24,6 +25,14 @@ Json icCardFound(double available) {
                                                                            {"availableDenom", available},
                                                                            {"startDate", "2020-01-01"}, {"endDate", "2099-12-31"},
                                                                            {"permanent", 0}, {"status", 1}})}})}});
+}
+
+// One credit customer (id 31) with 200 of credit left and no pay password.
+Json oneCreditCustomer() {
+    const Json person = Json::object({{"departmentType", 0}, {"id", 31}, {"identityType", 1}, {"mobile", "13800001234"},
+                                      {"name", "张三"}, {"remark", ""}, {"surplusAmount", 200.0}, {"usedAmount", 0.0},
+                                      {"openPayPassword", 0}});
+    return Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"list", Json(Json::Array{person})}})}});
 }
 
 Json settledBySubmit(qint64 orderId) {
@@ -100,6 +109,23 @@ TEST_F(CheckoutByDialogTest, every_method_settled_by_the_submit_pays_or_fails_th
              return true;
          },
          {{"iccardId", "66"}, {"iccardPrice", "47.0"}},
+         0},
+        {"on account",
+         [this] {
+             answer("api/store/v1/assistant/onAccount/person-list", oneCreditCustomer());
+             runOnAccountPayment(stack.currentPage(), notifiers());
+             EXPECT_TRUE(test::waitFor([&] { return qobject_cast<OnAccountSearchDialog*>(stack.topRoute()) != nullptr; }));
+             auto* search = qobject_cast<OnAccountSearchDialog*>(stack.topRoute());
+             search->input()->field()->controller()->setText(u"1234"_s);
+             emit search->input()->changed(u"1234"_s);
+             test::tap(search->footer()->confirmButton());
+             EXPECT_TRUE(test::waitFor([&] { return qobject_cast<OnAccountConfirmDialog*>(stack.topRoute()) != nullptr; }));
+             auto* charge = qobject_cast<OnAccountConfirmDialog*>(stack.topRoute());
+             test::tap(charge->footer()->confirmButton());
+             EXPECT_TRUE(test::waitFor([&] { return stack.dialogCount() == 0; }));
+             return false;
+         },
+         {{"onAccountPersonId", "31"}, {"onAccountPrice", "47.0"}},
          0},
         {"member balance",
          [this] {
