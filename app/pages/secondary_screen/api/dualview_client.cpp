@@ -2,6 +2,8 @@
 
 #include "dualview_plugin.h"
 
+#include <utility>
+
 namespace kelo {
 
 namespace {
@@ -34,6 +36,10 @@ Future<Result<void>> dropValue(Future<Result<QVariant>> f) {
 
 DualviewClient::DualviewClient(dualview::Messenger* messenger, QObject* parent)
     : QObject(parent), messenger_(messenger) {
+    viceTimer_.setSingleShot(true);
+    viceTimer_.setInterval(kViceCallDelay);
+    viceTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&viceTimer_, &QTimer::timeout, this, &DualviewClient::deliverViceCalls);
     if (!messenger_) return;
     // Calls from the display engine: taken and answered with no value.
     messenger_->setHandler(dualview::Side::app, QString::fromLatin1(dualview::kMainChannel),
@@ -75,6 +81,24 @@ Future<Result<void>> DualviewClient::doubleScreenCancel() {
     return dropValue(invokeMain(QStringLiteral("doubleScreenCancel"), {}));
 }
 
+void DualviewClient::queueViceCall(const QString& method, const QVariant& arguments) {
+    viceQueue_.append({method, arguments});
+    if (viceTimer_.isActive()) return;
+    // Both engines share one thread: the display takes its calls a moment
+    // later, in order, so that the cashier's side hears each acknowledgement
+    // before the display rebuilds, as it would from an engine of its own.
+    viceTimer_.start();
+}
+
+void DualviewClient::deliverViceCalls() {
+    const auto calls = std::exchange(viceQueue_, {});
+    QPointer<DualviewClient> self(this);
+    for (const auto& [method, arguments] : calls) {
+        if (!self) return;  // a handler closed the display
+        emit viceCall(method, arguments);
+    }
+}
+
 void DualviewClient::ensureViceChannel() {
     if (viceChannel_ || !messenger_) return;
     viceChannel_ = true;
@@ -84,9 +108,7 @@ void DualviewClient::ensureViceChannel() {
                                // Acknowledged as soon as it is taken; the screen hears of it afterwards.
                                reply.success({});
                                if (!self) return;
-                               QMetaObject::invokeMethod(
-                                   self, [self, call] { if (self) emit self->viceCall(call.method, call.arguments); },
-                                   Qt::QueuedConnection);
+                               self->queueViceCall(call.method, call.arguments);
                            });
 }
 

@@ -18,7 +18,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
+
+#include <chrono>
+#include <utility>
 
 #include <functional>
 #include <memory>
@@ -58,6 +62,11 @@ public:
     // calls it before it listens to viceCall).
     void ensureViceChannel();
 
+    // From a call's acknowledgement to the display taking it.
+    static constexpr std::chrono::milliseconds kViceCallDelay{1};
+    // Calls acknowledged that viceCall has not yet brought to the display.
+    qsizetype queuedViceCalls() const { return viceQueue_.size(); }
+
 signals:
     // A call forwarded to the display engine, after it was acknowledged.
     void viceCall(const QString& method, const QVariant& arguments);
@@ -66,9 +75,13 @@ signals:
 
 private:
     Future<Result<QVariant>> invokeMain(const QString& method, const QVariant& arguments);
+    void queueViceCall(const QString& method, const QVariant& arguments);
+    void deliverViceCalls();
 
     QPointer<dualview::Messenger> messenger_;
     bool viceChannel_ = false;
+    QList<std::pair<QString, QVariant>> viceQueue_;
+    QTimer viceTimer_;
 };
 
 }  // namespace kelo

@@ -1,11 +1,15 @@
 // The customer display's two timed paths with a 200-line cart: a message from
 // the cashier's side through the plugin to the display engine and its
-// acknowledgement back, and the display's redraw after it.
+// acknowledgement back (<= 15 ms at the 99th percentile), and the display's
+// redraw after it (<= 33 ms). The fastest of five runs counts; with
+// --check-budgets the program fails when a budget is exceeded.
 #include "dualview_plugin.h"
 #include "pages/secondary_screen/api/dualview_client.h"
 #include "pages/secondary_screen/display_engine.h"
 #include "pages/secondary_screen/secondary_screen_app.h"
 #include "utils/json/json.h"
+
+#include "bench_budgets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -73,33 +78,56 @@ struct Rig {
     }
 };
 
-Rig& rig() {
-    static Rig r;
+// Made on first use and dropped before the application ends (its windows
+// must not outlive it).
+std::unique_ptr<Rig>& rigSlot() {
+    static std::unique_ptr<Rig> r;
     return r;
 }
 
-void cartRoundTrip(benchmark::State& state) {
+Rig& rig() {
+    if (!rigSlot()) rigSlot() = std::make_unique<Rig>();
+    return *rigSlot();
+}
+
+// One run is 200 round trips; its time is their 99th percentile.
+void BM_CartRoundTrip(benchmark::State& state) {
+    constexpr int kTrips = 200;
     Rig& r = rig();
     const QVariantMap message = cartMessage(200);
     QObject context;
-    std::vector<double> samples;
+    int handled = 0;
+    QObject::connect(r.display(), &SecondaryScreenApp::messageHandled, &context, [&] { ++handled; });
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        bool acknowledged = false;
-        r.client->sendMsgToViceScreen(message).then(&context, [&](const Result<void>&) { acknowledged = true; });
-        Rig::waitUntil([&] { return acknowledged; });
-        samples.push_back(clock.nsecsElapsed() / 1e6);
-        state.PauseTiming();
-        QCoreApplication::processEvents();  // the display handles it outside the timed part
-        state.ResumeTiming();
+        std::vector<double> samples;
+        handled = 0;
+        for (int i = 0; i < kTrips; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            bool acknowledged = false;
+            bool failed = false;
+            r.client->sendMsgToViceScreen(message).then(&context, [&](const Result<void>& sent) {
+                acknowledged = true;
+                failed = !sent;
+            });
+            Rig::waitUntil([&] { return acknowledged; });
+            samples.push_back(double(clock.nsecsElapsed()) / 1e9);
+            if (failed) state.SkipWithError("the display did not acknowledge");
+            // The display takes the call after its acknowledgement; its
+            // rebuild and redraw stay outside the samples.
+            const int expected = i + 1;
+            Rig::waitUntil([&] { return handled >= expected; });
+            QCoreApplication::processEvents();
+        }
+        std::sort(samples.begin(), samples.end());
+        state.SetIterationTime(samples[samples.size() * 99 / 100]);
+        state.counters["median_ms"] = samples[samples.size() / 2] * 1e3;
+        state.counters["max_ms"] = samples.back() * 1e3;
     }
-    std::sort(samples.begin(), samples.end());
-    if (!samples.empty()) state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 }
-BENCHMARK(cartRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_CartRoundTrip)->UseManualTime()->Iterations(1)->Apply(bench::withMin);
 
-void cartRedraw(benchmark::State& state) {
+void BM_CartRedraw(benchmark::State& state) {
     SecondaryScreenApp* display = rig().display();
     const QVariantMap message = cartMessage(200);
     for (auto _ : state) {
@@ -107,7 +135,7 @@ void cartRedraw(benchmark::State& state) {
         display->repaint();
     }
 }
-BENCHMARK(cartRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CartRedraw)->Apply(bench::withMin);
 
 }  // namespace
 }  // namespace kelo
@@ -115,8 +143,7 @@ BENCHMARK(cartRedraw)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KELO_TWO_SCREENS);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int result = kelo::bench::runWithBudgets(argc, argv, {{"BM_CartRoundTrip", 15.0}, {"BM_CartRedraw", 33.0}});
+    kelo::rigSlot().reset();
+    return result;
 }

@@ -78,7 +78,9 @@ protected:
         QObject context;
         controller_.sendDataToSecondScreen(QString::fromLatin1(key), value, hidden).then(&context, [&](bool ok) { sent = ok; });
         EXPECT_TRUE(test::waitFor([&] { return sent.has_value(); })) << key;
-        QCoreApplication::processEvents();  // the display handles what it acknowledged
+        // The display takes what it acknowledged a moment later.
+        EXPECT_TRUE(test::waitFor([&] { return !engine() || engine()->client()->queuedViceCalls() == 0; })) << key;
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return sent.value_or(false);
     }
