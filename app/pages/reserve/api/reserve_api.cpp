@@ -11,4 +11,9 @@ Future<Result<BaseApiModelEx<ReserveDeskOrderDetailRp>>> ReserveApi::reserveDesk
                                                              KeloHttpMethod::get, {}, {{u"id"_s, Json(id)}});
 }
 
+Future<Result<BaseApiModel>> ReserveApi::reserveDeskOrderFinish(qint64 orderId, qint64 finishType) const {
+    return apiCall<BaseApiModel>(u"/api/application/v1/reserveDesk/reserve-desk-order-finish"_s, KeloHttpMethod::post,
+                                 Json::object({{u"orderId"_s, Json(orderId)}, {u"finishType"_s, Json(finishType)}}));
+}
+
 }  // namespace kelo

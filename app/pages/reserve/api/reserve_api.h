@@ -13,6 +13,8 @@ class ReserveApi {
 public:
     // GET reserveDesk/reserve-desk-order-detail?id=
     Future<Result<BaseApiModelEx<ReserveDeskOrderDetailRp>>> reserveDeskOrderListDetail(qint64 id) const;
+    // POST reserveDesk/reserve-desk-order-finish {orderId, finishType}; finish type 1 seats the booking.
+    Future<Result<BaseApiModel>> reserveDeskOrderFinish(qint64 orderId, qint64 finishType) const;
 };
 
 }  // namespace kelo
