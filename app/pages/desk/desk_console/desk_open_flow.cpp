@@ -7,6 +7,7 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/desk/desk_detail/widgets/desk_conflict_selector_dialog.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "pages/reserve/api/reserve_api.h"
 #include "router/navigator.h"
 #include "widgets/common/kelo_navigator.h"
 
@@ -196,6 +197,12 @@ DeskOpenFlowHooks DeskOpenFlowHooks::defaults(ProviderScope& scope) {
             // Only a true value asks for the deposit.
             a.collectDeposit = m.value(u"collectDeposit"_s).typeId() == QMetaType::Bool && m.value(u"collectDeposit"_s).toBool();
             return a;
+        });
+    };
+    // Seating a booking: true only when the back-end took it.
+    h.seatBooking = [](qint64 bookingId, qint64 finishType, bool) {
+        return ReserveApi().reserveDeskOrderFinish(bookingId, finishType).map([](const Result<BaseApiModel>& r) {
+            return r && r->code == 0;
         });
     };
     QPointer<ProviderScope> menuScope(&scope);

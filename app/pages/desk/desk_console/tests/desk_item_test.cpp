@@ -272,6 +272,7 @@ protected:
         const DeskOpenFlowHooks real = DeskOpenFlowHooks::defaults(sc());
         h.conflictDialog = real.conflictDialog;
         h.openDeskDialog = real.openDeskDialog;
+        h.seatBooking = real.seatBooking;
         return h;
     }
 };
@@ -309,6 +310,40 @@ TEST_F(DeskOpenDialogsFlowTest, the_open_dialog_answers_the_request_and_the_conf
         EXPECT_EQ(sent[0].body, QByteArray(booked ? R"({"deskId":1,"diningNum":2,"remark":"靠窗","reserveDeskOrderId":55,"memberId":0})"
                                                   : R"({"deskId":1,"diningNum":2,"remark":"靠窗","reserveDeskOrderId":0,"memberId":0})"));
         EXPECT_EQ(record_.menuDeposit, QList<bool>{true});
+    }
+}
+
+TEST_F(DeskOpenDialogsFlowTest, the_reservation_choice_seats_the_booking_and_opens_for_its_guests) {
+    const QString finish = u"api/application/v1/reserveDesk/reserve-desk-order-finish"_s;
+    for (qint64 code : {qint64(0), qint64(1)}) {
+        closeScene();
+        record_ = Record{};
+        openScene();
+        answerOpen(0);
+        backend.addRule({.method = "POST", .path = finish, .body = Json::object({{"code", code}, {"msg", code ? "no" : ""}})});
+        DeskPanel* panel = openPanel();
+        ASSERT_NE(panel, nullptr);
+        const ReserveDeskStoreDeskListItem booking{.id = 55, .deskId = 1, .seats = 6, .isAboutToExpire = true,
+                                                   .reserveTime = u"2025-03-07 09:05:00"_s};
+        sc().read(reserveDeskListRespProvider)->setState({std::make_shared<ReserveDeskStoreDeskListItem>(booking)});
+        settle(50);
+        backend.clearRequests();
+        test::tap(tileOf(panel, 1));
+        test::spin(std::chrono::milliseconds(300));
+        auto* conflict = qobject_cast<DeskConflictSelectorDialog*>(navigator->topRoute());
+        ASSERT_NE(conflict, nullptr);
+        test::tap(conflict->footer()->cancelButton());  // Reservation
+        ASSERT_TRUE(test::waitFor([&] { return record_.steps.contains(u"memberClear"_s); }));
+        const auto seated = backend.requestsTo(finish);
+        ASSERT_EQ(seated.size(), 1);
+        EXPECT_EQ(seated[0].body, QByteArray(R"({"orderId":55,"finishType":1})"));
+        const auto sent = opens();
+        if (code == 0) {
+            ASSERT_EQ(sent.size(), 1);
+            EXPECT_EQ(sent[0].body, QByteArray(R"({"deskId":1,"diningNum":6,"remark":"","reserveDeskOrderId":55,"memberId":0})"));
+        } else {
+            EXPECT_TRUE(sent.isEmpty()) << "a refused seating opens nothing";
+        }
     }
 }
 
