@@ -1,13 +1,21 @@
 // The checkout's hooks over a real cart engine against the fixture back-end:
 // what the submit reads of the sale, and the sale's clean-up after a paid and
-// after a failed payment (plate numbers, coupons, discounts, member, server cart).
+// after a failed payment (plate numbers, coupons, discounts, member, server
+// cart); and a cash sale through the wired checkout reaching the customer
+// display's link and a loopback receipt printer's drawer.
 #include "api_test_support.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/secondary_screen/api/second_screen_utils.h"
+#include "pages/settlement/flow/order_submit_rp.h"
 #include "pages/settlement/flow/wiring/checkout_app_services.h"
+#include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 #include "provider/providers.h"
+#include "services/printer/kelo_printer_manager.h"
+#include "services/printer/tests/print_sink.h"
+#include "utils/cash_box/cash_box.h"
 #include "utils/preference_store.h"
 
 #include <QTemporaryDir>
@@ -160,4 +168,77 @@ TEST_F(CheckoutAppServicesTest, a_failed_walk_in_sale_drops_only_its_server_cart
     test::spin(100ms);
     EXPECT_TRUE(backend.requestsTo(QString::fromLatin1(kEmptyCart)).isEmpty());
     EXPECT_EQ(sale()->selectedMemberInfo.id, 0);
+}
+
+namespace {
+
+const QString kWiredDrawerAddress = QStringLiteral("127.0.62.47");
+
+// The result dialog of a paid sale, answered at once.
+struct ResultOnlyDialogs : PayDialogs {
+    Future<std::optional<PayStatus>> scanPay(ScanPayRequest) override { return Future<std::optional<PayStatus>>::ready(std::nullopt); }
+    Future<std::optional<PayStatus>> qrPay(QrPayRequest) override { return Future<std::optional<PayStatus>>::ready(std::nullopt); }
+    Future<std::optional<PayStatus>> payResult(double, PayStatus status, PaySituation) override {
+        return Future<std::optional<PayStatus>>::ready(status);
+    }
+};
+
+}  // namespace
+
+TEST_F(CheckoutAppServicesTest, a_cash_sale_reaches_the_display_and_the_drawer_and_clears_the_sale) {
+    test::PrintSink drawer(kWiredDrawerAddress, 9100);
+    ASSERT_TRUE(drawer.listening());
+    QList<QString> shown;
+    auto display = std::make_shared<SecondScreenUtils>();
+    display->setLink([&](const QString& key, const QVariantMap&) { shown << key; });
+    scope.overrideWith(secondScreenUtils, display);
+    auto printer = std::make_shared<KeloPrinterManager>(PrinterEnvironment{
+        .deviceId = [] { return QStringLiteral("dev-checkout"); },
+        .hasPermission = [this](const QString& key) { return scope.read(accountPermRpProvider)->has(key); },
+        .toast = [](const QString&) {},
+        .queueGap = 20ms,
+        .drawerWait = 10ms});
+    scope.overrideWith(keloPrinterManager, printer);
+    printer->printerList() = {{.deviceLocation = 1, .ipAddress = kWiredDrawerAddress, .name = QStringLiteral("Front"), .type = 0}};
+    printer->login();
+    scope.read(accountPermRpProvider)->setState({kCashDrawerPermission});
+    CheckoutServices wired;
+    installCheckoutAppServices(wired, &scope, [](const QString&) { return QStringLiteral("0001"); });
+    sale()->selectedMemberInfo.id = 55;
+    sale()->orderType = 0;
+    sale()->selfFetchPlateNumber = u"0009"_s;
+    global()->cashSettings.payOKAutoBack = false;  // the result dialog's Back closes up
+
+    ManualTimerSource clock;
+    OrderConfirmReqRp request;
+    OrderConfirmRp confirm(request, wired);
+    ComputedOdrPriceRp bill(clock);
+    ResultOnlyDialogs dialogs;
+    OrderSubmitRp submit(request, confirm, bill, wired, dialogs, clock);
+    OrderConfirmInterface answer;
+    answer.data = OrderConfirmModel{};
+    answer.data->price.payPrice = 47;
+    confirm.setState(answer);
+    request.state().cash = true;
+    request.state().cashPrice = 50.0;
+    request.state().giveChangePrice = 3.0;
+    bill.recompute(request.state(), confirm.answer());
+    backend.addRule({.path = u"api/store/v1/assistant/order/submit"_s,
+                     .body = Json::object({{"code", 0}, {"msg", "ok"},
+                                           {"data", Json::object({{"orderId", 940}, {"payFinish", true}})}})});
+
+    std::optional<PayStatus> status;
+    submit.startOrderPay().then(&receiver, [&](PayStatus s) { status = s; });
+    ASSERT_TRUE(test::waitFor([&] {
+        clock.advance(50);
+        return status.has_value();
+    }));
+    EXPECT_EQ(*status, PayStatus::succeed);
+    const Json body = Json::parse(backend.requestsTo(u"api/store/v1/assistant/order/submit"_s).front().body).value();
+    EXPECT_EQ(body[u"flapper"].toString(), u"0009") << "the sale's takeout plate number";
+    EXPECT_EQ(shown, QList<QString>{u"settlementPaySuccess"_s});
+    ASSERT_TRUE(test::waitFor([&] { return drawer.jobs.size() == 1 && !drawer.jobs[0].isEmpty(); }));
+    EXPECT_EQ(drawer.jobs[0], QByteArray::fromHex("1b401b700032fa"));
+    EXPECT_EQ(sale()->selectedMemberInfo.id, 0);
+    EXPECT_EQ(sale()->selfFetchPlateNumber, u"-1");
 }
