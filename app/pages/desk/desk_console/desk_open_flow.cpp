@@ -199,6 +199,16 @@ DeskOpenFlowHooks DeskOpenFlowHooks::defaults(ProviderScope& scope) {
             return a;
         });
     };
+    // The open items of a new desk's order count from 1.
+    h.setNextOpenItemNumber = [sale](qint64 n) {
+        if (CheckStandNotifier* s = sale()) s->unNumberedGoodsIdx = n;
+    };
+    // A seated booking's pre-order cart comes into the bag.
+    h.loadPreOrderCart = [sale](const QString& cartId) {
+        CheckStandNotifier* s = sale();
+        if (!s) return Future<bool>::ready(false);
+        return s->shoppingBagGoodsStatusCheck({.fromOdrStash = true, .preOrderCartId = cartId});
+    };
     // Seating a booking: true only when the back-end took it.
     h.seatBooking = [](qint64 bookingId, qint64 finishType, bool) {
         return ReserveApi().reserveDeskOrderFinish(bookingId, finishType).map([](const Result<BaseApiModel>& r) {

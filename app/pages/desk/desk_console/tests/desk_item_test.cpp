@@ -3,6 +3,7 @@
 // desks, the booking conflict's two choices, a plain open, a failed open.
 #include "desk_panel_test_support.h"
 
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/widgets/desk_conflict_selector_dialog.h"
@@ -345,6 +346,18 @@ TEST_F(DeskOpenDialogsFlowTest, the_reservation_choice_seats_the_booking_and_ope
             EXPECT_TRUE(sent.isEmpty()) << "a refused seating opens nothing";
         }
     }
+}
+
+}  // namespace desk_item_test
+
+namespace desk_item_test {
+
+TEST_F(DeskOpenDialogsFlowTest, a_new_desks_open_items_count_from_one_in_the_cashiers_sale) {
+    CheckStandNotifier* sale = sc().read(checkStandNotifierRiver);
+    ASSERT_NE(sale, nullptr);
+    sale->unNumberedGoodsIdx = 7;
+    DeskOpenFlowHooks::defaults(sc()).setNextOpenItemNumber(1);
+    EXPECT_EQ(sale->unNumberedGoodsIdx, 1);
 }
 
 }  // namespace desk_item_test
