@@ -267,3 +267,26 @@ TEST_F(OrderSubmitTest, a_lost_qr_pay_answer_gets_one_status_check) {
     EXPECT_EQ(sent(kCheck), 1);
     EXPECT_EQ(submit->unsettledOrderId(), 0) << "the back-end said unpaid";
 }
+
+TEST_F(OrderSubmitTest, an_unexpected_exception_is_reported_with_the_order_and_nothing_is_sent) {
+    QList<Json> hints;
+    services.sale = []() -> CheckoutSale { throw std::runtime_error("cart engine gone"); };
+    services.reportError = [&](const QString& message, const Json& hint) {
+        reports << message;
+        hints << hint;
+    };
+    resetCheckout();
+    request->state().cash = true;
+    request->state().cashPrice = 50.0;
+    confirmed();
+
+    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::failed);
+    EXPECT_EQ(sent(kSubmit), 0);
+    ASSERT_EQ(reports, QStringList{QStringLiteral("订单提交异常")});
+    EXPECT_EQ(hints.front()[u"topic"].toString(), u"checkout error");
+    EXPECT_EQ(hints.front()[u"orderId"].toInt(), 0);
+    EXPECT_EQ(hints.front()[u"error"].toString(), u"cart engine gone");
+    EXPECT_FALSE(submit->submitBusy()) << "the next tap may submit again";
+    EXPECT_FALSE(request->state().cash.value_or(false)) << "the request starts afresh";
+    EXPECT_EQ(drawerKicks, 0);
+}
