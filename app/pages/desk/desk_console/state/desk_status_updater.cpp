@@ -3,6 +3,7 @@
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "router/navigator.h"
@@ -52,7 +53,12 @@ DeskStatusUpdaterHooks defaultDeskStatusUpdaterHooks(ProviderScope& scope) {
                 CheckStandNotifier* sale = ref ? ref->read(checkStandNotifierRiver) : nullptr;
                 return sale ? sale->deskInService.id : 0;
             },
-            .reloadDeskDetail = {},
+            // The served desk's detail, as its page holds it.
+            .reloadDeskDetail =
+                [ref] {
+                    if (DeskDetailRepository* detail = ref ? ref->read(deskDetailRepositoryProvider) : nullptr)
+                        (void)detail->fetch();
+                },
             .after = {}};
 }
 

@@ -40,8 +40,8 @@ struct DeskStatusUpdaterHooks {
     std::function<void(int ms, QObject* receiver, std::function<void()> fn)> after;
 };
 
-// The default reads the desk in service from the cashier's sale; the desk
-// detail installs its reload when it lands.
+// The default reads the desk in service from the cashier's sale and reloads
+// the desk detail holder.
 DeskStatusUpdaterHooks defaultDeskStatusUpdaterHooks(ProviderScope& scope);
 
 inline const Provider<DeskStatusUpdaterHooks> deskStatusUpdaterHooksProvider{

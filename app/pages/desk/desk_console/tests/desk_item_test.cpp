@@ -5,6 +5,8 @@
 
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "utils/json/model.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/widgets/desk_conflict_selector_dialog.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
@@ -358,6 +360,29 @@ TEST_F(DeskOpenDialogsFlowTest, a_new_desks_open_items_count_from_one_in_the_cas
     sale->unNumberedGoodsIdx = 7;
     DeskOpenFlowHooks::defaults(sc()).setNextOpenItemNumber(1);
     EXPECT_EQ(sale->unNumberedGoodsIdx, 1);
+}
+
+}  // namespace desk_item_test
+
+namespace desk_item_test {
+
+TEST_F(DeskOpenDialogsFlowTest, a_desk_event_on_the_served_desk_reloads_its_detail_holder_by_default) {
+    CheckStandNotifier* sale = sc().read(checkStandNotifierRiver);
+    ASSERT_NE(sale, nullptr);
+    sale->deskInService.id = 5;
+    sale->deskInService.state = 2;
+    DeskOrderDetail order = DeskOrderDetail::empty();
+    order.createTime = u"2025-03-03 09:05:00"_s;
+    QByteArray text(R"({"code":0,"msg":"","data":)");
+    text.append(json::toText(order)).append('}');
+    Result<Json> body = Json::parse(text);
+    ASSERT_TRUE(body);
+    backend.addRule({.method = "GET", .path = u"api/store/v1/assistant/desk/desk-order"_s, .body = *body});
+    defaultDeskStatusUpdaterHooks(sc()).reloadDeskDetail();
+    ASSERT_TRUE(test::waitFor([&] { return sc().read(deskDetailRepositoryProvider)->state().createTime == order.createTime; }));
+    const auto loads = backend.requestsTo(u"api/store/v1/assistant/desk/desk-order"_s);
+    ASSERT_EQ(loads.size(), 1);
+    EXPECT_EQ(loads[0].queryValue(u"deskId"), std::optional<QString>(u"5"_s));
 }
 
 }  // namespace desk_item_test
