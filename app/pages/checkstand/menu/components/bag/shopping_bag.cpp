@@ -7,14 +7,17 @@
 #include "pages/checkstand/menu/components/bag/bag_goods_price.h"
 #include "pages/checkstand/menu/components/bag/desk_headers.h"
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
+#include "pages/customer/member_info/member_info_card.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -53,6 +56,17 @@ ShoppingBag::ShoppingBag(QWidget* parent) : QWidget(parent) {
     ProviderScope* scope = ProviderScope::of(parent);
     if (scope) sale_ = scope->read(checkStandNotifierRiver);
     buildHeader();
+    memberBox_ = new QWidget(this);
+    memberBox_->setObjectName(u"bagMemberBox"_s);
+    auto* mb = new QHBoxLayout(memberBox_);
+    mb->setContentsMargins(12, 0, 12, 8);
+    v->addWidget(memberBox_);
+    buildMemberCard();
+    // The card reads its texts when it is made.
+    bindTexts(memberBox_, [this](const Translations&) {
+        memberCardKey_.clear();
+        buildMemberCard();
+    });
 
     weighing_ = new QWidget(this);
     weighing_->setObjectName(u"continuousWeighing"_s);
@@ -79,10 +93,53 @@ ShoppingBag::ShoppingBag(QWidget* parent) : QWidget(parent) {
     if (scope) {
         connect(scope->read(settleCartTypeProvider), &Notifier::changed, this, &ShoppingBag::buildHeader);
         if (sale_) connect(sale_, &Notifier::changed, this, &ShoppingBag::buildHeader);
+        if (sale_) connect(sale_, &Notifier::changed, this, &ShoppingBag::buildMemberCard);
     }
 }
 
 ShoppingBag::~ShoppingBag() = default;
+
+void ShoppingBag::buildMemberCard() {
+    const MemberSearchModel member = sale_ ? sale_->selectedMemberInfo : pureMemberInfo();
+    const bool preOrder = sale_ && sale_->deskInService.isPreOrder.value_or(false);
+    const bool reverse = sale_ && sale_->isSettlementReverse;
+    // The card is made anew for each member (it shows the member it was given).
+    const QString key = QString::number(member.id) + u'|' + QString::number(preOrder) + u'|' +
+                        QString::number(reverse) + u'|' + member.name + u'|' + member.levelName + u'|' +
+                        QString::number(member.balance) + u'|' + QString::number(member.credit) + u'|' +
+                        QString::number(member.couponNum);
+    if (key == memberCardKey_ && (memberCard_ || preOrder)) return;
+    memberCardKey_ = key;
+    delete memberCard_;
+    memberCard_ = nullptr;
+    memberBox_->setVisible(!preOrder);
+    if (preOrder) return;
+    QPointer<ShoppingBag> self(this);
+    // A reverse checkout keeps the member of the paid order.
+    memberCard_ = new MemberInfoCard({.member = member,
+                                      .width = kMemberCardWidth,
+                                      .canChange = !reverse,
+                                      .from = MemberDrawerFrom::left,
+                                      .scene = CustomerStrategyScene::checkstand,
+                                      .showAssets = false,
+                                      .openDrawer = [self](MemberDrawerFrom) {
+                                          if (self) self->openMemberDrawer();
+                                      }},
+                                     memberBox_);
+    memberBox_->layout()->addWidget(memberCard_);
+}
+
+void ShoppingBag::openMemberDrawer() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope || !sale_) return;
+    sale_->setMemberDrawerCardKey(u"select"_s);
+    scope->read(menuDrawerKeyRpProvider)->setState(MenuDrawerKeys::member);
+    // The page installs the member drawer on the key's change first.
+    QPointer<KeloScaffold> page = KeloScaffold::of(this);
+    QTimer::singleShot(0, page, [page] {
+        if (page) page->openDrawer();
+    });
+}
 
 void ShoppingBag::buildHeader() {
     ProviderScope* scope = ProviderScope::of(this);

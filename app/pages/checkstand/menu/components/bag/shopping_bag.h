@@ -17,18 +17,26 @@ class ShoppingBag : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 360;
+    static constexpr int kMemberCardWidth = 336;
     explicit ShoppingBag(QWidget* parent = nullptr);
     ~ShoppingBag() override;
 
     BagGoodsList* goodsList() const { return list_; }
     BagGoodsPrice* price() const { return price_; }
     QWidget* header() const { return header_; }
+    // The member card of the sale (none at a booking's pre-order).
+    QWidget* memberCard() const { return memberCard_; }
 
 private:
     void buildHeader();
+    void buildMemberCard();
+    void openMemberDrawer();
 
     QPointer<CheckStandNotifier> sale_;
     QWidget* header_ = nullptr;
+    QWidget* memberBox_ = nullptr;
+    QWidget* memberCard_ = nullptr;
+    QString memberCardKey_;
     QWidget* weighing_ = nullptr;
     BagGoodsList* list_ = nullptr;
     BagGoodsPrice* price_ = nullptr;

@@ -13,6 +13,7 @@
 #include "pages/checkstand/menu/components/bag/shopping_bag.h"
 #include "pages/checkstand/local/neighbours/order_remark_config.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
+#include "pages/customer/member_info/member_info_card.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "services/db/apis/api_order_stash.h"
 #include "provider/global/global_notifier.h"
@@ -513,6 +514,7 @@ TEST_F(BagTest, a_pre_order_is_pushed_into_its_cart_and_a_refused_push_keeps_the
     ShoppingBag* preBag = bagOnMenuPage(*navigator, host, closed);
     EXPECT_EQ(preBag->price()->payLabel(), t().checkstand.shoppingBag.placeOrder);
     EXPECT_FALSE(preBag->price()->remarkButton()->isVisible());
+    EXPECT_EQ(preBag->memberCard(), nullptr) << "no member at a pre-order";
     preBag->price()->pay();
     ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(batchPath).size() == 1; }))
         << "the checks do not push; only the pre-order push goes out";
@@ -532,6 +534,23 @@ TEST_F(BagTest, a_pre_order_is_pushed_into_its_cart_and_a_refused_push_keeps_the
     EXPECT_FALSE(sale->isSettlementReverse);
 }
 
+TEST_F(BagTest, the_member_card_follows_the_member_and_opens_the_member_drawer) {
+    QWidget* card = bag()->memberCard();
+    ASSERT_NE(card, nullptr);
+    scope.read(menuDrawerKeyRpProvider)->setState(MenuDrawerKeys::global);
+    sale->memberDrawerCardKey = u"detail"_s;
+    test::tap(card);
+    EXPECT_EQ(scope.read(menuDrawerKeyRpProvider)->state(), MenuDrawerKeys::member);
+    EXPECT_EQ(sale->memberDrawerCardKey, u"select"_s);
+    sale->selectedMemberInfo.id = 88;
+    sale->selectedMemberInfo.name = u"王小明"_s;
+    sale->notifyListenersDebounced();
+    test::spin(std::chrono::milliseconds(20));
+    auto* shown = qobject_cast<MemberInfoCard*>(bag()->memberCard());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->spec().member.id, 88) << "a new member, a new card";
+}
+
 TEST_F(BagTest, headers_by_mode) {
     bag();
     EXPECT_NE(qobject_cast<OrderTypeAndCode*>(bag()->header()), nullptr);
@@ -544,6 +563,8 @@ TEST_F(BagTest, headers_by_mode) {
 }
 
 TEST_F(BagTest, screenshots_of_the_bag) {
+    // The header's start-up asks for the required-items plan: none here.
+    backend.addRule({.path = u"api/store/v1/assistant/cart/get-store-must-plan"_s, .body = bag_test::okBody()});
     cash().selfFetchOrderCodeType = 1;
     cash().continuousWeighing = true;
     bag();
@@ -561,6 +582,14 @@ TEST_F(BagTest, screenshots_of_the_bag) {
         refresh();
         bag()->goodsList()->rebuild(true);
     });
+    sale->selectedMemberInfo.id = 88;
+    sale->selectedMemberInfo.name = u"王小明"_s;
+    sale->selectedMemberInfo.mobile = u"13800001111"_s;
+    sale->selectedMemberInfo.levelName = u"Gold"_s;
+    sale->notifyListenersDebounced();
+    inBothLanguages(u"bag_member"_s, [&] { test::spin(std::chrono::milliseconds(20)); });
+    sale->selectedMemberInfo = pureMemberInfo();
+    sale->notifyListenersDebounced();
     inBothLanguages(u"park_dialog"_s, [&] {
         if (auto* open = dialog<OrderStashDialog>()) KeloNavigator::pop(open);
         test::flushDeletes();
