@@ -30,8 +30,10 @@ QString getAutoCode(const QString& prefix, PreferenceStore* preferences, bool up
     } else if (update) {
         ++number;
     }
-    if (preferences)
-        (void)preferences->setString(key, QString::number(number) + u'&' + day + u'&' + brandStore);
+    // The file is written on the store's writer thread: a tag is handed out
+    // on every start-up, park and payment, and the cashier must not wait for
+    // the disk. The new value reads back at once.
+    if (preferences) preferences->setStringInBackground(key, QString::number(number) + u'&' + day + u'&' + brandStore);
     return padPlateNumber(QString::number(number));
 }
 

@@ -79,6 +79,12 @@ TEST_F(TagTest, daily_counter_rules) {
     (void)prefs->setString(u"KELO_EAT_IN_AUTO_CODE37102"_s, u"4&2026-03-05&37102"_s);
     getAutoCode(QLatin1StringView(kSelfFetchAutoCode), prefs.get(), true, day);
     EXPECT_EQ(getAutoCode(QLatin1StringView(kEatInAutoCode), prefs.get(), false, day), u"0004"_s);
+    // Written off the UI thread, the advanced counter is on the disk after a flush.
+    EXPECT_EQ(getAutoCode(QLatin1StringView(kSelfFetchAutoCode), prefs.get(), true, day), u"0003"_s);
+    ASSERT_TRUE(prefs->flush().ok());
+    auto reopened = PreferenceStore::open(dir.filePath(u"prefs.json"_s));
+    ASSERT_TRUE(reopened.ok());
+    EXPECT_EQ(reopened.value()->getString(key).value_or(QString()), u"3&2026-03-05&37102"_s);
 }
 
 TEST(TagKeys, key_sequences_keep_four_digits_and_the_cursor) {
