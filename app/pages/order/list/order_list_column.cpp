@@ -197,7 +197,8 @@ void OrderItemCard::paintEvent(QPaintEvent*) {
         p.setFont(bold16);
         p.setPen(KeloColor::text);
         p.drawText(QRect(x, y1, 80, 24), Qt::AlignLeft | Qt::AlignVCenter, keloElide(bold16, code, 80));
-        x += 84;
+        // The reason may use what the code leaves of its cell.
+        x += std::min(keloTextWidth(bold16, code), 80) + 8;
     }
     int rx = right;
     const QString state = orderStateText(row_.orderType, row_.state);
@@ -215,9 +216,11 @@ void OrderItemCard::paintEvent(QPaintEvent*) {
     const QString reason = orderReasonText(row_);
     if (!reason.isEmpty() && rx - x > 8) {
         const int w = rx - x;
-        p.setFont(bold14);
+        // A longer (English) reason is drawn a little smaller before it is cut.
+        const QFont reasonFont = keloFitFont(bold14, reason, w, 11);
+        p.setFont(reasonFont);
         p.setPen(row_.abnormalType.value_or(0) == 1 ? kOrderOrange : KeloColor::danger);
-        p.drawText(QRect(x, y1, w, 24), Qt::AlignRight | Qt::AlignVCenter, keloElide(bold14, reason, w));
+        p.drawText(QRect(x, y1, w, 24), Qt::AlignRight | Qt::AlignVCenter, keloElide(reasonFont, reason, w));
     }
 
     // Second line: pickup point, booking or table, the amount at the right.

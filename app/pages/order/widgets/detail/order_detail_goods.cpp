@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -223,25 +224,39 @@ OrderDetailGoods::OrderDetailGoods(const OrderDetailModel* detail, std::function
     bandRow->addWidget(amount);
     column->addWidget(band);
 
+    column_ = column;
     const bool group = detail && detail->isSpliceOrder == 1;
     if (!group) {
         if (detail) {
             const QList<OrderDetailGoodsItem> lines =
                 thirdCouponVerifyGoodsDealer(detail->goods, &detail->saleDouyinVerifyInfo, &detail->saleMeituanVerifyInfo);
             for (const OrderDetailGoodsItem& line : lines)
-                if (line.total > 0) column->addWidget(new OrderDetailGoodsLine(line, false, context, this));
+                if (line.total > 0)
+                    pending_.append([this, line, context] { return new OrderDetailGoodsLine(line, false, context, this); });
         }
-        column->addWidget(dottedSeparator(this));
-        return;
+        pending_.append([this] { return dottedSeparator(this); });
+    } else {
+        for (const OrderDetailSpliceOrderDish& dish : detail->spliceOrderDish) {
+            pending_.append([this, name = dish.nickname, host = dish.isCreater == 1, avatar = dish.avatar] {
+                return new OrderDetailPersonInfo(name, host, avatar, this);
+            });
+            const QList<OrderDetailGoodsItem> lines =
+                thirdCouponVerifyGoodsDealer(dish.goodsList, &dish.saleDouyinVerifyInfo, &dish.saleMeituanVerifyInfo);
+            for (const OrderDetailGoodsItem& line : lines)
+                pending_.append([this, line, context] { return new OrderDetailGoodsLine(line, false, context, this); });
+            pending_.append([this, dish, toggle, symbol = context.symbol] {
+                return new SplicingOrderPayInfo(dish, toggle, symbol, this);
+            });
+            pending_.append([this] { return dottedSeparator(this); });
+        }
     }
-    for (const OrderDetailSpliceOrderDish& dish : detail->spliceOrderDish) {
-        column->addWidget(new OrderDetailPersonInfo(dish.nickname, dish.isCreater == 1, dish.avatar, this));
-        const QList<OrderDetailGoodsItem> lines =
-            thirdCouponVerifyGoodsDealer(dish.goodsList, &dish.saleDouyinVerifyInfo, &dish.saleMeituanVerifyInfo);
-        for (const OrderDetailGoodsItem& line : lines) column->addWidget(new OrderDetailGoodsLine(line, false, context, this));
-        column->addWidget(new SplicingOrderPayInfo(dish, toggle, context.symbol, this));
-        column->addWidget(dottedSeparator(this));
-    }
+    buildRows(firstRows);
+}
+
+void OrderDetailGoods::buildRows(int count) {
+    for (int i = 0; i < count && !pending_.isEmpty(); ++i) column_->addWidget(pending_.takeFirst()());
+    if (pending_.isEmpty()) return;
+    QTimer::singleShot(0, this, [this] { buildRows(rowsPerPass); });
 }
 
 }  // namespace kelo

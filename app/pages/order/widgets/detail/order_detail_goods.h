@@ -6,6 +6,7 @@
 // breakdown opens and closes on a tap).
 #include "pages/order/models/order_detail_models.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -44,13 +45,27 @@ private:
     QWidget* head_;
 };
 
+// The rows of a long order are built in steps: the first ones at once, so
+// the page is painted without waiting for all of them, the rest on the next
+// passes of the event loop, in order.
 class OrderDetailGoods : public QWidget {
     Q_OBJECT
 public:
     static constexpr int paneWidth = 304;
+    // Rows built before the page is first painted, and per later pass.
+    static constexpr int firstRows = 12;
+    static constexpr int rowsPerPass = 48;
     // `detail` may be null (no order loaded): the header alone.
     OrderDetailGoods(const OrderDetailModel* detail, std::function<void(qint64)> toggle,
                      const OrderDetailGoodsContext& context, QWidget* parent = nullptr);
+    // True once every row is built.
+    bool complete() const { return pending_.isEmpty(); }
+
+private:
+    void buildRows(int count);
+
+    class QVBoxLayout* column_;
+    QList<std::function<QWidget*()>> pending_;
 };
 
 // The light grey 40-high band that heads the left pane's sections.

@@ -139,6 +139,11 @@ void BM_DetailBuildAndPaint(benchmark::State& state) {
         return;
     }
     QPixmap canvas(f.window.size());
+    if (qEnvironmentVariableIsSet("KELO_BENCH_COUNT_WIDGETS")) {
+        std::fprintf(stderr, "widgets %d left %d right %d\n", int(f.page->findChildren<QWidget*>().size()),
+                     int(f.page->leftPane()->findChildren<QWidget*>().size()),
+                     int(f.page->rightPane()->findChildren<QWidget*>().size()));
+    }
     for (auto _ : state) {
         emit f.rp.changed();
         // What the event loop does before the next frame: the new widgets'

@@ -353,4 +353,35 @@ TEST_F(OrderDetailPageTest, a_timed_fee_s_details_open_the_desk_timer_dialog_rea
         << dialog->rowTexts().join(u'\n').toStdString();
 }
 
+TEST_F(OrderDetailPageTest, a_long_order_is_painted_with_its_first_lines_and_the_rest_follow_in_order) {
+    Json::Array goods;
+    const Json line = orderDetailJson().find(u"goods")->toArray().front();
+    constexpr int count = 60;
+    for (int i = 0; i < count; ++i) {
+        Json g = line;
+        g.set(QStringLiteral("goodsName"), QStringLiteral("Line %1").arg(i));
+        g.set(QStringLiteral("goodsType"), 0);
+        g.set(QStringLiteral("total"), 1);
+        goods.push_back(g);
+    }
+    JsonEdits long_ = kDineIn;
+    long_.append({"goods", Json(std::move(goods))});
+    edits = long_;
+    ASSERT_TRUE(await(rp.fetch(70001)));
+    settle();
+    // Right after a change only the first lines stand; the page is shown.
+    emit rp.changed();
+    flushDeletes();
+    auto* list = find<OrderDetailGoods>(QStringLiteral("orderDetailGoods"));
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->complete());
+    EXPECT_LT(int(list->findChildren<OrderDetailGoodsLine*>(Qt::FindDirectChildrenOnly).size()), count);
+    EXPECT_TRUE(waitFor([&] { return list->complete(); }));
+    QStringList names;
+    for (OrderDetailGoodsLine* l : list->findChildren<OrderDetailGoodsLine*>(Qt::FindDirectChildrenOnly))
+        names << l->findChild<OrderClampedText*>(QStringLiteral("goodsName"))->text();
+    ASSERT_EQ(names.size(), count);
+    for (int i = 0; i < count; ++i) EXPECT_EQ(names[i], QStringLiteral("Line %1").arg(i));
+}
+
 }  // namespace order_detail_page_test
