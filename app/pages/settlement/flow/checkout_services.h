@@ -72,6 +72,8 @@ struct CheckoutServices {
     std::function<void(const QString& price)> insertCashOkNotice;
     // The crash reporter: a message and its hint ({"topic": "checkout error", ...}).
     std::function<void(const QString& message, const Json& hint)> reportError;
+    // A warning event of the crash reporter: the message and its data ("warning_context").
+    std::function<void(const QString& message, const Json& data)> reportWarning;
     // The desk's abandoned-payment call (order-pay-fail), the desk status updater's mark.
     std::function<void(qint64 deskId)> deskOrderPayStatusCancel;
     std::function<void(const QString& kind)> deskSelfStatusChangeMark;

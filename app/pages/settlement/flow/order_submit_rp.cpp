@@ -527,8 +527,9 @@ Future<bool> OrderSubmitRp::handleOrderCancel() {
         if (confirm_.deskId < 1) {
             const qint64 id = orderId_;
             api_.orderCancel(AssistantOrderCancelReq::unpaidOrder(id)).then(this, [this, out, id](const Result<BaseApiModel>& r) {
-                if (services_.reportError)
-                    services_.reportError(u"订单取消接口已调用"_s,
+                // A record that the cancel went out, whatever it answered: a warning, not an error.
+                if (services_.reportWarning)
+                    services_.reportWarning(u"订单取消接口已调用"_s,
                                           Json::object({{u"topic"_s, u"order cancel done"_s},
                                                         {u"orderId"_s, Json(id)},
                                                         {u"respCode"_s, r ? Json(r->code) : Json()},

@@ -77,6 +77,7 @@ protected:
         services.openCashBox = [this] { ++drawerKicks; };
         services.insertCashOkNotice = [this](const QString& price) { notices << price; };
         services.reportError = [this](const QString& message, const Json&) { reports << message; };
+        services.reportWarning = [this](const QString& message, const Json&) { warnings << message; };
         services.clearSale = [this](bool paid, PaySituation) { cleared << paid; };
         services.saleRouteBack = [this] { ++saleRouteBacks; };
         services.deskMode = [] { return false; };
@@ -101,6 +102,7 @@ protected:
         displayed.clear();
         notices.clear();
         reports.clear();
+        warnings.clear();
         cleared.clear();
         saleRouteBacks = 0;
         drawerKicks = 0;
@@ -178,6 +180,7 @@ protected:
     QStringList displayed;
     QStringList notices;
     QStringList reports;
+    QStringList warnings;
     QList<bool> cleared;
     int saleRouteBacks = 0;
     int drawerKicks = 0;

@@ -158,6 +158,9 @@ TEST_F(OrderSubmitTest, scan_pay_refusals_and_cancel) {
         if (c.cancels) {
             EXPECT_EQ(backend.requestsTo(QString::fromLatin1(kCancel)).front().body.toStdString(),
                       R"({"closeType":8,"id":905,"isPayment":true,"memberId":null,"orderPrint":null,"reverseCheckoutOrder":null,"reverseCheckoutOrderGoods":null,"reverseCheckoutReason":null})");
+            // The cancel is recorded as a warning, not reported as an error.
+            EXPECT_EQ(warnings, QStringList{QStringLiteral("订单取消接口已调用")}) << c.what;
+            EXPECT_FALSE(reports.contains(QStringLiteral("订单取消接口已调用"))) << c.what;
         }
     }
 }

@@ -111,6 +111,7 @@ void installCheckoutAppServices(CheckoutServices& services, ProviderScope* scope
         if (global) global->mqttInsertCashOkNotice(price);
     };
     services.reportError = [](const QString& message, const Json& hint) { sentryCaptureError(message, QString(), hint); };
+    services.reportWarning = [](const QString& message, const Json& data) { sentryCaptureWarning(data, message); };
     services.breadcrumb = [](const QString& category, const QString& message, const Json& data, bool warning) {
         sentryAddBreadcrumb(category, data, message, warning ? SentryLevel::Warning : SentryLevel::Info);
     };

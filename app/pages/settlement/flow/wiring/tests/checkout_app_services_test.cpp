@@ -99,7 +99,7 @@ TEST_F(CheckoutAppServicesTest, the_submit_reads_the_sale_as_the_cart_engine_hol
     EXPECT_EQ(s.goodsPrinters.front().printerId, 9);
     EXPECT_EQ(s.goodsPrinters.front().goodsId, 301);
     // Every hook of the running application is filled.
-    EXPECT_TRUE(services.display && services.openCashBox && services.insertCashOkNotice && services.reportError &&
+    EXPECT_TRUE(services.display && services.openCashBox && services.insertCashOkNotice && services.reportError && services.reportWarning &&
                 services.breadcrumb && services.cashierEquipmentId && services.deskSelfStatusChangeMark &&
                 services.clearSale && services.saleRouteBack);
 }
