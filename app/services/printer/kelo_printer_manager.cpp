@@ -446,6 +446,7 @@ KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* 
     // with nothing.
     QPointer<KeloPrinterManager> self(this);
     env_.printerChannel->setMethodCallHandler([self](const QString& method, const Json& argument) {
+        if (!self) return Future<Result<Json>>::ready(Json());  // an engine gone: nobody listens
         const QString text = argument.isString() ? argument.toString()
                              : argument.isNull() ? QString()
                                                  : QString::fromUtf8(Json::write(argument));
