@@ -5,6 +5,7 @@
 #include "tests/screen_test_util.h"  // dualview_plugin/tests
 #include "pages/secondary_screen/api/dualview_client.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
+#include "pages/secondary_screen/display_cart_row.h"
 #include "pages/secondary_screen/display_engine.h"
 #include "pages/secondary_screen/secondary_screen_app.h"
 #include "support/test_support.h"
@@ -13,6 +14,7 @@
 #include "widgets/common/tests/qr_decode_util.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QWindow>
 
@@ -156,6 +158,22 @@ TEST_F(DisplayEndToEndTest, a_scripted_sale_reaches_the_display_on_the_second_sc
     // Switched off in the cash settings: nothing goes out.
     switchedOn_ = false;
     EXPECT_FALSE(send("closeBusy"));
+}
+
+TEST_F(DisplayEndToEndTest, a_cart_of_several_megabytes_is_acknowledged_and_shown_without_holding_up_the_next_message) {
+    startReady();
+    const QString big = cart(2600);
+    ASSERT_GE(big.toUtf8().size(), 5'000'000);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(send("cardGoods", {{QStringLiteral("data"), big}}));
+    EXPECT_LT(clock.elapsed(), 5000) << "acknowledged well within the display's time-out";
+    ASSERT_EQ(display()->state().goodsList.size(), 2600);
+    EXPECT_EQ(display()->state().view(), SecondaryScreenState::View::cart);
+    // Only the rows the column shows are built.
+    EXPECT_LT(display()->findChildren<DisplayCartRow*>().size(), 30);
+    EXPECT_TRUE(send("cardGoods", {{QStringLiteral("data"), cart(1)}}));
+    EXPECT_EQ(display()->state().goodsList.size(), 1);
 }
 
 TEST_F(DisplayEndToEndTest, switching_off_closes_the_display_and_drops_messages_at_once) {
