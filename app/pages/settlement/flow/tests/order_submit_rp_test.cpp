@@ -171,6 +171,7 @@ TEST_F(OrderSubmitTest, a_lost_scan_pay_answer_is_polled_never_paid_again) {
         fixture::FixtureRule pay;
     } cases[] = {
         {"dropped", {.path = QString::fromLatin1(kPay), .action = FixtureAction::Drop}},
+        {"never answered in time", {.path = QString::fromLatin1(kPay), .action = FixtureAction::Stall}},
         {"cut short", {.path = QString::fromLatin1(kPay), .body = payAnswer(true, false), .action = FixtureAction::Truncate}},
         {"no payFinish", {.path = QString::fromLatin1(kPay),
                           .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"needQuery", true}})}})}},
