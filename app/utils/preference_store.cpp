@@ -11,12 +11,36 @@
 #include <QStandardPaths>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcPrefs, "kelo.prefs")
 
 namespace kelo {
+
+// A text that is dear to make (the cart's JSON): made once, by the writer
+// thread or by the first read of its key, whichever comes first. The maker
+// reads only what it captured by value, so either thread may run it.
+class DeferredText {
+public:
+    explicit DeferredText(std::function<QString()> make) : make_(std::move(make)) {}
+    const QString& get() {
+        std::call_once(once_, [this] {
+            text_ = make_();
+            make_ = nullptr;
+        });
+        return text_;
+    }
+
+private:
+    std::once_flag once_;
+    std::function<QString()> make_;
+    QString text_;
+};
+
+using DeferredTexts = std::vector<std::pair<QString, std::shared_ptr<DeferredText>>>;
 
 // One thread that writes the file for setStringInBackground. Only the newest
 // state waits: a state replaced before its turn is never written.
@@ -33,10 +57,15 @@ public:
     }
     // A copy of the values: their texts are shared, so the copy is cheap, and
     // writing them out as JSON happens on the writer thread too.
-    void submit(Json values) {
+    // Deferred texts are made here, before the state is written.
+    void submit(Json values, DeferredTexts deferred) {
         {
             std::lock_guard lock(mutex_);
             pending_ = std::move(values);
+            // A replaced text that was never made still holds what its maker
+            // captured (a whole cart): let the writer let go of it.
+            for (auto& d : pendingDeferred_) dropped_.push_back(std::move(d.second));
+            pendingDeferred_ = std::move(deferred);
             hasPending_ = true;
         }
         wake_.notify_all();
@@ -55,9 +84,15 @@ private:
             wake_.wait(lock, [this] { return hasPending_ || stopping_; });
             if (!hasPending_) return;
             Json values = std::move(pending_);
+            const DeferredTexts deferred = std::move(pendingDeferred_);
+            pendingDeferred_.clear();
+            std::vector<std::shared_ptr<DeferredText>> dropped = std::move(dropped_);
+            dropped_.clear();
             hasPending_ = false;
             writing_ = true;
             lock.unlock();
+            dropped.clear();
+            for (const auto& [key, text] : deferred) values.set(key, text->get());
             Result<void> written = writeFileAtomically(path_, Json::write(values));
             if (!written) qCWarning(lcPrefs).noquote() << "saving the preferences failed:" << written.error().message;
             lock.lock();
@@ -72,6 +107,8 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     Json pending_;
+    DeferredTexts pendingDeferred_;
+    std::vector<std::shared_ptr<DeferredText>> dropped_;
     bool hasPending_ = false;
     bool writing_ = false;
     bool stopping_ = false;
@@ -83,6 +120,27 @@ struct PreferenceStore::Impl {
     QString path;
     Json values = Json::object();  // keys in the order they were first set
     std::unique_ptr<PrefsWriter> writer;  // made at the first background save
+    // Keys whose value is still to be made; `values` holds a placeholder.
+    DeferredTexts deferred;
+
+    std::shared_ptr<DeferredText> deferredOf(const QString& key) const {
+        for (const auto& [k, text] : deferred)
+            if (k == key) return text;
+        return nullptr;
+    }
+    void dropDeferred(const QString& key) {
+        std::erase_if(deferred, [&](const auto& kv) { return kv.first == key; });
+    }
+    // Puts the deferred texts into the values (the writer has usually made
+    // them already).
+    void materialize() {
+        for (const auto& [key, text] : deferred) values.set(key, text->get());
+        deferred.clear();
+    }
+    void submitBackground() {
+        if (!writer) writer = std::make_unique<PrefsWriter>(path);
+        writer->submit(values, deferred);
+    }
 
     Result<void> save() {
         // A background state still waiting would land after this one.
@@ -94,6 +152,7 @@ struct PreferenceStore::Impl {
     // on a failed write the store keeps the values that are on the disk.
     template <typename F>
     Result<void> update(PreferenceStore* q, const QStringList& keys, F&& change) {
+        materialize();
         Json before = values;
         change(values);
         if (values == before) return {};
@@ -157,6 +216,7 @@ Result<std::unique_ptr<PreferenceStore>> PreferenceStore::open(const QString& fi
 }
 
 std::optional<QString> PreferenceStore::getString(const QString& key) const {
+    if (const auto text = d_->deferredOf(key)) return text->get();
     const Json* v = d_->values.find(key);
     if (!v || !v->isString()) return std::nullopt;
     return v->toString();
@@ -188,11 +248,22 @@ Result<void> PreferenceStore::setString(const QString& key, const QString& value
 }
 
 void PreferenceStore::setStringInBackground(const QString& key, const QString& value) {
-    const Json* old = d_->values.find(key);
-    if (old && old->isString() && old->toString() == value) return;
+    if (const auto text = d_->deferredOf(key)) {
+        if (text->get() == value) return;
+        d_->dropDeferred(key);
+    } else if (const Json* old = d_->values.find(key); old && old->isString() && old->toString() == value) {
+        return;
+    }
     d_->values.set(key, value);
-    if (!d_->writer) d_->writer = std::make_unique<PrefsWriter>(d_->path);
-    d_->writer->submit(d_->values);
+    d_->submitBackground();
+    emit changed(key);
+}
+
+void PreferenceStore::setStringInBackground(const QString& key, std::function<QString()> make) {
+    d_->dropDeferred(key);
+    if (!d_->values.find(key)) d_->values.set(key, QString());  // its place among the keys
+    d_->deferred.emplace_back(key, std::make_shared<DeferredText>(std::move(make)));
+    d_->submitBackground();
     emit changed(key);
 }
 

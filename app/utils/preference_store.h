@@ -44,6 +44,10 @@ public:
     // As setString, but the file is written off the calling thread; a failed
     // write is logged and the next save writes the whole state again.
     void setStringInBackground(const QString& key, const QString& value);
+    // As above for a text that is dear to make (the cart's JSON): `make` runs
+    // once, on the writer thread or at the first read of the key, whichever
+    // comes first, so it must read only what it captured by value.
+    void setStringInBackground(const QString& key, std::function<QString()> make);
     // Waits until every change is on the disk (the last write's result).
     Result<void> flush();
     Result<void> setInt(const QString& key, qint64 value);

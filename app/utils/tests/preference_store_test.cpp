@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <functional>
 #include <limits>
 
 #include <fcntl.h>
@@ -271,6 +273,60 @@ TEST_F(PrefsDir, background_saves_are_read_at_once_written_in_order_and_kept_at_
     EXPECT_EQ(modeOf(file), mode_t(0600));
 }
 
+// A text dear to make (the cart's) is made once, off the calling thread or at
+// its first read, and behaves as a value saved in the background.
+TEST_F(PrefsDir, a_deferred_text_is_made_once_read_at_once_and_written_like_any_value) {
+    const QString file = dir.filePath(QStringLiteral("deferred.json"));
+    std::atomic<int> made{0};
+    auto maker = [&made](QString text) {
+        return std::function<QString()>([&made, text] {
+            ++made;
+            return text;
+        });
+    };
+    {
+        auto store = PreferenceStore::open(file);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store.value()->setInt(QStringLiteral("first"), 1));
+        QStringList changed;
+        QObject::connect(store.value().get(), &PreferenceStore::changed, [&](const QString& k) { changed << k; });
+        store.value()->setStringInBackground(QStringLiteral("cart"), maker(QStringLiteral("one")));
+        EXPECT_EQ(changed, QStringList{QStringLiteral("cart")});
+        EXPECT_EQ(store.value()->getString(QStringLiteral("cart")), QStringLiteral("one"));
+        EXPECT_EQ(store.value()->getString(QStringLiteral("cart")), QStringLiteral("one"));
+        EXPECT_EQ(store.value()->getKeys(), (QStringList{QStringLiteral("first"), QStringLiteral("cart")}));
+        EXPECT_FALSE(store.value()->getInt(QStringLiteral("cart")));
+        ASSERT_TRUE(store.value()->flush());
+        EXPECT_EQ(made, 1) << "read twice and written, made once";
+        EXPECT_EQ(PreferenceStore::open(file).value()->getString(QStringLiteral("cart")), QStringLiteral("one"));
+
+        // The same text handed over whole is no change; another one replaces it.
+        store.value()->setStringInBackground(QStringLiteral("cart"), QStringLiteral("one"));
+        EXPECT_EQ(changed.size(), 1);
+        store.value()->setStringInBackground(QStringLiteral("cart"), maker(QStringLiteral("two")));
+        store.value()->setStringInBackground(QStringLiteral("cart"), QStringLiteral("three"));
+        EXPECT_EQ(store.value()->getString(QStringLiteral("cart")), QStringLiteral("three"));
+        // A plain save after a deferred one writes the made text beside it.
+        store.value()->setStringInBackground(QStringLiteral("cart"), maker(QStringLiteral("four")));
+        ASSERT_TRUE(store.value()->setBool(QStringLiteral("x"), true));
+        auto other = PreferenceStore::open(file);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other.value()->getString(QStringLiteral("cart")), QStringLiteral("four"));
+        EXPECT_EQ(other.value()->getBool(QStringLiteral("x")), true);
+        // Removing the key drops the text still to be made.
+        store.value()->setStringInBackground(QStringLiteral("gone"), maker(QStringLiteral("five")));
+        ASSERT_TRUE(store.value()->remove(QStringLiteral("gone")));
+        EXPECT_FALSE(store.value()->getString(QStringLiteral("gone")));
+        EXPECT_FALSE(store.value()->containsKey(QStringLiteral("gone")));
+        store.value()->setStringInBackground(QStringLiteral("cart"), maker(QStringLiteral("last")));
+    }
+    // Closing the store makes and writes what was still waiting.
+    auto reopened = PreferenceStore::open(file);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened.value()->getString(QStringLiteral("cart")), QStringLiteral("last"));
+    EXPECT_FALSE(reopened.value()->containsKey(QStringLiteral("gone")));
+}
+
 TEST_F(PrefsDir, flush_reports_a_background_write_that_failed) {
     const QString sub = dir.filePath(QStringLiteral("gone"));
     ASSERT_TRUE(QDir().mkpath(sub));
@@ -290,9 +346,11 @@ TEST_F(PrefsDir, a_killed_background_writer_leaves_a_whole_cart) {
                                                                QStringLiteral("0:") + QString(16 * 1024, QChar(u'a'))));
     QRandomGenerator random(20261217);
     for (int round = 0; round < 40; ++round) {
-        const std::string where = "round " + std::to_string(round);
+        // Texts handed over whole, and texts the writer thread makes.
+        const char* mode = round % 2 ? "deferred" : "background";
+        const std::string where = "round " + std::to_string(round) + " " + mode;
         SavingChild child;
-        ASSERT_TRUE(child.start(file, "background")) << where;
+        ASSERT_TRUE(child.start(file, mode)) << where;
         ASSERT_TRUE(child.waitUntilSaving()) << where;
         ::usleep(useconds_t(random.bounded(1000, 6000)));
         ASSERT_EQ(child.kill(), SIGKILL) << where;

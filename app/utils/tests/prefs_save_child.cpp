@@ -1,7 +1,7 @@
 // Saves preferences in a loop until it is killed: the crash-safety test kills
 // it at random moments and checks the file it leaves.
 //
-//   prefs_save_child <file> [background]
+//   prefs_save_child <file> [background|deferred]
 //
 // Prints a line once its first save is done.
 // Every save writes one generation: "payload" holds the generation number and a
@@ -9,6 +9,8 @@
 #include "utils/preference_store.h"
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) return 2;
@@ -21,10 +23,16 @@ int main(int argc, char** argv) {
     if (argc == 3) {
         // "background": the saves of a cart after every change, handed to the
         // store's writer thread as fast as they come.
+        // "deferred": the text is made by the writer thread, as the cart's is.
+        const bool deferred = std::strcmp(argv[2], "deferred") == 0;
         for (qint64 gen = 1;; ++gen) {
-            store.value()->setStringInBackground(
-                QStringLiteral("payload"),
-                QString::number(gen) + QLatin1Char(':') + QString(16 * 1024, QChar(u'a' + char16_t(gen % 26))));
+            auto make = [gen]() -> QString {
+                return QString::number(gen) + QLatin1Char(':') + QString(16 * 1024, QChar(u'a' + char16_t(gen % 26)));
+            };
+            if (deferred)
+                store.value()->setStringInBackground(QStringLiteral("payload"), std::function<QString()>(make));
+            else
+                store.value()->setStringInBackground(QStringLiteral("payload"), make());
             if (first) {
                 std::fputs("saving\n", stdout);
                 std::fflush(stdout);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcLocalCart, "kelo.checkstand.cart")
 
@@ -423,7 +424,8 @@ BaseApiModel KeloMenuDatabase::keloCartClear(bool keepDiscounts) {
 void KeloMenuDatabase::cartPriceInfoUpdate() {
     qint64 c = 0;
     double pack = 0, goodsSum = 0, reductions = 0;
-    for (const GoodsCartStruct& line : cartInfo_.list) {
+    // Read through a const list: a shared list would otherwise be copied.
+    for (const GoodsCartStruct& line : std::as_const(cartInfo_.list)) {
         c += line.number;
         if (orderType_ == 0) pack = cartFixed2(Decimal::add(pack, cartFixed2(Decimal::multi(cartFinite(line.packPrice), line.number))));
         goodsSum = cartFixed2(Decimal::add(goodsSum, cartFinite(line.totalPrice)));
@@ -451,16 +453,20 @@ void KeloMenuDatabase::cartPriceInfoUpdate() {
 
 void KeloMenuDatabase::cacheMenuCartData() {
     if (!prefs_) return;
-    // Saved after every change: the file is written off the UI thread, so a
-    // burst of adds does not wait for the disk.
-    prefs_->setStringInBackground(cartPreferenceKey(), QString::fromUtf8(json::toText(cartInfo_)));
+    // Saved after every change, written and put on the disk off the UI
+    // thread, so a burst of adds waits neither for the text nor for the disk.
+    // The lines are shared with the copy until the cart next changes them.
+    prefs_->setStringInBackground(cartPreferenceKey(),
+                                  [cart = cartInfo_] { return QString::fromUtf8(json::toText(cart)); });
 }
 
 CartListInterface KeloMenuDatabase::keloCartListGet() const {
     CartListInterface out;
     out.code = 0;
-    auto copy = json::copy(cartInfo_);
-    CartListModel data = copy ? std::move(*copy) : cartInfo_;
+    // A plain copy: every field of the cart is written and read back
+    // unchanged (a test holds the two copies equal), and the write alone
+    // would cost milliseconds on a large cart.
+    CartListModel data = cartInfo_;
     QList<qint64> ids;
     for (const GoodsCartStruct& line : data.list) {
         if (const GoodsDetailModel* g = goodsDetail(channel_, line.goodsId)) ids << g->categoryIds;
@@ -542,8 +548,7 @@ void KeloMenuDatabase::matchCartIdWithOnlineData(const QList<GoodsCartStruct>& s
 }
 
 void KeloMenuDatabase::syncOnlineDataToLocal(const CartListModel& serverCart, qint64 deskId) {
-    auto copy = json::copy(serverCart);
-    CartListModel cart = copy ? std::move(*copy) : serverCart;
+    CartListModel cart = serverCart;  // a plain copy, as keloCartListGet makes
     for (GoodsCartStruct& line : cart.list) line.reqParams = buildReqParams(line, deskId);
     cartInfo_ = std::move(cart);
 }

@@ -33,6 +33,16 @@ inline GoodsDetailModel cartGoods(qint64 id, const GoodsDetailSpecData& spec, st
     return g;
 }
 
+// A chosen set-meal part.
+inline SetMealSelectedInfo mealPart(qint64 goodsId, qint64 specId, qint64 number, const QString& uuid) {
+    SetMealSelectedInfo p;
+    p.goodsId = goodsId;
+    p.specId = specId;
+    p.number = number;
+    p.uuid = uuid;
+    return p;
+}
+
 struct CartAdd {
     qint64 num = 1;
     double weight = 0;

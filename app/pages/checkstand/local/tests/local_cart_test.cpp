@@ -1,5 +1,6 @@
 // The local cart: merging, pricing, totals, the saved form across a restart.
 #include "pages/checkstand/local/tests/cart_test_support.h"
+#include "model_fixtures.h"
 #include "request/api/tests/api_test_support.h"
 #include "utils/json/model.h"
 #include "utils/preference_store.h"
@@ -294,6 +295,32 @@ TEST_F(LocalCartTest, the_bag_reads_a_copy_with_the_category_ids_of_its_goods) {
     EXPECT_TRUE(cart().categoryIds.isEmpty());
 }
 
+// The bag's copy is a plain value copy; it must be the value the JSON copy
+// (written and read back) would give, for the golden cart and a cart the
+// engine priced (weighed goods, a set meal, a pack fee).
+TEST_F(LocalCartTest, the_bag_s_plain_copy_equals_the_written_and_read_back_cart) {
+    auto golden = CartListModel::fromJson(loadFixture("CartListModel"));
+    ASSERT_TRUE(golden) << golden.error().message.toStdString();
+    auto built = std::make_unique<KeloMenuDatabase>(nullptr);
+    built->setStoreId(12);
+    GoodsDetailModel part = cartGoods(300, cartSpec(7, 2, 0.5));
+    built->setGoodsDetail(0, part);
+    GoodsDetailModel meal = cartGoods(301, cartSpec(8, 20), 1);
+    built->setGoodsDetail(0, meal);
+    ASSERT_TRUE(addToCart(*built, meal, {.fixedParts = {mealPart(300, 7, 2, QStringLiteral("12:300:7"))}}).ok());
+    ASSERT_TRUE(addToCart(*built, cartGoods(200, cartSpec(6, 0.333), 2), {.weight = 0.30000000000000004}).ok());
+    ASSERT_TRUE(addToCart(*built, cartGoods(100, cartSpec(5, 9.9, 1))).ok());
+    for (const CartListModel& c : {*golden, built->cartInfo()}) {
+        menu->setCartInfo(c);
+        const CartListInterface plain = menu->keloCartListGet();
+        ASSERT_TRUE(plain.data);
+        auto viaJson = json::copy(c);
+        ASSERT_TRUE(viaJson) << viaJson.error().message.toStdString();
+        viaJson->categoryIds = plain.data->categoryIds;
+        EXPECT_EQ(json::toText(*plain.data), json::toText(*viaJson));
+    }
+}
+
 TEST_F(LocalCartTest, the_saved_cart_survives_a_restart_and_a_damaged_text_is_ignored) {
     ASSERT_TRUE(addToCart(*menu, cartGoods(100, cartSpec(5, 9.9, 1))).ok());
     ASSERT_TRUE(addToCart(*menu, cartGoods(200, cartSpec(6, 3.5), 2), {.weight = 0.5}).ok());
@@ -330,12 +357,7 @@ TEST_F(LocalCartTest, switching_order_type_keeps_known_open_and_custom_lines_and
     menu->setGoodsDetail(2, cartGoods(300, cartSpec(9, 20), 1));
     menu->setGoodsDetail(0, cartGoods(301, cartSpec(1, 7)));
     GoodsDetailModel meal = cartGoods(300, cartSpec(9, 20), 1);
-    SetMealSelectedInfo part;
-    part.goodsId = 301;
-    part.specId = 1;
-    part.number = 1;
-    part.uuid = QStringLiteral("12:301:1------");
-    ASSERT_TRUE(addToCart(*menu, meal, {.fixedParts = {part}}).ok());
+    ASSERT_TRUE(addToCart(*menu, meal, {.fixedParts = {mealPart(301, 1, 1, QStringLiteral("12:301:1------"))}}).ok());
     ASSERT_TRUE(addToCart(*menu, cartGoods(100, cartSpec(5, 1))).ok());
     ASSERT_TRUE(addToCart(*menu, cartGoods(555, cartSpec(5, 1))).ok());
     GoodsDetailModel custom = cartGoods(777, cartSpec(5, 1));
