@@ -96,8 +96,10 @@ protected:
     void serveFees(const QByteArray& data = kAllFees) {
         backend.addRule({.path = u"api/store/v1/assistant/desk/getServiceFee"_s, .body = feeAnswer(data)});
     }
-    void serveTimer(double price, qint64 state = 1, qint64 minutes = 61) {
-        backend.addRule({.path = u"api/store/v1/assistant/desk/getTimerInfo"_s, .body = feeAnswer(timerInfo(price, state, minutes))});
+    void serveTimer(double price, qint64 state = 1, qint64 minutes = 61,
+                    std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
+        backend.addRule({.path = u"api/store/v1/assistant/desk/getTimerInfo"_s,
+                         .body = feeAnswer(timerInfo(price, state, minutes)), .delay = delay});
     }
     bool load(const QString& situation, std::optional<qint64> after = std::nullopt) {
         return await(info()->fetch({.reverseAfterPayOrderId = after, .situation = situation}));
@@ -174,7 +176,8 @@ TEST_F(DeskServiceFeeTest, asks_by_desk_or_by_the_paid_order) {
 
 TEST_F(DeskServiceFeeTest, resolves_render_items_and_prices_them_in_the_desk_situation) {
     serveFees();
-    serveTimer(3);
+    // The timer's answer comes later, so the rows are read as resolved, before it.
+    serveTimer(3, 1, 61, std::chrono::milliseconds(800));
     deskLines = {feeLine(1, 80), feeLine(2, 40), feeLine(3, 10.05)};
     ASSERT_TRUE(load(sit::deskDetail));
     ASSERT_EQ(selected()->state().size(), 5);
