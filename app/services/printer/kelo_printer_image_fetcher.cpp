@@ -34,7 +34,14 @@ PrintPictureFetch printerImageFetcher(PrinterImageFetchLimits limits) {
         if (!url.isValid() || !allowedAddress(url)) return Future<Result<QImage>>::ready(Error::io(loadFailure(use, 0)));
         QNetworkRequest request(url);
         request.setTransferTimeout(int(limits.timeout.count()));
+        // A redirect must keep to the same rule: Qt would otherwise follow
+        // plain http from a loopback server to any other host.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         QNetworkReply* reply = nam->get(request);
+        QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
+            if (allowedAddress(target)) emit reply->redirectAllowed();
+            else reply->abort();
+        });
         Promise<Result<QImage>> done;
         auto tooBig = [reply, limits](qint64 size) { return size > limits.maxBytes ? (reply->abort(), true) : false; };
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [tooBig](qint64 received, qint64 total) {
