@@ -28,10 +28,15 @@ OrderCancelDialog::OrderCancelDialog(std::function<void(bool)> onConfirm, QWidge
     label_ = new KeloTapArea(leading);
     auto* lh = new QHBoxLayout(label_);
     lh->setContentsMargins(0, 0, 0, 0);
-    auto* text = new KeloElidedLabel(QStringLiteral("  ") + t().order.rejectDialog.printKitchenRefundTicket,
-                                     KeloTheme::font(14, 400), KeloColor::text, label_);
+    // A longer (English) text takes a second line rather than run into the
+    // footer's buttons.
+    auto* text = keloLabel(t().order.rejectDialog.printKitchenRefundTicket, 14, 400, KeloColor::text, label_);
+    text->setObjectName(QStringLiteral("cancelPrintLabel"));
+    text->setWordWrap(true);
     lh->addWidget(text);
+    row->addSpacing(8);
     row->addWidget(label_, 1);
+    row->addSpacing(12);
     // The box says what it wants to become; the text row only toggles.
     connect(box_, &KeloCheckBox2::changed, this, [this](bool on) {
         print_ = on;

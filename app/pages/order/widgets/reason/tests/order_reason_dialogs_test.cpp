@@ -84,6 +84,27 @@ TEST_F(OrderReasonDialogsTest, the_cancel_confirmation_hands_over_the_print_choi
     EXPECT_FALSE(called);
 }
 
+TEST_F(OrderReasonDialogsTest, the_cancel_dialog_s_print_label_keeps_clear_of_the_buttons_in_both_languages) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        showOrderCancelDialog(&stack, [](bool) {});
+        test::spin(std::chrono::milliseconds(300));
+        auto* dialog = top<OrderCancelDialog>();
+        ASSERT_TRUE(dialog);
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("cancelPrintLabel"));
+        ASSERT_TRUE(label);
+        QWidget* cancel = dialog->footer()->cancelButton();
+        const int labelRight = label->mapTo(dialog, QPoint(label->width(), 0)).x();
+        const int textRight = label->mapTo(dialog, QPoint(0, 0)).x() +
+                              std::min(label->width(), keloTextWidth(label->font(), label->text()));
+        EXPECT_LE(labelRight + 8, cancel->mapTo(dialog, QPoint()).x());
+        EXPECT_LE(textRight, labelRight);
+        stack.pop();
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 TEST_F(OrderReasonDialogsTest, the_authorisation_sends_the_account_and_the_encrypted_password_with_the_time) {
     qputenv("KELO_AES_KEY", kReasonTestKey);
     qint64 now = 1765970000123;
