@@ -1,0 +1,146 @@
+// Pictures of print items fetched from loopback peers: a good picture is
+// decoded; a refusal, a page that is no picture, a cut-off file, a file over
+// the size cap and a server that never answers fail with the picture texts
+// within the caps; a redirect is followed only where a plain download may go.
+#include "fixture_backend/fixture_backend.h"
+#include "services/printer/kelo_printer_image_fetcher.h"
+#include "support/test_support.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using printer_image::Use;
+
+namespace {
+
+QByteArray fetchPng(QSize size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+Result<QImage> fetched(const PrintPictureFetch& fetch, const QString& url, Use use) {
+    std::optional<Result<QImage>> out;
+    QObject receiver;
+    fetch(url, use).then(&receiver, [&](const Result<QImage>& r) { out = r; });
+    EXPECT_TRUE(test::waitFor([&] { return out.has_value(); }, 15s)) << url.toStdString();
+    return out.value_or(Result<QImage>(Error::io(u"never answered"_s)));
+}
+
+// One answer for every request: a redirect to `location`, counting requests.
+class RedirectServer {
+public:
+    explicit RedirectServer(QString location) : location_(std::move(location)) {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    if (!s->readAll().contains("\r\n\r\n")) return;
+                    ++requests;
+                    s->write("HTTP/1.1 302 Found\r\nLocation: " + location_.toUtf8() +
+                             "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString url() const { return u"http://127.0.0.1:%1/moved.png"_s.arg(server_.serverPort()); }
+    int requests = 0;
+
+private:
+    QString location_;
+    QTcpServer server_;
+};
+
+class PrinterImageFetchTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(backend.listen().ok()); }
+    QString url(const char* path) const { return backend.baseUrl() + u"/"_s + QLatin1String(path); }
+    int requestsTo(const char* path) const {
+        int n = 0;
+        for (const auto& r : backend.requests()) n += r.path.endsWith(QLatin1String(path)) ? 1 : 0;
+        return n;
+    }
+
+    fixture::FixtureBackend backend;
+};
+
+TEST_F(PrinterImageFetchTest, failures_end_with_the_picture_texts_within_the_caps) {
+    const QByteArray picture = fetchPng(QSize(40, 30));
+    backend.addRule({.method = "GET", .path = u"img/good.png"_s, .rawBody = picture, .contentType = "image/png"});
+    backend.addRule({.method = "GET", .path = u"img/missing.png"_s, .status = 404, .rawBody = QByteArray("no")});
+    backend.addRule({.method = "GET", .path = u"img/page.png"_s, .rawBody = QByteArray("<html>hello</html>"),
+                     .contentType = "text/html"});
+    backend.addRule({.method = "GET", .path = u"img/cut.png"_s, .rawBody = picture, .contentType = "image/png",
+                     .action = fixture::FixtureAction::Truncate});
+    backend.addRule({.method = "GET", .path = u"img/huge.png"_s, .rawBody = QByteArray(300 * 1024, 'x'),
+                     .contentType = "image/png"});
+    backend.addRule({.method = "GET", .path = u"img/never.png"_s, .action = fixture::FixtureAction::Stall});
+    // Small caps, so the oversized and the endless download are quick to show.
+    const PrintPictureFetch fetch = printerImageFetcher({.maxBytes = 64 * 1024, .timeout = 500ms});
+
+    Result<QImage> good = fetched(fetch, url("img/good.png"), Use::receipt);
+    ASSERT_TRUE(good.ok()) << good.error().message.toStdString();
+    EXPECT_EQ(good->size(), QSize(40, 30));
+
+    struct Case {
+        const char* path;
+        Use use;
+        const char* text;  // how the message begins
+    };
+    const Case cases[] = {
+        {"img/missing.png", Use::receipt, "Failed to load image: HTTP 404"},
+        {"img/missing.png", Use::label, "Failed to load image"},
+        {"img/page.png", Use::receipt, "Unsupported or invalid printer image"},
+        {"img/page.png", Use::label, "Failed to decode image"},
+        {"img/cut.png", Use::receipt, "Failed to load image"},
+        {"img/huge.png", Use::receipt, "Failed to load image"},
+        {"img/never.png", Use::label, "Failed to load image"},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        Result<QImage> r = fetched(fetch, url(c.path), c.use);
+        ASSERT_FALSE(r.ok()) << c.path;
+        EXPECT_TRUE(r.error().message.startsWith(QString::fromUtf8(c.text)))
+            << c.path << ": " << r.error().message.toStdString();
+        EXPECT_LT(clock.elapsed(), 3000) << c.path;
+    }
+}
+
+TEST_F(PrinterImageFetchTest, a_redirect_is_followed_only_to_a_loopback_address) {
+    backend.addRule({.method = "GET", .path = u"img/here.png"_s, .rawBody = fetchPng(QSize(8, 8)), .contentType = "image/png"});
+    const PrintPictureFetch fetch = printerImageFetcher();
+
+    RedirectServer toLoopback(url("img/here.png"));
+    Result<QImage> followed = fetched(fetch, toLoopback.url(), Use::label);
+    ASSERT_TRUE(followed.ok()) << followed.error().message.toStdString();
+    EXPECT_EQ(followed->size(), QSize(8, 8));
+    EXPECT_EQ(requestsTo("img/here.png"), 1);
+
+    // 0.0.0.0 is no loopback address, so the plain download may not go
+    // there (on this machine it would reach the same back-end).
+    RedirectServer elsewhere(u"http://0.0.0.0:%1/img/here.png"_s.arg(QUrl(backend.baseUrl()).port()));
+    Result<QImage> refused = fetched(fetch, elsewhere.url(), Use::receipt);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().message.startsWith(u"Failed to load image"_s)) << refused.error().message.toStdString();
+    EXPECT_EQ(elsewhere.requests, 1);
+    EXPECT_EQ(requestsTo("img/here.png"), 1) << "the redirect was not followed";
+}
+
+}  // namespace
