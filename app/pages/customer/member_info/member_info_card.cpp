@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -18,7 +20,7 @@ namespace kelo {
 namespace {
 
 const QColor kCardFill{0xEE, 0xF0, 0xFE};
-const QColor kMemberCardFill{0x53, 0x69, 0xF8};
+const QColor kMemberCardFill{0x53, 0x69, 0xF8};  // while the picture is missing
 const QColor kOnCard = QColor::fromRgba(0xE6FFFFFF);
 const QColor kOnCardDim = QColor::fromRgba(0xB3FFFFFF);
 
@@ -61,6 +63,7 @@ void MemberInfoCard::buildEmpty() {
 
 void MemberInfoCard::buildMember() {
     setFixedHeight(memberHeight);
+    background_.load(QString::fromLatin1(defaultBackground));
     const MemberSearchModel& m = spec_.member;
     const auto& tr = t().customer.memberInfoCard;
     auto* column = new QVBoxLayout(this);
@@ -115,10 +118,24 @@ void MemberInfoCard::onTap() {
 void MemberInfoCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(spec_.member.isSelected() ? kMemberCardFill : kCardFill);
-    if (spec_.radius > 0) p.drawRoundedRect(rect(), spec_.radius, spec_.radius);
-    else p.drawRect(rect());
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath shape;
+    if (spec_.radius > 0) shape.addRoundedRect(QRectF(rect()), spec_.radius, spec_.radius);
+    else shape.addRect(QRectF(rect()));
+    p.setClipPath(shape);
+    if (!spec_.member.isSelected()) {
+        p.fillRect(rect(), kCardFill);
+        return;
+    }
+    // The member's card: the default background, covering the card.
+    const QPixmap& background = background_;
+    if (background.isNull()) {
+        p.fillRect(rect(), kMemberCardFill);
+        return;
+    }
+    const QSize scaled = background.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+    const QRect target(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
+    p.drawPixmap(target, background);
 }
 
 }  // namespace kelo

@@ -11,6 +11,8 @@
 #include "pages/customer/apis/member_search_model.h"
 #include "widgets/common/kelo_tap_area.h"
 
+#include <QPixmap>
+
 #include <functional>
 
 class QLabel;
@@ -41,11 +43,14 @@ class MemberInfoCard : public KeloTapArea {
 public:
     static constexpr int emptyHeight = 64;
     static constexpr int memberHeight = 124;
+    static constexpr auto defaultBackground = ":/assets/images/member_card/default_bg.png";
     explicit MemberInfoCard(const MemberInfoCardSpec& spec, QWidget* parent = nullptr);
 
     const MemberInfoCardSpec& spec() const { return spec_; }
     // The asset tiles, in their order (none without a member or assets).
     QList<KeloTapArea*> assetTiles() const { return assets_; }
+    // A member's card draws the built-in background picture.
+    bool hasBackgroundPicture() const { return !background_.isNull(); }
 
 protected:
     bool acceptsTap() const override { return spec_.canChange && bool(spec_.openDrawer); }
@@ -57,6 +62,7 @@ private:
     void buildMember();
 
     MemberInfoCardSpec spec_;
+    QPixmap background_;
     QList<KeloTapArea*> assets_;
 };
 

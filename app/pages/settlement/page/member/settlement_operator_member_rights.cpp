@@ -16,6 +16,7 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -143,9 +144,11 @@ SettlementOperatorMemberRights::SettlementOperatorMemberRights(SettlementEnv env
     for (const auto& [kind, icon] : kinds) {
         auto* glyph = new KeloIconView(icon, kRightsIconSize, KeloColor::text);
         auto* label = keloLabel(equityName(kind), 10, 600, KeloColor::text, nullptr);
-        label->setAlignment(Qt::AlignCenter);
+        // Room for two lines whatever the caption: a one-line caption then
+        // keeps its icon in line with the icons over two-line ones.
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setWordWrap(true);
-        label->setFixedWidth(tileSize);
+        label->setFixedSize(tileSize, 2 * QFontMetrics(label->font()).lineSpacing());
         auto* tile = new KeloIconButton(tileSize, tileSize, Qt::transparent, glyph, label, this);
         const EquityType k = kind;
         connect(tile, &KeloTapArea::tapped, this, [this, k] { openMemberRight(this, env_, k); });

@@ -4,6 +4,8 @@
 #include "pages/settlement/page/member/member_right_dialogs.h"
 #include "pages/settlement/page/member/settlement_operator_member_rights.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
 
 #include <QElapsedTimer>
@@ -355,4 +357,23 @@ TEST_F(MemberRightsTest, screenshots_of_the_rights_dialogs) {
     shootBothLanguages(QStringLiteral("rights_card_dialog"), [&] { showMemberRightCardDialog(stack.currentPage(), notifiers()); });
     shootBothLanguages(QStringLiteral("rights_tier_dialog"), [&] { showLevelRightDialog(stack.currentPage(), notifiers()); });
     shootWidget(QStringLiteral("rights_tiles"), [&] { return new SettlementOperatorMemberRights(env(), 320, nullptr); });
+}
+
+TEST_F(MemberRightsTest, the_four_icons_stand_in_one_line_with_one_and_two_line_captions) {
+    LocaleSettings::instance().setLocale(AppLocale::en);  // "Card Benefits" wraps, "Coupons" does not
+    auto* page = new QWidget;
+    auto* panel = new SettlementOperatorMemberRights(env(), 1024 - 704, page);
+    stack.pushPage(page);
+    test::flushDeletes();
+    QList<int> iconTops;
+    for (EquityType kind : {EquityType::level, EquityType::card, EquityType::coupon, EquityType::credit}) {
+        KeloIconButton* tile = panel->tile(kind);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->size(), QSize(64, 64));
+        auto* icon = tile->findChild<KeloIconView*>();
+        ASSERT_NE(icon, nullptr);
+        iconTops << icon->mapTo(panel, QPoint(0, 0)).y();
+    }
+    EXPECT_EQ(iconTops, QList<int>(4, iconTops.first())) << "icons out of line";
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }

@@ -3,6 +3,7 @@
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_image.h"
 
 using namespace kelo;
 
@@ -92,6 +93,25 @@ TEST_F(OperatorPaymentTest, tiles_are_blue_squares_or_pale_ones_for_the_store_me
     EXPECT_EQ(b[4]->squareText(), QStringLiteral("银行卡转账"));
     EXPECT_EQ(b[1]->x() - b[0]->x(), 60 + 26);
     EXPECT_EQ(b[4]->y(), b[3]->y() + b[3]->height() + 12) << "the fifth tile starts the second row of a 320 panel";
+}
+
+TEST_F(OperatorPaymentTest, the_group_buy_tiles_show_their_built_in_pictures) {
+    settings.thirdCouponVerify = true;
+    priced(30);
+    SettlementEnv e = env();
+    e.meituanStoreId = [] { return QStringLiteral("m"); };
+    e.douyinStoreId = [] { return QStringLiteral("d"); };
+    auto* page = new QWidget;
+    auto* panel = new SettlementOperatorPayment(e, page);
+    panel->setFixedWidth(1024 - 704);
+    stack.pushPage(page);
+    test::flushDeletes();
+    for (K kind : {K::meituan, K::tiktok}) {
+        auto* picture = qobject_cast<KeloImage*>(panel->tileButton(kind)->image());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(test::waitFor([&] { return picture->state() == KeloImage::State::shown; })) << "not the fallback";
+        EXPECT_EQ(picture->size(), QSize(58, 58));
+    }
 }
 
 TEST_F(OperatorPaymentTest, nothing_left_to_pay_offers_pay_now_instead_of_the_dialog) {

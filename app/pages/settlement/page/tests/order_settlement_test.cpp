@@ -110,6 +110,8 @@ TEST_F(OrderSettlementTest, the_member_card_and_rights_follow_the_sales_member) 
     QPointer<MemberInfoCard> first = column->memberCard();
     EXPECT_EQ(first->spec().member.id, 5001);
     EXPECT_EQ(first->assetTiles().size(), 4);
+    EXPECT_TRUE(first->hasBackgroundPicture());
+    EXPECT_NE(test::pixel(first, {first->width() - 8, first->height() - 40}), QColor(Qt::white)) << "the card's picture";
     EXPECT_NE(column->memberRights(), nullptr) << "the rights section comes with the member";
 
     const int confirms = sent(test::kConfirmPath);
@@ -124,4 +126,20 @@ TEST_F(OrderSettlementTest, the_member_card_and_rights_follow_the_sales_member) 
     sale->selectedMemberInfo = pureMemberInfo();
     emit sale->changed();
     EXPECT_EQ(column->memberRights(), nullptr);
+}
+
+TEST_F(OrderSettlementTest, screenshot_of_the_page_with_a_member) {
+    answer(test::kConfirmPath, confirmAnswer());
+    MemberSearchModel member = pureMemberInfo();
+    member.id = 5001;
+    member.name = QStringLiteral("李四 Li Si");
+    member.mobile = QStringLiteral("13800000000");
+    member.levelName = QStringLiteral("金卡会员");
+    member.balance = 128.5;
+    member.credit = 320;
+    member.couponNum = 3;
+    member.cardNum = 1;
+    scope.read(checkStandNotifierRiver)->selectedMemberInfo = member;
+    shootBothLanguages(QStringLiteral("page_counter_member"), [&] { openPage(); });
+    while (stack.routeCount() > 1) stack.pop();
 }
