@@ -294,3 +294,44 @@ TEST_F(OrderSubmitTest, an_unexpected_exception_is_reported_with_the_order_and_n
     EXPECT_FALSE(request->state().cash.value_or(false)) << "the request starts afresh";
     EXPECT_EQ(drawerKicks, 0);
 }
+
+TEST_F(OrderSubmitTest, a_desk_payment_given_up_is_told_once_per_submit_and_the_order_is_never_cancelled) {
+    QList<qint64> deskCancels;
+    QStringList marks;
+    services.deskOrderPayStatusCancel = [&](qint64 deskId) { deskCancels << deskId; };
+    services.deskSelfStatusChangeMark = [&](const QString& mark) { marks << mark; };
+    resetCheckout();
+    confirm->deskId = 14;
+    request->state().wechatScanned = true;
+    confirmed();
+    answer(kSubmit, submitted(950, false));
+    answer(kCancel, refused(0, "ok"));
+
+    // The scan dialog closed without paying: the order's cancel and the close-up both give the payment up.
+    dialogs.closeScanWithoutResult = true;
+    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::cancel);
+    runFor(2000);
+    EXPECT_EQ(deskCancels, QList<qint64>{14}) << "told once for this submit";
+    EXPECT_EQ(marks, QStringList{QStringLiteral("selfToPayCancel")});
+    EXPECT_EQ(sent(kCancel), 0) << "a desk's order stays open";
+    EXPECT_TRUE(routes.routes.isEmpty()) << "the cashier stays on the page";
+
+    // A refused check of the next submit: told again, once.
+    dialogs.closeScanWithoutResult = false;
+    request->state().wechatScanned = true;
+    answer(kPay, payAnswer(true, false));
+    answer(kCheck, refused(50012, "order closed"));
+    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::timeout);
+    runFor(2000);
+    EXPECT_EQ(deskCancels, (QList<qint64>{14, 14}));
+    EXPECT_EQ(sent(kCancel), 0);
+
+    // A paid desk sale marks its own change, so the desk push it causes is ignored.
+    resetCheckout();
+    confirm->deskId = 14;
+    marks.clear();
+    confirmed();
+    answer(kSubmit, submitted(951, true));
+    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::succeed);
+    EXPECT_EQ(marks, QStringList{QStringLiteral("selfPayed")});
+}
