@@ -302,7 +302,8 @@ void OrderCollectDialog::buildScreen() {
     right_ = new CollectFill(KeloColor::white);
     right_->setFixedSize(kPanelSize);
     auto* rightColumn = new QVBoxLayout(right_);
-    rightColumn->setContentsMargins(16, 16, 16, 16);
+    // 12 at the sides: four 60-wide tiles 32 apart fill the 336 left.
+    rightColumn->setContentsMargins(12, 16, 12, 16);
     auto* tilesScroll = new QScrollArea;
     tilesScroll->setFrameShape(QFrame::NoFrame);
     tilesScroll->setWidgetResizable(true);

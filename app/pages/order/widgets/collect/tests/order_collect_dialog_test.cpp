@@ -215,6 +215,12 @@ TEST_F(CollectDialogTest, tiles_follow_the_ways_settings_member_permission_and_c
         ASSERT_NE(d, nullptr) << c.name;
         ASSERT_TRUE(waitFor([&] { return d->tileLabels().size() == c.tiles.size(); })) << c.name;
         EXPECT_EQ(d->tileLabels(), c.tiles) << c.name;
+        if (c.tiles.size() > 4) {
+            // Four 60-wide tiles 32 apart to a row of the 360-wide panel.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            EXPECT_EQ(d->tile(c.tiles[3])->y(), d->tile(c.tiles[0])->y()) << c.name;
+            EXPECT_GT(d->tile(c.tiles[4])->y(), d->tile(c.tiles[0])->y()) << c.name;
+        }
         if (c.onAccountAllowed && c.pay.isOnAccountEnabled) {
             const auto sent = backend.requestsTo(kCollectPersonPath);
             ASSERT_EQ(sent.size(), 1) << c.name;
