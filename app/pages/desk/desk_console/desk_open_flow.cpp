@@ -9,6 +9,7 @@
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
 #include "pages/reserve/api/reserve_api.h"
 #include "router/navigator.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_navigator.h"
 
 #include <QPointer>
@@ -152,7 +153,9 @@ DeskOpenFlowHooks DeskOpenFlowHooks::defaults(ProviderScope& scope) {
     auto sale = [ref]() -> CheckStandNotifier* { return ref ? ref->read(checkStandNotifierRiver) : nullptr; };
     h.setDeskInService = [sale](const AssistantDeskItem& desk) {
         if (CheckStandNotifier* s = sale()) {
-            s->deskInService = desk;
+            // A copy written and read back, as the desk's own record would come from the back-end.
+            Result<AssistantDeskItem> copy = json::copy(desk);
+            s->deskInService = copy ? *copy : desk;
             emit s->changed();
         }
     };
@@ -198,6 +201,9 @@ DeskOpenFlowHooks DeskOpenFlowHooks::defaults(ProviderScope& scope) {
             a.collectDeposit = m.value(u"collectDeposit"_s).typeId() == QMetaType::Bool && m.value(u"collectDeposit"_s).toBool();
             return a;
         });
+    };
+    h.setReserveOpenData = [ref](int how) {
+        if (IsReserveDeskOpenData* data = ref ? ref->read(isReserveDeskOpenDataProvider) : nullptr) data->setState(how);
     };
     // The open items of a new desk's order count from 1.
     h.setNextOpenItemNumber = [sale](qint64 n) {

@@ -45,6 +45,15 @@ private:
     QList<qint64> deskIds_;
 };
 
+// How the desk in service was opened (ReserveDeskOrderInfo): 0 by default,
+// 1 from a booking, 2 from the desk panel.
+class IsReserveDeskOpenData : public StateNotifier<int> {
+    Q_OBJECT
+};
+
+inline const Provider<IsReserveDeskOpenData> isReserveDeskOpenDataProvider{
+    "isReserveDeskOpenData", [](ProviderScope&) { return std::make_shared<IsReserveDeskOpenData>(); }};
+
 inline const Provider<ReserveDeskListResp> reserveDeskListRespProvider{
     "reserveDeskListResp", [](ProviderScope&) { return std::make_shared<ReserveDeskListResp>(); }};
 

@@ -354,12 +354,23 @@ TEST_F(DeskOpenDialogsFlowTest, the_reservation_choice_seats_the_booking_and_ope
 
 namespace desk_item_test {
 
-TEST_F(DeskOpenDialogsFlowTest, a_new_desks_open_items_count_from_one_in_the_cashiers_sale) {
+TEST_F(DeskOpenDialogsFlowTest, by_default_open_items_count_from_one_the_panel_opening_is_told_and_the_desk_is_served_as_given) {
     CheckStandNotifier* sale = sc().read(checkStandNotifierRiver);
     ASSERT_NE(sale, nullptr);
     sale->unNumberedGoodsIdx = 7;
-    DeskOpenFlowHooks::defaults(sc()).setNextOpenItemNumber(1);
+    const DeskOpenFlowHooks real = DeskOpenFlowHooks::defaults(sc());
+    real.setNextOpenItemNumber(1);
     EXPECT_EQ(sale->unNumberedGoodsIdx, 1);
+    // Opened from the panel, for the reservations.
+    real.setReserveOpenData(2);
+    EXPECT_EQ(sc().read(isReserveDeskOpenDataProvider)->state(), 2);
+    // The desk in service is the record as given.
+    AssistantDeskItem desk = AssistantDeskItem::none();
+    desk.id = 9;
+    desk.title = u"B09"_s;
+    desk.state = 1;
+    real.setDeskInService(desk);
+    EXPECT_EQ(sale->deskInService, desk);
 }
 
 }  // namespace desk_item_test
