@@ -335,3 +335,35 @@ TEST_F(OrderSubmitTest, a_desk_payment_given_up_is_told_once_per_submit_and_the_
     EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::succeed);
     EXPECT_EQ(marks, QStringList{QStringLiteral("selfPayed")});
 }
+
+TEST_F(OrderSubmitTest, the_close_up_leaves_the_way_each_sale_came) {
+    using namespace Qt::StringLiterals;
+    const struct {
+        const char* what;
+        PayStatus status;
+        PaySituation situation;
+        bool deskMode;
+        bool payOKAutoBack;
+        QStringList routes;
+        QList<bool> cleared;  // the sale's clean-up: paid or not
+    } cases[] = {
+        {"paid counter sale", PayStatus::succeed, PaySituation::normalPay, false, false, {u"replace:/checkstand/menu"_s}, {true}},
+        {"paid desk sale", PayStatus::succeed, PaySituation::normalPay, true, false, {u"pop"_s}, {true}},
+        {"paid desk sale, back on its own", PayStatus::succeed, PaySituation::normalPay, true, true, {u"pop"_s, u"pop"_s}, {true}},
+        {"paid quick pay", PayStatus::succeed, PaySituation::quickPay, false, false, {u"pop"_s}, {true}},
+        {"failed counter sale", PayStatus::failed, PaySituation::normalPay, false, false, {u"replace:/checkstand/menu"_s}, {false}},
+        {"timed out quick pay", PayStatus::timeout, PaySituation::quickPay, false, false, {u"pop"_s}, {false}},
+        {"cancelled, normal pay", PayStatus::cancel, PaySituation::normalPay, false, false, {}, {}},
+        {"cancelled quick pay", PayStatus::cancel, PaySituation::quickPay, false, false, {u"pop"_s}, {}},
+    };
+    for (const auto& c : cases) {
+        services.deskMode = [desk = c.deskMode] { return desk; };
+        resetCheckout();
+        settings.payOKAutoBack = c.payOKAutoBack;
+        settle(submit->closeUpAfterPayFinish(c.status, c.situation));
+        runFor(500);
+        EXPECT_EQ(routes.routes, c.routes) << c.what;
+        EXPECT_EQ(cleared, c.cleared) << c.what;
+        EXPECT_FALSE(submit->submitBusy()) << c.what;
+    }
+}
