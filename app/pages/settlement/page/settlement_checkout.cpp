@@ -145,7 +145,15 @@ void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
     // A counter sale: the edited line goes back into the cart with its new
     // discount, the server cart is emptied and filled again from the local lines.
     QPointer<SingleCashierDiscountConfig> config = singleDiscount_.get();
-    env_.applyItemDiscount = [sale, global, config](const StoreCashierDiscountItem& item, const AssistantCashierDiscountJoinGoods&) {
+    // A reverse checkout: the discount goes on the paid or the added line of that md5.
+    QPointer<SettlementReverseCheckout> reverse = extras_ ? extras_->reverse() : nullptr;
+    env_.applyItemDiscount = [sale, global, config, reverse](const StoreCashierDiscountItem& item,
+                                                             const AssistantCashierDiscountJoinGoods& join) {
+        if (reverse) {
+            reverse->oldCart.singleGoodsDiscountSet(join);
+            reverse->newCart.singleGoodsDiscountSet(join);
+            return Future<bool>::ready(true);
+        }
         if (!sale || !config) return Future<bool>::ready(false);
         sale->goodsDetail.selectedDiscount = item;
         CartGoodsRemoveArgs args;
@@ -193,6 +201,7 @@ void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
                 });
             });
     };
+    if (extras_) extras_->setEditLine(env_.editLine);
 }
 
 SettlementCheckout::~SettlementCheckout() {

@@ -169,6 +169,13 @@ SettlementPageExtras::~SettlementPageExtras() {
     if (reverse_ && info_) info_->reverseInfoClear(confirm_);
 }
 
+void SettlementPageExtras::setEditLine(std::function<void(QWidget*, qint64, const GoodsCartStruct&)> editLine) {
+    if (!reverse_) return;
+    context_.editLine = [editLine = std::move(editLine)](QWidget* from, qint64 index, const GoodsCartStruct& line, bool) {
+        if (editLine) editLine(from, index, line);
+    };
+}
+
 FirstConfirmArgs SettlementPageExtras::firstConfirmArgs() const {
     FirstConfirmArgs args;
     if (!reverse_ || !info_) return args;

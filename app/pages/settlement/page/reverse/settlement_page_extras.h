@@ -39,6 +39,8 @@ public:
     bool reverseMode() const { return reverse_ != nullptr; }
     SettlementReverseCheckout* reverse() const { return reverse_.get(); }
     const SettlementReverseContext& reverseContext() const { return context_; }
+    // The reverse goods list opens a line for its item discounts through this.
+    void setEditLine(std::function<void(QWidget* from, qint64 index, const GoodsCartStruct& line)> editLine);
     // The first confirm: a reverse checkout names the paid order, its table and order type.
     FirstConfirmArgs firstConfirmArgs() const;
     // Starts the reader's server when the reader is set to Wi-Fi.

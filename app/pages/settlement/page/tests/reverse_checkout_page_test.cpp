@@ -356,6 +356,32 @@ TEST_F(ReversePageTest, the_page_opens_a_reverse_checkout_with_its_columns_and_e
     EXPECT_FALSE(start->isReverse()) << "leaving the page ends reverse mode";
 }
 
+TEST_F(ReversePageTest, an_item_discount_goes_on_the_paid_line_of_its_md5_and_the_goods_list_opens_lines_for_it) {
+    SettlementReverseOrderInfoRp* start = scope.read(settlementReverseOrderInfoRpProvider);
+    start->reverseInfoSet({.reason = u"r"_s, .orderId = 9001, .deskTitle = u"A1"_s, .deskId = 6, .orderType = 2});
+    auto* page = new OrderSettlement;
+    stack.pushPage(page, u"/settlement"_s);
+    test::flushDeletes();
+    ASSERT_TRUE(test::waitFor([&] { return page->checkout() && page->checkout()->extras()->reverse() &&
+                                           !page->checkout()->extras()->reverse()->oldCart.state().isEmpty(); }));
+    SettlementReverseCheckout* reverse = page->checkout()->extras()->reverse();
+    EXPECT_TRUE(bool(page->checkout()->extras()->reverseContext().editLine)) << "a tapped line can take an item discount";
+    const GoodsCartStruct paid = reverse->oldCart.state().first();
+    AssistantCashierDiscountJoinGoods join = AssistantCashierDiscountJoinGoods::none();
+    join.md5 = paid.md5;
+    join.cashierDiscountId = 31;
+    join.goodsNum = 1;
+    std::optional<bool> applied;
+    page->checkout()->env().applyItemDiscount(StoreCashierDiscountItem{}, join).then(&receiver, [&](bool ok) { applied = ok; });
+    ASSERT_TRUE(test::waitFor([&] { return applied.has_value(); }));
+    EXPECT_TRUE(*applied);
+    const GoodsCartStruct after = reverse->oldCart.state().first();
+    ASSERT_TRUE(after.goodsCashDiscountInfo.has_value()) << "the paid line carries the discount";
+    EXPECT_EQ(after.goodsCashDiscountInfo->cashierDiscountId, 31);
+    stack.removeRouteOf(page);
+    test::flushDeletes();
+}
+
 TEST_F(ReversePageTest, the_old_orders_fees_reach_the_desks_fee_holders_and_the_choice_goes_back) {
     SettlementReverseOrderInfoRp* start = scope.read(settlementReverseOrderInfoRpProvider);
     start->reverseInfoSet({.reason = u"r"_s, .orderId = 9001, .deskTitle = u"A1"_s, .deskId = 6, .orderType = 2});
