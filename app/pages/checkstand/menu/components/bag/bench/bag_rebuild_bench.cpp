@@ -71,7 +71,11 @@ void BM_BagRebuildAfterCountChange(benchmark::State& state) {
         sale->bagTotals.totalPrice += 12.5;
         list->rebuild();
         price->rebuild();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // One frame's posted work, as the event loop would do it: layouts,
+        // updates and the replaced row's deferred deletion. Left queued, the
+        // rows of earlier rounds pile up and every deletion scans them all.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["messages"] = sent;
 }
