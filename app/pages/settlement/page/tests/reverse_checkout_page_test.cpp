@@ -29,6 +29,15 @@ constexpr const char* kCancel = "api/store/v1/assistant/order/cancel";
 
 class ReversePageTest : public test::SettlementScreenTest {
 protected:
+    // The real page over a paid order of table A1 being settled again.
+    OrderSettlement* openReversePage(SettlementReverseOrderInfoRp** start) {
+        *start = scope.read(settlementReverseOrderInfoRpProvider);
+        (*start)->reverseInfoSet({.reason = u"r"_s, .orderId = 9001, .deskTitle = u"A1"_s, .deskId = 6, .orderType = 2});
+        auto* page = new OrderSettlement;
+        stack.pushPage(page, u"/settlement"_s);
+        test::flushDeletes();
+        return page;
+    }
     void SetUp() override {
         test::SettlementScreenTest::SetUp();
         reverse = std::make_unique<SettlementReverseCheckout>(*request, *confirm, &menu, services, ReverseCheckoutServices{}, clock);
@@ -336,11 +345,8 @@ TEST_F(ReversePageTest, screenshots_of_the_reverse_columns_the_return_panel_and_
 }
 
 TEST_F(ReversePageTest, the_page_opens_a_reverse_checkout_with_its_columns_and_ends_it_when_left) {
-    SettlementReverseOrderInfoRp* start = scope.read(settlementReverseOrderInfoRpProvider);
-    start->reverseInfoSet({.reason = u"r"_s, .orderId = 9001, .deskTitle = u"A1"_s, .deskId = 6, .orderType = 2});
-    auto* page = new OrderSettlement;
-    stack.pushPage(page, u"/settlement"_s);
-    test::flushDeletes();
+    SettlementReverseOrderInfoRp* start = nullptr;
+    OrderSettlement* page = openReversePage(&start);
     ASSERT_TRUE(test::waitFor([&] { return page->checkout() && page->checkout()->env().answer(); }));
     const Json first = lastBody(test::kConfirmPath);
     EXPECT_EQ(first[u"reverseCheckoutOrderId"].toInt(), 9001);
@@ -357,11 +363,8 @@ TEST_F(ReversePageTest, the_page_opens_a_reverse_checkout_with_its_columns_and_e
 }
 
 TEST_F(ReversePageTest, an_item_discount_goes_on_the_paid_line_of_its_md5_and_the_goods_list_opens_lines_for_it) {
-    SettlementReverseOrderInfoRp* start = scope.read(settlementReverseOrderInfoRpProvider);
-    start->reverseInfoSet({.reason = u"r"_s, .orderId = 9001, .deskTitle = u"A1"_s, .deskId = 6, .orderType = 2});
-    auto* page = new OrderSettlement;
-    stack.pushPage(page, u"/settlement"_s);
-    test::flushDeletes();
+    SettlementReverseOrderInfoRp* start = nullptr;
+    OrderSettlement* page = openReversePage(&start);
     ASSERT_TRUE(test::waitFor([&] { return page->checkout() && page->checkout()->extras()->reverse() &&
                                            !page->checkout()->extras()->reverse()->oldCart.state().isEmpty(); }));
     SettlementReverseCheckout* reverse = page->checkout()->extras()->reverse();
@@ -383,11 +386,8 @@ TEST_F(ReversePageTest, an_item_discount_goes_on_the_paid_line_of_its_md5_and_th
 }
 
 TEST_F(ReversePageTest, the_old_orders_fees_reach_the_desks_fee_holders_and_the_choice_goes_back) {
-    SettlementReverseOrderInfoRp* start = scope.read(settlementReverseOrderInfoRpProvider);
-    start->reverseInfoSet({.reason = u"r"_s, .orderId = 9001, .deskTitle = u"A1"_s, .deskId = 6, .orderType = 2});
-    auto* page = new OrderSettlement;
-    stack.pushPage(page, u"/settlement"_s);
-    test::flushDeletes();
+    SettlementReverseOrderInfoRp* start = nullptr;
+    OrderSettlement* page = openReversePage(&start);
     ASSERT_TRUE(test::waitFor([&] { return page->checkout() && page->checkout()->extras()->reverse(); }));
     SettlementReverseCheckout* state = page->checkout()->extras()->reverse();
     // No fee set resolved yet: the old order's set goes out as it came.
