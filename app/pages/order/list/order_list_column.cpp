@@ -12,10 +12,14 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -59,6 +63,36 @@ std::optional<OrderSourceMark> orderSourceMark(const OrderListItem& row) {
         case 13: return OrderSourceMark{KeloIcon::douyin, Qt::black};
         default: return OrderSourceMark{KeloIcon::assistant, KeloColor::accent};
     }
+}
+
+// The buyers' pictures the cards draw, fetched once per address through the
+// picture backend and kept for the process (a page holds few buyers; a
+// failed address is not asked again). Null while loading, for none, or when
+// it failed: the card then draws the default picture.
+QImage orderBuyerAvatar(const QString& path, QWidget* card) {
+    static QHash<QString, QImage> loaded;
+    static QHash<QString, QList<QPointer<QWidget>>> waiting;
+    if (path.isEmpty()) return {};
+    const QString resolved = KeloImage::getOssImgPath(path);
+    if (const auto it = loaded.constFind(resolved); it != loaded.constEnd()) return *it;
+    if (KeloImage::sourceOf(resolved) != KeloImageSource::network) {
+        QImage local(resolved.startsWith(u"assets/") ? u':' + resolved : resolved);
+        loaded.insert(resolved, local);
+        return local;
+    }
+    const KeloImageBackend& backend = KeloImage::backend();
+    if (!backend.fetch) return {};
+    auto& cards = waiting[resolved];
+    cards.append(QPointer<QWidget>(card));
+    if (cards.size() > 1) return {};
+    backend.fetch(QUrl(resolved)).then(qApp, [resolved](const Result<QByteArray>& r) {
+        QImage image;
+        if (r.ok()) image.loadFromData(r.value());
+        loaded.insert(resolved, image);
+        for (const QPointer<QWidget>& c : waiting.take(resolved))
+            if (c) c->update();
+    });
+    return {};
 }
 
 QFont orderCardFont(qreal px, int weight) {
@@ -285,12 +319,16 @@ void OrderItemCard::paintEvent(QPaintEvent*) {
         rx -= 6;
     }
     if (row_.buyInfo.memberId > 0 || row_.vazovevSource.value_or(0) > 0) {
-        static const QPixmap avatar(QStringLiteral(":/assets/images/common/default.usr.png"));
+        static const QPixmap fallback(QStringLiteral(":/assets/images/common/default.usr.png"));
+        const QImage avatar = orderBuyerAvatar(row_.buyInfo.avatar, this);
         QPainterPath clip;
         clip.addEllipse(QRectF(x, y3 + 2, 20, 20));
         p.save();
         p.setClipPath(clip);
-        p.drawPixmap(QRect(x, y3 + 2, 20, 20), avatar);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRect box(x, y3 + 2, 20, 20);
+        if (avatar.isNull()) p.drawPixmap(box, fallback);
+        else p.drawImage(KeloImage::fitRect(KeloBoxFit::cover, avatar.size(), QRectF(box)), avatar);
         p.restore();
         x += 26;
         const int w = std::max(0, rx - x);

@@ -6,8 +6,11 @@
 #include "pages/order/print/order_print_dialog.h"
 #include "widgets/business/small_business_widgets.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_scaffold.h"
+
+#include <QBuffer>
 
 using namespace kelo;
 using namespace order_list_test;
@@ -230,6 +233,36 @@ TEST_F(OrderListPageTest, cards_show_codes_and_short_texts_whole) {
     booked.goodsBookingDate = QStringLiteral("2026-12-20");
     booked.goodsBookingTimeInterval = QStringLiteral("10:00-11:00");
     EXPECT_EQ(orderBookingLineText(booked), QStringLiteral("12/20 10:00-11:00"));
+}
+
+TEST_F(OrderListPageTest, a_buyer_s_picture_is_fetched_once_and_drawn_round_in_place_of_the_default) {
+    QImage red(40, 40, QImage::Format_ARGB32);
+    red.fill(QColor(0xE0, 0x10, 0x10));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    int fetches = 0;
+    const KeloImageBackend before = KeloImage::backend();
+    KeloImage::setBackend({.fetch = [&](const QUrl&) {
+        ++fetches;
+        return Future<Result<QByteArray>>::ready(Result<QByteArray>(png));
+    }});
+    OrderListItem row = orderRow(7);
+    row.buyInfo.memberId = 3;
+    row.buyInfo.avatar = QStringLiteral("http://127.0.0.1:9/buyer-7.png");
+    OrderItemCard a(row, false), b(row, false);
+    a.resize(OrderItemCard::kSize);
+    b.resize(OrderItemCard::kSize);
+    (void)a.grab();
+    (void)b.grab();
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(fetches, 1);
+    const QImage drawn = a.grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(12 + 10, 91 + 2 + 10), QColor(0xE0, 0x10, 0x10));
+    // Outside the circle, within its square, the card's white stays.
+    EXPECT_NE(drawn.pixelColor(12 + 1, 91 + 2 + 1), QColor(0xE0, 0x10, 0x10));
+    KeloImage::setBackend(before);
 }
 
 TEST_F(OrderListPageTest, a_scanned_ticket_restarts_the_list_with_the_order_type_kept) {
