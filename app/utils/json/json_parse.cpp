@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <charconv>
+#include <memory>
 #include <cstring>
 
 namespace kelo {
@@ -126,7 +127,13 @@ class Parser {
     static constexpr size_t kIndexFrom = 32;
 
 public:
-    Parser(const char* begin, const char* end) : begin_(begin), p_(begin), end_(end) {}
+    Parser(const char* begin, const char* end) : begin_(begin), p_(begin), end_(end) {
+        // The text caches cost more to set up than a small document saves.
+        if (end - begin >= kCacheFrom) {
+            keys_ = std::make_unique<KeyCache>();
+            texts_ = std::make_unique<ValueCache>();
+        }
+    }
 
     Result<Json> run() {
         if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
@@ -172,7 +179,7 @@ private:
         case '"': {
             ++p_;
             QString s;
-            if (!parseString(s, texts_)) return false;
+            if (!parseString(s, texts_.get())) return false;
             put(out, std::move(s));
             return true;
         }
@@ -272,7 +279,7 @@ private:
             ++p_;
             QString key;
             quint32 hash = 0;
-            if (!parseString(key, keys_, &hash)) return false;
+            if (!parseString(key, keys_.get(), &hash)) return false;
             skipSpace();
             if (p_ == end_ || *p_ != ':') {
                 fail("expected ':'");
@@ -317,8 +324,9 @@ private:
 
     // p_ is just after the opening quote. A key (keyHash given) gets a hash
     // of its text for the repeated-key check.
+    // cache: none for a small document.
     template <typename Cache>
-    bool parseString(QString& out, Cache& cache, quint32* keyHash = nullptr) {
+    bool parseString(QString& out, Cache* cache, quint32* keyHash = nullptr) {
         const char* start = p_;
         bool ascii = true;
         // The raw text up to the closing quote, unless an escape or a control
@@ -336,12 +344,12 @@ private:
         }
         const bool plain = p_ < end_ && *p_ == '"';
         const qsizetype n = p_ - start;
-        const bool cacheable = plain && n <= Cache::kMaxLen;
+        const bool cacheable = cache && plain && n <= Cache::kMaxLen;
         // Hashed for the cache, and for a key's repeat check (an ASCII key
         // straight from its bytes); a long value is not hashed at all.
         const quint32 raw = cacheable || (keyHash && plain && ascii) ? byteHash(start, n) : 0;
         if (cacheable) {
-            if (const QString* hit = cache.lookup(start, n, raw)) {
+            if (const QString* hit = cache->lookup(start, n, raw)) {
                 ++p_;
                 out = QString(*hit);  // (the inline copy; assignment is a call)
                 if (keyHash) *keyHash = ascii ? raw : unitHash(out);
@@ -355,7 +363,7 @@ private:
             p_ = start;
             if (!decodeText(out)) return false;
         }
-        if (cacheable) cache.store(start, n, raw, out);
+        if (cacheable) cache->store(start, n, raw, out);
         if (keyHash) *keyHash = plain && ascii ? raw : unitHash(out);
         return true;
     }
@@ -594,8 +602,11 @@ private:
     std::vector<Json> values_;
     std::vector<Json::Member> members_;
     std::vector<char16_t> scratch_;
-    TextCache<256, 32> keys_;
-    TextCache<256, 16> texts_;
+    using KeyCache = TextCache<256, 32>;
+    using ValueCache = TextCache<256, 16>;
+    static constexpr qsizetype kCacheFrom = 2048;  // bytes
+    std::unique_ptr<KeyCache> keys_;
+    std::unique_ptr<ValueCache> texts_;
 };
 
 }  // namespace
