@@ -44,13 +44,14 @@ protected:
         notches.addEllipse(QRectF(-8, 25, 16, 16));
         notches.addEllipse(QRectF(width() - 8, 25, 16, 16));
         p.fillPath(shape.subtracted(notches), color_);
-        // A light mark in the corner tells a rate from a gift at a glance.
-        if (type_ != 1) {
-            QColor mark = Qt::white;
-            mark.setAlphaF(0.18);
-            p.setPen(Qt::NoPen);
-            p.setBrush(mark);
-            p.drawEllipse(QRectF(width() - 40, -22, 62, 62));
+        // The corner picture tells a rate from a gift at a glance; an amount off has none.
+        if (type_ == 0 || type_ == 2) {
+            static const QPixmap rate(QStringLiteral(":/assets/images/discount/discount.png"));
+            static const QPixmap gift(QStringLiteral(":/assets/images/discount/gift.png"));
+            p.save();
+            p.setClipPath(shape);
+            p.drawPixmap(QRect(width() - 62, 0, 62, 66), type_ == 2 ? gift : rate);
+            p.restore();
         }
         QColor ink = Qt::white;
         ink.setAlphaF(0.9);
@@ -142,6 +143,12 @@ void CashDiscountList::rebuild() {
         if (tiktok) {
             auto* b = bigButton(tx.tiktokVerify, QColor(0xFF1C0B1B));
             b->setObjectName(QStringLiteral("tiktokVerifyButton"));
+            auto* picture = new QLabel(b);
+            picture->setObjectName(QStringLiteral("tiktokVerifyPicture"));
+            picture->setPixmap(QPixmap(QStringLiteral(":/assets/images/discount/dy.png")));
+            picture->setScaledContents(true);
+            picture->setGeometry(buttonWidth - 62, 0, 62, 66);
+            picture->setAttribute(Qt::WA_TransparentForMouseEvents);
             connect(b, &KeloTapArea::tapped, this, [this] {
                 if (tiktokAction_) tiktokAction_();
             });

@@ -22,13 +22,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        static const QPixmap mark(QStringLiteral(":/assets/images/discount/select.png"));
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-        p.setPen(QPen(QColor(0xFF5369F8), 2));
-        p.drawPolyline(QPolygonF({QPointF(4, 8.5), QPointF(7, 11.5), QPointF(12, 5)}));
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), mark);
     }
 };
 

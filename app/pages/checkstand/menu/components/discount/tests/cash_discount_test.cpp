@@ -188,6 +188,11 @@ TEST_F(DiscountScreenTest, the_panel_in_both_languages) {
         EXPECT_EQ(navigator->findChildren<QWidget*>(QStringLiteral("cashDiscountRow")).size(), 3);
         ASSERT_TRUE(find<KeloButton>(QStringLiteral("tiktokVerifyButton")));
         ASSERT_TRUE(find<KeloButton>(QStringLiteral("customDiscountButton")));
+        // The Douyin button's picture fills its right end.
+        auto* picture = find<QLabel>(QStringLiteral("tiktokVerifyPicture"));
+        ASSERT_TRUE(picture);
+        ASSERT_NE(picture->pixmap().isNull(), true) << "built into the module";
+        EXPECT_EQ(picture->geometry(), QRect(find<KeloButton>(QStringLiteral("tiktokVerifyButton"))->width() - 62, 0, 62, 66));
         expectLayoutClean(navigator.get(), locale == AppLocale::zh ? QStringLiteral("discount panel zh")
                                                                    : QStringLiteral("discount panel en"));
         saveShot(locale == AppLocale::zh ? QStringLiteral("cash_discount_list_zh") : QStringLiteral("cash_discount_list_en"));
