@@ -35,15 +35,23 @@ public:
     }
 };
 
-inline int runWithBudgets(int argc, char** argv, const std::map<std::string, double>& budgetMs) {
+// Takes --check-budgets out of the arguments and initialises the library
+// with the rest; true when the budgets are to be checked.
+inline bool initializeWithBudgets(int argc, char** argv) {
     bool check = false;
-    std::vector<char*> args;
+    static std::vector<char*> args;
+    args.clear();
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--check-budgets") == 0) check = true;
         else args.push_back(argv[i]);
     }
     int n = int(args.size());
     benchmark::Initialize(&n, args.data());
+    return check;
+}
+
+inline int runWithBudgets(int argc, char** argv, const std::map<std::string, double>& budgetMs) {
+    const bool check = initializeWithBudgets(argc, argv);
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

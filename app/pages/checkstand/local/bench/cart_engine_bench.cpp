@@ -16,6 +16,8 @@
 
 #include <QTemporaryDir>
 
+#include "bench_budgets.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -145,14 +147,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool check = false;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--check-budgets") == 0) check = true;
-        else args.push_back(argv[i]);
-    }
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
+    const bool check = bench::initializeWithBudgets(argc, argv);
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

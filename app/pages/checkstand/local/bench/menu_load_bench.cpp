@@ -1,0 +1,267 @@
+// The menu cache at store sizes, against the fixture back-end on loopback
+// (served on a thread of its own, so its work is not counted as the UI's):
+//   - loading a 5,000-goods menu (the list, then 100 detail batches in
+//     flight side by side): <= 1.5 s wall time, <= 150 ms of UI-thread work;
+//   - loading a 50,000-goods menu: <= 15 s wall time; the resident memory
+//     after the 5,000 and 50,000 loads is shown (it should grow linearly);
+//   - a goods push of 100 changed goods on the 5,000-goods channel,
+//     rebuilding a 200-line cart: <= 20 ms of UI-thread work, network
+//     excluded (the new details are put in the cache as the batch answer
+//     would, then the cart is rebuilt, priced and saved).
+// UI-thread work is the benchmark thread's CPU time. With --check-budgets the
+// program fails when a budget is exceeded (run it so on a quiet machine; it
+// is no CTest case).
+#include "fixture_backend/fixture_backend.h"
+#include "pages/checkstand/local/goods_utils.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "request/kelo_http_manager.h"
+#include "utils/json/model.h"
+#include "utils/preference_store.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "bench_budgets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kelo;
+using namespace std::chrono_literals;
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double residentMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+GoodsDetailModel menuGoods(qint64 id, double price) {
+    GoodsDetailSpecData s;
+    s.specId = 1;
+    s.price = price;
+    s.packingFee = 0.5;
+    s.stock = 100;
+    GoodsDetailModel g;
+    g.id = id;
+    g.name = QStringLiteral("招牌奶茶 %1").arg(id);
+    g.hasSpec = 1;
+    g.type = 0;
+    g.categoryIds = {id % 20 + 1};
+    g.spec = QList<GoodsDetailSpecData>{s};
+    g.selectedSpecs = s;
+    g.selectedAttrs = QList<QList<GoodsExtraStruct>>{{}};
+    g.selectedIngreds = QList<QList<GoodsExtraStruct>>{{}};
+    return g;
+}
+
+Json answer(Json data) { return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(data)}}); }
+
+// The back-end of a store of `count` goods, on its own thread.
+class MenuBackend {
+public:
+    explicit MenuBackend(int count) {
+        anchor_.moveToThread(&thread_);
+        thread_.start();
+        QMetaObject::invokeMethod(&anchor_, [this, count] { setUp(count); }, Qt::BlockingQueuedConnection);
+    }
+    ~MenuBackend() {
+        QMetaObject::invokeMethod(&anchor_, [this] { backend_.reset(); }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    QString baseUrl() const { return baseUrl_; }
+
+private:
+    void setUp(int count) {
+        backend_ = std::make_unique<fixture::FixtureBackend>();
+        Json::Array list;
+        list.reserve(size_t(count));
+        for (int i = 1; i <= count; ++i) {
+            GoodsListStruct g;
+            g.id = i;
+            g.name = QStringLiteral("招牌奶茶 %1").arg(i);
+            g.minPrice = 9.9;
+            g.stock = qint64(100);
+            g.type = 0;
+            list.push_back(g.toJson());
+        }
+        Json listAnswer = answer(Json::object({{"count", count}, {"discountRights", 10.0},
+                                               {"cateList", Json::array({})}, {"list", Json(std::move(list))},
+                                               {"canOrder", true}, {"canNotOrderTip", ""}, {"orderUnit", false}}));
+        std::printf("goods list of %d goods: %.1f MB\n", count, double(Json::write(listAnswer).size()) / 1048576.0);
+        backend_->addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"), .body = std::move(listAnswer)});
+        backend_->addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-batch-one"),
+                           .respond = [](const fixture::RecordedRequest& r) {
+                               Json::Array out;
+                               auto body = r.bodyJson();
+                               if (body && body->find(u"goodsList"))
+                                   for (const Json& g : body->find(u"goodsList")->toArray()) {
+                                       const qint64 id = g[u"id"].toInt();
+                                       out.push_back(Json::object({{"code", 0},
+                                                                   {"id", id},
+                                                                   {"goods", menuGoods(id, 9.9 + double(id % 7)).toJson()}}));
+                                   }
+                               return fixture::FixtureReply{.body = answer(Json::object({{"goodsList", Json(std::move(out))}}))};
+                           }});
+        if (!backend_->listen()) std::abort();
+        baseUrl_ = backend_->baseUrl();
+    }
+
+    QThread thread_;
+    QObject anchor_;  // on the back-end's thread
+    std::unique_ptr<fixture::FixtureBackend> backend_;
+    QString baseUrl_;
+};
+
+PreferenceStore* benchPrefs() {
+    static QTemporaryDir dir;
+    static std::unique_ptr<PreferenceStore> store =
+        std::move(PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")))).value();
+    return store.get();
+}
+
+template <typename T>
+T awaitFuture(Future<T> f) {
+    QEventLoop loop;
+    std::optional<T> out;
+    f.then(&loop, [&](const T& v) {
+        out = v;
+        loop.quit();
+    });
+    if (!out) loop.exec();
+    return *out;
+}
+
+// A loaded menu of `count` goods; wall and UI-thread time of the load.
+struct LoadedMenu {
+    std::unique_ptr<MenuBackend> backend;
+    std::unique_ptr<KeloMenuDatabase> menu;
+    double wallMs = 0;
+    double uiMs = 0;
+    bool loaded = false;
+};
+
+LoadedMenu loadMenu(int count) {
+    LoadedMenu m;
+    m.backend = std::make_unique<MenuBackend>(count);
+    KeloHttpManager::resetInstance();
+    KeloHttpManager::instance().configure({.apiBase = m.backend->baseUrl(), .connectTimeout = 30s,
+                                           .sendTimeout = 30s, .receiveTimeout = 30s});
+    m.menu = std::make_unique<KeloMenuDatabase>(benchPrefs());
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu = threadCpuMs();
+    const Result<BaseApiModel> r = awaitFuture(m.menu->keloLocalizeInit(KeloMenuDatabase::kTakeAwayChannel));
+    m.uiMs = threadCpuMs() - cpu;
+    m.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    m.loaded = r && r->code == 0 && m.menu->detailCount(0) == count;
+    return m;
+}
+
+std::map<std::string, double> gMeasured;  // name -> fastest ms
+
+void BM_MenuLoad(benchmark::State& state) {
+    const int count = int(state.range(0));
+    double bestWall = 1e300, bestUi = 1e300, rss = 0;
+    for (auto _ : state) {
+        LoadedMenu m = loadMenu(count);
+        if (!m.loaded) {
+            state.SkipWithError("the menu did not load");
+            return;
+        }
+        state.SetIterationTime(m.wallMs / 1e3);
+        bestWall = std::min(bestWall, m.wallMs);
+        bestUi = std::min(bestUi, m.uiMs);
+        rss = std::max(rss, residentMb());
+    }
+    state.counters["ui_ms"] = bestUi;
+    state.counters["rss_MB"] = rss;
+    const std::string name = "BM_MenuLoad/" + std::to_string(count);
+    gMeasured[name + " wall"] = bestWall;
+    gMeasured[name + " UI thread"] = bestUi;
+    std::printf("%s: resident memory %.0f MB\n", name.c_str(), rss);
+}
+BENCHMARK(BM_MenuLoad)->Arg(5000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuLoad)->Arg(50000)->Iterations(1)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_GoodsPush(benchmark::State& state) {
+    static LoadedMenu m = loadMenu(5000);
+    if (!m.loaded) {
+        state.SkipWithError("the menu did not load");
+        return;
+    }
+    KeloMenuDatabase& menu = *m.menu;
+    menu.setStoreId(12);
+    menu.setUserId(34);
+    menu.keloCartClear(false);
+    for (qint64 id = 1; id <= 200; ++id) {
+        const GoodsDetailModel g = *menu.goodsDetail(0, id * 20);
+        const UuidCalculatorRes uuid = GoodsUtils::uuidCalculator(g, 12, 0);
+        const UuidMd5CalcRes md5 = GoodsUtils::uuidMd5Calculator({}, {}, QString(), 12, 34, uuid.uuid);
+        const Json::Object req{{QStringLiteral("goodsId"), Json(g.id)},       {QStringLiteral("num"), Json(qint64(1))},
+                               {QStringLiteral("specId"), Json(uuid.specId)}, {QStringLiteral("uuid"), Json(uuid.uuid)},
+                               {QStringLiteral("md5"), Json(md5.md5)},        {QStringLiteral("uuidStrForMd5"), Json(md5.uuidStrForMd5)}};
+        (void)menu.localizeGoodsAddToCart(g, md5.md5, {}, QString(), req, {}, uuid);
+    }
+    // The 100 changed goods: half of them in the cart.
+    std::vector<GoodsDetailModel> changed;
+    for (qint64 i = 0; i < 100; ++i) changed.push_back(menuGoods(i % 2 ? i * 40 : 4001 + i, 12.5));
+    double best = 1e300;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)benchPrefs()->flush();
+        state.ResumeTiming();
+        const double cpu = threadCpuMs();
+        for (const GoodsDetailModel& g : changed) menu.setGoodsDetail(0, g);
+        menu.keloGoodsDetailSyncNext();
+        best = std::min(best, threadCpuMs() - cpu);
+        benchmark::DoNotOptimize(menu.cartInfo().totalPrice);
+    }
+    if (menu.cartInfo().list.size() != 200) state.SkipWithError("the push lost cart lines");
+    gMeasured["BM_GoodsPush UI thread"] = best;
+}
+BENCHMARK(BM_GoodsPush)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const bool check = bench::initializeWithBudgets(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    (void)benchPrefs()->flush();
+    const std::map<std::string, double> budgets = {{"BM_MenuLoad/5000 wall", 1500},
+                                                   {"BM_MenuLoad/5000 UI thread", 150},
+                                                   {"BM_MenuLoad/50000 wall", 15000},
+                                                   {"BM_GoodsPush UI thread", 20}};
+    int over = 0;
+    for (const auto& [name, budget] : budgets) {
+        const auto it = gMeasured.find(name);
+        if (it == gMeasured.end()) continue;
+        const bool ok = it->second <= budget;
+        std::printf("%-28s %9.1f ms  budget %7.1f ms  %s\n", name.c_str(), it->second, budget, ok ? "ok" : "OVER");
+        over += ok ? 0 : 1;
+    }
+    return check && over > 0 ? 1 : 0;
+}
