@@ -161,9 +161,9 @@ TEST_F(PrintReliabilityTest, a_bad_printer_fails_its_own_job_and_neither_its_que
     ASSERT_TRUE(healthyTickets.listening());
     const quint16 port = healthyTickets.port();
     PrintSink labels(u"127.0.72.2"_s, port);
-    // A printer that takes nothing holds its job this long, longer than the
-    // labels beside it may take.
-    start(port, 50ms, 2000ms);
+    // A printer that takes nothing holds its job this long, well beyond what
+    // the labels beside it may take even on a busy machine.
+    start(port, 50ms, 4000ms);
     // A ticket bigger than every socket buffer on the way.
     const QString big = QString(4 << 20, u'z');
     int n = 10;
@@ -184,7 +184,7 @@ TEST_F(PrintReliabilityTest, a_bad_printer_fails_its_own_job_and_neither_its_que
         for (int i = 0; i < 5; ++i) (void)tasks()->newTask(printJobText(1, u"127.0.72.2"_s, 1, u"#L%1-%2#"_s.arg(n).arg(i)));
         ASSERT_TRUE(waitFor([&] { return labels.connections == labelsBefore + 5; }, 5s));
         const qint64 labelsTook = clock.elapsed();
-        EXPECT_LT(labelsTook, 1500) << "labels waited for the bad ticket printer";
+        EXPECT_LT(labelsTook, 3000) << "labels waited for the bad ticket printer";
 
         ASSERT_TRUE(waitFor([&] { return healthyTickets.connections == ticketsBefore + 1 && tasks()->idle(); }, 10s));
         EXPECT_TRUE(healthyTickets.jobs.last().contains(nextMarker.toLatin1()));

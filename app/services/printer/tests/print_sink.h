@@ -28,9 +28,12 @@ public:
     PrintSink(const QString& address, quint16 port, Mode mode = Mode::record, qint64 limit = 0)
         : mode_(mode), limit_(limit) {
         server_.listen(QHostAddress(address), port);
-        if (mode == Mode::stopReading) {
-            // Accepted sockets inherit a small receive buffer.
-            int size = 4096;
+        if (mode == Mode::stopReading || mode == Mode::closeAfter || mode == Mode::resetAfter) {
+            // Accepted sockets inherit a small receive buffer. A printer that
+            // gives up half way must not have the rest acknowledged by its
+            // kernel first (loopback buffers grow to many megabytes), or the
+            // sender would rightly count the whole job as taken.
+            int size = mode == Mode::stopReading ? 4096 : 64 << 10;
             ::setsockopt(int(server_.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
         }
         QObject::connect(&server_, &QTcpServer::newConnection, this, [this] { accept(); });
@@ -65,6 +68,7 @@ private:
             // Qt closes a socket at the peer's end of stream; a second
             // descriptor keeps the connection open as such a printer does.
             if (mode_ == Mode::neverClose) held_.append(::dup(int(s->socketDescriptor())));
+            if (mode_ == Mode::closeAfter || mode_ == Mode::resetAfter) s->setReadBufferSize(64 << 10);
             QObject::connect(s, &QTcpSocket::readyRead, this, [this, s, index] {
                 jobs[index] += s->readAll();
                 if ((mode_ == Mode::closeAfter || mode_ == Mode::resetAfter) && jobs[index].size() >= limit_) {
