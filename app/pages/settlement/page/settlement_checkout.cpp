@@ -202,6 +202,53 @@ void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
             });
     };
     if (extras_) extras_->setEditLine(env_.editLine);
+    wireDiscountRemovals(sale, menu);
+}
+
+void SettlementCheckout::wireDiscountRemovals(QPointer<CheckStandNotifier> sale, QPointer<KeloMenuDatabase> menu) {
+    QPointer<SettlementReverseCheckout> reverse = extras_ ? extras_->reverse() : nullptr;
+    // The order discount leaves the cart; the bag shows it gone after the re-confirm.
+    env_.orderCashierDiscountRemove = [sale, menu] {
+        if (menu) {
+            menu->cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
+            menu->cartPriceInfoUpdate();
+        }
+        if (sale) sale->shoppingBagListGet();
+        return Future<bool>::ready(true);
+    };
+    // An item discount leaves every line that carries it: in a reverse checkout
+    // the paid and added lines, else the local cart (lines now equal merge) and
+    // the server cart rebuilt from it.
+    env_.goodsCashierDiscountRemove = [sale, menu, reverse](const AssistantOrderCashierDiscountGoods& discount) {
+        QStringList md5s;
+        for (const auto& line : discount.goodsDiscountPrice) md5s << line.md5;
+        if (reverse) {
+            reverse->oldCart.singleGoodsDiscountRemove(discount.id, md5s);
+            reverse->newCart.singleGoodsDiscountRemove(discount.id, md5s);
+            return Future<bool>::ready(true);
+        }
+        if (!menu || !sale) return Future<bool>::ready(false);
+        QList<AssistantCashierDiscountJoinGoods> entries;
+        for (const auto& [key, entry] : menu->cashierDiscountJoinGoods) {
+            const QStringList parts = key.split(QStringLiteral("__"));
+            if (parts.size() >= 2 && parts.at(1).toLongLong() == discount.id) entries << entry;
+        }
+        for (const AssistantCashierDiscountJoinGoods& entry : entries) {
+            menu->selectedGoodsDiscountRemove(entry.cashierDiscountId, entry.discountValue, entry.md5);
+            if (!sale->shoppingBagList.isEmpty()) menu->keloCartGoodsCountChange(entry, 0, entry.md5, 0);
+        }
+        menu->cartGoodsMergeByDiscount();
+        Promise<bool> out;
+        sale->cartGoodsEmpty({.notGetShoppingBagLs = true, .notRemoveLocal = true, .removeOnline = true})
+            .then(sale.data(), [sale, out](const Result<BaseApiModel>&) {
+                if (!sale) return out.resolve(false);
+                sale->batchAddToCart().then(sale.data(), [sale, out](const Result<BaseApiModel>&) {
+                    if (!sale) return out.resolve(false);
+                    sale->shoppingBagListGet().then(sale.data(), [out](bool) { out.resolve(true); });
+                });
+            });
+        return out.future();
+    };
 }
 
 SettlementCheckout::~SettlementCheckout() {

@@ -14,6 +14,8 @@
 
 namespace kelo {
 
+class CheckStandNotifier;
+class KeloMenuDatabase;
 class NavigatorPayDialogs;
 class PaymentCustomRp;
 class SettlementPageExtras;
@@ -38,6 +40,7 @@ public:
 private:
     void wireCashierDiscounts(ProviderScope* scope);
     void wirePayMethods();
+    void wireDiscountRemovals(QPointer<CheckStandNotifier> sale, QPointer<KeloMenuDatabase> menu);
 
     CheckoutSideState side_;
     std::unique_ptr<SingleCashierDiscountConfig> singleDiscount_;

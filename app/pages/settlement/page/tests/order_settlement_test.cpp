@@ -1,6 +1,7 @@
 // The settlement page: its three columns, the first confirm and the way back.
 #include "settlement_page_test_support.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/customer/member_info/member_info_card.h"
 #include "pages/settlement/page/member/settlement_operator_member_rights.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
@@ -142,4 +143,34 @@ TEST_F(OrderSettlementTest, screenshot_of_the_page_with_a_member) {
     scope.read(checkStandNotifierRiver)->selectedMemberInfo = member;
     shootBothLanguages(QStringLiteral("page_counter_member"), [&] { openPage(); });
     while (stack.routeCount() > 1) stack.pop();
+}
+
+TEST_F(OrderSettlementTest, removing_the_cashier_discount_rows_takes_them_off_the_cart) {
+    answer(test::kConfirmPath, confirmAnswer());
+    KeloMenuDatabase* menu = scope.read(keloMenuDatabaseProvider);
+    menu->cashierDiscountJoinOrder.cashierDiscountId = 12;
+    menu->cashierDiscountJoinOrder.name = QStringLiteral("店庆");
+    const StoreCashierDiscountItem item{.discountType = 1, .discountValue = 8, .id = 31, .name = QStringLiteral("八折")};
+    menu->selectedGoodsDiscountSet(item, 2, QStringLiteral("md5-a"));
+    menu->selectedGoodsDiscountSet(item, 1, QStringLiteral("md5-b"));
+    menu->selectedGoodsDiscountSet({.discountValue = 5, .id = 40}, 1, QStringLiteral("md5-a"));
+    OrderSettlement* page = openPage();
+    const SettlementEnv& env = page->checkout()->env();
+    ASSERT_TRUE(bool(env.orderCashierDiscountRemove));
+    ASSERT_TRUE(bool(env.goodsCashierDiscountRemove));
+
+    std::optional<bool> saved;
+    env.orderCashierDiscountRemove().then(&receiver, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(test::waitFor([&] { return saved.has_value(); }));
+    EXPECT_EQ(menu->cashierDiscountJoinOrder.cashierDiscountId, -1) << "the cart's order discount is gone";
+
+    AssistantOrderCashierDiscountGoods row;
+    row.id = 31;
+    row.goodsDiscountPrice = {{.md5 = QStringLiteral("md5-a")}, {.md5 = QStringLiteral("md5-b")}};
+    saved.reset();
+    env.goodsCashierDiscountRemove(row).then(&receiver, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(test::waitFor([&] { return saved.has_value(); }, std::chrono::seconds(5)));
+    QList<qint64> left;
+    for (const auto& [key, entry] : menu->cashierDiscountJoinGoods) left << entry.cashierDiscountId;
+    EXPECT_EQ(left, QList<qint64>{40}) << "only the other discount stays";
 }

@@ -362,7 +362,7 @@ TEST_F(ReversePageTest, the_page_opens_a_reverse_checkout_with_its_columns_and_e
     EXPECT_FALSE(start->isReverse()) << "leaving the page ends reverse mode";
 }
 
-TEST_F(ReversePageTest, an_item_discount_goes_on_the_paid_line_of_its_md5_and_the_goods_list_opens_lines_for_it) {
+TEST_F(ReversePageTest, an_item_discount_goes_on_and_off_the_paid_line_of_its_md5_and_the_goods_list_opens_lines_for_it) {
     SettlementReverseOrderInfoRp* start = nullptr;
     OrderSettlement* page = openReversePage(&start);
     ASSERT_TRUE(test::waitFor([&] { return page->checkout() && page->checkout()->extras()->reverse() &&
@@ -381,6 +381,14 @@ TEST_F(ReversePageTest, an_item_discount_goes_on_the_paid_line_of_its_md5_and_th
     const GoodsCartStruct after = reverse->oldCart.state().first();
     ASSERT_TRUE(after.goodsCashDiscountInfo.has_value()) << "the paid line carries the discount";
     EXPECT_EQ(after.goodsCashDiscountInfo->cashierDiscountId, 31);
+    // The bill row's close icon takes it off the paid line again.
+    AssistantOrderCashierDiscountGoods row;
+    row.id = 31;
+    row.goodsDiscountPrice = {{.md5 = paid.md5}};
+    std::optional<bool> removed;
+    page->checkout()->env().goodsCashierDiscountRemove(row).then(&receiver, [&](bool ok) { removed = ok; });
+    ASSERT_TRUE(test::waitFor([&] { return removed.has_value(); }));
+    EXPECT_FALSE(reverse->oldCart.state().first().goodsCashDiscountInfo.has_value());
     stack.removeRouteOf(page);
     test::flushDeletes();
 }
