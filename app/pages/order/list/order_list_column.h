@@ -93,11 +93,20 @@ public:
     // Opens the void dialog of row `index` and marks the row once it was voided.
     void nullifyRow(int index);
 
+    // Pull-to-refresh: a drag that pulls the list this far down past its top
+    // reloads it from page 1 (the list state's reFetch); the spinner shows
+    // until the answer, and a pull while it shows does nothing.
+    static constexpr int kPullDistance = 60;
+    bool isRefreshing() const { return refreshing_; }
+    QWidget* refreshIndicator() const { return pullSpinner_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void pullRefresh();
     void rebuild();
     QWidget* buildEntry(int index);
     int bannerCount() const;
@@ -110,6 +119,9 @@ private:
     KeloListview* list_;
     KeloNoData* empty_;
     QPointer<OrderSwipeRow> openRow_;
+    QWidget* pullSpinner_ = nullptr;
+    int pulled_ = 0;
+    bool refreshing_ = false;
 };
 
 }  // namespace kelo

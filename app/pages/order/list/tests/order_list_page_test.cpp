@@ -265,6 +265,25 @@ TEST_F(OrderListPageTest, a_buyer_s_picture_is_fetched_once_and_drawn_round_in_p
     KeloImage::setBackend(before);
 }
 
+TEST_F(OrderListPageTest, a_pull_past_the_top_reloads_page_one_and_a_short_pull_does_not) {
+    OrderLs* page = openList(sampleRows(), 5);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return !page->holders()->detail()->loading(); }));
+    settle();
+    QWidget* viewport = page->list()->listView()->viewport();
+    const qsizetype before = listRequests().size();
+    test::drag(viewport, {150, 40}, {150, 40 + OrderList::kPullDistance / 2});
+    test::spin(std::chrono::milliseconds(600));
+    EXPECT_EQ(listRequests().size(), before) << "a short pull";
+    test::drag(viewport, {150, 40}, {150, 340});
+    EXPECT_TRUE(test::waitFor([&] { return listRequests().size() > before; })) << "the pull reloads";
+    EXPECT_EQ(lastParam("page"), QStringLiteral("1"));
+    EXPECT_TRUE(test::waitFor([&] { return !page->list()->isRefreshing(); }));
+    EXPECT_FALSE(page->list()->refreshIndicator()->isVisible());
+    test::spin(std::chrono::milliseconds(600));
+    EXPECT_EQ(listRequests().size(), before + 1) << "one reload per pull";
+}
+
 TEST_F(OrderListPageTest, a_scanned_ticket_restarts_the_list_with_the_order_type_kept) {
     OrderLs* page = openList({orderRow(1)}, 1);
     page->holders()->req()->set(QStringLiteral("orderType"), 1);
