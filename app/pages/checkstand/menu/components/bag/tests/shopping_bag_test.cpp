@@ -379,6 +379,18 @@ TEST_F(BagTest, pay_opens_settlement_asking_for_a_typed_tag_or_closes_a_reverse_
     d->confirm();
     ASSERT_TRUE(test::waitFor([&] { return navigator->currentRouteName() == u"/settlement"; }));
     EXPECT_EQ(sale->selfFetchPlateNumber, u"0007"_s);
+    // The bag went to the server cart first, and the display shows its amounts.
+    const auto pushes = backend.requestsTo(u"api/store/v1/assistant/cart/batch-add");
+    ASSERT_EQ(pushes.size(), 1);
+    const Json pushed = (*pushes.first().bodyJson())[u"goodsList"];
+    ASSERT_EQ(pushed.size(), 1);
+    EXPECT_EQ(pushed.at(0), Json(*lines().first().reqParams));
+    const auto price = last(u"cardPrice"_s);
+    ASSERT_TRUE(price.has_value());
+    EXPECT_DOUBLE_EQ(price->value.value(u"needPayPrice"_s).toDouble(), sale->bagTotals.totalPrice);
+    EXPECT_DOUBLE_EQ(price->value.value(u"goodsPrice"_s).toDouble(),
+                     sale->bagTotals.totalPrice + sale->bagTotals.preferentialAmount);
+    ASSERT_TRUE(last(u"cardGoods"_s).has_value());
     navigator->pop();
     test::flushDeletes();
     // With a tag set no dialog; the button is grey while orders are refused.
