@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPropertyAnimation>
+#include <QScrollBar>
 #include <QScrollEvent>
 #include <QScroller>
 #include <QScrollerProperties>
@@ -364,6 +366,9 @@ OrderSwipeRow::OrderSwipeRow(OrderItemCard* card, bool offerNullify, bool nullif
         if (!nullified) connect(action_, &KeloTapArea::tapped, this, &OrderSwipeRow::nullifyTapped);
         card_->installEventFilter(this);
     }
+    slide_ = new QPropertyAnimation(card_, "pos", this);
+    slide_->setDuration(kSlideMs);
+    slide_->setEasingCurve(QEasingCurve::OutCubic);
     place();
 }
 
@@ -379,7 +384,17 @@ void OrderSwipeRow::resizeEvent(QResizeEvent*) { place(); }
 void OrderSwipeRow::place() {
     const int pane = width() * 24 / 100;
     if (action_) action_->setGeometry(width() - pane, 0, pane, height());
-    card_->move(open_ ? -pane : 0, 0);
+    const QPoint target(open_ ? -pane : 0, 0);
+    if (!isVisible() || card_->pos() == target) {
+        slide_->stop();
+        card_->move(target);
+        return;
+    }
+    // The card slides to its place, as a finger would leave it.
+    slide_->stop();
+    slide_->setStartValue(card_->pos());
+    slide_->setEndValue(target);
+    slide_->start();
 }
 
 bool OrderSwipeRow::eventFilter(QObject* watched, QEvent* event) {
@@ -463,6 +478,10 @@ OrderList::OrderList(OrderListHolders* holders, std::optional<qint64> orderType,
         });
     }
     list_->viewport()->installEventFilter(this);
+    // An open row closes when the list moves.
+    connect(list_->scrollController(), &QScrollBar::valueChanged, this, [this] {
+        if (openRow_) openRow_->setOpen(false);
+    });
     onLocaleChanged(this, [this](const Translations&) { rebuild(); });
     rebuild();
 }

@@ -14,6 +14,8 @@
 
 class QStackedLayout;
 
+class QPropertyAnimation;
+
 namespace kelo {
 
 class KeloListview;
@@ -56,6 +58,7 @@ private:
 class OrderSwipeRow : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kSlideMs = 180;
     OrderSwipeRow(OrderItemCard* card, bool offerNullify, bool nullified, QWidget* parent = nullptr);
     OrderItemCard* card() const { return card_; }
     KeloTapArea* action() const { return action_; }
@@ -76,6 +79,7 @@ private:
     KeloTapArea* action_ = nullptr;
     bool open_ = false;
     std::optional<QPoint> press_;
+    QPropertyAnimation* slide_ = nullptr;
 };
 
 class OrderList : public QWidget {

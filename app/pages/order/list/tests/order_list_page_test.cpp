@@ -11,6 +11,7 @@
 #include "widgets/common/kelo_scaffold.h"
 
 #include <QBuffer>
+#include <QScrollBar>
 
 using namespace kelo;
 using namespace order_list_test;
@@ -203,6 +204,21 @@ TEST_F(OrderListPageTest, a_voided_order_is_marked_in_place_without_a_reload) {
     EXPECT_EQ(Json::parse(backend.requestsTo(u"api/order/v1/order/nullify").last().body).value()[u"id"].toInt(), 1);
     EXPECT_EQ(page->holders()->list()->state()[0].canNullify, 0);
     EXPECT_EQ(listRequests().size(), 1) << "the list is not reloaded";
+}
+
+TEST_F(OrderListPageTest, an_open_row_slides_open_and_closes_when_the_list_moves) {
+    QList<OrderListItem> rows;
+    for (int i = 1; i <= 12; ++i) rows << orderRow(i);
+    OrderLs* page = openList(rows, 12);
+    OrderSwipeRow* row = page->list()->rowFor(1);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->action(), nullptr);
+    row->setOpen(true);
+    const int pane = row->width() * 24 / 100;
+    EXPECT_TRUE(test::waitFor([&] { return row->card()->x() == -pane; })) << "slides to the action";
+    page->list()->listView()->scrollController()->setValue(40);
+    EXPECT_FALSE(row->isOpen()) << "closed by the scroll";
+    EXPECT_TRUE(test::waitFor([&] { return row->card()->x() == 0; }));
 }
 
 TEST_F(OrderListPageTest, cards_show_codes_and_short_texts_whole) {
