@@ -8,10 +8,14 @@
 #include "pages/settlement/page/operator/settlement_operator.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
 #include "pages/settlement/page/order_settlement.h"
+#include "pages/secondary_screen/api/second_screen_utils.h"
+#include "pages/settlement/page/components/settlement_operator_btn.h"
+#include "pages/settlement/widgets/cash_pay_dialog.h"
 #include "pages/settlement/page/settlement_checkout.h"
 #include "widgets/common/kelo_button.h"
 
 using namespace kelo;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -173,4 +177,30 @@ TEST_F(OrderSettlementTest, removing_the_cashier_discount_rows_takes_them_off_th
     QList<qint64> left;
     for (const auto& [key, entry] : menu->cashierDiscountJoinGoods) left << entry.cashierDiscountId;
     EXPECT_EQ(left, QList<qint64>{40}) << "only the other discount stays";
+}
+
+TEST_F(OrderSettlementTest, a_cash_sale_on_the_page_confirms_the_cash_submits_and_tells_the_display) {
+    answer(test::kConfirmPath, confirmAnswer());
+    answer(test::kSubmitPath, ok(Json::object({{"orderId", 901}, {"payFinish", true}})));
+    QStringList display;
+    scope.read(secondScreenUtils)->setLink([&](const QString& key, const QVariantMap&) { display << key; });
+    OrderSettlement* page = openPage();
+    ASSERT_TRUE(test::waitFor([&] { return display.contains(u"settlementPrice"_s) && display.contains(u"settlementGoods"_s); }))
+        << "the bill and the goods reach the customer display";
+    const double remaining = page->checkout()->env().price().remainPayPrice;
+    ASSERT_GT(remaining, 0);
+    SettlementOperatorBtn* cash = page->operatorColumn()->payment()->tileButton(PayTileKind::cash);
+    ASSERT_NE(cash, nullptr);
+    test::tap(cash);
+    auto* dialog = shown<CashPayDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->due(), remaining) << "the cash dialog proposes what is left";
+    confirmTap(dialog);
+    ASSERT_TRUE(test::waitFor([&] { return sent(test::kSubmitPath) == 1; }, std::chrono::seconds(5))) << "the sale is paid";
+    const Json confirmed = lastBody(test::kConfirmPath);
+    EXPECT_EQ(written(confirmed[u"cash"]), "true");
+    EXPECT_EQ(confirmed[u"cashPrice"].toReal(), remaining);
+    EXPECT_EQ(lastBody(test::kSubmitPath)[u"cashPrice"].toReal(), remaining);
+    EXPECT_TRUE(test::waitFor([&] { return display.contains(u"settlementPaySuccess"_s); }, std::chrono::seconds(3)))
+        << "the display hears of the payment";
 }
