@@ -17,6 +17,7 @@
 #include "pages/checkstand/menu/components/stash/order_stash_drawer.h"
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
+#include "pages/checkstand/menu/panel_transition.h"
 #include "pages/order_calling/notice/order_calling_notice.h"
 #include "pages/checkstand/menu/menu_sale_ops.h"
 #include "pages/checkstand/menu/utils_bar.h"
@@ -353,7 +354,7 @@ void CheckStandMenu::rebuild() {
 
     scannerInput_->setKey(s->goodsPanelKey);
     QWidget* panel = panels_.value(s->goodsPanelKey, goodsList_);
-    if (panelStack_->currentWidget() != panel) panelStack_->setCurrentWidget(panel);
+    if (panelStack_->currentWidget() != panel) PanelTransition::switchTo(panelStack_, panel);
 
     // The desk pages carry the title bar in desk mode.
     SettleCartType* cartType = scope_->read(settleCartTypeProvider);

@@ -15,6 +15,11 @@
 
 #include <QScrollBar>
 
+#include "pages/checkstand/menu/panel_transition.h"
+#include "pages/checkstand/models/must_plan_models.h"
+#include "pages/order/models/order_calling_models.h"
+#include "request/models/settings_models.h"
+
 #include <gtest/gtest.h>
 
 namespace menu_test {
@@ -273,6 +278,16 @@ TEST_F(MenuPage, the_tool_bar_follows_reverse_checkout_pre_order_and_finance) {
     ASSERT_TRUE(test::waitFor([&] { return page->currentPanel() == page->panel(u"searchList"_s); }));
     EXPECT_TRUE(qobject_cast<SearchGoodsList*>(page->currentPanel()));
     EXPECT_EQ(sale()->goodsPanelKey, u"searchList"_s);
+    // The switch plays over 300 ms above the live panel, which takes the taps.
+    auto* transition = page->currentPanel()->parentWidget()->findChild<PanelTransition*>();
+    ASSERT_TRUE(transition);
+    EXPECT_TRUE(transition->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(transition->geometry(), page->currentPanel()->geometry());
+    QPointer<PanelTransition> running(transition);
+    test::spin(std::chrono::milliseconds(150));
+    EXPECT_TRUE(running) << "still playing half-way";
+    EXPECT_GT(running->progress(), 0.0);
+    EXPECT_TRUE(test::waitFor([&] { return running.isNull(); }, std::chrono::milliseconds(1000)));
 }
 
 TEST_F(MenuPage, leaving_resets_the_desk_and_panel_and_the_settlement_mark) {
@@ -355,10 +370,19 @@ TEST_F(MenuPage, the_demo_menu_gives_every_goods_its_detail_and_fills_the_grid) 
 
 TEST_F(MenuPage, screenshots_of_picture_tiles_text_tiles_and_an_empty_category) {
     serveDemo();
+    // What the page's neighbours ask for at start-up, so that no error toast
+    // lands in the pictures.
+    backend.addRule({.path = u"api/store/v1/assistant/cart/get-store-must-plan"_s,
+                     .body = envelope(GetStoreMustPlanResp{}.toJson())});
+    backend.addRule({.path = u"api/application/v1/mealScreen/orderList"_s, .body = envelope(OrderCallingLsResp{}.toJson())});
+    backend.addRule({.path = u"api/brand/v1/setting/checkstandTemporaryGoodsSettingGet"_s,
+                     .body = envelope(CheckstandTemporaryGoodsSettingSetReq{}.toJson())});
     cash().allGoodsCate = 1;
     cash().popularGoodsCate = 1;
     CheckStandMenu* page = openMenu();
     ASSERT_TRUE(page);
+    // The bag header's start-up reloads the categories from the first one: choose after it.
+    test::spin(std::chrono::milliseconds(700));
     sale()->currentCateSet(sale()->cateList.first(), 2);
     test::spin(std::chrono::milliseconds(60));
     checkBothLanguages(u"menu_picture_tiles"_s);

@@ -1,0 +1,58 @@
+#include "pages/checkstand/menu/panel_transition.h"
+
+#include <QEasingCurve>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QVariantAnimation>
+
+namespace kelo {
+
+PanelTransition::PanelTransition(QStackedWidget* stack, const QPixmap& from, const QPixmap& to)
+    : QWidget(stack), from_(from), to_(to) {
+    setObjectName(QStringLiteral("panelTransition"));
+    // The panel underneath is the live one: every tap goes straight to it.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(stack->rect());
+    auto* animation = new QVariantAnimation(this);
+    animation->setDuration(kDurationMs);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        progress_ = v.toReal();
+        update();
+    });
+    connect(animation, &QVariantAnimation::finished, this, &QObject::deleteLater);
+    raise();
+    show();
+    animation->start();
+}
+
+PanelTransition* PanelTransition::switchTo(QStackedWidget* stack, QWidget* next) {
+    if (!stack || !next || stack->currentWidget() == next) return nullptr;
+    QWidget* old = stack->currentWidget();
+    const bool animate = old && stack->isVisible() && stack->width() > 0;
+    const QPixmap from = animate ? old->grab() : QPixmap();
+    // A transition still running ends where it is: the new one starts from what shows.
+    for (auto* running : stack->findChildren<PanelTransition*>(Qt::FindDirectChildrenOnly)) running->deleteLater();
+    stack->setCurrentWidget(next);
+    if (!animate) return nullptr;
+    next->resize(stack->size());
+    return new PanelTransition(stack, from, next->grab());
+}
+
+void PanelTransition::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    // The old picture is gone by 30 % of the way; the new one comes in after it.
+    const qreal out = std::clamp(progress_ / 0.3, 0.0, 1.0);
+    const qreal in = std::clamp((progress_ - 0.3) / 0.7, 0.0, 1.0);
+    if (out < 1) {
+        p.setOpacity(1 - out);
+        p.drawPixmap(QPointF(-kShift * progress_, 0), from_);
+    }
+    p.setOpacity(in);
+    p.drawPixmap(QPointF(kShift * (1 - progress_), 0), to_);
+}
+
+}  // namespace kelo
