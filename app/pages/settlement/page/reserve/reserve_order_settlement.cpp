@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/customer/member_info/member_info_card.h"
+#include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/order/widgets/collect/api/collect_neighbour_apis.h"
 #include "pages/reserve/widgets/pre_form_item.h"
 #include "pages/settlement/page/components/settlement_bordered_column.h"
@@ -25,6 +26,7 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
@@ -326,8 +328,12 @@ void SettlementReserveOperator::rebuildCard() {
     if (card_ && cardMember_ == member.id) return;
     delete card_;
     cardMember_ = member.id;
+    QPointer<SettlementReserveOperator> self(this);
     card_ = new MemberInfoCard({.member = member, .width = width_, .from = MemberDrawerFrom::right,
-                                .scene = CustomerStrategyScene::settlement},
+                                .scene = CustomerStrategyScene::settlement,
+                                .openDrawer = [self](MemberDrawerFrom) {
+                                    if (KeloScaffold* page = self ? KeloScaffold::of(self) : nullptr) page->openEndDrawer();
+                                }},
                                this);
     cardSlot_->addWidget(card_);
 }
@@ -384,14 +390,21 @@ void ReserveOrderSettlement::build() {
     env_.paySettings = [paySettings] { return paySettings ? paySettings->state() : PaySettings{}; };
 
     const int width = screenWidthOf(this);
-    auto* row = new QHBoxLayout(this);
+    // The page frame: the three columns, and the member drawer at the right.
+    auto* columns = new QWidget;
+    auto* row = new QHBoxLayout(columns);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    deskInfo_ = new SettlementReserveDeskInfo(env_, [this] { close(); }, this);
-    orderInfo_ = new SettlementReserveDeskOrderInfo(env_, this);
+    scaffold_ = new KeloScaffold(columns, this);
+    scaffold_->setEndDrawer(new MemberDrawer(QStringLiteral("/settlement-reserve-order")));
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scaffold_);
+    deskInfo_ = new SettlementReserveDeskInfo(env_, [this] { close(); }, columns);
+    orderInfo_ = new SettlementReserveDeskOrderInfo(env_, columns);
     operator_ = new SettlementReserveOperator(env_, width - SettlementReserveDeskInfo::columnWidth -
                                                         SettlementReserveDeskOrderInfo::columnWidth,
-                                              this);
+                                              columns);
     row->addWidget(deskInfo_);
     row->addWidget(orderInfo_);
     row->addWidget(operator_);

@@ -22,6 +22,7 @@ namespace kelo {
 class CheckStandNotifier;
 class KeloButton;
 class KeloFlowLayout;
+class KeloScaffold;
 class NavigatorPayDialogs;
 class PaymentCustomRp;
 class ReserveOrderSubmitRp;
@@ -130,6 +131,7 @@ public:
     SettlementReserveDeskInfo* deskInfo() const { return deskInfo_; }
     SettlementReserveDeskOrderInfo* orderInfo() const { return orderInfo_; }
     SettlementReserveOperator* operatorColumn() const { return operator_; }
+    KeloScaffold* scaffold() const { return scaffold_; }
     // True once the opening's loads have been started (never without an argument map).
     bool loading() const { return loading_; }
 
@@ -153,6 +155,7 @@ private:
     SettlementReserveDeskInfo* deskInfo_ = nullptr;
     SettlementReserveDeskOrderInfo* orderInfo_ = nullptr;
     SettlementReserveOperator* operator_ = nullptr;
+    KeloScaffold* scaffold_ = nullptr;
     bool built_ = false;
     bool loading_ = false;
 };

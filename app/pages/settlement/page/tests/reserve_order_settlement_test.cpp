@@ -2,6 +2,8 @@
 // due, the pay tiles and their guards, and a deposit paid in cash.
 #include "settlement_page_test_support.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/customer/member_lookup/member_drawer.h"
+#include "widgets/common/kelo_scaffold.h"
 #include "pages/order/widgets/collect/api/collect_neighbour_apis.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/settlement/page/reserve/reserve_order_settlement.h"
@@ -218,6 +220,15 @@ TEST_F(ReserveOrderSettlementTest, a_deposit_paid_in_cash_is_recorded_and_the_pa
     ASSERT_TRUE(test::waitFor([&] { return routes.routes.size() == 2; }, std::chrono::milliseconds(3000)));
     EXPECT_TRUE(routes.toasts.contains(QStringLiteral("预订成功")));
     EXPECT_EQ(routes.routes, (QStringList{"pop", "pop"})) << "the result dialog, then the page with 1";
+}
+
+TEST_F(ReserveOrderSettlementTest, a_tap_on_the_member_card_opens_the_member_drawer_at_the_right) {
+    ReserveOrderSettlement* page = openLoaded();
+    auto* drawer = qobject_cast<MemberDrawer*>(page->scaffold()->endDrawer());
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_EQ(drawer->fromPath(), QStringLiteral("/settlement-reserve-order"));
+    test::tap(page->operatorColumn()->memberCard());
+    EXPECT_TRUE(test::waitFor([&] { return page->scaffold()->isEndDrawerOpen(); }));
 }
 
 TEST_F(ReserveOrderSettlementTest, the_back_button_closes_the_page) {
