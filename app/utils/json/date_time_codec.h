@@ -8,20 +8,25 @@
 
 #include <QDateTime>
 
+namespace kelo::json {
+// "yyyy-MM-ddTHH:mm:ss.zzz" of the local time.
+QString dateTimeText(const QDateTime& v);
+// Any ISO-8601 date-time, as local time; invalid when it does not read.
+QDateTime dateTimeFromText(const QString& text);
+}  // namespace kelo::json
+
 template <>
 struct kelo::json::Codec<QDateTime> {
     static constexpr bool nullable = false;
     static bool read(const Json& v, QDateTime& out, Error& error) {
         if (!v.isString()) return mismatch(v, "date-time text", error);
-        QDateTime parsed = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+        QDateTime parsed = dateTimeFromText(v.toString());
         if (!parsed.isValid()) {
             error = Error::type(QStringLiteral("expected a date-time, found \"%1\"").arg(v.toString()));
             return false;
         }
-        out = parsed.toLocalTime();
+        out = std::move(parsed);
         return true;
     }
-    static Json write(const QDateTime& v) {
-        return Json(v.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
-    }
+    static Json write(const QDateTime& v) { return Json(dateTimeText(v)); }
 };

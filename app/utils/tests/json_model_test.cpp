@@ -1,5 +1,6 @@
 #include "utils/json/model.h"
 #include "utils/json/model_def.h"
+#include "utils/json/date_time_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -382,4 +383,33 @@ TEST(JsonModel, text_writer_gives_the_bytes_of_the_value_writer) {
     copy = kelo::json::copy(answer);
     ASSERT_TRUE(copy) << copy.error().message.toStdString();
     EXPECT_EQ(copy->toJson(), answer.toJson());
+}
+
+// The date-time field reads its own form directly and leaves every other
+// text to Qt's ISO-8601 reader; both roads give the same local time.
+TEST(DateTimeCodec, reads_and_writes_as_qt_s_iso_form_does) {
+    const char* texts[] = {"2026-12-17T10:30:00.123", "2026-12-17T10:30:00",       "2026-02-30T10:00:00",
+                           "2026-12-17T24:00:00",     "2026-12-17 10:30:00",       "2026-12-17T10:30:00Z",
+                           "2026-12-17T10:30:00.123+08:00", "0000-01-01T00:00:00", "2026-12-17T10:30:60",
+                           "abcd-12-17T10:30:00",     "2026-12-17T10:30:00.1234",  "2026-1a-17T10:30:00",
+                           "",                        "2026-12-17T10:30:00.12"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const QString s = QString::fromLatin1(text);
+        QDateTime expected = QDateTime::fromString(s, Qt::ISODateWithMs);
+        if (expected.isValid()) expected = expected.toLocalTime();
+        const QDateTime read = kelo::json::dateTimeFromText(s);
+        ASSERT_EQ(read.isValid(), expected.isValid());
+        if (!expected.isValid()) continue;
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(read.timeSpec(), expected.timeSpec());
+        EXPECT_EQ(read.date(), expected.date());
+        EXPECT_EQ(read.time(), expected.time());
+    }
+    const QDateTime values[] = {QDateTime(QDate(2026, 12, 17), QTime(9, 5, 7, 42)),
+                                QDateTime(QDate(2026, 6, 1), QTime(23, 59, 59, 999), Qt::UTC),
+                                QDateTime(QDate(5, 3, 4), QTime(0, 0)), QDateTime()};
+    for (const QDateTime& v : values)
+        EXPECT_EQ(kelo::json::dateTimeText(v), v.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")))
+            << v.toString(Qt::ISODateWithMs).toStdString();
 }
