@@ -3,7 +3,8 @@
 //   - loading a 5,000-goods menu (the list, then 100 detail batches in
 //     flight side by side): <= 1.5 s wall time, <= 150 ms of UI-thread work;
 //   - loading a 50,000-goods menu: <= 15 s wall time; the resident memory
-//     after the 5,000 and 50,000 loads is shown (it should grow linearly);
+//     after the 5,000 and 50,000 loads is shown (it should grow linearly; it
+//     holds the back-end's copy of the menu too);
 //   - a goods push of 100 changed goods on the 5,000-goods channel,
 //     rebuilding a 200-line cart: <= 20 ms of UI-thread work, network
 //     excluded (the new details are put in the cache as the batch answer
@@ -179,7 +180,12 @@ LoadedMenu loadMenu(int count) {
     return m;
 }
 
-std::map<std::string, double> gMeasured;  // name -> fastest ms
+std::map<std::string, double> gMeasured;  // name -> fastest ms over the repetitions
+
+void keepFastest(const std::string& name, double ms) {
+    const auto it = gMeasured.find(name);
+    if (it == gMeasured.end() || ms < it->second) gMeasured[name] = ms;
+}
 
 void BM_MenuLoad(benchmark::State& state) {
     const int count = int(state.range(0));
@@ -198,8 +204,8 @@ void BM_MenuLoad(benchmark::State& state) {
     state.counters["ui_ms"] = bestUi;
     state.counters["rss_MB"] = rss;
     const std::string name = "BM_MenuLoad/" + std::to_string(count);
-    gMeasured[name + " wall"] = bestWall;
-    gMeasured[name + " UI thread"] = bestUi;
+    keepFastest(name + " wall", bestWall);
+    keepFastest(name + " UI thread", bestUi);
     std::printf("%s: resident memory %.0f MB\n", name.c_str(), rss);
 }
 BENCHMARK(BM_MenuLoad)->Arg(5000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -239,7 +245,7 @@ void BM_GoodsPush(benchmark::State& state) {
         benchmark::DoNotOptimize(menu.cartInfo().totalPrice);
     }
     if (menu.cartInfo().list.size() != 200) state.SkipWithError("the push lost cart lines");
-    gMeasured["BM_GoodsPush UI thread"] = best;
+    keepFastest("BM_GoodsPush UI thread", best);
 }
 BENCHMARK(BM_GoodsPush)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
