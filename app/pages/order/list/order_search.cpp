@@ -9,9 +9,13 @@
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace kelo {
 
@@ -33,6 +37,24 @@ OrderSearchKeyboard::OrderSearchKeyboard(OrderListHolders* holders, QWidget* par
     column_->setContentsMargins(0, 12, 0, 12);
     onLocaleChanged(this, [this](const Translations&) { rebuild(); });
     rebuild();
+    if (QInputMethod* im = QGuiApplication::inputMethod()) {
+        const auto follow = [this, im] {
+            setKeyboardInset(im->isVisible() ? int(std::ceil(im->keyboardRectangle().height())) : 0);
+        };
+        connect(im, &QInputMethod::keyboardRectangleChanged, this, follow);
+        connect(im, &QInputMethod::visibleChanged, this, follow);
+    }
+}
+
+void OrderSearchKeyboard::setKeyboardInset(int inset) {
+    inset = std::max(0, inset);
+    if (inset == inset_) return;
+    inset_ = inset;
+    // The sheet grows by the keyboard's height at its bottom, so its
+    // content rises above the keyboard; the sheet stays anchored below.
+    column_->setContentsMargins(0, 12, 0, 12 + inset_);
+    updateGeometry();
+    adjustSize();
 }
 
 void OrderSearchKeyboard::paintEvent(QPaintEvent*) {

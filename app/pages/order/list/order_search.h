@@ -31,6 +31,10 @@ public:
     QString hint() const;
     // The keyboard's confirm with `text`.
     void search(const QString& text);
+    // The sheet stands this far above the bottom: the height of the system
+    // keyboard while it shows (the goods-name search types with it).
+    void setKeyboardInset(int inset);
+    int keyboardInset() const { return inset_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +45,7 @@ private:
     QVBoxLayout* column_;
     KeloKeyboard* keyboard_ = nullptr;
     KeloFormSelect* select_ = nullptr;
+    int inset_ = 0;
 };
 
 class OrderAreaPickupCodeFilter : public KeloFormSelectLayout {

@@ -166,6 +166,28 @@ TEST_F(OrderFilterTest, the_search_sheet_searches_by_type_and_refuses_an_empty_s
     EXPECT_EQ(page->holders()->req()->searchKeyword(), QStringLiteral("A12"));
 }
 
+TEST_F(OrderFilterTest, the_search_sheet_rises_above_the_system_keyboard_and_comes_down_after) {
+    OrderLs* page = openList();
+    page->filter()->openSearch();
+    settle();
+    auto* sheet = qobject_cast<OrderSearchKeyboard*>(navigator->topRoute());
+    ASSERT_NE(sheet, nullptr);
+    sheet->typeSelect()->choose(4);  // goods names: the system keyboard types
+    settle();
+    sheet = qobject_cast<OrderSearchKeyboard*>(navigator->topRoute());
+    ASSERT_NE(sheet, nullptr);
+    QWidget* window = sheet->window();
+    const auto contentBottom = [&] { return sheet->keyboard()->mapTo(window, QPoint(0, sheet->keyboard()->height())).y(); };
+    const int low = contentBottom();
+    sheet->setKeyboardInset(260);
+    settle();
+    EXPECT_EQ(sheet->mapTo(window, QPoint(0, sheet->height())).y(), window->height()) << "still anchored below";
+    EXPECT_EQ(low - contentBottom(), 260);
+    sheet->setKeyboardInset(0);
+    settle();
+    EXPECT_EQ(contentBottom(), low);
+}
+
 TEST_F(OrderFilterTest, the_pickup_code_box_names_one_point_or_counts_several) {
     backend.addRule({.method = "GET", .path = kAreaPath,
                      .body = Json::object({{"code", 0}, {"msg", "ok"},
