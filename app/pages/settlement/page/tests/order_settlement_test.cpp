@@ -8,6 +8,7 @@
 #include "pages/settlement/page/operator/settlement_operator.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
 #include "pages/settlement/page/order_settlement.h"
+#include "provider/app_wide/app_state_providers.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/settlement/widgets/cash_pay_dialog.h"
@@ -203,4 +204,23 @@ TEST_F(OrderSettlementTest, a_cash_sale_on_the_page_confirms_the_cash_submits_an
     EXPECT_EQ(lastBody(test::kSubmitPath)[u"cashPrice"].toReal(), remaining);
     EXPECT_TRUE(test::waitFor([&] { return display.contains(u"settlementPaySuccess"_s); }, std::chrono::seconds(3)))
         << "the display hears of the payment";
+}
+
+TEST_F(OrderSettlementTest, the_store_methods_and_the_credit_customers_of_the_store_bring_their_tiles) {
+    answer(test::kConfirmPath, confirmAnswer());
+    answer("api/store/v1/assistant/payment/storeCustomPaymentAvailable",
+           ok(Json::object({{"list", Json::array({Json::object({{"id", 1}, {"name", "转账"}, {"payType", 7}, {"state", 1},
+                                                                 {"explain", ""}})})}})));
+    answer("api/store/v1/onAccount/person-list",
+           ok(Json::object({{"count", 0}, {"list", Json::array()}, {"personOnAccount", 1}})));
+    scope.read(accountPermRpProvider)->setState({QStringLiteral("CheckstandPay.onAccount")});
+    OrderSettlement* page = openPage();
+    SettlementOperatorPayment* tiles = page->operatorColumn()->payment();
+    ASSERT_TRUE(test::waitFor([&] { return tiles->tileButton(PayTileKind::onAccount) && tiles->tileButton(PayTileKind::custom); }))
+        << "the on-account tile once the person list allows it, the store's own method once loaded";
+    const auto persons = backend.requestsTo(u"api/store/v1/onAccount/person-list"_s);
+    ASSERT_EQ(persons.size(), 1);
+    EXPECT_EQ(persons.first().queryValue(u"page"), u"1"_s);
+    EXPECT_EQ(persons.first().queryValue(u"pageSize"), u"10"_s);
+    EXPECT_EQ(tiles->tileButton(PayTileKind::custom)->label(), u"转账"_s);
 }
