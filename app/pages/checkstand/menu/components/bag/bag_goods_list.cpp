@@ -8,6 +8,7 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/local/neighbours/order_remark_config.h"
 #include "pages/checkstand/menu/components/bag/bag_actions.h"
+#include "pages/checkstand/menu/components/bag/bag_desk_slots.h"
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/checkstand/menu/components/bag/bag_swipe.h"
 #include "pages/checkstand/menu/components/bag/order_cash_discount_name.h"
@@ -92,6 +93,7 @@ BagGoodsList::BagGoodsList(QWidget* parent) : QWidget(parent) {
     emptyText->setAlignment(Qt::AlignCenter);
     ev->addWidget(emptyText);
     ev->addStretch(4);
+    ev->addWidget(new BagDeskFeeSlot(false, empty_));
     stack_->addWidget(empty_);
 
     filled_ = new QWidget(this);
@@ -129,6 +131,7 @@ BagGoodsList::BagGoodsList(QWidget* parent) : QWidget(parent) {
     stash->setObjectName(u"bagPark"_s);
     connect(stash, &KeloTapArea::tapped, this, &BagGoodsList::park);
     fh->addWidget(stash);
+    fh->addWidget(new BagDeskFeeSlot(true, footer_));
     fv->addWidget(footer_);
     stack_->addWidget(filled_);
 

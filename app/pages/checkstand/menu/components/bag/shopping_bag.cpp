@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/menu/components/bag/bag_desk_slots.h"
 #include "pages/checkstand/menu/components/bag/bag_goods_list.h"
 #include "pages/checkstand/menu/components/bag/bag_goods_price.h"
 #include "pages/checkstand/menu/components/bag/desk_headers.h"
@@ -67,6 +68,7 @@ ShoppingBag::ShoppingBag(QWidget* parent) : QWidget(parent) {
         memberCardKey_.clear();
         buildMemberCard();
     });
+    v->addWidget(new BagDeskOpenTimeSlot(this));
 
     weighing_ = new QWidget(this);
     weighing_->setObjectName(u"continuousWeighing"_s);

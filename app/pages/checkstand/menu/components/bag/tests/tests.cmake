@@ -4,6 +4,7 @@ kelo_test(NAME checkstand_bag_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../../../../components/tests/bag_test_support.h
           ${CMAKE_CURRENT_LIST_DIR}/plate_number_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/shopping_bag_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/bag_desk_fee_test.cpp
   DEPS kelo_pages_checkstand kelo_fixture_backend Qt6::Test)
 target_compile_definitions(checkstand_bag_test PRIVATE
   KELO_BAG_SCREENSHOTS="${CMAKE_BINARY_DIR}/screenshots/checkstand")

@@ -1,0 +1,212 @@
+// The bag in desk mode with the desk console's pieces: the served desk's
+// opening line under the header and the Service Fee button, whose confirmed
+// choice reprices the bag; neither outside desk mode, and only where a
+// reverse checkout or a booking's pre-order allows them. Screenshots in both
+// languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/checkstand/local/tests/cart_test_support.h"
+#include "pages/checkstand/menu/components/bag/bag_desk_slots.h"
+#include "pages/checkstand/menu/components/bag/bag_goods_list.h"
+#include "pages/checkstand/menu/components/bag/shopping_bag.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/widgets/desk_open_time.h"
+#include "pages/desk/widgets/desk_service_fee_btn.h"
+#include "pages/desk/widgets/desk_service_fee_selector.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace bag_desk_test {
+
+const QString kFeesPath = u"api/store/v1/assistant/desk/getServiceFee"_s;
+const QString kSavePath = u"api/store/v1/assistant/desk/saveServiceFee"_s;
+
+Json envelope(const char* data) {
+    QByteArray text(R"({"code":0,"msg":"ok","data":)");
+    text.append(data).append('}');
+    Result<Json> j = Json::parse(text);
+    EXPECT_TRUE(j);
+    return j ? *j : Json();
+}
+
+// One fee per order, 5 a table, not yet chosen for this order.
+const char* kOrderFee =
+    R"({"serviceType0":{"autoAddOrder":0,"basePrice":5,"cashierDiscount":0,"creditDiscount":0,"id":1,"join":false,"name":"Table charge","serviceDiscount":0}})";
+
+class BagDeskTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        backend.addRule({.path = u"api/store/v1/assistant/cart/get-store-must-plan"_s, .body = bag_test::okBody()});
+        backend.addRule({.path = kFeesPath, .body = envelope(kOrderFee)});
+        backend.addRule({.path = kSavePath, .body = envelope("null")});
+    }
+    // A desk opened at 09:05 for three guests, waiting for its first order.
+    void serveDesk(qint64 state = 1) {
+        scope.read(settleCartTypeProvider)->set(2);
+        ASSERT_TRUE(test::waitFor([&] { return !sale->cartGoodsEmptying; }));
+        sale->deskInService.id = 7;
+        sale->deskInService.title = u"A12"_s;
+        sale->deskInService.state = state;
+        sale->deskInService.diningNum = 3;
+        DeskOrderDetail order;
+        order.deskOrderId = 70;
+        order.state = state;
+        order.createTime = opened.toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        scope.read(kelo::deskDetailRepositoryProvider)->setState(order);
+    }
+    void add(qint64 id, double price, int count) {
+        GoodsDetailModel g = test::cartGoods(id, test::cartSpec(id * 10, price), 0);
+        g.name = u"商品 "_s + QString::number(id);
+        menu->setGoodsDetail(menu->channel(), g);
+        GoodsListStruct tile;
+        tile.id = id;
+        tile.name = g.name;
+        sale->allGoodsList.append(tile);
+        ASSERT_TRUE(test::addToCart(*menu, g, {.num = count}).ok());
+        refresh();
+    }
+    void refresh() {
+        await(sale->shoppingBagListGet());
+        test::spin(std::chrono::milliseconds(30));
+    }
+    ShoppingBag* bag() {
+        if (!bag_) {
+            bag_ = place(new ShoppingBag(host), true);
+            test::spin(std::chrono::milliseconds(30));
+        }
+        return bag_;
+    }
+    // The Service Fee button on screen (footer or empty bar), once it has loaded.
+    DeskServiceFeeBtn* shownFeeButton() {
+        for (auto* b : bag()->findChildren<DeskServiceFeeBtn*>())
+            if (b->isVisible()) return b;
+        return nullptr;
+    }
+    DeskOpenTime* openTime() { return bag()->findChild<DeskOpenTime*>(); }
+    double lastNeedPay() const {
+        for (auto it = messages.rbegin(); it != messages.rend(); ++it)
+            if (it->key == u"cardPrice") return it->value.value(u"needPayPrice"_s).toDouble();
+        return -1;
+    }
+    ShoppingBag* bag_ = nullptr;
+    // An hour and a quarter ago, to the minute.
+    const QDateTime opened = [] {
+        QDateTime at = QDateTime::currentDateTime().addSecs(-75 * 60);
+        at.setTime(QTime(at.time().hour(), at.time().minute()));
+        return at;
+    }();
+};
+
+TEST_F(BagDeskTest, confirmed_fee_choice_reprices_the_bag) {
+    serveDesk();
+    bag();
+    // Past the fee holder's first-run refresh of the bag.
+    test::spin(std::chrono::milliseconds(700));
+    add(1, 10, 2);
+    ASSERT_TRUE(test::waitFor([&] {
+        refresh();
+        return sale->shoppingBagList.size() == 1;
+    })) << menu->cartInfo().list.size() << " refreshing " << sale->bagRefreshing;
+    DeskServiceFeeBtn* fee = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (fee = shownFeeButton()) != nullptr; })) << "the footer's button loads and shows";
+    EXPECT_TRUE(bag()->goodsList()->footer()->isAncestorOf(fee)) << [&] {
+        std::string chain;
+        for (QWidget* w = fee; w; w = w->parentWidget()) chain += w->objectName().toStdString() + "<";
+        return chain + " lines " + std::to_string(sale->shoppingBagList.size()) + " empty shown " +
+               std::to_string(bag()->goodsList()->emptyView()->isVisible());
+    }();
+    EXPECT_EQ(backend.requestsTo(kFeesPath).size(), 2) << "one load by the empty bar's button, one by the footer's";
+    EXPECT_DOUBLE_EQ(sale->bagTotals.totalPrice, 20);
+
+    test::tap(fee->button());
+    DeskServiceFeeSelector* selector = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (selector = dialog<DeskServiceFeeSelector>()) != nullptr; }));
+    ASSERT_EQ(selector->items().size(), 1);
+    test::spin(std::chrono::milliseconds(250));
+    if (auto* scroll = selector->findChild<QScrollArea*>()) scroll->ensureWidgetVisible(selector->items().first(), 0, 0);
+    test::tap(selector->items().first()->toggleArea());
+    messages.clear();
+    test::tap(selector->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kSavePath).size() == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return sale->bagTotals.totalPrice == 25; })) << sale->bagTotals.totalPrice;
+    ASSERT_TRUE(test::waitFor([&] { return lastNeedPay() == 25; })) << "the totals bar shows the fee: " << lastNeedPay();
+    EXPECT_EQ((*backend.requestsTo(kSavePath).last().bodyJson())[u"deskId"].toInt(), 7);
+}
+
+TEST_F(BagDeskTest, opening_line_and_fee_button_by_mode) {
+    struct Case {
+        const char* what;
+        qint64 cartType;
+        bool reverse;
+        bool preOrder;
+        bool openLine;
+        bool feeButton;
+    } cases[] = {
+        {"counter mode", 0, false, false, false, false},
+        {"desk mode", 2, false, false, true, true},
+        {"desk mode, reverse checkout", 2, true, false, false, false},
+        {"desk mode, a booking's pre-order", 2, false, true, false, true},
+        {"counter mode, reverse checkout", 0, true, false, false, false},
+    };
+    serveDesk();
+    bag();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scope.read(settleCartTypeProvider)->set(c.cartType);
+        sale->isSettlementReverse = c.reverse;
+        sale->deskInService.isPreOrder = c.preOrder;
+        sale->notifyListenersDebounced();
+        test::spin(std::chrono::milliseconds(80));
+        const DeskOpenTime* line = openTime();
+        EXPECT_EQ(line && line->isVisible(), c.openLine);
+        if (c.openLine && line) {
+            EXPECT_EQ(line->openTimeText(), opened.toString(u"MM-dd HH:mm:ss"_s));
+        }
+        if (c.feeButton) {
+            EXPECT_TRUE(test::waitFor([&] { return shownFeeButton() != nullptr; }));
+        } else {
+            EXPECT_EQ(shownFeeButton(), nullptr);
+        }
+        // The empty bag's bar takes room only where its button belongs.
+        auto* bar = bag()->findChild<BagDeskFeeSlot*>(u"bagEmptyDeskFee"_s);
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->isVisible(), c.feeButton);
+    }
+}
+
+TEST_F(BagDeskTest, a_desk_with_an_order_shows_no_fee_button_in_the_bag) {
+    serveDesk(2);
+    add(1, 10, 1);
+    test::spin(std::chrono::milliseconds(200));
+    EXPECT_EQ(shownFeeButton(), nullptr);
+    EXPECT_TRUE(backend.requestsTo(kFeesPath).isEmpty()) << "fees are chosen in the bag only before the first order";
+    ASSERT_TRUE(openTime());
+    EXPECT_TRUE(openTime()->isVisible());
+}
+
+TEST_F(BagDeskTest, screenshots_of_the_desk_bag) {
+    serveDesk();
+    bag();
+    inBothLanguages(u"bag_desk_empty"_s, [&] {
+        refresh();
+        ASSERT_TRUE(test::waitFor([&] { return shownFeeButton() != nullptr; }));
+    });
+    test::spin(std::chrono::milliseconds(700));
+    add(1, 18, 2);
+    add(2, 6.5, 1);
+    inBothLanguages(u"bag_desk_lines"_s, [&] {
+        refresh();
+        ASSERT_TRUE(test::waitFor([&] { return shownFeeButton() != nullptr; }));
+    });
+}
+
+}  // namespace bag_desk_test
