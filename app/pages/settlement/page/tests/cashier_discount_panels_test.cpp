@@ -158,7 +158,12 @@ TEST_F(CashierDiscountPanelsTest, the_order_discount_gate_names_the_obstacle_in_
 }
 
 TEST_F(CashierDiscountPanelsTest, a_ready_made_discount_already_applied_is_added_once_and_another_asks_to_replace_it) {
-    answer(test::kConfirmPath, confirmAnswer());
+    // The order confirmed again after the store discount carries no wipe-zero,
+    // which would otherwise refuse the custom discount below.
+    OrderConfirmInterface plain = OrderConfirmInterface::fromJson(confirmAnswer()).value();
+    plain.data->priceSmall.join = false;
+    plain.data->priceSmall.discountPrice = 0;
+    answer(test::kConfirmPath, plain.toJson());
     auto* panel = place(new SettlementOperatorDiscount(env(), 320, nullptr));
     applied = 11;
     test::tap(panel->storeButtons()[0]);
@@ -174,6 +179,9 @@ TEST_F(CashierDiscountPanelsTest, a_ready_made_discount_already_applied_is_added
     test::tap(alert->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return appliedStore == QList<qint64>{12}; }));
     EXPECT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == 1; })) << "applied, then confirmed again";
+    // The custom discount is judged on the order as confirmed again.
+    ASSERT_TRUE(test::waitFor([&] { return !confirm->busy(); }));
+    test::spin(std::chrono::milliseconds(20));
     // Custom replaces a custom discount without asking.
     applied = 0;
     test::tap(panel->customButton());
