@@ -4,13 +4,12 @@
 // within the caps; a redirect is followed only where a plain download may go.
 #include "fixture_backend/fixture_backend.h"
 #include "services/printer/kelo_printer_image_fetcher.h"
+#include "support/redirect_server.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -41,31 +40,6 @@ Result<QImage> fetched(const PrintPictureFetch& fetch, const QString& url, Use u
     EXPECT_TRUE(test::waitFor([&] { return out.has_value(); }, 15s)) << url.toStdString();
     return out.value_or(Result<QImage>(Error::io(u"never answered"_s)));
 }
-
-// One answer for every request: a redirect to `location`, counting requests.
-class RedirectServer {
-public:
-    explicit RedirectServer(QString location) : location_(std::move(location)) {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    if (!s->readAll().contains("\r\n\r\n")) return;
-                    ++requests;
-                    s->write("HTTP/1.1 302 Found\r\nLocation: " + location_.toUtf8() +
-                             "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-                    s->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString url() const { return u"http://127.0.0.1:%1/moved.png"_s.arg(server_.serverPort()); }
-    int requests = 0;
-
-private:
-    QString location_;
-    QTcpServer server_;
-};
 
 class PrinterImageFetchTest : public ::testing::Test {
 protected:
@@ -127,7 +101,7 @@ TEST_F(PrinterImageFetchTest, a_redirect_is_followed_only_to_a_loopback_address)
     backend.addRule({.method = "GET", .path = u"img/here.png"_s, .rawBody = fetchPng(QSize(8, 8)), .contentType = "image/png"});
     const PrintPictureFetch fetch = printerImageFetcher();
 
-    RedirectServer toLoopback(url("img/here.png"));
+    test::RedirectServer toLoopback(url("img/here.png"));
     Result<QImage> followed = fetched(fetch, toLoopback.url(), Use::label);
     ASSERT_TRUE(followed.ok()) << followed.error().message.toStdString();
     EXPECT_EQ(followed->size(), QSize(8, 8));
@@ -135,7 +109,7 @@ TEST_F(PrinterImageFetchTest, a_redirect_is_followed_only_to_a_loopback_address)
 
     // 0.0.0.0 is no loopback address, so the plain download may not go
     // there (on this machine it would reach the same back-end).
-    RedirectServer elsewhere(u"http://0.0.0.0:%1/img/here.png"_s.arg(QUrl(backend.baseUrl()).port()));
+    test::RedirectServer elsewhere(u"http://0.0.0.0:%1/img/here.png"_s.arg(QUrl(backend.baseUrl()).port()));
     Result<QImage> refused = fetched(fetch, elsewhere.url(), Use::receipt);
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error().message.startsWith(u"Failed to load image"_s)) << refused.error().message.toStdString();

@@ -37,7 +37,10 @@ KeloImageLoader::KeloImageLoader(KeloImageLoaderOptions options, QObject* parent
     : QObject(parent), options_(std::move(options)), nam_(new QNetworkAccessManager(this)) {
     if (options_.cacheFolder.isEmpty())
         options_.cacheFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath("images");
-    nam_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Every hop of a redirect keeps to the rules of the first address (see
+    // download()); Qt's own policies would follow plain http from a loopback
+    // server to any other host.
+    nam_->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     nam_->setTransferTimeout(int(options_.timeout.count()));
 }
 
@@ -86,6 +89,12 @@ void KeloImageLoader::download(const QUrl& url) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply* reply = nam_->get(request);
+    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
+        if (checkTransportAllowed(target))
+            emit reply->redirectAllowed();
+        else
+            reply->abort();  // finished() follows with the abort's error
+    });
     const QString key = QString::fromLatin1(url.toEncoded());
     auto tooLarge = std::make_shared<bool>(false);
     connect(reply, &QNetworkReply::downloadProgress, this, [this, reply, tooLarge](qint64 received, qint64 total) {

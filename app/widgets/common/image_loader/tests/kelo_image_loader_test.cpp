@@ -2,6 +2,7 @@
 #include "widgets/common/kelo_image.h"
 
 #include "fixture_backend/fixture_backend.h"
+#include "support/redirect_server.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
@@ -111,6 +112,21 @@ TEST_F(ImageLoaderTest, refuses_addresses_outside_the_transport_rules) {
         EXPECT_FALSE(r.ok()) << address;
     }
     EXPECT_EQ(loader_->downloadsInFlight(), 0);
+}
+
+TEST_F(ImageLoaderTest, a_redirect_is_followed_only_where_the_first_address_may_go) {
+    test::RedirectServer toLoopback(url(QStringLiteral("img/ok.png")).toString());
+    ASSERT_TRUE(fetchNow(QUrl(toLoopback.url())).ok());
+    EXPECT_EQ(backend_.requestsTo(u"img/ok.png").size(), 1);
+
+    // 0.0.0.0 is no loopback address, so plain http may not go there (on
+    // this machine it would reach the same back-end).
+    test::RedirectServer elsewhere(QStringLiteral("http://0.0.0.0:%1/img/ok.png").arg(url({}).port()));
+    const Result<QByteArray> refused = fetchNow(QUrl(elsewhere.url()));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(elsewhere.requests, 1);
+    EXPECT_EQ(backend_.requestsTo(u"img/ok.png").size(), 1) << "the redirect was followed";
+    EXPECT_FALSE(loader_->isCached(QUrl(elsewhere.url())));
 }
 
 TEST_F(ImageLoaderTest, the_cache_keeps_to_its_size) {
