@@ -210,11 +210,14 @@ QList<OrderGoodsRemarkModel> buildDeskOrderGoodsRemarks(const QStringList& items
 
 namespace {
 
+// The note field's fixed 643 and the dialog's padding of 20 on each side.
+constexpr int kRemarkDialogWidth = 643 + 2 * 20;
+
 // The desk order's remark: one note field, Cancel and Confirm.
 class DeskOrderRemarkDialog : public KeloDialogLayout {
 public:
     DeskOrderRemarkDialog(standin::DeskDetailRepository* repo, QWidget* parent = nullptr)
-        : KeloDialogLayout(480, 300, nullptr, parent), repo_(repo) {
+        : KeloDialogLayout(kRemarkDialogWidth, 300, nullptr, parent), repo_(repo) {
         setObjectName(QStringLiteral("deskOrderRemarkDialog"));
         auto* body = new QWidget;
         auto* column = new QVBoxLayout(body);

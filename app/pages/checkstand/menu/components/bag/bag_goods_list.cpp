@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 #include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "provider/app_wide/settle_cart_type.h"
 #include "pages/checkstand/local/must_plan.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/local/neighbours/order_remark_config.h"
@@ -141,7 +142,14 @@ BagGoodsList::BagGoodsList(QWidget* parent) : QWidget(parent) {
         stash->setText(tr.checkstand.shoppingBag.stash);
     });
 
-    if (ProviderScope* scope = ProviderScope::of(parent)) sale_ = scope->read(checkStandNotifierRiver);
+    if (ProviderScope* scope = ProviderScope::of(parent)) {
+        sale_ = scope->read(checkStandNotifierRiver);
+        // A desk's order is not parked: Park is for counter sales only.
+        SettleCartType* cartType = scope->read(settleCartTypeProvider);
+        auto parkShown = [stash, cartType] { stash->setVisible(cartType->state() != SettleCartType::kDesk); };
+        parkShown();
+        connect(cartType, &Notifier::changed, stash, parkShown);
+    }
     if (sale_) connect(sale_, &Notifier::changed, this, [this] { rebuild(); });
     rebuild(true);
     // Kept rows hold the texts of the language they were made in.

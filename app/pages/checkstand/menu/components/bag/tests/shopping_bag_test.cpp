@@ -14,6 +14,9 @@
 #include "pages/checkstand/local/neighbours/order_remark_config.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
 #include "pages/customer/member_info/member_info_card.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_remark_input.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "services/db/apis/api_order_stash.h"
 #include "provider/global/global_notifier.h"
@@ -544,6 +547,46 @@ TEST_F(BagTest, a_pre_order_is_pushed_into_its_cart_and_a_refused_push_keeps_the
     EXPECT_EQ(goods.at(0)[u"preOrderCartId"].toString(), u"P-9"_s);
     ASSERT_TRUE(test::waitFor([&] { return lines().isEmpty(); }));
     EXPECT_FALSE(sale->isSettlementReverse);
+}
+
+TEST_F(BagTest, screenshots_of_a_desk_bag_and_its_order_note) {
+    backend.addRule({.path = u"api/store/v1/assistant/cart/get-store-must-plan"_s, .body = bag_test::okBody()});
+    scope.read(settleCartTypeProvider)->set(2);
+    ASSERT_TRUE(test::waitFor([&] { return !sale->cartGoodsEmptying; }));
+    sale->deskInService.id = 6;
+    sale->deskInService.state = 2;
+    sale->deskInService.title = u"A12"_s;
+    add(1, 18, 2);
+    add(3, 6.5);
+    bag();
+    inBothLanguages(u"bag_desk"_s, [&] {
+        refresh();
+        EXPECT_TRUE(bag()->price()->remarkButton()->isVisible());
+        QWidget* park = bag()->goodsList()->footer()->findChild<QWidget*>(u"bagPark"_s);
+        ASSERT_TRUE(park);
+        EXPECT_FALSE(park->isVisible()) << "a desk's order is not parked";
+    });
+    scope.read(standin::deskDetailRepositoryProvider)->setRemark(u"靠窗，两位老人"_s);
+    inBothLanguages(u"desk_order_remark_dialog"_s, [&] {
+        while (navigator->dialogCount() > 0) navigator->pop();
+        test::flushDeletes();
+        test::tap(bag()->price()->remarkButton());
+        ASSERT_TRUE(test::waitFor([&] { return navigator->dialogCount() > 0; }));
+    });
+    // Confirm keeps the typed note for the next order.
+    auto* input = navigator->findChild<KeloDialogRemarkInput*>(u"deskOrderRemarkInput"_s);
+    ASSERT_TRUE(input);
+    input->setText(u"no chilli"_s);
+    auto* footer = navigator->findChild<KeloDialogFooter*>();
+    ASSERT_TRUE(footer);
+    bool confirmed = false;
+    for (auto* b : footer->findChildren<KeloButton*>())
+        if (b->text() == t().common.confirm) {
+            test::tap(b);
+            confirmed = true;
+        }
+    ASSERT_TRUE(confirmed);
+    EXPECT_TRUE(test::waitFor([&] { return scope.read(standin::deskDetailRepositoryProvider)->remark == u"no chilli"; }));
 }
 
 TEST_F(BagTest, the_member_card_follows_the_member_and_opens_the_member_drawer) {
