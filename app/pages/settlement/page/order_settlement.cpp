@@ -7,6 +7,7 @@
 #include "pages/settlement/page/discount/single_cashier_discount_config.h"
 #include "pages/settlement/page/goods/booking_time_selector.h"
 #include "pages/settlement/page/goods/exchange_goods_dialogs.h"
+#include "pages/settlement/page/goods/settlement_desk_fee.h"
 #include "pages/settlement/page/operator/settlement_operator.h"
 #include "pages/settlement/page/reverse/settlement_page_extras.h"
 #include "pages/settlement/page/reverse/settlement_reverse_goods_ls.h"
@@ -111,6 +112,8 @@ SettlementGoodsColumn::SettlementGoodsColumn(const SettlementEnv& env, std::func
     bookingColumn->addWidget(new BookingTimeSelector(BookingTimeType::selfFetch, env, booking));
     bookingColumn->addWidget(new BookingTimeSelector(BookingTimeType::eatIn, env, booking));
     column->addWidget(booking);
+    const bool deskFees = env.deskMode() && !(env.reverseMode && env.reverseMode());
+    if (deskFees) column->addWidget(settlementDeskOpenTime(this));
     // The add-on deal banner while offers are held (never in desk mode: none are fetched).
     d_->exchangeBanner = new QWidget(this);
     d_->exchangeBanner->setObjectName(QStringLiteral("exchangeBanner"));
@@ -133,6 +136,7 @@ SettlementGoodsColumn::SettlementGoodsColumn(const SettlementEnv& env, std::func
     d_->scroll->setWidgetResizable(true);
     keloTouchScroll(d_->scroll);
     column->addWidget(d_->scroll, 1);
+    if (deskFees) column->addWidget(new SettlementDeskFeeRow(env, this));
     auto* footer = new QWidget(this);
     footer->setFixedHeight(64);
     auto* f = new QHBoxLayout(footer);

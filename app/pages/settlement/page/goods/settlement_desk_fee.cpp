@@ -1,0 +1,51 @@
+#include "pages/settlement/page/goods/settlement_desk_fee.h"
+
+#include "i18n/translations.h"
+#include "pages/desk/service_fee/desk_service_fee_info_rp.h"
+#include "pages/desk/widgets/desk_open_time.h"
+#include "pages/desk/widgets/desk_service_fee_btn.h"
+#include "pages/settlement/flow/payment_selection_rules.h"
+#include "pages/settlement/page/discount/settlement_operator_discount.h"
+#include "widgets/common/kelo_dialog.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+
+namespace kelo {
+
+bool settlementServiceFeeGuard(const QWidget* context, const SettlementEnv& env) {
+    if (!env.checkout.request) return true;
+    const PaymentUseStatus status = paymentUseCheck(env.checkout.request->state(), env.answer());
+    if (!status.paymentUsed) return true;
+    showKeloAlert(context, {.title = t().common.tip,
+                            .content = t().settlement.goodsList.serviceFeeConflict,
+                            .confirmText = t().settlement.discount.confirm.cancelPayment})
+        .then(QCoreApplication::instance(), [env, status](DialogResult r) {
+            if (r == 1) removeAdjustmentObstacle(env, status);
+        });
+    return false;
+}
+
+QWidget* settlementDeskOpenTime(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("settlementDeskOpenTime"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->addWidget(new DeskOpenTime(QStringLiteral("settlement"), box));
+    return box;
+}
+
+SettlementDeskFeeRow::SettlementDeskFeeRow(const SettlementEnv& env, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("settlementDeskFee"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->addStretch(1);
+    QPointer<SettlementDeskFeeRow> self(this);
+    button_ = new DeskServiceFeeBtn({.situation = service_fee_situation::settlement,
+                                     .guard = [self, env] { return self && settlementServiceFeeGuard(self, env); },
+                                     .onChanged = [env] { env.reconfirm(); }},
+                                    this);
+    row->addWidget(button_);
+}
+
+}  // namespace kelo
