@@ -5,6 +5,7 @@
 #include "pages/customer/member_info/member_info_card.h"
 #include "pages/settlement/page/member/settlement_operator_member_rights.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
+#include "pages/settlement/page/discount/settlement_operator_discount.h"
 #include "pages/settlement/page/operator/settlement_operator.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
 #include "pages/settlement/page/order_settlement.h"
@@ -14,6 +15,8 @@
 #include "pages/settlement/widgets/cash_pay_dialog.h"
 #include "pages/settlement/page/settlement_checkout.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
 
 using namespace kelo;
 using namespace Qt::StringLiterals;
@@ -223,4 +226,35 @@ TEST_F(OrderSettlementTest, the_store_methods_and_the_credit_customers_of_the_st
     EXPECT_EQ(persons.first().queryValue(u"page"), u"1"_s);
     EXPECT_EQ(persons.first().queryValue(u"pageSize"), u"10"_s);
     EXPECT_EQ(tiles->tileButton(PayTileKind::custom)->label(), u"转账"_s);
+}
+
+TEST_F(OrderSettlementTest, wipe_zero_on_the_page_marks_the_cents_and_asks_the_server_to_take_them_off) {
+    OrderConfirmInterface plain = OrderConfirmInterface::fromJson(confirmAnswer()).value();
+    plain.data->priceSmall.join = false;
+    plain.data->priceSmall.discountPrice = 0;
+    plain.data->price.payPrice = 90.34;
+    answer(test::kConfirmPath, plain.toJson());
+    scope.read(accountPermRpProvider)->setState({QStringLiteral("CheckstandPay.zero")});
+    OrderSettlement* page = openPage();
+    ASSERT_GT(smallPriceDropAmount(page->checkout()->env().price().needPayPrice, 0), 0) << "cents to take off";
+    KeloButton* drop = page->operatorColumn()->discount()->dropButton();
+    ASSERT_NE(drop, nullptr) << "offered and permitted";
+    const int before = sent(test::kConfirmPath);
+    test::tap(drop);
+    auto* alert = qobject_cast<KeloAlertCustom*>(stack.topRoute());
+    ASSERT_NE(alert, nullptr);
+    auto* mark = alert->findChild<KeloCheckbox*>();
+    ASSERT_NE(mark, nullptr);
+    KeloTapArea* box = nullptr;
+    for (KeloTapArea* area : alert->findChildren<KeloTapArea*>())
+        if (!qobject_cast<KeloCheckbox*>(area) && area->isAncestorOf(mark)) box = area;
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(mark->isChecked());
+    test::tap(box);
+    EXPECT_TRUE(mark->isChecked()) << "the whole row toggles the mark";
+    clickLockRelease();
+    test::tap(alert->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == before + 1; })) << "confirmed again";
+    EXPECT_EQ(written(lastBody(test::kConfirmPath)[u"priceSmall"]), R"({"join":true})");
+    EXPECT_TRUE(test::waitFor([&] { return stack.topRoute() != alert; })) << "the dialog closes";
 }
