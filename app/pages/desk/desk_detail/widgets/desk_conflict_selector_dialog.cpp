@@ -6,7 +6,7 @@
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -51,16 +51,22 @@ DeskConflictSelectorDialog::DeskConflictSelectorDialog(const ReserveDeskStoreDes
                                                                                       : QString(gender + u' ' + booking.contact)},
         {tr.guestLabel, tr.guestCount(booking.seats)},
     };
+    // One grid, so that the three values start in one column whatever the labels' widths.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    grid->setColumnStretch(1, 1);
+    int r = 0;
     for (const auto& [label, value] : rows) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
-        row->addWidget(keloLabel(label, 14, 400, KeloColor::secondaryText, content));
+        grid->addWidget(keloLabel(label, 14, 400, KeloColor::secondaryText, content), r, 0, Qt::AlignLeft | Qt::AlignTop);
         QLabel* v = keloLabel(value, 14, 400, KeloColor::text, content);
+        v->setObjectName(QStringLiteral("deskConflictValue"));
         v->setWordWrap(true);
-        row->addWidget(v, 1);
-        column->addLayout(row);
+        grid->addWidget(v, r, 1, Qt::AlignTop);
         rows_ << label + u'|' + value;
+        ++r;
     }
+    column->addLayout(grid);
     setContentWidget(content);
 }
 

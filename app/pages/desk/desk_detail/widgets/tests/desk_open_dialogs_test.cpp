@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 using namespace kelo;
 using namespace Qt::StringLiterals;
 
@@ -118,7 +120,13 @@ TEST(DeskOpenDialogs, screenshots_in_both_languages) {
             test::expectLayoutClean(&scene.stack, u"open_desk_"_s + tag);
         }
         {
-            DialogScene scene(new DeskConflictSelectorDialog(booking(), u"A05"_s), true);
+            auto* dialog = new DeskConflictSelectorDialog(booking(), u"A05"_s);
+            DialogScene scene(dialog, true);
+            // Time, contact and guests read as one column, although the labels differ in width.
+            QList<int> starts;
+            for (QLabel* v : dialog->findChildren<QLabel*>(u"deskConflictValue"_s)) starts << v->mapTo(dialog, QPoint(0, 0)).x();
+            ASSERT_EQ(starts.size(), 3) << suffix;
+            EXPECT_EQ(starts.count(starts.first()), 3) << suffix;
             EXPECT_TRUE(scene.stack.grab().save(dir + u"/desk_conflict_"_s + tag + u".png"));
             test::expectLayoutClean(&scene.stack, u"desk_conflict_"_s + tag);
         }
