@@ -5,6 +5,7 @@
 #include "pages/customer/member_info/member_info_card.h"
 #include "pages/settlement/page/member/settlement_operator_member_rights.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
+#include "pages/settlement/page/discount/price_change_dialog.h"
 #include "pages/settlement/page/discount/settlement_operator_discount.h"
 #include "pages/settlement/page/operator/settlement_operator.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
@@ -257,4 +258,25 @@ TEST_F(OrderSettlementTest, wipe_zero_on_the_page_marks_the_cents_and_asks_the_s
     ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == before + 1; })) << "confirmed again";
     EXPECT_EQ(written(lastBody(test::kConfirmPath)[u"priceSmall"]), R"({"join":true})");
     EXPECT_TRUE(test::waitFor([&] { return stack.topRoute() != alert; })) << "the dialog closes";
+}
+
+TEST_F(OrderSettlementTest, the_override_on_the_page_sends_the_typed_price_joined) {
+    OrderConfirmInterface plain = OrderConfirmInterface::fromJson(confirmAnswer()).value();
+    plain.data->priceSmall.join = false;
+    plain.data->priceSmall.discountPrice = 0;
+    answer(test::kConfirmPath, plain.toJson());
+    scope.read(accountPermRpProvider)->setState({QStringLiteral("CheckstandPay.changePrice")});
+    OrderSettlement* page = openPage();
+    KeloButton* change = page->operatorColumn()->discount()->changeButton();
+    ASSERT_NE(change, nullptr) << "offered and permitted";
+    EXPECT_EQ(page->operatorColumn()->discount()->dropButton(), nullptr) << "wipe-zero is not permitted";
+    const int before = sent(test::kConfirmPath);
+    test::tap(change);
+    auto* dialog = qobject_cast<PriceChangeDialog*>(stack.topRoute());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->maximum(), page->checkout()->env().price().needPayPrice) << "no more off than is due";
+    press(dialog, {"5", "0", ".", "5"});
+    confirmTap(dialog);
+    ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == before + 1; })) << "confirmed again";
+    EXPECT_EQ(written(lastBody(test::kConfirmPath)[u"priceChange"]), R"({"changePrice":50.5,"join":true})");
 }
