@@ -79,7 +79,9 @@ BagDeskFeeSlot::BagDeskFeeSlot(bool recomputeOnConfirm, QWidget* parent) : QWidg
     if (!recompute_) {
         // The white bar under the empty picture, the button at its right end.
         setFixedHeight(58);
-        row->setContentsMargins(12, 0, 12, 0);
+        // 12 in from the bag's edges, as the footer's buttons are.
+        const QMargins around = parent && parent->layout() ? parent->layout()->contentsMargins() : QMargins();
+        row->setContentsMargins(12 - around.left(), 0, 12 - around.right(), 0);
         setAutoFillBackground(true);
         QPalette pal = palette();
         pal.setColor(QPalette::Window, KeloColor::white);
