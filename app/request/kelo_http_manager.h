@@ -95,9 +95,10 @@ struct KeloHttpOptions {
     std::chrono::milliseconds receiveTimeout{60000};
     std::chrono::milliseconds backToLoginGuard{5000};
     // The largest answer body read; a longer one (an endless stream, say)
-    // ends the request with code 414 instead of filling the memory. Far above
-    // the largest list answer.
-    qint64 maxAnswerBytes = 64ll * 1024 * 1024;
+    // ends the request with code 414 instead of filling the memory. Above the
+    // largest list answer: the goods list of a 50,000-goods channel is about
+    // 75 MB as the back-end writes it.
+    qint64 maxAnswerBytes = 256ll * 1024 * 1024;
 };
 
 // What the client hands the crash reporter for a connection error, a connect

@@ -368,7 +368,7 @@ private:
 
 TEST_F(HttpClientTest, an_answer_body_beyond_the_bound_ends_the_call_with_a_local_error) {
     constexpr qint64 bound = 1024 * 1024;
-    EXPECT_EQ(kelo::KeloHttpOptions{}.maxAnswerBytes, 64ll * 1024 * 1024);
+    EXPECT_EQ(kelo::KeloHttpOptions{}.maxAnswerBytes, 256ll * 1024 * 1024);
     configure({.maxAnswerBytes = bound});
     // Just under the bound: read as usual.
     QByteArray fits = R"({"code":0,"msg":")" + QByteArray(bound - 40, 'x') + R"("})";
