@@ -43,11 +43,12 @@ OrderNullifyDialog::OrderNullifyDialog(const OrderListItem& order, ProviderScope
     if (order.deliveryPrice > 0) amount += QStringLiteral(" ") + tr.includedDeliveryFee(money(order.deliveryPrice));
     if (order.packPrice > 0) amount += QStringLiteral(" ") + tr.includedPackFee(money(order.packPrice));
     if (order.servicePrice > 0) amount += QStringLiteral(" ") + tr.includedServiceFee(money(order.servicePrice));
+    const QString& colon = t().widgets.calendarFilter.labelColon;  // "：" in Chinese, ": " in English
     auto* amountRow = new QWidget(column);
     auto* ah = new QHBoxLayout(amountRow);
     ah->setContentsMargins(0, 0, 0, 0);
     ah->setSpacing(0);
-    ah->addWidget(keloLabel(tr.payAmount + QStringLiteral("："), 14, 400, KeloColor::text, amountRow), 0, Qt::AlignTop);
+    ah->addWidget(keloLabel(tr.payAmount + colon, 14, 400, KeloColor::text, amountRow), 0, Qt::AlignTop);
     amount_ = keloLabel(amount, 14, 400, KeloColor::danger, amountRow);
     amount_->setWordWrap(true);
     ah->addWidget(amount_, 1);
@@ -58,7 +59,7 @@ OrderNullifyDialog::OrderNullifyDialog(const OrderListItem& order, ProviderScope
     auto* ch = new QHBoxLayout(countRow);
     ch->setContentsMargins(0, 0, 0, 0);
     ch->setSpacing(0);
-    ch->addWidget(keloLabel(tr.goodsCount + QStringLiteral("："), 14, 400, KeloColor::text, countRow));
+    ch->addWidget(keloLabel(tr.goodsCount + colon, 14, 400, KeloColor::text, countRow));
     count_ = keloLabel(QString::number(order.goodsCount.value_or(0)), 14, 400, KeloColor::danger, countRow);
     ch->addWidget(count_, 1);
     v->addWidget(countRow);

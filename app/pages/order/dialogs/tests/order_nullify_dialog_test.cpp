@@ -4,6 +4,8 @@
 #include "pages/order/dialogs/order_nullify_dialog.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 
+#include <QLabel>
+
 namespace kelo::test {
 namespace {
 
@@ -104,6 +106,11 @@ TEST_F(NullifyDialogTest, fee_notes_follow_the_paid_amount_only_above_zero) {
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->amountText(), QString::fromUtf8(expected));
             EXPECT_EQ(d->goodsCountText(), QStringLiteral("0")) << "no count: 0";
+            if (locale == AppLocale::en) {  // English labels end in ": ", never in the full-width colon
+                for (QLabel* l : d->findChildren<QLabel*>()) {
+                    EXPECT_FALSE(l->text().contains(u'\uFF1A')) << l->text().toStdString();
+                }
+            }
             stack.pop();
             flushDeletes();
         }

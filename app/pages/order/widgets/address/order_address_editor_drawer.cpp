@@ -17,6 +17,8 @@
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -29,11 +31,19 @@ namespace kelo {
 
 namespace {
 
+constexpr int kChipPadding = 10;
+
 // A choice chip: accent fill and white text when chosen, white with a grey border otherwise.
 class AddressChoiceChip : public KeloTapArea {
 public:
     AddressChoiceChip(const QString& text, QWidget* parent) : KeloTapArea(parent), text_(text) {
-        setFixedSize(OrderAddressEditorDrawer::kChip);
+        // Every chip keeps the 14 px text of its row; a longer label (English
+        // "Company") widens its chip instead of being drawn smaller.
+        QFont f = font();
+        f.setPixelSize(14);
+        setFont(f);
+        const QSize base = OrderAddressEditorDrawer::kChip;
+        setFixedSize(std::max(base.width(), keloTextWidth(f, text) + 2 * kChipPadding), base.height());
         setAccessibleName(text);
     }
     void setChosen(bool chosen) {
@@ -49,9 +59,7 @@ protected:
         p.setPen(chosen_ ? Qt::NoPen : QPen(KeloColor::controlBorder, 1));
         p.setBrush(chosen_ ? KeloColor::accent : KeloColor::white);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        QFont f = font();
-        f.setPixelSize(text_.size() > 6 ? 12 : 14);
-        p.setFont(f);
+        p.setFont(font());
         p.setPen(chosen_ ? KeloColor::white : KeloColor::text);
         p.drawText(rect(), Qt::AlignCenter, text_);
     }

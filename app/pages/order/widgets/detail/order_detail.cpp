@@ -229,7 +229,9 @@ QWidget* OrderDetail::buildLeft(bool platform) {
             pane));
         auto* note = new QHBoxLayout;
         note->setContentsMargins(12, 12, 12, 0);
-        note->setSpacing(0);
+        // The Chinese prefix ends in a full-width colon, which carries its own
+        // space; the English "Note:" needs one before the remark.
+        note->setSpacing(LocaleSettings::instance().currentLocale() == AppLocale::en ? 4 : 0);
         note->addWidget(keloLabel(tr.remarkPrefix, 14, 600, KeloColor::text, pane), 0, Qt::AlignTop);
         auto* remark = new OrderClampedText(o && !o->remark.isEmpty() ? o->remark : QStringLiteral("-"),
                                             KeloTheme::font(14), KeloColor::text, 20, pane);

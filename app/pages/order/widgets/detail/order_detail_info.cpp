@@ -213,9 +213,10 @@ OrderDetailRight::OrderDetailRight(const std::optional<OrderDetailModel>& detail
         row->addStretch(1);
         column->addWidget(new OrderInfoItem({.label = tr.bookingTime, .value = QString(), .valueWidget = value}));
     } else if (o.orderType != 3 && o.orderType != 4) {
-        QString value = orderTakeTypeText(o.takeType);
-        if (o.takeType == 1) value += u'(' + o.bookTime + u')';
         const bool chinese = LocaleSettings::instance().currentLocale() == AppLocale::zh;
+        QString value = orderTakeTypeText(o.takeType);
+        // English puts a space before the parenthesis: Scheduled (2024-05-01 12:00).
+        if (o.takeType == 1) value += (chinese ? QStringLiteral("(") : QStringLiteral(" (")) + o.bookTime + u')';
         column->addWidget(new OrderInfoItem({.label = tr.pickupType, .labelWidth = chinese ? 72 : 100,
                                              .labelAlignment = Qt::AlignRight, .value = value}));
     }

@@ -20,7 +20,8 @@ OrderInfoItem::OrderInfoItem(const OrderInfoItemSpec& spec, QWidget* parent) : Q
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    label_ = keloLabel(spec.label + QStringLiteral("："), 14, weight, KeloColor::secondaryText, this);
+    // The colon follows the language: "：" in Chinese, ": " in English.
+    label_ = keloLabel(spec.label + t().widgets.calendarFilter.labelColon, 14, weight, KeloColor::secondaryText, this);
     // The label column keeps its set width unless the label needs more (the
     // English labels run longer): then it grows to the label, up to a cap
     // beyond which the label wraps.

@@ -207,6 +207,13 @@ TEST_F(AddressEditorTest, screenshots) {
         EXPECT_EQ(d->width(), 400);
         EXPECT_EQ(d->confirmButton()->size(), OrderAddressEditorDrawer::kConfirm);
         EXPECT_EQ(d->tagChip(1)->size(), OrderAddressEditorDrawer::kChip);
+        // A label longer than the chip widens it, at the same 14 px as the others.
+        for (int value : {1, 2, 3}) {
+            KeloTapArea* chip = d->tagChip(value);
+            EXPECT_EQ(chip->font().pixelSize(), 14);
+            EXPECT_EQ(chip->height(), OrderAddressEditorDrawer::kChip.height());
+            EXPECT_GE(chip->width(), keloTextWidth(chip->font(), chip->accessibleName()) + 8) << value;
+        }
         shoot(QStringLiteral("order_address_editor_drawer_") + QLatin1StringView(suffix));
         delete d;
     }

@@ -292,6 +292,33 @@ TEST_F(OrderDetailPageTest, mall_order_shows_state_pickup_code_address_links_and
     shoot(QStringLiteral("order_detail_mall"));
 }
 
+TEST_F(OrderDetailPageTest, info_row_labels_end_in_the_colon_of_the_language) {
+    load(kRefunded);
+    struct Case {
+        AppLocale locale;
+        QString colon;
+        QString foreign;
+        QString pickupType;
+    };
+    for (const Case& c : {Case{AppLocale::zh, QStringLiteral("\uFF1A"), QStringLiteral(": "),
+                               QStringLiteral("\u9884\u7EA6\u8BA2\u5355(2026-12-17 12:30)")},
+                          Case{AppLocale::en, QStringLiteral(": "), QStringLiteral("\uFF1A"),
+                               QStringLiteral("Scheduled (2026-12-17 12:30)")}}) {
+        LocaleSettings::instance().setLocale(c.locale);
+        settle();
+        const auto rows = page->findChildren<OrderInfoItem*>();
+        ASSERT_FALSE(rows.isEmpty());
+        for (OrderInfoItem* row : rows) {
+            EXPECT_TRUE(row->labelText().endsWith(c.colon)) << row->labelText().toStdString();
+            EXPECT_FALSE(row->labelText().contains(c.foreign)) << row->labelText().toStdString();
+        }
+        QStringList values;
+        for (OrderInfoItem* row : rows)
+            if (row->labelText().startsWith(t().order.detail.pickupType)) values << row->valueText();
+        EXPECT_EQ(values, QStringList{c.pickupType});
+    }
+}
+
 TEST_F(OrderDetailPageTest, links_set_the_drawer_key_and_the_order_number_is_copied) {
     load(kRefunded);
     LocaleSettings::instance().setLocale(AppLocale::en);
