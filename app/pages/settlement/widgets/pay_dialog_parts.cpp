@@ -113,9 +113,15 @@ PayStatusLine::PayStatusLine(QWidget* parent) : QWidget(parent) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addStretch(1);
-    icon_ = new KeloIconView(KeloIcon::helpCircle, kPayStatusIcon, iconColor(type_));
-    row->addWidget(icon_, 0, Qt::AlignTop);
     text_ = keloLabel(QString(), kPayStatusFont, 400, textColor(type_), nullptr);
+    // The icon stands at the middle of the text's first line, also when the text takes two.
+    iconBox_ = new QWidget(this);
+    iconBox_->setFixedSize(kPayStatusIcon, qMax(kPayStatusIcon, text_->fontMetrics().height()));
+    auto* box = new QVBoxLayout(iconBox_);
+    box->setContentsMargins(0, 0, 0, 0);
+    icon_ = new KeloIconView(KeloIcon::helpCircle, kPayStatusIcon, iconColor(type_));
+    box->addWidget(icon_, 0, Qt::AlignCenter);
+    row->addWidget(iconBox_, 0, Qt::AlignTop);
     text_->setWordWrap(true);
     text_->setTextFormat(Qt::PlainText);
     text_->setAlignment(Qt::AlignCenter);
@@ -133,7 +139,8 @@ void PayStatusLine::setStatus(PayStatusTextType type, const QString& text) {
                             : type == PayStatusTextType::success ? KeloGlyph(KeloIcon::successCircle)
                                                                  : KeloGlyph(KeloIcon::errorCircle);
     auto* icon = new KeloIconView(glyph, kPayStatusIcon, iconColor(type));
-    layout()->replaceWidget(icon_, icon);
+    iconBox_->layout()->replaceWidget(icon_, icon);
+    iconBox_->layout()->setAlignment(icon, Qt::AlignCenter);
     delete icon_;
     icon_ = icon;
     QPalette p = text_->palette();

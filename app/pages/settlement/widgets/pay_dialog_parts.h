@@ -69,6 +69,7 @@ public:
 
 private:
     PayStatusTextType type_ = PayStatusTextType::info;
+    QWidget* iconBox_ = nullptr;
     KeloIconView* icon_ = nullptr;
     QLabel* text_;
 };

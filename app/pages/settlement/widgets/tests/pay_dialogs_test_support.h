@@ -7,16 +7,19 @@
 #include "i18n/locale_settings.h"
 #include "model_fixtures.h"
 #include "pages/settlement/widgets/checkout_notifiers.h"
+#include "pages/settlement/widgets/pay_dialog_parts.h"
 #include "provider/provider_scope.h"
 #include "support/layout_check.h"
 #include "utils/guards.h"
 #include "widgets/business/keypad_dialog_layout.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 namespace kelo::test {
@@ -84,10 +87,24 @@ protected:
             const QString file = name + u'_' + QLatin1StringView(suffix);
             EXPECT_TRUE(stack.grab().save(QStringLiteral(KELO_SETTLEMENT_SCREENSHOTS "/") + file + u".png"));
             expectLayoutClean(&stack, file);
+            expectStatusIconsOnFirstLine(file);
             while (stack.dialogCount() > 0) stack.pop();
             flushDeletes();
         }
         LocaleSettings::instance().setLocale(AppLocale::zh);
+    }
+
+    // A status line's icon stands at the middle of its text's first line.
+    void expectStatusIconsOnFirstLine(const QString& file) {
+        for (PayStatusLine* line : stack.findChildren<PayStatusLine*>()) {
+            if (!line->isVisible()) continue;
+            auto* icon = line->findChild<KeloIconView*>();
+            auto* text = line->findChild<QLabel*>();
+            ASSERT_TRUE(icon && text) << file.toStdString();
+            const int iconMiddle = icon->mapTo(line, QPoint(0, 0)).y() + icon->height() / 2;
+            const int lineMiddle = text->mapTo(line, QPoint(0, 0)).y() + text->fontMetrics().height() / 2;
+            EXPECT_EQ(iconMiddle, lineMiddle) << file.toStdString();
+        }
     }
 
     ProviderScope scope;
