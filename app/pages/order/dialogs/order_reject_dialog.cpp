@@ -1,5 +1,6 @@
 #include "pages/order/dialogs/order_reject_dialog.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/order/api/order_api.h"
 #include "provider/provider_scope.h"
@@ -156,10 +157,12 @@ void OrderRejectDialog::rebuild() {
     const auto& tr = t().order.rejectDialog;
     auto money = [this](double v) { return CurrencyFormat::formatByRef(ref_, Number(v)); };
     QString amount = money(info_ ? info_->refundPrice : 0);
+    // The Chinese notes carry full-width parentheses; the English ones are set off by a space.
+    const QString gap = LocaleSettings::instance().currentLocale() == AppLocale::en ? QStringLiteral(" ") : QString();
     if (info_ && info_->refundDeliveryPrice > 0)
-        amount += tr.includedDeliveryFee(args_.orderType == 4 ? tr.shippingFee : tr.deliveryFee,
+        amount += gap + tr.includedDeliveryFee(args_.orderType == 4 ? tr.shippingFee : tr.deliveryFee,
                                          money(info_->refundDeliveryPrice));
-    if (info_ && info_->refundServicePrice > 0) amount += tr.includedServiceFee(money(info_->refundServicePrice));
+    if (info_ && info_->refundServicePrice > 0) amount += gap + tr.includedServiceFee(money(info_->refundServicePrice));
     amount_->setText(amount);
     count_->setText(QString::number(info_ ? info_->refundGoodsTotal : 0));
 

@@ -338,6 +338,7 @@ TEST_F(OrderCallingPageTest, the_detail_drawer_shows_the_order_copies_its_number
         drawer->copyOrderNo();
         EXPECT_EQ(QGuiApplication::clipboard()->text(), u"202603050840000003");
         EXPECT_EQ(toast(), zh ? u"复制成功"_s : u"Copied"_s);
+        navigator->overlay()->hideToast();  // the next language's picture shows no toast of this one
         page->scaffold()->closeDrawer();
     }
     LocaleSettings::instance().setLocale(AppLocale::zh);

@@ -100,6 +100,26 @@ TEST_F(RejectDialogTest, the_refund_information_and_the_choice_follow_the_order_
     }
 }
 
+TEST_F(RejectDialogTest, english_fee_notes_are_set_off_by_spaces) {
+    struct Case {
+        qint64 orderType;
+        Json answer;
+        QString amount;
+    };
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    for (const Case& c : {Case{4, refundInfo(1, 8, 1.5), QStringLiteral("￥58.5 (incl. Shipping ￥8) (incl. service fee ￥1.5)")},
+                          Case{2, refundInfo(1, 5, 0), QStringLiteral("￥58.5 (incl. Delivery Fee ￥5)")}}) {
+        serve(c.answer);
+        auto* d = open(c.orderType);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->amountText(), c.amount);
+        tapNow(d->footer()->cancelButton());
+        ASSERT_TRUE(waitFor([&] { return closed; }));
+        flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 TEST_F(RejectDialogTest, confirm_waits_for_the_information) {
     serve(refundInfo(2), std::chrono::milliseconds(300));
     auto* d = open(2, false);
