@@ -190,10 +190,16 @@ TEST_F(DeliveryInfoDrawerTest, a_failed_fetch_keeps_the_empty_detail_and_self_de
 }
 
 TEST_F(DeliveryInfoDrawerTest, screenshot) {
-    auto* d = open(platformDetail(), deliveryOrder(35));
-    ASSERT_TRUE(waitFor([&] { return d->loaded(); }));
-    EXPECT_EQ(d->width(), 670);
-    shoot(QStringLiteral("delivery_info_drawer_zh"));
+    for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        auto* d = open(platformDetail(), deliveryOrder(35));
+        ASSERT_TRUE(waitFor([&] { return d->loaded(); }));
+        EXPECT_EQ(d->width(), 670);
+        shoot(QStringLiteral("delivery_info_drawer_") + QLatin1StringView(suffix));
+        delete d;
+        flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 }  // namespace
