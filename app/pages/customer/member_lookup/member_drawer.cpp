@@ -227,6 +227,7 @@ Future<bool> MemberDrawer::completeSelection() {
     auto end = [self, isCurrent, done](bool ok) {
         if (!ok && isCurrent()) KeloNavigator::showToast(self, t().customer.customerDetail.customer360.selectionRefreshFailed);
         if (self) self->setBusy(false);
+        if (isCurrent()) emit self->memberChanged(true);
         done.resolve(ok);
     };
     // The desk detail keeps its own cart: only the table link there.
@@ -250,6 +251,7 @@ Future<bool> MemberDrawer::cancelSelection() {
     QPointer<CheckStandNotifier> sale = sale_;
     Promise<bool> done;
     auto end = [self, done](bool ok) {
+        if (self && ok) emit self->memberChanged(false);
         if (self && self->isVisible()) {
             if (ok) self->closeDrawer();
             else KeloNavigator::showToast(self, t().customer.customerDetail.customer360.selectionClearFailed);

@@ -42,6 +42,11 @@ public:
     Future<bool> cancelSelection();
     void closeDrawer();
 
+signals:
+    // A member was taken (chosen true) or cleared through the drawer, once
+    // its cart and table link are done.
+    void memberChanged(bool chosen);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
