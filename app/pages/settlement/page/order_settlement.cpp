@@ -1,7 +1,9 @@
 #include "pages/settlement/page/order_settlement.h"
 
 #include "i18n/translations.h"
+#include "pages/checkstand/menu/components/bag/order_type_and_code.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/discount/single_cashier_discount_config.h"
@@ -21,6 +23,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
@@ -93,6 +96,7 @@ public:
     SettlementEnv env;
     QScrollArea* scroll = nullptr;
     QWidget* exchangeBanner = nullptr;
+    OrderTypeAndCode* orderType = nullptr;
     int lines = 0;
 };
 
@@ -104,6 +108,17 @@ SettlementGoodsColumn::SettlementGoodsColumn(const SettlementEnv& env, std::func
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new SettlementHeader({.title = t().settlement.goodsList.title, .showBack = true, .onBack = onBack}, this));
+    if (!env.deskMode()) {
+        // A switch of order type here reloads the add-on offers and prices the order for the new type.
+        d_->orderType = new OrderTypeAndCode(QStringLiteral("settlement"), this);
+        const CheckoutNotifiers checkout = env.checkout;
+        d_->orderType->setSettlementHooks(
+            {.reloadExchangeOffers = env.fetchExchangeOffers,
+             .confirmAgain = [checkout](qint64 wireOrderType) {
+                 if (checkout.confirm) checkout.confirm->orderConfirm({.orderType = wireOrderType});
+             }});
+        column->addWidget(d_->orderType);
+    }
     // The booking time of a counter order, for the bag's order type; at most one shows.
     auto* booking = new QWidget(this);
     auto* bookingColumn = new QVBoxLayout(booking);
@@ -158,6 +173,8 @@ SettlementGoodsColumn::SettlementGoodsColumn(const SettlementEnv& env, std::func
 }
 
 int SettlementGoodsColumn::lineCount() const { return d_->lines; }
+
+OrderTypeAndCode* SettlementGoodsColumn::orderType() const { return d_->orderType; }
 
 QWidget* SettlementGoodsColumn::exchangeBanner() const { return d_->exchangeBanner; }
 
@@ -231,22 +248,31 @@ void OrderSettlement::build() {
     checkout_->setPayContext(this);
     int width = 1024;
     if (auto size = screenSize(scope)) width = size->width();
-    auto* row = new QHBoxLayout(this);
+    // The page frame: the three columns, and the member drawer at the right.
+    auto* columns = new QWidget;
+    auto* row = new QHBoxLayout(columns);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    scaffold_ = new KeloScaffold(columns, this);
+    memberDrawer_ = new MemberDrawer(QStringLiteral("/settlement"));
+    connect(memberDrawer_, &MemberDrawer::memberChanged, this, &OrderSettlement::memberChanged);
+    scaffold_->setEndDrawer(memberDrawer_);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scaffold_);
     if (SettlementPageExtras* extras = checkout_->extras(); extras && extras->reverseMode()) {
         // A paid order settled again: its own goods list and the bill with the refund.
-        auto* reverseBill = new SettlementReverseOrderInfo(checkout_->env(), extras->reverseContext(), this);
+        auto* reverseBill = new SettlementReverseOrderInfo(checkout_->env(), extras->reverseContext(), columns);
         bill_ = reverseBill->bill();
-        row->addWidget(new SettlementReverseGoodsLs(extras->reverseContext(), this));
+        row->addWidget(new SettlementReverseGoodsLs(extras->reverseContext(), columns));
         row->addWidget(reverseBill);
     } else {
-        goods_ = new SettlementGoodsColumn(checkout_->env(), [this] { leave(); }, this);
-        bill_ = new SettlementOrderInfo(checkout_->env(), nullptr, this);
+        goods_ = new SettlementGoodsColumn(checkout_->env(), [this] { leave(); }, columns);
+        bill_ = new SettlementOrderInfo(checkout_->env(), nullptr, columns);
         row->addWidget(goods_);
         row->addWidget(bill_);
     }
-    operator_ = new SettlementOperator(checkout_->env(), width - kBillAndGoods, this);
+    operator_ = new SettlementOperator(checkout_->env(), width - kBillAndGoods, columns);
     row->addWidget(operator_);
     row->addStretch(1);
 }
@@ -265,6 +291,19 @@ void OrderSettlement::open() {
     if (checkout_->extras()) checkout_->extras()->startIcCardReader();
     if (!env.deskMode() && env.fetchExchangeOffers) env.fetchExchangeOffers();
     bill_->rebuild();
+}
+
+void OrderSettlement::memberChanged(bool chosen) {
+    const SettlementEnv& env = checkout_->env();
+    QPointer<OrderConfirmRp> confirm = env.checkout.confirm;
+    FirstConfirmArgs args = checkout_->extras() ? checkout_->extras()->firstConfirmArgs() : FirstConfirmArgs{};
+    args.isMemberChange = true;
+    auto again = [confirm, args](bool) {
+        if (confirm) confirm->odrFirstConfirm(args);
+    };
+    // A member of their own may have add-on offers of their own.
+    if (chosen && !env.deskMode() && env.fetchExchangeOffers) return env.fetchExchangeOffers().then(this, again);
+    again(true);
 }
 
 void OrderSettlement::setMenuCartPaying(bool paying) {

@@ -9,6 +9,9 @@
 
 namespace kelo {
 
+class KeloScaffold;
+class MemberDrawer;
+class OrderTypeAndCode;
 class SettlementCheckout;
 class SettlementOrderInfo;
 class SettlementOperator;
@@ -25,6 +28,8 @@ public:
     SettlementOrderInfo* bill() const { return bill_; }
     SettlementOperator* operatorColumn() const { return operator_; }
     SettlementGoodsColumn* goods() const { return goods_; }
+    KeloScaffold* scaffold() const { return scaffold_; }
+    MemberDrawer* memberDrawer() const { return memberDrawer_; }
     // Leaves without paying: back to the menu.
     void leave();
 
@@ -35,8 +40,12 @@ private:
     void build();
     void open();
     void setMenuCartPaying(bool paying);
+    // A member taken or cleared in the drawer: the order is priced anew for it.
+    void memberChanged(bool chosen);
 
     SettlementCheckout* checkout_ = nullptr;
+    KeloScaffold* scaffold_ = nullptr;
+    MemberDrawer* memberDrawer_ = nullptr;
     SettlementGoodsColumn* goods_ = nullptr;
     SettlementOrderInfo* bill_ = nullptr;
     SettlementOperator* operator_ = nullptr;
@@ -48,6 +57,8 @@ class SettlementGoodsColumn : public QWidget {
 public:
     SettlementGoodsColumn(const struct SettlementEnv& env, std::function<void()> onBack, QWidget* parent = nullptr);
     int lineCount() const;
+    // The order type switch under the header; none in desk mode.
+    OrderTypeAndCode* orderType() const;
     QWidget* exchangeBanner() const;
     void rebuild();
     void openExchange();

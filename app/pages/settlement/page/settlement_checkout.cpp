@@ -51,6 +51,9 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
     env_.checkout = {request_.get(), confirm_.get(), bill_.get(), submit_.get(), nullptr};
     extras_ = std::make_unique<SettlementPageExtras>(scope, env_, services, timers);
     env_.services = services;
+    // The pay dialogs read the member from here: without it a balance payment
+    // would skip the member's pay password.
+    env_.checkout.sale = services.sale;
     env_.saleChanged = &saleChanged_;
     // The account's permission keys and the terminal's pay switches, read when a panel builds.
     QPointer<AccountPermRp> perms;
@@ -70,13 +73,16 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
     exchange_ = std::make_unique<SaleExchangeGoodsListRp>(side_);
     QPointer<SaleExchangeGoodsListRp> exchange = exchange_.get();
     env_.fetchExchangeOffers = [exchange, sale, cartType, this] {
-        if (!exchange || !sale) return;
+        if (!exchange || !sale) return Future<bool>::ready(false);
         const qint64 type = cartType ? cartType->state() : 0;
         QPointer<Notifier> changed = &saleChanged_;
+        Promise<bool> done;
         exchange->fetch(type, sale->deskInService.id, sale->orderType == 1, sale->selectedMemberInfo.id)
-            .then(exchange.data(), [changed](bool) {
+            .then(exchange.data(), [changed, done](bool ok) {
                 if (changed) emit changed->changed();
+                done.resolve(ok);
             });
+        return done.future();
     };
     // The tiles' own pay dialogs, over the checkout of this visit.
     const CheckoutNotifiers checkout = env_.checkout;

@@ -73,7 +73,7 @@ struct SettlementEnv {
     std::function<void(QWidget* from, qint64 index, const GoodsCartStruct& line)> editLine;
     std::function<QDateTime()> now;
     // Fetches the add-on deal offers of the sale into the side state (nothing in desk mode).
-    std::function<void()> fetchExchangeOffers;
+    std::function<Future<bool>()> fetchExchangeOffers;
     // The bag's order type: 0 takeout, 1 dine-in.
     std::function<qint64()> bagOrderType;
     // The reservation's deposit refund; true when it succeeded.

@@ -13,6 +13,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_lines.h"
+#include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
@@ -152,6 +153,9 @@ void SettlementOperator::refreshMember() {
                                 .from = MemberDrawerFrom::right, .scene = CustomerStrategyScene::settlement,
                                 .onAsset = [self](EquityType kind) {
                                     if (self) openMemberRight(self, self->env_, kind);
+                                },
+                                .openDrawer = [self](MemberDrawerFrom) {
+                                    if (KeloScaffold* page = self ? KeloScaffold::of(self) : nullptr) page->openEndDrawer();
                                 }},
                                this);
     cardSlot_->addWidget(card_);

@@ -2,6 +2,8 @@
 #include "settlement_page_test_support.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/bag/order_type_and_code.h"
+#include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/customer/member_info/member_info_card.h"
 #include "pages/settlement/page/member/settlement_operator_member_rights.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
@@ -18,6 +20,8 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_text_field.h"
 
 using namespace kelo;
 using namespace Qt::StringLiterals;
@@ -279,4 +283,55 @@ TEST_F(OrderSettlementTest, the_override_on_the_page_sends_the_typed_price_joine
     confirmTap(dialog);
     ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == before + 1; })) << "confirmed again";
     EXPECT_EQ(written(lastBody(test::kConfirmPath)[u"priceChange"]), R"({"changePrice":50.5,"join":true})");
+}
+
+TEST_F(OrderSettlementTest, switching_the_order_type_confirms_the_order_again_with_the_new_type) {
+    answer(test::kConfirmPath, confirmAnswer());
+    OrderSettlement* page = openPage();
+    OrderTypeAndCode* header = page->goods()->orderType();
+    ASSERT_NE(header, nullptr) << "a counter sale switches its order type on the page";
+    EXPECT_TRUE(header->isVisible());
+    // Dine-in goes out as 2, takeout as 0.
+    for (auto [type, wire] : {std::pair{1, 2}, std::pair{0, 0}}) {
+        const int confirms = sent(test::kConfirmPath);
+        header->switchOrderType(type);
+        ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == confirms + 1; })) << "type " << type;
+        const Json body = lastBody(test::kConfirmPath);
+        EXPECT_EQ(body[u"orderType"].toInt(), wire) << "type " << type;
+        EXPECT_FALSE(body[u"isFirst"].toBool());
+    }
+}
+
+TEST_F(OrderSettlementTest, the_member_card_opens_the_drawer_and_a_member_taken_there_prices_the_order_again) {
+    constexpr const char* kSearch = "api/store/v1/assistant/member/assistantMember";
+    MemberSearchModel member = pureMemberInfo();
+    member.id = 88;
+    member.name = QStringLiteral("王小明");
+    member.mobile = QStringLiteral("13800001111");
+    answer(kSearch, ok(member.toJson()));
+    answer("api/store/v1/assistant/cart/get-list-post", ok(CartListModel::empty().toJson()));
+    answer(test::kConfirmPath, confirmAnswer());
+    OrderSettlement* page = openPage();
+    auto* drawer = qobject_cast<MemberDrawer*>(page->scaffold()->endDrawer());
+    ASSERT_EQ(drawer, page->memberDrawer());
+    EXPECT_EQ(drawer->fromPath(), QStringLiteral("/settlement"));
+    test::tap(page->operatorColumn()->memberCard());
+    ASSERT_TRUE(test::waitFor([&] { return page->scaffold()->isEndDrawerOpen(); }));
+
+    const int confirms = sent(test::kConfirmPath);
+    for (QChar c : QStringLiteral("13800001111")) drawer->pressKey(QString(c));
+    drawer->search();
+    ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == confirms + 1; }))
+        << "the new member's order is confirmed";
+    EXPECT_EQ(sent(kSearch), 1);
+    const Json body = lastBody(test::kConfirmPath);
+    EXPECT_EQ(body[u"memberId"].toInt(), 88);
+    EXPECT_TRUE(body[u"isFirst"].toBool()) << "priced afresh for the member";
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(sent(test::kConfirmPath), confirms + 1) << "once";
+
+    drawer->cancelSelection();
+    ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == confirms + 2; }))
+        << "clearing the member prices the order again";
+    EXPECT_EQ(lastBody(test::kConfirmPath)[u"memberId"].toInt(), 0);
 }
