@@ -101,6 +101,8 @@ TEST_F(OrderSettlementTest, the_back_arrow_returns_to_the_menu) {
 
 TEST_F(OrderSettlementTest, screenshot_of_the_page) {
     answer(test::kConfirmPath, confirmAnswer());
+    // A sale reaches the page with its order type chosen on the menu.
+    scope.read(checkStandNotifierRiver)->orderType = 0;
     shootBothLanguages(QStringLiteral("page_counter"), [&] { openPage(); });
     while (stack.routeCount() > 1) stack.pop();
 }
