@@ -306,6 +306,7 @@ TEST_F(OrderSettlementTest, switching_the_order_type_confirms_the_order_again_wi
 
 TEST_F(OrderSettlementTest, the_member_card_opens_the_drawer_and_a_member_taken_there_prices_the_order_again) {
     constexpr const char* kSearch = "api/store/v1/assistant/member/assistantMember";
+    constexpr const char* kOffers = "api/store/v1/assistant/exchangeGoods/list";
     MemberSearchModel member = pureMemberInfo();
     member.id = 88;
     member.name = QStringLiteral("王小明");
@@ -321,11 +322,13 @@ TEST_F(OrderSettlementTest, the_member_card_opens_the_drawer_and_a_member_taken_
     ASSERT_TRUE(test::waitFor([&] { return page->scaffold()->isEndDrawerOpen(); }));
 
     const int confirms = sent(test::kConfirmPath);
+    const int offers = sent(kOffers);
     for (QChar c : QStringLiteral("13800001111")) drawer->pressKey(QString(c));
     drawer->search();
     ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == confirms + 1; }))
         << "the new member's order is confirmed";
     EXPECT_EQ(sent(kSearch), 1);
+    EXPECT_EQ(sent(kOffers), offers + 1) << "the member's add-on offers are fetched first";
     const Json body = lastBody(test::kConfirmPath);
     EXPECT_EQ(body[u"memberId"].toInt(), 88);
     EXPECT_TRUE(body[u"isFirst"].toBool()) << "priced afresh for the member";
@@ -336,4 +339,5 @@ TEST_F(OrderSettlementTest, the_member_card_opens_the_drawer_and_a_member_taken_
     ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == confirms + 2; }))
         << "clearing the member prices the order again";
     EXPECT_EQ(lastBody(test::kConfirmPath)[u"memberId"].toInt(), 0);
+    EXPECT_EQ(sent(kOffers), offers + 1) << "no offers fetched for a cleared member";
 }
