@@ -28,6 +28,10 @@ void atIndex(Error& error, qsizetype index) {
     error.message = u'[' + QString::number(index) + QLatin1StringView("]: ") + error.message;
 }
 
+void addField(ModelInfo& info, const char* key, std::ptrdiff_t offset, const FieldOps* ops, ModelInfo::Kind kind) {
+    info.fields.push_back({QString::fromUtf8(key), offset, ops, kind});
+}
+
 void atKey(Error& error, const QString& key) {
     error.message = QLatin1StringView("[\"") + key + QLatin1StringView("\"]: ") + error.message;
 }

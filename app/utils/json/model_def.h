@@ -175,15 +175,20 @@ struct ListCodec {
     static bool read(const Json& v, List& out, Error& error) {
         if (!v.isArray()) return mismatch(v, "List", error);
         const Json::Array& items = v.toArray();
-        out.clear();
-        out.reserve(qsizetype(items.size()));
+        // Made at its size and filled in place: growing a list element by
+        // element compiles its relocation code for every record type.
+        List fresh(qsizetype(items.size()));
+        auto slot = fresh.begin();
+        qsizetype i = 0;
         for (const Json& item : items) {
-            out.emplace_back();
-            if (!Codec<T>::read(item, out.back(), error)) {
-                atIndex(error, qsizetype(out.size()) - 1);
+            if (!Codec<T>::read(item, *slot, error)) {
+                atIndex(error, i);
                 return false;
             }
+            ++slot;
+            ++i;
         }
+        out = std::move(fresh);
         return true;
     }
     static Json write(const List& v) {
@@ -300,15 +305,26 @@ struct FieldOps {
     bool (*read)(const Json& v, void* field, Error& error);
     Json (*write)(const void* field);
     void (*writeText)(const void* field, QByteArray& out);
-    bool (*check)(const Json& v, Error& error);  // reads into a throw-away value
+    bool (*check)(const Json& v, Error& error);  // reads into a throw-away value (checked keys only)
     bool nullable;
 };
 
+// A kept field is read and written; a checked key is only validated. Each
+// gets only the steps it uses, so a model does not compile the others.
 template <typename T>
 inline constexpr FieldOps kFieldOps = {
     [](const Json& v, void* f, Error& e) { return Codec<T>::read(v, *static_cast<T*>(f), e); },
     [](const void* f) { return Codec<T>::write(*static_cast<const T*>(f)); },
     [](const void* f, QByteArray& out) { appendText(out, *static_cast<const T*>(f)); },
+    nullptr,
+    Codec<T>::nullable,
+};
+
+template <typename T>
+inline constexpr FieldOps kCheckOps = {
+    nullptr,
+    nullptr,
+    nullptr,
     [](const Json& v, Error& e) {
         T tmp{};
         return Codec<T>::read(v, tmp, e);
@@ -346,6 +362,10 @@ private:
     size_t mask_ = 0;
 };
 
+// Appends one field to a table under construction; out of line, so that a
+// model's declaration compiles to one call per field.
+void addField(ModelInfo& info, const char* key, std::ptrdiff_t offset, const FieldOps* ops, ModelInfo::Kind kind);
+
 template <typename T>
 class Builder {
 public:
@@ -380,7 +400,8 @@ public:
     // A key that is read and validated as an M but not kept nor written.
     template <typename M>
     Builder& check(const char* key) {
-        return add<M>(key, 0, ModelInfo::Kind::Check);
+        addField(info_, key, 0, &kCheckOps<M>, ModelInfo::Kind::Check);
+        return *this;
     }
     // The fields of a base model, in its order.
     template <typename B>
@@ -406,7 +427,7 @@ private:
     }
     template <typename M>
     Builder& add(const char* key, std::ptrdiff_t offset, ModelInfo::Kind kind) {
-        info_.fields.push_back({QString::fromUtf8(key), offset, &kFieldOps<M>, kind});
+        addField(info_, key, offset, &kFieldOps<M>, kind);
         return *this;
     }
 
