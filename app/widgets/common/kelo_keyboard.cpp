@@ -66,11 +66,10 @@ KeloKeyboardInstance::KeloKeyboardInstance(QWidget* parent) : QWidget(parent) {
     for (int r = 0; r < numbers.size(); ++r)
         for (int c = 0; c < numbers[r].size(); ++c)
             addKey(numbers[r][c], QRect(nx + c * (kKeyW + kKeyboardGap), kTop + r * rowStep, kKeyW, kKeyH));
-    // The tall confirm key fills the whole place that the fourth column leaves
-    // free in the two lower rows, in line with the keys around it: a narrower
-    // key set "Confirm" too small to read.
+    // The tall confirm key (54 × 104) sits in the middle of the place that the
+    // fourth column leaves free in the two lower rows.
     const QRect freed(nx + 3 * (kKeyW + kKeyboardGap), kTop + rowStep, kKeyW, 2 * kKeyH + kKeyboardGap);
-    confirm_ = addKey({}, freed, true);
+    confirm_ = addKey({}, QRect(freed.x() + (freed.width() - 54) / 2, freed.y() + (freed.height() - 104) / 2, 54, 104), true);
 
     connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &KeloKeyboardInstance::retranslate);
     retranslate();

@@ -61,16 +61,17 @@ TEST(KeloKeyboard, keys_edit_the_search_text_in_both_languages) {
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
-TEST(KeloKeyboard, the_confirm_key_fills_the_free_place_of_the_number_block_in_line_with_its_keys) {
+TEST(KeloKeyboard, the_confirm_key_is_54_by_104_in_the_middle_of_the_free_place_of_the_number_block) {
     LocaleSettings::instance().setLocale(AppLocale::en);
     KeloKeyboardInstance keys;
     KeloKeyboardKey* confirm = keys.keyFor(QStringLiteral("Confirm"));
     ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->size(), QSize(54, 104));
     const QRect zero = keys.keyFor(QStringLiteral("0"))->geometry();
-    EXPECT_EQ(confirm->geometry().left(), zero.left());
-    EXPECT_EQ(confirm->width(), zero.width());
-    EXPECT_EQ(confirm->geometry().top(), keys.keyFor(QStringLiteral("6"))->geometry().top());
-    EXPECT_EQ(confirm->geometry().bottom(), keys.keyFor(QStringLiteral("3"))->geometry().bottom());
+    const int top = keys.keyFor(QStringLiteral("6"))->geometry().top();
+    const int bottom = keys.keyFor(QStringLiteral("3"))->geometry().bottom();
+    EXPECT_EQ(confirm->geometry().center().x(), zero.center().x());
+    EXPECT_EQ(confirm->geometry().top() - top, bottom - confirm->geometry().bottom());
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
