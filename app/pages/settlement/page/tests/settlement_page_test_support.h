@@ -3,6 +3,8 @@
 // fixture back-end in a 1024 × 700 route stack, with screenshots of plain
 // widgets (placed on a white page) in Chinese and English under the layout check.
 #include "pay_dialogs_test_support.h"
+#include "pages/settlement/page/order_settlement.h"
+#include "pages/settlement/page/settlement_checkout.h"
 
 #include <QVBoxLayout>
 
@@ -26,6 +28,15 @@ protected:
             shotPage_ = page;
         });
         removeShotPage();
+    }
+    // The settlement page on the stack, once its first confirm has answered.
+    OrderSettlement* openSettlementPage() {
+        auto* page = new OrderSettlement;
+        stack.pushPage(page, QStringLiteral("/settlement"));
+        flushDeletes();
+        EXPECT_TRUE(waitFor([&] { return page->checkout() && page->checkout()->env().answer(); }))
+            << "the first confirm answered";
+        return page;
     }
     void removeShotPage() {
         if (shotPage_) stack.removeRouteOf(shotPage_);
