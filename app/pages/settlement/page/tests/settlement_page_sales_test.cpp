@@ -79,7 +79,6 @@ protected:
         EXPECT_TRUE(test::waitFor([&] { return display.contains(u"settlementPaySuccess"_s); }, std::chrono::seconds(3)))
             << "the display hears of the payment";
     }
-    QString toast() const { return stack.overlay()->isToastVisible() ? stack.overlay()->toastText() : QString(); }
 
     QStringList display;
 };
