@@ -30,14 +30,7 @@ namespace {
 
 class OrderSettlementTest : public test::SettlementScreenTest {
 protected:
-    OrderSettlement* openPage() {
-        auto* page = new OrderSettlement;
-        stack.pushPage(page, QStringLiteral("/settlement"));
-        test::flushDeletes();
-        EXPECT_TRUE(test::waitFor([&] { return page->checkout() && page->checkout()->env().answer(); }))
-            << "the first confirm answered";
-        return page;
-    }
+    OrderSettlement* openPage() { return openSettlementPage(); }
 };
 
 }  // namespace
