@@ -24,6 +24,7 @@
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/tests/recording_navigator.h"
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QDir>
@@ -47,34 +48,7 @@ inline const QStringList kAllPermissions = {QStringLiteral("CheckstandOrder.view
                                             QStringLiteral("CheckstandOrderMall.view"),
                                             QStringLiteral("CheckstandOrder.nullify")};
 
-class OrderTestNavigator : public KeloRouteStack, public Navigator {
-public:
-    using Builder = std::function<QWidget*(const QString& route, const QVariant& args)>;
-    explicit OrderTestNavigator(Builder build) : build_(std::move(build)) { Global::setNavigator(this); }
-    ~OrderTestNavigator() override {
-        if (Global::navigator() == this) Global::setNavigator(nullptr);
-    }
-    bool hasState() const override { return true; }
-    bool hasCurrentContext() const override { return currentPage() != nullptr; }
-    void pushNamed(const QString& route, const QVariant& arguments) override {
-        pushed << route;
-        pushPage(build_(route, arguments), route, arguments);
-    }
-    void pushNamedAndRemoveUntil(const QString& route, const QVariant& arguments) override {
-        pushed << route;
-        pushPageAndRemoveAll(build_(route, arguments), route, arguments);
-    }
-    void pop(const QVariant& result = {}) override { KeloNavigator::pop(this, result); }
-    QString currentRoute() const override { return currentRouteName(); }
-    Future<DialogResult> showAlert(const AlertSpec& spec) override { return showKeloAlert(this, spec); }
-    void showToast(const QString& text, int durationMs) override { KeloRouteStack::showToast(text, durationMs); }
-    void showLoading(const QString& text) override { KeloRouteStack::showLoading(text); }
-    void hideLoading() override { KeloRouteStack::hideLoading(); }
-    QStringList pushed;
-
-private:
-    Builder build_;
-};
+using OrderTestNavigator = test::RecordingNavigator;
 
 class OrderPageTest : public test::ApiTest {
 protected:

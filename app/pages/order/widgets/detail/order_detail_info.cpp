@@ -342,7 +342,6 @@ ServiceFeeInfo::ServiceFeeInfo(const QList<OrderServiceFeeItem>& fees, const QSt
             l->setContentsMargins(0, 0, 0, 0);
             l->addWidget(keloLabel(tr.detail, 14, 400, ChildPageInlet::linkColor, details));
             const OrderServiceFeeTimerRule rule = fee.timerRule;
-            const QString name = fee.name;
             connect(details, &KeloTapArea::tapped, this, [this, rule, symbol] {
                 // Read-only: an order's timed fee is settled, so its start time is not edited here.
                 (void)KeloNavigator::showDialog(
