@@ -149,6 +149,7 @@ TEST_F(OrderSettlementTest, screenshot_of_the_page_with_a_member) {
     member.couponNum = 3;
     member.cardNum = 1;
     scope.read(checkStandNotifierRiver)->selectedMemberInfo = member;
+    scope.read(checkStandNotifierRiver)->orderType = 1;
     shootBothLanguages(QStringLiteral("page_counter_member"), [&] { openPage(); });
     while (stack.routeCount() > 1) stack.pop();
 }
