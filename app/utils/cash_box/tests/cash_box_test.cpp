@@ -15,12 +15,15 @@ namespace {
 class CashBoxTest : public ::testing::Test {
 protected:
     ProviderScope scope;
-    // The drawer of a LAN receipt printer on loopback.
-    test::PrintSink drawer{QStringLiteral("127.0.62.2"), 9100};
+    // The drawer of a LAN receipt printer on loopback, on a port of its own:
+    // every test of this fixture runs in a process of its own, side by side,
+    // and a fixed port would let one test's drawer take another's jobs.
+    test::PrintSink drawer{QStringLiteral("127.0.62.2"), 0};
     std::shared_ptr<KeloPrinterManager> printer = std::make_shared<KeloPrinterManager>(PrinterEnvironment{
         .deviceId = [] { return QStringLiteral("dev-1"); },
         .hasPermission = [this](const QString& key) { return scope.read(accountPermRpProvider)->has(key); },
         .toast = [](const QString&) {},
+        .net = {.port = drawer.port()},
         .queueGap = std::chrono::milliseconds(20),
         .drawerWait = std::chrono::milliseconds(10)});
 
