@@ -1,0 +1,35 @@
+#pragma once
+// What the desk detail holder reaches in the desk console above it (which
+// itself builds on the holder): the desk status updater's own-change marks
+// and the panel list's opening of a desk, plus the print engine's terminal id
+// sent with a desk order. Start-up installs the console's; the defaults mark
+// nothing, open through the desk API and read the print engine.
+#include "provider/provider_scope.h"
+#include "utils/future.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace kelo {
+
+class DeskDetailHooks : public QObject {
+    Q_OBJECT
+public:
+    std::function<void(const QString& mark)> selfStatusChangeMark;
+    // True when the desk was opened.
+    std::function<Future<bool>(qint64 diningNum, qint64 deskId, const QString& remark)> deskOpen;
+    std::function<QString()> cashierEquipmentId;
+
+    static std::shared_ptr<DeskDetailHooks> defaults(ProviderScope& scope);
+    void mark(const QString& kind) const {
+        if (selfStatusChangeMark) selfStatusChangeMark(kind);
+    }
+};
+
+inline const Provider<DeskDetailHooks> deskDetailHooksProvider{
+    "deskDetailHooks", [](ProviderScope& s) { return DeskDetailHooks::defaults(s); }};
+
+}  // namespace kelo
