@@ -14,6 +14,8 @@
 #include "pages/checkstand/menu/components/bag/bag_swipe.h"
 #include "pages/checkstand/menu/components/bag/order_cash_discount_name.h"
 #include "pages/checkstand/menu/components/bag/order_stash_dialog.h"
+#include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
+#include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
 #include "router/navigator.h"
@@ -110,6 +112,14 @@ BagGoodsList::BagGoodsList(QWidget* parent) : QWidget(parent) {
     rowsLayout_ = new QVBoxLayout(column_);
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     rowsLayout_->setSpacing(0);
+    // The line rows go in before the fee rows, which keep the place after them.
+    feeBox_ = new QWidget(column_);
+    feeBox_->setObjectName(u"bagFees"_s);
+    auto* feeColumn = new QVBoxLayout(feeBox_);
+    feeColumn->setContentsMargins(0, 0, 0, 0);
+    feeColumn->setSpacing(0);
+    rowsLayout_->addWidget(feeBox_);
+    feeBox_->hide();
     rowsLayout_->addStretch(1);
     scroll_->setWidget(column_);
     group_ = new BagSwipeGroup(scroll_);
@@ -149,6 +159,8 @@ BagGoodsList::BagGoodsList(QWidget* parent) : QWidget(parent) {
         auto parkShown = [stash, cartType] { stash->setVisible(cartType->state() != SettleCartType::kDesk); };
         parkShown();
         connect(cartType, &Notifier::changed, stash, parkShown);
+        connect(cartType, &Notifier::changed, this, [this] { rebuild(); });
+        connect(scope->read(selectedDeskServiceFeeRpProvider), &Notifier::changed, this, [this] { rebuild(); });
     }
     if (sale_) connect(sale_, &Notifier::changed, this, [this] { rebuild(); });
     rebuild(true);
@@ -161,6 +173,7 @@ BagGoodsList::BagGoodsList(QWidget* parent) : QWidget(parent) {
         }
         rows_.clear();
         rowKeys_.clear();
+        fees_.clear();
         rebuild(true);
     });
 }
@@ -199,8 +212,35 @@ BagSwipeRow* BagGoodsList::buildRow(qint64 position, const GoodsCartStruct& line
     return row;
 }
 
+QList<ServiceFeeForRender> BagGoodsList::shownFees() const {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope || !sale_ || sale_->deskInService.state != 1) return {};
+    if (scope->read(settleCartTypeProvider)->state() != SettleCartType::kDesk) return {};
+    QList<ServiceFeeForRender> out;
+    for (const ServiceFeeForRender& fee : scope->read(selectedDeskServiceFeeRpProvider)->state())
+        if (fee.join) out << fee;
+    return out;
+}
+
+void BagGoodsList::rebuildFees(const QList<ServiceFeeForRender>& fees) {
+    if (fees == fees_ && feeRows_.size() == fees.size()) return;
+    fees_ = fees;
+    for (DeskServiceFeeInShoppingBag* row : std::as_const(feeRows_)) {
+        row->hide();
+        row->deleteLater();
+    }
+    feeRows_.clear();
+    for (const ServiceFeeForRender& fee : fees) {
+        auto* row = new DeskServiceFeeInShoppingBag(fee, feeBox_);
+        feeBox_->layout()->addWidget(row);
+        feeRows_ << row;
+    }
+    feeBox_->setVisible(!fees.isEmpty());
+}
+
 void BagGoodsList::rebuild(bool force) {
     const QList<GoodsCartStruct> lines = sale_ ? sale_->shoppingBagList : QList<GoodsCartStruct>{};
+    const QList<ServiceFeeForRender> fees = shownFees();
     QList<QByteArray> keys;
     keys.reserve(lines.size());
     QByteArray all;
@@ -209,7 +249,7 @@ void BagGoodsList::rebuild(bool force) {
         all += keys.back();
         all += '\n';
     }
-    if (!force && built_ && all == shownKey_) return;
+    if (!force && built_ && all == shownKey_ && fees == fees_) return;
     built_ = true;
     shownKey_ = all;
 
@@ -248,9 +288,11 @@ void BagGoodsList::rebuild(bool force) {
     }
     rows_ = next;
     rowKeys_ = keys;
+    rebuildFees(fees);
     group_->closeAll();
     chip_->refresh();
-    stack_->setCurrentWidget(lines.isEmpty() ? empty_ : filled_);
+    // Fees alone fill the list too: the footer stays, the empty picture does not.
+    stack_->setCurrentWidget(lines.isEmpty() && fees.isEmpty() ? empty_ : filled_);
     // The store's required-items plan recounts its goods in the new bag and
     // says again whether any are missing.
     if (ProviderScope* scope = ProviderScope::of(this); scope && sale_) {

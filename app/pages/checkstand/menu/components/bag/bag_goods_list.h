@@ -1,10 +1,12 @@
 #pragma once
 // The bag's lines between its header and its totals: one swipeable row per
 // cart line with its minus button, the order discount chip and the footer
-// of bag actions (Clear, Park), or the empty picture. Every build that finds
-// a new list marks the required lines and tells the customer display what
-// the bag holds. Rows of lines that did not change are kept.
+// of bag actions (Clear, Park), or the empty picture. At a desk waiting for
+// its first order the chosen service fees follow the lines. Every build that
+// finds a new list marks the required lines and tells the customer display
+// what the bag holds. Rows of lines that did not change are kept.
 #include "pages/checkstand/models/goods_cart_struct.h"
+#include "pages/desk/models/desk_service_fee_models.h"
 
 #include <QHash>
 #include <QPointer>
@@ -21,6 +23,7 @@ namespace kelo {
 class BagSwipeGroup;
 class BagSwipeRow;
 class CheckStandNotifier;
+class DeskServiceFeeInShoppingBag;
 class OrderCashDiscountName;
 
 class BagGoodsList : public QWidget {
@@ -37,6 +40,8 @@ public:
     // Builds from the sale state's lines when they changed.
     void rebuild(bool force = false);
     QList<BagSwipeRow*> rows() const { return rows_; }
+    // The service-fee rows after the lines, in order.
+    QList<DeskServiceFeeInShoppingBag*> feeRows() const { return feeRows_; }
     QWidget* emptyView() const { return empty_; }
     QWidget* footer() const { return footer_; }
     QScrollArea* scrollArea() const { return scroll_; }
@@ -51,6 +56,10 @@ public:
 
 private:
     BagSwipeRow* buildRow(qint64 position, const GoodsCartStruct& line);
+    // The chosen fees listed after the lines: in desk mode, at a desk that is
+    // open and has no order yet.
+    QList<ServiceFeeForRender> shownFees() const;
+    void rebuildFees(const QList<ServiceFeeForRender>& fees);
 
     QPointer<CheckStandNotifier> sale_;
     QStackedLayout* stack_;
@@ -63,6 +72,9 @@ private:
     OrderCashDiscountName* chip_;
     QWidget* footer_;
     QList<BagSwipeRow*> rows_;
+    QWidget* feeBox_;
+    QList<DeskServiceFeeInShoppingBag*> feeRows_;
+    QList<ServiceFeeForRender> fees_;
     QList<QByteArray> rowKeys_;
     QByteArray shownKey_;
     bool built_ = false;

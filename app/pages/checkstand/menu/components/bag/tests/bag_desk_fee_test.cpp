@@ -9,6 +9,8 @@
 #include "pages/checkstand/menu/components/bag/bag_goods_list.h"
 #include "pages/checkstand/menu/components/bag/shopping_bag.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
+#include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
 #include "pages/desk/widgets/desk_open_time.h"
 #include "pages/desk/widgets/desk_service_fee_btn.h"
 #include "pages/desk/widgets/desk_service_fee_selector.h"
@@ -78,6 +80,18 @@ protected:
         await(sale->shoppingBagListGet());
         test::spin(std::chrono::milliseconds(30));
     }
+    // The bag of an open desk with one line of two units at 10.
+    void openDeskBagWithOneLine() {
+        serveDesk();
+        bag();
+        // Past the fee holder's first-run refresh of the bag.
+        test::spin(std::chrono::milliseconds(700));
+        add(1, 10, 2);
+        ASSERT_TRUE(test::waitFor([&] {
+            refresh();
+            return sale->shoppingBagList.size() == 1;
+        })) << menu->cartInfo().list.size() << " refreshing " << sale->bagRefreshing;
+    }
     ShoppingBag* bag() {
         if (!bag_) {
             bag_ = place(new ShoppingBag(host), true);
@@ -107,15 +121,7 @@ protected:
 };
 
 TEST_F(BagDeskTest, confirmed_fee_choice_reprices_the_bag) {
-    serveDesk();
-    bag();
-    // Past the fee holder's first-run refresh of the bag.
-    test::spin(std::chrono::milliseconds(700));
-    add(1, 10, 2);
-    ASSERT_TRUE(test::waitFor([&] {
-        refresh();
-        return sale->shoppingBagList.size() == 1;
-    })) << menu->cartInfo().list.size() << " refreshing " << sale->bagRefreshing;
+    ASSERT_NO_FATAL_FAILURE(openDeskBagWithOneLine());
     DeskServiceFeeBtn* fee = nullptr;
     ASSERT_TRUE(test::waitFor([&] { return (fee = shownFeeButton()) != nullptr; })) << "the footer's button loads and shows";
     EXPECT_TRUE(bag()->goodsList()->footer()->isAncestorOf(fee)) << [&] {
@@ -193,6 +199,78 @@ TEST_F(BagDeskTest, a_desk_with_an_order_shows_no_fee_button_in_the_bag) {
     EXPECT_TRUE(openTime()->isVisible());
 }
 
+// The desk's fees as the back-end keeps them: two chosen for this order (the
+// minimum spend does not apply to it) and one left out.
+const char* kChosenFees =
+    R"({"serviceType0":{"autoAddOrder":0,"basePrice":5,"cashierDiscount":0,"creditDiscount":0,"id":1,"join":true,"name":"Table charge","serviceDiscount":0},)"
+    R"("serviceType1":{"autoAddOrder":0,"basePrice":2,"cashierDiscount":0,"creditDiscount":0,"id":2,"join":false,"name":"Cover","serviceDiscount":0},)"
+    R"("serviceType3":{"autoAddOrder":0,"basePrice":100,"cashierDiscount":0,"creditDiscount":0,"goodsIds":[],"goodsType":0,"id":3,"join":true,"name":"Minimum spend","serviceDiscount":0,"invalid":true}})";
+
+QStringList feeNames(BagGoodsList* list) {
+    QStringList out;
+    for (DeskServiceFeeInShoppingBag* row : list->feeRows())
+        if (row->isVisibleTo(list)) out << row->fee().name;
+    return out;
+}
+
+TEST_F(BagDeskTest, chosen_fees_follow_the_lines_only_at_a_desk_waiting_for_its_first_order) {
+    backend.addRule({.path = kFeesPath, .body = envelope(kChosenFees)});
+    struct Case {
+        const char* what;
+        qint64 cartType;
+        qint64 deskState;
+        QStringList rows;
+    } cases[] = {
+        {"desk mode, open without an order", 2, 1, {u"Table charge"_s, u"Minimum spend"_s}},
+        {"desk mode, waiting to be paid", 2, 2, {}},
+        {"desk mode, pre-billed", 2, 3, {}},
+        {"desk mode, open again", 2, 1, {u"Table charge"_s, u"Minimum spend"_s}},
+        // Last: leaving desk mode empties the cart.
+        {"counter mode", 0, 1, {}},
+    };
+    ASSERT_NO_FATAL_FAILURE(openDeskBagWithOneLine());
+    BagGoodsList* list = bag()->goodsList();
+    ASSERT_TRUE(test::waitFor([&] { return !list->feeRows().isEmpty(); })) << "the fees load with the bag's fee button";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (scope.read(settleCartTypeProvider)->state() != c.cartType) scope.read(settleCartTypeProvider)->set(c.cartType);
+        sale->deskInService.state = c.deskState;
+        sale->notifyListenersDebounced();
+        test::spin(std::chrono::milliseconds(60));
+        EXPECT_EQ(feeNames(list), c.rows);
+        if (c.rows.isEmpty()) continue;
+        ASSERT_EQ(list->rows().size(), 1);
+        // After the lines, in the fees' order; the one that does not apply stays listed.
+        const DeskServiceFeeInShoppingBag* first = list->feeRows().first();
+        EXPECT_GT(first->mapTo(list, QPoint()).y(), list->rows().last()->mapTo(list, QPoint()).y());
+        EXPECT_FALSE(first->isInvalid());
+        EXPECT_EQ(first->priceText(), u"5"_s);
+        EXPECT_TRUE(list->feeRows().last()->isInvalid());
+    }
+}
+
+TEST_F(BagDeskTest, chosen_fees_alone_fill_the_bag_and_go_with_the_choice) {
+    backend.addRule({.path = kFeesPath, .body = envelope(kChosenFees)});
+    serveDesk();
+    bag();
+    BagGoodsList* list = bag()->goodsList();
+    ASSERT_TRUE(test::waitFor([&] { return feeNames(list).size() == 2; }))
+        << scope.read(selectedDeskServiceFeeRpProvider)->state().size();
+    EXPECT_TRUE(list->rows().isEmpty());
+    EXPECT_FALSE(list->emptyView()->isVisible()) << "fees without lines are not an empty bag";
+    EXPECT_TRUE(list->footer()->isVisible());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(keys().last(), u"closeBusy"_s) << "the display shows goods only";
+
+    // Taking the fees out of the choice empties the bag again.
+    QList<ServiceFeeForRender> none = scope.read(selectedDeskServiceFeeRpProvider)->state();
+    for (auto& fee : none) fee.join = false;
+    scope.read(selectedDeskServiceFeeRpProvider)->setState(none);
+    test::spin(std::chrono::milliseconds(60));
+    EXPECT_TRUE(feeNames(list).isEmpty());
+    EXPECT_TRUE(list->emptyView()->isVisible());
+}
+
 TEST_F(BagDeskTest, screenshots_of_the_desk_bag) {
     serveDesk();
     bag();
@@ -207,6 +285,21 @@ TEST_F(BagDeskTest, screenshots_of_the_desk_bag) {
         refresh();
         ASSERT_TRUE(test::waitFor([&] { return shownFeeButton() != nullptr; }));
     });
+    backend.addRule({.path = kFeesPath, .body = envelope(kChosenFees)});
+    // A new state of the desk makes the fee button load the fees again.
+    sale->deskInService.state = 2;
+    sale->notifyListenersDebounced();
+    test::spin(std::chrono::milliseconds(60));
+    sale->deskInService.state = 1;
+    sale->notifyListenersDebounced();
+    inBothLanguages(u"bag_desk_fees"_s, [&] {
+        refresh();
+        ASSERT_TRUE(test::waitFor([&] { return bag()->goodsList()->feeRows().size() == 2; }));
+    });
+    // The fee that does not apply is struck through across the middle of its row.
+    DeskServiceFeeInShoppingBag* invalid = bag()->goodsList()->feeRows().last();
+    const QImage drawn = invalid->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(invalid->width() / 2 - 30, invalid->height() / 2), QColor(0xC9, 0xCD, 0xD4));
 }
 
 }  // namespace bag_desk_test
