@@ -185,6 +185,19 @@ void DeskDetailRepository::deskOrderSend(qint64 memberId, const QList<AssistantA
     });
 }
 
+Future<bool> DeskDetailRepository::diningNumChange(qint64 diningNum) {
+    if (diningNum < 1) return Future<bool>::ready(false);
+    DeskServiceFeeEnv* env = scope_.read(deskServiceFeeEnvProvider);
+    const qint64 deskId = env && env->deskInService ? env->deskInService().id : 0;
+    Promise<bool> done;
+    QPointer<DeskDetailRepository> self(this);
+    DeskConsoleApi().deskDiningNumEdit(deskId, diningNum).then(this, [self, done](const Result<BaseApiModel>& r) {
+        if (!self || !r || r->code != 0) return done.resolve(false);
+        self->fetch().then(self.data(), [done](bool) { done.resolve(true); });
+    });
+    return done.future();
+}
+
 Future<bool> DeskDetailRepository::deskAndMemberLink(qint64 memberId) {
     DeskServiceFeeEnv* env = scope_.read(deskServiceFeeEnvProvider);
     const qint64 deskId = env && env->deskInService ? env->deskInService().id : 0;

@@ -49,6 +49,9 @@ public:
     void deskOrderAddingStateCancel();
     // Links the member to the desk (0 unlinks) and reloads the desk and its discount cart.
     Future<bool> deskAndMemberLink(qint64 memberId);
+    // Sends the desk's new party size and reloads the desk; a size below 1
+    // sends nothing. True once a sent size was taken and the desk reloaded.
+    Future<bool> diningNumChange(qint64 diningNum);
 
     TimerSource* timers = nullptr;  // nullptr: the shared Qt timers
 

@@ -132,4 +132,38 @@ TEST_F(DeskDetailRepositoryTest, a_detail_with_a_service_fee_loads_the_fees_200_
     }
 }
 
+TEST_F(DeskDetailRepositoryTest, a_new_party_size_is_sent_for_the_served_desk_and_the_desk_reloaded) {
+    const QString editPath = u"api/store/v1/assistant/desk/edit-dining-num"_s;
+    const QString loadPath = u"api/store/v1/assistant/desk/desk-order"_s;
+    struct Case {
+        const char* what;
+        qint64 size;
+        int code;  // the back-end's answer to the edit
+        bool result;
+        int edits;
+        int loads;
+    } cases[] = {
+        {"a party of six", 6, 0, true, 1, 1},
+        {"the largest party", 99999999, 0, true, 1, 1},
+        {"none (the dialog cancelled)", 0, 0, false, 0, 0},
+        {"below none", -3, 0, false, 0, 0},
+        {"refused by the back-end", 6, 500, false, 1, 0},
+    };
+    serveDetail(u"2025-03-03 09:05:00"_s, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.clearRequests();
+        backend.addRule({.path = editPath,
+                         .body = *Json::parse(QStringLiteral(R"({"code":%1,"msg":"m","data":null})").arg(c.code).toUtf8())});
+        EXPECT_EQ(await(repo()->diningNumChange(c.size)), c.result);
+        EXPECT_EQ(requestsTo(editPath), c.edits);
+        EXPECT_EQ(requestsTo(loadPath), c.loads);
+        if (c.edits) {
+            const Json body = *backend.requestsTo(editPath).last().bodyJson();
+            EXPECT_EQ(body[u"deskId"].toInt(), 5);
+            EXPECT_EQ(body[u"diningNum"].toInt(), c.size);
+        }
+    }
+}
+
 }  // namespace desk_detail_test
