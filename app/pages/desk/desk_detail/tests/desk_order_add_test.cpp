@@ -1,0 +1,214 @@
+// Sending the sale's cart to the desk against the fixture back-end: the
+// request built from the menu cache (printers, coupons, cashier discounts,
+// note), the own-change marks, the re-opening of a paid desk, the busy hold
+// after the answer and what a taken or refused order leaves behind.
+#include "api_test_support.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/desk/desk_detail/desk_detail_hooks.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/service_fee/desk_service_fee_env.h"
+#include "pages/settlement/flow/timer_source.h"
+#include "provider/providers.h"
+#include "utils/preference_store.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace desk_order_add_test {
+
+const QString kAdd = u"api/store/v1/assistant/order/add-desk-order"_s;
+const QString kClear = u"api/store/v1/assistant/desk/order-clear"_s;
+const QString kOpen = u"api/store/v1/assistant/desk/order-open"_s;
+const QString kLink = u"api/store/v1/assistant/desk/desk-link-member"_s;
+const QString kDetail = u"api/store/v1/assistant/desk/desk-order"_s;
+
+Json envelope(int code, Json data = Json()) {
+    return Json::object({{"code", code}, {"msg", code ? "refused" : "ok"}, {"data", std::move(data)}});
+}
+
+GoodsCartStruct lineWithPrinter(qint64 goodsId, std::optional<qint64> printerId) {
+    GoodsCartStruct l;
+    l.goodsId = goodsId;
+    l.md5 = u"m"_s + QString::number(goodsId);
+    l.number = 1;
+    const Json params = printerId ? Json::object({{"goodsId", goodsId}, {"printerId", *printerId}})
+                                  : Json::object({{"goodsId", goodsId}});
+    l.reqParams = params.toObject();
+    return l;
+}
+
+class DeskOrderAddTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        auto opened = PreferenceStore::open(dir.filePath(u"prefs.json"_s));
+        ASSERT_TRUE(opened.ok());
+        prefs = std::shared_ptr<PreferenceStore>(std::move(opened.value()));
+        scope.overrideWith(sharedPreferencesProvider, prefs);
+        menu = std::make_shared<KeloMenuDatabase>(prefs.get());
+        scope.overrideWith(keloMenuDatabaseProvider, menu);
+        sale = std::make_shared<CheckStandNotifier>(menu.get(), CheckStandTimings{.notify = std::chrono::milliseconds(1)});
+        scope.overrideWith(checkStandNotifierRiver, sale);
+        auto env = std::make_shared<DeskServiceFeeEnv>();
+        env->deskInService = [this] { return sale->deskInService; };
+        env->settleCartType = [] { return qint64(2); };
+        env->timers = &timers;
+        scope.overrideWith(deskServiceFeeEnvProvider, env);
+        auto hooks = std::make_shared<DeskDetailHooks>();
+        hooks->selfStatusChangeMark = [this](const QString& mark) { marks << mark; };
+        hooks->deskOpen = [this](qint64 diningNum, qint64 deskId, const QString& remark) {
+            marks << u"open %1 %2 %3"_s.arg(diningNum).arg(deskId).arg(remark);
+            return Future<bool>::ready(opens);
+        };
+        hooks->cashierEquipmentId = [] { return u"EQ-1"_s; };
+        scope.overrideWith(deskDetailHooksProvider, hooks);
+        sale->deskInService.id = 6;
+        for (const QString& path : {u"api/store/v1/assistant/cart/empty-cart"_s, kClear, kLink})
+            backend.addRule({.path = path, .body = envelope(0)});
+        DeskOrderDetail detail = DeskOrderDetail::empty();
+        detail.deskInfo.id = 6;
+        detail.orderGoodsNum = 4;
+        detail.state = 2;
+        backend.addRule({.path = kDetail, .body = envelope(0, detail.toJson())});
+    }
+    DeskDetailRepository* repo() {
+        DeskDetailRepository* r = scope.read(deskDetailRepositoryProvider);
+        r->timers = &timers;
+        return r;
+    }
+    Json sentAdd() const {
+        const auto adds = backend.requestsTo(kAdd);
+        return adds.isEmpty() ? Json() : *adds.last().bodyJson();
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<PreferenceStore> prefs;
+    std::shared_ptr<KeloMenuDatabase> menu;
+    std::shared_ptr<CheckStandNotifier> sale;
+    ManualTimerSource timers;
+    ProviderScope scope;
+    QStringList marks;
+    bool opens = true;
+};
+
+TEST_F(DeskOrderAddTest, the_order_carries_the_printers_coupons_discounts_and_note_of_the_cart) {
+    struct Case {
+        const char* what;
+        qint64 orderDiscountId;
+        bool orderDiscountSent;
+    } cases[] = {{"no order discount", -1, false}, {"a custom one", 0, true}, {"a store one", 12, true}};
+    for (const Case& c : cases) {
+        backend.addRule({.path = kAdd, .body = envelope(0)});
+        CartListModel cart = CartListModel::empty();
+        cart.list = {lineWithPrinter(9, 5), lineWithPrinter(10, std::nullopt), lineWithPrinter(11, 0)};
+        menu->setCartInfo(cart);
+        AssistantSaleMeituanVerifyReqSelectedCouponInfo two, one;
+        two.md5 = u"m9"_s;
+        two.goodsNum = 2;
+        one.md5 = u"m10"_s;
+        one.goodsNum = 1;
+        menu->meituanVerifyGoodsMap = {{u"m9"_s, two}, {u"m10"_s, one}};
+        AssistantCashierDiscountJoinOrder order = AssistantCashierDiscountJoinOrder::none();
+        order.cashierDiscountId = c.orderDiscountId;
+        menu->cashierDiscountJoinOrder = order;
+        repo()->orderRemark = u" window seat "_s;
+        marks.clear();
+
+        EXPECT_TRUE(await(repo()->deskOrderAdd(0, {{u"u-1"_s, u"less ice"_s}}))) << c.what;
+        const Json body = sentAdd();
+        EXPECT_EQ(body.toObject().size(), 9u);
+        EXPECT_EQ(body[u"deskId"].toInt(), 6);
+        EXPECT_EQ(body[u"remark"].toString(), u" window seat "_s);
+        EXPECT_EQ(body[u"cashierEquipmentId"].toString(), u"EQ-1"_s);
+        ASSERT_EQ(body[u"orderGoodsRemark"].size(), 1);
+        EXPECT_EQ(body[u"orderGoodsRemark"].at(0)[u"remark"].toString(), u"less ice"_s);
+        ASSERT_EQ(body[u"goodsPrinter"].size(), 1) << "only lines with a printer";
+        EXPECT_EQ(body[u"goodsPrinter"].at(0)[u"printerId"].toInt(), 5);
+        EXPECT_EQ(body[u"goodsPrinter"].at(0)[u"goodsId"].toInt(), 9);
+        EXPECT_EQ(body[u"saleMeituanVerifySelectedCoupon"].size(), 3) << "one entry per covered unit";
+        EXPECT_TRUE(body[u"saleDouyinVerifySelectedCoupon"].isNull());
+        EXPECT_TRUE(body[u"cashierDiscountJoinGoods"].isNull());
+        EXPECT_EQ(!body[u"cashierDiscountJoinOrder"].isNull(), c.orderDiscountSent) << c.what;
+        EXPECT_EQ(marks, QStringList{u"selfAddDish"_s});
+
+        // Taken: the note, coupons and discounts go and the desk reloads.
+        EXPECT_TRUE(repo()->orderRemark.isEmpty());
+        EXPECT_TRUE(menu->meituanVerifyGoodsMap.empty());
+        EXPECT_EQ(menu->cashierDiscountJoinOrder.cashierDiscountId, -1);
+        EXPECT_TRUE(test::waitFor([&] { return sale->deskInService.orderGoodsNum == 4; })) << "the desk reloaded";
+        sale->deskInService.orderGoodsNum = 0;
+
+        // Held for a second after the answer: a second tap sends nothing.
+        EXPECT_FALSE(await(repo()->deskOrderAdd(0, {})));
+        EXPECT_EQ(backend.requestsTo(kAdd).size(), 1);
+        timers.advance(DeskDetailRepository::kAddAcceptedHoldMs - 1);
+        EXPECT_TRUE(repo()->deskOrderAdding);
+        timers.advance(1);
+        EXPECT_FALSE(repo()->deskOrderAdding);
+        backend.clearRequests();
+    }
+}
+
+TEST_F(DeskOrderAddTest, a_paid_desk_is_cleared_reopened_and_linked_before_the_order_and_a_failed_opening_sends_none) {
+    DeskOrderDetail paid = DeskOrderDetail::empty();
+    paid.state = 4;
+    paid.diningNum = 3;
+    paid.remark = u"birthday"_s;
+    struct Case {
+        bool opens;
+        bool result;
+        QStringList marks;
+        int adds;
+    } cases[] = {
+        {true, true, {u"selfDeskClear"_s, u"selfOpenDesk"_s, u"open 3 6 birthday"_s, u"selfMemberLink"_s, u"selfAddDish"_s}, 1},
+        {false, false, {u"selfDeskClear"_s, u"selfOpenDesk"_s, u"open 3 6 birthday"_s}, 0},
+    };
+    backend.addRule({.path = kAdd, .body = envelope(0)});
+    for (const Case& c : cases) {
+        backend.clearRequests();
+        marks.clear();
+        opens = c.opens;
+        repo()->deskOrderAddingStateCancel();
+        repo()->setState(paid);
+        EXPECT_EQ(await(repo()->deskOrderAdd(31, {})), c.result);
+        EXPECT_EQ(marks, c.marks);
+        const auto clears = backend.requestsTo(kClear);
+        ASSERT_EQ(clears.size(), 1);
+        EXPECT_EQ((*clears[0].bodyJson())[u"remark"].toString(), t().desk.detail.clearReason.afterCheckout);
+        EXPECT_EQ(backend.requestsTo(kAdd).size(), c.adds);
+        EXPECT_EQ(backend.requestsTo(kLink).size(), c.adds);
+        if (c.adds) {
+            EXPECT_EQ((*backend.requestsTo(kLink)[0].bodyJson())[u"memberId"].toInt(), 31);
+            QStringList order;
+            for (const auto& r : backend.requests())
+                if (const QString path = fixture::normalizedPath(r.path); path == kClear || path == kLink || path == kAdd) order << path;
+            EXPECT_EQ(order, (QStringList{kClear, kLink, kAdd}));
+        } else {
+            EXPECT_FALSE(repo()->deskOrderAdding) << "a failed opening frees the send at once";
+        }
+    }
+}
+
+TEST_F(DeskOrderAddTest, a_refused_order_keeps_the_local_lines_and_holds_two_seconds) {
+    backend.addRule({.path = kAdd, .body = envelope(7)});
+    CartListModel cart = CartListModel::empty();
+    cart.list = {lineWithPrinter(9, std::nullopt)};
+    menu->setCartInfo(cart);
+    repo()->orderRemark = u"keep"_s;
+    EXPECT_FALSE(await(repo()->deskOrderAdd(0, {})));
+    EXPECT_TRUE(test::waitFor([&] { return !backend.requestsTo(u"api/store/v1/assistant/cart/empty-cart"_s).isEmpty(); }))
+        << "without a member the server's copy goes";
+    EXPECT_EQ(repo()->orderRemark, u"keep"_s);
+    timers.advance(DeskDetailRepository::kAddAcceptedHoldMs);
+    EXPECT_TRUE(repo()->deskOrderAdding);
+    timers.advance(DeskDetailRepository::kAddRefusedHoldMs - DeskDetailRepository::kAddAcceptedHoldMs);
+    EXPECT_FALSE(repo()->deskOrderAdding);
+    EXPECT_TRUE(backend.requestsTo(kDetail).isEmpty()) << "nothing reloads";
+}
+
+}  // namespace desk_order_add_test
