@@ -70,11 +70,12 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
 }
 
 void installAppServices(CheckoutServices& services, ProviderScope* scope) {
-    if (!services.cashSettings) services.cashSettings = [] { return CashSettings{}; };
     QPointer<ProviderScope> ref(scope);
     installCheckoutAppServices(services, scope, [ref](const QString& counter) {
         return getAutoCode(counter, ref ? ref->peek(sharedPreferencesProvider) : nullptr, true);
     });
+    // The terminal's own settings when the scope has them; the defaults only without a scope.
+    if (!services.cashSettings) services.cashSettings = [] { return CashSettings{}; };
 }
 
 SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& env, const CheckoutServices& services,
