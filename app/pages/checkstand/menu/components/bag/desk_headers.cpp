@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/desk/desk_detail/widgets/desk_dining_num_editor.h"
 #include "router/navigator.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_label.h"
@@ -88,11 +89,20 @@ DeskNoInfo::DeskNoInfo(bool showBottomBorder, QWidget* parent) : QWidget(parent)
     back_ = new HeaderBackChevron(36, this);
     connect(back_, &KeloTapArea::tapped, this, &DeskNoInfo::back);
     row->addWidget(back_);
+    // A booking's pre-order has no guests yet: no party size then.
+    guests_ = new DeskDiningNumEditor({134, 42}, {}, this);
+    row->addWidget(guests_);
     row->addStretch(1);
     auto* card = new DeskNoInfoCard(this);
     card->setProperty("keloElides", true);
     row->addWidget(card);
-    if (CheckStandNotifier* sale = headerSaleOf(parent)) connect(sale, &Notifier::changed, card, qOverload<>(&QWidget::update));
+    CheckStandNotifier* sale = headerSaleOf(parent);
+    auto guestsShown = [this, sale] { guests_->setVisible(!(sale && sale->deskInService.isPreOrder.value_or(false))); };
+    guestsShown();
+    if (sale) {
+        connect(sale, &Notifier::changed, card, qOverload<>(&QWidget::update));
+        connect(sale, &Notifier::changed, guests_, guestsShown);
+    }
 }
 
 void DeskNoInfo::paintEvent(QPaintEvent*) {

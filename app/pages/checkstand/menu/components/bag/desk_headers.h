@@ -1,12 +1,13 @@
 #pragma once
-// The bag's header outside counter mode: the desk header (back, the desk's
-// card with its title) and the header of adding goods to a reverse checkout
+// The bag's header outside counter mode: the desk header (back, the party
+// size, the desk's card with its title) and the header of adding goods to a reverse checkout
 // (back and "Add After Checkout"). Both back controls empty the cart and
 // leave the menu page.
 #include <QWidget>
 
 namespace kelo {
 
+class DeskDiningNumEditor;
 class KeloTapArea;
 
 // The 154 × 40 card of the desk in service: "Dine-in" on blue and its title.
@@ -25,6 +26,7 @@ class DeskNoInfo : public QWidget {
 public:
     explicit DeskNoInfo(bool showBottomBorder = false, QWidget* parent = nullptr);
     KeloTapArea* backButton() const { return back_; }
+    DeskDiningNumEditor* guestsEditor() const { return guests_; }
     void back();
 
 protected:
@@ -33,6 +35,7 @@ protected:
 private:
     bool border_;
     KeloTapArea* back_;
+    DeskDiningNumEditor* guests_;
 };
 
 class ReverseAddGoods : public QWidget {

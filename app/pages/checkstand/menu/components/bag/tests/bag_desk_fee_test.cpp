@@ -8,7 +8,10 @@
 #include "pages/checkstand/menu/components/bag/bag_desk_slots.h"
 #include "pages/checkstand/menu/components/bag/bag_goods_list.h"
 #include "pages/checkstand/menu/components/bag/shopping_bag.h"
+#include "pages/checkstand/menu/components/bag/desk_headers.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/widgets/consumer_num_selector_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_dining_num_editor.h"
 #include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
 #include "pages/desk/widgets/desk_open_time.h"
@@ -62,6 +65,9 @@ protected:
         DeskOrderDetail order;
         order.deskOrderId = 70;
         order.state = state;
+        order.diningNum = 3;
+        order.deskInfo.holdNum = 4;
+        order.deskInfo.name = u"A12"_s;
         order.createTime = opened.toString(u"yyyy-MM-dd HH:mm:ss"_s);
         scope.read(kelo::deskDetailRepositoryProvider)->setState(order);
     }
@@ -269,6 +275,28 @@ TEST_F(BagDeskTest, chosen_fees_alone_fill_the_bag_and_go_with_the_choice) {
     test::spin(std::chrono::milliseconds(60));
     EXPECT_TRUE(feeNames(list).isEmpty());
     EXPECT_TRUE(list->emptyView()->isVisible());
+}
+
+TEST_F(BagDeskTest, the_desk_header_shows_the_party_size_except_at_a_booking_pre_order) {
+    serveDesk();
+    auto* header = qobject_cast<DeskNoInfo*>(bag()->header());
+    ASSERT_TRUE(header);
+    DeskDiningNumEditor* guests = header->guestsEditor();
+    EXPECT_TRUE(guests->isVisible());
+    EXPECT_EQ(guests->size(), QSize(134, 42));
+    EXPECT_EQ(guests->labelText(), u" 3/4  "_s);
+
+    test::tap(guests->button());
+    auto* editor = dialog<ConsumerNumSelectorDialog>();
+    ASSERT_TRUE(test::waitFor([&] { return (editor = dialog<ConsumerNumSelectorDialog>()) != nullptr; }));
+    EXPECT_EQ(editor->partySize(), 3);
+    KeloNavigator::pop(editor);
+    test::spin(std::chrono::milliseconds(100));
+
+    sale->deskInService.isPreOrder = true;
+    sale->notifyListenersDebounced();
+    test::spin(std::chrono::milliseconds(30));
+    EXPECT_FALSE(guests->isVisible());
 }
 
 TEST_F(BagDeskTest, screenshots_of_the_desk_bag) {
