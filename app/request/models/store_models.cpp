@@ -26,7 +26,8 @@ KELO_JSON_DEFINE(Store) {
                 version, storePerm, douyinStoreId);
     KELO_DEFAULTS(meituanStoreId, orderType, payModel, reserveDeskOpen);
     KELO_FIELDS(isPauseBusiness, restoreTime, vazovevPsiOpen, depositOpen);
-    KELO_DEFAULTS(handoverState, handoverMode, handoverType, handoverOpenRemind);
+    KELO_DEFAULTS(handoverState, handoverMode, handoverType, handoverOpenRemind, memberMiniProgram,
+                  memberMiniProgramVersion);
     KELO_READ_FIRST(logo, address, addressLat, addressLng, areaCode, banner, businessRules, businessStatus,
                     isPauseBusiness, restoreTime);
 }

@@ -118,6 +118,8 @@ struct Store {
     qint64 handoverMode = 0;        // default
     qint64 handoverType = 0;        // default
     qint64 handoverOpenRemind = 0;  // default; remind the cashier to open a shift
+    bool memberMiniProgram = false;    // default; the brand's member mini-program serves this store
+    QString memberMiniProgramVersion;  // default ""; its current version
     KELO_JSON_MODEL(Store)
 };
 

@@ -164,6 +164,7 @@ WheelDateTimePicker::WheelDateTimePicker(WheelDateTimePickerSpec spec, QWidget* 
         wheels_[i] = new DateWheel(this);
         wheels_[i]->setObjectName(QStringLiteral("dateWheel%1").arg(i));
         row->addWidget(wheels_[i], i == 0 ? 3 : 2);
+        if (spec_.dateOnly && i >= 3) wheels_[i]->hide();
     }
     column->addLayout(row);
 

@@ -27,6 +27,7 @@ struct WheelDateTimePickerSpec {
     QDateTime earliest;  // first year of the year wheel (invalid: ten years back)
     QDateTime latest;    // last year of the year wheel (invalid: ten years ahead)
     AppLocale language = AppLocale::zh;
+    bool dateOnly = false;  // year, month and day; the time wheels are hidden
     std::function<void(const QDateTime&)> onChanged;  // after every settled wheel move
     std::function<void(const QDateTime&)> onConfirm;  // Confirm, before the picker closes
 };

@@ -37,6 +37,8 @@ TEST(StoreModels, golden_store_reads_every_part) {
     EXPECT_FALSE(s.openingHours->everyDayTimeSlot->at(2));          // null slot
     EXPECT_TRUE(s.openingHours->everyDayTimeSlotNew->at(0).endNext);
     EXPECT_EQ(s.handoverOpenRemind, 1);
+    EXPECT_TRUE(s.memberMiniProgram);
+    EXPECT_EQ(s.memberMiniProgramVersion, u"1.61.0");
     EXPECT_EQ(info->data->depositOpen, 1);
     EXPECT_EQ(s.depositOpen, true);
 }
@@ -53,6 +55,10 @@ TEST(Store, edge_cases) {
         {"handoverMode", kRemove, nullptr, "0"},
         {"handoverType", kRemove, nullptr, "0"},
         {"handoverOpenRemind", "null", nullptr, "0"},
+        // The member mini-program: absent means none.
+        {"memberMiniProgram", kRemove, nullptr, "false"},
+        {"memberMiniProgramVersion", kRemove, nullptr, R"("")"},
+        {"memberMiniProgram", "1", "Store.memberMiniProgram: expected bool, found int", nullptr},
         {"reserveDeskOpen", kRemove, nullptr, "false"},
         {"reserveDeskOpen", "1", "Store.reserveDeskOpen: expected bool, found int", nullptr},
         // Optional keys stay empty and are written as null.

@@ -1,4 +1,4 @@
-#include "pages/checkstand/menu/panel_transition.h"
+#include "widgets/common/kelo_panel_transition.h"
 
 #include <QEasingCurve>
 #include <QPainter>

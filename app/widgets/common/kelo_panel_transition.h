@@ -1,0 +1,36 @@
+#pragma once
+// The switch between the panels of a stack (the menu page's left panels, the
+// member drawer's views): the new panel is current at once (taps and state go
+// to it), while a picture over the stack plays the horizontal shared-axis
+// transition of the switch: the old panel slides left and fades out, the new
+// one slides in from the right and fades in.
+#include <QPointer>
+#include <QWidget>
+
+class QStackedWidget;
+class QVariantAnimation;
+
+namespace kelo {
+
+class PanelTransition : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDurationMs = 300;
+    static constexpr int kShift = 30;  // how far the pictures travel
+
+    // Makes `next` the stack's current panel; without a shown stack no
+    // animation is played. Answers the running transition, or nullptr.
+    static PanelTransition* switchTo(QStackedWidget* stack, QWidget* next);
+
+    qreal progress() const { return progress_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PanelTransition(QStackedWidget* stack, const QPixmap& from, const QPixmap& to);
+    QPixmap from_, to_;
+    qreal progress_ = 0;
+};
+
+}  // namespace kelo
