@@ -3,6 +3,8 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/customer/member_lookup/member_add_form.h"
+#include "pages/customer/member_lookup/member_select_panel.h"
 #include "pages/desk/api/desk_console_api.h"
 #include "provider/providers.h"
 #include "utils/decimal.h"
@@ -12,6 +14,7 @@
 #include "widgets/common/kelo_keypad.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
@@ -31,7 +34,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kDrawerContent = MemberDrawer::kWidth - 32;
-constexpr int kMobileDigits = 11;
 
 // The brand and store the terminal works for: a step that outlives a switch
 // of either drops its result.
@@ -79,34 +81,6 @@ MemberDrawer::MemberDrawer(const QString& fromPath, QWidget* parent) : QWidget(p
     views_ = new QStackedWidget(this);
     column->addWidget(views_, 1);
 
-    // The search view: the mobile number on a keypad, then Confirm.
-    select_ = new QWidget(views_);
-    auto* sv = new QVBoxLayout(select_);
-    sv->setContentsMargins(16, 8, 16, 16);
-    sv->setSpacing(12);
-    mobile_ = new KeloTextController(QString(), this);
-    auto* box = new QFrame(select_);
-    box->setObjectName(u"memberMobileBox"_s);
-    box->setStyleSheet(u"QFrame#memberMobileBox { border: 1px solid #E5E6EB; border-radius: 4px; }"_s);
-    box->setFixedHeight(48);
-    auto* boxRow = new QHBoxLayout(box);
-    boxRow->setContentsMargins(12, 0, 12, 0);
-    field_ = new KeloTextField({.controller = mobile_, .keypadField = true, .fontSize = 20, .autofocus = true,
-                                .maxLength = kMobileDigits},
-                               box);
-    field_->setObjectName(u"memberMobile"_s);
-    boxRow->addWidget(field_);
-    sv->addWidget(box);
-    auto* keypad = new KeloNumericKeypad({.width = kDrawerContent, .height = 256, .noDot = true}, select_);
-    connect(keypad, &KeloNumericKeypad::key, this, [this](const QString& key, KeloKeyboardKeyType) { pressKey(key); });
-    sv->addWidget(keypad);
-    confirm_ = new KeloButton({.type = KeloButtonType::primary, .size = {kDrawerContent, 48}, .fontWeight = 600}, select_);
-    confirm_->setObjectName(u"memberSearchConfirm"_s);
-    connect(confirm_, &KeloTapArea::tapped, this, [this] { search(); });
-    sv->addWidget(confirm_);
-    sv->addStretch(1);
-    views_->addWidget(select_);
-
     // The detail view: who the member is, the assets, and Clear.
     detail_ = new QWidget(views_);
     auto* dv = new QVBoxLayout(detail_);
@@ -143,7 +117,16 @@ MemberDrawer::MemberDrawer(const QString& fromPath, QWidget* parent) : QWidget(p
     bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
-QString MemberDrawer::view() const { return views_->currentWidget() == detail_ ? u"detail"_s : u"select"_s; }
+QString MemberDrawer::view() const { return shown_.isEmpty() ? u"select"_s : shown_; }
+
+MemberSelectPanel* MemberDrawer::selectPanel() const { return shown_ == u"select" ? qobject_cast<MemberSelectPanel*>(transient_) : nullptr; }
+
+MemberAddForm* MemberDrawer::addForm() const { return shown_ == u"add" ? qobject_cast<MemberAddForm*>(transient_) : nullptr; }
+
+KeloTextController* MemberDrawer::mobileController() const {
+    MemberSelectPanel* panel = selectPanel();
+    return panel ? panel->controller() : nullptr;
+}
 
 void MemberDrawer::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -158,12 +141,13 @@ void MemberDrawer::showEvent(QShowEvent* event) {
 void MemberDrawer::rebuild() {
     const auto& tx = t().customer;
     header_->setTitle(tx.memberDrawer.titleDefault);
-    field_->setHintText(tx.memberDrawer.select.mobilePlaceholder);
-    confirm_->setText(tx.memberDrawer.keyboard.confirm);
     clear_->setText(tx.memberDrawer.detail.cancelSelection);
-    const MemberSearchModel empty;
-    const MemberSearchModel& m = sale_ ? sale_->selectedMemberInfo : empty;
-    views_->setCurrentWidget(m.id > 0 ? detail_ : select_);
+    // The views are made once the drawer knows its sale (its page's scope).
+    if (!sale_) return;
+    const MemberSearchModel& m = sale_->selectedMemberInfo;
+    // An attached member always shows its details, whatever the card key says.
+    const QString key = m.id > 0 ? u"detail"_s : (sale_ && sale_->memberDrawerCardKey == u"add" ? u"add"_s : u"select"_s);
+    showView(key);
     if (m.id <= 0) return;
     name_->setText(!m.name.isEmpty() ? m.name : (!m.nickname.isEmpty() ? m.nickname : m.mobile));
     phone_->setText(m.mobile);
@@ -178,35 +162,37 @@ void MemberDrawer::rebuild() {
     }
 }
 
+void MemberDrawer::showView(const QString& key) {
+    if (key == shown_ && (key == u"detail" || transient_)) return;
+    QPointer<MemberDrawer> self(this);
+    auto complete = [self]() { return self ? self->completeSelection() : Future<bool>::ready(false); };
+    QWidget* next = detail_;
+    if (key == u"select") next = new MemberSelectPanel(fromPath_, complete, views_);
+    else if (key == u"add")
+        next = new MemberAddForm(fromPath_, complete, [self] { if (self) self->closeDrawer(); }, views_);
+    if (next != detail_) views_->addWidget(next);
+    QPointer<QWidget> old = transient_;
+    transient_ = next == detail_ ? nullptr : next;
+    shown_ = key;
+    PanelTransition::switchTo(views_, next);
+    // The search and registration views start afresh each time they show.
+    if (old && old != next) {
+        views_->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+}
+
 void MemberDrawer::setBusy(bool busy) { busy_ = busy; }
 
 void MemberDrawer::pressKey(const QString& key) {
-    // A mobile number has eleven digits; the keypad bypasses the field's limit.
-    if (key != KeloKeyText::del && key != KeloKeyText::clear && mobile_->text().size() >= kMobileDigits) return;
-    intInsertByKeloKeypad({}, *mobile_, key);
+    if (MemberSelectPanel* panel = selectPanel()) panel->pressKey(key);
 }
 
 Future<bool> MemberDrawer::search() {
-    if (busy_ || !sale_) return Future<bool>::ready(false);
-    const QString mobile = mobile_->text().trimmed();
-    if (mobile.isEmpty()) {
-        KeloNavigator::showToast(this, t().customer.memberDrawer.select.enterMobile);
-        return Future<bool>::ready(false);
-    }
-    setBusy(true);
-    Promise<bool> done;
-    QPointer<MemberDrawer> self(this);
-    sale_->memberSearch(mobile).then(this, [self, done](const Result<BaseApiModelEx<MemberSearchModel>>& r) {
-        if (!self) return done.resolve(false);
-        self->setBusy(false);
-        const bool found = r && r->code == 0 && r->data && r->data->id > 0;
-        // A refused search shows the back-end's message from the HTTP client.
-        if (r && r->code == 0 && !found) KeloNavigator::showToast(self, t().customer.memberDrawer.select.noResult);
-        if (!found) return done.resolve(false);
-        self->mobile_->clear();
-        self->completeSelection().then(self, [done](bool ok) { done.resolve(ok); });
-    });
-    return done.future();
+    MemberSelectPanel* panel = selectPanel();
+    if (busy_ || !panel) return Future<bool>::ready(false);
+    return panel->keywordSearch(panel->controller()->text());
 }
 
 Future<bool> MemberDrawer::completeSelection() {

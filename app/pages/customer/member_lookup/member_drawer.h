@@ -1,8 +1,11 @@
 #pragma once
-// The member side drawer of a sale screen: the cashier finds the customer by
-// mobile number (typed on its keypad) and the sale takes the member, or sees
-// the attached member and clears it. Choosing a member moves the sale onto
-// the member's prices and server cart and, at a desk, links the member to the
+// The member side drawer of a sale screen, with three views: the search
+// ("select": mobile on the pad, the member's code, the customer's
+// authorisation), the registration form ("add") and the attached member
+// ("detail"). The sale's drawer card key picks the view, and an attached
+// member always shows its details; views change with a 300 ms sideways
+// transition. Choosing or registering a member moves the sale onto the
+// member's prices and server cart and, at a desk, links the member to the
 // table's order; clearing undoes both. A step still running when the member,
 // the store or the brand changed, or when the drawer closed, ends silently.
 //
@@ -22,7 +25,8 @@ class CheckStandNotifier;
 class KeloButton;
 class KeloDrawerHeader;
 class KeloTextController;
-class KeloTextField;
+class MemberAddForm;
+class MemberSelectPanel;
 
 class MemberDrawer : public QWidget {
     Q_OBJECT
@@ -31,13 +35,18 @@ public:
     explicit MemberDrawer(const QString& fromPath, QWidget* parent = nullptr);
 
     QString fromPath() const { return fromPath_; }
-    // "select" or "detail", as shown.
+    // "select", "add" or "detail", as shown.
     QString view() const;
     bool busy() const { return busy_; }
-    KeloTextController* mobileController() const { return mobile_; }
+    // The views while shown, else null.
+    MemberSelectPanel* selectPanel() const;
+    MemberAddForm* addForm() const;
+    // The search field's text (null while the search view is not shown).
+    KeloTextController* mobileController() const;
 
-    // The keypad's and buttons' actions (tests call them as taps do).
+    // The pad's and buttons' actions (tests call them as taps do).
     void pressKey(const QString& key);
+    // The pad's Confirm: the keyword search of the field's text.
     Future<bool> search();
     Future<bool> cancelSelection();
     void closeDrawer();
@@ -53,6 +62,7 @@ protected:
 private:
     Future<bool> completeSelection();
     void rebuild();
+    void showView(const QString& key);
     void setBusy(bool busy);
 
     QString fromPath_;
@@ -60,11 +70,9 @@ private:
     bool busy_ = false;
     KeloDrawerHeader* header_ = nullptr;
     QStackedWidget* views_ = nullptr;
-    QWidget* select_ = nullptr;
+    QString shown_;
+    QPointer<QWidget> transient_;  // the search or registration view while shown
     QWidget* detail_ = nullptr;
-    KeloTextController* mobile_ = nullptr;
-    KeloTextField* field_ = nullptr;
-    KeloButton* confirm_ = nullptr;
     KeloButton* clear_ = nullptr;
     QLabel* name_ = nullptr;
     QLabel* phone_ = nullptr;

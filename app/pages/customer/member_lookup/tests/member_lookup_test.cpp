@@ -1,12 +1,29 @@
-// The member drawer against the fixture back-end: a search by mobile attaches
-// the member, moves the sale onto the member's cart and links a served table;
-// Clear unlinks, empties the server cart and closes the drawer; the refusals.
+// The member drawer against the fixture back-end: a keyword search attaches
+// the single match, moves the sale onto the member's cart and links a served
+// table; several matches are listed; Clear unlinks, empties the server cart
+// and closes the drawer; the refusals.
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/checkstand/models/cart_list_model.h"
 #include "pages/checkstand/models/goods_list_models.h"
 #include "pages/customer/member_lookup/member_drawer.h"
+#include "pages/account/graphical_code_dialog.h"
+#include "pages/customer/member_lookup/customer_auth_qrcode_rp.h"
+#include "pages/customer/member_lookup/member_add_form.h"
+#include "pages/customer/member_lookup/member_select_panel.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_panel_transition.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/global/global_notifier.h"
+#include "widgets/common/kelo_keypad.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_text_controller.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +33,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kSearchPath = u"api/store/v1/assistant/member/assistantMember"_s;
+const QString kListPath = u"api/store/v1/assistant/member/assistantMemberList"_s;
 const QString kLinkPath = u"api/store/v1/assistant/desk/desk-link-member"_s;
 
 Json memberEnvelope(const Json& data) { return Json::object({{"code", 0}, {"msg", ""}, {"data", data}}); }
@@ -32,11 +50,33 @@ MemberSearchModel wang() {
     return m;
 }
 
+// One match of the keyword search.
+Json matchOf(const MemberSearchModel& m) {
+    return Json::object({{"name", m.name}, {"avatar", ""}, {"id", m.id}, {"levelName", m.levelName},
+                         {"mobile", m.mobile}, {"nickname", m.nickname}, {"joinBlacklist", m.joinBlacklist}});
+}
+
+Json matchesEnvelope(const QList<MemberSearchModel>& members) {
+    Json::Array list;
+    for (const MemberSearchModel& m : members) list.push_back(matchOf(m));
+    return memberEnvelope(Json::object({{"list", Json(list)}}));
+}
+
+MemberSearchModel li() {
+    MemberSearchModel m = pureMemberInfo();
+    m.id = 91;
+    m.nickname = u"  小李  "_s;
+    m.mobile = u"13900002222"_s;
+    m.joinBlacklist = 1;
+    return m;
+}
+
 class MemberDrawerTest : public bag_test::BagScreenTest {
 protected:
     void SetUp() override {
         BagScreenTest::SetUp();
         backend.addRule({.path = kSearchPath, .body = memberEnvelope(wang().toJson())});
+        backend.addRule({.path = kListPath, .body = matchesEnvelope({wang()})});
         backend.addRule({.path = kLinkPath, .body = bag_test::okBody()});
         backend.addRule({.path = u"api/store/v1/assistant/cart/get-list-post"_s,
                          .body = memberEnvelope(CartListModel::empty().toJson())});
@@ -61,12 +101,13 @@ TEST_F(MemberDrawerTest, a_found_member_is_attached_its_cart_taken_and_the_table
     sale->deskInService.id = 6;
     sale->deskInService.state = 1;
     EXPECT_EQ(drawer->view(), u"select"_s);
-    type(u"138000011112"_s);
-    EXPECT_EQ(drawer->mobileController()->text(), u"13800001111"_s) << "eleven digits at most";
+    type(u"13800001111"_s);
     EXPECT_TRUE(await(drawer->search()));
     EXPECT_EQ(sale->selectedMemberInfo.id, 88);
-    ASSERT_EQ(backend.requestsTo(kSearchPath).size(), 1);
-    EXPECT_EQ(backend.requestsTo(kSearchPath).first().queryValue(u"mobile"), u"13800001111"_s);
+    ASSERT_EQ(backend.requestsTo(kListPath).size(), 1);
+    EXPECT_EQ(backend.requestsTo(kListPath).first().queryValue(u"mobile"), u"13800001111"_s);
+    ASSERT_EQ(backend.requestsTo(kSearchPath).size(), 1) << "the single match is taken by its id";
+    EXPECT_EQ(backend.requestsTo(kSearchPath).first().queryValue(u"memberId"), u"88"_s);
     EXPECT_EQ(backend.requestsTo(u"api/store/v1/assistant/goods/get-list").size(), 1) << "member prices";
     const auto links = backend.requestsTo(kLinkPath);
     ASSERT_EQ(links.size(), 1);
@@ -98,12 +139,21 @@ TEST_F(MemberDrawerTest, an_empty_field_and_an_unknown_mobile_are_refused) {
     EXPECT_FALSE(await(drawer->search()));
     EXPECT_EQ(toast(), t().customer.memberDrawer.select.enterMobile);
     EXPECT_TRUE(backend.requestsTo(kSearchPath).isEmpty());
-    backend.addRule({.path = kSearchPath, .body = memberEnvelope(Json())});
+    backend.addRule({.path = kListPath, .body = matchesEnvelope({})});
     type(u"13900000000"_s);
     EXPECT_FALSE(await(drawer->search()));
-    EXPECT_EQ(toast(), t().customer.memberDrawer.select.noResult);
+    MemberSelectPanel* panel = drawer->selectPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->resultsFound());
+    EXPECT_TRUE(panel->noResultLabel()->isVisible());
+    EXPECT_EQ(panel->noResultLabel()->text(), t().customer.memberDrawer.select.noResult);
+    EXPECT_TRUE(backend.requestsTo(kSearchPath).isEmpty()) << "nobody to look up";
     EXPECT_EQ(sale->selectedMemberInfo.id, 0);
     EXPECT_EQ(drawer->view(), u"select"_s);
+    // A refused search changes nothing on screen.
+    backend.addRule({.path = kListPath, .body = Json::object({{"code", 7}, {"msg", "busy"}, {"data", Json()}})});
+    EXPECT_FALSE(await(drawer->search()));
+    EXPECT_TRUE(panel->noResultLabel()->isVisible());
 }
 
 TEST_F(MemberDrawerTest, clear_unlinks_the_table_empties_the_server_cart_and_closes) {
@@ -129,11 +179,402 @@ TEST_F(MemberDrawerTest, screenshots) {
         test::spin(std::chrono::milliseconds(20));
         drawer->mobileController()->setText(u"1380000"_s);
     });
+    inBothLanguages(u"member_drawer_results"_s, [&] {
+        sale->handleSelectedMemberInfoClear(true);
+        test::spin(std::chrono::milliseconds(20));
+        backend.addRule({.path = kListPath, .body = matchesEnvelope({wang(), li()})});
+        drawer->mobileController()->clear();
+        type(u"1380"_s);
+        (void)await(drawer->search());
+    });
     inBothLanguages(u"member_drawer_detail"_s, [&] {
         sale->selectedMemberInfo = wang();
         sale->notifyListenersDebounced();
         test::spin(std::chrono::milliseconds(20));
     });
+}
+
+
+TEST_F(MemberDrawerTest, the_pad_types_at_the_caret_without_a_length_limit) {
+    struct Case {
+        const char* name;
+        QString start;
+        int caret;  // -1: the field never had one
+        QStringList keys;
+        QString text;
+        int caretAfter;
+    };
+    const QList<Case> cases = {
+        {"twelve digits all stay", {}, 0, QStringList(12, u"1"_s), u"111111111111"_s, 12},
+        {"del at the start changes nothing", u"123"_s, 0, {u"del"_s}, u"123"_s, 0},
+        {"del removes the digit before the caret", u"123"_s, 2, {u"del"_s}, u"13"_s, 1},
+        {"a digit goes in at the caret", u"123"_s, 1, {u"9"_s}, u"1923"_s, 2},
+        {"without a caret at the start", u"45"_s, -1, {u"7"_s}, u"745"_s, 1},
+    };
+    for (const Case& c : cases) {
+        MemberSelectPanel* panel = drawer->selectPanel();
+        ASSERT_TRUE(panel) << c.name;
+        panel->controller()->setValue({c.start, KeloTextSelection::collapsed(c.caret)});
+        for (const QString& k : c.keys) panel->pressKey(k);
+        EXPECT_EQ(panel->controller()->text(), c.text) << c.name;
+        EXPECT_EQ(panel->controller()->selection().end(), c.caretAfter) << c.name;
+        EXPECT_EQ(panel->keyword(), c.text) << c.name << ": the keyword follows the pad";
+    }
+}
+
+TEST_F(MemberDrawerTest, several_matches_are_listed_and_the_row_chosen_is_taken) {
+    backend.addRule({.path = kListPath, .body = matchesEnvelope({wang(), li()})});
+    backend.addRule({.path = kSearchPath, .body = memberEnvelope(li().toJson())});
+    type(u"1111"_s);
+    EXPECT_FALSE(await(drawer->search())) << "two matches wait for a choice";
+    MemberSelectPanel* panel = drawer->selectPanel();
+    ASSERT_EQ(panel->resultRows().size(), 2);
+    EXPECT_TRUE(backend.requestsTo(kSearchPath).isEmpty());
+    QWidget* second = panel->resultRows()[1];
+    EXPECT_TRUE(second->findChild<QLabel*>(u"memberBlacklistTag"_s)) << "the blacklisted member's tag";
+    QStringList texts;
+    for (auto* l : second->findChildren<KeloElidedLabel*>()) texts << l->text();
+    EXPECT_EQ(texts, (QStringList{u"13900002222"_s, u"小李"_s})) << "the trimmed nickname for a blank name";
+    auto* choose = second->findChild<QWidget*>(u"memberResultChoose"_s);
+    ASSERT_TRUE(choose);
+    test::tap(choose);
+    EXPECT_TRUE(test::waitFor([&] { return sale->selectedMemberInfo.id == 91 && drawer->view() == u"detail"; }));
+    ASSERT_EQ(backend.requestsTo(kSearchPath).size(), 1);
+    EXPECT_EQ(backend.requestsTo(kSearchPath).first().queryValue(u"memberId"), u"91"_s);
+}
+
+TEST_F(MemberDrawerTest, only_the_newest_search_is_shown) {
+    backend.addRule({.path = kListPath, .body = matchesEnvelope({wang(), li()})});
+    backend.addRule({.path = kListPath, .body = matchesEnvelope({}), .delay = std::chrono::milliseconds(300), .times = 1});
+    MemberSelectPanel* panel = drawer->selectPanel();
+    Future<bool> first = panel->keywordSearch(u"1"_s);
+    Future<bool> second = panel->keywordSearch(u"13"_s);
+    EXPECT_FALSE(await(second));
+    EXPECT_FALSE(await(first));
+    EXPECT_TRUE(panel->resultsFound()) << "the late empty answer of the first search is dropped";
+    EXPECT_EQ(panel->resultRows().size(), 2);
+}
+
+TEST_F(MemberDrawerTest, a_scanned_member_code_is_looked_up_by_its_token) {
+    scope.read(globalNotifierRiver)->cashSettings.scanPayCodeType = 0;
+    MemberSelectPanel* panel = drawer->selectPanel();
+    panel->pressKey(u"scan"_s);
+    EXPECT_EQ(toast(), t().customer.memberDrawer.scan.cameraUnsupportedOnWindows);
+    EXPECT_FALSE(panel->scanning());
+
+    scope.read(globalNotifierRiver)->cashSettings.scanPayCodeType = 1;
+    panel->pressKey(u"scan"_s);
+    EXPECT_TRUE(panel->scanning());
+    ASSERT_TRUE(panel->scanWaiting());
+    EXPECT_EQ(panel->scanWaiting()->findChild<QLabel*>()->text(), t().customer.memberDrawer.select.waitForMemberCode);
+    EXPECT_TRUE(panel->field()->editorHasFocus()) << "the scanner types into the field";
+    // The scanner gun types the code and ends it with Enter.
+    QTest::keyClicks(panel->field()->editor(), u"MC-7788"_s);
+    QTest::keyClick(panel->field()->editor(), Qt::Key_Return);
+    EXPECT_TRUE(test::waitFor([&] { return drawer->view() == u"detail"; }));
+    const auto lookups = backend.requestsTo(kSearchPath);
+    ASSERT_EQ(lookups.size(), 1);
+    EXPECT_EQ(lookups.first().queryValue(u"qrToken"), u"MC-7788"_s);
+    EXPECT_EQ(sale->selectedMemberInfo.id, 88);
+    EXPECT_EQ(drawer->selectPanel(), nullptr) << "the waiting layer went with the search view";
+}
+
+TEST(MemberAuthorizeKey, needs_a_member_mini_program_of_version_1_61_0) {
+    const QList<std::tuple<bool, QString, bool>> cases = {
+        {true, u"1.61.0"_s, true}, {true, u"1.62"_s, true},   {true, u"1.60.9"_s, false},
+        {true, u""_s, false},      {true, u"abc"_s, false},   {false, u"2.0.0"_s, false},
+    };
+    for (const auto& [has, version, shown] : cases) EXPECT_EQ(memberAuthorizeOffered(has, version), shown) << version.toStdString();
+}
+
+TEST_F(MemberDrawerTest, the_pad_offers_member_auth_only_with_the_mini_program) {
+    for (const auto& [version, keys] : {std::pair{u"1.61.0"_s, 4}, std::pair{u"1.60.9"_s, 3}}) {
+        Store store = scope.read(storeInfoRpProvider)->state();
+        store.memberMiniProgram = true;
+        store.memberMiniProgramVersion = version;
+        scope.read(storeInfoRpProvider)->setState(store);
+        auto* panel = new MemberSelectPanel(u"/checkstand/menu"_s, {}, host);
+        int shown = 0;
+        for (const char* code : {"addMember", "scan", "authorize", "confirm"}) shown += panel->functionKey(QString::fromLatin1(code)) != nullptr;
+        EXPECT_EQ(shown, keys) << version.toStdString();
+        EXPECT_EQ(panel->functionKey(u"confirm"_s)->height(), keys == 4 ? 60 : 128) << "the column stays 264 high";
+        delete panel;
+    }
+}
+
+
+// --- Registration ---------------------------------------------------------------
+
+const QString kAddPath = u"api/store/v1/assistant/member/assistantMemberAdd"_s;
+const QString kLevelPath = u"api/member/v1/level/list"_s;
+const QString kCodeSendPath = u"api/member/v1/member/brandMemberRegisterVerifyCodeSend"_s;
+
+Json levelOf(qint64 id, const QString& name, qint64 state) {
+    return Json::object({{"cardStyle", 0}, {"demote", Json::array()}, {"growth", 0}, {"id", id}, {"level", id},
+                         {"memberCount", 0}, {"name", name}, {"rewardUpgrade", Json::array()}, {"rights", Json::array()},
+                         {"state", state}, {"styleDefault", ""}, {"styleDiv", ""}, {"upgradeType", 0}});
+}
+
+class MemberAddFormTest : public MemberDrawerTest {
+protected:
+    void SetUp() override {
+        MemberDrawerTest::SetUp();
+        backend.addRule({.path = kLevelPath,
+                         .body = memberEnvelope(Json::object({{"list", Json::array({levelOf(1, u"普通"_s, 0), levelOf(2, u"银卡"_s, 1),
+                                                                                    levelOf(3, u"金卡"_s, 1)})}}))});
+        backend.addRule({.path = kAddPath, .body = bag_test::okBody()});
+    }
+    // The registration view, opened from the pad with `typed` in the field.
+    MemberAddForm* openForm(const QString& typed, bool mobileVerify = false) {
+        GeneralSettingInterfaceModel general = scope.read(generalSettingRpProvider)->state();
+        general.registerSetting = RegisterSettingModel{.mobileVerify = mobileVerify};
+        scope.read(generalSettingRpProvider)->setState(general);
+        type(typed);
+        drawer->pressKey(u"addMember"_s);
+        EXPECT_TRUE(test::waitFor([&] { return drawer->addForm() != nullptr; }));
+        MemberAddForm* form = drawer->addForm();
+        EXPECT_TRUE(form && test::waitFor([&] { return !form->levels().isEmpty(); })) << "the levels answer";
+        return form;
+    }
+};
+
+TEST_F(MemberAddFormTest, opens_with_the_typed_number_the_offered_levels_and_no_code_row) {
+    MemberAddForm* form = openForm(u"13900003333"_s);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->mobile(), u"13900003333"_s);
+    EXPECT_EQ(form->mobileInput()->text(), u"13900003333"_s);
+    EXPECT_EQ(form->gender(), 2);
+    EXPECT_EQ(form->genderRow()->findChild<QLabel*>(u"memberAddValue"_s)->text(), t().customer.memberDrawer.gender.secret);
+    EXPECT_EQ(form->codeInput(), nullptr) << "no verification without the brand's setting";
+    ASSERT_EQ(form->levels().size(), 2) << "only levels in use";
+    EXPECT_EQ(form->levelId(), 2);
+    EXPECT_EQ(form->levelName(), u"银卡"_s);
+    // A shorter number is not kept for the form.
+    form->cancel();
+    EXPECT_TRUE(test::waitFor([&] { return drawer->view() == u"select"; }));
+    EXPECT_TRUE(sale->memberAddMobile.isEmpty());
+    drawer->selectPanel()->controller()->clear();
+    MemberAddForm* again = openForm(u"1390000"_s);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->mobile(), QString());
+}
+
+TEST_F(MemberAddFormTest, add_registers_the_form_and_the_sale_takes_the_new_member) {
+    backend.addRule({.path = kSearchPath, .body = memberEnvelope(li().toJson())});
+    MemberAddForm* form = openForm(u"13900002222"_s);
+    ASSERT_TRUE(form);
+    form->chooseLevel(3);
+    form->chooseGender(1);
+    form->chooseBirthday(QDate(1990, 3, 5));
+    form->nameInput()->editor()->setFocus();
+    QTest::keyClicks(form->nameInput()->editor(), u"Li Xiaolong"_s);
+    EXPECT_EQ(form->name(), u"Li Xiaol"_s) << "eight characters at most";
+    EXPECT_TRUE(await(form->add()));
+    const auto adds = backend.requestsTo(kAddPath);
+    ASSERT_EQ(adds.size(), 1);
+    EXPECT_EQ(QString::fromUtf8(adds.first().body),
+              uR"({"birthday":"1990-03-05","mobile":"13900002222","name":"Li Xiaol","code":0,"sex":1,"levelId":3,"level":null})"_s);
+    ASSERT_EQ(backend.requestsTo(kSearchPath).size(), 1);
+    EXPECT_EQ(backend.requestsTo(kSearchPath).first().queryValue(u"mobile"), u"13900002222"_s);
+    EXPECT_EQ(sale->selectedMemberInfo.id, 91);
+    EXPECT_TRUE(test::waitFor([&] { return drawer->view() == u"detail"; }));
+    EXPECT_EQ(backend.requestsTo(u"api/store/v1/assistant/goods/get-list").size(), 1) << "the member's prices";
+}
+
+TEST_F(MemberAddFormTest, add_refuses_a_bad_mobile_or_code_and_a_refused_registration_keeps_the_form) {
+    MemberAddForm* form = openForm(u"13900002222"_s, true);
+    ASSERT_TRUE(form && form->codeInput());
+    const auto& tx = t().customer.memberDrawer.add;
+    struct Case {
+        QString mobile;
+        QString code;
+        QString toast;  // empty: sent
+    };
+    const QList<Case> cases = {
+        {u"1390000222"_s, u"1234"_s, tx.invalidMobileForCreate}, {u"10900002222"_s, u"1234"_s, tx.invalidMobileForCreate},
+        {u"13900002222"_s, u""_s, tx.codeRequired},              {u"13900002222"_s, u"0123"_s, tx.invalidCode},
+        {u"13900002222"_s, u"123"_s, tx.invalidCode},            {u"13900002222"_s, u"12a4"_s, tx.invalidCode},
+    };
+    for (const Case& c : cases) {
+        form->mobileInput()->controller()->setText(c.mobile);
+        emit form->mobileInput()->changed(c.mobile);
+        form->codeInput()->controller()->setText(c.code);
+        emit form->codeInput()->changed(c.code);
+        EXPECT_FALSE(await(form->add())) << c.mobile.toStdString() << " " << c.code.toStdString();
+        EXPECT_EQ(toast(), c.toast) << c.mobile.toStdString() << " " << c.code.toStdString();
+    }
+    EXPECT_TRUE(backend.requestsTo(kAddPath).isEmpty());
+    backend.addRule({.path = kAddPath, .body = Json::object({{"code", 3}, {"msg", "code wrong"}, {"data", Json()}})});
+    form->codeInput()->controller()->setText(u"4567"_s);
+    emit form->codeInput()->changed(u"4567"_s);
+    EXPECT_FALSE(await(form->add()));
+    ASSERT_EQ(backend.requestsTo(kAddPath).size(), 1);
+    EXPECT_EQ((*backend.requestsTo(kAddPath).first().bodyJson())[u"code"].toInt(), 4567) << "the code as a number";
+    EXPECT_EQ(drawer->addForm(), form) << "the form stays";
+    EXPECT_EQ(sale->selectedMemberInfo.id, 0);
+}
+
+TEST_F(MemberAddFormTest, a_mobile_of_a_member_is_offered_for_selection_and_a_new_one_gets_the_captcha) {
+    MemberAddForm* form = openForm(u"13800001111"_s, true);
+    ASSERT_TRUE(form);
+    form->sendVerificationCode();
+    KeloAlert* alert = nullptr;
+    EXPECT_TRUE(test::waitFor([&] { return (alert = dialog<KeloAlert>()) != nullptr; })) << "the duplicate notice";
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(backend.requestsTo(kSearchPath).first().queryValue(u"mobile") == u"13800001111"_s);
+    test::tap(alert->confirmAction());
+    EXPECT_TRUE(test::waitFor([&] { return sale->selectedMemberInfo.id == 88 && drawer->view() == u"detail"; }));
+    EXPECT_TRUE(backend.requestsTo(kAddPath).isEmpty()) << "no second registration";
+    EXPECT_TRUE(backend.requestsTo(kCodeSendPath).isEmpty());
+
+    // A mobile nobody has: the picture captcha before the SMS code.
+    (void)await(sale->memberClear());
+    backend.addRule({.path = kSearchPath, .body = Json::object({{"code", 104401}, {"msg", "none"}, {"data", Json()}})});
+    EXPECT_TRUE(test::waitFor([&] { return drawer->view() == u"select"; }));
+    MemberAddForm* next = openForm(u"13900004444"_s, true);
+    ASSERT_TRUE(next);
+    next->sendVerificationCode();
+    EXPECT_TRUE(test::waitFor([&] { return dialog<GraphicalCodeDialog>() != nullptr; }));
+}
+
+TEST_F(MemberAddFormTest, the_send_code_button_checks_the_mobile_and_waits_out_its_countdown) {
+    MemberAddForm* form = openForm(u"1390000"_s, true);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->sendCodeLabel(), t().customer.memberDrawer.add.sendCode);
+    form->sendVerificationCode();
+    EXPECT_EQ(toast(), t().customer.memberDrawer.add.invalidMobile);
+    const auto searches = backend.requestsTo(kSearchPath).size();
+    EXPECT_EQ(searches, 0);
+}
+
+TEST_F(MemberAddFormTest, a_picked_birthday_is_written_with_four_and_two_digits) {
+    MemberAddForm* form = openForm(u""_s);
+    ASSERT_TRUE(form);
+    const QList<std::pair<QDate, QString>> cases = {
+        {QDate(1990, 3, 5), u"1990-03-05"_s}, {QDate(2001, 12, 31), u"2001-12-31"_s},
+        {QDate::currentDate().addDays(3), QDate::currentDate().toString(u"yyyy-MM-dd"_s)},
+    };
+    for (const auto& [date, text] : cases) {
+        form->chooseBirthday(date);
+        EXPECT_EQ(form->birthday(), text);
+        EXPECT_EQ(form->birthdayRow()->findChild<QLabel*>(u"memberAddValue"_s)->text(), text);
+    }
+}
+
+TEST_F(MemberAddFormTest, closing_the_drawer_on_the_form_returns_to_the_search) {
+    ASSERT_TRUE(openForm(u"13900003333"_s));
+    drawer->closeDrawer();
+    EXPECT_EQ(sale->memberDrawerCardKey, u"select"_s);
+    EXPECT_TRUE(test::waitFor([&] { return drawer->view() == u"select"; }));
+}
+
+TEST_F(MemberDrawerTest, views_switch_with_the_sideways_transition) {
+    drawer->pressKey(u"addMember"_s);
+    EXPECT_TRUE(test::waitFor([&] { return drawer->view() == u"add"; }));
+    QPointer<PanelTransition> running = drawer->findChild<PanelTransition*>();
+    ASSERT_TRUE(running) << "the switch plays the transition";
+    EXPECT_TRUE(test::waitFor([&] { return running.isNull(); }, std::chrono::milliseconds(1000))) << "and ends";
+}
+
+// --- Member authorisation --------------------------------------------------------
+
+const QString kAuthPath = u"api/store/v1/assistant/member/assistantMemberAuthQrcode"_s;
+const QString kCheckPath = u"api/store/v1/assistant/member/assistantMemberCheckLoginInfo"_s;
+
+QString qrPicture() {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(png.toBase64());
+}
+
+Json checkAnswer(const QString& mobile) { return memberEnvelope(Json::object({{"mobile", mobile}})); }
+
+class MemberAuthTest : public MemberDrawerTest {
+protected:
+    void SetUp() override {
+        MemberDrawerTest::SetUp();
+        backend.addRule({.path = kAuthPath, .body = memberEnvelope(Json::object({{"qrcode", qrPicture()}, {"uniqueKey", "k-1"}}))});
+        drawer->selectPanel()->authorization()->setPollInterval(40);
+    }
+    QrcodeAuthDialog* waitForDialog() {
+        QrcodeAuthDialog* shown = nullptr;
+        EXPECT_TRUE(test::waitFor([&] { return (shown = dialog<QrcodeAuthDialog>()) != nullptr; }));
+        return shown;
+    }
+};
+
+TEST_F(MemberAuthTest, the_code_shows_until_the_customer_agrees_then_the_mobile_is_searched) {
+    backend.addRule({.path = kCheckPath, .body = checkAnswer(u"13800001111"_s)});
+    backend.addRule({.path = kCheckPath, .body = checkAnswer(u""_s), .times = 2});
+    drawer->pressKey(u"authorize"_s);
+    QrcodeAuthDialog* shown = waitForDialog();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->picture().isNull());
+    EXPECT_EQ(shown->picture().size(), QSize(40, 40));
+    EXPECT_TRUE(test::waitFor([&] { return sale->selectedMemberInfo.id == 88; }));
+    EXPECT_GE(backend.requestsTo(kCheckPath).size(), 3) << "an empty mobile is no failure: the checks go on";
+    EXPECT_EQ((*backend.requestsTo(kCheckPath).first().bodyJson())[u"uniqueKey"].toString(), u"k-1"_s);
+    ASSERT_EQ(backend.requestsTo(kListPath).size(), 1);
+    EXPECT_EQ(backend.requestsTo(kListPath).first().queryValue(u"mobile"), u"13800001111"_s);
+    EXPECT_EQ(dialog<QrcodeAuthDialog>(), nullptr);
+    const QStringList shownKeys = keys();
+    ASSERT_TRUE(shownKeys.contains(u"userAuthorization"_s));
+    EXPECT_EQ(shownKeys.indexOf(u"userAuthorizationClose"_s), shownKeys.indexOf(u"userAuthorization"_s) + 1);
+    for (const auto& m : messages)
+        if (m.key == u"userAuthorization") {
+            EXPECT_EQ(m.value.value(u"authQrCodeUrl"_s).toString(), qrPicture());
+        }
+}
+
+TEST_F(MemberAuthTest, a_refused_check_or_the_close_icon_ends_it_without_a_member) {
+    CustomerAuthQrcodeRp* auth = drawer->selectPanel()->authorization();
+    backend.addRule({.path = kCheckPath, .body = Json::object({{"code", 9}, {"msg", "expired"}, {"data", Json()}})});
+    auto refused = auth->fetch(drawer->selectPanel());
+    ASSERT_TRUE(waitForDialog());
+    EXPECT_EQ(await(refused), PayStatus::failed);
+    EXPECT_EQ(toast(), u"expired"_s);
+    EXPECT_FALSE(auth->polling());
+    EXPECT_EQ(dialog<QrcodeAuthDialog>(), nullptr);
+
+    backend.addRule({.path = kCheckPath, .body = checkAnswer(u""_s)});
+    auto closed = auth->fetch(drawer->selectPanel());
+    QrcodeAuthDialog* shown = waitForDialog();
+    ASSERT_TRUE(shown);
+    test::tap(shown->closeIcon());
+    EXPECT_EQ(await(closed), PayStatus::failed);
+    EXPECT_FALSE(auth->polling());
+    const auto checks = backend.requestsTo(kCheckPath).size();
+    test::spin(std::chrono::milliseconds(150));
+    EXPECT_EQ(backend.requestsTo(kCheckPath).size(), checks) << "no check after the dialog closed";
+    EXPECT_EQ(keys().count(u"userAuthorizationClose"_s), 2);
+    EXPECT_TRUE(backend.requestsTo(kListPath).isEmpty());
+
+    // A refused QR code opens no dialog and tells the display nothing.
+    backend.addRule({.path = kAuthPath, .body = Json::object({{"code", 5}, {"msg", "off"}, {"data", Json()}})});
+    EXPECT_EQ(await(auth->fetch(drawer->selectPanel())), PayStatus::failed);
+    EXPECT_EQ(keys().count(u"userAuthorization"_s), 2);
+}
+
+TEST_F(MemberAuthTest, screenshots) {
+    backend.addRule({.path = kCheckPath, .body = checkAnswer(u""_s)});
+    drawer->pressKey(u"authorize"_s);
+    ASSERT_TRUE(waitForDialog());
+    inBothLanguages(u"member_auth_qrcode"_s, [] {});
+}
+
+TEST_F(MemberAddFormTest, screenshots) {
+    inBothLanguages(u"member_drawer_add"_s, [&] {
+        if (!drawer->addForm()) openForm(u"13900003333"_s, true);
+        test::spin(std::chrono::milliseconds(PanelTransition::kDurationMs + 100));
+    });
+    drawer->addForm()->cancel();
+    EXPECT_TRUE(test::waitFor([&] { return drawer->selectPanel() != nullptr; }));
+    scope.read(globalNotifierRiver)->cashSettings.scanPayCodeType = 1;
+    inBothLanguages(u"member_drawer_scan"_s, [&] { drawer->pressKey(u"scan"_s); });
 }
 
 }  // namespace

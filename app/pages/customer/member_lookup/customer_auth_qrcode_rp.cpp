@@ -1,0 +1,168 @@
+#include "pages/customer/member_lookup/customer_auth_qrcode_rp.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/account/graphical_code_rep_rq.h"
+#include "pages/customer/apis/customer_api.h"
+#include "pages/secondary_screen/api/second_screen_utils.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kAuthDialogWidth = 320;
+constexpr int kAuthDialogHeight = 300;
+
+QVariant payStatusResult(PayStatus s) { return QVariant(int(s)); }
+
+PayStatus payStatusOf(const QVariant& v) {
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? PayStatus(n) : PayStatus::failed;
+}
+
+}  // namespace
+
+CustomerAuthQrcodeRp::CustomerAuthQrcodeRp(QObject* parent) : Notifier(parent), poll_(new QTimer(this)) {
+    poll_->setInterval(kPollMs);
+}
+
+CustomerAuthQrcodeRp::~CustomerAuthQrcodeRp() { stopPoll(); }
+
+bool CustomerAuthQrcodeRp::polling() const { return poll_->isActive(); }
+
+void CustomerAuthQrcodeRp::setPollInterval(int ms) { poll_->setInterval(ms); }
+
+void CustomerAuthQrcodeRp::stopPoll() {
+    poll_->stop();
+    poll_->disconnect(this);
+}
+
+void CustomerAuthQrcodeRp::send(const QString& key, const QVariantMap& value) {
+    ProviderScope* scope = ProviderScope::of(context_);
+    if (!scope) return;
+    scope->read(secondScreenUtils)->sendDataToSecondScreen(key, value);
+}
+
+Future<PayStatus> CustomerAuthQrcodeRp::fetch(QWidget* context) {
+    context_ = context;
+    Navigator* nav = Global::navigator();
+    if (nav) nav->showLoading(t().common.pleaseWait);
+    Promise<PayStatus> done;
+    QPointer<CustomerAuthQrcodeRp> self(this);
+    CustomerApi().assistantMemberAuthQrcodeGet().then(
+        this, [self, done, nav](const Result<BaseApiModelEx<AssistantMemberAuthQrcodeResp>>& r) {
+            if (nav && Global::navigator() == nav) nav->hideLoading();
+            // The client has shown the refusal.
+            if (!r || r->code != 0 || !self || !self->context_) return done.resolve(PayStatus::failed);
+            self->state_ = r->data.value_or(AssistantMemberAuthQrcodeResp{});
+            emit self->changed();
+            self->send(u"userAuthorization"_s, {{u"authQrCodeUrl"_s, self->state_.qrcode}});
+            self->handleAuthorizationCheck(self->context_);
+            auto* dialog = new QrcodeAuthDialog(self);
+            self->dialog_ = dialog;
+            KeloNavigator::showDialog(self->context_, dialog).then(self, [self, done](const QVariant& result) {
+                const PayStatus status = payStatusOf(result);
+                self->send(u"userAuthorizationClose"_s);
+                if (status != PayStatus::ended) self->stopPoll();
+                done.resolve(status);
+            });
+        });
+    return done.future();
+}
+
+void CustomerAuthQrcodeRp::handleAuthorizationCheck(QWidget* context) {
+    context_ = context;
+    stopPoll();
+    QPointer<CustomerAuthQrcodeRp> self(this);
+    connect(poll_, &QTimer::timeout, this, [self] {
+        const QString key = self->state_.uniqueKey;
+        CustomerApi().assistantMemberCheckLoginInfo(key).then(
+            self, [self](const Result<BaseApiModelEx<AssistantMemberCheckLoginInfoResp>>& r) {
+                // A check that answers after the poll ended (the dialog closed,
+                // or another check succeeded) changes nothing.
+                if (!self->poll_->isActive()) return;
+                if (!r || r->code != 0) {
+                    self->stopPoll();
+                    const QString msg = r ? r->msg : r.error().message;
+                    if (!msg.isEmpty()) KeloNavigator::showToast(self->context_, msg);
+                    return self->closeDialog(PayStatus::failed);
+                }
+                const QString mobile = r->data ? r->data->mobile : QString();
+                if (mobile.isEmpty()) return;  // not yet: the next tick asks again
+                self->mobile_ = mobile;
+                self->stopPoll();
+                self->closeDialog(PayStatus::succeed);
+            });
+    });
+    poll_->start();
+}
+
+void CustomerAuthQrcodeRp::closeDialog(PayStatus status) {
+    // Only the QR dialog is closed, and only while the asking screen is shown.
+    if (!context_ || !dialog_) return;
+    KeloNavigator::pop(dialog_, payStatusResult(status));
+}
+
+// --- The QR dialog -----------------------------------------------------------
+
+QrcodeAuthDialog::QrcodeAuthDialog(CustomerAuthQrcodeRp* auth, QWidget* parent) : QWidget(parent), auth_(auth) {
+    setObjectName(u"qrcodeAuthDialog"_s);
+    auto* frame = new KeloDialogLayout(kAuthDialogWidth, kAuthDialogHeight, nullptr, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    auto* body = new QWidget(frame);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 12, 0, 20);
+    column->setSpacing(16);
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    auto* close = new KeloTapArea(body);
+    close->setObjectName(u"qrcodeAuthClose"_s);
+    close->setFixedSize(24, 24);
+    auto* closeRow = new QHBoxLayout(close);
+    closeRow->setContentsMargins(0, 0, 0, 0);
+    closeRow->addWidget(new KeloIconView(KeloIcon::close, 20, KeloColor::secondaryText, close));
+    connect(close, &KeloTapArea::tapped, this, [this] { KeloNavigator::pop(this, payStatusResult(PayStatus::failed)); });
+    close_ = close;
+    top->addWidget(close);
+    column->addLayout(top);
+    title_ = keloLabel(QString(), 16, 600, KeloColor::text, body);
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setWordWrap(true);
+    column->addWidget(title_);
+    qr_ = new QLabel(body);
+    qr_->setObjectName(u"qrcodeAuthPicture"_s);
+    qr_->setFixedSize(kPicture, kPicture);
+    qr_->setScaledContents(true);
+    column->addWidget(qr_, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    frame->setChild(body);
+    if (auth_) connect(auth_, &Notifier::changed, this, &QrcodeAuthDialog::rebuild);
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+void QrcodeAuthDialog::rebuild() {
+    title_->setText(t().customer.authQrCode.title);
+    const QByteArray bytes = auth_ ? GraphicalCodeRepRq::pictureBytes(auth_->state().qrcode) : QByteArray();
+    picture_ = QImage::fromData(bytes);
+    qr_->setPixmap(picture_.isNull() ? QPixmap() : QPixmap::fromImage(picture_));
+}
+
+}  // namespace kelo

@@ -1,0 +1,126 @@
+#pragma once
+// The registration view of the member drawer: mobile, the SMS code when the
+// brand asks for one, member level, name, gender and birthday. "Add"
+// registers the member through the sale, which then holds the new member,
+// and runs the drawer's completion step. A mobile that already belongs to a
+// member is offered for selection instead of a second registration.
+//
+// The form starts from the number typed in the search (when it had eleven
+// digits) and the sale's member. Answers that come after the form went
+// (the level list, the code's countdown) change nothing.
+#include "pages/customer/apis/customer_models.h"
+#include "utils/future.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace kelo {
+
+class CheckStandNotifier;
+class KeloButton;
+class KeloTapArea;
+class KeloTextField;
+class VerificationCodeTimer;
+
+// "男"/"Male", "女"/"Female", anything else "保密"/"Prefer not to say".
+QString memberGenderLabel(qint64 gender);
+// Four digits without a leading zero: the registration's SMS code.
+bool isMemberVerifyCode(const QString& code);
+
+class MemberAddForm : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMobileLength = 11;
+    static constexpr int kCodeLength = 4;
+    static constexpr int kNameLength = 8;
+    using Completion = std::function<Future<bool>()>;
+
+    // `onSelected` is the drawer's completion step; `onClose` closes the drawer.
+    MemberAddForm(const QString& fromPath, Completion onSelected, std::function<void()> onClose, QWidget* parent = nullptr);
+    ~MemberAddForm() override;
+
+    const QString& mobile() const { return mobile_; }
+    const QString& name() const { return name_; }
+    qint64 gender() const { return gender_; }
+    const QString& birthday() const { return birthday_; }
+    const QString& code() const { return code_; }
+    bool mobileVerify() const { return mobileVerify_; }
+    qint64 levelId() const { return levelId_; }
+    const QString& levelName() const { return levelName_; }
+    const QList<MemberLevelListItem>& levels() const { return levels_; }
+    const QString& sendCodeLabel() const { return sendLabel_; }
+    bool sendCodeEnabled() const { return sendEnabled_; }
+
+    KeloTextField* mobileInput() const { return mobileInput_; }
+    KeloTextField* codeInput() const { return codeInput_; }
+    KeloTextField* nameInput() const { return nameInput_; }
+    KeloTapArea* sendCodeButton() const { return sendCode_; }
+    KeloTapArea* levelRow() const { return levelRow_; }
+    KeloTapArea* genderRow() const { return genderRow_; }
+    KeloTapArea* birthdayRow() const { return birthdayRow_; }
+    KeloButton* addButton() const { return add_; }
+    KeloButton* cancelButton() const { return cancel_; }
+
+    // The buttons' and rows' actions (tests call them as taps do).
+    void sendVerificationCode();
+    // True once the member was registered (or the duplicate taken) and the
+    // drawer's completion step ran.
+    Future<bool> add();
+    void cancel();
+    void openLevelMenu();
+    void openGenderMenu();
+    void openBirthdayPicker();
+    // What the menus and the picker do with a choice.
+    void chooseLevel(qint64 id);
+    void chooseGender(qint64 gender);
+    void chooseBirthday(const QDate& date);
+
+private:
+    void build();
+    void retranslate();
+    void refreshRows();
+    void loadLevels();
+    void offerDuplicate(const QString& mobile);
+    QWidget* formRow(const QString& key, QWidget* control, bool last, KeloTapArea* tapRow = nullptr);
+
+    QString fromPath_;
+    Completion onSelected_;
+    std::function<void()> onClose_;
+    QPointer<CheckStandNotifier> sale_;
+    VerificationCodeTimer* timer_ = nullptr;
+
+    QString mobile_;
+    QString name_;
+    qint64 gender_ = 2;
+    QString birthday_;
+    QString code_;
+    bool mobileVerify_ = false;
+    qint64 levelId_ = 0;
+    QString levelName_;
+    QList<MemberLevelListItem> levels_;
+    QString sendLabel_;
+    bool sendEnabled_ = true;
+
+    QList<std::pair<QString, QLabel*>> labels_;
+    KeloTextField* mobileInput_ = nullptr;
+    KeloTextField* codeInput_ = nullptr;
+    KeloTextField* nameInput_ = nullptr;
+    KeloTapArea* sendCode_ = nullptr;
+    QLabel* sendCodeText_ = nullptr;
+    KeloTapArea* levelRow_ = nullptr;
+    KeloTapArea* genderRow_ = nullptr;
+    KeloTapArea* birthdayRow_ = nullptr;
+    QLabel* levelValue_ = nullptr;
+    QLabel* genderValue_ = nullptr;
+    QLabel* birthdayValue_ = nullptr;
+    KeloButton* add_ = nullptr;
+    KeloButton* cancel_ = nullptr;
+};
+
+}  // namespace kelo
