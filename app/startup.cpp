@@ -6,6 +6,9 @@
 #include "kelo_check_stand.h"
 #include "pages/account/api/handover_session.h"
 #include "pages/checkstand/local/order_stash_count.h"
+#include "pages/desk/desk_console/state/desk_panel_state.h"
+#include "pages/desk/desk_console/state/desk_status_updater.h"
+#include "pages/desk/desk_detail/desk_detail_hooks.h"
 #include "dualview_plugin.h"
 #include "pages/secondary_screen/api/dualview_client.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
@@ -247,6 +250,17 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     targets.storeName = [scope] { return scope->read(storeInfoRpProvider)->state().name; };
 
     wireHandoverSession(scope);
+
+    // The desk detail holder marks its own desk changes on the push updater
+    // and opens a desk through the panel's list, which it cannot link itself.
+    auto desk = DeskDetailHooks::defaults(*scope);
+    desk->selfStatusChangeMark = [scope](const QString& mark) {
+        if (DeskStatusUpdater* updater = scope->peek(deskStatusUpdater)) updater->selfStatusChangeMark(mark);
+    };
+    desk->deskOpen = [scope](qint64 diningNum, qint64 deskId, const QString& remark) {
+        return scope->read(deskPanelDeskLsProvider)->deskOpen(diningNum, deskId, remark);
+    };
+    scope->overrideWith(deskDetailHooksProvider, desk);
 
     // The update client is the screens' only way to the update service.
     AppUpdateCheck* updates = scope->read(appUpdateCheckProvider);

@@ -12,6 +12,7 @@
 #include "pages/checkstand/menu/components/stash/order_stash_drawer.h"
 #include "pages/checkstand/local/neighbours/order_remark_config.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
 #include "router/navigator.h"
@@ -318,7 +319,7 @@ Future<bool> BagGoodsPrice::confirmPayLater() {
     QPointer<OrderRemarkConfigRp> remarksRef(remarks);
     // The menu page goes on success: the scope, not the bar, outlives the send.
     QPointer<ProviderScope> scopeRef(scope);
-    return scope->read(standin::deskDetailRepositoryProvider)
+    return scope->read(deskDetailRepositoryProvider)
         ->deskOrderAdd(sale_->selectedMemberInfo.id, goodsRemarks)
         .map([remarksRef, scopeRef](bool ok) {
             if (ok && remarksRef) remarksRef->setState({});

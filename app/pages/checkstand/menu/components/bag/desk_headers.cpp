@@ -5,6 +5,8 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/desk/desk_detail/widgets/desk_dining_num_editor.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "provider/provider_scope.h"
 #include "router/navigator.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_label.h"
@@ -103,6 +105,8 @@ DeskNoInfo::DeskNoInfo(bool showBottomBorder, QWidget* parent) : QWidget(parent)
         connect(sale, &Notifier::changed, card, qOverload<>(&QWidget::update));
         connect(sale, &Notifier::changed, guests_, guestsShown);
     }
+    // A send still held from an earlier visit to the menu must not refuse this one.
+    if (ProviderScope* scope = ProviderScope::of(parent)) scope->read(deskDetailRepositoryProvider)->deskOrderAddingStateCancel();
 }
 
 void DeskNoInfo::paintEvent(QPaintEvent*) {
@@ -121,6 +125,7 @@ void DeskNoInfo::back() {
         menu->cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
         menu->cashierDiscountJoinGoods.clear();
     }
+    if (ProviderScope* scope = ProviderScope::of(this)) scope->read(deskDetailRepositoryProvider)->orderRemark.clear();
     if (Navigator* nav = Global::navigator()) nav->pop();
 }
 

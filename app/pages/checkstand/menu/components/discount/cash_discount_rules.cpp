@@ -3,8 +3,12 @@
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/goods_options.h"
+#include "pages/checkstand/local/goods_utils.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_dialogs.h"
+#include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
+#include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
+#include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/decimal.h"
@@ -180,7 +184,7 @@ void applyOrderDiscount(CheckStandNotifier* sale, const AssistantCashierDiscount
 
 }  // namespace
 
-Future<bool> orderCashDiscountConfig(QWidget* from, const StoreCashierDiscountItem& discount) {
+Future<bool> orderCashDiscountConfig(QWidget* from, const StoreCashierDiscountItem& discount, bool isFromDeskOrderDiscount) {
     ProviderScope* scope = ProviderScope::of(from);
     if (!scope) return Future<bool>::ready(false);
     CheckStandNotifier* sale = scope->read(checkStandNotifierRiver);
@@ -194,39 +198,58 @@ Future<bool> orderCashDiscountConfig(QWidget* from, const StoreCashierDiscountIt
         });
         return Future<bool>::ready(false);
     }
-    if (!sale || sale->shoppingBagList.isEmpty()) return Future<bool>::ready(false);
+    if (!sale || (sale->shoppingBagList.isEmpty() && !isFromDeskOrderDiscount)) return Future<bool>::ready(false);
+    QPointer<DeskOrderCartLsRepo> desk = isFromDeskOrderDiscount ? scope->read(deskOrderCartLsRepoProvider) : nullptr;
+    auto apply = [desk, isFromDeskOrderDiscount](CheckStandNotifier* s, const AssistantCashierDiscountJoinOrder& d) {
+        if (!isFromDeskOrderDiscount) {
+            applyOrderDiscount(s, d);
+            return true;
+        }
+        if (desk) desk->wholeDiscountChange(d);
+        return false;
+    };
     const QList<QString> reasons = discount.reason.value_or(QList<QString>{});
-    if (discount.reasonOpen != 1 || reasons.isEmpty()) {
-        applyOrderDiscount(sale, orderDiscountFromStore(discount, QString()));
-        return Future<bool>::ready(true);
-    }
+    if (discount.reasonOpen != 1 || reasons.isEmpty())
+        return Future<bool>::ready(apply(sale, orderDiscountFromStore(discount, QString())));
     Promise<bool> done;
     QPointer<QWidget> screen(from);
     QPointer<CheckStandNotifier> saleGuard(sale);
-    openCashDiscountReasonDialog(from, reasons).then(sale, [screen, saleGuard, discount, done](const std::optional<QString>& reason) {
+    openCashDiscountReasonDialog(from, reasons).then(sale, [screen, saleGuard, discount, done, apply](const std::optional<QString>& reason) {
         if (!reason || !screen || !screen->isVisible() || !saleGuard) return done.resolve(false);
-        applyOrderDiscount(saleGuard, orderDiscountFromStore(discount, *reason));
-        done.resolve(true);
+        done.resolve(apply(saleGuard, orderDiscountFromStore(discount, *reason)));
     });
     return done.future();
 }
 
-Future<bool> customCashDiscountConfig(QWidget* from) {
+Future<bool> customCashDiscountConfig(QWidget* from, bool isFromDeskOrderDiscount) {
     ProviderScope* scope = ProviderScope::of(from);
     if (!scope) return Future<bool>::ready(false);
     CheckStandNotifier* sale = scope->read(checkStandNotifierRiver);
-    if (!sale || sale->shoppingBagList.isEmpty() || !sale->menuDatabase) return Future<bool>::ready(false);
-    const double max =
-        customCashDiscountMaxPrice(sale->shoppingBagList, sale->menuDatabase->cartInfo().beforeCashierDiscountOrderPrice);
+    if (!sale || !sale->menuDatabase) return Future<bool>::ready(false);
+    QPointer<DeskOrderCartLsRepo> desk = isFromDeskOrderDiscount ? scope->read(deskOrderCartLsRepoProvider) : nullptr;
+    const QList<GoodsCartStruct> lines =
+        isFromDeskOrderDiscount ? scope->read(deskOrderGoodsLsForRenderProvider)->goodsLs() : sale->shoppingBagList;
+    if (lines.isEmpty() && !isFromDeskOrderDiscount) return Future<bool>::ready(false);
+    double base = sale->menuDatabase->cartInfo().beforeCashierDiscountOrderPrice;
+    if (desk) {
+        // The desk's fees that take no store discount are not the cashier's to reduce.
+        double fees = 0;
+        for (const ServiceFeeForRender& fee : scope->read(selectedDeskServiceFeeRpProvider)->state())
+            if (fee.join && fee.cashierDiscount == 0) fees = cartFixed2(Decimal::add(fees, fee.price));
+        base = cartNum(DecimalMethod::subt, desk->state().beforeCashierDiscountOrderPrice, fees);
+    }
+    const double max = customCashDiscountMaxPrice(lines, base);
     const StoreCashierDiscountCustom custom = scope->read(globalNotifierRiver)->cashDiscountCustom;
     Promise<bool> done;
     QPointer<QWidget> screen(from);
     QPointer<CheckStandNotifier> saleGuard(sale);
-    openCashDiscountCustomDialog(from, max, std::nullopt).then(sale, [screen, saleGuard, custom, done](const std::optional<CashDiscountCustomAnswer>& answer) {
+    openCashDiscountCustomDialog(from, max, std::nullopt).then(sale, [screen, saleGuard, custom, done, desk, isFromDeskOrderDiscount](const std::optional<CashDiscountCustomAnswer>& answer) {
         if (!answer || !screen || !screen->isVisible() || !saleGuard) return done.resolve(false);
-        auto apply = [saleGuard, answer, done](const QString& reason) {
+        auto apply = [saleGuard, answer, done, desk, isFromDeskOrderDiscount](const QString& reason) {
             if (!saleGuard) return done.resolve(false);
-            applyOrderDiscount(saleGuard, customOrderDiscount(answer->type, answer->value, reason));
+            const AssistantCashierDiscountJoinOrder d = customOrderDiscount(answer->type, answer->value, reason);
+            if (!isFromDeskOrderDiscount) applyOrderDiscount(saleGuard, d);
+            else if (desk) desk->wholeDiscountChange(d);
             done.resolve(true);
         };
         if (!custom.discountReason) return apply(QString());

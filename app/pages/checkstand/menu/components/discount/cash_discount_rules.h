@@ -103,9 +103,14 @@ AssistantCashierDiscountJoinOrder customOrderDiscount(qint64 type, double value,
 // Applies an order-level store discount to the local cart (asking for a
 // reason first when it wants one); false when it is out of its time (an
 // alert offers to reload the discounts), the bag is empty, the reason was
-// not given or `from` is gone meanwhile.
-Future<bool> orderCashDiscountConfig(QWidget* from, const StoreCashierDiscountItem& discount);
-// The custom order discount through its dialogs; true when applied.
-Future<bool> customCashDiscountConfig(QWidget* from);
+// not given or `from` is gone meanwhile. For a desk's order the discount is
+// staged on the desk order's discount cart instead, which reloads; the
+// answer is then false as well (nothing changed in the local cart).
+Future<bool> orderCashDiscountConfig(QWidget* from, const StoreCashierDiscountItem& discount,
+                                     bool isFromDeskOrderDiscount = false);
+// The custom order discount through its dialogs; true when applied (for a
+// desk's order: staged on its discount cart, the desk order's price before
+// its order discount less the fees outside store discounts as the most).
+Future<bool> customCashDiscountConfig(QWidget* from, bool isFromDeskOrderDiscount = false);
 
 }  // namespace kelo

@@ -13,6 +13,7 @@
 #include "pages/checkstand/menu/components/bag/shopping_bag.h"
 #include "pages/checkstand/local/neighbours/order_remark_config.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/customer/member_info/member_info_card.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
@@ -439,6 +440,7 @@ TEST_F(BagTest, at_a_desk_pay_sends_the_bag_to_the_desk_order_reopening_a_desk_t
     for (const char* path : {"api/store/v1/assistant/desk/order-clear", "api/store/v1/assistant/desk/order-open"})
         backend.addRule({.path = QString::fromLatin1(path), .body = bag_test::okBody()});
     DeskOrderDetail sent;
+    sent.deskInfo.id = 6;
     sent.deskOrderId = 71;
     sent.orderGoodsNum = 3;
     sent.state = 2;
@@ -446,14 +448,17 @@ TEST_F(BagTest, at_a_desk_pay_sends_the_bag_to_the_desk_order_reopening_a_desk_t
     scope.read(settleCartTypeProvider)->set(2);
     ASSERT_TRUE(test::waitFor([&] { return !sale->cartGoodsEmptying; })) << "desk mode starts from an empty cart";
     sale->deskInService.id = 6;
-    sale->deskInService.state = 4;  // waiting to be cleared: cleared and opened again first
-    sale->deskInService.diningNum = 3;
+    sale->deskInService.state = 4;
+    DeskOrderDetail paid = DeskOrderDetail::empty();
+    paid.state = 4;  // waiting to be cleared: cleared and opened again first
+    paid.diningNum = 3;
+    scope.read(deskDetailRepositoryProvider)->setState(paid);
     sale->selectedMemberInfo.id = 0;
     add(1, 10, 3);
     ASSERT_EQ(lines().size(), 1u);
     const QString uuid = lines().first().uuid;
     scope.read(orderRemarkConfigRpProvider)->set(u"less ice"_s, uuid);
-    scope.read(standin::deskDetailRepositoryProvider)->setRemark(u"window seat"_s);
+    scope.read(deskDetailRepositoryProvider)->orderRemark = u"window seat"_s;
 
     std::optional<QVariant> closed;
     ShoppingBag* deskBag = bagOnMenuPage(*navigator, host, closed);
@@ -482,7 +487,7 @@ TEST_F(BagTest, at_a_desk_pay_sends_the_bag_to_the_desk_order_reopening_a_desk_t
 
     ASSERT_TRUE(test::waitFor([&] { return lines().isEmpty(); })) << "the cart is emptied";
     EXPECT_TRUE(scope.read(orderRemarkConfigRpProvider)->state().empty());
-    EXPECT_TRUE(scope.read(standin::deskDetailRepositoryProvider)->remark.isEmpty());
+    EXPECT_TRUE(scope.read(deskDetailRepositoryProvider)->orderRemark.isEmpty());
     ASSERT_TRUE(test::waitFor([&] { return sale->deskInService.orderGoodsNum == 3; })) << "the desk reloaded";
     ASSERT_TRUE(last(u"closeBusy"_s).has_value());
 }
@@ -504,14 +509,14 @@ TEST_F(BagTest, a_refused_desk_order_keeps_the_lines_and_holds_off_a_second_send
     deskBag->price()->pay();
     ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(addPath).size() == 1 && empties() > emptiedBefore; }))
         << "without a member the server's copy of the cart goes";
-    standin::DeskDetailRepository* repo = scope.read(standin::deskDetailRepositoryProvider);
-    EXPECT_TRUE(repo->adding());
+    DeskDetailRepository* repo = scope.read(deskDetailRepositoryProvider);
+    EXPECT_TRUE(repo->deskOrderAdding);
     EXPECT_FALSE(await(repo->deskOrderAdd(0, {}))) << "busy until the overlay goes";
     test::spin(std::chrono::milliseconds(100));
     EXPECT_EQ(backend.requestsTo(addPath).size(), 1);
     EXPECT_FALSE(closed.has_value());
     EXPECT_EQ(lines().size(), 1u) << "the local lines stay for another try";
-    ASSERT_TRUE(test::waitFor([&] { return !repo->adding(); }, std::chrono::milliseconds(3000)));
+    ASSERT_TRUE(test::waitFor([&] { return !repo->deskOrderAdding; }, std::chrono::milliseconds(3000)));
 }
 
 TEST_F(BagTest, a_pre_order_is_pushed_into_its_cart_and_a_refused_push_keeps_the_bag) {
@@ -566,7 +571,7 @@ TEST_F(BagTest, screenshots_of_a_desk_bag_and_its_order_note) {
         ASSERT_TRUE(park);
         EXPECT_FALSE(park->isVisible()) << "a desk's order is not parked";
     });
-    scope.read(standin::deskDetailRepositoryProvider)->setRemark(u"靠窗，两位老人"_s);
+    scope.read(deskDetailRepositoryProvider)->orderRemark = u"靠窗，两位老人"_s;
     inBothLanguages(u"desk_order_remark_dialog"_s, [&] {
         while (navigator->dialogCount() > 0) navigator->pop();
         test::flushDeletes();
@@ -586,7 +591,7 @@ TEST_F(BagTest, screenshots_of_a_desk_bag_and_its_order_note) {
             confirmed = true;
         }
     ASSERT_TRUE(confirmed);
-    EXPECT_TRUE(test::waitFor([&] { return scope.read(standin::deskDetailRepositoryProvider)->remark == u"no chilli"; }));
+    EXPECT_TRUE(test::waitFor([&] { return scope.read(deskDetailRepositoryProvider)->orderRemark == u"no chilli"; }));
 }
 
 TEST_F(BagTest, the_member_card_follows_the_member_and_opens_the_member_drawer) {
