@@ -1,7 +1,13 @@
 #include "pages/customer/member_info/member_info_card.h"
 
 #include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/secondary_screen/api/second_screen_utils.h"
+#include "pages/settlement/flow/settlement_types.h"
 #include "provider/provider_scope.h"
+#include "provider/providers.h"
+#include "utils/preference_store.h"
+#include "widgets/common/kelo_button.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
@@ -13,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -23,6 +30,38 @@ const QColor kCardFill{0xEE, 0xF0, 0xFE};
 const QColor kMemberCardFill{0x53, 0x69, 0xF8};  // while the picture is missing
 const QColor kOnCard = QColor::fromRgba(0xE6FFFFFF);
 const QColor kOnCardDim = QColor::fromRgba(0xB3FFFFFF);
+const QColor kCardButton{0x53, 0x69, 0xF8};
+const QColor kTopUpButton{0xE3, 0x4D, 0x59};
+int topUpRecheckMs = 5000;
+
+// The brand and store of the terminal: a reload after a sale page checks them.
+std::pair<qint64, qint64> memberCardStore(ProviderScope* scope) {
+    PreferenceStore* prefs = scope ? scope->read(sharedPreferencesProvider) : nullptr;
+    if (!prefs) return {0, 0};
+    return {prefs->getInt(QStringLiteral("KELO_BRAND_ID")).value_or(0), prefs->getInt(QStringLiteral("KELO_STORE_ID")).value_or(0)};
+}
+
+// Reads the sale's member again after a member-sale page, while the screen
+// that showed the card is there and the sale keeps that member in the same
+// store and brand; after a top-up once more a few seconds later.
+void memberSaleFinished(QPointer<QWidget> host, QPointer<ProviderScope> scope, qint64 memberId,
+                        std::pair<qint64, qint64> store, bool topUp, const QVariant& result,
+                        const std::function<void()>& onCardBought) {
+    if (!scope) return;
+    QPointer<CheckStandNotifier> sale = scope->read(checkStandNotifierRiver);
+    auto isCurrent = [host, scope, sale, memberId, store] {
+        return host && scope && sale && sale->selectedMemberInfo.id == memberId && memberCardStore(scope) == store;
+    };
+    const bool paid = topUp ? isMemberDepositSuccess(result) : result.typeId() == QMetaType::QString && result.toString() == u"success";
+    if (!paid || !isCurrent()) return;
+    if (!topUp && onCardBought) onCardBought();
+    if (!isCurrent()) return;
+    sale->memberSearch(std::nullopt, std::nullopt, memberId);
+    if (!topUp) return;
+    QTimer::singleShot(topUpRecheckMs, sale, [sale, memberId, isCurrent] {
+        if (isCurrent()) sale->memberSearch(std::nullopt, std::nullopt, memberId);
+    });
+}
 
 // One asset: its figure above its name, both centred.
 KeloTapArea* assetTile(const QString& figure, const QString& name, QWidget* parent) {
@@ -42,6 +81,14 @@ KeloTapArea* assetTile(const QString& figure, const QString& name, QWidget* pare
 }
 
 }  // namespace
+
+bool isMemberDepositSuccess(const QVariant& result) {
+    if (result.typeId() == QMetaType::QString) return result.toString() == u"success";
+    if (result.typeId() == QMetaType::Int) return result.toInt() == int(PayStatus::succeed);
+    return false;
+}
+
+void MemberInfoCard::setTopUpRecheckMs(int ms) { topUpRecheckMs = ms; }
 
 MemberInfoCard::MemberInfoCard(const MemberInfoCardSpec& spec, QWidget* parent) : KeloTapArea(parent), spec_(spec) {
     setFixedWidth(spec_.width);
@@ -88,6 +135,26 @@ void MemberInfoCard::buildMember() {
         level->setMaximumWidth(spec_.width / 3);
         top->addWidget(level, 0, Qt::AlignVCenter);
     }
+    // The member-sale buttons, for the pages the member-sale screens give.
+    ProviderScope* scope = ProviderScope::of(parentWidget());
+    const MemberSalePages pages = scope ? scope->read(memberSalePagesProvider)->state() : MemberSalePages{};
+    const bool sales = !spec_.hideSaleButtons && spec_.fromPath != QStringLiteral("/settlement-reserve-order");
+    if (sales && pages.memberCard) {
+        cardButton_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.openCard, .size = {64, 32}, .fontSize = 14,
+                                      .fillColor = kCardButton},
+                                     this);
+        cardButton_->setObjectName(QStringLiteral("memberCardNewCard"));
+        connect(cardButton_, &KeloTapArea::tapped, this, &MemberInfoCard::openMemberCard);
+        top->addWidget(cardButton_, 0, Qt::AlignVCenter);
+    }
+    if (sales && pages.deposit && m.canBalance.value_or(false)) {
+        topUpButton_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.storedValue, .size = {64, 32}, .fontSize = 14,
+                                       .fillColor = kTopUpButton},
+                                      this);
+        topUpButton_->setObjectName(QStringLiteral("memberCardTopUp"));
+        connect(topUpButton_, &KeloTapArea::tapped, this, &MemberInfoCard::openTopUp);
+        top->addWidget(topUpButton_, 0, Qt::AlignVCenter);
+    }
     column->addLayout(top);
     if (!spec_.showAssets) return;
     auto* assets = new QHBoxLayout;
@@ -109,6 +176,31 @@ void MemberInfoCard::buildMember() {
         assets_ << tile;
     }
     column->addLayout(assets);
+}
+
+void MemberInfoCard::openMemberCard() { openSalePage(false); }
+
+void MemberInfoCard::openTopUp() { openSalePage(true); }
+
+// Opens the page of the button, then reads the member again when it was paid.
+void MemberInfoCard::openSalePage(bool topUp) {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    const MemberSalePages pages = scope->read(memberSalePagesProvider)->state();
+    const MemberSalePages::Open& open = topUp ? pages.deposit : pages.memberCard;
+    if (!open) return;
+    // The customer display leaves its busy screen for the sale page.
+    scope->read(secondScreenUtils)->sendDataToSecondScreen(QStringLiteral("closeBusy"));
+    // The card is made anew when the member's assets change: the screen
+    // holding it is what must still be there.
+    QPointer<QWidget> host = parentWidget() ? parentWidget() : this;
+    QPointer<ProviderScope> scopeRef(scope);
+    const qint64 memberId = spec_.member.id;
+    const std::function<void()> bought = spec_.onMemberCardBought;
+    const auto store = memberCardStore(scope);
+    open(this, memberId, spec_.fromPath).then(scope, [host, scopeRef, memberId, store, topUp, bought](const QVariant& result) {
+        memberSaleFinished(host, scopeRef, memberId, store, topUp, result, bought);
+    });
 }
 
 void MemberInfoCard::onTap() {

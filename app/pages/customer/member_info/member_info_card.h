@@ -1,17 +1,28 @@
 #pragma once
 // The card of the sale's member: without a member a row that invites the
 // cashier to choose one; with a member the avatar, name, phone and level,
-// and a row of assets (balance, points, coupons, rights cards) that report
-// their kind when tapped. A tap on the card itself opens the member drawer
-// from the given side, when changing the member is allowed. The screen keys
-// the card by the member's id: a new member gets a new card.
+// the "New Card" and "Top Up" buttons, and a row of assets (balance, points,
+// coupons, rights cards) that report their kind when tapped. A tap on the
+// card itself opens the member drawer from the given side, when changing
+// the member is allowed. The screen keys the card by the member's id: a new
+// member gets a new card.
+//
+// After a top-up or a member card bought from the card, the sale's member is
+// read again (after a top-up once more 5 s later), while the sale still has
+// that member in the same store and brand; a bought card first runs the
+// screen's own action.
 //
 //   auto* card = new MemberInfoCard({.member = sale->selectedMemberInfo, .width = 344,
 //                                    .onAsset = [this](EquityType kind) { openAsset(kind); }});
 #include "pages/customer/apis/member_search_model.h"
+#include "provider/notifier.h"
+#include "provider/provider_scope.h"
+#include "utils/future.h"
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QPixmap>
+#include <QPointer>
+#include <QVariant>
 
 #include <functional>
 
@@ -26,6 +37,23 @@ enum class MemberDrawerFrom { left, right };
 // Where the card's customer strategy rows are shown.
 enum class CustomerStrategyScene { checkstand, settlement };
 
+// The member-sale pages the card's buttons open (the top-up page and the
+// member-card purchase page), given by the member-sale screens; a page that
+// is not given has no button. Each opens its page for the member over
+// `context` and completes with the value the page closed with.
+struct MemberSalePages {
+    using Open = std::function<Future<QVariant>(const QWidget* context, qint64 memberId, const QString& fromPath)>;
+    Open deposit;
+    Open memberCard;
+};
+inline const Provider<StateNotifier<MemberSalePages>> memberSalePagesProvider{
+    "memberSalePages", [](ProviderScope&) { return std::make_shared<StateNotifier<MemberSalePages>>(); },
+    ProviderLife::process};
+
+// What a closed top-up page reports as paid: "success" (cash, a custom
+// method) or the pay status succeed (an online payment).
+bool isMemberDepositSuccess(const QVariant& result);
+
 struct MemberInfoCardSpec {
     MemberSearchModel member;
     int width = 344;
@@ -36,6 +64,9 @@ struct MemberInfoCardSpec {
     bool showAssets = true;
     std::function<void(EquityType)> onAsset;          // none: asset taps do nothing
     std::function<void(MemberDrawerFrom)> openDrawer;  // none: the card takes no tap
+    QString fromPath;              // the screen's route; the reservation page shows no sale buttons
+    bool hideSaleButtons = false;  // the member-sale pages themselves
+    std::function<void()> onMemberCardBought;  // after a member card bought from the card
 };
 
 class MemberInfoCard : public KeloTapArea {
@@ -51,6 +82,14 @@ public:
     QList<KeloTapArea*> assetTiles() const { return assets_; }
     // A member's card draws the built-in background picture.
     bool hasBackgroundPicture() const { return !background_.isNull(); }
+    // "New Card" and "Top Up", while shown (else null).
+    KeloTapArea* memberCardButton() const { return cardButton_; }
+    KeloTapArea* topUpButton() const { return topUpButton_; }
+    // The buttons' actions (tests call them as taps do).
+    void openMemberCard();
+    void openTopUp();
+    // How long after a top-up the member is read the second time (tests shorten it).
+    static void setTopUpRecheckMs(int ms);
 
 protected:
     bool acceptsTap() const override { return spec_.canChange && bool(spec_.openDrawer); }
@@ -61,9 +100,13 @@ private:
     void buildEmpty();
     void buildMember();
 
+    void openSalePage(bool topUp);
+
     MemberInfoCardSpec spec_;
     QPixmap background_;
     QList<KeloTapArea*> assets_;
+    KeloTapArea* cardButton_ = nullptr;
+    KeloTapArea* topUpButton_ = nullptr;
 };
 
 }  // namespace kelo
