@@ -306,6 +306,7 @@ TEST_F(OrderSettlementTest, the_member_card_opens_the_drawer_and_a_member_taken_
     member.name = QStringLiteral("王小明");
     member.mobile = QStringLiteral("13800001111");
     answer(kSearch, ok(member.toJson()));
+    answer("api/store/v1/assistant/member/assistantMemberList", ok(Json::object({{"list", Json::array({Json::object({{"avatar", ""}, {"id", 88}, {"levelName", ""}, {"mobile", "13800001111"}, {"nickname", ""}})})}})));
     answer("api/store/v1/assistant/cart/get-list-post", ok(CartListModel::empty().toJson()));
     answer(test::kConfirmPath, confirmAnswer());
     OrderSettlement* page = openPage();

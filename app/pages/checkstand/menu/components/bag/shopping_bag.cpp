@@ -126,7 +126,8 @@ void ShoppingBag::buildMemberCard() {
                                       .showAssets = false,
                                       .openDrawer = [self](MemberDrawerFrom) {
                                           if (self) self->openMemberDrawer();
-                                      }},
+                                      },
+                                      .onMemberCardBought = [s = sale_] { if (s) s->refreshMemberCart(); }},
                                      memberBox_);
     memberBox_->layout()->addWidget(memberCard_);
 }
