@@ -5,6 +5,8 @@
 // the first confirm; every column then rebuilds from the answers. The page
 // is left by the goods column's back arrow or "Back to Menu", which return
 // to the menu, or by a finished payment.
+#include "pages/settlement/page/goods/settlement_goods_column.h"
+
 #include <QWidget>
 
 namespace kelo {
@@ -15,12 +17,11 @@ class OrderTypeAndCode;
 class SettlementCheckout;
 class SettlementOrderInfo;
 class SettlementOperator;
-class SettlementGoodsColumn;
 
 class OrderSettlement : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int goodsWidth = 360;
+    static constexpr int goodsWidth = SettlementGoodsColumn::kWidth;
     explicit OrderSettlement(QWidget* parent = nullptr);
     ~OrderSettlement() override;
 
@@ -49,23 +50,6 @@ private:
     SettlementGoodsColumn* goods_ = nullptr;
     SettlementOrderInfo* bill_ = nullptr;
     SettlementOperator* operator_ = nullptr;
-};
-
-// The goods column: the priced lines of the confirm answer and the way back.
-class SettlementGoodsColumn : public QWidget {
-    Q_OBJECT
-public:
-    SettlementGoodsColumn(const struct SettlementEnv& env, std::function<void()> onBack, QWidget* parent = nullptr);
-    int lineCount() const;
-    // The order type switch under the header; none in desk mode.
-    OrderTypeAndCode* orderType() const;
-    QWidget* exchangeBanner() const;
-    void rebuild();
-    void openExchange();
-
-private:
-    class Impl;
-    Impl* d_;
 };
 
 }  // namespace kelo

@@ -1,6 +1,10 @@
 #include "pages/settlement/page/goods/settlement_desk_fee.h"
 
 #include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/menu/components/bag/desk_headers.h"
+#include "pages/desk/desk_detail/widgets/desk_dining_num_editor.h"
+#include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "pages/desk/service_fee/desk_service_fee_info_rp.h"
 #include "pages/desk/widgets/desk_open_time.h"
 #include "pages/desk/widgets/desk_service_fee_btn.h"
@@ -24,6 +28,32 @@ bool settlementServiceFeeGuard(const QWidget* context, const SettlementEnv& env)
             if (r == 1) removeAdjustmentObstacle(env, status);
         });
     return false;
+}
+
+DeskPayLaterInfo::DeskPayLaterInfo(const SettlementEnv& env, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("deskPayLaterInfo"));
+    setFixedHeight(kHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(12);
+    card_ = new DeskNoInfoCard(this);
+    row->addWidget(card_, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    partySize_ = new DeskDiningNumEditor(DeskDiningNumEditor::kDefaultSize, [env] { env.reconfirm(); }, this);
+    row->addWidget(partySize_, 0, Qt::AlignVCenter);
+    // The card names the desk the sale holds.
+    if (ProviderScope* scope = ProviderScope::of(parent))
+        connect(scope->read(checkStandNotifierRiver), &Notifier::changed, card_, qOverload<>(&QWidget::update));
+}
+
+Notifier* settlementChosenFees(ProviderScope* scope) { return scope ? scope->read(selectedDeskServiceFeeRpProvider) : nullptr; }
+
+QList<ServiceFeeForRender> settlementShownFees(ProviderScope* scope) {
+    QList<ServiceFeeForRender> out;
+    if (!scope) return out;
+    for (const ServiceFeeForRender& fee : scope->read(selectedDeskServiceFeeRpProvider)->state())
+        if (fee.join) out << fee;
+    return out;
 }
 
 QWidget* settlementDeskOpenTime(QWidget* parent) {
