@@ -7,10 +7,12 @@
 #include "pages/checkstand/models/goods_list_models.h"
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/account/graphical_code_dialog.h"
+#include "pages/customer/member_info/member_info_card.h"
 #include "pages/customer/member_lookup/customer_auth_qrcode_rp.h"
 #include "pages/customer/member_lookup/member_add_form.h"
 #include "pages/customer/member_lookup/member_select_panel.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_panel_transition.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
@@ -34,6 +36,10 @@ namespace {
 
 const QString kSearchPath = u"api/store/v1/assistant/member/assistantMember"_s;
 const QString kListPath = u"api/store/v1/assistant/member/assistantMemberList"_s;
+
+// A small picture as the back-end sends it (Base64; with the data prefix).
+QString qrPicture();
+QString qrPictureData();
 const QString kLinkPath = u"api/store/v1/assistant/desk/desk-link-member"_s;
 
 Json memberEnvelope(const Json& data) { return Json::object({{"code", 0}, {"msg", ""}, {"data", data}}); }
@@ -154,6 +160,21 @@ TEST_F(MemberDrawerTest, an_empty_field_and_an_unknown_mobile_are_refused) {
     backend.addRule({.path = kListPath, .body = Json::object({{"code", 7}, {"msg", "busy"}, {"data", Json()}})});
     EXPECT_FALSE(await(drawer->search()));
     EXPECT_TRUE(panel->noResultLabel()->isVisible());
+}
+
+TEST_F(MemberDrawerTest, a_store_switch_during_the_cart_refresh_skips_the_table_link_silently) {
+    sale->deskInService.id = 6;
+    sale->deskInService.state = 1;
+    backend.addRule({.path = u"api/store/v1/assistant/goods/get-list"_s, .body = memberEnvelope(GoodsAndCateModel{}.toJson()),
+                     .delay = std::chrono::milliseconds(300)});
+    type(u"13800001111"_s);
+    Future<bool> done = drawer->search();
+    EXPECT_TRUE(test::waitFor([&] { return drawer->busy(); }));
+    (void)prefs->setInt(u"KELO_STORE_ID"_s, 108);
+    (void)await(done);
+    EXPECT_TRUE(backend.requestsTo(kLinkPath).isEmpty()) << "no link for a store the terminal left";
+    EXPECT_EQ(toast(), QString());
+    EXPECT_FALSE(drawer->busy());
 }
 
 TEST_F(MemberDrawerTest, clear_unlinks_the_table_empties_the_server_cart_and_closes) {
@@ -447,6 +468,31 @@ TEST_F(MemberAddFormTest, the_send_code_button_checks_the_mobile_and_waits_out_i
     EXPECT_EQ(searches, 0);
 }
 
+TEST_F(MemberAddFormTest, a_sent_code_starts_the_countdown_and_a_tap_during_it_does_nothing) {
+    backend.addRule({.path = kSearchPath, .body = Json::object({{"code", 104401}, {"msg", "none"}, {"data", Json()}})});
+    backend.addRule({.path = u"api/user/v1/get-captcha"_s,
+                     .body = memberEnvelope(Json::object({{"captchaId", "cap-1"}, {"imageData", qrPictureData()}}))});
+    backend.addRule({.path = kCodeSendPath, .body = bag_test::okBody()});
+    MemberAddForm* form = openForm(u"13900004444"_s, true);
+    ASSERT_TRUE(form);
+    form->sendVerificationCode();
+    GraphicalCodeDialog* captcha = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (captcha = dialog<GraphicalCodeDialog>()) && !captcha->picture().isNull(); }));
+    captcha->codeInput()->controller()->setText(u"5678"_s);
+    captcha->confirm();
+    EXPECT_TRUE(test::waitFor([&] { return dialog<GraphicalCodeDialog>() == nullptr; })) << "a sent code closes the captcha";
+    const auto sends = backend.requestsTo(kCodeSendPath);
+    ASSERT_EQ(sends.size(), 1);
+    EXPECT_EQ(QString::fromUtf8(sends.first().body), uR"({"mobile":"13900004444","captchaId":"cap-1","captchaCode":"5678"})"_s);
+    EXPECT_FALSE(form->sendCodeEnabled());
+    EXPECT_EQ(form->sendCodeLabel(), u"60s"_s);
+    const auto lookups = backend.requestsTo(kSearchPath).size();
+    form->sendVerificationCode();
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(backend.requestsTo(kSearchPath).size(), lookups) << "the countdown ignores the tap";
+    EXPECT_EQ(dialog<GraphicalCodeDialog>(), nullptr);
+}
+
 TEST_F(MemberAddFormTest, a_picked_birthday_is_written_with_four_and_two_digits) {
     MemberAddForm* form = openForm(u""_s);
     ASSERT_TRUE(form);
@@ -490,6 +536,8 @@ QString qrPicture() {
     image.save(&buffer, "PNG");
     return QString::fromLatin1(png.toBase64());
 }
+
+QString qrPictureData() { return u"data:image/png;base64,"_s + qrPicture(); }
 
 Json checkAnswer(const QString& mobile) { return memberEnvelope(Json::object({{"mobile", mobile}})); }
 
@@ -571,10 +619,152 @@ TEST_F(MemberAddFormTest, screenshots) {
         if (!drawer->addForm()) openForm(u"13900003333"_s, true);
         test::spin(std::chrono::milliseconds(PanelTransition::kDurationMs + 100));
     });
+    inBothLanguages(u"member_drawer_add_birthday"_s, [&] {
+        while (navigator->routeCount() > 1) navigator->pop();
+        drawer->addForm()->chooseBirthday(QDate(1990, 3, 5));
+        drawer->addForm()->openBirthdayPicker();
+    });
+    while (navigator->routeCount() > 1) navigator->pop();
     drawer->addForm()->cancel();
     EXPECT_TRUE(test::waitFor([&] { return drawer->selectPanel() != nullptr; }));
     scope.read(globalNotifierRiver)->cashSettings.scanPayCodeType = 1;
     inBothLanguages(u"member_drawer_scan"_s, [&] { drawer->pressKey(u"scan"_s); });
+}
+
+
+// --- The member card's sale buttons ------------------------------------------------
+
+class MemberCardSaleTest : public MemberDrawerTest {
+protected:
+    void SetUp() override {
+        MemberDrawerTest::SetUp();
+        MemberInfoCard::setTopUpRecheckMs(120);
+        sale->selectedMemberInfo = member();
+        auto pages = std::make_shared<StateNotifier<MemberSalePages>>();
+        pages->setState({.deposit = [this](const QWidget*, qint64 id, const QString& from) { return opened(u"deposit"_s, id, from); },
+                         .memberCard = [this](const QWidget*, qint64 id, const QString& from) { return opened(u"card"_s, id, from); }});
+        scope.overrideWith(memberSalePagesProvider, pages);
+    }
+    void TearDown() override {
+        MemberInfoCard::setTopUpRecheckMs(5000);
+        MemberDrawerTest::TearDown();
+    }
+    static MemberSearchModel member() {
+        MemberSearchModel m = wang();
+        m.canBalance = true;
+        return m;
+    }
+    Future<QVariant> opened(const QString& page, qint64 id, const QString& from) {
+        openedPages << page + u':' + QString::number(id) + u':' + from;
+        return closing.future();
+    }
+    MemberInfoCard* card(const MemberInfoCardSpec& spec) {
+        auto* slot = new QWidget(host);
+        auto* v = new QVBoxLayout(slot);
+        auto* c = new MemberInfoCard(spec, slot);
+        v->addWidget(c);
+        place(slot);
+        return c;
+    }
+    int lookups() const { return int(backend.requestsTo(kSearchPath).size()); }
+    QStringList openedPages;
+    Promise<QVariant> closing;
+};
+
+TEST_F(MemberCardSaleTest, a_paid_top_up_reads_the_member_now_and_once_more_later) {
+    struct Case {
+        const char* name;
+        QVariant result;
+        int reads;
+    };
+    const QList<Case> cases = {
+        {"cash: success", QVariant(u"success"_s), 2},
+        {"online: pay status succeed", QVariant(int(PayStatus::succeed)), 2},
+        {"failed", QVariant(u"fail"_s), 0},
+        {"another status", QVariant(int(PayStatus::cancel)), 0},
+        {"closed without a result", QVariant(), 0},
+    };
+    for (const Case& c : cases) {
+        closing = Promise<QVariant>();
+        backend.clearRequests();
+        MemberInfoCard* shown = card({.member = member(), .width = 336, .fromPath = u"/checkstand/menu"_s});
+        ASSERT_TRUE(shown->topUpButton()) << c.name;
+        messages.clear();
+        test::tap(shown->topUpButton());
+        EXPECT_EQ(keys(), QStringList{u"closeBusy"_s}) << c.name;
+        closing.resolve(c.result);
+        test::spin(std::chrono::milliseconds(400));
+        EXPECT_EQ(lookups(), c.reads) << c.name;
+        if (c.reads > 0) {
+            EXPECT_EQ(backend.requestsTo(kSearchPath).last().queryValue(u"memberId"), u"88"_s) << c.name;
+        }
+    }
+    EXPECT_EQ(openedPages.first(), u"deposit:88:/checkstand/menu"_s);
+}
+
+TEST_F(MemberCardSaleTest, a_bought_card_runs_the_screens_action_then_reads_the_member_once) {
+    int bought = 0;
+    MemberInfoCard* shown = card({.member = member(), .width = 336, .onMemberCardBought = [&] { ++bought; }});
+    ASSERT_TRUE(shown->memberCardButton());
+    shown->openMemberCard();
+    closing.resolve(QVariant(u"success"_s));
+    test::spin(std::chrono::milliseconds(400));
+    EXPECT_EQ(bought, 1);
+    EXPECT_EQ(lookups(), 1) << "no second read after a card";
+}
+
+TEST_F(MemberCardSaleTest, another_member_or_store_by_then_reads_nothing) {
+    for (int round = 0; round < 2; ++round) {
+        closing = Promise<QVariant>();
+        backend.clearRequests();
+        sale->selectedMemberInfo = member();
+        int bought = 0;
+        MemberInfoCard* shown = card({.member = member(), .width = 336, .onMemberCardBought = [&] { ++bought; }});
+        shown->openMemberCard();
+        if (round == 0) sale->selectedMemberInfo = li();
+        else (void)prefs->setInt(u"KELO_STORE_ID"_s, 108);
+        closing.resolve(QVariant(u"success"_s));
+        test::spin(std::chrono::milliseconds(300));
+        EXPECT_EQ(bought, 0) << round;
+        EXPECT_EQ(lookups(), 0) << round;
+    }
+}
+
+TEST_F(MemberCardSaleTest, the_buttons_show_only_where_the_card_offers_the_sales) {
+    struct Case {
+        const char* name;
+        MemberInfoCardSpec spec;
+        bool card;
+        bool topUp;
+    };
+    MemberSearchModel noBalance = member();
+    noBalance.canBalance = false;
+    const QList<Case> cases = {
+        {"a sale screen", {.member = member()}, true, true},
+        {"no stored value", {.member = noBalance}, true, false},
+        {"the reservation page", {.member = member(), .fromPath = u"/settlement-reserve-order"_s}, false, false},
+        {"a member-sale page", {.member = member(), .hideSaleButtons = true}, false, false},
+        {"no member", {.member = pureMemberInfo()}, false, false},
+    };
+    for (const Case& c : cases) {
+        MemberInfoCard* shown = card(c.spec);
+        EXPECT_EQ(shown->memberCardButton() != nullptr, c.card) << c.name;
+        EXPECT_EQ(shown->topUpButton() != nullptr, c.topUp) << c.name;
+    }
+    scope.overrideWith(memberSalePagesProvider, std::make_shared<StateNotifier<MemberSalePages>>());
+    MemberInfoCard* without = card({.member = member()});
+    EXPECT_FALSE(without->memberCardButton()) << "no member-sale pages, no buttons";
+    EXPECT_FALSE(without->topUpButton());
+}
+
+TEST_F(MemberCardSaleTest, screenshot) {
+    page->closeDrawer();
+    inBothLanguages(u"member_card_sale_buttons"_s, [&] {
+        for (QWidget* w : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<KeloScaffold*>(w)) w->deleteLater();
+        test::flushDeletes();
+        card({.member = member(), .width = 336});
+    });
 }
 
 }  // namespace
