@@ -140,8 +140,9 @@ void MemberInfoCard::buildMember() {
     const MemberSalePages pages = scope ? scope->read(memberSalePagesProvider)->state() : MemberSalePages{};
     const bool sales = !spec_.hideSaleButtons && spec_.fromPath != QStringLiteral("/settlement-reserve-order");
     if (sales && pages.memberCard) {
+        // White with the blue label: a blue button would vanish on the card's blue picture.
         cardButton_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.openCard, .size = {64, 32}, .fontSize = 14,
-                                      .fillColor = kCardButton},
+                                      .fillColor = KeloColor::white, .textColor = kCardButton},
                                      this);
         cardButton_->setObjectName(QStringLiteral("memberCardNewCard"));
         connect(cardButton_, &KeloTapArea::tapped, this, &MemberInfoCard::openMemberCard);
