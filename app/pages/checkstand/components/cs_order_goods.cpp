@@ -193,16 +193,7 @@ QWidget* lineSetMealPart(const GoodsCartStruct& part, bool showRemark, const CsO
 
 }  // namespace
 
-QString CsOrderGoodsItem::optionText(const GoodsCartStruct& goods) {
-    QString text = goods.specName;
-    if (goods.attrStruct)
-        for (const GoodsCartExtra& a : *goods.attrStruct) text += u'/' + a.name;
-    if (goods.ingredientStruct)
-        for (const GoodsCartExtra& i : *goods.ingredientStruct)
-            text += u'/' + i.name + QStringLiteral(" x") + QString::number(i.number > 0 ? i.number : 1);
-    if (text.startsWith(u'/')) text.remove(0, 1);
-    return text;
-}
+QString CsOrderGoodsItem::optionText(const GoodsCartStruct& goods) { return goodsCartOptionText(goods); }
 
 double CsOrderGoodsItem::lineAmount(const GoodsCartStruct& g, const QString& from) {
     double amount = g.realPrice.value_or(g.totalPrice);

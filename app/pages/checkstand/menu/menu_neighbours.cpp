@@ -30,28 +30,6 @@ ThirdPartyCouponVerifyWidget::ThirdPartyCouponVerifyWidget(QWidget* parent)
     setObjectName(QStringLiteral("ThirdPartyCouponVerifyWidget"));
 }
 
-DeskDishHoldOnCheckbox::DeskDishHoldOnCheckbox(qint64 value, QWidget* parent) : KeloTapArea(parent), value_(value) {
-    setObjectName(QStringLiteral("holdDish"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    box_ = new KeloCheckBox2({.checked = value_ == 1, .readOnly = true}, this);
-    row->addWidget(box_);
-    QLabel* label = keloLabel(t().checkstand.shoppingBag.waitCall, 14, 400, KeloColor::text, this);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(label);
-}
-
-void DeskDishHoldOnCheckbox::setValue(qint64 value) {
-    value_ = value == 1 ? 1 : 0;
-    box_->setChecked(value_ == 1);
-}
-
-void DeskDishHoldOnCheckbox::toggle() {
-    setValue(value_ == 1 ? 0 : 1);
-    emit changed(value_);
-}
-
 MenuPlaceholderPanel::MenuPlaceholderPanel(const QString& key, int width, QWidget* parent)
     : QWidget(parent), key_(key) {
     setObjectName(u"placeholder:" + key);

@@ -7,10 +7,11 @@
 //     dialog (desk detail),
 //   - the New Item dialog (goods library),
 //   - the coupon redemption panels of the goods panel key,
-//   - the hold-until-called check box of a desk's dishes (desk detail),
 //   - the store-discount strip under the goods grid (store discounts),
 //   - the window's resizable switch (window service).
 #include "pages/checkstand/models/goods_cart_struct.h"
+// The goods dialogs' hold box, placed from here before the desk detail had it.
+#include "pages/desk/desk_detail/widgets/desk_dish_hold_on_checkbox.h"
 #include "pages/desk/api/desk_models.h"
 #include "pages/settlement/apis/order_submit_models.h"
 #include "provider/notifier.h"
@@ -25,34 +26,12 @@
 
 namespace kelo {
 
-class KeloCheckBox2;
 
 // The tool bar's redemption entry: opens nothing yet.
 class ThirdPartyCouponVerifyWidget : public CsInletButton {
     Q_OBJECT
 public:
     explicit ThirdPartyCouponVerifyWidget(QWidget* parent = nullptr);
-};
-
-// The hold-until-called check box of the goods dialogs at a desk: the round
-// box and "Hold"; a tap on either toggles it and reports 1 or 0.
-class DeskDishHoldOnCheckbox : public KeloTapArea {
-    Q_OBJECT
-public:
-    explicit DeskDishHoldOnCheckbox(qint64 value, QWidget* parent = nullptr);
-    qint64 value() const { return value_; }
-    void setValue(qint64 value);
-    void toggle();
-
-signals:
-    void changed(qint64 value);
-
-protected:
-    void onTap() override { toggle(); }
-
-private:
-    qint64 value_ = 0;
-    KeloCheckBox2* box_;
 };
 
 // A side drawer or left panel of an area not built yet: an empty white box.

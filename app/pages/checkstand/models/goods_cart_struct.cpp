@@ -65,4 +65,15 @@ KELO_JSON_DEFINE(GoodsCartStruct) {
     KELO_DEFAULTS(notJoinDiscountPrice);
 }
 
+QString goodsCartOptionText(const GoodsCartStruct& line) {
+    QString text = line.specName;
+    if (line.attrStruct)
+        for (const GoodsCartExtra& a : *line.attrStruct) text += u'/' + a.name;
+    if (line.ingredientStruct)
+        for (const GoodsCartExtra& i : *line.ingredientStruct)
+            text += u'/' + i.name + QStringLiteral(" x") + QString::number(i.number > 0 ? i.number : 1);
+    if (text.startsWith(u'/')) text.remove(0, 1);
+    return text;
+}
+
 }  // namespace kelo

@@ -180,4 +180,9 @@ struct GoodsCartStruct {
 // been passed through this first.)
 Json cartJsonWithNewcomerDefaults(const Json& line);
 
+// A line's options as the screens list them: the spec, "/" and each
+// attribute, "/" and each add-on with " x" and its count (1 when it carries
+// none), without a leading "/".
+QString goodsCartOptionText(const GoodsCartStruct& line);
+
 }  // namespace kelo

@@ -14,6 +14,7 @@
 #include "pages/checkstand/menu/components/bag/bag_swipe.h"
 #include "pages/checkstand/menu/components/bag/order_cash_discount_name.h"
 #include "pages/checkstand/menu/components/bag/order_stash_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_dish_hold_on_dialog.h"
 #include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -137,6 +138,10 @@ BagGoodsList::BagGoodsList(QWidget* parent) : QWidget(parent) {
     clear->setObjectName(u"bagClear"_s);
     connect(clear, &KeloTapArea::tapped, this, &BagGoodsList::clearCart);
     fh->addWidget(clear);
+    auto* hold = bagFooterButton(QString(), std::nullopt, footer_);
+    hold->setObjectName(u"bagHold"_s);
+    connect(hold, &KeloTapArea::tapped, this, &BagGoodsList::holdDishes);
+    fh->addWidget(hold);
     fh->addStretch(1);
     auto* stash = bagFooterButton(QString(), KeloIcon::filePaste, footer_);
     stash->setObjectName(u"bagPark"_s);
@@ -146,17 +151,21 @@ BagGoodsList::BagGoodsList(QWidget* parent) : QWidget(parent) {
     fv->addWidget(footer_);
     stack_->addWidget(filled_);
 
-    bindTexts(this, [emptyText, clear, stash](const Translations& tr) {
+    bindTexts(this, [emptyText, clear, hold, stash](const Translations& tr) {
         emptyText->setText(tr.checkstand.shoppingBag.empty);
         clear->setText(tr.checkstand.shoppingBag.clear);
+        hold->setText(tr.checkstand.shoppingBag.waitCall);
         stash->setText(tr.checkstand.shoppingBag.stash);
     });
 
     if (ProviderScope* scope = ProviderScope::of(parent)) {
         sale_ = scope->read(checkStandNotifierRiver);
-        // A desk's order is not parked: Park is for counter sales only.
+        // A desk's order is not parked: Park is for counter sales only, Hold for desks.
         SettleCartType* cartType = scope->read(settleCartTypeProvider);
-        auto parkShown = [stash, cartType] { stash->setVisible(cartType->state() != SettleCartType::kDesk); };
+        auto parkShown = [stash, hold, cartType] {
+            stash->setVisible(cartType->state() != SettleCartType::kDesk);
+            hold->setVisible(cartType->state() == SettleCartType::kDesk);
+        };
         parkShown();
         connect(cartType, &Notifier::changed, stash, parkShown);
         connect(cartType, &Notifier::changed, this, [this] { rebuild(); });
@@ -340,6 +349,10 @@ void BagGoodsList::park() {
         if (!self || !parked || !self->sale_) return;
         afterParkTagUpdate(self->sale_, ProviderScope::of(self), tag);
     });
+}
+
+void BagGoodsList::holdDishes() {
+    if (sale_) (void)showDeskDishHoldOnDialog(this, sale_->shoppingBagList);
 }
 
 void BagGoodsList::editLine(qint64 position, const GoodsCartStruct& line) {

@@ -1,7 +1,7 @@
 #pragma once
 // The bag's lines between its header and its totals: one swipeable row per
 // cart line with its minus button, the order discount chip and the footer
-// of bag actions (Clear, Park), or the empty picture. At a desk waiting for
+// of bag actions (Clear, and Hold at a desk or Park), or the empty picture. At a desk waiting for
 // its first order the chosen service fees follow the lines. Every build that
 // finds a new list marks the required lines and tells the customer display
 // what the bag holds. Rows of lines that did not change are kept.
@@ -52,6 +52,7 @@ public:
     // The footer actions (tests call them as a tap does).
     void clearCart();
     void park();
+    void holdDishes();
     void editLine(qint64 position, const GoodsCartStruct& line);
 
 private:

@@ -16,7 +16,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_keypad.h"
 #include "widgets/common/kelo_text_field.h"
-#include "widgets/common/tests/recording_navigator.h"
+#include "desk_widget_scene.h"
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QVBoxLayout>
@@ -67,7 +67,6 @@ class PartySizeTest : public test::ApiTest {
 protected:
     void SetUp() override {
         ApiTest::SetUp();
-        KeloScale::setScreenSize({1024, 700});
         auto e = std::make_shared<DeskServiceFeeEnv>();
         e->deskInService = [] {
             AssistantDeskItem d;
@@ -78,12 +77,9 @@ protected:
         e->onDeskChanged = [](QObject*, std::function<void()>) {};
         e->setCalculator = [](std::function<ServiceFeeMap()>) {};
         scope.overrideWith(deskServiceFeeEnvProvider, e);
-        nav = std::make_unique<test::RecordingNavigator>([](const QString&, const QVariant&) { return new QWidget; });
-        scope.attachTo(nav.get());
-        page = new QWidget;
-        new QVBoxLayout(page);
-        nav->pushPage(page, u"/checkstand/menu"_s);
-        test::showWindow(nav.get(), {1024, 700});
+        scene = std::make_unique<test::DeskWidgetScene>(scope);
+        nav = scene->nav.get();
+        page = scene->page;
         DeskOrderDetail order = DeskOrderDetail::empty();
         order.diningNum = 4;
         order.deskInfo.holdNum = 6;
@@ -93,9 +89,7 @@ protected:
         backend.addRule({.path = kEditPath, .body = *Json::parse(R"({"code":0,"msg":"ok","data":null})")});
     }
     void TearDown() override {
-        while (nav->dialogCount() > 0) nav->pop();
-        test::flushDeletes();
-        nav.reset();
+        scene.reset();
         LocaleSettings::instance().setLocale(AppLocale::zh);
         ApiTest::TearDown();
     }
@@ -120,7 +114,8 @@ protected:
     QString fieldText(ConsumerNumSelectorDialog* d) const { return d->stepper()->controller()->text(); }
 
     ProviderScope scope;
-    std::unique_ptr<test::RecordingNavigator> nav;
+    std::unique_ptr<test::DeskWidgetScene> scene;
+    test::RecordingNavigator* nav = nullptr;
     QWidget* page = nullptr;
     bool closed = false;
     std::optional<qint64> answer;
@@ -181,7 +176,7 @@ TEST_F(PartySizeTest, cancel_and_a_tap_outside_answer_nothing) {
         ConsumerNumSelectorDialog* d = openDialog(4);
         ASSERT_TRUE(d);
         press(d, u"8"_s);
-        if (outside) test::tap(nav.get(), QPoint(20, 20));
+        if (outside) test::tap(nav, QPoint(20, 20));
         else test::tap(d->footer()->cancelButton());
         ASSERT_TRUE(test::waitFor([&] { return closed; }));
         EXPECT_EQ(answer, std::nullopt);
@@ -247,7 +242,7 @@ TEST_F(PartySizeTest, screenshots_in_both_languages) {
         ConsumerNumSelectorDialog* d = openDialog(4);
         ASSERT_TRUE(d);
         EXPECT_TRUE(nav->grab().save(dir + u'/' + name + u".png"));
-        test::expectLayoutClean(nav.get(), name);
+        test::expectLayoutClean(nav, name);
         nav->pop();
         test::spin(std::chrono::milliseconds(300));
     }

@@ -12,6 +12,7 @@
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/widgets/consumer_num_selector_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_dining_num_editor.h"
+#include "pages/desk/desk_detail/widgets/desk_dish_hold_on_dialog.h"
 #include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
 #include "pages/desk/widgets/desk_open_time.h"
@@ -299,6 +300,39 @@ TEST_F(BagDeskTest, the_desk_header_shows_the_party_size_except_at_a_booking_pre
     EXPECT_FALSE(guests->isVisible());
 }
 
+TEST_F(BagDeskTest, hold_is_offered_at_a_desk_in_place_of_park_and_marks_the_bag) {
+    ASSERT_NO_FATAL_FAILURE(openDeskBagWithOneLine());
+    add(2, 6.5, 1);
+    QWidget* footer = bag()->goodsList()->footer();
+    auto* hold = footer->findChild<KeloButton*>(u"bagHold"_s);
+    auto* park = footer->findChild<KeloButton*>(u"bagPark"_s);
+    ASSERT_TRUE(hold && park);
+    EXPECT_TRUE(hold->isVisible());
+    EXPECT_FALSE(park->isVisible());
+    EXPECT_EQ(hold->text(), t().checkstand.shoppingBag.waitCall);
+    // 12 after Clear.
+    auto* clear = footer->findChild<KeloButton*>(u"bagClear"_s);
+    EXPECT_EQ(hold->x() - (clear->x() + clear->width()), 12);
+
+    test::tap(hold);
+    DeskDishHoldOnDialog* d = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (d = dialog<DeskDishHoldOnDialog>()) != nullptr; }));
+    ASSERT_EQ(d->rows().size(), 2) << "the bag's lines";
+    test::tap(d->rows().first());
+    test::tap(d->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return dialog<DeskDishHoldOnDialog>() == nullptr; }));
+    ASSERT_TRUE(test::waitFor([&] {
+        refresh();
+        return !sale->shoppingBagList.isEmpty() && sale->shoppingBagList.first().waitCall.value_or(0) == 1;
+    })) << "the bag shows the hold after its refresh";
+    EXPECT_EQ(sale->shoppingBagList.last().waitCall.value_or(0), 0);
+
+    // Counter sales park instead.
+    scope.read(settleCartTypeProvider)->set(0);
+    test::spin(std::chrono::milliseconds(30));
+    EXPECT_FALSE(hold->isVisible());
+}
+
 TEST_F(BagDeskTest, screenshots_of_the_desk_bag) {
     serveDesk();
     bag();
@@ -324,6 +358,14 @@ TEST_F(BagDeskTest, screenshots_of_the_desk_bag) {
         refresh();
         ASSERT_TRUE(test::waitFor([&] { return bag()->goodsList()->feeRows().size() == 2; }));
     });
+    inBothLanguages(u"bag_desk_hold_dialog"_s, [&] {
+        if (auto* open = dialog<DeskDishHoldOnDialog>()) KeloNavigator::pop(open);
+        test::flushDeletes();
+        bag()->goodsList()->holdDishes();
+        ASSERT_TRUE(test::waitFor([&] { return dialog<DeskDishHoldOnDialog>() != nullptr; }));
+    });
+    if (auto* open = dialog<DeskDishHoldOnDialog>()) KeloNavigator::pop(open);
+    test::spin(std::chrono::milliseconds(300));
     // The fee that does not apply is struck through across the middle of its row.
     DeskServiceFeeInShoppingBag* invalid = bag()->goodsList()->feeRows().last();
     const QImage drawn = invalid->grab().toImage();
