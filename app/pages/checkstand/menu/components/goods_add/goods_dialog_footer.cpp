@@ -2,6 +2,7 @@
 
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/desk/desk_detail/widgets/desk_dish_hold_on_checkbox.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
@@ -109,20 +110,13 @@ void GoodsDialogFooter::build() {
     col->addWidget(options_);
     row->addWidget(summary_, 1);
 
-    holdBox_ = new QWidget(this);
-    auto* hold = new QHBoxLayout(holdBox_);
-    hold->setContentsMargins(0, 0, 24, 0);
-    hold->setSpacing(6);
-    auto* check = new KeloCheckBox2({}, holdBox_);
-    check->setObjectName(QStringLiteral("holdDish"));
-    hold->addWidget(check);
-    hold->addWidget(keloLabel(t().checkstand.shoppingBag.waitCall, 14, 400, KeloColor::text, holdBox_));
-    connect(check, &KeloCheckBox2::changed, this, [this, check](bool on) {
+    holdBox_ = new DeskDishHoldOnCheckbox(0, this, [this](qint64 hold) {
         if (!sale_) return;
-        sale_->goodsDetail.waitCall = on ? 1 : 0;
-        check->setChecked(on);
+        sale_->goodsDetail.waitCall = hold;
+        holdBox_->setValue(hold);
     });
     row->addWidget(holdBox_);
+    row->addSpacing(24);
 
     const auto& d = t().checkstand.goodsDialog;
     payOrDelete_ = new KeloButton({.text = mode_ == GoodsAddDialogMode::edit ? d.delete_ : d.instantCash,
@@ -211,7 +205,7 @@ void GoodsDialogFooter::refresh() {
 
     const bool desk = scope_ && scope_->read(settleCartTypeProvider)->state() == SettleCartType::kDesk;
     holdBox_->setVisible(desk);
-    if (auto* check = holdBox_->findChild<KeloCheckBox2*>()) check->setChecked(g.waitCall.value_or(0) == 1);
+    holdBox_->setValue(g.waitCall.value_or(0));
 
     const bool add = mode_ == GoodsAddDialogMode::add;
     // A must-order plan in force keeps a lone goods from going to payment.

@@ -20,6 +20,7 @@ class QLabel;
 namespace kelo {
 
 class CheckStandNotifier;
+class DeskDishHoldOnCheckbox;
 class KeloButton;
 class KeloElidedLabel;
 class ProviderScope;
@@ -55,6 +56,7 @@ public:
     KeloButton* mainButton() const { return main_; }
     KeloButton* payOrDeleteButton() const { return payOrDelete_; }
     KeloButton* overrideButton() const { return override_; }
+    DeskDishHoldOnCheckbox* holdBox() const { return holdBox_; }
     QString priceText() const;
     QString optionsText() const;
     bool paying() const { return paying_; }
@@ -87,7 +89,7 @@ private:
     QWidget* summary_ = nullptr;
     QHBoxLayout* priceRow_ = nullptr;
     KeloElidedLabel* options_ = nullptr;
-    QWidget* holdBox_ = nullptr;
+    DeskDishHoldOnCheckbox* holdBox_ = nullptr;
     KeloButton* payOrDelete_ = nullptr;
     KeloButton* override_ = nullptr;
     KeloButton* main_ = nullptr;

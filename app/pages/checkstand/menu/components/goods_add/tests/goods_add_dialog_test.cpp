@@ -7,6 +7,7 @@
 #include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
 #include "pages/checkstand/menu/components/goods_add/goods_price_and_count.h"
+#include "pages/desk/desk_detail/widgets/desk_dish_hold_on_checkbox.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "utils/decimal.h"
 #include "widgets/common/kelo_add_minus.h"
@@ -247,6 +248,25 @@ TEST_F(GoodsAddDialogTest, desk_mode_and_a_reverse_checkout_have_no_pay_now_when
     dialog = open({.mode = GoodsAddDialogMode::edit});
     EXPECT_TRUE(dialog->footer()->payOrDeleteButton()->isVisible());
     EXPECT_EQ(dialog->footer()->payOrDeleteButton()->text(), u"删除");
+}
+
+TEST_F(GoodsAddDialogTest, the_hold_box_shows_at_a_desk_and_a_tap_on_its_label_holds_the_dish) {
+    configure(plainGoods(1, QStringLiteral("奶茶"), 12));
+    GoodsAddDialog* dialog = open();
+    EXPECT_FALSE(dialog->footer()->holdBox()->isVisible());
+    navigator->pop();
+    test::flushDeletes();
+    scope.read(settleCartTypeProvider)->setState(SettleCartType::kDesk);
+    dialog = open();
+    DeskDishHoldOnCheckbox* hold = dialog->footer()->holdBox();
+    ASSERT_TRUE(hold->isVisible());
+    EXPECT_FALSE(hold->isTicked());
+    test::tap(hold, QPoint(hold->width() - 4, hold->height() / 2));
+    EXPECT_EQ(sale->goodsDetail.waitCall.value_or(0), 1);
+    EXPECT_TRUE(hold->isTicked());
+    test::tap(hold, QPoint(4, hold->height() / 2));
+    EXPECT_EQ(sale->goodsDetail.waitCall.value_or(0), 0);
+    EXPECT_FALSE(hold->isTicked());
 }
 
 TEST_F(GoodsAddDialogTest, delete_in_edit_mode_removes_the_line_being_edited) {
