@@ -1,6 +1,7 @@
 #include "pages/settlement/page/goods/settlement_goods_column.h"
 
 #include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
 #include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
@@ -76,6 +77,35 @@ qint64 bagIndexOf(const QList<GoodsCartStruct>& bag, const QString& md5) {
 }
 
 }  // namespace
+
+QList<GoodsCartStruct> settlementDisplayLines(const QList<AssistantConfirmOrderGoods>& goods,
+                                              const QList<GoodsCartStruct>& source) {
+    QList<GoodsCartStruct> out;
+    for (const AssistantConfirmOrderGoods& g : goods) {
+        const qint64 index = bagIndexOf(source, g.md5);
+        GoodsCartStruct line = index >= 0 ? source[index] : CheckStandNotifier::pureCartGoods();
+        if (line.id != 0) {
+            line.number = g.total;
+            line.discountPrice = g.discountPrice;
+            line.goodsUnitPrice = g.goodsUnitPrice;
+            out << line;
+        } else if (g.isExchangeGoods == 1) {
+            // An add-on deal goods has no line of its own: the answer's price is its unit price.
+            GoodsCartStruct deal = CheckStandNotifier::pureCartGoods();
+            deal.goodsId = g.goodsId;
+            deal.goodsName = g.name;
+            deal.goodsThumb = g.thumb;
+            deal.number = g.total;
+            deal.originalPrice = g.price;
+            deal.unitPrice = g.price;
+            deal.specName = g.optionName;
+            deal.weightUnit = 3;
+            deal.unit = g.unit;
+            out << deal;
+        }
+    }
+    return out;
+}
 
 class SettlementGoodsColumn::Impl {
 public:
@@ -213,7 +243,6 @@ void SettlementGoodsColumn::rebuild() {
     const OrderConfirmModel* m = d_->env.answer();
     CheckoutSideState* side = d_->env.side();
     d_->exchangeBanner->setVisible(side && !side->exchangeOffers.isEmpty() && !d_->env.deskMode());
-    QVariantList shown;
     d_->lineCount = 0;
     if (m) {
         const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
@@ -232,9 +261,15 @@ void SettlementGoodsColumn::rebuild() {
                 });
             }
             col->addWidget(row);
-            shown << QVariantMap{{QStringLiteral("name"), g.name}, {QStringLiteral("num"), g.total},
-                                 {QStringLiteral("price"), g.price}};
             ++d_->lineCount;
+        }
+        // The customer display shows the sale's lines as the bag holds them, with the confirmed figures.
+        const QList<GoodsCartStruct> shown = settlementDisplayLines(m->goods, bag);
+        if (!shown.isEmpty() && d_->env.display) {
+            Json::Array lines;
+            for (const GoodsCartStruct& line : shown) lines.push_back(line.toJson());
+            d_->env.display(QStringLiteral("settlementGoods"),
+                            {{QStringLiteral("data"), QString::fromUtf8(Json::write(Json(std::move(lines))))}});
         }
     }
     if (d_->lines) {
@@ -244,7 +279,6 @@ void SettlementGoodsColumn::rebuild() {
     }
     d_->lines = host;
     d_->scrollColumn->insertWidget(0, host);
-    if (m && d_->env.display) d_->env.display(QStringLiteral("settlementGoods"), {{QStringLiteral("goods"), shown}});
 }
 
 void SettlementGoodsColumn::rebuildFees() {

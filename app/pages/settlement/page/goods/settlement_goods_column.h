@@ -3,14 +3,23 @@
 // the controls of the sale above them (the order type and booking time at
 // the counter; the desk's card, party size and opening line at a desk), the
 // desk's chosen service fees after the lines, and the way back to the menu.
-#include <QWidget>
+#include "pages/checkstand/models/goods_cart_struct.h"
+#include "pages/settlement/apis/order_confirm_models.h"
 
-#include <functional>
+#include <QWidget>
 
 namespace kelo {
 
 class OrderTypeAndCode;
 struct SettlementEnv;
+
+// The lines of the sale as the back-end priced them, in the answer's order:
+// for each confirmed goods the first cart (or desk order) line of its md5,
+// with the confirmed count and prices, or, for an add-on deal goods that no
+// line carries, a line made from the answer; any other goods is left out.
+// The lines are copies: nothing in them is shared with the cart.
+QList<GoodsCartStruct> settlementDisplayLines(const QList<AssistantConfirmOrderGoods>& goods,
+                                              const QList<GoodsCartStruct>& source);
 
 class SettlementGoodsColumn : public QWidget {
     Q_OBJECT

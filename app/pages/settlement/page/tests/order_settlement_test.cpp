@@ -189,6 +189,12 @@ TEST_F(OrderSettlementTest, a_cash_sale_on_the_page_confirms_the_cash_submits_an
     answer(test::kSubmitPath, ok(Json::object({{"orderId", 901}, {"payFinish", true}})));
     QStringList display;
     scope.read(secondScreenUtils)->setLink([&](const QString& key, const QVariantMap&) { display << key; });
+    // The sale's line in the bag, the one the answer priced: the display shows it.
+    GoodsCartStruct line = CheckStandNotifier::pureCartGoods();
+    line.id = 1;
+    line.md5 = u"md5-1"_s;
+    line.goodsName = u"Milk tea"_s;
+    scope.read(checkStandNotifierRiver)->shoppingBagList = {line};
     OrderSettlement* page = openPage();
     ASSERT_TRUE(test::waitFor([&] { return display.contains(u"settlementPrice"_s) && display.contains(u"settlementGoods"_s); }))
         << "the bill and the goods reach the customer display";

@@ -1,0 +1,131 @@
+// The settlement goods column: the lines it shows the customer display, made
+// from the confirm answer and the cart's lines, and the way back to the menu.
+#include "settlement_page_test_support.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/secondary_screen/api/second_screen_utils.h"
+#include "pages/settlement/page/goods/settlement_goods_column.h"
+#include "pages/settlement/page/order_settlement.h"
+#include "pages/settlement/page/settlement_checkout.h"
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace settlement_goods_column_test {
+
+GoodsCartStruct cartLine(qint64 id, const char* md5, const char* name) {
+    GoodsCartStruct line = CheckStandNotifier::pureCartGoods();
+    line.id = id;
+    line.md5 = QString::fromLatin1(md5);
+    line.goodsName = QString::fromUtf8(name);
+    line.number = 1;
+    line.unitPrice = 12.5;
+    return line;
+}
+
+AssistantConfirmOrderGoods confirmed(const char* md5, const char* name, qint64 total, double price = 12.5) {
+    AssistantConfirmOrderGoods g;
+    g.md5 = QString::fromLatin1(md5);
+    g.name = QString::fromUtf8(name);
+    g.total = total;
+    g.price = price;
+    return g;
+}
+
+// One line as "name xcount unit-price", with the confirmed figures when set.
+std::string summary(const QList<GoodsCartStruct>& lines) {
+    QStringList out;
+    for (const GoodsCartStruct& l : lines) {
+        QString s = l.goodsName + u" x" + QString::number(l.number) + u" @" + QString::number(l.unitPrice);
+        if (l.discountPrice) s += u" -" + QString::number(*l.discountPrice);
+        if (l.goodsUnitPrice) s += u" u" + QString::number(*l.goodsUnitPrice);
+        out << s;
+    }
+    return out.join(u" | ").toStdString();
+}
+
+TEST(SettlementDisplayLines, each_confirmed_goods_takes_the_cart_line_of_its_md5_or_is_left_out) {
+    AssistantConfirmOrderGoods priced = confirmed("m1", "Milk tea", 3);
+    priced.discountPrice = 1.5;
+    priced.goodsUnitPrice = 11;
+    AssistantConfirmOrderGoods deal = confirmed("", "Egg tart", 2, 3.5);
+    deal.isExchangeGoods = 1;
+    deal.goodsId = 77;
+    deal.optionName = u"Small"_s;
+    deal.unit = u"pc"_s;
+    const QList<GoodsCartStruct> cart = {cartLine(1, "m1", "Milk tea"), cartLine(2, "m2", "Latte"), cartLine(0, "m0", "Unsaved")};
+    const struct {
+        const char* name;
+        QList<AssistantConfirmOrderGoods> goods;
+        const char* shown;
+    } cases[] = {
+        {"a line takes the confirmed count and prices", {priced}, "Milk tea x3 @12.5 -1.5 u11"},
+        {"an md5 twice is shown twice, each with its count", {confirmed("m1", "Milk tea", 1), confirmed("m1", "Milk tea", 2)},
+         "Milk tea x1 @12.5 | Milk tea x2 @12.5"},
+        {"goods without a cart line are left out", {confirmed("m9", "Gone", 1), confirmed("m2", "Latte", 1)}, "Latte x1 @12.5"},
+        {"a line without an id is left out", {confirmed("m0", "Unsaved", 1)}, ""},
+        {"an add-on deal goods is made from the answer", {deal}, "Egg tart x2 @3.5"},
+        {"no answer goods, no lines", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<GoodsCartStruct> shown = settlementDisplayLines(c.goods, cart);
+        EXPECT_EQ(summary(shown), c.shown);
+    }
+    const QList<GoodsCartStruct> made = settlementDisplayLines({deal}, cart);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].goodsId, 77);
+    EXPECT_EQ(made[0].originalPrice, 3.5);
+    EXPECT_EQ(made[0].specName, u"Small"_s);
+    EXPECT_EQ(made[0].unit, u"pc"_s);
+    EXPECT_EQ(made[0].weightUnit, 3);
+    EXPECT_EQ(made[0].id, 0);
+    EXPECT_EQ(summary(cart), "Milk tea x1 @12.5 | Latte x1 @12.5 | Unsaved x1 @12.5") << "the cart's lines are not changed";
+}
+
+class SettlementGoodsColumnTest : public test::SettlementScreenTest {
+protected:
+    void SetUp() override {
+        SettlementScreenTest::SetUp();
+        scope.read(secondScreenUtils)->setLink([this](const QString& key, const QVariantMap& value) {
+            if (key == u"settlementGoods") goodsMessages << value;
+            keys << key;
+        });
+        sale = scope.read(checkStandNotifierRiver);
+    }
+    // The lines of the last goods message, as the display reads them.
+    QList<GoodsCartStruct> displayedLines() const {
+        QList<GoodsCartStruct> out;
+        if (goodsMessages.isEmpty()) return out;
+        const Json lines = Json::parse(goodsMessages.last().value(u"data"_s).toString().toUtf8()).value();
+        for (const Json& line : lines.toArray()) out << GoodsCartStruct::fromJson(line).value();
+        return out;
+    }
+
+    CheckStandNotifier* sale = nullptr;
+    QList<QVariantMap> goodsMessages;
+    QStringList keys;
+};
+
+TEST_F(SettlementGoodsColumnTest, the_display_gets_the_sales_lines_with_the_confirmed_figures_once_there_are_any) {
+    answer(test::kConfirmPath, confirmAnswer());  // Milk tea x2 (md5-1)
+    for (bool inCart : {false, true}) {
+        SCOPED_TRACE(inCart);
+        goodsMessages.clear();
+        sale->shoppingBagList.clear();
+        if (inCart) sale->shoppingBagList = {cartLine(1, "md5-1", "Milk tea")};
+        OrderSettlement* page = openSettlementPage();
+        test::spin(std::chrono::milliseconds(50));
+        if (!inCart) {
+            EXPECT_TRUE(goodsMessages.isEmpty()) << "no line of the sale: nothing is sent";
+        } else {
+            ASSERT_FALSE(goodsMessages.isEmpty());
+            EXPECT_EQ(goodsMessages.last().keys(), QStringList{u"data"_s});
+            EXPECT_EQ(summary(displayedLines()), "Milk tea x2 @12.5 -1 u12.5") << "the count and prices of the answer";
+            EXPECT_EQ(sale->shoppingBagList.first().number, 1) << "the cart keeps its own line";
+        }
+        stack.removeRouteOf(page);
+        test::flushDeletes();
+    }
+}
+
+}  // namespace settlement_goods_column_test
