@@ -220,6 +220,9 @@ void DeskDishHoldOnDialog::refresh() {
 }
 
 void DeskDishHoldOnDialog::handleConfirm() {
+    // A second tap while a member's cart is sent sends nothing more.
+    if (confirming_) return;
+    confirming_ = true;
     ProviderScope* scope = ProviderScope::of(this);
     CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr;
     KeloMenuDatabase* menu = scope ? scope->read(keloMenuDatabaseProvider) : nullptr;

@@ -53,6 +53,7 @@ private:
     KeloCheckBox2* selectAllBox_;
     QLabel* countLabel_;
     KeloDialogFooter* footer_;
+    bool confirming_ = false;
 };
 
 // Opens the dialog over `context` with the bag's lines.

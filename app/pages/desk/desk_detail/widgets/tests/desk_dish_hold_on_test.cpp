@@ -209,7 +209,9 @@ TEST_F(HoldOnTest, hold_marks_every_cart_line_and_only_a_member_cart_goes_to_the
         ASSERT_TRUE(d);
         if (c.tickFirst) test::tap(d->rows()[0]);
         else test::tap(d->rows()[1]);
-        test::tap(d->footer()->confirmButton());
+        // A second tap while the first is answered sends nothing more.
+        d->handleConfirm();
+        d->handleConfirm();
         ASSERT_TRUE(test::waitFor([&] { return closed; }));
         const QList<GoodsCartStruct> after = cartLines();
         for (qsizetype i = 0; i < after.size(); ++i) {
