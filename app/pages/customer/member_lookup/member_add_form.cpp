@@ -191,7 +191,7 @@ void MemberAddForm::build() {
 
     levelRow_ = new KeloTapArea(this);
     column->addWidget(formRow(u"memberLevel"_s, formValue(levelValue_, this), false, levelRow_));
-    connect(levelRow_, &KeloTapArea::tapped, this, &MemberAddForm::openLevelMenu);
+    connect(levelRow_, &KeloTapArea::tapped, this, [this] { openLevelMenu(); });
 
     nameInput_ = formInput(name_, KeloInputType::text, kNameLength, this);
     nameInput_->setObjectName(u"memberAddName"_s);
@@ -200,7 +200,7 @@ void MemberAddForm::build() {
 
     genderRow_ = new KeloTapArea(this);
     column->addWidget(formRow(u"sex"_s, formValue(genderValue_, this), false, genderRow_));
-    connect(genderRow_, &KeloTapArea::tapped, this, &MemberAddForm::openGenderMenu);
+    connect(genderRow_, &KeloTapArea::tapped, this, [this] { openGenderMenu(); });
 
     birthdayRow_ = new KeloTapArea(this);
     column->addWidget(formRow(u"birthday"_s, formValue(birthdayValue_, this), true, birthdayRow_));
@@ -279,7 +279,7 @@ void MemberAddForm::loadLevels() {
     });
 }
 
-void MemberAddForm::openLevelMenu() {
+QWidget* MemberAddForm::openLevelMenu() {
     QList<KeloMenuEntry> entries;
     QPointer<MemberAddForm> self(this);
     for (const MemberLevelListItem& level : levels_) {
@@ -288,7 +288,7 @@ void MemberAddForm::openLevelMenu() {
                             if (self) self->chooseLevel(id);
                         }});
     }
-    if (!entries.isEmpty()) showKeloMenu(levelRow_, entries, kValueWidth);
+    return entries.isEmpty() ? nullptr : showKeloMenu(levelRow_, entries, kValueWidth);
 }
 
 void MemberAddForm::chooseLevel(qint64 id) {
@@ -301,14 +301,14 @@ void MemberAddForm::chooseLevel(qint64 id) {
     refreshRows();
 }
 
-void MemberAddForm::openGenderMenu() {
+QWidget* MemberAddForm::openGenderMenu() {
     QList<KeloMenuEntry> entries;
     QPointer<MemberAddForm> self(this);
     for (qint64 g : {0, 1, 2})
         entries.append({memberGenderLabel(g), g == gender_, [self, g] {
                             if (self) self->chooseGender(g);
                         }});
-    showKeloMenu(genderRow_, entries, kValueWidth);
+    return showKeloMenu(genderRow_, entries, kValueWidth);
 }
 
 void MemberAddForm::chooseGender(qint64 gender) {

@@ -73,8 +73,9 @@ public:
     // drawer's completion step ran.
     Future<bool> add();
     void cancel();
-    void openLevelMenu();
-    void openGenderMenu();
+    // The menus answer the open menu (null when there is nothing to choose).
+    QWidget* openLevelMenu();
+    QWidget* openGenderMenu();
     void openBirthdayPicker();
     // What the menus and the picker do with a choice.
     void chooseLevel(qint64 id);

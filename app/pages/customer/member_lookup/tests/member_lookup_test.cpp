@@ -13,6 +13,8 @@
 #include "pages/customer/member_lookup/member_select_panel.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_panel_transition.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
@@ -491,6 +493,27 @@ TEST_F(MemberAddFormTest, a_sent_code_starts_the_countdown_and_a_tap_during_it_d
     test::spin(std::chrono::milliseconds(100));
     EXPECT_EQ(backend.requestsTo(kSearchPath).size(), lookups) << "the countdown ignores the tap";
     EXPECT_EQ(dialog<GraphicalCodeDialog>(), nullptr);
+}
+
+TEST_F(MemberAddFormTest, the_level_and_gender_menus_mark_the_choice_and_take_the_new_one) {
+    MemberAddForm* form = openForm(u"13900003333"_s);
+    ASSERT_TRUE(form);
+    QWidget* menu = form->openLevelMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(keloMenuTexts(menu), (QStringList{u"银卡"_s, u"金卡"_s}));
+    EXPECT_EQ(keloMenuColors(menu).first(), KeloColor::accent) << "the current level";
+    keloMenuChoose(menu, 1);
+    EXPECT_EQ(form->levelId(), 3);
+    EXPECT_EQ(form->levelRow()->findChild<QLabel*>(u"memberAddValue"_s)->text(), u"金卡"_s);
+    test::flushDeletes();
+    QWidget* genders = form->openGenderMenu();
+    ASSERT_TRUE(genders);
+    EXPECT_EQ(keloMenuTexts(genders), (QStringList{t().customer.memberDrawer.gender.male, t().customer.memberDrawer.gender.female,
+                                                   t().customer.memberDrawer.gender.secret}));
+    EXPECT_EQ(keloMenuColors(genders).last(), KeloColor::accent) << "the current gender: not disclosed";
+    keloMenuChoose(genders, 0);
+    EXPECT_EQ(form->gender(), 0);
+    EXPECT_EQ(form->genderRow()->findChild<QLabel*>(u"memberAddValue"_s)->text(), t().customer.memberDrawer.gender.male);
 }
 
 TEST_F(MemberAddFormTest, a_picked_birthday_is_written_with_four_and_two_digits) {

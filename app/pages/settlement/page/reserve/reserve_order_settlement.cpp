@@ -333,7 +333,8 @@ void SettlementReserveOperator::rebuildCard() {
                                 .scene = CustomerStrategyScene::settlement,
                                 .openDrawer = [self](MemberDrawerFrom) {
                                     if (KeloScaffold* page = self ? KeloScaffold::of(self) : nullptr) page->openEndDrawer();
-                                }},
+                                },
+                                .fromPath = QStringLiteral("/settlement-reserve-order")},
                                this);
     cardSlot_->addWidget(card_);
 }
