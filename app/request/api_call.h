@@ -21,20 +21,28 @@ namespace kelo {
 
 void logUnreadableAnswer(const QString& path, const Error& error);
 
+// The answer of path read with T's reader. Runs on the worker that parsed a
+// large answer: T's reader uses nothing but the answer.
+template <typename T>
+Result<T> readAnswerBody(const QString& path, const std::optional<Json>& body) {
+    Result<T> read = body ? T::fromJson(*body) : Result<T>(Error::type(QStringLiteral("no answer from ") + path));
+    if (!read) logUnreadableAnswer(path, read.error());
+    return read;
+}
+
 // Reads the answer of a request already sent (an upload, say) with T's reader.
 template <typename T>
 Future<Result<T>> readApiAnswer(const QString& path, const Future<std::optional<Json>>& answer) {
-    return answer.map([path](const std::optional<Json>& body) {
-        Result<T> read = body ? T::fromJson(*body) : Result<T>(Error::type(QStringLiteral("no answer from ") + path));
-        if (!read) logUnreadableAnswer(path, read.error());
-        return read;
-    });
+    return answer.map([path](const std::optional<Json>& body) { return readAnswerBody<T>(path, body); });
 }
 
+// A large answer is parsed and read off the UI thread (KeloHttpManager::requestRead).
 template <typename T>
 Future<Result<T>> apiCall(const QString& path, KeloHttpMethod method, const Json& data = {},
                           const Json::Object& query = {}, bool showMsg = true) {
-    return readApiAnswer<T>(path, KeloHttpManager::instance().request(path, method, data, query, showMsg));
+    return KeloHttpManager::instance().requestRead<Result<T>>(
+        path, method, data, query, showMsg,
+        [path](const std::optional<Json>& body) { return readAnswerBody<T>(path, body); });
 }
 
 }  // namespace kelo

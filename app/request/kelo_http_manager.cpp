@@ -12,6 +12,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
@@ -161,7 +163,29 @@ struct KeloHttpManager::Pending {
     UploadProgress progress;
     bool done = false;
     std::shared_ptr<HttpOutcome> outcome;  // requestOutcome(): filled as the request ends
+    AnswerReader reader;                   // requestRead(): given the answer before the future
+    bool readElsewhere = false;            // the worker that parsed the answer has read it
 };
+
+// What a worker made of an answer's bytes.
+struct KeloHttpManager::ParsedAnswer {
+    Result<http::ApiResponseInfo> info = http::ApiResponseInfo{};
+    bool read = false;   // the reader had the body, which is gone
+    bool threw = false;  // as an exception out of a handler: the unknown error
+};
+
+namespace {
+// Hands the answer to the request's reader (unless its worker did) and
+// resolves the request's future; a read answer's tree is not kept.
+template <typename P>
+void resolvePending(P& p, std::optional<Json> result) {
+    if (p.reader && !p.readElsewhere) {
+        p.reader(result);
+        result.reset();
+    }
+    p.promise.resolve(std::move(result));
+}
+}  // namespace
 
 KeloHttpManager& KeloHttpManager::instance() {
     if (!g_instance) g_instance = new KeloHttpManager(QCoreApplication::instance());
@@ -170,13 +194,21 @@ KeloHttpManager& KeloHttpManager::instance() {
 
 void KeloHttpManager::resetInstance() { delete g_instance.data(); }
 
-KeloHttpManager::KeloHttpManager(QObject* parent) : QObject(parent), nam_(new QNetworkAccessManager(this)) {
+KeloHttpManager::KeloHttpManager(QObject* parent)
+    : QObject(parent), nam_(new QNetworkAccessManager(this)), parsers_(std::make_unique<QThreadPool>()) {
     // Redirects would carry the token to another address; the back-end does
     // not redirect, so none is followed (a 3xx is a bad answer).
     nam_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    // Leaves a core to the UI thread (and the HTTP layer's own thread).
+    parsers_->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 4));
+    parsers_->setObjectName(QStringLiteral("kelo.request.parsers"));
 }
 
 KeloHttpManager::~KeloHttpManager() {
+    // No worker may still be reading an answer of a request ended here.
+    parsers_->clear();
+    parsers_->waitForDone();
+    settled_.clear();
     // Pending requests end as cancelled, without toasts: nothing is left to
     // show them on.
     auto pending = std::move(pending_);
@@ -187,7 +219,8 @@ KeloHttpManager::~KeloHttpManager() {
         }
         if (!p->done) {
             p->done = true;
-            p->promise.resolve(localErrorMap(409, t().feedback.requestCancelled));
+            p->readElsewhere = false;  // the reader gets the cancellation, not an answer it may have read
+            resolvePending(*p, localErrorMap(409, t().feedback.requestCancelled));
         }
     }
 }
@@ -223,21 +256,24 @@ QByteArray KeloHttpManager::versionCodeText() {
 // ---------------------------------------------------------------------------
 // Sending
 
-Future<std::optional<Json>> KeloHttpManager::request(const QString& path, KeloHttpMethod method, const Json& data,
-                                                     const QueryParameters& queryParameters, bool showMsg) {
+std::shared_ptr<KeloHttpManager::Pending> KeloHttpManager::makePending(const QString& path, KeloHttpMethod method,
+                                                                      bool showMsg) {
     auto p = std::make_shared<Pending>();
     p->path = path;
     p->method = method;
     p->showMsg = showMsg;
+    return p;
+}
+
+Future<std::optional<Json>> KeloHttpManager::request(const QString& path, KeloHttpMethod method, const Json& data,
+                                                     const QueryParameters& queryParameters, bool showMsg) {
+    auto p = makePending(path, method, showMsg);
     return send(p, data, queryParameters, nullptr);
 }
 
 Future<HttpOutcome> KeloHttpManager::requestOutcome(const QString& path, KeloHttpMethod method, const Json& data,
                                                     const QueryParameters& queryParameters, bool showMsg) {
-    auto p = std::make_shared<Pending>();
-    p->path = path;
-    p->method = method;
-    p->showMsg = showMsg;
+    auto p = makePending(path, method, showMsg);
     p->outcome = std::make_shared<HttpOutcome>();
     // The continuation holds the outcome, not the request: no cycle through the promise.
     return send(p, data, queryParameters, nullptr).map([outcome = p->outcome](const std::optional<Json>& body) {
@@ -247,12 +283,17 @@ Future<HttpOutcome> KeloHttpManager::requestOutcome(const QString& path, KeloHtt
     });
 }
 
+Future<std::optional<Json>> KeloHttpManager::requestWithReader(const QString& path, KeloHttpMethod method,
+                                                               const Json& data, const QueryParameters& query,
+                                                               bool showMsg, AnswerReader reader) {
+    auto p = makePending(path, method, showMsg);
+    p->reader = std::move(reader);
+    return send(p, data, query, nullptr);
+}
+
 Future<std::optional<Json>> KeloHttpManager::request(const QString& path, KeloHttpMethod method, HttpRawBody body,
                                                      UploadProgress progress, bool showMsg) {
-    auto p = std::make_shared<Pending>();
-    p->path = path;
-    p->method = method;
-    p->showMsg = showMsg;
+    auto p = makePending(path, method, showMsg);
     p->progress = std::move(progress);
     return send(p, {}, {}, &body);
 }
@@ -405,8 +446,7 @@ void KeloHttpManager::failLater(const std::shared_ptr<Pending>& p, HttpFailure f
     // Answered from the event loop, like every other answer: the caller's
     // stack is never re-entered with toasts or navigation.
     QTimer::singleShot(0, this, [this, p, failure = std::move(failure)] {
-        if (!runCaught("failure", [&] { handleFailure(p, failure); }) && !p->done)
-            finish(p, localErrorMap(-1, t().feedback.unknownError));
+        settle(p, [this, p, failure] { handleFailure(p, failure); });
     });
 }
 
@@ -416,7 +456,7 @@ void KeloHttpManager::finish(const std::shared_ptr<Pending>& p, std::optional<Js
     if (p->timer) p->timer->stop();
     if (p->reply) p->reply->deleteLater();
     std::erase(pending_, p);
-    p->promise.resolve(std::move(result));
+    resolvePending(*p, std::move(result));
 }
 
 // ---------------------------------------------------------------------------
@@ -430,29 +470,31 @@ void KeloHttpManager::onFinished(const std::shared_ptr<Pending>& p) {
     const auto error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
 
+    auto fail = [this, &p](HttpFailure f) {
+        settle(p, [this, p, f = std::move(f)] { handleFailure(p, f); });
+    };
     if (p->tooLarge) {
-        handleFailure(p, {HttpFailure::Kind::AnswerTooLarge,
-                          QStringLiteral("the answer is longer than %1 bytes").arg(options_.maxAnswerBytes)});
+        fail({HttpFailure::Kind::AnswerTooLarge,
+              QStringLiteral("the answer is longer than %1 bytes").arg(options_.maxAnswerBytes)});
         return;
     }
     if (p->timedOut) {
         const auto limit = timeoutOf(options_, p->phase);
-        handleFailure(p, {*p->timedOut, QStringLiteral("no progress within %1 ms").arg(limit.count())});
+        fail({*p->timedOut, QStringLiteral("no progress within %1 ms").arg(limit.count())});
         return;
     }
     if (status.isValid() && (error == QNetworkReply::NoError || isStatusError(error))) {
         const int code = status.toInt();
-        const QByteArray bytes = reply->readAll();
+        QByteArray bytes = reply->readAll();
         if (code == 200) {
-            auto info = http::readResponseBody(bytes);
-            if (!info) handleFailure(p, {HttpFailure::Kind::TypeError, info.error().message});
-            else handleDecoded(p, *info);
+            if (bytes.size() >= options_.parseOffThreadFrom) parseElsewhere(p, std::move(bytes));
+            else settle(p, [this, p, bytes = std::move(bytes)] { decode(p, bytes); });
             return;
         }
         HttpFailure bad{HttpFailure::Kind::BadResponse, QStringLiteral("Http status error [%1]").arg(code)};
         bad.status = code;
-        bad.responseBody = bytes;
-        handleFailure(p, bad);
+        bad.responseBody = std::move(bytes);
+        fail(std::move(bad));
         return;
     }
 
@@ -485,13 +527,76 @@ void KeloHttpManager::onFinished(const std::shared_ptr<Pending>& p) {
     default:
         break;
     }
-    handleFailure(p, f);
+    fail(std::move(f));
 }
 
-void KeloHttpManager::handleDecoded(const std::shared_ptr<Pending>& p, const http::ApiResponseInfo& info) {
+void KeloHttpManager::decode(const std::shared_ptr<Pending>& p, const QByteArray& bytes) {
+    auto info = http::readResponseBody(bytes);
+    if (!info) handleFailure(p, {HttpFailure::Kind::TypeError, info.error().message});
+    else handleDecoded(p, std::move(*info));
+}
+
+void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QByteArray bytes) {
+    // Holds back the answers after it until the worker is done.
+    settled_.push_back({p, {}});
+    std::weak_ptr<Pending> weak = p;
+    parsers_->start([this, weak, reader = p->reader, bytes = std::move(bytes)] {
+        auto parsed = std::make_shared<ParsedAnswer>();
+        parsed->threw = !runCaught("parsing an answer", [&] {
+            parsed->info = http::readResponseBody(bytes);
+            if (parsed->info && reader) {
+                // The tree is read and dropped here: the UI thread's messages
+                // need only the code and the text.
+                reader(parsed->info->body);
+                parsed->info->body.reset();
+                parsed->read = true;
+            }
+        });
+        // The destructor waits for the workers, so this object is alive.
+        QMetaObject::invokeMethod(this, [this, weak, parsed] {
+            auto s = weak.lock();
+            const auto at = std::find_if(settled_.begin(), settled_.end(), [&](const Settled& e) { return e.p == s; });
+            if (!s || at == settled_.end()) return;
+            at->handle = [this, s, parsed] {
+                if (parsed->threw) {
+                    finish(s, localErrorMap(-1, t().feedback.unknownError));
+                    return;
+                }
+                if (!parsed->info) {
+                    handleFailure(s, {HttpFailure::Kind::TypeError, parsed->info.error().message});
+                    return;
+                }
+                s->readElsewhere = parsed->read;
+                handleDecoded(s, std::move(*parsed->info));
+            };
+            handleInOrder();
+        }, Qt::QueuedConnection);
+    });
+}
+
+void KeloHttpManager::settle(const std::shared_ptr<Pending>& p, std::function<void()> handle) {
+    if (settled_.empty()) {
+        // Nothing ahead of it: handled at once, as it always was.
+        if (!runCaught("answer", handle) && !p->done) finish(p, localErrorMap(-1, t().feedback.unknownError));
+        return;
+    }
+    settled_.push_back({p, std::move(handle)});
+    handleInOrder();
+}
+
+void KeloHttpManager::handleInOrder() {
+    while (!settled_.empty() && settled_.front().handle) {
+        Settled next = std::move(settled_.front());
+        settled_.pop_front();
+        if (!runCaught("answer", next.handle) && !next.p->done)
+            finish(next.p, localErrorMap(-1, t().feedback.unknownError));
+    }
+}
+
+void KeloHttpManager::handleDecoded(const std::shared_ptr<Pending>& p, http::ApiResponseInfo info) {
     if (p->outcome) p->outcome->answered = true;
     if (info.code == 0) {
-        finish(p, info.body);
+        finish(p, std::move(info.body));
         return;
     }
     const Translations& tr = t();
@@ -503,7 +608,7 @@ void KeloHttpManager::handleDecoded(const std::shared_ptr<Pending>& p, const htt
     if (info.code == kLoginExpiredCode) msg = tr.feedback.loginExpired;
     // The alert of code 110137 shows even when the caller asked for silence.
     showMessage(p->path, info.code, u'[' + QString::number(info.code) + u"] " + msg, p->showMsg);
-    finish(p, info.body);
+    finish(p, std::move(info.body));
 }
 
 void KeloHttpManager::handleFailure(const std::shared_ptr<Pending>& p, const HttpFailure& failure) {

@@ -21,6 +21,13 @@
 // confirmation); the sign-in codes 101101, 102301 and 205001 forget the sign-in
 // and go back to the login page, at most once per guard period (5 s).
 //
+// An answer of parseOffThreadFrom bytes or more is parsed on a worker thread
+// (a menu's goods list is megabytes): the UI thread only hands the bytes over
+// and takes the result back. requestRead() reads such an answer into the
+// caller's record on the worker as well. Answers are handled on the UI thread
+// in the order their replies finished, so a small answer never overtakes a
+// large one still being parsed.
+//
 // Start-up wires the client once: setPreferenceStore() (the sign-in token and
 // the ids the headers carry) and setErrorReporter() (the crash reporter). Tests
 // call configure() with a loopback base address and short time-outs, and
@@ -35,12 +42,14 @@
 #include <QString>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QNetworkAccessManager;
+class QThreadPool;
 
 namespace kelo {
 
@@ -99,6 +108,9 @@ struct KeloHttpOptions {
     // largest list answer: the goods list of a 50,000-goods channel is about
     // 75 MB as the back-end writes it.
     qint64 maxAnswerBytes = 256ll * 1024 * 1024;
+    // Answers from this size on are parsed (and, for requestRead(), read)
+    // off the UI thread; below it the hand-over costs more than the parse.
+    qint64 parseOffThreadFrom = 32 * 1024;
 };
 
 // What the client hands the crash reporter for a connection error, a connect
@@ -145,6 +157,24 @@ public:
     // The same with a prepared body; `progress` follows its upload.
     Future<std::optional<Json>> request(const QString& path, KeloHttpMethod method, HttpRawBody body,
                                         UploadProgress progress, bool showMsg = true);
+    // As request(), the body handed to `read` (the local error map of a
+    // failure included) and its result returned. A large answer is read on
+    // the worker that parsed it, so `read` may use nothing but its argument
+    // and its own captures (a model's reader); the result comes back on the
+    // UI thread. Toasts, alerts and the sign-in guard are request()'s.
+    template <typename R>
+    Future<R> requestRead(const QString& path, KeloHttpMethod method, const Json& data,
+                          const QueryParameters& queryParameters, bool showMsg,
+                          std::function<R(const std::optional<Json>&)> read) {
+        auto slot = std::make_shared<std::optional<R>>();
+        AnswerReader reader = [slot, read](const std::optional<Json>& body) { slot->emplace(read(body)); };
+        return requestWithReader(path, method, data, queryParameters, showMsg, std::move(reader))
+            .map([slot, read = std::move(read)](const std::optional<Json>&) {
+                // Every road to the answer reads it first; the check keeps a
+                // mistake from reading an empty slot.
+                return *slot ? std::move(**slot) : read(std::nullopt);
+            });
+    }
 
     // The local error map {"code", "msg", "data": null} of a failure, texts
     // from the current locale. A connection error also sets the preference
@@ -170,13 +200,23 @@ public:
 private:
     explicit KeloHttpManager(QObject* parent);
     struct Pending;
+    struct ParsedAnswer;
+    static std::shared_ptr<Pending> makePending(const QString& path, KeloHttpMethod method, bool showMsg);
+    // Reads an answer into a record and keeps the result; may run on a worker.
+    using AnswerReader = std::function<void(const std::optional<Json>&)>;
+    Future<std::optional<Json>> requestWithReader(const QString& path, KeloHttpMethod method, const Json& data,
+                                                  const QueryParameters& query, bool showMsg, AnswerReader reader);
     Future<std::optional<Json>> send(const std::shared_ptr<Pending>& p, const Json& data, const QueryParameters& query,
                                      const HttpRawBody* raw);
     void start(const std::shared_ptr<Pending>& p, const Json& data, const QueryParameters& query,
                const HttpRawBody* raw);
     void watch(const std::shared_ptr<Pending>& p);
     void onFinished(const std::shared_ptr<Pending>& p);
-    void handleDecoded(const std::shared_ptr<Pending>& p, const http::ApiResponseInfo& info);
+    void decode(const std::shared_ptr<Pending>& p, const QByteArray& bytes);
+    void parseElsewhere(const std::shared_ptr<Pending>& p, QByteArray bytes);
+    void settle(const std::shared_ptr<Pending>& p, std::function<void()> handle);
+    void handleInOrder();
+    void handleDecoded(const std::shared_ptr<Pending>& p, http::ApiResponseInfo info);
     void handleFailure(const std::shared_ptr<Pending>& p, const HttpFailure& failure);
     void failLater(const std::shared_ptr<Pending>& p, HttpFailure failure);
     void finish(const std::shared_ptr<Pending>& p, std::optional<Json> result);
@@ -193,6 +233,14 @@ private:
     std::optional<QByteArray> version_;
     std::optional<QByteArray> versionCode_;
     std::vector<std::shared_ptr<Pending>> pending_;
+    // Finished requests in the order their replies finished, each with how
+    // its answer is handled (none yet while it is parsed on a worker).
+    struct Settled {
+        std::shared_ptr<Pending> p;
+        std::function<void()> handle;
+    };
+    std::deque<Settled> settled_;
+    std::unique_ptr<QThreadPool> parsers_;
 };
 
 }  // namespace kelo

@@ -1,16 +1,20 @@
 // The HTTP client over real loopback sockets, against the fixture back-end.
 #include "fixture_backend/fixture_backend.h"
 #include "i18n/translations.h"
+#include "request/api_call.h"
 #include "request/kelo_http_manager.h"
+#include "request/models/base_api_model.h"
 #include "router/navigator.h"
 #include "request/trusted_roots.h"
 #include "support/test_support.h"
 #include "support/recording_http_server.h"
 #include "utils/device_id.h"
+#include "utils/json/model_def.h"
 #include "utils/preference_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -18,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -730,4 +736,220 @@ TEST_F(HttpClientTest, an_answer_after_its_receiver_is_gone_does_nothing) {
     kelo::test::spin(300ms);
     EXPECT_FALSE(ran);
     EXPECT_EQ(backend.requests().size(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Large answers: parsed, and for requestRead() read, on a worker thread
+
+namespace http_client_test {
+
+struct MenuItem {
+    qint64 id = 0;
+    QString name;
+    double price = 0;
+    std::optional<QList<QString>> tags;
+    KELO_JSON_MODEL(MenuItem)
+};
+KELO_JSON_DEFINE(MenuItem) { KELO_FIELDS(id, name, price, tags); }
+using MenuPage = kelo::BaseApiModelEx<kelo::BaseListModel<MenuItem>>;
+
+constexpr qint64 kNeverOffThread = std::numeric_limits<qint64>::max();
+
+// An answer of `count` menu items, as the back-end writes it (about 75
+// bytes an item), with the envelope's code and text.
+QByteArray menuAnswer(int count, qint64 code = 0, const QString& msg = QStringLiteral("ok")) {
+    Json::Array list;
+    for (int i = 1; i <= count; ++i)
+        list.push_back(Json::object({{"id", i}, {"name", QString(u"招牌奶茶 " + QString::number(i))},
+                                     {"price", 9.5 + i % 7}, {"tags", Json::array({"hot", "新品"})}}));
+    return Json::write(Json::object({{"code", Json(code)}, {"msg", msg},
+                                     {"data", Json::object({{"count", count}, {"list", Json(std::move(list))}})}}));
+}
+
+}  // namespace http_client_test
+
+TEST_F(HttpClientTest, an_answer_parsed_on_a_worker_comes_back_as_one_parsed_on_the_ui_thread) {
+    const QByteArray page = menuAnswer(3000);
+    ASSERT_GT(page.size(), 200 * 1024);
+    QByteArray corrupt = page;
+    corrupt[corrupt.indexOf("招牌奶茶 1500") + 1] = '\xff';  // inside a text: not UTF-8
+    QByteArray unquoted = page;
+    unquoted[unquoted.indexOf("\"name\"", page.size() / 2)] = ' ';
+    QByteArray textCode = page;
+    textCode.replace("{\"code\":0,", "{\"code\":\"0\",");
+    struct Case {
+        const char* path;
+        QByteArray body;
+        qint64 code;  // what the UI thread has always given
+    };
+    const Case cases[] = {
+        {"api/page", page, 0},
+        {"api/truncated", page.left(page.size() / 2), -2},
+        {"api/corrupt", corrupt, -2},
+        {"api/unquoted", unquoted, -2},
+        {"api/trailing", page + "}", -2},
+        {"api/array", '[' + page + ']', -2},
+        {"api/textcode", textCode, -2},
+        {"api/refused", menuAnswer(3000, 5001, QStringLiteral("库存不足")), 5001},
+        {"api/signedout", menuAnswer(3000, 101101, QStringLiteral("expired")), 101101},
+    };
+    // What a call leaves behind: its answer, what was shown, where it went,
+    // and whether the sign-in survived.
+    struct Seen {
+        std::optional<Json> answer;
+        QStringList toasts;
+        QStringList pushes;
+        bool signedIn = false;
+        bool operator==(const Seen&) const = default;
+    };
+    auto seen = [&](const Case& c, qint64 offThreadFrom) {
+        freshClient();
+        configure({.parseOffThreadFrom = offThreadFrom});
+        signIn();
+        nav.toasts.clear();
+        nav.pushes.clear();
+        Seen out;
+        out.answer = call(c.path);
+        out.toasts = nav.toasts;
+        out.pushes = nav.pushes;
+        out.signedIn = store->getString("KELO_USR_TOKEN").has_value();
+        return out;
+    };
+    for (const Case& c : cases) {
+        backend.addRule({.path = c.path, .rawBody = c.body});
+        const Seen onUi = seen(c, kNeverOffThread);
+        const Seen onWorker = seen(c, 0);
+        EXPECT_EQ(codeOf(onUi.answer), c.code) << c.path;
+        EXPECT_TRUE(onWorker == onUi) << c.path << ": " << (onWorker.answer ? Json::write(*onWorker.answer).left(200).toStdString() : "none")
+                                      << " / " << onWorker.toasts.join(u'|').toStdString();
+    }
+    // The table means something: the whole page, a parse error naming its
+    // byte, a refusal toasted, a lost sign-in sent to the login page.
+    EXPECT_EQ(seen(cases[0], 0).answer, *Json::parse(page));
+    EXPECT_TRUE(text(*seen(cases[1], 0).answer, u"msg").contains(u"byte")) << text(*seen(cases[1], 0).answer, u"msg").toStdString();
+    EXPECT_EQ(seen(cases[7], 0).toasts, QStringList{QStringLiteral("[5001] 库存不足")});
+    const Seen signedOut = seen(cases[8], 0);
+    EXPECT_EQ(signedOut.pushes, QStringList{QStringLiteral("/account/login")});
+    EXPECT_FALSE(signedOut.signedIn);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(HttpClientTest, records_read_on_a_worker_equal_those_read_on_the_ui_thread_and_fail_alike) {
+    const QByteArray page = menuAnswer(3000);
+    QByteArray wrongKind = page;
+    wrongKind.replace("\"name\":\"招牌奶茶 2999\"", "\"name\":2999");  // a record's text is a number
+    QByteArray missing = page;
+    missing.replace("\"count\":3000,", "");
+    const std::pair<const char*, QByteArray> bodies[] = {
+        {"api/menu", page},
+        {"api/menu-cut", page.left(page.size() - 100)},
+        {"api/menu-kind", wrongKind},
+        {"api/menu-count", missing},
+    };
+    auto read = [&](const char* path, qint64 offThreadFrom) {
+        freshClient();
+        configure({.parseOffThreadFrom = offThreadFrom});
+        std::optional<kelo::Result<MenuPage>> out;
+        QObject receiver;
+        kelo::apiCall<MenuPage>(QString::fromLatin1(path), KeloHttpMethod::get, {}, {}, false)
+            .then(&receiver, [&](const kelo::Result<MenuPage>& r) { out = r; });
+        EXPECT_TRUE(kelo::test::waitFor([&] { return out.has_value(); }, 15s)) << path;
+        return out.value_or(kelo::Error::type(QStringLiteral("no answer")));
+    };
+    // Written back as text, so records compare field by field.
+    auto described = [](const kelo::Result<MenuPage>& r) -> QByteArray {
+        if (!r) return "error: " + r.error().message.toUtf8();
+        QByteArray out = QByteArray::number(r->code) + ' ' + r->msg.toUtf8();
+        if (!r->data) return out + " no data";
+        out += " count " + QByteArray::number(r->data->count);
+        for (const MenuItem& item : r->data->list) out += ' ' + kelo::json::toText(item);
+        return out;
+    };
+    for (const auto& [path, body] : bodies) {
+        backend.addRule({.path = path, .rawBody = body});
+        const kelo::Result<MenuPage> onUi = read(path, kNeverOffThread);
+        const kelo::Result<MenuPage> onWorker = read(path, 0);
+        EXPECT_EQ(described(onWorker), described(onUi)) << path;
+    }
+    const kelo::Result<MenuPage> whole = read("api/menu", 0);
+    ASSERT_TRUE(whole.ok());
+    ASSERT_TRUE(whole->data);
+    ASSERT_EQ(whole->data->list.size(), 3000);
+    EXPECT_EQ(whole->data->list[2999].name, QStringLiteral("招牌奶茶 3000"));
+    EXPECT_EQ(whole->data->list[2999].tags, (QList<QString>{QStringLiteral("hot"), QStringLiteral("新品")}));
+    // A cut body is the client's parse failure (-2), read as an envelope.
+    const kelo::Result<MenuPage> cut = read("api/menu-cut", 0);
+    ASSERT_TRUE(cut.ok());
+    EXPECT_EQ(cut->code, -2);
+    EXPECT_FALSE(cut->data);
+    const kelo::Result<MenuPage> kind = read("api/menu-kind", 0);
+    ASSERT_FALSE(kind.ok());
+    EXPECT_TRUE(kind.error().message.contains(u"name")) << kind.error().message.toStdString();
+}
+
+TEST_F(HttpClientTest, a_large_answer_is_read_off_the_ui_thread_and_later_answers_wait_for_it) {
+    configure({.parseOffThreadFrom = 64 * 1024});
+    const QByteArray big = menuAnswer(2000);
+    ASSERT_GT(big.size(), 64 * 1024);
+    answerRaw("api/big", 200, big);
+    answer("api/small", 200, envelope(0, "small"));
+    QThread* const ui = QThread::currentThread();
+    // The big answer's reader waits on the worker until the test lets it go.
+    QSemaphore release;
+    std::atomic<bool> reading = false;
+    std::atomic<QThread*> bigReadOn = nullptr, smallReadOn = nullptr;
+    QStringList order;
+    QObject receiver;
+    auto readCode = [](const std::optional<Json>& body) { return codeOf(body); };
+    client()
+        .requestRead<qint64>("api/big", KeloHttpMethod::get, {}, {}, true,
+                             [&, readCode](const std::optional<Json>& body) {
+                                 bigReadOn = QThread::currentThread();
+                                 reading = true;
+                                 (void)release.tryAcquire(1, 5000);
+                                 return readCode(body) == 0 && body->find(u"data")->find(u"list")->size() == 2000 ? 1 : -1;
+                             })
+        .then(&receiver, [&](qint64 v) { order << u"big " + QString::number(v); });
+    ASSERT_TRUE(kelo::test::waitFor([&] { return reading.load(); }));
+    client()
+        .requestRead<qint64>("api/small", KeloHttpMethod::get, {}, {}, true,
+                             [&, readCode](const std::optional<Json>& body) {
+                                 smallReadOn = QThread::currentThread();
+                                 return readCode(body);
+                             })
+        .then(&receiver, [&](qint64 v) { order << u"small " + QString::number(v); });
+    // The small answer is in and held back behind the big one.
+    ASSERT_TRUE(kelo::test::waitFor([&] { return backend.requests().size() == 2; }));
+    kelo::test::spin(200ms);
+    EXPECT_TRUE(order.isEmpty()) << order.join(u", ").toStdString();
+    release.release();
+    ASSERT_TRUE(kelo::test::waitFor([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("big 1"), QStringLiteral("small 0")}));
+    EXPECT_NE(bigReadOn.load(), ui);
+    EXPECT_EQ(smallReadOn.load(), ui);
+    EXPECT_EQ(nav.shown(), 0);
+}
+
+TEST_F(HttpClientTest, reset_while_a_worker_reads_an_answer_gives_the_reader_the_cancellation) {
+    configure({.parseOffThreadFrom = 0});
+    answer("api/r", 200, envelope(0, "ok"));
+    QSemaphore never;
+    std::atomic<bool> reading = false;
+    std::optional<qint64> out;
+    QObject receiver;
+    client()
+        .requestRead<qint64>("api/r", KeloHttpMethod::get, {}, {}, true,
+                             [&](const std::optional<Json>& body) {
+                                 if (QThread::currentThread() != qApp->thread()) {
+                                     reading = true;
+                                     (void)never.tryAcquire(1, 300);
+                                 }
+                                 return codeOf(body);
+                             })
+        .then(&receiver, [&](qint64 v) { out = v; });
+    ASSERT_TRUE(kelo::test::waitFor([&] { return reading.load(); }));
+    KeloHttpManager::resetInstance();  // waits for the worker
+    ASSERT_TRUE(kelo::test::waitFor([&] { return out.has_value(); }));
+    EXPECT_EQ(*out, 409);
+    EXPECT_EQ(nav.shown(), 0);
 }

@@ -50,13 +50,14 @@ Result<T> readAnswer(const QString& path, const std::optional<Json>& answer) {
     return read;
 }
 
+// A large answer (the goods list, a batch of details) is read off the UI thread.
 template <typename T>
 Future<Result<T>> sendCall(const QString& path, KeloHttpMethod method, const Json::Object& fields,
                            bool showMsg = true) {
     const bool get = method == KeloHttpMethod::get;
-    return KeloHttpManager::instance()
-        .request(path, method, get ? Json() : Json(fields), get ? fields : Json::Object(), showMsg)
-        .map([path](const std::optional<Json>& answer) { return readAnswer<T>(path, answer); });
+    return KeloHttpManager::instance().requestRead<Result<T>>(
+        path, method, get ? Json() : Json(fields), get ? fields : Json::Object(), showMsg,
+        [path](const std::optional<Json>& answer) { return readAnswer<T>(path, answer); });
 }
 
 template <typename T>
@@ -73,14 +74,20 @@ Json::Object oneKey(const char* key, Json value) { return {{QLatin1StringView(ke
 
 // The goods list's own message: the bare text for any answer whose code is
 // neither success nor the empty menu (an answer without a code included).
-void showGoodsListMessage(const std::optional<Json>& answer) {
-    if (!answer) return;
+std::optional<QString> goodsListMessage(const std::optional<Json>& answer) {
+    if (!answer) return std::nullopt;
     const Json& code = (*answer)[u"code"];
     const Json& msg = (*answer)[u"msg"];
     const bool quiet = code.isInt() && (code.toInt() == 0 || code.toInt() == CheckstandApi::kNoGoodsCode);
-    if (quiet || !msg.isString()) return;
-    if (Navigator* nav = Global::navigator()) nav->showToast(msg.toString());
+    if (quiet || !msg.isString()) return std::nullopt;
+    return msg.toString();
 }
+
+// The goods list read where it was parsed, with the message to show.
+struct GoodsListAnswer {
+    Result<GoodsAndCateInterface> list;
+    std::optional<QString> message;
+};
 
 }  // namespace
 
@@ -88,10 +95,15 @@ Future<Result<GoodsAndCateInterface>> CheckstandApi::goodsAndCateListGet(const J
                                                                          bool showToast) const {
     const QString path = QStringLiteral("api/store/v1/assistant/goods/get-list");
     return KeloHttpManager::instance()
-        .request(path, KeloHttpMethod::get, {}, query, false)
-        .map([path, showToast](const std::optional<Json>& answer) {
-            if (showToast) showGoodsListMessage(answer);
-            return readAnswer<GoodsAndCateInterface>(path, answer);
+        .requestRead<GoodsListAnswer>(path, KeloHttpMethod::get, {}, query, false,
+                                      [path](const std::optional<Json>& answer) {
+                                          return GoodsListAnswer{readAnswer<GoodsAndCateInterface>(path, answer),
+                                                                 goodsListMessage(answer)};
+                                      })
+        .map([showToast](const GoodsListAnswer& answer) {
+            if (showToast && answer.message)
+                if (Navigator* nav = Global::navigator()) nav->showToast(*answer.message);
+            return answer.list;
         });
 }
 

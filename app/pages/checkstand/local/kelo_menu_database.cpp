@@ -75,6 +75,8 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
                 if (g.type == 1) setMeals.append(g.id);
             }
         ids << localizeTempGoodsIdsGet();
+        // Sized once: growing a map of thousands of details rehashes it again and again.
+        details_[channel].reserve(ids.size());
         localizeGoodsDetail(ids, channel).then(this, [this, channel, setMeals, done, options](bool) {
             fetchSetMealParts(setMeals, channel).then(this, [this, done, options](bool) {
                 if (options.isFirstInit) restoreSavedCart();

@@ -9,9 +9,23 @@
 //     rebuilding a 200-line cart: <= 20 ms of UI-thread work, network
 //     excluded (the new details are put in the cache as the batch answer
 //     would, then the cart is rebuilt, priced and saved).
-// UI-thread work is the benchmark thread's CPU time. With --check-budgets the
-// program fails when a budget is exceeded (run it so on a quiet machine; it
-// is no CTest case).
+// UI-thread work is the CPU time of the benchmark thread, which runs the event
+// loop the answers come back on (the HTTP client parses and reads large
+// answers on its workers; their time is not the UI's, the wall time holds
+// it). Each load runs five times; the fastest run is held against its
+// budget, the median shown beside it. With --check-budgets the program fails
+// when a budget is exceeded (run it so on a quiet machine, pinned to a core
+// of its own: `taskset -c 7 ...`; it is no CTest case).
+//
+// Measured on the 8-core development machine, pinned to core 7 (the HTTP
+// client's workers and the back-end share that core), fastest / median of
+// five, on a quiet machine (and with builds on the other cores):
+//   5,000 goods:  UI thread 26 / 28 ms (38-45 / 39-46), wall 0.35 / 0.38 s
+//                 (0.53-0.63 / 0.58-0.68), resident 142 / 153 MB
+//   50,000 goods: UI thread 466 / 469 ms (605-651 / 656-709), wall 4.5 / 4.5 s
+//                 (5.8-6.6 / 6.0-7.1), resident 1.28 / 1.30 GB
+// Before the answers were parsed off the UI thread: 227 / 233 ms of UI work
+// at 5,000 goods (410 ms on the first load of a process), 3.1 s at 50,000.
 #include "fixture_backend/fixture_backend.h"
 #include "pages/checkstand/local/goods_utils.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
@@ -180,16 +194,20 @@ LoadedMenu loadMenu(int count) {
     return m;
 }
 
-std::map<std::string, double> gMeasured;  // name -> fastest ms over the repetitions
+std::map<std::string, std::vector<double>> gMeasured;  // name -> every run's figure
 
-void keepFastest(const std::string& name, double ms) {
-    const auto it = gMeasured.find(name);
-    if (it == gMeasured.end() || ms < it->second) gMeasured[name] = ms;
+void keep(const std::string& name, double value) { gMeasured[name].push_back(value); }
+
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 void BM_MenuLoad(benchmark::State& state) {
     const int count = int(state.range(0));
-    double bestWall = 1e300, bestUi = 1e300, rss = 0;
     for (auto _ : state) {
         LoadedMenu m = loadMenu(count);
         if (!m.loaded) {
@@ -197,19 +215,17 @@ void BM_MenuLoad(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(m.wallMs / 1e3);
-        bestWall = std::min(bestWall, m.wallMs);
-        bestUi = std::min(bestUi, m.uiMs);
-        rss = std::max(rss, residentMb());
+        const double rss = residentMb();
+        state.counters["ui_ms"] = m.uiMs;
+        state.counters["rss_MB"] = rss;
+        const std::string name = "BM_MenuLoad/" + std::to_string(count);
+        keep(name + " wall", m.wallMs);
+        keep(name + " UI thread", m.uiMs);
+        keep(name + " resident MB", rss);
     }
-    state.counters["ui_ms"] = bestUi;
-    state.counters["rss_MB"] = rss;
-    const std::string name = "BM_MenuLoad/" + std::to_string(count);
-    keepFastest(name + " wall", bestWall);
-    keepFastest(name + " UI thread", bestUi);
-    std::printf("%s: resident memory %.0f MB\n", name.c_str(), rss);
 }
-BENCHMARK(BM_MenuLoad)->Arg(5000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuLoad)->Arg(50000)->Iterations(1)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuLoad)->Arg(5000)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuLoad)->Arg(50000)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_GoodsPush(benchmark::State& state) {
     static LoadedMenu m = loadMenu(5000);
@@ -245,7 +261,7 @@ void BM_GoodsPush(benchmark::State& state) {
         benchmark::DoNotOptimize(menu.cartInfo().totalPrice);
     }
     if (menu.cartInfo().list.size() != 200) state.SkipWithError("the push lost cart lines");
-    keepFastest("BM_GoodsPush UI thread", best);
+    keep("BM_GoodsPush UI thread", best);
 }
 BENCHMARK(BM_GoodsPush)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
@@ -262,11 +278,13 @@ int main(int argc, char** argv) {
                                                    {"BM_MenuLoad/50000 wall", 15000},
                                                    {"BM_GoodsPush UI thread", 20}};
     int over = 0;
-    for (const auto& [name, budget] : budgets) {
-        const auto it = gMeasured.find(name);
-        if (it == gMeasured.end()) continue;
-        const bool ok = it->second <= budget;
-        std::printf("%-28s %9.1f ms  budget %7.1f ms  %s\n", name.c_str(), it->second, budget, ok ? "ok" : "OVER");
+    std::printf("%-28s %9s %9s\n", "", "fastest", "median");
+    for (const auto& [name, runs] : gMeasured) {
+        const auto budget = budgets.find(name);
+        const bool ok = budget == budgets.end() || fastest(runs) <= budget->second;
+        std::printf("%-28s %9.1f %9.1f", name.c_str(), fastest(runs), median(runs));
+        if (budget != budgets.end()) std::printf("  budget %7.1f ms  %s", budget->second, ok ? "ok" : "OVER");
+        std::printf("\n");
         over += ok ? 0 : 1;
     }
     return check && over > 0 ? 1 : 0;

@@ -7,7 +7,9 @@
 
 #include <QTemporaryDir>
 
+#include <limits>
 #include <set>
+#include <tuple>
 
 namespace kelo::test {
 namespace {
@@ -117,6 +119,42 @@ TEST_F(MenuDatabaseTest, lookups_hand_out_copies_and_a_bar_code_finds_the_later_
     EXPECT_EQ(none.code, -1);
     EXPECT_EQ(none.msg, t().services.menuDatabase.invalidBarcode);
     EXPECT_EQ(menu->keloGetGoodsDetail(99).msg, QString());
+}
+
+TEST_F(MenuDatabaseTest, a_menu_read_on_worker_threads_loads_as_one_read_on_the_ui_thread) {
+    serveList(120);
+    serveDetails([](qint64 id) -> qint64 { return id == 7 ? 500 : id == 9 ? 314016 : 0; });
+    // What a load leaves: the batches asked, the goods listed, every detail.
+    auto load = [&](qint64 offThreadFrom) {
+        KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .parseOffThreadFrom = offThreadFrom});
+        menu = std::make_unique<KeloMenuDatabase>(prefs.get());
+        batches.clear();
+        EXPECT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+        std::multiset<QList<qint64>> asked(batches.begin(), batches.end());
+        QList<qint64> listed;
+        for (const auto& g : menu->goodsList(0)->data->list) listed << g.id;
+        QByteArray details;
+        for (qint64 id = 1; id <= 120; ++id)
+            details += menu->goodsDetail(0, id) ? json::toText(*menu->goodsDetail(0, id)) : QByteArray("none");
+        return std::tuple(asked, listed, details);
+    };
+    const auto onUi = load(std::numeric_limits<qint64>::max());
+    const auto onWorkers = load(0);
+    EXPECT_TRUE(onWorkers == onUi);
+    EXPECT_EQ(std::get<0>(onWorkers).size(), 6u);  // three batches, three passes for goods 7
+    EXPECT_EQ(std::get<1>(onWorkers).size(), 119);
+    EXPECT_EQ(menu->detailCount(0), 118);
+    EXPECT_EQ(menu->goodsDetail(0, 120)->name, QStringLiteral("Goods 120"));
+
+    // A refused list shows its message from either road.
+    backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"),
+                     .body = Json::object({{"code", 1234}, {"msg", "closed"}})});
+    for (qint64 offThreadFrom : {std::numeric_limits<qint64>::max(), qint64(0)}) {
+        KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .parseOffThreadFrom = offThreadFrom});
+        nav.toasts.clear();
+        EXPECT_EQ(await(menu->keloLocalizeInit(2)).value().code, 1234);
+        EXPECT_EQ(nav.toasts, QStringList{QStringLiteral("closed")}) << offThreadFrom;
+    }
 }
 
 TEST_F(MenuDatabaseTest, a_refused_list_keeps_an_empty_menu_that_says_why) {
