@@ -253,6 +253,16 @@ TEST_F(HoldOnTest, screenshots_in_both_languages) {
     cart.list[0].specName = u"大份"_s;
     cart.list[0].attrStruct = QList<GoodsCartExtra>{extra(u"微辣"_s, 1)};
     cart.list[0].ingredientStruct = QList<GoodsCartExtra>{extra(u"加蛋"_s, 2)};
+    // A set meal lists its parts with their counts and options.
+    GoodsCartStruct soup;
+    soup.goodsName = u"例汤"_s;
+    soup.number = 1;
+    GoodsCartStruct rice;
+    rice.goodsName = u"米饭"_s;
+    rice.number = 2;
+    rice.specName = u"小碗"_s;
+    cart.list[2].goodsType = 1;
+    cart.list[2].subCartItem = QList<GoodsCartStruct>{soup, rice};
     cart.list[1].goodsName = u"招牌红烧肉配时令蔬菜与秘制酱汁，慢火细炖三小时而成的一道经典本帮菜"_s;
     menu->setCartInfo(cart);
     const QString dir = test::screenshotDir(QStringLiteral(KELO_DESK_SCREENSHOTS));
