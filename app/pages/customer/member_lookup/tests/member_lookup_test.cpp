@@ -245,6 +245,19 @@ TEST_F(MemberDrawerTest, the_pad_types_at_the_caret_without_a_length_limit) {
     }
 }
 
+TEST_F(MemberDrawerTest, the_search_field_takes_the_focus_half_a_second_after_the_view_shows) {
+    drawer->pressKey(u"addMember"_s);
+    ASSERT_TRUE(test::waitFor([&] { return drawer->addForm() != nullptr; }));
+    drawer->addForm()->cancel();
+    ASSERT_TRUE(test::waitFor([&] { return drawer->selectPanel() != nullptr; }));
+    MemberSelectPanel* panel = drawer->selectPanel();
+    host->setFocus();
+    test::spin(std::chrono::milliseconds(200));
+    EXPECT_FALSE(panel->field()->editorHasFocus()) << "not at once";
+    EXPECT_TRUE(test::waitFor([&] { return panel->field()->editorHasFocus(); }, std::chrono::milliseconds(1000)))
+        << "the scanner's keys go to the field";
+}
+
 TEST_F(MemberDrawerTest, several_matches_are_listed_and_the_row_chosen_is_taken) {
     backend.addRule({.path = kListPath, .body = matchesEnvelope({wang(), li()})});
     backend.addRule({.path = kSearchPath, .body = memberEnvelope(li().toJson())});
