@@ -6,6 +6,8 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
+#include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
 #include "pages/order/widgets/collect/api/collect_neighbour_apis.h"
 #include "pages/settlement/flow/exchange_goods_fetch.h"
 #include "pages/settlement/page/discount/single_cashier_discount_config.h"
@@ -21,6 +23,8 @@
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
 #include "widgets/common/kelo_navigator.h"
+
+#include <QCoreApplication>
 
 namespace kelo {
 
@@ -182,7 +186,9 @@ void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
     };
     // Opening a line for its item discounts: refused lines say why; the
     // goods detail and the line's own choices are loaded first.
-    env_.editLine = [sale, global, config](QWidget* from, qint64 index, const GoodsCartStruct& line) {
+    const std::function<bool()> deskMode = env_.services.deskMode;
+    const bool reversing = reverse != nullptr;
+    env_.editLine = [sale, global, config, deskMode, reversing](QWidget* from, qint64 index, const GoodsCartStruct& line) {
         if (!sale || !config) return;
         if (const QString refusal = SingleCashierDiscountConfig::editRefusal(line); !refusal.isEmpty())
             return KeloNavigator::showToast(from, refusal);
@@ -192,11 +198,14 @@ void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
         if (nav) nav->showLoading(t().common.pleaseWait);
         GoodsDetailQuery query;
         query.id = line.goodsId;
+        // A desk's line is its order's: its goods come from the back-end.
+        const bool desk = !reversing && deskMode && deskMode();
+        query.isFromDeskOrderDiscount = desk;
         QPointer<QWidget> screen(from);
         sale->handleGoodsDetailGet(line.cateIds.value_or(QList<qint64>{}), sale->selectedMemberInfo.id, query)
-            .then(sale.data(), [sale, global, config, screen, index, line](const GoodsDetailGetRes&) {
+            .then(sale.data(), [sale, global, config, screen, index, line, desk](const GoodsDetailGetRes&) {
                 if (!sale) return;
-                sale->cartGoodsInfoMixinGoodsDetail(line, index).then(sale.data(), [sale, global, config, screen, index, line](const Result<void>&) {
+                sale->cartGoodsInfoMixinGoodsDetail(line, index, desk).then(sale.data(), [sale, global, config, screen, index, line](const Result<void>&) {
                     if (Navigator* n = Global::navigator()) n->hideLoading();
                     if (!sale || !config || !screen) return;
                     sale->currentEditingCartGoods = line;
@@ -209,6 +218,82 @@ void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
     };
     if (extras_) extras_->setEditLine(env_.editLine);
     wireDiscountRemovals(sale, menu);
+    wireDeskDiscounts(scope);
+}
+
+void SettlementCheckout::wireDeskDiscounts(ProviderScope* scope) {
+    // At a desk (outside a reverse checkout) the discounts belong to the
+    // desk's order: they change its discount cart and are saved to the desk
+    // before the order is confirmed again, each save marked as this
+    // terminal's own so that its echo push is ignored. The counter roads
+    // stay for every other sale.
+    QPointer<SettlementReverseCheckout> reverse = extras_ ? extras_->reverse() : nullptr;
+    const std::function<bool()> deskMode = env_.services.deskMode;
+    const bool reversing = reverse != nullptr;
+    auto atDesk = [deskMode, reversing] { return !reversing && deskMode && deskMode(); };
+    QPointer<DeskOrderCartLsRepo> cart = scope->read(deskOrderCartLsRepoProvider);
+    QPointer<DeskOrderGoodsLsForRender> shown = scope->read(deskOrderGoodsLsForRenderProvider);
+    QPointer<CheckStandNotifier> sale = scope->read(checkStandNotifierRiver);
+    const std::function<void(const QString&)> mark = env_.services.deskSelfStatusChangeMark;
+    auto ownChange = [mark](const QString& kind) {
+        if (mark) mark(kind);
+    };
+    auto save = [cart, ownChange](bool notClearMember) {
+        ownChange(QStringLiteral("selfDiscountChange"));
+        return cart ? cart->discountConfirm(notClearMember) : Future<bool>::ready(false);
+    };
+    env_.deskDiscountConfirm = [save] { return save(true); };
+    env_.applyOrderDiscount = [atDesk](QWidget* from, const StoreCashierDiscountItem& d) {
+        return orderCashDiscountConfig(from, d, atDesk());
+    };
+    env_.applyCustomOrderDiscount = [atDesk](QWidget* from) { return customCashDiscountConfig(from, atDesk()); };
+    // The desk's goods are the lines a discount is checked against and opened from.
+    env_.orderDiscountVerify = [atDesk, sale, shown](const QList<qint64>& goodsIds, qint64 goodsType) {
+        if (!sale) return false;
+        if (!atDesk() || !shown) return sale->orderDiscountVerify(goodsIds, goodsType);
+        QList<qint64> ids;
+        for (const GoodsCartStruct& row : shown->goodsLs()) ids << row.goodsId;
+        return sale->orderDiscountVerify(goodsIds, goodsType, ids);
+    };
+    const auto counterList = env_.shoppingList;
+    env_.shoppingList = [atDesk, shown, counterList] {
+        if (atDesk()) return shown ? shown->goodsLs() : QList<GoodsCartStruct>{};
+        return counterList ? counterList() : QList<GoodsCartStruct>{};
+    };
+    const auto counterItem = env_.applyItemDiscount;
+    env_.applyItemDiscount = [atDesk, cart, ownChange, counterItem, config = QPointer<SingleCashierDiscountConfig>(singleDiscount_.get())](
+                                 const StoreCashierDiscountItem& item, const AssistantCashierDiscountJoinGoods& join) {
+        if (!atDesk()) return counterItem ? counterItem(item, join) : Future<bool>::ready(false);
+        if (!cart || !config) return Future<bool>::ready(false);
+        ownChange(QStringLiteral("selfDiscountChange"));
+        (void)cart->singleDiscountChange(config->line(), join);
+        // A failed save does not hold the confirm back: the bill shows what the back-end has.
+        return cart->discountConfirm().map([ownChange](bool) {
+            ownChange(QStringLiteral("selfToPay"));
+            return true;
+        });
+    };
+    const auto counterOrderRemove = env_.orderCashierDiscountRemove;
+    env_.orderCashierDiscountRemove = [atDesk, cart, save, counterOrderRemove] {
+        if (!atDesk()) return counterOrderRemove ? counterOrderRemove() : Future<bool>::ready(true);
+        if (!cart) return Future<bool>::ready(false);
+        cart->wholeDiscountDelete();
+        // Only a saved removal leaves the cart and confirms again.
+        return save(true).map([counterOrderRemove](bool saved) {
+            if (saved && counterOrderRemove) (void)counterOrderRemove();
+            return saved;
+        });
+    };
+    const auto counterGoodsRemove = env_.goodsCashierDiscountRemove;
+    env_.goodsCashierDiscountRemove = [atDesk, cart, save, counterGoodsRemove](const AssistantOrderCashierDiscountGoods& d) {
+        if (!atDesk()) return counterGoodsRemove ? counterGoodsRemove(d) : Future<bool>::ready(true);
+        if (!cart) return Future<bool>::ready(false);
+        Promise<bool> done;
+        cart->singleDiscountBatchRemove(d).then(cart.data(), [save, done](bool) {
+            save(true).then(QCoreApplication::instance(), [done](bool saved) { done.resolve(saved); });
+        });
+        return done.future();
+    };
 }
 
 void SettlementCheckout::wireDiscountRemovals(QPointer<CheckStandNotifier> sale, QPointer<KeloMenuDatabase> menu) {

@@ -41,6 +41,7 @@ private:
     void wireCashierDiscounts(ProviderScope* scope);
     void wirePayMethods();
     void wireDiscountRemovals(QPointer<CheckStandNotifier> sale, QPointer<KeloMenuDatabase> menu);
+    void wireDeskDiscounts(ProviderScope* scope);
 
     CheckoutSideState side_;
     std::unique_ptr<SingleCashierDiscountConfig> singleDiscount_;
