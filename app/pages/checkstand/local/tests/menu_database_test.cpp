@@ -140,7 +140,9 @@ TEST_F(MenuDatabaseTest, a_menu_read_on_worker_threads_loads_as_one_read_on_the_
     };
     const auto onUi = load(std::numeric_limits<qint64>::max());
     const auto onWorkers = load(0);
-    EXPECT_TRUE(onWorkers == onUi);
+    EXPECT_TRUE(std::get<0>(onWorkers) == std::get<0>(onUi)) << "the batches asked";
+    EXPECT_EQ(std::get<1>(onWorkers), std::get<1>(onUi));
+    EXPECT_EQ(std::get<2>(onWorkers), std::get<2>(onUi));
     EXPECT_EQ(std::get<0>(onWorkers).size(), 6u);  // three batches, three passes for goods 7
     EXPECT_EQ(std::get<1>(onWorkers).size(), 119);
     EXPECT_EQ(menu->detailCount(0), 118);
