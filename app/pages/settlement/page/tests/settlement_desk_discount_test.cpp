@@ -93,20 +93,7 @@ protected:
                              }
                              return fixture::FixtureReply{.body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", data}})};
                          }});
-        // The fixtures' answer without payments, wipe-zero or override, which would hold discounts back.
-        OrderConfirmInterface a = OrderConfirmInterface::fromJson(confirmAnswer()).value();
-        OrderConfirmModel& m = *a.data;
-        m.cash = false;
-        m.cashPrice = 0;
-        m.giveChangePrice = 0;
-        m.customPayType = 0;
-        m.customPayData.clear();
-        m.iccardData.reset();
-        m.balanceData.usedBalanceVal = 0;
-        m.priceSmall.join = false;
-        m.priceSmall.discountPrice = 0;
-        m.priceChange.join = false;
-        answer(test::kConfirmPath, a.toJson());
+        answer(test::kConfirmPath, unpaidConfirm().toJson());
     }
     // The save's answer; the mark is read when the save arrives.
     void answerSave(int code) {

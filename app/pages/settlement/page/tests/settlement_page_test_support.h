@@ -38,6 +38,23 @@ protected:
             << "the first confirm answered";
         return page;
     }
+    // The fixtures' confirm answer with nothing paid and neither wipe-zero
+    // nor an override joined, so no discount or right is held back by them.
+    static OrderConfirmInterface unpaidConfirm() {
+        OrderConfirmInterface a = OrderConfirmInterface::fromJson(confirmAnswer()).value();
+        OrderConfirmModel& m = *a.data;
+        m.cash = false;
+        m.cashPrice = 0;
+        m.giveChangePrice = 0;
+        m.customPayType = 0;
+        m.customPayData.clear();
+        m.iccardData.reset();
+        m.balanceData.usedBalanceVal = 0;
+        m.priceSmall.join = false;
+        m.priceSmall.discountPrice = 0;
+        m.priceChange.join = false;
+        return a;
+    }
     void removeShotPage() {
         if (shotPage_) stack.removeRouteOf(shotPage_);
         flushDeletes();
