@@ -20,10 +20,10 @@
 // Measured on the 8-core development machine, pinned to core 7 (the HTTP
 // client's workers and the back-end share that core), fastest / median of
 // five, on a quiet machine (and with builds on the other cores):
-//   5,000 goods:  UI thread 26 / 28 ms (38-45 / 39-46), wall 0.35 / 0.38 s
-//                 (0.53-0.63 / 0.58-0.68), resident 142 / 153 MB
-//   50,000 goods: UI thread 466 / 469 ms (605-651 / 656-709), wall 4.5 / 4.5 s
-//                 (5.8-6.6 / 6.0-7.1), resident 1.28 / 1.30 GB
+//   5,000 goods:  UI thread 26 / 28 ms (36-45 / 39-46), wall 0.35 / 0.38 s
+//                 (0.50-0.63 / 0.58-0.68), resident 142 / 153 MB
+//   50,000 goods: UI thread 466 / 469 ms (522-651 / 563-709), wall 4.5 / 4.5 s
+//                 (4.6-6.6 / 5.2-7.1), resident 1.28 / 1.30 GB
 // Before the answers were parsed off the UI thread: 227 / 233 ms of UI work
 // at 5,000 goods (410 ms on the first load of a process), 3.1 s at 50,000.
 #include "fixture_backend/fixture_backend.h"
