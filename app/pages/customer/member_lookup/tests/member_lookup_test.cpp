@@ -315,6 +315,20 @@ TEST_F(MemberDrawerTest, a_scanned_member_code_is_looked_up_by_its_token) {
     EXPECT_EQ(drawer->selectPanel(), nullptr) << "the waiting layer went with the search view";
 }
 
+TEST_F(MemberDrawerTest, screenshot_of_the_pad_with_member_auth) {
+    backend.addRule({.path = u"api/member/v1/level/list"_s, .body = memberEnvelope(Json::object({{"list", Json::array()}}))});
+    Store store = scope.read(storeInfoRpProvider)->state();
+    store.memberMiniProgram = true;
+    store.memberMiniProgramVersion = u"1.61.0"_s;
+    scope.read(storeInfoRpProvider)->setState(store);
+    // The search view is made anew on its next showing, with the store's setting.
+    drawer->pressKey(u"addMember"_s);
+    ASSERT_TRUE(test::waitFor([&] { return drawer->addForm() != nullptr; }));
+    drawer->addForm()->cancel();
+    ASSERT_TRUE(test::waitFor([&] { return drawer->selectPanel() && drawer->selectPanel()->functionKey(u"authorize"_s); }));
+    inBothLanguages(u"member_drawer_select_auth"_s, [&] { test::spin(std::chrono::milliseconds(PanelTransition::kDurationMs + 100)); });
+}
+
 TEST(MemberAuthorizeKey, needs_a_member_mini_program_of_version_1_61_0) {
     const QList<std::tuple<bool, QString, bool>> cases = {
         {true, u"1.61.0"_s, true}, {true, u"1.62"_s, true},   {true, u"1.60.9"_s, false},
