@@ -1,10 +1,7 @@
 #include "pages/checkstand/menu/menu_neighbours.h"
 
 #include "i18n/translations.h"
-#include "pages/checkstand/local/check_stand_notifier.h"
-#include "pages/checkstand/local/kelo_menu_database.h"
-#include "pages/desk/api/desk_console_api.h"
-#include "router/navigator.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_remark_input.h"
@@ -16,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <QLoggingCategory>
@@ -48,123 +44,6 @@ void openDeskDepositDialog(QWidget*, qint64 deskOrderId) {
     qCInfo(lcMenuNeighbours) << "desk deposit dialog not available; desk order" << deskOrderId;
 }
 
-namespace standin {
-
-DeskDetailRepository::DeskDetailRepository(ProviderScope& scope) : scope_(scope) {}
-
-void DeskDetailRepository::setRemark(const QString& text) {
-    remark = text;
-    emit changed();
-}
-
-void DeskDetailRepository::deskOrderAddingStateCancel() {
-    adding_ = false;
-    emit changed();
-}
-
-void DeskDetailRepository::finish(bool ok) {
-    // The overlay stays a moment so that a second tap meets the busy flag.
-    QTimer::singleShot(ok ? 1000 : 2000, this, [this] {
-        adding_ = false;
-        if (Navigator* nav = Global::navigator()) nav->hideLoading();
-        emit changed();
-    });
-}
-
-Future<bool> DeskDetailRepository::deskOrderAdd(qint64 memberId, const QList<OrderGoodsRemarkModel>& goodsRemarks) {
-    QPointer<CheckStandNotifier> sale = scope_.read(checkStandNotifierRiver);
-    if (adding_ || !sale || !sale->isDeskSale()) return Future<bool>::ready(false);
-    adding_ = true;
-    emit changed();
-    if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
-    const AssistantDeskItem desk = sale->deskInService;
-    QPointer<DeskDetailRepository> self(this);
-    Promise<bool> done;
-
-    auto send = [self, sale, memberId, goodsRemarks, done] {
-        if (!self || !sale) return done.resolve(false);
-        DeskOrderAddReq req;
-        req.deskId = sale->deskInService.id;
-        req.remark = self->remark;
-        if (!goodsRemarks.isEmpty()) req.orderGoodsRemark = goodsRemarks;
-        QList<GoodsCartStruct> lines;
-        if (KeloMenuDatabase* menu = sale->menuDatabase) {
-            lines = menu->cartInfo().list;
-            QList<AssistantCashierDiscountJoinGoods> itemDiscounts;
-            for (const auto& [key, d] : menu->cashierDiscountJoinGoods) itemDiscounts.append(d);
-            req.cashierDiscountJoinGoods = itemDiscounts;
-            if (menu->cashierDiscountJoinOrder.cashierDiscountId >= 0)
-                req.cashierDiscountJoinOrder = menu->cashierDiscountJoinOrder;
-            QList<TiktokVerifySelectedCoupon> douyin;
-            for (const auto& [key, c] : menu->tiktokVerifyGoodsMap) douyin.append(c);
-            req.saleDouyinVerifySelectedCoupon = douyin;
-            QList<AssistantSaleMeituanVerifyReqSelectedCouponInfo> meituan;
-            for (const auto& [key, c] : menu->meituanVerifyGoodsMap) meituan.append(c);
-            req.saleMeituanVerifySelectedCoupon = meituan;
-        }
-        if (self->cashierEquipmentId) req.cashierEquipmentId = self->cashierEquipmentId();
-        QList<AssistantSubmitOrderGoodsPrinter> printers;
-        for (const GoodsCartStruct& line : lines)
-            if (line.printerId.value_or(0) > 0) printers.append({*line.printerId, line.goodsId});
-        if (!printers.isEmpty()) req.goodsPrinter = printers;
-        DeskConsoleApi().deskOrderAdd(req).then(self, [self, sale, memberId, done](const Result<BaseApiModel>& r) {
-            const bool ok = r && r->code == 0;
-            if (!self || !sale) return done.resolve(ok);
-            if (ok) {
-                sale->cartGoodsEmpty({.removeOnline = true});
-                sale->setGoodsPanelKey(QStringLiteral("goodsList"));
-                if (sale->menuDatabase)
-                    sale->menuDatabase->releaseCouponSelections(sale->tiktokVerifyInfo, sale->meituanVerifyInfo);
-                const qint64 deskId = sale->deskInService.id;
-                DeskConsoleApi().deskOrderDetail(deskId).then(self, [self, sale, deskId](const auto& d) {
-                    if (!self || !d || (*d).code != 0 || !(*d).data) return;
-                    self->order = *(*d).data;
-                    if (sale && sale->deskInService.id == deskId) {
-                        sale->deskInService.deskOrderId = self->order.deskOrderId;
-                        sale->deskInService.orderGoodsNum = self->order.orderGoodsNum;
-                        sale->deskInService.state = self->order.state;
-                    }
-                    self->emit changed();
-                });
-                if (Navigator* nav = Global::navigator()) nav->pop();
-                self->remark.clear();
-            } else if (memberId <= 0) {
-                // The lines stay here for another try; the server's copy goes.
-                sale->cartGoodsEmpty({.notRemoveLocal = true, .removeOnline = true});
-            }
-            self->finish(ok);
-            done.resolve(ok);
-        });
-    };
-
-    if (desk.state != 4) {
-        send();
-        return done.future();
-    }
-    // A desk waiting to be cleared is cleared and opened again for this order.
-    DeskConsoleApi().deskClose(desk.id, t().desk.detail.clearReason.afterCheckout)
-        .then(this, [self, desk, memberId, send, done](const Result<BaseApiModel>& closed) {
-            if (!self) return done.resolve(false);
-            if (!closed || closed->code != 0) {
-                self->finish(false);
-                return done.resolve(false);
-            }
-            DeskConsoleApi()
-                .deskOpen(desk.id, std::max<qint64>(1, desk.diningNum), memberId, self->remark, 0)
-                .then(self, [self, send, done](const Result<BaseApiModel>& opened) {
-                    if (!self) return done.resolve(false);
-                    if (!opened || opened->code != 0) {
-                        self->finish(false);
-                        return done.resolve(false);
-                    }
-                    send();
-                });
-        });
-    return done.future();
-}
-
-}  // namespace standin
-
 QStringList deskOrderGoodsRemarkItemsFromCart(const QList<GoodsCartStruct>& lines) {
     QStringList uuids;
     for (const GoodsCartStruct& line : lines) {
@@ -194,7 +73,7 @@ constexpr int kRemarkDialogWidth = 643 + 2 * 20;
 // The desk order's remark: one note field, Cancel and Confirm.
 class DeskOrderRemarkDialog : public KeloDialogLayout {
 public:
-    DeskOrderRemarkDialog(standin::DeskDetailRepository* repo, QWidget* parent = nullptr)
+    DeskOrderRemarkDialog(DeskDetailRepository* repo, QWidget* parent = nullptr)
         : KeloDialogLayout(kRemarkDialogWidth, 300, nullptr, parent), repo_(repo) {
         setObjectName(QStringLiteral("deskOrderRemarkDialog"));
         auto* body = new QWidget;
@@ -205,10 +84,10 @@ public:
         column->addWidget(new KeloDialogHeader({.title = tx.title, .padding = QMargins()}, body));
         input_ = new KeloDialogRemarkInput(QString(), body);
         input_->setObjectName(QStringLiteral("deskOrderRemarkInput"));
-        if (repo_) input_->setText(repo_->remark);
+        if (repo_) input_->setText(repo_->orderRemark);
         column->addWidget(input_, 1);
         column->addWidget(new KeloDialogFooter({.onConfirm = [this] {
-                                                    if (repo_) repo_->setRemark(input_->text());
+                                                    if (repo_) repo_->orderRemark = input_->text();
                                                     KeloNavigator::pop(this, 1);
                                                 },
                                                 .onCancel = [this] { KeloNavigator::pop(this, 0); }},
@@ -217,7 +96,7 @@ public:
     }
 
 private:
-    QPointer<standin::DeskDetailRepository> repo_;
+    QPointer<DeskDetailRepository> repo_;
     KeloDialogRemarkInput* input_;
 };
 
@@ -226,7 +105,7 @@ private:
 void showDeskOrderRemarkDialog(QWidget* from) {
     ProviderScope* scope = ProviderScope::of(from);
     if (!scope) return;
-    KeloNavigator::showDialog(from, new DeskOrderRemarkDialog(scope->read(standin::deskDetailRepositoryProvider)));
+    KeloNavigator::showDialog(from, new DeskOrderRemarkDialog(scope->read(deskDetailRepositoryProvider)));
 }
 
 void setMainWindowResizable(QWidget* w, bool resizable) {

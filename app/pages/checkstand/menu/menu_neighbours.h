@@ -3,8 +3,7 @@
 // landed yet, in one place; each owner replaces its part with the real one:
 //   - the redemption entry of the tool bar (group-buy and member coupons),
 //   - the parked-orders drawer (park and recall),
-//   - the desk deposit dialog, the desk order's sending and its remark
-//     dialog (desk detail),
+//   - the desk deposit dialog and the desk order's remark dialog (desk detail),
 //   - the New Item dialog (goods library),
 //   - the coupon redemption panels of the goods panel key,
 //   - the store-discount strip under the goods grid (store discounts),
@@ -52,44 +51,6 @@ void openNewStoreGoodsDialog(QWidget* from, qint64 categoryId);
 
 // The desk deposit question for a desk order; nothing is asked yet.
 void openDeskDepositDialog(QWidget* from, qint64 deskOrderId);
-
-// The open order of the desk being served and the sending of the bag to it.
-// In its own namespace so that it never clashes with the desk detail's
-// holder of the same name while that lands.
-namespace standin {
-
-class DeskDetailRepository : public Notifier {
-    Q_OBJECT
-public:
-    explicit DeskDetailRepository(ProviderScope& scope);
-
-    DeskOrderDetail order;  // the desk's open order as last loaded
-    QString remark;         // the order's remark, sent with the next order
-    bool adding() const { return adding_; }
-    void setRemark(const QString& text);
-
-    // Sends the local cart's lines to the desk's order (false at once while
-    // a send runs). A desk waiting to be cleared is cleared and opened again
-    // first. On success the cart is emptied here and on the server, the desk
-    // reloaded and the menu page closed; on failure without a member only the
-    // server cart is emptied, so the cashier can send again. Answers whether
-    // the back-end took the order.
-    Future<bool> deskOrderAdd(qint64 memberId, const QList<OrderGoodsRemarkModel>& goodsRemarks);
-    void deskOrderAddingStateCancel();
-
-    // The print engine's terminal id sent with the order; set at start-up.
-    std::function<QString()> cashierEquipmentId;
-
-private:
-    void finish(bool ok);
-    ProviderScope& scope_;
-    bool adding_ = false;
-};
-
-inline const Provider<DeskDetailRepository> deskDetailRepositoryProvider{
-    "standinDeskDetailRepository", [](ProviderScope& s) { return std::make_shared<DeskDetailRepository>(s); }};
-
-}  // namespace standin
 
 // The bag lines and their set-meal parts as the uuids whose remarks a desk
 // order carries, and those with a remark in `remarks` as the order's goods
