@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -333,43 +334,78 @@ TEST_F(HttpClientTest, wrong_shaped_answers_give_local_codes_never_a_success) {
 }
 
 // An HTTP peer that answers 200 with a chunked body that never ends, one
-// chunk each time the last one is written, counting the bytes it sent.
-class EndlessBodyServer : public QObject {
+// chunk each time the last one is written, counting the bytes it sent. It
+// runs on a thread of its own: on the client's thread its writes would
+// compete with the client's reading for one event loop, and under a loaded
+// machine the client would see the bytes late.
+class EndlessBodyServer {
 public:
-    bool start() {
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    socket->readAll();
-                    if (started_.contains(socket)) return;
-                    started_.insert(socket);
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
-                    more(socket);
-                });
-                connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
-                    if (socket->bytesToWrite() == 0) more(socket);
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
-                    closed = true;
-                    socket->deleteLater();
-                });
-            }
-        });
-        return server_.listen(QHostAddress::LocalHost);
+    EndlessBodyServer() { peer_.moveToThread(&thread_); }
+    ~EndlessBodyServer() {
+        QMetaObject::invokeMethod(&peer_, [this] { peer_.stop(); }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
     }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:") + QString::number(server_.serverPort()); }
-    qint64 sent = 0;
-    bool closed = false;
+    bool start() {
+        thread_.start();
+        bool ok = false;
+        QMetaObject::invokeMethod(&peer_, [&] { ok = peer_.listen(); }, Qt::BlockingQueuedConnection);
+        return ok;
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:") + QString::number(peer_.port); }
+    qint64 sent() const { return peer_.sent; }
+    bool closed() const { return peer_.closed; }
 
 private:
-    void more(QTcpSocket* socket) {
-        if (socket->state() != QAbstractSocket::ConnectedState) return;
-        static const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, ' ') + "\r\n";
-        socket->write(chunk);
-        sent += chunk.size();
-    }
-    QTcpServer server_;
-    QSet<QTcpSocket*> started_;
+    class Peer : public QObject {
+    public:
+        bool listen() {
+            server_ = new QTcpServer(this);
+            connect(server_, &QTcpServer::newConnection, this, [this] {
+                while (QTcpSocket* socket = server_->nextPendingConnection()) {
+                    connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                        socket->readAll();
+                        if (started_.contains(socket)) return;
+                        started_.insert(socket);
+                        socket->write(
+                            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+                        more(socket);
+                    });
+                    connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
+                        if (socket->bytesToWrite() == 0) more(socket);
+                    });
+                    connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                        started_.remove(socket);
+                        closed = true;
+                        socket->deleteLater();
+                    });
+                }
+            });
+            const bool ok = server_->listen(QHostAddress::LocalHost);
+            port = server_->serverPort();
+            return ok;
+        }
+        void stop() {
+            for (QTcpSocket* socket : std::as_const(started_)) socket->disconnect();
+            delete server_;
+            server_ = nullptr;
+        }
+        std::atomic<quint16> port = 0;
+        std::atomic<qint64> sent = 0;
+        std::atomic<bool> closed = false;
+
+    private:
+        void more(QTcpSocket* socket) {
+            if (socket->state() != QAbstractSocket::ConnectedState) return;
+            static const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, ' ') + "\r\n";
+            socket->write(chunk);
+            sent += chunk.size();
+        }
+        QTcpServer* server_ = nullptr;
+        QSet<QTcpSocket*> started_;
+    };
+    QThread thread_;
+    Peer peer_;
 };
 
 TEST_F(HttpClientTest, an_answer_body_beyond_the_bound_ends_the_call_with_a_local_error) {
@@ -397,8 +433,8 @@ TEST_F(HttpClientTest, an_answer_body_beyond_the_bound_ends_the_call_with_a_loca
     clock.start();
     EXPECT_EQ(codeOf(call("api/endless")), 414);
     EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_TRUE(kelo::test::waitFor([&] { return endless.closed; }));
-    EXPECT_GT(endless.sent, bound);  // the stream went on; the call ended anyway
+    EXPECT_TRUE(kelo::test::waitFor([&] { return endless.closed(); }));
+    EXPECT_GT(endless.sent(), bound);  // the stream went on; the call ended anyway
     EXPECT_TRUE(reports.isEmpty());
 }
 
