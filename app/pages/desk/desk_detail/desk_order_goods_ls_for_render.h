@@ -14,8 +14,8 @@
 
 namespace kelo {
 
+// No signals of its own, so no Q_OBJECT: readers outside this module need not link it.
 class DeskOrderGoodsLsForRender : public StateNotifier<QList<GoodsCartStruct>> {
-    Q_OBJECT
 public:
     const QList<GoodsCartStruct>& goodsLs() const { return state(); }
     qint64 revision() const { return revision_; }

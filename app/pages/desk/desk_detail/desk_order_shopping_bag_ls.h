@@ -10,8 +10,8 @@
 
 namespace kelo {
 
+// No signals of its own, so no Q_OBJECT: readers outside this module need not link it.
 class DeskOrderShoppingBagLs : public StateNotifier<QList<GoodsCartStruct>> {
-    Q_OBJECT
 public:
     qint64 count = 0;
     void set(const QList<GoodsCartStruct>& lines) { setState(lines); }
