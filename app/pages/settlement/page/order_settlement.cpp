@@ -1,9 +1,11 @@
 #include "pages/settlement/page/order_settlement.h"
 
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/operator/settlement_operator.h"
+#include "pages/settlement/apis/settlement_api.h"
 #include "pages/settlement/page/reverse/settlement_page_extras.h"
 #include "pages/settlement/page/reverse/settlement_reverse_goods_ls.h"
 #include "pages/settlement/page/reverse/settlement_reverse_order_info.h"
@@ -115,8 +117,38 @@ void OrderSettlement::setMenuCartPaying(bool paying) {
 }
 
 void OrderSettlement::leave() {
+    ProviderScope* scope = ProviderScope::of(this);
+    CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr;
+    KeloMenuDatabase* menu = scope ? scope->read(keloMenuDatabaseProvider) : nullptr;
+    const bool desk = checkout_ && checkout_->env().deskMode();
     setMenuCartPaying(false);
-    if (Navigator* nav = Global::navigator()) nav->pushNamedAndRemoveUntil(kMenuRoute);
+    // A walk-in's server cart goes; the lines stay on the terminal for the menu.
+    if (sale && sale->selectedMemberInfo.id < 1) sale->cartGoodsEmpty({.notRemoveLocal = true, .removeOnline = true});
+    // An order already submitted holds the group-buy coupons redeemed into the cart: it is cancelled, so
+    // they are free again. The cancel goes out at once: the page and its checkout go with the route.
+    OrderSubmitRp* submit = checkout_ ? checkout_->env().checkout.submit.data() : nullptr;
+    if (menu && (!menu->tiktokVerifyGoodsMap.empty() || !menu->meituanVerifyGoodsMap.empty()) && submit &&
+        submit->orderId() > 0) {
+        if (!desk) SettlementApi().orderCancel(AssistantOrderCancelReq::unpaidOrder(submit->orderId()));
+        menu->tiktokVerifyGoodsMap.clear();
+        menu->meituanVerifyGoodsMap.clear();
+    }
+    if (sale) {
+        sale->setMealParamsClear();
+        sale->currentEditingCartIndex = -1;
+    }
+    Navigator* nav = Global::navigator();
+    if (desk) {
+        // Back to the table: its pay state is given up and the display stops showing the sale.
+        if (submit) submit->deskOrderPayStatusCancel();
+        if (sale) sale->backFromSettlement = false;
+        if (nav) nav->pop();
+        if (checkout_ && checkout_->env().display) checkout_->env().display(QStringLiteral("closeBusy"), {});
+        return;
+    }
+    // The menu page, when it is taken down, leaves the display alone once.
+    if (sale) sale->backFromSettlement = true;
+    if (nav) nav->pushNamedAndRemoveUntil(kMenuRoute);
 }
 
 }  // namespace kelo

@@ -2,6 +2,8 @@
 // from the confirm answer and the cart's lines, and the way back to the menu.
 #include "settlement_page_test_support.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "provider/app_wide/settle_cart_type.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "pages/settlement/page/goods/settlement_goods_column.h"
 #include "pages/settlement/page/order_settlement.h"
@@ -126,6 +128,89 @@ TEST_F(SettlementGoodsColumnTest, the_display_gets_the_sales_lines_with_the_conf
         stack.removeRouteOf(page);
         test::flushDeletes();
     }
+}
+
+// Leaving without paying, by the back arrow or Back to Menu: a walk-in's
+// server cart is emptied (a member's stays), an order already submitted
+// with group-buy coupons in the cart is cancelled at once and the coupons
+// freed; at the counter the menu replaces every route, at a desk the page
+// goes back to the table, gives up the table's pay state and tells the
+// display to stop showing the sale.
+TEST_F(SettlementGoodsColumnTest, leaving_without_paying_frees_what_the_visit_held) {
+    const QString emptyCart = u"api/store/v1/assistant/cart/empty-cart"_s;
+    const QString cancel = u"api/store/v1/assistant/order/cancel"_s;
+    const QString deskPayFail = u"api/store/v1/assistant/desk/order-pay-fail"_s;
+    const struct {
+        const char* name;
+        bool desk, member, submittedWithCoupon;
+        const char* route;
+        bool cartEmptied, cancelled;
+    } cases[] = {
+        {"a walk-in at the counter", false, false, false, "replace:/checkstand/menu", true, false},
+        {"a member at the counter", false, true, false, "replace:/checkstand/menu", false, false},
+        {"a submitted order holding a coupon", false, false, true, "replace:/checkstand/menu", true, true},
+        {"at a desk", true, false, false, "pop", true, false},
+    };
+    KeloMenuDatabase* menu = scope.read(keloMenuDatabaseProvider);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearRules();
+        backend.clearRequests();
+        routes.routes.clear();
+        keys.clear();
+        answer(test::kConfirmPath, confirmAnswer());
+        answer(test::kSubmitPath, ok(Json::object({{"orderId", 908}, {"payFinish", false}})));
+        for (const QString& path : {emptyCart, cancel, deskPayFail}) backend.addRule({.path = path, .body = ok(Json())});
+        scope.read(settleCartTypeProvider)->set(c.desk ? 2 : 0);
+        sale->deskInService = AssistantDeskItem{};
+        if (c.desk) {
+            sale->deskInService.id = 7;
+            sale->deskInService.state = 2;
+        }
+        sale->selectedMemberInfo = pureMemberInfo();
+        if (c.member) sale->selectedMemberInfo.id = 5001;
+        sale->backFromSettlement = !c.desk;  // the opposite of what leaving sets
+        sale->currentEditingCartIndex = 0;
+        // A new cart type empties the cart by itself; only what the leaving sends counts.
+        ASSERT_TRUE(test::waitFor([&] { return !sale->cartGoodsEmptying; }));
+        backend.clearRequests();
+        TiktokVerifySelectedCoupon coupon;
+        coupon.md5 = u"md5-1"_s;
+        coupon.certificateId = 4101;
+        menu->tiktokVerifyGoodsMap.clear();
+        if (c.submittedWithCoupon) menu->tiktokVerifyGoodsSet(coupon);
+        OrderSettlement* page = openSettlementPage();
+        if (c.submittedWithCoupon) {
+            page->checkout()->env().checkout.request->state().cash = true;
+            page->checkout()->env().checkout.submit->orderSubmit();
+            ASSERT_TRUE(test::waitFor([&] { return page->checkout()->env().checkout.submit->orderId() == 908; }));
+        }
+
+        test::spin(std::chrono::milliseconds(50));
+        EXPECT_EQ(backend.requestsTo(emptyCart).size(), 0) << "nothing emptied before leaving";
+        ASSERT_EQ(menu->tiktokVerifyGoodsMap.size(), c.submittedWithCoupon ? 1u : 0u);
+        page->leave();
+        // The route change takes the page and its checkout away at once.
+        stack.removeRouteOf(page);
+        test::flushDeletes();
+        EXPECT_EQ(routes.routes, QStringList{QString::fromLatin1(c.route)});
+        EXPECT_EQ(sale->backFromSettlement, !c.desk) << "the menu page sends the display's closeBusy itself only after a desk";
+        EXPECT_EQ(sale->currentEditingCartIndex, -1);
+        EXPECT_FALSE(menu->cartInfo().onPaying.value_or(false));
+        ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(emptyCart).size() == (c.cartEmptied ? 1 : 0); }))
+            << "the server cart: " << backend.requestsTo(emptyCart).size();
+        ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(cancel).size() == (c.cancelled ? 1 : 0); }))
+            << "cancelled without waiting for the page, which is gone";
+        if (c.cancelled) {
+            const Json body = *backend.requestsTo(cancel).last().bodyJson();
+            EXPECT_EQ(body[u"id"].toInt(), 908);
+            EXPECT_EQ(body[u"closeType"].toInt(), 8) << "the checkout's unpaid order";
+            EXPECT_TRUE(menu->tiktokVerifyGoodsMap.empty()) << "the coupons are free again";
+        }
+        EXPECT_EQ(keys.contains(u"closeBusy"_s), c.desk);
+        EXPECT_EQ(backend.requestsTo(deskPayFail).size(), c.desk ? 1 : 0) << "the table's pay state";
+    }
+    menu->tiktokVerifyGoodsMap.clear();
 }
 
 }  // namespace settlement_goods_column_test
