@@ -336,7 +336,11 @@ TEST_F(DeskOrderCartTest, the_save_sends_the_discounts_in_force_and_reloads_the_
     order.cashierDiscountId = 0;
     order.discountType = 1;
     order.discountValue = 3;
+    DeskOrderGoodsLsForRender* shown = scope.read(deskOrderGoodsLsForRenderProvider);
+    const qint64 revision = shown->revision();
     repo()->wholeDiscountChange(order);
+    // One load at a time: answers of overlapping loads may come in either order.
+    ASSERT_TRUE(test::waitFor([&] { return shown->revision() > revision; }));
     (void)repo()->singleDiscountChange(scope.read(deskOrderGoodsLsForRenderProvider)->goodsLs().first(),
                                        itemDiscount(QString(), 0, 2, 1));
     struct Case {

@@ -7,10 +7,12 @@
 #include "settlement_page_test_support.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_dialogs.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
 #include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
+#include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/discount/settlement_operator_discount.h"
@@ -86,6 +88,7 @@ protected:
                              c.list = {tea};
                              c.count = 2;
                              c.totalPrice = 25;
+                             c.beforeCashierDiscountOrderPrice = 25;
                              Json data = c.toJson();
                              for (auto& [key, value] : data.toObject()) {
                                  if (key == u"oldCashierDiscountJoinGoods") value = req[u"cashierDiscountJoinGoods"];
@@ -109,8 +112,8 @@ protected:
     QList<QWidget*> billRows(OrderSettlement* page, const char* key) { return page->bill()->rowWidgets(QString::fromLatin1(key)); }
     // The bill row's close icon.
     void tapClose(OrderSettlement* page, const char* key) {
+        ASSERT_TRUE(test::waitFor([&] { return billRows(page, key).size() == 1; })) << key << " shown once";
         const QList<QWidget*> rows = billRows(page, key);
-        ASSERT_EQ(rows.size(), 1) << key;
         auto* row = qobject_cast<SettlementInfoItem*>(rows.first());
         ASSERT_TRUE(row && row->closeArea()) << key;
         clickLockRelease();
@@ -188,10 +191,15 @@ TEST_F(SettlementDeskDiscountTest, the_bills_close_icons_take_a_desks_discounts_
         scope.invalidate(deskOrderCartLsRepoProvider);
         // A desk order with the staff discount on one tea and the order discount.
         (void)await(cart()->fetch(true));
-        cart()->wholeDiscountChange(order);
         ASSERT_TRUE(await(cart()->singleDiscountChange(scope.read(deskOrderGoodsLsForRenderProvider)->goodsLs().first(),
                                                       staffDiscount(QString(), 0))));
+        // One load at a time: answers of overlapping loads may come in either order.
+        DeskOrderGoodsLsForRender* shown = scope.read(deskOrderGoodsLsForRenderProvider);
+        const qint64 revision = shown->revision();
+        cart()->wholeDiscountChange(order);
+        ASSERT_TRUE(test::waitFor([&] { return shown->revision() > revision; }));
         ASSERT_EQ(cart()->state().oldCashierDiscountJoinGoods->size(), 1);
+        ASSERT_TRUE(cart()->state().oldCashierDiscountJoinOrder);
         backend.clearRequests();
         markedAtSave.clear();
         answerSave(c.saveCode);
@@ -225,10 +233,8 @@ TEST_F(SettlementDeskDiscountTest, a_ready_made_order_discount_at_a_desk_is_stag
     scope.read(keloMenuDatabaseProvider)->cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
     for (int code : {1, 0}) {
         SCOPED_TRACE(code);
+        scope.invalidate(deskOrderCartLsRepoProvider);  // a desk without an order discount
         (void)await(cart()->fetch(true));
-        cart()->wholeDiscountDelete();
-        ASSERT_TRUE(test::waitFor([&] { return !cart()->state().oldCashierDiscountJoinOrder; }));
-        test::spin(std::chrono::milliseconds(100));
         backend.clearRequests();
         markedAtSave.clear();
         answerSave(code);
@@ -251,6 +257,43 @@ TEST_F(SettlementDeskDiscountTest, a_ready_made_order_discount_at_a_desk_is_stag
         stack.removeRouteOf(page);
         test::flushDeletes();
     }
+}
+
+TEST_F(SettlementDeskDiscountTest, a_custom_order_discount_at_a_desk_reduces_at_most_the_desk_orders_price_less_its_fixed_fees) {
+    GlobalNotifier* global = scope.read(globalNotifierRiver);
+    global->cashSettings.quickBuyTypeList = {4};
+    global->cashDiscountCustom.reduceOpen = true;
+    ServiceFeeForRender fixed, discountable;
+    fixed.price = 5;
+    fixed.join = true;
+    fixed.cashierDiscount = 0;  // takes no store discount: not the cashier's to reduce
+    discountable = fixed;
+    discountable.cashierDiscount = 1;
+    scope.read(selectedDeskServiceFeeRpProvider)->setState({fixed, discountable});
+    (void)await(cart()->fetch(true));
+    answerSave(0);
+    backend.clearRequests();
+    OrderSettlement* page = openSettlementPage();
+    const int before = confirms();
+    SettlementOperatorDiscount* panel = page->findChild<SettlementOperatorDiscount*>();
+    ASSERT_TRUE(panel && panel->customButton());
+    clickLockRelease();
+    test::tap(panel->customButton());
+    CashDiscountCustomDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (dialog = stack.findChild<CashDiscountCustomDialog*>()) != nullptr; }));
+    for (const char* k : {"9", "9"}) dialog->keyboardTextInsert(QString::fromLatin1(k));
+    EXPECT_EQ(dialog->entryText(), u"20.0"_s) << "25 before the order discount, less the 5 of the fixed fee";
+    clickLockRelease();
+    dialog->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kSavePath).size() == 1; }));
+    const Json order = lastCart()[u"cashierDiscountJoinOrder"];
+    EXPECT_EQ(order[u"cashierDiscountId"].toInt(), 0);
+    EXPECT_EQ(order[u"discountType"].toInt(), 1);
+    EXPECT_EQ(order[u"discountValue"].toReal(), 20.0);
+    EXPECT_EQ(lastSave()[u"cashierDiscountJoinOrder"][u"discountValue"].toReal(), 20.0);
+    EXPECT_EQ(scope.read(keloMenuDatabaseProvider)->cashierDiscountJoinOrder.cashierDiscountId, -1) << "not on the counter cart";
+    ASSERT_TRUE(test::waitFor([&] { return confirms() == before + 1; }));
+    EXPECT_EQ(markedAtSave, QList<bool>{true});
 }
 
 TEST_F(SettlementDeskDiscountTest, screenshot_of_a_desks_settlement_with_an_item_discount) {
