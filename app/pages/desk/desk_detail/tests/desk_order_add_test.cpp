@@ -7,6 +7,7 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/desk/desk_detail/desk_detail_hooks.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/settlement/flow/timer_source.h"
 #include "provider/providers.h"
@@ -209,6 +210,38 @@ TEST_F(DeskOrderAddTest, a_refused_order_keeps_the_local_lines_and_holds_two_sec
     timers.advance(DeskDetailRepository::kAddRefusedHoldMs - DeskDetailRepository::kAddAcceptedHoldMs);
     EXPECT_FALSE(repo()->deskOrderAdding);
     EXPECT_TRUE(backend.requestsTo(kDetail).isEmpty()) << "nothing reloads";
+}
+
+TEST_F(DeskOrderAddTest, linking_a_member_reloads_the_desk_and_its_discount_cart_and_unlinking_clears_the_sales_member) {
+    const QString cartPath = u"api/store/v1/assistant/cart/get-list-post"_s;
+    backend.addRule({.path = cartPath, .body = envelope(0, CartListModel::empty().toJson())});
+    struct Case {
+        qint64 memberId;
+        bool linkAnswered;
+        bool saleMemberKept;
+    } cases[] = {{31, true, true}, {0, true, false}, {31, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.memberId);
+        backend.addRule({.path = kLink, .body = envelope(c.linkAnswered ? 0 : 4)});
+        backend.clearRequests();
+        marks.clear();
+        sale->selectedMemberInfo.id = 31;
+        EXPECT_EQ(await(repo()->deskAndMemberLink(c.memberId)), c.linkAnswered);
+        EXPECT_EQ(marks, QStringList{u"selfMemberLink"_s});
+        const auto links = backend.requestsTo(kLink);
+        ASSERT_EQ(links.size(), 1);
+        EXPECT_EQ((*links[0].bodyJson())[u"deskId"].toInt(), 6);
+        EXPECT_EQ((*links[0].bodyJson())[u"memberId"].toInt(), c.memberId);
+        const int reloads = c.linkAnswered ? 1 : 0;
+        EXPECT_TRUE(test::waitFor([&] {
+            return backend.requestsTo(kDetail).size() == reloads && backend.requestsTo(cartPath).size() == reloads;
+        })) << "the desk and its discount cart reload after a link";
+        if (c.linkAnswered) {
+            EXPECT_EQ((*backend.requestsTo(cartPath)[0].bodyJson())[u"memberId"].toInt(), c.memberId);
+        }
+        EXPECT_EQ(sale->selectedMemberInfo.id > 0, c.saleMemberKept);
+        test::spin(std::chrono::milliseconds(50));
+    }
 }
 
 }  // namespace desk_order_add_test
