@@ -52,9 +52,10 @@ Future<bool> DeskDetailRepository::fetch(FetchArgs args) {
             done.resolve(false);
             return;
         }
-        setState(*r->data);
+        // The sale serves the desk as loaded before the watchers of the order rebuild.
         if (scopeRef)
-            if (CheckStandNotifier* sale = scopeRef->peek(checkStandNotifierRiver)) sale->deskInService = deskItemOf(state());
+            if (CheckStandNotifier* sale = scopeRef->peek(checkStandNotifierRiver)) sale->deskInService = deskItemOf(*r->data);
+        setState(*r->data);
         if (args.fetchServiceFee && state().servicePrice > 0) {
             TimerSource& clock = timers ? *timers : QtTimerSource::shared();
             clock.singleShot(kServiceFeeDelayMs, this, [scopeRef] {

@@ -19,39 +19,39 @@ namespace kelo {
 
 namespace {
 
-double fix2(double v) { return cartFixed2(v); }
-double plus(double a, double b) { return fix2(Decimal::add(cartFinite(a), cartFinite(b))); }
-double minus(double a, double b) { return fix2(Decimal::subt(cartFinite(a), cartFinite(b))); }
-double times(double a, double b) { return fix2(Decimal::multi(cartFinite(a), cartFinite(b))); }
-double over(double a, double b) { return b == 0 ? 0 : fix2(Decimal::div(cartFinite(a), cartFinite(b))); }
+double mixFix2(double v) { return cartFixed2(v); }
+double mixAdd(double a, double b) { return mixFix2(Decimal::add(cartFinite(a), cartFinite(b))); }
+double mixSubt(double a, double b) { return mixFix2(Decimal::subt(cartFinite(a), cartFinite(b))); }
+double mixMulti(double a, double b) { return mixFix2(Decimal::multi(cartFinite(a), cartFinite(b))); }
+double mixDiv(double a, double b) { return b == 0 ? 0 : mixFix2(Decimal::div(cartFinite(a), cartFinite(b))); }
 
 // A coupon's amount comes off the cart's totals; an order discount in force
 // gives back what it had already taken of it, so the total never goes below 0.
 void couponCorrection(CartListModel& cart, double d) {
-    cart.totalPrice = minus(cart.totalPrice, d);
-    cart.preferentialAmount = plus(cart.preferentialAmount, d);
+    cart.totalPrice = mixSubt(cart.totalPrice, d);
+    cart.preferentialAmount = mixAdd(cart.preferentialAmount, d);
     const auto& order = cart.oldCashierDiscountJoinOrder;
     if (!order || order->cashierDiscountId < 0) return;
     double g = 0;
     if (order->discountType == 0) {
-        g = minus(d, over(Decimal::multi(cartFinite(d), cartFinite(order->discountValue)), 10));
+        g = mixSubt(d, mixDiv(Decimal::multi(cartFinite(d), cartFinite(order->discountValue)), 10));
     } else if (order->discountType == 1) {
-        g = minus(order->discountValue, plus(cart.totalPrice, order->discountValue));
+        g = mixSubt(order->discountValue, mixAdd(cart.totalPrice, order->discountValue));
         if (g < 0) g = 0;
     } else {
         g = d;
     }
-    cart.totalPrice = plus(cart.totalPrice, g);
-    cart.preferentialAmount = minus(cart.preferentialAmount, g);
+    cart.totalPrice = mixAdd(cart.totalPrice, g);
+    cart.preferentialAmount = mixSubt(cart.preferentialAmount, g);
 }
 
 // A member price record's per-unit field from its price and the line's count.
 template <typename Rec>
-void perUnit(Rec& rec, double price, bool usable, std::optional<double> Rec::*field, qint64 count) {
-    if (usable) rec.*field = count == 0 ? 0.0 : over(price, double(count));
+void mixPerUnit(Rec& rec, double price, bool usable, std::optional<double> Rec::*field, qint64 count) {
+    if (usable) rec.*field = count == 0 ? 0.0 : mixDiv(price, double(count));
 }
 
-QSet<QString> rowMd5s(const GoodsCartStruct& row) {
+QSet<QString> discountRowMd5s(const GoodsCartStruct& row) {
     QSet<QString> out;
     const QList<QString> entries = row.md5AndNumLsForDiscountMerge.value_or(QList<QString>{});
     for (const QString& e : entries) out.insert(e.section(QStringLiteral("__"), 0, 0));
@@ -101,16 +101,16 @@ QList<GoodsCartStruct> DeskOrderCartLsRepo::discountMixToGoodsLs(CartListModel& 
         line.name = line.goodsName;
         const double self = line.unitPrice;
         line.selfUnitPrice = self;
-        line.selfTotalPrice = times(self, q);
-        line.unitPrice = times(self, rate);
-        double amount = times(line.unitPrice, q);
+        line.selfTotalPrice = mixMulti(self, q);
+        line.unitPrice = mixMulti(self, rate);
+        double amount = mixMulti(line.unitPrice, q);
         line.realPrice = amount;
         bool covered = false;
         for (const TiktokVerifySelectedCoupon& c : douyin) {
             if (c.md5 != line.md5) continue;
             line.tiktokCouponInfo = c;
             line.unitPrice = self;
-            line.thirdCouponDiscount = minus(self, line.ingredientPrice);
+            line.thirdCouponDiscount = mixSubt(self, line.ingredientPrice);
             if (!hasMember) couponCorrection(cart, *line.thirdCouponDiscount);
             covered = true;
             break;
@@ -119,8 +119,8 @@ QList<GoodsCartStruct> DeskOrderCartLsRepo::discountMixToGoodsLs(CartListModel& 
             if (c.md5 != line.md5) continue;
             line.meituanCouponInfo = c;
             line.unitPrice = self;
-            const double a = over(line.ingredientPrice, double(line.number));
-            line.thirdCouponDiscount = times(minus(self, a), q);
+            const double a = mixDiv(line.ingredientPrice, double(line.number));
+            line.thirdCouponDiscount = mixMulti(mixSubt(self, a), q);
             if (!hasMember) couponCorrection(cart, *line.thirdCouponDiscount);
             covered = true;
             break;
@@ -134,29 +134,29 @@ QList<GoodsCartStruct> DeskOrderCartLsRepo::discountMixToGoodsLs(CartListModel& 
             if (weighed) split.weightValue = double(d.goodsNum);
             else split.number = d.goodsNum;
             split.goodsCashDiscountInfo = d;
-            const double h = times(self, double(d.goodsNum));
+            const double h = mixMulti(self, double(d.goodsNum));
             split.totalPrice = h;
             split.realPrice = h;
             split.cashDiscountPrice = KeloMenuDatabase::goodsCashDiscountPriceCalc({d}, split.unitPrice);
             out.append(std::move(split));
-            amount = plus(minus(amount, h), times(minus(self, line.unitPrice), double(d.goodsNum)));
+            amount = mixAdd(mixSubt(amount, h), mixMulti(mixSubt(self, line.unitPrice), double(d.goodsNum)));
         }
         if (!covered) {
             const qint64 n = line.number;
-            perUnit(line.memberPrice, line.memberPrice.memberPrice, line.memberPrice.memberPriceUsable,
+            mixPerUnit(line.memberPrice, line.memberPrice.memberPrice, line.memberPrice.memberPriceUsable,
                     &GoodsCartMemberPriceStruct::unitMemberPrice, n);
-            perUnit(line.memberCardPrice, line.memberCardPrice.memberCardPrice, line.memberCardPrice.memberCardPriceUsable,
+            mixPerUnit(line.memberCardPrice, line.memberCardPrice.memberCardPrice, line.memberCardPrice.memberCardPriceUsable,
                     &GoodsCartMemberCardPriceStruct::unitMemberCardPrice, n);
-            perUnit(line.memberDayPrice, line.memberDayPrice.memberDayPrice, line.memberDayPrice.memberDayPriceUsable,
+            mixPerUnit(line.memberDayPrice, line.memberDayPrice.memberDayPrice, line.memberDayPrice.memberDayPriceUsable,
                     &GoodsCartMemberDayPriceStruct::unitMemberDayPrice, n);
-            perUnit(line.memberBirthdayPrice, line.memberBirthdayPrice.memberBirthdayPrice,
+            mixPerUnit(line.memberBirthdayPrice, line.memberBirthdayPrice.memberBirthdayPrice,
                     line.memberBirthdayPrice.memberBirthdayPriceUsable,
                     &GoodsCartMemberBirthdayPriceStruct::unitMemberBirthdayPrice, n);
-            perUnit(line.balanceEquity, line.balanceEquity.balanceEquityPrice, line.balanceEquity.balanceEquityUsable,
+            mixPerUnit(line.balanceEquity, line.balanceEquity.balanceEquityPrice, line.balanceEquity.balanceEquityUsable,
                     &GoodsCartBalanceEquityPriceStruct::unitBalanceEquityPrice, n);
-            perUnit(line.friendsPrice, line.friendsPrice.friendsPrice, line.friendsPrice.friendsPriceUsable,
+            mixPerUnit(line.friendsPrice, line.friendsPrice.friendsPrice, line.friendsPrice.friendsPriceUsable,
                     &GoodsCartFriendsPriceStruct::unitFriendsPrice, n);
-            perUnit(line.newcomerActivity, line.newcomerActivity.newcomerPrice, line.newcomerActivity.newcomerUsable,
+            mixPerUnit(line.newcomerActivity, line.newcomerActivity.newcomerPrice, line.newcomerActivity.newcomerUsable,
                     &GoodsCartNewcomerPriceStruct::unitNewcomerActivityPrice, n);
         }
         line.totalPrice = amount;
@@ -224,7 +224,7 @@ void DeskOrderCartLsRepo::editDiscounts(const std::function<void(CartListModel&)
 }
 
 void DeskOrderCartLsRepo::singleDiscountRemove(const GoodsCartStruct& row, bool withoutFetch) {
-    const QSet<QString> md5s = rowMd5s(row);
+    const QSet<QString> md5s = discountRowMd5s(row);
     editDiscounts([&md5s](CartListModel& cart) {
         if (cart.oldCashierDiscountJoinGoods)
             cart.oldCashierDiscountJoinGoods->removeIf(
