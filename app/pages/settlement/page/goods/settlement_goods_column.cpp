@@ -3,6 +3,7 @@
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
+#include "pages/desk/desk_detail/desk_order_shopping_bag_ls.h"
 #include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "pages/settlement/page/discount/single_cashier_discount_config.h"
@@ -13,6 +14,8 @@
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -20,6 +23,7 @@
 #include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -119,6 +123,8 @@ public:
     QWidget* exchangeBanner = nullptr;
     OrderTypeAndCode* orderType = nullptr;
     QWidget* deskInfo = nullptr;
+    KeloButton* back = nullptr;
+    QLabel* itemCount = nullptr;
     int lineCount = 0;
 };
 
@@ -192,17 +198,27 @@ SettlementGoodsColumn::SettlementGoodsColumn(const SettlementEnv& env, std::func
     d_->scroll->setWidget(content);
     column->addWidget(d_->scroll, 1);
     if (d_->deskFees) column->addWidget(new SettlementDeskFeeRow(env, this));
+    // The footer: the way back and, at the right, how many items the sale holds.
     auto* footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("settlementCashBack"));
     footer->setFixedHeight(64);
     auto* f = new QHBoxLayout(footer);
     f->setContentsMargins(12, 0, 12, 0);
-    auto* back = new KeloButton({.type = KeloButtonType::outline, .text = t().settlement.goodsList.backToMenu,
-                                 .size = QSize(kWidth - 24, 44)},
-                                footer);
-    connect(back, &KeloButton::tapped, this, [onBack] {
+    f->setSpacing(0);
+    d_->back = new KeloButton({.type = KeloButtonType::outline, .text = t().settlement.goodsList.backToMenu,
+                               .size = QSize(124, 44), .fontSize = 14},
+                              footer);
+    d_->back->setPrefix(new KeloIconView(KeloIcon::chevronLeft, 16, KeloColor::text));
+    connect(d_->back, &KeloButton::tapped, this, [onBack] {
         if (onBack) onBack();
     });
-    f->addWidget(back);
+    f->addWidget(d_->back);
+    f->addStretch(1);
+    const auto& tr = t().settlement.goodsList;
+    f->addWidget(keloLabel(tr.totalGoodsPrefix, 14, 400, KeloColor::text, footer));
+    d_->itemCount = keloLabel(QString(), 14, 600, KeloColor::accent, footer);
+    f->addWidget(d_->itemCount);
+    f->addWidget(keloLabel(tr.totalGoodsSuffix, 14, 400, KeloColor::text, footer));
     column->addWidget(footer);
     if (env.checkout.confirm)
         connect(env.checkout.confirm.data(), &Notifier::changed, this, &SettlementGoodsColumn::rebuild);
@@ -226,6 +242,13 @@ QWidget* SettlementGoodsColumn::exchangeBanner() const { return d_->exchangeBann
 
 QWidget* SettlementGoodsColumn::deskInfo() const { return d_->deskInfo; }
 
+KeloButton* SettlementGoodsColumn::backButton() const { return d_->back; }
+
+QString SettlementGoodsColumn::itemCountText() const {
+    const auto& tr = t().settlement.goodsList;
+    return tr.totalGoodsPrefix + d_->itemCount->text() + tr.totalGoodsSuffix;
+}
+
 void SettlementGoodsColumn::openExchange() {
     CheckoutSideState* side = d_->env.side();
     if (!side) return;
@@ -243,6 +266,13 @@ void SettlementGoodsColumn::rebuild() {
     const OrderConfirmModel* m = d_->env.answer();
     CheckoutSideState* side = d_->env.side();
     d_->exchangeBanner->setVisible(side && !side->exchangeOffers.isEmpty() && !d_->env.deskMode());
+    // The sale's own count of items (the table order's at a desk), not the rows shown.
+    qint64 items = 0;
+    if (ProviderScope* scope = ProviderScope::of(this)) {
+        if (d_->env.deskMode()) items = scope->read(deskOrderShoppingBagLsProvider)->count;
+        else items = scope->read(checkStandNotifierRiver)->cartCount;
+    }
+    d_->itemCount->setText(u' ' + QString::number(items) + u' ');
     d_->lineCount = 0;
     if (m) {
         const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));

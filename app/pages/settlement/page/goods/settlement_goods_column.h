@@ -10,6 +10,7 @@
 
 namespace kelo {
 
+class KeloButton;
 class OrderTypeAndCode;
 struct SettlementEnv;
 
@@ -34,6 +35,9 @@ public:
     QWidget* exchangeBanner() const;
     // The desk's row of its card and party size under the header; none at the counter.
     QWidget* deskInfo() const;
+    // The footer's "Back to Menu" and its item count as read ("共 3 件商品", " 3 items").
+    KeloButton* backButton() const;
+    QString itemCountText() const;
     void rebuild();
     void openExchange();
 

@@ -3,7 +3,10 @@
 #include "settlement_page_test_support.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/desk/desk_detail/desk_order_shopping_bag_ls.h"
+#include "i18n/locale_settings.h"
 #include "provider/app_wide/settle_cart_type.h"
+#include "widgets/common/kelo_button.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "pages/settlement/page/goods/settlement_goods_column.h"
 #include "pages/settlement/page/order_settlement.h"
@@ -128,6 +131,43 @@ TEST_F(SettlementGoodsColumnTest, the_display_gets_the_sales_lines_with_the_conf
         stack.removeRouteOf(page);
         test::flushDeletes();
     }
+}
+
+// The footer counts the sale's items (the table order's at a desk), not the
+// rows shown; in English the count opens the text, since there is no prefix.
+TEST_F(SettlementGoodsColumnTest, the_footer_counts_the_sales_items_beside_back_to_menu) {
+    answer(test::kConfirmPath, confirmAnswer());  // one row: Milk tea x2
+    const struct {
+        const char* name;
+        bool desk;
+        AppLocale locale;
+        const char* text;
+    } cases[] = {
+        {"counter", false, AppLocale::zh, "共 3 件商品"},
+        {"counter in English", false, AppLocale::en, " 3 items"},
+        {"desk", true, AppLocale::zh, "共 5 件商品"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocaleSettings::instance().setLocale(c.locale);
+        scope.read(settleCartTypeProvider)->set(c.desk ? 2 : 0);
+        ASSERT_TRUE(test::waitFor([&] { return !sale->cartGoodsEmptying; }));
+        sale->cartCount = 3;
+        scope.read(deskOrderShoppingBagLsProvider)->count = 5;
+        OrderSettlement* page = openSettlementPage();
+        EXPECT_EQ(page->goods()->lineCount(), 1);
+        EXPECT_EQ(page->goods()->itemCountText(), QString::fromUtf8(c.text));
+        KeloButton* back = page->goods()->backButton();
+        EXPECT_EQ(back->size(), QSize(124, 44));
+        EXPECT_EQ(back->text(), t().settlement.goodsList.backToMenu);
+        EXPECT_EQ(back->mapTo(page->goods(), QPoint()).x(), 12);
+        routes.routes.clear();
+        test::tap(back);
+        EXPECT_EQ(routes.routes.size(), 1) << "Back to Menu leaves";
+        stack.removeRouteOf(page);
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 // Leaving without paying, by the back arrow or Back to Menu: a walk-in's
