@@ -5,6 +5,7 @@
 #include "pages/account/graphical_code_dialog.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/customer/apis/customer_api.h"
+#include "pages/customer/member_lookup/member_drawer_bar.h"
 #include "pages/desk/widgets/wheel_date_time_picker.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/providers.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr int kFormWidth = 336;
 constexpr int kFormRowHeight = 60;
 constexpr int kValueWidth = 174;
-constexpr int kBarHeight = 64;
 constexpr int kMenuEntry = 48;
 const QColor kFormDivider{0xE5, 0xE6, 0xEB};
 
@@ -208,26 +208,12 @@ void MemberAddForm::build() {
     column->addStretch(1);
 
     // The bottom bar: Cancel and Add spread across, a divider above.
-    auto* bar = new QWidget(this);
-    bar->setObjectName(u"memberAddBar"_s);
-    bar->setFixedHeight(kBarHeight);
-    auto* bv = new QVBoxLayout(bar);
-    bv->setContentsMargins(0, 0, 0, 0);
-    bv->setSpacing(0);
-    auto* line = new QFrame(bar);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: #E5E6EB;"_s);
-    bv->addWidget(line);
-    auto* bh = new QHBoxLayout;
-    bh->setContentsMargins(12, 0, 12, 0);
-    cancel_ = new KeloButton({.size = {166, 44}}, bar);
+    cancel_ = new KeloButton({.size = {166, 44}}, this);
     cancel_->setObjectName(u"memberAddCancel"_s);
-    add_ = new KeloButton({.type = KeloButtonType::primary, .size = {166, 44}}, bar);
+    add_ = new KeloButton({.type = KeloButtonType::primary, .size = {166, 44}}, this);
     add_->setObjectName(u"memberAddCreate"_s);
-    bh->addWidget(cancel_);
-    bh->addStretch(1);
-    bh->addWidget(add_);
-    bv->addLayout(bh, 1);
+    QWidget* bar = memberDrawerButtonBar({cancel_, add_}, this);
+    bar->setObjectName(u"memberAddBar"_s);
     connect(cancel_, &KeloTapArea::tapped, this, &MemberAddForm::cancel);
     connect(add_, &KeloTapArea::tapped, this, [this] { add(); });
     outer->addWidget(bar);

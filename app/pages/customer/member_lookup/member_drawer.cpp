@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/customer/member_lookup/member_add_form.h"
+#include "pages/customer/member_lookup/member_detail_view.h"
 #include "pages/customer/member_lookup/member_select_panel.h"
 #include "pages/desk/api/desk_console_api.h"
 #include "provider/providers.h"
@@ -33,7 +34,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kDrawerContent = MemberDrawer::kWidth - 32;
 
 // The brand and store the terminal works for: a step that outlives a switch
 // of either drops its result.
@@ -41,24 +41,6 @@ std::pair<qint64, qint64> memberDrawerStore(ProviderScope* scope) {
     PreferenceStore* prefs = scope ? scope->read(sharedPreferencesProvider) : nullptr;
     if (!prefs) return {0, 0};
     return {prefs->getInt(u"KELO_BRAND_ID"_s).value_or(0), prefs->getInt(u"KELO_STORE_ID"_s).value_or(0)};
-}
-
-// One asset of the detail view: its label over its value.
-QWidget* memberAssetTile(QLabel*& label, QLabel*& value, QWidget* parent) {
-    auto* tile = new QWidget(parent);
-    tile->setAutoFillBackground(true);
-    QPalette pal = tile->palette();
-    pal.setColor(QPalette::Window, KeloColor::softFill);
-    tile->setPalette(pal);
-    tile->setFixedSize((kDrawerContent - 16) / 3, 60);
-    auto* v = new QVBoxLayout(tile);
-    v->setContentsMargins(8, 8, 8, 8);
-    v->setSpacing(4);
-    label = keloLabel(QString(), 12, 400, KeloColor::secondaryText, tile);
-    value = keloLabel(QString(), 16, 600, KeloColor::text, tile);
-    v->addWidget(label);
-    v->addWidget(value);
-    return tile;
 }
 
 }  // namespace
@@ -81,35 +63,14 @@ MemberDrawer::MemberDrawer(const QString& fromPath, QWidget* parent) : QWidget(p
     views_ = new QStackedWidget(this);
     column->addWidget(views_, 1);
 
-    // The detail view: who the member is, the assets, and Clear.
-    detail_ = new QWidget(views_);
-    auto* dv = new QVBoxLayout(detail_);
-    dv->setContentsMargins(16, 8, 16, 16);
-    dv->setSpacing(8);
-    name_ = keloLabel(QString(), 18, 600, KeloColor::text, detail_);
-    name_->setObjectName(u"memberDetailName"_s);
-    name_->setWordWrap(true);
-    phone_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, detail_);
-    level_ = keloLabel(QString(), 14, 400, KeloColor::accent, detail_);
-    dv->addWidget(name_);
-    dv->addWidget(phone_);
-    dv->addWidget(level_);
-    auto* grid = new QGridLayout;
-    grid->setSpacing(8);
-    for (int i = 0; i < 5; ++i) {
-        QLabel* label = nullptr;
-        QLabel* value = nullptr;
-        grid->addWidget(memberAssetTile(label, value, detail_), i / 3, i % 3);
-        assetLabels_ << label;
-        assets_ << value;
-    }
-    dv->addSpacing(8);
-    dv->addLayout(grid);
-    dv->addStretch(1);
-    clear_ = new KeloButton({.size = {kDrawerContent, 48}}, detail_);
-    clear_->setObjectName(u"memberClear"_s);
-    connect(clear_, &KeloTapArea::tapped, this, [this] { cancelSelection(); });
-    dv->addWidget(clear_);
+    // The detail view: the attached member, Clear, Select Customer and Details.
+    QPointer<MemberDrawer> self(this);
+    detail_ = new MemberDetailView(fromPath_,
+                                   {.busy = [self] { return !self || self->busy(); },
+                                    .clear = [self] { if (self) self->cancelSelection(); },
+                                    .close = [self] { if (self) self->closeDrawer(); },
+                                    .toggleDetails = [self] { if (self) self->toggleExpanded(); }},
+                                   views_);
     views_->addWidget(detail_);
 
     if (ProviderScope* scope = ProviderScope::of(parent)) sale_ = scope->read(checkStandNotifierRiver);
@@ -141,25 +102,14 @@ void MemberDrawer::showEvent(QShowEvent* event) {
 void MemberDrawer::rebuild() {
     const auto& tx = t().customer;
     header_->setTitle(tx.memberDrawer.titleDefault);
-    clear_->setText(tx.memberDrawer.detail.cancelSelection);
     // The views are made once the drawer knows its sale (its page's scope).
     if (!sale_) return;
     const MemberSearchModel& m = sale_->selectedMemberInfo;
     // An attached member always shows its details, whatever the card key says.
     const QString key = m.id > 0 ? u"detail"_s : (sale_ && sale_->memberDrawerCardKey == u"add" ? u"add"_s : u"select"_s);
+    // The member first: the switch slides in a picture of the view.
+    if (m.id > 0) detail_->setMember(m);
     showView(key);
-    if (m.id <= 0) return;
-    name_->setText(!m.name.isEmpty() ? m.name : (!m.nickname.isEmpty() ? m.nickname : m.mobile));
-    phone_->setText(m.mobile);
-    level_->setText(m.levelName);
-    const auto& a = tx.memberInfoCard.assets;
-    const QStringList labels{a.balance, a.credit, a.coupon, a.card, a.giftCard};
-    const QStringList values{Decimal::dropZero(m.balance), QString::number(m.credit), QString::number(m.couponNum),
-                             QString::number(m.cardNum), QString::number(m.giftCardAllNum)};
-    for (int i = 0; i < assets_.size(); ++i) {
-        assetLabels_[i]->setText(labels[i]);
-        assets_[i]->setText(values[i]);
-    }
 }
 
 void MemberDrawer::showView(const QString& key) {
@@ -184,6 +134,12 @@ void MemberDrawer::showView(const QString& key) {
 }
 
 void MemberDrawer::setBusy(bool busy) { busy_ = busy; }
+
+void MemberDrawer::toggleExpanded() {
+    // The 360 content waits for the new width before it is built again.
+    contentReady_ = false;
+    expanded_ = !expanded_;
+}
 
 void MemberDrawer::pressKey(const QString& key) {
     if (MemberSelectPanel* panel = selectPanel()) panel->pressKey(key);

@@ -26,6 +26,7 @@ class KeloButton;
 class KeloDrawerHeader;
 class KeloTextController;
 class MemberAddForm;
+class MemberDetailView;
 class MemberSelectPanel;
 
 class MemberDrawer : public QWidget {
@@ -41,6 +42,11 @@ public:
     // The views while shown, else null.
     MemberSelectPanel* selectPanel() const;
     MemberAddForm* addForm() const;
+    MemberDetailView* detailView() const { return shown_ == u"detail" ? detail_ : nullptr; }
+    // Widened beside the detail view for the customer 360 panel.
+    bool expanded() const { return expanded_; }
+    // The detail view's Details.
+    void toggleExpanded();
     // The search field's text (null while the search view is not shown).
     KeloTextController* mobileController() const;
 
@@ -72,13 +78,9 @@ private:
     QStackedWidget* views_ = nullptr;
     QString shown_;
     QPointer<QWidget> transient_;  // the search or registration view while shown
-    QWidget* detail_ = nullptr;
-    KeloButton* clear_ = nullptr;
-    QLabel* name_ = nullptr;
-    QLabel* phone_ = nullptr;
-    QLabel* level_ = nullptr;
-    QList<QLabel*> assets_;
-    QList<QLabel*> assetLabels_;
+    MemberDetailView* detail_ = nullptr;
+    bool expanded_ = false;
+    bool contentReady_ = false;
 };
 
 }  // namespace kelo

@@ -10,7 +10,9 @@
 #include "pages/customer/member_info/member_info_card.h"
 #include "pages/customer/member_lookup/customer_auth_qrcode_rp.h"
 #include "pages/customer/member_lookup/member_add_form.h"
+#include "pages/customer/member_lookup/member_detail_view.h"
 #include "pages/customer/member_lookup/member_select_panel.h"
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
@@ -27,6 +29,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -814,6 +818,211 @@ TEST_F(MemberCardSaleTest, screenshot) {
             if (!qobject_cast<KeloScaffold*>(w)) w->deleteLater();
         test::flushDeletes();
         card({.member = member(), .width = 336});
+    });
+}
+
+
+// --- Member detail -----------------------------------------------------------------
+
+MemberSearchModel detailed() {
+    MemberSearchModel m = wang();
+    m.sex = 1;
+    m.birthday = u"1990-05-04"_s;
+    m.createTime = u"2025-03-01 10:20:00"_s;
+    m.fromStoreName = u"静安店"_s;
+    m.fromChannelText = u"小程序"_s;
+    return m;
+}
+
+class MemberDetailTest : public MemberDrawerTest {
+protected:
+    void SetUp() override {
+        MemberDrawerTest::SetUp();
+        scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.edit"_s});
+        giveDialogs();
+    }
+    void TearDown() override {
+        scope.read(memberEditDialogsProvider)->setState({});
+        MemberDrawerTest::TearDown();
+    }
+    // Edit dialogs that record what they were opened for and, when asked,
+    // report a stored change.
+    void giveDialogs() {
+        scope.read(memberEditDialogsProvider)->setState({.open = [this](const QWidget*, MemberEditField field,
+                                                                         const MemberSearchModel& m,
+                                                                         std::function<Future<bool>()> onSuccess) {
+            opened << std::pair{field, m.id};
+            if (succeed) onSuccess().then(host, [this](bool ok) { reloaded << ok; });
+            return Future<DialogResult>::ready(DialogResult(succeed ? 1 : 0));
+        }});
+    }
+    MemberDetailView* attach(const MemberSearchModel& m) {
+        sale->selectedMemberInfo = m;
+        sale->notifyListenersDebounced();
+        EXPECT_TRUE(test::waitFor([&] { return drawer->detailView() != nullptr; }));
+        return drawer->detailView();
+    }
+    // A detail view of its own for another host screen.
+    MemberDetailView* standalone(const QString& fromPath) {
+        auto* view = new MemberDetailView(fromPath, {}, host);
+        view->setMember(detailed());
+        view->setFixedHeight(1000);  // every row in sight
+        view->show();
+        view->raise();
+        test::spin(std::chrono::milliseconds(20));
+        return view;
+    }
+    QList<std::pair<MemberEditField, qint64>> opened;
+    QList<bool> reloaded;
+    bool succeed = false;
+};
+
+TEST_F(MemberDetailTest, the_rows_show_the_members_basic_data) {
+    const auto& tx = t().customer;
+    struct Case { qint64 sex; qint64 blacklist; QString gender; QString listed; };
+    const QList<Case> cases{{0, 0, tx.memberDrawer.gender.male, tx.blacklist.no},
+                            {1, 1, tx.memberDrawer.gender.female, tx.blacklist.yes},
+                            {2, 0, tx.memberDrawer.gender.secret, tx.blacklist.no},
+                            {7, 2, tx.memberDrawer.gender.secret, tx.blacklist.no}};
+    MemberDetailView* view = attach(detailed());
+    ASSERT_TRUE(view);
+    for (const Case& c : cases) {
+        MemberSearchModel m = detailed();
+        m.sex = c.sex;
+        m.joinBlacklist = c.blacklist;
+        view->setMember(m);
+        EXPECT_EQ(view->rowValue(MemberEditField::sex), c.gender) << c.sex;
+        EXPECT_EQ(view->rowValue(MemberEditField::blacklist), c.listed) << c.blacklist;
+    }
+    EXPECT_EQ(view->rowValue(MemberEditField::name), u"王小明"_s);
+    EXPECT_EQ(view->rowValue(MemberEditField::mobile), u"13800001111"_s);
+    EXPECT_EQ(view->rowValue(MemberEditField::birthday), u"1990-05-04"_s);
+    EXPECT_EQ(view->rowValue(MemberEditField::registerTime), u"2025-03-01 10:20:00"_s);
+    EXPECT_EQ(view->rowValue(MemberEditField::store), u"静安店"_s);
+    EXPECT_EQ(view->rowValue(MemberEditField::source), u"小程序"_s);
+    EXPECT_EQ(view->objectName(), u"member-drawer-detail-left-panel"_s);
+    EXPECT_EQ(view->width(), 360);
+    auto* box = view->findChild<QWidget*>(u"member-drawer-customer-info-fields"_s);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->size(), QSize(336, 480));
+    for (const QString& key : {u"name"_s, u"mobile"_s, u"sex"_s, u"birthday"_s, u"blacklist"_s})
+        EXPECT_TRUE(view->findChild<QWidget*>(u"member-drawer-edit-"_s + key)) << key.toStdString();
+}
+
+TEST_F(MemberDetailTest, edits_are_offered_only_at_the_menu_with_the_permission_and_the_dialogs) {
+    struct Case { QString fromPath; bool permission; bool dialogs; bool offered; };
+    const QList<Case> cases{{u"/checkstand/menu"_s, true, true, true},
+                            {u"/checkstand/menu"_s, false, true, false},
+                            {u"/checkstand/menu"_s, true, false, false},
+                            {u"/desk/detail"_s, true, true, false},
+                            {u"/settlement"_s, true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fromPath.toStdString() + (c.permission ? " with" : " without") + " the permission" +
+                     (c.dialogs ? "" : ", no dialogs"));
+        scope.read(accountPermRpProvider)->setState(c.permission ? QList<QString>{u"CheckstandCustomer.edit"_s}
+                                                                 : QList<QString>{u"CheckstandCustomer.search"_s});
+        if (c.dialogs) giveDialogs();
+        else scope.read(memberEditDialogsProvider)->setState({});
+        opened.clear();
+        MemberDetailView* view = standalone(c.fromPath);
+        EXPECT_EQ(view->canEdit(), c.offered);
+        for (MemberEditField field : {MemberEditField::name, MemberEditField::mobile, MemberEditField::sex,
+                                      MemberEditField::birthday, MemberEditField::blacklist}) {
+            EXPECT_EQ(view->rowHasArrow(field), c.offered);
+            QTest::mouseClick(view->row(field), Qt::LeftButton);
+        }
+        // The joining time, store and channel are never edited.
+        for (MemberEditField field : {MemberEditField::registerTime, MemberEditField::store, MemberEditField::source}) {
+            EXPECT_FALSE(view->rowHasArrow(field));
+            QTest::mouseClick(view->row(field), Qt::LeftButton);
+        }
+        const QList<std::pair<MemberEditField, qint64>> all{
+            {MemberEditField::name, 88}, {MemberEditField::mobile, 88}, {MemberEditField::sex, 88},
+            {MemberEditField::birthday, 88}, {MemberEditField::blacklist, 88}};
+        EXPECT_EQ(opened, (c.offered ? all : QList<std::pair<MemberEditField, qint64>>{}));
+        delete view;
+    }
+}
+
+TEST_F(MemberDetailTest, a_losing_permission_takes_the_arrows_away_at_once) {
+    MemberDetailView* view = attach(detailed());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->rowHasArrow(MemberEditField::name));
+    scope.read(accountPermRpProvider)->setState({});
+    EXPECT_FALSE(view->rowHasArrow(MemberEditField::name));
+    QTest::mouseClick(view->row(MemberEditField::name), Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(MemberDetailTest, a_stored_edit_reads_the_member_again_and_a_failed_read_keeps_it) {
+    MemberDetailView* view = attach(detailed());
+    ASSERT_TRUE(view);
+    MemberSearchModel renamed = detailed();
+    renamed.name = u"王大明"_s;
+    backend.addRule({.path = kSearchPath, .body = memberEnvelope(renamed.toJson())});
+    succeed = true;
+    QTest::mouseClick(view->row(MemberEditField::name), Qt::LeftButton);
+    ASSERT_TRUE(test::waitFor([&] { return reloaded.size() == 1; }));
+    EXPECT_TRUE(reloaded.first());
+    ASSERT_FALSE(backend.requestsTo(kSearchPath).isEmpty());
+    EXPECT_EQ(backend.requestsTo(kSearchPath).last().queryValue(u"memberId"), u"88"_s) << "by the member's id";
+    EXPECT_EQ(sale->selectedMemberInfo.name, u"王大明"_s);
+    EXPECT_TRUE(test::waitFor([&] { return drawer->detailView() && drawer->detailView()->rowValue(MemberEditField::name) == u"王大明"; }));
+    EXPECT_EQ(drawer->view(), u"detail"_s);
+
+    backend.addRule({.path = kSearchPath, .body = Json::object({{"code", 7}, {"msg", "busy"}, {"data", Json()}})});
+    QTest::mouseClick(drawer->detailView()->row(MemberEditField::sex), Qt::LeftButton);
+    ASSERT_TRUE(test::waitFor([&] { return reloaded.size() == 2; }));
+    EXPECT_FALSE(reloaded.last());
+    EXPECT_EQ(sale->selectedMemberInfo.name, u"王大明"_s) << "a failed read leaves the member as it was";
+    EXPECT_EQ(sale->selectedMemberInfo.id, 88);
+}
+
+TEST_F(MemberDetailTest, select_customer_closes_the_drawer_and_keeps_the_member_but_not_while_busy) {
+    MemberDetailView* view = attach(detailed());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(page->isDrawerOpen());
+    // A cancel step in flight (its table unlink not yet answered) makes the drawer busy.
+    sale->deskInService.id = 6;
+    sale->deskInService.state = 1;
+    backend.addRule({.path = kLinkPath, .body = bag_test::okBody(), .delay = std::chrono::milliseconds(300)});
+    Future<bool> clearing = drawer->cancelSelection();
+    ASSERT_TRUE(drawer->busy());
+    QTest::mouseClick(view->selectButton(), Qt::LeftButton);
+    EXPECT_TRUE(page->isDrawerOpen()) << "Select Customer waits out the cancel step";
+    EXPECT_TRUE(await(clearing));
+
+    sale->deskInService = {};
+    attach(detailed());
+    page->openDrawer();
+    test::spin(std::chrono::milliseconds(350));
+    QTest::mouseClick(drawer->detailView()->selectButton(), Qt::LeftButton);
+    EXPECT_TRUE(test::waitFor([&] { return !page->isDrawerOpen(); }));
+    EXPECT_EQ(sale->selectedMemberInfo.id, 88) << "the member stays attached";
+}
+
+TEST_F(MemberDetailTest, details_shows_for_a_member_and_twice_returns_to_the_previous_width) {
+    MemberDetailView* view = attach(detailed());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->detailsButton()->isVisible());
+    const bool before = drawer->expanded();
+    QTest::mouseClick(view->detailsButton(), Qt::LeftButton);
+    EXPECT_NE(drawer->expanded(), before);
+    QTest::mouseClick(view->detailsButton(), Qt::LeftButton);
+    EXPECT_EQ(drawer->expanded(), before);
+    view->setMember(pureMemberInfo());
+    EXPECT_FALSE(view->detailsButton()->isVisible()) << "no Details for the empty member";
+}
+
+TEST_F(MemberDetailTest, screenshots) {
+    inBothLanguages(u"member_drawer_detail_editable"_s, [&] {
+        attach(detailed());
+        test::spin(std::chrono::milliseconds(400));  // the sideways switch
+    });
+    inBothLanguages(u"member_drawer_detail_scrolled"_s, [&] {
+        MemberDetailView* view = attach(detailed());
+        test::spin(std::chrono::milliseconds(400));
+        if (auto* scroll = view->findChild<QScrollArea*>()) scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     });
 }
 

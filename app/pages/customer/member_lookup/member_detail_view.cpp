@@ -1,0 +1,302 @@
+#include "pages/customer/member_lookup/member_detail_view.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/customer/member_lookup/member_add_form.h"
+#include "pages/customer/member_lookup/member_drawer_bar.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/providers.h"
+#include "utils/decimal.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kOverviewFill{0xEE, 0xF3, 0xFF};
+
+const QList<MemberEditField> kDetailFields{MemberEditField::name,     MemberEditField::mobile,
+                                            MemberEditField::sex,      MemberEditField::birthday,
+                                            MemberEditField::registerTime, MemberEditField::store,
+                                            MemberEditField::source,   MemberEditField::blacklist};
+
+// The rows an edit dialog exists for, with their stable names.
+QString detailRowName(MemberEditField field) {
+    switch (field) {
+    case MemberEditField::name: return u"member-drawer-edit-name"_s;
+    case MemberEditField::mobile: return u"member-drawer-edit-mobile"_s;
+    case MemberEditField::sex: return u"member-drawer-edit-sex"_s;
+    case MemberEditField::birthday: return u"member-drawer-edit-birthday"_s;
+    case MemberEditField::blacklist: return u"member-drawer-edit-blacklist"_s;
+    default: return {};
+    }
+}
+
+bool detailRowEditable(MemberEditField field) { return !detailRowName(field).isEmpty(); }
+
+// A box painted in one colour with rounded corners.
+class DetailFillBox : public QWidget {
+public:
+    DetailFillBox(const QColor& fill, QWidget* parent) : QWidget(parent), fill_(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill_);
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+
+private:
+    QColor fill_;
+};
+
+QFrame* detailDivider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(u"background: #E5E6EB;"_s);
+    return line;
+}
+
+}  // namespace
+
+MemberDetailView::MemberDetailView(const QString& fromPath, MemberDetailActions actions, QWidget* parent)
+    : QWidget(parent), fromPath_(fromPath), actions_(std::move(actions)), member_(pureMemberInfo()) {
+    setObjectName(u"member-drawer-detail-left-panel"_s);
+    setFixedWidth(kWidth);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, KeloColor::white);
+    setPalette(pal);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(true);
+    content->setPalette(pal);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 8, 12, 12);
+    column->setSpacing(0);
+
+    // Who the member is.
+    auto* overview = new DetailFillBox(kOverviewFill, content);
+    overview->setFixedWidth(kInfoWidth);
+    auto* ov = new QVBoxLayout(overview);
+    ov->setContentsMargins(12, 10, 12, 10);
+    ov->setSpacing(4);
+    name_ = keloLabel(QString(), 18, 600, KeloColor::text, overview);
+    name_->setObjectName(u"memberDetailName"_s);
+    name_->setWordWrap(true);
+    auto* sub = new QHBoxLayout;
+    sub->setSpacing(12);
+    phone_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, overview);
+    level_ = keloLabel(QString(), 14, 400, KeloColor::accent, overview);
+    sub->addWidget(phone_);
+    sub->addWidget(level_);
+    sub->addStretch(1);
+    ov->addWidget(name_);
+    ov->addLayout(sub);
+    column->addWidget(overview);
+    column->addSpacing(8);
+
+    // The assets: label over value.
+    auto* grid = new QGridLayout;
+    grid->setSpacing(8);
+    for (int i = 0; i < 5; ++i) {
+        auto* tile = new DetailFillBox(KeloColor::softFill, content);
+        tile->setFixedSize((kInfoWidth - 16) / 3, 60);
+        auto* v = new QVBoxLayout(tile);
+        v->setContentsMargins(8, 8, 8, 8);
+        v->setSpacing(4);
+        QLabel* label = keloLabel(QString(), 12, 400, KeloColor::secondaryText, tile);
+        QLabel* value = keloLabel(QString(), 16, 600, KeloColor::text, tile);
+        v->addWidget(label);
+        v->addWidget(value);
+        assetLabels_ << label;
+        assets_ << value;
+        grid->addWidget(tile, i / 3, i % 3);
+    }
+    column->addLayout(grid);
+    column->addSpacing(12);
+
+    // The basic data.
+    auto* info = new DetailFillBox(KeloColor::softFill, content);
+    info->setObjectName(u"member-drawer-customer-info-fields"_s);
+    info->setFixedSize(kInfoWidth, kRowHeight * int(kDetailFields.size()));
+    auto* iv = new QVBoxLayout(info);
+    iv->setContentsMargins(0, 0, 0, 0);
+    iv->setSpacing(0);
+    for (int i = 0; i < kDetailFields.size(); ++i) {
+        const MemberEditField field = kDetailFields[i];
+        auto* row = new KeloTapArea(info);
+        row->setObjectName(detailRowName(field));
+        row->setFixedSize(kInfoWidth, kRowHeight);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(12, 0, 12, 0);
+        h->setSpacing(4);
+        QLabel* label = keloLabel(QString(), 14, 600, KeloColor::text, row);
+        QLabel* value = keloLabel(QString(), 14, 400, KeloColor::text, row);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setFixedWidth(kValueWidth);
+        auto* arrow = new KeloIconView(KeloIcon::chevronRight, 14, KeloColor::secondaryText, row);
+        for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(value), static_cast<QWidget*>(arrow)})
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(label, 0, Qt::AlignVCenter);
+        h->addStretch(1);
+        h->addWidget(value, 0, Qt::AlignVCenter);
+        h->addWidget(arrow, 0, Qt::AlignVCenter);
+        // The divider lies along the row's foot, outside the row's layout.
+        if (i + 1 < kDetailFields.size()) detailDivider(row)->setGeometry(0, kRowHeight - 1, kInfoWidth, 1);
+        connect(row, &KeloTapArea::tapped, this, [this, field] { openEdit(field); });
+        iv->addWidget(row);
+        rows_ << row;
+        rowLabels_ << label;
+        rowValues_ << value;
+        rowArrows_ << arrow;
+    }
+    column->addWidget(info);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+
+    // Clear, Select Customer and Details spread across the foot.
+    clear_ = new KeloButton({.size = {128, 44}, .fontSize = 14}, this);
+    clear_->setObjectName(u"memberClear"_s);
+    select_ = new KeloButton({.type = KeloButtonType::primary, .size = {128, 44}, .fontSize = 14}, this);
+    select_->setObjectName(u"memberSelectCustomer"_s);
+    details_ = new KeloButton({.size = {64, 44}, .fontSize = 14, .isOutlineLight = true}, this);
+    details_->setObjectName(u"memberDetails"_s);
+    QWidget* bar = memberDrawerButtonBar({clear_, select_, details_}, this);
+    bar->setObjectName(u"memberDetailBar"_s);
+    outer->addWidget(bar);
+    connect(clear_, &KeloTapArea::tapped, this, [this] { if (actions_.clear) actions_.clear(); });
+    connect(select_, &KeloTapArea::tapped, this, &MemberDetailView::selectCustomer);
+    connect(details_, &KeloTapArea::tapped, this, [this] { if (actions_.toggleDetails) actions_.toggleDetails(); });
+
+    bindTexts(this, [this](const Translations&) { redraw(); });
+}
+
+void MemberDetailView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The rows follow the signed-in user's permissions and the given dialogs.
+    if (!watching_)
+        if (ProviderScope* scope = ProviderScope::of(this)) {
+            watching_ = true;
+            connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &MemberDetailView::redraw);
+            connect(scope->read(memberEditDialogsProvider), &Notifier::changed, this, &MemberDetailView::redraw);
+        }
+    redraw();
+}
+
+void MemberDetailView::setMember(const MemberSearchModel& member) {
+    member_ = member;
+    redraw();
+}
+
+bool MemberDetailView::canEdit() const {
+    if (fromPath_ != u"/checkstand/menu") return false;
+    ProviderScope* scope = ProviderScope::of(this);
+    return scope && scope->read(accountPermRpProvider)->has(u"CheckstandCustomer.edit"_s) &&
+           bool(scope->read(memberEditDialogsProvider)->state().open);
+}
+
+KeloTapArea* MemberDetailView::row(MemberEditField field) const { return rows_.value(kDetailFields.indexOf(field)); }
+
+QString MemberDetailView::rowValue(MemberEditField field) const {
+    const QLabel* value = rowValues_.value(kDetailFields.indexOf(field));
+    return value ? value->text() : QString();
+}
+
+bool MemberDetailView::rowHasArrow(MemberEditField field) const {
+    const QWidget* arrow = rowArrows_.value(kDetailFields.indexOf(field));
+    return arrow && !arrow->isHidden();
+}
+
+void MemberDetailView::redraw() {
+    const auto& tx = t().customer;
+    const MemberSearchModel& m = member_;
+    name_->setText(!m.name.isEmpty() ? m.name : (!m.nickname.isEmpty() ? m.nickname : m.mobile));
+    phone_->setText(m.mobile);
+    level_->setText(m.levelName);
+    const auto& a = tx.memberInfoCard.assets;
+    const QStringList labels{a.balance, a.credit, a.coupon, a.card, a.giftCard};
+    const QStringList values{Decimal::dropZero(m.balance), QString::number(m.credit), QString::number(m.couponNum),
+                             QString::number(m.cardNum), QString::number(m.giftCardAllNum)};
+    for (int i = 0; i < assets_.size(); ++i) {
+        assetLabels_[i]->setText(labels[i]);
+        assets_[i]->setText(values[i]);
+    }
+    const auto& form = tx.memberDrawer.form;
+    const QStringList rowTitles{form.name,
+                                form.mobile,
+                                form.sex,
+                                form.birthday,
+                                form.registerTime,
+                                tx.customerDetail.labels.store,
+                                tx.customerDetail.labels.sourceChannel,
+                                tx.blacklist.memberLabel};
+    const QStringList rowTexts{m.name,
+                               m.mobile,
+                               memberGenderLabel(m.sex),
+                               m.birthday,
+                               m.createTime,
+                               m.fromStoreName,
+                               m.fromChannelText,
+                               m.joinBlacklist == 1 ? tx.blacklist.yes : tx.blacklist.no};
+    const bool editable = canEdit();
+    for (int i = 0; i < rows_.size(); ++i) {
+        rowLabels_[i]->setText(rowTitles[i]);
+        rowValues_[i]->setText(rowTexts[i]);
+        rowArrows_[i]->setVisible(editable && detailRowEditable(kDetailFields[i]));
+    }
+    clear_->setText(tx.memberDrawer.detail.cancelSelection);
+    select_->setText(tx.memberDrawer.detail.chooseCustomer);
+    details_->setText(tx.customerDetail.customer360.details);
+    details_->setVisible(m.id > 0);
+}
+
+void MemberDetailView::openEdit(MemberEditField field) {
+    if (!detailRowEditable(field) || !canEdit()) return;
+    ProviderScope* scope = ProviderScope::of(this);
+    QPointer<MemberDetailView> self(this);
+    auto refresh = [self]() { return self ? self->refreshMember() : Future<bool>::ready(false); };
+    (void)scope->read(memberEditDialogsProvider)->state().open(this, field, member_, refresh);
+}
+
+void MemberDetailView::selectCustomer() {
+    if (actions_.busy && actions_.busy()) return;
+    if (actions_.close) actions_.close();
+}
+
+Future<bool> MemberDetailView::refreshMember() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope || member_.id <= 0) return Future<bool>::ready(false);
+    CheckStandNotifier* sale = scope->read(checkStandNotifierRiver);
+    return sale->memberSearch(std::nullopt, std::nullopt, member_.id)
+        .map([](const Result<BaseApiModelEx<MemberSearchModel>>& r) { return r && r->code == 0; });
+}
+
+}  // namespace kelo

@@ -1,0 +1,110 @@
+#pragma once
+// The attached member in the member drawer: who the member is, the assets,
+// and the basic data (name, mobile, gender, birthday, when and where the
+// member joined, the channel, the blacklist), with Clear, Select Customer
+// and Details below. At the checkstand menu, with "CheckstandCustomer.edit",
+// the editable rows open the member edit dialogs that the member screens
+// give (none given: the rows stay plain); a successful edit reads the member
+// again from the back-end, so the drawer shows what was stored.
+//
+//   auto* detail = new MemberDetailView(u"/checkstand/menu"_s, {.busy = ..., .clear = ..., .close = ...,
+//                                                              .toggleDetails = ...}, parent);
+//   detail->setMember(sale->selectedMemberInfo);
+#include "pages/customer/apis/member_search_model.h"
+#include "provider/notifier.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "utils/future.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace kelo {
+
+class KeloButton;
+class KeloTapArea;
+
+// The basic-data rows of the detail view, in their order.
+enum class MemberEditField { name, mobile, sex, birthday, registerTime, store, source, blacklist };
+
+// The member edit dialogs, given by the member screens that edit a member's
+// basic data. `open` shows the dialog of `field` for the member over
+// `context`; the dialog runs `onSuccess` after a stored change and the
+// future completes with the dialog's result.
+struct MemberEditDialogs {
+    using Open = std::function<Future<DialogResult>(const QWidget* context, MemberEditField field,
+                                                     const MemberSearchModel& member,
+                                                     std::function<Future<bool>()> onSuccess)>;
+    Open open;
+};
+inline const Provider<StateNotifier<MemberEditDialogs>> memberEditDialogsProvider{
+    "memberEditDialogs", [](ProviderScope&) { return std::make_shared<StateNotifier<MemberEditDialogs>>(); },
+    ProviderLife::process};
+
+// What the drawer lends its detail view.
+struct MemberDetailActions {
+    std::function<bool()> busy;           // the drawer's completion or cancel step runs
+    std::function<void()> clear;          // the drawer's cancel step
+    std::function<void()> close;          // closes the drawer, the member stays
+    std::function<void()> toggleDetails;  // widens or narrows the drawer
+};
+
+class MemberDetailView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 360;
+    static constexpr int kInfoWidth = 336;
+    static constexpr int kRowHeight = 60;
+    static constexpr int kValueWidth = 174;
+
+    MemberDetailView(const QString& fromPath, MemberDetailActions actions, QWidget* parent = nullptr);
+
+    void setMember(const MemberSearchModel& member);
+    const MemberSearchModel& member() const { return member_; }
+    // Edits are offered at the checkstand menu with the edit permission,
+    // where the edit dialogs are given.
+    bool canEdit() const;
+
+    // The row of `field` and its shown value.
+    KeloTapArea* row(MemberEditField field) const;
+    QString rowValue(MemberEditField field) const;
+    bool rowHasArrow(MemberEditField field) const;
+    KeloButton* clearButton() const { return clear_; }
+    KeloButton* selectButton() const { return select_; }
+    KeloButton* detailsButton() const { return details_; }
+
+    // The controls' actions (tests call them as taps do).
+    void openEdit(MemberEditField field);
+    void selectCustomer();
+    // Reads the shown member again by its id into the sale.
+    Future<bool> refreshMember();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void redraw();
+
+    bool watching_ = false;
+    QString fromPath_;
+    MemberDetailActions actions_;
+    MemberSearchModel member_;
+    QLabel* name_ = nullptr;
+    QLabel* phone_ = nullptr;
+    QLabel* level_ = nullptr;
+    QList<QLabel*> assets_;
+    QList<QLabel*> assetLabels_;
+    QList<KeloTapArea*> rows_;
+    QList<QLabel*> rowLabels_;
+    QList<QLabel*> rowValues_;
+    QList<QWidget*> rowArrows_;
+    KeloButton* clear_ = nullptr;
+    KeloButton* select_ = nullptr;
+    KeloButton* details_ = nullptr;
+};
+
+}  // namespace kelo
