@@ -56,6 +56,14 @@ Future<bool> DeskDetailRepository::fetch(FetchArgs args) {
         if (scopeRef)
             if (CheckStandNotifier* sale = scopeRef->peek(checkStandNotifierRiver)) sale->deskInService = deskItemOf(*r->data);
         setState(*r->data);
+        // The order's member is the sale's: a new one is looked up, none clears it.
+        if (CheckStandNotifier* sale = scopeRef ? scopeRef->peek(checkStandNotifierRiver) : nullptr) {
+            const qint64 memberId = state().memberId;
+            if (memberId >= 1 && memberId != sale->selectedMemberInfo.id)
+                (void)sale->memberSearch(std::nullopt, std::nullopt, memberId);
+            else if (memberId == 0)
+                sale->handleSelectedMemberInfoClear(true);
+        }
         if (args.fetchServiceFee && state().servicePrice > 0) {
             TimerSource& clock = timers ? *timers : QtTimerSource::shared();
             clock.singleShot(kServiceFeeDelayMs, this, [scopeRef] {

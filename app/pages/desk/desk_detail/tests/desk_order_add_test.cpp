@@ -223,6 +223,10 @@ TEST_F(DeskOrderAddTest, linking_a_member_reloads_the_desk_and_its_discount_cart
     for (const Case& c : cases) {
         SCOPED_TRACE(c.memberId);
         backend.addRule({.path = kLink, .body = envelope(c.linkAnswered ? 0 : 4)});
+        DeskOrderDetail linked = DeskOrderDetail::empty();
+        linked.deskInfo.id = 6;
+        linked.memberId = c.memberId;
+        backend.addRule({.path = kDetail, .body = envelope(0, linked.toJson())});
         backend.clearRequests();
         marks.clear();
         sale->selectedMemberInfo.id = 31;
@@ -241,6 +245,36 @@ TEST_F(DeskOrderAddTest, linking_a_member_reloads_the_desk_and_its_discount_cart
         }
         EXPECT_EQ(sale->selectedMemberInfo.id > 0, c.saleMemberKept);
         test::spin(std::chrono::milliseconds(50));
+    }
+}
+
+TEST_F(DeskOrderAddTest, a_loaded_order_brings_its_member_to_the_sale) {
+    const QString lookup = u"api/store/v1/assistant/member/assistantMember"_s;
+    struct Case {
+        const char* what;
+        qint64 orderMember;
+        qint64 saleMember;
+        int lookups;
+        qint64 saleMemberAfter;
+    } cases[] = {
+        {"another member is looked up", 42, 31, 1, 31},
+        {"the same member is not looked up again", 31, 31, 0, 31},
+        {"an order without a member clears the sale's", 0, 31, 0, 0},
+    };
+    for (const Case& c : cases) {
+        DeskOrderDetail detail = DeskOrderDetail::empty();
+        detail.deskInfo.id = 6;
+        detail.memberId = c.orderMember;
+        backend.addRule({.path = kDetail, .body = envelope(0, detail.toJson())});
+        backend.clearRequests();
+        sale->selectedMemberInfo.id = c.saleMember;
+        EXPECT_TRUE(await(repo()->fetch({.notClearMember = true}))) << c.what;
+        test::spin(std::chrono::milliseconds(50));
+        EXPECT_EQ(backend.requestsTo(lookup).size(), c.lookups) << c.what;
+        if (c.lookups) {
+            EXPECT_EQ(backend.requestsTo(lookup)[0].queryValue(u"memberId"), std::optional<QString>(u"42"_s)) << c.what;
+        }
+        EXPECT_EQ(sale->selectedMemberInfo.id, c.saleMemberAfter) << c.what;
     }
 }
 
