@@ -115,26 +115,31 @@ void GoodsDialogFooter::build() {
         sale_->goodsDetail.waitCall = hold;
         holdBox_->setValue(hold);
     });
-    row->addWidget(holdBox_);
-    row->addSpacing(24);
+    // The gaps are the layouts' spacing, which a hidden box or button does
+    // not take: at the counter the hold box leaves no gap behind it.
+    auto* trailing = new QHBoxLayout;
+    trailing->setSpacing(24);
+    trailing->addWidget(holdBox_);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    trailing->addLayout(buttons);
+    row->addLayout(trailing);
 
     const auto& d = t().checkstand.goodsDialog;
     payOrDelete_ = new KeloButton({.text = mode_ == GoodsAddDialogMode::edit ? d.delete_ : d.instantCash,
                                    .size = {110, 54}},
                                   this);
     payOrDelete_->setObjectName(QStringLiteral("payOrDelete"));
-    row->addWidget(payOrDelete_);
-    row->addSpacing(12);
+    buttons->addWidget(payOrDelete_);
     override_ = new KeloButton({.text = d.editPrice, .size = {110, 54}, .isOutlineLight = true}, this);
     override_->setObjectName(QStringLiteral("override"));
-    row->addWidget(override_);
-    row->addSpacing(12);
+    buttons->addWidget(override_);
     main_ = new KeloButton({.type = KeloButtonType::primary,
                             .text = mode_ == GoodsAddDialogMode::edit ? d.edit : d.add,
                             .size = {170, 54}},
                            this);
     main_->setObjectName(QStringLiteral("main"));
-    row->addWidget(main_);
+    buttons->addWidget(main_);
     connect(main_, &KeloTapArea::tapped, this, &GoodsDialogFooter::pressMain);
     connect(payOrDelete_, &KeloTapArea::tapped, this, &GoodsDialogFooter::pressPayOrDelete);
     connect(override_, &KeloTapArea::tapped, this, &GoodsDialogFooter::pressOverride);

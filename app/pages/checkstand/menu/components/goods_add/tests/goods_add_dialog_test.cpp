@@ -269,6 +269,30 @@ TEST_F(GoodsAddDialogTest, the_hold_box_shows_at_a_desk_and_a_tap_on_its_label_h
     EXPECT_FALSE(hold->isTicked());
 }
 
+TEST_F(GoodsAddDialogTest, the_footer_keeps_no_gap_for_a_hidden_hold_box_or_button) {
+    configure(plainGoods(1, QStringLiteral("奶茶"), 12));
+    GoodsAddDialog* dialog = open();
+    GoodsDialogFooter* footer = dialog->footer();
+    test::spin(30ms);
+    // At the counter the summary runs up to Pay Now, which stands 12 before Add.
+    const QRect summary = footer->layout()->itemAt(0)->geometry();
+    const QRect pay = footer->payOrDeleteButton()->geometry();
+    ASSERT_FALSE(footer->holdBox()->isVisible());
+    EXPECT_EQ(summary.right() + 1, pay.left());
+    EXPECT_EQ(pay.right() + 1 + 12, footer->mainButton()->x());
+    navigator->pop();
+    test::flushDeletes();
+    // At a desk Pay Now is gone and the hold box stands 24 before Add.
+    scope.read(settleCartTypeProvider)->setState(SettleCartType::kDesk);
+    dialog = open();
+    footer = dialog->footer();
+    test::spin(30ms);
+    DeskDishHoldOnCheckbox* hold = footer->holdBox();
+    ASSERT_TRUE(hold->isVisible());
+    EXPECT_EQ(footer->layout()->itemAt(0)->geometry().right() + 1, hold->x());
+    EXPECT_EQ(hold->geometry().right() + 1 + 24, footer->mainButton()->x());
+}
+
 TEST_F(GoodsAddDialogTest, delete_in_edit_mode_removes_the_line_being_edited) {
     configure(plainGoods(1, QStringLiteral("奶茶"), 12));
     bool added = false;
@@ -296,6 +320,11 @@ TEST_F(GoodsAddDialogTest, screenshots) {
         g.isStoreGoods = true;
         configure(g);
         sale->goodsWeight = 1.5;
+        open();
+    });
+    scope.read(settleCartTypeProvider)->setState(SettleCartType::kDesk);
+    shootBothLanguages(QStringLiteral("goods_add_desk_hold"), [&] {
+        configure(optionedGoods());
         open();
     });
 }
