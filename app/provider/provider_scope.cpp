@@ -20,6 +20,14 @@ ProviderScope::ProviderScope(QObject* parent) : QObject(parent) {}
 
 ProviderScope::~ProviderScope() {
     if (g_root == this) g_root = nullptr;
+    // A value may read the scope while it goes (to unhook itself from another
+    // value): it must find a whole map, not one half torn down. What such a
+    // read builds goes in the next round.
+    while (!values_.empty()) {
+        auto going = std::move(values_);
+        values_.clear();
+        going.clear();
+    }
 }
 
 void ProviderScope::reset() {

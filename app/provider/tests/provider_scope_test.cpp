@@ -117,3 +117,35 @@ TEST(ProviderScope, the_root_object_is_the_first_one_attached) {
     scope.attachTo(&other);
     EXPECT_EQ(scope.rootObject(), &root);
 }
+
+namespace {
+// A value that unhooks itself from another value of its scope as it goes.
+struct Unhooking {
+    ProviderScope* scope = nullptr;
+    ~Unhooking() {
+        if (scope) scope->read(counterProvider)->value = -1;
+    }
+};
+int g_unhooked = 0;
+const Provider<Unhooking> unhookingProvider{"unhooking", [](ProviderScope& s) {
+                                                auto v = std::make_shared<Unhooking>();
+                                                v->scope = &s;
+                                                ++g_unhooked;
+                                                return v;
+                                            }};
+}  // namespace
+
+TEST(ProviderScope, a_value_that_reads_its_scope_while_the_scope_goes_finds_it_whole) {
+    // Several values each way round, so that in the teardown some readers go
+    // before and some after the value they read.
+    for (int round = 0; round < 20; ++round) {
+        auto scope = std::make_unique<ProviderScope>();
+        g_built = 0;
+        g_unhooked = 0;
+        scope->read(unhookingProvider);
+        scope->read(counterProvider)->value = 3;
+        scope.reset();  // must neither crash nor leak: a counter rebuilt here goes too
+        EXPECT_EQ(g_unhooked, 1);
+        EXPECT_LE(g_built, 2);
+    }
+}
