@@ -148,23 +148,36 @@ QWidget* DeskDishHoldOnDialog::buildRow(const GoodsCartStruct& line, QWidget* pa
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(holdWrapped(line.goodsName, 14, 700, KeloColor::text, kHoldNameWidth, 2, row));
+    QLabel* name = holdWrapped(line.goodsName, 14, 700, KeloColor::text, kHoldNameWidth, 2, row);
+    name->setObjectName(u"holdOnName"_s);
+    texts->addWidget(name);
     const QList<GoodsCartStruct> parts = line.subCartItem.value_or(QList<GoodsCartStruct>{});
     if (line.goodsType != 1) {
         const QString attr = goodsAttr(line);
         if (!attr.isEmpty()) texts->addWidget(holdWrapped(attr, 12, 400, KeloColor::secondaryText, kHoldNameWidth, 2, row));
     } else {
         for (const GoodsCartStruct& part : parts) {
-            auto* partRow = new QHBoxLayout;
+            // The part's count ends with the name column, well clear of the
+            // line's own count and price.
+            auto* partBox = new QWidget(row);
+            partBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto* partRow = new QHBoxLayout(partBox);
+            partRow->setContentsMargins(0, 0, 0, 0);
             partRow->setSpacing(8);
-            partRow->addWidget(holdWrapped(part.goodsName, 12, 400, KeloColor::text, kHoldPartWidth, 1, row));
+            partRow->addWidget(holdWrapped(part.goodsName, 12, 400, KeloColor::text, kHoldPartWidth, 1, partBox));
             partRow->addStretch(1);
-            partRow->addWidget(holdText(u"x "_s + QString::number(part.number), 12, 400, KeloColor::secondaryText, row));
-            texts->addLayout(partRow);
+            QLabel* partCount = holdText(u"x "_s + QString::number(part.number), 12, 400, KeloColor::secondaryText, partBox);
+            partCount->setObjectName(u"holdOnPartCount"_s);
+            partRow->addWidget(partCount);
+            partBox->setFixedWidth(std::max(kHoldNameWidth, partRow->sizeHint().width()));
+            texts->addWidget(partBox);
             const QString attr = goodsAttr(part);
             if (!attr.isEmpty()) texts->addWidget(holdWrapped(attr, 12, 400, KeloColor::secondaryText, kHoldPartWidth, 2, row));
         }
     }
+    // The texts stand at the top, level with the box, however tall the
+    // count and price column is.
+    texts->addStretch(1);
     h->addLayout(texts, 1);
 
     auto* right = new QVBoxLayout;
@@ -174,6 +187,7 @@ QWidget* DeskDishHoldOnDialog::buildRow(const GoodsCartStruct& line, QWidget* pa
     right->addWidget(count);
     QLabel* price = holdText(CurrencyFormat::formatByRef(ProviderScope::of(parent), goodsTotalPrice(line)), 14, 700,
                              KeloColor::text, row);
+    price->setObjectName(u"holdOnPrice"_s);
     price->setAlignment(Qt::AlignRight);
     right->addWidget(price);
     right->addStretch(1);

@@ -18,6 +18,7 @@
 #include "desk_widget_scene.h"
 #include "widgets/common/tests/widget_test_util.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -246,6 +247,35 @@ TEST_F(HoldOnTest, cancel_and_a_tap_outside_change_nothing) {
         EXPECT_EQ(cartLines()[0].waitCall.value_or(0), 0);
         EXPECT_EQ(cartLines()[1].waitCall.value_or(0), 1);
     }
+}
+
+TEST_F(HoldOnTest, names_stand_level_with_their_box_and_part_counts_clear_of_the_price) {
+    CartListModel cart = menu->cartInfo();
+    GoodsCartStruct soup;
+    soup.goodsName = u"例汤"_s;
+    soup.number = 1;
+    cart.list[2].goodsType = 1;
+    cart.list[2].subCartItem = QList<GoodsCartStruct>{soup};
+    menu->setCartInfo(cart);
+    DeskDishHoldOnDialog* d = open(cartLines());
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->rows().size(), 3);
+    // Lines without option text (the first two) and a set meal alike.
+    for (QWidget* row : d->rows()) {
+        const auto* box = row->findChild<KeloCheckBox2*>();
+        const auto* name = row->findChild<QLabel*>(u"holdOnName"_s);
+        ASSERT_TRUE(box && name);
+        const QRect boxRect(box->mapTo(row, QPoint()), box->size());
+        const QRect nameRect(name->mapTo(row, QPoint()), name->size());
+        EXPECT_LE(std::abs(nameRect.top() - boxRect.top()), 2) << name->text().toStdString();
+    }
+    QWidget* setMeal = d->rows()[2];
+    const auto* partCount = setMeal->findChild<QLabel*>(u"holdOnPartCount"_s);
+    const auto* price = setMeal->findChild<QLabel*>(u"holdOnPrice"_s);
+    ASSERT_TRUE(partCount && price);
+    const int partEnd = partCount->mapTo(setMeal, QPoint(partCount->width(), 0)).x();
+    const int priceStart = price->mapTo(setMeal, QPoint(price->width() - price->fontMetrics().horizontalAdvance(price->text()), 0)).x();
+    EXPECT_GE(priceStart - partEnd, 48) << "the part's count reads apart from the line's price";
 }
 
 TEST_F(HoldOnTest, screenshots_in_both_languages) {
