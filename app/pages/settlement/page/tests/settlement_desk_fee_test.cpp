@@ -189,11 +189,17 @@ TEST_F(SettlementDeskFeeTest, the_fees_joined_to_the_desk_are_listed_after_the_l
         EXPECT_EQ(fees->isVisible(), !c.rows.isEmpty());
         if (!c.rows.isEmpty()) {
             EXPECT_EQ(fees->width(), page->goods()->width()) << "the fee rows are as wide as the column";
-            int linesBottom = 0;
-            for (QWidget* line : page->goods()->findChildren<QWidget*>(u"settlementGoodsLine"_s))
-                linesBottom = std::max(linesBottom, line->mapTo(page->goods(), QPoint(0, line->height())).y());
-            EXPECT_GT(linesBottom, 0) << "the confirmed lines are shown";
-            EXPECT_GE(fees->mapTo(page->goods(), QPoint()).y(), linesBottom) << "the fees come after the lines";
+            auto linesBottom = [&] {
+                int bottom = 0;
+                for (QWidget* line : page->goods()->findChildren<QWidget*>(u"settlementGoodsLine"_s))
+                    if (line->isVisible())  // the lines of an earlier build go away hidden
+                        bottom = std::max(bottom, line->mapTo(page->goods(), QPoint(0, line->height())).y());
+                return bottom;
+            };
+            EXPECT_GT(linesBottom(), 0) << "the confirmed lines are shown";
+            // Once the column has laid out the latest build.
+            EXPECT_TRUE(test::waitFor([&] { return fees->mapTo(page->goods(), QPoint()).y() >= linesBottom(); }))
+                << "the fees come after the lines: " << fees->mapTo(page->goods(), QPoint()).y() << " < " << linesBottom();
         }
         stack.removeRouteOf(page);
         test::flushDeletes();
