@@ -60,17 +60,18 @@ private:
 
 KeloAddAndMinus::KeloAddAndMinus(const KeloAddAndMinusSpec& spec, QWidget* parent)
     : QWidget(parent), spec_(spec), count_(spec.value) {
-    setFixedSize(stripSize);
+    const QSize strip(stripSize.width() - KeloAddAndMinusSpec{}.fieldWidth + spec_.fieldWidth, stripSize.height());
+    setFixedSize(strip);
     // The buttons' tap areas stand 5 beyond the strip's ends; their circles
     // stay inside it.
     plus_ = new KeloStepButton(true, this);
-    plus_->move(stripSize.width() - 32 + 5, 0);
+    plus_->move(strip.width() - 32 + 5, 0);
     connect(plus_, &KeloTapArea::tapped, this, &KeloAddAndMinus::add);
     if (spec_.showValue) {
         minus_ = new KeloStepButton(false, this);
         minus_->move(-5, 0);
         connect(minus_, &KeloTapArea::tapped, this, &KeloAddAndMinus::minus);
-        const QRect middle((stripSize.width() - 52) / 2, 0, 52, 32);
+        const QRect middle((strip.width() - spec_.fieldWidth) / 2, 0, spec_.fieldWidth, 32);
         if (spec_.editable) {
             controller_ = new KeloTextController(QString::number(count_), this);
             field_ = new KeloTextField({.controller = controller_,

@@ -29,6 +29,8 @@ struct KeloAddAndMinusSpec {
     int min = 0;
     bool editable = false;
     bool showValue = false;  // false: only the plus button (a line not yet in the cart)
+    // The count's width between the buttons; a wider count widens the strip.
+    int fieldWidth = 52;
 };
 
 class KeloStepButton;
@@ -36,7 +38,7 @@ class KeloStepButton;
 class KeloAddAndMinus : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize stripSize{104, 32};
+    static constexpr QSize stripSize{104, 32};  // with the default count width
 
     explicit KeloAddAndMinus(const KeloAddAndMinusSpec& spec, QWidget* parent = nullptr);
 

@@ -130,6 +130,16 @@ TEST(KeloAddAndMinus, an_editable_count_reports_typed_values) {
     EXPECT_EQ(p.reports().last(), (std::pair<QString, int>{"change", 1}));
 }
 
+TEST(KeloAddAndMinus, a_wider_count_widens_the_strip_between_its_buttons) {
+    StepperProbe p({.value = 5, .max = 10, .min = 1, .editable = true, .showValue = true, .fieldWidth = 96});
+    EXPECT_EQ(p.stepper.size(), QSize(148, 32));
+    EXPECT_EQ(p.stepper.field()->geometry(), QRect(26, 0, 96, 32));
+    EXPECT_EQ(p.stepper.minusButton()->x(), -5);
+    EXPECT_EQ(p.stepper.plusButton()->geometry().right() + 1, 148 + 5);
+    test::tap(p.stepper.plusButton(), {16, 16});
+    EXPECT_EQ(p.reports().first(), (std::pair<QString, int>{"add", 6}));
+}
+
 TEST(KeloAddAndMinus, losing_the_focus_is_told_later) {
     QWidget window;
     auto* stepper = new KeloAddAndMinus({.value = 2, .max = 10, .min = 1, .editable = true, .showValue = true}, &window);

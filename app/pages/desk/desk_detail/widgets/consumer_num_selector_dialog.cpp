@@ -23,9 +23,18 @@ namespace {
 
 constexpr int kPartyDialogWidth = 368;
 constexpr int kPartyDialogHeight = 504;
+constexpr int kPartyRowHeight = 56;
+constexpr int kPartyRowGap = 16;  // between the count row and the keypad
+constexpr int kPartyPadGap = 14;  // between the keypad and the footer
 constexpr int kPartyKeyWidth = 104;
-constexpr int kPartyKeyHeight = 56;
 constexpr int kPartyKeyGap = 8;
+// The keys take the frame's height that the header, the count row and the
+// footer leave, so no empty band stands above the buttons.
+constexpr int kPartyKeyHeight = (kPartyDialogHeight - KeloMetric::dialogHeaderHeight - kPartyRowHeight - kPartyRowGap -
+                                 kPartyPadGap - KeloMetric::dialogFooterHeight - 3 * kPartyKeyGap) /
+                                4;
+// Wide enough for the largest party, 99999999, in the count's 14-pixel semibold.
+constexpr int kPartyCountWidth = 96;
 
 }  // namespace
 
@@ -71,10 +80,10 @@ ConsumerNumSelectorDialog::ConsumerNumSelectorDialog(const QString& title, qint6
 
     auto* content = new QVBoxLayout;
     content->setContentsMargins(20, 0, 20, 0);
-    content->setSpacing(16);
+    content->setSpacing(kPartyRowGap);
     auto* row = new QWidget(body);
     row->setObjectName(QStringLiteral("partySizeRow"));
-    row->setFixedHeight(56);
+    row->setFixedHeight(kPartyRowHeight);
     row->setAutoFillBackground(true);
     QPalette pal = row->palette();
     pal.setColor(QPalette::Window, KeloColor::softFill);
@@ -84,7 +93,13 @@ ConsumerNumSelectorDialog::ConsumerNumSelectorDialog(const QString& title, qint6
     QLabel* label = keloLabel(tr.diningCount, 14, 400, KeloColor::text, row);
     rowLayout->addWidget(label, 1);
     stepper_ = new KeloAddAndMinus(
-        {.value = int(partySize_), .max = kMaxPartySize, .min = 1, .editable = true, .showValue = true}, row);
+        {.value = int(partySize_),
+         .max = kMaxPartySize,
+         .min = 1,
+         .editable = true,
+         .showValue = true,
+         .fieldWidth = kPartyCountWidth},
+        row);
     connect(stepper_, &KeloAddAndMinus::changed, this, [this](const QString&, int value) {
         partySize_ = value;
         stepper_->setValue(value);
@@ -116,8 +131,8 @@ ConsumerNumSelectorDialog::ConsumerNumSelectorDialog(const QString& title, qint6
     addKey(QStringLiteral("0"), 3, 0, 2);
     addKey(KeloKeyText::del, 3, 2, 1);
     content->addLayout(pad);
-    content->addStretch(1);
-    column->addLayout(content, 1);
+    column->addLayout(content);
+    column->addSpacing(kPartyPadGap);
 
     auto* footWrap = new QWidget(body);
     auto* footRow = new QHBoxLayout(footWrap);

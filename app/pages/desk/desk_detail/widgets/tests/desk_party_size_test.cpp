@@ -19,6 +19,7 @@
 #include "desk_widget_scene.h"
 #include "widgets/common/tests/widget_test_util.h"
 
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -168,6 +169,30 @@ TEST_F(PartySizeTest, a_party_of_none_is_refused_and_the_limits_hold) {
     EXPECT_EQ(answer, std::optional<qint64>(99999999));
 }
 
+TEST_F(PartySizeTest, the_keypad_fills_its_frame_and_the_count_shows_the_largest_party) {
+    ConsumerNumSelectorDialog* d = openDialog(4);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->size(), QSize(368, 504));
+    // The bottom keys end 14 above the footer: no empty band over the buttons.
+    QWidget* zero = d->key(u"0"_s);
+    const int keysEnd = zero->mapTo(d, QPoint(0, zero->height())).y();
+    EXPECT_EQ(d->footer()->mapTo(d, QPoint()).y() - keysEnd, 14);
+    EXPECT_EQ(d->footer()->mapTo(d, QPoint(0, d->footer()->height())).y(), d->height());
+    EXPECT_EQ(d->key(u"1"_s)->mapTo(d, QPoint()).x(), 20);
+    EXPECT_EQ(d->key(u"del"_s)->mapTo(d, QPoint(d->key(u"del"_s)->width(), 0)).x(), d->width() - 20);
+
+    press(d, u"9 9 9 9 9 9 9 9"_s);
+    ASSERT_EQ(fieldText(d), u"99999999"_s);
+    QLineEdit* line = d->stepper()->field()->lineEdit();
+    ASSERT_TRUE(line);
+    const QMargins m = line->textMargins();
+    const int room = line->contentsRect().width() - m.left() - m.right() - 4;  // the editor's own 2-pixel sides
+    EXPECT_GE(room, line->fontMetrics().horizontalAdvance(line->text())) << "all eight digits are in view";
+    const QWidget* row = d->findChild<QWidget*>(u"partySizeRow"_s);
+    ASSERT_TRUE(row);
+    EXPECT_LE(d->stepper()->mapTo(row, QPoint(d->stepper()->width(), 0)).x(), row->width());
+}
+
 TEST_F(PartySizeTest, cancel_and_a_tap_outside_answer_nothing) {
     for (bool outside : {false, true}) {
         SCOPED_TRACE(outside ? "outside" : "cancel");
@@ -243,6 +268,12 @@ TEST_F(PartySizeTest, screenshots_in_both_languages) {
         ASSERT_TRUE(d);
         EXPECT_TRUE(nav->grab().save(dir + u'/' + name + u".png"));
         test::expectLayoutClean(nav, name);
+        // The largest party, every digit in view.
+        press(d, u"9 9 9 9 9 9 9 9"_s);
+        test::spin(std::chrono::milliseconds(50));
+        const QString largest = u"party_size_largest_"_s + QLatin1StringView(suffix);
+        EXPECT_TRUE(nav->grab().save(dir + u'/' + largest + u".png"));
+        test::expectLayoutClean(nav, largest);
         nav->pop();
         test::spin(std::chrono::milliseconds(300));
     }
