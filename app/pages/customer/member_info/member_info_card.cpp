@@ -231,4 +231,8 @@ void MemberInfoCard::paintEvent(QPaintEvent*) {
     p.drawPixmap(target, background);
 }
 
+void MemberInfoCard::openRemark() {
+    if (spec_.member.id > 0 && spec_.onRemark) spec_.onRemark(spec_.member.id);
+}
+
 }  // namespace kelo

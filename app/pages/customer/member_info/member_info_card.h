@@ -67,6 +67,7 @@ struct MemberInfoCardSpec {
     QString fromPath;              // the screen's route; the reservation page shows no sale buttons
     bool hideSaleButtons = false;  // the member-sale pages themselves
     std::function<void()> onMemberCardBought;  // after a member card bought from the card
+    std::function<void(qint64 memberId)> onRemark;  // the member's service remarks; none: not offered
 };
 
 class MemberInfoCard : public KeloTapArea {
@@ -88,6 +89,8 @@ public:
     // The buttons' actions (tests call them as taps do).
     void openMemberCard();
     void openTopUp();
+    // The remark action for the card's member (nothing without a member or an action).
+    void openRemark();
     // How long after a top-up the member is read the second time (tests shorten it).
     static void setTopUpRecheckMs(int ms);
 

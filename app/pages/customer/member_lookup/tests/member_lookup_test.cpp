@@ -7,6 +7,7 @@
 #include "pages/checkstand/models/goods_list_models.h"
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/account/graphical_code_dialog.h"
+#include "pages/customer/member_info/customer_remark_dialog.h"
 #include "pages/customer/member_info/member_info_card.h"
 #include "pages/customer/member_lookup/customer_auth_qrcode_rp.h"
 #include "pages/customer/member_lookup/member_add_form.h"
@@ -14,6 +15,9 @@
 #include "pages/customer/member_lookup/member_select_panel.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_theme.h"
@@ -1023,6 +1027,240 @@ TEST_F(MemberDetailTest, screenshots) {
         MemberDetailView* view = attach(detailed());
         test::spin(std::chrono::milliseconds(400));
         if (auto* scroll = view->findChild<QScrollArea*>()) scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    });
+}
+
+
+// --- Customer remark dialog ---------------------------------------------------------
+
+const QString kRemarkListPath = u"api/member/v1/operation/customerOperationRemarkList"_s;
+const QString kRemarkAddPath = u"api/member/v1/operation/customerOperationRemarkAdd"_s;
+const QString kRemarkDeletePath = u"api/member/v1/operation/customerOperationRemarkDelete"_s;
+
+Json remarkJson(qint64 id, const QString& text, const QString& op = u"店长"_s, const QString& time = u"2026-12-01 09:30:00"_s) {
+    return Json::object({{"id", id}, {"memberId", 88}, {"remark", text}, {"createTime", time}, {"operatorName", op}});
+}
+
+// A page of `rows` remarks (ids from `firstId`) of `count` in all.
+Json remarkPage(qint64 count, int rows, qint64 firstId = 1) {
+    Json::Array list;
+    for (int i = 0; i < rows; ++i) list.push_back(remarkJson(firstId + i, u"爱喝少冰的拿铁 "_s + QString::number(firstId + i)));
+    return memberEnvelope(Json::object({{"count", count}, {"list", Json(list)}}));
+}
+
+Json refusal(const QString& msg) { return Json::object({{"code", 5}, {"msg", msg}, {"data", Json()}}); }
+
+class RemarkDialogTest : public bag_test::BagScreenTest {
+protected:
+    CustomerRemarkDialog* open(const Json& firstPage) {
+        backend.addRule({.path = kRemarkListPath, .body = firstPage, .times = 1});
+        const int before = lists();
+        auto* d = new CustomerRemarkDialog(88, [this](const std::optional<CustomerOperationRemark>& r) {
+            told << (r ? r->id : qint64(-1));
+        });
+        closed = false;
+        KeloNavigator::showDialog(host, d).then(host, [this](const QVariant&) { closed = true; });
+        EXPECT_TRUE(test::waitFor([&] { return lists() > before && !d->loading(); }));
+        return d;
+    }
+    int lists() const { return int(backend.requestsTo(kRemarkListPath).size()); }
+    QString lastListPage() const { return backend.requestsTo(kRemarkListPath).last().queryValue(u"page").value_or(QString()); }
+    void confirmAlert() {
+        KeloAlertCustom* alert = nullptr;
+        ASSERT_TRUE(test::waitFor([&] { return (alert = dialog<KeloAlertCustom>()) != nullptr; }));
+        EXPECT_EQ(alert->header()->titleLabel()->text(), t().customer.customerDetail.customer360.remarkDeleteTitle);
+        EXPECT_EQ(alert->height(), 152);
+        test::tap(alert->footer()->confirmButton());
+    }
+    QList<qint64> told;  // remark ids the dialog told (-1: no remark)
+    bool closed = false;
+};
+
+TEST_F(RemarkDialogTest, the_first_page_loads_on_opening_and_tells_the_newest_remark) {
+    CustomerRemarkDialog* d = open(remarkPage(2, 2, 40));
+    const auto req = backend.requestsTo(kRemarkListPath).first();
+    EXPECT_EQ(req.queryValue(u"memberId"), u"88"_s);
+    EXPECT_EQ(req.queryValue(u"page"), u"1"_s);
+    EXPECT_EQ(req.queryValue(u"pageSize"), u"10"_s);
+    ASSERT_EQ(d->remarks().size(), 2);
+    EXPECT_EQ(told, QList<qint64>{40});
+    EXPECT_EQ(d->size(), QSize(606, 460));
+    EXPECT_EQ(d->metaLabels().first()->text(), u"店长 · 2026-12-01 09:30:00"_s);
+    EXPECT_FALSE(d->pager()->isVisible());
+}
+
+TEST_F(RemarkDialogTest, a_member_without_remarks_is_told_nothing_and_dashes_stand_for_empty_meta) {
+    CustomerRemarkDialog* d = open(memberEnvelope(Json::object({{"count", 1}, {"list", Json(Json::Array{remarkJson(3, u"x"_s, u""_s, u""_s)})}})));
+    ASSERT_EQ(d->metaLabels().size(), 1);
+    EXPECT_EQ(d->metaLabels().first()->text(), u"- · -"_s);
+    d->close();
+    told.clear();
+    d = open(memberEnvelope(Json::object({{"count", 0}, {"list", Json()}})));
+    EXPECT_TRUE(d->remarks().isEmpty());
+    EXPECT_EQ(told, QList<qint64>{-1}) << "told once, with no remark";
+}
+
+TEST_F(RemarkDialogTest, the_pager_shows_past_ten_remarks_and_bounds_its_buttons) {
+    struct Case { qint64 count; bool pager; QString label; bool previous; bool next; };
+    const QList<Case> cases{{10, false, {}, false, false},
+                            {11, true, u"第 1/2 页"_s, false, true},
+                            {30, true, u"第 1/3 页"_s, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        CustomerRemarkDialog* d = open(remarkPage(c.count, 10));
+        EXPECT_EQ(d->pager()->isVisible(), c.pager);
+        if (c.pager) {
+            EXPECT_EQ(d->pageLabel()->text(), c.label);
+            EXPECT_EQ(d->previousButton()->isEnabled(), c.previous);
+            EXPECT_EQ(d->nextButton()->isEnabled(), c.next);
+        }
+        d->close();
+        test::flushDeletes();
+    }
+}
+
+TEST_F(RemarkDialogTest, paging_loads_each_page_and_a_failed_page_keeps_the_rows_with_the_new_number) {
+    CustomerRemarkDialog* d = open(remarkPage(21, 10, 1));
+    told.clear();
+    backend.addRule({.path = kRemarkListPath, .body = remarkPage(21, 10, 11), .times = 1});
+    test::tap(d->nextButton());
+    ASSERT_TRUE(test::waitFor([&] { return lists() == 2 && !d->loading(); }));
+    EXPECT_EQ(lastListPage(), u"2"_s);
+    EXPECT_EQ(d->remarks().first().id, 11);
+    EXPECT_TRUE(told.isEmpty()) << "only page 1 tells the newest remark";
+    EXPECT_TRUE(d->previousButton()->isEnabled());
+
+    backend.addRule({.path = kRemarkListPath, .body = refusal(u"服务繁忙"_s), .times = 1});
+    d->nextPage();
+    ASSERT_TRUE(test::waitFor([&] { return lists() == 3 && !d->loading(); }));
+    EXPECT_EQ(d->page(), 3);
+    EXPECT_EQ(d->remarks().first().id, 11) << "the previous rows stay";
+    EXPECT_EQ(toast(), u"服务繁忙"_s);
+    EXPECT_FALSE(d->nextButton()->isEnabled());
+}
+
+TEST_F(RemarkDialogTest, deleting_reloads_the_page_or_steps_back_from_an_emptied_last_page) {
+    CustomerRemarkDialog* d = open(remarkPage(21, 10, 1));
+    backend.addRule({.path = kRemarkListPath, .body = remarkPage(21, 10, 11), .times = 1});
+    d->nextPage();
+    ASSERT_TRUE(test::waitFor([&] { return lists() == 2 && !d->loading(); }));
+    backend.addRule({.path = kRemarkListPath, .body = remarkPage(21, 1, 21), .times = 1});
+    d->nextPage();
+    ASSERT_TRUE(test::waitFor([&] { return lists() == 3 && !d->loading(); }));
+    ASSERT_EQ(d->remarks().size(), 1);
+
+    // The only remark of page 3 of 3: page 2 shows afterwards.
+    backend.addRule({.path = kRemarkDeletePath, .body = bag_test::okBody()});
+    backend.addRule({.path = kRemarkListPath, .body = remarkPage(20, 10, 11), .times = 1});
+    test::tap(d->deleteButtons().first());
+    confirmAlert();
+    ASSERT_TRUE(test::waitFor([&] { return lists() == 4 && !d->loading(); }));
+    ASSERT_EQ(backend.requestsTo(kRemarkDeletePath).size(), 1);
+    EXPECT_EQ((*backend.requestsTo(kRemarkDeletePath).first().bodyJson())[u"id"].toInt(), 21);
+    EXPECT_EQ(lastListPage(), u"2"_s);
+
+    // One of several: the same page again.
+    backend.addRule({.path = kRemarkListPath, .body = remarkPage(19, 9, 12), .times = 1});
+    test::tap(d->deleteButtons().first());
+    confirmAlert();
+    ASSERT_TRUE(test::waitFor([&] { return lists() == 5 && !d->loading(); }));
+    EXPECT_EQ(lastListPage(), u"2"_s);
+    EXPECT_EQ((*backend.requestsTo(kRemarkDeletePath).last().bodyJson())[u"id"].toInt(), 11);
+}
+
+TEST_F(RemarkDialogTest, a_cancelled_or_refused_delete_does_not_reload) {
+    CustomerRemarkDialog* d = open(remarkPage(2, 2));
+    test::tap(d->deleteButtons().first());
+    KeloAlertCustom* alert = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (alert = dialog<KeloAlertCustom>()) != nullptr; }));
+    test::tap(alert->footer()->cancelButton());
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_TRUE(backend.requestsTo(kRemarkDeletePath).isEmpty());
+
+    backend.addRule({.path = kRemarkDeletePath, .body = refusal(u"无权删除"_s)});
+    test::tap(d->deleteButtons().first());
+    confirmAlert();
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kRemarkDeletePath).size() == 1; }));
+    EXPECT_TRUE(test::waitFor([&] { return toast() == u"无权删除"; }));
+    EXPECT_EQ(lists(), 1) << "the list is not reloaded";
+    EXPECT_EQ(d->remarks().size(), 2);
+}
+
+TEST_F(RemarkDialogTest, save_refuses_blanks_sends_the_trimmed_text_and_keeps_it_when_refused) {
+    CustomerRemarkDialog* d = open(remarkPage(0, 0));
+    told.clear();
+    d->field()->controller()->setText(u"   \n  "_s);
+    test::tap(d->footer()->confirmButton());
+    EXPECT_EQ(toast(), t().customer.customerDetail.customer360.remarkInputHint);
+    EXPECT_TRUE(backend.requestsTo(kRemarkAddPath).isEmpty());
+
+    backend.addRule({.path = kRemarkAddPath, .body = refusal(u"备注过长"_s), .times = 1});
+    d->field()->controller()->setText(u"  爱喝少冰  "_s);
+    test::tap(d->footer()->confirmButton());
+    EXPECT_TRUE(d->saving());
+    EXPECT_EQ(d->footer()->confirmButton()->text(), t().customer.customerDetail.customer360.remarkSaving);
+    ASSERT_TRUE(test::waitFor([&] { return !d->saving(); }));
+    const Json body = *backend.requestsTo(kRemarkAddPath).first().bodyJson();
+    EXPECT_EQ(body[u"remark"].toString(), u"爱喝少冰"_s);
+    EXPECT_EQ(body[u"memberId"].toInt(), 88);
+    EXPECT_TRUE(test::waitFor([&] { return toast() == u"备注过长"; }));
+    EXPECT_EQ(d->field()->controller()->text(), u"  爱喝少冰  "_s) << "kept for another try";
+    EXPECT_EQ(d->footer()->confirmButton()->text(), t().common.confirm);
+    EXPECT_TRUE(told.isEmpty());
+
+    QPointer<CustomerRemarkDialog> shown(d);
+    backend.addRule({.path = kRemarkAddPath, .body = memberEnvelope(Json::object({{"remark", remarkJson(77, u"爱喝少冰"_s)}}))});
+    test::tap(d->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return closed; }));
+    EXPECT_EQ(told, QList<qint64>{77});
+    test::flushDeletes();
+    EXPECT_TRUE(shown.isNull()) << "closed after the add";
+}
+
+TEST_F(RemarkDialogTest, closing_while_the_add_runs_tells_nobody_and_shows_nothing) {
+    CustomerRemarkDialog* d = open(remarkPage(0, 0));
+    told.clear();
+    backend.addRule({.path = kRemarkAddPath, .body = memberEnvelope(Json::object({{"remark", remarkJson(78, u"a"_s)}})),
+                     .delay = std::chrono::milliseconds(200)});
+    d->field()->controller()->setText(u"a"_s);
+    d->save();
+    test::tap(d->footer()->cancelButton());
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kRemarkAddPath).size() == 1; }));
+    test::spin(std::chrono::milliseconds(350));
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(toast(), QString());
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(RemarkDialogTest, the_bag_card_opens_the_dialog_for_its_member) {
+    QList<qint64> asked;
+    MemberSearchModel m = wang();
+    auto* card = new MemberInfoCard({.member = m, .onRemark = [&](qint64 id) { asked << id; }}, host);
+    card->openRemark();
+    auto* empty = new MemberInfoCard({.member = pureMemberInfo(), .onRemark = [&](qint64 id) { asked << id; }}, host);
+    empty->openRemark();
+    EXPECT_EQ(asked, QList<qint64>{88}) << "only for a member";
+
+    backend.addRule({.path = kRemarkListPath, .body = remarkPage(1, 1)});
+    showCustomerOperationRemarkDialog(host, 88);
+    CustomerRemarkDialog* d = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (d = dialog<CustomerRemarkDialog>()) != nullptr; }));
+    EXPECT_TRUE(test::waitFor([&] { return d->remarks().size() == 1; }));
+}
+
+TEST_F(RemarkDialogTest, screenshots) {
+    inBothLanguages(u"customer_remark_dialog"_s, [&] {
+        if (auto* d = dialog<CustomerRemarkDialog>()) d->close();
+        test::flushDeletes();
+        CustomerRemarkDialog* d = open(remarkPage(23, 10));
+        d->field()->controller()->setText(u"喜欢靠窗的位置，牛排七分熟"_s);
+        test::spin(std::chrono::milliseconds(100));
+    });
+    inBothLanguages(u"customer_remark_dialog_empty"_s, [&] {
+        if (auto* d = dialog<CustomerRemarkDialog>()) d->close();
+        test::flushDeletes();
+        open(remarkPage(0, 0));
+        test::spin(std::chrono::milliseconds(100));
     });
 }
 

@@ -8,6 +8,7 @@
 #include "pages/checkstand/menu/components/bag/bag_goods_price.h"
 #include "pages/checkstand/menu/components/bag/desk_headers.h"
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
+#include "pages/customer/member_info/customer_remark_dialog.h"
 #include "pages/customer/member_info/member_info_card.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
@@ -127,7 +128,8 @@ void ShoppingBag::buildMemberCard() {
                                       .openDrawer = [self](MemberDrawerFrom) {
                                           if (self) self->openMemberDrawer();
                                       },
-                                      .onMemberCardBought = [s = sale_] { if (s) s->refreshMemberCart(); }},
+                                      .onMemberCardBought = [s = sale_] { if (s) s->refreshMemberCart(); },
+                                      .onRemark = [self](qint64 id) { if (self) showCustomerOperationRemarkDialog(self, id); }},
                                      memberBox_);
     memberBox_->layout()->addWidget(memberCard_);
 }

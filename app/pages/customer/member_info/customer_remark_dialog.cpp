@@ -1,0 +1,284 @@
+#include "pages/customer/member_info/customer_remark_dialog.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/customer/apis/customer_api.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRemarkInputHeight = 92;
+
+QString remarkOrDash(const QString& text) { return text.isEmpty() ? u"-"_s : text; }
+
+}  // namespace
+
+CustomerRemarkDialog::CustomerRemarkDialog(qint64 memberId, RemarkChanged onChanged, QWidget* parent)
+    : KeloDialogLayout(kWidth, kHeight, nullptr, parent), memberId_(memberId), onChanged_(std::move(onChanged)) {
+    setObjectName(u"customerRemarkDialog"_s);
+    auto* column = new QWidget;
+    auto* v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    header_ = new KeloDialogHeader({.padding = QMargins(), .onClose = [this] { close(); }}, column);
+    v->addWidget(header_);
+
+    // The remark being typed.
+    auto* inputRow = new QHBoxLayout;
+    inputRow->setSpacing(8);
+    contentLabel_ = keloLabel(QString(), 14, 400, KeloColor::text, column);
+    inputRow->addWidget(contentLabel_, 0, Qt::AlignTop);
+    // The bordered box around the field; the rule names it so its children keep no border.
+    auto* box = new QFrame(column);
+    box->setObjectName(u"customerRemarkBox"_s);
+    box->setStyleSheet(u"#customerRemarkBox { background: white; border: 1px solid #E5E6EB; border-radius: 4px; }"_s);
+    box->setFixedHeight(kRemarkInputHeight);
+    auto* b = new QVBoxLayout(box);
+    b->setContentsMargins(10, 6, 10, 6);
+    field_ = new KeloTextField({.keyboardType = KeloInputType::multiline, .maxLines = 3, .maxLength = kMaxLength}, box);
+    field_->setObjectName(u"customerRemarkInput"_s);
+    b->addWidget(field_, 1);
+    inputRow->addWidget(box, 1);
+    v->addLayout(inputRow);
+    v->addSpacing(12);
+
+    // The earlier remarks take the rest.
+    auto* list = new QWidget(column);
+    listBox_ = new QVBoxLayout(list);
+    listBox_->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(list, 1);
+
+    pager_ = new QWidget(column);
+    pager_->setObjectName(u"customerRemarkPager"_s);
+    pager_->setFixedHeight(36);
+    auto* ph = new QHBoxLayout(pager_);
+    ph->setContentsMargins(0, 0, 0, 0);
+    ph->setSpacing(8);
+    ph->addStretch(1);
+    pageLabel_ = keloLabel(QString(), 13, 400, KeloColor::secondaryText, pager_);
+    ph->addWidget(pageLabel_);
+    previous_ = new KeloGlyphButton(KeloIcon::chevronLeft, 16, KeloColor::text, pager_);
+    previous_->setFixedSize(32, 32);
+    next_ = new KeloGlyphButton(KeloIcon::chevronRight, 16, KeloColor::text, pager_);
+    next_->setFixedSize(32, 32);
+    ph->addWidget(previous_);
+    ph->addWidget(next_);
+    connect(previous_, &KeloTapArea::tapped, this, &CustomerRemarkDialog::previousPage);
+    connect(next_, &KeloTapArea::tapped, this, &CustomerRemarkDialog::nextPage);
+    v->addWidget(pager_);
+
+    footer_ = new KeloDialogFooter({.onConfirm = [this] { save(); }, .onCancel = [this] { close(); }}, column);
+    v->addWidget(footer_);
+    setChild(column);
+    bindTexts(this, [this](const Translations&) { redraw(); });
+}
+
+int CustomerRemarkDialog::pageCount() const { return std::max<int>(1, int((total_ + kPageSize - 1) / kPageSize)); }
+
+void CustomerRemarkDialog::showEvent(QShowEvent* event) {
+    KeloDialogLayout::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    // The first page once the dialog is on screen.
+    QTimer::singleShot(0, this, &CustomerRemarkDialog::loadPage);
+}
+
+void CustomerRemarkDialog::loadPage() {
+    if (!isOpen()) return;
+    loading_ = true;
+    redraw();
+    const int page = page_;
+    QPointer<CustomerRemarkDialog> self(this);
+    CustomerApi().customerOperationRemarkListGet(memberId_, page).then(
+        this, [self, page](const Result<BaseApiModelEx<CustomerOperationRemarkListData>>& r) {
+            if (!self || !self->isOpen()) return;
+            self->loading_ = false;
+            if (!r || r->code != 0 || !r->data) {
+                if (r && !r->msg.isEmpty()) KeloNavigator::showToast(self, r->msg);
+                self->redraw();
+                return;
+            }
+            self->remarks_ = r->data->list;
+            self->total_ = r->data->count;
+            self->redraw();
+            if (page == 1 && self->onChanged_)
+                self->onChanged_(self->remarks_.isEmpty() ? std::nullopt
+                                                          : std::optional<CustomerOperationRemark>(self->remarks_.first()));
+        });
+}
+
+void CustomerRemarkDialog::previousPage() {
+    if (page_ <= 1) return;
+    --page_;
+    loadPage();
+}
+
+void CustomerRemarkDialog::nextPage() {
+    if (page_ >= pageCount()) return;
+    ++page_;
+    loadPage();
+}
+
+void CustomerRemarkDialog::deleteRemark(int index) {
+    if (index < 0 || index >= remarks_.size() || !isOpen()) return;
+    const qint64 id = remarks_[index].id;
+    const auto& tr = t().customer.customerDetail.customer360;
+    QPointer<CustomerRemarkDialog> self(this);
+    showKeloAlert(this, {.title = tr.remarkDeleteTitle, .content = tr.remarkDeleteConfirm, .height = 152})
+        .then(this, [self, id](DialogResult result) {
+            if (result != 1 || !self || !self->isOpen()) return;
+            CustomerApi().customerOperationRemarkDelete(id).then(self, [self](const Result<BaseApiModel>& r) {
+                if (!self || !self->isOpen()) return;
+                if (!r || r->code != 0) {
+                    if (r && !r->msg.isEmpty()) KeloNavigator::showToast(self, r->msg);
+                    return;
+                }
+                // The last remark of a later page gone: that page is gone too.
+                if (self->remarks_.size() == 1 && self->page_ > 1) --self->page_;
+                self->loadPage();
+            });
+        });
+}
+
+void CustomerRemarkDialog::save() {
+    if (saving_ || !isOpen()) return;
+    const QString text = field_->controller()->text().trimmed();
+    if (text.isEmpty()) {
+        KeloNavigator::showToast(this, t().customer.customerDetail.customer360.remarkInputHint);
+        return;
+    }
+    saving_ = true;
+    redraw();
+    QPointer<CustomerRemarkDialog> self(this);
+    CustomerApi().customerOperationRemarkAdd(memberId_, text).then(
+        this, [self](const Result<BaseApiModelEx<CustomerOperationRemarkAddData>>& r) {
+            if (!self || !self->isOpen()) return;
+            self->saving_ = false;
+            if (r && r->code == 0 && r->data) {
+                if (self->onChanged_) self->onChanged_(r->data->remark);
+                self->close();
+                return;
+            }
+            if (r && !r->msg.isEmpty()) KeloNavigator::showToast(self, r->msg);
+            self->redraw();
+        });
+}
+
+void CustomerRemarkDialog::close() {
+    if (closed_) return;
+    closed_ = true;
+    field_->clearFocus();
+    KeloNavigator::pop(this);
+}
+
+void CustomerRemarkDialog::redraw() {
+    const auto& tr = t().customer.customerDetail.customer360;
+    header_->setTitle(tr.remarkDialogTitle);
+    contentLabel_->setText(tr.remarkContent);
+    field_->setHintText(tr.remarkInputHint);
+    footer_->confirmButton()->setText(saving_ ? tr.remarkSaving : t().common.confirm);
+    pager_->setVisible(total_ > kPageSize);
+    pageLabel_->setText(tr.remarkPage(page_, pageCount()));
+    // A button that cannot turn the page shows faded.
+    for (auto [button, on] : {std::pair{previous_, page_ > 1}, std::pair{next_, page_ < pageCount()}}) {
+        button->setEnabled(on);
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect());
+        if (!fade) button->setGraphicsEffect(fade = new QGraphicsOpacityEffect(button));
+        fade->setOpacity(on ? 1.0 : 0.3);
+    }
+    previous_->setToolTip(tr.previousPage);
+    next_->setToolTip(tr.nextPage);
+    redrawList();
+}
+
+void CustomerRemarkDialog::redrawList() {
+    const auto& tr = t().customer.customerDetail.customer360;
+    if (listContent_) {
+        listContent_->hide();
+        listContent_->deleteLater();
+    }
+    metaLabels_.clear();
+    deletes_.clear();
+    if (loading_) {
+        listContent_ = new KeloPageLoading({.size = QSize(40, 40), .color = Qt::transparent});
+    } else if (remarks_.isEmpty()) {
+        QLabel* empty = keloLabel(tr.remarkEmpty, 14, 400, KeloColor::secondaryText, nullptr);
+        empty->setAlignment(Qt::AlignCenter);
+        listContent_ = empty;
+    } else {
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        keloTouchScroll(scroll);
+        auto* rows = new QWidget;
+        auto* rv = new QVBoxLayout(rows);
+        rv->setContentsMargins(0, 0, 0, 0);
+        rv->setSpacing(0);
+        for (int i = 0; i < remarks_.size(); ++i) {
+            const CustomerOperationRemark& remark = remarks_[i];
+            if (i > 0) {
+                auto* line = new QFrame(rows);
+                line->setFixedHeight(1);
+                line->setStyleSheet(u"background: #E5E6EB;"_s);
+                rv->addWidget(line);
+            }
+            auto* row = new QHBoxLayout;
+            row->setContentsMargins(0, 8, 0, 8);
+            row->setSpacing(12);
+            auto* texts = new QVBoxLayout;
+            texts->setSpacing(4);
+            // Remarks are staff text: plain, wrapped.
+            QLabel* body = keloLabel(remark.remark, 14, 400, KeloColor::text, rows);
+            body->setTextFormat(Qt::PlainText);
+            body->setWordWrap(true);
+            QLabel* meta = keloLabel(tr.remarkMeta(remarkOrDash(remark.operatorName), remarkOrDash(remark.createTime)),
+                                     12, 400, KeloColor::secondaryText, rows);
+            meta->setTextFormat(Qt::PlainText);
+            texts->addWidget(body);
+            texts->addWidget(meta);
+            row->addLayout(texts, 1);
+            auto* remove = new KeloGlyphButton(KeloIcon::delete_, 16, KeloColor::danger, rows);
+            remove->setFixedSize(32, 32);
+            remove->setToolTip(tr.remarkDelete);
+            connect(remove, &KeloTapArea::tapped, this, [this, i] { deleteRemark(i); });
+            row->addWidget(remove, 0, Qt::AlignVCenter);
+            rv->addLayout(row);
+            metaLabels_ << meta;
+            deletes_ << remove;
+        }
+        rv->addStretch(1);
+        scroll->setWidget(rows);
+        listContent_ = scroll;
+    }
+    listBox_->addWidget(listContent_);
+}
+
+Future<DialogResult> showCustomerOperationRemarkDialog(const QWidget* context, qint64 memberId) {
+    // The member's latest remark lives in its operation detail, which these
+    // screens do not hold yet: nothing to refresh on a change.
+    return toDialogResult(KeloNavigator::showDialog(context, new CustomerRemarkDialog(memberId, {})));
+}
+
+}  // namespace kelo
