@@ -18,14 +18,17 @@ QWidget* memberDrawerButtonBar(const QList<KeloButton*>& buttons, QWidget* paren
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: #E5E6EB;"));
     v->addWidget(line);
-    auto* h = new QHBoxLayout;
+    // The buttons' row takes all the height under the divider (a bare layout
+    // of fixed-height buttons would not, and the bar would centre both).
+    auto* row = new QWidget(bar);
+    auto* h = new QHBoxLayout(row);
     h->setContentsMargins(12, 0, 12, 0);
     for (int i = 0; i < buttons.size(); ++i) {
         if (i > 0) h->addStretch(1);
-        buttons[i]->setParent(bar);
+        buttons[i]->setParent(row);
         h->addWidget(buttons[i]);
     }
-    v->addLayout(h, 1);
+    v->addWidget(row, 1);
     return bar;
 }
 
