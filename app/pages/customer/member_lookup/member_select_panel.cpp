@@ -121,7 +121,7 @@ MemberSelectPanel::MemberSelectPanel(const QString& fromPath, Completion onSelec
     keloTouchScroll(scroll);
     resultBox_ = new QWidget(scroll);
     resultColumn_ = new QVBoxLayout(resultBox_);
-    resultColumn_->setContentsMargins(20, 0, 20, 10);
+    resultColumn_->setContentsMargins(20, 10, 20, 10);  // 10 above every row, the first too
     resultColumn_->setSpacing(10);
     resultColumn_->addStretch(1);
     scroll->setWidget(resultBox_);
