@@ -27,6 +27,9 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace kelo {
 
@@ -45,6 +48,18 @@ std::pair<qint64, qint64> memberDrawerStore(ProviderScope* scope) {
 
 }  // namespace
 
+Customer360AutoExpand::Customer360AutoExpand(PreferenceStore* prefs)
+    : StateNotifier<bool>(prefs ? prefs->getBool(QLatin1StringView(kPreference)).value_or(true) : true), prefs_(prefs) {}
+
+void Customer360AutoExpand::set(bool on) {
+    setState(on);
+    if (prefs_) (void)prefs_->setBool(QLatin1StringView(kPreference), on);
+}
+
+const Provider<Customer360AutoExpand> customer360AutoExpandProvider{
+    "customer360AutoExpand",
+    [](ProviderScope& s) { return std::make_shared<Customer360AutoExpand>(s.read(sharedPreferencesProvider)); }};
+
 MemberDrawer::MemberDrawer(const QString& fromPath, QWidget* parent) : QWidget(parent), fromPath_(fromPath) {
     setObjectName(u"memberDrawer"_s);
     setFixedWidth(kWidth);
@@ -59,9 +74,36 @@ MemberDrawer::MemberDrawer(const QString& fromPath, QWidget* parent) : QWidget(p
                                    this);
     connect(header_, &KeloDrawerHeader::backTapped, this, &MemberDrawer::closeDrawer);
     connect(header_, &KeloDrawerHeader::closeTapped, this, &MemberDrawer::closeDrawer);
-    column->addWidget(header_);
+    // Beside the 360 of the drawer, while widened: the customer 360 header and panel.
+    auto* headerRow = new QHBoxLayout;
+    headerRow->setSpacing(0);
+    headerRow->addWidget(header_);
+    side360Header_ = new KeloDrawerHeader({.height = 60}, this);
+    side360Header_->setObjectName(u"memberDrawer360Header"_s);
+    side360Header_->hide();
+    headerRow->addWidget(side360Header_);
+    column->addLayout(headerRow);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
     views_ = new QStackedWidget(this);
-    column->addWidget(views_, 1);
+    views_->setFixedWidth(kWidth);
+    body->addWidget(views_);
+    auto* side = new QFrame(this);
+    side->setObjectName(u"memberDrawer360Panel"_s);
+    side->setStyleSheet(u"#memberDrawer360Panel { border: none; border-left: 1px solid #E5E6EB; }"_s);
+    side->hide();
+    side360Panel_ = side;
+    body->addWidget(side360Panel_);
+    column->addLayout(body, 1);
+    widthAnimation_ = new QVariantAnimation(this);
+    widthAnimation_->setDuration(kWidenMs);
+    widthAnimation_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(widthAnimation_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& w) { setDrawerWidth(w.toInt()); });
+    connect(widthAnimation_, &QVariantAnimation::finished, this, [this] {
+        if (isVisible() && targetWidth() > kWidth) contentReady_ = true;
+        showSide360();
+    });
 
     // The detail view: the attached member, Clear, Select Customer and Details.
     QPointer<MemberDrawer> self(this);
@@ -110,6 +152,54 @@ void MemberDrawer::rebuild() {
     // The member first: the switch slides in a picture of the view.
     if (m.id > 0) detail_->setMember(m);
     showView(key);
+    if (!expandedRead_)
+        if (ProviderScope* scope = ProviderScope::of(this)) {
+            expandedRead_ = true;
+            expanded_ = scope->read(customer360AutoExpandProvider)->state();
+        }
+    widen();
+}
+
+int MemberDrawer::targetWidth() const {
+    if (!expanded_ || shown_ != u"detail") return kWidth;
+    const KeloScaffold* page = KeloScaffold::of(this);
+    const int screen = page ? page->width() : window()->width();
+    return kWidth + std::clamp(screen - kWidth, 0, kMax360Width);
+}
+
+void MemberDrawer::widen() {
+    const int target = targetWidth();
+    const int end = widthAnimation_->state() == QAbstractAnimation::Running ? widthAnimation_->endValue().toInt() : width();
+    if (end == target) {
+        // Opened already widened: nothing to wait for.
+        if (widthAnimation_->state() != QAbstractAnimation::Running && target > kWidth && isVisible()) contentReady_ = true;
+        showSide360();
+        return;
+    }
+    contentReady_ = false;
+    showSide360();
+    widthAnimation_->stop();
+    widthAnimation_->setStartValue(width());
+    widthAnimation_->setEndValue(target);
+    widthAnimation_->start();
+}
+
+void MemberDrawer::setDrawerWidth(int w) {
+    setFixedWidth(w);
+    side360Header_->setFixedWidth(w - kWidth);
+    side360Panel_->setFixedWidth(w - kWidth);
+    side360Header_->setVisible(w > kWidth);
+    side360Panel_->setVisible(w > kWidth);
+    // An end drawer keeps its right edge on the screen's.
+    if (KeloScaffold* page = KeloScaffold::of(this); page && page->endDrawer() == this && parentWidget() == page)
+        move(page->width() - w, y());
+    else resize(w, height());
+}
+
+void MemberDrawer::showSide360() {
+    // The 360 content waits for the end of the widening.
+    static_cast<KeloDrawerHeader*>(side360Header_)->setTitle(contentReady_ ? t().customer.customerDetail.customer360.title
+                                                                            : QString());
 }
 
 void MemberDrawer::showView(const QString& key) {
@@ -139,6 +229,7 @@ void MemberDrawer::toggleExpanded() {
     // The 360 content waits for the new width before it is built again.
     contentReady_ = false;
     expanded_ = !expanded_;
+    widen();
 }
 
 void MemberDrawer::pressKey(const QString& key) {
@@ -228,6 +319,8 @@ Future<bool> MemberDrawer::cancelSelection() {
 }
 
 void MemberDrawer::closeDrawer() {
+    contentReady_ = false;
+    showSide360();
     if (sale_ && sale_->memberDrawerCardKey == u"add") sale_->setMemberDrawerCardKey(u"select"_s);
     if (KeloScaffold* page = KeloScaffold::of(this)) {
         if (page->endDrawer() == this) page->closeEndDrawer();

@@ -11,6 +11,8 @@
 //
 //   auto* drawer = new MemberDrawer(QStringLiteral("/checkstand/menu"));
 //   scaffold->setDrawer(drawer);
+#include "provider/notifier.h"
+#include "provider/provider_scope.h"
 #include "utils/future.h"
 
 #include <QPointer>
@@ -18,8 +20,25 @@
 
 class QLabel;
 class QStackedWidget;
+class QVariantAnimation;
 
 namespace kelo {
+
+class PreferenceStore;
+
+// The user's choice whether the member drawer opens widened with the customer
+// 360 panel beside the member: the preference "customer.auto_expand_360",
+// on when it was never set.
+class Customer360AutoExpand : public StateNotifier<bool> {
+public:
+    static constexpr auto kPreference = "customer.auto_expand_360";
+    explicit Customer360AutoExpand(PreferenceStore* prefs);
+    void set(bool on);
+
+private:
+    PreferenceStore* prefs_;
+};
+extern const Provider<Customer360AutoExpand> customer360AutoExpandProvider;
 
 class CheckStandNotifier;
 class KeloButton;
@@ -33,6 +52,8 @@ class MemberDrawer : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 360;
+    static constexpr int kMax360Width = 400;
+    static constexpr int kWidenMs = 240;
     explicit MemberDrawer(const QString& fromPath, QWidget* parent = nullptr);
 
     QString fromPath() const { return fromPath_; }
@@ -43,8 +64,16 @@ public:
     MemberSelectPanel* selectPanel() const;
     MemberAddForm* addForm() const;
     MemberDetailView* detailView() const { return shown_ == u"detail" ? detail_ : nullptr; }
-    // Widened beside the detail view for the customer 360 panel.
+    // Widened beside the detail view for the customer 360 panel (the drawer
+    // starts from the user's auto-expand choice).
     bool expanded() const { return expanded_; }
+    // The width the drawer is on its way to: 360, and beside the detail view
+    // while expanded as much of the rest of the screen as the 360 panel takes.
+    int targetWidth() const;
+    // The widening has ended: the 360 header and panel may be built.
+    bool contentReady() const { return contentReady_; }
+    QWidget* side360Header() const { return side360Header_; }
+    QWidget* side360Panel() const { return side360Panel_; }
     // The detail view's Details.
     void toggleExpanded();
     // The search field's text (null while the search view is not shown).
@@ -70,6 +99,9 @@ private:
     void rebuild();
     void showView(const QString& key);
     void setBusy(bool busy);
+    void widen();
+    void setDrawerWidth(int width);
+    void showSide360();
 
     QString fromPath_;
     QPointer<CheckStandNotifier> sale_;
@@ -80,7 +112,11 @@ private:
     QPointer<QWidget> transient_;  // the search or registration view while shown
     MemberDetailView* detail_ = nullptr;
     bool expanded_ = false;
+    bool expandedRead_ = false;
     bool contentReady_ = false;
+    QVariantAnimation* widthAnimation_ = nullptr;
+    QWidget* side360Header_ = nullptr;
+    QWidget* side360Panel_ = nullptr;
 };
 
 }  // namespace kelo

@@ -876,6 +876,19 @@ protected:
         test::spin(std::chrono::milliseconds(20));
         return view;
     }
+    // A new page with a new drawer, on its start or end side, opened.
+    void reopen(const QString& fromPath, bool end = false) {
+        page->deleteLater();
+        test::flushDeletes();
+        page = new KeloScaffold(new QWidget, host);
+        drawer = new MemberDrawer(fromPath, host);
+        if (end) page->setEndDrawer(drawer);
+        else page->setDrawer(drawer);
+        place(page, true);
+        page->setFixedSize(1024, 700);
+        if (end) page->openEndDrawer();
+        else page->openDrawer();
+    }
     QList<std::pair<MemberEditField, qint64>> opened;
     QList<bool> reloaded;
     bool succeed = false;
@@ -1016,6 +1029,71 @@ TEST_F(MemberDetailTest, details_shows_for_a_member_and_twice_returns_to_the_pre
     EXPECT_EQ(drawer->expanded(), before);
     view->setMember(pureMemberInfo());
     EXPECT_FALSE(view->detailsButton()->isVisible()) << "no Details for the empty member";
+}
+
+TEST_F(MemberDetailTest, the_drawer_opens_widened_by_the_users_choice) {
+    struct Case { std::optional<bool> choice; int width; };
+    const QList<Case> cases{{std::nullopt, 760}, {true, 760}, {false, 360}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice ? (*c.choice ? "on" : "off") : "never set");
+        if (c.choice) {
+            scope.read(customer360AutoExpandProvider)->set(*c.choice);
+            EXPECT_EQ(Customer360AutoExpand(prefs.get()).state(), *c.choice) << "the choice is kept";
+        } else {
+            ASSERT_FALSE(prefs->getBool(u"customer.auto_expand_360"_s).has_value());
+            EXPECT_TRUE(Customer360AutoExpand(prefs.get()).state()) << "on when never set";
+        }
+        sale->selectedMemberInfo = detailed();
+        // A new drawer reads the choice; one with a member attached opens on the detail view.
+        reopen(u"/checkstand/menu"_s);
+        test::spin(std::chrono::milliseconds(350));
+        EXPECT_EQ(drawer->view(), u"detail"_s);
+        EXPECT_EQ(drawer->width(), c.width);
+        EXPECT_EQ(drawer->contentReady(), c.width > 360) << "no widening to wait for";
+        EXPECT_EQ(drawer->side360Panel()->isVisible(), c.width > 360);
+    }
+}
+
+TEST_F(MemberDetailTest, details_widens_in_240_ms_and_builds_the_360_content_after_it) {
+    scope.read(customer360AutoExpandProvider)->setState(false);
+    reopen(u"/checkstand/menu"_s);
+    MemberDetailView* view = attach(detailed());
+    ASSERT_TRUE(view);
+    test::spin(std::chrono::milliseconds(350));
+    ASSERT_EQ(drawer->width(), 360);
+
+    QTest::mouseClick(view->detailsButton(), Qt::LeftButton);
+    EXPECT_LT(drawer->width(), 760) << "the width moves over time";
+    EXPECT_FALSE(drawer->contentReady());
+    EXPECT_TRUE(test::waitFor([&] { return drawer->width() == 760; }, std::chrono::milliseconds(600)));
+    EXPECT_TRUE(test::waitFor([&] { return drawer->contentReady(); }));
+    EXPECT_EQ(drawer->side360Panel()->width(), 400);
+    EXPECT_EQ(drawer->geometry().left(), 0) << "the left drawer keeps its left edge";
+
+    QTest::mouseClick(view->detailsButton(), Qt::LeftButton);
+    EXPECT_FALSE(drawer->contentReady()) << "reset on each toggle";
+    EXPECT_TRUE(test::waitFor([&] { return drawer->width() == 360; }, std::chrono::milliseconds(600)));
+    test::spin(std::chrono::milliseconds(20));
+    EXPECT_FALSE(drawer->contentReady());
+    EXPECT_FALSE(drawer->side360Panel()->isVisible());
+
+    QTest::mouseClick(view->detailsButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitFor([&] { return drawer->contentReady(); }));
+    drawer->closeDrawer();
+    EXPECT_FALSE(drawer->contentReady()) << "closing through the header resets it";
+}
+
+TEST_F(MemberDetailTest, an_end_drawer_widens_to_the_left) {
+    scope.read(customer360AutoExpandProvider)->setState(false);
+    reopen(u"/settlement"_s, true);
+    MemberDetailView* view = attach(detailed());
+    ASSERT_TRUE(view);
+    test::spin(std::chrono::milliseconds(350));
+    ASSERT_EQ(drawer->geometry().right(), 1023);
+    QTest::mouseClick(view->detailsButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitFor([&] { return drawer->contentReady(); }));
+    EXPECT_EQ(drawer->width(), 760);
+    EXPECT_EQ(drawer->geometry().right(), 1023) << "its right edge stays on the screen's";
 }
 
 TEST_F(MemberDetailTest, screenshots) {
