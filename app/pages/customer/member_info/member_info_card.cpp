@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QFontMetrics>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTimer>
@@ -33,6 +34,12 @@ const QColor kOnCardDim = QColor::fromRgba(0xB3FFFFFF);
 const QColor kCardButton{0x53, 0x69, 0xF8};
 const QColor kTopUpButton{0xE3, 0x4D, 0x59};
 int topUpRecheckMs = 5000;
+
+// The sale buttons are 64 × 32, wider when the label needs it ("New Card").
+QSize saleButtonSize(const QString& label) {
+    const int text = QFontMetrics(KeloTheme::font(14, 400)).horizontalAdvance(label);
+    return {std::max(64, text + 16), 32};
+}
 
 // The brand and store of the terminal: a reload after a sale page checks them.
 std::pair<qint64, qint64> memberCardStore(ProviderScope* scope) {
@@ -109,7 +116,7 @@ void MemberInfoCard::buildEmpty() {
 }
 
 void MemberInfoCard::buildMember() {
-    setFixedHeight(memberHeight);
+    setFixedHeight(spec_.showAssets ? expandedHeight : foldedHeight);
     background_.load(QString::fromLatin1(defaultBackground));
     const MemberSearchModel& m = spec_.member;
     const auto& tr = t().customer.memberInfoCard;
@@ -141,7 +148,7 @@ void MemberInfoCard::buildMember() {
     const bool sales = !spec_.hideSaleButtons && spec_.fromPath != QStringLiteral("/settlement-reserve-order");
     if (sales && pages.memberCard) {
         // White with the blue label: a blue button would vanish on the card's blue picture.
-        cardButton_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.openCard, .size = {64, 32}, .fontSize = 14,
+        cardButton_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.openCard, .size = saleButtonSize(tr.openCard), .fontSize = 14,
                                       .fillColor = KeloColor::white, .textColor = kCardButton},
                                      this);
         cardButton_->setObjectName(QStringLiteral("memberCardNewCard"));
@@ -149,7 +156,7 @@ void MemberInfoCard::buildMember() {
         top->addWidget(cardButton_, 0, Qt::AlignVCenter);
     }
     if (sales && pages.deposit && m.canBalance.value_or(false)) {
-        topUpButton_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.storedValue, .size = {64, 32}, .fontSize = 14,
+        topUpButton_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.storedValue, .size = saleButtonSize(tr.storedValue), .fontSize = 14,
                                        .fillColor = kTopUpButton},
                                       this);
         topUpButton_->setObjectName(QStringLiteral("memberCardTopUp"));

@@ -73,8 +73,11 @@ struct MemberInfoCardSpec {
 class MemberInfoCard : public KeloTapArea {
     Q_OBJECT
 public:
-    static constexpr int emptyHeight = 64;
-    static constexpr int memberHeight = 124;
+    // No member; a member with the assets row (expanded); a member row alone
+    // (folded). The card has no fold handle.
+    static constexpr int emptyHeight = 60;
+    static constexpr int expandedHeight = 126;
+    static constexpr int foldedHeight = 62;
     static constexpr auto defaultBackground = ":/assets/images/member_card/default_bg.png";
     explicit MemberInfoCard(const MemberInfoCardSpec& spec, QWidget* parent = nullptr);
 
