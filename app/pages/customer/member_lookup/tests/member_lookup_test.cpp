@@ -685,8 +685,18 @@ TEST_F(MemberAddFormTest, screenshots) {
     while (navigator->routeCount() > 1) navigator->pop();
     drawer->addForm()->cancel();
     EXPECT_TRUE(test::waitFor([&] { return drawer->selectPanel() != nullptr; }));
+    // The switch back to the search view ends before the first shot.
+    test::spin(std::chrono::milliseconds(PanelTransition::kDurationMs + 100));
     scope.read(globalNotifierRiver)->cashSettings.scanPayCodeType = 1;
-    inBothLanguages(u"member_drawer_scan"_s, [&] { drawer->pressKey(u"scan"_s); });
+    inBothLanguages(u"member_drawer_scan"_s, [&] {
+        drawer->pressKey(u"scan"_s);
+        test::spin(std::chrono::milliseconds(50));
+        const QString waiting = t().customer.memberDrawer.select.waitForMemberCode;
+        bool shown = false;
+        for (const QLabel* l : drawer->selectPanel()->findChildren<QLabel*>())
+            shown = shown || (l->isVisible() && l->text() == waiting);
+        EXPECT_TRUE(shown) << "the waiting layer is in the picture";
+    });
 }
 
 
