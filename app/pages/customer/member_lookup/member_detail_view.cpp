@@ -227,7 +227,7 @@ KeloTapArea* MemberDetailView::row(MemberEditField field) const { return rows_.v
 
 QString MemberDetailView::rowValue(MemberEditField field) const {
     const QLabel* value = rowValues_.value(kDetailFields.indexOf(field));
-    return value ? value->text() : QString();
+    return value ? value->toolTip() : QString();
 }
 
 bool MemberDetailView::rowHasArrow(MemberEditField field) const {
@@ -269,7 +269,9 @@ void MemberDetailView::redraw() {
     const bool editable = canEdit();
     for (int i = 0; i < rows_.size(); ++i) {
         rowLabels_[i]->setText(rowTitles[i]);
-        rowValues_[i]->setText(rowTexts[i]);
+        // A long store name or channel ends in an ellipsis inside its area.
+        rowValues_[i]->setText(rowValues_[i]->fontMetrics().elidedText(rowTexts[i], Qt::ElideRight, kValueWidth));
+        rowValues_[i]->setToolTip(rowTexts[i]);
         rowArrows_[i]->setVisible(editable && detailRowEditable(kDetailFields[i]));
     }
     clear_->setText(tx.memberDrawer.detail.cancelSelection);

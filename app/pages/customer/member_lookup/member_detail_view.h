@@ -69,7 +69,7 @@ public:
     // where the edit dialogs are given.
     bool canEdit() const;
 
-    // The row of `field` and its shown value.
+    // The row of `field` and its value (whole; the row may shorten it).
     KeloTapArea* row(MemberEditField field) const;
     QString rowValue(MemberEditField field) const;
     bool rowHasArrow(MemberEditField field) const;

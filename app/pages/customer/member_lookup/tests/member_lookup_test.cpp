@@ -932,6 +932,15 @@ TEST_F(MemberDetailTest, the_rows_show_the_members_basic_data) {
     auto* box = view->findChild<QWidget*>(u"member-drawer-customer-info-fields"_s);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->size(), QSize(336, 480));
+    // A long store name is shortened to its area, not cut off at its edge.
+    MemberSearchModel far = detailed();
+    far.fromStoreName = u"上海市静安区南京西路一千二百六十六号恒隆广场旗舰店"_s;
+    view->setMember(far);
+    EXPECT_EQ(view->rowValue(MemberEditField::store), far.fromStoreName);
+    auto* shown = view->row(MemberEditField::store)->findChildren<QLabel*>().value(1);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->text().endsWith(u"…"_s)) << shown->text().toStdString();
+    EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), 174);
     for (const QString& key : {u"name"_s, u"mobile"_s, u"sex"_s, u"birthday"_s, u"blacklist"_s})
         EXPECT_TRUE(view->findChild<QWidget*>(u"member-drawer-edit-"_s + key)) << key.toStdString();
 }
