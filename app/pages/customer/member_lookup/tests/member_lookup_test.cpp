@@ -143,6 +143,8 @@ TEST_F(MemberDrawerTest, a_table_waiting_to_be_cleared_is_not_linked_and_a_faile
     EXPECT_TRUE(backend.requestsTo(kLinkPath).isEmpty());
 
     (void)await(sale->memberClear());
+    // The cleared sale is announced after a moment; the pad types into the search view.
+    ASSERT_TRUE(test::waitFor([&] { return drawer->view() == u"select" && drawer->selectPanel(); }));
     sale->deskInService.state = 1;
     backend.addRule({.path = kLinkPath, .body = Json::object({{"code", 5}, {"msg", "desk gone"}, {"data", Json()}})});
     type(u"13800001111"_s);
