@@ -35,6 +35,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -1345,6 +1347,16 @@ TEST_F(RemarkDialogTest, the_bag_card_opens_the_dialog_for_its_member) {
     CustomerRemarkDialog* d = nullptr;
     ASSERT_TRUE(test::waitFor([&] { return (d = dialog<CustomerRemarkDialog>()) != nullptr; }));
     EXPECT_TRUE(test::waitFor([&] { return d->remarks().size() == 1; }));
+}
+
+TEST_F(RemarkDialogTest, typing_stops_at_500_characters) {
+    CustomerRemarkDialog* d = open(remarkPage(0, 0));
+    d->field()->plainTextEdit()->setFocus();
+    d->field()->controller()->setText(QString(498, u'a'));
+    d->field()->plainTextEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(d->field()->plainTextEdit(), "bcd");
+    EXPECT_EQ(d->field()->text().size(), 500);
+    EXPECT_TRUE(d->field()->text().endsWith(u"bc"_s));
 }
 
 TEST_F(RemarkDialogTest, screenshots) {
