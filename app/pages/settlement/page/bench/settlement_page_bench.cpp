@@ -1,7 +1,7 @@
 // The settlement screen at the sizes a busy store reaches, each against its
 // budget (the fastest of five runs):
 //   - rebuilding the goods column, the bill and the pay tiles after a confirm
-//     answer of 200 lines and 30 discount rows <= 50 ms;
+//     answer of 200 lines (each with a new count) and 30 discount rows <= 50 ms;
 //   - one keypad key in the override dialog to the redrawn amount <= 16 ms;
 //   - opening the coupon dialog with 500 coupons <= 100 ms.
 // With --check-budgets the program fails when a budget is exceeded (run it
@@ -30,8 +30,22 @@ struct Checkout {
     std::unique_ptr<OrderConfirmRp> confirm;
     ComputedOdrPriceRp bill{clock};
     SettlementEnv env;
+    QList<GoodsCartStruct> bag;
 
     Checkout() {
+        // The sale's lines that the big answer prices.
+        for (int i = 0; i < 200; ++i) {
+            GoodsCartStruct line;
+            line.id = i + 1;
+            line.md5 = QStringLiteral("md5-%1").arg(i);
+            line.goodsName = QStringLiteral("招牌奶茶 %1").arg(i);
+            line.specName = QStringLiteral("大杯");
+            line.attrStruct = QList<GoodsCartExtra>{GoodsCartExtra{.name = QStringLiteral("少冰")}};
+            line.unitPrice = 20;
+            line.number = 1;
+            bag << line;
+        }
+        env.shoppingList = [this] { return bag; };
         services.side = [this] { return &side; };
         confirm = std::make_unique<OrderConfirmRp>(request, services);
         env.checkout = {&request, confirm.get(), &bill, nullptr, nullptr};
@@ -50,6 +64,7 @@ struct Checkout {
         m.paymentWay = {1, 2, 3};
         for (int i = 0; i < 200; ++i) {
             AssistantConfirmOrderGoods g;
+            g.md5 = QStringLiteral("md5-%1").arg(i);
             g.name = QStringLiteral("招牌奶茶 %1").arg(i);
             g.optionName = QStringLiteral("大杯/少冰");
             g.price = 20;
@@ -73,9 +88,12 @@ void BM_RebuildColumns(benchmark::State& state) {
     pay->setFixedWidth(320);
     page.resize(1024, 700);
     page.show();
-    const OrderConfirmInterface answer = c.bigAnswer();
+    // Every confirm changes every line's count, so no row can be kept.
+    OrderConfirmInterface answers[2] = {c.bigAnswer(), c.bigAnswer()};
+    for (AssistantConfirmOrderGoods& g : answers[1].data->goods) g.total = 2;
+    int turn = 0;
     for (auto _ : state) {
-        c.confirm->setState(answer);
+        c.confirm->setState(answers[turn++ % 2]);
         c.bill.recompute(c.request.state(), c.confirm->answer());
         goods->rebuild();
         bill->rebuild();

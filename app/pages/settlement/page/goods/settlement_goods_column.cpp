@@ -1,7 +1,9 @@
 #include "pages/settlement/page/goods/settlement_goods_column.h"
 
 #include "i18n/translations.h"
+#include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "provider/app_wide/app_state_providers.h"
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
 #include "pages/desk/desk_detail/desk_order_shopping_bag_ls.h"
 #include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
@@ -10,6 +12,8 @@
 #include "pages/settlement/page/goods/booking_time_selector.h"
 #include "pages/settlement/page/goods/exchange_goods_dialogs.h"
 #include "pages/settlement/page/goods/settlement_desk_fee.h"
+#include "pages/settlement/flow/settlement_third_party_coupon.h"
+#include "utils/json/model.h"
 #include "pages/settlement/page/settlement_env.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
@@ -24,53 +28,14 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kelo {
 
 namespace {
-
-// One priced line, drawn by itself: a long order has hundreds of them, and
-// a row of child labels each costs far more to build than to paint.
-class GoodsLineRow : public KeloTapArea {
-public:
-    GoodsLineRow(const QString& title, const QString& option, const QString& price, bool selected, QWidget* parent)
-        : KeloTapArea(parent), title_(title), option_(option), price_(price), selected_(selected) {
-        setObjectName(QStringLiteral("settlementGoodsLine"));
-        setFixedHeight(36);
-        setProperty("keloElides", true);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        if (selected_ || isPressed()) p.fillRect(rect().adjusted(-4, -4, 4, 0), KeloColor::accentLight);
-        const QFont priceFont = KeloTheme::font(14, 600);
-        const int priceWidth = keloTextWidth(priceFont, price_);
-        const QRect line(0, 0, width(), 24);
-        p.setFont(priceFont);
-        p.setPen(KeloColor::text);
-        p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, price_);
-        const QFont titleFont = KeloTheme::font(14, 400);
-        const int room = width() - priceWidth - 12;
-        const QString title = keloElide(titleFont, title_, room);
-        p.setFont(titleFont);
-        p.drawText(QRect(0, 0, room, 24), Qt::AlignLeft | Qt::AlignVCenter, title);
-        if (option_.isEmpty()) return;
-        const int used = keloTextWidth(titleFont, title) + 8;
-        if (used >= room) return;
-        p.setPen(SettlementInfoItem::subTitleColor);
-        p.drawText(QRect(used, 0, room - used, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                   keloElide(titleFont, option_, room - used));
-    }
-
-private:
-    QString title_, option_, price_;
-    bool selected_;
-};
 
 // The bag line an answer's line stands for, by its md5; -1 when none.
 qint64 bagIndexOf(const QList<GoodsCartStruct>& bag, const QString& md5) {
@@ -111,13 +76,48 @@ QList<GoodsCartStruct> settlementDisplayLines(const QList<AssistantConfirmOrderG
     return out;
 }
 
+namespace {
+
+void collectServerRemarks(const QList<AssistantConfirmOrderGoods>& goods, QHash<QString, QString>& out) {
+    for (const AssistantConfirmOrderGoods& g : goods) {
+        if (!g.remark.trimmed().isEmpty()) out.insert(g.uuid, g.remark);
+        collectServerRemarks(g.subOrderGoods, out);
+    }
+}
+
+// What a shown row is made from: a row whose key is unchanged is kept.
+QByteArray settlementRowKey(const GoodsCartStruct& line, const CsOrderGoodsArgs& args, const QString& remark) {
+    QByteArray key = json::toText(line);
+    key += '|' + QByteArray::number(args.index) + '|' + char('0' + args.selectable.value_or(false)) +
+           char('0' + args.showRemark.value_or(false)) + char('0' + args.remarkEditable.value_or(true)) + '|' +
+           remark.toUtf8();
+    for (const auto& c : args.chosenTiktok) key += '|' + json::toText(c);
+    for (const auto& c : args.chosenMeituan) key += '|' + json::toText(c);
+    return key;
+}
+
+}  // namespace
+
+QHash<QString, QString> serverRemarkMapFromConfirmGoods(const QList<AssistantConfirmOrderGoods>& goods) {
+    QHash<QString, QString> out;
+    collectServerRemarks(goods, out);
+    return out;
+}
+
 class SettlementGoodsColumn::Impl {
 public:
     SettlementEnv env;
     bool deskFees = false;  // a desk's sale, not a reverse checkout
     QScrollArea* scroll = nullptr;
     QVBoxLayout* scrollColumn = nullptr;
-    QWidget* lines = nullptr;  // the priced lines, made anew at each build
+    QWidget* lines = nullptr;  // the rows of the display lines
+    // The display lines with their row parameters; rows are built for the
+    // first of them and more as the list is scrolled towards its end.
+    QList<GoodsCartStruct> shown;
+    QList<CsOrderGoodsArgs> shownArgs;
+    QList<QByteArray> shownKeys;
+    QList<CsOrderGoods*> rows;
+    QList<QByteArray> rowKeys;
     QWidget* fees = nullptr;   // the desk's chosen fees after the lines
     QList<ServiceFeeForRender> shownFees;
     QWidget* exchangeBanner = nullptr;
@@ -183,10 +183,18 @@ SettlementGoodsColumn::SettlementGoodsColumn(const SettlementEnv& env, std::func
     d_->scroll->setFrameShape(QFrame::NoFrame);
     d_->scroll->setWidgetResizable(true);
     keloTouchScroll(d_->scroll);
+    connect(d_->scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &SettlementGoodsColumn::growRows);
+    connect(d_->scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &SettlementGoodsColumn::growRows);
     auto* content = new QWidget;
     d_->scrollColumn = new QVBoxLayout(content);
     d_->scrollColumn->setContentsMargins(0, 0, 0, 0);
     d_->scrollColumn->setSpacing(0);
+    d_->lines = new QWidget(content);
+    d_->lines->setObjectName(QStringLiteral("settlementGoodsLines"));
+    auto* lineColumn = new QVBoxLayout(d_->lines);
+    lineColumn->setContentsMargins(0, 0, 0, 0);
+    lineColumn->setSpacing(0);
+    d_->scrollColumn->addWidget(d_->lines);
     d_->fees = new QWidget(content);
     d_->fees->setObjectName(QStringLiteral("settlementDeskFees"));
     auto* feeColumn = new QVBoxLayout(d_->fees);
@@ -220,8 +228,11 @@ SettlementGoodsColumn::SettlementGoodsColumn(const SettlementEnv& env, std::func
     f->addWidget(d_->itemCount);
     f->addWidget(keloLabel(tr.totalGoodsSuffix, 14, 400, KeloColor::text, footer));
     column->addWidget(footer);
-    if (env.checkout.confirm)
+    if (env.checkout.confirm) {
         connect(env.checkout.confirm.data(), &Notifier::changed, this, &SettlementGoodsColumn::rebuild);
+        if (SettlementThirdPartyCoupon* coupons = env.checkout.confirm->thirdPartyCoupons)
+            connect(coupons, &Notifier::changed, this, &SettlementGoodsColumn::rebuild);
+    }
     if (env.singleDiscount)
         connect(env.singleDiscount.data(), &Notifier::changed, this, &SettlementGoodsColumn::rebuild);
     if (env.saleChanged) connect(env.saleChanged.data(), &Notifier::changed, this, &SettlementGoodsColumn::rebuild);
@@ -235,6 +246,8 @@ SettlementGoodsColumn::SettlementGoodsColumn(const SettlementEnv& env, std::func
 SettlementGoodsColumn::~SettlementGoodsColumn() { delete d_; }
 
 int SettlementGoodsColumn::lineCount() const { return d_->lineCount; }
+
+QList<CsOrderGoods*> SettlementGoodsColumn::rows() const { return d_->rows; }
 
 OrderTypeAndCode* SettlementGoodsColumn::orderType() const { return d_->orderType; }
 
@@ -259,56 +272,119 @@ void SettlementGoodsColumn::openExchange() {
 }
 
 void SettlementGoodsColumn::rebuild() {
-    auto* host = new QWidget;
-    auto* col = new QVBoxLayout(host);
-    col->setContentsMargins(12, 12, 12, 12);
-    col->setSpacing(0);
     const OrderConfirmModel* m = d_->env.answer();
     CheckoutSideState* side = d_->env.side();
     d_->exchangeBanner->setVisible(side && !side->exchangeOffers.isEmpty() && !d_->env.deskMode());
+    ProviderScope* scope = ProviderScope::of(this);
+    const bool desk = d_->env.deskMode();
     // The sale's own count of items (the table order's at a desk), not the rows shown.
     qint64 items = 0;
-    if (ProviderScope* scope = ProviderScope::of(this)) {
-        if (d_->env.deskMode()) items = scope->read(deskOrderShoppingBagLsProvider)->count;
+    if (scope) {
+        if (desk) items = scope->read(deskOrderShoppingBagLsProvider)->count;
         else items = scope->read(checkStandNotifierRiver)->cartCount;
     }
     d_->itemCount->setText(u' ' + QString::number(items) + u' ');
-    d_->lineCount = 0;
-    if (m) {
-        const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
-        const QList<GoodsCartStruct> bag = d_->env.shoppingList ? d_->env.shoppingList() : QList<GoodsCartStruct>{};
-        const qint64 selected = d_->env.singleDiscount ? d_->env.singleDiscount->index() : -1;
-        for (const AssistantConfirmOrderGoods& g : m->goods) {
-            // The rows are copies of the answer's lines: nothing shown shares state with the cart.
-            const qint64 index = bagIndexOf(bag, g.md5);
-            auto* row = new GoodsLineRow(g.name + QStringLiteral(" x") + QString::number(g.total), g.optionName,
-                                         SettlementInfoItem::amountText(g.price, false, symbol), index >= 0 && index == selected,
-                                         host);
-            if (index >= 0 && d_->env.editLine) {
-                const GoodsCartStruct line = bag[index];
-                connect(row, &KeloTapArea::tapped, this, [this, index, line] {
-                    if (d_->env.editLine) d_->env.editLine(this, index, line);
-                });
-            }
-            col->addWidget(row);
-            ++d_->lineCount;
+
+    // The rows show copies of the sale's lines with the confirmed figures,
+    // the same lines the customer display gets.
+    const QList<GoodsCartStruct> bag = d_->env.shoppingList ? d_->env.shoppingList() : QList<GoodsCartStruct>{};
+    QList<GoodsCartStruct> shown = m ? settlementDisplayLines(m->goods, bag) : QList<GoodsCartStruct>{};
+    SettlementThirdPartyCoupon* coupons = d_->env.checkout.confirm ? d_->env.checkout.confirm->thirdPartyCoupons : nullptr;
+    const bool couponsAtCheckout = coupons && d_->env.cashSettings().thirdPartyCouponVerifyScene == 1;
+    if (couponsAtCheckout) shown = coupons->goodsLsSet(shown);
+    if (!shown.isEmpty() && d_->env.display) {
+        Json::Array lines;
+        for (const GoodsCartStruct& line : shown) lines.push_back(line.toJson());
+        d_->env.display(QStringLiteral("settlementGoods"),
+                        {{QStringLiteral("data"), QString::fromUtf8(Json::write(Json(std::move(lines))))}});
+    }
+
+    bool remarksOpen = desk, tempRemarksOpen = false;
+    if (scope) {
+        remarksOpen = remarksOpen || scope->read(generalSettingRpProvider)->state().orderSetting.orderGoodsRemarkOpen.value_or(false);
+        tempRemarksOpen = scope->read(temporaryGoodsSettingRpProvider)->state().remarkOpen;
+    }
+    // At a desk the rows show the back-end's remarks, read only.
+    const std::optional<QHash<QString, QString>> remarks =
+        desk && m ? std::optional(serverRemarkMapFromConfirmGoods(m->goods)) : std::nullopt;
+
+    QList<CsOrderGoodsArgs> allArgs;
+    QList<QByteArray> keys;
+    allArgs.reserve(shown.size());
+    keys.reserve(shown.size());
+    for (const GoodsCartStruct& line : std::as_const(shown)) {
+        // A line is opened as the cart line of its md5, whose place the
+        // item discount takes; an add-on deal goods has none.
+        const qint64 bagIndex = line.id != 0 ? bagIndexOf(bag, line.md5) : -1;
+        CsOrderGoodsArgs args;
+        args.from = QStringLiteral("settlement");
+        args.selectable = bagIndex >= 0;
+        args.index = int(bagIndex);
+        if (line.isExchangeGoods.value_or(0) == 1) args.showRemark = false;
+        else args.showRemark = remarksOpen || (line.isTempGoods.value_or(false) && tempRemarksOpen);
+        args.remarkEditable = !desk;
+        args.remarkMap = remarks;
+        if (couponsAtCheckout) {
+            for (const auto& [md5, list] : coupons->tiktokCouponMap)
+                if (md5 == line.md5) args.chosenTiktok = list;
+            for (const auto& [md5, list] : coupons->meituanCouponMap)
+                if (md5 == line.md5) args.chosenMeituan = list;
         }
-        // The customer display shows the sale's lines as the bag holds them, with the confirmed figures.
-        const QList<GoodsCartStruct> shown = settlementDisplayLines(m->goods, bag);
-        if (!shown.isEmpty() && d_->env.display) {
-            Json::Array lines;
-            for (const GoodsCartStruct& line : shown) lines.push_back(line.toJson());
-            d_->env.display(QStringLiteral("settlementGoods"),
-                            {{QStringLiteral("data"), QString::fromUtf8(Json::write(Json(std::move(lines))))}});
+        if (bagIndex >= 0)
+            args.onTap = [this, bagIndex, line] {
+                if (d_->env.editLine) d_->env.editLine(this, bagIndex, line);
+            };
+        keys << settlementRowKey(line, args, remarks ? remarks->value(line.uuid) : QString());
+        allArgs << args;
+    }
+    d_->shown = shown;
+    d_->shownArgs = allArgs;
+    d_->shownKeys = keys;
+    d_->lineCount = int(shown.size());
+    // As many rows as were built before (at least a screenful), the rest as the list is scrolled.
+    placeRows(std::max<qsizetype>(d_->rows.size(), kFirstRows));
+}
+
+void SettlementGoodsColumn::placeRows(qsizetype count) {
+    // Rows of unchanged lines at the same place are kept and stay where they
+    // are in the layout: a confirm that changes a few figures of a long order
+    // builds and lays out a few rows.
+    count = std::min(count, d_->shown.size());
+    auto* column = static_cast<QVBoxLayout*>(d_->lines->layout());
+    for (qsizetype i = 0; i < count; ++i) {
+        CsOrderGoods* old = i < d_->rows.size() ? d_->rows[i] : nullptr;
+        if (old && d_->rowKeys[i] == d_->shownKeys[i]) continue;
+        auto* row = new CsOrderGoods(d_->shown[i], d_->shownArgs[i], d_->lines);
+        row->setObjectName(QStringLiteral("settlementGoodsLine"));
+        // A row made after the column is shown is not shown with it.
+        if (d_->lines->isVisible()) row->show();
+        if (old) {
+            delete column->replaceWidget(old, row);
+            old->hide();
+            old->deleteLater();
+            d_->rows[i] = row;
+            d_->rowKeys[i] = d_->shownKeys[i];
+        } else {
+            column->addWidget(row);
+            d_->rows << row;
+            d_->rowKeys << d_->shownKeys[i];
         }
     }
-    if (d_->lines) {
-        d_->scrollColumn->removeWidget(d_->lines);
-        d_->lines->hide();
-        d_->lines->deleteLater();
+    while (d_->rows.size() > count) {
+        CsOrderGoods* old = d_->rows.takeLast();
+        d_->rowKeys.removeLast();
+        column->removeWidget(old);
+        old->hide();
+        old->deleteLater();
     }
-    d_->lines = host;
-    d_->scrollColumn->insertWidget(0, host);
+}
+
+void SettlementGoodsColumn::growRows() {
+    // Near the end of what is built (or while it does not fill the view), the next rows.
+    if (d_->rows.size() >= d_->shown.size()) return;
+    const QScrollBar* bar = d_->scroll->verticalScrollBar();
+    if (bar->maximum() - bar->value() > d_->scroll->viewport()->height()) return;
+    placeRows(d_->rows.size() + kMoreRows);
 }
 
 void SettlementGoodsColumn::rebuildFees() {

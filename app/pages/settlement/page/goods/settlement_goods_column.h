@@ -6,6 +6,7 @@
 #include "pages/checkstand/models/goods_cart_struct.h"
 #include "pages/settlement/apis/order_confirm_models.h"
 
+#include <QHash>
 #include <QWidget>
 
 namespace kelo {
@@ -22,6 +23,12 @@ struct SettlementEnv;
 QList<GoodsCartStruct> settlementDisplayLines(const QList<AssistantConfirmOrderGoods>& goods,
                                               const QList<GoodsCartStruct>& source);
 
+// The remarks the back-end holds for the lines, by line uuid: each goods
+// before its set-meal parts, blank remarks left out, a later uuid winning.
+QHash<QString, QString> serverRemarkMapFromConfirmGoods(const QList<AssistantConfirmOrderGoods>& goods);
+
+class CsOrderGoods;
+
 class SettlementGoodsColumn : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +37,9 @@ public:
     SettlementGoodsColumn(const SettlementEnv& env, std::function<void()> onBack, QWidget* parent = nullptr);
     ~SettlementGoodsColumn() override;
     int lineCount() const;
+    // The rows built so far, in the order of the lines: the first screenful,
+    // then more as the list is scrolled towards its end.
+    QList<CsOrderGoods*> rows() const;
     // The order type switch under the header; none in desk mode.
     OrderTypeAndCode* orderType() const;
     QWidget* exchangeBanner() const;
@@ -42,7 +52,11 @@ public:
     void openExchange();
 
 private:
+    static constexpr qsizetype kFirstRows = 10;
+    static constexpr qsizetype kMoreRows = 10;
     void rebuildFees();
+    void placeRows(qsizetype count);
+    void growRows();
 
     class Impl;
     Impl* d_;

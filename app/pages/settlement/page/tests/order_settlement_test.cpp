@@ -37,6 +37,7 @@ protected:
 
 TEST_F(OrderSettlementTest, opening_asks_for_the_first_confirm_and_lays_out_the_three_columns) {
     answer(test::kConfirmPath, confirmAnswer());
+    scope.read(checkStandNotifierRiver)->shoppingBagList = {fixtureSaleLine()};
     OrderSettlement* page = openPage();
     EXPECT_EQ(sent(test::kConfirmPath), 1);
     EXPECT_EQ(lastBody(test::kConfirmPath)[u"isFirst"].toBool(), true);
@@ -93,9 +94,53 @@ TEST_F(OrderSettlementTest, the_back_arrow_returns_to_the_menu) {
 }
 
 TEST_F(OrderSettlementTest, screenshot_of_the_page) {
-    answer(test::kConfirmPath, confirmAnswer());
+    // A plain line, a weighed one, a set meal and a line with an item discount.
+    GoodsCartStruct nuts = fixtureSaleLine();
+    nuts.id = 2;
+    nuts.md5 = u"md5-nuts"_s;
+    nuts.goodsName = u"Roasted nuts"_s;
+    nuts.goodsType = 2;
+    nuts.weightValue = 0.5;
+    nuts.weightUnit = 1;
+    nuts.unitPrice = 36;
+    nuts.attrStruct.reset();
+    nuts.specName.clear();
+    GoodsCartStruct meal = fixtureSaleLine();
+    meal.id = 3;
+    meal.md5 = u"md5-meal"_s;
+    meal.goodsName = u"Lunch set"_s;
+    meal.goodsType = 1;
+    meal.unitPrice = 32;
+    GoodsCartStruct rice = CheckStandNotifier::pureCartGoods(), soup = rice;
+    rice.goodsName = u"Rice"_s;
+    rice.number = 1;
+    soup.goodsName = u"Soup"_s;
+    soup.specName = u"Small"_s;
+    soup.number = 1;
+    meal.subCartItem = QList<GoodsCartStruct>{rice, soup};
+    GoodsCartStruct latte = fixtureSaleLine();
+    latte.id = 4;
+    latte.md5 = u"md5-latte"_s;
+    latte.goodsName = u"Latte"_s;
+    latte.goodsCashDiscountInfo = AssistantCashierDiscountJoinGoods{};
+    latte.goodsCashDiscountInfo->discountType = 1;
+    latte.goodsCashDiscountInfo->discountValue = 3;
+    latte.goodsCashDiscountInfo->color = u"ED7B2F"_s;
+    latte.cashDiscountPrice = 3;
+    latte.realPrice = 22;
+    OrderConfirmInterface a = OrderConfirmInterface::fromJson(confirmAnswer()).value();
+    AssistantConfirmOrderGoods first = a.data->goods.first();
+    for (const GoodsCartStruct& line : {nuts, meal, latte}) {
+        AssistantConfirmOrderGoods g = first;
+        g.md5 = line.md5;
+        g.name = line.goodsName;
+        g.total = line.goodsType == 2 ? 1 : 2;
+        a.data->goods << g;
+    }
+    answer(test::kConfirmPath, a.toJson());
     // A sale reaches the page with its order type chosen on the menu.
     scope.read(checkStandNotifierRiver)->orderType = 0;
+    scope.read(checkStandNotifierRiver)->shoppingBagList = {fixtureSaleLine(), nuts, meal, latte};
     shootBothLanguages(QStringLiteral("page_counter"), [&] { openPage(); });
     while (stack.routeCount() > 1) stack.pop();
 }

@@ -79,6 +79,7 @@ protected:
                              const Json req = *r.bodyJson();
                              CartListModel c = CartListModel::empty();
                              GoodsCartStruct tea;
+                             tea.id = 1;
                              tea.md5 = u"md5-1"_s;
                              tea.goodsId = 7;
                              tea.goodsName = u"Milk tea"_s;

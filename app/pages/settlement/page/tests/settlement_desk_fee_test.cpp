@@ -9,6 +9,7 @@
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
 #include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
 #include "pages/desk/desk_detail/desk_order_shopping_bag_ls.h"
 #include "pages/desk/desk_detail/widgets/consumer_num_selector_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_dining_num_editor.h"
@@ -67,6 +68,7 @@ protected:
         order.deskInfo.name = u"A12"_s;
         scope.read(kelo::deskDetailRepositoryProvider)->setState(order);
         scope.read(deskOrderShoppingBagLsProvider)->count = 2;
+        scope.read(deskOrderGoodsLsForRenderProvider)->setState({fixtureSaleLine()});
         backend.addRule({.path = kFeesPath, .body = feeEnvelope(fees)});
         backend.addRule({.path = kSavePath, .body = feeEnvelope("null")});
         answer(test::kConfirmPath, confirmAnswer());

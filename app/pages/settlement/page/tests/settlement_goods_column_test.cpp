@@ -3,11 +3,14 @@
 #include "settlement_page_test_support.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
 #include "pages/desk/desk_detail/desk_order_shopping_bag_ls.h"
 #include "i18n/locale_settings.h"
+#include "utils/format/currency_format.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "widgets/common/kelo_button.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
+#include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/settlement/page/goods/settlement_goods_column.h"
 #include "pages/settlement/page/order_settlement.h"
 #include "pages/settlement/page/settlement_checkout.h"
@@ -87,6 +90,33 @@ TEST(SettlementDisplayLines, each_confirmed_goods_takes_the_cart_line_of_its_md5
     EXPECT_EQ(summary(cart), "Milk tea x1 @12.5 | Latte x1 @12.5 | Unsaved x1 @12.5") << "the cart's lines are not changed";
 }
 
+
+TEST(ServerRemarkMap, each_uuid_gets_its_non_blank_remark_parts_after_their_meal) {
+    auto goods = [](const char* uuid, const char* remark, QList<AssistantConfirmOrderGoods> parts = {}) {
+        AssistantConfirmOrderGoods g;
+        g.uuid = QString::fromLatin1(uuid);
+        g.remark = QString::fromUtf8(remark);
+        g.subOrderGoods = parts;
+        return g;
+    };
+    const struct {
+        const char* name;
+        QList<AssistantConfirmOrderGoods> goods;
+        QHash<QString, QString> map;
+    } cases[] = {
+        {"a remark is kept untrimmed", {goods("u1", " less ice ")}, {{u"u1"_s, u" less ice "_s}}},
+        {"a blank remark is left out", {goods("u1", "  "), goods("u2", "")}, {}},
+        {"a set meal's parts are read", {goods("u1", "", {goods("p1", "no sugar")})}, {{u"p1"_s, u"no sugar"_s}}},
+        {"a later uuid wins, parts after their meal",
+         {goods("u1", "first", {goods("u1", "part")}), goods("u2", "b")},
+         {{u"u1"_s, u"part"_s}, {u"u2"_s, u"b"_s}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(serverRemarkMapFromConfirmGoods(c.goods), c.map);
+    }
+}
+
 class SettlementGoodsColumnTest : public test::SettlementScreenTest {
 protected:
     void SetUp() override {
@@ -133,6 +163,108 @@ TEST_F(SettlementGoodsColumnTest, the_display_gets_the_sales_lines_with_the_conf
     }
 }
 
+// The rows are the cart line views of the shown lines: the amount is the
+// unit price times the confirmed count (or the weight), or the line's own
+// price once an item discount holds it; a line priced twice shows twice.
+TEST_F(SettlementGoodsColumnTest, each_row_shows_its_line_with_the_amount_of_its_kind) {
+    GoodsCartStruct plain = cartLine(1, "m1", "Milk tea");
+    GoodsCartStruct weighed = cartLine(2, "m2", "Nuts");
+    weighed.goodsType = 2;
+    weighed.weightValue = 1.5;
+    weighed.weightUnit = 1;
+    weighed.unitPrice = 10;
+    GoodsCartStruct meal = cartLine(3, "m3", "Lunch set");
+    meal.goodsType = 1;
+    meal.unitPrice = 30;
+    meal.subCartItem = QList<GoodsCartStruct>{cartLine(31, "m31", "Rice"), cartLine(32, "m32", "Soup")};
+    GoodsCartStruct discounted = cartLine(4, "m4", "Latte");
+    discounted.goodsCashDiscountInfo = AssistantCashierDiscountJoinGoods{};
+    discounted.goodsCashDiscountInfo->discountType = 1;
+    discounted.goodsCashDiscountInfo->discountValue = 5;
+    discounted.totalPrice = 25;
+    discounted.realPrice = 20;
+    GoodsCartStruct discountedNoReal = discounted;
+    discountedNoReal.realPrice.reset();
+    GoodsCartStruct coupon = cartLine(5, "m5", "Cake");
+    coupon.tiktokCouponInfo = TiktokVerifySelectedCoupon{};
+    coupon.tiktokCouponInfo->title = u"Cake voucher"_s;
+    coupon.thirdCouponDiscount = 4;
+    const struct {
+        const char* name;
+        GoodsCartStruct line;
+        QList<AssistantConfirmOrderGoods> goods;
+        const char* amounts;  // one per row
+        const char* counts;
+        const char* extra;    // an object that must show in the row
+    } cases[] = {
+        {"plain: unit price times the confirmed count", plain, {settlement_goods_column_test::confirmed("m1", "Milk tea", 2)}, "25", "x 2", "lineName"},
+        {"weighed: unit price times the weight", weighed, {settlement_goods_column_test::confirmed("m2", "Nuts", 1)}, "15", "", "thumbBadge"},
+        {"set meal: with its parts", meal, {settlement_goods_column_test::confirmed("m3", "Lunch set", 1)}, "30", "x 1", "setMealPart"},
+        {"item discount: the line's real price", discounted, {settlement_goods_column_test::confirmed("m4", "Latte", 2)}, "20", "x 2", "cashDiscountTag"},
+        {"item discount without a real price: its total", discountedNoReal, {settlement_goods_column_test::confirmed("m4", "Latte", 2)}, "25", "x 2",
+         "cashDiscountAmount"},
+        {"own coupon: unit price times count, with the coupon", coupon, {settlement_goods_column_test::confirmed("m5", "Cake", 2)}, "25", "x 2",
+         "tiktokCouponTag"},
+        {"md5 twice: each row with its own count", plain, {settlement_goods_column_test::confirmed("m1", "Milk tea", 1), settlement_goods_column_test::confirmed("m1", "Milk tea", 2)},
+         "12.5 | 25", "x 1 | x 2", "lineAmount"},
+    };
+    const QString symbol = CurrencyFormat::symbolByRef(&scope);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderConfirmInterface a = OrderConfirmInterface::fromJson(confirmAnswer()).value();
+        a.data->goods = c.goods;
+        answer(test::kConfirmPath, a.toJson());
+        sale->shoppingBagList = {c.line};
+        OrderSettlement* page = openSettlementPage();
+        QStringList amounts, counts;
+        for (CsOrderGoods* row : page->goods()->rows()) {
+            ASSERT_NE(row->item(), nullptr);
+            EXPECT_TRUE(row->isVisible());
+            QString amount = row->item()->findChild<QLabel*>(u"lineAmount"_s)->text();
+            EXPECT_TRUE(amount.startsWith(symbol)) << amount.toStdString();
+            amounts << amount.mid(symbol.size());
+            counts << row->item()->findChild<QLabel*>(u"lineCount"_s)->text();
+            EXPECT_TRUE(row->item()->findChild<QWidget*>(QString::fromLatin1(c.extra))) << c.extra;
+        }
+        EXPECT_EQ(amounts.join(u" | ").toStdString(), c.amounts);
+        if (*c.counts) {
+            EXPECT_EQ(counts.join(u" | ").toStdString(), c.counts);
+        }
+        EXPECT_EQ(sale->shoppingBagList.first().number, 1) << "the cart's line keeps its own count";
+        if (c.line.goodsType == 1) {
+            EXPECT_EQ(page->goods()->rows().first()->item()->findChildren<QWidget*>(u"setMealPart"_s).size(), 2);
+        }
+        stack.removeRouteOf(page);
+        test::flushDeletes();
+    }
+}
+
+// The row of the line being edited is highlighted; an add-on deal goods,
+// which is no cart line, never is.
+TEST_F(SettlementGoodsColumnTest, the_row_of_the_edited_line_is_highlighted) {
+    AssistantConfirmOrderGoods deal = settlement_goods_column_test::confirmed("", "Egg tart", 1, 3.5);
+    deal.isExchangeGoods = 1;
+    OrderConfirmInterface a = OrderConfirmInterface::fromJson(confirmAnswer()).value();
+    a.data->goods = {settlement_goods_column_test::confirmed("m1", "Milk tea", 1), settlement_goods_column_test::confirmed("m2", "Latte", 1), deal};
+    answer(test::kConfirmPath, a.toJson());
+    sale->shoppingBagList = {cartLine(1, "m1", "Milk tea"), cartLine(2, "m2", "Latte")};
+    OrderSettlement* page = openSettlementPage();
+    const struct {
+        qint64 editing;
+        const char* lit;
+    } cases[] = {{-1, "000"}, {0, "100"}, {1, "010"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editing);
+        sale->currentEditingCartIndex = c.editing;
+        emit sale->changed();
+        QString lit;
+        for (CsOrderGoods* row : page->goods()->rows()) lit += row->item()->highlighted() ? u'1' : u'0';
+        EXPECT_EQ(lit.toStdString(), c.lit);
+    }
+    stack.removeRouteOf(page);
+    test::flushDeletes();
+}
+
 // The footer counts the sale's items (the table order's at a desk), not the
 // rows shown; in English the count opens the text, since there is no prefix.
 TEST_F(SettlementGoodsColumnTest, the_footer_counts_the_sales_items_beside_back_to_menu) {
@@ -153,6 +285,8 @@ TEST_F(SettlementGoodsColumnTest, the_footer_counts_the_sales_items_beside_back_
         scope.read(settleCartTypeProvider)->set(c.desk ? 2 : 0);
         ASSERT_TRUE(test::waitFor([&] { return !sale->cartGoodsEmptying; }));
         sale->cartCount = 3;
+        sale->shoppingBagList = {fixtureSaleLine()};
+        scope.read(deskOrderGoodsLsForRenderProvider)->setState({fixtureSaleLine()});
         scope.read(deskOrderShoppingBagLsProvider)->count = 5;
         OrderSettlement* page = openSettlementPage();
         EXPECT_EQ(page->goods()->lineCount(), 1);

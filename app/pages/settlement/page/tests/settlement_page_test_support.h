@@ -3,6 +3,7 @@
 // fixture back-end in a 1024 × 700 route stack, with screenshots of plain
 // widgets (placed on a white page) in Chinese and English under the layout check.
 #include "pay_dialogs_test_support.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/settlement/page/order_settlement.h"
 #include "pages/settlement/page/settlement_checkout.h"
 
@@ -54,6 +55,21 @@ protected:
         m.priceSmall.discountPrice = 0;
         m.priceChange.join = false;
         return a;
+    }
+    // The sale's line that the fixtures' confirm answer prices (Milk tea, md5-1).
+    static GoodsCartStruct fixtureSaleLine() {
+        GoodsCartStruct line = CheckStandNotifier::pureCartGoods();
+        line.id = 1;
+        line.md5 = QStringLiteral("md5-1");
+        line.goodsId = 101;
+        line.goodsName = QStringLiteral("Milk tea");
+        line.specName = QStringLiteral("Large");
+        line.attrStruct = QList<GoodsCartExtra>{GoodsCartExtra{.name = QStringLiteral("Hot")}};
+        line.number = 2;
+        line.unitPrice = 12.5;
+        line.totalPrice = 25;
+        line.uuid = QStringLiteral("uuid-1");
+        return line;
     }
     void removeShotPage() {
         if (shotPage_) stack.removeRouteOf(shotPage_);
