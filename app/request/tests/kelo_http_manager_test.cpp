@@ -471,6 +471,12 @@ TEST_F(HttpClientTest, dropped_and_cut_connections_are_connection_errors) {
     EXPECT_EQ(codeOf(call("api/drop")), 411);
     EXPECT_EQ(codeOf(call("api/cut")), 411);
     EXPECT_EQ(reports.size(), 2);
+    // A request with a body whose connection closed before the answer is
+    // not sent again: the back-end sees it once.
+    const qsizetype before = backend.requests().size();
+    EXPECT_EQ(codeOf(call("api/drop", KeloHttpMethod::post, Json::object({{"a", 1}}))), 411);
+    EXPECT_EQ(codeOf(call("api/drop", KeloHttpMethod::put, Json::array({1}))), 411);
+    EXPECT_EQ(backend.requests().size(), before + 2);
 }
 
 TEST_F(HttpClientTest, time_outs_are_told_apart) {
