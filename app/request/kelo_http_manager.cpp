@@ -360,8 +360,11 @@ void KeloHttpManager::start(const std::shared_ptr<Pending>& p, const Json& data,
     const QByteArray verb = httpMethodText(p->method);
     const bool sendsBody = hasBody || p->method == KeloHttpMethod::post || p->method == KeloHttpMethod::put;
     p->bodySize = body.size();
-    if (sendsBody && p->outcome) {
-        // Callers that tell a lost answer from a refusal: never sent twice.
+    if (sendsBody && !body.isEmpty()) {
+        // Never sent twice: an edit or a payment whose connection closed
+        // before the answer must not reach the back-end again unasked. (An
+        // empty body stays buffered: Qt reports no progress for it, so the
+        // wait for the answer could not be told from the connecting.)
         req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         req.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
         auto* once = new OneShotBody(body);
@@ -509,6 +512,9 @@ void KeloHttpManager::onFinished(const std::shared_ptr<Pending>& p) {
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
+    // Qt wanted to send a request again whose connection closed before the
+    // answer, and its one-shot body refused.
+    case QNetworkReply::ContentReSendError:
         f.kind = HttpFailure::Kind::ConnectionError;
         break;
     case QNetworkReply::TimeoutError:

@@ -479,6 +479,67 @@ TEST_F(HttpClientTest, dropped_and_cut_connections_are_connection_errors) {
     EXPECT_EQ(backend.requests().size(), before + 2);
 }
 
+// A peer that reads each request and then closes the connection in good
+// order without answering, counting the requests it read.
+class ClosingPeer {
+public:
+    ClosingPeer() { peer_.moveToThread(&thread_); }
+    ~ClosingPeer() {
+        QMetaObject::invokeMethod(&peer_, [this] { delete peer_.server; }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    bool start() {
+        thread_.start();
+        bool ok = false;
+        QMetaObject::invokeMethod(&peer_, [&] { ok = peer_.listen(); }, Qt::BlockingQueuedConnection);
+        return ok;
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:") + QString::number(peer_.port); }
+    int requests() const { return peer_.requests; }
+
+private:
+    struct Peer : QObject {
+        bool listen() {
+            server = new QTcpServer(this);
+            connect(server, &QTcpServer::newConnection, this, [this] {
+                while (QTcpSocket* socket = server->nextPendingConnection()) {
+                    connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                        buffered[socket] += socket->readAll();
+                        const QByteArray& got = buffered[socket];
+                        const qsizetype end = got.indexOf("\r\n\r\n");
+                        if (end < 0) return;
+                        const qsizetype at = got.toLower().indexOf("content-length:");
+                        const qsizetype length = at < 0 ? 0 : got.mid(at + 15, got.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+                        if (got.size() < end + 4 + length) return;
+                        ++requests;
+                        buffered.remove(socket);
+                        socket->disconnectFromHost();
+                    });
+                }
+            });
+            const bool ok = server->listen(QHostAddress::LocalHost);
+            port = server->serverPort();
+            return ok;
+        }
+        QTcpServer* server = nullptr;
+        QHash<QTcpSocket*, QByteArray> buffered;
+        std::atomic<quint16> port = 0;
+        std::atomic<int> requests = 0;
+    };
+    QThread thread_;
+    Peer peer_;
+};
+
+TEST_F(HttpClientTest, a_request_with_a_body_is_not_sent_again_when_the_connection_closes_before_the_answer) {
+    ClosingPeer peer;
+    ASSERT_TRUE(peer.start());
+    configure({.apiBase = peer.baseUrl()});
+    EXPECT_EQ(codeOf(call("api/edit", KeloHttpMethod::post, Json::object({{"a", 1}}))), 411);
+    EXPECT_EQ(codeOf(call("api/edit", KeloHttpMethod::put, Json::array({1}))), 411);
+    EXPECT_EQ(peer.requests(), 2);
+}
+
 TEST_F(HttpClientTest, time_outs_are_told_apart) {
     configure({.connectTimeout = 400ms, .sendTimeout = 400ms, .receiveTimeout = 400ms});
 
