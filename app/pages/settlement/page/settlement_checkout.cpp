@@ -188,13 +188,14 @@ void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
     // goods detail and the line's own choices are loaded first.
     const std::function<bool()> deskMode = env_.services.deskMode;
     const bool reversing = reverse != nullptr;
-    env_.editLine = [sale, global, config, deskMode, reversing](QWidget* from, qint64 index, const GoodsCartStruct& line) {
+    auto openLine = [sale, global, config, deskMode, reversing](QWidget* from, qint64 index, const GoodsCartStruct& line,
+                                                                bool loading) {
         if (!sale || !config) return;
         if (const QString refusal = SingleCashierDiscountConfig::editRefusal(line); !refusal.isEmpty())
             return KeloNavigator::showToast(from, refusal);
         if (sale->goodsPanelKey == u"tiktokVerifyList" || sale->goodsPanelKey == u"meituanVerifyList")
             return KeloNavigator::showToast(from, t().checkstand.feedback.verifying);
-        Navigator* nav = Global::navigator();
+        Navigator* nav = loading ? Global::navigator() : nullptr;
         if (nav) nav->showLoading(t().common.pleaseWait);
         GoodsDetailQuery query;
         query.id = line.goodsId;
@@ -203,10 +204,10 @@ void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
         query.isFromDeskOrderDiscount = desk;
         QPointer<QWidget> screen(from);
         sale->handleGoodsDetailGet(line.cateIds.value_or(QList<qint64>{}), sale->selectedMemberInfo.id, query)
-            .then(sale.data(), [sale, global, config, screen, index, line, desk](const GoodsDetailGetRes&) {
+            .then(sale.data(), [sale, global, config, screen, index, line, desk, loading](const GoodsDetailGetRes&) {
                 if (!sale) return;
-                sale->cartGoodsInfoMixinGoodsDetail(line, index, desk).then(sale.data(), [sale, global, config, screen, index, line](const Result<void>&) {
-                    if (Navigator* n = Global::navigator()) n->hideLoading();
+                sale->cartGoodsInfoMixinGoodsDetail(line, index, desk).then(sale.data(), [sale, global, config, screen, index, line, loading](const Result<void>&) {
+                    if (Navigator* n = Global::navigator(); n && loading) n->hideLoading();
                     if (!sale || !config || !screen) return;
                     sale->currentEditingCartGoods = line;
                     sale->currentEditingCartIndex = index;
@@ -215,6 +216,10 @@ void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
                                  sale->goodsDetail.isStoreGoods);
                 });
             });
+    };
+    env_.editLine = [openLine](QWidget* from, qint64 index, const GoodsCartStruct& line) { openLine(from, index, line, true); };
+    env_.editLineQuietly = [openLine](QWidget* from, qint64 index, const GoodsCartStruct& line) {
+        openLine(from, index, line, false);
     };
     if (extras_) extras_->setEditLine(env_.editLine);
     wireDiscountRemovals(sale, menu);

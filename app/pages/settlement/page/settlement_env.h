@@ -71,6 +71,8 @@ struct SettlementEnv {
         applyItemDiscount;
     // Opens a cart line (its index in the bag) for its item discounts.
     std::function<void(QWidget* from, qint64 index, const GoodsCartStruct& line)> editLine;
+    // The same without the loading notice: the first line opened after each confirm.
+    std::function<void(QWidget* from, qint64 index, const GoodsCartStruct& line)> editLineQuietly;
     std::function<QDateTime()> now;
     // Fetches the add-on deal offers of the sale into the side state (nothing in desk mode).
     std::function<Future<bool>()> fetchExchangeOffers;

@@ -230,11 +230,14 @@ SettlementGoodsColumn::SettlementGoodsColumn(const SettlementEnv& env, std::func
     column->addWidget(footer);
     if (env.checkout.confirm) {
         connect(env.checkout.confirm.data(), &Notifier::changed, this, &SettlementGoodsColumn::rebuild);
+        // A new answer starts the item-discount choice again at the first line that can take one.
+        connect(env.checkout.confirm.data(), &Notifier::changed, this, &SettlementGoodsColumn::openFirstLine);
         if (SettlementThirdPartyCoupon* coupons = env.checkout.confirm->thirdPartyCoupons)
             connect(coupons, &Notifier::changed, this, &SettlementGoodsColumn::rebuild);
     }
+    // The line opened for an item discount changes only which row is lit: the display is not told again.
     if (env.singleDiscount)
-        connect(env.singleDiscount.data(), &Notifier::changed, this, &SettlementGoodsColumn::rebuild);
+        connect(env.singleDiscount.data(), &Notifier::changed, this, [this] { rebuildRows(false); });
     if (env.saleChanged) connect(env.saleChanged.data(), &Notifier::changed, this, &SettlementGoodsColumn::rebuild);
     if (d_->deskFees)
         if (Notifier* chosen = settlementChosenFees(ProviderScope::of(this)))
@@ -271,7 +274,9 @@ void SettlementGoodsColumn::openExchange() {
     });
 }
 
-void SettlementGoodsColumn::rebuild() {
+void SettlementGoodsColumn::rebuild() { rebuildRows(true); }
+
+void SettlementGoodsColumn::rebuildRows(bool tellDisplay) {
     const OrderConfirmModel* m = d_->env.answer();
     CheckoutSideState* side = d_->env.side();
     d_->exchangeBanner->setVisible(side && !side->exchangeOffers.isEmpty() && !d_->env.deskMode());
@@ -292,7 +297,7 @@ void SettlementGoodsColumn::rebuild() {
     SettlementThirdPartyCoupon* coupons = d_->env.checkout.confirm ? d_->env.checkout.confirm->thirdPartyCoupons : nullptr;
     const bool couponsAtCheckout = coupons && d_->env.cashSettings().thirdPartyCouponVerifyScene == 1;
     if (couponsAtCheckout) shown = coupons->goodsLsSet(shown);
-    if (!shown.isEmpty() && d_->env.display) {
+    if (tellDisplay && !shown.isEmpty() && d_->env.display) {
         Json::Array lines;
         for (const GoodsCartStruct& line : shown) lines.push_back(line.toJson());
         d_->env.display(QStringLiteral("settlementGoods"),
@@ -308,6 +313,7 @@ void SettlementGoodsColumn::rebuild() {
     const std::optional<QHash<QString, QString>> remarks =
         desk && m ? std::optional(serverRemarkMapFromConfirmGoods(m->goods)) : std::nullopt;
 
+    const qint64 editing = scope ? scope->read(checkStandNotifierRiver)->currentEditingCartIndex : -1;
     QList<CsOrderGoodsArgs> allArgs;
     QList<QByteArray> keys;
     allArgs.reserve(shown.size());
@@ -334,7 +340,9 @@ void SettlementGoodsColumn::rebuild() {
             args.onTap = [this, bagIndex, line] {
                 if (d_->env.editLine) d_->env.editLine(this, bagIndex, line);
             };
-        keys << settlementRowKey(line, args, remarks ? remarks->value(line.uuid) : QString());
+        // The row follows the edited line's highlight itself only when the sale announces a change.
+        const bool lit = bagIndex >= 0 && bagIndex == editing;
+        keys << settlementRowKey(line, args, remarks ? remarks->value(line.uuid) : QString()) + char('0' + lit);
         allArgs << args;
     }
     d_->shown = shown;
@@ -343,6 +351,26 @@ void SettlementGoodsColumn::rebuild() {
     d_->lineCount = int(shown.size());
     // As many rows as were built before (at least a screenful), the rest as the list is scrolled.
     placeRows(std::max<qsizetype>(d_->rows.size(), kFirstRows));
+}
+
+void SettlementGoodsColumn::openFirstLine() {
+    // The selection starts again; the first line that can take an item
+    // discount (a line of the sale, no group-buy coupon, no open item, no
+    // add-on deal goods) is opened for it.
+    if (!d_->env.editLineQuietly || (d_->env.reverseMode && d_->env.reverseMode())) return;
+    if (d_->env.singleDiscount) d_->env.singleDiscount->clearMatchedGoodsCashDiscountList();
+    if (ProviderScope* scope = ProviderScope::of(this)) scope->read(checkStandNotifierRiver)->currentEditingCartIndex = -1;
+    const OrderConfirmModel* m = d_->env.answer();
+    if (!m) return;
+    const QList<GoodsCartStruct> bag = d_->env.shoppingList ? d_->env.shoppingList() : QList<GoodsCartStruct>{};
+    for (const GoodsCartStruct& line : std::as_const(d_->shown)) {
+        if (line.tiktokCouponInfo || line.meituanCouponInfo || line.goodsId == -100) continue;
+        if (line.isExchangeGoods.value_or(0) == 1 || line.id == 0) continue;
+        const qint64 bagIndex = bagIndexOf(bag, line.md5);
+        if (bagIndex < 0) continue;
+        d_->env.editLineQuietly(this, bagIndex, line);
+        return;
+    }
 }
 
 void SettlementGoodsColumn::placeRows(qsizetype count) {

@@ -54,9 +54,11 @@ public:
 private:
     static constexpr qsizetype kFirstRows = 10;
     static constexpr qsizetype kMoreRows = 10;
+    void rebuildRows(bool tellDisplay);
     void rebuildFees();
     void placeRows(qsizetype count);
     void growRows();
+    void openFirstLine();
 
     class Impl;
     Impl* d_;

@@ -11,6 +11,7 @@
 #include "widgets/common/kelo_button.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/settlement/page/discount/single_cashier_discount_config.h"
 #include "pages/settlement/page/goods/settlement_goods_column.h"
 #include "pages/settlement/page/order_settlement.h"
 #include "pages/settlement/page/settlement_checkout.h"
@@ -263,6 +264,57 @@ TEST_F(SettlementGoodsColumnTest, the_row_of_the_edited_line_is_highlighted) {
     }
     stack.removeRouteOf(page);
     test::flushDeletes();
+}
+
+// After each confirm the first line that can take an item discount is
+// opened for it: lines with a group-buy coupon, open items and add-on deal
+// goods are passed over; with none left nothing is opened.
+TEST_F(SettlementGoodsColumnTest, each_confirm_opens_the_first_line_that_can_take_an_item_discount) {
+    GoodsCartStruct coupon = cartLine(1, "m1", "Cake");
+    coupon.tiktokCouponInfo = TiktokVerifySelectedCoupon{};
+    GoodsCartStruct open = cartLine(2, "m2", "Open item");
+    open.goodsId = -100;
+    GoodsCartStruct tea = cartLine(3, "m3", "Milk tea");
+    tea.goodsId = 7;
+    AssistantConfirmOrderGoods deal = settlement_goods_column_test::confirmed("", "Egg tart", 1, 3.5);
+    deal.isExchangeGoods = 1;
+    const auto priced = [](const char* md5) { return settlement_goods_column_test::confirmed(md5, "x", 1); };
+    const struct {
+        const char* name;
+        QList<AssistantConfirmOrderGoods> goods;
+        qint64 opened;  // the bag index, -1 none
+        const char* lit;  // the highlighted rows
+    } cases[] = {
+        {"a plain first line", {priced("m3"), priced("m1")}, 2, "10"},
+        {"past a coupon and an open item", {deal, priced("m1"), priced("m2"), priced("m3")}, 2, "0001"},
+        {"none qualifies", {priced("m1"), priced("m2"), deal}, -1, "000"},
+    };
+    const auto lit = [](OrderSettlement* page) {
+        std::string out;
+        for (CsOrderGoods* row : page->goods()->rows()) out += row->item()->highlighted() ? '1' : '0';
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderConfirmInterface a = OrderConfirmInterface::fromJson(confirmAnswer()).value();
+        a.data->goods = c.goods;
+        answer(test::kConfirmPath, a.toJson());
+        sale->shoppingBagList = {coupon, open, tea};
+        OrderSettlement* page = openSettlementPage();
+        SingleCashierDiscountConfig* config = page->checkout()->env().singleDiscount;
+        ASSERT_NE(config, nullptr);
+        if (c.opened >= 0) {
+            EXPECT_TRUE(test::waitFor([&] { return config->index() == c.opened; })) << config->index();
+            EXPECT_EQ(config->line().md5, sale->shoppingBagList[c.opened].md5);
+            EXPECT_TRUE(test::waitFor([&] { return lit(page) == c.lit; })) << lit(page);
+        } else {
+            test::spin(std::chrono::milliseconds(100));
+            EXPECT_EQ(config->index(), -1);
+            EXPECT_EQ(lit(page), c.lit);
+        }
+        stack.removeRouteOf(page);
+        test::flushDeletes();
+    }
 }
 
 // The footer counts the sale's items (the table order's at a desk), not the
