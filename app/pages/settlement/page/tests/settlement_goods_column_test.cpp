@@ -7,6 +7,9 @@
 #include "pages/desk/desk_detail/desk_order_shopping_bag_ls.h"
 #include "i18n/locale_settings.h"
 #include "utils/format/currency_format.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 #include "provider/app_wide/settle_cart_type.h"
 #include "widgets/common/kelo_button.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
@@ -315,6 +318,39 @@ TEST_F(SettlementGoodsColumnTest, each_confirm_opens_the_first_line_that_can_tak
         stack.removeRouteOf(page);
         test::flushDeletes();
     }
+}
+
+// A long order builds a screenful of rows first and the rest as the list
+// is scrolled to its end; a new answer keeps the rows of unchanged lines.
+TEST_F(SettlementGoodsColumnTest, a_long_order_builds_its_rows_as_the_list_is_scrolled) {
+    OrderConfirmInterface a = OrderConfirmInterface::fromJson(confirmAnswer()).value();
+    a.data->goods.clear();
+    sale->shoppingBagList.clear();
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray md5 = "m" + QByteArray::number(i);
+        sale->shoppingBagList << cartLine(i + 1, md5.constData(), "Milk tea");
+        a.data->goods << settlement_goods_column_test::confirmed(md5.constData(), "Milk tea", 1);
+    }
+    answer(test::kConfirmPath, a.toJson());
+    OrderSettlement* page = openSettlementPage();
+    SettlementGoodsColumn* column = page->goods();
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(column->lineCount(), 40);
+    const qsizetype first = column->rows().size();
+    EXPECT_GE(first, 5) << "the view is filled";
+    EXPECT_LT(first, 40) << "not every row at once";
+    QPointer<CsOrderGoods> top = column->rows().first();
+    auto* scroll = column->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(test::waitFor([&] {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        return column->rows().size() == 40;
+    })) << column->rows().size();
+    column->rebuild();
+    EXPECT_EQ(column->rows().first(), top.data()) << "an unchanged line keeps its row";
+    EXPECT_EQ(column->rows().size(), 40);
+    stack.removeRouteOf(page);
+    test::flushDeletes();
 }
 
 // The footer counts the sale's items (the table order's at a desk), not the
