@@ -340,9 +340,14 @@ TEST_F(SettlementPageSaleTest, a_group_buy_coupon_bound_on_the_menu_is_confirmed
 
         ASSERT_TRUE(test::waitFor([&] { return remaining(page) == 70; })) << remaining(page);
         QStringList groupBuyRows;
-        for (const BillRow& row : page->bill()->rows())
-            if (row.key.contains(u"tiktok"_s) || row.key.contains(u"meituan"_s)) groupBuyRows << row.key;
-        EXPECT_EQ(groupBuyRows, QStringList{QString::fromLatin1(c.rowKey)});
+        const auto readGroupBuyRows = [&] {
+            groupBuyRows.clear();
+            for (const BillRow& row : page->bill()->rows())
+                if (row.key.contains(u"tiktok"_s) || row.key.contains(u"meituan"_s)) groupBuyRows << row.key;
+            return groupBuyRows == QStringList{QString::fromLatin1(c.rowKey)};
+        };
+        // The bill may rebuild its rows a moment after the amount due shows.
+        EXPECT_TRUE(test::waitFor(readGroupBuyRows)) << groupBuyRows.join(u',').toStdString();
         for (const BillRow& row : page->bill()->rows()) {
             if (row.key != QString::fromLatin1(c.rowKey)) continue;
             EXPECT_EQ(row.title(), c.rowTitle);
