@@ -47,24 +47,8 @@ protected:
             displayValues << value;
         });
     }
-    // The fixtures' answer with no payment echoed back: 90 is left until
-    // something is paid. The back-end's pay price leaves out what is paid.
-    static OrderConfirmInterface unpaid() {
-        OrderConfirmInterface a = OrderConfirmInterface::fromJson(confirmAnswer()).value();
-        OrderConfirmModel& m = *a.data;
-        m.cash = false;
-        m.cashPrice = 0;
-        m.giveChangePrice = 0;
-        m.customPayType = 0;
-        m.customPayData.clear();
-        m.iccardData.reset();
-        m.balanceData.usedBalanceVal = 0;
-        m.priceSmall.join = false;  // no wipe-zero standing in a right's way
-        m.priceSmall.discountPrice = 0;
-        return a;
-    }
     void answerConfirm(const std::function<void(OrderConfirmModel&)>& edit = {}) {
-        OrderConfirmInterface a = unpaid();
+        OrderConfirmInterface a = unpaidConfirm();
         if (edit) edit(*a.data);
         answer(test::kConfirmPath, a.toJson());
     }
