@@ -31,7 +31,10 @@
 #include "widgets/common/kelo_text_controller.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
+#include <QTimer>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -257,17 +260,51 @@ TEST_F(MemberDrawerTest, the_pad_types_at_the_caret_without_a_length_limit) {
     }
 }
 
+// Times the select panel's show and every focus its search field takes, and takes
+// the field's own at-once focus away, so the panel's delayed focus is measured
+// from its show however slowly the test gets there.
+class PanelFocusClock : public QObject {
+public:
+    explicit PanelFocusClock(QWidget* away) : away_(away) { qApp->installEventFilter(this); }
+    ~PanelFocusClock() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<MemberSelectPanel*>(watched) && !shown_.isValid()) {
+            shown_.start();
+        } else if (event->type() == QEvent::FocusIn && shown_.isValid() && inPanel(watched)) {
+            focusAfterMs.push_back(shown_.elapsed());
+            if (focusAfterMs.size() == 1) QTimer::singleShot(0, away_, [w = away_] { if (w) w->setFocus(); });
+        }
+        return false;
+    }
+    QList<qint64> focusAfterMs;
+
+private:
+    // The panel's search field, not the other widgets the panel focuses on the way.
+    static bool inPanel(QObject* o) {
+        bool inField = false;
+        for (auto* w = qobject_cast<QWidget*>(o); w; w = w->parentWidget()) {
+            if (qobject_cast<KeloTextField*>(w)) inField = true;
+            if (qobject_cast<MemberSelectPanel*>(w)) return inField;
+        }
+        return false;
+    }
+    QPointer<QWidget> away_;
+    QElapsedTimer shown_;
+};
+
 TEST_F(MemberDrawerTest, the_search_field_takes_the_focus_half_a_second_after_the_view_shows) {
     drawer->pressKey(u"addMember"_s);
     ASSERT_TRUE(test::waitFor([&] { return drawer->addForm() != nullptr; }));
+    PanelFocusClock clock(host);
     drawer->addForm()->cancel();
     ASSERT_TRUE(test::waitFor([&] { return drawer->selectPanel() != nullptr; }));
     MemberSelectPanel* panel = drawer->selectPanel();
-    host->setFocus();
-    test::spin(std::chrono::milliseconds(200));
-    EXPECT_FALSE(panel->field()->editorHasFocus()) << "not at once";
-    EXPECT_TRUE(test::waitFor([&] { return panel->field()->editorHasFocus(); }, std::chrono::milliseconds(1000)))
+    EXPECT_TRUE(test::waitFor([&] { return clock.focusAfterMs.size() >= 2 && panel->field()->editorHasFocus(); },
+                              std::chrono::milliseconds(3000)))
         << "the scanner's keys go to the field";
+    ASSERT_GE(clock.focusAfterMs.size(), 2);
+    // A single-shot timer may fire a little early (coarse timers, 5 %).
+    EXPECT_GE(clock.focusAfterMs[1], MemberSelectPanel::kFocusDelayMs * 9 / 10) << "not at once";
 }
 
 TEST_F(MemberDrawerTest, several_matches_are_listed_and_the_row_chosen_is_taken) {
