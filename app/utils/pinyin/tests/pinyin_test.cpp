@@ -18,6 +18,9 @@ struct KeysCase {
     const char16_t* full;
 };
 
+// Named in the test list by its full pinyin, the same from run to run.
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << QString::fromUtf16(c.full).toStdString(); }
+
 class PinyinTest : public ::testing::TestWithParam<KeysCase> {};
 
 TEST_P(PinyinTest, gives_initials_and_full_pinyin) {

@@ -104,6 +104,10 @@ const LayoutCase kLayoutCases[] = {
      nullptr},
 };
 
+// The case's name, not its bytes (pointers that change from run to run),
+// in the test list that CTest reads.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class LayoutCheckTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutCheckTest, reports_exactly_the_fault_of_the_case) {

@@ -48,6 +48,9 @@ struct PriceCase {
     GoodsCalcPrice expected;
 };
 
+// Named in the test list, so the list is the same from run to run.
+void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.name; }
+
 class PriceCalculator : public ::testing::TestWithParam<PriceCase> {};
 
 TEST_P(PriceCalculator, prices_the_configured_goods) {

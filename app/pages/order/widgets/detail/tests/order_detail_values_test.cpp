@@ -56,6 +56,9 @@ struct DealerCase {
     const char* tags;
 };
 
+// Named in the test list, so the list is the same from run to run.
+void PrintTo(const DealerCase& c, std::ostream* os) { *os << c.name; }
+
 class CouponDealerTest : public ::testing::TestWithParam<DealerCase> {};
 
 TEST_P(CouponDealerTest, tags_the_lines_and_leaves_the_order_s_lists_alone) {
@@ -125,6 +128,9 @@ struct QuantityCase {
     const char* text;
 };
 
+// Named in the test list, so the list is the same from run to run.
+void PrintTo(const QuantityCase& c, std::ostream* os) { *os << c.name; }
+
 class GoodsQuantityTextTest : public ::testing::TestWithParam<QuantityCase> {};
 
 TEST_P(GoodsQuantityTextTest, writes_price_and_quantity_with_the_unit) {
@@ -182,6 +188,9 @@ struct PaidCase {
     double paid;
 };
 
+// Named in the test list, so the list is the same from run to run.
+void PrintTo(const PaidCase& c, std::ostream* os) { *os << c.name; }
+
 class OrderPaidAmountTest : public ::testing::TestWithParam<PaidCase> {};
 
 TEST_P(OrderPaidAmountTest, adds_the_six_terms) {
@@ -217,6 +226,9 @@ struct DeskCase {
     const char* desk;
     const char* title;
 };
+
+// Named in the test list, so the list is the same from run to run.
+void PrintTo(const DeskCase& c, std::ostream* os) { *os << c.name; }
 
 class OrderDeskTitleTest : public ::testing::TestWithParam<DeskCase> {};
 

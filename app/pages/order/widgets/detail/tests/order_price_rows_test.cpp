@@ -46,6 +46,9 @@ struct TabCase {
     const char* amountLabel;
 };
 
+// Named in the test list, so the list is the same from run to run.
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
+
 class PriceInfoTabsTest : public ::testing::TestWithParam<TabCase> {};
 
 TEST_P(PriceInfoTabsTest, offers_the_tabs_of_the_order_and_starts_on_the_rule_s_tab) {
@@ -95,6 +98,9 @@ struct CouponCase {
     double total;
     QStringList subRows;
 };
+
+// Named in the test list, so the list is the same from run to run.
+void PrintTo(const CouponCase& c, std::ostream* os) { *os << c.name; }
 
 class OrderCouponTotalTest : public ::testing::TestWithParam<CouponCase> {};
 
@@ -185,6 +191,10 @@ struct RowCase {
     const char* subTitle;
     bool shown;
 };
+
+// The case's name, not its bytes (pointers that change from run to run),
+// in the test list that CTest reads.
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
 
 class PriceRowTest : public ::testing::TestWithParam<RowCase> {};
 
