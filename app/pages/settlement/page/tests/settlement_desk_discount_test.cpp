@@ -315,7 +315,9 @@ TEST_F(SettlementDeskDiscountTest, screenshot_of_a_desks_settlement_with_an_item
             auto* panel = page->findChild<SettlementOperatorSingleGoodsDiscount*>();
             return panel && panel->isVisible();
         }));
-        EXPECT_EQ(billRows(page, "goodsCashierDiscount").size(), 1) << "the bill lists the item discount";
+        // The bill may rebuild its rows a moment after the panel shows.
+        EXPECT_TRUE(test::waitFor([&] { return billRows(page, "goodsCashierDiscount").size() == 1; }))
+            << "the bill lists the item discount";
     });
     while (stack.routeCount() > 1) stack.pop();
 }
