@@ -315,7 +315,9 @@ TEST(VoicePlayer, an_asset_plays_faster_at_the_calling_rate) {
     VoicePlayer player;
     const Played p = playToEnd(player, [&] { return player.playAsset(clip, 1.4); });
     ASSERT_EQ(p.finished, 1) << p.error.toStdString();
-    EXPECT_NEAR(double(player.playedMs()), double(length), length * 0.05);
+    // The whole clip. The player's position at the end lags by its last
+    // update, which at 1.4 times the rate on a busy machine is about 5 %.
+    EXPECT_NEAR(double(player.playedMs()), double(length), length * 0.1);
     // At 1.4 times the normal rate the clip takes about 70 % of its length.
     EXPECT_LT(p.endedAt - p.startedAt, length * 0.9);
 }

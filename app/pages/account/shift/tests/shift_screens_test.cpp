@@ -104,10 +104,13 @@ TEST_F(ShiftScreensTest, every_column_of_the_records_is_reached_by_drag_and_by_w
     KeloTable* table = records->table();
     // The table is no wider than the page; what does not fit scrolls.
     EXPECT_LE(table->mapTo(page, QPoint(table->width(), 0)).x(), page->width());
-    auto* link = table->findChild<KeloTapArea*>(QStringLiteral("viewDetail"));
-    ASSERT_NE(link, nullptr);
-    QAbstractScrollArea* area = sideways(link);
-    ASSERT_NE(area, nullptr) << "the operations column fits, or the table scrolls sideways";
+    KeloTapArea* link = nullptr;
+    QAbstractScrollArea* area = nullptr;
+    // The scroll range is set when the table's layout runs, a moment after its rows.
+    ASSERT_TRUE(test::waitFor([&] {
+        link = table->findChild<KeloTapArea*>(QStringLiteral("viewDetail"));
+        return link && (area = sideways(link)) != nullptr;
+    })) << "the operations column fits, or the table scrolls sideways";
     QScrollBar* bar = area->horizontalScrollBar();
     EXPECT_FALSE(bar->isVisible()) << "no desktop scroll bar";
 
