@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -221,6 +222,18 @@ TEST_F(UsbPipe, a_job_through_a_pseudo_terminal_arrives_byte_exact) {
     }
     for (int i = 0; i < 200 && ::access(link.c_str(), F_OK) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(::access(link.c_str(), F_OK), 0) << "socat did not start";
+    // socat makes the link before it sets the terminal raw; a job written in
+    // between would have its line ends turned into CR LF by the terminal.
+    const auto isRaw = [&] {
+        const int fd = ::open(link.c_str(), O_RDWR | O_NOCTTY);
+        if (fd < 0) return false;
+        termios t{};
+        const bool raw = ::tcgetattr(fd, &t) == 0 && !(t.c_oflag & OPOST) && !(t.c_lflag & (ECHO | ICANON));
+        ::close(fd);
+        return raw;
+    };
+    for (int i = 0; i < 200 && !isRaw(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(isRaw()) << "socat did not set the terminal raw";
     std::vector<unsigned char> job;
     for (int i = 0; i < 20000; ++i) job.push_back(static_cast<unsigned char>(i % 251));
     const auto result = bridge_.printJob(link, job);

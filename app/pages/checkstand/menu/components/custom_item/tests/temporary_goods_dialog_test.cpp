@@ -165,7 +165,12 @@ TEST_F(TemporaryGoodsDialogTest, a_count_item_is_created_remembered_and_added_wi
     const auto remarks = scope.read(orderRemarkConfigRpProvider)->state();
     ASSERT_EQ(remarks.size(), 1u);
     EXPECT_EQ(remarks.front().second.size(), 50);
-    EXPECT_TRUE(editor()->goods.name.isEmpty()) << "the template is reset when the dialog goes";
+    // The dialog resets it as it is destroyed, a moment after it closed.
+    EXPECT_TRUE(test::waitFor([&] {
+        test::flushDeletes();
+        return editor()->goods.name.isEmpty();
+    }))
+        << "the template is reset when the dialog goes";
 }
 
 TEST_F(TemporaryGoodsDialogTest, a_weighed_item_takes_scale_readings_in_its_unit) {
