@@ -470,7 +470,8 @@ TEST_F(SettlementGoodsColumnTest, leaving_without_paying_frees_what_the_visit_he
             EXPECT_TRUE(menu->tiktokVerifyGoodsMap.empty()) << "the coupons are free again";
         }
         EXPECT_EQ(keys.contains(u"closeBusy"_s), c.desk);
-        EXPECT_EQ(backend.requestsTo(deskPayFail).size(), c.desk ? 1 : 0) << "the table's pay state";
+        EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(deskPayFail).size() == (c.desk ? 1 : 0); }))
+            << "the table's pay state: " << backend.requestsTo(deskPayFail).size();
     }
     menu->tiktokVerifyGoodsMap.clear();
 }
