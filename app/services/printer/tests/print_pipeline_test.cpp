@@ -169,8 +169,12 @@ TEST_F(PrintPipelineTest, task_results_become_receipts_that_stay_until_acknowled
     const QString key = u"localPrinterReceipt.12.345.678"_s;
     notifyAnswers = false;
     const QString job = jobText(0, u"127.0.61.4"_s, 1, u"t"_s, u",\"taskId\":678"_s);
-    ASSERT_TRUE(await(tasks()->newTask(job)).ok());
-    ASSERT_TRUE(await(tasks()->newTask(job)).ok());  // still pending: dropped
+    // Both handed over at once, so the second comes while the first is surely
+    // still pending (a slow machine could otherwise print it first): dropped.
+    const Future<Result<void>> first = tasks()->newTask(job);
+    const Future<Result<void>> second = tasks()->newTask(job);
+    ASSERT_TRUE(await(first).ok());
+    ASSERT_TRUE(await(second).ok());
     ASSERT_TRUE(waitFor([&] { return allFinished() && prefs->containsKey(key); }, 10s));
     EXPECT_EQ(sink.jobs.size(), 1);
     EXPECT_EQ(rows().size(), 1u);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPoint>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -40,8 +41,15 @@ inline void tap(QWidget* w, QPoint pos = QPoint(-1, -1)) {
     // laid out on a later pass of the event loop; when the page's answer came
     // quickly, the tap would come first and miss it. Nested layouts post
     // further events, hence the few rounds.
-    for (int round = 0; round < 4 && !w->isVisible(); ++round) QCoreApplication::sendPostedEvents();
-    for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // Those events may also rebuild the screen and take `w` away: that is a
+    // failure of the test's timing, reported as such rather than a crash.
+    QPointer<QWidget> alive(w);
+    for (int round = 0; round < 4 && alive && !w->isVisible(); ++round) QCoreApplication::sendPostedEvents();
+    for (int round = 0; round < 4 && alive; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!alive) {
+        ADD_FAILURE() << "the widget to tap was deleted before the tap";
+        return;
+    }
     if (pos.x() < 0) pos = w->rect().center();
     QWidget* top = w->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, pos));

@@ -145,9 +145,12 @@ TEST_F(SettlementDeskDiscountTest, an_item_discount_at_a_desk_goes_to_the_desk_o
         SettlementOperatorSingleGoodsDiscount* panel = nullptr;
         ASSERT_TRUE(test::waitFor([&] {
             panel = page->findChild<SettlementOperatorSingleGoodsDiscount*>();
-            return panel && panel->isVisible() && !panel->itemButtons().isEmpty();
+            return panel && panel->isVisible() && !panel->itemButtons().isEmpty() &&
+                   panel->itemButtons().first()->isVisible();
         }));
         clickLockRelease();
+        // The panel rebuilds its buttons whenever the discount holder changes
+        // (the confirm answer of the open may still come): tap the ones shown now.
         test::tap(panel->itemButtons().first());
 
         ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kSavePath).size() == 1; }));
