@@ -1,11 +1,12 @@
 #include "services/printer/kelo_printer_image_fetcher.h"
 
-#include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -28,8 +29,13 @@ bool allowedAddress(const QUrl& url) {
 }  // namespace
 
 PrintPictureFetch printerImageFetcher(PrinterImageFetchLimits limits) {
-    return [limits](const QString& address, printer_image::Use use) -> Future<Result<QImage>> {
-        static QNetworkAccessManager* nam = new QNetworkAccessManager(qApp);
+    // The fetcher owns its network access, made at the first picture: one
+    // kept for the whole process and torn down by the application object at
+    // exit would outlive the network layer's own state.
+    auto network = std::make_shared<std::unique_ptr<QNetworkAccessManager>>();
+    return [limits, network](const QString& address, printer_image::Use use) -> Future<Result<QImage>> {
+        if (!*network) *network = std::make_unique<QNetworkAccessManager>();
+        QNetworkAccessManager* nam = network->get();
         const QUrl url(address);
         if (!url.isValid() || !allowedAddress(url)) return Future<Result<QImage>>::ready(Error::io(loadFailure(use, 0)));
         QNetworkRequest request(url);

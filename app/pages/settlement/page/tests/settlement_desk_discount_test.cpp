@@ -107,6 +107,14 @@ protected:
                          }});
     }
     DeskOrderCartLsRepo* cart() { return scope.read(deskOrderCartLsRepoProvider); }
+    // After its first confirm the page opens the first line for an item
+    // discount by itself, once the line's goods have loaded. A test's own open
+    // comes after that, or the page's would replace it (and rebuild the panel
+    // under the test's tap).
+    void waitForTheFirstLineOpened(OrderSettlement* page) {
+        EXPECT_TRUE(test::waitFor([&] { return page->checkout()->env().singleDiscount->index() >= 0; }))
+            << "the page opened the first line";
+    }
     int confirms() const { return int(backend.requestsTo(QString::fromLatin1(test::kConfirmPath)).size()); }
     Json lastSave() const { return *backend.requestsTo(kSavePath).last().bodyJson(); }
     Json lastCart() const { return *backend.requestsTo(kCartPath).last().bodyJson(); }
@@ -140,6 +148,7 @@ TEST_F(SettlementDeskDiscountTest, an_item_discount_at_a_desk_goes_to_the_desk_o
         const GoodsCartStruct row = scope.read(deskOrderGoodsLsForRenderProvider)->goodsLs().first();
         ASSERT_EQ(row.md5AndNumLsForDiscountMerge, QList<QString>{u"md5-1__2"_s});
         OrderSettlement* page = openSettlementPage();
+        waitForTheFirstLineOpened(page);
         const int before = confirms();
         page->checkout()->env().singleDiscount->open(0, row, {readyMade(31, u"单品减二"_s)}, true);
         SettlementOperatorSingleGoodsDiscount* panel = nullptr;
@@ -149,8 +158,6 @@ TEST_F(SettlementDeskDiscountTest, an_item_discount_at_a_desk_goes_to_the_desk_o
                    panel->itemButtons().first()->isVisible();
         }));
         clickLockRelease();
-        // The panel rebuilds its buttons whenever the discount holder changes
-        // (the confirm answer of the open may still come): tap the ones shown now.
         test::tap(panel->itemButtons().first());
 
         ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kSavePath).size() == 1; }));
@@ -313,6 +320,7 @@ TEST_F(SettlementDeskDiscountTest, screenshot_of_a_desks_settlement_with_an_item
         while (stack.routeCount() > 1) stack.pop();
         test::flushDeletes();
         OrderSettlement* page = openSettlementPage();
+        waitForTheFirstLineOpened(page);
         page->checkout()->env().singleDiscount->open(0, row, {readyMade(31, u"单品减二"_s)}, true);
         ASSERT_TRUE(test::waitFor([&] {
             auto* panel = page->findChild<SettlementOperatorSingleGoodsDiscount*>();
