@@ -101,7 +101,9 @@ TEST_F(IcCardTest, confirm_records_the_card_and_pays_when_it_covers_the_rest) {
     EXPECT_EQ(request->state().iccardId, 66);
     EXPECT_EQ(request->state().iccardPrice, 50.0);
     ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) >= 1; }));
-    EXPECT_TRUE(test::waitFor([&] { return submit->submitBusy() || sent(test::kSubmitPath) >= 1; })) << "the payment starts";
+    EXPECT_TRUE(test::waitFor([&] { return sent(test::kSubmitPath) >= 1; })) << "the payment starts";
+    // Its answer comes before the next part, which counts the submits anew.
+    EXPECT_TRUE(test::waitFor([&] { return !submit->submitBusy(); }));
 
     // Part of the rest: recorded and re-priced, no payment.
     resetCheckout();
