@@ -261,7 +261,10 @@ TEST_F(DeskServiceFeeTest, the_menu_situation_installs_the_calculator_and_refres
 
 TEST_F(DeskServiceFeeTest, the_timer_answer_updates_the_timed_fee_and_refreshes_the_stale_totals) {
     serveFees(R"({"serviceType4":{"autoAddOrder":0,"cashierDiscount":0,"chargingState":0,"chargingTime":0,"creditDiscount":0,"id":5,"join":true,"name":"Time","serviceDiscount":0,"serviceLimit":0,"serviceLimitHas":0,"timeEndCharging":0,"timeRule":2,"timeRuleOpenAfter":0,"timeStartCharging":0}})");
-    serveTimer(12.5, 1, 61);
+    // The timer answers a little later than the configuration, so the
+    // configuration's own price is seen first (the two can otherwise arrive
+    // in one turn of the event loop).
+    serveTimer(12.5, 1, 61, std::chrono::milliseconds(500));
     ASSERT_TRUE(load(sit::menu));
     EXPECT_DOUBLE_EQ(item(4)->price, 0);  // no price in the configuration
     EXPECT_EQ(item(4)->chargingStartTime, QString());
