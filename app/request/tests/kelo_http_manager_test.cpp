@@ -333,15 +333,14 @@ TEST_F(HttpClientTest, wrong_shaped_answers_give_local_codes_never_a_success) {
     EXPECT_TRUE(reports.isEmpty());
 }
 
-// An HTTP peer that answers 200 with a chunked body that never ends, one
-// chunk each time the last one is written, counting the bytes it sent. It
-// runs on a thread of its own: on the client's thread its writes would
-// compete with the client's reading for one event loop, and under a loaded
-// machine the client would see the bytes late.
-class EndlessBodyServer {
+// A loopback peer run on a thread of its own, started and stopped there. The
+// peer type listens on a free port (`listen()`, `port`) and lets go of its
+// connections in `stop()`.
+template <typename Peer>
+class PeerThread {
 public:
-    EndlessBodyServer() { peer_.moveToThread(&thread_); }
-    ~EndlessBodyServer() {
+    PeerThread() { peer_.moveToThread(&thread_); }
+    ~PeerThread() {
         QMetaObject::invokeMethod(&peer_, [this] { peer_.stop(); }, Qt::BlockingQueuedConnection);
         thread_.quit();
         thread_.wait();
@@ -353,60 +352,66 @@ public:
         return ok;
     }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:") + QString::number(peer_.port); }
-    qint64 sent() const { return peer_.sent; }
-    bool closed() const { return peer_.closed; }
+    const Peer& peer() const { return peer_; }
 
 private:
-    class Peer : public QObject {
-    public:
-        bool listen() {
-            server_ = new QTcpServer(this);
-            connect(server_, &QTcpServer::newConnection, this, [this] {
-                while (QTcpSocket* socket = server_->nextPendingConnection()) {
-                    connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                        socket->readAll();
-                        if (started_.contains(socket)) return;
-                        started_.insert(socket);
-                        socket->write(
-                            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
-                        more(socket);
-                    });
-                    connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
-                        if (socket->bytesToWrite() == 0) more(socket);
-                    });
-                    connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
-                        started_.remove(socket);
-                        closed = true;
-                        socket->deleteLater();
-                    });
-                }
-            });
-            const bool ok = server_->listen(QHostAddress::LocalHost);
-            port = server_->serverPort();
-            return ok;
-        }
-        void stop() {
-            for (QTcpSocket* socket : std::as_const(started_)) socket->disconnect();
-            delete server_;
-            server_ = nullptr;
-        }
-        std::atomic<quint16> port = 0;
-        std::atomic<qint64> sent = 0;
-        std::atomic<bool> closed = false;
-
-    private:
-        void more(QTcpSocket* socket) {
-            if (socket->state() != QAbstractSocket::ConnectedState) return;
-            static const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, ' ') + "\r\n";
-            socket->write(chunk);
-            sent += chunk.size();
-        }
-        QTcpServer* server_ = nullptr;
-        QSet<QTcpSocket*> started_;
-    };
     QThread thread_;
     Peer peer_;
 };
+
+// An HTTP peer that answers 200 with a chunked body that never ends, one
+// chunk each time the last one is written, counting the bytes it sent. It
+// runs on a thread of its own: on the client's thread its writes would
+// compete with the client's reading for one event loop, and under a loaded
+// machine the client would see the bytes late.
+class EndlessBodyPeer : public QObject {
+public:
+    bool listen() {
+        server_ = new QTcpServer(this);
+        connect(server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_->nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    socket->readAll();
+                    if (started_.contains(socket)) return;
+                    started_.insert(socket);
+                    socket->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+                    more(socket);
+                });
+                connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
+                    if (socket->bytesToWrite() == 0) more(socket);
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                    started_.remove(socket);
+                    closed = true;
+                    socket->deleteLater();
+                });
+            }
+        });
+        const bool ok = server_->listen(QHostAddress::LocalHost);
+        port = server_->serverPort();
+        return ok;
+    }
+    void stop() {
+        for (QTcpSocket* socket : std::as_const(started_)) socket->disconnect();
+        delete server_;
+        server_ = nullptr;
+    }
+    std::atomic<quint16> port = 0;
+    std::atomic<qint64> sent = 0;
+    std::atomic<bool> closed = false;
+
+private:
+    void more(QTcpSocket* socket) {
+        if (socket->state() != QAbstractSocket::ConnectedState) return;
+        static const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, ' ') + "\r\n";
+        socket->write(chunk);
+        sent += chunk.size();
+    }
+    QTcpServer* server_ = nullptr;
+    QSet<QTcpSocket*> started_;
+};
+using EndlessBodyServer = PeerThread<EndlessBodyPeer>;
 
 TEST_F(HttpClientTest, an_answer_body_beyond_the_bound_ends_the_call_with_a_local_error) {
     constexpr qint64 bound = 1024 * 1024;
@@ -433,8 +438,8 @@ TEST_F(HttpClientTest, an_answer_body_beyond_the_bound_ends_the_call_with_a_loca
     clock.start();
     EXPECT_EQ(codeOf(call("api/endless")), 414);
     EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_TRUE(kelo::test::waitFor([&] { return endless.closed(); }));
-    EXPECT_GT(endless.sent(), bound);  // the stream went on; the call ended anyway
+    EXPECT_TRUE(kelo::test::waitFor([&] { return endless.peer().closed.load(); }));
+    EXPECT_GT(endless.peer().sent.load(), bound);  // the stream went on; the call ended anyway
     EXPECT_TRUE(reports.isEmpty());
 }
 
@@ -481,55 +486,36 @@ TEST_F(HttpClientTest, dropped_and_cut_connections_are_connection_errors) {
 
 // A peer that reads each request and then closes the connection in good
 // order without answering, counting the requests it read.
-class ClosingPeer {
-public:
-    ClosingPeer() { peer_.moveToThread(&thread_); }
-    ~ClosingPeer() {
-        QMetaObject::invokeMethod(&peer_, [this] { delete peer_.server; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
-    bool start() {
-        thread_.start();
-        bool ok = false;
-        QMetaObject::invokeMethod(&peer_, [&] { ok = peer_.listen(); }, Qt::BlockingQueuedConnection);
+struct ClosingPeerServer : QObject {
+    bool listen() {
+        server = new QTcpServer(this);
+        connect(server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server->nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    buffered[socket] += socket->readAll();
+                    const QByteArray& got = buffered[socket];
+                    const qsizetype end = got.indexOf("\r\n\r\n");
+                    if (end < 0) return;
+                    const qsizetype at = got.toLower().indexOf("content-length:");
+                    const qsizetype length = at < 0 ? 0 : got.mid(at + 15, got.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+                    if (got.size() < end + 4 + length) return;
+                    ++requests;
+                    buffered.remove(socket);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        const bool ok = server->listen(QHostAddress::LocalHost);
+        port = server->serverPort();
         return ok;
     }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:") + QString::number(peer_.port); }
-    int requests() const { return peer_.requests; }
-
-private:
-    struct Peer : QObject {
-        bool listen() {
-            server = new QTcpServer(this);
-            connect(server, &QTcpServer::newConnection, this, [this] {
-                while (QTcpSocket* socket = server->nextPendingConnection()) {
-                    connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                        buffered[socket] += socket->readAll();
-                        const QByteArray& got = buffered[socket];
-                        const qsizetype end = got.indexOf("\r\n\r\n");
-                        if (end < 0) return;
-                        const qsizetype at = got.toLower().indexOf("content-length:");
-                        const qsizetype length = at < 0 ? 0 : got.mid(at + 15, got.indexOf('\r', at) - at - 15).trimmed().toLongLong();
-                        if (got.size() < end + 4 + length) return;
-                        ++requests;
-                        buffered.remove(socket);
-                        socket->disconnectFromHost();
-                    });
-                }
-            });
-            const bool ok = server->listen(QHostAddress::LocalHost);
-            port = server->serverPort();
-            return ok;
-        }
-        QTcpServer* server = nullptr;
-        QHash<QTcpSocket*, QByteArray> buffered;
-        std::atomic<quint16> port = 0;
-        std::atomic<int> requests = 0;
-    };
-    QThread thread_;
-    Peer peer_;
+    void stop() { delete server; }
+    QTcpServer* server = nullptr;
+    QHash<QTcpSocket*, QByteArray> buffered;
+    std::atomic<quint16> port = 0;
+    std::atomic<int> requests = 0;
 };
+using ClosingPeer = PeerThread<ClosingPeerServer>;
 
 TEST_F(HttpClientTest, a_request_with_a_body_is_not_sent_again_when_the_connection_closes_before_the_answer) {
     ClosingPeer peer;
@@ -537,7 +523,7 @@ TEST_F(HttpClientTest, a_request_with_a_body_is_not_sent_again_when_the_connecti
     configure({.apiBase = peer.baseUrl()});
     EXPECT_EQ(codeOf(call("api/edit", KeloHttpMethod::post, Json::object({{"a", 1}}))), 411);
     EXPECT_EQ(codeOf(call("api/edit", KeloHttpMethod::put, Json::array({1}))), 411);
-    EXPECT_EQ(peer.requests(), 2);
+    EXPECT_EQ(peer.peer().requests.load(), 2);
 }
 
 TEST_F(HttpClientTest, time_outs_are_told_apart) {
