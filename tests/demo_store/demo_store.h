@@ -1,0 +1,124 @@
+#pragma once
+// The demo store: a simulation of the cloud back-end for the demo run
+// (scripts/run) and the scenario tests. It sits on the fixture back-end: the
+// seed folder's rules answer the fixed loads (sign-in, settings, menu), and
+// each area below adds rules with a `respond` function that answer from the
+// store's state, which lives in memory for the run (and in a state file, when
+// one is given, across runs).
+//
+//   kelo::fixture::FixtureBackend backend;
+//   kelo::demo::DemoStore store(backend, {.seedFolder = dir});
+//   store.install();                 // seed rules, then every area's rules
+//   backend.listen();
+//
+// Areas (one file each): the sale road (server carts, confirm, submit, pay,
+// pay status), orders (list, detail, operations, order calling), members,
+// desks, shift, printers and the pushes. An area keeps its own state as a
+// JSON value under its name (`area(u"orders")`), so the whole state is one
+// JSON object that the state file holds. Areas meet through the calls and
+// signals of this class, never through each other's JSON.
+#include "fixture_backend/fixture_backend.h"
+#include "utils/json/json.h"
+#include "utils/result.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace kelo::demo {
+
+struct DemoStoreOptions {
+    // The folder of fixed rules (tests/fixture_backend/demo).
+    QString seedFolder;
+    // Where the state is kept across runs; empty keeps it in memory only.
+    QString stateFile;
+    // How many status checks of a scan or QR payment answer "not paid yet"
+    // before it is paid (about three seconds a check in the application).
+    int payChecksUntilPaid = 2;
+    // The broker the push credential call hands out (scripts/run starts one).
+    QString brokerHost = QStringLiteral("127.0.0.1");
+    int brokerPort = 0;
+    QString brokerUser;
+    QString brokerPassword;
+    // The port of the demo's LAN receipt printer (127.0.0.1).
+    int printerPort = 9100;
+    // The clock of the store (tests pin it).
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+};
+
+// The payment codes a user can try at the scan dialog (README).
+inline constexpr char16_t kRefusedPayCode[] = u"134000000000000000";
+inline constexpr char16_t kNeverPaysCode[] = u"134999999999999999";
+
+class DemoStore : public QObject {
+    Q_OBJECT
+public:
+    DemoStore(fixture::FixtureBackend& backend, DemoStoreOptions options, QObject* parent = nullptr);
+    ~DemoStore() override;
+
+    // Loads the seed folder, then the state file (when it exists), then
+    // every area's rules. Fails with the name of a bad file.
+    Result<void> install();
+
+    const DemoStoreOptions& options() const { return options_; }
+    fixture::FixtureBackend& backend() { return backend_; }
+    QDateTime now() const { return options_.now(); }
+
+    // One area's state (an object, created empty on first use). A change
+    // is saved with `changed()`.
+    Json& area(QStringView name);
+    // Saves the state file (when there is one) after a change.
+    void changed();
+    // The next number of a counter kept in the state ("orderId", "orderNo" ...).
+    qint64 nextId(QStringView counter, qint64 first = 1);
+
+    // A rule answering method + path from the request. The handler gives the
+    // whole envelope (`ok`, `refuse`) or, for a misbehaviour, a FixtureReply.
+    using Handler = std::function<fixture::FixtureReply(const fixture::RecordedRequest&)>;
+    void on(const QByteArray& method, const QString& path, Handler handler);
+
+    static fixture::FixtureReply ok(Json data = nullptr);
+    // An envelope with a refusal code and message, as the back-end sends one.
+    static fixture::FixtureReply refuse(qint64 code, const QString& message);
+    // The request body as a JSON object (an object for an empty or broken body).
+    static Json body(const fixture::RecordedRequest& request);
+
+    // Cross-area calls. The orders area installs these when it is built;
+    // the others call them (a missing one does nothing).
+    std::function<Json(const Json& order)> addOrder;      // stores a new order, gives it back with id and number
+    std::function<Json*(qint64 orderId)> findOrder;       // nullptr when there is no such order
+    std::function<Json*(qint64 memberId)> findMember;     // the members area's record
+    std::function<Json*(qint64 deskId)> findDesk;         // the desks area's record
+
+signals:
+    // A sale was paid: the order as stored and the submit request that made
+    // it (its print flags say which tickets to print).
+    void orderPaid(const kelo::Json& order, const kelo::Json& submit);
+    // An order changed state (accept, make, finish, cancel ...).
+    void orderChanged(const kelo::Json& order);
+    // A desk changed state (open, add, pay, clear).
+    void deskChanged(const kelo::Json& desk);
+    // The order-calling board changed.
+    void callingChanged();
+
+private:
+    Result<void> loadState();
+
+    fixture::FixtureBackend& backend_;
+    DemoStoreOptions options_;
+    Json state_;
+};
+
+// The areas' rules, each in its own file.
+void installSaleRules(DemoStore& store);
+void installOrderRules(DemoStore& store);
+void installOrderOperationRules(DemoStore& store);
+void installMemberRules(DemoStore& store);
+void installDeskRules(DemoStore& store);
+void installShiftRules(DemoStore& store);
+void installPrinterRules(DemoStore& store);
+
+}  // namespace kelo::demo
