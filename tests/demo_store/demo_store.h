@@ -90,8 +90,22 @@ public:
     // the others call them (a missing one does nothing).
     std::function<Json(const Json& order)> addOrder;      // stores a new order, gives it back with id and number
     std::function<Json*(qint64 orderId)> findOrder;       // nullptr when there is no such order
+    // The member as the lookup answers it (balance, credit, openPayPassword
+    // ...) with its "coupons" (as the confirm's coupon list reads them) and
+    // "cards" (as the confirm's rights cards).
     std::function<Json*(qint64 memberId)> findMember;     // the members area's record
+    // The desk as the desk list answers it (state, deskOrderId ...) with its
+    // open "order" as the desk order detail answers it (null when empty):
+    // batches in "addGoodsOrder", each line with totalPrice, num and md5.
     std::function<Json*(qint64 deskId)> findDesk;         // the desks area's record
+    // The members area: takes balance and points off a member (negative
+    // values give them back); fails, changing nothing, for an unknown member
+    // or one who has too little (the message says which).
+    std::function<Result<void>(qint64 memberId, double balance, qint64 points)> chargeMember;
+    // The sale area: the lines of a server cart (its list, each line as the
+    // cart list answers it), of the desk's cart when deskId > 0, else of the
+    // member's (0: no member). The desk order add makes a batch of them.
+    std::function<Json(qint64 memberId, qint64 deskId)> cartLines;
 
 signals:
     // A sale was paid: the order as stored and the submit request that made
