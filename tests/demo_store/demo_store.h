@@ -22,6 +22,7 @@
 #include "utils/result.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -106,6 +107,18 @@ public:
     // cart list answers it), of the desk's cart when deskId > 0, else of the
     // member's (0: no member). The desk order add makes a batch of them.
     std::function<Json(qint64 memberId, qint64 deskId)> cartLines;
+    // The orders area: every stored order, oldest first (the order-calling
+    // board and the shift figures go through them).
+    std::function<QList<Json*>()> allOrders;
+    // The order operations: closes the paid order that a reverse checkout
+    // replaces by the new order (the sale road calls it at a submit with
+    // reverseCheckoutOrderId); fails, changing nothing, when the order cannot
+    // be reversed: the error's code is the refusal's envelope code (digits),
+    // its message the refusal's message.
+    std::function<Result<void>(qint64 orderId, qint64 newOrderId)> reverseOrder;
+    // The printers area: keeps a print job that the store pushed as a print
+    // task (waiting until the terminal reports it) and gives its task id.
+    std::function<qint64(const Json& job)> addPrintTask;
 
 signals:
     // A sale was paid: the order as stored and the submit request that made
@@ -117,6 +130,11 @@ signals:
     void deskChanged(const kelo::Json& desk);
     // The order-calling board changed.
     void callingChanged();
+    // A print of a stored order was asked (reprint from the order screens,
+    // the order-calling detail or the batch print): the order and the request.
+    void orderPrintAsked(const kelo::Json& order, const kelo::Json& request);
+    // The print-task list asked for a task to be printed again.
+    void printTaskReprint(const kelo::Json& task);
 
 private:
     Result<void> loadState();
