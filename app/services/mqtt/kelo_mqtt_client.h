@@ -21,14 +21,15 @@
 //   mqtt->mqttServeInit();      // after sign-in
 //   mqtt->mqttDisConnect();     // at sign-out
 #include "provider/provider_scope.h"
+#include "request/models/mqtt_info_model.h"
 #include "services/mqtt/kelo_mqtt_router.h"
 #include "services/mqtt/mqtt_connection.h"
-#include "request/models/mqtt_info_model.h"
 #include "services/mqtt/mqtt_notice_queue.h"
 #include "services/scale/kelo_dh_net_scale.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
 #include "utils/result.h"
+#include "utils/seam.h"
 
 #include <QObject>
 #include <QPointer>
@@ -48,12 +49,13 @@ class PreferenceStore;
 // The back-end calls of the push client.
 struct MqttBackend {
     // GET "api/store/v1/store/get-mqtt-key".
-    std::function<Future<Result<MqttInfoInterface>>()> serveInfoGet;
+    Seam<Future<Result<MqttInfoInterface>>(), "MqttBackend.serveInfoGet", "services/mqtt"> serveInfoGet;
     // POST "api/store/v1/store/storeMqttTest" {"deviceId"}: the back-end then
     // publishes a test message on the device topic.
-    std::function<Future<std::optional<Json>>(const QString& deviceId)> mqttConnectable;
+    Seam<Future<std::optional<Json>>(const QString& deviceId), "MqttBackend.mqttConnectable", "services/mqtt">
+        mqttConnectable;
     // POST "api/common/v1/log/logPrinterCollect" without a message.
-    std::function<Future<std::optional<Json>>(const Json& body)> logCollect;
+    Seam<Future<std::optional<Json>>(const Json& body), "MqttBackend.logCollect", "services/mqtt"> logCollect;
 
     // BaseApi's calls, and the log upload, through the application's HTTP client.
     static MqttBackend http();
@@ -61,15 +63,19 @@ struct MqttBackend {
 
 // What the push client uses of other areas; each has a working default.
 struct MqttNeighbours {
-    std::function<QString()> deviceId;            // the terminal's device id
-    std::function<QString()> cashierEquipmentId;  // the print manager's equipment id
-    std::function<void()> clearMenuData;          // empties the local menu cache and cart
-    std::function<void(const QString&)> showToast;
+    Seam<QString(), "MqttNeighbours.deviceId", "services/mqtt"> deviceId;  // the terminal's device id
+    Seam<QString(), "MqttNeighbours.cashierEquipmentId", "services/mqtt">
+        cashierEquipmentId;  // the print manager's equipment id
+    Seam<void(), "MqttNeighbours.clearMenuData", "services/mqtt">
+        clearMenuData;  // empties the local menu cache and cart
+    Seam<void(const QString&), "MqttNeighbours.showToast", "services/mqtt"> showToast;
     // The crash reporter: errors, and the warnings of the voice notices.
-    std::function<void(const QString& message, const QString& error, const Json& hint)> reportError;
-    std::function<void(const Json& data, const QString& message)> reportWarning;
+    Seam<void(const QString& message, const QString& error, const Json& hint), "MqttNeighbours.reportError",
+         "services/mqtt">
+        reportError;
+    Seam<void(const Json& data, const QString& message), "MqttNeighbours.reportWarning", "services/mqtt"> reportWarning;
     // The sound of each voice notice.
-    NoticeSoundFactory noticeSound;
+    Seam<NoticeSound*(QObject* parent), "MqttNeighbours.noticeSound", "services/mqtt"> noticeSound;
 
     static MqttNeighbours defaults();
 };
@@ -194,7 +200,9 @@ private:
     KeloMqttRouter* router_ = nullptr;
     MqttNoticeQueue* notices_ = nullptr;
     QTimer* newOrderCountTimer_ = nullptr;
-    UpdateNewOrderFn updateNewOrderFn_;
+    Seam<void(bool isPush, const std::optional<MqttNoticeInfo>& info), "KeloMqttClient.updateNewOrderFn",
+         "services/mqtt">
+        updateNewOrderFn_;
 
     bool isConnected_ = false;
     bool isConnecting_ = false;

@@ -20,6 +20,7 @@
 #include "utils/future.h"
 #include "utils/json/json.h"
 #include "utils/result.h"
+#include "utils/seam.h"
 
 #include <QHash>
 #include <QObject>
@@ -33,37 +34,43 @@ namespace kelo {
 
 struct MqttRouteTargets {
     // The global state: new-order and refund-request counters.
-    std::function<void(const MqttNoticeInfo& info)> updateNewOrder;
-    std::function<void()> updateRefundRequest;
+    Seam<void(const MqttNoticeInfo& info), "MqttRouteTargets.updateNewOrder", "services/mqtt"> updateNewOrder;
+    Seam<void(), "MqttRouteTargets.updateRefundRequest", "services/mqtt"> updateRefundRequest;
     // The voice notices: a booked order waits in its own list.
-    std::function<void(const MqttNoticeInfo& info, bool booked)> queueNotice;
-    std::function<void()> startNotice;
+    Seam<void(const MqttNoticeInfo& info, bool booked), "MqttRouteTargets.queueNotice", "services/mqtt"> queueNotice;
+    Seam<void(), "MqttRouteTargets.startNotice", "services/mqtt"> startNotice;
     // The print engine: a pushed job (awaited), and the print-log upload.
-    std::function<Future<Result<void>>(const QString& job)> newPrintTask;
-    std::function<void()> printLogUpload;
+    Seam<Future<Result<void>>(const QString& job), "MqttRouteTargets.newPrintTask", "services/mqtt"> newPrintTask;
+    Seam<void(), "MqttRouteTargets.printLogUpload", "services/mqtt"> printLogUpload;
     // The local menu cache (channel 0 the takeaway menu, 2 the dine-in menu).
-    std::function<void(const MqttGoodsStockUpdate& update, int channel)> goodsStockSync;
-    std::function<void(const MqttGoodsUpdate& update, int channel)> goodsDetailSync;
+    Seam<void(const MqttGoodsStockUpdate& update, int channel), "MqttRouteTargets.goodsStockSync", "services/mqtt">
+        goodsStockSync;
+    Seam<void(const MqttGoodsUpdate& update, int channel), "MqttRouteTargets.goodsDetailSync", "services/mqtt">
+        goodsDetailSync;
     // The open item: its configured name (awaited), then the cart's rename.
-    std::function<Future<Result<QString>>()> unNumberedGoodsName;
-    std::function<void(const QString& name)> renameOpenItems;
+    Seam<Future<Result<QString>>(), "MqttRouteTargets.unNumberedGoodsName", "services/mqtt"> unNumberedGoodsName;
+    Seam<void(const QString& name), "MqttRouteTargets.renameOpenItems", "services/mqtt"> renameOpenItems;
     // The global state's reloads.
-    std::function<void()> cashierDiscount;
-    std::function<void()> generalSettingGet;
-    std::function<void()> accountPermFetch;
+    Seam<void(), "MqttRouteTargets.cashierDiscount", "services/mqtt"> cashierDiscount;
+    Seam<void(), "MqttRouteTargets.generalSettingGet", "services/mqtt"> generalSettingGet;
+    Seam<void(), "MqttRouteTargets.accountPermFetch", "services/mqtt"> accountPermFetch;
     // The desk status updater.
-    std::function<void(qint64 deskId, qint64 type)> deskStatusChange;
+    Seam<void(qint64 deskId, qint64 type), "MqttRouteTargets.deskStatusChange", "services/mqtt"> deskStatusChange;
     // The order-calling screen.
-    std::function<void()> orderCallingCount;
-    std::function<void()> orderCallingList;  // refresh because of a push
+    Seam<void(), "MqttRouteTargets.orderCallingCount", "services/mqtt"> orderCallingCount;
+    Seam<void(), "MqttRouteTargets.orderCallingList", "services/mqtt"> orderCallingList;  // refresh because of a push
     // One command to a LAN barcode scale (awaited); `close` ends the scale's session.
-    std::function<Future<Result<void>>(const QString& ip, const QString& command, bool close)> barcodeScaleUpload;
+    Seam<Future<Result<void>>(const QString& ip, const QString& command, bool close),
+         "MqttRouteTargets.barcodeScaleUpload", "services/mqtt">
+        barcodeScaleUpload;
     // What the router needs to know of the terminal.
-    std::function<QString()> deviceId;
-    std::function<QString()> storeName;
-    std::function<qint64()> storeId;
+    Seam<QString(), "MqttRouteTargets.deviceId", "services/mqtt"> deviceId;
+    Seam<QString(), "MqttRouteTargets.storeName", "services/mqtt"> storeName;
+    Seam<qint64(), "MqttRouteTargets.storeId", "services/mqtt"> storeId;
     // The crash reporter.
-    std::function<void(const QString& message, const QString& error, const Json& hint)> reportError;
+    Seam<void(const QString& message, const QString& error, const Json& hint), "MqttRouteTargets.reportError",
+         "services/mqtt">
+        reportError;
 };
 
 class KeloMqttRouter : public QObject {
