@@ -69,6 +69,7 @@ QString KeloMenuDatabase::cartPreferenceKey() const {
 }
 
 void KeloMenuDatabase::restoreSavedCart() {
+    cartRead_ = true;
     if (!prefs_) return;
     const std::optional<QString> text = prefs_->getString(cartPreferenceKey());
     if (!text || text->isEmpty()) return;
@@ -306,6 +307,7 @@ Result<BaseApiModelEx<QString>> KeloMenuDatabase::localizeGoodsAddToCart(
         if (!replaced) meituanVerifyGoodsMap.emplace_back(key, c);
     }
     BaseApiModelEx<QString> answer;
+    cartRead_ = true;
     if (merge) {
         GoodsCartStruct& line = cartInfo_.list[*merge];
         const qint64 n = reqInt(req, u"num");
@@ -337,6 +339,7 @@ Result<BaseApiModelEx<QString>> KeloMenuDatabase::localizeGoodsAddToCart(
 BaseApiModel KeloMenuDatabase::keloCartGoodsCountChange(const std::optional<AssistantCashierDiscountJoinGoods>& entry,
                                                         qint64 position, const QString& md5, double change,
                                                         bool hasThirdCoupon) {
+    cartRead_ = true;
     QList<GoodsCartStruct>& list = cartInfo_.list;
     qsizetype at = -1;
     for (qsizetype i = 0; i < list.size(); ++i)
@@ -392,6 +395,7 @@ BaseApiModel KeloMenuDatabase::keloCartGoodsCountChange(const std::optional<Assi
 
 BaseApiModel KeloMenuDatabase::keloCartGoodsRemove(qint64 id, qint64 position,
                                                    const std::optional<AssistantCashierDiscountJoinGoods>& entry) {
+    cartRead_ = true;
     QList<GoodsCartStruct>& list = cartInfo_.list;
     QList<qsizetype> withId;
     for (qsizetype i = 0; i < list.size(); ++i)
@@ -412,6 +416,7 @@ BaseApiModel KeloMenuDatabase::keloCartGoodsRemove(qint64 id, qint64 position,
 }
 
 BaseApiModel KeloMenuDatabase::keloCartClear(bool keepDiscounts) {
+    cartRead_ = true;
     cartInfo_.list.clear();
     if (!keepDiscounts) {
         cashierDiscountJoinGoods.clear();
@@ -451,8 +456,14 @@ void KeloMenuDatabase::cartPriceInfoUpdate() {
     cacheMenuCartData();
 }
 
+Result<void> KeloMenuDatabase::saveCartNow() {
+    cartRead_ = true;
+    cacheMenuCartData();
+    return prefs_ ? prefs_->flush() : Result<void>{};
+}
+
 void KeloMenuDatabase::cacheMenuCartData() {
-    if (!prefs_) return;
+    if (!prefs_ || !cartRead_) return;
     // Saved after every change, written and put on the disk off the UI
     // thread, so a burst of adds waits neither for the text nor for the disk.
     // The lines are shared with the copy until the cart next changes them.
@@ -551,6 +562,7 @@ void KeloMenuDatabase::syncOnlineDataToLocal(const CartListModel& serverCart, qi
     CartListModel cart = serverCart;  // a plain copy, as keloCartListGet makes
     for (GoodsCartStruct& line : cart.list) line.reqParams = buildReqParams(line, deskId);
     cartInfo_ = std::move(cart);
+    cartRead_ = true;
 }
 
 void KeloMenuDatabase::tiktokVerifyGoodsSet(const TiktokVerifySelectedCoupon& coupon) {

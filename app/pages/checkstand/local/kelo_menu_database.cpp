@@ -277,6 +277,8 @@ void KeloMenuDatabase::menuDatabaseClear() {
     lists_.clear();
     details_.clear();
     cartInfo_ = CartListModel::empty();
+    // The next sign-in reads its store's saved cart before anything saves.
+    cartRead_ = false;
     orderType_ = 0;
     tiktokVerifyGoodsMap.clear();
     meituanVerifyGoodsMap.clear();

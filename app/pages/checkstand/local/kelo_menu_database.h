@@ -121,15 +121,25 @@ public:
     const CartListModel& cartInfo() const { return cartInfo_; }
     // Replaces the whole cart (a recalled parked order); not saved until the
     // next cartPriceInfoUpdate.
-    void setCartInfo(CartListModel cart) { cartInfo_ = std::move(cart); }
+    void setCartInfo(CartListModel cart) {
+        cartInfo_ = std::move(cart);
+        cartRead_ = true;
+    }
     // Sets the order type the totals follow (pack prices for takeout only)
     // without switching channel.
     void setOrderType(int orderType) { orderType_ = orderType; }
     // The preference key of the saved cart of the current brand and store.
     QString cartPreferenceKey() const;
     // Reads the saved cart back (a text that does not read leaves the cart as
-    // it is) and recomputes the totals.
+    // it is) and recomputes the totals. Until it has run, or the cart was
+    // changed on purpose (an add, a count change, a removal, emptying, a
+    // replacement), the cart is not saved: a recompute at start-up (the
+    // order type set from the cart type) would otherwise write the empty
+    // cart over the one to read.
     void restoreSavedCart();
+    // Saves the cart and waits until it is on the disk: before a change that
+    // cannot be undone (a recalled parked order's row deleted).
+    Result<void> saveCartNow();
 
     // Whether the cached stock allows the add; a toast says why not.
     bool localizeGoodsStockCheck(const Json::Object& req);
@@ -260,6 +270,7 @@ private:
     Debounced<bool> cateAndGoodsGetFn_{[](bool) {}, std::chrono::milliseconds(1500)};
     std::function<ServiceFeeMap()> serviceFeeGetFn_;
     CartListModel cartInfo_ = CartListModel::empty();
+    bool cartRead_ = false;
     // Line ids come from the clock (milliseconds × 1000); two adds within one
     // millisecond would share an id, and a removal by id would take both.
     // Each new id is above the last one handed out, set-meal parts included.

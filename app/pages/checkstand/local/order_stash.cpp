@@ -269,6 +269,9 @@ Future<bool> OrderStashRp::orderStashPop() {
         else
             restorePlate(sale->eatInPlateFromStash, sale->eatInPlateNumber, sale->eatInPlateNumberSaved);
         menu->cartPriceInfoUpdate();
+        // The row goes for good: the recalled cart is on the disk first, so
+        // a kill in between cannot lose the order.
+        logged(menu->saveCartNow(), "the recalled cart is not saved:");
 
         self->api_.remove(r.id.value_or(0)).then(self, [self, saleGuard, r, done](const Result<bool>& removed) {
             logged(removed, "the recalled order's row is not deleted:");
