@@ -24,6 +24,7 @@
 #include "utils/future.h"
 #include "utils/json/json.h"
 #include "utils/result.h"
+#include "utils/seam.h"
 
 #include <QHash>
 #include <QList>
@@ -65,21 +66,23 @@ using StorePrinterRow = BrandPrinterList;
 
 // What the engine needs of the rest of the application; start-up fills it.
 struct PrinterEnvironment {
-    std::function<QString()> deviceId;
-    std::function<KeloDatabase*()> database;
-    std::function<PreferenceStore*()> preferences;
-    std::function<bool(const QString&)> hasPermission;
+    Seam<QString(), "PrinterEnvironment.deviceId", "services/printer"> deviceId;
+    Seam<KeloDatabase*(), "PrinterEnvironment.database", "services/printer"> database;
+    Seam<PreferenceStore*(), "PrinterEnvironment.preferences", "services/printer"> preferences;
+    Seam<bool(const QString&), "PrinterEnvironment.hasPermission", "services/printer"> hasPermission;
     // The global state's initialised flag.
-    std::function<bool()> isInitialised;
-    std::function<bool()> printFailedNotice;
-    std::function<void(const QString&)> toast;
+    Seam<bool(), "PrinterEnvironment.isInitialised", "services/printer"> isInitialised;
+    Seam<bool(), "PrinterEnvironment.printFailedNotice", "services/printer"> printFailedNotice;
+    Seam<void(const QString&), "PrinterEnvironment.toast", "services/printer"> toast;
     // Posts one receipt; fails unless signed in to that brand and store and
     // the back-end answers code 0.
-    std::function<Future<Result<void>>(std::optional<QString> remark, qint64 brandId, qint64 storeId, qint64 status,
-                                       qint64 taskId)>
+    Seam<Future<Result<void>>(std::optional<QString> remark, qint64 brandId, qint64 storeId, qint64 status,
+                              qint64 taskId),
+         "PrinterEnvironment.localPrinterNotify", "services/printer">
         localPrinterNotify;
     // Posts the print log's upload body; the answer's envelope or nothing.
-    std::function<Future<std::optional<Json>>(const Json& body)> uploadPrintLog;
+    Seam<Future<std::optional<Json>>(const Json& body), "PrinterEnvironment.uploadPrintLog", "services/printer">
+        uploadPrintLog;
     // USB printing; the bridge library when not set.
     std::function<Future<PrintResponse>(const PrintInfoForPrinter&)> usbPrint;
     PrintPictureFetch fetchPicture;
@@ -88,7 +91,9 @@ struct PrinterEnvironment {
 
     // Fetches this terminal's printers from the back-end; start-up sets it
     // to the printer API (without it the list stays as it is).
-    std::function<Future<Result<BaseApiModelEx<BrandPrinterListResp>>>(const PrinterListReq&)> printerListGet;
+    Seam<Future<Result<BaseApiModelEx<BrandPrinterListResp>>>(const PrinterListReq&),
+         "PrinterEnvironment.printerListGet", "services/printer">
+        printerListGet;
     // Finds the LAN printers; none when not set (it probes every address of
     // the terminal's network, which only the running application may do).
     std::function<Future<QList<KeloPrinterInstance>>()> scanNetwork;
@@ -99,7 +104,9 @@ struct PrinterEnvironment {
     // Asks the cashier what a USB printer that was just plugged in is
     // (the found-printer dialog; start-up sets it): receipt, label or
     // nothing. Without it nothing is offered.
-    std::function<Future<std::optional<KeloPrinterType>>(const KeloPrinterInstance&)> offerUsbPrinter;
+    Seam<Future<std::optional<KeloPrinterType>>(const KeloPrinterInstance&), "PrinterEnvironment.offerUsbPrinter",
+         "services/printer">
+        offerUsbPrinter;
     // Adds a printer to the store's list and reloads the list; true once
     // saved. The printer API's save when not set.
     std::function<Future<bool>(const BrandPrinter&)> addPrinter;
@@ -114,7 +121,8 @@ struct PrinterEnvironment {
     // collector when not set) and the notice that shows them (an alert
     // through the navigator when not set); the notice's future ends when it closes.
     std::function<Future<std::optional<QSet<qint64>>>()> failedTaskIds;
-    std::function<Future<DialogResult>(const QSet<qint64>&)> showFailedNotice;
+    Seam<Future<DialogResult>(const QSet<qint64>&), "PrinterEnvironment.showFailedNotice", "services/printer">
+        showFailedNotice;
     // Where device events come from: the process's device manager, fed by
     // a watcher of <usbDevRoot>/usb (empty: the bridge's device root).
     DeviceManager* devices = nullptr;
@@ -317,12 +325,12 @@ private:
     bool listLoading_ = false;
     bool connectInitDone_ = false;
     bool bluetoothPower_ = false;
-    std::function<void()> listListener_;
-    std::function<void()> instanceListener_;
+    Seam<void(), "KeloPrinterManager.printerListListener", "services/printer"> listListener_;
+    Seam<void(), "KeloPrinterManager.instanceListener", "services/printer"> instanceListener_;
     QPointer<QTimer> receiptTimer_;
     bool flushing_ = false;
     bool uploading_ = false;
-    std::function<void(const PrintResponse&)> connTest_;
+    Seam<void(const PrintResponse&), "KeloPrinterManager.connTestFn", "services/printer"> connTest_;
     bool connTestOn_ = false;
 
     DeviceManager* devices() const;
