@@ -274,28 +274,20 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     });
 }
 
-int runApplication(int argc, char** argv) {
-    QElapsedTimer clock;
-    clock.start();
-    QApplication app(argc, argv);
+void nameApplication() {
     QApplication::setOrganizationName(QStringLiteral("kelo"));
     QApplication::setApplicationName(QStringLiteral("kelo-pos"));
     QApplication::setApplicationVersion(QStringLiteral(KELO_APP_VERSION));
+}
 
-    if (DualviewClient::isSecondaryScreen(QCoreApplication::arguments())) return runSecondaryScreen(app);
-
+Result<CashierApplication> startCashierApplication(QApplication& app, QElapsedTimer clock) {
+    nameApplication();
     KeloTextInputBinding::install();
     KeloTheme::install(app);
 
     QFile cert(QStringLiteral(":/assets/certs/aaa_certificate_services.pem"));
-    if (!cert.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "kelo-pos: the root certificate asset is missing\n");
-        return 1;
-    }
-    if (auto trusted = initTrustedRoots(cert.readAll()); !trusted) {
-        std::fprintf(stderr, "kelo-pos: %s\n", qPrintable(trusted.error().message));
-        return 1;
-    }
+    if (!cert.open(QIODevice::ReadOnly)) return Error::argument(QStringLiteral("the root certificate asset is missing"));
+    if (auto trusted = initTrustedRoots(cert.readAll()); !trusted) return trusted.error();
     wireImageLoader(&app);
 
     QPointer<QWidget> window = new QWidget;
@@ -304,10 +296,8 @@ int runApplication(int argc, char** argv) {
 
     auto prefs = safeInitPrefs(PreferenceStore::defaultFilePath(), reportPrefsFailure);
     if (!prefs) {
-        std::fprintf(stderr, "kelo-pos: the preference store cannot be opened: %s\n",
-                     qPrintable(prefs.error().message));
         delete window.data();
-        return 1;
+        return Error::argument(QStringLiteral("the preference store cannot be opened: ") + prefs.error().message);
     }
     std::shared_ptr<PreferenceStore> store(std::move(prefs.value()));
     qCInfo(lcStartup) << "preference store open";
@@ -316,11 +306,26 @@ int runApplication(int argc, char** argv) {
     // The scope outlives the window and its pages (it is the application's).
     auto* scope = new ProviderScope(&app);
     wireCustomerDisplay(window, scope);
-    auto started = sentryInit(SentrySettings::fromDeployment(), [&] { appRunner(window, scope, store, true, clock); });
+    auto started = sentryInit(SentrySettings::fromDeployment(), [=] { appRunner(window, scope, store, true, clock); });
     if (!started) qCWarning(lcStartup).noquote() << "crash reporter:" << started.error().message;
+    return CashierApplication{window, scope, store};
+}
 
+int runApplication(int argc, char** argv) {
+    QElapsedTimer clock;
+    clock.start();
+    QApplication app(argc, argv);
+    nameApplication();
+
+    if (DualviewClient::isSecondaryScreen(QCoreApplication::arguments())) return runSecondaryScreen(app);
+
+    auto started = startCashierApplication(app, clock);
+    if (!started) {
+        std::fprintf(stderr, "kelo-pos: %s\n", qPrintable(started.error().message));
+        return 1;
+    }
     const int rc = app.exec();
-    delete window.data();
+    delete started->window.data();
     return rc;
 }
 
