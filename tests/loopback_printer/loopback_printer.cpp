@@ -1,0 +1,219 @@
+#include "loopback_printer/loopback_printer.h"
+
+#include "utils/atomic_file.h"
+
+#include <QDir>
+#include <QStringDecoder>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo::loopback {
+
+namespace {
+
+constexpr char kEsc = 0x1b;
+constexpr char kGs = 0x1d;
+constexpr char kFs = 0x1c;
+constexpr char kDle = 0x10;
+
+class EscReader {
+public:
+    explicit EscReader(const QByteArray& bytes) : b_(bytes) {}
+
+    QString run() {
+        while (i_ < b_.size()) {
+            const char c = b_[i_++];
+            switch (c) {
+            case '\n': flush(), lines_ << QString(); break;
+            case '\t': run_ += ' '; break;
+            case kEsc: esc(); break;
+            case kGs: gs(); break;
+            case kFs: fs(); break;
+            case kDle: skip(at(0) == 0x14 ? 4 : 2); break;  // a status request or a real-time command
+            default:
+                // Other control bytes carry nothing readable; text bytes (GBK
+                // never uses a byte below 0x40 in its second half) are kept.
+                if (uchar(c) >= 0x20 && c != 0x7f) run_ += c;
+            }
+        }
+        flush();
+        while (!lines_.isEmpty() && lines_.last().trimmed().isEmpty()) lines_.removeLast();
+        for (QString& line : lines_) {
+            while (line.endsWith(u' ')) line.chop(1);
+        }
+        return lines_.join(u'\n');
+    }
+
+private:
+    uchar at(qsizetype k) const { return i_ + k < b_.size() ? uchar(b_[i_ + k]) : 0; }
+    void skip(qsizetype n) { i_ = std::min<qsizetype>(b_.size(), i_ + n); }
+    qsizetype word(qsizetype k) const { return qsizetype(at(k)) | (qsizetype(at(k + 1)) << 8); }
+    void skipPast(char end) {
+        while (i_ < b_.size() && b_[i_] != end) ++i_;
+        skip(1);
+    }
+
+    void esc() {
+        const uchar c = at(0);
+        skip(1);
+        switch (c) {
+        case '@': case '2': case '<': case 'L': case 'S': case 'i': case 'm': break;
+        case 'B': case '$': case '\\': case 'c': skip(2); break;
+        case 'p': skip(3); break;
+        case 'W': skip(8); break;
+        case 'D': skipPast(0); break;
+        case '*': {  // a bit image: the width in columns, one or three bytes each
+            const uchar mode = at(0);
+            const qsizetype columns = word(1);
+            skip(3 + columns * (mode >= 32 ? 3 : 1));
+            break;
+        }
+        default: skip(1); break;  // the commands of one argument (alignment, bold, spacing, size ...)
+        }
+    }
+
+    void gs() {
+        const uchar c = at(0);
+        skip(1);
+        switch (c) {
+        case 'V': {
+            const uchar m = at(0);
+            skip(m == 0 || m == 1 || m == 48 || m == 49 ? 1 : 2);
+            break;
+        }
+        case 'v': {  // a raster picture (the engine's pictures and QR codes)
+            const qsizetype width = word(2), height = word(4);
+            skip(6 + width * height);
+            break;
+        }
+        case '(': skip(3 + word(1)); break;
+        case 'k': {
+            const uchar m = at(0);
+            if (m <= 6) {
+                skip(1);
+                skipPast(0);
+            } else {
+                skip(2 + at(1));
+            }
+            break;
+        }
+        case '*': skip(2 + qsizetype(at(0)) * qsizetype(at(1)) * 8); break;
+        case 'L': case 'W': case 'P': case '$': case '\\': skip(2); break;
+        default: skip(1); break;  // size, inverse, barcode settings ...
+        }
+    }
+
+    void fs() {
+        const uchar c = at(0);
+        skip(1);
+        switch (c) {
+        case '&': case '.': break;
+        case 'S': case 'p': skip(2); break;
+        case '2': skip(2 + 72); break;
+        default: skip(1); break;
+        }
+    }
+
+    void flush() {
+        if (!run_.isEmpty()) {
+            QStringDecoder gbk("GBK");
+            const QString text = gbk.decode(run_);
+            if (lines_.isEmpty()) lines_ << QString();
+            lines_.last() += text;
+            run_.clear();
+        } else if (lines_.isEmpty()) {
+            lines_ << QString();
+        }
+    }
+
+    const QByteArray& b_;
+    qsizetype i_ = 0;
+    QByteArray run_;
+    QStringList lines_;
+};
+
+// The last double-quoted parameter of a TSPL command; \["] stands for a quote.
+QString lastQuoted(const QString& line) {
+    QString text = line;
+    text.replace(u"\\[\"]"_s, QString(QChar(0xE000)));
+    const qsizetype end = text.lastIndexOf(u'"');
+    const qsizetype start = end > 0 ? text.lastIndexOf(u'"', end - 1) : -1;
+    if (start < 0) return {};
+    return text.mid(start + 1, end - start - 1).replace(QChar(0xE000), u'"');
+}
+
+bool isTspl(const QByteArray& bytes) {
+    return bytes.startsWith("SIZE ") || bytes.startsWith("DIRECTION ") || bytes.startsWith("CLS");
+}
+
+}  // namespace
+
+QString escPosText(const QByteArray& bytes) { return EscReader(bytes).run(); }
+
+QString tsplText(const QByteArray& bytes) {
+    QStringList out;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        if (!(raw.startsWith("TEXT ") || raw.startsWith("QRCODE ") || raw.startsWith("BARCODE ") ||
+              raw.startsWith("BLOCK ")))
+            continue;
+        QStringDecoder gbk("GBK");
+        const QString value = lastQuoted(gbk.decode(raw));
+        if (!value.isEmpty()) out << value;
+    }
+    return out.join(u'\n');
+}
+
+QString jobText(const QByteArray& bytes) { return isTspl(bytes) ? tsplText(bytes) : escPosText(bytes); }
+
+LoopbackPrinter::LoopbackPrinter(QString outDir, QObject* parent)
+    : QObject(parent), outDir_(std::move(outDir)), server_(new QTcpServer(this)) {
+    connect(server_, &QTcpServer::newConnection, this, &LoopbackPrinter::accept);
+}
+
+LoopbackPrinter::~LoopbackPrinter() = default;
+
+Result<void> LoopbackPrinter::listen(quint16 port, const QHostAddress& address) {
+    if (!QDir().mkpath(outDir_)) return Error::io(u"cannot create the receipts folder %1"_s.arg(outDir_));
+    if (!address.isLoopback()) return Error::argument(u"the printer listens on loopback only"_s);
+    if (!server_->listen(address, port))
+        return Error::io(u"cannot listen on %1:%2: %3"_s.arg(address.toString()).arg(port).arg(server_->errorString()));
+    return {};
+}
+
+quint16 LoopbackPrinter::port() const { return server_->serverPort(); }
+
+void LoopbackPrinter::accept() {
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        socket->setParent(this);
+        auto* bytes = new QByteArray;
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, bytes] { bytes->append(socket->readAll()); });
+        // The sender's end of the job: write it, then close our side too, as
+        // the engine waits for the printer's close to count the job printed.
+        connect(socket, &QTcpSocket::readChannelFinished, this, [this, socket, bytes] {
+            bytes->append(socket->readAll());
+            finish(*bytes);
+            bytes->clear();
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QObject::destroyed, socket, [bytes] { delete bytes; });
+    }
+}
+
+void LoopbackPrinter::finish(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return;
+    const QString text = jobText(bytes);
+    const QString name = now().toString(u"yyyyMMdd-HHmmss-zzz"_s) + u'-' +
+                         QString::number(++count_).rightJustified(4, u'0') + u".txt"_s;
+    const QString path = QDir(outDir_).filePath(name);
+    if (auto written = writeFileAtomically(path, QByteArray(text.toUtf8() + '\n')); !written) {
+        qWarning().noquote() << "loopback printer:" << written.error().message;
+        return;
+    }
+    files_ << path;
+    emit jobWritten(path, text);
+}
+
+}  // namespace kelo::loopback

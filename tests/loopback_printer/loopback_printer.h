@@ -1,0 +1,71 @@
+#pragma once
+// A loopback "printer" for the demo run and the tests: it listens on a
+// loopback address and port like a LAN receipt printer and writes each job it
+// receives as a readable text file in a folder, so a user (or a test) reads
+// the receipt of the sale just made.
+//
+// The print engine sends one job per connection and half-closes when the job
+// is sent, so a job ends when the sender's side of the connection ends. Its
+// bytes are read as ESC/POS (commands, pictures and QR codes dropped, text
+// decoded from GBK) or, when they start as a TSPL label does, as the texts of
+// the label's commands. Files are named by the time and number of the job
+// ("20261218-101502-123-0001.txt").
+//
+//   kelo::loopback::LoopbackPrinter printer(outDir);
+//   printer.listen(0);                    // a free port on 127.0.0.1
+//   connect(&printer, &LoopbackPrinter::jobWritten, ...);
+#include "utils/result.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTcpServer;
+
+namespace kelo::loopback {
+
+// The readable text of one job's bytes, one printed line a line.
+QString jobText(const QByteArray& bytes);
+// The text of ESC/POS bytes: GBK text, line feeds kept, commands and their
+// arguments (pictures, QR codes) dropped.
+QString escPosText(const QByteArray& bytes);
+// The texts of a TSPL label: the quoted text of each TEXT, QRCODE and
+// BARCODE command, one a line.
+QString tsplText(const QByteArray& bytes);
+
+class LoopbackPrinter : public QObject {
+    Q_OBJECT
+public:
+    explicit LoopbackPrinter(QString outDir, QObject* parent = nullptr);
+    ~LoopbackPrinter() override;
+
+    // Creates the folder and listens; port 0 picks a free one.
+    Result<void> listen(quint16 port, const QHostAddress& address = QHostAddress::LocalHost);
+    quint16 port() const;
+    const QString& outDir() const { return outDir_; }
+    // The files written so far, oldest first.
+    const QStringList& files() const { return files_; }
+
+    // The clock of the file names (tests pin it).
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+signals:
+    // One job was written: its file and its text.
+    void jobWritten(const QString& path, const QString& text);
+
+private:
+    void accept();
+    void finish(const QByteArray& bytes);
+
+    QString outDir_;
+    QTcpServer* server_ = nullptr;
+    QStringList files_;
+    int count_ = 0;
+};
+
+}  // namespace kelo::loopback

@@ -1,0 +1,140 @@
+// The loopback printer reads what the print engine's own generators make:
+// GBK text with its line breaks, everything else (commands, pictures, QR
+// codes, cuts) dropped; a job per connection, each in its own file, and the
+// engine counts each job printed.
+#include "loopback_printer/loopback_printer.h"
+#include "services/printer/kelo_print_data_processor.h"
+#include "services/printer/kelo_printer_net_print.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace kelo::loopback;
+using namespace kelo::test;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+PrintInfoItemFromMqtt textItem(const QString& value, std::optional<qint64> fontSize = {}, std::optional<qint64> center = {},
+                               std::optional<qint64> bold = {}) {
+    PrintInfoItemFromMqtt item;
+    item.open = true;
+    item.value = value;
+    item.fontSize = fontSize;
+    item.center = center;
+    item.bold = bold;
+    return item;
+}
+
+QByteArray receiptBytes(qint64 copies, const QList<PrintInfoItemFromMqtt>& items) {
+    auto bytes = esc_printer::printDataGet(copies, 1, QString(), std::nullopt, items, {});
+    EXPECT_TRUE(bytes.ok());
+    return bytes ? *bytes : QByteArray();
+}
+
+TEST(LoopbackPrinterText, receipts_of_the_engine_read_as_their_lines) {
+    PrintInfoItemFromMqtt qr = textItem(u"https://example.invalid/order/1"_s);
+    qr.isQR = true;
+    PrintInfoItemFromMqtt spaced = textItem(u"合计        ￥30.00"_s, 2, 2, 1);
+    spaced.advanceBr = true;
+    spaced.lineSpace = 2;
+    PrintInfoItemFromMqtt closed = textItem(u"not printed"_s);
+    closed.open = false;
+    struct Case {
+        const char* name;
+        qint64 copies;
+        QList<PrintInfoItemFromMqtt> items;
+        QString text;
+    };
+    const QList<Case> cases{
+        {"text in every size and alignment", 1,
+         {textItem(u"演示门店"_s, 1, 1, 1), textItem(u"拿铁(大杯,少冰) x2  ￥30.00"_s, 3), textItem(u"Tea & 茶"_s, 0, 2)},
+         u"演示门店\n拿铁(大杯,少冰) x2  ￥30.00\nTea & 茶"_s},
+        // A QR code is a raster picture: its bytes (any value) are no text.
+        {"a QR code between lines", 1, {textItem(u"扫码开票"_s), qr, textItem(u"谢谢惠顾"_s)}, u"扫码开票\n\n谢谢惠顾"_s},
+        {"a line fed before, a closed item left out", 1, {textItem(u"小计"_s), closed, spaced},
+         u"小计\n\n合计        ￥30.00"_s},
+        {"two copies", 2, {textItem(u"取餐号 A001"_s)}, u"取餐号 A001\n\n\n\n取餐号 A001"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(jobText(receiptBytes(c.copies, c.items)), c.text);
+    }
+}
+
+TEST(LoopbackPrinterText, control_bytes_and_commands_outside_the_engine_are_dropped) {
+    // A drawer kick, a status request, a bit image with text-like bytes, a
+    // barcode and a stray bell around GBK text.
+    QByteArray bytes = esc_printer::openCashDrawer();
+    bytes += QByteArray("\x10\x04\x01", 3);
+    bytes += QByteArray("\x1b\x2a\x00\x03\x00", 5) + "ABC";
+    bytes += QByteArray("\x1d\x6b\x04", 3) + "12345" + QByteArray(1, '\0');
+    bytes += "\x07";
+    bytes += QStringEncoder("GBK").encode(u"找零 ￥5.00"_s);
+    bytes += "\r\n";
+    EXPECT_EQ(escPosText(bytes), u"找零 ￥5.00"_s);
+}
+
+TEST(LoopbackPrinterText, a_label_reads_as_its_texts) {
+    PrintInfoItemFromMqtt name = textItem(u"拿铁 \"大杯\""_s);
+    name.x = 10;
+    name.y = 10;
+    PrintInfoItemFromMqtt code = textItem(u"A001 1/2"_s);
+    code.x = 10;
+    code.y = 60;
+    auto bytes = tsc_printer::printDataGet(0, 1, 10, {name, code}, {});
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(jobText(*bytes), u"拿铁 \"大杯\"\nA001 1/2"_s);
+}
+
+TEST(LoopbackPrinter, each_connection_is_one_file_and_the_engine_counts_it_printed) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(u"receipts"_s);
+    LoopbackPrinter printer(out);
+    printer.now = [] { return QDateTime(QDate(2026, 12, 18), QTime(10, 15, 2, 123)); };
+    ASSERT_TRUE(printer.listen(0).ok());
+    QStringList texts;
+    QObject::connect(&printer, &LoopbackPrinter::jobWritten, [&](const QString&, const QString& text) { texts << text; });
+
+    KeloPrinterNetPrint net({.port = printer.port(), .connectTimeout = 3s, .stallTimeout = 10s, .lingerTimeout = 30s});
+    net.init();
+    QList<PrintResponse> answers;
+    QObject receiver;
+    for (const QString& line : {u"第一单"_s, u"第二单"_s})
+        net.netPrint(u"127.0.0.1"_s, receiptBytes(1, {textItem(line)}), 1).then(&receiver, [&](const PrintResponse& r) {
+            answers << r;
+        });
+    // Printed without the engine's linger: the printer closes at the job's end.
+    ASSERT_TRUE(waitFor([&] { return answers.size() == 2; }, 20s));
+    for (const PrintResponse& r : answers) EXPECT_EQ(r.code, u"PRINT_SUCCESS");
+    ASSERT_TRUE(waitFor([&] { return texts.size() == 2; }));
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{u"第一单"_s, u"第二单"_s}));
+
+    const QStringList names = QDir(out).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(names, (QStringList{u"20261218-101502-123-0001.txt"_s, u"20261218-101502-123-0002.txt"_s}));
+    QStringList read;
+    for (const QString& path : printer.files()) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        read << QString::fromUtf8(f.readAll());
+    }
+    read.sort();
+    EXPECT_EQ(read, (QStringList{u"第一单\n"_s, u"第二单\n"_s}));
+}
+
+TEST(LoopbackPrinter, listens_on_loopback_only) {
+    QTemporaryDir dir;
+    LoopbackPrinter printer(dir.path());
+    EXPECT_FALSE(printer.listen(0, QHostAddress::AnyIPv4).ok());
+    EXPECT_TRUE(printer.listen(0, QHostAddress(u"127.0.31.77"_s)).ok());
+}
+
+}  // namespace
