@@ -1,7 +1,218 @@
+// The demo store's orders: one stored record per order, answered as the
+// order list's item and as the order detail, so that the orders made in this
+// run show beside the seeded ones.
+//
+// State ("orders"): {"list": [record ...], "payList": [...], "deliverList":
+// [...]}, oldest first. A record holds the keys of both answers (the list's
+// "goodsList" and the detail's "goods" among them); a key a record lacks is
+// answered with its neutral value. At the first start (no state) the list
+// is seeded from the seed folder's orders.json, whose rule then only seeds.
 #include "demo_store.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
 
-void installOrderRules(DemoStore& store) { (void)store; }
+namespace {
+
+constexpr qint64 kOrderFilterAll = -999;
+constexpr qint64 kFirstOrderId = 80001;
+
+qint64 orderNumberOf(const Json& object, QStringView key) {
+    const Json& v = object[key];
+    return v.isNumber() ? v.toInt() : 0;
+}
+
+QString orderTextOf(const Json& object, QStringView key) {
+    const Json& v = object[key];
+    return v.isString() ? v.toString() : QString();
+}
+
+// The list answer of the seed folder's orders.json, if it has one.
+Json seededOrderList(const QString& folder) {
+    QFile file(folder + u"/orders.json"_s);
+    if (!file.open(QIODevice::ReadOnly)) return Json();
+    auto rules = Json::parse(file.readAll());
+    if (!rules) return Json();
+    const Json::Array one{*rules};
+    for (const Json& rule : rules->isArray() ? rules->toArray() : one)
+        if (orderTextOf(rule, u"path").endsWith(u"order/v1/order/list")) return rule[u"body"][u"data"];
+    return Json();
+}
+
+// A seeded record's detail lines, made from its list lines.
+Json detailGoodsOf(const Json& listGoods) {
+    Json out = Json::array();
+    for (const Json& g : listGoods.toArray()) {
+        Json item = DemoStore::answerTemplate(u"order_detail_goods");
+        for (QStringView key : {u"goodsImage", u"goodsName", u"goodsType", u"subtotal", u"total", u"unitPrice", u"md5",
+                                u"packPrice"})
+            if (const Json* v = g.find(key)) item.set(key.toString(), *v);
+        out.append(std::move(item));
+    }
+    return out;
+}
+
+class OrdersArea {
+public:
+    explicit OrdersArea(DemoStore& store) : store_(store) {
+        Json& area = store_.area(u"orders");
+        if (area[u"list"].isArray()) return;
+        const Json seed = seededOrderList(store_.options().seedFolder);
+        Json list = Json::array();
+        for (const Json& item : seed[u"list"].toArray()) {
+            Json record = item;
+            if (!record.find(u"goods")) record.set(u"goods"_s, detailGoodsOf(item[u"goodsList"]));
+            if (!record.find(u"orderTime")) record.set(u"orderTime"_s, item[u"createTime"]);
+            list.append(std::move(record));
+        }
+        area.set(u"list"_s, std::move(list));
+        area.set(u"payList"_s, seed[u"payList"].isArray() ? seed[u"payList"] : Json::array());
+        area.set(u"deliverList"_s, seed[u"deliverList"].isArray() ? seed[u"deliverList"] : Json::array());
+        store_.changed();
+    }
+
+    Json::Array& list() { return store_.area(u"orders").find(u"list")->toArray(); }
+
+    Json add(Json order) {
+        const qint64 id = store_.nextId(u"orderId", kFirstOrderId);
+        order.set(u"id"_s, id);
+        if (orderTextOf(order, u"orderNo").isEmpty())
+            order.set(u"orderNo"_s, QString(QLocale::c().toString(store_.now(), u"yyyyMMddHHmmss"_s) +
+                                            u"%1"_s.arg(id % 10000, 4, 10, QChar(u'0'))));
+        if (orderTextOf(order, u"createTime").isEmpty())
+            order.set(u"createTime"_s, QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s));
+        if (!order.find(u"storeInfo"))
+            for (const Json& o : list())
+                if (const Json* info = o.find(u"storeInfo")) {
+                    order.set(u"storeInfo"_s, *info);
+                    order.set(u"storeName"_s, o[u"storeName"]);
+                    order.set(u"storeMobile"_s, o[u"storeMobile"]);
+                    break;
+                }
+        list().push_back(order);
+        store_.changed();
+        emit store_.orderChanged(order);
+        return order;
+    }
+
+    Json* find(qint64 id) {
+        for (Json& o : list())
+            if (orderNumberOf(o, u"id") == id) return &o;
+        return nullptr;
+    }
+
+    QList<Json*> all() {
+        QList<Json*> out;
+        for (auto it = list().rbegin(); it != list().rend(); ++it) out.append(&*it);
+        return out;
+    }
+
+    fixture::FixtureReply orderList(const fixture::RecordedRequest& r) {
+        auto text = [&r](QStringView key) { return r.queryValue(key).value_or(QString()).trimmed(); };
+        auto filter = [&text](QStringView key) {
+            bool ok = false;
+            const qint64 v = text(key).toLongLong(&ok);
+            return ok ? v : kOrderFilterAll;
+        };
+        const Json& shape = DemoStore::answerTemplate(u"order_list_item");
+        Json& area = store_.area(u"orders");
+        auto answer = [&area](Json list, qint64 count) {
+            return DemoStore::ok(Json::object({{u"count"_s, count},
+                                               {u"list"_s, std::move(list)},
+                                               {u"payList"_s, area[u"payList"]},
+                                               {u"deliverList"_s, area[u"deliverList"]}}));
+        };
+        if (filter(u"isShop") == 1) return answer(Json::array(), 0);  // the demo has no mall
+
+        // Equality filters: the key of the query and of the record.
+        const QStringView exact[] = {u"state", u"orderType", u"payType", u"orderChannel", u"refundState",
+                                     u"takeType", u"deliveryType", u"deskId"};
+        QList<QPair<QString, qint64>> equal;
+        for (QStringView key : exact)
+            if (const qint64 v = filter(key); v != kOrderFilterAll && !(key == u"deskId" && v == 0))
+                equal.append({key.toString(), v});
+        const qint64 memberId = filter(u"memberId");
+
+        QList<qint64> ids;
+        if (auto parsed = Json::parse(text(u"id").toUtf8()); parsed && parsed->isArray())
+            for (const Json& id : parsed->toArray()) ids.append(id.toInt());
+
+        QStringList words;
+        for (QStringView key : {u"no", u"orderKeyword", u"orderNoMobile", u"memberKeyword", u"memberMobile"})
+            if (const QString w = text(key); !w.isEmpty()) words << w;
+        const QString goodsName = text(u"goodsName");
+
+        // The period: ["first", "last"] in the store's time text.
+        QString first, last;
+        if (auto span = Json::parse(text(u"time").toUtf8()); span && span->isArray() && span->size() == 2) {
+            first = span->at(0).toString();
+            last = span->at(1).toString();
+        }
+        const qint64 timeType = filter(u"timeType");
+        const QString timeKey = timeType == 2 ? u"payTime"_s : u"createTime"_s;
+
+        QList<const Json*> matched;
+        for (auto it = list().rbegin(); it != list().rend(); ++it) {
+            const Json& o = *it;
+            if (!std::all_of(equal.begin(), equal.end(),
+                             [&o](const auto& e) { return orderNumberOf(o, e.first) == e.second; }))
+                continue;
+            if (memberId != kOrderFilterAll && memberId > 0 && orderNumberOf(o[u"buyInfo"], u"memberId") != memberId)
+                continue;
+            if (!ids.isEmpty() && !ids.contains(orderNumberOf(o, u"id"))) continue;
+            const QString haystack = orderTextOf(o, u"orderNo") + u' ' + orderTextOf(o, u"code") + u' ' +
+                                     orderTextOf(o[u"buyInfo"], u"mobile") + u' ' + orderTextOf(o[u"buyInfo"], u"memberName");
+            if (!std::all_of(words.begin(), words.end(), [&haystack](const QString& w) { return haystack.contains(w); }))
+                continue;
+            if (!goodsName.isEmpty()) {
+                const auto& goods = o[u"goodsList"].toArray();
+                if (std::none_of(goods.begin(), goods.end(),
+                                 [&goodsName](const Json& g) { return orderTextOf(g, u"goodsName").contains(goodsName); }))
+                    continue;
+            }
+            if (!first.isEmpty()) {
+                const QString at = orderTextOf(o, timeKey);
+                // A business date period holds days only.
+                const QString when = timeType == 5 ? at.left(10) : at;
+                if (when.isEmpty() || when < first || when > last) continue;
+            }
+            matched.append(&o);
+        }
+
+        const qint64 pageSize = std::clamp<qint64>(filter(u"pageSize") == kOrderFilterAll ? 20 : filter(u"pageSize"), 1, 200);
+        const qint64 page = std::max<qint64>(1, filter(u"page") == kOrderFilterAll ? 1 : filter(u"page"));
+        Json items = Json::array();
+        for (qint64 i = (page - 1) * pageSize; i < std::min<qint64>(matched.size(), page * pageSize); ++i)
+            items.append(DemoStore::projected(*matched[i], shape));
+        return answer(std::move(items), matched.size());
+    }
+
+    fixture::FixtureReply orderDetail(const fixture::RecordedRequest& r) {
+        const Json* order = find(r.queryValue(u"id").value_or(QString()).toLongLong());
+        if (!order) return DemoStore::refuse(kOrderNotFoundCode, u"订单不存在"_s);
+        return DemoStore::ok(DemoStore::projected(*order, DemoStore::answerTemplate(u"order_detail")));
+    }
+
+private:
+    DemoStore& store_;
+};
+
+}  // namespace
+
+void installOrderRules(DemoStore& store) {
+    auto area = std::make_shared<OrdersArea>(store);
+    store.addOrder = [area](const Json& order) { return area->add(order); };
+    store.findOrder = [area](qint64 id) { return area->find(id); };
+    store.allOrders = [area] { return area->all(); };
+    store.on("GET", u"api/order/v1/order/list"_s, [area](const auto& r) { return area->orderList(r); });
+    store.on("GET", u"api/order/v1/order/detail"_s, [area](const auto& r) { return area->orderDetail(r); });
+}
 
 }  // namespace kelo::demo

@@ -1,7 +1,519 @@
+// The demo store's sale road: the server carts, the confirm, the submit, the
+// payment and its status.
+//
+// State ("sale"):
+//   "carts":   {"<cart key>": [{"id": line id, "req": the add request} ...]}
+//              one counter cart per terminal (its X-Device) and one per desk,
+//              oldest line first. The member named by the cart list or the
+//              confirm prices it (member prices, balance); the cart calls
+//              themselves carry no member.
+//   "pending": {"<order id>": {"submit": the submit request, "cart": its cart
+//              key, "checks": status checks so far, "payCode": the scanned
+//              code, "paying": the pay call came}} for orders not yet paid.
+#include "demo_sale_pricing.h"
 #include "demo_store.h"
+
+#include "utils/decimal.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <memory>
+#include <variant>
+
+using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
 
-void installSaleRules(DemoStore& store) { (void)store; }
+namespace {
+
+const QString kSaleCartPath = u"api/store/v1/assistant/cart/"_s;
+const QString kSaleOrderPath = u"api/store/v1/assistant/order/"_s;
+
+constexpr qint64 kSalePayTypeWechat = 1;
+constexpr qint64 kSalePayTypeBalance = 3;
+constexpr qint64 kSalePayTypeCash = 4;
+constexpr qint64 kSalePayTypeCustom = 5;
+
+qint64 saleNumber(const Json& object, QStringView key) {
+    const Json& v = object[key];
+    if (v.isNumber()) return v.toInt();
+    if (v.isString()) return v.toString().toLongLong();
+    return 0;
+}
+
+double saleAmount(const Json& object, QStringView key) {
+    const Json& v = object[key];
+    return v.isNumber() ? v.toReal() : 0.0;
+}
+
+bool saleSameMoney(double a, double b) { return std::abs(a - b) < 0.005; }
+
+class SaleArea {
+public:
+    explicit SaleArea(DemoStore& store) : store_(store), menu_(DemoMenu::fromSeedFolder(store.options().seedFolder)) {}
+
+    // The rules hold the area; it lives as long as the last of them.
+    static void install(DemoStore& store) {
+        auto area = std::make_shared<SaleArea>(store);
+        using Method = fixture::FixtureReply (SaleArea::*)(const fixture::RecordedRequest&);
+        const struct {
+            const char* method;
+            QString path;
+            Method handler;
+        } routes[] = {
+            {"POST", kSaleCartPath + u"add", &SaleArea::add},
+            {"POST", kSaleCartPath + u"batch-add", &SaleArea::batchAdd},
+            {"POST", kSaleCartPath + u"cartAddSub", &SaleArea::countChange},
+            {"POST", kSaleCartPath + u"remove", &SaleArea::remove},
+            {"POST", kSaleCartPath + u"empty-cart", &SaleArea::empty},
+            {"GET", kSaleCartPath + u"check-goods", &SaleArea::checkGoods},
+            {"POST", kSaleCartPath + u"get-list-post", &SaleArea::cartList},
+            {"POST", kSaleOrderPath + u"confirm", &SaleArea::confirm},
+            {"POST", kSaleOrderPath + u"submit", &SaleArea::submit},
+            {"POST", kSaleOrderPath + u"orderPay", &SaleArea::pay},
+            {"GET", kSaleOrderPath + u"check-order-pay", &SaleArea::payStatus},
+            {"POST", kSaleOrderPath + u"cancel", &SaleArea::cancel},
+        };
+        for (const auto& route : routes)
+            store.on(route.method, route.path,
+                     [area, handler = route.handler](const fixture::RecordedRequest& r) { return ((*area).*handler)(r); });
+    }
+
+private:
+    // --- Carts ---------------------------------------------------------------
+
+    static QString cartKey(const fixture::RecordedRequest& request, const Json& body) {
+        if (const qint64 desk = saleNumber(body, u"deskId"); desk > 0) return u"desk:"_s + QString::number(desk);
+        return u"counter:"_s + QString::fromUtf8(request.header("X-Device").value_or(QByteArray()));
+    }
+
+    Json& carts() {
+        Json& sale = store_.area(u"sale");
+        if (!sale[u"carts"].isObject()) sale.set(u"carts"_s, Json::object());
+        return *sale.find(u"carts");
+    }
+
+    Json& cart(const QString& key) {
+        Json& all = carts();
+        if (!all[key].isArray()) all.set(key, Json::array());
+        return *all.find(key);
+    }
+
+    Json& pending() {
+        Json& sale = store_.area(u"sale");
+        if (!sale[u"pending"].isObject()) sale.set(u"pending"_s, Json::object());
+        return *sale.find(u"pending");
+    }
+
+    // The cart's lines priced for a member, newest first (as the bag lists them).
+    QList<Json> pricedLines(const QString& key, qint64 memberId) {
+        QList<Json> out;
+        const Json& lines = cart(key);
+        out.reserve(lines.size());
+        for (auto it = lines.toArray().rbegin(); it != lines.toArray().rend(); ++it) {
+            auto line = pricedCartLine(menu_, (*it)[u"req"], saleNumber(*it, u"id"), memberId);
+            if (line) out.append(std::move(*line));
+        }
+        return out;
+    }
+
+    // Adds one request to a cart: merged into the line of the same identity
+    // (weighed goods never merge), else a new line.
+    std::optional<QString> addTo(Json& lines, const Json& req) {
+        if (auto priced = pricedCartLine(menu_, req, 0, 0); !priced) return priced.error().message;
+        const QString md5 = req[u"md5"].isString() ? req[u"md5"].toString() : QString();
+        const bool weighed = saleNumber(req, u"type") == 2;
+        if (!md5.isEmpty() && !weighed)
+            for (Json& line : lines.toArray()) {
+                if (line[u"req"][u"md5"] != Json(md5)) continue;
+                Json merged = line[u"req"];
+                merged.set(u"num"_s, saleNumber(merged, u"num") + saleNumber(req, u"num"));
+                line.set(u"req"_s, std::move(merged));
+                return std::nullopt;
+            }
+        lines.append(Json::object({{u"id"_s, store_.nextId(u"cartLine", 1001)}, {u"req"_s, req}}));
+        return std::nullopt;
+    }
+
+    fixture::FixtureReply add(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        if (auto refused = addTo(cart(cartKey(r, body)), body)) return DemoStore::refuse(kNoSuchGoodsCode, *refused);
+        store_.changed();
+        return DemoStore::ok();
+    }
+
+    fixture::FixtureReply batchAdd(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const Json& list = body[u"goodsList"];
+        for (const Json& req : list.toArray()) {
+            if (!req.isObject()) continue;  // a local line without its request
+            if (auto refused = addTo(cart(cartKey(r, req)), req)) {
+                store_.changed();
+                return DemoStore::refuse(kNoSuchGoodsCode, *refused);
+            }
+        }
+        store_.changed();
+        return DemoStore::ok();
+    }
+
+    // A change or removal of a line this cart does not hold (the walk-in
+    // bag's lines live on the terminal) changes nothing and is no error.
+    fixture::FixtureReply countChange(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        Json& lines = cart(cartKey(r, body));
+        const qint64 id = saleNumber(body, u"id");
+        auto& list = lines.toArray();
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (saleNumber(*it, u"id") != id) continue;
+            Json req = (*it)[u"req"];
+            bool gone = false;
+            if (saleNumber(req, u"type") == 2) {
+                const double weight = saleAmount(req, u"weightValue") + saleAmount(body, u"num");
+                req.set(u"weightValue"_s, weight);
+                gone = !(weight > 0);
+            } else {
+                const qint64 count = saleNumber(req, u"num") + qint64(saleAmount(body, u"num"));
+                req.set(u"num"_s, count);
+                gone = count < 1;
+            }
+            if (gone) list.erase(it);
+            else it->set(u"req"_s, std::move(req));
+            store_.changed();
+            break;
+        }
+        return DemoStore::ok();
+    }
+
+    fixture::FixtureReply remove(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        auto& list = cart(cartKey(r, body)).toArray();
+        const qint64 id = saleNumber(body, u"id");
+        if (std::erase_if(list, [id](const Json& line) { return saleNumber(line, u"id") == id; }) > 0) store_.changed();
+        return DemoStore::ok();
+    }
+
+    fixture::FixtureReply empty(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        cart(cartKey(r, body)) = Json::array();
+        store_.changed();
+        return DemoStore::ok();
+    }
+
+    // Lines whose goods left the menu.
+    fixture::FixtureReply checkGoods(const fixture::RecordedRequest& r) {
+        Json gone = Json::array();
+        for (const Json& line : cart(cartKey(r, Json::object())).toArray())
+            if (!pricedCartLine(menu_, line[u"req"], saleNumber(line, u"id"), 0)) {
+                Json stub = DemoStore::answerTemplate(u"cart_line");
+                stub.set(u"goodsId"_s, saleNumber(line[u"req"], u"goodsId"));
+                stub.set(u"id"_s, saleNumber(line, u"id"));
+                stub.set(u"invalid"_s, true);
+                gone.append(std::move(stub));
+            }
+        return DemoStore::ok(Json::object({{u"count"_s, gone.size()}, {u"list"_s, std::move(gone)}}));
+    }
+
+    // The member of a request: null without one, nullptr for one the store
+    // does not have. Without a members area every member counts as known.
+    std::optional<Json> memberOf(const Json& body) {
+        const qint64 id = saleNumber(body, u"memberId");
+        if (id < 1) return Json();
+        if (!store_.findMember) return Json::object({{u"id"_s, id}});
+        const Json* member = store_.findMember(id);
+        if (!member) return std::nullopt;
+        return *member;
+    }
+
+    fixture::FixtureReply cartList(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const auto member = memberOf(body);
+        if (!member) return DemoStore::refuse(kUnknownMemberCode, u"会员不存在"_s);
+        const QList<Json> lines = pricedLines(cartKey(r, body), member->isObject() ? saleNumber(body, u"memberId") : 0);
+        return DemoStore::ok(cartAnswer(lines, billOf(lines, body, 0)));
+    }
+
+    // --- Confirm and submit ---------------------------------------------------
+
+    struct Priced {
+        QList<Json> lines;
+        SaleBill bill;
+        Json member;
+    };
+
+    std::variant<Priced, fixture::FixtureReply> price(const fixture::RecordedRequest& r, const Json& body) {
+        const auto member = memberOf(body);
+        if (!member) return DemoStore::refuse(kUnknownMemberCode, u"会员不存在"_s);
+        Priced p;
+        p.member = *member;
+        p.lines = pricedLines(cartKey(r, body), member->isObject() ? saleNumber(body, u"memberId") : 0);
+        if (p.lines.isEmpty()) return DemoStore::refuse(kEmptyCartCode, u"购物车为空，请先添加商品"_s);
+        p.bill = billOf(p.lines, body, member->isObject() ? saleAmount(*member, u"balance") : 0.0);
+        return p;
+    }
+
+    fixture::FixtureReply confirm(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        auto priced = price(r, body);
+        if (auto* refused = std::get_if<fixture::FixtureReply>(&priced)) return *refused;
+        const Priced& p = std::get<Priced>(priced);
+        return DemoStore::ok(confirmAnswer(p.lines, p.bill, body, p.member));
+    }
+
+    static bool paysOnline(const Json& body) {
+        return body[u"wechatScanned"].toBool() || body[u"wechatPrimaryScan"].toBool();
+    }
+
+    fixture::FixtureReply submit(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        auto priced = price(r, body);
+        if (auto* refused = std::get_if<fixture::FixtureReply>(&priced)) return *refused;
+        const Priced& p = std::get<Priced>(priced);
+        // What the payments leave must be what the terminal pays online.
+        const double online = paysOnline(body) ? saleAmount(body, u"wechatPrice") : 0.0;
+        if (!saleSameMoney(p.bill.payPrice, online))
+            return DemoStore::refuse(kPayMismatchCode, u"支付金额与订单金额不符"_s);
+        if (p.bill.balanceUsed > 0 && store_.chargeMember)
+            if (auto charged = store_.chargeMember(saleNumber(body, u"memberId"), p.bill.balanceUsed, 0); !charged)
+                return DemoStore::refuse(kPayMismatchCode, charged.error().message);
+
+        Json order = orderOf(p, body);
+        if (store_.addOrder) order = store_.addOrder(order);
+        const qint64 orderId = saleNumber(order, u"id");
+        const QString key = cartKey(r, body);
+        if (saleSameMoney(p.bill.payPrice, 0)) {
+            paid(orderId, body, key);
+        } else {
+            pending().set(QString::number(orderId),
+                          Json::object({{u"submit"_s, body}, {u"cart"_s, key}, {u"checks"_s, 0},
+                                        {u"payCode"_s, QString()}, {u"paying"_s, false}}));
+            store_.changed();
+        }
+        return DemoStore::ok(Json::object({{u"orderId"_s, orderId}, {u"payFinish"_s, saleSameMoney(p.bill.payPrice, 0)}}));
+    }
+
+    // The new order as the orders area keeps it: the keys of the list and of
+    // the detail in one record.
+    Json orderOf(const Priced& p, const Json& body) {
+        const SaleBill& b = p.bill;
+        const QString now = QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s);
+        const bool cash = body[u"cash"].toBool();
+        const double customPaid = minus(minus(b.due, b.balanceUsed),
+                                        plus(paysOnline(body) ? b.payPrice : 0.0,
+                                             cash ? minus(saleAmount(body, u"cashPrice"), saleAmount(body, u"giveChangePrice")) : 0.0));
+        qint64 payType = kSalePayTypeCash;
+        QString payText = u"现金"_s;
+        QString customName;
+        const Json& custom = body[u"customPayData"];
+        if (custom.isArray() && !custom.toArray().empty()) customName = custom.toArray().front()[u"customPayName"].toString();
+        if (paysOnline(body)) {
+            payType = kSalePayTypeWechat;
+            payText = u"微信支付"_s;
+        } else if (!cash && b.balanceUsed > 0) {
+            payType = kSalePayTypeBalance;
+            payText = u"余额"_s;
+        } else if (!cash && customPaid > 0) {
+            payType = kSalePayTypeCustom;
+            payText = customName.isEmpty() ? u"自定义支付"_s : customName;
+        }
+
+        Json detailGoods = Json::array();
+        Json listGoods = Json::array();
+        for (qsizetype i = 0; i < p.lines.size(); ++i) {
+            const Json& line = p.lines[i];
+            const bool member = line[u"memberPrice"][u"memberPriceUsable"].toBool();
+            const double unit = member ? saleAmount(line[u"memberPrice"], u"unitMemberPrice") : saleAmount(line, u"unitPrice");
+            const double total = member ? saleAmount(line[u"memberPrice"], u"memberPrice") : saleAmount(line, u"totalPrice");
+            detailGoods.append(detailLine(line, unit, total, b.lineDiscounts.value(i)));
+            Json item = DemoStore::answerTemplate(u"order_list_goods");
+            item.set(u"goodsImage"_s, line[u"goodsThumb"]);
+            item.set(u"goodsName"_s, line[u"goodsName"]);
+            item.set(u"goodsType"_s, line[u"goodsType"]);
+            item.set(u"subtotal"_s, total);
+            item.set(u"total"_s, line[u"num"]);
+            item.set(u"unitPrice"_s, unit);
+            item.set(u"md5"_s, line[u"md5"]);
+            item.set(u"packPrice"_s, line[u"packPrice"]);
+            item.set(u"thirdCouponTitle"_s, Json());
+            listGoods.append(std::move(item));
+        }
+
+        const QString plate = body[u"flapper"].isString() ? body[u"flapper"].toString() : QString();
+        const QString tag = plate.isEmpty() ? u"A%1"_s.arg(store_.nextId(u"tagNo", 3), 3, 10, QChar(u'0')) : plate;
+        const qint64 memberId = saleNumber(body, u"memberId");
+        Json order = Json::object();
+        order.set(u"code"_s, tag);
+        order.set(u"flapper"_s, plate);
+        order.set(u"createTime"_s, now);
+        order.set(u"orderTime"_s, now);
+        order.set(u"payTime"_s, QString());
+        order.set(u"orderType"_s, saleNumber(body, u"orderType"));
+        order.set(u"orderChannel"_s, 1);
+        order.set(u"orderChannelText"_s, u"收银台"_s);
+        order.set(u"state"_s, 0);
+        order.set(u"isPaid"_s, false);
+        order.set(u"isAfterPay"_s, body[u"afterPay"].toBool());
+        order.set(u"deskId"_s, saleNumber(body, u"deskId"));
+        order.set(u"remark"_s, body[u"remark"].isString() ? body[u"remark"] : Json(QString()));
+        order.set(u"goodsPrice"_s, b.goodsPrice);
+        order.set(u"packPrice"_s, b.packPrice);
+        order.set(u"sellPrice"_s, plus(b.goodsPrice, b.packPrice));
+        order.set(u"discountPrice"_s, b.preferential());
+        order.set(u"smallPriceDiscount"_s, b.wipeOff);
+        order.set(u"changePriceDiscount"_s, b.priceChangeOff);
+        order.set(u"shouldPrice"_s, b.due);
+        order.set(u"payPrice"_s, b.due);
+        order.set(u"orderIncome"_s, b.due);
+        order.set(u"cashPrice"_s, cash ? saleAmount(body, u"cashPrice") : 0.0);
+        order.set(u"giveChangePrice"_s, cash ? saleAmount(body, u"giveChangePrice") : 0.0);
+        order.set(u"wechatPrice"_s, paysOnline(body) ? b.payPrice : 0.0);
+        order.set(u"balancePrice"_s, b.balanceUsed);
+        order.set(u"customPayName"_s, customName);
+        order.set(u"customPayPrice"_s, std::max(0.0, customPaid));
+        order.set(u"customPayData"_s, custom.isArray() ? custom : Json());
+        order.set(u"payType"_s, payType);
+        order.set(u"payTypeText"_s, payText);
+        order.set(u"canRefund"_s, true);
+        order.set(u"canRefundOrder"_s, true);
+        order.set(u"canNullify"_s, 1);
+        order.set(u"buyInfo"_s, Json::object({{u"addressName"_s, QString()},
+                                              {u"memberId"_s, memberId},
+                                              {u"memberName"_s, p.member[u"nickname"].isString() ? p.member[u"nickname"] : Json(QString())},
+                                              {u"mobile"_s, p.member[u"mobile"].isString() ? p.member[u"mobile"] : Json(QString())},
+                                              {u"avatar"_s, QString()}}));
+        order.set(u"goods"_s, std::move(detailGoods));
+        order.set(u"goodsList"_s, std::move(listGoods));
+        order.set(u"needAutoFinish"_s, saleNumber(body, u"needAutoFinish"));
+        return order;
+    }
+
+    static Json detailLine(const Json& line, double unit, double total, double discount) {
+        auto names = [](const Json& extras) {
+            Json out = Json::array();
+            if (extras.isArray())
+                for (const Json& e : extras.toArray()) out.append(e[u"name"]);
+            return out;
+        };
+        Json item = DemoStore::answerTemplate(u"order_detail_goods");
+        item.set(u"goodsId"_s, line[u"goodsId"]);
+        item.set(u"attribute"_s, names(line[u"attrStruct"]));
+        item.set(u"discountPrice"_s, discount);
+        item.set(u"goodsImage"_s, line[u"goodsThumb"]);
+        item.set(u"goodsName"_s, line[u"goodsName"]);
+        item.set(u"goodsType"_s, line[u"goodsType"]);
+        item.set(u"ingredient"_s, names(line[u"ingredientStruct"]));
+        item.set(u"optionName"_s, line[u"specName"]);
+        item.set(u"packPrice"_s, line[u"packPrice"]);
+        Json parts = Json::array();
+        if (line[u"subCartItem"].isArray())
+            for (const Json& part : line[u"subCartItem"].toArray())
+                parts.append(detailLine(part, saleAmount(part, u"unitPrice"), saleAmount(part, u"totalPrice"), 0));
+        item.set(u"subGoods"_s, std::move(parts));
+        item.set(u"subtotal"_s, total);
+        item.set(u"total"_s, line[u"num"]);
+        item.set(u"weightValue"_s, line[u"weightValue"]);
+        item.set(u"unitPrice"_s, unit);
+        item.set(u"md5"_s, line[u"md5"]);
+        item.set(u"unit"_s, line[u"unit"]);
+        item.set(u"isTempGoods"_s, line[u"isTempGoods"].toBool() ? 1 : 0);
+        return item;
+    }
+
+    static double plus(double a, double b) { return money(Decimal::add(a, b)); }
+    static double minus(double a, double b) { return money(Decimal::subt(a, b)); }
+
+    // The order is paid: its state moves on, its cart is emptied and the
+    // other areas hear of it.
+    void paid(qint64 orderId, const Json& submit, const QString& cartKey) {
+        pending().remove(QString::number(orderId));
+        cart(cartKey) = Json::array();
+        Json* order = store_.findOrder ? store_.findOrder(orderId) : nullptr;
+        if (order) {
+            order->set(u"isPaid"_s, true);
+            order->set(u"payTime"_s, QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s));
+            order->set(u"state"_s, saleNumber(submit, u"needAutoFinish") == 1 ? 40 : 20);
+        }
+        store_.changed();
+        if (order) {
+            const Json copy = *order;  // the signals' receivers may add orders
+            emit store_.orderChanged(copy);
+            emit store_.orderPaid(copy, submit);
+        }
+    }
+
+    // --- Payment ----------------------------------------------------------------
+
+    Json* pendingOf(qint64 orderId) { return pending().find(QString::number(orderId)); }
+
+    bool isPaid(qint64 orderId) {
+        const Json* order = store_.findOrder ? store_.findOrder(orderId) : nullptr;
+        return order && (*order)[u"isPaid"].toBool();
+    }
+
+    fixture::FixtureReply pay(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const qint64 orderId = saleNumber(body, u"orderId");
+        auto answer = [](bool finished, std::optional<QString> codeUrl = std::nullopt) {
+            return DemoStore::ok(Json::object({{u"codeUrl"_s, codeUrl ? Json(*codeUrl) : Json()},
+                                               {u"needQuery"_s, !finished},
+                                               {u"payFinish"_s, finished}}));
+        };
+        if (isPaid(orderId)) return answer(true);
+        Json* waiting = pendingOf(orderId);
+        if (!waiting) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订单不存在或已关闭"_s);
+        const QString code = body[u"authCode"].isString() ? body[u"authCode"].toString().trimmed() : QString();
+        if (code == QStringView(kRefusedPayCode)) return DemoStore::refuse(kPayRefusedCode, u"付款码无效，支付失败"_s);
+        waiting->set(u"paying"_s, true);
+        waiting->set(u"payCode"_s, code);
+        waiting->set(u"checks"_s, 0);
+        store_.changed();
+        // A QR payment shows a code the customer scans; the demo's is only text.
+        if (saleNumber(body, u"payMethod") == 0) return answer(false, u"kelo-demo://pay/"_s + QString::number(orderId));
+        return answer(false);
+    }
+
+    fixture::FixtureReply payStatus(const fixture::RecordedRequest& r) {
+        const qint64 orderId = r.queryValue(u"orderId").value_or(QString()).toLongLong();
+        auto answer = [](bool finished) { return DemoStore::ok(Json::object({{u"payFinish"_s, finished}})); };
+        if (isPaid(orderId)) return answer(true);
+        Json* waiting = pendingOf(orderId);
+        if (!waiting) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订单不存在或已关闭"_s);
+        if (!(*waiting)[u"paying"].toBool() || (*waiting)[u"payCode"] == Json(QString::fromUtf16(kNeverPaysCode)))
+            return answer(false);
+        const qint64 checks = saleNumber(*waiting, u"checks") + 1;
+        waiting->set(u"checks"_s, checks);
+        if (checks <= store_.options().payChecksUntilPaid) {
+            store_.changed();
+            return answer(false);
+        }
+        const Json submit = (*waiting)[u"submit"];
+        const QString key = (*waiting)[u"cart"].toString();
+        paid(orderId, submit, key);
+        return answer(true);
+    }
+
+    // The checkout gives up an unpaid order: it is closed.
+    fixture::FixtureReply cancel(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const qint64 orderId = saleNumber(body, u"id");
+        Json* order = store_.findOrder ? store_.findOrder(orderId) : nullptr;
+        if (!order) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订单不存在或已关闭"_s);
+        if ((*order)[u"isPaid"].toBool()) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订单已支付，不能取消"_s);
+        pending().remove(QString::number(orderId));
+        order->set(u"state"_s, -10);
+        order->set(u"closeType"_s, saleNumber(body, u"closeType"));
+        store_.changed();
+        const Json copy = *order;
+        emit store_.orderChanged(copy);
+        return DemoStore::ok();
+    }
+
+    DemoStore& store_;
+    DemoMenu menu_;
+};
+
+}  // namespace
+
+void installSaleRules(DemoStore& store) { SaleArea::install(store); }
 
 }  // namespace kelo::demo

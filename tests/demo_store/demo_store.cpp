@@ -4,12 +4,14 @@
 
 #include <QFile>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
 
 DemoStore::DemoStore(fixture::FixtureBackend& backend, DemoStoreOptions options, QObject* parent)
-    : QObject(parent), backend_(backend), options_(std::move(options)), state_(Json::object()) {}
+    : QObject(parent), backend_(backend), options_(std::move(options)) {}
 
 DemoStore::~DemoStore() = default;
 
@@ -37,19 +39,22 @@ Result<void> DemoStore::loadState() {
     auto parsed = Json::parse(file.readAll());
     if (!parsed || !parsed->isObject())
         return Error::parse(QStringLiteral("the demo state %1 is not a JSON object").arg(options_.stateFile));
-    state_ = std::move(*parsed);
+    areas_.clear();
+    for (auto& [name, value] : parsed->toObject()) areas_[name] = value.isObject() ? std::move(value) : Json::object();
     return {};
 }
 
 Json& DemoStore::area(QStringView name) {
-    if (Json* found = state_.find(name)) return *found;
-    state_.set(name.toString(), Json::object());
-    return *state_.find(name);
+    auto found = areas_.find(name.toString());
+    if (found != areas_.end()) return found->second;
+    return areas_.emplace(name.toString(), Json::object()).first->second;
 }
 
 void DemoStore::changed() {
     if (options_.stateFile.isEmpty()) return;
-    (void)writeFileAtomically(options_.stateFile, Json::write(state_));
+    Json state = Json::object();
+    for (const auto& [name, value] : areas_) state.set(name, value);
+    (void)writeFileAtomically(options_.stateFile, Json::write(state));
 }
 
 qint64 DemoStore::nextId(QStringView counter, qint64 first) {
@@ -61,7 +66,38 @@ qint64 DemoStore::nextId(QStringView counter, qint64 first) {
 }
 
 void DemoStore::on(const QByteArray& method, const QString& path, Handler handler) {
+    routes_.append({method, fixture::normalizedPath(path)});
+    handlers_.append(handler);
     backend_.addRule({.method = method, .path = path, .respond = std::move(handler)});
+}
+
+std::optional<fixture::FixtureReply> DemoStore::respond(const fixture::RecordedRequest& request) const {
+    const QString path = fixture::normalizedPath(request.path);
+    for (qsizetype i = routes_.size() - 1; i >= 0; --i)
+        if ((routes_[i].first.isEmpty() || routes_[i].first == request.method) && routes_[i].second == path)
+            return handlers_[i](request);
+    return std::nullopt;
+}
+
+const Json& DemoStore::answerTemplate(QStringView name) {
+    static std::map<QString, Json> cache;
+    auto found = cache.find(name.toString());
+    if (found != cache.end()) return found->second;
+    QFile file(u":/demo_store/templates/"_s + name + u".json"_s);
+    Json value = Json::object();
+    if (file.open(QIODevice::ReadOnly))
+        if (auto parsed = Json::parse(file.readAll())) value = std::move(*parsed);
+    return cache.emplace(name.toString(), std::move(value)).first->second;
+}
+
+Json DemoStore::projected(const Json& record, const Json& shape) {
+    Json::Object out;
+    out.reserve(shape.toObject().size());
+    for (const auto& [key, value] : shape.toObject()) {
+        const Json* own = record.find(key);
+        out.emplace_back(key, own ? *own : value);
+    }
+    return Json(std::move(out));
 }
 
 fixture::FixtureReply DemoStore::ok(Json data) {

@@ -25,8 +25,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <QList>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace kelo::demo {
@@ -53,6 +57,16 @@ struct DemoStoreOptions {
 // The payment codes a user can try at the scan dialog (README).
 inline constexpr char16_t kRefusedPayCode[] = u"134000000000000000";
 inline constexpr char16_t kNeverPaysCode[] = u"134999999999999999";
+
+// The refusal codes of the sale road, as the envelope's "code".
+inline constexpr qint64 kEmptyCartCode = 300101;      // confirm or submit of an empty cart
+inline constexpr qint64 kUnknownMemberCode = 300102;  // a member id the store does not have
+inline constexpr qint64 kNoSuchGoodsCode = 300103;    // a cart add of goods not on the menu
+inline constexpr qint64 kNoSuchCartLineCode = 300104; // a change or removal of a line not in the cart
+inline constexpr qint64 kPayMismatchCode = 300201;    // the payments do not add up to the amount due
+inline constexpr qint64 kPayRefusedCode = 300202;     // the payment code was refused
+inline constexpr qint64 kNoSuchSaleOrderCode = 300203;  // pay, status or cancel of an unknown order
+inline constexpr qint64 kOrderNotFoundCode = 40400;     // the detail of an unknown order
 
 class DemoStore : public QObject {
     Q_OBJECT
@@ -86,11 +100,25 @@ public:
     static fixture::FixtureReply refuse(qint64 code, const QString& message);
     // The request body as a JSON object (an object for an empty or broken body).
     static Json body(const fixture::RecordedRequest& request);
+    // Answers a request by the store's own rules (the last one added for its
+    // method and path wins), without the network: for benchmarks and for
+    // callers that drive the store directly. Nothing when no rule matches.
+    std::optional<fixture::FixtureReply> respond(const fixture::RecordedRequest& request) const;
+
+    // A neutral answer record of the back-end (templates/<name>.json): every
+    // key the app's reader needs, with zero values, to be filled in.
+    static const Json& answerTemplate(QStringView name);
+    // The keys of `shape`, in its order, each with the record's value, or
+    // the shape's own when the record lacks it: one stored record answered
+    // in the shape of each endpoint that shows it.
+    static Json projected(const Json& record, const Json& shape);
 
     // Cross-area calls. The orders area installs these when it is built;
     // the others call them (a missing one does nothing).
     std::function<Json(const Json& order)> addOrder;      // stores a new order, gives it back with id and number
+    // The pointers stay valid until the next order is added.
     std::function<Json*(qint64 orderId)> findOrder;       // nullptr when there is no such order
+    std::function<QList<Json*>()> allOrders;              // every stored order, newest first
     // The member as the lookup answers it (balance, credit, openPayPassword
     // ...) with its "coupons" (as the confirm's coupon list reads them) and
     // "cards" (as the confirm's rights cards).
@@ -107,9 +135,6 @@ public:
     // cart list answers it), of the desk's cart when deskId > 0, else of the
     // member's (0: no member). The desk order add makes a batch of them.
     std::function<Json(qint64 memberId, qint64 deskId)> cartLines;
-    // The orders area: every stored order, oldest first (the order-calling
-    // board and the shift figures go through them).
-    std::function<QList<Json*>()> allOrders;
     // The order operations: closes the paid order that a reverse checkout
     // replaces by the new order (the sale road calls it at a submit with
     // reverseCheckoutOrderId); fails, changing nothing, when the order cannot
@@ -119,6 +144,15 @@ public:
     // The printers area: keeps a print job that the store pushed as a print
     // task (waiting until the terminal reports it) and gives its task id.
     std::function<qint64(const Json& job)> addPrintTask;
+    // The printers area: the store's printers as the printer list answers
+    // them (its "list"); without it the pushes read the seed's list.
+    std::function<Json()> printerList;
+    // The pushes (DemoPush): a ticket of plain lines (a hand-over receipt)
+    // for the store's receipt printers as print jobs in the print engine's
+    // format, for answers that carry their jobs; and jobs pushed to the
+    // terminals as the back-end pushes them.
+    std::function<QList<Json>(const QString& title, const QStringList& lines, qint64 printType)> ticketJobs;
+    std::function<void(const QList<Json>& jobs)> printJobs;
 
 signals:
     // A sale was paid: the order as stored and the submit request that made
@@ -141,7 +175,11 @@ private:
 
     fixture::FixtureBackend& backend_;
     DemoStoreOptions options_;
-    Json state_;
+    // The areas by name; a map, so a reference to an area stays valid when
+    // other areas are added.
+    std::map<QString, Json> areas_;
+    QList<QPair<QByteArray, QString>> routes_;  // method and normalised path of each rule, in order
+    QList<Handler> handlers_;
 };
 
 // The areas' rules, each in its own file.

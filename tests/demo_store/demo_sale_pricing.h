@@ -1,0 +1,75 @@
+#pragma once
+// The sale road's arithmetic, apart from its rules so that the benchmark and
+// the tests can price without the network: the demo menu, a cart line priced
+// from its add request, and the bill of a cart (line amounts, member prices,
+// store and cashier discounts, price override, wipe-zero, payments) from
+// which the cart list, the confirm and the submit answer. All money goes
+// through the app's Decimal, to two digits.
+#include "utils/json/json.h"
+#include "utils/result.h"
+
+#include <QList>
+#include <QString>
+
+#include <map>
+
+namespace kelo::demo {
+
+// The menu the seed folder's goods.json serves (batch details and tiles).
+class DemoMenu {
+public:
+    static DemoMenu fromSeedFolder(const QString& folder);
+    // The goods detail ("goods" of the batch answer); nullptr when unknown.
+    const Json* detail(qint64 goodsId) const;
+    // The goods tile of the goods list; nullptr when unknown.
+    const Json* tile(qint64 goodsId) const;
+    bool isEmpty() const { return details_.empty(); }
+
+private:
+    std::map<qint64, Json> details_;
+    std::map<qint64, Json> tiles_;
+};
+
+// A cart line in the cart answer's shape, priced from the menu for a member
+// (0: none) from the line's add request. Goods off the menu fail; the open
+// item (goods -100) and temporary goods take the request's own price.
+Result<Json> pricedCartLine(const DemoMenu& menu, const Json& request, qint64 lineId, qint64 memberId);
+
+// What the cart is worth under a confirm (or cart list) request.
+struct SaleBill {
+    double goodsPrice = 0;      // lines at their own prices
+    double memberSaving = 0;    // what member prices take off
+    double itemDiscount = 0;    // the cashier's item discounts
+    double orderDiscount = 0;   // the store or cashier order discount
+    double priceChangeOff = 0;  // the price override
+    double wipeOff = 0;         // the wipe-zero
+    double packPrice = 0;
+    double due = 0;             // to pay: goods and packing less every discount
+    double balanceUsed = 0;     // paid by the member's balance
+    double balanceLimit = 0;    // the most the balance may pay
+    double payPrice = 0;        // still to pay after the payments the request names
+    qint64 count = 0;           // items
+    Json cashierDiscountGoods = Json::array();   // per item discount: id, name, amount, lines
+    Json cashierDiscountOrder;                   // null without an order discount
+    QList<double> lineDiscounts;                 // item discount of each line, by position
+
+    double preferential() const { return memberSaving + itemDiscount + orderDiscount + priceChangeOff + wipeOff; }
+};
+
+// The bill of priced lines under a request (its "cashierDiscountJoinGoods",
+// "cashierDiscountJoinOrder", "priceChange", "priceSmall", "balanceDiscount",
+// "usedBalanceVal", "cash", "cashPrice", "giveChangePrice", "customPayData" /
+// "customPayPrice"); `balance` is the member's, 0 without one.
+SaleBill billOf(const QList<Json>& lines, const Json& request, double balance);
+
+// The confirm answer's data for the priced lines, its bill and the member
+// record (null without one).
+Json confirmAnswer(const QList<Json>& lines, const SaleBill& bill, const Json& request, const Json& member);
+
+// The cart list answer's data.
+Json cartAnswer(const QList<Json>& lines, const SaleBill& bill);
+
+// Money to two digits, rounded as the app's Decimal::toFixed rounds.
+double money(double value);
+
+}  // namespace kelo::demo
