@@ -1,7 +1,459 @@
+// The demo store's desks: the areas and desks of the seed (desk.json), whose
+// state then follows what the terminal does: open, add dishes (the desk
+// cart becomes a batch of the desk's order), party size, member link,
+// service fees, payment (the sale area's paid order with the desk's id) and
+// clear. Every change emits deskChanged with the desk as the list shows it.
+//
+// State ("desks"): {"areas": [area ...], "desks": [desk ...]}. A desk is the
+// desk list's record plus "areaId", "serviceJoin" (the fee types chosen for
+// its order, by type) and "order", its open order as the desk order detail
+// answers it (null while the desk is empty). The records are made and read
+// through the app's own desk models, so an answer is what the app reads.
 #include "demo_store.h"
+
+#include "pages/desk/api/desk_models.h"
+#include "pages/desk/api/desk_requests.h"
+#include "pages/desk/models/desk_service_fee_models.h"
+#include "utils/decimal.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
 
-void installDeskRules(DemoStore& store) { (void)store; }
+namespace {
+
+// The back-end's codes of the desk calls.
+constexpr qint64 kDeskTaken = 300201;
+constexpr qint64 kDeskNotOpen = 300202;
+constexpr qint64 kDeskUnknown = 300203;
+constexpr qint64 kDeskCartEmpty = 300204;
+constexpr qint64 kDeskPaid = 300205;
+constexpr qint64 kDeskMemberUnknown = 104401;
+
+// The dishes of the seeded open desks' orders: goods of the demo menu.
+struct DeskSeedDish {
+    const char16_t* name;
+    double unitPrice;
+    const char16_t* unit;
+};
+constexpr DeskSeedDish kDeskSeedDishes[] = {
+    {u"珍珠奶茶", 12.0, u"杯"}, {u"杨枝甘露", 18.0, u"杯"}, {u"芝士蛋糕", 22.0, u"份"}, {u"葡式蛋挞", 7.0, u"个"}};
+
+// The store's fees: per order (chosen when a desk opens) and per guest.
+DeskServiceFeeResp deskStoreFees() {
+    DeskServiceFeeResp fees;
+    AssistantDeskServiceType0 perOrder;
+    perOrder.autoAddOrder = 1;
+    perOrder.basePrice = 5.0;
+    perOrder.id = 1;
+    perOrder.name = u"服务费"_s;
+    AssistantDeskServiceType1 perGuest;
+    perGuest.basePrice = 2.0;
+    perGuest.id = 2;
+    perGuest.name = u"茶位费"_s;
+    fees.serviceType0 = perOrder;
+    fees.serviceType1 = perGuest;
+    return fees;
+}
+
+// The data of the seed rule answering `path` (null when there is none).
+Json deskSeedData(const Json& rules, QStringView path) {
+    for (const Json& rule : rules.toArray())
+        if (rule[u"path"].toString() == path) return rule[u"body"][u"data"];
+    return nullptr;
+}
+
+class DeskArea {
+public:
+    explicit DeskArea(DemoStore& store) : store_(store) {}
+
+    Json& area() { return store_.area(u"desks"); }
+
+    // Seeds an empty state from the seed folder's desk.json.
+    void seed() {
+        if (area().find(u"desks")) return;
+        Json rules = Json::array();
+        if (QFile file(QDir(store_.options().seedFolder).filePath(u"desk.json"_s)); file.open(QIODevice::ReadOnly))
+            if (auto parsed = Json::parse(file.readAll()); parsed && parsed->isArray()) rules = std::move(*parsed);
+        Json areas = deskSeedData(rules, u"api/store/v1/assistant/desk/desk-area")[u"areaList"];
+        if (!areas.isArray()) areas = Json::array();
+        area().set(u"areas"_s, areas);
+        Json desks = Json::array();
+        int dish = 0;
+        const Json seededList = deskSeedData(rules, u"api/store/v1/assistant/desk/desk-list")[u"list"];
+        for (const Json& seeded : seededList.toArray()) {
+            auto item = AssistantDeskItem::fromJson(seeded);
+            if (!item) continue;
+            Json desk = item->toJson();
+            qint64 areaId = 0;
+            for (const Json& a : areas.toArray())
+                if (a[u"name"].toString() == item->name && a[u"floorName"].toInt() == item->floorName) areaId = a[u"id"].toInt();
+            desk.set(u"areaId"_s, areaId);
+            desk.set(u"serviceJoin"_s, Json::object());
+            desk.set(u"order"_s, nullptr);
+            if (item->state != desk_state::empty) {
+                DeskOrderDetail order = newOrder(desk, item->deskOrderId, item->diningNum, 0, QString());
+                order.state = item->state;
+                if (item->orderGoodsNum > 0) {
+                    // The seed's dish count, spread over two dishes of the menu.
+                    AssistantAddGoodsOrder batch = newBatch(QString());
+                    const qint64 first = (item->orderGoodsNum + 1) / 2;
+                    for (qint64 num : {first, item->orderGoodsNum - first}) {
+                        if (num < 1) continue;
+                        const DeskSeedDish& d = kDeskSeedDishes[dish++ % std::size(kDeskSeedDishes)];
+                        batch.addGoods.append(seedLine(d, num));
+                    }
+                    order.addGoodsOrder.append(batch);
+                }
+                if (item->state == desk_state::waitClear) order.payTime = order.createTime;
+                desk.set(u"order"_s, order.toJson());
+                recount(desk);
+            }
+            desks.append(std::move(desk));
+        }
+        area().set(u"desks"_s, std::move(desks));
+    }
+
+    Json::Array& desks() {
+        if (!area().find(u"desks")) seed();
+        return area().find(u"desks")->toArray();
+    }
+
+    Json* byId(qint64 id) {
+        for (Json& d : desks())
+            if (d[u"id"].toInt() == id && id > 0) return &d;
+        return nullptr;
+    }
+
+    // The desk as the desk list shows it (the app's record, without the
+    // area, fees and order).
+    static Json publicView(const Json& desk) {
+        auto item = AssistantDeskItem::fromJson(desk);
+        return item ? item->toJson() : Json();
+    }
+
+    fixture::FixtureReply areaList() {
+        return DemoStore::ok(Json::object({{u"areaList"_s, area()[u"areas"]}}));
+    }
+
+    // The desks of one area (or all), by keyword and state; the counts are
+    // those of the area and keyword, the unpaid totals the store's.
+    fixture::FixtureReply list(const fixture::RecordedRequest& r) {
+        bool ok = false;
+        qint64 areaId = r.queryValue(u"areaId").value_or(QString()).toLongLong(&ok);
+        if (!ok) areaId = -1;
+        qint64 state = r.queryValue(u"state").value_or(QString()).toLongLong(&ok);
+        if (!ok) state = desk_state::all;
+        const QString keyword = r.queryValue(u"name").value_or(QString()).trimmed();
+        DeskListForConsole answer;
+        for (const Json& d : desks()) {
+            const auto item = AssistantDeskItem::fromJson(d);
+            if (!item) continue;
+            if (item->state == desk_state::waitPay || item->state == desk_state::preCheckout) {
+                ++answer.noPayDeskNum;
+                answer.diningNum += item->diningNum;
+                answer.orderPay = Decimal::add(answer.orderPay, item->price, 2);
+            }
+            if (areaId >= 0 && d[u"areaId"].toInt() != areaId) continue;
+            if (!keyword.isEmpty() && !item->title.contains(keyword, Qt::CaseInsensitive)) continue;
+            AssistantStateItem& c = answer.stateList;
+            ++c.all;
+            switch (item->state) {
+            case desk_state::empty: ++c.empty; break;
+            case desk_state::waitOrder: ++c.waitOrder; break;
+            case desk_state::waitPay: ++c.waitPay; break;
+            case desk_state::preCheckout: ++c.closed; break;
+            case desk_state::waitClear: ++c.waitEmpty; break;
+            default: break;
+            }
+            if (state == desk_state::all || item->state == state) answer.list.append(*item);
+        }
+        return DemoStore::ok(answer.toJson());
+    }
+
+    fixture::FixtureReply orderDetail(const fixture::RecordedRequest& r) {
+        Json* desk = byId(r.queryValue(u"deskId").value_or(QString()).toLongLong());
+        if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
+        if ((*desk)[u"order"].isNull()) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        return DemoStore::ok((*desk)[u"order"]);
+    }
+
+    fixture::FixtureReply open(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        Json* desk = byId(body[u"deskId"].toInt());
+        if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
+        if ((*desk)[u"state"].toInt() != desk_state::empty || !(*desk)[u"order"].isNull())
+            return DemoStore::refuse(kDeskTaken, u"桌台已被占用，请刷新后重试"_s);
+        const qint64 memberId = body[u"memberId"].toInt();
+        if (memberId > 0 && !(store_.findMember && store_.findMember(memberId)))
+            return DemoStore::refuse(kDeskMemberUnknown, u"会员不存在"_s);
+        const qint64 guests = std::max<qint64>(1, body[u"diningNum"].toInt());
+        DeskOrderDetail order = newOrder(*desk, store_.nextId(u"deskOrderId", 30001), guests, std::max<qint64>(0, memberId),
+                                         body[u"remark"].toString());
+        desk->set(u"order"_s, order.toJson());
+        // The fees a desk takes by itself are chosen at once.
+        Json join = Json::object();
+        const DeskServiceFeeResp fees = deskStoreFees();
+        if (fees.serviceType0 && fees.serviceType0->autoAddOrder == 1) join.set(u"0"_s, true);
+        if (fees.serviceType1 && fees.serviceType1->autoAddOrder == 1) join.set(u"1"_s, true);
+        desk->set(u"serviceJoin"_s, std::move(join));
+        recount(*desk);
+        return changed(*desk);
+    }
+
+    fixture::FixtureReply addOrder(const fixture::RecordedRequest& r) {
+        auto req = DeskOrderAddReq::fromJson(DemoStore::body(r));
+        if (!req) return DemoStore::refuse(400, u"参数错误"_s);
+        Json* desk = byId(req->deskId);
+        if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
+        auto order = orderOf(*desk);
+        if (!order) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        if (order->state == desk_state::waitClear) return DemoStore::refuse(kDeskPaid, u"桌台已结账，请清台后再下单"_s);
+        const Json lines = store_.cartLines ? store_.cartLines(order->memberId, req->deskId) : Json::array();
+        QHash<QString, QString> remarks;
+        for (const auto& remark : req->orderGoodsRemark.value_or(QList<AssistantAddDeskOrderGoodsRemark>{}))
+            remarks.insert(remark.uuid, remark.remark);
+        AssistantAddGoodsOrder batch = newBatch(req->remark);
+        for (const Json& line : lines.toArray())
+            if (auto cart = GoodsCartStruct::fromJson(line)) batch.addGoods.append(dishOf(*cart, remarks));
+        if (batch.addGoods.isEmpty()) return DemoStore::refuse(kDeskCartEmpty, u"购物车为空"_s);
+        order->addGoodsOrder.append(batch);
+        order->state = desk_state::waitPay;
+        desk->set(u"order"_s, order->toJson());
+        recount(*desk);
+        return changed(*desk);
+    }
+
+    fixture::FixtureReply clear(const fixture::RecordedRequest& r) {
+        Json* desk = byId(DemoStore::body(r)[u"deskId"].toInt());
+        if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
+        if ((*desk)[u"order"].isNull()) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        empty(*desk);
+        return changed(*desk);
+    }
+
+    fixture::FixtureReply diningNum(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        Json* desk = byId(body[u"deskId"].toInt());
+        if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
+        auto order = orderOf(*desk);
+        if (!order) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        if (body[u"diningNum"].toInt() < 1) return DemoStore::refuse(400, u"就餐人数须大于0"_s);
+        order->diningNum = body[u"diningNum"].toInt();
+        desk->set(u"order"_s, order->toJson());
+        recount(*desk);
+        return changed(*desk);
+    }
+
+    fixture::FixtureReply linkMember(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        Json* desk = byId(body[u"deskId"].toInt());
+        if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
+        auto order = orderOf(*desk);
+        if (!order) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        const qint64 memberId = body[u"memberId"].toInt();
+        if (memberId > 0 && !(store_.findMember && store_.findMember(memberId)))
+            return DemoStore::refuse(kDeskMemberUnknown, u"会员不存在"_s);
+        order->memberId = std::max<qint64>(0, memberId);
+        desk->set(u"order"_s, order->toJson());
+        return changed(*desk);
+    }
+
+    // The store's fees with the desk's choice; a reverse checkout's order
+    // (afterOrderId, no desk) gets them unchosen.
+    fixture::FixtureReply serviceFees(const fixture::RecordedRequest& r) {
+        DeskServiceFeeResp fees = deskStoreFees();
+        if (const Json* desk = byId(r.queryValue(u"deskId").value_or(QString()).toLongLong())) {
+            const Json& join = (*desk)[u"serviceJoin"];
+            if (fees.serviceType0) fees.serviceType0->join = join[u"0"].toBool();
+            if (fees.serviceType1) fees.serviceType1->join = join[u"1"].toBool();
+        }
+        return DemoStore::ok(fees.toJson());
+    }
+
+    fixture::FixtureReply saveServiceFees(const fixture::RecordedRequest& r) {
+        auto req = DeskServiceFeeSaveReq::fromJson(DemoStore::body(r));
+        if (!req) return DemoStore::refuse(400, u"参数错误"_s);
+        Json* desk = byId(req->deskId);
+        if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
+        if ((*desk)[u"order"].isNull()) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        const DeskServiceFeeResp fees = deskStoreFees();
+        Json join = Json::object();
+        if (fees.serviceType0) join.set(u"0"_s, req->serviceType0.join);
+        if (fees.serviceType1) join.set(u"1"_s, req->serviceType1.join);
+        desk->set(u"serviceJoin"_s, std::move(join));
+        recount(*desk);
+        return changed(*desk);
+    }
+
+    // A paid sale of a desk's order: the desk waits to be cleared, or is
+    // cleared at once when the submit asked for it.
+    void paid(const Json& paidOrder, const Json& submit) {
+        Json* desk = byId(submit[u"deskId"].toInt());
+        if (!desk) return;
+        auto order = orderOf(*desk);
+        if (!order) return;
+        if (submit[u"autoClearDesk"].toInt() == 1) {
+            empty(*desk);
+        } else {
+            order->state = desk_state::waitClear;
+            order->payTime = store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+            order->orderId = paidOrder[u"id"].toInt();
+            order->orderNo = paidOrder[u"orderNo"].toString();
+            desk->set(u"order"_s, order->toJson());
+            recount(*desk);
+        }
+        (void)changed(*desk);
+    }
+
+private:
+    fixture::FixtureReply changed(const Json& desk) {
+        store_.changed();
+        emit store_.deskChanged(publicView(desk));
+        return DemoStore::ok();
+    }
+
+    std::optional<DeskOrderDetail> orderOf(const Json& desk) const {
+        if (desk[u"order"].isNull()) return std::nullopt;
+        auto order = DeskOrderDetail::fromJson(desk[u"order"]);
+        if (!order) return std::nullopt;
+        return *order;
+    }
+
+    QString nowText() const { return store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s); }
+
+    DeskOrderDetail newOrder(const Json& desk, qint64 deskOrderId, qint64 guests, qint64 memberId, const QString& remark) {
+        DeskOrderDetail order = DeskOrderDetail::empty();
+        order.deskOrderId = deskOrderId;
+        order.diningNum = guests;
+        order.memberId = memberId;
+        order.remark = remark;
+        order.state = desk_state::waitOrder;
+        order.createTime = nowText();
+        order.areaInfo = {.floorName = desk[u"floorName"].toInt(), .id = desk[u"areaId"].toInt(), .name = desk[u"name"].toString()};
+        order.deskInfo = {.holdNum = desk[u"holdNum"].toInt(), .id = desk[u"id"].toInt(), .name = desk[u"title"].toString()};
+        return order;
+    }
+
+    AssistantAddGoodsOrder newBatch(const QString& remark) {
+        AssistantAddGoodsOrder batch;
+        batch.createTime = nowText();
+        batch.remark = remark;
+        batch.id = store_.nextId(u"deskBatchId", 40001);
+        return batch;
+    }
+
+    AssistantAddGoodsItem seedLine(const DeskSeedDish& d, qint64 num) {
+        AssistantAddGoodsItem line;
+        line.id = store_.nextId(u"deskDishId", 50001);
+        line.goodsName = QString::fromUtf16(d.name);
+        line.num = num;
+        line.totalPrice = Decimal::multi(d.unitPrice, num, 2);
+        line.unit = QString::fromUtf16(d.unit);
+        line.uuid = u"seed:"_s + QString::number(line.id);
+        line.md5 = line.uuid;
+        line.subCartItem = QList<AssistantAddGoodsItem>{};
+        return line;
+    }
+
+    // One cart line as a dish of the batch; set-meal parts as its sub-lines.
+    AssistantAddGoodsItem dishOf(const GoodsCartStruct& cart, const QHash<QString, QString>& remarks) {
+        AssistantAddGoodsItem line;
+        line.attrStruct = cart.attrStruct.value_or(QList<GoodsCartExtra>{});
+        line.goodsName = cart.goodsName;
+        line.goodsThumb = cart.goodsThumb;
+        line.goodsType = cart.goodsType;
+        line.id = store_.nextId(u"deskDishId", 50001);
+        line.ingredientStruct = cart.ingredientStruct.value_or(QList<GoodsCartExtra>{});
+        line.num = cart.number;
+        line.weightValue = cart.weightValue;
+        line.specName = cart.specName;
+        line.remark = remarks.value(cart.uuid);
+        line.totalPrice = cart.totalPrice;
+        line.uuid = cart.uuid;
+        line.md5 = cart.md5;
+        line.unit = cart.unit;
+        line.isTempGoods = cart.goodsId == -100 ? 1 : 0;
+        line.waitCall = cart.waitCall.value_or(0);
+        QList<AssistantAddGoodsItem> parts;
+        for (const GoodsCartStruct& part : cart.subCartItem.value_or(QList<GoodsCartStruct>{}))
+            parts.append(dishOf(part, remarks));
+        line.subCartItem = parts;
+        return line;
+    }
+
+    // The order's amounts and the desk's tile from its dishes and fees.
+    void recount(Json& desk) {
+        auto order = orderOf(desk);
+        if (!order) return;
+        double goods = 0;
+        qint64 count = 0;
+        for (const AssistantAddGoodsOrder& batch : order->addGoodsOrder)
+            for (const AssistantAddGoodsItem& line : batch.addGoods) {
+                if (line.state != 0) continue;
+                goods = Decimal::add(goods, line.totalPrice, 2);
+                count += line.num;
+            }
+        const DeskServiceFeeResp fees = deskStoreFees();
+        const Json& join = desk[u"serviceJoin"];
+        double service = 0;
+        if (fees.serviceType0 && join[u"0"].toBool()) service = Decimal::add(service, fees.serviceType0->basePrice, 2);
+        if (fees.serviceType1 && join[u"1"].toBool())
+            service = Decimal::add(service, Decimal::multi(fees.serviceType1->basePrice, order->diningNum, 2), 2);
+        order->goodsPrice = goods;
+        order->sellPrice = goods;
+        order->servicePrice = service;
+        order->payPrice = Decimal::subt(Decimal::add(goods, service, 2), order->discountPrice, 2);
+        order->orderGoodsNum = count;
+        order->allGoodsNum = count;
+        desk.set(u"order"_s, order->toJson());
+        desk.set(u"state"_s, order->state);
+        desk.set(u"deskOrderId"_s, order->deskOrderId);
+        desk.set(u"diningNum"_s, order->diningNum);
+        desk.set(u"orderGoodsNum"_s, order->orderGoodsNum);
+        desk.set(u"price"_s, order->payPrice);
+    }
+
+    void empty(Json& desk) {
+        desk.set(u"order"_s, nullptr);
+        desk.set(u"serviceJoin"_s, Json::object());
+        desk.set(u"state"_s, desk_state::empty);
+        desk.set(u"deskOrderId"_s, 0);
+        desk.set(u"diningNum"_s, 0);
+        desk.set(u"orderGoodsNum"_s, 0);
+        desk.set(u"refundGoodsNum"_s, 0);
+        desk.set(u"price"_s, 0.0);
+    }
+
+    DemoStore& store_;
+};
+
+}  // namespace
+
+void installDeskRules(DemoStore& store) {
+    auto desks = std::make_shared<DeskArea>(store);
+    desks->seed();
+    store.findDesk = [desks](qint64 id) { return desks->byId(id); };
+    QObject::connect(&store, &DemoStore::orderPaid, &store,
+                     [desks](const Json& order, const Json& submit) { desks->paid(order, submit); });
+    const QString base = u"api/store/v1/assistant/desk/"_s;
+    store.on("GET", base + u"desk-area", [desks](const auto&) { return desks->areaList(); });
+    store.on("GET", base + u"desk-list", [desks](const auto& r) { return desks->list(r); });
+    store.on("GET", base + u"desk-order", [desks](const auto& r) { return desks->orderDetail(r); });
+    store.on("POST", base + u"order-open", [desks](const auto& r) { return desks->open(r); });
+    store.on("POST", u"api/store/v1/assistant/order/add-desk-order"_s, [desks](const auto& r) { return desks->addOrder(r); });
+    store.on("POST", base + u"order-clear", [desks](const auto& r) { return desks->clear(r); });
+    store.on("POST", base + u"edit-dining-num", [desks](const auto& r) { return desks->diningNum(r); });
+    store.on("POST", base + u"desk-link-member", [desks](const auto& r) { return desks->linkMember(r); });
+    store.on("GET", base + u"getServiceFee", [desks](const auto& r) { return desks->serviceFees(r); });
+    store.on("POST", base + u"saveServiceFee", [desks](const auto& r) { return desks->saveServiceFees(r); });
+    // The checkout tells the back-end that a desk is being paid and that its
+    // payment ended without success; the desk's state does not change.
+    store.on("POST", base + u"orderPaying", [](const auto&) { return DemoStore::ok(); });
+    store.on("POST", base + u"order-pay-fail", [](const auto&) { return DemoStore::ok(); });
+}
 
 }  // namespace kelo::demo

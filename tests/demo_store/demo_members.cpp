@@ -1,7 +1,203 @@
+// The demo store's members: four members to try (README), found by mobile,
+// by member code (the code a member shows from the mini-program, sent as the
+// lookup's qrToken) and by id, the keyword list of the member drawer, the
+// registration, the pay password of a balance payment, the desk's member
+// link check, and the charge the sale area makes when balance or points pay.
+//
+// State ("members"): {"list": [record ...]}. A record is the member as the
+// lookup answers it plus what only the back-end knows: "memberCode", the pay
+// password's salted digest ("payPasswordSalt", "payPasswordDigest"), the
+// member's "coupons" and rights "cards" for the confirm. Answers are written
+// through the app's own member records, so the private keys never leave.
 #include "demo_store.h"
+
+#include "pages/customer/apis/customer_models.h"
+#include "pages/customer/apis/member_search_model.h"
+#include "utils/decimal.h"
+
+#include <QCryptographicHash>
+
+using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
 
-void installMemberRules(DemoStore& store) { (void)store; }
+namespace {
+
+// The back-end's codes of the member calls.
+constexpr qint64 kMemberNotFound = 104401;  // the app's CustomerApi::kMemberNotFoundCode
+constexpr qint64 kMemberPayPasswordWrong = 104402;
+constexpr qint64 kMemberMobileTaken = 104403;
+
+// The four demo members. Only 1001 has a pay password; its digest is of
+// "<salt>:<password>" (the password is in the README, not here).
+constexpr char kMemberSeed[] = R"([
+  {"avatar": "", "balance": 200.0, "birthday": "1992-06-18", "couponNum": 2, "createTime": "2024-03-01 10:00:00",
+   "credit": 1500, "id": 1001, "levelName": "金卡会员", "mobile": "13800000001", "name": "张小满", "nickname": "小满",
+   "sex": 1, "canBalance": true, "levelId": 2, "memberCycleText": "活跃客", "cardNum": 0, "giftCardAllNum": 0,
+   "openPayPassword": 1, "fromChannelText": "小程序", "fromStoreName": "演示门店", "joinBlacklist": 0,
+   "memberCode": "880000001001",
+   "payPasswordSalt": "kelo-demo-1001",
+   "payPasswordDigest": "cb1b8295a0173cc235518cb61fb961afadd038dc651b5b4dd88a58c3c12537c5",
+   "coupons": [
+     {"condition": "满30元可用", "couponPrice": 5.0, "couponType": 1, "discountType": 0, "endTime": "2030-12-31 23:59:59",
+      "id": 7001, "name": "满30减5元", "startTime": "2024-01-01 00:00:00", "applyGoodsIds": [], "applyGoodsOptionData": [],
+      "applyGoodsId": null, "isOverlying": 0, "orderLimit": 30, "orderLimitHas": 1, "dayUsedLimitHas": 0,
+      "dayUsedLimit": 0, "couponId": 601},
+     {"condition": "无门槛", "couponPrice": 9.0, "couponType": 2, "discountType": 0, "endTime": "2030-12-31 23:59:59",
+      "id": 7002, "name": "全场9折", "startTime": "2024-01-01 00:00:00", "applyGoodsIds": [], "applyGoodsOptionData": [],
+      "applyGoodsId": null, "isOverlying": 0, "orderLimit": 0, "orderLimitHas": 0, "dayUsedLimitHas": 0,
+      "dayUsedLimit": 0, "couponId": 602}],
+   "cards": []},
+  {"avatar": "", "balance": 0.0, "birthday": "", "couponNum": 0, "createTime": "2024-05-12 15:30:00",
+   "credit": 0, "id": 1002, "levelName": "普通会员", "mobile": "13800000002", "name": "李一", "nickname": "",
+   "sex": 0, "canBalance": true, "levelId": 1, "memberCycleText": "新客", "cardNum": 0, "giftCardAllNum": 0,
+   "openPayPassword": 0, "fromChannelText": "收银台", "fromStoreName": "演示门店", "joinBlacklist": 0,
+   "memberCode": "880000001002", "coupons": [], "cards": []},
+  {"avatar": "", "balance": 50.0, "birthday": "", "couponNum": 0, "createTime": "2023-11-20 09:10:00",
+   "credit": 80, "id": 1003, "levelName": "普通会员", "mobile": "13800000003", "name": "王黑", "nickname": "",
+   "sex": 0, "canBalance": true, "levelId": 1, "memberCycleText": "流失客", "cardNum": 0, "giftCardAllNum": 0,
+   "openPayPassword": 0, "fromChannelText": "收银台", "fromStoreName": "演示门店", "joinBlacklist": 1,
+   "memberCode": "880000001003", "coupons": [], "cards": []},
+  {"avatar": "", "balance": 80.0, "birthday": "1988-02-02", "couponNum": 0, "createTime": "2024-02-14 18:00:00",
+   "credit": 300, "id": 1004, "levelName": "银卡会员", "mobile": "13800000004", "name": "赵一卡", "nickname": "卡卡",
+   "sex": 1, "canBalance": true, "levelId": 3, "memberCycleText": "忠诚客", "cardNum": 1, "giftCardAllNum": 0,
+   "openPayPassword": 0, "fromChannelText": "小程序", "fromStoreName": "演示门店", "joinBlacklist": 0,
+   "memberCode": "880000001004", "coupons": [],
+   "cards": [{"id": 501, "title": "月享卡", "thumb": "", "thumbType": 0, "thumbDefault": "", "expireTime": "2030-12-31",
+              "cardNo": "MC202400010004", "goodsCount": 0, "limitGoods": "", "limitOrder": "", "orderCount": 0}]}
+])";
+
+QString memberPasswordDigest(const QString& salt, const QString& password) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash((salt + u':' + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+class MemberArea {
+public:
+    explicit MemberArea(DemoStore& store) : store_(store) {}
+
+    Json::Array& list() {
+        Json& area = store_.area(u"members");
+        if (!area.find(u"list")) area.set(u"list"_s, *Json::parse(kMemberSeed));
+        return area.find(u"list")->toArray();
+    }
+
+    Json* byId(qint64 id) {
+        for (Json& m : list())
+            if (m[u"id"].toInt() == id && id > 0) return &m;
+        return nullptr;
+    }
+    Json* byKey(QStringView key, const QString& value) {
+        if (value.isEmpty()) return nullptr;
+        for (Json& m : list())
+            if (m[key].toString() == value) return &m;
+        return nullptr;
+    }
+
+    // The lookup: by mobile, else by member code, else by id, as the app
+    // sends exactly one of them.
+    fixture::FixtureReply search(const fixture::RecordedRequest& r) {
+        const QString mobile = r.queryValue(u"mobile").value_or(QString()).trimmed();
+        const QString code = r.queryValue(u"qrToken").value_or(QString()).trimmed();
+        const qint64 id = r.queryValue(u"memberId").value_or(QString()).toLongLong();
+        Json* m = !mobile.isEmpty() ? byKey(u"mobile", mobile) : !code.isEmpty() ? byKey(u"memberCode", code) : byId(id);
+        if (!m) return DemoStore::refuse(kMemberNotFound, u"会员不存在"_s);
+        return DemoStore::ok(publicView(*m));
+    }
+
+    // The drawer's keyword list: members whose mobile or name holds the keyword.
+    fixture::FixtureReply keywordList(const fixture::RecordedRequest& r) {
+        const QString keyword = r.queryValue(u"mobile").value_or(QString()).trimmed();
+        Json::Array found;
+        if (!keyword.isEmpty()) {
+            for (const Json& m : list()) {
+                if (!m[u"mobile"].toString().contains(keyword) && !m[u"name"].toString().contains(keyword)) continue;
+                AssistantMemberList row;
+                row.name = m[u"name"].toString();
+                row.avatar = m[u"avatar"].toString();
+                row.id = m[u"id"].toInt();
+                row.levelName = m[u"levelName"].toString();
+                row.mobile = m[u"mobile"].toString();
+                row.nickname = m[u"nickname"].toString();
+                row.joinBlacklist = m[u"joinBlacklist"].toInt();
+                found.push_back(row.toJson());
+            }
+        }
+        return DemoStore::ok(Json::object({{u"list"_s, Json(std::move(found))}}));
+    }
+
+    fixture::FixtureReply add(const fixture::RecordedRequest& r) {
+        auto req = AssistantMemberAddReq::fromJson(DemoStore::body(r));
+        if (!req || req->mobile.trimmed().isEmpty()) return DemoStore::refuse(400, u"请输入手机号"_s);
+        if (byKey(u"mobile", req->mobile.trimmed())) return DemoStore::refuse(kMemberMobileTaken, u"该手机号已是会员"_s);
+        const qint64 id = store_.nextId(u"memberId", 1101);
+        MemberSearchModel m = pureMemberInfo();
+        m.id = id;
+        m.mobile = req->mobile.trimmed();
+        m.name = req->name;
+        m.birthday = req->birthday;
+        m.sex = req->sex;
+        m.levelId = req->levelId > 0 ? req->levelId : 1;
+        m.levelName = u"普通会员"_s;
+        m.canBalance = true;
+        m.createTime = store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        m.fromChannelText = u"收银台"_s;
+        m.fromStoreName = u"演示门店"_s;
+        Json record = m.toJson();
+        record.set(u"memberCode"_s, QString(u"88000000"_s + QString::number(id)));
+        record.set(u"coupons"_s, Json::array());
+        record.set(u"cards"_s, Json::array());
+        list().push_back(std::move(record));
+        store_.changed();
+        return DemoStore::ok();
+    }
+
+    fixture::FixtureReply verifyPayPassword(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        Json* m = byId(body[u"memberId"].toInt());
+        if (!m) return DemoStore::refuse(kMemberNotFound, u"会员不存在"_s);
+        const QString digest = (*m)[u"payPasswordDigest"].toString();
+        if (digest.isEmpty() || memberPasswordDigest((*m)[u"payPasswordSalt"].toString(), body[u"payPassword"].toString()) != digest)
+            return DemoStore::refuse(kMemberPayPasswordWrong, u"支付密码错误"_s);
+        return DemoStore::ok();
+    }
+
+    Result<void> charge(qint64 memberId, double balance, qint64 points) {
+        Json* m = byId(memberId);
+        if (!m) return Error::argument(u"会员不存在"_s);
+        const double hasBalance = (*m)[u"balance"].toReal();
+        const qint64 hasPoints = (*m)[u"credit"].toInt();
+        if (Decimal::subt(hasBalance, balance, 2) < 0) return Error::range(u"会员余额不足"_s);
+        if (hasPoints - points < 0) return Error::range(u"会员积分不足"_s);
+        m->set(u"balance"_s, Decimal::subt(hasBalance, balance, 2));
+        m->set(u"credit"_s, hasPoints - points);
+        store_.changed();
+        return {};
+    }
+
+    // The record as the lookup answers it: the app's member record's keys only.
+    static Json publicView(const Json& record) {
+        auto m = MemberSearchModel::fromJson(record);
+        return m ? m->toJson() : Json();
+    }
+
+private:
+    DemoStore& store_;
+};
+
+}  // namespace
+
+void installMemberRules(DemoStore& store) {
+    auto members = std::make_shared<MemberArea>(store);
+    (void)members->list();  // seeds a store that has no members yet
+    store.findMember = [members](qint64 id) { return members->byId(id); };
+    store.chargeMember = [members](qint64 id, double balance, qint64 points) { return members->charge(id, balance, points); };
+    const QString base = u"api/store/v1/assistant/member/"_s;
+    store.on("GET", base + u"assistantMember", [members](const auto& r) { return members->search(r); });
+    store.on("GET", base + u"assistantMemberList", [members](const auto& r) { return members->keywordList(r); });
+    store.on("POST", base + u"assistantMemberAdd", [members](const auto& r) { return members->add(r); });
+    store.on("POST", base + u"assistantMemberVerifyPayPassword",
+             [members](const auto& r) { return members->verifyPayPassword(r); });
+}
 
 }  // namespace kelo::demo

@@ -1,0 +1,39 @@
+#pragma once
+// The demo store in-process on the API tests' fixture back-end, seeded from
+// the demo folder, with the HTTP client pointed at it: the app's own API
+// classes then talk to the store as the application does.
+#include "api_test_support.h"
+#include "demo_store/demo_store.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelo::test {
+
+class DemoAreaTest : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        store = std::make_unique<demo::DemoStore>(backend, storeOptions());
+        auto installed = store->install();
+        ASSERT_TRUE(installed.ok()) << installed.error().message.toStdString();
+    }
+    // A test that keeps the state in a file says so here.
+    virtual demo::DemoStoreOptions storeOptions() {
+        return {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+                .now = [] { return QDateTime(QDate(2025, 3, 14), QTime(12, 30)); }};
+    }
+
+    // The code of an envelope once it is there (nullopt: unreadable).
+    template <typename T>
+    std::optional<qint64> codeOf(const Future<Result<T>>& f) {
+        Result<T> r = await(f);
+        if (!r) return std::nullopt;
+        return r->code;
+    }
+
+    std::unique_ptr<demo::DemoStore> store;
+};
+
+}  // namespace kelo::test

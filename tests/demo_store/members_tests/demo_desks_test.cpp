@@ -1,0 +1,277 @@
+// The demo desks through the app's desk console calls: the seeded areas and
+// desks with their counts, a desk opened, dishes of its cart added, service
+// fees, party size and member, paid by the sale area and cleared; a taken
+// desk and the other refusals with their codes; a deskChanged per change.
+#include "demo_area_test_support.h"
+#include "pages/desk/api/desk_console_api.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A line of the desk's server cart as the cart list answers it.
+Json deskCartLine(const QString& uuid, const QString& name, qint64 num, double total) {
+    GoodsCartStruct line;
+    line.goodsId = 1;
+    line.goodsName = name;
+    line.number = num;
+    line.totalPrice = total;
+    line.unitPrice = total / double(num);
+    line.uuid = uuid;
+    line.md5 = uuid + u"-md5"_s;
+    line.unit = u"杯"_s;
+    return line.toJson();
+}
+
+class DemoDesksTest : public test::DemoAreaTest {
+public:
+    void SetUp() override {
+        DemoAreaTest::SetUp();
+        // The desk cart the terminal filled: the sale area keeps it; here the
+        // test gives it, so the desks are proved on their own.
+        store->cartLines = [this](qint64, qint64 deskId) { return cart.value(deskId, Json::array()); };
+        QObject::connect(store.get(), &demo::DemoStore::deskChanged, &receiver,
+                         [this](const Json& desk) { changed.push_back(desk); });
+    }
+
+    DeskListForConsole desks(const DeskListForConsoleReq& req = {}) {
+        auto r = await(DeskConsoleApi().deskListForConsole(req));
+        EXPECT_TRUE(r && r->code == 0 && r->data);
+        return r && r->data ? *r->data : DeskListForConsole{};
+    }
+    AssistantDeskItem tile(qint64 id) {
+        for (const AssistantDeskItem& d : desks().list)
+            if (d.id == id) return d;
+        return {};
+    }
+    DeskOrderDetail order(qint64 deskId) {
+        auto r = await(DeskConsoleApi().deskOrderDetail(deskId));
+        EXPECT_TRUE(r && r->code == 0 && r->data) << "desk " << deskId;
+        return r && r->data ? *r->data : DeskOrderDetail{};
+    }
+    std::optional<qint64> open(qint64 deskId, qint64 guests, qint64 memberId = 0) {
+        return codeOf(DeskConsoleApi().deskOpen(deskId, guests, memberId, u"靠窗"_s, 0));
+    }
+    std::optional<qint64> addDishes(qint64 deskId, const QString& remark = {},
+                                    std::optional<QList<AssistantAddDeskOrderGoodsRemark>> lineRemarks = {}) {
+        DeskOrderAddReq req;
+        req.deskId = deskId;
+        req.remark = remark;
+        req.orderGoodsRemark = lineRemarks;
+        req.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
+        return codeOf(DeskConsoleApi().deskOrderAdd(req));
+    }
+
+    QHash<qint64, Json> cart;
+    std::vector<Json> changed;  // the desks of deskChanged, in order
+};
+
+}  // namespace
+
+TEST_F(DemoDesksTest, the_seeded_areas_and_desks_are_listed_with_their_counts_and_filters) {
+    auto areas = await(DeskConsoleApi().deskAreaForConsole());
+    ASSERT_TRUE(areas && areas->code == 0 && areas->data);
+    ASSERT_EQ(areas->data->areaList.size(), 3);
+    EXPECT_EQ(areas->data->areaList.at(1).name, u"包间"_s);
+
+    const DeskListForConsole all = desks();
+    EXPECT_EQ(all.list.size(), 10);
+    EXPECT_EQ(all.stateList, (AssistantStateItem{.all = 10, .closed = 1, .empty = 4, .waitEmpty = 1, .waitOrder = 1, .waitPay = 3}));
+    // The unpaid totals are those of the desks waiting for payment or pre-billed.
+    double unpaid = 0;
+    qint64 guests = 0;
+    for (const AssistantDeskItem& d : all.list)
+        if (d.state == desk_state::waitPay || d.state == desk_state::preCheckout) {
+            unpaid += d.price;
+            guests += d.diningNum;
+            EXPECT_DOUBLE_EQ(d.price, order(d.id).payPrice) << d.title.toStdString();
+        }
+    EXPECT_EQ(all.noPayDeskNum, 4);
+    EXPECT_EQ(all.diningNum, guests);
+    EXPECT_NEAR(all.orderPay, unpaid, 1e-9);
+
+    struct Case {
+        const char* name;
+        DeskListForConsoleReq req;
+        QStringList titles;
+        qint64 countAll;
+    };
+    const Case cases[] = {
+        {"one area", {.areaId = 12}, {u"V01"_s, u"V02"_s, u"V03"_s}, 3},
+        {"empty desks", {.state = desk_state::empty}, {u"A01"_s, u"V01"_s, u"V03"_s, u"T01"_s}, 10},
+        {"empty desks of an area", {.areaId = 13, .state = desk_state::empty}, {u"T01"_s}, 1},
+        {"keyword in any case", {.name = u"v0"_s}, {u"V01"_s, u"V02"_s, u"V03"_s}, 3},
+        {"desks without an area", {.areaId = 0}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DeskListForConsole found = desks(c.req);
+        QStringList titles;
+        for (const AssistantDeskItem& d : found.list) titles << d.title;
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(found.stateList.all, c.countAll);
+    }
+}
+
+TEST_F(DemoDesksTest, a_desk_opens_takes_dishes_of_its_cart_is_paid_and_cleared) {
+    const std::vector<Json>& changes = changed;
+
+    ASSERT_EQ(open(101, 3), 0);
+    AssistantDeskItem a01 = tile(101);
+    EXPECT_EQ(a01.state, desk_state::waitOrder);
+    EXPECT_EQ(a01.diningNum, 3);
+    DeskOrderDetail opened = order(101);
+    EXPECT_EQ(opened.state, desk_state::waitOrder);
+    EXPECT_EQ(opened.deskOrderId, a01.deskOrderId);
+    EXPECT_GT(opened.deskOrderId, 0);
+    EXPECT_EQ(opened.deskInfo.id, 101);
+    EXPECT_EQ(opened.deskInfo.name, u"A01"_s);
+    EXPECT_EQ(opened.areaInfo.id, 11);
+    EXPECT_EQ(opened.remark, u"靠窗"_s);
+    EXPECT_EQ(opened.createTime, u"2025-03-14 12:30:00"_s);
+    EXPECT_DOUBLE_EQ(opened.servicePrice, 5.0);  // the per-order fee comes by itself
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.back()[u"state"].toInt(), desk_state::waitOrder);
+
+    cart[101] = Json::array({deskCartLine(u"u1"_s, u"珍珠奶茶"_s, 2, 24.0), deskCartLine(u"u2"_s, u"葡式蛋挞"_s, 1, 7.0)});
+    ASSERT_EQ(addDishes(101, u"少冰"_s, QList<AssistantAddDeskOrderGoodsRemark>{{.uuid = u"u2"_s, .remark = u"加热"_s}}), 0);
+    DeskOrderDetail first = order(101);
+    ASSERT_EQ(first.addGoodsOrder.size(), 1);
+    const AssistantAddGoodsOrder& batch = first.addGoodsOrder.first();
+    EXPECT_EQ(batch.remark, u"少冰"_s);
+    ASSERT_EQ(batch.addGoods.size(), 2);
+    EXPECT_EQ(batch.addGoods.at(0).goodsName, u"珍珠奶茶"_s);
+    EXPECT_EQ(batch.addGoods.at(0).num, 2);
+    EXPECT_EQ(batch.addGoods.at(0).md5, u"u1-md5"_s);
+    EXPECT_EQ(batch.addGoods.at(0).remark, QString());
+    EXPECT_EQ(batch.addGoods.at(1).remark, u"加热"_s);
+    EXPECT_NE(batch.addGoods.at(0).id, batch.addGoods.at(1).id);
+    EXPECT_EQ(first.state, desk_state::waitPay);
+    EXPECT_DOUBLE_EQ(first.goodsPrice, 31.0);
+    EXPECT_DOUBLE_EQ(first.payPrice, 36.0);
+    EXPECT_EQ(first.orderGoodsNum, 3);
+    a01 = tile(101);
+    EXPECT_EQ(a01.state, desk_state::waitPay);
+    EXPECT_DOUBLE_EQ(a01.price, 36.0);
+    EXPECT_EQ(a01.orderGoodsNum, 3);
+
+    // A second round adds a batch; the first stays as it was.
+    cart[101] = Json::array({deskCartLine(u"u3"_s, u"杨枝甘露"_s, 1, 18.0)});
+    ASSERT_EQ(addDishes(101), 0);
+    const DeskOrderDetail second = order(101);
+    ASSERT_EQ(second.addGoodsOrder.size(), 2);
+    EXPECT_EQ(second.addGoodsOrder.at(0).addGoods.size(), 2);
+    EXPECT_DOUBLE_EQ(second.payPrice, 54.0);
+    EXPECT_EQ(changes.size(), 3);
+
+    // The sale area pays the desk's order: the desk waits to be cleared.
+    emit store->orderPaid(Json::object({{u"id"_s, 9001}, {u"orderNo"_s, u"D20250314001"_s}}),
+                          Json::object({{u"deskId"_s, 101}, {u"autoClearDesk"_s, 0}}));
+    const DeskOrderDetail paid = order(101);
+    EXPECT_EQ(paid.state, desk_state::waitClear);
+    EXPECT_EQ(paid.orderId, 9001);
+    EXPECT_EQ(paid.orderNo, u"D20250314001"_s);
+    EXPECT_EQ(paid.payTime, u"2025-03-14 12:30:00"_s);
+    EXPECT_EQ(tile(101).state, desk_state::waitClear);
+    EXPECT_EQ(changes.size(), 4);
+
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskClose(101, u"结账后清台"_s)), 0);
+    a01 = tile(101);
+    EXPECT_EQ(a01.state, desk_state::empty);
+    EXPECT_EQ(a01.deskOrderId, 0);
+    EXPECT_DOUBLE_EQ(a01.price, 0.0);
+    EXPECT_EQ(a01.orderGoodsNum, 0);
+    EXPECT_EQ(changes.size(), 5);
+    EXPECT_EQ(changes.back()[u"state"].toInt(), desk_state::empty);
+    // Empty again: it opens anew with a new order.
+    ASSERT_EQ(open(101, 2), 0);
+    EXPECT_GT(order(101).deskOrderId, paid.deskOrderId);
+    EXPECT_TRUE(order(101).addGoodsOrder.isEmpty());
+}
+
+TEST_F(DemoDesksTest, a_paid_order_whose_submit_asks_for_it_clears_the_desk_at_once) {
+    ASSERT_EQ(open(201, 6), 0);
+    cart[201] = Json::array({deskCartLine(u"v1"_s, u"拿铁"_s, 1, 18.0)});
+    ASSERT_EQ(addDishes(201), 0);
+    emit store->orderPaid(Json::object({{u"id"_s, 9002}}), Json::object({{u"deskId"_s, 201}, {u"autoClearDesk"_s, 1}}));
+    EXPECT_EQ(tile(201).state, desk_state::empty);
+    // A paid order of no desk leaves the desks as they are.
+    const DeskListForConsole before = desks();
+    emit store->orderPaid(Json::object({{u"id"_s, 9003}}), Json::object({{u"deskId"_s, nullptr}}));
+    EXPECT_EQ(desks().stateList, before.stateList);
+}
+
+TEST_F(DemoDesksTest, service_fees_party_size_and_member_follow_the_desk_consoles_calls) {
+    ASSERT_EQ(open(203, 3), 0);
+    auto fees = await(DeskConsoleApi().deskServiceFeeGet(std::nullopt, 203));
+    ASSERT_TRUE(fees && fees->code == 0 && fees->data);
+    ASSERT_TRUE(fees->data->serviceType0 && fees->data->serviceType1);
+    EXPECT_TRUE(fees->data->serviceType0->join);
+    EXPECT_FALSE(fees->data->serviceType1->join);
+    EXPECT_DOUBLE_EQ(fees->data->serviceType1->basePrice, 2.0);
+    EXPECT_FALSE(fees->data->serviceType4);
+
+    DeskServiceFeeSaveReq save;
+    save.deskId = 203;
+    save.serviceType0.join = true;
+    save.serviceType1.join = true;
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskServiceFeeSave(save)), 0);
+    EXPECT_DOUBLE_EQ(order(203).servicePrice, 11.0);  // 5 + 2 × 3 guests
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskDiningNumEdit(203, 4)), 0);
+    EXPECT_EQ(order(203).diningNum, 4);
+    EXPECT_DOUBLE_EQ(order(203).servicePrice, 13.0);
+    EXPECT_DOUBLE_EQ(tile(203).price, 13.0);
+    auto chosen = await(DeskConsoleApi().deskServiceFeeGet(std::nullopt, 203));
+    ASSERT_TRUE(chosen && chosen->data && chosen->data->serviceType1);
+    EXPECT_TRUE(chosen->data->serviceType1->join);
+    // A reverse checkout's order gets the store's fees unchosen.
+    auto reversed = await(DeskConsoleApi().deskServiceFeeGet(77, std::nullopt));
+    ASSERT_TRUE(reversed && reversed->data && reversed->data->serviceType0);
+    EXPECT_FALSE(reversed->data->serviceType0->join);
+
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskLinkMember(203, 1001)), 0);
+    EXPECT_EQ(order(203).memberId, 1001);
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskLinkMember(203, 0)), 0);
+    EXPECT_EQ(order(203).memberId, 0);
+    ASSERT_NE(store->findDesk(203), nullptr);
+    EXPECT_EQ((*store->findDesk(203))[u"order"][u"diningNum"].toInt(), 4);
+}
+
+TEST_F(DemoDesksTest, the_back_end_refuses_what_a_desk_in_its_state_cannot_do) {
+    ASSERT_EQ(open(301, 2), 0);
+    const size_t changesBefore = changed.size();
+    struct Case {
+        const char* name;
+        std::function<std::optional<qint64>()> call;
+        qint64 code;
+    };
+    const Case cases[] = {
+        {"open a desk just opened", [&] { return open(301, 2); }, 300201},
+        {"open a desk taken in the seed", [&] { return open(102, 2); }, 300201},
+        {"open a paid desk", [&] { return open(105, 2); }, 300201},
+        {"open no such desk", [&] { return open(999, 2); }, 300203},
+        {"open for an unknown member", [&] { return open(203, 2, 9999); }, 104401},
+        {"add to an empty desk", [&] { return addDishes(201); }, 300202},
+        {"add an empty cart", [&] { return addDishes(301); }, 300204},
+        {"add to a paid desk", [&] { return addDishes(105); }, 300205},
+        {"clear an empty desk", [&] { return codeOf(DeskConsoleApi().deskClose(201, u"空桌台清台"_s)); }, 300202},
+        {"order of an empty desk", [&] { return codeOf(DeskConsoleApi().deskOrderDetail(201)); }, 300202},
+        {"link an unknown member", [&] { return codeOf(DeskConsoleApi().deskLinkMember(301, 9999)); }, 104401},
+        {"party size of an empty desk", [&] { return codeOf(DeskConsoleApi().deskDiningNumEdit(201, 2)); }, 300202},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), c.code);
+    }
+    EXPECT_EQ(changed.size(), changesBefore);  // a refusal changes no desk
+    EXPECT_EQ(tile(301).state, desk_state::waitOrder);
+    EXPECT_EQ(tile(203).state, desk_state::empty);
+    // The cashier is shown the back-end's message.
+    nav.toasts.clear();
+    (void)open(301, 2);
+    ASSERT_EQ(nav.toasts.size(), 1);
+    EXPECT_TRUE(nav.toasts.first().contains(u"桌台已被占用"_s)) << nav.toasts.first().toStdString();
+}
