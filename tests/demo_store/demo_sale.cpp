@@ -78,6 +78,14 @@ public:
         for (const auto& route : routes)
             store.on(route.method, route.path,
                      [area, handler = route.handler](const fixture::RecordedRequest& r) { return ((*area).*handler)(r); });
+        // The desks area makes a desk's batch of dishes from its cart (a
+        // terminal's own cart is known by its device, not by a member).
+        store.cartLines = [area](qint64 memberId, qint64 deskId) {
+            Json lines = Json::array();
+            if (deskId > 0)
+                for (Json& line : area->pricedLines(u"desk:"_s + QString::number(deskId), memberId)) lines.append(std::move(line));
+            return lines;
+        };
     }
 
 private:

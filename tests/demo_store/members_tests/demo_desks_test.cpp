@@ -3,6 +3,7 @@
 // fees, party size and member, paid by the sale area and cleared; a taken
 // desk and the other refusals with their codes; a deskChanged per change.
 #include "demo_area_test_support.h"
+#include "pages/checkstand/api/checkstand_api.h"
 #include "pages/desk/api/desk_console_api.h"
 
 #include <gtest/gtest.h>
@@ -274,4 +275,35 @@ TEST_F(DemoDesksTest, the_back_end_refuses_what_a_desk_in_its_state_cannot_do) {
     (void)open(301, 2);
     ASSERT_EQ(nav.toasts.size(), 1);
     EXPECT_TRUE(nav.toasts.first().contains(u"桌台已被占用"_s)) << nav.toasts.first().toStdString();
+}
+
+namespace {
+
+// With the sale area's own carts: the terminal fills the desk's cart through
+// the app's cart call, as the menu page at a desk does.
+class DemoDeskSaleTest : public test::DemoAreaTest {};
+
+}  // namespace
+
+TEST_F(DemoDeskSaleTest, the_dishes_sent_to_a_desk_are_those_of_its_cart_on_the_sale_area) {
+    ASSERT_TRUE(store->cartLines);
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskOpen(201, 4, 0, QString(), 0)), 0);
+    const Json::Object add{{u"goodsId"_s, 1}, {u"specId"_s, 10}, {u"num"_s, 2},        {u"md5"_s, u"pearl-md5"_s},
+                           {u"uuid"_s, u"pearl"_s}, {u"type"_s, 0}, {u"deskId"_s, 201}};
+    auto added = await(CheckstandApi().goodsAddToCart(add));
+    ASSERT_TRUE(added && added->code == 0) << (added ? added->msg.toStdString() : added.error().message.toStdString());
+    DeskOrderAddReq req;
+    req.deskId = 201;
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskOrderAdd(req)), 0);
+    auto detail = await(DeskConsoleApi().deskOrderDetail(201));
+    ASSERT_TRUE(detail && detail->data);
+    ASSERT_EQ(detail->data->addGoodsOrder.size(), 1);
+    const AssistantAddGoodsItem& dish = detail->data->addGoodsOrder.first().addGoods.value(0);
+    EXPECT_EQ(dish.goodsName, u"珍珠奶茶"_s);
+    EXPECT_EQ(dish.num, 2);
+    EXPECT_DOUBLE_EQ(dish.totalPrice, 24.0);
+    EXPECT_DOUBLE_EQ(detail->data->goodsPrice, 24.0);
+    // Another desk's cart, and the counter's, give this desk nothing.
+    EXPECT_EQ(store->cartLines(0, 203).size(), 0);
+    EXPECT_EQ(store->cartLines(0, 0).size(), 0);
 }
