@@ -1,0 +1,451 @@
+#include "demo_push.h"
+
+#include "services/mqtt/mqtt_connection.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo::demo {
+
+namespace {
+
+// The back-end's printer types (the printer list's "printTypeLs" names).
+QString receiptType() { return u"收银小票"_s; }
+QString kitchenType() { return u"厨房总单"_s; }
+QString labelType() { return u"杯贴"_s; }
+// A receipt line of font A on 80 mm paper, in half-width characters.
+constexpr int kPushLineWidth = 48;
+// Labels of one line at most, so a large count does not flood the printer.
+constexpr qint64 kPushMaxLabels = 20;
+
+QString pushText(const Json& o, QStringView key) {
+    const Json* v = o.find(key);
+    if (!v) return {};
+    if (v->isString()) return v->toString();
+    if (v->isNumber()) return QString::fromUtf8(Json::write(*v));
+    return {};
+}
+
+double pushNumber(const Json& o, QStringView key) {
+    const Json* v = o.find(key);
+    if (!v) return 0;
+    if (v->isNumber()) return v->toReal();
+    if (v->isString()) return v->toString().toDouble();
+    return 0;
+}
+
+qint64 pushInt(const Json& o, QStringView key, qint64 fallback = 0) {
+    const Json* v = o.find(key);
+    return v && v->isNumber() ? v->toInt() : fallback;
+}
+
+const Json::Array& pushList(const Json& o, QStringView key) {
+    static const Json::Array none;
+    const Json* v = o.find(key);
+    return v && v->isArray() ? v->toArray() : none;
+}
+
+QString pushMoney(double v) { return u"￥"_s + QString::number(v, 'f', 2); }
+
+// Half-width columns: a CJK or full-width character takes two.
+int pushWidth(const QString& s) {
+    int w = 0;
+    for (QChar c : s) w += c.unicode() >= 0x2e80 ? 2 : 1;
+    return w;
+}
+
+QString pushColumns(const QString& left, const QString& right) {
+    const int gap = std::max(1, kPushLineWidth - pushWidth(left) - pushWidth(right));
+    return left + QString(gap, u' ') + right;
+}
+
+PrintInfoItemFromMqtt pushItem(const QString& value, qint64 fontSize = 0, qint64 center = 0, qint64 bold = 0) {
+    PrintInfoItemFromMqtt i;
+    i.open = true;
+    i.value = value;
+    i.fontSize = fontSize;
+    i.center = center;
+    i.bold = bold;
+    return i;
+}
+
+PrintInfoItemFromMqtt pushAt(const QString& value, qint64 x, qint64 y) {
+    PrintInfoItemFromMqtt i = pushItem(value);
+    i.x = x;
+    i.y = y;
+    return i;
+}
+
+QString pushRule() { return QString(kPushLineWidth, u'-'); }
+
+// The name of a goods line with its spec and options: "拿铁(大杯,少冰)".
+QString pushLineName(const Json& line) {
+    QStringList parts;
+    if (const QString option = pushText(line, u"optionName"); !option.isEmpty()) parts << option;
+    for (const Json& a : pushList(line, u"attribute"))
+        if (a.isString() && !a.toString().isEmpty()) parts << a.toString();
+    for (const Json& a : pushList(line, u"ingredient"))
+        if (a.isString() && !a.toString().isEmpty()) parts << a.toString();
+    const QString name = pushText(line, u"goodsName");
+    return parts.isEmpty() ? name : name + u'(' + parts.join(u',') + u')';
+}
+
+// "x2", or the weight of a weighed line: "0.500kg".
+QString pushQuantity(const Json& line) {
+    if (pushInt(line, u"goodsType") == 2 || pushNumber(line, u"weightValue") > 0) {
+        const QString unit = pushText(line, u"weightUnitText");
+        return QString::number(pushNumber(line, u"weightValue"), 'f', 3) + (unit.isEmpty() ? u"kg"_s : unit);
+    }
+    return u'x' + QString::number(std::max<qint64>(1, pushInt(line, u"total", 1)));
+}
+
+qint64 pushCups(const Json& line) {
+    if (pushInt(line, u"goodsType") == 2) return 1;
+    return std::clamp<qint64>(pushInt(line, u"total", 1), 1, kPushMaxLabels);
+}
+
+// The receipt template by the order's type, as the printers' logs name it.
+qint64 pushReceiptPrintType(qint64 orderType) {
+    switch (orderType) {
+    case 1: return KeloPrintTemplate::code(KeloPrintTplType::takeout);
+    case 2: return KeloPrintTemplate::code(KeloPrintTplType::eatIn);
+    case 3: return KeloPrintTemplate::code(KeloPrintTplType::payCode);
+    default: return KeloPrintTemplate::code(KeloPrintTplType::selfFetch);
+    }
+}
+
+struct PushPrinterUse {
+    const Json* printer;
+    qint64 copies;
+};
+
+// The printers (on, of a kind this demo can reach) that take a type of ticket.
+QList<PushPrinterUse> pushPrintersFor(const Json& printers, const QString& type, const DemoPushOptions& options) {
+    QList<PushPrinterUse> out;
+    static const Json::Array none;
+    // The uses point into the list: no copy of it.
+    for (const Json& p : printers.isArray() ? printers.toArray() : none) {
+        if (!p.isObject() || pushInt(p, u"status", 1) != 1) continue;
+        const qint64 location = pushInt(p, u"deviceLocation");
+        if (location != 1 && !(location == 2 && !options.usbDevice.isEmpty())) continue;
+        for (const Json& t : pushList(p, u"printTypeLs"))
+            if (pushText(t, u"name") == type) out.append({&p, std::max<qint64>(1, pushInt(t, u"printNum", 1))});
+    }
+    return out;
+}
+
+PrintInfoFromMqtt pushJob(const PushPrinterUse& use, const Json& order, const Json& submit, qint64 printType,
+                      const QList<PrintInfoItemFromMqtt>& items, const DemoPushOptions& options) {
+    Json body = Json::array();
+    for (const PrintInfoItemFromMqtt& i : items) body.append(i.toJson());
+    const Json& printer = *use.printer;
+    PrintInfoFromMqtt j;
+    j.type = pushInt(printer, u"type");
+    j.body = QString::fromUtf8(Json::write(body));
+    j.num = use.copies;
+    // The terminal that made the sale prints it; another terminal drops it.
+    j.clientId = pushText(submit, u"cashierEquipmentId");
+    j.ip = pushInt(printer, u"deviceLocation") == 2 ? options.usbDevice : pushText(printer, u"ipAddress");
+    j.paperType = pushInt(printer, u"paperType");
+    j.direction = 0;
+    j.printType = printType;
+    j.deviceLocation = pushInt(printer, u"deviceLocation");
+    j.orderNo = pushText(order, u"orderNo");
+    j.orderChannel = pushText(order, u"orderChannel");
+    j.orderDisplayNo = pushText(order, u"code");
+    return j;
+}
+
+// The head every ticket of an order shares.
+QList<PrintInfoItemFromMqtt> pushOrderHead(const QString& title, const Json& order, const Json& submit,
+                                       const DemoPushOptions& options) {
+    QList<PrintInfoItemFromMqtt> items{pushItem(options.storeName, 1, 1, 1), pushItem(title, 0, 1)};
+    if (const QString code = pushText(order, u"code"); !code.isEmpty()) items << pushItem(u"取餐号: "_s + code, 1, 1, 1);
+    QString plate = pushText(submit, u"flapper");
+    if (plate.isEmpty()) plate = pushText(order, u"flapper");
+    if (!plate.isEmpty()) items << pushItem(u"牌号: "_s + plate, 2);
+    items << pushItem(u"订单号: "_s + pushText(order, u"orderNo"));
+    QString time = pushText(order, u"createTime");
+    if (time.isEmpty()) time = pushText(order, u"orderTime");
+    if (!time.isEmpty()) items << pushItem(u"下单时间: "_s + time);
+    items << pushItem(pushRule());
+    return items;
+}
+
+QList<PrintInfoItemFromMqtt> pushReceiptItems(const QString& title, const Json& order, const Json& submit,
+                                          const DemoPushOptions& options) {
+    QList<PrintInfoItemFromMqtt> items = pushOrderHead(title, order, submit, options);
+    for (const Json& line : pushList(order, u"goods")) {
+        items << pushItem(pushColumns(pushLineName(line) + u' ' + pushQuantity(line), pushMoney(pushNumber(line, u"subtotal"))));
+        for (const Json& part : pushList(line, u"subGoods")) items << pushItem(u"  - "_s + pushLineName(part) + u' ' + pushQuantity(part));
+        if (const QString remark = pushText(line, u"remark"); !remark.isEmpty()) items << pushItem(u"  备注: "_s + remark);
+    }
+    items << pushItem(pushRule());
+    items << pushItem(pushColumns(u"商品金额"_s, pushMoney(pushNumber(order, u"goodsPrice"))));
+    if (const double off = pushNumber(order, u"discountPrice"); off > 0) items << pushItem(pushColumns(u"优惠"_s, u'-' + pushMoney(off)));
+    items << pushItem(pushColumns(u"实收"_s, pushMoney(pushNumber(order, u"payPrice"))), 0, 0, 1);
+    if (const double cash = pushNumber(order, u"cashPrice"); cash > 0) items << pushItem(pushColumns(u"现金"_s, pushMoney(cash)));
+    if (const double change = pushNumber(order, u"giveChangePrice"); change > 0)
+        items << pushItem(pushColumns(u"找零"_s, pushMoney(change)));
+    if (const QString remark = pushText(order, u"remark"); !remark.isEmpty()) items << pushItem(u"备注: "_s + remark);
+    items << pushItem(u"谢谢惠顾"_s, 0, 1);
+    return items;
+}
+
+QList<PrintInfoItemFromMqtt> pushKitchenItems(const Json& order, const Json& submit, const DemoPushOptions& options) {
+    QList<PrintInfoItemFromMqtt> items = pushOrderHead(kitchenType(), order, submit, options);
+    for (const Json& line : pushList(order, u"goods")) {
+        items << pushItem(pushLineName(line) + u' ' + pushQuantity(line), 2, 0, 1);
+        for (const Json& part : pushList(line, u"subGoods")) items << pushItem(u"  - "_s + pushLineName(part) + u' ' + pushQuantity(part), 2);
+        if (const QString remark = pushText(line, u"remark"); !remark.isEmpty()) items << pushItem(u"  备注: "_s + remark);
+    }
+    if (const QString remark = pushText(order, u"remark"); !remark.isEmpty()) items << pushItem(u"整单备注: "_s + remark, 2);
+    return items;
+}
+
+}  // namespace
+
+QList<PrintInfoFromMqtt> saleJobs(const Json& order, const Json& submit, const Json& printers,
+                                  const DemoPushOptions& options) {
+    QList<PrintInfoFromMqtt> out;
+    const Json* payPrint = submit.find(u"payPrint");
+    if (!(payPrint && payPrint->isNumber() && payPrint->toInt() == 0)) {
+        const qint64 type = pushReceiptPrintType(pushInt(order, u"orderType"));
+        for (const PushPrinterUse& use : pushPrintersFor(printers, receiptType(), options))
+            out << pushJob(use, order, submit, type, pushReceiptItems(receiptType(), order, submit, options), options);
+    }
+    const qint64 kitchen = KeloPrintTemplate::code(KeloPrintTplType::kitchenTotal);
+    if (!pushList(order, u"goods").empty())
+        for (const PushPrinterUse& use : pushPrintersFor(printers, kitchenType(), options))
+            out << pushJob(use, order, submit, kitchen, pushKitchenItems(order, submit, options), options);
+    const qint64 cupStick = KeloPrintTemplate::code(KeloPrintTplType::cupStick);
+    for (const PushPrinterUse& use : pushPrintersFor(printers, labelType(), options)) {
+        for (const Json& line : pushList(order, u"goods")) {
+            const qint64 n = pushCups(line);
+            for (qint64 i = 1; i <= n; ++i) {
+                const QString code = pushText(order, u"code");
+                const QList<PrintInfoItemFromMqtt> items{
+                    pushAt(options.storeName, 10, 10), pushAt(pushText(line, u"goodsName"), 10, 50),
+                    pushAt(pushLineName(line).mid(pushText(line, u"goodsName").size()), 10, 90),
+                    pushAt((code.isEmpty() ? pushText(order, u"orderNo") : code) + u' ' + QString::number(i) + u'/' +
+                           QString::number(n),
+                       10, 130)};
+                out << pushJob({use.printer, 1}, order, submit, cupStick, items, options);
+            }
+        }
+    }
+    return out;
+}
+
+QList<PrintInfoFromMqtt> reprintJobs(const Json& order, const Json& printers, const DemoPushOptions& options) {
+    QList<PrintInfoFromMqtt> out;
+    const Json none = Json::object();
+    for (const PushPrinterUse& use : pushPrintersFor(printers, receiptType(), options))
+        out << pushJob(use, order, none, pushReceiptPrintType(pushInt(order, u"orderType")),
+                   pushReceiptItems(receiptType() + u"(补打)"_s, order, none, options), options);
+    return out;
+}
+
+QList<PrintInfoFromMqtt> ticketJobs(const QString& title, const QStringList& lines, qint64 printType,
+                                    const Json& printers, const DemoPushOptions& options) {
+    QList<PrintInfoItemFromMqtt> items{pushItem(options.storeName, 1, 1, 1), pushItem(title, 0, 1), pushItem(pushRule())};
+    for (const QString& line : lines) items << pushItem(line);
+    QList<PrintInfoFromMqtt> out;
+    const Json none = Json::object();
+    for (const PushPrinterUse& use : pushPrintersFor(printers, receiptType(), options))
+        out << pushJob(use, none, none, printType, items, options);
+    return out;
+}
+
+Json storePrinters(DemoStore& store) {
+    if (store.printerList) return store.printerList();
+    // The seed's printer list, as the printers area starts from it.
+    QFile file(store.options().seedFolder + u"/printers.json"_s);
+    if (!file.open(QIODevice::ReadOnly)) return Json::array();
+    auto rules = Json::parse(file.readAll());
+    if (!rules || !rules->isArray()) return Json::array();
+    for (const Json& r : rules->toArray()) {
+        if (!r.isObject() || !pushText(r, u"path").endsWith(u"brandPrinterList")) continue;
+        if (const Json* body = r.find(u"body"))
+            if (const Json* data = body->find(u"data"))
+                if (const Json* list = data->find(u"list"); list && list->isArray()) return *list;
+    }
+    return Json::array();
+}
+
+void installPushRules(DemoStore& store) {
+    // The push credential call: the broker that scripts/run started.
+    store.on("GET", u"api/store/v1/store/get-mqtt-key"_s, [&store](const fixture::RecordedRequest&) {
+        const DemoStoreOptions& o = store.options();
+        // Without a broker there is nothing to connect to: no access, no refusal to show.
+        if (o.brokerPort <= 0) return DemoStore::ok();
+        return DemoStore::ok(Json::object({{u"accessToken"_s, o.brokerPassword},
+                                           {u"url"_s, o.brokerHost},
+                                           {u"port"_s, QString::number(o.brokerPort)}}));
+    });
+    store.ticketJobs = [&store](const QString& title, const QStringList& lines, qint64 printType) {
+        QList<Json> out;
+        for (const PrintInfoFromMqtt& j : ticketJobs(title, lines, printType, storePrinters(store), {})) out << j.toJson();
+        return out;
+    };
+    // The health check's request for a test push; the publisher answers it
+    // with the push when there is one.
+    store.on("POST", u"api/store/v1/store/storeMqttTest"_s,
+             [](const fixture::RecordedRequest&) { return DemoStore::ok(); });
+}
+
+DemoPush::DemoPush(DemoStore& store, DemoPushOptions options, QObject* parent)
+    : QObject(parent), store_(store), options_(std::move(options)) {
+    connect(&store_, &DemoStore::orderPaid, this, &DemoPush::onOrderPaid);
+    connect(&store_, &DemoStore::orderChanged, this, &DemoPush::onOrderChanged);
+    connect(&store_, &DemoStore::deskChanged, this, &DemoPush::onDeskChanged);
+    connect(&store_, &DemoStore::callingChanged, this, &DemoPush::onCallingChanged);
+    connect(&store_, &DemoStore::orderPrintAsked, this, [this](const Json& order, const Json&) {
+        publishJobs(reprintJobs(order, storePrinters(store_), options_));
+    });
+    connect(&store_, &DemoStore::printTaskReprint, this, [this](const Json& task) {
+        // A task keeps the job it was pushed with.
+        const Json* job = task.find(u"job");
+        if (!job) job = &task;
+        if (auto read = PrintInfoFromMqtt::fromJson(*job)) publish(topic(u"kelo-print-"), json::toText(*read));
+    });
+    installPushRules(store_);
+    store_.printJobs = [this](const QList<Json>& jobs) {
+        for (const Json& j : jobs) publish(topic(u"kelo-print-"), Json::write(j));
+    };
+    store_.on("POST", u"api/store/v1/store/storeMqttTest"_s, [this](const fixture::RecordedRequest& r) {
+        const QString device = pushText(DemoStore::body(r), u"deviceId");
+        if (!device.isEmpty())
+            publish(u"kelo-"_s + device + u'-' + QString::number(options_.brandId), QByteArrayLiteral("test"));
+        return DemoStore::ok();
+    });
+}
+
+DemoPush::~DemoPush() { store_.printJobs = nullptr; }
+
+void DemoPush::start() {
+    const DemoStoreOptions& o = store_.options();
+    if (o.brokerPort <= 0 || connection_) return;
+    MqttConnectOptions c;
+    c.host = o.brokerHost;
+    c.port = quint16(o.brokerPort);
+    c.clientId = options_.clientId;
+    c.username = o.brokerUser;
+    c.password = o.brokerPassword;
+    c.cleanSession = true;
+    c.connectTimeout = std::chrono::seconds(10);
+    c.retryDelay = std::chrono::milliseconds(200);
+    c.maxRetryDelay = std::chrono::seconds(5);
+    connection_ = new MqttConnection(c, this);
+    connect(connection_, &MqttConnection::connected, this, [this] {
+        connected_ = true;
+        emit connectedChanged(true);
+        flush();
+    });
+    connect(connection_, &MqttConnection::disconnected, this, [this] {
+        connected_ = false;
+        emit connectedChanged(false);
+    });
+    connect(connection_, &MqttConnection::connectFailed, this, [](MqttConnection::Failure, const QString& error) {
+        qWarning().noquote() << "demo push: no broker connection:" << error;
+    });
+    connection_->connectToBroker();
+}
+
+QString DemoPush::topic(QStringView prefix) const {
+    return prefix.toString() + QString::number(options_.brandId) + u'-' + QString::number(options_.storeId);
+}
+
+void DemoPush::publish(const QString& topic, const QByteArray& payload) {
+    if (store_.options().brokerPort <= 0) return;
+    pending_.append({topic, payload});
+    flush();
+}
+
+void DemoPush::publishJobs(QList<PrintInfoFromMqtt> jobs) {
+    for (PrintInfoFromMqtt& j : jobs) {
+        // The printers area keeps each job as a print task until the terminal reports it.
+        if (store_.addPrintTask) j.taskId = store_.addPrintTask(j.toJson());
+        publish(topic(u"kelo-print-"), json::toText(j));
+    }
+}
+
+void DemoPush::flush() {
+    while (connected_ && connection_ && !pending_.isEmpty()) {
+        const auto [topic, payload] = pending_.first();
+        if (connection_->publish(topic, payload, 1) < 0) return;  // kept for the next connection
+        pending_.removeFirst();
+        emit published(topic, payload);
+    }
+}
+
+void DemoPush::onOrderPaid(const Json& order, const Json& submit) {
+    publishJobs(saleJobs(order, submit, storePrinters(store_), options_));
+    publish(topic(u"kelo-order-"), Json::write(Json::object({
+                                       {u"orderId"_s, pushInt(order, u"id")},
+                                       {u"orderType"_s, pushInt(order, u"orderType")},
+                                       {u"isBook"_s, false},
+                                       {u"price"_s, QString::number(pushNumber(order, u"payPrice"), 'f', 2)},
+                                       {u"code"_s, pushText(order, u"code")},
+                                       {u"channel"_s, pushInt(order, u"orderChannel")},
+                                       {u"status"_s, pushInt(order, u"status")},
+                                   })));
+}
+
+void DemoPush::onOrderChanged(const Json& order) {
+    publish(topic(u"kelo-brand-order-status-change-push-"), Json::write(Json::object({
+                                                                {u"orderId"_s, pushInt(order, u"id")},
+                                                                {u"orderNo"_s, pushText(order, u"orderNo")},
+                                                                {u"orderType"_s, pushInt(order, u"orderType")},
+                                                                {u"status"_s, pushInt(order, u"status")},
+                                                            })));
+}
+
+void DemoPush::onDeskChanged(const Json& desk) {
+    const qint64 id = pushInt(desk, u"id");
+    const qint64 state = pushInt(desk, u"state");
+    const qint64 goods = pushInt(desk, u"orderGoodsNum");
+    // The desks area may name the event; else it follows from the change of
+    // state (the desk event codes of the desk status updater).
+    qint64 type = pushInt(desk, u"event");
+    const auto seen = desks_.find(id);
+    const qint64 before = seen == desks_.end() ? 0 : seen->second.first;
+    const qint64 goodsBefore = seen == desks_.end() ? 0 : seen->second.second;
+    desks_[id] = {state, goods};
+    if (type <= 0) {
+        if (state == 0 && before != 0) type = 6;                    // cleared
+        else if (state == 4 && before != 4) type = 5;               // paid, waiting to be cleared
+        else if (state == 3 && before != 3) type = 4;               // checkout started
+        else if (state == 2 && before == 3) type = 8;               // checkout cancelled
+        else if ((state == 1 || state == 2) && before == 0) type = 1;  // opened
+        else if (goods > goodsBefore) type = 2;                     // dishes added
+    }
+    if (type <= 0) return;
+    publish(topic(u"kelo-cashier-desk-"), Json::write(Json::object({
+                                              {u"desk"_s, id},
+                                              {u"type"_s, type},
+                                              {u"autoClearDesk"_s, pushInt(desk, u"autoClearDesk")},
+                                          })));
+}
+
+void DemoPush::onCallingChanged() {
+    // A refresh of the calling screen (type 1: counted and listed, not spoken).
+    publish(topic(u"kelo-meal-screen-"),
+            Json::write(Json::object({
+                {u"type"_s, 1},
+                {u"orderType"_s, 0},
+                {u"orderChannel"_s, 0},
+                {u"total"_s, 0},
+                {u"id"_s, 0},
+                {u"code"_s, u""_s},
+                {u"bookTime"_s, u""_s},
+                {u"createTime"_s, store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s)},
+                {u"orderNo"_s, u""_s},
+                {u"mobile"_s, u""_s},
+            })));
+}
+
+}  // namespace kelo::demo
