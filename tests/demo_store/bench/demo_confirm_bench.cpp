@@ -1,0 +1,75 @@
+// The demo store's confirm of a 200-line cart (plain, spec, weighed and
+// set-meal lines, a store discount and wipe-zero), from the request body to
+// the answer's text, within 20 ms (the fastest of five runs, so a shared
+// machine does not decide). With --check-budgets the program fails when the
+// budget is exceeded (run it so on a quiet machine; it is no CTest case).
+#include "demo_store/demo_store.h"
+
+#include "bench_budgets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using kelo::Json;
+
+kelo::fixture::RecordedRequest post(const QString& path, const Json& body) {
+    kelo::fixture::RecordedRequest r;
+    r.method = "POST";
+    r.path = path;
+    r.headers = {{"X-Device", "bench"}};
+    r.body = Json::write(body);
+    return r;
+}
+
+Json line(int i) {
+    // goods, spec, type: plain, a large latte, weighed nuts, the set meal
+    static const qint64 kinds[][3] = {{1, 10, 0}, {9, 92, 0}, {16, 160, 2}, {18, 180, 1}};
+    const auto& k = kinds[i % 4];
+    Json req = Json::object({{u"channel"_s, 0}, {u"goodsId"_s, k[0]}, {u"num"_s, 1 + i % 3},
+                             {u"weightValue"_s, k[2] == 2 ? 0.35 : 0.0}, {u"specId"_s, k[1]},
+                             {u"uuid"_s, u"101:%1:%2"_s.arg(k[0]).arg(k[1])}, {u"attrStruct"_s, Json::array()},
+                             {u"ingredientStruct"_s, Json::array()}, {u"type"_s, k[2]},
+                             {u"md5"_s, u"md5-%1"_s.arg(i)}});
+    if (k[2] == 1)
+        req.set(u"fixedGoodsCart"_s, Json::array({Json::object({{u"goodsId"_s, 13}, {u"specId"_s, 130}, {u"num"_s, 1}})}));
+    return req;
+}
+
+void BM_Confirm200Lines(benchmark::State& state) {
+    kelo::fixture::FixtureBackend backend;
+    kelo::demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+    if (!store.install()) std::exit(2);
+    Json goods = Json::array();
+    for (int i = 0; i < 200; ++i) goods.append(line(i));
+    (void)store.respond(post(u"api/store/v1/assistant/cart/batch-add"_s, Json::object({{u"goodsList"_s, goods}})));
+    const auto confirm = post(u"api/store/v1/assistant/order/confirm"_s,
+                              Json::object({{u"cashierDiscountJoinOrder"_s,
+                                             Json::object({{u"cashierDiscountId"_s, 41}, {u"discountType"_s, 0},
+                                                           {u"discountValue"_s, 9.5}, {u"reason"_s, QString()}})},
+                                            {u"priceSmall"_s, Json::object({{u"join"_s, true}})}}));
+    for (auto _ : state) {
+        auto reply = store.respond(confirm);
+        if (!reply || reply->body[u"data"][u"goods"].size() != 200) {
+            std::fprintf(stderr, "the confirm did not price 200 lines\n");
+            std::exit(2);
+        }
+        QByteArray text = Json::write(reply->body);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_Confirm200Lines)->Apply(kelo::bench::withMin);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return kelo::bench::runWithBudgets(argc, argv, {{"BM_Confirm200Lines", 20.0}});
+}

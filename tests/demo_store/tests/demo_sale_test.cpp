@@ -1,0 +1,350 @@
+// The demo store's sale road and orders, driven through the app's own API
+// classes against an in-process fixture back-end: every answer is read by
+// the app's models, so what the store says is what the app can read.
+#include "api_test_support.h"
+#include "demo_store/demo_store.h"
+#include "pages/checkstand/api/checkstand_api.h"
+#include "pages/order/api/order_api.h"
+#include "pages/settlement/apis/settlement_api.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 18), QTime(10, 0, 0));
+
+Json::Object addRequest(qint64 goodsId, qint64 specId, qint64 num, const QString& md5, qint64 type = 0) {
+    return {{u"channel"_s, 0},         {u"goodsId"_s, goodsId}, {u"num"_s, num},
+            {u"weightValue"_s, 0.0},   {u"specId"_s, specId},   {u"uuid"_s, u"101:%1:%2"_s.arg(goodsId).arg(specId)},
+            {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
+            {u"type"_s, type},         {u"md5"_s, md5}};
+}
+
+class DemoSaleTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        start(backend);
+    }
+
+    void start(fixture::FixtureBackend& on, const QString& stateFile = {}) {
+        store = std::make_unique<demo::DemoStore>(
+            on, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+                                       .stateFile = stateFile,
+                                       .payChecksUntilPaid = 2,
+                                       .now = [] { return kNow; }});
+        ASSERT_TRUE(store->install().ok());
+    }
+
+    void add(const Json::Object& request) {
+        auto r = await(CheckstandApi().goodsAddToCart(request));
+        ASSERT_TRUE(r.ok()) << r.error().message.toStdString();
+        ASSERT_EQ(r->code, 0) << r->msg.toStdString();
+    }
+
+    // Two pearl milk teas: 24.00.
+    void addTwoTeas() { add(addRequest(1, 10, 2, u"md5-tea"_s)); }
+
+    OrderConfirmInterface confirm(const OrderConfirmReq& req) {
+        auto r = await(SettlementApi().orderConfirmV2(req));
+        EXPECT_TRUE(r.ok()) << (r ? "" : r.error().message.toStdString());
+        return r ? *r : OrderConfirmInterface{};
+    }
+
+    BaseApiModelEx<OrderSubmitResp> submit(const OrderSubmitRequest& body) {
+        auto r = await(SettlementApi().orderSubmitV2(body));
+        EXPECT_TRUE(r.ok()) << (r ? "" : r.error().message.toStdString());
+        return r ? *r : BaseApiModelEx<OrderSubmitResp>{};
+    }
+
+    OrderPayResult payStatus(qint64 orderId) {
+        auto r = await(SettlementApi().orderPayStatusCheck(
+            {{u"memberId"_s, 0}, {u"orderId"_s, orderId}, {u"isQuery"_s, true}}));
+        EXPECT_TRUE(r.ok());
+        return r ? *r : OrderPayResult{};
+    }
+
+    std::unique_ptr<demo::DemoStore> store;
+};
+
+TEST_F(DemoSaleTest, a_confirm_prices_plain_spec_weighed_and_set_meal_lines_with_the_store_discount_and_wipe_zero) {
+    add(addRequest(1, 10, 2, u"md5-tea"_s));  // 12.00 x 2
+    Json::Object latte = addRequest(9, 92, 1, u"md5-latte"_s);  // large 21.00, with a 3.00 add-on
+    latte[7].second = Json::array({Json::object({{u"id"_s, 1}, {u"parentId"_s, 9}, {u"name"_s, u"浓缩"_s},
+                                                 {u"num"_s, 1}, {u"price"_s, 3.0}})});
+    add(latte);
+    Json::Object nuts = addRequest(16, 160, 1, u"md5-nuts"_s, 2);  // 88.00 a kg, 0.35 kg
+    nuts[3].second = 0.35;
+    add(nuts);
+    Json::Object meal = addRequest(18, 180, 1, u"md5-meal"_s, 1);  // 32.00 with its parts
+    meal.emplace_back(u"fixedGoodsCart"_s, Json::array({Json::object({{u"goodsId"_s, 13}, {u"specId"_s, 130}, {u"num"_s, 1}})}));
+    meal.emplace_back(u"optionalGoodsCart"_s,
+                      Json::array({Json::object({{u"goodsId"_s, 1}, {u"specId"_s, 10}, {u"num"_s, 1}, {u"priceMarkup"_s, 0.0}})}));
+    add(meal);
+
+    auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
+    ASSERT_TRUE(cart.ok()) << cart.error().message.toStdString();
+    ASSERT_TRUE(cart->data);
+    EXPECT_EQ(cart->data->list.size(), 4);
+    EXPECT_EQ(cart->data->count, 5);
+    EXPECT_DOUBLE_EQ(cart->data->totalPrice, 110.8);  // 24 + 24 + 30.8 + 32
+    ASSERT_EQ(cart->data->list.first().goodsId, 18);  // newest first, as the bag lists them
+    ASSERT_TRUE(cart->data->list.first().subCartItem);
+    EXPECT_EQ(cart->data->list.first().subCartItem->size(), 2);
+
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    AssistantCashierDiscountJoinOrder storeDiscount = AssistantCashierDiscountJoinOrder::none();
+    storeDiscount.cashierDiscountId = 41;  // the store's 95 % on member day
+    storeDiscount.discountType = 0;
+    storeDiscount.discountValue = 9.5;
+    req.cashierDiscountJoinOrder = storeDiscount;
+    req.priceSmall = AssistantPriceSmall{.join = true};
+    const OrderConfirmInterface answer = confirm(req);
+    ASSERT_EQ(answer.code, 0) << answer.msg.toStdString();
+    ASSERT_TRUE(answer.data);
+    const OrderConfirmModel& d = *answer.data;
+    EXPECT_DOUBLE_EQ(d.price.goodsPrice, 110.8);
+    ASSERT_TRUE(d.cashierDiscountOrder);
+    EXPECT_DOUBLE_EQ(d.cashierDiscountOrder->discountPrice, 5.54);  // 110.80 x 95 % = 105.26
+    EXPECT_TRUE(d.priceSmall.join);
+    EXPECT_DOUBLE_EQ(d.priceSmall.discountPrice, 0.26);
+    EXPECT_DOUBLE_EQ(d.price.payPrice, 105.0);
+    EXPECT_EQ(d.goodsNum, 5);
+    ASSERT_EQ(d.goods.size(), 4);
+    EXPECT_DOUBLE_EQ(d.goods[1].price, 30.8);  // a weighed line's price is its amount
+    EXPECT_DOUBLE_EQ(d.goods[2].price, 24.0);  // the latte with its add-on, a unit
+    EXPECT_EQ(d.goods[0].subOrderGoods.size(), 2);
+}
+
+TEST_F(DemoSaleTest, a_confirm_is_refused_for_an_empty_cart_and_an_unknown_member) {
+    struct Case {
+        const char* name;
+        bool withGoods;
+        qint64 memberId;
+        qint64 code;
+    };
+    store->findMember = [](qint64 id) -> Json* {
+        static Json known = Json::object({{u"id"_s, 7}, {u"balance"_s, 50.0}});
+        return id == 7 ? &known : nullptr;
+    };
+    const Case cases[] = {
+        {"empty cart", false, 0, demo::kEmptyCartCode},
+        {"unknown member", true, 99, demo::kUnknownMemberCode},
+        {"known member", true, 7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)await(CheckstandApi().cartGoodsEmpty());
+        if (c.withGoods) addTwoTeas();
+        OrderConfirmReq req = OrderConfirmReq::initial();
+        req.memberId = c.memberId;
+        const OrderConfirmInterface answer = confirm(req);
+        EXPECT_EQ(answer.code, c.code) << answer.msg.toStdString();
+        EXPECT_EQ(answer.code == 0, answer.data.has_value());
+        if (c.code != 0) {
+            EXPECT_FALSE(answer.msg.isEmpty());
+        }
+    }
+}
+
+TEST_F(DemoSaleTest, each_payment_ends_as_the_store_says) {
+    enum class Then { paidAtOnce, refusedAtSubmit, polledToPaid, refusedAtPay, neverPaid };
+    struct Case {
+        const char* name;
+        std::function<void(OrderSubmitRequest&)> pays;
+        const char16_t* payCode;
+        Then then;
+    };
+    const Case cases[] = {
+        {"cash with change",
+         [](OrderSubmitRequest& s) {
+             s.cash = true;
+             s.cashPrice = 50.0;
+             s.giveChangePrice = 26.0;
+         },
+         nullptr, Then::paidAtOnce},
+        {"custom method",
+         [](OrderSubmitRequest& s) {
+             s.customPayData = QList<CustomPayItem>{{.customPayType = 3, .customPayPrice = 24.0, .customPayName = u"代金券"_s}};
+         },
+         nullptr, Then::paidAtOnce},
+        {"cash short of the amount",
+         [](OrderSubmitRequest& s) {
+             s.cash = true;
+             s.cashPrice = 20.0;
+             s.giveChangePrice = 0.0;
+         },
+         nullptr, Then::refusedAtSubmit},
+        {"scan for another amount",
+         [](OrderSubmitRequest& s) {
+             s.wechatScanned = true;
+             s.wechatPrice = 23.0;
+         },
+         nullptr, Then::refusedAtSubmit},
+        {"scan polled to paid",
+         [](OrderSubmitRequest& s) {
+             s.wechatScanned = true;
+             s.wechatPrice = 24.0;
+         },
+         u"134567890123456789", Then::polledToPaid},
+        {"scan with the refused code",
+         [](OrderSubmitRequest& s) {
+             s.wechatScanned = true;
+             s.wechatPrice = 24.0;
+         },
+         demo::kRefusedPayCode, Then::refusedAtPay},
+        {"scan with the never-paying code",
+         [](OrderSubmitRequest& s) {
+             s.wechatScanned = true;
+             s.wechatPrice = 24.0;
+         },
+         demo::kNeverPaysCode, Then::neverPaid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)await(CheckstandApi().cartGoodsEmpty());
+        addTwoTeas();
+        QSignalSpy paid(store.get(), &demo::DemoStore::orderPaid);
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(OrderConfirmReq::initial());
+        c.pays(body);
+        const auto submitted = submit(body);
+        if (c.then == Then::refusedAtSubmit) {
+            EXPECT_EQ(submitted.code, demo::kPayMismatchCode);
+            EXPECT_EQ(paid.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+        ASSERT_TRUE(submitted.data);
+        const qint64 orderId = submitted.data->orderId;
+        if (c.then == Then::paidAtOnce) {
+            EXPECT_TRUE(submitted.data->payFinish);
+            EXPECT_EQ(paid.count(), 1);
+            EXPECT_EQ(payStatus(orderId).payFinish(), true);
+            continue;
+        }
+        EXPECT_FALSE(submitted.data->payFinish);
+        auto pay = await(SettlementApi().orderPay(
+            {{u"orderId"_s, orderId}, {u"payMethod"_s, 1}, {u"authCode"_s, QString::fromUtf16(c.payCode)}}));
+        ASSERT_TRUE(pay.ok());
+        if (c.then == Then::refusedAtPay) {
+            EXPECT_EQ(pay->code, demo::kPayRefusedCode);
+            EXPECT_EQ(paid.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(pay->code, 0);
+        ASSERT_TRUE(pay->data);
+        EXPECT_TRUE(pay->data->needQuery);
+        EXPECT_FALSE(pay->data->payFinish);
+        // Two checks answer "not yet"; the third finds it paid, unless it never pays.
+        for (int check = 1; check <= 4; ++check) {
+            const OrderPayResult status = payStatus(orderId);
+            EXPECT_EQ(status.code, 0);
+            const bool expected = c.then == Then::polledToPaid && check > 2;
+            EXPECT_EQ(status.payFinish(), expected) << "check " << check;
+        }
+        EXPECT_EQ(paid.count(), c.then == Then::polledToPaid ? 1 : 0);
+    }
+}
+
+TEST_F(DemoSaleTest, a_new_order_is_in_the_order_list_with_the_seeded_ones_and_its_detail) {
+    addTwoTeas();
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(OrderConfirmReq::initial());
+    body.cash = true;
+    body.cashPrice = 24.0;
+    body.giveChangePrice = 0.0;
+    body.flapper = u"18"_s;
+    const auto submitted = submit(body);
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    const qint64 orderId = submitted.data->orderId;
+
+    OrderListReq query;
+    query.timeSpan = QList<QDateTime>{kNow, kNow};
+    auto all = await(OrderApi().orderListGetV2(query));
+    ASSERT_TRUE(all.ok()) << all.error().message.toStdString();
+    ASSERT_TRUE(all->data);
+    ASSERT_GE(all->data->list.size(), 1);
+    EXPECT_EQ(all->data->count, all->data->list.size());
+    const OrderListItem& first = all->data->list.first();  // newest first
+    EXPECT_EQ(first.id, orderId);
+    EXPECT_EQ(first.code, u"18"_s);  // the plate number is the tag
+    EXPECT_DOUBLE_EQ(first.payPrice, 24.0);
+    EXPECT_TRUE(first.isPaid);
+    ASSERT_EQ(first.goodsList.size(), 1);
+    EXPECT_EQ(first.goodsList.first().total, 2);
+
+    // A search by number finds it alone; a page past the end is empty.
+    OrderListReq byNumber = query;
+    byNumber.orderKeyword = first.orderNo;
+    auto found = await(OrderApi().orderListGetV2(byNumber));
+    ASSERT_TRUE(found.ok() && found->data);
+    ASSERT_EQ(found->data->list.size(), 1);
+    EXPECT_EQ(found->data->list.first().id, orderId);
+    OrderListReq unpaid = query;
+    unpaid.state = 0;
+    auto waiting = await(OrderApi().orderListGetV2(unpaid));
+    ASSERT_TRUE(waiting.ok() && waiting->data);
+    for (const OrderListItem& o : waiting->data->list) EXPECT_NE(o.id, orderId);
+
+    auto detail = await(OrderApi().orderDetailGet(orderId, false));
+    ASSERT_TRUE(detail.ok()) << detail.error().message.toStdString();
+    ASSERT_TRUE(detail->data);
+    EXPECT_EQ(detail->data->orderNo, first.orderNo);
+    EXPECT_DOUBLE_EQ(detail->data->payPrice, 24.0);
+    ASSERT_EQ(detail->data->goods.size(), 1);
+    EXPECT_EQ(detail->data->goods.first().goodsName, u"珍珠奶茶"_s);
+
+    auto seeded = await(OrderApi().orderDetailGet(70001, false));
+    ASSERT_TRUE(seeded.ok()) << seeded.error().message.toStdString();
+    EXPECT_EQ(seeded->code, 0);
+    auto unknown = await(OrderApi().orderDetailGet(12345, false));
+    ASSERT_TRUE(unknown.ok());
+    EXPECT_EQ(unknown->code, demo::kOrderNotFoundCode);
+}
+
+TEST_F(DemoSaleTest, the_state_file_keeps_orders_and_carts_across_a_restart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString stateFile = dir.filePath(u"state.json"_s);
+    fixture::FixtureBackend first;
+    ASSERT_TRUE(first.listen().ok());
+    start(first, stateFile);
+    KeloHttpManager::instance().configure({.apiBase = first.baseUrl()});
+    addTwoTeas();
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(OrderConfirmReq::initial());
+    body.cash = true;
+    body.cashPrice = 24.0;
+    const auto submitted = submit(body);
+    ASSERT_EQ(submitted.code, 0);
+    add(addRequest(13, 130, 1, u"md5-cake"_s));  // left in the cart
+
+    store.reset();
+    fixture::FixtureBackend second;
+    ASSERT_TRUE(second.listen().ok());
+    start(second, stateFile);
+    KeloHttpManager::instance().configure({.apiBase = second.baseUrl()});
+    auto detail = await(OrderApi().orderDetailGet(submitted.data->orderId, false));
+    ASSERT_TRUE(detail.ok() && detail->data);
+    EXPECT_TRUE(detail->data->goods.size() == 1);
+    auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
+    ASSERT_TRUE(cart.ok() && cart->data);
+    ASSERT_EQ(cart->data->list.size(), 1);
+    EXPECT_EQ(cart->data->list.first().goodsId, 13);
+    // Numbers go on from the kept counters.
+    addTwoTeas();
+    OrderSubmitRequest next = OrderSubmitRequest::fromConfirmRequest(OrderConfirmReq::initial());
+    next.cash = true;
+    next.cashPrice = 46.0;  // the cake and the teas
+    const auto again = submit(next);
+    ASSERT_EQ(again.code, 0) << again.msg.toStdString();
+    EXPECT_EQ(again.data->orderId, submitted.data->orderId + 1);
+}
+
+}  // namespace
