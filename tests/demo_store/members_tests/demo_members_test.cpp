@@ -3,6 +3,7 @@
 // drawer's keyword list, the registration, the pay password, the charge the
 // sale makes and the state kept across a restart.
 #include "demo_area_test_support.h"
+#include "pages/checkstand/api/checkstand_api.h"
 #include "pages/customer/apis/customer_api.h"
 #include "pages/settlement/apis/settlement_api.h"
 #include "request/kelo_http_manager.h"
@@ -202,4 +203,22 @@ TEST_F(DemoMembersStateTest, a_charged_balance_is_still_charged_after_a_restart)
     ASSERT_NE(m, nullptr);
     EXPECT_DOUBLE_EQ((*m)[u"balance"].toReal(), 150.0);
     EXPECT_EQ((*m)[u"credit"].toInt(), 1000);
+}
+
+TEST_F(DemoMembersTest, a_sale_paid_with_balance_takes_it_off_the_member) {
+    const Json::Object add{{u"goodsId"_s, 1}, {u"specId"_s, 10}, {u"num"_s, 2}, {u"md5"_s, u"pearl-md5"_s},
+                           {u"uuid"_s, u"pearl"_s}, {u"type"_s, 0}, {u"memberId"_s, 1001}};
+    auto added = await(CheckstandApi().goodsAddToCart(add));
+    ASSERT_TRUE(added && added->code == 0);
+    OrderSubmitRequest submit;
+    submit.memberId = 1001;
+    submit.balanceDiscount = true;
+    submit.usedBalanceVal = 24.0;
+    auto paid = await(SettlementApi().orderSubmitV2(submit));
+    ASSERT_TRUE(paid) << paid.error().message.toStdString();
+    ASSERT_EQ(paid->code, 0) << paid->msg.toStdString();
+    const MemberSearchModel m = member(1001);
+    EXPECT_DOUBLE_EQ(m.balance, 176.0);
+    EXPECT_EQ(m.credit, 1500);
+    EXPECT_DOUBLE_EQ(member(1002).balance, 0.0);
 }
