@@ -1,7 +1,346 @@
-#include "demo_store.h"
+// The operations that change a stored order: accept, finish making, finish,
+// dispatch and delivery, reject, cancel (with an authorising account), void,
+// seller notes, print requests, the collection of a pay-later order and the
+// closing of an order that a reverse checkout replaces. Each answers from the
+// order's state as the back-end does: an operation the state does not allow
+// is refused with its code and message, and the order stays as it was.
+#include "demo_order_steps.h"
+
+#include "utils/decimal.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <initializer_list>
+
+using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
 
-void installOrderOperationRules(DemoStore& store) { (void)store; }
+namespace order_operations {
+
+// The seller notes live in this area's state, one list per order id.
+Json& remarksOf(DemoStore& store, qint64 orderId) {
+    Json& area = store.area(u"orderOperations");
+    Json* all = area.find(u"remarks");
+    if (!all || !all->isObject()) {
+        area.set(u"remarks"_s, Json::object());
+        all = area.find(u"remarks");
+    }
+    const QString key = QString::number(orderId);
+    if (!all->find(key)) all->set(key, Json::array());
+    return *all->find(key);
+}
+
+bool isIn(qint64 value, std::initializer_list<qint64> set) {
+    for (qint64 v : set)
+        if (v == value) return true;
+    return false;
+}
+
+// One step of the order's life: which states allow it and where it leads.
+struct Step {
+    const char* path;
+    std::initializer_list<qint64> from;
+    qint64 to;
+    const char16_t* name;  // the operation in the refusal and the log
+};
+
+// Whether the order is one the guest pays after the meal and still owes.
+bool owesPayLater(const Json& order) {
+    const bool payLater = order[u"isAfterPay"].toBool() || intOf(order, u"payMode") == 1;
+    return payLater && !order[u"isPaid"].toBool() && intOf(order, u"state") != kStateClosed;
+}
+
+// The amount a part of the collection pays: cash counts what was received
+// less the change.
+double partAmount(const Json& part) {
+    const double price = part[u"price"].toReal();
+    if (intOf(part, u"payType") != 4) return price;
+    return Decimal::subt(price, part[u"giveChangePrice"].toReal(), 2);
+}
+
+QString payTypeText(qint64 payType) {
+    switch (payType) {
+    case 1: return u"余额"_s;
+    case 4: return u"现金"_s;
+    case 16384: return u"预付卡"_s;
+    case 1048576: return u"挂账"_s;
+    default: return u"自定义支付"_s;
+    }
+}
+
+void installSteps(DemoStore& store) {
+    static const Step steps[] = {
+        {"api/order/v1/order/accept", {kStateNew}, kStatePreparing, u"接单"},
+        {"api/order/v1/order/finish-make", {kStatePreparing}, kStateReady, u"出餐"},
+        {"api/order/v1/order/finish", {kStatePreparing, kStateReady, kStateDelivering}, kStateCompleted, u"完成"},
+        {"api/application/v1/shop/finish", {kStatePreparing, kStateReady, kStateDelivering}, kStateCompleted, u"完成"},
+        {"api/order/v1/order/send", {kStateReady}, kStateDelivering, u"配送"},
+        {"api/order/v1/order/finish-delivery", {kStateDelivering}, kStateCompleted, u"送达"},
+        {"api/order/v1/order/cancelDelivery", {kStateDelivering}, kStateReady, u"取消配送"},
+    };
+    for (const Step& step : steps) {
+        store.on("POST", QString::fromLatin1(step.path), [&store, &step](const fixture::RecordedRequest& request) {
+            Json* order = orderOfBody(store, DemoStore::body(request));
+            if (!order) return refuseNoSuchOrder();
+            if (!isIn(intOf(*order, u"state"), step.from)) return refuseState(QString::fromUtf16(step.name));
+            stepOrder(store, *order, step.to, QString::fromUtf16(step.name));
+            return DemoStore::ok();
+        });
+    }
+}
+
+// Reject (a new order refused) and cancel (any open order, refunded when it
+// was paid) both close the order.
+void closeOrder(DemoStore& store, Json& order, qint64 closeType, const QString& logText, const QString& by) {
+    order.set(u"closeType"_s, closeType);
+    order.set(u"closeTime"_s, storeTime(store));
+    if (order[u"isPaid"].toBool()) {
+        order.set(u"refundState"_s, 2);
+        order.set(u"refundTime"_s, storeTime(store));
+    }
+    order.set(u"canRefund"_s, false);
+    order.set(u"canRefundOrder"_s, false);
+    order.set(u"canReverseCheckout"_s, false);
+    order.set(u"canNullify"_s, 0);
+    stepOrder(store, order, kStateClosed, logText, by);
+}
+
+void installClosing(DemoStore& store) {
+    store.on("POST", u"api/order/v1/order/refusal"_s, [&store](const fixture::RecordedRequest& request) {
+        Json* order = orderOfBody(store, DemoStore::body(request));
+        if (!order) return refuseNoSuchOrder();
+        if (intOf(*order, u"state") != kStateNew) return refuseState(u"拒单"_s);
+        closeOrder(store, *order, 2, u"拒单"_s, {});
+        return DemoStore::ok();
+    });
+    auto cancel = [&store](const fixture::RecordedRequest& request) {
+        const Json body = DemoStore::body(request);
+        Json* order = orderOfBody(store, body);
+        if (!order) return refuseNoSuchOrder();
+        if (intOf(*order, u"state") == kStateClosed) return refuseState(u"取消"_s);
+        // A cashier without the refund right names someone who has it.
+        QString by;
+        const Json& account = body[u"authAccount"];
+        if (account.isString() && !account.toString().isEmpty()) {
+            const Json* staff = findStaff(account.toString());
+            const Json& password = body[u"authPassword"];
+            if (!staff || !password.isString() || password.toString().isEmpty())
+                return DemoStore::refuse(kAuthRefused, u"授权账号或密码错误"_s);
+            by = (*staff)[u"userName"].toString();
+        }
+        const qint64 closeType = body.find(u"closeType") && body[u"closeType"].isNumber() ? intOf(body, u"closeType") : 8;
+        closeOrder(store, *order, closeType, closeType == 2 ? u"拒单退款"_s : u"取消订单"_s, by);
+        return DemoStore::ok();
+    };
+    store.on("POST", u"api/order/v1/order/cancel"_s, cancel);
+    store.on("POST", u"api/application/v1/shop/cancel"_s, cancel);
+
+    store.on("POST", u"api/order/v1/order/nullify"_s, [&store](const fixture::RecordedRequest& request) {
+        Json* order = orderOfBody(store, DemoStore::body(request));
+        if (!order) return refuseNoSuchOrder();
+        if (!(*order)[u"isPaid"].toBool() || intOf(*order, u"isNullify") == 1)
+            return refuseState(u"作废"_s);
+        order->set(u"isNullify"_s, 1);
+        order->set(u"canNullify"_s, 0);
+        logOrder(store, *order, u"作废"_s);
+        store.changed();
+        emit store.orderChanged(*order);
+        return DemoStore::ok();
+    });
+
+    store.reverseOrder = [&store](qint64 orderId, qint64 newOrderId) -> Result<void> {
+        Json* order = store.findOrder ? store.findOrder(orderId) : nullptr;
+        if (!order) return Error::platform(QString::number(kNoSuchOrder), u"订单不存在"_s);
+        if (!(*order)[u"isPaid"].toBool() || intOf(*order, u"state") == kStateClosed || intOf(*order, u"isNullify") == 1)
+            return Error::platform(QString::number(kStateNotAllowed), u"订单当前状态不能反结账，请刷新后重试"_s);
+        order->set(u"reverseCheckoutNewOrderId"_s, newOrderId);
+        closeOrder(store, *order, 11, u"反结账"_s, {});
+        return {};
+    };
+}
+
+void installRemarks(DemoStore& store) {
+    store.on("GET", u"api/order/v1/order/remark"_s, [&store](const fixture::RecordedRequest& request) {
+        const qint64 orderId = queryInt(request, u"orderId", 0);
+        if (!store.findOrder || !store.findOrder(orderId)) return refuseNoSuchOrder();
+        const Json& list = remarksOf(store, orderId);
+        return DemoStore::ok(Json::object({{u"count"_s, qint64(list.size())}, {u"list"_s, list}}));
+    });
+    store.on("POST", u"api/order/v1/order/submit-remark"_s, [&store](const fixture::RecordedRequest& request) {
+        const Json body = DemoStore::body(request);
+        Json* order = orderOfBody(store, body);
+        if (!order) return refuseNoSuchOrder();
+        const QString remark = body[u"remark"].toString().trimmed();
+        if (remark.isEmpty()) return DemoStore::refuse(kBadRequest, u"请输入备注内容"_s);
+        Json& list = remarksOf(store, intOf(*order, u"id"));
+        // The newest note first, as the dialog lists them.
+        list.toArray().insert(list.toArray().begin(),
+                              Json::object({{u"content"_s, remark},
+                                            {u"createTime"_s, storeTime(store)},
+                                            {u"operator"_s, u"收银台"_s}}));
+        order->set(u"remarkCount"_s, qint64(list.size()));
+        logOrder(store, *order, u"商家备注：%1"_s.arg(remark));
+        store.changed();
+        emit store.orderChanged(*order);
+        return DemoStore::ok();
+    });
+}
+
+void installPrints(DemoStore& store) {
+    // One order: the receipt and tickets are pushed by the print road.
+    auto printOne = [&store](const fixture::RecordedRequest& request) {
+        const Json body = DemoStore::body(request);
+        Json* order = orderOfBody(store, body);
+        if (!order) return refuseNoSuchOrder();
+        emit store.orderPrintAsked(*order, body);
+        return DemoStore::ok();
+    };
+    store.on("POST", u"api/order/v1/order/orderPrint"_s, printOne);
+    store.on("POST", u"api/order/v1/order/orderAfterPayPrint"_s, printOne);
+    store.on("POST", u"api/application/v1/payCode/payCodeOrderPrint"_s, printOne);
+    store.on("POST", u"api/order/v1/order/batch-print"_s, [&store](const fixture::RecordedRequest& request) {
+        const Json body = DemoStore::body(request);
+        const Json& ids = body[u"orderIds"];
+        if (!ids.isArray() || ids.size() == 0) return DemoStore::refuse(kBadRequest, u"请选择要打印的订单"_s);
+        QList<Json*> orders;
+        for (const Json& id : ids.toArray()) {
+            Json* order = store.findOrder ? store.findOrder(id.toInt()) : nullptr;
+            if (!order) return refuseNoSuchOrder();
+            orders << order;
+        }
+        for (Json* order : orders) emit store.orderPrintAsked(*order, body);
+        return DemoStore::ok();
+    });
+}
+
+void installCollect(DemoStore& store) {
+    store.on("GET", u"api/store/v1/assistant/order/after-pay-info"_s, [&store](const fixture::RecordedRequest& request) {
+        const qint64 orderId = queryInt(request, u"orderId", 0);
+        Json* order = store.findOrder ? store.findOrder(orderId) : nullptr;
+        if (!order) return refuseNoSuchOrder();
+        const Json& member = (*order)[u"memberInfo"];
+        return DemoStore::ok(Json::object({
+            {u"orderId"_s, orderId},
+            {u"orderNo"_s, (*order)[u"orderNo"].toString()},
+            {u"canCollect"_s, owesPayLater(*order)},
+            {u"payPrice"_s, (*order)[u"payPrice"].toReal()},
+            {u"memberId"_s, intOf(member, u"id")},
+            {u"memberName"_s, member[u"name"].toString()},
+            {u"memberMobile"_s, member[u"mobile"].toString()},
+            // Cash and the custom methods here, the rest online (show a
+            // QR code, scan the customer's code) through the sale road's pay.
+            {u"paymentWay"_s, Json::array({1, 2, 3})},
+            {u"payments"_s, Json::array({2, 3})},
+        }));
+    });
+    store.on("POST", u"api/store/v1/assistant/order/after-pay-collect"_s, [&store](const fixture::RecordedRequest& request) {
+        const Json body = DemoStore::body(request);
+        Json* order = orderOfBody(store, body);
+        if (!order) return refuseNoSuchOrder();
+        if (!owesPayLater(*order)) return DemoStore::refuse(kNotCollectable, u"订单无需收款"_s);
+        const double due = (*order)[u"payPrice"].toReal();
+        double paid = 0;
+        double balance = 0;
+        for (const Json& part : body[u"payData"].toArray()) {
+            paid = Decimal::add(paid, partAmount(part), 2);
+            if (intOf(part, u"payType") == 1) balance = Decimal::add(balance, part[u"price"].toReal(), 2);
+        }
+        if (paid > due) return DemoStore::refuse(kAmountMismatch, u"收款金额与应收金额不符"_s);
+        const qint64 memberId = intOf((*order)[u"memberInfo"], u"id");
+        if (balance > 0) {
+            if (!store.chargeMember) return DemoStore::refuse(kBadRequest, u"会员不存在"_s);
+            if (auto charged = store.chargeMember(memberId, balance, 0); !charged)
+                return DemoStore::refuse(kBadRequest, charged.error().message);
+        }
+        // What was taken offline stays on the order; the rest is paid online.
+        order->set(u"collectedPrice"_s, Decimal::add((*order)[u"collectedPrice"].toReal(), paid, 2));
+        const bool finished = (*order)[u"collectedPrice"].toReal() >= due;
+        if (finished) {
+            const Json& first = body[u"payData"].at(0);
+            const qint64 payType = first.isObject() ? intOf(first, u"payType") : 4;
+            order->set(u"isPaid"_s, true);
+            order->set(u"payTime"_s, storeTime(store));
+            order->set(u"payType"_s, payType);
+            order->set(u"payTypeText"_s, payTypeText(payType));
+            logOrder(store, *order, u"收款"_s);
+            store.changed();
+            emit store.orderChanged(*order);
+            emit store.orderPaid(*order, Json::object({{u"orderId"_s, intOf(*order, u"id")},
+                                                       {u"payPrint"_s, body[u"printReceipt"].toBool() ? 1 : 0}}));
+        } else {
+            store.changed();
+        }
+        return DemoStore::ok(Json::object({{u"orderId"_s, intOf(*order, u"id")}, {u"payFinish"_s, finished}}));
+    });
+}
+
+}  // namespace order_operations
+
+fixture::FixtureReply refuseNoSuchOrder() { return DemoStore::refuse(kNoSuchOrder, u"订单不存在"_s); }
+
+fixture::FixtureReply refuseState(const QString& operation) {
+    return DemoStore::refuse(kStateNotAllowed, u"订单当前状态不能%1，请刷新后重试"_s.arg(operation));
+}
+
+QString storeTime(const DemoStore& store) { return store.now().toString(u"yyyy-MM-dd HH:mm:ss"_s); }
+
+qint64 intOf(const Json& object, QStringView key) {
+    const Json* value = object.find(key);
+    return value && value->isNumber() ? value->toInt() : 0;
+}
+
+qint64 queryInt(const fixture::RecordedRequest& request, QStringView key, qint64 otherwise) {
+    bool ok = false;
+    const qint64 v = request.queryValue(key).value_or(QString()).toLongLong(&ok);
+    return ok ? v : otherwise;
+}
+
+Json pageOf(const Json& all, qint64 page, qint64 pageSize) {
+    if (page < 1 || pageSize < 1) return Json::object({{u"count"_s, qint64(all.size())}, {u"list"_s, all}});
+    Json list = Json::array();
+    for (qint64 i = (page - 1) * pageSize; i < std::min<qint64>(all.size(), page * pageSize); ++i) list.append(all.at(i));
+    return Json::object({{u"count"_s, qint64(all.size())}, {u"list"_s, std::move(list)}});
+}
+
+Json* orderOfBody(DemoStore& store, const Json& body) {
+    if (!store.findOrder) return nullptr;
+    const Json* id = body.find(u"id");
+    if (!id || !id->isNumber()) id = body.find(u"orderId");
+    if (!id || !id->isNumber()) return nullptr;
+    return store.findOrder(id->toInt());
+}
+
+void logOrder(DemoStore& store, Json& order, const QString& logText, const QString& operatorName) {
+    Json* log = order.find(u"orderLog");
+    if (!log || !log->isArray()) {
+        order.set(u"orderLog"_s, Json::array());
+        log = order.find(u"orderLog");
+    }
+    log->append(Json::object({{u"createTime"_s, storeTime(store)},
+                              {u"explain"_s, logText},
+                              {u"logType"_s, 0},
+                              {u"logTypeText"_s, logText},
+                              {u"operator"_s, operatorName.isEmpty() ? u"收银台"_s : operatorName}}));
+}
+
+void stepOrder(DemoStore& store, Json& order, qint64 state, const QString& logText, const QString& operatorName) {
+    order.set(u"state"_s, state);
+    if (state == kStateCompleted) order.set(u"finishTime"_s, storeTime(store));
+    logOrder(store, order, logText, operatorName);
+    store.changed();
+    emit store.orderChanged(order);
+    emit store.callingChanged();
+}
+
+void installOrderOperationRules(DemoStore& store) {
+    order_operations::installSteps(store);
+    order_operations::installClosing(store);
+    order_operations::installRemarks(store);
+    order_operations::installPrints(store);
+    order_operations::installCollect(store);
+    installOrderCallingRules(store);
+}
 
 }  // namespace kelo::demo

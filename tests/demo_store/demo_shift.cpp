@@ -1,7 +1,441 @@
-#include "demo_store.h"
+// The shift: the open-shift check, opening a shift with its petty cash, the
+// hand-over preview and figures of the open shift (from the sales paid since
+// it started, out of the orders store), the hand-over with its receipt, and
+// the handed-over records with their details. The demo starts with one shift
+// open since the start of the day, so the sign-in goes straight to selling;
+// after a hand-over the next sign-in opens a new one.
+#include "demo_order_steps.h"
+
+#include "utils/decimal.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <map>
+
+using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
 
-void installShiftRules(DemoStore& store) { (void)store; }
+namespace shift_area {
+
+inline constexpr qint64 kNoSuchRecord = 40404;
+inline constexpr qint64 kShiftState = 40905;
+inline constexpr qint64 kHandoverPrintType = 5;  // the print engine prints it only from a hand-over
+
+const QString kBrandName = u"演示品牌"_s;
+const QString kStoreName = u"演示门店"_s;
+
+// The store's one cashier, the account the demo signs in with.
+Json staffList() {
+    return Json::array({Json::object(
+        {{u"userId"_s, 3001}, {u"userMobile"_s, u"13800000000"_s}, {u"userName"_s, u"演示收银员"_s}})});
+}
+
+const QString kTimeFormat = u"yyyy-MM-dd HH:mm:ss"_s;
+
+Json& shiftArea(DemoStore& store) { return store.area(u"shift"); }
+
+// The open shift, nullptr when none is open.
+Json* openShift(DemoStore& store) {
+    Json* open = shiftArea(store).find(u"open");
+    return open && open->isObject() ? open : nullptr;
+}
+
+Json& records(DemoStore& store) {
+    Json& area = shiftArea(store);
+    if (!area.find(u"records") || !area[u"records"].isArray()) area.set(u"records"_s, Json::array());
+    return *area.find(u"records");
+}
+
+void startShift(DemoStore& store, const QString& startTime, double pettyCash) {
+    Json shift = staffList().at(0);
+    shift.set(u"id"_s, store.nextId(u"handoverRecord", 5001));
+    shift.set(u"startTime"_s, startTime);
+    shift.set(u"pettyCash"_s, pettyCash);
+    shiftArea(store).set(u"open"_s, std::move(shift));
+    store.changed();
+}
+
+QString durationText(const QString& start, const QString& end) {
+    const qint64 minutes = QDateTime::fromString(start, kTimeFormat).secsTo(QDateTime::fromString(end, kTimeFormat)) / 60;
+    return u"%1小时%2分"_s.arg(minutes / 60).arg(minutes % 60);
+}
+
+bool crossesDay(const QString& start, const QString& end) { return start.left(10) != end.left(10); }
+
+// One tender of an order: its pay type, name and amount.
+struct Tender {
+    qint64 payType;
+    QString name;
+    double amount;
+};
+
+QList<Tender> tendersOf(const Json& order) {
+    QList<Tender> out;
+    auto add = [&](qint64 payType, const QString& name, double amount) {
+        if (amount > 0) out << Tender{payType, name, amount};
+    };
+    add(4, u"现金"_s, Decimal::subt(order[u"cashPrice"].toReal(), order[u"giveChangePrice"].toReal(), 2));
+    add(2, u"微信"_s, order[u"wechatPrice"].toReal());
+    add(3, u"支付宝"_s, order[u"alipayPrice"].toReal());
+    add(1, u"余额"_s, order[u"balancePrice"].toReal());
+    add(16384, u"预付卡"_s, order[u"iccardPrice"].toReal());
+    add(1048576, u"挂账"_s, order[u"onAccountPrice"].toReal());
+    const QString custom = order[u"customPayName"].toString();
+    add(intOf(order, u"payType"), custom.isEmpty() ? u"自定义支付"_s : custom, order[u"customPayPrice"].toReal());
+    if (out.isEmpty()) {
+        // An order that names only its pay type and amount.
+        const QString text = order[u"payTypeText"].toString();
+        add(intOf(order, u"payType"), text.isEmpty() ? u"其他"_s : text, order[u"payPrice"].toReal());
+    }
+    return out;
+}
+
+QString orderTypeText(qint64 type) {
+    switch (type) {
+    case 0: case 6: return u"自提"_s;
+    case 1: case 5: return u"外卖"_s;
+    case 2: return u"堂食"_s;
+    case 3: return u"收款码"_s;
+    case 4: return u"商城"_s;
+    default: return u"其他"_s;
+    }
+}
+
+struct PayRow {
+    QString name;
+    qint64 payNum = 0;
+    double payPrice = 0;
+    qint64 refundNum = 0;
+    double refundPrice = 0;
+
+    Json toJson(qint64 payType) const {
+        return Json::object({{u"allPrice"_s, Decimal::subt(payPrice, refundPrice, 2)},
+                             {u"balancePrice"_s, 0},
+                             {u"reserveDeskPrice"_s, 0},
+                             {u"cardPrice"_s, 0},
+                             {u"children"_s, Json::array()},
+                             {u"name"_s, name},
+                             {u"onAccountPrice"_s, 0},
+                             {u"orderPrice"_s, payPrice},
+                             {u"payCodePrice"_s, 0},
+                             {u"payNum"_s, payNum},
+                             {u"payPrice"_s, payPrice},
+                             {u"payType"_s, payType},
+                             {u"refundNum"_s, refundNum},
+                             {u"refundPrice"_s, refundPrice}});
+    }
+};
+
+struct TypeRow {
+    qint64 orders = 0;
+    double turnover = 0;
+    Json toJson(qint64 type, const QString& text) const {
+        return Json::object({{u"dineNum"_s, orders},
+                             {u"orderType"_s, type},
+                             {u"orderTypeText"_s, text},
+                             {u"turnoverPrice"_s, turnover},
+                             {u"validOrderNum"_s, orders}});
+    }
+};
+
+// The figures of the sales paid (and refunded) from `start` to `end`, as the
+// preview detail and a record's day read them.
+Json figures(DemoStore& store, const Json& shift, const QString& end) {
+    const QString start = shift[u"startTime"].toString();
+    auto within = [&](const QString& time) { return !time.isEmpty() && time >= start && time <= end; };
+    std::map<qint64, PayRow> pays;
+    std::map<qint64, TypeRow> types;
+    PayRow total{.name = u"合计"_s};
+    TypeRow typeTotal;
+    if (store.allOrders) {
+        for (const Json* order : store.allOrders()) {
+            if (!(*order)[u"isPaid"].toBool()) continue;
+            const bool paidHere = within((*order)[u"payTime"].toString());
+            const bool refundedHere = intOf(*order, u"refundState") == 2 && within((*order)[u"refundTime"].toString());
+            if (!paidHere && !refundedHere) continue;
+            double turnover = 0;
+            for (const Tender& t : tendersOf(*order)) {
+                PayRow& row = pays[t.payType];
+                row.name = t.name;
+                if (paidHere) {
+                    ++row.payNum, ++total.payNum;
+                    row.payPrice = Decimal::add(row.payPrice, t.amount, 2);
+                    total.payPrice = Decimal::add(total.payPrice, t.amount, 2);
+                    turnover = Decimal::add(turnover, t.amount, 2);
+                }
+                if (refundedHere) {
+                    ++row.refundNum, ++total.refundNum;
+                    row.refundPrice = Decimal::add(row.refundPrice, t.amount, 2);
+                    total.refundPrice = Decimal::add(total.refundPrice, t.amount, 2);
+                    turnover = Decimal::subt(turnover, t.amount, 2);
+                }
+            }
+            TypeRow& type = types[intOf(*order, u"orderType")];
+            if (paidHere && !refundedHere) ++type.orders, ++typeTotal.orders;
+            type.turnover = Decimal::add(type.turnover, turnover, 2);
+            typeTotal.turnover = Decimal::add(typeTotal.turnover, turnover, 2);
+        }
+    }
+    Json payList = Json::array();
+    auto netOf = [&](qint64 payType) {
+        auto it = pays.find(payType);
+        return it == pays.end() ? 0.0 : Decimal::subt(it->second.payPrice, it->second.refundPrice, 2);
+    };
+    for (const auto& [payType, row] : pays) payList.append(row.toJson(payType));
+    Json typeList = Json::array();
+    for (const auto& [type, row] : types) typeList.append(row.toJson(type, orderTypeText(type)));
+    const double income = Decimal::subt(total.payPrice, total.refundPrice, 2);
+    const Json outTotal = Json::object({{u"payNum"_s, 0},
+                                        {u"payPrice"_s, 0},
+                                        {u"realPayPrice"_s, 0},
+                                        {u"refundNum"_s, 0},
+                                        {u"refundPrice"_s, 0},
+                                        {u"transactionType"_s, 0},
+                                        {u"transactionTypeText"_s, u"合计"_s}});
+    return Json::object({
+        {u"balancePrice"_s, netOf(1)},
+        {u"balanceRewardPrice"_s, 0},
+        {u"cashPrice"_s, netOf(4)},
+        {u"iccardPrice"_s, netOf(16384)},
+        {u"onAccountPrice"_s, netOf(1048576)},
+        {u"reserveDeskPrice"_s, 0},
+        {u"orderTypeList"_s, typeList},
+        {u"orderTypeTotal"_s, typeTotal.toJson(0, u"合计"_s)},
+        {u"outOrderList"_s, Json::array()},
+        {u"outOrderTotal"_s, outTotal},
+        {u"payList"_s, payList},
+        {u"payTotal"_s, total.toJson(0)},
+        {u"endTime"_s, end},
+        {u"pettyCash"_s, shift[u"pettyCash"].toReal()},
+        {u"startTime"_s, start},
+        {u"totalIncomePrice"_s, income},
+        {u"cashierIncomePrice"_s, income},
+        {u"nonCashierIncomePrice"_s, 0},
+        {u"cashierList"_s, Json::array({Json::object({{u"payList"_s, payList},
+                                                      {u"payTotal"_s, total.toJson(0)},
+                                                      {u"userId"_s, intOf(shift, u"userId")},
+                                                      {u"userName"_s, shift[u"userName"].toString()}})})},
+        {u"nonCashierPayList"_s, Json::array()},
+        {u"handoverType"_s, 0},
+    });
+}
+
+// Orders of the shift still waiting: new ones not accepted, unpaid ones.
+qint64 countState(DemoStore& store, const QString& start, qint64 state) {
+    qint64 n = 0;
+    if (store.allOrders)
+        for (const Json* order : store.allOrders())
+            if (intOf(*order, u"state") == state && (*order)[u"createTime"].toString() >= start) ++n;
+    return n;
+}
+
+QString money(double v) { return QString::number(v, 'f', 2); }
+
+// The lines of the hand-over receipt.
+QStringList receiptLines(const Json& record) {
+    const Json& day = record[u"figures"];
+    QStringList lines{u"收银员：%1"_s.arg(record[u"userName"].toString()),
+                      u"开始时间：%1"_s.arg(record[u"startTime"].toString()),
+                      u"结束时间：%1"_s.arg(record[u"endTime"].toString())};
+    for (const Json& pay : day[u"payList"].toArray())
+        lines << u"%1：%2"_s.arg(pay[u"name"].toString(), money(pay[u"allPrice"].toReal()));
+    lines << u"营业额：%1"_s.arg(money(day[u"totalIncomePrice"].toReal()))
+          << u"备用金：%1"_s.arg(money(record[u"pettyCash"].toReal()))
+          << u"上交金额：%1"_s.arg(money(record[u"submitAmount"].toReal()));
+    return lines;
+}
+
+const Json* recordOf(DemoStore& store, qint64 id) {
+    for (const Json& record : records(store).toArray())
+        if (intOf(record, u"id") == id) return &record;
+    return nullptr;
+}
+
+void installOpening(DemoStore& store) {
+    store.on("GET", u"api/store/v1/assistant/handover/padCashStoreHandoverOpenCheck"_s,
+             [&store](const fixture::RecordedRequest&) {
+                 const Json* open = openShift(store);
+                 const Json cashier = staffList().at(0);
+                 const QString since = open ? (*open)[u"startTime"].toString() : QString();
+                 return DemoStore::ok(Json::object({{u"brandName"_s, kBrandName},
+                                                    {u"isOpen"_s, open != nullptr},
+                                                    {u"loginTime"_s, since},
+                                                    {u"openTime"_s, since},
+                                                    {u"storeName"_s, kStoreName},
+                                                    {u"userAvatar"_s, QString()},
+                                                    {u"userMobile"_s, cashier[u"userMobile"]},
+                                                    {u"userName"_s, cashier[u"userName"]},
+                                                    {u"handoverType"_s, 0},
+                                                    {u"handoverShift"_s, Json::array()}}));
+             });
+    store.on("POST", u"api/store/v1/assistant/handover/padCashStoreHandoverOpen"_s,
+             [&store](const fixture::RecordedRequest& request) {
+                 const Json body = DemoStore::body(request);
+                 const Json& petty = body[u"pettyCash"];
+                 if (!petty.isNumber() || petty.toReal() < 0)
+                     return DemoStore::refuse(kBadRequest, u"请输入正确的备用金"_s);
+                 if (openShift(store)) return DemoStore::refuse(kShiftState, u"当前已开班，请勿重复开班"_s);
+                 startShift(store, storeTime(store), petty.toReal());
+                 return DemoStore::ok();
+             });
+}
+
+void installHandover(DemoStore& store) {
+    store.on("GET", u"api/store/v1/assistant/handover/padCashStoreHandoverPreview"_s,
+             [&store](const fixture::RecordedRequest&) {
+                 const QString now = storeTime(store);
+                 const Json* open = openShift(store);
+                 const Json shift = open ? *open : staffList().at(0);
+                 const QString start = shift[u"startTime"].toString();
+                 const Json day = open ? figures(store, shift, now) : Json::object();
+                 return DemoStore::ok(Json::object({
+                     {u"handoverRecordsId"_s, open ? intOf(shift, u"id") : 0},
+                     {u"endTime"_s, now},
+                     {u"isCrossDay"_s, open && crossesDay(start, now)},
+                     {u"notHandedNum"_s, 0},
+                     {u"nowDate"_s, now.left(10)},
+                     {u"startTime"_s, start},
+                     {u"storeName"_s, kStoreName},
+                     {u"temporaryOrderNum"_s, 0},
+                     {u"totalIncomePrice"_s, day[u"totalIncomePrice"].toReal()},
+                     {u"cashierIncomePrice"_s, day[u"cashierIncomePrice"].toReal()},
+                     {u"nonCashierIncomePrice"_s, 0},
+                     {u"unacceptedOrderNum"_s, open ? countState(store, start, kStateNew) : 0},
+                     {u"unsettledOrderNum"_s, open ? countState(store, start, kStateUnpaid) : 0},
+                     {u"handoverType"_s, 0},
+                     {u"userAvatar"_s, QString()},
+                     {u"userId"_s, intOf(shift, u"userId")},
+                     {u"userMobile"_s, shift[u"userMobile"].toString()},
+                     {u"userName"_s, shift[u"userName"].toString()},
+                 }));
+             });
+    store.on("GET", u"api/store/v1/assistant/handover/padCashStoreHandoverPreviewDetail"_s,
+             [&store](const fixture::RecordedRequest& request) {
+                 const Json* open = openShift(store);
+                 if (!open || queryInt(request, u"handoverRecordsId", 0) != intOf(*open, u"id"))
+                     return DemoStore::refuse(kNoSuchRecord, u"交班记录不存在"_s);
+                 return DemoStore::ok(figures(store, *open, storeTime(store)));
+             });
+    store.on("POST", u"api/store/v1/assistant/handover/padCashStoreHandoverNew"_s,
+             [&store](const fixture::RecordedRequest& request) {
+                 const Json body = DemoStore::body(request);
+                 const Json* open = openShift(store);
+                 if (!open || intOf(body, u"handoverRecordsId") != intOf(*open, u"id"))
+                     return DemoStore::refuse(kNoSuchRecord, u"交班记录不存在或已交班"_s);
+                 if (!body[u"submitAmount"].isNumber() || body[u"submitAmount"].toReal() < 0)
+                     return DemoStore::refuse(kBadRequest, u"请输入正确的上交金额"_s);
+                 Json record = *open;
+                 const QString now = storeTime(store);
+                 record.set(u"endTime"_s, now);
+                 record.set(u"figures"_s, figures(store, *open, now));
+                 for (QStringView key : {u"pettyCash", u"submitAmount"}) record.set(key.toString(), body[key].toReal());
+                 for (QStringView key : {u"pettyCashRemark", u"submitAmountRemark"})
+                     record.set(key.toString(), body[key].toString());
+                 // The receipt comes back in the answer; the terminal prints it itself.
+                 Json printData = Json::array();
+                 if (body[u"isPrint"].toBool() && store.ticketJobs)
+                     for (Json& job : store.ticketJobs(u"交班单"_s, receiptLines(record), kHandoverPrintType))
+                         printData.append(std::move(job));
+                 records(store).toArray().insert(records(store).toArray().begin(), std::move(record));
+                 shiftArea(store).set(u"open"_s, nullptr);
+                 store.changed();
+                 return DemoStore::ok(Json::object({{u"printData"_s, std::move(printData)}}));
+             });
+}
+
+void installRecords(DemoStore& store) {
+    store.on("GET", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsListNew"_s,
+             [&store](const fixture::RecordedRequest& request) {
+                 // The range text: ["yyyy-MM-dd 00:00:00", "yyyy-MM-dd 23:59:59"].
+                 auto range = Json::parse(request.queryValue(u"handoverTime").value_or(QString()).toUtf8());
+                 const QString first = range && range->isArray() ? range->at(0).toString() : QString();
+                 const QString last = range && range->isArray() ? range->at(1).toString() : QString();
+                 const qint64 userId = queryInt(request, u"userId", 0);
+                 Json all = Json::array();
+                 for (const Json& r : records(store).toArray()) {
+                     const QString end = r[u"endTime"].toString();
+                     if ((userId != 0 && intOf(r, u"userId") != userId) || (!first.isEmpty() && end < first) ||
+                         (!last.isEmpty() && end > last))
+                         continue;
+                     const QString start = r[u"startTime"].toString();
+                     const double income = r[u"figures"][u"totalIncomePrice"].toReal();
+                     all.append(Json::object({{u"duration"_s, durationText(start, end)},
+                                              {u"endTime"_s, end},
+                                              {u"extremely"_s, QString()},
+                                              {u"handoverMode"_s, 1},
+                                              {u"handoverType"_s, 0},
+                                              {u"id"_s, intOf(r, u"id")},
+                                              {u"incomePrice"_s, income},
+                                              {u"cashierIncomePrice"_s, income},
+                                              {u"nonCashierIncomePrice"_s, 0},
+                                              {u"isCrossDay"_s, crossesDay(start, end)},
+                                              {u"startTime"_s, start},
+                                              {u"userAvatar"_s, QString()},
+                                              {u"userId"_s, intOf(r, u"userId")},
+                                              {u"userMobile"_s, r[u"userMobile"].toString()},
+                                              {u"userName"_s, r[u"userName"].toString()}}));
+                 }
+                 return DemoStore::ok(pageOf(all, queryInt(request, u"page", 1), queryInt(request, u"pageSize", 10)));
+             });
+    store.on("GET", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsDetailNew"_s,
+             [&store](const fixture::RecordedRequest& request) {
+                 const Json* record = recordOf(store, queryInt(request, u"recordId", 0));
+                 if (!record) return DemoStore::refuse(kNoSuchRecord, u"交班记录不存在"_s);
+                 Json day = (*record)[u"figures"];
+                 day.set(u"date"_s, (*record)[u"endTime"].toString().left(10));
+                 for (QStringView key : {u"pettyCash", u"submitAmount"}) day.set(key.toString(), (*record)[key].toReal());
+                 for (QStringView key : {u"pettyCashRemark", u"submitAmountRemark"})
+                     day.set(key.toString(), (*record)[key].toString());
+                 return DemoStore::ok(Json::object({{u"endTime"_s, (*record)[u"endTime"]},
+                                                    {u"list"_s, Json::array({std::move(day)})},
+                                                    {u"startTime"_s, (*record)[u"startTime"]},
+                                                    {u"handoverType"_s, 0}}));
+             });
+    store.on("POST", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsPrintNew"_s,
+             [&store](const fixture::RecordedRequest& request) {
+                 if (!recordOf(store, intOf(DemoStore::body(request), u"recordId")))
+                     return DemoStore::refuse(kNoSuchRecord, u"交班记录不存在"_s);
+                 return DemoStore::ok();
+             });
+    store.on("GET", u"api/store/v1/assistant/handover/padCashStoreHandoverUnfinishedRecordsList"_s,
+             [&store](const fixture::RecordedRequest& request) {
+                 Json all = Json::array();
+                 if (const Json* open = openShift(store)) {
+                     const QString start = (*open)[u"startTime"].toString();
+                     all.append(Json::object({{u"duration"_s, durationText(start, storeTime(store))},
+                                              {u"handoverMode"_s, 1},
+                                              {u"id"_s, intOf(*open, u"id")},
+                                              {u"startTime"_s, start},
+                                              {u"userAvatar"_s, QString()},
+                                              {u"userId"_s, intOf(*open, u"userId")},
+                                              {u"userMobile"_s, (*open)[u"userMobile"]},
+                                              {u"userName"_s, (*open)[u"userName"]},
+                                              {u"handoverType"_s, 0}}));
+                 }
+                 return DemoStore::ok(pageOf(all, queryInt(request, u"page", 1), queryInt(request, u"pageSize", 10)));
+             });
+    store.on("GET", u"api/store/v1/assistant/handover/padCashStoreHandoverStaffList"_s,
+             [](const fixture::RecordedRequest&) { return DemoStore::ok(Json::object({{u"list"_s, staffList()}})); });
+}
+
+}  // namespace shift_area
+
+const Json* findStaff(QStringView account) {
+    static const Json staff = shift_area::staffList();
+    for (const Json& member : staff.toArray())
+        if (member[u"userMobile"].toString() == account) return &member;
+    return nullptr;
+}
+
+void installShiftRules(DemoStore& store) {
+    // The first run of the demo: a shift open since the start of the day.
+    if (!shift_area::shiftArea(store).find(u"open") && shift_area::records(store).size() == 0)
+        shift_area::startShift(store, store.now().date().toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s, 0);
+    shift_area::installOpening(store);
+    shift_area::installHandover(store);
+    shift_area::installRecords(store);
+}
 
 }  // namespace kelo::demo

@@ -1,0 +1,69 @@
+#pragma once
+// What the order operations, the order-calling board and the shift share:
+// the refusals the back-end sends for an operation an order does not allow,
+// the step of a stored order to a new state, and the store's staff.
+//
+// A stored order is the orders area's record (findOrder, allOrders), keyed
+// as the order detail answers it: "id", "state" (0 unpaid, 10 new, 20
+// preparing, 30 ready or to deliver, 35 out for delivery, 40 completed, -10
+// closed), "orderType", "isPaid", "payPrice", "payType", "createTime",
+// "payTime", "orderLog" ... Only the keys named in these files are read or
+// written here.
+#include "demo_store.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace kelo::demo {
+
+// The refusal codes of the order operations.
+inline constexpr qint64 kNoSuchOrder = 40400;        // "订单不存在"
+inline constexpr qint64 kStateNotAllowed = 40901;    // the order's state does not allow the operation
+inline constexpr qint64 kBadRequest = 40001;         // a required value is missing
+inline constexpr qint64 kAuthRefused = 40301;        // the authorising account is not the store's
+inline constexpr qint64 kNotCollectable = 40902;     // not an unpaid pay-later order
+inline constexpr qint64 kAmountMismatch = 40903;     // the collected amount is more than is due
+
+// The order states.
+inline constexpr qint64 kStateUnpaid = 0;
+inline constexpr qint64 kStateNew = 10;
+inline constexpr qint64 kStatePreparing = 20;
+inline constexpr qint64 kStateReady = 30;
+inline constexpr qint64 kStateDelivering = 35;
+inline constexpr qint64 kStateCompleted = 40;
+inline constexpr qint64 kStateClosed = -10;
+
+// The refusal of an unknown order, and of an operation (named in the
+// message) that the order's state does not allow.
+fixture::FixtureReply refuseNoSuchOrder();
+fixture::FixtureReply refuseState(const QString& operation);
+
+// The store's clock as the back-end writes times: "yyyy-MM-dd HH:mm:ss".
+QString storeTime(const DemoStore& store);
+// An integer member of an object (0 when absent or not a number).
+qint64 intOf(const Json& object, QStringView key);
+// An integer query parameter (`otherwise` when absent, empty or not a number).
+qint64 queryInt(const fixture::RecordedRequest& request, QStringView key, qint64 otherwise);
+// One page of a list as the list endpoints answer it: {count, list}; every
+// item when page or pageSize is below 1.
+Json pageOf(const Json& all, qint64 page, qint64 pageSize);
+// The stored order of an id in the request body (its "id", else its
+// "orderId"); nullptr when there is none.
+Json* orderOfBody(DemoStore& store, const Json& body);
+
+// Moves the order to `state`, adds the log line and tells the other areas
+// (orderChanged, and callingChanged for the board).
+void stepOrder(DemoStore& store, Json& order, qint64 state, const QString& logText,
+               const QString& operatorName = {});
+// Adds a line to the order's operation log without a change of state.
+void logOrder(DemoStore& store, Json& order, const QString& logText, const QString& operatorName = {});
+
+// The store's staff member with this account (the mobile number), as the
+// shift's staff list answers it ({userId, userMobile, userName}); nullptr
+// for an account the store does not have.
+const Json* findStaff(QStringView account);
+
+// The board's rules (demo_order_calling.cpp).
+void installOrderCallingRules(DemoStore& store);
+
+}  // namespace kelo::demo

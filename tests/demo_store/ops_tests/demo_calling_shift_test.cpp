@@ -1,0 +1,302 @@
+// The order-calling board, the shift and the print tasks of the demo store,
+// through the app's OrderCallingApi, HandoverApi and KeloPrinterApi: the
+// board lists today's paid orders by making state with its counts and steps
+// them; the shift's figures are the sales paid since it opened, the hand-over
+// closes it with its receipt and record; the print tasks follow the
+// terminal's reports.
+#include "demo_ops_test_support.h"
+#include "demo_store/demo_push.h"
+#include "pages/account/api/handover_api.h"
+#include "pages/order/api/order_api.h"
+#include "pages/order/api/order_calling_api.h"
+#include "request/kelo_http_manager.h"
+#include "services/printer/kelo_printer_api.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace demo_calling_shift_test {
+
+using test::DemoOpsTest;
+
+class DemoBoardTest : public DemoOpsTest {
+protected:
+    OrderCallingLsResp board(qint64 status, qint64 orderType = -1, const QString& keywords = {}) {
+        OrderCallingLsReq q;
+        q.startTime = u"2025-03-14 00:00:00"_s;
+        q.endTime = u"2025-03-14 23:59:59"_s;
+        q.page = 0;
+        q.status = status;
+        q.orderType = orderType;
+        q.orderChannel = 0;
+        q.keywords = keywords;
+        auto r = await(OrderCallingApi().orderCallingLsGet(q));
+        EXPECT_TRUE(r) << (r ? "" : r.error().message.toStdString());
+        if (!r || r->code != 0 || !r->data) return {};
+        return *r->data;
+    }
+    static QList<qint64> ids(const OrderCallingLsResp& b) {
+        QList<qint64> out;
+        for (const MealScreenOrderListItem& i : b.list) out << i.id;
+        return out;
+    }
+    void seedBoard() {
+        addOrder(1, 10);
+        addOrder(2, 20, {{u"orderType"_s, 2}, {u"createTime"_s, u"2025-03-14 09:00:00"_s}});
+        addOrder(3, 30, {{u"buyInfo"_s, Json::object({{u"mobile"_s, u"13800000001"_s}})}});
+        addOrder(4, 35, {{u"orderType"_s, 1}});
+        addOrder(5, 40);
+        addOrder(6, 0);                                                // unpaid
+        addOrder(7, -10);                                              // closed
+        addOrder(8, 20, {{u"createTime"_s, u"2025-03-13 18:00:00"_s}});  // yesterday
+        addOrder(9, 20, {{u"isNullify"_s, 1}});                        // voided
+    }
+};
+
+TEST_F(DemoBoardTest, the_board_lists_todays_paid_orders_by_making_state_with_its_counts) {
+    seedBoard();
+    const OrderCallingLsResp open = board(-1);
+    EXPECT_EQ(ids(open), (QList<qint64>{2, 1, 3}));  // in the order they came in
+    EXPECT_EQ(open.count, 3);
+    EXPECT_EQ(open.waitOrderCount, 1);
+    EXPECT_EQ(open.makingCount, 1);
+    EXPECT_EQ(open.waitSendCount, 1);
+    EXPECT_EQ(open.sendingCount, 1);
+    EXPECT_EQ(open.finishCount, 1);
+    EXPECT_EQ(open.makingOrderId, (QList<qint64>{2}));
+    EXPECT_EQ(open.makingOrderGoodsNum, 2);
+    EXPECT_EQ(open.eatinCount, 1);
+    EXPECT_EQ(open.selffetchCount, 2);
+    EXPECT_EQ(open.takeoutCount, 0);
+
+    const MealScreenOrderListItem& ready = open.list[2];
+    EXPECT_EQ(ready.code, u"A3"_s);
+    EXPECT_EQ(ready.status, 30);
+    EXPECT_EQ(ready.mobile, u"13800000001"_s);
+    EXPECT_EQ(ready.goodsTotal, 2);
+    EXPECT_EQ(ready.payTimestamp,
+              QString::number(QDateTime(QDate(2025, 3, 14), QTime(10, 0, 5)).toSecsSinceEpoch()));
+
+    struct Case {
+        const char* name;
+        qint64 status;
+        qint64 orderType;
+        QString keywords;
+        QList<qint64> ids;
+    };
+    const Case cases[] = {
+        {"completed and out for delivery", -2, -1, {}, {4, 5}},
+        {"in preparation", 20, -1, {}, {2}},
+        {"dine-in", -1, 2, {}, {2}},
+        {"pickup", -1, 0, {}, {1, 3}},
+        {"by mobile", -1, -1, u"13800000001"_s, {3}},
+        {"by pickup code", -1, -1, u"A1"_s, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ids(board(c.status, c.orderType, c.keywords)), c.ids);
+    }
+}
+
+TEST_F(DemoBoardTest, the_board_steps_an_order_finishes_at_once_and_calls_again_only_a_ready_one) {
+    seedBoard();
+    const OrderCallingApi api;
+    auto code = [&](const Future<Result<BaseApiModel>>& f) {
+        Result<BaseApiModel> r = await(f);
+        return r ? r->code : -1;
+    };
+    struct Step {
+        qint64 id;
+        qint64 to;
+    };
+    // New -> preparing -> ready -> done; a delivery goes out before it is done.
+    for (const Step& s : {Step{1, 20}, Step{1, 30}, Step{1, 40}, Step{4, 40}}) {
+        EXPECT_EQ(code(api.orderChangeStatus(s.id)), 0);
+        EXPECT_EQ(stateOf(s.id), s.to);
+    }
+    addOrder(10, 30, {{u"orderType"_s, 1}});
+    EXPECT_EQ(code(api.orderChangeStatus(10)), 0);
+    EXPECT_EQ(stateOf(10), 35);
+    EXPECT_EQ(code(api.orderChangeStatus(5)), demo::kStateNotAllowed);  // completed
+    EXPECT_EQ(code(api.orderChangeStatus(999)), demo::kNoSuchOrder);
+
+    boardChanges->clear();
+    EXPECT_EQ(code(api.orderCallingRepeat(3)), 0);
+    EXPECT_EQ(boardChanges->size(), 1);
+    EXPECT_EQ(stateOf(3), 30);
+    EXPECT_EQ(code(api.orderCallingRepeat(2)), demo::kStateNotAllowed);
+
+    // One unknown or closed order refuses the whole finish.
+    EXPECT_EQ(code(api.orderCallingFinish({2, 7}, false)), demo::kStateNotAllowed);
+    EXPECT_EQ(stateOf(2), 20);
+    EXPECT_EQ(code(api.orderCallingFinish({2, 3, 5}, false)), 0);
+    EXPECT_EQ(stateOf(2), 40);
+    EXPECT_EQ(stateOf(3), 40);
+    EXPECT_EQ(board(-1).count, 0);
+}
+
+class DemoShiftTest : public DemoOpsTest {
+protected:
+    PadCashStoreHandoverOpenCheckResp openCheck() {
+        auto r = await(HandoverApi().padCashStoreHandoverOpenCheck());
+        EXPECT_TRUE(r && r->code == 0 && r->data);
+        return r && r->data ? *r->data : PadCashStoreHandoverOpenCheckResp{};
+    }
+    PadCashStoreHandoverPreviewResp preview() {
+        auto r = await(HandoverApi().padCashStoreHandoverPreview());
+        EXPECT_TRUE(r && r->code == 0 && r->data) << (r ? "" : r.error().message.toStdString());
+        return r && r->data ? *r->data : PadCashStoreHandoverPreviewResp{};
+    }
+    static double row(const QList<PadCashStoreHandoverPreviewDetailPayListItem>& rows, const QString& name) {
+        for (const auto& r : rows)
+            if (r.name == name) return r.allPrice;
+        return -1;
+    }
+};
+
+TEST_F(DemoShiftTest, the_open_shift_shows_the_sales_paid_since_it_opened) {
+    addOrder(1, 40, {{u"cashPrice"_s, 50.0}, {u"giveChangePrice"_s, 30.0}});  // 20 in cash
+    addOrder(2, 20, {{u"cashPrice"_s, 0.0}, {u"wechatPrice"_s, 12.5}, {u"orderType"_s, 2}});
+    addOrder(3, -10, {{u"refundState"_s, 2}, {u"refundTime"_s, u"2025-03-14 11:00:00"_s}});  // paid, then refunded
+    addOrder(4, 10);
+    addOrder(5, 0);
+    addOrder(6, 40, {{u"payTime"_s, u"2025-03-13 20:00:00"_s}});  // yesterday's sale
+
+    EXPECT_TRUE(openCheck().isOpen);
+    const PadCashStoreHandoverPreviewResp p = preview();
+    EXPECT_GT(p.handoverRecordsId, 0);
+    EXPECT_EQ(p.startTime, u"2025-03-14 00:00:00"_s);
+    EXPECT_EQ(p.endTime, u"2025-03-14 12:30:00"_s);
+    EXPECT_FALSE(p.isCrossDay);
+    EXPECT_DOUBLE_EQ(p.totalIncomePrice, 52.5);  // 20 + 12.5 + 20 (order 4) + 20 - 20 refunded
+    EXPECT_EQ(p.unacceptedOrderNum, 1);
+    EXPECT_EQ(p.unsettledOrderNum, 1);
+
+    const auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p.handoverRecordsId));
+    ASSERT_TRUE(d) << d.error().message.toStdString();
+    ASSERT_TRUE(d->data);
+    EXPECT_DOUBLE_EQ(d->data->cashPrice, 40.0);
+    EXPECT_DOUBLE_EQ(row(d->data->payList, u"现金"_s), 40.0);
+    EXPECT_DOUBLE_EQ(row(d->data->payList, u"微信"_s), 12.5);
+    EXPECT_EQ(d->data->payTotal.payNum, 4);
+    EXPECT_EQ(d->data->payTotal.refundNum, 1);
+    EXPECT_DOUBLE_EQ(d->data->orderTypeTotal.turnoverPrice, 52.5);
+    ASSERT_EQ(d->data->cashierList.size(), 1);
+    EXPECT_EQ(d->data->cashierList[0].userName, u"演示收银员"_s);
+
+    const auto stale = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p.handoverRecordsId + 1));
+    ASSERT_TRUE(stale);
+    EXPECT_NE(stale->code, 0);
+}
+
+TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record_and_a_new_one_opens) {
+    demo::DemoPush push(*store);  // renders the receipt for the store's receipt printer
+    addOrder(1, 40);
+    const PadCashStoreHandoverPreviewResp p = preview();
+    const HandoverApi api;
+    PadCashStoreHandoverNewReq req{.handoverRecordsId = p.handoverRecordsId,
+                                   .isPrint = true,
+                                   .pettyCash = 100,
+                                   .pettyCashRemark = u"零钱"_s,
+                                   .submitAmount = 120,
+                                   .submitAmountRemark = {}};
+    const auto done = await(api.padCashStoreHandoverNew(req));
+    ASSERT_TRUE(done) << done.error().message.toStdString();
+    ASSERT_EQ(done->code, 0);
+    ASSERT_TRUE(done->data);
+    ASSERT_EQ(done->data->printData.size(), 1);  // one receipt printer in the seed
+    EXPECT_EQ(done->data->printData[0].printType, PrintInfoFromMqtt::kHandoverPrintType);
+    EXPECT_TRUE(done->data->printData[0].body.contains(u"上交金额：120.00"_s));
+
+    // Handed over: the same record cannot be handed over twice; no shift is open.
+    EXPECT_NE(await(api.padCashStoreHandoverNew(req))->code, 0);
+    EXPECT_FALSE(openCheck().isOpen);
+    EXPECT_EQ(preview().handoverRecordsId, 0);
+
+    PadCashStoreHandoverRecordsListNewReq query;
+    query.handoverTime = handoverRangeText(QDate(2025, 3, 14), QDate(2025, 3, 14));
+    const auto list = await(api.padCashStoreHandoverRecordsListNewGet(query));
+    ASSERT_TRUE(list) << list.error().message.toStdString();
+    ASSERT_EQ(list->data->list.size(), 1);
+    EXPECT_EQ(list->data->list[0].id, p.handoverRecordsId);
+    EXPECT_DOUBLE_EQ(list->data->list[0].incomePrice, 20.0);
+    EXPECT_EQ(list->data->list[0].duration, u"12小时30分"_s);
+    query.handoverTime = handoverRangeText(QDate(2025, 3, 15), QDate(2025, 3, 16));
+    EXPECT_EQ(await(api.padCashStoreHandoverRecordsListNewGet(query))->data->list.size(), 0);
+
+    const auto detail = await(api.padCashStoreHandoverRecordsDetailNewGet(p.handoverRecordsId));
+    ASSERT_TRUE(detail) << detail.error().message.toStdString();
+    ASSERT_EQ(detail->data->list.size(), 1);
+    EXPECT_DOUBLE_EQ(detail->data->list[0].submitAmount, 120);
+    EXPECT_EQ(detail->data->list[0].pettyCashRemark, u"零钱"_s);
+    EXPECT_DOUBLE_EQ(detail->data->list[0].cashPrice, 20);
+
+    // The next cashier opens a shift with petty cash; once open, not again.
+    EXPECT_EQ(await(api.padCashStoreHandoverOpen(-1))->code, demo::kBadRequest);
+    EXPECT_EQ(await(api.padCashStoreHandoverOpen(50))->code, 0);
+    EXPECT_NE(await(api.padCashStoreHandoverOpen(50))->code, 0);
+    EXPECT_TRUE(openCheck().isOpen);
+    EXPECT_EQ(openCheck().openTime, u"2025-03-14 12:30:00"_s);
+    EXPECT_GT(preview().handoverRecordsId, p.handoverRecordsId);
+}
+
+TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_orders_print_log) {
+    ASSERT_TRUE(store->addPrintTask);
+    ASSERT_TRUE(store->printerList);
+    EXPECT_EQ(store->printerList().size(), 2);  // the seed's printers
+    addOrder(1, 40);
+    const QString orderNo = order(1)[u"orderNo"].toString();
+    auto job = [&](qint64 printType) {
+        return Json::object({{u"ip"_s, u"127.0.0.1"_s}, {u"deviceLocation"_s, 1}, {u"printType"_s, printType},
+                             {u"orderNo"_s, orderNo}});
+    };
+    const qint64 receipt = store->addPrintTask(job(0));
+    const qint64 kitchen = store->addPrintTask(job(7));
+    const qint64 again = store->addPrintTask(job(0));
+
+    const KeloPrinterApi api;
+    auto listed = [&](qint64 status) {
+        auto r = await(api.printerTaskListGet(PrinterTaskListReq{.status = status}, false));
+        EXPECT_TRUE(r) << (r ? "" : r.error().message.toStdString());
+        QList<qint64> out;
+        if (r && r->data)
+            for (const BrandPrinterTask& t : r->data->list) out << t.taskId;
+        return out;
+    };
+    EXPECT_EQ(listed(-1), (QList<qint64>{again, kitchen, receipt}));  // newest first
+    // The terminal's report of a job, as its print engine sends it.
+    auto notify = [&](qint64 taskId, qint64 status) {
+        const auto r = await(KeloHttpManager::instance().request(
+            u"api/store/v1/store/local-printer-notify"_s, KeloHttpMethod::post,
+            Json::object({{u"taskId"_s, taskId}, {u"status"_s, status}, {u"remark"_s, u"缺纸"_s}}), {}, false));
+        return r && (*r)[u"code"].toInt() == 0;
+    };
+    EXPECT_TRUE(notify(receipt, 1));
+    EXPECT_TRUE(notify(kitchen, 2));
+    EXPECT_TRUE(notify(again, 1));
+    EXPECT_TRUE(notify(424242, 1));  // a job the store did not push is taken all the same
+    EXPECT_EQ(listed(2), (QList<qint64>{kitchen}));
+    const auto failed = await(api.failedPrinterTaskIdsGet());
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(*failed, (QSet<qint64>{kitchen}));
+
+    // The print log counts the printed tickets by template.
+    const auto counts = await(OrderApi().brandPrinterTimesLogList(1));
+    ASSERT_TRUE(counts) << counts.error().message.toStdString();
+    ASSERT_TRUE(counts->data);
+    ASSERT_EQ(counts->data->list.size(), 1);
+    EXPECT_EQ(counts->data->list[0].templateType, 0);
+    EXPECT_EQ(counts->data->list[0].printNum, 2);
+
+    QSignalSpy reprinted(store.get(), &demo::DemoStore::printTaskReprint);
+    EXPECT_TRUE(await(api.printerTaskReprint({kitchen})));
+    EXPECT_EQ(reprinted.size(), 1);
+    EXPECT_EQ(listed(0), (QList<qint64>{kitchen}));
+    EXPECT_FALSE(await(api.printerTaskReprint({999})));
+    EXPECT_TRUE(await(api.printerTaskDelete({kitchen, receipt})));
+    EXPECT_EQ(listed(-1), (QList<qint64>{again}));
+}
+
+}  // namespace demo_calling_shift_test
