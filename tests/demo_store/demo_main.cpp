@@ -1,13 +1,20 @@
 // kelo-demo-store: the demo store as a program, for scripts/run.
 //
 //   kelo-demo-store [--port N] [--seed DIR] [--state FILE] [--quiet]
+//                   [--broker-host H --broker-port N --broker-user U] [--printer-port N] [--usb-device PATH]
 //
 // Listens on 127.0.0.1 (port 0 picks a free one), prints the port alone on
-// the first line of standard output and serves until it is killed.
+// the first line of standard output and serves until it is killed. With a
+// broker port it hands that broker out to the terminals and publishes the
+// store's pushes on it; the broker password comes from the environment
+// variable KELO_DEMO_BROKER_PASSWORD, never from the command line, which
+// every user of the machine can read.
+#include "demo_push.h"
 #include "demo_store.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QTextStream>
 
 #include <cstdio>
@@ -26,7 +33,20 @@ int main(int argc, char** argv) {
     QCommandLineOption stateOption(QStringLiteral("state"), QStringLiteral("Keep the store's state in this file across runs."),
                                    QStringLiteral("file"));
     QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not log each request."));
-    parser.addOptions({portOption, seedOption, stateOption, quietOption});
+    QCommandLineOption brokerHostOption(QStringLiteral("broker-host"), QStringLiteral("The push broker's loopback address."),
+                                        QStringLiteral("address"), QStringLiteral("127.0.0.1"));
+    QCommandLineOption brokerPortOption(QStringLiteral("broker-port"), QStringLiteral("The push broker's port (0 = no pushes)."),
+                                        QStringLiteral("port"), QStringLiteral("0"));
+    QCommandLineOption brokerUserOption(QStringLiteral("broker-user"), QStringLiteral("The user the store publishes as."),
+                                        QStringLiteral("user"));
+    QCommandLineOption printerPortOption(QStringLiteral("printer-port"),
+                                         QStringLiteral("The port of the LAN receipt printer on 127.0.0.1."),
+                                         QStringLiteral("port"), QStringLiteral("9100"));
+    QCommandLineOption usbDeviceOption(QStringLiteral("usb-device"),
+                                       QStringLiteral("The device the USB printers' jobs go to (none: no USB jobs)."),
+                                       QStringLiteral("path"));
+    parser.addOptions({portOption, seedOption, stateOption, quietOption, brokerHostOption, brokerPortOption,
+                       brokerUserOption, printerPortOption, usbDeviceOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -36,14 +56,34 @@ int main(int argc, char** argv) {
         err << "kelo-demo-store: bad port " << parser.value(portOption) << Qt::endl;
         return 2;
     }
+    const uint brokerPort = parser.value(brokerPortOption).toUInt(&ok);
+    const bool brokerOk = ok && brokerPort <= 65535;
+    const uint printerPort = parser.value(printerPortOption).toUInt(&ok);
+    if (!brokerOk || !ok || printerPort == 0 || printerPort > 65535) {
+        err << "kelo-demo-store: bad broker or printer port" << Qt::endl;
+        return 2;
+    }
+    // Pushes stay on this machine.
+    if (!QHostAddress(parser.value(brokerHostOption)).isLoopback()) {
+        err << "kelo-demo-store: the broker must be on a loopback address" << Qt::endl;
+        return 2;
+    }
 
     kelo::fixture::FixtureBackend backend;
     backend.setControlEnabled(true);
-    kelo::demo::DemoStore store(backend, {.seedFolder = parser.value(seedOption), .stateFile = parser.value(stateOption)});
+    kelo::demo::DemoStore store(backend, {.seedFolder = parser.value(seedOption),
+                                          .stateFile = parser.value(stateOption),
+                                          .brokerHost = parser.value(brokerHostOption),
+                                          .brokerPort = int(brokerPort),
+                                          .brokerUser = parser.value(brokerUserOption),
+                                          .brokerPassword = qEnvironmentVariable("KELO_DEMO_BROKER_PASSWORD"),
+                                          .printerPort = int(printerPort)});
     if (auto installed = store.install(); !installed) {
         err << "kelo-demo-store: " << installed.error().message << Qt::endl;
         return 2;
     }
+    kelo::demo::DemoPush push(store, {.usbDevice = parser.value(usbDeviceOption)});
+    push.start();
     if (auto listening = backend.listen(quint16(port)); !listening) {
         err << "kelo-demo-store: cannot listen: " << listening.error().message << Qt::endl;
         return 1;
