@@ -187,16 +187,15 @@ void installOrderCallingRules(DemoStore& store) {
                  const Json body = DemoStore::body(request);
                  const Json& ids = body[u"orderId"];
                  if (!ids.isArray() || ids.size() == 0) return DemoStore::refuse(kBadRequest, u"请选择订单"_s);
-                 QList<Json*> orders;
                  for (const Json& id : ids.toArray()) {
-                     Json* order = store.findOrder ? store.findOrder(id.toInt()) : nullptr;
+                     const Json* order = store.findOrder ? store.findOrder(id.toInt()) : nullptr;
                      if (!order) return refuseNoSuchOrder();
                      if (!order_calling::onBoard(*order)) return refuseState(u"完成"_s);
-                     orders << order;
                  }
-                 // Orders finished meanwhile stay as they are.
-                 for (Json* order : orders)
-                     if (intOf(*order, u"state") != kStateCompleted)
+                 // Found again one by one: a step's receivers may move the
+                 // stored orders. Orders finished meanwhile stay as they are.
+                 for (const Json& id : ids.toArray())
+                     if (Json* order = store.findOrder(id.toInt()); intOf(*order, u"state") != kStateCompleted)
                          stepOrder(store, *order, kStateCompleted, u"完成"_s);
                  return DemoStore::ok();
              });

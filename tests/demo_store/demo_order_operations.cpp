@@ -210,7 +210,12 @@ void installPrints(DemoStore& store) {
             if (!order) return refuseNoSuchOrder();
             orders << order;
         }
-        for (Json* order : orders) emit store.orderPrintAsked(*order, body);
+        const QList<Json> copies = [&] {
+            QList<Json> out;
+            for (const Json* order : orders) out << *order;
+            return out;
+        }();
+        for (const Json& order : copies) emit store.orderPrintAsked(order, body);
         return DemoStore::ok();
     });
 }
@@ -266,9 +271,10 @@ void installCollect(DemoStore& store) {
             order->set(u"payTypeText"_s, payTypeText(payType));
             logOrder(store, *order, u"收款"_s);
             store.changed();
-            emit store.orderChanged(*order);
-            emit store.orderPaid(*order, Json::object({{u"orderId"_s, intOf(*order, u"id")},
-                                                       {u"payPrint"_s, body[u"printReceipt"].toBool() ? 1 : 0}}));
+            const Json copy = *order;
+            emit store.orderChanged(copy);
+            emit store.orderPaid(copy, Json::object({{u"orderId"_s, intOf(copy, u"id")},
+                                                     {u"payPrint"_s, body[u"printReceipt"].toBool() ? 1 : 0}}));
         } else {
             store.changed();
         }
@@ -330,7 +336,8 @@ void stepOrder(DemoStore& store, Json& order, qint64 state, const QString& logTe
     if (state == kStateCompleted) order.set(u"finishTime"_s, storeTime(store));
     logOrder(store, order, logText, operatorName);
     store.changed();
-    emit store.orderChanged(order);
+    const Json copy = order;  // a receiver may add an order, which moves the stored ones
+    emit store.orderChanged(copy);
     emit store.callingChanged();
 }
 
