@@ -2,10 +2,20 @@
 
 #include "utils/atomic_file.h"
 
+#include <QFile>
+
 #include <QDir>
+#include <QSocketNotifier>
 #include <QStringDecoder>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -172,7 +182,9 @@ LoopbackPrinter::LoopbackPrinter(QString outDir, QObject* parent)
     connect(server_, &QTcpServer::newConnection, this, &LoopbackPrinter::accept);
 }
 
-LoopbackPrinter::~LoopbackPrinter() = default;
+LoopbackPrinter::~LoopbackPrinter() {
+    if (deviceFd_ >= 0) ::close(deviceFd_);
+}
 
 Result<void> LoopbackPrinter::listen(quint16 port, const QHostAddress& address) {
     if (!QDir().mkpath(outDir_)) return Error::io(u"cannot create the receipts folder %1"_s.arg(outDir_));
@@ -183,6 +195,52 @@ Result<void> LoopbackPrinter::listen(quint16 port, const QHostAddress& address) 
 }
 
 quint16 LoopbackPrinter::port() const { return server_->serverPort(); }
+
+Result<void> LoopbackPrinter::watchDevice(const QString& fifoPath) {
+    if (!QDir().mkpath(outDir_)) return Error::io(u"cannot create the receipts folder %1"_s.arg(outDir_));
+    const QByteArray path = QFile::encodeName(fifoPath);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) {
+        if (::mkfifo(path.constData(), 0600) != 0)
+            return Error::io(u"cannot make the FIFO %1: %2"_s.arg(fifoPath, QString::fromLocal8Bit(std::strerror(errno))));
+    } else if (!S_ISFIFO(st.st_mode)) {
+        // Never read (or hold open) a real device or file in its place.
+        return Error::argument(u"%1 is not a FIFO"_s.arg(fifoPath));
+    }
+    devicePath_ = fifoPath;
+    return openDevice();
+}
+
+Result<void> LoopbackPrinter::openDevice() {
+    delete deviceNotifier_;
+    deviceNotifier_ = nullptr;
+    if (deviceFd_ >= 0) ::close(deviceFd_);
+    // Non-blocking: opening the read end does not wait for a writer.
+    deviceFd_ = ::open(QFile::encodeName(devicePath_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (deviceFd_ < 0)
+        return Error::io(u"cannot open %1: %2"_s.arg(devicePath_, QString::fromLocal8Bit(std::strerror(errno))));
+    deviceNotifier_ = new QSocketNotifier(deviceFd_, QSocketNotifier::Read, this);
+    connect(deviceNotifier_, &QSocketNotifier::activated, this, &LoopbackPrinter::readDevice);
+    return {};
+}
+
+void LoopbackPrinter::readDevice() {
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(deviceFd_, buffer, sizeof buffer);
+        if (n > 0) {
+            deviceJob_.append(buffer, n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;  // the writer has more to come
+        // End of file: the writer closed, the job is whole. A FIFO at its
+        // end stays readable, so it is opened anew for the next writer.
+        finish(deviceJob_);
+        deviceJob_.clear();
+        if (auto reopened = openDevice(); !reopened) qWarning().noquote() << "loopback printer:" << reopened.error().message;
+        return;
+    }
+}
 
 void LoopbackPrinter::accept() {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {

@@ -11,8 +11,12 @@
 // the label's commands. Files are named by the time and number of the job
 // ("20261218-101502-123-0001.txt").
 //
+// It can also stand for a USB printer: a FIFO that the USB bridge opens,
+// writes one job to and closes, as it does a printer's device node.
+//
 //   kelo::loopback::LoopbackPrinter printer(outDir);
 //   printer.listen(0);                    // a free port on 127.0.0.1
+//   printer.watchDevice(fifoPath);        // and a FIFO, made when missing
 //   connect(&printer, &LoopbackPrinter::jobWritten, ...);
 #include "utils/result.h"
 
@@ -25,6 +29,7 @@
 
 #include <functional>
 
+class QSocketNotifier;
 class QTcpServer;
 
 namespace kelo::loopback {
@@ -47,6 +52,9 @@ public:
     // Creates the folder and listens; port 0 picks a free one.
     Result<void> listen(quint16 port, const QHostAddress& address = QHostAddress::LocalHost);
     quint16 port() const;
+    // Reads jobs from a FIFO as well (made when missing); a job ends when
+    // its writer closes the FIFO.
+    Result<void> watchDevice(const QString& fifoPath);
     const QString& outDir() const { return outDir_; }
     // The files written so far, oldest first.
     const QStringList& files() const { return files_; }
@@ -61,9 +69,15 @@ signals:
 private:
     void accept();
     void finish(const QByteArray& bytes);
+    Result<void> openDevice();
+    void readDevice();
 
     QString outDir_;
     QTcpServer* server_ = nullptr;
+    QString devicePath_;
+    int deviceFd_ = -1;
+    QSocketNotifier* deviceNotifier_ = nullptr;
+    QByteArray deviceJob_;
     QStringList files_;
     int count_ = 0;
 };

@@ -1,10 +1,12 @@
 // kelo-loopback-printer: a loopback receipt printer for the demo run.
 //
-//   kelo-loopback-printer --port N --out DIR [--host 127.0.0.1]
+//   kelo-loopback-printer --port N --out DIR [--host 127.0.0.1] [--device FIFO]
 //
 // Listens on the loopback address (port 0 picks a free one), prints the port
 // alone on the first line of standard output, writes each job it receives as
 // a text file in DIR and prints the file's path; serves until it is killed.
+// With --device it also takes the jobs written to that FIFO (made when
+// missing), as a USB printer takes what the USB bridge writes to it.
 #include "loopback_printer/loopback_printer.h"
 
 #include <QCommandLineParser>
@@ -26,7 +28,9 @@ int main(int argc, char** argv) {
                                   QStringLiteral("address"), QStringLiteral("127.0.0.1"));
     QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("The folder the jobs are written to."),
                                  QStringLiteral("dir"));
-    parser.addOptions({portOption, hostOption, outOption});
+    QCommandLineOption deviceOption(QStringLiteral("device"), QStringLiteral("A FIFO to take jobs from as well."),
+                                    QStringLiteral("fifo"));
+    parser.addOptions({portOption, hostOption, outOption, deviceOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -45,6 +49,12 @@ int main(int argc, char** argv) {
     if (auto listening = printer.listen(quint16(port), host); !listening) {
         err << "kelo-loopback-printer: " << listening.error().message << Qt::endl;
         return 1;
+    }
+    if (parser.isSet(deviceOption)) {
+        if (auto watching = printer.watchDevice(parser.value(deviceOption)); !watching) {
+            err << "kelo-loopback-printer: " << watching.error().message << Qt::endl;
+            return 1;
+        }
     }
     QObject::connect(&printer, &kelo::loopback::LoopbackPrinter::jobWritten, &printer,
                      [&err](const QString& path, const QString&) { err << "printed " << path << Qt::endl; });

@@ -2,7 +2,7 @@
 // real broker: the credential call hands out the broker, a paid sale's
 // tickets are printed by the print engine on the loopback printer (receipt
 // and kitchen ticket, GBK decoded, with the sale's lines) and on a USB label
-// device (a FIFO through the built bridge), and the order, desk and calling
+// printer (a FIFO the built bridge writes to), and the order, desk and calling
 // events reach their reactions.
 #include "api_test_support.h"
 #include "demo_store/demo_push.h"
@@ -14,8 +14,6 @@
 #include "services/printer/kelo_printer_manager.h"
 
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -61,9 +59,10 @@ protected:
     void SetUp() override {
         ApiTest::SetUp();
         ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        ASSERT_EQ(::mkfifo(labelDevice().toLocal8Bit().constData(), 0600), 0);
-        labels = std::make_unique<DeviceReader>(labelDevice().toStdString());
         ASSERT_TRUE(printer.listen(0).ok());
+        ASSERT_TRUE(labelPrinter.watchDevice(labelDevice()).ok());
+        QObject::connect(&labelPrinter, &loopback::LoopbackPrinter::jobWritten,
+                         [this](const QString&, const QString& text) { labels << text; });
 
         store = std::make_unique<demo::DemoStore>(
             backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
@@ -134,24 +133,12 @@ protected:
         if (payPrint) s.set(u"payPrint"_s, *payPrint);
         return s;
     }
-    // The texts of the labels that reached the device so far, one a label.
-    QStringList labelTexts() {
-        labelBytes += labels->drain();
-        // The labels follow each other on the device; each starts with its direction.
-        QStringList out;
-        for (qsizetype at = labelBytes.indexOf("DIRECTION "); at >= 0;) {
-            const qsizetype next = labelBytes.indexOf("DIRECTION ", at + 1);
-            out << loopback::jobText(labelBytes.mid(at, next < 0 ? -1 : next - at));
-            at = next;
-        }
-        return out;
-    }
-
     MosquittoBroker broker;
     QTemporaryDir dir;
     loopback::LoopbackPrinter printer{dir.filePath(u"receipts"_s)};
-    std::unique_ptr<DeviceReader> labels;
-    QByteArray labelBytes;
+    // The USB label printer: a FIFO the bridge writes each label to.
+    loopback::LoopbackPrinter labelPrinter{dir.filePath(u"labels"_s)};
+    QStringList labels;
     std::unique_ptr<demo::DemoStore> store;
     std::unique_ptr<demo::DemoPush> publisher;
     std::unique_ptr<PreferenceStore> prefs;
@@ -193,8 +180,8 @@ TEST_F(DemoPushTest, a_paid_sale_prints_its_receipt_kitchen_ticket_and_labels_wi
         u"演示门店\n柠檬茶\nA012 1/1"_s,         u"演示门店\n拿铁\n(大杯,少冰)\nA012 1/2"_s,
         u"演示门店\n拿铁\n(大杯,少冰)\nA012 2/2"_s, u"演示门店\n称重坚果\nA012 1/1"_s,
         u"演示门店\n双人套餐\nA012 1/1"_s};
-    ASSERT_TRUE(waitFor([&] { return labelTexts().size() == 5; }, 30s)) << labelTexts().join(u'|').toStdString();
-    EXPECT_EQ(labelTexts(), expectedLabels);
+    ASSERT_TRUE(waitFor([&] { return labels.size() == 5; }, 30s)) << labels.join(u'|').toStdString();
+    EXPECT_EQ(labels, expectedLabels);
     EXPECT_EQ(newOrders, QList<qint64>{7012});
 
     // Without the receipt asked for, the kitchen ticket alone.

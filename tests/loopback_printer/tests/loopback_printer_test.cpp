@@ -12,6 +12,9 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace kelo;
@@ -128,6 +131,35 @@ TEST(LoopbackPrinter, each_connection_is_one_file_and_the_engine_counts_it_print
     }
     read.sort();
     EXPECT_EQ(read, (QStringList{u"第一单\n"_s, u"第二单\n"_s}));
+}
+
+TEST(LoopbackPrinter, a_fifo_takes_one_job_for_each_writer_as_the_usb_bridge_writes_them) {
+    QTemporaryDir dir;
+    LoopbackPrinter printer(dir.filePath(u"labels"_s));
+    const QString fifo = dir.filePath(u"lp0"_s);
+    ASSERT_TRUE(printer.watchDevice(fifo).ok());
+    QStringList texts;
+    QObject::connect(&printer, &LoopbackPrinter::jobWritten, [&](const QString&, const QString& text) { texts << text; });
+    for (const QString& name : {u"拿铁 1/2"_s, u"拿铁 2/2"_s}) {
+        PrintInfoItemFromMqtt label = textItem(name);
+        label.x = 10;
+        label.y = 10;
+        const QByteArray bytes = tsc_printer::printDataGet(0, 1, 10, {label}, {}).value();
+        // The bridge's way: open read-write and non-blocking, one write, close.
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+        ASSERT_TRUE(waitFor([&] { return texts.size() == 1 + (name.endsWith(u"2/2") ? 1 : 0); }, 10s));
+    }
+    EXPECT_EQ(texts, (QStringList{u"拿铁 1/2"_s, u"拿铁 2/2"_s}));
+    EXPECT_EQ(printer.files().size(), 2);
+
+    // Never a real file in a FIFO's place.
+    const QString plain = dir.filePath(u"plain"_s);
+    QFile(plain).open(QIODevice::WriteOnly);
+    LoopbackPrinter other(dir.filePath(u"other"_s));
+    EXPECT_FALSE(other.watchDevice(plain).ok());
 }
 
 TEST(LoopbackPrinter, listens_on_loopback_only) {
