@@ -6,8 +6,9 @@
 //
 // State ("desks"): {"areas": [area ...], "desks": [desk ...]}. A desk is the
 // desk list's record plus "areaId", "serviceJoin" (the fee types chosen for
-// its order, by type) and "order", its open order as the desk order detail
-// answers it (null while the desk is empty). The records are made and read
+// its order, by type), "order", its open order as the desk order detail
+// answers it (null while the desk is empty), and "orderCart", the order's
+// dishes as the cart lines they were sent from (each under its dish's id). The records are made and read
 // through the app's own desk models, so an answer is what the app reads.
 #include "demo_store.h"
 
@@ -35,12 +36,16 @@ constexpr qint64 kDeskMemberUnknown = 104401;
 
 // The dishes of the seeded open desks' orders: goods of the demo menu.
 struct DeskSeedDish {
+    qint64 goodsId;
+    qint64 specId;
     const char16_t* name;
     double unitPrice;
     const char16_t* unit;
 };
-constexpr DeskSeedDish kDeskSeedDishes[] = {
-    {u"珍珠奶茶", 12.0, u"杯"}, {u"杨枝甘露", 18.0, u"杯"}, {u"芝士蛋糕", 22.0, u"份"}, {u"葡式蛋挞", 7.0, u"个"}};
+constexpr DeskSeedDish kDeskSeedDishes[] = {{1, 10, u"珍珠奶茶", 12.0, u"杯"},
+                                            {6, 60, u"杨枝甘露", 18.0, u"杯"},
+                                            {13, 130, u"芝士蛋糕", 22.0, u"块"},
+                                            {15, 150, u"葡式蛋挞", 7.0, u"个"}};
 
 // The store's fees: per order (chosen when a desk opens) and per guest.
 DeskServiceFeeResp deskStoreFees() {
@@ -94,19 +99,26 @@ public:
             desk.set(u"areaId"_s, areaId);
             desk.set(u"serviceJoin"_s, Json::object());
             desk.set(u"order"_s, nullptr);
+            desk.set(u"orderCart"_s, Json::array());
             if (item->state != desk_state::empty) {
                 DeskOrderDetail order = newOrder(desk, item->deskOrderId, item->diningNum, 0, QString());
                 order.state = item->state;
                 if (item->orderGoodsNum > 0) {
                     // The seed's dish count, spread over two dishes of the menu.
                     AssistantAddGoodsOrder batch = newBatch(QString());
+                    Json orderCart = Json::array();
                     const qint64 first = (item->orderGoodsNum + 1) / 2;
                     for (qint64 num : {first, item->orderGoodsNum - first}) {
                         if (num < 1) continue;
                         const DeskSeedDish& d = kDeskSeedDishes[dish++ % std::size(kDeskSeedDishes)];
-                        batch.addGoods.append(seedLine(d, num));
+                        const GoodsCartStruct line = seedLine(d, num);
+                        batch.addGoods.append(dishOf(line, {}));
+                        Json kept = line.toJson();
+                        kept.set(u"id"_s, batch.addGoods.last().id);
+                        orderCart.append(std::move(kept));
                     }
                     order.addGoodsOrder.append(batch);
+                    desk.set(u"orderCart"_s, std::move(orderCart));
                 }
                 if (item->state == desk_state::waitClear) order.payTime = order.createTime;
                 desk.set(u"order"_s, order.toJson());
@@ -217,9 +229,19 @@ public:
         for (const auto& remark : req->orderGoodsRemark.value_or(QList<AssistantAddDeskOrderGoodsRemark>{}))
             remarks.insert(remark.uuid, remark.remark);
         AssistantAddGoodsOrder batch = newBatch(req->remark);
-        for (const Json& line : lines.toArray())
-            if (auto cart = GoodsCartStruct::fromJson(line)) batch.addGoods.append(dishOf(*cart, remarks));
+        Json orderCart = (*desk)[u"orderCart"].isArray() ? (*desk)[u"orderCart"] : Json::array();
+        for (const Json& line : lines.toArray()) {
+            auto cart = GoodsCartStruct::fromJson(line);
+            if (!cart) continue;
+            batch.addGoods.append(dishOf(*cart, remarks));
+            // The dish as the cart line it was, under the dish's id, for the
+            // desk's checkout.
+            Json kept = line;
+            kept.set(u"id"_s, batch.addGoods.last().id);
+            orderCart.append(std::move(kept));
+        }
         if (batch.addGoods.isEmpty()) return DemoStore::refuse(kDeskCartEmpty, u"购物车为空"_s);
+        desk->set(u"orderCart"_s, std::move(orderCart));
         order->addGoodsOrder.append(batch);
         order->state = desk_state::waitPay;
         desk->set(u"order"_s, order->toJson());
@@ -346,16 +368,19 @@ private:
         return batch;
     }
 
-    AssistantAddGoodsItem seedLine(const DeskSeedDish& d, qint64 num) {
-        AssistantAddGoodsItem line;
-        line.id = store_.nextId(u"deskDishId", 50001);
+    // A seeded dish as the cart line it would have been sent from.
+    GoodsCartStruct seedLine(const DeskSeedDish& d, qint64 num) {
+        GoodsCartStruct line;
+        line.goodsId = d.goodsId;
+        line.specId = d.specId;
         line.goodsName = QString::fromUtf16(d.name);
-        line.num = num;
+        line.number = num;
+        line.unitPrice = d.unitPrice;
+        line.originalPrice = d.unitPrice;
         line.totalPrice = Decimal::multi(d.unitPrice, num, 2);
         line.unit = QString::fromUtf16(d.unit);
-        line.uuid = u"seed:"_s + QString::number(line.id);
+        line.uuid = u"seed:"_s + QString::number(store_.nextId(u"deskSeedLine", 1));
         line.md5 = line.uuid;
-        line.subCartItem = QList<AssistantAddGoodsItem>{};
         return line;
     }
 
@@ -419,6 +444,7 @@ private:
 
     void empty(Json& desk) {
         desk.set(u"order"_s, nullptr);
+        desk.set(u"orderCart"_s, Json::array());
         desk.set(u"serviceJoin"_s, Json::object());
         desk.set(u"state"_s, desk_state::empty);
         desk.set(u"deskOrderId"_s, 0);

@@ -125,7 +125,10 @@ public:
     std::function<Json*(qint64 memberId)> findMember;     // the members area's record
     // The desk as the desk list answers it (state, deskOrderId ...) with its
     // open "order" as the desk order detail answers it (null when empty):
-    // batches in "addGoodsOrder", each line with totalPrice, num and md5.
+    // batches in "addGoodsOrder", each line with totalPrice, num and md5;
+    // and "orderCart", the order's dishes as the cart lines they were sent
+    // from (as the cart list answers them, each under its dish's id): what
+    // a desk's checkout prices.
     std::function<Json*(qint64 deskId)> findDesk;         // the desks area's record
     // The members area: takes balance and points off a member (negative
     // values give them back); fails, changing nothing, for an unknown member

@@ -91,6 +91,16 @@ TEST_F(DemoDesksTest, the_seeded_areas_and_desks_are_listed_with_their_counts_an
             EXPECT_DOUBLE_EQ(d.price, order(d.id).payPrice) << d.title.toStdString();
         }
     EXPECT_EQ(all.noPayDeskNum, 4);
+    // A seeded open desk's dishes are goods of the menu, as cart lines too.
+    const Json& seeded = (*store->findDesk(103))[u"orderCart"];
+    ASSERT_GT(seeded.size(), 0);
+    qint64 seededCount = 0;
+    for (const Json& line : seeded.toArray()) {
+        auto read = GoodsCartStruct::fromJson(line);
+        ASSERT_TRUE(read) << read.error().message.toStdString();
+        seededCount += read->number;
+    }
+    EXPECT_EQ(seededCount, tile(103).orderGoodsNum);
     EXPECT_EQ(all.diningNum, guests);
     EXPECT_NEAR(all.orderPay, unpaid, 1e-9);
 
@@ -167,6 +177,12 @@ TEST_F(DemoDesksTest, a_desk_opens_takes_dishes_of_its_cart_is_paid_and_cleared)
     EXPECT_EQ(second.addGoodsOrder.at(0).addGoods.size(), 2);
     EXPECT_DOUBLE_EQ(second.payPrice, 54.0);
     EXPECT_EQ(changes.size(), 3);
+    // The desk's checkout finds the dishes as cart lines, under the dishes' ids.
+    const Json& sent = (*store->findDesk(101))[u"orderCart"];
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent.at(0)[u"uuid"].toString(), u"u1"_s);
+    EXPECT_EQ(sent.at(0)[u"id"].toInt(), second.addGoodsOrder.at(0).addGoods.at(0).id);
+    EXPECT_EQ(sent.at(2)[u"goodsName"].toString(), u"杨枝甘露"_s);
 
     // The sale area pays the desk's order: the desk waits to be cleared.
     emit store->orderPaid(Json::object({{u"id"_s, 9001}, {u"orderNo"_s, u"D20250314001"_s}}),
@@ -187,6 +203,7 @@ TEST_F(DemoDesksTest, a_desk_opens_takes_dishes_of_its_cart_is_paid_and_cleared)
     EXPECT_EQ(a01.orderGoodsNum, 0);
     EXPECT_EQ(changes.size(), 5);
     EXPECT_EQ(changes.back()[u"state"].toInt(), desk_state::empty);
+    EXPECT_EQ((*store->findDesk(101))[u"orderCart"].size(), 0);
     // Empty again: it opens anew with a new order.
     ASSERT_EQ(open(101, 2), 0);
     EXPECT_GT(order(101).deskOrderId, paid.deskOrderId);
