@@ -6,10 +6,12 @@
 //
 // State ("desks"): {"areas": [area ...], "desks": [desk ...]}. A desk is the
 // desk list's record plus "areaId", "serviceJoin" (the fee types chosen for
-// its order, by type), "order", its open order as the desk order detail
-// answers it (null while the desk is empty), and "orderCart", the order's
-// dishes as the cart lines they were sent from (each under its dish's id). The records are made and read
-// through the app's own desk models, so an answer is what the app reads.
+// its order, by type), "order" (its open order as the desk order detail
+// answers it, null while the desk is empty), "orderCart" (the order's dishes
+// as the cart lines they were sent from, each under its dish's id) and
+// "discounts" (the discount page's last save as it was sent). The records
+// are made and read through the app's own desk models, so an answer is what
+// the app reads.
 #include "demo_store.h"
 
 #include "pages/desk/api/desk_models.h"
@@ -249,6 +251,32 @@ public:
         return changed(*desk);
     }
 
+    // The discounts chosen on the desk order's discount page: the order keeps
+    // its item discounts (the desk detail splits its lines by them) and the
+    // whole choice for the checkout; the amounts are the confirm's to price.
+    fixture::FixtureReply saveDiscounts(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        auto req = DeskOrderAddReq::fromJson(body);
+        if (!req) return DemoStore::refuse(400, u"参数错误"_s);
+        Json* desk = byId(req->deskId);
+        if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
+        auto order = orderOf(*desk);
+        if (!order) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        order->cashierDiscountGoods.clear();
+        for (const AssistantCashierDiscountJoinGoods& d : req->cashierDiscountJoinGoods.value_or(QList<AssistantCashierDiscountJoinGoods>{}))
+            order->cashierDiscountGoods.append({.cashierDiscountId = d.cashierDiscountId,
+                                                .color = d.color,
+                                                .discountType = d.discountType,
+                                                .discountValue = d.discountValue,
+                                                .goodsNum = d.goodsNum,
+                                                .md5 = d.md5,
+                                                .name = d.name,
+                                                .reason = d.reason});
+        desk->set(u"order"_s, order->toJson());
+        desk->set(u"discounts"_s, body);
+        return changed(*desk);
+    }
+
     fixture::FixtureReply clear(const fixture::RecordedRequest& r) {
         Json* desk = byId(DemoStore::body(r)[u"deskId"].toInt());
         if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
@@ -445,6 +473,7 @@ private:
     void empty(Json& desk) {
         desk.set(u"order"_s, nullptr);
         desk.set(u"orderCart"_s, Json::array());
+        desk.remove(u"discounts");
         desk.set(u"serviceJoin"_s, Json::object());
         desk.set(u"state"_s, desk_state::empty);
         desk.set(u"deskOrderId"_s, 0);
@@ -472,6 +501,7 @@ void installDeskRules(DemoStore& store) {
     store.on("POST", base + u"order-open", [desks](const auto& r) { return desks->open(r); });
     store.on("POST", u"api/store/v1/assistant/order/add-desk-order"_s, [desks](const auto& r) { return desks->addOrder(r); });
     store.on("POST", base + u"order-clear", [desks](const auto& r) { return desks->clear(r); });
+    store.on("POST", base + u"order-discount-save", [desks](const auto& r) { return desks->saveDiscounts(r); });
     store.on("POST", base + u"edit-dining-num", [desks](const auto& r) { return desks->diningNum(r); });
     store.on("POST", base + u"desk-link-member", [desks](const auto& r) { return desks->linkMember(r); });
     store.on("GET", base + u"getServiceFee", [desks](const auto& r) { return desks->serviceFees(r); });

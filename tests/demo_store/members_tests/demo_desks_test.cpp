@@ -324,3 +324,30 @@ TEST_F(DemoDeskSaleTest, the_dishes_sent_to_a_desk_are_those_of_its_cart_on_the_
     EXPECT_EQ(store->cartLines(0, 203).size(), 0);
     EXPECT_EQ(store->cartLines(0, 0).size(), 0);
 }
+
+TEST_F(DemoDesksTest, the_discounts_saved_for_a_desk_order_are_its_item_discounts_until_it_is_cleared) {
+    ASSERT_EQ(open(101, 2), 0);
+    cart[101] = Json::array({deskCartLine(u"u1"_s, u"珍珠奶茶"_s, 3, 36.0)});
+    ASSERT_EQ(addDishes(101), 0);
+    AssistantCashierDiscountJoinGoods item;
+    item.cashierDiscountId = 8;
+    item.discountType = 1;
+    item.discountValue = 8;
+    item.md5 = u"u1-md5"_s;
+    item.goodsNum = 2;
+    item.reason = u"老客"_s;
+    DeskOrderAddReq save;
+    save.deskId = 101;
+    save.cashierDiscountJoinGoods = QList<AssistantCashierDiscountJoinGoods>{item};
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskDiscountSave(save)), 0);
+    DeskOrderDetail saved = order(101);
+    ASSERT_EQ(saved.cashierDiscountGoods.size(), 1);
+    EXPECT_EQ(saved.cashierDiscountGoods.first().md5, u"u1-md5"_s);
+    EXPECT_EQ(saved.cashierDiscountGoods.first().goodsNum, 2);
+    EXPECT_EQ(saved.cashierDiscountGoods.first().cashierDiscountId, 8);
+    // A later save replaces the choice; none clears it.
+    save.cashierDiscountJoinGoods = std::nullopt;
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskDiscountSave(save)), 0);
+    EXPECT_TRUE(order(101).cashierDiscountGoods.isEmpty());
+    EXPECT_EQ(codeOf(DeskConsoleApi().deskDiscountSave({.deskId = 201})), 300202);
+}
