@@ -166,7 +166,8 @@ QList<PrintInfoItemFromMqtt> pushOrderHead(const QString& title, const Json& ord
     if (const QString code = pushText(order, u"code"); !code.isEmpty()) items << pushItem(u"取餐号: "_s + code, 1, 1, 1);
     QString plate = pushText(submit, u"flapper");
     if (plate.isEmpty()) plate = pushText(order, u"flapper");
-    if (!plate.isEmpty()) items << pushItem(u"牌号: "_s + plate, 2);
+    // A plate number given at the sale is its calling code as well: shown once.
+    if (!plate.isEmpty() && plate != pushText(order, u"code")) items << pushItem(u"牌号: "_s + plate, 2);
     items << pushItem(u"订单号: "_s + pushText(order, u"orderNo"));
     QString time = pushText(order, u"createTime");
     if (time.isEmpty()) time = pushText(order, u"orderTime");
