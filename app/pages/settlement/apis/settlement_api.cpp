@@ -28,12 +28,12 @@ Json::Object objectOf(Json json) {
     return json.isObject() ? std::move(json).toObject() : Json::Object{};
 }
 
-// A silent call whose lost answer must not read as the back-end's refusal.
+// A call whose lost answer must not read as the back-end's refusal.
 template <typename T>
 Future<Result<T>> answeredCall(const QString& path, KeloHttpMethod method, const Json& data,
-                               const Json::Object& query) {
+                               const Json::Object& query, bool showMsg = false) {
     return KeloHttpManager::instance()
-        .requestOutcome(path, method, data, query, false)
+        .requestOutcome(path, method, data, query, showMsg)
         .map([path](const HttpOutcome& outcome) -> Result<T> {
             if (!outcome.answered || !outcome.body) {
                 const char* why = outcome.failure ? HttpFailure::kindName(*outcome.failure) : "no answer";
@@ -52,7 +52,8 @@ Future<Result<OrderConfirmInterface>> SettlementApi::orderConfirmV2(const OrderC
 }
 
 Future<Result<BaseApiModelEx<OrderSubmitResp>>> SettlementApi::orderSubmitV2(const OrderSubmitRequest& request) const {
-    return apiCall<BaseApiModelEx<OrderSubmitResp>>(kSubmit, KeloHttpMethod::post, request.toJson(), {});
+    // A lost submit answer may stand for an order that exists: the checkout must tell it from a refusal.
+    return answeredCall<BaseApiModelEx<OrderSubmitResp>>(kSubmit, KeloHttpMethod::post, request.toJson(), {}, true);
 }
 
 Future<Result<OrderPayInterface>> SettlementApi::orderPay(const Json::Object& map) const {

@@ -22,6 +22,8 @@
 
 namespace kelo {
 
+class PreferenceStore;
+
 // The cashier's sale as the checkout reads it (the cart engine's state).
 struct CheckoutSale {
     qint64 memberId = 0;
@@ -83,6 +85,9 @@ struct CheckoutServices {
     std::function<void(bool paid, PaySituation situation)> clearSale;
     // Leaving the checkout: the sale reloads its bag and forgets its set-meal choices.
     std::function<void()> saleRouteBack;
+    // The preference store, which keeps the order whose payment may still go
+    // through across pages and restarts; none: kept by the checkout alone.
+    std::function<PreferenceStore*()> preferences;
     // The terminal works in desk mode (cart type 2).
     std::function<bool()> deskMode;
     // The crash reporter's trail: a breadcrumb of `category` (level warning when asked).

@@ -24,7 +24,9 @@ constexpr qint64 kReverseSubmitRefused = 610021;
 
 PayPollLimits checkoutPollLimits() {
     const auto& tr = t().settlement.runtime;
-    return {3000, 200, 10, tr.orderPayTimeout, tr.payStatusQueryError};
+    // Ten failed checks stop the poll without a word: the order may be paid
+    // meanwhile, so the dialog keeps waiting until the cashier gives it up.
+    return {3000, 200, 10, tr.orderPayTimeout, std::nullopt};
 }
 
 qint64 intOf(const Json::Object& map, QStringView key) {
@@ -33,8 +35,13 @@ qint64 intOf(const Json::Object& map, QStringView key) {
     return 0;
 }
 
-Result<PayCheckAnswer> checkAnswerOf(const Result<OrderPayResult>& r) {
+// A status answer about another order says nothing about this one: a failed check.
+Result<PayCheckAnswer> checkAnswerOf(const Result<OrderPayResult>& r, qint64 orderId) {
     if (!r) return r.error();
+    if (r->code == 0 && r->data)
+        for (const auto& [key, value] : *r->data)
+            if (key == u"orderId" && value.isNumber() && value.toInt() != orderId)
+                return PayCheckAnswer{0, r->msg, std::nullopt};
     return PayCheckAnswer{r->code, r->msg, r->payFinish()};
 }
 
@@ -49,7 +56,8 @@ OrderSubmitRp::OrderSubmitRp(OrderConfirmReqRp& request, OrderConfirmRp& confirm
       services_(std::move(services)),
       dialogs_(dialogs),
       timers_(timers),
-      poller_(timers, checkoutPollLimits(), this) {}
+      poller_(timers, checkoutPollLimits(), this),
+      openOrders_(services_.preferences ? services_.preferences() : nullptr) {}
 
 OrderSubmitRp::~OrderSubmitRp() { poller_.cancel(); }
 
@@ -84,7 +92,10 @@ Future<PayStatus> OrderSubmitRp::startOrderPay(PaySituation situation) {
     }
     Promise<PayStatus> out;
     orderSubmit(situation, reverseOrderId).then(this, [this, out, situation](PayStatus status) {
-        if (status == PayStatus::ended || status == PayStatus::loading) {
+        // In quick pay the result dialog's controls and the auto-return run
+        // the close-up; running it here as well would pop twice and advance
+        // the plate counter twice.
+        if (status == PayStatus::ended || status == PayStatus::loading || situation == PaySituation::quickPay) {
             out.resolve(status);
             return;
         }
@@ -96,49 +107,6 @@ Future<PayStatus> OrderSubmitRp::startOrderPay(PaySituation situation) {
 Future<PayStatus> OrderSubmitRp::orderSubmit(PaySituation situation, qint64 reverseOrderId) {
     deskCancelDone_ = false;
     reverseOrderId_ = reverseOrderId;
-    if (unsettledOrderId_ <= 0 || submitBusy_) return submit(situation, reverseOrderId);
-    // The last pay answer was lost: that order may be paid. Ask first.
-    Promise<PayStatus> out;
-    settleUnsettled().then(this, [this, out, situation, reverseOrderId](PayStatus status) {
-        if (status != PayStatus::again) {
-            out.resolve(status);
-            return;
-        }
-        submit(situation, reverseOrderId).then(this, [out](PayStatus s) { out.resolve(s); });
-    });
-    return out.future();
-}
-
-// `again` here means: nothing is known against a new submit.
-Future<PayStatus> OrderSubmitRp::settleUnsettled() {
-    const qint64 id = unsettledOrderId_;
-    Promise<PayStatus> out;
-    const Json::Object query{{u"memberId"_s, Json(confirm_.memberId)}, {u"orderId"_s, Json(id)}, {u"isQuery"_s, true}};
-    api_.orderPayStatusCheck(query).then(this, [this, out, id](const Result<OrderPayResult>& r) {
-        if (!r) {
-            toast(t().settlement.runtime.payStatusQueryError);
-            out.resolve(PayStatus::failed);
-            return;
-        }
-        unsettledOrderId_ = 0;
-        if (r->code == 0 && r->payFinish() == true) {
-            qCInfo(lcSubmit) << "order" << id << "was paid after all";
-            const OrderConfirmReq& req = request_.state();
-            clearOrderAndGoodsRemark();
-            if (services_.display) services_.display(u"settlementPaySuccess"_s, {});
-            paidSideEffects(req.cash.value_or(false), req.cashPrice.value_or(0));
-            orderId_ = 0;
-            out.resolve(PayStatus::succeed);
-            return;
-        }
-        // Not paid: the old order must not be paid later on top of the new one.
-        if (r->code == 0) api_.orderCancel(AssistantOrderCancelReq::unpaidOrder(id)).then(this, [](const auto&) {});
-        out.resolve(PayStatus::again);
-    });
-    return out.future();
-}
-
-Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOrderId) {
     const OrderConfirmReq& req = request_.state();
     const OrderConfirmModel* a = answer();
     const auto& tr = t().settlement.runtime;
@@ -153,6 +121,98 @@ Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOr
     }
     if (submitBusy_) return Future<PayStatus>::ready(PayStatus::loading);
     submitBusy_ = true;
+    const std::optional<OpenPayOrder> open = openOrders_.held();
+    if (!open) return submit(situation, reverseOrderId);
+    // An earlier order of this sale may still be paid: it is settled first.
+    Promise<PayStatus> out;
+    settleOpenOrder(*open).then(this, [this, out, situation, reverseOrderId](PayStatus status) {
+        if (status != PayStatus::again) {
+            submitBusy_ = false;
+            out.resolve(status);
+            return;
+        }
+        submit(situation, reverseOrderId).then(this, [out](PayStatus s) { out.resolve(s); });
+    });
+    return out.future();
+}
+
+// `again`: the order is known unpaid and given up, a new submit may go out.
+// `succeed`: it was paid after all. `loading`: still unknown; nothing is
+// sent, nothing closes up, and the next tap asks again.
+Future<PayStatus> OrderSubmitRp::settleOpenOrder(const OpenPayOrder& order) {
+    Promise<PayStatus> out;
+    const Json::Object query{{u"memberId"_s, Json(order.memberId)}, {u"orderId"_s, Json(order.orderId)}, {u"isQuery"_s, true}};
+    api_.orderPayStatusCheck(query).then(this, [this, out, order](const Result<OrderPayResult>& r) {
+        const Result<PayCheckAnswer> answer = checkAnswerOf(r, order.orderId);
+        if (answer && answer->code == 0 && answer->payFinish == true) {
+            paidAfterAll(order.orderId);
+            out.resolve(PayStatus::succeed);
+            return;
+        }
+        if (answer && (answer->code != 0 || answer->payFinish == false)) {
+            giveUpOpenOrder(order, answer->code != 0).then(this, [out](PayStatus s) { out.resolve(s); });
+            return;
+        }
+        qCWarning(lcSubmit) << "status of open order" << order.orderId << "unknown:"
+                            << (answer ? u"no payFinish"_s : answer.error().message);
+        toast(t().settlement.runtime.payStatusQueryError);
+        out.resolve(PayStatus::loading);
+    });
+    return out.future();
+}
+
+void OrderSubmitRp::paidAfterAll(qint64 orderId) {
+    qCInfo(lcSubmit) << "order" << orderId << "was paid after all";
+    openOrders_.release(orderId);
+    const OrderConfirmReq& req = request_.state();
+    clearOrderAndGoodsRemark();
+    if (services_.display) services_.display(u"settlementPaySuccess"_s, {});
+    paidSideEffects(req.cash.value_or(false), req.cashPrice.value_or(0));
+    orderId_ = 0;
+}
+
+Future<PayStatus> OrderSubmitRp::giveUpOpenOrder(const OpenPayOrder& order, bool checkRefused) {
+    if (order.deskId > 0) {
+        // A desk's order stays open at the desk; only its paying state is withdrawn.
+        if (services_.deskOrderPayStatusCancel) services_.deskOrderPayStatusCancel(order.deskId);
+        openOrders_.release(order.orderId);
+        return Future<PayStatus>::ready(PayStatus::again);
+    }
+    Promise<PayStatus> out;
+    sendOrderCancel(order.orderId).then(this, [this, out, order, checkRefused](const Result<BaseApiModel>& r) {
+        // Cancelled; or the back-end refuses both the status and the cancel:
+        // it holds no order that could still be paid.
+        if (r && (r->code == 0 || checkRefused)) {
+            if (r->code != 0) qCWarning(lcSubmit) << "open order" << order.orderId << "unknown to the back-end:" << r->msg;
+            openOrders_.release(order.orderId);
+            if (orderId_ == order.orderId) orderId_ = 0;
+            out.resolve(PayStatus::again);
+            return;
+        }
+        // Unpaid a moment ago but not cancelled: it may just have been paid.
+        out.resolve(PayStatus::loading);
+    });
+    return out.future();
+}
+
+// The cancel's answer is taken in even when the page has gone: a confirmed
+// cancel releases the held order in the store.
+Future<Result<BaseApiModel>> OrderSubmitRp::sendOrderCancel(qint64 id) {
+    const auto warn = services_.reportWarning;
+    const OpenPayOrderGuard stored(services_.preferences ? services_.preferences() : nullptr);
+    return api_.orderCancel(AssistantOrderCancelReq::unpaidOrder(id)).map([warn, stored, id](const Result<BaseApiModel>& r) {
+        // A record that the cancel went out, whatever it answered: a warning, not an error.
+        if (warn)
+            warn(u"订单取消接口已调用"_s, Json::object({{u"topic"_s, u"order cancel done"_s},
+                                                   {u"orderId"_s, Json(id)},
+                                                   {u"respCode"_s, r ? Json(r->code) : Json()},
+                                                   {u"respMsg"_s, r ? Json(r->msg) : Json()}}));
+        if (r && r->code == 0) OpenPayOrderGuard(stored).release(id);
+        return r;
+    });
+}
+
+Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOrderId) {
     Navigator* nav = Global::navigator();
     if (nav) nav->showLoading(t().common.pleaseWait);
     OrderSubmitRequest body;
@@ -166,14 +226,26 @@ Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOr
                                  {u"situation"_s, enumName(situation)},
                                  {u"orderId"_s, Json(orderId_)},
                                  {u"error"_s, QString::fromUtf8(e.what())}});
-        return Future<PayStatus>::ready(PayStatus::failed);
+        return Future<PayStatus>::ready(PayStatus::ended);
     }
     Promise<PayStatus> out;
     api_.orderSubmitV2(body).then(this, [this, out, body, situation](const Result<BaseApiModelEx<OrderSubmitResp>>& r) {
         if (Navigator* n = Global::navigator()) n->hideLoading();
-        if (!r || r->code != 0 || !r->data) {
+        if (!r || (r->code == 0 && !r->data)) {
+            // Unreadable: the order may exist all the same. Nothing is closed
+            // up (the server cart stays), and the next tap confirms afresh.
             submitBusy_ = false;
-            if (r && r->code == kReverseSubmitRefused && reverseOrderId_ > 0) {
+            request_.invalidate();
+            report(u"订单提交异常"_s, {{u"reverseOrderId"_s, Json(reverseOrderId_)},
+                                     {u"situation"_s, enumName(situation)},
+                                     {u"orderId"_s, Json(orderId_)},
+                                     {u"error"_s, r ? u"no data"_s : r.error().message}});
+            out.resolve(PayStatus::ended);
+            return;
+        }
+        if (r->code != 0) {
+            submitBusy_ = false;
+            if (r->code == kReverseSubmitRefused && reverseOrderId_ > 0) {
                 toast(r->msg);
                 out.resolve(PayStatus::cancel);
                 return;
@@ -237,6 +309,9 @@ Future<PayStatus> OrderSubmitRp::afterSubmit(const OrderSubmitResp& resp, const 
 
     handleOrderPay(payMap).then(this, [this, out, resp, bill, autoBackFn, checkFn, situation](const PayResult& paid) {
         if (paid.status != PayStatus::loading) {
+            // No code to show: the cashier is told why (a cancel code was toasted already).
+            if (paid.status == PayStatus::failed)
+                toast(paid.msg && !paid.msg->isEmpty() ? *paid.msg : t().settlement.runtime.payFailed);
             out.resolve(paid.status);
             return;
         }
@@ -279,6 +354,8 @@ Future<PayResult> OrderSubmitRp::handleOrderPay(const Json::Object& map) {
     Promise<PayResult> out;
     const qint64 orderId = intOf(map, u"orderId");
     const bool scanned = intOf(map, u"payMethod") == 1;
+    // From here the customer may pay, whatever becomes of the answer.
+    openOrders_.hold({orderId, confirm_.memberId, confirm_.deskId});
     api_.orderPay(map).then(this, [this, out, orderId, scanned](const Result<OrderPayInterface>& r) {
         const OrderConfirmReq& req = request_.state();
         // No answer, or none that says what happened: the customer may have paid.
@@ -287,7 +364,6 @@ Future<PayResult> OrderSubmitRp::handleOrderPay(const Json::Object& map) {
             qCWarning(lcSubmit) << "pay answer of order" << orderId << "lost:" << (r ? u"no data"_s : r.error().message);
             if (scanned) {
                 // Polled like a payment under way; nothing is charged again.
-                unsettledOrderId_ = orderId;
                 out.resolve({PayStatus::loading, std::nullopt});
                 return;
             }
@@ -296,12 +372,14 @@ Future<PayResult> OrderSubmitRp::handleOrderPay(const Json::Object& map) {
                                      {u"isQuery"_s, false}};
             api_.orderPayStatusCheck(query).then(this, [this, out, orderId](const Result<OrderPayResult>& c) {
                 const OrderConfirmReq& q = request_.state();
-                if (c && c->code == 0 && c->payFinish() == true) {
+                const Result<PayCheckAnswer> checked = checkAnswerOf(c, orderId);
+                if (checked && checked->code == 0 && checked->payFinish == true) {
+                    openOrders_.release(orderId);
                     paidSideEffects(q.cash.value_or(false), q.cashPrice.value_or(0));
                     out.resolve({PayStatus::succeed, std::nullopt});
                     return;
                 }
-                if (!c) unsettledOrderId_ = orderId;
+                // Still held: the next submit settles it first.
                 releaseSubmitLater(1000);
                 out.resolve({PayStatus::failed, t().settlement.runtime.payFailed});
             });
@@ -322,6 +400,7 @@ Future<PayResult> OrderSubmitRp::handleOrderPay(const Json::Object& map) {
             out.resolve({PayStatus::loading, std::nullopt});
             return;
         }
+        openOrders_.release(orderId);
         paidSideEffects(req.cash.value_or(false), req.cashPrice.value_or(0));
         out.resolve({PayStatus::succeed, std::nullopt});
     });
@@ -329,30 +408,35 @@ Future<PayResult> OrderSubmitRp::handleOrderPay(const Json::Object& map) {
 }
 
 void OrderSubmitRp::handlePayStatusCheck(const Json::Object& checkParams, PayCheckCallback checkCb) {
+    const qint64 orderId = intOf(checkParams, u"orderId");
     poller_.start(
-        [this, checkParams] { return api_.orderPayStatusCheck(checkParams).map(&checkAnswerOf); },
-        [this, checkCb](PayPollEnd end, const PayResult& result) {
+        [this, checkParams, orderId] {
+            return api_.orderPayStatusCheck(checkParams).map([orderId](const Result<OrderPayResult>& r) {
+                return checkAnswerOf(r, orderId);
+            });
+        },
+        [this, checkCb, orderId](PayPollEnd end, const std::optional<PayResult>& result) {
             submitBusy_ = false;
             const OrderConfirmReq& req = request_.state();
             switch (end) {
             case PayPollEnd::paid:
-                unsettledOrderId_ = 0;
+                openOrders_.release(orderId);
                 clearOrderAndGoodsRemark();
                 if (services_.display) services_.display(u"settlementPaySuccess"_s, {});
                 paidSideEffects(req.cash.value_or(false), req.cashPrice.value_or(0));
                 orderId_ = 0;
                 break;
             case PayPollEnd::refused:
-                unsettledOrderId_ = 0;
                 if (services_.display) services_.display(u"settlementPayError"_s, {});
                 break;
             case PayPollEnd::timedOut:
                 break;
             case PayPollEnd::failing:
-                report(u"支付状态轮询回调异常"_s, {{u"checkCount"_s, Json(poller_.checksSent())}, {u"orderId"_s, Json(orderId_)}});
+                // Silent: the order stays held and the dialog keeps waiting.
+                report(u"支付状态轮询回调异常"_s, {{u"checkCount"_s, Json(poller_.checksSent())}, {u"orderId"_s, Json(orderId)}});
                 break;
             }
-            if (checkCb) checkCb(result);
+            if (checkCb && result) checkCb(*result);
             if (end == PayPollEnd::refused || end == PayPollEnd::timedOut) deskOrderPayStatusCancel();
         });
 }
@@ -524,18 +608,12 @@ Future<bool> OrderSubmitRp::handleOrderCancel() {
     if (orderId_ == 0) return Future<bool>::ready(false);
     Promise<bool> out;
     timers_.singleShot(kCancelDelayMs, this, [this, out] {
+        const qint64 id = orderId_;
         if (confirm_.deskId < 1) {
-            const qint64 id = orderId_;
-            api_.orderCancel(AssistantOrderCancelReq::unpaidOrder(id)).then(this, [this, out, id](const Result<BaseApiModel>& r) {
-                // A record that the cancel went out, whatever it answered: a warning, not an error.
-                if (services_.reportWarning)
-                    services_.reportWarning(u"订单取消接口已调用"_s,
-                                          Json::object({{u"topic"_s, u"order cancel done"_s},
-                                                        {u"orderId"_s, Json(id)},
-                                                        {u"respCode"_s, r ? Json(r->code) : Json()},
-                                                        {u"respMsg"_s, r ? Json(r->msg) : Json()}}));
+            sendOrderCancel(id).then(this, [this, out, id](const Result<BaseApiModel>& r) {
                 const bool done = r && r->code == 0;
                 if (done) {
+                    openOrders_.release(id);
                     poller_.cancel();
                     orderId_ = 0;
                     submitBusy_ = false;
@@ -545,7 +623,8 @@ Future<bool> OrderSubmitRp::handleOrderCancel() {
             return;
         }
         poller_.cancel();
-        deskOrderPayStatusCancel().then(this, [this, out](bool) {
+        deskOrderPayStatusCancel().then(this, [this, out, id](bool) {
+            openOrders_.release(id);
             submitBusy_ = false;
             out.resolve(true);
         });

@@ -2,11 +2,13 @@
 // Submits the confirmed sale, takes its online payment and closes it up.
 // Cash-like payments are settled by the submit itself; the two online flags
 // lead to a pay call through the scan-to-pay or the QR-code dialog and a
-// status poll. A pay answer that was lost never leads to a second charge:
-// the order's status is asked before anything new is paid for it.
+// status poll. An order whose payment may still go through is held (in the
+// preference store) from its pay call until it is known paid or cancelled;
+// no new submit goes out before its status has been asked.
 #include "pages/settlement/apis/settlement_api.h"
 #include "pages/settlement/flow/checkout_services.h"
 #include "pages/settlement/flow/computed_order_price.h"
+#include "pages/settlement/flow/open_pay_order.h"
 #include "pages/settlement/flow/order_confirm_rp.h"
 #include "pages/settlement/flow/pay_dialogs.h"
 #include "pages/settlement/flow/pay_status_poller.h"
@@ -56,8 +58,8 @@ public:
 
     bool submitBusy() const { return submitBusy_; }
     qint64 orderId() const { return orderId_; }
-    // The order whose pay answer was lost: its status is asked before a new submit.
-    qint64 unsettledOrderId() const { return unsettledOrderId_; }
+    // The order whose payment may still go through: settled before a new submit.
+    std::optional<OpenPayOrder> openPayOrder() const { return openOrders_.held(); }
     const PayStatusPoller& poller() const { return poller_; }
     QString orderRemark;
     // The reverse checkout of the page, when it re-settles a paid order:
@@ -72,7 +74,10 @@ signals:
 private:
     Future<PayStatus> submit(PaySituation situation, qint64 reverseOrderId);
     Future<PayStatus> afterSubmit(const OrderSubmitResp& resp, const OrderSubmitRequest& body, PaySituation situation);
-    Future<PayStatus> settleUnsettled();
+    Future<PayStatus> settleOpenOrder(const OpenPayOrder& order);
+    Future<PayStatus> giveUpOpenOrder(const OpenPayOrder& order, bool checkRefused);
+    Future<Result<BaseApiModel>> sendOrderCancel(qint64 orderId);
+    void paidAfterAll(qint64 orderId);
     void paidSideEffects(bool cash, double cashPrice);
     void cashOkNoticeInsert();
     void releaseSubmitLater(qint64 ms);
@@ -89,10 +94,10 @@ private:
     TimerSource& timers_;
     SettlementApi api_;
     PayStatusPoller poller_;
+    OpenPayOrderGuard openOrders_;
 
     bool submitBusy_ = false;
     qint64 orderId_ = 0;
-    qint64 unsettledOrderId_ = 0;
     qint64 reverseOrderId_ = 0;
     OrderPayModel payModel_;
     bool deskCancelBusy_ = false;

@@ -33,14 +33,7 @@ void PayStatusPoller::cancel() {
 }
 
 void PayStatusPoller::tick() {
-    ++checkCount_;
-    if (inFlight_) {
-        // The last check is still unanswered: nothing new goes out, but the
-        // time counts, so a back-end that never answers still ends the poll.
-        if (checkCount_ > limits_.maxUnpaidChecks)
-            finish(PayPollEnd::timedOut, {PayStatus::timeout, limits_.timeoutText});
-        return;
-    }
+    if (inFlight_) return;  // the last check is still unanswered: nothing new goes out
     inFlight_ = true;
     ++sent_;
     const quint64 poll = poll_;
@@ -51,7 +44,7 @@ void PayStatusPoller::answered(quint64 poll, const Result<PayCheckAnswer>& answe
     if (poll != poll_ || !timer_) return;
     inFlight_ = false;
     if (answer && answer->code != 0) {
-        finish(PayPollEnd::refused, {PayStatus::timeout, answer->msg});
+        finish(PayPollEnd::refused, PayResult{PayStatus::timeout, answer->msg});
         return;
     }
     if (!answer || !answer->payFinish) {
@@ -59,17 +52,21 @@ void PayStatusPoller::answered(quint64 poll, const Result<PayCheckAnswer>& answe
         qCWarning(lcPoll) << "pay status check failed" << failures_ << "of" << limits_.maxFailures << ":"
                           << (answer ? QStringLiteral("no payFinish") : answer.error().message);
         if (failures_ >= limits_.maxFailures) {
-            finish(PayPollEnd::failing, {PayStatus::timeout, limits_.failureText});
-            return;
+            std::optional<PayResult> told;
+            if (limits_.failureText) told = PayResult{PayStatus::timeout, *limits_.failureText};
+            finish(PayPollEnd::failing, std::move(told));
         }
-    } else if (*answer->payFinish) {
-        finish(PayPollEnd::paid, {PayStatus::succeed, std::nullopt});
         return;
     }
-    if (checkCount_ > limits_.maxUnpaidChecks) finish(PayPollEnd::timedOut, {PayStatus::timeout, limits_.timeoutText});
+    if (*answer->payFinish) {
+        finish(PayPollEnd::paid, PayResult{PayStatus::succeed, std::nullopt});
+        return;
+    }
+    if (++checkCount_ > limits_.maxUnpaidChecks)
+        finish(PayPollEnd::timedOut, PayResult{PayStatus::timeout, limits_.timeoutText});
 }
 
-void PayStatusPoller::finish(PayPollEnd end, PayResult result) {
+void PayStatusPoller::finish(PayPollEnd end, std::optional<PayResult> result) {
     cancel();
     checkCount_ = 0;
     OnEnd onEnd = std::move(onEnd_);

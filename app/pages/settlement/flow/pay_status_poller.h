@@ -1,10 +1,13 @@
 #pragma once
 // The pay-status poll of an online payment: one check every interval until
-// the order is paid, the back-end refuses, the checks run out or they keep
-// failing. Every poll ends in exactly one final result handed to its owner,
-// whatever the back-end does: a lost or unreadable answer is a failed check,
-// only one check is in flight at a time (a tick while one runs sends nothing
-// but counts), so a poll never outlives (maxUnpaidChecks + 1) intervals.
+// the order is paid, the back-end refuses, the answered checks run out or
+// the checks keep failing. Every poll ends exactly once, whatever the
+// back-end does. A lost or unreadable answer, or one that does not say
+// whether the order is paid, is a failed check: it never counts as an
+// answered check, so a flaky network does not shorten the customer's time to
+// pay. Only one check is in flight at a time: a tick while one runs sends
+// nothing and counts nothing (the HTTP client's receive time-out ends a
+// check that never answers, as a failure).
 #include "pages/settlement/flow/settlement_types.h"
 #include "pages/settlement/flow/timer_source.h"
 #include "utils/future.h"
@@ -27,24 +30,27 @@ struct PayCheckAnswer {
 
 struct PayPollLimits {
     qint64 intervalMs = 3000;
-    int maxUnpaidChecks = 200;  // the next check that finds the order unpaid times out
+    int maxUnpaidChecks = 200;  // the next answered check that finds the order unpaid times out
     int maxFailures = 10;       // the poll ends at this many failed checks
     QString timeoutText;        // the message of a time-out
-    QString failureText;        // the message of a poll that kept failing
+    // The message of a poll that kept failing; none: it stops silently, as
+    // the order may still be paid and only the cashier can give it up.
+    std::optional<QString> failureText;
 };
 
 enum class PayPollEnd {
     paid,      // {succeed}
     refused,   // a check's non-zero code: {timeout, the back-end's message}
     timedOut,  // {timeout, timeoutText}
-    failing,   // {timeout, failureText}
+    failing,   // {timeout, failureText}, or no result when the poll stops silently
 };
 
 class PayStatusPoller : public QObject {
     Q_OBJECT
 public:
     using Check = std::function<Future<Result<PayCheckAnswer>>()>;
-    using OnEnd = std::function<void(PayPollEnd end, const PayResult& result)>;
+    // `result` is what the cashier is told; none after a silent stop.
+    using OnEnd = std::function<void(PayPollEnd end, const std::optional<PayResult>& result)>;
 
     PayStatusPoller(TimerSource& timers, PayPollLimits limits, QObject* parent = nullptr);
     ~PayStatusPoller() override;
@@ -54,7 +60,7 @@ public:
     // Ends the running poll without a result.
     void cancel();
     bool running() const { return timer_ != 0; }
-    int checkCount() const { return checkCount_; }
+    int checkCount() const { return checkCount_; }  // answered checks
     int failureCount() const { return failures_; }
     int checksSent() const { return sent_; }
     bool checking() const { return inFlight_; }
@@ -62,7 +68,7 @@ public:
 private:
     void tick();
     void answered(quint64 poll, const Result<PayCheckAnswer>& answer);
-    void finish(PayPollEnd end, PayResult result);
+    void finish(PayPollEnd end, std::optional<PayResult> result);
 
     TimerSource& timers_;
     PayPollLimits limits_;

@@ -205,7 +205,7 @@ Future<PayResult> ReserveOrderPayRp::handleOrderPay(const Json::Object& params) 
 
 void ReserveOrderPayRp::handlePayStatusCheck(const Json::Object& checkParams, PayCheckCallback checkCb) {
     poller_.start([this, checkParams] { return api_.reserveCheckOrderPay(checkParams).map(&reserveCheckAnswerOf); },
-                  [this, checkCb](PayPollEnd end, const PayResult& result) {
+                  [this, checkCb](PayPollEnd end, const std::optional<PayResult>& result) {
                       isPaying_ = false;
                       if (end == PayPollEnd::paid) orderId_ = 0;
                       if (end == PayPollEnd::failing && services_.reportError)
@@ -213,7 +213,7 @@ void ReserveOrderPayRp::handlePayStatusCheck(const Json::Object& checkParams, Pa
                                                 Json::object({{u"topic"_s, u"checkout error"_s},
                                                               {u"checkCount"_s, Json(poller_.checksSent())},
                                                               {u"orderId"_s, Json(orderId_)}}));
-                      if (checkCb) checkCb(result);
+                      if (checkCb && result) checkCb(*result);
                   });
 }
 

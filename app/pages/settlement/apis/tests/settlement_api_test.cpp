@@ -170,3 +170,28 @@ TEST_F(SettlementApiTest, pay_calls_tell_a_lost_answer_from_the_back_ends) {
     }
     EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(u'|').toStdString();
 }
+
+// The same for the submit: an answer that never came or cannot be read may
+// stand for an order that exists, so it is no refusal.
+TEST_F(SettlementApiTest, the_submit_tells_a_lost_answer_from_a_refusal) {
+    KeloHttpManager::instance().configure(
+        {.apiBase = backend.baseUrl(), .connectTimeout = 2s, .sendTimeout = 2s, .receiveTimeout = 300ms});
+    const QString path = QStringLiteral("api/store/v1/assistant/order/submit");
+    const struct {
+        const char* what;
+        FixtureRule rule;
+        std::optional<qint64> code;  // none: the call fails
+    } cases[] = {
+        {"dropped", {.path = path, .action = FixtureAction::Drop}, std::nullopt},
+        {"status 502", {.path = path, .status = 502, .body = refusal()}, std::nullopt},
+        {"an HTML page", {.path = path, .rawBody = QByteArray("<html>gateway</html>"), .contentType = "text/html"}, std::nullopt},
+        {"the back-end's refusal", {.path = path, .body = test::parseJson(R"({"code":610021,"msg":"refund first"})")}, 610021},
+    };
+    for (const auto& c : cases) {
+        backend.clearRules();
+        backend.clearRequests();
+        backend.addRule(c.rule);
+        EXPECT_EQ(codeOf(SettlementApi().orderSubmitV2(OrderSubmitRequest{})), c.code) << c.what;
+        EXPECT_EQ(backend.requestsTo(path).size(), 1) << c.what;
+    }
+}

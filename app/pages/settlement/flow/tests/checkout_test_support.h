@@ -31,10 +31,15 @@ public:
     std::optional<QrPayRequest> qr;
     QList<PayStatus> results;  // pay result dialogs shown
     bool closeScanWithoutResult = false;
+    // The scan dialog still open (a poll that stopped silently): the cashier closes it through this.
+    std::optional<Promise<std::optional<PayStatus>>> scanOpen;
+    // The result dialog's Back, as the dialog runs it (the close-up in quick pay).
+    std::function<void(PayStatus status, PaySituation situation)> resultBack;
 
     Future<std::optional<PayStatus>> scanPay(ScanPayRequest request) override {
         scan = request;
         Promise<std::optional<PayStatus>> out;
+        scanOpen = out;
         if (closeScanWithoutResult) {
             out.resolve(std::nullopt);
             return out.future();
@@ -56,8 +61,9 @@ public:
         request.checkFn(request.checkParams, [out](const PayResult& end) { out.resolve(end.status); });
         return out.future();
     }
-    Future<std::optional<PayStatus>> payResult(double, PayStatus status, PaySituation) override {
+    Future<std::optional<PayStatus>> payResult(double, PayStatus status, PaySituation situation) override {
         results << status;
+        if (resultBack) resultBack(status, situation);
         return Future<std::optional<PayStatus>>::ready(status);
     }
     QObject receiver;
@@ -95,6 +101,8 @@ protected:
         backend.clearRules();
         backend.clearRequests();
         dialogs.scan.reset();
+        dialogs.scanOpen.reset();
+        dialogs.resultBack = nullptr;
         dialogs.qr.reset();
         dialogs.results.clear();
         routes.routes.clear();

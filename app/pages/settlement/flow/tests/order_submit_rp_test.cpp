@@ -1,7 +1,11 @@
 // Submit and pay against the fixture back-end: the cash road, scan and QR
-// pay with their polls, refusals, and lost answers that must never lead to
-// a second charge.
+// pay with their polls, refusals, and lost, late or unreadable answers that
+// must never lead to a second charge.
 #include "checkout_test_support.h"
+
+#include "utils/preference_store.h"
+
+#include <QTemporaryDir>
 
 using namespace kelo;
 using namespace std::chrono_literals;
@@ -26,10 +30,17 @@ Json checked(bool payFinish) {
     return Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"payFinish", payFinish}})}});
 }
 Json refused(qint64 code, const char* msg) { return Json::object({{"code", code}, {"msg", msg}}); }
+Json checkedFor(qint64 orderId, bool payFinish) {
+    return Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"orderId", orderId}, {"payFinish", payFinish}})}});
+}
 
 Json bodyOf(const fixture::RecordedRequest& r) { return Json::parse(r.body).value(); }
 
-class OrderSubmitTest : public test::CheckoutTest {};
+class OrderSubmitTest : public test::CheckoutTest {
+public:
+    using CheckoutTest::answer;  // for the answer scripts of the case tables
+    using CheckoutTest::rule;
+};
 
 }  // namespace
 
@@ -189,59 +200,253 @@ TEST_F(OrderSubmitTest, a_lost_scan_pay_answer_is_polled_never_paid_again) {
         EXPECT_EQ(settle(submit->orderSubmit()), PayStatus::succeed) << c.what;
         EXPECT_EQ(sent(kPay), 1) << c.what;
         EXPECT_EQ(sent(kCheck), 2) << c.what;
-        EXPECT_EQ(submit->unsettledOrderId(), 0) << c.what;
+        EXPECT_FALSE(submit->openPayOrder()) << c.what << ": paid, nothing left held";
         EXPECT_TRUE(routes.toasts.isEmpty()) << c.what;
     }
 }
 
-TEST_F(OrderSubmitTest, retry_after_a_lost_answer_asks_the_order_first) {
-    request->state().wechatScanned = true;
-    confirmed();
-    answer(kSubmit, submitted(907, false));
-    rule({.path = QString::fromLatin1(kPay), .action = FixtureAction::Drop});
-    rule({.path = QString::fromLatin1(kCheck), .action = FixtureAction::Drop});
-    // Ten lost checks end the poll with a result the cashier sees.
-    EXPECT_EQ(settle(submit->orderSubmit()), PayStatus::timeout);
-    EXPECT_EQ(sent(kCheck), 10);
-    EXPECT_EQ(submit->unsettledOrderId(), 907);
-    EXPECT_FALSE(submit->submitBusy());
-
-    // Retry: the order turns out paid; nothing is submitted or charged again.
-    backend.clearRequests();
-    answer(kCheck, checked(true));
-    EXPECT_EQ(settle(submit->orderSubmit()), PayStatus::succeed);
-    EXPECT_EQ(sent(kSubmit), 0);
-    EXPECT_EQ(sent(kPay), 0);
-    EXPECT_EQ(sent(kCheck), 1);
-    EXPECT_EQ(submit->unsettledOrderId(), 0);
+TEST_F(OrderSubmitTest, status_answers_that_say_nothing_are_failed_checks_and_never_lead_to_a_second_pay) {
+    const struct {
+        const char* what;
+        fixture::FixtureRule check;
+    } cases[] = {
+        {"an unknown state", {.path = QString::fromLatin1(kCheck),
+                              .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"payFinish", "PAYING"}})}})}},
+        {"an HTML page", {.path = QString::fromLatin1(kCheck), .rawBody = QByteArray("<html><body>502 Bad Gateway</body></html>"),
+                          .contentType = "text/html"}},
+        {"code 0 without data", {.path = QString::fromLatin1(kCheck), .body = refused(0, "ok")}},
+        {"paid, but another order", {.path = QString::fromLatin1(kCheck), .body = checkedFor(4242, true)}},
+        {"late and dropped", {.path = QString::fromLatin1(kCheck), .delay = 400ms, .action = FixtureAction::Drop}},
+    };
+    for (const auto& c : cases) {
+        resetCheckout();
+        request->state().wechatScanned = true;
+        confirmed();
+        answer(kSubmit, submitted(912, false));
+        answer(kPay, payAnswer(true, false));
+        answer(kCheck, checkedFor(912, true));
+        fixture::FixtureRule bad = c.check;
+        bad.times = 3;
+        rule(bad);
+        EXPECT_EQ(settle(submit->orderSubmit()), PayStatus::succeed) << c.what;
+        EXPECT_EQ(sent(kCheck), 4) << c.what;
+        EXPECT_EQ(sent(kPay), 1) << c.what;
+        EXPECT_FALSE(submit->poller().running()) << c.what;
+        EXPECT_FALSE(submit->openPayOrder()) << c.what;
+    }
 }
 
-TEST_F(OrderSubmitTest, retry_after_a_lost_answer_of_an_unpaid_order_cancels_it_first) {
+TEST_F(OrderSubmitTest, ten_failed_checks_stop_the_poll_silently_and_retry_asks_the_order_first) {
     request->state().wechatScanned = true;
     confirmed();
-    answer(kSubmit, submitted(908, false));
+    answer(kSubmit, submitted(701, false));
     rule({.path = QString::fromLatin1(kPay), .action = FixtureAction::Drop});
     rule({.path = QString::fromLatin1(kCheck), .action = FixtureAction::Drop});
-    EXPECT_EQ(settle(submit->orderSubmit()), PayStatus::timeout);
+    const Future<PayStatus> paying = submit->startOrderPay();
+    std::optional<PayStatus> ended;
+    paying.then(&dialogs.receiver, [&](PayStatus s) { ended = s; });
+    for (int i = 0; i < 100 && sent(kCheck) < 10; ++i) runFor(3000);
+    runFor(60000);
+    // The poll stopped at the tenth failure without a word: the dialog keeps waiting.
+    EXPECT_EQ(sent(kCheck), 10);
+    EXPECT_FALSE(submit->poller().running());
+    EXPECT_FALSE(ended) << "nothing was told to the dialog";
+    EXPECT_TRUE(routes.routes.isEmpty());
+    EXPECT_TRUE(cleared.isEmpty());
+    EXPECT_FALSE(submit->submitBusy());
+    ASSERT_TRUE(submit->openPayOrder());
+    EXPECT_EQ(submit->openPayOrder()->orderId, 701);
 
-    // Still unknown: no submit.
-    backend.clearRequests();
-    EXPECT_EQ(settle(submit->orderSubmit()), PayStatus::failed);
-    EXPECT_EQ(sent(kSubmit), 0);
-    EXPECT_EQ(submit->unsettledOrderId(), 908);
+    // The cashier gives up; the back-end will not cancel (the customer paid meanwhile).
+    answer(kCancel, refused(50030, "order already paid"));
+    ASSERT_TRUE(dialogs.scanOpen);
+    dialogs.scanOpen->resolve(PayStatus::cancel);
+    EXPECT_EQ(settle(paying), PayStatus::cancel);
+    EXPECT_EQ(sent(kCancel), 1);
+    EXPECT_EQ(submit->openPayOrder()->orderId, 701) << "not known cancelled";
 
-    // Unpaid: cancelled, then a new order is submitted and paid.
+    // The next tap asks the order first: paid, so nothing is submitted or charged again.
     backend.clearRules();
     backend.clearRequests();
-    answer(kCancel, refused(0, "ok"));
-    answer(kCheck, checked(false), 1);
-    answer(kSubmit, submitted(909, false));
+    answer(kCheck, checked(true));
+    answer(kSubmit, submitted(702, false));
     answer(kPay, payAnswer(false, true));
-    EXPECT_EQ(settle(submit->orderSubmit()), PayStatus::succeed);
-    ASSERT_EQ(sent(kCancel), 1);
-    EXPECT_EQ(bodyOf(backend.requestsTo(QString::fromLatin1(kCancel)).front())[u"id"].toInt(), 908);
-    EXPECT_EQ(sent(kSubmit), 1);
-    EXPECT_EQ(sent(kPay), 1);
+    request->state().wechatScanned = true;
+    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::succeed);
+    EXPECT_EQ(sent(kSubmit), 0);
+    EXPECT_EQ(sent(kPay), 0);
+    ASSERT_EQ(sent(kCheck), 1);
+    EXPECT_EQ(backend.requestsTo(QString::fromLatin1(kCheck)).front().query.toStdString(), "memberId=0&orderId=701&isQuery=true");
+    EXPECT_FALSE(submit->openPayOrder());
+    EXPECT_EQ(cleared, QList<bool>{true}) << "the sale is closed up as paid";
+}
+
+TEST_F(OrderSubmitTest, retry_settles_the_earlier_order_before_anything_new_is_sent) {
+    const struct {
+        const char* what;
+        std::function<void(OrderSubmitTest&)> answers;  // the retry's status check and cancel
+        PayStatus status;
+        int submits;
+        int cancels;
+        bool stillHeld;
+    } cases[] = {
+        {"paid after all", [](OrderSubmitTest& t) { t.answer(kCheck, checked(true)); }, PayStatus::succeed, 0, 0, false},
+        {"unpaid: cancelled, then a new order", [](OrderSubmitTest& t) {
+             t.answer(kCheck, checked(false));
+             t.answer(kCancel, refused(0, "ok"));
+         }, PayStatus::succeed, 1, 1, false},
+        {"unpaid, but the cancel is refused: it may just have been paid", [](OrderSubmitTest& t) {
+             t.answer(kCheck, checked(false));
+             t.answer(kCancel, refused(50030, "order already paid"));
+         }, PayStatus::loading, 0, 1, true},
+        {"unpaid, the cancel's answer lost", [](OrderSubmitTest& t) {
+             t.answer(kCheck, checked(false));
+             t.rule({.path = QString::fromLatin1(kCancel), .action = FixtureAction::Drop});
+         }, PayStatus::loading, 0, 1, true},
+        {"the check lost", [](OrderSubmitTest& t) { t.rule({.path = QString::fromLatin1(kCheck), .action = FixtureAction::Drop}); },
+         PayStatus::loading, 0, 0, true},
+        {"the check answers an HTML page", [](OrderSubmitTest& t) {
+             t.rule({.path = QString::fromLatin1(kCheck), .rawBody = QByteArray("<html>maintenance</html>"),
+                     .contentType = "text/html"});
+         }, PayStatus::loading, 0, 0, true},
+        {"the check answers for another order", [](OrderSubmitTest& t) { t.answer(kCheck, checkedFor(4242, true)); },
+         PayStatus::loading, 0, 0, true},
+        {"the check answers code 0 without data", [](OrderSubmitTest& t) { t.answer(kCheck, refused(0, "ok")); },
+         PayStatus::loading, 0, 0, true},
+        {"check and cancel both refused: no order that could be paid", [](OrderSubmitTest& t) {
+             t.answer(kCheck, refused(50012, "order not found"));
+             t.answer(kCancel, refused(50012, "order not found"));
+         }, PayStatus::succeed, 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        resetCheckout();
+        request->state().wechatScanned = true;
+        confirmed();
+        // The first order's poll is refused: the dialog shows the failure with Retry.
+        answer(kSubmit, submitted(701, false));
+        answer(kPay, payAnswer(true, false));
+        answer(kCheck, refused(50012, "order closed"));
+        EXPECT_EQ(settle(submit->orderSubmit()), PayStatus::timeout) << c.what;
+
+        // Retry.
+        backend.clearRules();
+        backend.clearRequests();
+        routes.toasts.clear();
+        answer(kSubmit, submitted(702, false));
+        answer(kPay, payAnswer(false, true));
+        c.answers(*this);
+        request->state().wechatScanned = true;
+        EXPECT_EQ(settle(submit->orderSubmit()), c.status) << c.what;
+        EXPECT_EQ(sent(kSubmit), c.submits) << c.what;
+        EXPECT_EQ(sent(kPay), c.submits) << c.what << ": a pay only for the new order";
+        EXPECT_EQ(sent(kCancel), c.cancels) << c.what;
+        const auto reqs = backend.requests();
+        ASSERT_FALSE(reqs.isEmpty()) << c.what;
+        EXPECT_TRUE(reqs.front().path.endsWith(QString::fromLatin1(kCheck))) << c.what << ": the old order is asked first";
+        if (c.cancels) {
+            EXPECT_EQ(bodyOf(backend.requestsTo(QString::fromLatin1(kCancel)).front())[u"id"].toInt(), 701) << c.what;
+        }
+        if (c.submits) {
+            const qint64 cancelled = backend.requestsTo(QString::fromLatin1(kCancel)).size();
+            EXPECT_EQ(cancelled, 1) << c.what;
+            EXPECT_TRUE(reqs.back().path.endsWith(QString::fromLatin1(kPay))) << c.what;
+        }
+        EXPECT_EQ(submit->openPayOrder().has_value(), c.stillHeld) << c.what;
+        if (c.status == PayStatus::loading) {
+            EXPECT_FALSE(submit->submitBusy()) << c.what << ": the next tap asks again";
+        }
+        if (c.stillHeld && c.cancels == 0) {
+            EXPECT_EQ(routes.toasts, QStringList{QStringLiteral("支付状态查询异常，请重试")}) << c.what;
+        }
+    }
+}
+
+TEST_F(OrderSubmitTest, the_held_order_outlives_the_page_and_a_restart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("prefs.json"));
+    auto opened = PreferenceStore::open(file);
+    ASSERT_TRUE(opened);
+    std::unique_ptr<PreferenceStore> prefs = std::move(*opened);
+    services.preferences = [&] { return prefs.get(); };
+    resetCheckout();
+    request->state().wechatScanned = true;
+    confirmed();
+    answer(kSubmit, submitted(703, false));
+    answer(kPay, payAnswer(true, false));
+    // The check fails before the pay call: refused, the page goes back to the menu.
+    answer(kCheck, refused(50012, "order closed"));
+    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::timeout);
+    EXPECT_EQ(routes.routes, QStringList{QStringLiteral("replace:/checkstand/menu")});
+    ASSERT_TRUE(prefs->getString(OpenPayOrderGuard::kPreferenceKey));
+
+    // The application restarts: a new store over the same file, a new checkout.
+    submit.reset();
+    prefs.reset();
+    opened = PreferenceStore::open(file);
+    ASSERT_TRUE(opened);
+    prefs = std::move(*opened);
+    resetCheckout();
+    ASSERT_TRUE(submit->openPayOrder());
+    EXPECT_EQ(submit->openPayOrder()->orderId, 703);
+
+    // The next sale's tap: the first check is lost, so nothing is sent and nothing closes up.
+    rule({.path = QString::fromLatin1(kCheck), .action = FixtureAction::Drop, .times = 1});
+    answer(kSubmit, submitted(704, true));
+    confirmed();
+    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::loading);
+    EXPECT_EQ(sent(kSubmit), 0);
+    EXPECT_TRUE(routes.routes.isEmpty());
+    EXPECT_TRUE(cleared.isEmpty()) << "the server cart stays";
+    // Then it answers paid: the sale is the earlier order's.
+    answer(kCheck, checked(true));
+    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::succeed);
+    EXPECT_EQ(sent(kSubmit), 0);
+    EXPECT_FALSE(prefs->getString(OpenPayOrderGuard::kPreferenceKey)) << "released once known paid";
+    services.preferences = nullptr;
+    submit.reset();
+}
+
+TEST_F(OrderSubmitTest, an_unreadable_submit_answer_closes_nothing_up) {
+    const struct {
+        const char* what;
+        fixture::FixtureRule submitted;
+    } cases[] = {
+        {"an HTML page", {.path = QString::fromLatin1(kSubmit), .rawBody = QByteArray("<html>gateway</html>"),
+                          .contentType = "text/html"}},
+        {"cut short", {.path = QString::fromLatin1(kSubmit), .body = submitted(705, false), .action = FixtureAction::Truncate}},
+        {"code 0 without data", {.path = QString::fromLatin1(kSubmit), .body = refused(0, "ok")}},
+        {"dropped", {.path = QString::fromLatin1(kSubmit), .action = FixtureAction::Drop}},
+    };
+    for (const auto& c : cases) {
+        resetCheckout();
+        request->state().wechatScanned = true;
+        confirmed();
+        rule(c.submitted);
+        EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::ended) << c.what;
+        runFor(500);
+        EXPECT_EQ(reports, QStringList{QStringLiteral("订单提交异常")}) << c.what;
+        EXPECT_TRUE(cleared.isEmpty()) << c.what << ": the server cart stays";
+        EXPECT_TRUE(routes.routes.isEmpty()) << c.what;
+        EXPECT_FALSE(request->state().wechatScanned.value_or(false)) << c.what << ": the request starts afresh";
+        EXPECT_EQ(sent(kPay), 0) << c.what;
+        EXPECT_FALSE(submit->submitBusy()) << c.what;
+    }
+}
+
+TEST_F(OrderSubmitTest, quick_pay_cash_closes_up_once) {
+    request->state().cash = true;
+    request->state().cashPrice = 50.0;
+    confirmed();
+    answer(kSubmit, submitted(706, true));
+    // The result dialog's Back runs the close-up in quick pay.
+    dialogs.resultBack = [this](PayStatus status, PaySituation situation) {
+        if (situation == PaySituation::quickPay) submit->closeUpAfterPayFinish(status, situation);
+    };
+    EXPECT_EQ(settle(submit->startOrderPay(PaySituation::quickPay)), PayStatus::succeed);
+    runFor(1000);
+    EXPECT_EQ(cleared, QList<bool>{true});
+    EXPECT_EQ(routes.routes, QStringList{QStringLiteral("pop")});
 }
 
 TEST_F(OrderSubmitTest, qr_pay_shows_the_code_and_polls) {
@@ -259,17 +464,31 @@ TEST_F(OrderSubmitTest, qr_pay_shows_the_code_and_polls) {
     EXPECT_EQ(backend.requestsTo(QString::fromLatin1(kCheck)).front().query.toStdString(), "memberId=0&orderId=910&isQuery=false");
 }
 
-TEST_F(OrderSubmitTest, a_lost_qr_pay_answer_gets_one_status_check) {
-    request->state().wechatPrimaryScan = true;
-    confirmed();
-    answer(kSubmit, submitted(911, false));
-    rule({.path = QString::fromLatin1(kPay), .action = FixtureAction::Drop});
-    answer(kCheck, checked(false));
-    EXPECT_EQ(settle(submit->orderSubmit()), PayStatus::failed);
-    EXPECT_FALSE(dialogs.qr) << "no code to show";
-    EXPECT_EQ(sent(kPay), 1);
-    EXPECT_EQ(sent(kCheck), 1);
-    EXPECT_EQ(submit->unsettledOrderId(), 0) << "the back-end said unpaid";
+TEST_F(OrderSubmitTest, a_refused_or_lost_qr_pay_answer_is_shown) {
+    const struct {
+        const char* what;
+        fixture::FixtureRule pay;
+        const char* toast;
+        int checks;
+    } cases[] = {
+        {"refused", {.path = QString::fromLatin1(kPay), .body = refused(50001, "支付通道维护中")}, "支付通道维护中", 0},
+        {"lost: one status check", {.path = QString::fromLatin1(kPay), .action = FixtureAction::Drop}, "支付失败", 1},
+    };
+    for (const auto& c : cases) {
+        resetCheckout();
+        request->state().wechatPrimaryScan = true;
+        confirmed();
+        answer(kSubmit, submitted(911, false));
+        rule(c.pay);
+        answer(kCheck, checked(false));
+        EXPECT_EQ(settle(submit->orderSubmit()), PayStatus::failed) << c.what;
+        EXPECT_FALSE(dialogs.qr) << c.what << ": no code to show";
+        EXPECT_EQ(routes.toasts, QStringList{QString::fromUtf8(c.toast)}) << c.what;
+        EXPECT_EQ(sent(kPay), 1) << c.what;
+        EXPECT_EQ(sent(kCheck), c.checks) << c.what;
+        ASSERT_TRUE(submit->openPayOrder()) << c.what << ": held until cancelled";
+        EXPECT_EQ(submit->openPayOrder()->orderId, 911) << c.what;
+    }
 }
 
 TEST_F(OrderSubmitTest, an_unexpected_exception_is_reported_with_the_order_and_nothing_is_sent) {
@@ -284,7 +503,8 @@ TEST_F(OrderSubmitTest, an_unexpected_exception_is_reported_with_the_order_and_n
     request->state().cashPrice = 50.0;
     confirmed();
 
-    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::failed);
+    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::ended) << "no close-up";
+    EXPECT_TRUE(cleared.isEmpty());
     EXPECT_EQ(sent(kSubmit), 0);
     ASSERT_EQ(reports, QStringList{QStringLiteral("订单提交异常")});
     EXPECT_EQ(hints.front()[u"topic"].toString(), u"checkout error");

@@ -1,5 +1,6 @@
-// The pay-status poll on a manual clock: every poll ends in one result the
-// cashier sees, on the 3 s grid, whatever the back-end answers or fails to.
+// The pay-status poll on a manual clock: every poll ends once, on the 3 s
+// grid, whatever the back-end answers or fails to; failed checks neither
+// count as answered checks nor, at the checkout, tell the cashier anything.
 #include "pages/settlement/flow/pay_status_poller.h"
 
 #include <QCoreApplication>
@@ -16,14 +17,18 @@ enum class Reply { unpaid, paid, refused, lost, noPayFinish, stall };
 
 struct PollRun {
     std::optional<PayPollEnd> end;
-    PayResult result;
+    std::optional<PayResult> result;
     int calls = 0;      // results delivered (must stay at most 1)
     qint64 endedAt = -1;
     QList<qint64> sentAt;
 };
 
 PayPollLimits checkoutLimits() {
-    return {3000, 200, 10, QStringLiteral("订单支付超时，请重新收款"), QStringLiteral("支付状态查询异常，请重试")};
+    return {3000, 200, 10, QStringLiteral("订单支付超时，请重新收款"), std::nullopt};
+}
+
+PayPollLimits reserveLimits() {
+    return {3000, 30, 10, QStringLiteral("订单支付超时，请重新收款"), QStringLiteral("网络异常，请检查网络设置")};
 }
 
 // Runs a poll whose n-th check (from 0) answers script(n), for at most `ticks` ticks.
@@ -47,7 +52,7 @@ PollRun runPoll(const std::function<Reply(int)>& script, PayPollLimits limits = 
             stalled.append(Promise<Result<PayCheckAnswer>>());
             return stalled.last().future();
         },
-        [&](PayPollEnd end, const PayResult& result) {
+        [&](PayPollEnd end, const std::optional<PayResult>& result) {
             run.end = end;
             run.result = result;
             ++run.calls;
@@ -66,34 +71,46 @@ PollRun runPoll(const std::function<Reply(int)>& script, PayPollLimits limits = 
 
 }  // namespace
 
-TEST(PayStatusPoller, ends_every_poll_in_one_result) {
+TEST(PayStatusPoller, ends_every_poll_once) {
+    const auto timedOut = PayResult{PayStatus::timeout, QStringLiteral("订单支付超时，请重新收款")};
+    const auto networkError = PayResult{PayStatus::timeout, QStringLiteral("网络异常，请检查网络设置")};
     const struct {
         const char* what;
+        PayPollLimits limits;
         std::function<Reply(int)> script;
         PayPollEnd end;
-        PayResult result;
+        std::optional<PayResult> result;  // none: nothing for the cashier, the dialog keeps waiting
         qint64 endedAt;
         int sent;
     } cases[] = {
-        {"paid at the fourth check", [](int n) { return n < 3 ? Reply::unpaid : Reply::paid; }, PayPollEnd::paid,
-         {PayStatus::succeed, {}}, 12000, 4},
-        {"never paid: time-out on the 201st check", [](int) { return Reply::unpaid; }, PayPollEnd::timedOut,
-         {PayStatus::timeout, QStringLiteral("订单支付超时，请重新收款")}, 603000, 201},
-        {"paid on the 200th check", [](int n) { return n < 199 ? Reply::unpaid : Reply::paid; }, PayPollEnd::paid,
-         {PayStatus::succeed, {}}, 600000, 200},
-        {"refused by the back-end", [](int n) { return n < 2 ? Reply::unpaid : Reply::refused; }, PayPollEnd::refused,
-         {PayStatus::timeout, QStringLiteral("order closed")}, 9000, 3},
-        {"one lost answer is only a failed check", [](int n) { return n == 0 ? Reply::lost : Reply::paid; },
-         PayPollEnd::paid, {PayStatus::succeed, {}}, 6000, 2},
-        {"ten lost answers end the poll", [](int) { return Reply::lost; }, PayPollEnd::failing,
-         {PayStatus::timeout, QStringLiteral("支付状态查询异常，请重试")}, 30000, 10},
-        {"failures are not reset by answered checks", [](int n) { return n % 2 ? Reply::unpaid : Reply::noPayFinish; },
-         PayPollEnd::failing, {PayStatus::timeout, QStringLiteral("支付状态查询异常，请重试")}, 57000, 19},
-        {"a back-end that never answers: one check, ended on the 201st tick", [](int) { return Reply::stall; },
-         PayPollEnd::timedOut, {PayStatus::timeout, QStringLiteral("订单支付超时，请重新收款")}, 603000, 1},
+        {"paid at the fourth check", checkoutLimits(), [](int n) { return n < 3 ? Reply::unpaid : Reply::paid; },
+         PayPollEnd::paid, PayResult{PayStatus::succeed, {}}, 12000, 4},
+        {"never paid: time-out on the 201st check", checkoutLimits(), [](int) { return Reply::unpaid; },
+         PayPollEnd::timedOut, timedOut, 603000, 201},
+        {"paid on the 200th check", checkoutLimits(), [](int n) { return n < 199 ? Reply::unpaid : Reply::paid; },
+         PayPollEnd::paid, PayResult{PayStatus::succeed, {}}, 600000, 200},
+        {"refused by the back-end", checkoutLimits(), [](int n) { return n < 2 ? Reply::unpaid : Reply::refused; },
+         PayPollEnd::refused, PayResult{PayStatus::timeout, QStringLiteral("order closed")}, 9000, 3},
+        {"one lost answer is only a failed check", checkoutLimits(), [](int n) { return n == 0 ? Reply::lost : Reply::paid; },
+         PayPollEnd::paid, PayResult{PayStatus::succeed, {}}, 6000, 2},
+        {"ten lost answers stop the checkout's poll silently", checkoutLimits(), [](int) { return Reply::lost; },
+         PayPollEnd::failing, std::nullopt, 30000, 10},
+        {"answers without a pay state are failures too, never reset by answered checks", checkoutLimits(),
+         [](int n) { return n % 2 ? Reply::unpaid : Reply::noPayFinish; }, PayPollEnd::failing, std::nullopt, 57000, 19},
+        {"failed checks do not shorten the time to pay", checkoutLimits(), [](int n) { return n < 9 ? Reply::lost : Reply::unpaid; },
+         PayPollEnd::timedOut, timedOut, 630000, 210},
+        {"a failed check before the payment does not hide it", checkoutLimits(),
+         [](int n) { return n < 9 ? Reply::lost : n < 208 ? Reply::unpaid : Reply::paid; }, PayPollEnd::paid,
+         PayResult{PayStatus::succeed, {}}, 627000, 209},
+        {"the reservation's poll: 31 answered checks", reserveLimits(), [](int) { return Reply::unpaid; },
+         PayPollEnd::timedOut, timedOut, 93000, 31},
+        {"the reservation's poll: failed checks do not count toward its 31", reserveLimits(),
+         [](int n) { return n % 4 == 0 && n < 20 ? Reply::lost : Reply::unpaid; }, PayPollEnd::timedOut, timedOut, 108000, 36},
+        {"the reservation's poll: the tenth failure is told", reserveLimits(), [](int) { return Reply::lost; },
+         PayPollEnd::failing, networkError, 30000, 10},
     };
     for (const auto& c : cases) {
-        const PollRun run = runPoll(c.script);
+        const PollRun run = runPoll(c.script, c.limits);
         ASSERT_TRUE(run.end) << c.what;
         EXPECT_EQ(*run.end, c.end) << c.what;
         EXPECT_EQ(run.result, c.result) << c.what;
@@ -103,20 +120,34 @@ TEST(PayStatusPoller, ends_every_poll_in_one_result) {
     }
 }
 
+TEST(PayStatusPoller, a_check_that_never_answers_is_not_sent_again) {
+    ManualTimerSource clock;
+    PayStatusPoller poller(clock, checkoutLimits());
+    Promise<Result<PayCheckAnswer>> stalled;
+    int sent = 0;
+    int ends = 0;
+    poller.start([&] { ++sent; return stalled.future(); }, [&](PayPollEnd, const std::optional<PayResult>&) { ++ends; });
+    for (int i = 0; i < 300; ++i) {
+        clock.advance(3000);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(poller.checkCount(), 0) << "ticks while a check runs are no answered checks";
+    // The HTTP client's time-out ends it as a failure; the next tick asks again.
+    stalled.resolve(Error::io(QStringLiteral("receive time-out")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(poller.failureCount(), 1);
+    clock.advance(3000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sent, 2);
+    poller.cancel();
+}
+
 TEST(PayStatusPoller, checks_exactly_on_the_three_second_grid) {
     const PollRun run = runPoll([](int) { return Reply::unpaid; });
     ASSERT_EQ(run.sentAt.size(), 201);
     for (int i = 0; i < run.sentAt.size(); ++i) EXPECT_EQ(run.sentAt[i], 3000 * (i + 1)) << i;
-}
-
-TEST(PayStatusPoller, the_reserve_order_poll_has_its_own_limits) {
-    const PayPollLimits reserve{3000, 30, 10, QStringLiteral("timeout"), QStringLiteral("网络异常，请检查网络设置")};
-    const PollRun unpaid = runPoll([](int) { return Reply::unpaid; }, reserve);
-    EXPECT_EQ(unpaid.end, PayPollEnd::timedOut);
-    EXPECT_EQ(unpaid.sentAt.size(), 31);
-    const PollRun lost = runPoll([](int) { return Reply::lost; }, reserve);
-    EXPECT_EQ(lost.end, PayPollEnd::failing);
-    EXPECT_EQ(lost.result.msg, u"网络异常，请检查网络设置");
 }
 
 TEST(PayStatusPoller, a_new_poll_ends_the_last_one_silently) {
@@ -126,11 +157,11 @@ TEST(PayStatusPoller, a_new_poll_ends_the_last_one_silently) {
     int firstEnds = 0;
     int secondEnds = 0;
     int sent = 0;
-    poller.start([&] { ++sent; return first.future(); }, [&](PayPollEnd, const PayResult&) { ++firstEnds; });
+    poller.start([&] { ++sent; return first.future(); }, [&](PayPollEnd, const std::optional<PayResult>&) { ++firstEnds; });
     clock.advance(3000);
     QCoreApplication::processEvents();
     poller.start([&] { ++sent; return Future<Result<PayCheckAnswer>>::ready(PayCheckAnswer{0, {}, true}); },
-                 [&](PayPollEnd, const PayResult&) { ++secondEnds; });
+                 [&](PayPollEnd, const std::optional<PayResult>&) { ++secondEnds; });
     first.resolve(PayCheckAnswer{0, {}, true});  // late: belongs to the first poll
     QCoreApplication::processEvents();
     EXPECT_EQ(firstEnds + secondEnds, 0);

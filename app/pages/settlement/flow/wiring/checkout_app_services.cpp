@@ -8,6 +8,7 @@
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
+#include "provider/providers.h"
 #include "services/printer/kelo_printer_manager.h"
 #include "utils/cash_box/cash_box.h"
 #include "utils/crash/sentry.h"
@@ -125,6 +126,9 @@ void installCheckoutAppServices(CheckoutServices& services, ProviderScope* scope
             clearPaidSale(sale.data(), menu.data(), scopeRef.data(), global.data(), next, situation);
         else
             clearFailedSale(sale.data());
+    };
+    services.preferences = [scopeRef]() -> PreferenceStore* {
+        return scopeRef ? scopeRef->read(sharedPreferencesProvider) : nullptr;
     };
     services.saleRouteBack = [sale] {
         if (!sale) return;

@@ -1,0 +1,39 @@
+#pragma once
+// The online order whose payment may still go through: held from the moment
+// its pay call goes out until the order is known paid or cancelled. It lives
+// in the preference store, so neither a closed settlement page nor a restart
+// forgets it; while it is held the checkout sends no new submit or pay for
+// the sale before it has settled this order.
+#include <QString>
+
+#include <optional>
+
+namespace kelo {
+
+class PreferenceStore;
+
+struct OpenPayOrder {
+    qint64 orderId = 0;
+    qint64 memberId = 0;  // for the status query
+    qint64 deskId = 0;    // a desk's order is given up at the desk, not cancelled
+    bool operator==(const OpenPayOrder&) const = default;
+};
+
+class OpenPayOrderGuard {
+public:
+    static const QString kPreferenceKey;
+
+    // No store: the guard lives as long as this object (tests, a start without preferences).
+    explicit OpenPayOrderGuard(PreferenceStore* store = nullptr);
+
+    std::optional<OpenPayOrder> held() const;
+    void hold(const OpenPayOrder& order);
+    // Forgets the order once it is known paid or cancelled; another held order stays.
+    void release(qint64 orderId);
+
+private:
+    PreferenceStore* store_;
+    std::optional<OpenPayOrder> memory_;
+};
+
+}  // namespace kelo
