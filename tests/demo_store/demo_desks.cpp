@@ -202,8 +202,7 @@ public:
         if ((*desk)[u"state"].toInt() != desk_state::empty || !(*desk)[u"order"].isNull())
             return DemoStore::refuse(kDeskTaken, u"桌台已被占用，请刷新后重试"_s);
         const qint64 memberId = body[u"memberId"].toInt();
-        if (memberId > 0 && !(store_.findMember && store_.findMember(memberId)))
-            return DemoStore::refuse(kDeskMemberUnknown, u"会员不存在"_s);
+        if (!memberKnown(memberId)) return DemoStore::refuse(kDeskMemberUnknown, u"会员不存在"_s);
         const qint64 guests = std::max<qint64>(1, body[u"diningNum"].toInt());
         DeskOrderDetail order = newOrder(*desk, store_.nextId(u"deskOrderId", 30001), guests, std::max<qint64>(0, memberId),
                                          body[u"remark"].toString());
@@ -221,10 +220,10 @@ public:
     fixture::FixtureReply addOrder(const fixture::RecordedRequest& r) {
         auto req = DeskOrderAddReq::fromJson(DemoStore::body(r));
         if (!req) return DemoStore::refuse(400, u"参数错误"_s);
-        Json* desk = byId(req->deskId);
-        if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
-        auto order = orderOf(*desk);
-        if (!order) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        OpenDesk open = openDesk(req->deskId);
+        if (open.refusal) return *open.refusal;
+        Json* desk = open.desk;
+        DeskOrderDetail* order = &open.order;
         if (order->state == desk_state::waitClear) return DemoStore::refuse(kDeskPaid, u"桌台已结账，请清台后再下单"_s);
         const Json lines = store_.cartLines ? store_.cartLines(order->memberId, req->deskId) : Json::array();
         QHash<QString, QString> remarks;
@@ -258,10 +257,10 @@ public:
         const Json body = DemoStore::body(r);
         auto req = DeskOrderAddReq::fromJson(body);
         if (!req) return DemoStore::refuse(400, u"参数错误"_s);
-        Json* desk = byId(req->deskId);
-        if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
-        auto order = orderOf(*desk);
-        if (!order) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        OpenDesk open = openDesk(req->deskId);
+        if (open.refusal) return *open.refusal;
+        Json* desk = open.desk;
+        DeskOrderDetail* order = &open.order;
         order->cashierDiscountGoods.clear();
         for (const AssistantCashierDiscountJoinGoods& d : req->cashierDiscountJoinGoods.value_or(QList<AssistantCashierDiscountJoinGoods>{}))
             order->cashierDiscountGoods.append({.cashierDiscountId = d.cashierDiscountId,
@@ -287,10 +286,10 @@ public:
 
     fixture::FixtureReply diningNum(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
-        Json* desk = byId(body[u"deskId"].toInt());
-        if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
-        auto order = orderOf(*desk);
-        if (!order) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        OpenDesk open = openDesk(body[u"deskId"].toInt());
+        if (open.refusal) return *open.refusal;
+        Json* desk = open.desk;
+        DeskOrderDetail* order = &open.order;
         if (body[u"diningNum"].toInt() < 1) return DemoStore::refuse(400, u"就餐人数须大于0"_s);
         order->diningNum = body[u"diningNum"].toInt();
         desk->set(u"order"_s, order->toJson());
@@ -300,13 +299,12 @@ public:
 
     fixture::FixtureReply linkMember(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
-        Json* desk = byId(body[u"deskId"].toInt());
-        if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
-        auto order = orderOf(*desk);
-        if (!order) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        OpenDesk open = openDesk(body[u"deskId"].toInt());
+        if (open.refusal) return *open.refusal;
+        Json* desk = open.desk;
+        DeskOrderDetail* order = &open.order;
         const qint64 memberId = body[u"memberId"].toInt();
-        if (memberId > 0 && !(store_.findMember && store_.findMember(memberId)))
-            return DemoStore::refuse(kDeskMemberUnknown, u"会员不存在"_s);
+        if (!memberKnown(memberId)) return DemoStore::refuse(kDeskMemberUnknown, u"会员不存在"_s);
         order->memberId = std::max<qint64>(0, memberId);
         desk->set(u"order"_s, order->toJson());
         return changed(*desk);
@@ -360,6 +358,27 @@ public:
     }
 
 private:
+    // The desk of a request with its open order, or the refusal of a desk
+    // that does not exist or is not open.
+    struct OpenDesk {
+        Json* desk = nullptr;
+        DeskOrderDetail order;
+        std::optional<fixture::FixtureReply> refusal;
+    };
+    OpenDesk openDesk(qint64 deskId) {
+        OpenDesk o;
+        o.desk = byId(deskId);
+        auto order = o.desk ? orderOf(*o.desk) : std::nullopt;
+        if (!o.desk) o.refusal = DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
+        else if (!order) o.refusal = DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        else o.order = std::move(*order);
+        return o;
+    }
+
+    bool memberKnown(qint64 memberId) const {
+        return memberId < 1 || (store_.findMember && store_.findMember(memberId));
+    }
+
     fixture::FixtureReply changed(const Json& desk) {
         store_.changed();
         emit store_.deskChanged(publicView(desk));
