@@ -399,8 +399,6 @@ TEST_F(OnlinePayDialogTest, a_scanned_code_that_is_not_paid_ends_in_a_shown_fail
          0, PayStatus::failed, 0},
         {"a check is refused", {{.path = QString::fromLatin1(kCheck), .body = Json::object({{"code", 50002}, {"msg", "余额不足"}})}},
          3000, PayStatus::timeout, 1},
-        {"every check answer is unreadable", {{.path = QString::fromLatin1(kCheck), .rawBody = QByteArray("{\"code\":")}},
-         31000, PayStatus::timeout, 10},
         {"the customer never pays", {{.path = QString::fromLatin1(kCheck), .body = unpaid}},
          604000, PayStatus::timeout, 201},
     };
@@ -477,6 +475,100 @@ TEST_F(OnlinePayDialogTest, a_lost_pay_answer_keeps_the_dialog_paying_until_the_
     EXPECT_EQ(cleared, QList<bool>{true});
     runFor(500);
     EXPECT_EQ(routes.routes, QStringList{QStringLiteral("replace:/checkstand/menu")});
+}
+
+// Ten status checks that cannot be read stop the poll without a word: the
+// customer may have paid, so the dialog keeps waiting and only the cashier
+// gives the payment up, which cancels the order. Never a second pay call.
+TEST_F(OnlinePayDialogTest, unreadable_status_answers_leave_the_dialog_waiting_until_the_cashier_gives_up) {
+    request->state().wechatScanned = true;
+    confirmed();
+    answer(test::kSubmitPath, submittedUnpaid(907));
+    answer(kPay, payAnswer(true));
+    rule({.path = QString::fromLatin1(kCheck), .rawBody = QByteArray("<html>maintenance</html>"), .contentType = "text/html"});
+    answer(kCancel, Json::object({{"code", 0}, {"msg", "ok"}}));
+
+    const Future<PayStatus> done = submit->startOrderPay();
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<ScanPayDialog*>(stack.topRoute()) != nullptr; }));
+    auto* dialog = top<ScanPayDialog>();
+    typeCode(dialog, QStringLiteral("134567890123456789"));
+    runFor(60000);
+    EXPECT_EQ(sent(kCheck), 10);
+    EXPECT_FALSE(submit->poller().running());
+    EXPECT_EQ(dialog->step(), ScanPayStep::paying);
+    EXPECT_EQ(dialog->statusText(), "获取支付结果中，可提醒顾客尽快完成支付…");
+    EXPECT_EQ(dialog->resultTitle(), "");
+    EXPECT_EQ(dialog->bottomButton()->text(), "取消支付");
+    ASSERT_TRUE(submit->openPayOrder());
+
+    test::tap(dialog->bottomButton());
+    answerAlert(false);
+    EXPECT_EQ(settle(done), PayStatus::cancel);
+    runFor(2000);
+    EXPECT_EQ(sent(kCancel), 1);
+    EXPECT_EQ(sent(kPay), 1);
+    EXPECT_FALSE(submit->openPayOrder()) << "cancelled: nothing held";
+    EXPECT_TRUE(routes.routes.isEmpty()) << "the cashier stays on the page";
+}
+
+// Retry after a failure: the first order's status is asked and the order
+// cancelled before a new one is submitted (the probe: order 904 paid late,
+// then a new order 905 charged again).
+TEST_F(OnlinePayDialogTest, retry_settles_the_first_order_before_a_new_submit) {
+    request->state().wechatScanned = true;
+    confirmed();
+    answer(test::kSubmitPath, submittedUnpaid(904));
+    answer(kPay, payAnswer(true));
+    answer(kCheck, Json::object({{"code", 50002}, {"msg", "余额不足"}}));
+    const Future<PayStatus> done = submit->startOrderPay();
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<ScanPayDialog*>(stack.topRoute()) != nullptr; }));
+    auto* dialog = top<ScanPayDialog>();
+    typeCode(dialog, QStringLiteral("134567890123456789"));
+    runFor(4000);
+    ASSERT_TRUE(test::waitFor([&] { return dialog->payStatus() == PayStatus::timeout; }));
+    ASSERT_NE(dialog->retryButton(), nullptr);
+
+    backend.clearRules();
+    backend.clearRequests();
+    answer(kCheck, checkedPaid(false));
+    answer(kCancel, Json::object({{"code", 0}, {"msg", "ok"}}));
+    answer(test::kSubmitPath, submittedUnpaid(905));
+    answer(kPay, payAnswer(true));
+    test::tap(dialog->retryButton());
+    ASSERT_TRUE(test::waitFor([&] { return sent(test::kSubmitPath) == 1; }));
+    const auto reqs = backend.requests();
+    ASSERT_GE(reqs.size(), 3);
+    EXPECT_TRUE(reqs[0].path.endsWith(QString::fromLatin1(kCheck)));
+    EXPECT_TRUE(reqs[0].query.contains(u"orderId=904"));
+    EXPECT_TRUE(reqs[1].path.endsWith(QString::fromLatin1(kCancel)));
+    EXPECT_EQ(Json::parse(reqs[1].body).value()[u"id"].toInt(), 904);
+    EXPECT_TRUE(reqs[2].path.endsWith(QString::fromLatin1(test::kSubmitPath)));
+    EXPECT_EQ(sent(kPay), 0) << "nothing paid before the new order's code is read";
+    (void)done;
+    while (stack.dialogCount() > 0) stack.pop();
+    test::flushDeletes();
+}
+
+// The same for a QR code: the code stays shown after ten unreadable checks.
+TEST_F(OnlinePayDialogTest, unreadable_status_answers_leave_the_qr_code_shown) {
+    request->state().wechatPrimaryScan = true;
+    confirmed();
+    answer(test::kSubmitPath, submittedUnpaid(911));
+    answer(kPay, payAnswer(true, "weixin://wxpay/abc"));
+    rule({.path = QString::fromLatin1(kCheck), .rawBody = QByteArray("<html>")});
+    const Future<PayStatus> done = submit->startOrderPay();
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<QrcodePayDialog*>(stack.topRoute()) != nullptr; }));
+    auto* dialog = top<QrcodePayDialog>();
+    runFor(60000);
+    EXPECT_EQ(sent(kCheck), 10);
+    EXPECT_FALSE(submit->poller().running());
+    EXPECT_NE(dialog->payStatus(), PayStatus::timeout);
+    EXPECT_EQ(dialog->resultView(), nullptr);
+    EXPECT_EQ(dialog->codeView()->data(), "weixin://wxpay/abc");
+    EXPECT_TRUE(cleared.isEmpty());
+    (void)done;
+    while (stack.dialogCount() > 0) stack.pop();
+    test::flushDeletes();
 }
 
 // Cancel while the customer has not paid: the dialog asks, closes, and the
@@ -827,8 +919,6 @@ TEST_F(OnlinePayDialogTest, a_qr_payment_that_is_not_paid_shows_why_and_closes_u
     const Case cases[] = {
         {"a check is refused", {.path = QString::fromLatin1(kCheck), .body = Json::object({{"code", 50002}, {"msg", "余额不足"}})},
          3000, "余额不足", 1},
-        {"every check answer is unreadable", {.path = QString::fromLatin1(kCheck), .rawBody = QByteArray("<html>")},
-         31000, "支付状态查询异常，请重试", 10},
         {"the customer never pays", {.path = QString::fromLatin1(kCheck), .body = checkedPaid(false)},
          604000, "订单支付超时，请重新收款", 201},
     };
