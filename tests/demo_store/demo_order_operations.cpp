@@ -44,7 +44,15 @@ struct Step {
     std::initializer_list<qint64> from;
     qint64 to;
     const char16_t* name;  // the operation in the refusal and the log
+    void (*effect)(Json& order, const Json& body) = nullptr;  // what else the step records
 };
+
+// A dispatch records the delivery the cashier chose.
+void recordDispatch(Json& order, const Json& body) {
+    const qint64 type = intOf(body, u"deliveryType");
+    order.set(u"deliveryType"_s, type);
+    order.set(u"deliveryTypeText"_s, deliveryTypeText(type));
+}
 
 // Whether the order is one the guest pays after the meal and still owes.
 bool owesPayLater(const Json& order) {
@@ -76,7 +84,7 @@ void installSteps(DemoStore& store) {
         {"api/order/v1/order/finish-make", {kStatePreparing}, kStateReady, u"出餐"},
         {"api/order/v1/order/finish", {kStatePreparing, kStateReady, kStateDelivering}, kStateCompleted, u"完成"},
         {"api/application/v1/shop/finish", {kStatePreparing, kStateReady, kStateDelivering}, kStateCompleted, u"完成"},
-        {"api/order/v1/order/send", {kStateReady}, kStateDelivering, u"配送"},
+        {"api/order/v1/order/send", {kStateReady}, kStateDelivering, u"配送", recordDispatch},
         {"api/order/v1/order/finish-delivery", {kStateDelivering}, kStateCompleted, u"送达"},
         {"api/order/v1/order/cancelDelivery", {kStateDelivering}, kStateReady, u"取消配送"},
     };
@@ -85,6 +93,7 @@ void installSteps(DemoStore& store) {
             Json* order = orderOfBody(store, DemoStore::body(request));
             if (!order) return refuseNoSuchOrder();
             if (!isIn(intOf(*order, u"state"), step.from)) return refuseState(QString::fromUtf16(step.name));
+            if (step.effect) step.effect(*order, DemoStore::body(request));
             stepOrder(store, *order, step.to, QString::fromUtf16(step.name));
             return DemoStore::ok();
         });
@@ -348,6 +357,7 @@ void installOrderOperationRules(DemoStore& store) {
     order_operations::installPrints(store);
     order_operations::installCollect(store);
     installOrderCallingRules(store);
+    installOrderDeliveryRules(store);
 }
 
 }  // namespace kelo::demo

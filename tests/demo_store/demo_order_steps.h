@@ -11,6 +11,7 @@
 // written here.
 #include "demo_store.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -63,7 +64,21 @@ void logOrder(DemoStore& store, Json& order, const QString& logText, const QStri
 // for an account the store does not have.
 const Json* findStaff(QStringView account);
 
-// The board's rules (demo_order_calling.cpp).
+// One tender of a paid order: its pay type, name and amount (cash less the
+// change), from the order's tender amounts, else its pay type and amount.
+struct Tender {
+    qint64 payType;
+    QString name;
+    double amount;
+};
+QList<Tender> tendersOf(const Json& order);
+
+// The name of a delivery kind ("商家配送" for 1, the store's own riders).
+QString deliveryTypeText(qint64 deliveryType);
+
+// The board's rules (demo_order_calling.cpp) and the delivery, address,
+// booking-date and refund-amount rules (demo_order_delivery.cpp).
 void installOrderCallingRules(DemoStore& store);
+void installOrderDeliveryRules(DemoStore& store);
 
 }  // namespace kelo::demo

@@ -64,34 +64,6 @@ QString durationText(const QString& start, const QString& end) {
 
 bool crossesDay(const QString& start, const QString& end) { return start.left(10) != end.left(10); }
 
-// One tender of an order: its pay type, name and amount.
-struct Tender {
-    qint64 payType;
-    QString name;
-    double amount;
-};
-
-QList<Tender> tendersOf(const Json& order) {
-    QList<Tender> out;
-    auto add = [&](qint64 payType, const QString& name, double amount) {
-        if (amount > 0) out << Tender{payType, name, amount};
-    };
-    add(4, u"现金"_s, Decimal::subt(order[u"cashPrice"].toReal(), order[u"giveChangePrice"].toReal(), 2));
-    add(2, u"微信"_s, order[u"wechatPrice"].toReal());
-    add(3, u"支付宝"_s, order[u"alipayPrice"].toReal());
-    add(1, u"余额"_s, order[u"balancePrice"].toReal());
-    add(16384, u"预付卡"_s, order[u"iccardPrice"].toReal());
-    add(1048576, u"挂账"_s, order[u"onAccountPrice"].toReal());
-    const QString custom = order[u"customPayName"].toString();
-    add(intOf(order, u"payType"), custom.isEmpty() ? u"自定义支付"_s : custom, order[u"customPayPrice"].toReal());
-    if (out.isEmpty()) {
-        // An order that names only its pay type and amount.
-        const QString text = order[u"payTypeText"].toString();
-        add(intOf(order, u"payType"), text.isEmpty() ? u"其他"_s : text, order[u"payPrice"].toReal());
-    }
-    return out;
-}
-
 QString orderTypeText(qint64 type) {
     switch (type) {
     case 0: case 6: return u"自提"_s;
@@ -421,6 +393,27 @@ void installRecords(DemoStore& store) {
 }
 
 }  // namespace shift_area
+
+QList<Tender> tendersOf(const Json& order) {
+    QList<Tender> out;
+    auto add = [&](qint64 payType, const QString& name, double amount) {
+        if (amount > 0) out << Tender{payType, name, amount};
+    };
+    add(4, u"现金"_s, Decimal::subt(order[u"cashPrice"].toReal(), order[u"giveChangePrice"].toReal(), 2));
+    add(2, u"微信"_s, order[u"wechatPrice"].toReal());
+    add(3, u"支付宝"_s, order[u"alipayPrice"].toReal());
+    add(1, u"余额"_s, order[u"balancePrice"].toReal());
+    add(16384, u"预付卡"_s, order[u"iccardPrice"].toReal());
+    add(1048576, u"挂账"_s, order[u"onAccountPrice"].toReal());
+    const QString custom = order[u"customPayName"].toString();
+    add(intOf(order, u"payType"), custom.isEmpty() ? u"自定义支付"_s : custom, order[u"customPayPrice"].toReal());
+    if (out.isEmpty()) {
+        // An order that names only its pay type and amount.
+        const QString text = order[u"payTypeText"].toString();
+        add(intOf(order, u"payType"), text.isEmpty() ? u"其他"_s : text, order[u"payPrice"].toReal());
+    }
+    return out;
+}
 
 const Json* findStaff(QStringView account) {
     static const Json staff = shift_area::staffList();
