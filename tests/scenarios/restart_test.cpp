@@ -1,0 +1,94 @@
+// The bag across a restart of the terminal: the cashier quits (or the
+// process is killed) with goods in the bag, starts again and finds the bag
+// as it was; a parked order recalled before the restart is neither lost nor
+// back in the parked list.
+#include "scenario_test.h"
+
+#include "pages/checkstand/menu/components/bag/bag_goods_price.h"
+#include "support/test_support.h"
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Goods of three kinds in the bag: two of a plain item, a spec item with its
+// options, one more plain item.
+void fillBag(CashierTerminal& terminal) {
+    terminal.tapText(u"珍珠奶茶"_s);
+    terminal.tapText(u"珍珠奶茶"_s);
+    terminal.tapText(u"烘焙"_s);
+    terminal.tapText(u"葡式蛋挞"_s);
+    test::waitFor([&] { return terminal.bagLines().size() == 2; });
+}
+
+SCENARIO_STEP(fill_bag) {
+    terminal.signIn();
+    fillBag(terminal);
+    report = terminal.bagLines();
+}
+
+// A start over the saved sign-in: the menu with the bag as it was saved.
+SCENARIO_STEP(read_bag) {
+    if (!terminal.waitRoute(u"/checkstand/menu"_s)) {
+        terminal.failWithScreenshot(u"no_menu"_s, u"the saved sign-in did not open the menu"_s);
+        return;
+    }
+    terminal.expectNotLoading(u"after the start"_s);
+    // The saved bag is read once the menu has loaded; an empty one stays empty.
+    test::waitFor([&] { return !terminal.bagLines().isEmpty(); }, 10s);
+    report = terminal.bagLines();
+    report << u"parked " + QString::number(terminal.parkedCount());
+}
+
+SCENARIO_STEP(park_and_recall) {
+    terminal.signIn();
+    fillBag(terminal);
+    const QStringList filled = terminal.bagLines();
+    terminal.tapText(u"挂单"_s);       // the bag's park button opens the park dialog
+    terminal.tapText(u"添加"_s);       // parked without a number or note
+    if (!test::waitFor([&] { return terminal.bagLines().isEmpty(); }))
+        terminal.failWithScreenshot(u"parked"_s, u"the bag is not empty after parking"_s);
+    // The empty bag's button with the parked count opens the parked orders.
+    BagGoodsPrice* totals = terminal.findShown<BagGoodsPrice>();
+    terminal.tap(totals ? totals->stashButton() : nullptr, u"the parked orders button"_s);
+    terminal.tapText(u"追加"_s);       // the selected parked order back into the bag
+    if (!test::waitFor([&] { return terminal.bagLines() == filled; }))
+        terminal.failWithScreenshot(u"recalled"_s, u"the recalled bag differs: "_s + terminal.bagLines().join(u"; "));
+    report = terminal.bagLines();
+    report << u"parked " + QString::number(terminal.parkedCount());
+}
+
+class BagAcrossRestart : public ScenarioTest, public ::testing::WithParamInterface<ChildTerminal::End> {};
+
+TEST_P(BagAcrossRestart, the_bag_is_as_it_was) {
+    auto first = runTerminal(u"fill_bag"_s);
+    const QStringList filled = first->report();
+    ASSERT_EQ(filled.size(), 2) << first->output().toStdString();
+    if (GetParam() == ChildTerminal::End::quit) first->quit();
+    else first->kill();
+    ASSERT_FALSE(HasFailure());
+
+    auto second = runTerminal(u"read_bag"_s);
+    EXPECT_EQ(second->report(), filled + QStringList{u"parked 0"_s}) << second->output().toStdString();
+    second->quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenario, BagAcrossRestart,
+                         ::testing::Values(ChildTerminal::End::quit, ChildTerminal::End::kill),
+                         [](const auto& info) { return info.param == ChildTerminal::End::quit ? "quit" : "kill"; });
+
+TEST_F(ScenarioTest, a_parked_order_recalled_before_a_restart_is_in_the_bag_and_no_longer_parked) {
+    auto first = runTerminal(u"park_and_recall"_s);
+    const QStringList recalled = first->report();
+    ASSERT_EQ(recalled.size(), 3) << first->output().toStdString();
+    EXPECT_EQ(recalled.last(), u"parked 0"_s);
+    first->kill();
+
+    auto second = runTerminal(u"read_bag"_s);
+    EXPECT_EQ(second->report(), recalled) << second->output().toStdString();
+    second->quit();
+}
+
+}  // namespace
+}  // namespace kelo::scenario

@@ -1,0 +1,329 @@
+#include "cashier_terminal.h"
+
+#include "pages/account/widgets/login_card.h"
+#include "pages/account/widgets/login_input.h"
+#include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/order_stash_count.h"
+#include "pages/checkstand/menu/components/goods_list/goods_item.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "support/test_support.h"
+#include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_text_field.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace kelo::scenario {
+
+namespace {
+
+bool gStarted = false;
+
+// The text a widget shows, for the kinds the screens are made of.
+QString shownText(const QWidget* w) {
+    if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+    if (auto* button = qobject_cast<const KeloButton*>(w)) return button->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+    if (auto* label = qobject_cast<const KeloElidedLabel*>(w)) return label->text();
+    if (auto* paragraph = qobject_cast<const KeloParagraph*>(w)) return paragraph->text();
+    if (auto* tile = qobject_cast<const GoodsItem*>(w)) return tile->goods().name;
+    if (auto* line = qobject_cast<const QLineEdit*>(w)) return line->text().isEmpty() ? line->placeholderText() : line->text();
+    return {};
+}
+
+// Shown on screen, not hidden by a parent nor clipped away.
+bool onScreen(const QWidget* w) { return w->isVisible() && !w->visibleRegion().isEmpty(); }
+
+// A tap at `w`'s centre reaches `w` (or a child of it, or the tap area it
+// sits in), not a layer above it.
+bool reachable(QWidget* w) {
+    QWidget* top = w->window();
+    const QPoint centre = w->mapTo(top, w->rect().center());
+    QWidget* hit = top->childAt(centre);
+    if (!hit) return false;
+    return hit == w || w->isAncestorOf(hit) || hit->isAncestorOf(w);
+}
+
+QList<QWidget*> cashierWindows() {
+    QList<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        // The main window and what opens over it; a page being built
+        // without its parent yet is no window of the cashier's, and the
+        // customer display is the second screen's.
+        if (!w->isVisible()) continue;
+        const Qt::WindowType type = w->windowType();
+        const bool over = type == Qt::Popup || type == Qt::Dialog || type == Qt::Tool || type == Qt::ToolTip ||
+                          type == Qt::Sheet || type == Qt::SplashScreen;
+        if (!over && !w->findChild<KeloOverlayLayer*>()) continue;
+        if (w->screen() && w->screen() != QGuiApplication::primaryScreen()) continue;
+        windows << w;
+    }
+    return windows;
+}
+
+QString currentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!info) return QStringLiteral("scenario");
+    return QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name());
+}
+
+}  // namespace
+
+CashierTerminal::CashierTerminal(QString home, QString apiBase) : home_(std::move(home)), apiBase_(std::move(apiBase)) {}
+
+CashierTerminal::~CashierTerminal() {
+    if (app_.window) delete app_.window.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool CashierTerminal::startedInThisProcess() { return gStarted; }
+
+QList<QWidget*> CashierTerminal::windows() { return cashierWindows(); }
+
+bool CashierTerminal::shownAndReachable(QWidget* w) { return onScreen(w) && reachable(w); }
+
+bool CashierTerminal::start() {
+    // What a store's terminal has: its own folders, the back-end's address,
+    // no LAN printer search (it would probe the whole local network), no
+    // crash reports.
+    QDir().mkpath(home_);
+    qputenv("HOME", home_.toUtf8());
+    qputenv("XDG_DATA_HOME", (home_ + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home_ + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home_ + QStringLiteral("/cache")).toUtf8());
+    qputenv("KELO_API_BASE", apiBase_.toUtf8());
+    qputenv("KELO_PRINTER_LAN_DISCOVERY", "0");
+    qunsetenv("KELO_SENTRY_DSN");
+
+    gStarted = true;
+    QElapsedTimer clock;
+    clock.start();
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app) return false;
+    auto started = startCashierApplication(*app, clock);
+    if (!started) {
+        ADD_FAILURE() << "start-up failed: " << started.error().message.toStdString();
+        return false;
+    }
+    app_ = *started;
+    return test::waitFor([&] { return !route().isEmpty(); }, kPatience);
+}
+
+QWidget* CashierTerminal::window() const { return app_.window; }
+
+QString CashierTerminal::route() const {
+    Navigator* nav = Global::navigator();
+    return nav && nav->hasState() ? nav->currentRoute() : QString();
+}
+
+bool CashierTerminal::waitRoute(const QString& route, std::chrono::milliseconds timeout) const {
+    return test::waitFor([&] { return this->route() == route; }, timeout);
+}
+
+void CashierTerminal::signIn() {
+    if (!waitRoute(QStringLiteral("/account/login"))) {
+        failWithScreenshot(QStringLiteral("no_login_page"), QStringLiteral("the login page did not open, at ") + route());
+        return;
+    }
+    LoginCard* card = nullptr;
+    test::waitFor([&] {
+        for (auto* c : window()->findChildren<LoginCard*>())
+            if (onScreen(c)) card = c;
+        return card != nullptr;
+    });
+    if (!card) {
+        failWithScreenshot(QStringLiteral("no_login_card"), QStringLiteral("the login card is not shown"));
+        return;
+    }
+    // Into each field by a tap and the keys, as the cashier types.
+    tap(card->mobileInput()->field(), QStringLiteral("the mobile field"));
+    type(QString::fromUtf16(kCashierMobile));
+    tap(card->secondInput()->field(), QStringLiteral("the password field"));
+    type(QString::fromUtf16(kCashierPassword));
+    tap(card->submitButton(), QStringLiteral("the sign-in button"));
+    const bool signedIn = test::waitFor(
+        [&] { return route() == u"/checkstand/menu" || route() == u"/desk/panel"; }, kPatience);
+    if (!signedIn) failWithScreenshot(QStringLiteral("sign_in"), QStringLiteral("the sign-in did not end on the menu"));
+    expectNotLoading(QStringLiteral("after the sign-in"));
+}
+
+void CashierTerminal::openRoute(const QString& route) {
+    if (Navigator* nav = Global::navigator()) nav->pushNamed(route);
+    if (!waitRoute(route)) failWithScreenshot(QStringLiteral("route"), QStringLiteral("the route did not open: ") + route);
+}
+
+QWidget* CashierTerminal::findText(const QString& text) const {
+    QWidget* found = nullptr;
+    for (QWidget* top : CashierTerminal::windows()) {
+        // Later children are drawn over earlier ones: the last match is the topmost.
+        for (QWidget* w : top->findChildren<QWidget*>()) {
+            if (shownText(w) == text && onScreen(w) && reachable(w)) found = w;
+        }
+    }
+    return found;
+}
+
+bool CashierTerminal::waitText(const QString& text, std::chrono::milliseconds timeout) const {
+    return test::waitFor([&] { return findText(text) != nullptr; }, timeout);
+}
+
+QStringList CashierTerminal::shownTexts() const {
+    QStringList texts;
+    for (QWidget* top : CashierTerminal::windows())
+        for (QWidget* w : top->findChildren<QWidget*>())
+            if (const QString t = shownText(w); !t.isEmpty() && onScreen(w)) texts << t;
+    return texts;
+}
+
+QImage CashierTerminal::screenImage() const {
+    // The cashier's screen as it is drawn: every window on it, in its place.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage() : QImage();
+}
+
+void CashierTerminal::tap(QWidget* w, const QString& what) {
+    if (!w) {
+        failWithScreenshot(QStringLiteral("nothing_to_tap"), QStringLiteral("nothing to tap: ") + what);
+        return;
+    }
+    const QImage before = screenImage();
+    QPointer<QWidget> alive(w);
+    for (int round = 0; round < 4 && alive; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!alive) {
+        failWithScreenshot(QStringLiteral("gone_before_tap"), what + QStringLiteral(" went away before the tap"));
+        return;
+    }
+    QWidget* top = w->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
+    QCoreApplication::processEvents();
+    if (!test::waitFor([&] { return screenImage() != before; }, kPatience))
+        failWithScreenshot(QStringLiteral("tap_changed_nothing"), QStringLiteral("a tap on ") + what +
+                                                                     QStringLiteral(" changed nothing on screen"));
+}
+
+void CashierTerminal::tapText(const QString& text) {
+    if (!waitText(text)) {
+        failWithScreenshot(QStringLiteral("text_not_shown"), QStringLiteral("nothing on screen shows \"") + text +
+                                                                  QStringLiteral("\"; shown: ") +
+                                                                  shownTexts().join(u" | "));
+        return;
+    }
+    // A widget sliding in (a drawer, a dialog) is tapped once it stands still.
+    // Still means in one place for a few frames of an animation.
+    QPoint last(-1, -1);
+    QElapsedTimer since;
+    since.start();
+    test::waitFor([&] {
+        QWidget* w = findText(text);
+        const QPoint now = w ? w->mapToGlobal(w->rect().center()) : QPoint(-1, -1);
+        if (now != last) {
+            last = now;
+            since.restart();
+        }
+        return w && since.elapsed() >= 100;
+    }, kPatience);
+    tap(findText(text), u'"' + text + u'"');
+}
+
+void CashierTerminal::type(const QString& text) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        failWithScreenshot(QStringLiteral("no_focus"), QStringLiteral("no field has the focus to type \"") + text + u'"');
+        return;
+    }
+    QTest::keyClicks(focus, text);
+    QCoreApplication::processEvents();
+}
+
+void CashierTerminal::press(Qt::Key key) {
+    if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, key);
+    QCoreApplication::processEvents();
+}
+
+KeloOverlayLayer* CashierTerminal::overlay() const {
+    return window() ? window()->findChild<KeloOverlayLayer*>() : nullptr;
+}
+
+void CashierTerminal::expectNotLoading(const QString& where) {
+    const bool down = test::waitFor([&] {
+        KeloOverlayLayer* layer = overlay();
+        return !layer || !layer->isLoading();
+    }, kPatience);
+    if (!down) failWithScreenshot(QStringLiteral("loading_left_up"), QStringLiteral("the loading layer stayed up ") + where);
+}
+
+void CashierTerminal::closeDialog(const QString& text, const QString& closer) {
+    tapText(closer);
+    if (!test::waitFor([&] { return findText(text) == nullptr; }, kPatience))
+        failWithScreenshot(QStringLiteral("dialog_stays"), QStringLiteral("the dialog showing \"") + text +
+                                                                QStringLiteral("\" did not close on \"") + closer + u'"');
+}
+
+QStringList CashierTerminal::bagLines() const {
+    QStringList lines;
+    if (!scope()) return lines;
+    CheckStandNotifier* sale = scope()->peek(checkStandNotifierRiver);
+    if (!sale) return lines;
+    for (const GoodsCartStruct& line : sale->shoppingBagList)
+        lines << line.goodsName + QStringLiteral(" | ") + CsOrderGoodsItem::optionText(line) + QStringLiteral(" | ") +
+                     CsOrderGoodsItem::countText(line, true, false).trimmed();
+    return lines;
+}
+
+int CashierTerminal::parkedCount() const {
+    if (!scope()) return -1;
+    std::optional<int> counted;
+    QObject context;
+    scope()->read(orderStashCountProvider)->change().then(&context, [&](const Result<int>& r) { counted = r ? *r : -1; });
+    test::waitFor([&] { return counted.has_value(); }, kPatience);
+    return counted.value_or(-1);
+}
+
+QString CashierTerminal::toast() const {
+    KeloOverlayLayer* layer = overlay();
+    return layer && layer->isToastVisible() ? layer->toastText() : QString();
+}
+
+QString CashierTerminal::screenshot(const QString& name) const {
+    const QString dir = test::screenshotDir(QStringLiteral(KELO_SCENARIO_SCREENSHOTS));
+    const QString path = dir + u'/' + currentTestName() + u'-' + name + QStringLiteral(".png");
+    screenImage().save(path);
+    return path;
+}
+
+void CashierTerminal::failWithScreenshot(const QString& name, const QString& why) const {
+    const QString path = screenshot(name);
+    ADD_FAILURE() << why.toStdString() << " (route " << route().toStdString() << "; picture " << path.toStdString()
+                  << ")";
+}
+
+void CashierTerminal::quitByCloseButton() {
+    WindowsTitleBarCloseButton* close = nullptr;
+    for (auto* b : window()->findChildren<WindowsTitleBarCloseButton*>())
+        if (onScreen(b) && reachable(b)) close = b;
+    if (!close) {
+        failWithScreenshot(QStringLiteral("no_close_button"), QStringLiteral("no close button on the title bar"));
+        return;
+    }
+    QPointer<QWidget> main(window());
+    QWidget* top = close->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, close->mapTo(top, close->rect().center()));
+    QCoreApplication::processEvents();
+}
+
+}  // namespace kelo::scenario

@@ -1,0 +1,157 @@
+#include "scenario_test.h"
+
+#include "support/test_support.h"
+#include "utils/preference_store.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMap>
+#include <QSocketNotifier>
+
+#include <cstdio>
+
+namespace kelo::scenario {
+
+namespace {
+
+QMap<QString, Step>& steps() {
+    static QMap<QString, Step> table;
+    return table;
+}
+
+constexpr char kStepVariable[] = "KELO_SCENARIO_STEP";
+constexpr char kHomeVariable[] = "KELO_SCENARIO_HOME";
+constexpr char kApiVariable[] = "KELO_SCENARIO_API";
+constexpr char kReportMark[] = "scenario-report ";
+constexpr char kDoneMark[] = "scenario-step-done";
+
+QString currentTestFilter() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name());
+}
+
+}  // namespace
+
+bool registerStep(const char* name, Step step) {
+    steps().insert(QString::fromLatin1(name), std::move(step));
+    return true;
+}
+
+ChildTerminal::~ChildTerminal() {
+    if (process_ && process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished(5000);
+    }
+}
+
+bool ChildTerminal::waitDone() {
+    QByteArray pending;
+    const bool done = test::waitFor(
+        [&] {
+            pending += process_->readAllStandardOutput();
+            output_ += QString::fromUtf8(process_->readAllStandardError());
+            return pending.contains(kDoneMark) || process_->state() == QProcess::NotRunning;
+        },
+        std::chrono::minutes(2));
+    output_ += QString::fromUtf8(pending);
+    for (const QByteArray& line : pending.split('\n'))
+        if (line.startsWith(kReportMark)) report_ << QString::fromUtf8(line.mid(int(qstrlen(kReportMark))));
+    return done && pending.contains(kDoneMark);
+}
+
+void ChildTerminal::quit() {
+    process_->write("quit\n");
+    const bool ended = test::waitFor([&] { return process_->state() == QProcess::NotRunning; }, std::chrono::minutes(1));
+    output_ += QString::fromUtf8(process_->readAll());
+    EXPECT_TRUE(ended) << "the terminal did not quit through its close button\n" << output_.toStdString();
+    if (ended) {
+        EXPECT_EQ(process_->exitStatus(), QProcess::NormalExit) << output_.toStdString();
+        EXPECT_EQ(process_->exitCode(), 0) << output_.toStdString();
+    }
+}
+
+void ChildTerminal::kill() {
+    process_->kill();  // SIGKILL: nothing of the application runs any more
+    process_->waitForFinished(10000);
+}
+
+void ScenarioTest::SetUp() {
+    if (!qEnvironmentVariableIsEmpty(kStepVariable)) return;  // a child's step test
+    if (CashierTerminal::startedInThisProcess()) {
+        // The application's process-wide parts start once: this scenario runs alone.
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + currentTestFilter()});
+        const bool ended = child.waitForStarted(10000) && test::waitFor([&] {
+            return child.state() == QProcess::NotRunning;
+        }, std::chrono::minutes(4));
+        const QByteArray output = child.readAll();
+        std::fwrite(output.constData(), 1, size_t(output.size()), stdout);
+        if (!ended || child.exitCode() != 0) ADD_FAILURE() << "the scenario failed in its own process";
+        GTEST_SKIP() << "ran in a process of its own";
+    }
+    ASSERT_TRUE(home_.isValid());
+    store_ = std::make_unique<ScenarioStore>();
+    ASSERT_TRUE(store_->start()) << store_->error().toStdString();
+}
+
+void ScenarioTest::TearDown() {
+    terminal_.reset();
+}
+
+CashierTerminal& ScenarioTest::terminal() {
+    if (!terminal_) terminal_ = std::make_unique<CashierTerminal>(home() + QStringLiteral("/terminal"), store_->apiBase());
+    return *terminal_;
+}
+
+void ScenarioTest::startTerminal(bool signIn) {
+    ASSERT_TRUE(terminal().start()) << "the application did not open its first route";
+    if (signIn) terminal().signIn();
+}
+
+std::unique_ptr<ChildTerminal> ScenarioTest::runTerminal(const QString& step) {
+    auto child = std::make_unique<ChildTerminal>();
+    child->process_ = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kStepVariable), step);
+    env.insert(QLatin1String(kHomeVariable), home() + QStringLiteral("/terminal"));
+    env.insert(QLatin1String(kApiVariable), store_->apiBase());
+    child->process_->setProcessEnvironment(env);
+    child->process_->start(QCoreApplication::applicationFilePath(),
+                           {QStringLiteral("--gtest_also_run_disabled_tests"),
+                            QStringLiteral("--gtest_filter=ScenarioStep.DISABLED_run")});
+    EXPECT_TRUE(child->process_->waitForStarted(10000));
+    EXPECT_TRUE(child->waitDone()) << "the step " << step.toStdString() << " did not finish\n"
+                                   << child->output_.toStdString();
+    return child;
+}
+
+// The child's side: start, the step, the report, then wait for the parent.
+TEST(ScenarioStep, DISABLED_run) {
+    const QString name = qEnvironmentVariable(kStepVariable);
+    ASSERT_TRUE(steps().contains(name)) << "no step " << name.toStdString();
+    CashierTerminal terminal(qEnvironmentVariable(kHomeVariable), qEnvironmentVariable(kApiVariable));
+    ASSERT_TRUE(terminal.start());
+    QStringList report;
+    steps().value(name)(terminal, report);
+    // What the step changed is on the disk before the parent may kill us.
+    if (terminal.preferences()) {
+        EXPECT_TRUE(terminal.preferences()->flush().ok());
+    }
+    for (const QString& line : report) std::printf("%s%s\n", kReportMark, qPrintable(line));
+    std::printf("%s\n", kDoneMark);
+    std::fflush(stdout);
+    if (::testing::Test::HasFailure()) return;
+
+    // "quit" on standard input: the cashier closes the window, the event loop ends.
+    QFile in;
+    ASSERT_TRUE(in.open(stdin, QIODevice::ReadOnly));
+    QSocketNotifier notifier(0, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [&] {
+        notifier.setEnabled(false);
+        terminal.quitByCloseButton();
+    });
+    QApplication::exec();
+}
+
+}  // namespace kelo::scenario

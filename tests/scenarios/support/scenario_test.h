@@ -1,0 +1,76 @@
+#pragma once
+// The base of every scenario: the store (demo back-end and broker) in this
+// process, a terminal home folder, and the terminal started by the real
+// start-up. The application starts once per process, so a scenario that
+// finds it started by an earlier one in the same run goes to a process of
+// its own (CTest runs each scenario alone anyway).
+//
+// A restart needs a real process: `runTerminal` starts this program again in
+// step mode over the same home folder and store; the child starts the
+// application, performs a named step (registered with SCENARIO_STEP), writes
+// its report lines and waits to be quit through the close button or killed.
+#include "cashier_terminal.h"
+#include "scenario_store.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace kelo::scenario {
+
+// A step run by a child terminal; its report lines go back to the parent.
+using Step = std::function<void(CashierTerminal& terminal, QStringList& report)>;
+bool registerStep(const char* name, Step step);
+#define SCENARIO_STEP(name)                                                                       \
+    static void scenarioStep_##name(kelo::scenario::CashierTerminal&, QStringList&);             \
+    static const bool scenarioStepRegistered_##name =                                             \
+        kelo::scenario::registerStep(#name, &scenarioStep_##name);                                \
+    static void scenarioStep_##name(kelo::scenario::CashierTerminal& terminal, QStringList& report)
+
+// A terminal in a child process.
+class ChildTerminal {
+public:
+    enum class End { quit, kill };
+    ~ChildTerminal();
+    // The report, once the step is done (empty and a failure when it died or failed).
+    QStringList report() const { return report_; }
+    // Quits through the close button and waits for the process to end.
+    void quit();
+    // kill -9.
+    void kill();
+    QString output() const { return output_; }
+
+private:
+    friend class ScenarioTest;
+    bool waitDone();
+    std::unique_ptr<QProcess> process_;
+    QStringList report_;
+    QString output_;
+};
+
+class ScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The terminal in this process, started (and signed in, unless asked not to).
+    CashierTerminal& terminal();
+    void startTerminal(bool signIn = true);
+    // A terminal in a child process that performs `step` and waits.
+    std::unique_ptr<ChildTerminal> runTerminal(const QString& step);
+
+    ScenarioStore& store() { return *store_; }
+    QString home() const { return home_.path(); }
+
+private:
+    std::unique_ptr<ScenarioStore> store_;
+    QTemporaryDir home_;
+    std::unique_ptr<CashierTerminal> terminal_;
+};
+
+}  // namespace kelo::scenario
