@@ -17,6 +17,7 @@
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
+#include "utils/seam.h"
 
 #include <QHash>
 #include <QObject>
@@ -268,7 +269,7 @@ private:
     void patchGoodsList(int channel, const QList<qint64>& ids, const GoodsAndCateInterface& answer, bool addNew,
                         QList<qint64>* setMeals, QList<qint64>* keptIds);
     Debounced<bool> cateAndGoodsGetFn_{[](bool) {}, std::chrono::milliseconds(1500)};
-    std::function<ServiceFeeMap()> serviceFeeGetFn_;
+    Seam<ServiceFeeMap(), "KeloMenuDatabase.serviceFeeGetFn", "pages/checkstand"> serviceFeeGetFn_;
     CartListModel cartInfo_ = CartListModel::empty();
     bool cartRead_ = false;
     // Line ids come from the clock (milliseconds × 1000); two adds within one

@@ -18,6 +18,7 @@
 #include "services/db/apis/api_order_stash.h"
 #include "utils/future.h"
 #include "utils/result.h"
+#include "utils/seam.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -58,7 +59,7 @@ struct OrderStashServices {
     // Closes the park drawer with a result; by default the navigator's pop.
     std::function<void(const QVariant&)> closeDrawer;
     // Replaces the menu page by the settlement page.
-    std::function<void()> openSettlement;
+    Seam<void(), "OrderStashServices.openSettlement", "pages/checkstand"> openSettlement;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 };
 

@@ -5,6 +5,7 @@
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "services/printer/model/kelo_printer_api_models.h"
+#include "utils/seam.h"
 
 #include <QList>
 
@@ -15,6 +16,8 @@ public:
     PrinterLsRp() : StateNotifier(QList<BrandPrinterList>{}) {}
     void set(const QList<BrandPrinterList>& printers) { setState(printers); }
 };
+
+inline const seam::StandIn printerLsRpStandIn{"printerLsRpProvider", "pages/checkstand", "printer settings"};
 
 inline const Provider<PrinterLsRp> printerLsRpProvider{
     "printerLsRpProvider", [](ProviderScope&) { return std::make_shared<PrinterLsRp>(); }};

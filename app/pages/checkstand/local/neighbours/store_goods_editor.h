@@ -7,6 +7,7 @@
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 
 #include <QList>
 #include <QString>
@@ -52,6 +53,9 @@ public:
 private:
     bool saving_ = false;
 };
+
+inline const seam::StandIn storeGoodsEditorNotifierStandIn{"storeGoodsEditorNotifierProvider", "pages/checkstand",
+                                                          "goods editor"};
 
 inline const Provider<StoreGoodsEditorNotifier> storeGoodsEditorNotifierProvider{
     "storeGoodsEditorNotifierProvider", [](ProviderScope&) { return std::make_shared<StoreGoodsEditorNotifier>(); }};

@@ -21,6 +21,7 @@
 #include "provider/global/global_notifier.h"
 #include "router/navigator.h"
 #include "utils/json/model.h"
+#include "utils/seam.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
@@ -41,10 +42,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-BagGoodsList::EditLine& editLineHook() {
-    static BagGoodsList::EditLine hook;
+using BagEditLineHook =
+    Seam<void(QWidget* from, qint64 position, const GoodsCartStruct& line), "BagGoodsList.editLine", "pages/checkstand">;
+
+BagEditLineHook& editLineHook() {
+    static BagEditLineHook hook;
     return hook;
 }
+// Made as the program starts, so the seam is listed before anybody fills or calls it.
+[[maybe_unused]] const bool editLineHookInstanceMade = (editLineHook(), true);
 
 // The blue minus (or remove) button in the line's top-right corner, with a
 // touch area larger than the icon.

@@ -15,6 +15,7 @@
 #include "pages/checkstand/models/cashier_discount_models.h"
 #include "router/navigator.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 #include "widgets/common/kelo_dialog.h"
 
 #include <QPointer>
@@ -100,7 +101,7 @@ private:
     bool overrideOffered_ = false;
     bool opened_ = false;
     QByteArray shownGoods_;
-    std::function<void(GoodsAddDialog*)> overrideOpener_;
+    Seam<void(GoodsAddDialog*), "GoodsAddDialog.priceOverrideOpener", "pages/checkstand"> overrideOpener_;
 
     QWidget* header_ = nullptr;
     KeloElidedLabel* name_ = nullptr;

@@ -12,6 +12,7 @@
 #include "provider/global/global_notifier.h"
 #include "router/navigator.h"
 #include "utils/guards.h"
+#include "utils/seam.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_theme.h"
@@ -32,10 +33,14 @@ bool& quickPayingFlag() {
     return flag;
 }
 
-QuickPayBar::Pay& quickPayHook() {
-    static QuickPayBar::Pay hook;
+using QuickPayHook = Seam<void(QWidget* from, qint64 type), "QuickPayBar.pay", "pages/checkstand">;
+
+QuickPayHook& quickPayHook() {
+    static QuickPayHook hook;
     return hook;
 }
+// Made as the program starts, so the seam is listed before anybody fills or calls it.
+[[maybe_unused]] const bool quickPayHookInstanceMade = (quickPayHook(), true);
 
 struct QuickPayLook {
     QString text;

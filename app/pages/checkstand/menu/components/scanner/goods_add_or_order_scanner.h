@@ -12,6 +12,7 @@
 //   scanner_ = new GoodsAddOrOrderScanner(sale->goodsPanelKey, &scannerFocus_, this);
 //   connect(sale, &Notifier::changed, this, [this] { scanner_->setKey(sale->goodsPanelKey); });
 #include "utils/future.h"
+#include "utils/seam.h"
 #include "widgets/common/kelo_code_scanner.h"
 
 #include <QPointer>
@@ -69,7 +70,7 @@ private:
     QPointer<KeloCodeScannerController> controller_;
     KeloCodeScannerTimings timings_;
     KeloCodeScanner* scanner_ = nullptr;
-    std::function<void(QWidget*, double)> openDialog_;
+    Seam<void(QWidget*, double), "GoodsAddOrOrderScanner.dialogOpener", "pages/checkstand"> openDialog_;
 };
 
 }  // namespace kelo
