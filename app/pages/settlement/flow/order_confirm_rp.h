@@ -11,6 +11,7 @@
 #include "pages/settlement/flow/settlement_third_party_coupon.h"
 #include "provider/notifier.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 
 #include <QPointer>
 
@@ -70,7 +71,7 @@ public:
     bool busy() const { return confirmBusy_; }
 
     // Started (not awaited) by a first confirm that asks for it.
-    std::function<void()> fetchCustomPayments;
+    Seam<void(), "OrderConfirmRp.fetchCustomPayments", "pages/settlement"> fetchCustomPayments;
     // The group-buy coupons chosen at checkout, sent after the cart lines' own.
     QPointer<SettlementThirdPartyCoupon> thirdPartyCoupons;
     // The reverse checkout of the page: its final cart goes out as the

@@ -11,6 +11,7 @@
 #include "pages/settlement/flow/pay_status_poller.h"
 #include "pages/settlement/flow/timer_source.h"
 #include "provider/notifier.h"
+#include "utils/seam.h"
 
 namespace kelo {
 
@@ -45,7 +46,7 @@ public:
     // The reservation order being paid (its id and deposit).
     ReserveOrderBillInput order;
     // Clears the checkstand's selected member after a success.
-    std::function<void()> clearMember;
+    Seam<void(), "ReserveOrderPayRp.clearMember", "pages/settlement"> clearMember;
 
     void handleOrderSubmitSuccess(Start start);
     Future<PayResult> handleOrderPay(const Json::Object& params);

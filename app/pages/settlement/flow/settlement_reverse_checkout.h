@@ -15,6 +15,7 @@
 #include "pages/settlement/apis/settlement_api.h"
 #include "pages/settlement/flow/checkout_services.h"
 #include "provider/notifier.h"
+#include "utils/seam.h"
 
 #include <QPointer>
 
@@ -33,19 +34,23 @@ class TimerSource;
 // checkstand cart the added goods come from, and the table's service fees
 // (the desk console's fee holders). A hook left empty is skipped.
 struct ReverseCheckoutServices {
-    std::function<qint64()> storeId;
-    std::function<QString()> currencySymbol;  // empty: "￥"
+    Seam<qint64(), "ReverseCheckoutServices.storeId", "pages/settlement"> storeId;
+    Seam<QString(), "ReverseCheckoutServices.currencySymbol", "pages/settlement"> currencySymbol;  // empty: "￥"
     // The service-fee total of the computed bill.
-    std::function<double()> servicePrice;
+    Seam<double(), "ReverseCheckoutServices.servicePrice", "pages/settlement"> servicePrice;
     // The checkstand cart's lines; emptying it (also on the server) and
     // leaving the checkstand's add-goods mode.
-    std::function<QList<GoodsCartStruct>()> checkstandCartLines;
-    std::function<void()> checkstandCartEmpty;
+    Seam<QList<GoodsCartStruct>(), "ReverseCheckoutServices.checkstandCartLines", "pages/settlement">
+        checkstandCartLines;
+    Seam<void(), "ReverseCheckoutServices.checkstandCartEmpty", "pages/settlement"> checkstandCartEmpty;
     // The table's service fees: offered for selection from the old order's
     // set, recalculated, and the table's current set.
-    std::function<void(const DeskServiceFeeResp& set, qint64 diningNum, const QString& source)> serviceFeeResolve;
-    std::function<void()> serviceFeePriceCalc;
-    std::function<std::optional<DeskServiceFeeResp>()> deskServiceFee;
+    Seam<void(const DeskServiceFeeResp& set, qint64 diningNum, const QString& source),
+         "ReverseCheckoutServices.serviceFeeResolve", "pages/settlement">
+        serviceFeeResolve;
+    Seam<void(), "ReverseCheckoutServices.serviceFeePriceCalc", "pages/settlement"> serviceFeePriceCalc;
+    Seam<std::optional<DeskServiceFeeResp>(), "ReverseCheckoutServices.deskServiceFee", "pages/settlement">
+        deskServiceFee;
 };
 
 // The paid lines of the reopened order and what the old order brings along.

@@ -14,6 +14,7 @@
 #include "pages/settlement/widgets/checkout_notifiers.h"
 #include "provider/notifier.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -40,68 +41,85 @@ struct SettlementEnv {
     // Announces a change of the sale the panels read besides the checkout's
     // notifiers (the member, the print choices).
     QPointer<Notifier> saleChanged;
-    std::function<QList<CustomPayment>()> customPayments;
-    std::function<bool()> reverseMode;
-    std::function<bool()> reverseRefundConfirmed;
+    Seam<QList<CustomPayment>(), "SettlementEnv.customPayments", "pages/settlement"> customPayments;
+    Seam<bool(), "SettlementEnv.reverseMode", "pages/settlement"> reverseMode;
+    Seam<bool(), "SettlementEnv.reverseRefundConfirmed", "pages/settlement"> reverseRefundConfirmed;
     // The customer display ("settlementPrice", "settlementGoods", "closeBusy").
-    std::function<void(const QString& key, const QVariantMap& value)> display;
+    Seam<void(const QString& key, const QVariantMap& value), "SettlementEnv.display", "pages/settlement"> display;
     // The cart engine's and the desk order's cashier-discount removals; true when saved.
-    std::function<Future<bool>()> orderCashierDiscountRemove;
-    std::function<Future<bool>(const AssistantOrderCashierDiscountGoods& discount)> goodsCashierDiscountRemove;
+    Seam<Future<bool>(), "SettlementEnv.orderCashierDiscountRemove", "pages/settlement"> orderCashierDiscountRemove;
+    Seam<Future<bool>(const AssistantOrderCashierDiscountGoods& discount), "SettlementEnv.goodsCashierDiscountRemove",
+         "pages/settlement">
+        goodsCashierDiscountRemove;
     // The member-rights gate; empty: allowed.
-    std::function<Future<bool>(EquityType kind)> canAdjustEquity;
+    Seam<Future<bool>(EquityType kind), "SettlementEnv.canAdjustEquity", "pages/settlement"> canAdjustEquity;
     // The store's cashier discounts and the cart's applied order discount (-1: none, 0: custom).
-    std::function<SettlementCashierDiscounts()> cashierDiscounts;
-    std::function<qint64()> appliedOrderDiscountId;
+    Seam<SettlementCashierDiscounts(), "SettlementEnv.cashierDiscounts", "pages/settlement"> cashierDiscounts;
+    Seam<qint64(), "SettlementEnv.appliedOrderDiscountId", "pages/settlement"> appliedOrderDiscountId;
     // True when no cart line qualifies for a discount of that goods range (the cart engine toasted why).
-    std::function<bool(const QList<qint64>& goodsIds, qint64 goodsType)> orderDiscountVerify;
+    Seam<bool(const QList<qint64>& goodsIds, qint64 goodsType), "SettlementEnv.orderDiscountVerify", "pages/settlement">
+        orderDiscountVerify;
     // The cart engine's order-discount flows: a ready-made one (its reason asked
     // when it wants one) and the custom one; true when applied.
-    std::function<Future<bool>(QWidget* from, const StoreCashierDiscountItem& discount)> applyOrderDiscount;
-    std::function<Future<bool>(QWidget* from)> applyCustomOrderDiscount;
+    Seam<Future<bool>(QWidget* from, const StoreCashierDiscountItem& discount), "SettlementEnv.applyOrderDiscount",
+         "pages/settlement">
+        applyOrderDiscount;
+    Seam<Future<bool>(QWidget* from), "SettlementEnv.applyCustomOrderDiscount", "pages/settlement">
+        applyCustomOrderDiscount;
     // Desk mode: marks the own change and saves the desk order's discounts; true when saved.
-    std::function<Future<bool>()> deskDiscountConfirm;
+    Seam<Future<bool>(), "SettlementEnv.deskDiscountConfirm", "pages/settlement"> deskDiscountConfirm;
     // The line opened for an item discount; none: no item section.
     QPointer<SingleCashierDiscountConfig> singleDiscount;
     // A custom item discount keyed as "reduce" (an amount off) or a rate,
     // turned into an amount off of the edited line.
-    std::function<StoreCashierDiscountItem(const QString& kind, double value)> itemReduceDiscount;
+    Seam<StoreCashierDiscountItem(const QString& kind, double value), "SettlementEnv.itemReduceDiscount",
+         "pages/settlement">
+        itemReduceDiscount;
     // Puts the discount on the edited line (cart, server cart, or desk order).
-    std::function<Future<bool>(const StoreCashierDiscountItem& item, const AssistantCashierDiscountJoinGoods& join)>
+    Seam<Future<bool>(const StoreCashierDiscountItem& item, const AssistantCashierDiscountJoinGoods& join),
+         "SettlementEnv.applyItemDiscount", "pages/settlement">
         applyItemDiscount;
     // Opens a cart line (its index in the bag) for its item discounts.
-    std::function<void(QWidget* from, qint64 index, const GoodsCartStruct& line)> editLine;
+    Seam<void(QWidget* from, qint64 index, const GoodsCartStruct& line), "SettlementEnv.editLine", "pages/settlement">
+        editLine;
     // The same without the loading notice: the first line opened after each confirm.
-    std::function<void(QWidget* from, qint64 index, const GoodsCartStruct& line)> editLineQuietly;
+    Seam<void(QWidget* from, qint64 index, const GoodsCartStruct& line), "SettlementEnv.editLineQuietly",
+         "pages/settlement">
+        editLineQuietly;
     std::function<QDateTime()> now;
     // Fetches the add-on deal offers of the sale into the side state (nothing in desk mode).
-    std::function<Future<bool>()> fetchExchangeOffers;
+    Seam<Future<bool>(), "SettlementEnv.fetchExchangeOffers", "pages/settlement"> fetchExchangeOffers;
     // The bag's order type: 0 takeout, 1 dine-in.
-    std::function<qint64()> bagOrderType;
+    Seam<qint64(), "SettlementEnv.bagOrderType", "pages/settlement"> bagOrderType;
     // The reservation's deposit refund; true when it succeeded.
-    std::function<Future<bool>(qint64 depositOrderId, qint64 reserveDeskOrderId, bool print)> depositRefund;
+    Seam<Future<bool>(qint64 depositOrderId, qint64 reserveDeskOrderId, bool print), "SettlementEnv.depositRefund",
+         "pages/settlement">
+        depositRefund;
 
     // The terminal's pay switches, the store's group-buy shops and the
     // account's permission keys, read when a panel is built.
-    std::function<PaySettings()> paySettings;
-    std::function<QString()> meituanStoreId;
-    std::function<QString()> douyinStoreId;
-    std::function<QStringList()> permissions;
+    Seam<PaySettings(), "SettlementEnv.paySettings", "pages/settlement"> paySettings;
+    Seam<QString(), "SettlementEnv.meituanStoreId", "pages/settlement"> meituanStoreId;
+    Seam<QString(), "SettlementEnv.douyinStoreId", "pages/settlement"> douyinStoreId;
+    Seam<QStringList(), "SettlementEnv.permissions", "pages/settlement"> permissions;
     // The on-account person list's personOnAccount (1 allows on-account pay).
-    std::function<Future<qint64>()> personOnAccount;
+    Seam<Future<qint64>(), "SettlementEnv.personOnAccount", "pages/settlement"> personOnAccount;
     // The pay dialogs of the checkout that open by a tile; empty: the tile does nothing.
-    std::function<Future<QVariant>(const QWidget* context)> openBalancePay;
-    std::function<Future<QVariant>(const QWidget* context)> openIcCardPay;
-    std::function<Future<QVariant>(const QWidget* context)> openOnAccountPay;
+    Seam<Future<QVariant>(const QWidget* context), "SettlementEnv.openBalancePay", "pages/settlement"> openBalancePay;
+    Seam<Future<QVariant>(const QWidget* context), "SettlementEnv.openIcCardPay", "pages/settlement"> openIcCardPay;
+    Seam<Future<QVariant>(const QWidget* context), "SettlementEnv.openOnAccountPay", "pages/settlement">
+        openOnAccountPay;
     // The group-buy coupon entry (scan or type a code); the callback runs after a good lookup.
-    std::function<void(const QWidget* context, bool meituan, std::function<void()> found)> verifyThirdPartyCoupon;
+    Seam<void(const QWidget* context, bool meituan, std::function<void()> found),
+         "SettlementEnv.verifyThirdPartyCoupon", "pages/settlement">
+        verifyThirdPartyCoupon;
     // The cart lines coupons are matched against.
-    std::function<QList<GoodsCartStruct>()> shoppingList;
+    Seam<QList<GoodsCartStruct>(), "SettlementEnv.shoppingList", "pages/settlement"> shoppingList;
     // The server cart's balance-bound price flags.
-    std::function<bool()> balanceBoundCart;
+    Seam<bool(), "SettlementEnv.balanceBoundCart", "pages/settlement"> balanceBoundCart;
 
     // The sale's member record, for its card; empty: none.
-    std::function<MemberSearchModel()> member;
+    Seam<MemberSearchModel(), "SettlementEnv.member", "pages/settlement"> member;
 
     bool hasMember() const { return services.sale && services.sale().memberId > 0; }
     bool deskMode() const { return services.deskMode && services.deskMode(); }

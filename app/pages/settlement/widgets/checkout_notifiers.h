@@ -7,6 +7,7 @@
 #include "pages/settlement/flow/order_confirm_rp.h"
 #include "pages/settlement/flow/order_submit_rp.h"
 #include "pages/settlement/flow/reserve_order_pay_rp.h"
+#include "utils/seam.h"
 
 #include <QPointer>
 
@@ -18,7 +19,8 @@ struct CheckoutNotifiers {
     QPointer<ComputedOdrPriceRp> bill;
     QPointer<OrderSubmitRp> submit;
     QPointer<ReserveOrderPayRp> reserve;  // only on the reservation-order page
-    std::function<CheckoutSale()> sale;    // the cashier's sale (its member); empty: none
+    Seam<CheckoutSale(), "CheckoutNotifiers.sale", "pages/settlement">
+        sale;                                  // the cashier's sale (its member); empty: none
     QPointer<IcCardReaderRelay> icCardReader;  // the Wi-Fi card reader; none: typed and keyboard readers only
 
     // What is still to pay, as the bill last computed it.

@@ -8,6 +8,7 @@
 // shows it and starts that flow. Without an argument map nothing is loaded.
 #include "pages/settlement/flow/reserve_order_pay_rp.h"
 #include "pages/settlement/widgets/checkout_notifiers.h"
+#include "utils/seam.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -37,7 +38,7 @@ struct ReserveOrderEnv {
     QPointer<PaymentCustomRp> customPayments;
     CheckoutNotifiers checkout;  // bill and reserve flow; no request or confirm
     QPointer<CheckStandNotifier> sale;
-    std::function<PaySettings()> paySettings;
+    Seam<PaySettings(), "ReserveOrderEnv.paySettings", "pages/settlement"> paySettings;
 };
 
 class SettlementReserveDeskInfo : public QWidget {
