@@ -17,6 +17,7 @@
 #include "pages/desk/desk_console/state/desk_reserve_neighbours.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 
 #include <QString>
 #include <QVariant>
@@ -39,32 +40,37 @@ struct DeskOpenDialogAnswer {
 
 struct DeskOpenFlowHooks {
     // The booking-conflict choice: 1 walk-in, 2 the booking's guests, nothing when closed.
-    std::function<Future<std::optional<int>>(QWidget* context, const DeskBooking& booking, const DeskRecord& desk)>
+    Seam<Future<std::optional<int>>(QWidget* context, const DeskBooking& booking, const DeskRecord& desk),
+         "DeskOpenFlowHooks.conflictDialog", "pages/desk">
         conflictDialog;
     // Guests, remark, member and deposit of a desk being opened; nothing when closed.
-    std::function<Future<std::optional<DeskOpenDialogAnswer>>(QWidget* context, const QString& title,
-                                                              qint64 initialGuests, qint64 holdNum)>
+    Seam<Future<std::optional<DeskOpenDialogAnswer>>(QWidget* context, const QString& title, qint64 initialGuests,
+                                                     qint64 holdNum),
+         "DeskOpenFlowHooks.openDeskDialog", "pages/desk">
         openDeskDialog;
     // Marks a booking as seated (finish type 1); true when it was.
-    std::function<Future<bool>(qint64 bookingId, qint64 finishType, bool isFetch)> seatBooking;
-    std::function<void(const AssistantDeskItem& desk)> setDeskInService;
+    Seam<Future<bool>(qint64 bookingId, qint64 finishType, bool isFetch), "DeskOpenFlowHooks.seatBooking", "pages/desk">
+        seatBooking;
+    Seam<void(const AssistantDeskItem& desk), "DeskOpenFlowHooks.setDeskInService", "pages/desk"> setDeskInService;
     // Loads a booking's pre-order cart into the shopping bag.
-    std::function<Future<bool>(const QString& preOrderCartId)> loadPreOrderCart;
+    Seam<Future<bool>(const QString& preOrderCartId), "DeskOpenFlowHooks.loadPreOrderCart", "pages/desk">
+        loadPreOrderCart;
     // "opened from the desk panel" for the reservations (2).
-    std::function<void(int)> setReserveOpenData;
+    Seam<void(int), "DeskOpenFlowHooks.setReserveOpenData", "pages/desk"> setReserveOpenData;
     // Opens the desk detail; the future completes when that route closes.
-    std::function<Future<QVariant>(QWidget* context, qint64 deskId)> openDeskDetail;
-    std::function<void(qint64)> setNextOpenItemNumber;
+    Seam<Future<QVariant>(QWidget* context, qint64 deskId), "DeskOpenFlowHooks.openDeskDetail", "pages/desk">
+        openDeskDetail;
+    Seam<void(qint64), "DeskOpenFlowHooks.setNextOpenItemNumber", "pages/desk"> setNextOpenItemNumber;
     // The menu page over the desk detail, returning to the panel.
-    std::function<void(QWidget* context, bool collectDeposit)> openMenu;
+    Seam<void(QWidget* context, bool collectDeposit), "DeskOpenFlowHooks.openMenu", "pages/desk"> openMenu;
     // Drops the member of the cashier's sale.
-    std::function<void()> memberClear;
+    Seam<void(), "DeskOpenFlowHooks.memberClear", "pages/desk"> memberClear;
     // Sets the menu cache's service-fee callback back to one without fees.
-    std::function<void()> resetServiceFee;
+    Seam<void(), "DeskOpenFlowHooks.resetServiceFee", "pages/desk"> resetServiceFee;
     // Leaving the panel: no desk in service, and (with a store signed in) the
     // cashier's cart emptied on the server and here.
-    std::function<void()> clearDeskInService;
-    std::function<void()> emptyCart;
+    Seam<void(), "DeskOpenFlowHooks.clearDeskInService", "pages/desk"> clearDeskInService;
+    Seam<void(), "DeskOpenFlowHooks.emptyCart", "pages/desk"> emptyCart;
 
     // The routes through the application's navigator and the cashier's sale of `scope`.
     static DeskOpenFlowHooks defaults(ProviderScope& scope);

@@ -6,6 +6,7 @@
 // nothing, open through the desk API and read the print engine.
 #include "provider/provider_scope.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 
 #include <QObject>
 #include <QString>
@@ -18,10 +19,11 @@ namespace kelo {
 class DeskDetailHooks : public QObject {
     Q_OBJECT
 public:
-    std::function<void(const QString& mark)> selfStatusChangeMark;
+    Seam<void(const QString& mark), "DeskDetailHooks.selfStatusChangeMark", "pages/desk"> selfStatusChangeMark;
     // True when the desk was opened.
-    std::function<Future<bool>(qint64 diningNum, qint64 deskId, const QString& remark)> deskOpen;
-    std::function<QString()> cashierEquipmentId;
+    Seam<Future<bool>(qint64 diningNum, qint64 deskId, const QString& remark), "DeskDetailHooks.deskOpen", "pages/desk">
+        deskOpen;
+    Seam<QString(), "DeskDetailHooks.cashierEquipmentId", "pages/desk"> cashierEquipmentId;
 
     static std::shared_ptr<DeskDetailHooks> defaults(ProviderScope& scope);
     void mark(const QString& kind) const {

@@ -9,6 +9,7 @@
 #include "pages/desk/api/desk_console_api.h"
 #include "pages/desk/api/desk_models.h"
 #include "provider/provider_scope.h"
+#include "utils/seam.h"
 
 #include <QList>
 #include <QObject>
@@ -29,27 +30,28 @@ public:
     using Lines = std::function<QList<GoodsCartStruct>()>;
 
     // The desk in service (the empty record when none) and the settle cart type.
-    std::function<AssistantDeskItem()> deskInService;
-    std::function<qint64()> settleCartType;
+    Seam<AssistantDeskItem(), "DeskServiceFeeEnv.deskInService", "pages/desk"> deskInService;
+    Seam<qint64(), "DeskServiceFeeEnv.settleCartType", "pages/desk"> settleCartType;
     // Calls `fn` (while `receiver` lives) whenever the desk in service may have changed.
-    std::function<void(QObject* receiver, std::function<void()> fn)> onDeskChanged;
+    Seam<void(QObject* receiver, std::function<void()> fn), "DeskServiceFeeEnv.onDeskChanged", "pages/desk">
+        onDeskChanged;
     // Candidate goods: the local cart ("menu"), the served desk's order as
     // shown ("deskDetail", "deskDiscount", "settlement"), the reverse
     // checkout's final cart ("orderReverse", unfiltered). The second reads
     // deskOrderGoodsLsForRenderProvider; the settlement page installs the last.
-    Lines menuCartLines;
-    Lines deskOrderLines;
-    Lines orderReverseLines;
+    Seam<QList<GoodsCartStruct>(), "DeskServiceFeeEnv.menuCartLines", "pages/desk"> menuCartLines;
+    Seam<QList<GoodsCartStruct>(), "DeskServiceFeeEnv.deskOrderLines", "pages/desk"> deskOrderLines;
+    Seam<QList<GoodsCartStruct>(), "DeskServiceFeeEnv.orderReverseLines", "pages/desk"> orderReverseLines;
     // The menu cache's service-fee calculator; an empty function installs
     // the one without fees.
-    std::function<void(std::function<ServiceFeeMap()>)> setCalculator;
+    Seam<void(std::function<ServiceFeeMap()>), "DeskServiceFeeEnv.setCalculator", "pages/desk"> setCalculator;
     // KeloMenuDatabase.cartPriceInfoUpdate and CheckStandNotifier.shoppingBagListGet.
-    std::function<void()> cartPriceInfoUpdate;
-    std::function<void()> shoppingBagListGet;
+    Seam<void(), "DeskServiceFeeEnv.cartPriceInfoUpdate", "pages/desk"> cartPriceInfoUpdate;
+    Seam<void(), "DeskServiceFeeEnv.shoppingBagListGet", "pages/desk"> shoppingBagListGet;
     // The store's money text without trailing fraction zeros.
-    std::function<QString(double)> money;
-    std::function<void(const QString&)> toast;
-    std::function<DeskConsoleApi()> api = [] { return DeskConsoleApi(); };
+    Seam<QString(double), "DeskServiceFeeEnv.money", "pages/desk"> money;
+    Seam<void(const QString&), "DeskServiceFeeEnv.toast", "pages/desk"> toast;
+    Seam<DeskConsoleApi(), "DeskServiceFeeEnv.api", "pages/desk"> api = [] { return DeskConsoleApi(); };
     TimerSource* timers = nullptr;  // nullptr: the shared Qt timers
 
     static std::shared_ptr<DeskServiceFeeEnv> fromScope(ProviderScope& scope);

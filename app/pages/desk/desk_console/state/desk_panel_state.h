@@ -19,6 +19,7 @@
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 
 #include <QList>
 #include <QPointer>
@@ -38,10 +39,13 @@ using DeskRecords = QList<DeskRecord>;
 
 // Where the desk list asks the back-end; tests and benchmarks count or slow it.
 struct DeskPanelBackend {
-    std::function<DeskConsoleApi::Reply<DeskListForConsole>(const DeskListForConsoleReq&)> deskList;
-    std::function<DeskConsoleApi::Reply<DeskAreaForConsole>()> areaList;
-    std::function<DeskConsoleApi::Command(qint64 deskId, qint64 diningNum, qint64 memberId, const QString& remark,
-                                          qint64 reserveDeskOrderId)>
+    Seam<DeskConsoleApi::Reply<DeskListForConsole>(const DeskListForConsoleReq&), "DeskPanelBackend.deskList",
+         "pages/desk">
+        deskList;
+    Seam<DeskConsoleApi::Reply<DeskAreaForConsole>(), "DeskPanelBackend.areaList", "pages/desk"> areaList;
+    Seam<DeskConsoleApi::Command(qint64 deskId, qint64 diningNum, qint64 memberId, const QString& remark,
+                                 qint64 reserveDeskOrderId),
+         "DeskPanelBackend.deskOpen", "pages/desk">
         deskOpen;
     // The real endpoints of DeskConsoleApi.
     static DeskPanelBackend api();

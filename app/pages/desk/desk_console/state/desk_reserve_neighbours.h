@@ -6,6 +6,7 @@
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 
 #include <QList>
 #include <QString>
@@ -36,7 +37,7 @@ class ReserveDeskListResp : public StateNotifier<QList<DeskBooking>> {
     Q_OBJECT
 public:
     // Loads the bookings of `deskIds` (kept for later reloads).
-    std::function<Future<QList<DeskBooking>>(const QList<qint64>& deskIds)> load;
+    Seam<Future<QList<DeskBooking>>(const QList<qint64>& deskIds), "ReserveDeskListResp.load", "pages/desk"> load;
     Future<bool> fetch(std::optional<QList<qint64>> deskIds = std::nullopt);
     // The first booking of the desk, or the empty booking.
     DeskBooking bookingOf(qint64 deskId) const;
@@ -50,6 +51,10 @@ private:
 class IsReserveDeskOpenData : public StateNotifier<int> {
     Q_OBJECT
 };
+
+// Both holders stand in for the reservations area's own.
+inline const seam::StandIn isReserveDeskOpenDataStandIn{"isReserveDeskOpenDataProvider", "pages/desk", "reservations"};
+inline const seam::StandIn reserveDeskListRespStandIn{"reserveDeskListRespProvider", "pages/desk", "reservations"};
 
 inline const Provider<IsReserveDeskOpenData> isReserveDeskOpenDataProvider{
     "isReserveDeskOpenData", [](ProviderScope&) { return std::make_shared<IsReserveDeskOpenData>(); }};

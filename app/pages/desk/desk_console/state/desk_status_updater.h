@@ -16,6 +16,7 @@
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,11 +34,11 @@ class SettleCartType;
 // What the updater reaches outside the desk console; tests replace it.
 struct DeskStatusUpdaterHooks {
     // The id of the desk in service, 0 when none.
-    std::function<qint64()> deskInServiceId;
+    Seam<qint64(), "DeskStatusUpdaterHooks.deskInServiceId", "pages/desk"> deskInServiceId;
     // Reloads the detail of the desk in service.
-    std::function<void()> reloadDeskDetail;
+    Seam<void(), "DeskStatusUpdaterHooks.reloadDeskDetail", "pages/desk"> reloadDeskDetail;
     // Runs fn after ms on the UI thread while receiver lives.
-    std::function<void(int ms, QObject* receiver, std::function<void()> fn)> after;
+    Seam<void(int ms, QObject* receiver, std::function<void()> fn), "DeskStatusUpdaterHooks.after", "pages/desk"> after;
 };
 
 // The default reads the desk in service from the cashier's sale and reloads
