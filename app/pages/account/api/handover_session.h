@@ -11,9 +11,10 @@
 //   auto* session = ProviderScope::of(this)->read(handoverSessionProvider);
 //   if (session->hasPermission(u"CheckstandDaily.manageView"_s)) ...
 //   connect(session, &Notifier::changed, this, &Page::rebuild);   // user, store or count published
-#include "services/printer/model/kelo_printer_model.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
+#include "services/printer/model/kelo_printer_model.h"
+#include "utils/seam.h"
 
 #include <QDateTime>
 #include <QString>
@@ -29,10 +30,11 @@ using HandoverClock = std::function<QDateTime()>;
 struct HandoverSignOut {
     // Forget token, brand and store and go to the login page. Not given: the
     // login page is opened in place of every route (it ends the sign-in itself).
-    std::function<void()> clearSignIn;
-    std::function<void()> mqttDisconnect;  // 6 s after the hand-over
-    std::function<void()> printerLogout;   // 6 s after the hand-over
-    std::function<void(const PrintInfoFromMqtt&)> printHandoverJob;  // newTask with viaHandOver true
+    Seam<void(), "HandoverSignOut.clearSignIn", "pages/account"> clearSignIn;
+    Seam<void(), "HandoverSignOut.mqttDisconnect", "pages/account"> mqttDisconnect;  // 6 s after the hand-over
+    Seam<void(), "HandoverSignOut.printerLogout", "pages/account"> printerLogout;    // 6 s after the hand-over
+    Seam<void(const PrintInfoFromMqtt&), "HandoverSignOut.printHandoverJob", "pages/account">
+        printHandoverJob;  // newTask with viaHandOver true
 };
 
 struct HandoverSessionUser {
@@ -49,16 +51,16 @@ struct HandoverSessionStore {
 };
 
 struct HandoverSessionHooks {
-    std::function<HandoverSessionUser()> user;
-    std::function<HandoverSessionStore()> store;
-    std::function<bool(const QString& key)> hasPermission;
-    std::function<int()> orderStashCount;
+    Seam<HandoverSessionUser(), "HandoverSessionHooks.user", "pages/account"> user;
+    Seam<HandoverSessionStore(), "HandoverSessionHooks.store", "pages/account"> store;
+    Seam<bool(const QString& key), "HandoverSessionHooks.hasPermission", "pages/account"> hasPermission;
+    Seam<int(), "HandoverSessionHooks.orderStashCount", "pages/account"> orderStashCount;
     // Counts the parked orders again; the owner calls HandoverSession::publish
     // when the new count is there.
-    std::function<void()> recountOrderStash;
+    Seam<void(), "HandoverSessionHooks.recountOrderStash", "pages/account"> recountOrderStash;
     // Hands the print engine the local cash-drawer job.
-    std::function<void()> openCashDrawer;
-    std::function<QString()> cashierEquipmentId;
+    Seam<void(), "HandoverSessionHooks.openCashDrawer", "pages/account"> openCashDrawer;
+    Seam<QString(), "HandoverSessionHooks.cashierEquipmentId", "pages/account"> cashierEquipmentId;
     HandoverClock clock;
     HandoverSignOut signOut;
 };

@@ -8,6 +8,7 @@
 #include "provider/provider_scope.h"
 #include "request/api/sms_code_send.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 
 #include <QString>
 
@@ -33,22 +34,23 @@ struct AccountSessionHooks {
     // The global state's loginInfoClear without navigation: token, brand and
     // store removed, the global ids back to 0. Empty: the three keys are
     // removed from the preference store.
-    std::function<void()> clearSignIn;
+    Seam<void(), "AccountSessionHooks.clearSignIn", "pages/account"> clearSignIn;
     // When the login page opens: the local cart and menu cache, and the crash
     // reporter's scope are cleared.
-    std::function<void()> clearWorkingState;
+    Seam<void(), "AccountSessionHooks.clearWorkingState", "pages/account"> clearWorkingState;
     // `shutdownDelay` after the page opened (or at once when a new sign-in
     // comes first): the signed-in and open-shift-reminder flags are cleared
     // and the push client disconnected.
-    std::function<void()> shutdownSession;
+    Seam<void(), "AccountSessionHooks.shutdownSession", "pages/account"> shutdownSession;
     // With shutdownSession, while the page is open: the print engine signs out.
-    std::function<void()> printerLogout;
+    Seam<void(), "AccountSessionHooks.printerLogout", "pages/account"> printerLogout;
     // The global initialisation of the saved store (brand version, from
     // "login" or "register"); its future completes when it is done. Empty:
     // done at once.
-    std::function<Future<bool>(qint64 brandVersion, const QString& from)> initStore;
+    Seam<Future<bool>(qint64 brandVersion, const QString& from), "AccountSessionHooks.initStore", "pages/account">
+        initStore;
     // The saved brand and store changed: the cart type is read anew.
-    std::function<void()> cartTypeChanged;
+    Seam<void(), "AccountSessionHooks.cartTypeChanged", "pages/account"> cartTypeChanged;
 
     std::chrono::milliseconds shutdownDelay{3000};
     // The SMS-code countdown's clock; empty: a one-second timer.
