@@ -13,6 +13,7 @@
 #include "pages/secondary_screen/api/dualview_client.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,19 +29,19 @@ namespace kelo {
 // What the controller needs of the global state.
 struct SecondScreenHooks {
     // Records whether a display screen is there (the cash setting isMultipleScreen).
-    std::function<void(bool available)> availabilityChanged;
+    Seam<void(bool available), "SecondScreenHooks.availabilityChanged", "pages/secondary_screen"> availabilityChanged;
     // Loads the store's display settings and sends them (and the currency and language).
-    std::function<Future<Result<void>>()> loadSettings;
+    Seam<Future<Result<void>>(), "SecondScreenHooks.loadSettings", "pages/secondary_screen"> loadSettings;
     // The cash setting secondaryScreenSwitcher, read at every send.
-    std::function<bool()> switchedOn;
+    Seam<bool(), "SecondScreenHooks.switchedOn", "pages/secondary_screen"> switchedOn;
     // The current settings' "busyShowPayQrcode" is 0.
-    std::function<bool()> payCodeHidden;
+    Seam<bool(), "SecondScreenHooks.payCodeHidden", "pages/secondary_screen"> payCodeHidden;
     // The value of "screenSetting": {"data": the settings record as JSON text}.
-    std::function<QVariantMap()> screenSetting;
+    Seam<QVariantMap(), "SecondScreenHooks.screenSetting", "pages/secondary_screen"> screenSetting;
     // Sends "runtimeSettingsChanged" with the current currency symbol.
-    std::function<Future<bool>()> syncRuntimeSettings;
+    Seam<Future<bool>(), "SecondScreenHooks.syncRuntimeSettings", "pages/secondary_screen"> syncRuntimeSettings;
     // Sends "localeChanged" (the language service).
-    std::function<Future<bool>()> syncLocale;
+    Seam<Future<bool>(), "SecondScreenHooks.syncLocale", "pages/secondary_screen"> syncLocale;
 };
 
 class SecondScreenUtils : public QObject {
