@@ -25,6 +25,7 @@
 #include "pages/order/api/order_api.h"
 #include "provider/notifier.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 
 #include <QDateTime>
 
@@ -156,8 +157,10 @@ private:
     bool showNewReport_ = false;
     bool operating_ = false;
     int changes_ = 0;
-    RowPatch rowPatch_;
-    std::function<QString()> equipmentId_;
+    Seam<void(qint64 orderId, qint64 state, std::optional<qint64> abnormalType), "OrderDetailRp.rowPatch",
+         "pages/order">
+        rowPatch_;
+    Seam<QString(), "OrderDetailRp.cashierEquipmentId", "pages/order"> equipmentId_;
     Delay delay_;
 };
 

@@ -9,6 +9,7 @@
 #include "pages/order/widgets/operator/order_operator.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
+#include "utils/seam.h"
 
 #include <QString>
 #include <QWidget>
@@ -16,6 +17,8 @@
 #include <optional>
 
 namespace kelo {
+
+inline const seam::StandIn orderChildPageDrawerStandIn{"orderChildPageDrawerFor", "pages/order", "refunds"};
 
 // The end drawer for a refund drawer key, or nullptr for a key without one.
 // `keys` limits the keys a page offers.

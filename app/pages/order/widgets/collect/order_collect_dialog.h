@@ -26,6 +26,7 @@
 #include "pages/settlement/flow/ic_card_reader_server.h"
 #include "pages/settlement/flow/pay_dialogs.h"
 #include "pages/settlement/flow/timer_source.h"
+#include "utils/seam.h"
 #include "widgets/common/kelo_dialog.h"
 
 #include <QPointer>
@@ -53,13 +54,15 @@ struct OrderCollectEnv {
     CheckoutServices services;
     TimerSource* timers = nullptr;     // none: the application's timers
     PayDialogs* payDialogs = nullptr;  // none: the checkout's pay dialogs over this dialog
-    std::function<QStringList()> permissions;
-    std::function<PaySettings()> paySettings;
+    Seam<QStringList(), "OrderCollectEnv.permissions", "pages/order"> permissions;
+    Seam<PaySettings(), "OrderCollectEnv.paySettings", "pages/order"> paySettings;
     QPointer<PaymentCustomRp> customPayments;  // none: a list of the dialog's own
     // The crash reporter: message, error text and hint.
-    std::function<void(const QString& message, const QString& error, const Json& hint)> reportError;
+    Seam<void(const QString& message, const QString& error, const Json& hint), "OrderCollectEnv.reportError",
+         "pages/order">
+        reportError;
     // The Wi-Fi IC-card reader: its settings, the server's port and the address it listens on.
-    std::function<IcCardReaderSettings()> icCardReader;
+    Seam<IcCardReaderSettings(), "OrderCollectEnv.icCardReader", "pages/order"> icCardReader;
     TcpServerSettings icCardServer;
     std::function<QString()> icCardServerAddress;  // empty: the terminal's LAN address
     // The member's pay password; empty: the pay password dialog.

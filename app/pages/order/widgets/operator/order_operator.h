@@ -8,6 +8,7 @@
 //
 //   column->addWidget(new OrderOperator(holders->detail(), true, body));
 #include "pages/order/widgets/operator/order_operator_decision.h"
+#include "utils/seam.h"
 
 #include <QHash>
 #include <QPointer>
@@ -63,7 +64,7 @@ private:
 
     OrderDetailRp* detail_;
     bool showPrintCount_;
-    std::function<void()> listRefetch_;
+    Seam<void(), "OrderOperator.listRefetch", "pages/order"> listRefetch_;
     OrderOperatorDecision decision_;
     QHBoxLayout* row_;
     QHash<QString, KeloButton*> buttons_;

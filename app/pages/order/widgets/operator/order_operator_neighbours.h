@@ -10,6 +10,7 @@
 #include "utils/future.h"
 #include "utils/json/json.h"
 #include "utils/result.h"
+#include "utils/seam.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -30,6 +31,11 @@ void showOrderDeliveryDialogFor(const QWidget* context, qint64 orderId, qint64 o
 // The mall shipping dialog; `submit` gets the shipments.
 void showMallOrderSendDialogFor(const QWidget* context, const OrderDetailModel& order,
                                 std::function<void(const QList<OrderExpressSendItem>&)> submit);
+
+// The refund pages, the exception dialog and the status tag stand in for the refunds area's.
+inline const seam::StandIn orderRefundPageStandIn{"openOrderRefundPage", "pages/order", "refunds"};
+inline const seam::StandIn refundExceptionDialogStandIn{"showRefundExceptionDialog", "pages/order", "refunds"};
+inline const seam::StandIn refundStatusTagStandIn{"makeRefundStatusTag", "pages/order", "refunds"};
 
 // The item refund page (or with `partial` the partial refund page) of the
 // order; true when the page closed after a refund.

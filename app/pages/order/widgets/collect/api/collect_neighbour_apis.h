@@ -15,6 +15,7 @@
 #include "utils/future.h"
 #include "utils/json/model.h"
 #include "utils/result.h"
+#include "utils/seam.h"
 
 #include <QList>
 
@@ -35,6 +36,9 @@ public:
     Future<bool> fetch();
 };
 
+inline const seam::StandIn paymentCustomRpStandIn{"paymentCustomRpProvider", "pages/order",
+                                                  "checkout (custom pay methods)"};
+
 inline const Provider<PaymentCustomRp> paymentCustomRpProvider{
     "paymentCustomRpProvider", [](ProviderScope&) { return std::make_shared<PaymentCustomRp>(); }};
 
@@ -51,6 +55,8 @@ struct OnAccountPersonLsResp {
     qint64 personOnAccount = 0;  // 1: the store has persons to charge
     KELO_JSON_MODEL(OnAccountPersonLsResp)
 };
+
+inline const seam::StandIn onAccountApiStandIn{"OnAccountApi", "pages/order", "on-account"};
 
 class OnAccountApi {
 public:
