@@ -195,7 +195,7 @@ void MemberInfoCard::openSalePage(bool topUp) {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) return;
     const MemberSalePages pages = scope->read(memberSalePagesProvider)->state();
-    const MemberSalePages::Open& open = topUp ? pages.deposit : pages.memberCard;
+    const MemberSalePages::Open& open = topUp ? pages.deposit.function() : pages.memberCard.function();
     if (!open) return;
     // The customer display leaves its busy screen for the sale page.
     scope->read(secondScreenUtils)->sendDataToSecondScreen(QStringLiteral("closeBusy"));

@@ -18,6 +18,7 @@
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QPixmap>
@@ -43,8 +44,12 @@ enum class CustomerStrategyScene { checkstand, settlement };
 // `context` and completes with the value the page closed with.
 struct MemberSalePages {
     using Open = std::function<Future<QVariant>(const QWidget* context, qint64 memberId, const QString& fromPath)>;
-    Open deposit;
-    Open memberCard;
+    Seam<Future<QVariant>(const QWidget* context, qint64 memberId, const QString& fromPath), "MemberSalePages.deposit",
+         "pages/customer">
+        deposit;
+    Seam<Future<QVariant>(const QWidget* context, qint64 memberId, const QString& fromPath),
+         "MemberSalePages.memberCard", "pages/customer">
+        memberCard;
 };
 inline const Provider<StateNotifier<MemberSalePages>> memberSalePagesProvider{
     "memberSalePages", [](ProviderScope&) { return std::make_shared<StateNotifier<MemberSalePages>>(); },

@@ -15,6 +15,7 @@
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -39,7 +40,10 @@ struct MemberEditDialogs {
     using Open = std::function<Future<DialogResult>(const QWidget* context, MemberEditField field,
                                                      const MemberSearchModel& member,
                                                      std::function<Future<bool>()> onSuccess)>;
-    Open open;
+    Seam<Future<DialogResult>(const QWidget* context, MemberEditField field, const MemberSearchModel& member,
+                              std::function<Future<bool>()> onSuccess),
+         "MemberEditDialogs.open", "pages/customer">
+        open;
 };
 inline const Provider<StateNotifier<MemberEditDialogs>> memberEditDialogsProvider{
     "memberEditDialogs", [](ProviderScope&) { return std::make_shared<StateNotifier<MemberEditDialogs>>(); },
