@@ -4,6 +4,7 @@
 // its part with the real one:
 //   - the goods tag chip and the category picker (goods editor),
 //   - the header cell of data grids (member records).
+#include "utils/seam.h"
 #include "widgets/common/kelo_dialog.h"
 
 #include <QList>
@@ -19,6 +20,8 @@ class KeloCheckbox;
 }
 
 namespace kelo::standin {
+
+inline const seam::StandIn goodsTagStandIn{"standin::GoodsTag", "widgets/business", "goods editor"};
 
 // A small chip (40 × 18; longer texts widen it) in the colours of its kind:
 // "store" green, "timePrice" blue, "exclusive" orange, "spec" indigo, any other orange.
@@ -40,6 +43,8 @@ private:
     QString kind_;
 };
 
+inline const seam::StandIn labelWidgetGetStandIn{"standin::labelWidgetGet", "widgets/business", "member records"};
+
 // The header cell of a data grid: the text at 14 semibold on the light-grey
 // header colour, inset 12 left and right.
 QWidget* labelWidgetGet(const QString& text, int width, int height, Qt::Alignment alignment = Qt::AlignLeft,
@@ -52,6 +57,8 @@ struct GoodsCateSelectorSpec {
     // The chosen ids and their names joined by "，" (Chinese) or ", " (English).
     std::function<void(const QList<qint64>& ids, const QString& names)> onConfirm;
 };
+
+inline const seam::StandIn goodsCateSelectorStandIn{"standin::GoodsCateSelector", "widgets/business", "goods editor"};
 
 // The category picker "选择分类" / "Choose Categories": a ticked list of the
 // categories the goods library offers.

@@ -8,9 +8,10 @@
 //       if (r && hasNewVersion(*r)) showBadge();
 //   });
 #include "provider/provider_scope.h"
-#include "utils/validators.h"
 #include "utils/future.h"
 #include "utils/result.h"
+#include "utils/seam.h"
+#include "utils/validators.h"
 
 #include <QObject>
 
@@ -60,10 +61,12 @@ public:
     static CheckNewVersionModel runningVersion();
 
 private:
-    Checker checker_;
-    Downloader downloader_;
-    Verifier verifier_;
-    std::function<qint64()> brand_;
+    Seam<Future<Result<CheckNewVersionModel>>(qint64 brandId), "AppUpdateCheck.checker", "widgets/business"> checker_;
+    Seam<std::shared_ptr<Download>(const QString& url, std::function<void(double)> onProgress),
+         "AppUpdateCheck.downloader", "widgets/business">
+        downloader_;
+    Seam<Future<Result<void>>(const QString& path), "AppUpdateCheck.verifier", "widgets/business"> verifier_;
+    Seam<qint64(), "AppUpdateCheck.brandSource", "widgets/business"> brand_;
 };
 
 inline const Provider<AppUpdateCheck> appUpdateCheckProvider{

@@ -15,10 +15,11 @@
 #include "provider/provider_scope.h"
 #include "request/models/base_api_model.h"
 #include "request/models/interface_model.h"
+#include "utils/future.h"
 #include "utils/json/json.h"
 #include "utils/json/model.h"
-#include "utils/future.h"
 #include "utils/result.h"
+#include "utils/seam.h"
 
 #include <QString>
 #include <QStringList>
@@ -105,6 +106,8 @@ struct GoodsStateItem {
     qint64 value = 0;
 };
 
+inline const seam::StandIn storeGoodsApiStandIn{"standin::StoreGoodsApi", "widgets/business", "goods library"};
+
 class StoreGoodsApi {
 public:
     // GET "api/goods/v1/goods/get-list" with `query` as its parameters.
@@ -126,6 +129,8 @@ public:
     GoodsCategoryChoices() : StateNotifier(QList<GoodsCategoryChoice>{}) {}
 };
 
+inline const seam::StandIn goodsCategoryChoicesStandIn{"standin::goodsCategoryChoicesProvider", "widgets/business",
+                                                       "goods library"};
 inline const Provider<GoodsCategoryChoices> goodsCategoryChoicesProvider{
     "goodsCategoryChoicesProvider", [](ProviderScope&) { return std::make_shared<GoodsCategoryChoices>(); }};
 
@@ -144,6 +149,8 @@ public:
     }
 };
 
+inline const seam::StandIn cartCouponSelectionsStandIn{"standin::cartCouponSelectionsProvider", "widgets/business",
+                                                       "cart engine"};
 inline const Provider<CartCouponSelections> cartCouponSelectionsProvider{
     "cartCouponSelectionsProvider", [](ProviderScope&) { return std::make_shared<CartCouponSelections>(); }};
 
@@ -164,6 +171,8 @@ public:
     }
 };
 
+inline const seam::StandIn saleScreenStateStandIn{"standin::saleScreenStateProvider", "widgets/business",
+                                                  "cart engine"};
 inline const Provider<SaleScreenState> saleScreenStateProvider{
     "saleScreenStateProvider", [](ProviderScope&) { return std::make_shared<SaleScreenState>(); }};
 
@@ -178,6 +187,8 @@ public:
     MenuDrawerKeyRp() : StateNotifier(MenuDrawerKeys::global) {}
 };
 
+inline const seam::StandIn menuDrawerKeyRpStandIn{"standin::menuDrawerKeyRpProvider", "widgets/business",
+                                                  "cart engine"};
 inline const Provider<MenuDrawerKeyRp> menuDrawerKeyRpProvider{
     "menuDrawerKeyRpProvider", [](ProviderScope&) { return std::make_shared<MenuDrawerKeyRp>(); }};
 
@@ -188,6 +199,7 @@ public:
     qint64 id = 0;
 };
 
+inline const seam::StandIn deskInServiceStandIn{"standin::deskInServiceProvider", "widgets/business", "cart engine"};
 inline const Provider<DeskInService> deskInServiceProvider{
     "deskInServiceProvider", [](ProviderScope&) { return std::make_shared<DeskInService>(); }};
 
@@ -198,6 +210,8 @@ public:
     SaveLiquorSwitch() : StateNotifier(0) {}
 };
 
+inline const seam::StandIn saveLiquorSwitchStandIn{"standin::saveLiquorSwitchProvider", "widgets/business",
+                                                   "store settings"};
 inline const Provider<SaveLiquorSwitch> saveLiquorSwitchProvider{
     "saveLiquorSwitchProvider", [](ProviderScope&) { return std::make_shared<SaveLiquorSwitch>(); }};
 
