@@ -13,6 +13,7 @@
 #include "i18n/app_locale.h"
 #include "utils/future.h"
 #include "utils/result.h"
+#include "utils/seam.h"
 
 #include <QObject>
 #include <QPointer>
@@ -126,8 +127,8 @@ private:
     QPointer<PreferenceStore> store_;
     AppLocaleMode mode_ = AppLocaleMode::zh;
     AppLocale locale_ = AppLocale::zh;
-    StatusQuery viceStatus_;
-    MessageSender viceSend_;
+    Seam<Future<Result<SubScreenStatus>>(), "AppLocaleService.viceStatus", "i18n"> viceStatus_;
+    Seam<Future<Result<void>>(const QVariantMap& message), "AppLocaleService.viceSend", "i18n"> viceSend_;
     int viceTimeoutMs_ = 5000;
     std::function<QString()> systemLanguage_;
 };

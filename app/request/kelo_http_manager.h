@@ -35,6 +35,7 @@
 #include "request/kelo_http_method.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
+#include "utils/seam.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -228,7 +229,7 @@ private:
     QNetworkAccessManager* nam_ = nullptr;
     KeloHttpOptions options_;
     QPointer<PreferenceStore> store_;
-    ErrorReporter reporter_;
+    Seam<void(const HttpErrorReport&), "KeloHttpManager.errorReporter", "request"> reporter_;
     bool backToLoginGuard_ = false;
     std::optional<QByteArray> version_;
     std::optional<QByteArray> versionCode_;

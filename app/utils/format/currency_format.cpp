@@ -1,6 +1,7 @@
 #include "utils/format/currency_format.h"
 
 #include "utils/decimal.h"
+#include "utils/seam.h"
 
 #include <QRegularExpression>
 
@@ -10,10 +11,15 @@ const QString CurrencyFormat::kHomeSymbol = QStringLiteral("\uFFE5");
 
 namespace {
 
-CurrencyFormat::SymbolSource& symbolSource() {
-    static CurrencyFormat::SymbolSource source;
-    return source;
+// Start-up sets it to the general settings' currency.
+using CurrencySymbolSeam = Seam<QString(ProviderScope* ref), "CurrencyFormat.symbolSource", "utils/format">;
+
+CurrencySymbolSeam& symbolSource() {
+    static CurrencySymbolSeam hook;
+    return hook;
 }
+// Made as the program starts, so the seam is listed before anybody fills or calls it.
+[[maybe_unused]] const bool symbolSourceInstanceMade = (symbolSource(), true);
 
 QString orHome(const QString& symbol) { return symbol.isEmpty() ? CurrencyFormat::kHomeSymbol : symbol; }
 

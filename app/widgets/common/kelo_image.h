@@ -15,6 +15,7 @@
 // fails, the fallback shows in the same box.
 #include "utils/future.h"
 #include "utils/result.h"
+#include "utils/seam.h"
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QByteArray>
@@ -40,7 +41,7 @@ enum class KeloBoxFit { cover, contain, fill, fitWidth, fitHeight, none, scaleDo
 enum class KeloImageSource { network, asset, file };
 
 struct KeloImageBackend {
-    std::function<Future<Result<QByteArray>>(const QUrl&)> fetch;
+    Seam<Future<Result<QByteArray>>(const QUrl&), "KeloImageBackend.fetch", "widgets/common"> fetch;
     QString attachBase;  // put in front of attachment paths
 };
 
