@@ -49,4 +49,25 @@ QString full(QStringView text) {
     return out;
 }
 
+QList<PinyinKeys> allKeys(QStringView text, int maxVariants) {
+    QList<PinyinKeys> out;
+    PinyinKeys k;
+    forEachVariant(
+        text, maxVariants,
+        [&] {
+            k.initials.clear();
+            k.full.clear();
+        },
+        [&](QLatin1StringView r) {
+            k.initials.append(QLatin1Char(r[0]));
+            k.full.append(r);
+        },
+        [&](QStringView units) {
+            appendOther(k.initials, units);
+            appendOther(k.full, units);
+        },
+        [&] { out.append(k); });
+    return out;
+}
+
 }  // namespace kelo::pinyin

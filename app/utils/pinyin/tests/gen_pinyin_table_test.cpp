@@ -12,7 +12,7 @@ namespace {
 struct GenRun {
     int exitCode = -1;
     QString errors;
-    QString list;  // "U+XXXX<TAB>syllable" lines
+    QString list;  // "U+XXXX<TAB>syllable[ syllable...]" lines
 };
 
 class GenPinyinTableTest : public ::testing::Test {
@@ -43,7 +43,9 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(GenPinyinTableTest, takes_the_first_field_present_and_its_first_value) {
+// The most common reading first (the first field present, its first value),
+// then every other reading of the fields, each once.
+TEST_F(GenPinyinTableTest, takes_the_first_field_present_first_then_every_other_reading) {
     const GenRun r = generate(
         "# comment\n"
         "\n"
@@ -61,7 +63,7 @@ TEST_F(GenPinyinTableTest, takes_the_first_field_present_and_its_first_value) {
         "U+55EF\tkMandarin\tńg\n"
         "U+20000\tkMandarin\thē\n");
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
-    EXPECT_EQ(r.list, QStringLiteral("U+4E00\tyi\nU+4E01\tlv\nU+4E02\tzhong\nU+4E03\tqiu\nU+4E04\tsong\n"
+    EXPECT_EQ(r.list, QStringLiteral("U+4E00\tyi er\nU+4E01\tlv a\nU+4E02\tzhong ba\nU+4E03\tqiu a\nU+4E04\tsong\n"
                                      "U+55EF\tng\nU+20000\the\n"));
 }
 

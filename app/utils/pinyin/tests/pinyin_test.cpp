@@ -3,6 +3,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +83,47 @@ TEST(PinyinReading, every_common_character_reads_as_plain_letters) {
     // tone marks or separators slipped through.
     EXPECT_GT(syllables.size(), 380);
     EXPECT_LT(syllables.size(), 440);
+}
+
+// Names people search by a reading that is not the character's most common
+// one; every combination is a key, the most common first.
+TEST(PinyinAllKeys, hold_every_reading_people_type) {
+    struct Case {
+        const char16_t* name;
+        const char16_t* initials;
+        const char16_t* full;
+    };
+    const Case cases[] = {
+        {u"重庆小面", u"cqxm", u"chongqingxiaomian"}, {u"长沙臭豆腐", u"cscdf", u"changshachoudoufu"},
+        {u"银行", u"yh", u"yinhang"},                {u"特调", u"tt", u"tetiao"},
+        {u"薄荷", u"bh", u"bohe"},                   {u"刀削面", u"dxm", u"daoxiaomian"},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        const QList<kelo::pinyin::PinyinKeys> all = kelo::pinyin::allKeys(name);
+        ASSERT_FALSE(all.isEmpty());
+        EXPECT_EQ(all.front().initials, keys(name).initials) << name.toStdString();
+        EXPECT_EQ(all.front().full, keys(name).full) << name.toStdString();
+        const bool found = std::any_of(all.begin(), all.end(), [&](const kelo::pinyin::PinyinKeys& k) {
+            return k.initials == QString::fromUtf16(c.initials) && k.full == QString::fromUtf16(c.full);
+        });
+        EXPECT_TRUE(found) << name.toStdString();
+    }
+    // A character with one reading gives one combination.
+    EXPECT_EQ(kelo::pinyin::allKeys(u"奶茶").size(), 1);
+}
+
+TEST(PinyinAllKeys, are_bounded_for_names_full_of_characters_with_several_readings) {
+    // 行 has three readings: twenty of them would make 3^20 combinations.
+    const QString name = QString(20, QChar(u'行'));
+    const QList<kelo::pinyin::PinyinKeys> all = kelo::pinyin::allKeys(name);
+    EXPECT_LE(all.size(), kelo::pinyin::kMaxVariants);
+    EXPECT_EQ(all.size(), 9);  // the first two characters vary (3 × 3), the third would pass 16
+    EXPECT_EQ(all.front().full, full(name));
+    QSet<QString> distinct;
+    for (const auto& k : all) distinct.insert(k.full);
+    EXPECT_EQ(distinct.size(), all.size());
+    EXPECT_EQ(kelo::pinyin::allKeys(QString(), 16).size(), 1);
 }
 
 TEST(PinyinKeys, lone_surrogates_pass_through_unchanged) {

@@ -14,9 +14,15 @@ namespace kelo {
 GoodsSearchKeys goodsSearchKeys(const GoodsListStruct& goods) {
     GoodsSearchKeys keys;
     keys.goodsId = goods.id;
-    auto k = pinyin::keys(goods.name);
-    keys.initials = std::move(k.initials);
-    keys.fullPinyin = std::move(k.full);
+    const QList<pinyin::PinyinKeys> variants = pinyin::allKeys(goods.name);
+    for (qsizetype i = 0; i < variants.size(); ++i) {
+        if (i > 0) {
+            keys.initials.append(QChar(0));
+            keys.fullPinyin.append(QChar(0));
+        }
+        keys.initials.append(variants[i].initials);
+        keys.fullPinyin.append(variants[i].full);
+    }
     keys.name = goods.name;
     for (const QString& sn : goods.productSns.value_or(QList<QString>{}))
         if (!sn.isEmpty()) keys.productNumbers.append(sn);
@@ -57,6 +63,24 @@ void appendUnits(std::vector<char>& out, QStringView units, bool lowerAscii) {
             out.push_back(char(0x80 | (u & 0x3F)));
         }
     }
+}
+
+// The same into room the caller made (3 bytes a unit); gives the end.
+char* writeUnits(char* out, QStringView units, bool lowerAscii) {
+    for (QChar ch : units) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80) {
+            *out++ = char(lowerAscii && u >= u'A' && u <= u'Z' ? u + 32 : u);
+        } else if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
 }
 
 QByteArray unitBytes(QStringView text) {
@@ -105,14 +129,13 @@ inline __attribute__((always_inline)) void findAll(const char* hay, std::size_t 
 
 void GoodsSearchIndex::Keys::addUnits(QStringView units) {
     const std::size_t from = bytes.size();
-    appendUnits(bytes, units, false);
-    markAscii(from);
-}
-
-void GoodsSearchIndex::Keys::markAscii(std::size_t from) {
+    bytes.resize(from + std::size_t(units.size()) * 3);
+    char* const begin = bytes.data() + from;
+    char* const end = writeUnits(begin, units, false);
     auto& mask = ascii.back();
-    for (std::size_t i = from; i < bytes.size(); ++i)
-        if (const auto b = std::uint8_t(bytes[i]); b < 0x80) mask[b >> 6] |= std::uint64_t(1) << (b & 63);
+    for (const char* b = begin; b < end; ++b)
+        if (const auto u = std::uint8_t(*b); u < 0x80) mask[u >> 6] |= std::uint64_t(1) << (u & 63);
+    bytes.resize(std::size_t(end - bytes.data()));
 }
 
 bool GoodsSearchIndex::Keys::contains(int goods, const QByteArray& needle) const {
@@ -151,13 +174,20 @@ void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
     clear();
     const std::size_t n = std::size_t(goods.size());
     goodsIds_.reserve(n);
-    pinyin_.bytes.reserve(n * 32);
+    // Most names have characters with several readings, so their keys take
+    // several combinations; address room never written costs nothing, and
+    // growing within it copies nothing.
+    pinyin_.bytes.reserve(n * 256);
     plain_.bytes.reserve(n * 40);
     pinyin_.offsets.reserve(n + 1);
     pinyin_.ascii.reserve(n + 1);
     plain_.ascii.reserve(n + 1);
     plain_.offsets.reserve(n + 1);
     std::vector<char> fullScratch;
+    // The pinyin keys are written through pointers into room made ahead:
+    // the buffer is kept larger than what is written (`pinyinEnd`) and cut
+    // to size at the end, so no byte is zeroed twice.
+    std::size_t pinyinEnd = 0;
     // The goods records are large and spread out, so reading their few keyed
     // fields is waiting on memory: the records a few goods ahead, and the
     // name texts of the nearer ones, are asked for early.
@@ -174,28 +204,65 @@ void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
         if (i + kAheadTexts < goods.size()) __builtin_prefetch(goods[i + kAheadTexts].name.constData());
         const GoodsListStruct& g = goods[i];
         goodsIds_.push_back(g.id);
-        pinyin_.startGoods();
+        pinyin_.offsets.push_back(std::uint32_t(pinyinEnd));
+        pinyin_.ascii.push_back({0, 0});
         plain_.startGoods();
-        // The pinyin keys go straight into the buffer: initials, then the
-        // full pinyin (gathered on the way), other characters as they are
-        // with ASCII in lower case.
-        fullScratch.clear();
-        const std::size_t initialsFrom = pinyin_.bytes.size();
-        pinyin::forEachCharacter(
-            g.name,
+        // The pinyin keys, for every combination of the name's readings:
+        // initials, then the full pinyin, other characters as they are with
+        // ASCII in lower case. A unit gives at most 3 bytes to each key, a
+        // character with a reading 1 to the initials and a syllable to the
+        // full pinyin. The initials are as long in every combination, so
+        // after the first one the full pinyin is written in place; the first
+        // gathers it aside.
+        const std::size_t unitRoom = std::size_t(std::max(3, pinyin::table::kMaxSyllableLength));
+        const std::size_t variantRoom = std::size_t(g.name.size()) * (3 + unitRoom) + 2;
+        if (fullScratch.size() < variantRoom) fullScratch.resize(variantRoom);
+        char* out = nullptr;
+        char* full = nullptr;
+        std::size_t initialsSize = 0;
+        bool first = true;
+        auto& mask = pinyin_.ascii.back();
+        pinyin::forEachVariant(
+            g.name, pinyin::kMaxVariants,
+            [&] {
+                // Grown a page-sized step at a time, so only memory that is
+                // written is touched.
+                if (pinyin_.bytes.size() < pinyinEnd + variantRoom)
+                    pinyin_.bytes.resize(pinyinEnd + variantRoom + 16384);
+                out = pinyin_.bytes.data() + pinyinEnd;
+                full = first ? fullScratch.data() : out + initialsSize + 1;
+            },
             [&](QLatin1StringView r) {
-                pinyin_.bytes.push_back(r.front().toLatin1());
-                fullScratch.insert(fullScratch.end(), r.begin(), r.end());
+                *out++ = r.front().toLatin1();
+                // A syllable is a few lower-case letters, all in the mask's
+                // second word: copied and marked in one short loop.
+                for (char ch : r) {
+                    *full++ = ch;
+                    mask[1] |= std::uint64_t(1) << (std::uint8_t(ch) & 63);
+                }
             },
             [&](QStringView units) {
-                const std::size_t from = pinyin_.bytes.size();
-                appendUnits(pinyin_.bytes, units, true);
-                fullScratch.insert(fullScratch.end(), pinyin_.bytes.begin() + std::ptrdiff_t(from), pinyin_.bytes.end());
+                char* const from = out;
+                out = writeUnits(out, units, true);
+                // The same in every combination: marked in the first.
+                if (first)
+                    for (const char* b = from; b < out; ++b)
+                        if (const auto u = std::uint8_t(*b); u < 0x80) mask[u >> 6] |= std::uint64_t(1) << (u & 63);
+                std::memcpy(full, from, std::size_t(out - from));
+                full += out - from;
+            },
+            [&] {
+                *out++ = 0;
+                if (first) {
+                    initialsSize = std::size_t(out - (pinyin_.bytes.data() + pinyinEnd)) - 1;
+                    const std::size_t fullSize = std::size_t(full - fullScratch.data());
+                    std::memcpy(out, fullScratch.data(), fullSize);
+                    full = out + fullSize;
+                    first = false;
+                }
+                *full++ = 0;
+                pinyinEnd = std::size_t(full - pinyin_.bytes.data());
             });
-        pinyin_.endEntry();
-        pinyin_.bytes.insert(pinyin_.bytes.end(), fullScratch.begin(), fullScratch.end());
-        pinyin_.markAscii(initialsFrom);
-        pinyin_.endEntry();
         plain_.addUnits(g.name);
         plain_.endEntry();
         for (const auto* codes : {&g.productSns, &g.goodsCodes}) {
@@ -207,6 +274,7 @@ void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
             }
         }
     }
+    pinyin_.bytes.resize(pinyinEnd);
     pinyin_.startGoods();
     plain_.startGoods();
 }

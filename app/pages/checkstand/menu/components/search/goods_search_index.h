@@ -1,7 +1,8 @@
 #pragma once
 // GoodsSearchIndex: finds the goods of the menu that a cashier's search text
 // names, without asking the back-end. A goods matches when the lower-cased
-// text is part of its pinyin initials or full pinyin, or the text as typed is
+// text is part of its pinyin initials or full pinyin (in any combination of
+// the readings of its characters: "cq" finds 重庆), or the text as typed is
 // part of its name (case-sensitive), a product number or a goods code. Plain
 // substrings: no character of the text is special.
 //
@@ -28,6 +29,9 @@ namespace kelo {
 // The search keys of one goods.
 struct GoodsSearchKeys {
     qint64 goodsId = 0;
+    // The pinyin of the name for every combination of its characters'
+    // readings (the most common first), each apart by U+0000, which a search
+    // text never holds, so no match spans two of them.
     QString initials;            // pinyin initials of the name
     QString fullPinyin;          // full pinyin of the name, syllables joined
     QString name;                // as it is
@@ -69,9 +73,8 @@ private:
             offsets.push_back(std::uint32_t(bytes.size()));
             ascii.push_back({0, 0});
         }
+        // Writes the units and marks their ASCII bytes in the goods' mask.
         void addUnits(QStringView units);
-        // Marks the ASCII bytes from `from` on in the goods' mask.
-        void markAscii(std::size_t from);
         void endEntry() { bytes.push_back(0); }
         bool holdsAscii(int goods, char c) const {
             return (ascii[std::size_t(goods)][std::size_t(c) >> 6] >> (std::size_t(c) & 63)) & 1;

@@ -55,13 +55,13 @@ TEST(GoodsSearchIndexTest, finds_by_pinyin_name_and_codes) {
     const FindCase cases[] = {
         {"initials", u"nc"_s, {1}},
         {"initials in capitals, and a goods code as typed", u"NC"_s, {1}},
-        {"full pinyin", u"cha"_s, {1, 2, 6}},
+        {"full pinyin", u"cha"_s, {1, 2, 4, 6}},
         {"u-umlaut typed as v", u"lvcha"_s, {2}},
         {"Chinese name", u"茶"_s, {1, 2, 6}},
         {"Latin name in any case through the pinyin keys", u"LATTE"_s, {6}},
         {"mixed name", u"cocak"_s, {3}},
-        {"one reading per character", u"zhangcheng"_s, {4}},
-        {"the other reading is not known", u"changcheng"_s, {}},
+        {"the most common reading", u"zhangcheng"_s, {4}},
+        {"another reading", u"changcheng"_s, {4}},
         {"full barcode", u"6901234567890"_s, {1}},
         {"part of a product number and a goods code", u"6901234"_s, {1, 8}},
         {"goods code is case-sensitive", u"nc01"_s, {}},
@@ -109,11 +109,39 @@ TEST(GoodsSearchIndexTest, keys_of_a_goods) {
     const GoodsSearchKeys k =
         goodsSearchKeys(goods(9, u"Coca可乐"_s, QList<QString>{QString(), u"123"_s}, QList<QString>{u"C1"_s, QString()}));
     EXPECT_EQ(k.goodsId, 9);
-    EXPECT_EQ(k.initials, u"cocakl"_s);
-    EXPECT_EQ(k.fullPinyin, u"cocakele"_s);
+    // 可 and 乐 have two readings each: four combinations, the most common first.
+    EXPECT_TRUE(k.initials.startsWith(u"cocakl"_s + QChar(0))) << k.initials.toStdString();
+    EXPECT_TRUE(k.fullPinyin.startsWith(u"cocakele"_s + QChar(0))) << k.fullPinyin.toStdString();
+    EXPECT_EQ(k.fullPinyin.count(QChar(0)), 3);
+    // Every combination of readings, the most common first, apart by U+0000.
+    const GoodsSearchKeys tea = goodsSearchKeys(goods(10, u"长城"_s));
+    EXPECT_EQ(tea.initials, u"zc"_s + QChar(0) + u"cc"_s);
+    EXPECT_EQ(tea.fullPinyin, u"zhangcheng"_s + QChar(0) + u"changcheng"_s);
     EXPECT_EQ(k.name, u"Coca可乐"_s);
     EXPECT_EQ(k.productNumbers, QStringList{u"123"_s});
     EXPECT_EQ(k.goodsCodes, QStringList{u"C1"_s});
+}
+
+// Goods found by a reading that is not their characters' most common one.
+TEST(GoodsSearchIndexTest, finds_goods_by_any_reading_of_their_characters) {
+    const QList<GoodsListStruct> menu = {goods(1, u"重庆小面"_s), goods(2, u"长沙米粉"_s), goods(3, u"银行卡充值"_s),
+                                         goods(4, u"特调咖啡"_s), goods(5, u"薄荷柠檬水"_s), goods(6, u"刀削面"_s),
+                                         goods(7, u"奶茶"_s)};
+    GoodsSearchIndex index;
+    index.build(menu);
+    const std::pair<QString, std::vector<qint64>> cases[] = {
+        {u"cq"_s, {1}},        {u"CQ"_s, {1}},          {u"chongqing"_s, {1}}, {u"zhongqing"_s, {1}},
+        {u"cs"_s, {2}},        {u"zs"_s, {2}},          {u"yh"_s, {3}},        {u"yinhang"_s, {3}},
+        {u"tt"_s, {4}},        {u"bh"_s, {5}},          {u"bohe"_s, {5}},      {u"dxm"_s, {6}},
+        {u"daoxue"_s, {6}},    {u"nc"_s, {7}},          {u"mc"_s, {}},  // "zqxm" then "cqxm": no match across two combinations
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(ids(index, index.search(text)), expected) << text.toStdString();
+        std::vector<qint64> matched;
+        for (const GoodsListStruct& g : menu)
+            if (goodsMatch(text, goodsSearchKeys(g))) matched.push_back(g.id);
+        EXPECT_EQ(matched, expected) << text.toStdString();
+    }
 }
 
 // Random menus of names from a small alphabet (so that texts often match),
