@@ -142,10 +142,10 @@ protected:
             });
         };
         for (const QString& path : paths) ask(path, false);
-        EXPECT_TRUE(test::waitFor([&] { return pending == 0; }, std::chrono::seconds(120)));
+        EXPECT_TRUE(test::waitFor([&] { return pending == 0; }, std::chrono::seconds(50)));
         const QStringList again = std::exchange(next, {});
         for (const QString& path : again) ask(path, true);
-        EXPECT_TRUE(test::waitFor([&] { return pending == 0; }, std::chrono::seconds(120)));
+        EXPECT_TRUE(test::waitFor([&] { return pending == 0; }, std::chrono::seconds(50)));
         return out;
     }
 
