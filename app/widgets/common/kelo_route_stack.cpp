@@ -295,6 +295,7 @@ Future<QVariant> KeloRouteStack::pushDialog(QWidget* dialog, const KeloDialogOpt
 bool KeloRouteStack::canPop() const { return routes_.size() > 1; }
 
 void KeloRouteStack::discard(Route& route, const QVariant& result) {
+    if (loadingOwner_ && route.surface == loadingOwner_) hideLoading();
     if (route.surface) {
         route.surface->hide();
         route.surface->deleteLater();
@@ -406,8 +407,15 @@ void KeloRouteStack::showToast(const QString& text, int durationMs, KeloToastPos
     overlay_->showToast(text, durationMs, position);
 }
 
-void KeloRouteStack::showLoading(const QString& text) { overlay_->showLoading(text); }
-void KeloRouteStack::hideLoading() { overlay_->hideLoading(); }
+void KeloRouteStack::showLoading(const QString& text) {
+    loadingOwner_ = routes_.empty() ? nullptr : routes_.back().surface.data();
+    overlay_->showLoading(text);
+}
+
+void KeloRouteStack::hideLoading() {
+    loadingOwner_ = nullptr;
+    overlay_->hideLoading();
+}
 
 KeloRouteStack* KeloRouteStack::of(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())

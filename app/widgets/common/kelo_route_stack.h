@@ -108,6 +108,9 @@ public:
 
     KeloOverlayLayer* overlay() const { return overlay_; }
     void showToast(const QString& text, int durationMs = 2000, KeloToastPosition position = KeloToastPosition::center);
+    // The loading layer belongs to the top route of the moment: when that
+    // route leaves (a failed step that goes back to another page), the work
+    // that would have hidden it went with it, so the layer goes too.
     void showLoading(const QString& text = {});
     void hideLoading();
 
@@ -143,6 +146,7 @@ private:
 
     std::vector<Route> routes_;
     KeloOverlayLayer* overlay_;
+    QPointer<QWidget> loadingOwner_;  // the route surface on top when loading began
 };
 
 }  // namespace kelo

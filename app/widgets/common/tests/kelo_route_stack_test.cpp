@@ -204,6 +204,57 @@ TEST_F(RouteStackTest, loading_blocks_taps_until_it_is_hidden) {
     EXPECT_EQ(taps.count(), 2);
 }
 
+// A failed step that leaves its page (back to the menu, a pop, a dialog
+// closed) ends the work that would have hidden the loading: the layer goes
+// with the route that was on top when it began, and taps reach the page again.
+TEST_F(RouteStackTest, loading_goes_with_the_route_on_top_when_it_began) {
+    struct Case {
+        const char* name;
+        bool dialog;                                  // the loading began over a dialog, else over a page
+        std::function<void(QWidget* owner)> leave;    // how the owner leaves
+        bool stays;                                   // the loading outlives the change
+    };
+    const std::vector<Case> cases{
+        {"back to the menu", false, [&](QWidget*) { stack_->pushPageAndRemoveAll(new QWidget, "/home"); }, false},
+        {"the page popped", false, [&](QWidget*) { stack_->pop(); }, false},
+        {"the dialog closed", true, [&](QWidget* w) { stack_->removeRouteOf(w); }, false},
+        {"a page pushed over it", false, [&](QWidget*) { stack_->pushPage(new QWidget, "/next"); }, true},
+        {"a dialog above it closed", false,
+         [&](QWidget*) {
+             auto* later = new KeloDialogLayout(200, 100);
+             stack_->pushDialog(later);
+             stack_->removeRouteOf(later);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack_->pushPageAndRemoveAll(new QWidget, "/home");
+        QWidget* owner = new QWidget;
+        if (c.dialog) {
+            owner = new KeloDialogLayout(300, 200);
+            stack_->pushDialog(owner);
+        } else {
+            stack_->pushPage(owner, "/settlement");
+        }
+        stack_->showLoading("请稍后...");
+        c.leave(owner);
+        EXPECT_EQ(stack_->overlay()->isLoading(), c.stays);
+        stack_->hideLoading();
+    }
+    // Taps reach the page left on top.
+    stack_->pushPageAndRemoveAll(new QWidget, "/home");
+    stack_->pushPage(new QWidget, "/settlement");
+    stack_->showLoading();
+    stack_->pop();
+    auto* button = new KeloButton({.type = KeloButtonType::primary, .text = "Pay"}, stack_->currentPage());
+    button->move(400, 300);
+    button->show();
+    QSignalSpy taps(button, &KeloButton::tapped);
+    test::tap(button);
+    EXPECT_EQ(taps.count(), 1);
+}
+
 TEST_F(RouteStackTest, a_dismissible_dialog_closes_on_a_tap_outside_without_a_result) {
     auto r = watch(stack_->pushDialog(new KeloDialogLayout(200, 100), {.barrierDismissible = true}));
     test::tap(stack_, QPoint(5, 5));
