@@ -78,9 +78,16 @@ EnvConfig KeloEnvConfig::withApiBaseOverride(EnvConfig config, const QString& ov
     return config;
 }
 
+EnvConfig KeloEnvConfig::withAttachBaseOverride(EnvConfig config, const QString& override) {
+    const QString base = withoutTrailingSlash(override.trimmed());
+    if (!base.isEmpty()) config.attachBase = base;
+    return config;
+}
+
 KeloEnvConfig::KeloEnvConfig() {
     const QString name = buildEnvName().isEmpty() ? defaultEnvName.toString() : buildEnvName();
-    chosen_ = withApiBaseOverride(configFor(name), qEnvironmentVariable("KELO_API_BASE"));
+    chosen_ = withAttachBaseOverride(withApiBaseOverride(configFor(name), qEnvironmentVariable("KELO_API_BASE")),
+                                     qEnvironmentVariable("KELO_ATTACH_BASE"));
 }
 
 KeloEnvConfig& KeloEnvConfig::instance() {

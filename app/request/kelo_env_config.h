@@ -9,7 +9,9 @@
 // At run time the environment variable KELO_API_BASE, when set and not empty,
 // replaces the chosen environment's API base (scheme, host and port, no
 // trailing slash). The demo run and end-to-end tests use it to point the
-// application at the fixture back-end on loopback.
+// application at the fixture back-end on loopback; KELO_ATTACH_BASE likewise
+// replaces the attachment base, so the demo's pictures come from loopback
+// too and no picture is asked of another host.
 //
 // Plain HTTP is allowed only to loopback hosts (127.0.0.0/8, ::1, localhost):
 // every request carries the sign-in token, which must never cross a network in
@@ -39,7 +41,8 @@ public:
     // The environment name fixed when the application was built ("" selects
     // the default).
     QString buildEnvName() const;
-    // The chosen environment, with the KELO_API_BASE override applied. Read
+    // The chosen environment, with the KELO_API_BASE and KELO_ATTACH_BASE
+    // overrides applied. Read
     // once, on first use.
     const EnvConfig& getEnvConfig() const;
 
@@ -55,6 +58,8 @@ public:
     // `config` with its API base replaced by `override` when that is not empty
     // (a trailing slash is dropped).
     static EnvConfig withApiBaseOverride(EnvConfig config, const QString& override);
+    // The same for the attachment base.
+    static EnvConfig withAttachBaseOverride(EnvConfig config, const QString& override);
 
 private:
     KeloEnvConfig();

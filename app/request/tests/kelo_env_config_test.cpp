@@ -31,6 +31,10 @@ TEST(KeloEnvConfig, api_base_override_replaces_only_the_api_base) {
     EXPECT_EQ(o.attachBase, "https://b.example");
     EXPECT_EQ(KeloEnvConfig::withApiBaseOverride(base, QString()).apiBase, "https://a.example");
     EXPECT_EQ(KeloEnvConfig::withApiBaseOverride(base, QStringLiteral("  ")).apiBase, "https://a.example");
+    const EnvConfig a = KeloEnvConfig::withAttachBaseOverride(base, QStringLiteral("http://127.0.0.1:9/"));
+    EXPECT_EQ(a.attachBase, "http://127.0.0.1:9");
+    EXPECT_EQ(a.apiBase, "https://a.example");
+    EXPECT_EQ(KeloEnvConfig::withAttachBaseOverride(base, QStringLiteral(" ")).attachBase, "https://b.example");
 }
 
 TEST(Transport, loopback_hosts) {
