@@ -8,15 +8,18 @@
 // desk list's record plus "areaId", "serviceJoin" (the fee types chosen for
 // its order, by type), "order" (its open order as the desk order detail
 // answers it, null while the desk is empty), "orderCart" (the order's dishes
-// as the cart lines they were sent from, each under its dish's id) and
-// "discounts" (the discount page's last save as it was sent). The records
-// are made and read through the app's own desk models, so an answer is what
-// the app reads.
+// as the cart lines they were sent from, each under its dish's id),
+// "discounts" (the discounts of the order: the discount page's last save as it
+// was sent, with those that came with dishes added) and "serviceGoods" (the
+// chosen fees priced, as the confirm lists them). The desk's checkout prices
+// the last three. The records are made and read through the app's own desk
+// models, so an answer is what the app reads.
 #include "demo_store.h"
 
 #include "pages/desk/api/desk_models.h"
 #include "pages/desk/api/desk_requests.h"
 #include "pages/desk/models/desk_service_fee_models.h"
+#include "pages/settlement/apis/service_fee_models.h"
 #include "utils/decimal.h"
 
 #include <QDir>
@@ -243,6 +246,7 @@ public:
         }
         if (batch.addGoods.isEmpty()) return DemoStore::refuse(kDeskCartEmpty, u"购物车为空"_s);
         desk->set(u"orderCart"_s, std::move(orderCart));
+        keepSentDiscounts(*desk, *order, *req);
         order->addGoodsOrder.append(batch);
         order->state = desk_state::waitPay;
         desk->set(u"order"_s, order->toJson());
@@ -262,17 +266,10 @@ public:
         Json* desk = open.desk;
         DeskOrderDetail* order = &open.order;
         order->cashierDiscountGoods.clear();
-        for (const AssistantCashierDiscountJoinGoods& d : req->cashierDiscountJoinGoods.value_or(QList<AssistantCashierDiscountJoinGoods>{}))
-            order->cashierDiscountGoods.append({.cashierDiscountId = d.cashierDiscountId,
-                                                .color = d.color,
-                                                .discountType = d.discountType,
-                                                .discountValue = d.discountValue,
-                                                .goodsNum = d.goodsNum,
-                                                .md5 = d.md5,
-                                                .name = d.name,
-                                                .reason = d.reason});
+        appendItemDiscounts(*order, req->cashierDiscountJoinGoods.value_or(QList<AssistantCashierDiscountJoinGoods>{}));
         desk->set(u"order"_s, order->toJson());
         desk->set(u"discounts"_s, body);
+        recount(*desk);
         return changed(*desk);
     }
 
@@ -358,6 +355,34 @@ public:
     }
 
 private:
+    static void appendItemDiscounts(DeskOrderDetail& order, const QList<AssistantCashierDiscountJoinGoods>& items) {
+        for (const AssistantCashierDiscountJoinGoods& d : items)
+            order.cashierDiscountGoods.append({.cashierDiscountId = d.cashierDiscountId,
+                                               .color = d.color,
+                                               .discountType = d.discountType,
+                                               .discountValue = d.discountValue,
+                                               .goodsNum = d.goodsNum,
+                                               .md5 = d.md5,
+                                               .name = d.name,
+                                               .reason = d.reason});
+    }
+
+    // The bag's discounts that came with its dishes join the order's: item
+    // discounts are added (they name the sent lines), an order discount
+    // replaces the one before.
+    static void keepSentDiscounts(Json& desk, DeskOrderDetail& order, const DeskOrderAddReq& req) {
+        const QList<AssistantCashierDiscountJoinGoods> items = req.cashierDiscountJoinGoods.value_or(QList<AssistantCashierDiscountJoinGoods>{});
+        const bool wholeOrder = req.cashierDiscountJoinOrder && req.cashierDiscountJoinOrder->cashierDiscountId >= 0;
+        if (items.isEmpty() && !wholeOrder) return;
+        Json saved = desk[u"discounts"].isObject() ? desk[u"discounts"] : Json::object({{u"deskId"_s, req.deskId}});
+        Json kept = saved[u"cashierDiscountJoinGoods"].isArray() ? saved[u"cashierDiscountJoinGoods"] : Json::array();
+        for (const AssistantCashierDiscountJoinGoods& d : items) kept.append(d.toJson());
+        saved.set(u"cashierDiscountJoinGoods"_s, std::move(kept));
+        if (wholeOrder) saved.set(u"cashierDiscountJoinOrder"_s, req.cashierDiscountJoinOrder->toJson());
+        desk.set(u"discounts"_s, std::move(saved));
+        appendItemDiscounts(order, items);
+    }
+
     // The desk of a request with its open order, or the refusal of a desk
     // that does not exist or is not open.
     struct OpenDesk {
@@ -428,6 +453,9 @@ private:
         line.unit = QString::fromUtf16(d.unit);
         line.uuid = u"seed:"_s + QString::number(store_.nextId(u"deskSeedLine", 1));
         line.md5 = line.uuid;
+        // The add request it would have come from, so the checkout prices it from the menu.
+        line.reqParams = Json::Object{{u"goodsId"_s, d.goodsId}, {u"specId"_s, d.specId}, {u"num"_s, num},
+                                      {u"type"_s, 0},           {u"uuid"_s, line.uuid},  {u"md5"_s, line.md5}};
         return line;
     }
 
@@ -472,9 +500,25 @@ private:
         const DeskServiceFeeResp fees = deskStoreFees();
         const Json& join = desk[u"serviceJoin"];
         double service = 0;
-        if (fees.serviceType0 && join[u"0"].toBool()) service = Decimal::add(service, fees.serviceType0->basePrice, 2);
-        if (fees.serviceType1 && join[u"1"].toBool())
-            service = Decimal::add(service, Decimal::multi(fees.serviceType1->basePrice, order->diningNum, 2), 2);
+        // The chosen fees as the checkout lists them: per order once, per guest by the party size.
+        Json chosen = Json::object();
+        auto choose = [&](const QString& type, const AssistantDeskServiceType0& fee, qint64 times) {
+            AppConfirmOrderServiceType0 line;
+            line.autoAddOrder = fee.autoAddOrder;
+            line.basePrice = fee.basePrice;
+            line.cashierDiscount = fee.cashierDiscount;
+            line.creditDiscount = fee.creditDiscount;
+            line.id = fee.id;
+            line.name = fee.name;
+            line.serviceDiscount = fee.serviceDiscount;
+            line.total = times;
+            line.price = Decimal::multi(fee.basePrice, times, 2);
+            service = Decimal::add(service, line.price, 2);
+            chosen.set(type, line.toJson());
+        };
+        if (fees.serviceType0 && join[u"0"].toBool()) choose(u"serviceType0"_s, *fees.serviceType0, 1);
+        if (fees.serviceType1 && join[u"1"].toBool()) choose(u"serviceType1"_s, *fees.serviceType1, order->diningNum);
+        desk.set(u"serviceGoods"_s, std::move(chosen));
         order->goodsPrice = goods;
         order->sellPrice = goods;
         order->servicePrice = service;
@@ -493,6 +537,7 @@ private:
         desk.set(u"order"_s, nullptr);
         desk.set(u"orderCart"_s, Json::array());
         desk.remove(u"discounts");
+        desk.remove(u"serviceGoods");
         desk.set(u"serviceJoin"_s, Json::object());
         desk.set(u"state"_s, desk_state::empty);
         desk.set(u"deskOrderId"_s, 0);

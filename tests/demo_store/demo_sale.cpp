@@ -9,7 +9,14 @@
 //              themselves carry no member.
 //   "pending": {"<order id>": {"submit": the submit request, "cart": its cart
 //              key, "checks": status checks so far, "payCode": the scanned
-//              code, "paying": the pay call came}} for orders not yet paid.
+//              code, "paying": the pay call came, "balance" and "points": what
+//              the submit took off the member}} for orders not yet paid.
+//
+// A desk's checkout (a confirm or submit with the desk, and the desk order's
+// own cart list, which names the desk but no cart type) prices the desk's
+// open order: its dishes as the cart lines they were sent from, its saved
+// discounts and its chosen service fees; the desk cart itself is empty by
+// then, its lines having gone to the table.
 #include "demo_sale_pricing.h"
 #include "demo_store.h"
 
@@ -233,12 +240,75 @@ private:
         return *member;
     }
 
+    // What a member brings to a bill (nothing for null).
+    static SaleMember rightsOf(const Json& member) {
+        if (!member.isObject()) return {};
+        return {.balance = saleAmount(member, u"balance"),
+                .points = saleNumber(member, u"credit"),
+                .coupons = member[u"coupons"].isArray() ? member[u"coupons"] : Json::array()};
+    }
+
+    // --- A desk's order -------------------------------------------------------
+
+    // The desk whose open, unpaid order a request prices; nullptr for a sale
+    // that is not a desk's checkout (a reverse checkout prices its own lines).
+    const Json* checkoutDesk(const Json& body) const {
+        const qint64 deskId = saleNumber(body, u"deskId");
+        if (deskId < 1 || !store_.findDesk || body[u"reverseCheckoutOrder"].toBool()) return nullptr;
+        const Json* desk = store_.findDesk(deskId);
+        if (!desk || !(*desk)[u"order"].isObject() || saleNumber(*desk, u"state") == 4) return nullptr;  // 4: paid
+        return desk;
+    }
+
+    // The desk order's dishes priced for a member, in the order they were sent.
+    QList<Json> deskLines(const Json& desk, qint64 memberId) {
+        QList<Json> out;
+        for (const Json& kept : desk[u"orderCart"].toArray()) {
+            // A dish is priced again from its add request, so a member linked
+            // after it was sent gets the member price; one without a request
+            // keeps its amounts.
+            const qint64 id = saleNumber(kept, u"id");
+            auto line = kept[u"reqParams"].isObject() ? pricedCartLine(menu_, kept[u"reqParams"], id, memberId)
+                                                      : Result<Json>(kept);
+            if (line) out.append(std::move(*line));
+        }
+        return out;
+    }
+
+    // The request with the desk's saved discounts in place of its own: at a
+    // desk the terminal saves them to the desk before it confirms.
+    static Json withDeskDiscounts(const Json& body, const Json& desk) {
+        const Json& saved = desk[u"discounts"];
+        if (!saved.isObject()) return body;
+        Json out = body;
+        out.set(u"cashierDiscountJoinGoods"_s, saved[u"cashierDiscountJoinGoods"]);
+        out.set(u"cashierDiscountJoinOrder"_s, saved[u"cashierDiscountJoinOrder"]);
+        return out;
+    }
+
+    // The desk order's cart list: its dishes with the discounts in force,
+    // which are the request's once the page edits them (inputDiscount), else
+    // the desk's saved ones; they come back as the "old" lists.
+    fixture::FixtureReply deskCartList(const Json& body, const Json& desk, const Json& member) {
+        const Json priced = body[u"inputDiscount"].toBool() ? body : withDeskDiscounts(body, desk);
+        const QList<Json> lines = deskLines(desk, member.isObject() ? saleNumber(body, u"memberId") : 0);
+        Json data = cartAnswer(lines, billOf(lines, priced, rightsOf(member), desk[u"serviceGoods"]));
+        const Json& items = priced[u"cashierDiscountJoinGoods"];
+        data.set(u"oldCashierDiscountJoinGoods"_s, items.isArray() ? items : Json::array());
+        const Json& order = priced[u"cashierDiscountJoinOrder"];
+        data.set(u"oldCashierDiscountJoinOrder"_s, order.isObject() && saleNumber(order, u"cashierDiscountId") >= 0 ? order : Json());
+        return DemoStore::ok(std::move(data));
+    }
+
     fixture::FixtureReply cartList(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
         const auto member = memberOf(body);
         if (!member) return DemoStore::refuse(kUnknownMemberCode, u"会员不存在"_s);
+        // The bag's desk cart names its cart type; the desk order's list does not.
+        if (!body.find(u"cartType"))
+            if (const Json* desk = checkoutDesk(body)) return deskCartList(body, *desk, *member);
         const QList<Json> lines = pricedLines(cartKey(r, body), member->isObject() ? saleNumber(body, u"memberId") : 0);
-        return DemoStore::ok(cartAnswer(lines, billOf(lines, body, 0)));
+        return DemoStore::ok(cartAnswer(lines, billOf(lines, body, {})));
     }
 
     // --- Confirm and submit ---------------------------------------------------
@@ -247,16 +317,22 @@ private:
         QList<Json> lines;
         SaleBill bill;
         Json member;
+        Json request;
     };
 
+    // The cart (or the desk's order) priced under the request; `request` is
+    // what it was priced under (a desk's saved discounts in place).
     std::variant<Priced, fixture::FixtureReply> price(const fixture::RecordedRequest& r, const Json& body) {
         const auto member = memberOf(body);
         if (!member) return DemoStore::refuse(kUnknownMemberCode, u"会员不存在"_s);
         Priced p;
         p.member = *member;
-        p.lines = pricedLines(cartKey(r, body), member->isObject() ? saleNumber(body, u"memberId") : 0);
+        const qint64 memberId = member->isObject() ? saleNumber(body, u"memberId") : 0;
+        const Json* desk = checkoutDesk(body);
+        p.request = desk ? withDeskDiscounts(body, *desk) : body;
+        p.lines = desk ? deskLines(*desk, memberId) : pricedLines(cartKey(r, body), memberId);
         if (p.lines.isEmpty()) return DemoStore::refuse(kEmptyCartCode, u"购物车为空，请先添加商品"_s);
-        p.bill = billOf(p.lines, body, member->isObject() ? saleAmount(*member, u"balance") : 0.0);
+        p.bill = billOf(p.lines, p.request, rightsOf(*member), desk ? (*desk)[u"serviceGoods"] : Json());
         return p;
     }
 
@@ -265,7 +341,7 @@ private:
         auto priced = price(r, body);
         if (auto* refused = std::get_if<fixture::FixtureReply>(&priced)) return *refused;
         const Priced& p = std::get<Priced>(priced);
-        return DemoStore::ok(confirmAnswer(p.lines, p.bill, body, p.member));
+        return DemoStore::ok(confirmAnswer(p.lines, p.bill, p.request, p.member));
     }
 
     static bool paysOnline(const Json& body) {
@@ -281,8 +357,12 @@ private:
         const double online = paysOnline(body) ? saleAmount(body, u"wechatPrice") : 0.0;
         if (!saleSameMoney(p.bill.payPrice, online))
             return DemoStore::refuse(kPayMismatchCode, u"支付金额与订单金额不符"_s);
-        if (p.bill.balanceUsed > 0 && store_.chargeMember)
-            if (auto charged = store_.chargeMember(saleNumber(body, u"memberId"), p.bill.balanceUsed, 0); !charged)
+        // The member's balance and points go with the order: taken once here,
+        // given back if the unpaid order is cancelled.
+        const qint64 memberId = saleNumber(body, u"memberId");
+        const bool charges = p.bill.balanceUsed > 0 || p.bill.pointsUsed > 0;
+        if (charges && store_.chargeMember)
+            if (auto charged = store_.chargeMember(memberId, p.bill.balanceUsed, p.bill.pointsUsed); !charged)
                 return DemoStore::refuse(kPayMismatchCode, charged.error().message);
 
         Json order = orderOf(p, body);
@@ -294,7 +374,8 @@ private:
         } else {
             pending().set(QString::number(orderId),
                           Json::object({{u"submit"_s, body}, {u"cart"_s, key}, {u"checks"_s, 0},
-                                        {u"payCode"_s, QString()}, {u"paying"_s, false}}));
+                                        {u"payCode"_s, QString()}, {u"paying"_s, false},
+                                        {u"balance"_s, p.bill.balanceUsed}, {u"points"_s, p.bill.pointsUsed}}));
             store_.changed();
         }
         return DemoStore::ok(Json::object({{u"orderId"_s, orderId}, {u"payFinish"_s, saleSameMoney(p.bill.payPrice, 0)}}));
@@ -367,6 +448,12 @@ private:
         order.set(u"packPrice"_s, b.packPrice);
         order.set(u"sellPrice"_s, plus(b.goodsPrice, b.packPrice));
         order.set(u"discountPrice"_s, b.preferential());
+        order.set(u"servicePrice"_s, b.serviceFee);
+        order.set(u"coupon"_s, couponRecord(p));
+        order.set(u"credit"_s, Json::object({{u"discountPrice"_s, b.pointsOff},
+                                             {u"join"_s, b.pointsUsed > 0},
+                                             {u"name"_s, u"积分"_s},
+                                             {u"credit"_s, b.pointsUsed}}));
         order.set(u"smallPriceDiscount"_s, b.wipeOff);
         order.set(u"changePriceDiscount"_s, b.priceChangeOff);
         order.set(u"shouldPrice"_s, b.due);
@@ -393,6 +480,22 @@ private:
         order.set(u"goodsList"_s, std::move(listGoods));
         order.set(u"needAutoFinish"_s, saleNumber(body, u"needAutoFinish"));
         return order;
+    }
+
+    // The coupons a sale took, as the order detail shows them: one as the
+    // coupon, several in the list.
+    static Json couponRecord(const Priced& p) {
+        Json used = Json::array();
+        for (qsizetype i = 0; i < p.bill.couponsUsed.size(); ++i)
+            for (const Json& c : p.bill.couponList.toArray())
+                if (saleNumber(c, u"id") == p.bill.couponsUsed[i])
+                    used.append(Json::object({{u"discountPrice"_s, p.bill.couponAmounts.value(i)}, {u"name"_s, c[u"name"]}}));
+        const bool one = used.size() == 1;
+        return Json::object({{u"coupon"_s, one ? used.toArray().front() : Json::object({{u"discountPrice"_s, 0.0}, {u"name"_s, QString()}})},
+                             {u"coupons"_s, one ? Json::array() : used},
+                             {u"freight"_s, Json::object({{u"discountPrice"_s, 0.0}, {u"name"_s, QString()}})},
+                             {u"joinCoupon"_s, !p.bill.couponsUsed.isEmpty()},
+                             {u"joinFreight"_s, false}});
     }
 
     static Json detailLine(const Json& line, double unit, double total, double discount) {
@@ -507,6 +610,12 @@ private:
         Json* order = store_.findOrder ? store_.findOrder(orderId) : nullptr;
         if (!order) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订单不存在或已关闭"_s);
         if ((*order)[u"isPaid"].toBool()) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订单已支付，不能取消"_s);
+        if (const Json* waiting = pendingOf(orderId); waiting && store_.chargeMember) {
+            const double balance = saleAmount(*waiting, u"balance");
+            const qint64 points = saleNumber(*waiting, u"points");
+            if (balance > 0 || points > 0)
+                (void)store_.chargeMember(saleNumber((*waiting)[u"submit"], u"memberId"), -balance, -points);
+        }
         pending().remove(QString::number(orderId));
         order->set(u"state"_s, -10);
         order->set(u"closeType"_s, saleNumber(body, u"closeType"));

@@ -171,6 +171,61 @@ double customPaid(const Json& request) {
     return priceInt(request, u"customPayType") > 0 ? priceReal(request, u"customPayPrice") : 0.0;
 }
 
+// The coupons a request names ("couponIds", else "couponId"), taken off
+// `base` (the goods after the cashier's discounts). A coupon whose condition
+// the cart does not meet, or a delivery coupon, is offered as not usable and
+// never taken; a coupon that does not stack is taken alone.
+void takeCoupons(SaleBill& bill, double base, const Json& request, const Json& coupons) {
+    constexpr qint64 kMoneyOff = 1, kRateOff = 2, kDelivery = 3;
+    if (!coupons.isArray()) return;
+    for (const Json& c : coupons.toArray()) {
+        const bool meets = priceInt(c, u"orderLimitHas") != 1 || base >= priceReal(c, u"orderLimit");
+        (meets && priceInt(c, u"couponType") != kDelivery ? bill.couponList : bill.couponNotList).append(c);
+    }
+    QList<qint64> asked;
+    if (request[u"couponIds"].isArray())
+        for (const Json& id : request[u"couponIds"].toArray()) asked << id.toInt();
+    if (asked.isEmpty() && priceInt(request, u"couponId") > 0) asked << priceInt(request, u"couponId");
+    QList<const Json*> taken;
+    for (qint64 id : asked) {
+        const auto& usable = bill.couponList.toArray();
+        const auto found = std::find_if(usable.begin(), usable.end(), [id](const Json& c) { return priceInt(c, u"id") == id; });
+        if (found == usable.end()) continue;
+        if (priceInt(*found, u"isOverlying") != 1) {
+            taken = {&*found};
+            break;
+        }
+        taken << &*found;
+    }
+    double left = base;
+    for (const Json* c : taken) {
+        const double value = priceReal(*c, u"couponPrice");
+        double off = 0;
+        switch (priceInt(*c, u"couponType")) {
+        case kMoneyOff: off = std::min(value, left); break;
+        case kRateOff: off = priceMinus(left, priceTimes(left, Decimal::div(value, 10))); break;
+        default: break;
+        }
+        left = priceMinus(left, off);
+        bill.couponOff = pricePlus(bill.couponOff, off);
+        bill.couponsUsed << priceInt(*c, u"id");
+        bill.couponAmounts << off;
+    }
+    bill.couponStacked = !taken.isEmpty() && priceInt(*taken.front(), u"isOverlying") == 1;
+}
+
+// The points the request spends ("usedCredit", "usedCreditVal"; none named:
+// as many as the bill takes), at most what `base` leaves and the member has.
+void takePoints(SaleBill& bill, double base, const Json& request, qint64 points) {
+    const double byPoints = money(Decimal::div(double(std::max<qint64>(0, points)), double(kPointsPerUnit)));
+    bill.pointsCashMax = std::max(0.0, std::min(byPoints, base));
+    bill.pointsMax = std::llround(Decimal::multi(bill.pointsCashMax, double(kPointsPerUnit)));
+    if (!priceFlag(request, u"usedCredit") || bill.pointsMax < 1) return;
+    const qint64 asked = priceInt(request, u"usedCreditVal");
+    bill.pointsUsed = asked > 0 ? std::min(asked, bill.pointsMax) : bill.pointsMax;
+    bill.pointsOff = std::min(bill.pointsCashMax, money(Decimal::div(double(bill.pointsUsed), double(kPointsPerUnit))));
+}
+
 }  // namespace
 
 double money(double value) {
@@ -288,7 +343,7 @@ Result<Json> pricedCartLine(const DemoMenu& menu, const Json& request, qint64 li
     return line;
 }
 
-SaleBill billOf(const QList<Json>& lines, const Json& request, double balance) {
+SaleBill billOf(const QList<Json>& lines, const Json& request, const SaleMember& member, const Json& serviceGoods) {
     SaleBill bill;
     const Json& itemEntries = request[u"cashierDiscountJoinGoods"];
     // Per item discount id: its answer block.
@@ -359,6 +414,11 @@ SaleBill billOf(const QList<Json>& lines, const Json& request, double balance) {
                                                   {u"reason"_s, priceText(order, u"reason")}});
     }
 
+    takeCoupons(bill, current, request, member.coupons);
+    current = priceMinus(current, bill.couponOff);
+    takePoints(bill, current, request, member.points);
+    current = priceMinus(current, bill.pointsOff);
+
     const Json& change = request[u"priceChange"];
     if (change[u"join"].toBool()) {
         const double target = priceReal(change, u"changePrice");
@@ -366,14 +426,19 @@ SaleBill billOf(const QList<Json>& lines, const Json& request, double balance) {
         current = priceMinus(current, bill.priceChangeOff);
     }
 
-    double due = pricePlus(current, bill.packPrice);
+    if (serviceGoods.isObject()) {
+        bill.serviceGoods = serviceGoods;
+        for (const auto& [type, fee] : serviceGoods.toObject())
+            if (fee.isObject()) bill.serviceFee = pricePlus(bill.serviceFee, priceReal(fee, u"price"));
+    }
+    double due = pricePlus(pricePlus(current, bill.packPrice), bill.serviceFee);
     if (request[u"priceSmall"][u"join"].toBool()) {
         bill.wipeOff = priceMinus(due, std::floor(due));
         due = priceMinus(due, bill.wipeOff);
     }
     bill.due = due;
 
-    bill.balanceLimit = std::min(std::max(0.0, balance), due);
+    bill.balanceLimit = std::min(std::max(0.0, member.balance), due);
     if (priceFlag(request, u"balanceDiscount")) {
         const double asked = priceReal(request, u"usedBalanceVal");
         bill.balanceUsed = asked > 0 ? std::min(asked, bill.balanceLimit) : bill.balanceLimit;
@@ -477,8 +542,34 @@ Json confirmAnswer(const QList<Json>& lines, const SaleBill& bill, const Json& r
     data.set(u"customPayPrice"_s, priceInt(request, u"customPayType") > 0 ? priceReal(request, u"customPayPrice") : 0.0);
     data.set(u"customPayData"_s, request[u"customPayData"].isArray() ? request[u"customPayData"] : Json::array());
 
-    Json balance = data[u"balanceData"];
     const bool isMember = member.isObject();
+    data.set(u"couponList"_s, bill.couponList);
+    data.set(u"couponNotList"_s, bill.couponNotList);
+    Json coupon = data[u"couponDiscount"];
+    coupon.set(u"discountPrice"_s, bill.couponOff);
+    coupon.set(u"joinDiscount"_s, !bill.couponsUsed.isEmpty());
+    coupon.set(u"discountId"_s, !bill.couponStacked && !bill.couponsUsed.isEmpty() ? bill.couponsUsed.front() : 0);
+    Json stacked = Json::array();
+    if (bill.couponStacked)
+        for (qint64 id : bill.couponsUsed) stacked.append(id);
+    coupon.set(u"discountIds"_s, std::move(stacked));
+    data.set(u"couponDiscount"_s, std::move(coupon));
+
+    Json credit = data[u"creditData"];
+    credit.set(u"name"_s, u"积分"_s);
+    credit.set(u"creditOpen"_s, isMember);
+    credit.set(u"credit"_s, isMember ? priceInt(member, u"credit") : 0);
+    credit.set(u"discountRate"_s, kPointsPerUnit);
+    credit.set(u"usedCredit"_s, bill.pointsMax);
+    credit.set(u"canDiscountPrice"_s, bill.pointsCashMax);
+    credit.set(u"usedCreditVal"_s, bill.pointsUsed);
+    credit.set(u"usedCreditDiscountPrice"_s, bill.pointsOff);
+    credit.set(u"canUse"_s, isMember && bill.pointsMax > 0);
+    credit.set(u"cannotUseTip"_s, isMember && bill.pointsMax < 1 ? u"积分不足"_s : QString());
+    data.set(u"creditData"_s, std::move(credit));
+    if (bill.serviceGoods.isObject()) data.set(u"serviceGoodsList"_s, bill.serviceGoods);
+
+    Json balance = data[u"balanceData"];
     const double has = isMember ? priceReal(member, u"balance") : 0.0;
     balance.set(u"balanceOpen"_s, isMember);
     balance.set(u"canUseBalanceAll"_s, isMember && has >= bill.due);
@@ -505,11 +596,13 @@ Json cartAnswer(const QList<Json>& lines, const SaleBill& bill) {
                     categories.append(id.toInt());
             }
     }
-    const double beforeOrder = pricePlus(priceMinus(bill.goodsPrice, pricePlus(bill.memberSaving, bill.itemDiscount)), bill.packPrice);
+    const double beforeOrder = pricePlus(
+        pricePlus(priceMinus(bill.goodsPrice, pricePlus(bill.memberSaving, bill.itemDiscount)), bill.packPrice), bill.serviceFee);
     data.set(u"beforeCashierDiscountOrderPrice"_s, beforeOrder);
     data.set(u"cashierDiscountGoods"_s, bill.cashierDiscountGoods);
     data.set(u"cashierDiscountOrder"_s, bill.cashierDiscountOrder);
     data.set(u"categoryIds"_s, std::move(categories));
+    if (bill.serviceGoods.isObject()) data.set(u"cartOrderServiceGoods"_s, bill.serviceGoods);
     data.set(u"count"_s, bill.count);
     data.set(u"list"_s, std::move(list));
     data.set(u"packPrice"_s, bill.packPrice);

@@ -35,16 +35,31 @@ private:
 // item (goods -100) and temporary goods take the request's own price.
 Result<Json> pricedCartLine(const DemoMenu& menu, const Json& request, qint64 lineId, qint64 memberId);
 
+// What the member brings to a bill: the balance, the points and the coupons
+// (the members area's "coupons", as the confirm's coupon list reads them).
+// The value-initialised record is no member.
+struct SaleMember {
+    double balance = 0;
+    qint64 points = 0;
+    Json coupons = Json::array();
+};
+
+// How many points take one unit of money off a bill.
+inline constexpr qint64 kPointsPerUnit = 100;
+
 // What the cart is worth under a confirm (or cart list) request.
 struct SaleBill {
     double goodsPrice = 0;      // lines at their own prices
     double memberSaving = 0;    // what member prices take off
     double itemDiscount = 0;    // the cashier's item discounts
     double orderDiscount = 0;   // the store or cashier order discount
+    double couponOff = 0;       // the member coupons the request names
+    double pointsOff = 0;       // the points the request spends
     double priceChangeOff = 0;  // the price override
     double wipeOff = 0;         // the wipe-zero
     double packPrice = 0;
-    double due = 0;             // to pay: goods and packing less every discount
+    double serviceFee = 0;      // a desk's chosen service fees
+    double due = 0;             // to pay: goods, packing and fees less every discount
     double balanceUsed = 0;     // paid by the member's balance
     double balanceLimit = 0;    // the most the balance may pay
     double payPrice = 0;        // still to pay after the payments the request names
@@ -52,15 +67,32 @@ struct SaleBill {
     Json cashierDiscountGoods = Json::array();   // per item discount: id, name, amount, lines
     Json cashierDiscountOrder;                   // null without an order discount
     QList<double> lineDiscounts;                 // item discount of each line, by position
+    // The member's coupons: those the cart may take (condition met) and the others.
+    Json couponList = Json::array();
+    Json couponNotList = Json::array();
+    QList<qint64> couponsUsed;   // the coupons taken, in the request's order
+    QList<double> couponAmounts; // what each took off
+    bool couponStacked = false;  // the coupons taken stack (each isOverlying 1)
+    qint64 pointsMax = 0;        // the most points the bill may take
+    double pointsCashMax = 0;    // what they take off
+    qint64 pointsUsed = 0;
+    Json serviceGoods;           // the fees as the confirm lists them; null: none
 
-    double preferential() const { return memberSaving + itemDiscount + orderDiscount + priceChangeOff + wipeOff; }
+    double preferential() const {
+        return memberSaving + itemDiscount + orderDiscount + couponOff + pointsOff + priceChangeOff + wipeOff;
+    }
 };
 
 // The bill of priced lines under a request (its "cashierDiscountJoinGoods",
-// "cashierDiscountJoinOrder", "priceChange", "priceSmall", "balanceDiscount",
+// "cashierDiscountJoinOrder", "couponId" / "couponIds", "usedCredit" /
+// "usedCreditVal", "priceChange", "priceSmall", "balanceDiscount",
 // "usedBalanceVal", "cash", "cashPrice", "giveChangePrice", "customPayData" /
-// "customPayPrice"); `balance` is the member's, 0 without one.
-SaleBill billOf(const QList<Json>& lines, const Json& request, double balance);
+// "customPayPrice") for the member (none: value-initialised). Discounts come
+// in this order: member prices, item discounts, the order discount, coupons,
+// points, the price override; then packing and the service fees
+// (`serviceGoods`, the confirm's fee blocks by type, each with its "price")
+// are added and the wipe-zero taken.
+SaleBill billOf(const QList<Json>& lines, const Json& request, const SaleMember& member, const Json& serviceGoods = Json());
 
 // The confirm answer's data for the priced lines, its bill and the member
 // record (null without one).

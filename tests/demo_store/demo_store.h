@@ -126,9 +126,13 @@ public:
     // The desk as the desk list answers it (state, deskOrderId ...) with its
     // open "order" as the desk order detail answers it (null when empty):
     // batches in "addGoodsOrder", each line with totalPrice, num and md5;
-    // and "orderCart", the order's dishes as the cart lines they were sent
-    // from (as the cart list answers them, each under its dish's id): what
-    // a desk's checkout prices.
+    // "orderCart", the order's dishes as the cart lines they were sent
+    // from (as the cart list answers them, each under its dish's id, with
+    // the add request in "reqParams"); "discounts", the order's discounts as
+    // the discount save sends them (its "cashierDiscountJoinGoods" and
+    // "cashierDiscountJoinOrder"); and "serviceGoods", the chosen fees as
+    // the confirm's "serviceGoodsList" reads them: what a desk's checkout
+    // prices.
     std::function<Json*(qint64 deskId)> findDesk;         // the desks area's record
     // The members area: takes balance and points off a member (negative
     // values give them back); fails, changing nothing, for an unknown member
