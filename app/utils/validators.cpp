@@ -43,11 +43,21 @@ std::optional<PaymentCodeChannel> PaymentCodeValidator::channelOf(QStringView co
     return std::nullopt;
 }
 
-bool ipValidator(QStringView text) {
-    static const QRegularExpression ip =
-        whole(QStringLiteral(R"(((25[0-5]|2[0-4][0-9]|1[0-9]{2}|[1-9]?[0-9])\.){3}(25[0-5]|2[0-4][0-9]|1[0-9]{2}|[1-9]?[0-9]))"));
-    return matches(ip, text);
+std::optional<QString> ipDecimalForm(QStringView text) {
+    static const QRegularExpression ip = whole(QStringLiteral(R"(([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3}))"));
+    const QRegularExpressionMatch m = ip.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    QString out;
+    for (int i = 1; i <= 4; ++i) {
+        const int v = m.capturedView(i).toInt(nullptr, 10);
+        if (v > 255) return std::nullopt;
+        if (i > 1) out += u'.';
+        out += QString::number(v);
+    }
+    return out;
 }
+
+bool ipValidator(QStringView text) { return ipDecimalForm(text).has_value(); }
 
 QString getOrderIdFromUrl(QStringView url) {
     const QString lower = url.toString().toLower();

@@ -31,11 +31,14 @@ public:
     static std::optional<PaymentCodeChannel> channelOf(QStringView code);
 };
 
-// True when the whole text is a dotted IPv4 address: four numbers 0 to 255
-// joined by ".", nothing around them. A number with a leading zero ("010")
-// is refused: some network stacks read it as octal and would reach another
-// printer than the cashier typed.
+// True when the whole text is a dotted IPv4 address: four groups of one to
+// three decimal digits, each 0 to 255, joined by ".", nothing around them.
+// A leading zero is read as decimal ("010" is ten), as the cashier means it.
 bool ipValidator(QStringView text);
+// The address with every group written without leading zeros
+// ("127.0.0.010" → "127.0.0.10"), for the socket layer, which reads a
+// leading zero as octal; nothing when ipValidator refuses the text.
+std::optional<QString> ipDecimalForm(QStringView text);
 
 // The order id in a scanned ticket address: the text after the first
 // "orderid=" (any case) up to the next "&", lower-cased; "" when there is none.

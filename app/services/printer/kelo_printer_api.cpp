@@ -121,11 +121,12 @@ Future<std::optional<QSet<qint64>>> KeloPrinterApi::failedPrinterTaskIdsGet() co
     auto ids = std::make_shared<QSet<qint64>>();
     auto page = std::make_shared<std::function<void(qint64)>>();
     // The function holds itself only weakly; each request's continuation
-    // keeps it alive until the last page.
-    *page = [this, done, ids, weak = std::weak_ptr(page)](qint64 number) {
+    // keeps it alive until the last page. It holds its own copy of the API
+    // object: callers use a temporary, gone before the second page.
+    *page = [api = *this, done, ids, weak = std::weak_ptr(page)](qint64 number) {
         auto self = weak.lock();
         PrinterTaskListReq req{.page = number, .pageSize = 100, .printerId = 0, .printType = -1, .status = 2};
-        printerTaskListGet(req, false).map([done, ids, self, number](const auto& r) {
+        api.printerTaskListGet(req, false).map([done, ids, self, number](const auto& r) {
             if (!r || r->code != 0 || !r->data) {
                 done.resolve(std::nullopt);
                 return false;

@@ -19,11 +19,21 @@ QString loadFailure(printer_image::Use use, int status) {
     return u"Failed to load image: HTTP "_s + QString::number(status);
 }
 
-bool allowedAddress(const QUrl& url) {
-    if (url.scheme() == u"https") return true;
-    if (url.scheme() != u"http") return false;
+bool isLoopback(const QUrl& url) {
     const QHostAddress host(url.host());
     return url.host() == u"localhost" || (!host.isNull() && host.isLoopback());
+}
+
+// The address a job names: the back-end's picture host, over https or plain
+// http (its picture links are often plain).
+bool allowedAddress(const QUrl& url) { return url.scheme() == u"https" || url.scheme() == u"http"; }
+
+// Where a redirect may lead: https anywhere, plain http only on this machine,
+// nothing else (no file, no other scheme); a plain answer that anyone on the
+// way could forge may not send the download on to another host.
+bool allowedRedirect(const QUrl& target) {
+    if (target.scheme() == u"https") return true;
+    return target.scheme() == u"http" && isLoopback(target);
 }
 
 }  // namespace
@@ -45,7 +55,7 @@ PrintPictureFetch printerImageFetcher(PrinterImageFetchLimits limits) {
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         QNetworkReply* reply = nam->get(request);
         QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-            if (allowedAddress(target)) emit reply->redirectAllowed();
+            if (allowedRedirect(target)) emit reply->redirectAllowed();
             else reply->abort();
         });
         Promise<Result<QImage>> done;

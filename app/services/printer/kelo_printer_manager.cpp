@@ -115,6 +115,17 @@ Future<DialogResult> showFailedPrintNotice(const QSet<qint64>& ids) {
         });
 }
 
+using DrawerKicks = std::deque<std::function<Future<PrintResponse>()>>;
+
+// Sends the first kick and the rest once it has answered; each answer's
+// continuation holds what is left.
+void kickInTurn(std::shared_ptr<DrawerKicks> kicks, Promise<bool> done) {
+    if (kicks->empty()) return done.resolve(true);
+    auto kick = std::move(kicks->front());
+    kicks->pop_front();
+    kick().map([kicks, done](const PrintResponse&) { return kickInTurn(kicks, done), 0; });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- processor
@@ -199,6 +210,7 @@ void PrintTaskProcessor::accept(PrintInfoFromMqtt job, std::function<void()> nex
         if (m && logged.taskId && *logged.taskId > 0) {
             if (!logged.printId) logged.printId = m->fallbackPrintId_--;
             m->pendingTasks_.insert(*logged.printId, {brandId_, storeId_, *logged.taskId});
+            m->saveTaskJournal(brandId_, storeId_);
         }
         if (logged.printId && *logged.printId > 0) queuedIds_.insert(*logged.printId);
         try {
@@ -237,21 +249,22 @@ void PrintTaskProcessor::accept(PrintInfoFromMqtt job, std::function<void()> nex
                 break;
             }
         row.ignored = job.orderNo == u"test";
-        printLog_->add(row).map([job, finishAccept](const Result<qint64>& id) mutable {
+        // The row's answer comes on a later turn of the event loop; a
+        // processor torn down meanwhile (a new sign-in, the engine gone) has
+        // nothing left to queue the job in, so the rest runs only while it lives.
+        printLog_->add(row).then(this, [job, finishAccept](const Result<qint64>& id) mutable {
             if (id) {
                 job.printId = *id;
             } else {
                 sentryCaptureError(u"打印任务入库失败，继续打印"_s, id.error(), jobHint(job));
             }
             finishAccept(std::move(job));
-            return 0;
         });
         return;
     }
-    printLog_->markQueued(texts.printQueued, *job.printId).map([job, finishAccept](const Result<void>& r) mutable {
+    printLog_->markQueued(texts.printQueued, *job.printId).then(this, [job, finishAccept](const Result<void>& r) mutable {
         if (!r) sentryCaptureError(u"打印任务入库失败，继续打印"_s, r.error(), jobHint(job));
         finishAccept(std::move(job));
-        return 0;
     });
 }
 
@@ -469,6 +482,80 @@ QString KeloPrinterManager::receiptPrefix(qint64 brandId, qint64 storeId) {
     return u"localPrinterReceipt.%1.%2."_s.arg(brandId).arg(storeId);
 }
 
+QString KeloPrinterManager::taskJournalKey(qint64 brandId, qint64 storeId) {
+    return u"localPrintTasks.%1.%2"_s.arg(brandId).arg(storeId);
+}
+
+void KeloPrinterManager::saveTaskJournal(qint64 brandId, qint64 storeId) {
+    PreferenceStore* prefs = env_.preferences ? env_.preferences() : nullptr;
+    if (!prefs) return;
+    Json journal{Json::Object{}};
+    for (auto it = pendingTasks_.cbegin(); it != pendingTasks_.cend(); ++it)
+        if (it->brandId == brandId && it->storeId == storeId) journal.set(QString::number(it.key()), it->taskId);
+    // Written off the UI thread, as often as jobs come; a kill loses at most
+    // the newest state, whose job then prints again without its receipt.
+    prefs->setStringInBackground(taskJournalKey(brandId, storeId), QString::fromUtf8(Json::write(journal)));
+}
+
+namespace {
+
+// A job as its row keeps it. The row has no command language: label paper
+// (40 × 30 and 40 × 60 mm) is printed as a label, every other paper as a ticket.
+PrintInfoFromMqtt jobOfRow(const DbPrintLog& row, std::optional<qint64> taskId) {
+    PrintInfoFromMqtt job;
+    job.type = row.paperType == 10 || row.paperType == 11 ? 1 : 0;
+    job.body = row.body;
+    job.num = row.number;
+    job.clientId = row.clientId.value_or(QString());
+    job.ip = row.printerIdentifier;
+    job.paperType = row.paperType;
+    job.direction = row.direction.value_or(0);
+    job.printType = row.printType;
+    job.deviceLocation = row.deviceLocation;
+    job.orderNo = row.orderNo.value_or(QString());
+    job.orderChannel = row.orderChannel.value_or(QString());
+    job.orderDisplayNo = row.orderDisplayNo.value_or(QString());
+    job.taskId = taskId;
+    job.printId = row.id;
+    return job;
+}
+
+}  // namespace
+
+void KeloPrinterManager::recoverUnfinishedJobs() {
+    if (!printLog_ || !processor_) return;
+    const qint64 brandId = processor_->brandId();
+    const qint64 storeId = processor_->storeId();
+    PreferenceStore* prefs = env_.preferences ? env_.preferences() : nullptr;
+    QHash<qint64, qint64> tasks;
+    if (const std::optional<QString> text = prefs ? prefs->getString(taskJournalKey(brandId, storeId)) : std::nullopt) {
+        if (Result<Json> journal = Json::parse(text->toUtf8()); journal && journal->isObject())
+            for (const auto& [printId, taskId] : journal->toObject())
+                if (taskId.isNumber()) tasks.insert(printId.toLongLong(), taskId.toInt());
+    }
+    QPointer<PrintTaskProcessor> processor(processor_);
+    // Sent at sign-in, before any job of this run, so the rows are the earlier run's only.
+    printLog_->unfinishedLogs().then(this, [this, processor, brandId, storeId, tasks](const Result<std::vector<DbPrintLog>>& rows) {
+        if (!rows) {
+            sentryCaptureError(u"未完成打印任务读取失败"_s, rows.error());
+            return;
+        }
+        for (const DbPrintLog& row : *rows) {
+            const std::optional<qint64> taskId = tasks.contains(row.id) ? std::optional(tasks.value(row.id)) : std::nullopt;
+            if (row.code == QLatin1StringView(kPrintQueued) && processor) {
+                qCInfo(lcPrinter) << "print job left queued by the last run, printed now:" << row.id;
+                (void)processor->newTask({}, {.rePrintInfo = jobOfRow(row, taskId), .viaHandOver = true});
+                continue;
+            }
+            // It may have printed: not sent again, only known as failed.
+            qCWarning(lcPrinter) << "print job left printing by the last run, reported failed:" << row.id;
+            if (taskId) pendingTasks_.insert(row.id, {brandId, storeId, *taskId});
+            handlePrintRes({failedCode(), t().services.printer.printInterrupted, row.id});
+        }
+        saveTaskJournal(brandId, storeId);
+    });
+}
+
 bool KeloPrinterManager::taskPending(qint64 brandId, qint64 storeId, qint64 taskId) const {
     for (const PendingTask& p : pendingTasks_)
         if (p.brandId == brandId && p.storeId == storeId && p.taskId == taskId) return true;
@@ -485,6 +572,10 @@ Future<bool> KeloPrinterManager::login() {
     printLog_ = db ? std::make_shared<PrintLogApi>(brandId, storeId, db) : nullptr;
     storeId_ = storeId;
     processor_ = new PrintTaskProcessor(this, brandId, storeId, cashierEquipmentId_, printLog_);
+    if (const QString store = u"%1.%2"_s.arg(brandId).arg(storeId); printLog_ && !recoveredStores_.contains(store)) {
+        recoveredStores_.insert(store);
+        recoverUnfinishedJobs();
+    }
     delete receiptTimer_;
     receiptTimer_ = new QTimer(this);
     connect(receiptTimer_, &QTimer::timeout, this, [this] { flushPrintReceipts(); });
@@ -507,10 +598,12 @@ void KeloPrinterManager::logout() {
 }
 
 void KeloPrinterManager::handleChannelPrintRes(const PrintResponse& response) {
+    // After a sign-out the channel drops its results: the row stays
+    // "PRINTING", and the next start reports it as not known to be printed
+    // (its code is the transport's own, often a success, so it is not
+    // stored as a result here).
     if (env_.isInitialised && !env_.isInitialised()) {
-        // The channel drops it; its row must not stay "PRINTING" for ever.
-        if (response.printId > 0 && printLog_)
-            printLog_->updateAfterPrint({failedCode(), response.message, response.printId});
+        qCInfo(lcPrinter).noquote() << "print result dropped before initialisation:" << response.printId << response.code;
         return;
     }
     handlePrintRes(response);
@@ -566,6 +659,7 @@ Future<bool> KeloPrinterManager::savePendingPrintReceipt(qint64 printId) {
     }
     pendingTasks_.remove(printId);
     pendingResults_.remove(printId);
+    saveTaskJournal(task.brandId, task.storeId);
     return flushPrintReceipts();
 }
 
@@ -648,26 +742,26 @@ void KeloPrinterManager::printLogUpload() {
 }
 
 Future<bool> KeloPrinterManager::openCashDrawerByPrinter() {
-    const QByteArray kick = esc_printer::openCashDrawer();
-    QList<Future<PrintResponse>> sends;
+    // The kicks go out one after the other, in the list's order: the next
+    // printer is reached only when the previous one has taken its kick.
+    // Results are not recorded.
+    auto kicks = std::make_shared<DrawerKicks>();
     for (const StorePrinterRow& row : printerList_) {
         if (row.type != 0 || !(row.isConnect.value_or(false) || row.deviceLocation == 1)) continue;
         if (row.ipAddress == u"00:11:22:33:44:55" || row.name.toLower() == u"innerprinter") continue;
-        if (row.deviceLocation == 1) {
-            sends.append(net_.netPrint(row.ipAddress, kick, -1));
-        } else if ((row.deviceLocation == 2 || row.deviceLocation == 3) && env_.usbPrint) {
-            sends.append(env_.usbPrint({kick, row.deviceLocation, row.ipAddress, {}, u"esc"_s, -1, std::nullopt}));
-        }
-    }
-    // One after the other, as the kicks were started; results are not recorded.
-    Promise<bool> done;
-    auto remaining = std::make_shared<int>(int(sends.size()));
-    if (sends.isEmpty()) done.resolve(true);
-    for (const Future<PrintResponse>& f : sends)
-        f.map([remaining, done](const PrintResponse&) {
-            if (--*remaining == 0) done.resolve(true);
-            return 0;
+        const QString address = row.ipAddress;
+        const qint64 location = row.deviceLocation;
+        if (location != 1 && location != 2 && location != 3) continue;
+        kicks->push_back([self = QPointer<KeloPrinterManager>(this), address, location]() -> Future<PrintResponse> {
+            if (!self) return Future<PrintResponse>::ready({});
+            const QByteArray kick = esc_printer::openCashDrawer();
+            if (location == 1) return self->net_.netPrint(address, kick, -1);
+            if (!self->env_.usbPrint) return Future<PrintResponse>::ready({});
+            return self->env_.usbPrint({kick, location, address, {}, u"esc"_s, -1, std::nullopt});
         });
+    }
+    Promise<bool> done;
+    kickInTurn(std::move(kicks), done);
     return done.future();
 }
 

@@ -6,7 +6,9 @@
 // label; one job at a time each, a pause between jobs), builds its bytes and
 // hands them to its transport. Every result reaches handlePrintRes, which
 // stores it in the log and, for back-end print tasks, as a receipt in the
-// preference store that is sent until the back-end acknowledges it.
+// preference store that is sent until the back-end acknowledges it. A job a
+// crash left unfinished is taken up at the store's next sign-in: printed when
+// it was still queued, finished as failed when it was being sent.
 //
 //   KeloPrinterManager* printer = scope.read(keloPrinterManager);
 //   printer->login();
@@ -214,8 +216,8 @@ public:
     // Every print result ends here.
     void handlePrintRes(const PrintResponse& response);
     // A result reported through the printer channel (the USB transport):
-    // dropped as the channel drops it before the global state is initialised,
-    // but then its row is recorded as failed instead of staying "PRINTING".
+    // dropped, as the channel drops it, while the global state is not
+    // initialised (after a sign-out); its row stays "PRINTING".
     void handleChannelPrintRes(const PrintResponse& response);
     // Sends the stored receipts of the signed-in store.
     Future<bool> flushPrintReceipts();
@@ -289,6 +291,9 @@ public:
     void injectFnForConnTestRollback();
 
     static QString receiptPrefix(qint64 brandId, qint64 storeId);
+    // The preference that keeps, across a crash, the back-end task of each
+    // job of the store that waits for its result ({"printId": taskId, ...}).
+    static QString taskJournalKey(qint64 brandId, qint64 storeId);
     // Task results not yet stored as receipts (and tasks awaiting their result).
     qsizetype pendingReceiptCount() const { return pendingTasks_.size() + pendingResults_.size(); }
 
@@ -302,6 +307,11 @@ private:
         qint64 taskId = 0;
     };
     bool taskPending(qint64 brandId, qint64 storeId, qint64 taskId) const;
+    void saveTaskJournal(qint64 brandId, qint64 storeId);
+    // At the first sign-in of a store in this process: the jobs an earlier
+    // run left queued are printed, the ones it left printing are finished as
+    // failed (with a receipt for their back-end task), never printed again.
+    void recoverUnfinishedJobs();
     Future<bool> savePendingPrintReceipt(qint64 printId);
     void flushKeys(QStringList keys, QString prefix, QTimer* timer, Promise<bool> done);
 
@@ -314,6 +324,7 @@ private:
     QHash<qint64, PendingTask> pendingTasks_;
     QHash<qint64, PrintResponse> pendingResults_;
     qint64 fallbackPrintId_ = kFallbackPrintIdStart;
+    QSet<QString> recoveredStores_;  // "brand.store" of the stores whose unfinished jobs were taken up
     Future<bool> printerLsConnectInit();
     Future<bool> discoverUsbPrinters();
     bool reportUsbScan(const Result<QString>& scanned);

@@ -2,11 +2,11 @@
 
 #include "i18n/translations.h"
 #include "services/printer/model/kelo_printer_model.h"
+#include "utils/validators.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QThread>
@@ -83,7 +83,7 @@ private:
             if (n < 0) {
                 if (errno == EAGAIN || errno == EWOULDBLOCK) return;
                 if (errno == EINTR) continue;
-                return finish({NetPrintOutcome::Kind::connection, errnoText(errno)});
+                return finish({NetPrintOutcome::Kind::waiting, errnoText(errno)});
             }
             sent_ += n;
             progress_.restart();
@@ -101,12 +101,12 @@ private:
             return;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
-        if (n < 0) return finish({NetPrintOutcome::Kind::connection, errnoText(errno)});
+        if (n < 0) return finish({NetPrintOutcome::Kind::waiting, errnoText(errno)});
         // The printer closed its side.
         readable_->setEnabled(false);
         peerClosed_ = true;
         if (!allTaken())
-            return finish({NetPrintOutcome::Kind::connection,
+            return finish({NetPrintOutcome::Kind::waiting,
                            u"the printer closed the connection after taking %1 of %2 bytes"_s.arg(taken()).arg(
                                bytes_.size())});
         finish({NetPrintOutcome::Kind::success, {}});
@@ -117,7 +117,7 @@ private:
         int error = 0;
         socklen_t len = sizeof error;
         if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error != 0)
-            return finish({NetPrintOutcome::Kind::connection, errnoText(error)});
+            return finish({NetPrintOutcome::Kind::waiting, errnoText(error)});
         const qint64 pending = qint64(bytes_.size()) - taken();
         if (pending < lastPending_) {
             lastPending_ = pending;
@@ -130,7 +130,7 @@ private:
             return;
         }
         if (progress_.elapsed() >= settings_.stallTimeout.count())
-            finish({NetPrintOutcome::Kind::connection,
+            finish({NetPrintOutcome::Kind::waiting,
                     u"the printer took no data for %1 ms (%2 of %3 bytes taken)"_s.arg(settings_.stallTimeout.count())
                         .arg(taken())
                         .arg(bytes_.size())});
@@ -225,18 +225,7 @@ void KeloPrinterNetPrint::dispose() {
 
 bool KeloPrinterNetPrint::validateIPAddress(const QString& ip) { return decimalAddress(ip).has_value(); }
 
-std::optional<QString> KeloPrinterNetPrint::decimalAddress(const QString& ip) {
-    static const QRegularExpression form(u"^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"_s);
-    const QRegularExpressionMatch m = form.match(ip);
-    if (!m.hasMatch()) return std::nullopt;
-    QStringList groups;
-    for (int i = 1; i <= 4; ++i) {
-        const int v = m.capturedView(i).toInt(nullptr, 10);
-        if (v > 255) return std::nullopt;
-        groups.append(QString::number(v));
-    }
-    return groups.join(u'.');
-}
+std::optional<QString> KeloPrinterNetPrint::decimalAddress(const QString& ip) { return ipDecimalForm(ip); }
 
 Future<PrintResponse> KeloPrinterNetPrint::netPrint(const QString& ip, const QByteArray& bytes, qint64 printId) {
     const auto& texts = t().services.printer;
@@ -259,6 +248,9 @@ Future<PrintResponse> KeloPrinterNetPrint::netPrint(const QString& ip, const QBy
                     return;
                 case NetPrintOutcome::Kind::connection:
                     promise.resolve({QString::fromLatin1(kPrintFailed), p.connectionError(outcome.detail), printId});
+                    return;
+                case NetPrintOutcome::Kind::waiting:
+                    promise.resolve({QString::fromLatin1(kPrintFailed), p.printError(outcome.detail), printId});
                     return;
                 case NetPrintOutcome::Kind::system:
                     promise.resolve({QString::fromLatin1(kPrintFailed), p.systemError(outcome.detail), printId});

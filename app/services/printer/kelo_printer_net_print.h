@@ -8,7 +8,8 @@
 // socket's unacknowledged send queue is empty) and closed the connection, or
 // `lingerTimeout` after that if it keeps the connection open (then we close
 // it). A printer that closes or resets before taking everything, or takes
-// nothing for `stallTimeout`, fails the job with the cause.
+// nothing for `stallTimeout`, fails the job with the cause ("打印异常：");
+// only a printer that cannot be reached gives the connection-error text.
 //
 //   KeloPrinterNetPrint net;
 //   net.init();
@@ -68,7 +69,10 @@ private:
 
 // The worker's answer to one request.
 struct NetPrintOutcome {
-    enum class Kind { success, connection, system, unknown };
+    // connection: the printer was not reached (refused, unreachable, no
+    // answer to the connect); waiting: it was, and then failed the job
+    // (closed or reset early, took nothing for the stall time).
+    enum class Kind { success, connection, waiting, system, unknown };
     Kind kind = Kind::unknown;
     QString detail;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace kelo;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(PaymentCodeValidator, names_the_wallet_of_scanned_codes) {
     EXPECT_EQ(toString(PaymentCodeChannel::unionpay), u"PaymentCodeChannel.unionpay");
 }
 
-TEST(IpValidator, accepts_only_dotted_ipv4_without_leading_zeros) {
+TEST(IpValidator, accepts_dotted_ipv4_with_decimal_groups_of_up_to_three_digits) {
     struct Case {
         const char* text;
         bool want;
@@ -59,9 +60,10 @@ TEST(IpValidator, accepts_only_dotted_ipv4_without_leading_zeros) {
         {"256.1.1.1", false},
         {"1.1.1", false},
         {"1.1.1.1.1", false},
-        {"010.1.1.1", false},  // octal to some parsers: 8.1.1.1
-        {"192.168.01.1", false},
-        {"00.1.1.1", false},
+        {"010.1.1.1", true},  // ten, as typed
+        {"192.168.01.1", true},
+        {"00.1.1.1", true},
+        {"0010.1.1.1", false},
         {"192.168.1.", false},
         {".192.168.1.1", false},
         {"192..168.1", false},
@@ -78,6 +80,10 @@ TEST(IpValidator, accepts_only_dotted_ipv4_without_leading_zeros) {
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(ipValidator(QString::fromUtf8(c.text)), c.want) << c.text;
+    // What the socket layer is given: every group in plain decimal.
+    EXPECT_EQ(ipDecimalForm(u"010.001.0.00"), u"10.1.0.0"_s);
+    EXPECT_EQ(ipDecimalForm(u"192.168.1.10"), u"192.168.1.10"_s);
+    EXPECT_EQ(ipDecimalForm(u"1.2.3"), std::nullopt);
 }
 
 TEST(OrderIdFromUrl, takes_the_order_id_parameter_in_any_case) {

@@ -123,6 +123,11 @@ Future<Result<std::vector<DbPrintLog>>> PrintLogApi::logsForUpload(const QDateTi
         {where, {DbPrintLogs::createTime.desc(), DbPrintLogs::id.desc()}, std::nullopt, std::nullopt});
 }
 
+Future<Result<std::vector<DbPrintLog>>> PrintLogApi::unfinishedLogs() {
+    const db::Expr open(DbPrintLogs::code.quoted() + QStringLiteral(" IN (?, ?)"), {kQueued, kPrinting});
+    return database_->select<DbPrintLogs>({scope() && open, {DbPrintLogs::id.asc()}, std::nullopt, std::nullopt});
+}
+
 Future<Result<bool>> PrintLogApi::remove(qint64 id) {
     return database_->remove<DbPrintLogs>(DbPrintLogs::id.equals(id)).map([](const Result<qint64>& n) -> Result<bool> {
         if (!n) return n.error();

@@ -52,6 +52,9 @@ public:
     // Stores a job's result on its row; nothing happens when the row is gone.
     Future<Result<void>> updateAfterPrint(const PrintResponse& response);
     Future<Result<DbPrintLogResp>> printLogLsGet(const DbPrintLogReq& req);
+    // The scoped rows still queued or printing, oldest first: after a start,
+    // the jobs an earlier run of the application did not finish.
+    Future<Result<std::vector<DbPrintLog>>> unfinishedLogs();
     // The scoped rows created in the 48 hours up to `time`, newest first.
     Future<Result<std::vector<DbPrintLog>>> logsForUpload(const QDateTime& time);
     Future<Result<bool>> remove(qint64 id);

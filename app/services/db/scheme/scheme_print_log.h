@@ -99,6 +99,7 @@ struct DbPrintLogs {
     static constexpr db::Column<qint64> printType{"print_type"};
     static constexpr db::Column<qint64> deviceLocation{"device_location"};
     static constexpr db::Column<bool> isFailed{"is_failed"};
+    static constexpr db::Column<QString> code{"code"};
     static constexpr db::Column<qint64> storeId{"store_id"};
     static constexpr db::Column<qint64> brandId{"brand_id"};
     static constexpr db::Column<QDateTime> createTime{"create_time"};

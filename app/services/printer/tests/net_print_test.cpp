@@ -73,12 +73,13 @@ TEST_F(NetPrintTest, misbehaving_printers_fail_the_job_with_the_cause) {
         qint64 limit;
         qint64 size;
         const char* cause;  // part of the message
+        const char* prefix;  // a printer not reached, or one that failed the job once reached
     };
     const Case cases[] = {
-        {"refuses", PrintSink::Mode::record, -1, 10, "Connection refused"},
-        {"closes after half", PrintSink::Mode::closeAfter, 1 << 20, 8 << 20, ""},
-        {"resets", PrintSink::Mode::resetAfter, 1 << 20, 8 << 20, ""},
-        {"stops reading", PrintSink::Mode::stopReading, 0, 32 << 20, "took no data"},
+        {"refuses", PrintSink::Mode::record, -1, 10, "Connection refused", "打印机连接异常: "},
+        {"closes after half", PrintSink::Mode::closeAfter, 1 << 20, 8 << 20, "", "打印异常："},
+        {"resets", PrintSink::Mode::resetAfter, 1 << 20, 8 << 20, "", "打印异常："},
+        {"stops reading", PrintSink::Mode::stopReading, 0, 32 << 20, "took no data", "打印异常："},
     };
     int n = 20;
     for (const Case& c : cases) {
@@ -87,7 +88,7 @@ TEST_F(NetPrintTest, misbehaving_printers_fail_the_job_with_the_cause) {
         if (c.limit >= 0) sink = std::make_unique<PrintSink>(ip, kPort, c.mode, c.limit);
         const PrintResponse r = await(net.netPrint(ip, QByteArray(c.size, 'z'), 7));
         EXPECT_EQ(r.code, u"PRINTER_PRINT_FAILED") << c.name;
-        EXPECT_TRUE(r.message.startsWith(u"打印机连接异常: ")) << c.name << r.message.toStdString();
+        EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(c.prefix))) << c.name << r.message.toStdString();
         EXPECT_TRUE(r.message.contains(QString::fromLatin1(c.cause))) << c.name << r.message.toStdString();
     }
 }

@@ -53,17 +53,24 @@ protected:
     QList<Notify> notified;
     bool notifyAnswers = true;
 
+    bool initialised = true;
+
     void SetUp() override {
         db = std::make_unique<KeloDatabase>(dir.filePath(u"print.sqlite"_s));
         prefs = std::move(PreferenceStore::open(dir.filePath(u"prefs.json"_s)).value());
         ASSERT_TRUE(prefs->setInt(u"KELO_BRAND_ID"_s, 12).ok());
         ASSERT_TRUE(prefs->setInt(u"KELO_STORE_ID"_s, 345).ok());
+        manager = std::make_unique<KeloPrinterManager>(environment());
+        manager->login();
+    }
+
+    PrinterEnvironment environment() {
         PrinterEnvironment env;
         env.deviceId = [] { return u"dev-1"_s; };
         env.database = [this] { return db.get(); };
         env.preferences = [this] { return prefs.get(); };
         env.hasPermission = [this](const QString& p) { return permissions.contains(p); };
-        env.isInitialised = [] { return true; };
+        env.isInitialised = [this] { return initialised; };
         env.toast = [](const QString&) {};
         env.localPrinterNotify = [this](std::optional<QString> remark, qint64, qint64, qint64 status, qint64 taskId) {
             notified.append({taskId, status, remark});
@@ -74,8 +81,7 @@ protected:
         env.drawerWait = 20ms;
         env.receiptInterval = 1h;
         env.usbLibrary = QStringLiteral(USBPIPE_LIBRARY);
-        manager = std::make_unique<KeloPrinterManager>(env);
-        manager->login();
+        return env;
     }
 
     PrintTaskProcessor* tasks() { return manager->printTaskProcessor(); }
@@ -147,7 +153,6 @@ TEST_F(PrintPipelineTest, jobs_without_a_way_to_their_printer_end_failed_with_th
         {-1, u""_s, u"Unsupported operation"_s},
         {2, u"usb-1"_s, u"打印机连接失败：无效的打印机控制句柄"_s},  // the bridge's own text: no such device
         {1, u"1.2.3"_s, u"Invalid printer IP: 1.2.3"_s},
-        {1, u"127.0.0.010"_s, u"Invalid printer IP: 127.0.0.010"_s},
         {1, u"256.1.1.1"_s, u"Invalid printer IP: 256.1.1.1"_s},
     };
     LocaleSettings::instance().setLocale(AppLocale::en);
@@ -244,6 +249,175 @@ TEST_F(PrintPipelineTest, each_queue_prints_one_job_at_a_time_with_a_pause_and_t
     EXPECT_GE(ticketTimes[2] - ticketTimes[1], 190);
     EXPECT_TRUE(labels.all().startsWith("DIRECTION 0\nSIZE 40mm, 30mm\n"));
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(tickets.jobs[i].contains(u"t%1"_s.arg(i).toLatin1()));
+}
+
+
+// A USB transport that answers each job only when the test says so.
+struct HeldUsb {
+    QList<PrintInfoForPrinter> units;
+    QList<Promise<PrintResponse>> answers;
+    std::function<Future<PrintResponse>(const PrintInfoForPrinter&)> transport() {
+        return [this](const PrintInfoForPrinter& unit) {
+            units.append(unit);
+            answers.append(Promise<PrintResponse>());
+            return answers.last().future();
+        };
+    }
+    void succeed(int i) { answers[i].resolve({u"PRINT_SUCCESS"_s, u"打印成功"_s, units[i].printId}); }
+};
+
+const DbPrintLog* rowOf(const std::vector<DbPrintLog>& rows, const QString& marker) {
+    for (const DbPrintLog& r : rows)
+        if (r.body.contains(marker)) return &r;
+    return nullptr;
+}
+
+TEST_F(PrintPipelineTest, a_lan_address_with_leading_zeros_prints_on_the_printer_it_names) {
+    PrintSink thirty(u"127.0.61.30"_s, kPort), twentyFour(u"127.0.61.24"_s, kPort);  // 030 read as octal is 24
+    ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.030"_s, 1, u"zeros"_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return thirty.jobs.size() == 1 && allFinished(); }, 10s));
+    EXPECT_TRUE(thirty.jobs.first().contains("zeros"));
+    EXPECT_EQ(twentyFour.connections, 0);
+    EXPECT_EQ(rows().at(0).code, u"PRINT_SUCCESS");
+}
+
+TEST_F(PrintPipelineTest, drawer_kicks_go_out_in_row_order_each_after_the_one_before_it) {
+    // The first printer keeps its connection, so its kick ends only after the
+    // linger time: the second may not be reached before that.
+    PrintSink first(u"127.0.61.40"_s, kPort, PrintSink::Mode::neverClose), second(u"127.0.61.41"_s, kPort),
+        third(u"127.0.61.42"_s, kPort);
+    auto row = [](QString address) {
+        return StorePrinterRow{.deviceLocation = 1, .ipAddress = std::move(address), .name = u"P"_s, .type = 0, .isConnect = false};
+    };
+    manager->printerList() = {row(u"127.0.61.40"_s), row(u"127.0.61.41"_s), row(u"127.0.61.42"_s)};
+    permissions.insert(u"CheckstandPay.cashDrawer"_s);
+    ASSERT_TRUE(await(tasks()->newTask({}, {.cashDrawerOpen = true})).ok());
+    ASSERT_TRUE(waitFor([&] { return third.connections == 1 && tasks()->idle(); }, 10s));
+    ASSERT_EQ(first.connections, 1);
+    ASSERT_EQ(second.connections, 1);
+    EXPECT_GE(second.acceptedAt[0] - first.acceptedAt[0], 250) << "the second kick did not wait for the first";
+    EXPECT_GE(third.acceptedAt[0], second.acceptedAt[0]);
+}
+
+TEST_F(PrintPipelineTest, a_usb_result_after_sign_out_is_dropped_and_the_row_stays_printing) {
+    HeldUsb usb;
+    manager->environment().usbPrint = usb.transport();
+    ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"usb-7"_s, 2, u"handover"_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return usb.units.size() == 1 && !rows().empty() && rows()[0].code == u"PRINTING"; }, 10s));
+    manager->logout();
+    initialised = false;  // signed out: the global state is no longer initialised
+    usb.succeed(0);
+    spin(300ms);
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].code, u"PRINTING");
+    EXPECT_EQ(r[0].isFailed, std::nullopt);
+    EXPECT_EQ(r[0].printRes, u"正在打印，尚未收到结果");
+}
+
+TEST_F(PrintPipelineTest, a_processor_torn_down_while_its_row_is_written_queues_and_prints_nothing) {
+    PrintSink sink(u"127.0.61.50"_s, kPort);
+    // The row's answer comes from the database thread on a later turn; the
+    // engine (and its processor) is gone by then.
+    (void)tasks()->newTask(jobText(0, u"127.0.61.50"_s, 1, u"late"_s));
+    manager.reset();
+    spin(500ms);
+    EXPECT_EQ(sink.connections, 0);
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].code, u"PRINT_QUEUED");
+}
+
+TEST_F(PrintPipelineTest, a_printer_that_never_reads_fails_its_job_and_the_task_is_reported_failed) {
+    PrintSink deaf(u"127.0.61.60"_s, kPort, PrintSink::Mode::stopReading);
+    // More than the printer's and this side's buffers hold: bytes stay unsent.
+    const QString big = QString(4 << 20, u'z');
+    ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.60"_s, 1, u"#DEAF#"_s + big, u",\"taskId\":901"_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return allFinished(); }, 20s));
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].code, u"PRINTER_PRINT_FAILED");
+    const QString message = r[0].printRes.value_or(QString());
+    EXPECT_TRUE(message.startsWith(u"打印异常："_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"took no data"_s)) << message.toStdString();
+    // The receipt tells the back-end, whose failed tasks the notice shows.
+    ASSERT_TRUE(waitFor([&] { return !notified.isEmpty(); }, 5s));
+    EXPECT_EQ(notified[0].taskId, 901);
+    EXPECT_EQ(notified[0].status, 2);
+    EXPECT_EQ(notified[0].remark, message);
+}
+
+TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printed_and_the_one_being_sent_reported) {
+    // The first run: the USB printer never answers its first ticket, so the
+    // rest wait behind it; a job of another store waits too.
+    HeldUsb firstRun;
+    PrinterEnvironment env = environment();
+    env.usbPrint = firstRun.transport();
+    env.queueGap = 0ms;
+    manager = std::make_unique<KeloPrinterManager>(env);
+    manager->login();
+    const QString label = jobText(1, u"usb-2"_s, 2, u"#Q3#"_s, u",\"taskId\":803"_s).replace(u"\"paperType\":1,"_s, u"\"paperType\":10,"_s);
+    for (const QString& job : {jobText(0, u"usb-1"_s, 2, u"#SENDING#"_s, u",\"taskId\":801"_s),
+                               jobText(0, u"usb-1"_s, 2, u"#Q1#"_s, u",\"taskId\":802"_s),
+                               jobText(0, u"usb-1"_s, 2, u"#Q2#"_s), label})
+        ASSERT_TRUE(await(tasks()->newTask(job)).ok());
+    ASSERT_TRUE(waitFor([&] { return firstRun.units.size() == 2; }, 10s));  // the ticket held, the label held
+    ASSERT_TRUE(prefs->setInt(u"KELO_STORE_ID"_s, 346).ok());
+    manager->login();
+    ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"usb-9"_s, 2, u"#OTHER#"_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return firstRun.units.size() == 3; }, 10s));
+    // The crash: the engine goes without a word; the files stay.
+    manager.reset();
+    ASSERT_TRUE(prefs->flush().ok());
+    prefs = std::move(PreferenceStore::open(dir.filePath(u"prefs.json"_s)).value());
+    ASSERT_TRUE(prefs->setInt(u"KELO_STORE_ID"_s, 345).ok());
+    // The label was being sent too; the queued tickets were not.
+    firstRun.units.clear();
+
+    QList<PrintInfoForPrinter> printed;
+    env = environment();
+    env.queueGap = 0ms;
+    env.usbPrint = [&printed](const PrintInfoForPrinter& unit) {
+        printed.append(unit);
+        return Future<PrintResponse>::ready({u"PRINT_SUCCESS"_s, u"打印成功"_s, unit.printId});
+    };
+    auto restart = [&] {
+        manager = std::make_unique<KeloPrinterManager>(env);
+        manager->login();
+    };
+    restart();
+    ASSERT_TRUE(waitFor([&] { return printed.size() == 2 && allFinished(); }, 10s));
+    spin(300ms);
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_TRUE(printed[0].printData.contains("#Q1#"));
+    EXPECT_TRUE(printed[1].printData.contains("#Q2#"));
+    EXPECT_EQ(printed[0].commandType, u"esc");
+    std::vector<DbPrintLog> all = rows();
+    ASSERT_EQ(all.size(), 4u);
+    for (const char* marker : {"#SENDING#", "#Q3#"}) {
+        const DbPrintLog* r = rowOf(all, QString::fromLatin1(marker));
+        ASSERT_TRUE(r) << marker;
+        EXPECT_EQ(r->code, u"PRINTER_PRINT_FAILED") << marker;
+        EXPECT_EQ(r->printRes, u"打印中断：应用在打印时退出，不能确认是否已打印") << marker;
+    }
+    for (const char* marker : {"#Q1#", "#Q2#"}) EXPECT_EQ(rowOf(all, QString::fromLatin1(marker))->code, u"PRINT_SUCCESS");
+    // The back-end hears of each task once: the one being sent as failed.
+    ASSERT_TRUE(waitFor([&] { return notified.size() == 3; }, 5s));
+    std::map<qint64, qint64> status;
+    for (const Notify& n : notified) status[n.taskId] = n.status;
+    EXPECT_EQ(status, (std::map<qint64, qint64>{{801, 2}, {802, 1}, {803, 2}}));
+    // The other store's job is left for that store's own sign-in.
+    PrintLogApi other(12, 346, db.get());
+    auto left = await(other.unfinishedLogs());
+    ASSERT_TRUE(left.ok());
+    ASSERT_EQ(left->size(), 1u);
+    EXPECT_EQ(left->at(0).code, u"PRINTING");
+
+    // A second restart finds nothing left to do.
+    restart();
+    spin(500ms);
+    EXPECT_EQ(printed.size(), 2);
+    EXPECT_EQ(notified.size(), 3);
 }
 
 }  // namespace

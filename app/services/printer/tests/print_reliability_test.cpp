@@ -149,13 +149,14 @@ TEST_F(PrintReliabilityTest, a_bad_printer_fails_its_own_job_and_neither_its_que
         const char* name;
         std::optional<PrintSink::Mode> mode;  // none: nothing listens
         qint64 limit;
-        const char* cause;  // part of the failure message
+        const char* cause;   // part of the failure message
+        const char* prefix;  // not reached, or failed the job once reached
     };
     const Case cases[] = {
-        {"refuses", std::nullopt, 0, "Connection refused"},
-        {"closes after half a job", PrintSink::Mode::closeAfter, 2 << 20, ""},
-        {"resets after half a job", PrintSink::Mode::resetAfter, 2 << 20, ""},
-        {"stops reading", PrintSink::Mode::stopReading, 0, "took no data"},
+        {"refuses", std::nullopt, 0, "Connection refused", "打印机连接异常"},
+        {"closes after half a job", PrintSink::Mode::closeAfter, 2 << 20, "", "打印异常："},
+        {"resets after half a job", PrintSink::Mode::resetAfter, 2 << 20, "", "打印异常："},
+        {"stops reading", PrintSink::Mode::stopReading, 0, "took no data", "打印异常："},
     };
     PrintSink healthyTickets(u"127.0.72.1"_s, 0);
     ASSERT_TRUE(healthyTickets.listening());
@@ -199,7 +200,7 @@ TEST_F(PrintReliabilityTest, a_bad_printer_fails_its_own_job_and_neither_its_que
         const DbPrintLog* failed = rowWith(all, badMarker);
         EXPECT_EQ(failed->code, u"PRINTER_PRINT_FAILED");
         const QString message = failed->printRes.value_or(QString());
-        EXPECT_TRUE(message.startsWith(u"打印机连接异常"_s)) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.prefix))) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.cause))) << message.toStdString();
         ASSERT_TRUE(waitFor([&] { return rowWith(rows(), nextMarker) && rowWith(rows(), nextMarker)->code == u"PRINT_SUCCESS"; }, 5s));
     }

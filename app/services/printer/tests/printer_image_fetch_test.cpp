@@ -1,7 +1,8 @@
 // Pictures of print items fetched from loopback peers: a good picture is
 // decoded; a refusal, a page that is no picture, a cut-off file, a file over
 // the size cap and a server that never answers fail with the picture texts
-// within the caps; a redirect is followed only where a plain download may go.
+// within the caps; a ticket's picture comes over plain http from its host,
+// but a redirect is followed only to https or this machine, never to a file.
 #include "fixture_backend/fixture_backend.h"
 #include "services/printer/kelo_printer_image_fetcher.h"
 #include "support/redirect_server.h"
@@ -9,6 +10,8 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QUrl>
 
@@ -115,6 +118,39 @@ TEST_F(PrinterImageFetchTest, a_redirect_is_followed_only_to_a_loopback_address)
     EXPECT_TRUE(refused.error().message.startsWith(u"Failed to load image"_s)) << refused.error().message.toStdString();
     EXPECT_EQ(elsewhere.requests, 1);
     EXPECT_EQ(requestsTo("img/here.png"), 1) << "the redirect was not followed";
+
+    // Nor to a file of this machine, under any picture use.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"secret.png"_s);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(fetchPng(QSize(4, 4)));
+    }
+    test::RedirectServer toFile(QUrl::fromLocalFile(file).toString());
+    for (Use use : {Use::receipt, Use::label}) {
+        Result<QImage> local = fetched(fetch, toFile.url(), use);
+        ASSERT_FALSE(local.ok());
+        EXPECT_TRUE(local.error().message.startsWith(u"Failed to load image"_s)) << local.error().message.toStdString();
+    }
+    EXPECT_EQ(toFile.requests, 2);
+}
+
+TEST_F(PrinterImageFetchTest, a_ticket_picture_is_fetched_over_plain_http_from_any_host) {
+    // The back-end's picture links are plain http on hosts of their own;
+    // 0.0.0.0 stands for such a host (it is no loopback address, and on this
+    // machine it reaches the local back-end).
+    backend.addRule({.method = "GET", .path = u"img/logo.png"_s, .rawBody = fetchPng(QSize(12, 6)), .contentType = "image/png"});
+    const QString address = u"http://0.0.0.0:%1/img/logo.png"_s.arg(QUrl(backend.baseUrl()).port());
+    for (Use use : {Use::receipt, Use::label}) {
+        Result<QImage> picture = fetched(printerImageFetcher(), address, use);
+        ASSERT_TRUE(picture.ok()) << picture.error().message.toStdString();
+        EXPECT_EQ(picture->size(), QSize(12, 6));
+    }
+    EXPECT_EQ(requestsTo("img/logo.png"), 2);
+    // Other schemes stay refused without a request.
+    EXPECT_FALSE(fetched(printerImageFetcher(), u"ftp://127.0.0.1/img/logo.png"_s, Use::receipt).ok());
+    EXPECT_FALSE(fetched(printerImageFetcher(), u"file:///etc/hostname"_s, Use::receipt).ok());
 }
 
 }  // namespace
