@@ -68,16 +68,6 @@ double partAmount(const Json& part) {
     return Decimal::subt(price, part[u"giveChangePrice"].toReal(), 2);
 }
 
-QString payTypeText(qint64 payType) {
-    switch (payType) {
-    case 1: return u"余额"_s;
-    case 4: return u"现金"_s;
-    case 16384: return u"预付卡"_s;
-    case 1048576: return u"挂账"_s;
-    default: return u"自定义支付"_s;
-    }
-}
-
 void installSteps(DemoStore& store) {
     static const Step steps[] = {
         {"api/order/v1/order/accept", {kStateNew}, kStatePreparing, u"接单"},
@@ -155,7 +145,7 @@ void installClosing(DemoStore& store) {
         order->set(u"canNullify"_s, 0);
         logOrder(store, *order, u"作废"_s);
         store.changed();
-        emit store.orderChanged(*order);
+        emit store.orderChanged(Json(*order));
         return DemoStore::ok();
     });
 
@@ -192,7 +182,7 @@ void installRemarks(DemoStore& store) {
         order->set(u"remarkCount"_s, qint64(list.size()));
         logOrder(store, *order, u"商家备注：%1"_s.arg(remark));
         store.changed();
-        emit store.orderChanged(*order);
+        emit store.orderChanged(Json(*order));
         return DemoStore::ok();
     });
 }
@@ -277,7 +267,7 @@ void installCollect(DemoStore& store) {
             order->set(u"isPaid"_s, true);
             order->set(u"payTime"_s, storeTime(store));
             order->set(u"payType"_s, payType);
-            order->set(u"payTypeText"_s, payTypeText(payType));
+            order->set(u"payTypeText"_s, payTypeName(payType));
             logOrder(store, *order, u"收款"_s);
             store.changed();
             const Json copy = *order;
@@ -292,6 +282,18 @@ void installCollect(DemoStore& store) {
 }
 
 }  // namespace order_operations
+
+QString payTypeName(qint64 payType) {
+    switch (payType) {
+    case 1: return u"余额"_s;
+    case 2: return u"微信"_s;
+    case 3: return u"支付宝"_s;
+    case 4: return u"现金"_s;
+    case 16384: return u"预付卡"_s;
+    case 1048576: return u"挂账"_s;
+    default: return u"自定义支付"_s;
+    }
+}
 
 fixture::FixtureReply refuseNoSuchOrder() { return DemoStore::refuse(kNoSuchOrder, u"订单不存在"_s); }
 

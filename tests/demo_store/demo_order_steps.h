@@ -73,6 +73,10 @@ struct Tender {
 };
 QList<Tender> tendersOf(const Json& order);
 
+// The back-end's name of a pay type (1 balance, 2 WeChat, 3 Alipay, 4 cash,
+// 16384 prepaid card, 1048576 on account; any other a custom method).
+QString payTypeName(qint64 payType);
+
 // The name of a delivery kind ("商家配送" for 1, the store's own riders).
 QString deliveryTypeText(qint64 deliveryType);
 

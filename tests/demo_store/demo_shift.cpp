@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <map>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -399,14 +400,12 @@ QList<Tender> tendersOf(const Json& order) {
     auto add = [&](qint64 payType, const QString& name, double amount) {
         if (amount > 0) out << Tender{payType, name, amount};
     };
-    add(4, u"现金"_s, Decimal::subt(order[u"cashPrice"].toReal(), order[u"giveChangePrice"].toReal(), 2));
-    add(2, u"微信"_s, order[u"wechatPrice"].toReal());
-    add(3, u"支付宝"_s, order[u"alipayPrice"].toReal());
-    add(1, u"余额"_s, order[u"balancePrice"].toReal());
-    add(16384, u"预付卡"_s, order[u"iccardPrice"].toReal());
-    add(1048576, u"挂账"_s, order[u"onAccountPrice"].toReal());
+    add(4, payTypeName(4), Decimal::subt(order[u"cashPrice"].toReal(), order[u"giveChangePrice"].toReal(), 2));
+    static const std::pair<qint64, const char16_t*> others[] = {
+        {2, u"wechatPrice"}, {3, u"alipayPrice"}, {1, u"balancePrice"}, {16384, u"iccardPrice"}, {1048576, u"onAccountPrice"}};
+    for (const auto& [payType, key] : others) add(payType, payTypeName(payType), order[QStringView(key)].toReal());
     const QString custom = order[u"customPayName"].toString();
-    add(intOf(order, u"payType"), custom.isEmpty() ? u"自定义支付"_s : custom, order[u"customPayPrice"].toReal());
+    add(intOf(order, u"payType"), custom.isEmpty() ? payTypeName(0) : custom, order[u"customPayPrice"].toReal());
     if (out.isEmpty()) {
         // An order that names only its pay type and amount.
         const QString text = order[u"payTypeText"].toString();
