@@ -18,6 +18,7 @@ namespace kelo::demo {
 namespace printers_area {
 
 inline constexpr qint64 kNoSuchTask = 40406;
+inline constexpr qint64 kNoSuchPrinter = 40407;
 
 enum TaskStatus : qint64 { kWaiting = 0, kPrinted = 1, kFailed = 2 };
 
@@ -155,6 +156,23 @@ void installTasks(DemoStore& store) {
             store.changed();
         }
         return DemoStore::ok();
+    });
+
+    // One printer's configuration as the engine reads it when a printer's
+    // address changed: the list row's connection, the print switches left
+    // out (the engine keeps them as they are).
+    store.on("GET", u"api/brand/v1/printer/store/brandPrinterGet"_s, [printers](const fixture::RecordedRequest& request) {
+        const qint64 id = queryInt(request, u"id", 0);
+        for (const Json& p : printers.toArray()) {
+            if (intOf(p, u"id") != id) continue;
+            Json printer = Json::object({{u"printerData"_s, Json::object({{u"key"_s, QString()}, {u"sn"_s, QString()}})},
+                                         {u"storeId"_s, queryInt(request, u"storeId", 0)}});
+            for (QStringView key : {u"id", u"name", u"ipAddress", u"deviceLocation", u"paperType", u"printerBrand",
+                                    u"status", u"type"})
+                printer.set(key.toString(), p[key]);
+            return DemoStore::ok(Json::object({{u"data"_s, std::move(printer)}}));
+        }
+        return DemoStore::refuse(kNoSuchPrinter, u"打印机不存在"_s);
     });
 
     // How often each ticket template of an order was printed.

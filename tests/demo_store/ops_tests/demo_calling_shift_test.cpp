@@ -290,6 +290,14 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     EXPECT_EQ(counts->data->list[0].templateType, 0);
     EXPECT_EQ(counts->data->list[0].printNum, 2);
 
+    // A printer's configuration, as the engine reads it when its address changes.
+    const auto printer = await(api.printerInfoGet(9001, 2001));
+    ASSERT_TRUE(printer) << printer.error().message.toStdString();
+    ASSERT_TRUE(printer->data);
+    EXPECT_EQ(printer->data->data.name, u"前台小票机"_s);
+    EXPECT_EQ(printer->data->data.storeId, 2001);
+    EXPECT_NE(await(api.printerInfoGet(1, 2001))->code, 0);
+
     QSignalSpy reprinted(store.get(), &demo::DemoStore::printTaskReprint);
     EXPECT_TRUE(await(api.printerTaskReprint({kitchen})));
     EXPECT_EQ(reprinted.size(), 1);
