@@ -212,6 +212,18 @@ Future<Result<BaseApiModel>> OrderSubmitRp::sendOrderCancel(qint64 id) {
     });
 }
 
+// A submit that broke on the way (an exception, an answer that cannot be
+// read): reported, and the request starts afresh; the caller closes nothing up.
+void OrderSubmitRp::submitFault(PaySituation situation, const QString& error) {
+    submitBusy_ = false;
+    if (Navigator* nav = Global::navigator()) nav->hideLoading();
+    request_.invalidate();
+    report(u"订单提交异常"_s, {{u"reverseOrderId"_s, Json(reverseOrderId_)},
+                             {u"situation"_s, enumName(situation)},
+                             {u"orderId"_s, Json(orderId_)},
+                             {u"error"_s, error}});
+}
+
 Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOrderId) {
     Navigator* nav = Global::navigator();
     if (nav) nav->showLoading(t().common.pleaseWait);
@@ -219,30 +231,19 @@ Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOr
     try {
         body = buildSubmitBody(reverseOrderId);
     } catch (const std::exception& e) {
-        submitBusy_ = false;
-        if (nav) nav->hideLoading();
-        request_.invalidate();
-        report(u"订单提交异常"_s, {{u"reverseOrderId"_s, Json(reverseOrderId)},
-                                 {u"situation"_s, enumName(situation)},
-                                 {u"orderId"_s, Json(orderId_)},
-                                 {u"error"_s, QString::fromUtf8(e.what())}});
+        submitFault(situation, QString::fromUtf8(e.what()));
         return Future<PayStatus>::ready(PayStatus::ended);
     }
     Promise<PayStatus> out;
     api_.orderSubmitV2(body).then(this, [this, out, body, situation](const Result<BaseApiModelEx<OrderSubmitResp>>& r) {
-        if (Navigator* n = Global::navigator()) n->hideLoading();
         if (!r || (r->code == 0 && !r->data)) {
             // Unreadable: the order may exist all the same. Nothing is closed
             // up (the server cart stays), and the next tap confirms afresh.
-            submitBusy_ = false;
-            request_.invalidate();
-            report(u"订单提交异常"_s, {{u"reverseOrderId"_s, Json(reverseOrderId_)},
-                                     {u"situation"_s, enumName(situation)},
-                                     {u"orderId"_s, Json(orderId_)},
-                                     {u"error"_s, r ? u"no data"_s : r.error().message}});
+            submitFault(situation, r ? u"no data"_s : r.error().message);
             out.resolve(PayStatus::ended);
             return;
         }
+        if (Navigator* n = Global::navigator()) n->hideLoading();
         if (r->code != 0) {
             submitBusy_ = false;
             if (r->code == kReverseSubmitRefused && reverseOrderId_ > 0) {

@@ -73,6 +73,7 @@ signals:
 
 private:
     Future<PayStatus> submit(PaySituation situation, qint64 reverseOrderId);
+    void submitFault(PaySituation situation, const QString& error);
     Future<PayStatus> afterSubmit(const OrderSubmitResp& resp, const OrderSubmitRequest& body, PaySituation situation);
     Future<PayStatus> settleOpenOrder(const OpenPayOrder& order);
     Future<PayStatus> giveUpOpenOrder(const OpenPayOrder& order, bool checkRefused);

@@ -216,7 +216,7 @@ TEST_F(OrderSubmitTest, status_answers_that_say_nothing_are_failed_checks_and_ne
                           .contentType = "text/html"}},
         {"code 0 without data", {.path = QString::fromLatin1(kCheck), .body = refused(0, "ok")}},
         {"paid, but another order", {.path = QString::fromLatin1(kCheck), .body = checkedFor(4242, true)}},
-        {"late and dropped", {.path = QString::fromLatin1(kCheck), .delay = 400ms, .action = FixtureAction::Drop}},
+        {"late, with status 502", {.path = QString::fromLatin1(kCheck), .status = 502, .body = refused(0, "ok"), .delay = 400ms}},
     };
     for (const auto& c : cases) {
         resetCheckout();

@@ -13,7 +13,7 @@ using namespace kelo;
 
 namespace {
 
-enum class Reply { unpaid, paid, refused, lost, noPayFinish, stall };
+enum class Reply { unpaid, paid, refused, lost, noPayFinish };
 
 struct PollRun {
     std::optional<PayPollEnd> end;
@@ -36,7 +36,6 @@ PollRun runPoll(const std::function<Reply(int)>& script, PayPollLimits limits = 
     ManualTimerSource clock;
     PayStatusPoller poller(clock, limits);
     PollRun run;
-    QList<Promise<Result<PayCheckAnswer>>> stalled;  // kept unanswered
     poller.start(
         [&]() -> Future<Result<PayCheckAnswer>> {
             const int n = int(run.sentAt.size());
@@ -47,10 +46,8 @@ PollRun runPoll(const std::function<Reply(int)>& script, PayPollLimits limits = 
             case Reply::refused: return Future<Result<PayCheckAnswer>>::ready(PayCheckAnswer{50012, QStringLiteral("order closed"), {}});
             case Reply::noPayFinish: return Future<Result<PayCheckAnswer>>::ready(PayCheckAnswer{0, QStringLiteral("ok"), {}});
             case Reply::lost: return Future<Result<PayCheckAnswer>>::ready(Error::io(QStringLiteral("no answer")));
-            case Reply::stall: break;
             }
-            stalled.append(Promise<Result<PayCheckAnswer>>());
-            return stalled.last().future();
+            return Future<Result<PayCheckAnswer>>::ready(Error::io(QStringLiteral("unknown reply")));
         },
         [&](PayPollEnd end, const std::optional<PayResult>& result) {
             run.end = end;

@@ -113,6 +113,13 @@ TEST_F(ReservePayTest, online_deposits_end_in_one_result_and_release_the_guard) 
              t.answer(kDepositCheck, depositChecked(false));
          },
          PayStatus::timeout, 31, nullptr},
+        {"scan, failed checks are not counted toward the 31", "wechatScanned",
+         [](ReservePayTest& t) {
+             t.answer(kDepositPay, depositPaid(true, false));
+             t.answer(kDepositCheck, depositChecked(false));
+             t.rule({.path = QString::fromLatin1(kDepositCheck), .rawBody = QByteArray("<html>busy</html>"), .times = 5});
+         },
+         PayStatus::timeout, 36, nullptr},
         {"scan, checks lost: the tenth ends it", "wechatScanned",
          [](ReservePayTest& t) {
              t.answer(kDepositPay, depositPaid(true, false));
