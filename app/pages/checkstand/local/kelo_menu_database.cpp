@@ -45,23 +45,24 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
                              {QStringLiteral("desk"), Json(options.deskId)}};
     Promise<Result<BaseApiModel>> done;
     CheckstandApi().goodsAndCateListGet(query, options.showToast).then(this, [this, channel, done, options](const Result<GoodsAndCateInterface>& r) {
-        if (!r) {
-            qCWarning(lcMenuDatabase).noquote() << "channel" << channel << "menu unreadable:" << r.error().message;
-            done.resolve(r.error());
-            return;
-        }
-        if (r->code != 0) {
-            if (options.keepOnFailure && lists_.contains(channel) && lists_[channel].code == 0) {
-                done.resolve(BaseApiModel{r->code, r->msg});
-                return;
+        if (!r || r->code != 0) {
+            // A failed load, like a refused one, leaves an empty menu that
+            // takes no orders and says why.
+            const qint64 code = r ? r->code : -1;
+            const QString msg = r ? r->msg : r.error().message;
+            if (!r) qCWarning(lcMenuDatabase).noquote() << "channel" << channel << "menu unreadable:" << msg;
+            const bool keep = options.keepOnFailure && lists_.contains(channel) && lists_[channel].code == 0;
+            if (!keep) {
+                GoodsAndCateInterface empty;
+                empty.code = code;
+                empty.msg = msg;
+                empty.data = GoodsAndCateModel{};
+                empty.data->canOrder = false;
+                empty.data->canNotOrderTip = msg;
+                lists_[channel] = std::move(empty);
             }
-            GoodsAndCateInterface empty;
-            empty.code = r->code;
-            empty.msg = r->msg;
-            empty.data = GoodsAndCateModel{};
-            empty.data->canNotOrderTip = r->msg;
-            lists_[channel] = std::move(empty);
-            done.resolve(BaseApiModel{r->code, r->msg});
+            if (!r) return done.resolve(r.error());
+            done.resolve(BaseApiModel{code, msg});
             return;
         }
         lists_[channel] = *r;
@@ -239,7 +240,14 @@ void KeloMenuDatabase::clearMenuData() {
 }
 
 GoodsAndCateInterface KeloMenuDatabase::keloGoodsAndCateListGet() const {
-    if (const GoodsAndCateInterface* list = goodsList(channel_)) return *list;
+    if (const GoodsAndCateInterface* list = goodsList(channel_)) {
+        // A failed load is handed out as the empty menu it left (no orders,
+        // with the reason), not as a failure: the sale then refuses to order.
+        GoodsAndCateInterface copy = *list;
+        copy.code = 0;
+        copy.msg.clear();
+        return copy;
+    }
     GoodsAndCateInterface none;
     none.code = -1;
     return none;
@@ -268,6 +276,8 @@ void KeloMenuDatabase::orderTypeChange(int orderType) {
         kept.append(line);
     }
     cartInfo_.list = std::move(kept);
+    // The kept lines take the new channel's prices, pack fees and stock.
+    syncCartInfoAfterMqttUpdate();
     cartPriceInfoUpdate();
     if (switched) emit channelChanged(channel_);
 }
@@ -436,7 +446,9 @@ void KeloMenuDatabase::syncCartInfoAfterMqttUpdate() {
                                std::any_of(d->spec->begin(), d->spec->end(),
                                            [&](const GoodsDetailSpecData& s) { return s.specId == line.specId; });
         if (!specKnown) {
-            gone.insert(line.id);
+            // A custom item made at this terminal may be known to one channel
+            // only; switching the order type keeps it as it is.
+            if (line.isTempGoods != true || d != known.cend()) gone.insert(line.id);
             continue;
         }
         GoodsDetailModel g = *d;
@@ -483,8 +495,12 @@ void KeloMenuDatabase::syncCartInfoAfterMqttUpdate() {
         rebuilt->id = line.id;
         rebuilt->uuid = line.uuid;
         if (specName && specName->isString()) rebuilt->specName = specName->toString();
+        // The item discount stays on the line; its reduction follows the new
+        // unit price.
         rebuilt->goodsCashDiscountInfo = line.goodsCashDiscountInfo;
-        rebuilt->cashDiscountPrice = line.cashDiscountPrice;
+        const auto entries = selectedGoodsDiscountGet(line.md5);
+        rebuilt->cashDiscountPrice =
+            entries.isEmpty() ? line.cashDiscountPrice : goodsCashDiscountPriceCalc(entries, rebuilt->unitPrice);
         line = std::move(*rebuilt);
     }
     if (!gone.isEmpty() && !cartInfo_.onPaying.value_or(false))

@@ -373,5 +373,42 @@ TEST_F(LocalCartTest, switching_order_type_keeps_known_open_and_custom_lines_and
     EXPECT_EQ(kept, (QList<qint64>{-100, 777, 100}));
 }
 
+TEST_F(LocalCartTest, switching_order_type_prices_the_lines_at_the_new_channel) {
+    // Takeout sells goods 100 at 10 with a 1.5 pack fee, dine-in at 12 with
+    // none; the item discount of 2 off stays on the line's units.
+    menu->setGoodsDetail(0, cartGoods(100, cartSpec(5, 10, 1.5)));
+    menu->setGoodsDetail(2, cartGoods(100, cartSpec(5, 12)));
+    GoodsDetailModel tea = cartGoods(100, cartSpec(5, 10, 1.5));
+    StoreCashierDiscountItem off;
+    off.id = 7;
+    off.discountType = 1;
+    off.discountValue = 2;
+    tea.selectedDiscount = off;
+    ASSERT_TRUE(addToCart(*menu, tea, {.num = 2, .salt = QStringLiteral("7")}).ok());
+    const GoodsCartStruct before = cart().list[0];
+    ASSERT_EQ(before.unitPrice, 10);
+    ASSERT_EQ(before.cashDiscountPrice, 4);
+    ASSERT_DOUBLE_EQ(cart().totalPrice, 19);  // 20 + 3 packing - 4
+
+    struct Step {
+        int orderType;
+        double unit, total, packing;
+    };
+    for (const Step& s : {Step{1, 12, 20, 0}, Step{0, 10, 19, 3}}) {
+        menu->orderTypeChange(s.orderType);
+        ASSERT_EQ(cart().list.size(), 1) << s.orderType;
+        const GoodsCartStruct& line = cart().list[0];
+        EXPECT_EQ(line.unitPrice, s.unit) << s.orderType;
+        EXPECT_EQ(line.totalPrice, s.unit * 2) << s.orderType;
+        EXPECT_EQ(line.cashDiscountPrice, 4) << s.orderType;
+        EXPECT_EQ(line.id, before.id);
+        EXPECT_EQ(line.md5, before.md5);
+        EXPECT_DOUBLE_EQ(cart().packPrice, s.packing) << s.orderType;
+        EXPECT_DOUBLE_EQ(cart().totalPrice, s.total) << s.orderType;
+    }
+    // What was saved is the repriced cart.
+    EXPECT_TRUE(prefs->getString(menu->cartPreferenceKey())->contains(u"\"unitPrice\":10.0"));
+}
+
 }  // namespace
 }  // namespace kelo::test

@@ -1,6 +1,7 @@
 // The menu cache against the fixture back-end: the goods list, the details in
 // batches with retries, lookups and the custom-item ids.
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/tests/cart_test_support.h"
 #include "request/api/tests/api_test_support.h"
 #include "utils/preference_store.h"
@@ -159,14 +160,60 @@ TEST_F(MenuDatabaseTest, a_menu_read_on_worker_threads_loads_as_one_read_on_the_
     }
 }
 
-TEST_F(MenuDatabaseTest, a_refused_list_keeps_an_empty_menu_that_says_why) {
-    backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"),
-                     .body = Json::object({{"code", 1234}, {"msg", "closed"}})});
-    const Result<BaseApiModel> r = await(menu->keloLocalizeInit(2, {.showToast = false}));
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r->code, 1234);
-    EXPECT_FALSE(menu->menuLoaded());
-    EXPECT_EQ(menu->goodsList(2)->data->canNotOrderTip, QStringLiteral("closed"));
+TEST_F(MenuDatabaseTest, a_failed_list_closes_ordering_with_the_reason) {
+    // A refusal gives its message; a server failure, the client's.
+    struct Case {
+        const char* name;
+        int status;
+        Json body;
+        bool refusal;
+    };
+    const Case cases[] = {
+        {"refused", 200, Json::object({{"code", 1234}, {"msg", "closed"}}), true},
+        {"server error", 500, Json::object({{"error", "boom"}}), false},
+    };
+    for (const Case& c : cases) {
+        for (int channel : {0, 2}) {
+            serveList(2);
+            serveDetails([](qint64) { return 0; });
+            ASSERT_TRUE(await(menu->keloLocalizeInit(channel)).ok());
+        }
+        backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"), .status = c.status,
+                         .body = c.body});
+        const Result<BaseApiModel> r = await(menu->keloLocalizeInit(2, {.showToast = false}));
+        if (c.refusal) {
+            ASSERT_TRUE(r.ok()) << c.name;
+            EXPECT_EQ(r->code, 1234);
+        } else {
+            EXPECT_TRUE(!r.ok() || r->code != 0) << c.name;
+        }
+        ASSERT_NE(menu->goodsList(2), nullptr) << c.name;
+        const QString tip = menu->goodsList(2)->data->canNotOrderTip;
+        EXPECT_FALSE(tip.isEmpty()) << c.name;
+        if (c.refusal) {
+            EXPECT_EQ(tip, QStringLiteral("closed"));
+        }
+
+        // The sale reads it as an empty menu that takes no orders and says why.
+        menu->orderTypeChange(1);
+        const GoodsAndCateInterface copy = menu->keloGoodsAndCateListGet();
+        EXPECT_EQ(copy.code, 0) << c.name;
+        ASSERT_TRUE(copy.data.has_value()) << c.name;
+        EXPECT_FALSE(copy.data->canOrder) << c.name;
+        EXPECT_EQ(copy.data->canNotOrderTip, tip) << c.name;
+        EXPECT_TRUE(copy.data->list.isEmpty()) << c.name;
+        EXPECT_TRUE(copy.data->cateList.isEmpty()) << c.name;
+        CheckStandNotifier sale(menu.get());
+        sale.canOrder = true;
+        EXPECT_TRUE(await(sale.getCategoryList(true))) << c.name;
+        EXPECT_FALSE(sale.canOrder) << c.name;
+        EXPECT_EQ(sale.canNotOrderTip, tip) << c.name;
+        // The other channel keeps its menu and takes orders.
+        menu->orderTypeChange(0);
+        EXPECT_TRUE(await(sale.getCategoryList(true))) << c.name;
+        EXPECT_TRUE(sale.canOrder) << c.name;
+        EXPECT_EQ(sale.allGoodsList.size(), 2) << c.name;
+    }
 }
 
 TEST_F(MenuDatabaseTest, custom_item_ids_that_are_not_a_list_of_integers_read_as_empty) {
@@ -226,6 +273,46 @@ TEST_F(MenuDatabaseTest, a_goods_push_reprices_cart_lines_keeping_their_identity
     stock.goodsStock = QList<MqttGoodsStockItem>{{1, 1}};
     ASSERT_TRUE(await(menu->keloGoodsStockSync(stock, 0)));
     ASSERT_TRUE(waitFor([&] { return refreshes == 2; }));
+}
+
+TEST_F(MenuDatabaseTest, a_price_push_reprices_the_item_discount_of_a_line) {
+    serveList(1);
+    serveDetails([](qint64) { return 0; });
+    ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+    // Two units at 2 with 8 of 10 (0.40 off each, then 0.60), and with 5 off
+    // (as much as a unit costs, 2 and then 3).
+    struct Discount {
+        qint64 id, type;
+        double value, before, after;  // the line's reduction at the prices 2 and 3
+    };
+    for (const Discount& d : {Discount{12, 0, 8, 0.8, 1.2}, Discount{0, 1, 5, 4, 6}}) {
+        price = 2;
+        ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+        (void)menu->keloCartClear(false);
+        menu->cashierDiscountJoinGoods.clear();
+        GoodsDetailModel g = *menu->goodsDetail(0, 1);
+        StoreCashierDiscountItem item;
+        item.id = d.id;
+        item.discountType = d.type;
+        item.discountValue = d.value;
+        g.selectedDiscount = item;
+        const QString salt = d.id == 0 ? Decimal::dropZero(d.value) : QString::number(d.id);
+        ASSERT_TRUE(addToCart(*menu, g, {.num = 2, .salt = salt}).ok());
+        ASSERT_EQ(menu->cartInfo().list.size(), 1);
+        ASSERT_DOUBLE_EQ(menu->cartInfo().list[0].cashDiscountPrice.value_or(0), d.before) << d.type;
+
+        price = 3;
+        MqttGoodsUpdate update;
+        update.goodsIds = QList<qint64>{1};
+        ASSERT_TRUE(await(menu->keloGoodsDetailSync(update, 0)));
+        ASSERT_EQ(menu->cartInfo().list.size(), 1);
+        const GoodsCartStruct& line = menu->cartInfo().list[0];
+        EXPECT_EQ(line.unitPrice, 3);
+        EXPECT_DOUBLE_EQ(line.cashDiscountPrice.value_or(0), d.after) << d.type;
+        EXPECT_TRUE(line.goodsCashDiscountInfo.has_value()) << "the line still shows its discount";
+        EXPECT_DOUBLE_EQ(menu->cartInfo().totalPrice, 6 - d.after) << d.type;
+        EXPECT_DOUBLE_EQ(menu->cartInfo().preferentialAmount, d.after) << d.type;
+    }
 }
 
 TEST_F(MenuDatabaseTest, a_line_whose_spec_left_the_menu_is_dropped_unless_the_settlement_page_works_on_the_cart) {

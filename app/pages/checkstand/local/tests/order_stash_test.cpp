@@ -129,13 +129,17 @@ TEST_F(OrderStashTest, parking_writes_the_sale_and_resets_it_and_a_recall_puts_i
     menu->orderTypeChange(1);
     sale->orderType = 1;
     ASSERT_TRUE(addToCart(*menu, tea, {.num = 2}).ok());
-    ASSERT_TRUE(addToCart(*menu, cake).ok());
-    const QString cakeMd5 = menu->cartInfo().list[0].md5;
+    // The cake with the store's item discount 12 (2 off), as the add path
+    // gives it: the entry under the line's md5 and the line's reduction.
     StoreCashierDiscountItem twelve;
     twelve.id = 12;
     twelve.discountType = 1;
     twelve.discountValue = 2;
-    menu->selectedGoodsDiscountSet(twelve, 1, cakeMd5);
+    GoodsDetailModel discounted = cake;
+    discounted.selectedDiscount = twelve;
+    ASSERT_TRUE(addToCart(*menu, discounted, {.salt = QStringLiteral("12")}).ok());
+    const QString cakeMd5 = menu->cartInfo().list[0].md5;
+    ASSERT_EQ(menu->cartInfo().list[0].cashDiscountPrice, 2);
     menu->cashierDiscountJoinOrder.cashierDiscountId = 4;
     menu->cashierDiscountJoinOrder.discountType = 0;
     menu->cashierDiscountJoinOrder.discountValue = 8;

@@ -144,7 +144,7 @@ TEST_F(ScriptedSaleTest, a_sale_keeps_its_totals_through_discounts_a_price_push_
     expectTotals(*menu, 39.97, 3.19, "order discount taken away");
 
     // The tea goes up to 12.00 in the back-end: the push rebuilds its line,
-    // which keeps its identity and its discount's reduction.
+    // which keeps its identity and its discount, now 1.44 off the new price.
     const GoodsCartStruct teaLine = menu->cartInfo().list.last();
     ASSERT_EQ(teaLine.goodsId, kTea);
     teaPrice = 12;
@@ -156,7 +156,8 @@ TEST_F(ScriptedSaleTest, a_sale_keeps_its_totals_through_discounts_a_price_push_
     EXPECT_EQ(pushed.id, teaLine.id);
     EXPECT_EQ(pushed.md5, teaLine.md5);
     EXPECT_EQ(pushed.randomSalt, QStringLiteral("3"));
-    expectTotals(*menu, 41.98, 3.19, "after the price push");
+    EXPECT_EQ(pushed.cashDiscountPrice, 1.44);
+    expectTotals(*menu, 41.73, 3.44, "after the price push");
 
     // A restart: the same cart and totals from the preference file.
     const QByteArray before = json::toText(menu->cartInfo());
@@ -167,7 +168,7 @@ TEST_F(ScriptedSaleTest, a_sale_keeps_its_totals_through_discounts_a_price_push_
     ASSERT_TRUE(reopened);
     std::unique_ptr<KeloMenuDatabase> restarted = loadedMenu(reopened.get());
     ASSERT_EQ(restarted->cartInfo().list.size(), 4);
-    expectTotals(*restarted, 41.98, 3.19, "after the restart");
+    expectTotals(*restarted, 41.73, 3.44, "after the restart");
     EXPECT_EQ(json::toText(restarted->cartInfo()), before);
 }
 

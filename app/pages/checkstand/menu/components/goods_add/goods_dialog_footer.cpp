@@ -2,6 +2,7 @@
 
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/must_plan.h"
 #include "pages/desk/desk_detail/widgets/desk_dish_hold_on_checkbox.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/app_wide/settle_cart_type.h"
@@ -214,7 +215,7 @@ void GoodsDialogFooter::refresh() {
 
     const bool add = mode_ == GoodsAddDialogMode::add;
     // A must-order plan in force keeps a lone goods from going to payment.
-    const bool planInForce = false;
+    const bool planInForce = scope_ && scope_->read(mustPlanRpProvider)->state().planId > 0;
     payOrDelete_->setVisible((!desk || !add) && !(add && planInForce) && !sale_->isSettlementReverse);
     override_->setVisible(g.isTimePriceGoods == 1);
     const bool grey = add && hasUnavailablePart(g);

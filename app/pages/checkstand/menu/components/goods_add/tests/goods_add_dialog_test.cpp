@@ -3,6 +3,7 @@
 // options handed to the sale state, the quantity keypad, the footer's checks
 // and its roads (add, Pay Now to settlement, Delete), and screenshots.
 #include "goods_dialog_test_support.h"
+#include "pages/checkstand/local/must_plan.h"
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
@@ -248,6 +249,27 @@ TEST_F(GoodsAddDialogTest, desk_mode_and_a_reverse_checkout_have_no_pay_now_when
     dialog = open({.mode = GoodsAddDialogMode::edit});
     EXPECT_TRUE(dialog->footer()->payOrDeleteButton()->isVisible());
     EXPECT_EQ(dialog->footer()->payOrDeleteButton()->text(), u"删除");
+}
+
+TEST_F(GoodsAddDialogTest, a_required_items_plan_in_force_offers_no_pay_now_when_adding) {
+    configure(plainGoods(1, QStringLiteral("奶茶"), 12));
+    GetStoreMustPlanResp plan;
+    plan.planId = 5;
+    scope.read(mustPlanRpProvider)->setState(plan);
+    GoodsAddDialog* dialog = open();
+    EXPECT_FALSE(dialog->footer()->payOrDeleteButton()->isVisible());
+    EXPECT_TRUE(dialog->footer()->mainButton()->isVisible());
+    navigator->pop();
+    test::flushDeletes();
+    // Editing a line still offers Delete.
+    dialog = open({.mode = GoodsAddDialogMode::edit});
+    EXPECT_TRUE(dialog->footer()->payOrDeleteButton()->isVisible());
+    navigator->pop();
+    test::flushDeletes();
+    // No plan (an id of 0): Pay Now again.
+    scope.read(mustPlanRpProvider)->setState(GetStoreMustPlanResp{});
+    dialog = open();
+    EXPECT_TRUE(dialog->footer()->payOrDeleteButton()->isVisible());
 }
 
 TEST_F(GoodsAddDialogTest, the_hold_box_shows_at_a_desk_and_a_tap_on_its_label_holds_the_dish) {
