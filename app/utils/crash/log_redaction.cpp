@@ -68,8 +68,10 @@ QString redactForLog(QStringView text, qsizetype maxChars) {
         qsizetype cut = maxChars;
         if (cut > 0 && out.at(cut - 1).isHighSurrogate()) --cut;
         const qsizetype left = out.size() - cut;
-        out.truncate(cut);
-        out += QStringLiteral("…(+%1)").arg(left);
+        // A new string of the excerpt's size: truncating would keep the
+        // whole text's buffer behind a short excerpt, for as long as the
+        // log or a crash report holds it.
+        out = QStringView(out).first(cut).toString() + QStringLiteral("…(+%1)").arg(left);
     }
     return out;
 }

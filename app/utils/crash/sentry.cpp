@@ -156,13 +156,38 @@ Json asMap(const Json& data) {
     return Json::object({{QStringLiteral("value"), crash::scrubSecrets(data)}});
 }
 
+// A breadcrumb's text beyond this is cut: the last hundred are kept for
+// every later report, and a hint may carry a whole print job or push.
+constexpr qsizetype breadcrumbTextLimit = 1024;
+
+QString boundedText(const QString& text) {
+    if (text.size() <= breadcrumbTextLimit) return text;
+    // A new string of the cut's size, not the original's buffer behind it.
+    return QStringView(text).first(breadcrumbTextLimit).toString() +
+           QStringLiteral("…(+%1)").arg(text.size() - breadcrumbTextLimit);
+}
+
+void boundTexts(Json& value) {
+    if (value.isString()) {
+        if (value.toString().size() > breadcrumbTextLimit) value = Json(boundedText(value.toString()));
+    } else if (value.isArray()) {
+        for (Json& element : value.toArray()) boundTexts(element);
+    } else if (value.isObject()) {
+        for (auto& member : value.toObject()) boundTexts(member.second);
+    }
+}
+
 Json breadcrumb(const QString& category, const Json& data, const QString& message, SentryLevel level) {
     Json crumb = Json::object({{QStringLiteral("timestamp"), nowUtc()},
                                {QStringLiteral("type"), "default"},
                                {QStringLiteral("category"), category},
-                               {QStringLiteral("message"), message},
+                               {QStringLiteral("message"), boundedText(message)},
                                {QStringLiteral("level"), crash::levelName(level)}});
-    if (!data.isNull()) crumb.set(QStringLiteral("data"), asMap(data));
+    if (!data.isNull()) {
+        Json map = asMap(data);
+        boundTexts(map);
+        crumb.set(QStringLiteral("data"), std::move(map));
+    }
     return crumb;
 }
 

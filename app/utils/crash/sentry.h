@@ -12,6 +12,8 @@
 // sentryInit (the events wait in memory until then) and from any thread. Hint
 // and data maps are scrubbed: a value whose key contains "token", "password",
 // "secret", "authorization" or "key" (any case) is replaced by "[Filtered]".
+// The last hundred breadcrumbs are kept, each text of one cut to 1024
+// characters, so a hint that carries a whole push costs a short excerpt.
 //
 //   sentryCaptureError(QStringLiteral("print job failed"), result.error(),
 //                      Json::object({{QStringLiteral("printId"), id}}));

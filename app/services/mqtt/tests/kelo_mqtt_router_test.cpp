@@ -1,6 +1,8 @@
 // The push router: every topic's payload to its handler, bad payloads reported.
 #include "router_recorder.h"
+#include "utils/crash/sentry.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 
 #include <set>
@@ -208,6 +210,42 @@ TEST(MqttRouter, outside_payloads_reach_the_log_and_the_crash_reporter_cut_and_w
         EXPECT_FALSE(text.contains(u"文三路")) << text.left(200).toStdString();
         EXPECT_FALSE(text.contains(u"tok-1")) << text.left(200).toStdString();
     }
+}
+
+// The resident memory of this process, in bytes.
+qint64 residentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+TEST(MqttRouter, a_thousand_unreadable_pushes_of_a_megabyte_leave_memory_where_it_was) {
+    // Reported as the push client reports: to the crash reporter, which keeps
+    // its last breadcrumbs and (not started here) the events waiting for its start.
+    Recorder r;
+    MqttRouteTargets targets = r.targets();
+    targets.reportError = [](const QString& message, const QString& error, const Json& hint) {
+        sentryCaptureError(message, error, hint);
+    };
+    KeloMqttRouter router(targets);
+    router.setTopics(kTopics);
+    QByteArray push = R"({"orderType":"one","remark":")" + QByteArray(1 << 20, 'y');  // cut short: no JSON
+    auto routeMany = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            push[push.size() - 1] = char('a' + i % 26);  // each one a buffer of its own
+            router.route(kTopics.at(0), QByteArray(push.constData(), push.size()));
+        }
+    };
+    routeMany(20);  // the reporter's and the allocator's own start-up
+    const qint64 before = residentBytes();
+    ASSERT_GT(before, 0);
+    routeMany(1000);
+    const qint64 after = residentBytes();
+    EXPECT_EQ(router.failures(), 1020);
+    EXPECT_LT(after - before, qint64(50) << 20) << "grew from " << before << " to " << after << " bytes";
+    sentryShutdown();
 }
 
 TEST(MqttRouter, text_that_is_not_json_or_an_empty_object_on_every_topic_is_handled_without_a_crash) {

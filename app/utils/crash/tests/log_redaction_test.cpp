@@ -43,6 +43,11 @@ TEST(LogRedaction, cuts_long_text_to_the_bound_and_says_how_much_was_left_out) {
     // A character of two UTF-16 units is never split.
     const QString emoji = QString(511, u'a') + QStringLiteral("😀b");
     EXPECT_EQ(redactForLog(emoji), QString(511, u'a') + QStringLiteral("…(+3)"));
+    // The excerpt is a string of its own size: a log or report that keeps
+    // it does not keep the megabyte it came from.
+    const QString excerpt = redactForLog(QString(1 << 20, u'z'));
+    EXPECT_EQ(excerpt.size(), 512 + QStringLiteral("…(+%1)").arg((1 << 20) - 512).size());
+    EXPECT_LT(excerpt.capacity(), 4096);
 }
 
 }  // namespace

@@ -139,6 +139,33 @@ TEST_F(Sentry, breadcrumbs_keep_the_last_hundred_in_order) {
     EXPECT_EQ(text(second.front(), {u"message"}), "b6");
 }
 
+TEST_F(Sentry, a_breadcrumb_keeps_a_short_excerpt_of_each_long_text) {
+    start();
+    const QString job = QString(1 << 20, u'x');
+    sentryCaptureError(QStringLiteral("push unreadable"), QStringLiteral("parse"),
+                       Json::object({{QStringLiteral("message"), job},
+                                     {QStringLiteral("list"), Json::array({job, "short"})},
+                                     {QStringLiteral("n"), 3}}));
+    sentryAddBreadcrumb(QStringLiteral("printer"), Json(job), QString(5000, u'm'));
+    sentryCaptureWarning(Json::object({{QStringLiteral("n"), 2}}), QStringLiteral("next"));
+
+    const std::vector<Json> events = spooled();
+    ASSERT_EQ(events.size(), 2u);
+    const std::vector<Json> kept = crumbs(events[1]);
+    ASSERT_EQ(kept.size(), 2u);
+    const QString excerpt = QStringLiteral("x").repeated(1024) + QStringLiteral("…(+%1)").arg((1 << 20) - 1024);
+    const Json* data = kept[0].find(u"data");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->find(u"message")->toString(), excerpt);
+    EXPECT_EQ(data->find(u"list")->toArray()[0].toString(), excerpt);
+    EXPECT_EQ(data->find(u"list")->toArray()[1].toString(), QStringLiteral("short"));
+    EXPECT_EQ(data->find(u"n")->toInt(), 3);
+    EXPECT_EQ(kept[1].find(u"data")->find(u"value")->toString(), excerpt);
+    EXPECT_EQ(kept[1].find(u"message")->toString().size(), 1024 + QStringLiteral("…(+3976)").size());
+    // The event itself still carries its whole hint.
+    EXPECT_EQ(events[0].find(u"extra")->find(u"message")->toString().size(), 1 << 20);
+}
+
 TEST_F(Sentry, sampling_and_the_filter_decide_what_is_kept_but_breadcrumbs_stay) {
     draws = {0.49, 0.5, 0.99, 0.0};
     start();
