@@ -39,11 +39,11 @@ constexpr char kMemberSeed[] = R"([
    "payPasswordSalt": "kelo-demo-1001",
    "payPasswordDigest": "cb1b8295a0173cc235518cb61fb961afadd038dc651b5b4dd88a58c3c12537c5",
    "coupons": [
-     {"condition": "满30元可用", "couponPrice": 5.0, "couponType": 1, "discountType": 0, "endTime": "2030-12-31 23:59:59",
+     {"condition": "满30元可用", "couponPrice": 5.0, "couponType": 1, "discount_type": 0, "endTime": "2030-12-31 23:59:59",
       "id": 7001, "name": "满30减5元", "startTime": "2024-01-01 00:00:00", "applyGoodsIds": [], "applyGoodsOptionData": [],
       "applyGoodsId": null, "isOverlying": 0, "orderLimit": 30, "orderLimitHas": 1, "dayUsedLimitHas": 0,
       "dayUsedLimit": 0, "couponId": 601},
-     {"condition": "无门槛", "couponPrice": 9.0, "couponType": 2, "discountType": 0, "endTime": "2030-12-31 23:59:59",
+     {"condition": "无门槛", "couponPrice": 9.0, "couponType": 2, "discount_type": 0, "endTime": "2030-12-31 23:59:59",
       "id": 7002, "name": "全场9折", "startTime": "2024-01-01 00:00:00", "applyGoodsIds": [], "applyGoodsOptionData": [],
       "applyGoodsId": null, "isOverlying": 0, "orderLimit": 0, "orderLimitHas": 0, "dayUsedLimitHas": 0,
       "dayUsedLimit": 0, "couponId": 602}],

@@ -463,6 +463,11 @@ private:
         order.set(u"giveChangePrice"_s, cash ? saleAmount(body, u"giveChangePrice") : 0.0);
         order.set(u"wechatPrice"_s, paysOnline(body) ? b.payPrice : 0.0);
         order.set(u"balancePrice"_s, b.balanceUsed);
+        order.set(u"balance"_s, Json::object({{u"balance"_s, b.balanceUsed},
+                                              {u"balanceReward"_s, 0.0},
+                                              {u"discountPrice"_s, b.balanceUsed},
+                                              {u"joinBalance"_s, b.balanceUsed > 0},
+                                              {u"name"_s, u"余额"_s}}));
         order.set(u"customPayName"_s, customName);
         order.set(u"customPayPrice"_s, std::max(0.0, customPaid));
         order.set(u"customPayData"_s, custom.isArray() ? custom : Json());

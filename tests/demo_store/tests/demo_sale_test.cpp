@@ -4,6 +4,7 @@
 #include "api_test_support.h"
 #include "demo_store/demo_store.h"
 #include "pages/checkstand/api/checkstand_api.h"
+#include "pages/desk/api/desk_console_api.h"
 #include "pages/order/api/order_api.h"
 #include "pages/settlement/apis/settlement_api.h"
 
@@ -74,6 +75,14 @@ protected:
 
     std::unique_ptr<demo::DemoStore> store;
 };
+
+// The member Zhang Xiaoman as the store holds her (balance, points).
+std::pair<double, qint64> balanceAndPoints(demo::DemoStore& store, qint64 memberId) {
+    const Json* m = store.findMember(memberId);
+    return m ? std::pair{(*m)[u"balance"].toReal(), (*m)[u"credit"].toInt()} : std::pair{-1.0, qint64(-1)};
+}
+
+constexpr qint64 kMember = 1001;  // balance 200.00, 1500 points, coupons 7001 (5 off from 30) and 7002 (90 %)
 
 TEST_F(DemoSaleTest, a_confirm_prices_plain_spec_weighed_and_set_meal_lines_with_the_store_discount_and_wipe_zero) {
     add(addRequest(1, 10, 2, u"md5-tea"_s));  // 12.00 x 2
@@ -345,6 +354,187 @@ TEST_F(DemoSaleTest, the_state_file_keeps_orders_and_carts_across_a_restart) {
     const auto again = submit(next);
     ASSERT_EQ(again.code, 0) << again.msg.toStdString();
     EXPECT_EQ(again.data->orderId, submitted.data->orderId + 1);
+}
+
+// Paying at a desk, as the desk screens do it: the bag goes to the table
+// (and its desk cart is emptied), the discount page saves an order discount,
+// and the checkout confirms and pays the desk's order with its fees.
+TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_discounts) {
+    constexpr qint64 kDesk = 101;  // A01, empty
+    ASSERT_EQ(await(DeskConsoleApi().deskOpen(kDesk, 3, 0, QString(), 0))->code, 0);
+    DeskServiceFeeSaveReq fees;
+    fees.deskId = kDesk;
+    fees.serviceType0.join = true;  // 5.00 an order
+    fees.serviceType1.join = true;  // 2.00 a guest
+    ASSERT_EQ(await(DeskConsoleApi().deskServiceFeeSave(fees))->code, 0);
+    for (Json::Object line : {addRequest(1, 10, 2, u"md5-tea"_s), addRequest(6, 60, 1, u"md5-mango"_s)}) {
+        line.emplace_back(u"deskId"_s, kDesk);
+        line.emplace_back(u"cartType"_s, 2);
+        add(line);
+    }
+    DeskOrderAddReq send;
+    send.deskId = kDesk;
+    send.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
+    ASSERT_EQ(await(DeskConsoleApi().deskOrderAdd(send))->code, 0);
+    ASSERT_EQ(await(CheckstandApi().cartGoodsEmpty(2, kDesk))->code, 0);
+    DeskOrderAddReq discount;
+    discount.deskId = kDesk;
+    AssistantCashierDiscountJoinOrder ninety = AssistantCashierDiscountJoinOrder::none();
+    ninety.cashierDiscountId = 41;
+    ninety.discountType = 0;
+    ninety.discountValue = 9.0;
+    discount.cashierDiscountJoinOrder = ninety;
+    ASSERT_EQ(await(DeskConsoleApi().deskDiscountSave(discount))->code, 0);
+
+    // The desk order's own cart list (no cart type) holds the dishes, the
+    // saved discount and the fees; the bag's desk cart stays empty.
+    CartListReq orderCart;
+    orderCart.checkDiscount = true;
+    orderCart.inputDiscount = false;
+    orderCart.deskId = kDesk;
+    auto listed = await(CheckstandApi().cartListPost(orderCart.toJson().toObject()));
+    ASSERT_TRUE(listed && listed->code == 0 && listed->data) << (listed ? listed->msg.toStdString() : "");
+    const CartListModel& cart = *listed->data;
+    EXPECT_EQ(cart.list.size(), 2);
+    EXPECT_EQ(cart.count, 3);
+    ASSERT_TRUE(cart.oldCashierDiscountJoinOrder);
+    EXPECT_EQ(cart.oldCashierDiscountJoinOrder->cashierDiscountId, 41);
+    ASSERT_TRUE(cart.cartOrderServiceGoods && cart.cartOrderServiceGoods->serviceType1);
+    EXPECT_DOUBLE_EQ(cart.cartOrderServiceGoods->serviceType1->price, 6.0);
+    EXPECT_EQ(cart.cartOrderServiceGoods->serviceType1->total, 3);
+    EXPECT_DOUBLE_EQ(cart.totalPrice, 48.8);  // 42.00 at 90 % and 11.00 of fees
+    auto bag = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"deskId"_s, kDesk}, {u"cartType"_s, 2}}));
+    ASSERT_TRUE(bag && bag->data);
+    EXPECT_TRUE(bag->data->list.isEmpty());
+
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.deskId = kDesk;
+    req.afterPay = true;
+    req.orderType = 2;
+    const OrderConfirmInterface answer = confirm(req);
+    ASSERT_EQ(answer.code, 0) << answer.msg.toStdString();
+    const OrderConfirmModel& d = *answer.data;
+    EXPECT_EQ(d.goods.size(), 2);
+    EXPECT_DOUBLE_EQ(d.price.goodsPrice, 42.0);
+    ASSERT_TRUE(d.cashierDiscountOrder);
+    EXPECT_DOUBLE_EQ(d.cashierDiscountOrder->discountPrice, 4.2);
+    ASSERT_TRUE(d.serviceGoodsList.serviceType0 && d.serviceGoodsList.serviceType1);
+    EXPECT_DOUBLE_EQ(d.serviceGoodsList.serviceType0->price, 5.0);
+    EXPECT_DOUBLE_EQ(d.serviceGoodsList.serviceType1->price, 6.0);
+    EXPECT_FALSE(d.serviceGoodsList.serviceType2);
+    EXPECT_DOUBLE_EQ(d.price.payPrice, 48.8);
+
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+    body.cash = true;
+    body.cashPrice = 50.0;
+    body.giveChangePrice = 1.2;
+    const auto submitted = submit(body);
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    EXPECT_TRUE(submitted.data->payFinish);
+
+    auto desk = await(DeskConsoleApi().deskOrderDetail(kDesk));
+    ASSERT_TRUE(desk && desk->data);
+    EXPECT_EQ(desk->data->state, desk_state::waitClear);
+    EXPECT_EQ(desk->data->orderId, submitted.data->orderId);
+    auto order = await(OrderApi().orderDetailGet(submitted.data->orderId, false));
+    ASSERT_TRUE(order && order->data);
+    EXPECT_EQ(order->data->deskId, kDesk);
+    EXPECT_DOUBLE_EQ(order->data->servicePrice, 11.0);
+    EXPECT_DOUBLE_EQ(order->data->payPrice, 48.8);
+    // A paid desk has nothing left to price.
+    EXPECT_EQ(confirm(req).code, demo::kEmptyCartCode);
+}
+
+TEST_F(DemoSaleTest, a_member_confirm_takes_the_coupons_and_points_the_request_names) {
+    add(addRequest(6, 60, 2, u"md5-mango"_s));  // 18.00, 16.00 for members
+    add(addRequest(1, 10, 1, u"md5-tea"_s));    // 12.00 for all
+    struct Case {
+        const char* name;
+        qint64 couponId;
+        QList<qint64> couponIds;
+        std::optional<qint64> points;  // nullopt: none asked
+        double couponOff;
+        qint64 pointsUsed;
+        double payPrice;
+    };
+    const Case cases[] = {
+        {"nothing asked", 0, {}, std::nullopt, 0, 0, 44.0},
+        {"money off from 30", 7001, {}, std::nullopt, 5.0, 0, 39.0},
+        {"90 %", 7002, {}, std::nullopt, 4.4, 0, 39.6},
+        {"two that do not stack: the first alone", 0, {7002, 7001}, std::nullopt, 4.4, 0, 39.6},
+        {"a coupon the member does not have", 9999, {}, std::nullopt, 0, 0, 44.0},
+        {"500 points", 0, {}, 500, 0, 500, 39.0},
+        {"more points than she has, after a coupon", 7001, {}, 99999, 5.0, 1500, 24.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderConfirmReq req = OrderConfirmReq::initial();
+        req.memberId = kMember;
+        req.couponId = c.couponId;
+        req.couponIds = c.couponIds;
+        req.usedCredit = c.points.has_value();
+        req.usedCreditVal = c.points.value_or(0);
+        const OrderConfirmInterface answer = confirm(req);
+        ASSERT_EQ(answer.code, 0) << answer.msg.toStdString();
+        const OrderConfirmModel& d = *answer.data;
+        EXPECT_DOUBLE_EQ(d.memberGoodsPriceInfo.discountPrice, 4.0);
+        EXPECT_EQ(d.couponList.size(), 2);
+        EXPECT_DOUBLE_EQ(d.couponDiscount.discountPrice, c.couponOff);
+        EXPECT_EQ(d.couponDiscount.joinDiscount, c.couponOff > 0);
+        if (c.couponOff > 0) {
+            EXPECT_EQ(d.couponDiscount.discountId, c.couponId > 0 ? c.couponId : c.couponIds.front());
+        }
+        EXPECT_TRUE(d.creditData.creditOpen && d.creditData.canUse);
+        EXPECT_EQ(d.creditData.credit, 1500);
+        EXPECT_EQ(d.creditData.usedCreditVal, c.pointsUsed);
+        EXPECT_DOUBLE_EQ(d.creditData.usedCreditDiscountPrice, double(c.pointsUsed) / 100);
+        EXPECT_DOUBLE_EQ(d.price.payPrice, c.payPrice);
+    }
+}
+
+TEST_F(DemoSaleTest, a_member_sale_charges_balance_and_points_once_and_a_cancelled_one_gives_them_back) {
+    add(addRequest(6, 60, 2, u"md5-mango"_s));
+    add(addRequest(1, 10, 1, u"md5-tea"_s));  // 44.00 for the member
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.memberId = kMember;
+    req.couponId = 7001;
+    req.usedCredit = true;
+    req.usedCreditVal = 500;
+    ASSERT_DOUBLE_EQ(confirm(req).data->price.payPrice, 34.0);
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+    body.balanceDiscount = true;
+    body.usedBalanceVal = 34.0;
+    const auto submitted = submit(body);
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    EXPECT_TRUE(submitted.data->payFinish);
+    EXPECT_EQ(balanceAndPoints(*store, kMember), (std::pair{166.0, qint64(1000)}));
+    EXPECT_TRUE(payStatus(submitted.data->orderId).payFinish());
+    EXPECT_EQ(balanceAndPoints(*store, kMember), (std::pair{166.0, qint64(1000)}));
+    auto detail = await(OrderApi().orderDetailGet(submitted.data->orderId, false));
+    ASSERT_TRUE(detail && detail->data);
+    EXPECT_TRUE(detail->data->coupon.joinCoupon);
+    EXPECT_DOUBLE_EQ(detail->data->coupon.coupon.discountPrice, 5.0);
+    EXPECT_EQ(detail->data->credit.credit, 500);
+    EXPECT_DOUBLE_EQ(detail->data->balance.balance, 34.0);
+
+    // Below the coupon's 30.00 it is offered as not usable and not taken.
+    add(addRequest(1, 10, 1, u"md5-tea"_s));
+    const OrderConfirmInterface small = confirm(req);
+    ASSERT_EQ(small.code, 0);
+    ASSERT_EQ(small.data->couponNotList.size(), 1);
+    EXPECT_EQ(small.data->couponNotList.first().id, 7001);
+    EXPECT_FALSE(small.data->couponDiscount.joinDiscount);
+    EXPECT_DOUBLE_EQ(small.data->price.payPrice, 7.0);  // 12.00 less 500 points
+    OrderSubmitRequest scan = OrderSubmitRequest::fromConfirmRequest(req);
+    scan.wechatScanned = true;
+    scan.wechatPrice = 7.0;
+    const auto waiting = submit(scan);
+    ASSERT_EQ(waiting.code, 0) << waiting.msg.toStdString();
+    EXPECT_FALSE(waiting.data->payFinish);
+    EXPECT_EQ(balanceAndPoints(*store, kMember), (std::pair{166.0, qint64(500)}));
+    auto cancelled = await(SettlementApi().orderCancel(AssistantOrderCancelReq::unpaidOrder(waiting.data->orderId)));
+    ASSERT_TRUE(cancelled && cancelled->code == 0);
+    EXPECT_EQ(balanceAndPoints(*store, kMember), (std::pair{166.0, qint64(1000)}));
 }
 
 }  // namespace
