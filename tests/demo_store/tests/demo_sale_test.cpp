@@ -356,9 +356,10 @@ TEST_F(DemoSaleTest, the_state_file_keeps_orders_and_carts_across_a_restart) {
     EXPECT_EQ(again.data->orderId, submitted.data->orderId + 1);
 }
 
-// Paying at a desk, as the desk screens do it: the bag goes to the table
-// (and its desk cart is emptied), the discount page saves an order discount,
-// and the checkout confirms and pays the desk's order with its fees.
+// Paying at a desk, as the desk screens do it: the bag goes to the table with
+// an item discount (and its desk cart is emptied), the discount page adds an
+// order discount to those in force and saves them, and the checkout confirms
+// and pays the desk's order with its fees.
 TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_discounts) {
     constexpr qint64 kDesk = 101;  // A01, empty
     ASSERT_EQ(await(DeskConsoleApi().deskOpen(kDesk, 3, 0, QString(), 0))->code, 0);
@@ -375,34 +376,51 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
     DeskOrderAddReq send;
     send.deskId = kDesk;
     send.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
+    AssistantCashierDiscountJoinGoods twoOff;  // 2.00 off one tea
+    twoOff.cashierDiscountId = 7;
+    twoOff.discountType = 1;
+    twoOff.discountValue = 2.0;
+    twoOff.goodsNum = 1;
+    twoOff.md5 = u"md5-tea"_s;
+    send.cashierDiscountJoinGoods = QList<AssistantCashierDiscountJoinGoods>{twoOff};
     ASSERT_EQ(await(DeskConsoleApi().deskOrderAdd(send))->code, 0);
     ASSERT_EQ(await(CheckstandApi().cartGoodsEmpty(2, kDesk))->code, 0);
+
+    // The desk order's own cart list (no cart type) holds the dishes, the
+    // discounts in force and the fees; the bag's desk cart stays empty.
+    auto orderCart = [&] {
+        CartListReq req;
+        req.checkDiscount = true;
+        req.inputDiscount = false;
+        req.deskId = kDesk;
+        auto listed = await(CheckstandApi().cartListPost(req.toJson().toObject()));
+        EXPECT_TRUE(listed && listed->code == 0 && listed->data) << (listed ? listed->msg.toStdString() : "");
+        return listed && listed->data ? *listed->data : CartListModel::empty();
+    };
+    const CartListModel sent = orderCart();
+    EXPECT_EQ(sent.list.size(), 2);
+    EXPECT_EQ(sent.count, 3);
+    ASSERT_TRUE(sent.oldCashierDiscountJoinGoods);
+    ASSERT_EQ(sent.oldCashierDiscountJoinGoods->size(), 1);
+    EXPECT_FALSE(sent.oldCashierDiscountJoinOrder);
+    ASSERT_TRUE(sent.cartOrderServiceGoods && sent.cartOrderServiceGoods->serviceType1);
+    EXPECT_DOUBLE_EQ(sent.cartOrderServiceGoods->serviceType1->price, 6.0);
+    EXPECT_EQ(sent.cartOrderServiceGoods->serviceType1->total, 3);
+    EXPECT_DOUBLE_EQ(sent.totalPrice, 51.0);  // 42.00 less 2.00, and 11.00 of fees
+
     DeskOrderAddReq discount;
     discount.deskId = kDesk;
+    discount.cashierDiscountJoinGoods = sent.oldCashierDiscountJoinGoods;
     AssistantCashierDiscountJoinOrder ninety = AssistantCashierDiscountJoinOrder::none();
     ninety.cashierDiscountId = 41;
     ninety.discountType = 0;
     ninety.discountValue = 9.0;
     discount.cashierDiscountJoinOrder = ninety;
     ASSERT_EQ(await(DeskConsoleApi().deskDiscountSave(discount))->code, 0);
-
-    // The desk order's own cart list (no cart type) holds the dishes, the
-    // saved discount and the fees; the bag's desk cart stays empty.
-    CartListReq orderCart;
-    orderCart.checkDiscount = true;
-    orderCart.inputDiscount = false;
-    orderCart.deskId = kDesk;
-    auto listed = await(CheckstandApi().cartListPost(orderCart.toJson().toObject()));
-    ASSERT_TRUE(listed && listed->code == 0 && listed->data) << (listed ? listed->msg.toStdString() : "");
-    const CartListModel& cart = *listed->data;
-    EXPECT_EQ(cart.list.size(), 2);
-    EXPECT_EQ(cart.count, 3);
-    ASSERT_TRUE(cart.oldCashierDiscountJoinOrder);
-    EXPECT_EQ(cart.oldCashierDiscountJoinOrder->cashierDiscountId, 41);
-    ASSERT_TRUE(cart.cartOrderServiceGoods && cart.cartOrderServiceGoods->serviceType1);
-    EXPECT_DOUBLE_EQ(cart.cartOrderServiceGoods->serviceType1->price, 6.0);
-    EXPECT_EQ(cart.cartOrderServiceGoods->serviceType1->total, 3);
-    EXPECT_DOUBLE_EQ(cart.totalPrice, 48.8);  // 42.00 at 90 % and 11.00 of fees
+    const CartListModel saved = orderCart();
+    ASSERT_TRUE(saved.oldCashierDiscountJoinOrder);
+    EXPECT_EQ(saved.oldCashierDiscountJoinOrder->cashierDiscountId, 41);
+    EXPECT_DOUBLE_EQ(saved.totalPrice, 47.0);  // 40.00 at 90 %, and the fees
     auto bag = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"deskId"_s, kDesk}, {u"cartType"_s, 2}}));
     ASSERT_TRUE(bag && bag->data);
     EXPECT_TRUE(bag->data->list.isEmpty());
@@ -416,18 +434,20 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
     const OrderConfirmModel& d = *answer.data;
     EXPECT_EQ(d.goods.size(), 2);
     EXPECT_DOUBLE_EQ(d.price.goodsPrice, 42.0);
+    ASSERT_EQ(d.cashierDiscountGoods.size(), 1);
+    EXPECT_DOUBLE_EQ(d.cashierDiscountGoods.first().discountPrice, 2.0);
     ASSERT_TRUE(d.cashierDiscountOrder);
-    EXPECT_DOUBLE_EQ(d.cashierDiscountOrder->discountPrice, 4.2);
+    EXPECT_DOUBLE_EQ(d.cashierDiscountOrder->discountPrice, 4.0);
     ASSERT_TRUE(d.serviceGoodsList.serviceType0 && d.serviceGoodsList.serviceType1);
     EXPECT_DOUBLE_EQ(d.serviceGoodsList.serviceType0->price, 5.0);
     EXPECT_DOUBLE_EQ(d.serviceGoodsList.serviceType1->price, 6.0);
     EXPECT_FALSE(d.serviceGoodsList.serviceType2);
-    EXPECT_DOUBLE_EQ(d.price.payPrice, 48.8);
+    EXPECT_DOUBLE_EQ(d.price.payPrice, 47.0);
 
     OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
     body.cash = true;
     body.cashPrice = 50.0;
-    body.giveChangePrice = 1.2;
+    body.giveChangePrice = 3.0;
     const auto submitted = submit(body);
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
     EXPECT_TRUE(submitted.data->payFinish);
@@ -440,7 +460,7 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
     ASSERT_TRUE(order && order->data);
     EXPECT_EQ(order->data->deskId, kDesk);
     EXPECT_DOUBLE_EQ(order->data->servicePrice, 11.0);
-    EXPECT_DOUBLE_EQ(order->data->payPrice, 48.8);
+    EXPECT_DOUBLE_EQ(order->data->payPrice, 47.0);
     // A paid desk has nothing left to price.
     EXPECT_EQ(confirm(req).code, demo::kEmptyCartCode);
 }
