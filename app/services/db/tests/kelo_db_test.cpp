@@ -3,6 +3,8 @@
 
 #include <QThread>
 
+#include <sys/stat.h>
+
 namespace kelo {
 namespace {
 
@@ -46,6 +48,38 @@ TEST_F(KeloDatabaseTest, every_commit_of_a_sale_or_print_job_is_synced_to_the_di
     auto journal = awaitOk(db().customSelect(QStringLiteral("PRAGMA journal_mode")));
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0].value(0).toString(), QStringLiteral("wal"));
+}
+
+TEST_F(KeloDatabaseTest, the_file_and_its_write_ahead_files_are_readable_by_their_user_only) {
+    // A umask that lets files be read by everyone, as a desktop session may have.
+    const mode_t before = ::umask(022);
+    constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    constexpr auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                            QFileDevice::WriteOther;
+    auto expectPrivate = [&](const QString& file) {
+        ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+        EXPECT_EQ(QFile::permissions(file) & others, QFileDevice::Permissions()) << file.toStdString();
+        EXPECT_TRUE((QFile::permissions(file) & ownerOnly) == ownerOnly) << file.toStdString();
+    };
+    EXPECT_GT(awaitOk(db().insert<DbPrintLogs>(sampleLog())), 0);
+    // The write-ahead files exist while the connection is open.
+    for (const QString& file : QStringList{path(), path() + QStringLiteral("-wal"), path() + QStringLiteral("-shm")}) expectPrivate(file);
+    closeDb();
+
+    // An older install's files, readable by all, are narrowed at the next open.
+    for (const QString& file : QStringList{path(), path() + QStringLiteral("-wal")})
+        if (QFile::exists(file)) {
+            ASSERT_TRUE(QFile::setPermissions(file, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+    QFile leftover(path() + QStringLiteral("-wal"));
+    if (!leftover.exists()) {
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
+        ASSERT_TRUE(QFile::setPermissions(leftover.fileName(), ownerOnly | QFileDevice::ReadOther));
+    }
+    EXPECT_EQ(awaitOk(db().count<DbPrintLogs>({})), 1);
+    for (const QString& file : QStringList{path(), path() + QStringLiteral("-wal"), path() + QStringLiteral("-shm")}) expectPrivate(file);
+    ::umask(before);
 }
 
 TEST_F(KeloDatabaseTest, new_file_has_both_tables_at_version_2_and_nothing_else) {
