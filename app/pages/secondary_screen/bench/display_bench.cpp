@@ -45,6 +45,9 @@ struct Rig {
     std::unique_ptr<dualview::Registrar> registrar;
     std::unique_ptr<DualviewClient> client;
 
+    // Empty once the display is up; else why it is not.
+    QString failure;
+
     Rig() {
         window.setScreen(QGuiApplication::screens().first());
         window.setGeometry(0, 0, 1024, 700);
@@ -53,22 +56,43 @@ struct Rig {
         DualviewPluginRegisterWithRegistrar(registrar.get());
         DualviewPluginSetRegistrantCallback(&buildDisplayEngine);
         client = std::make_unique<DualviewClient>(&messenger);
+        if (QGuiApplication::screens().size() < 2) {
+            failure = QStringLiteral("the customer display needs a second screen");
+            return;
+        }
         std::optional<Result<void>> shown;
         QObject context;
         client->doubleScreenShow().then(&context, [&](const Result<void>& r) { shown = r; });
-        waitUntil([&] { return shown.has_value(); });
+        if (!waitUntil([&] { return shown.has_value(); }) || !*shown) {
+            failure = QStringLiteral("the display was not shown");
+            return;
+        }
         // Ready once the display drew its first frame.
-        bool ready = false;
-        while (!ready) {
+        QElapsedTimer clock;
+        clock.start();
+        for (bool ready = false; !ready;) {
             std::optional<Result<SubScreenStatus>> s;
             client->status().then(&context, [&](const Result<SubScreenStatus>& r) { s = r; });
-            waitUntil([&] { return s.has_value(); });
+            if (!waitUntil([&] { return s.has_value(); }) || clock.elapsed() > kReadyWaitMs) {
+                failure = QStringLiteral("the display never reported ready");
+                return;
+            }
             ready = *s && (*s)->ready;
         }
     }
+    bool up() const { return failure.isEmpty(); }
+    // Runs the event loop until `done`; false when it did not come within the
+    // wait (a display that never answers ends the program, not hangs it).
+    static constexpr qint64 kReadyWaitMs = 30000;
     template <typename F>
-    static void waitUntil(F&& done) {
-        while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    static bool waitUntil(F&& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > kReadyWaitMs) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
     }
     SecondaryScreenApp* display() const {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -94,6 +118,8 @@ Rig& rig() {
 void BM_CartRoundTrip(benchmark::State& state) {
     constexpr int kTrips = 200;
     Rig& r = rig();
+    if (!r.up()) return state.SkipWithError(r.failure.toStdString().c_str());
+    if (!r.display()) return state.SkipWithError("no display engine");
     const QVariantMap message = cartMessage(200);
     QObject context;
     int handled = 0;
@@ -110,13 +136,13 @@ void BM_CartRoundTrip(benchmark::State& state) {
                 acknowledged = true;
                 failed = !sent;
             });
-            Rig::waitUntil([&] { return acknowledged; });
+            if (!Rig::waitUntil([&] { return acknowledged; })) return state.SkipWithError("no acknowledgement came");
             samples.push_back(double(clock.nsecsElapsed()) / 1e9);
-            if (failed) state.SkipWithError("the display did not acknowledge");
+            if (failed) return state.SkipWithError("the display did not acknowledge");
             // The display takes the call after its acknowledgement; its
             // rebuild and redraw stay outside the samples.
             const int expected = i + 1;
-            Rig::waitUntil([&] { return handled >= expected; });
+            if (!Rig::waitUntil([&] { return handled >= expected; })) return state.SkipWithError("the display did not take the call");
             QCoreApplication::processEvents();
         }
         std::sort(samples.begin(), samples.end());
@@ -128,7 +154,9 @@ void BM_CartRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_CartRoundTrip)->UseManualTime()->Iterations(1)->Apply(bench::withMin);
 
 void BM_CartRedraw(benchmark::State& state) {
+    if (!rig().up()) return state.SkipWithError(rig().failure.toStdString().c_str());
     SecondaryScreenApp* display = rig().display();
+    if (!display) return state.SkipWithError("no display engine");
     const QVariantMap message = cartMessage(200);
     for (auto _ : state) {
         display->handleCall(message);
@@ -141,7 +169,9 @@ BENCHMARK(BM_CartRedraw)->Apply(bench::withMin);
 }  // namespace kelo
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KELO_TWO_SCREENS);
+    // The display runs on the second of two screens; plain "offscreen" has one.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KELO_TWO_SCREENS);
     QApplication app(argc, argv);
     const int result = kelo::bench::runWithBudgets(argc, argv, {{"BM_CartRoundTrip", 15.0}, {"BM_CartRedraw", 33.0}});
     kelo::rigSlot().reset();

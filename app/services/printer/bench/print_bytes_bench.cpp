@@ -8,6 +8,7 @@
 #include "bench_budgets.h"
 
 #include <QImage>
+#include <QLoggingCategory>
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +87,9 @@ BENCHMARK(BM_LabelWithBitmap)->Apply(kelo::bench::withMin);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The engine's diagnostic lines (the letter spacing of every receipt)
+    // would be timed with the bytes; the budgets are for the bytes alone.
+    QLoggingCategory::setFilterRules(QStringLiteral("kelo.printer.debug=false\nkelo.printer.info=false"));
     return kelo::bench::runWithBudgets(argc, argv,
                                        {{"BM_EscReceipt", 0.2},
                                         {"BM_EscReceiptWithQr", 5.0},
