@@ -12,6 +12,8 @@
 #include "request/kelo_http_manager.h"
 #include "services/printer/kelo_printer_api.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace kelo;
@@ -308,3 +310,50 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
 }
 
 }  // namespace demo_calling_shift_test
+
+namespace demo_calling_shift_state_test {
+
+class DemoShiftStateTest : public test::DemoOpsTest {
+protected:
+    demo::DemoStoreOptions storeOptions() override {
+        demo::DemoStoreOptions o = DemoOpsTest::storeOptions();
+        o.stateFile = dir.filePath(u"state.json"_s);
+        return o;
+    }
+    // The body's data of a request answered by a store without the network.
+    static Json dataOf(const demo::DemoStore& s, const QByteArray& method, const QString& path, const QString& query = {}) {
+        fixture::RecordedRequest r;
+        r.method = method;
+        r.path = path;
+        r.query = query;
+        const auto reply = s.respond(r);
+        return reply ? reply->body[u"data"] : Json();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(DemoShiftStateTest, a_handed_over_shift_and_the_print_tasks_stay_so_after_a_restart) {
+    const auto p = await(HandoverApi().padCashStoreHandoverPreview());
+    ASSERT_TRUE(p && p->data);
+    PadCashStoreHandoverNewReq req{.handoverRecordsId = p->data->handoverRecordsId, .isPrint = false, .pettyCash = 0,
+                                   .pettyCashRemark = {}, .submitAmount = 0, .submitAmountRemark = {}};
+    ASSERT_EQ(await(HandoverApi().padCashStoreHandoverNew(req))->code, 0);
+    const qint64 task = store->addPrintTask(Json::object({{u"ip"_s, u"127.0.0.1"_s}, {u"printType"_s, 0}}));
+
+    // A second store on the same file, as the next run of the demo.
+    fixture::FixtureBackend next;
+    demo::DemoStore restarted(next, storeOptions());
+    ASSERT_TRUE(restarted.install().ok());
+    const QString handover = u"api/store/v1/assistant/handover/"_s;
+    EXPECT_FALSE(dataOf(restarted, "GET", handover + u"padCashStoreHandoverOpenCheck"_s)[u"isOpen"].toBool());
+    const Json records = dataOf(restarted, "GET", handover + u"padCashStoreHandoverRecordsListNew"_s);
+    ASSERT_EQ(records[u"count"].toInt(), 1);
+    EXPECT_EQ(records[u"list"].at(0)[u"id"].toInt(), p->data->handoverRecordsId);
+    const Json tasks = dataOf(restarted, "GET", u"api/brand/v1/printer/store/brandPrinterTaskList"_s);
+    ASSERT_EQ(tasks[u"count"].toInt(), 1);
+    EXPECT_EQ(tasks[u"list"].at(0)[u"taskId"].toInt(), task);
+    // The counters go on from where they were.
+    EXPECT_GT(restarted.addPrintTask(Json::object()), task);
+}
+
+}  // namespace demo_calling_shift_state_test
