@@ -58,6 +58,8 @@ Qt::InputMethodHints hintsFor(KeloInputType type) {
         case KeloInputType::numberDecimal: return Qt::ImhFormattedNumbersOnly;
         case KeloInputType::phone: return Qt::ImhDialableCharactersOnly;
         case KeloInputType::none: return Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+        case KeloInputType::password:
+            return Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
         case KeloInputType::text: break;
     }
     return Qt::ImhNone;

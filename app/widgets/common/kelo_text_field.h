@@ -38,6 +38,7 @@ enum class KeloInputType {
     numberDecimal,  // unsigned numbers with decimals
     phone,
     none,           // no system keyboard: the application's keypad types
+    password,       // a keyboard that neither predicts, learns nor shows what is typed
 };
 
 // The action of the keyboard's return key.

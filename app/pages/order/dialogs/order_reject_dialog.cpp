@@ -110,8 +110,7 @@ OrderRejectDialog::OrderRejectDialog(OrderRejectDialogArgs args, ProviderScope* 
     v->addStretch(1);
 
     footer_ = new KeloDialogFooter({.onConfirm = [this] { confirm(); },
-                                    .onCancel = [this] { KeloNavigator::pop(this, 0); },
-                                    .confirmDisabled = true},
+                                    .onCancel = [this] { KeloNavigator::pop(this, 0); }},
                                    column);
     if (args_.orderType != 4) {
         auto* leading = new QWidget;
@@ -149,7 +148,6 @@ void OrderRejectDialog::apply(const std::optional<OrderFullRefundInfoResp>& info
     const qint64 rule = info_ ? info_->refundRuleFullRefund : 0;
     refundType_ = (rule == 3 || rule == 1) ? 2 : 1;
     loaded_ = true;
-    footer_->setConfirmDisabled(false);
     rebuild();
 }
 
@@ -229,8 +227,8 @@ QStringList OrderRejectDialog::detailRows() const {
     return out;
 }
 
+// Does not wait for the refund information: until it comes, type 2 is handed over.
 void OrderRejectDialog::confirm() {
-    if (!loaded_) return;
     if (args_.onConfirm) args_.onConfirm(print_, refundType_);
     KeloNavigator::pop(this, 1);
 }

@@ -3,11 +3,9 @@
 // refund (total with its fee notes, item count, the amount per tender), the
 // restock choice where the order allows it and the kitchen refund ticket. It
 // sends no cancel itself: confirm hands (print choice, refund type) to the
-// caller and closes with 1; cancel closes with 0.
-//
-// Confirm stays disabled until the refund information has arrived or failed:
-// a confirm before it would hand over the restocking type whatever the
-// order's rule allows.
+// caller and closes with 1; cancel closes with 0. Confirm does not wait for
+// the refund information: before it arrives the refund type is 2, and the
+// back-end decides whether the cancel is possible.
 #include "pages/order/models/order_operation_models.h"
 #include "widgets/common/kelo_dialog.h"
 

@@ -120,20 +120,16 @@ TEST_F(RejectDialogTest, english_fee_notes_are_set_off_by_spaces) {
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
-TEST_F(RejectDialogTest, confirm_waits_for_the_information) {
+TEST_F(RejectDialogTest, a_confirm_before_the_information_hands_over_type_two) {
     serve(refundInfo(2), std::chrono::milliseconds(300));
     auto* d = open(2, false);
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(d->loaded());
     EXPECT_EQ(d->noticeText(), QStringLiteral("退单后，相关商品可再次售卖，回补商品库存")) << "type 2 stands meanwhile";
-    tapNow(d->footer()->confirmButton());
-    d->confirm();
-    spin(std::chrono::milliseconds(50));
-    EXPECT_FALSE(closed) << "no confirm before the answer";
-    ASSERT_TRUE(waitFor([&] { return d->loaded(); }));
+    EXPECT_FALSE(d->footer()->confirmButton()->isButtonDisabled());
     tapNow(d->footer()->confirmButton());
     ASSERT_TRUE(waitFor([&] { return closed; }));
-    EXPECT_EQ(handed, (std::pair{true, 1})) << "the rule's type, not the placeholder";
+    EXPECT_EQ(handed, (std::pair{true, 2})) << "the placeholder type, not waiting for the rule";
 }
 
 TEST_F(RejectDialogTest, the_type_choice_and_the_print_box_are_handed_over) {

@@ -52,7 +52,7 @@ OrderRejectAuthDialog::OrderRejectAuthDialog(OrderRejectAuthArgs args, QWidget* 
     v->addWidget(description);
     account_ = new KeloFormInput({.size = kInput, .placeholder = tr.enterAccount, .keyboardType = KeloInputType::text});
     password_ = new KeloFormInput(
-        {.size = kInput, .placeholder = tr.enterPassword, .keyboardType = KeloInputType::text, .obscureText = true});
+        {.size = kInput, .placeholder = tr.enterPassword, .keyboardType = KeloInputType::password, .obscureText = true});
     const int rowWidth = kAuthLabelWidth + KeloFormItem::labelGap + kInput.width();
     v->addWidget(new KeloFormItem({.label = tr.account, .required = true, .width = rowWidth, .height = kInput.height(),
                                    .labelWidth = kAuthLabelWidth, .margin = QMargins()},

@@ -13,6 +13,8 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
+
+#include <QLineEdit>
 #include "widgets/common/kelo_text_controller.h"
 
 #include <QLabel>
@@ -127,6 +129,14 @@ TEST_F(OrderReasonDialogsTest, the_authorisation_sends_the_account_and_the_encry
     EXPECT_EQ(dialog->size(), QSize(412, 305));
     EXPECT_EQ(dialog->accountInput()->size(), QSize(270, 38));
     EXPECT_EQ(dialog->passwordInput()->size(), QSize(270, 38));
+    // The password gets the password keyboard: hidden, nothing predicted or learnt; the account a plain one.
+    auto* passwordEditor = dialog->passwordInput()->findChild<QLineEdit*>();
+    ASSERT_NE(passwordEditor, nullptr);
+    EXPECT_EQ(passwordEditor->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(passwordEditor->inputMethodHints().testFlags(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText));
+    auto* accountEditor = dialog->accountInput()->findChild<QLineEdit*>();
+    ASSERT_NE(accountEditor, nullptr);
+    EXPECT_FALSE(accountEditor->inputMethodHints().testFlag(Qt::ImhHiddenText));
 
     // Either field empty: the toast, nothing handed on.
     dialog->accountInput()->controller()->setText(QStringLiteral(" boss "));
