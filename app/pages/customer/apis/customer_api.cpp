@@ -3,13 +3,9 @@
 #include "request/api_call.h"
 #include "utils/preference_store.h"
 
-#include <QLoggingCategory>
-
 namespace kelo {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcCustomerApi, "kelo.kelo_customer_api")
 
 Json::Object customerQuery(std::initializer_list<Json::Member> members) { return Json::Object(members); }
 
@@ -102,15 +98,11 @@ Future<Result<BaseApiModel>> CustomerApi::brandMemberChangeMobile(const BrandMem
     return memberEdit("api/member/v1/member/brandMemberChangeMobile", req.toJson(), true);
 }
 
+// No saved brand sends brand 0: the back-end, not the terminal, decides what that means.
 Future<Result<BaseApiModel>> CustomerApi::memberBlacklistChange(qint64 memberId, qint64 state) const {
-    const std::optional<qint64> brand = prefs_ ? prefs_->getInt(QStringLiteral("KELO_BRAND_ID")) : std::nullopt;
-    if (!brand || *brand <= 0) {
-        qCWarning(lcCustomerApi) << "blacklist change not sent: no brand saved";
-        return Future<Result<BaseApiModel>>::ready(
-            Error::argument(QStringLiteral("blacklist change: no brand saved, nothing sent")));
-    }
+    const qint64 brand = prefs_ ? prefs_->getInt(QStringLiteral("KELO_BRAND_ID")).value_or(0) : 0;
     return memberEdit("api/member/v1/member/blacklist-change",
-                      Json::object({{QStringLiteral("brandId"), *brand},
+                      Json::object({{QStringLiteral("brandId"), brand},
                                     {QStringLiteral("memberId"), memberId},
                                     {QStringLiteral("state"), state}}),
                       true);

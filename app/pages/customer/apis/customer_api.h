@@ -64,8 +64,8 @@ public:
     Future<Result<BaseApiModel>> setMemberLevel(const BrandMemberSetLevelReq& req) const;
     Future<Result<BaseApiModel>> brandMemberChangeMobile(const BrandMemberChangeMobileReq& req) const;
     // {"brandId", "memberId", "state"} (state 1 puts the member on the
-    // brand's blacklist, 0 takes it off). Without a saved brand nothing is
-    // sent and the call fails: brandId 0 would act on no brand.
+    // brand's blacklist, 0 takes it off). The brand is the saved one, 0
+    // when none is saved.
     Future<Result<BaseApiModel>> memberBlacklistChange(qint64 memberId, qint64 state) const;
     Future<Result<BaseApiModel>> memberCardManualBind(const MemberCardManualBindReq& req) const;
     // {"id": the card-manage row, "memberId"}.

@@ -273,27 +273,30 @@ TEST_F(CustomerApiTest, keywords_of_any_kind_travel_whole_in_one_request) {
     EXPECT_FALSE(await(CustomerApi().memberListSearch({.mobile = QStringLiteral("8000")})));
 }
 
-TEST_F(CustomerApiTest, the_blacklist_change_is_refused_locally_without_a_saved_brand) {
+TEST_F(CustomerApiTest, the_blacklist_change_sends_the_saved_brand_or_zero) {
     const QString path = QStringLiteral("api/member/v1/member/blacklist-change");
     backend.addRule({.path = path, .body = test::parseJson(R"({"code":0,"msg":"ok"})")});
     const struct {
         const char* what;
+        bool store;
         std::optional<qint64> brand;
-    } cases[] = {{"no preference store", std::nullopt}, {"no brand saved", std::nullopt}, {"brand 0", 0}};
+        const char* body;
+    } cases[] = {
+        {"no preference store", false, std::nullopt, R"({"brandId":0,"memberId":9,"state":0})"},
+        {"no brand saved", true, std::nullopt, R"({"brandId":0,"memberId":9,"state":0})"},
+        {"brand 0", true, 0, R"({"brandId":0,"memberId":9,"state":0})"},
+        {"brand 88", true, 88, R"({"brandId":88,"memberId":9,"state":0})"},
+    };
     for (const auto& c : cases) {
         backend.clearRequests();
         auto prefs = prefsWithBrand(c.brand);
-        const CustomerApi api(std::string(c.what) == "no preference store" ? nullptr : prefs.get());
+        const CustomerApi api(c.store ? prefs.get() : nullptr);
         auto r = await(api.memberBlacklistChange(9, 0));
-        ASSERT_FALSE(r) << c.what;
-        EXPECT_EQ(r.error().kind, Error::Kind::Argument) << c.what;
-        EXPECT_TRUE(backend.requests().isEmpty()) << c.what;
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ(r->code, 0) << c.what;
+        ASSERT_EQ(backend.requests().size(), 1) << c.what;
+        EXPECT_EQ(last().body.toStdString(), c.body) << c.what;
     }
-    auto prefs = prefsWithBrand(88);
-    auto sent = await(CustomerApi(prefs.get()).memberBlacklistChange(9, 0));
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->code, 0);
-    EXPECT_EQ(last().body.toStdString(), R"({"brandId":88,"memberId":9,"state":0})");
 }
 
 TEST_F(CustomerApiTest, the_default_nickname_is_trimmed_and_empty_when_missing) {
