@@ -245,10 +245,12 @@ TEST_F(OrderSubmitTest, ten_failed_checks_stop_the_poll_silently_and_retry_asks_
     const Future<PayStatus> paying = submit->startOrderPay();
     std::optional<PayStatus> ended;
     paying.then(&dialogs.receiver, [&](PayStatus s) { ended = s; });
-    for (int i = 0; i < 100 && sent(kCheck) < 10; ++i) runFor(3000);
+    for (int i = 0; i < 100 && submit->poller().checksSent() < 10; ++i) runFor(3000);
+    const int received = sent(kCheck);  // (Qt may resend a dropped query once; not a check of the poll)
     runFor(60000);
     // The poll stopped at the tenth failure without a word: the dialog keeps waiting.
-    EXPECT_EQ(sent(kCheck), 10);
+    EXPECT_EQ(submit->poller().checksSent(), 10);
+    EXPECT_EQ(sent(kCheck), received) << "nothing asked after the tenth failure";
     EXPECT_FALSE(submit->poller().running());
     EXPECT_FALSE(ended) << "nothing was told to the dialog";
     EXPECT_TRUE(routes.routes.isEmpty());
