@@ -110,7 +110,8 @@ protected:
         scope.overrideWith(kelo::orderStashCountProvider, std::make_shared<kelo::OrderStashCount>(35, 107, db.get()));
         // The server cart's answers the sale state asks for.
         for (const char* path : {"api/store/v1/assistant/cart/empty-cart", "api/store/v1/assistant/cart/batch-add",
-                                 "api/store/v1/assistant/cart/check-goods"})
+                                 "api/store/v1/assistant/cart/check-goods", "api/store/v1/assistant/cart/remove",
+                                 "api/store/v1/assistant/cart/cartAddSub"})
             backend.addRule({.path = QString::fromLatin1(path), .body = okBody()});
         navigator = std::make_unique<BagTestNavigator>();
         scope.attachTo(navigator.get());

@@ -6,41 +6,48 @@
 #include "provider/provider_scope.h"
 #include "utils/json/model.h"
 
+#include <QPointer>
+
 namespace kelo {
 
-bool checkOrderDiscount(const QList<GoodsCartStruct>& lines, const QList<qint64>& goodsIds, qint64 goodsType) {
-    if (goodsType != 2 && goodsType != 3) return true;
-    for (const GoodsCartStruct& line : lines) {
-        const bool listed = goodsIds.contains(line.goodsId);
-        if (goodsType == 2 ? listed : !listed) return true;
-    }
-    return false;
-}
-
-void bagLineRemove(CheckStandNotifier* sale, qint64 position, const GoodsCartStruct& line) {
-    if (!sale || !sale->menuDatabase) return;
-    KeloMenuDatabase* menu = sale->menuDatabase;
-    menu->keloCartGoodsRemove(line.id, position, line.goodsCashDiscountInfo);
-    const AssistantCashierDiscountJoinOrder& order = menu->cashierDiscountJoinOrder;
-    if (order.cashierDiscountId >= 0 &&
-        !checkOrderDiscount(menu->cartInfo().list, order.goodsIds.value_or(QList<qint64>{}), order.goodsType.value_or(1))) {
+Future<bool> bagLineRemove(CheckStandNotifier* sale, qint64 position, const GoodsCartStruct& line) {
+    if (!sale || !sale->menuDatabase) return Future<bool>::ready(false);
+    // The engine's removal: the local cart and the server cart (a member's
+    // lines live there), the line's coupons released and the bag reloaded.
+    CartGoodsRemoveArgs a;
+    a.cartId = line.id;
+    a.goodsId = line.goodsId;
+    a.specId = line.specId;
+    a.index = position;
+    a.md5 = line.md5;
+    a.number = line.number;
+    a.tiktokCouponInfo = line.tiktokCouponInfo;
+    a.cashierDiscountInfo = line.goodsCashDiscountInfo;
+    a.meituanCouponInfo = line.meituanCouponInfo;
+    QPointer<CheckStandNotifier> guard(sale);
+    Promise<bool> done;
+    sale->cartGoodsRemove(true, a).then(sale, [guard, done](bool removed) {
+        if (!guard || !guard->menuDatabase) return done.resolve(false);
+        KeloMenuDatabase* menu = guard->menuDatabase;
+        const AssistantCashierDiscountJoinOrder& order = menu->cashierDiscountJoinOrder;
+        if (order.cashierDiscountId < 0 ||
+            !guard->checkOrderDiscount(order.goodsIds.value_or(QList<qint64>{}), order.goodsType.value_or(1)))
+            return done.resolve(removed);
+        // No goods of the bag qualify for the order discount any more.
         menu->cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
         menu->cartPriceInfoUpdate();
-    }
-    sale->shoppingBagListGet();
+        guard->shoppingBagListGet().then(guard, [done, removed](bool) { done.resolve(removed); });
+    });
+    return done.future();
 }
 
-void bagLineMinus(CheckStandNotifier* sale, qint64 position, const GoodsCartStruct& line) {
-    if (!sale || !sale->menuDatabase) return;
+Future<bool> bagLineMinus(CheckStandNotifier* sale, qint64 position, const GoodsCartStruct& line) {
+    if (!sale || !sale->menuDatabase) return Future<bool>::ready(false);
     if (line.goodsType == 2 || line.number <= 1) return bagLineRemove(sale, position, line);
-    if (sale->bagRefreshing) return;
-    // A goods sold from a start quantity leaves the bag whole once it is at
-    // or below it.
-    const qint64 start = line.startQuantity.value_or(0);
-    const double step = start > 1 && line.number <= start ? double(line.number) : 1.0;
-    if (step >= double(line.number)) return bagLineRemove(sale, position, line);
-    sale->menuDatabase->keloCartGoodsCountChange(line.goodsCashDiscountInfo, position, line.md5, -step);
-    sale->shoppingBagListGet();
+    if (sale->bagRefreshing) return Future<bool>::ready(false);
+    // The engine lowers the line (the whole start quantity when at or below
+    // it) in both carts and keeps the purchase-limit counts.
+    return sale->cartGoodsCountChange(position, line).map([](const BaseApiModel& r) { return r.code == 0; });
 }
 
 std::pair<QString, QVariantMap> bagDisplayMessage(const QList<GoodsCartStruct>& lines) {

@@ -31,10 +31,13 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcBagLines, "kelo.checkstand.bag.lines")
 
 namespace kelo {
 
@@ -221,8 +224,8 @@ BagSwipeRow* BagGoodsList::buildRow(qint64 position, const GoodsCartStruct& line
     // 30 to the left, 1 above, 14 to the right (as far as the row goes) and 60 below.
     minus->setGeometry(360 - 12 + 6 - 18 - 30, 30 - 3 - 18 - 1, 30 + 18 + 12, 1 + 18 + 60);
     minus->raise();
-    connect(minus, &KeloTapArea::tapped, this, [this, position, line] { bagLineMinus(sale_, position, line); });
-    auto* row = new BagSwipeRow(content, [this, position, line] { bagLineRemove(sale_, position, line); }, column_);
+    connect(minus, &KeloTapArea::tapped, this, [this, position, line] { (void)bagLineMinus(sale_, position, line); });
+    auto* row = new BagSwipeRow(content, [this, position, line] { (void)bagLineRemove(sale_, position, line); }, column_);
     group_->add(row);
     return row;
 }
@@ -376,20 +379,43 @@ void BagGoodsList::editLine(qint64 position, const GoodsCartStruct& line) {
     Navigator* nav = Global::navigator();
     if (nav) nav->showLoading(fb.pleaseWait);
     QPointer<BagGoodsList> self(this);
-    GoodsDetailQuery query;
-    query.id = line.goodsId;
-    sale_->handleGoodsDetailGet(line.cateIds.value_or(QList<qint64>{}), sale_->selectedMemberInfo.id, query)
-        .then(this, [self, nav, position, line](const GoodsDetailGetRes&) {
-            if (nav) nav->hideLoading();
-            if (!self || !self->sale_ || !self->isVisible()) return;
-            // The line being edited, as the add-goods dialog's edit mode reads it.
-            self->sale_->currentEditingCartGoods = line;
-            self->sale_->currentEditingCartIndex = position;
-            self->sale_->isTempGoods = line.isTempGoods.value_or(false);
-            self->sale_->printerId = line.printerId.value_or(0);
-            self->sale_->notifyListenersDebounced();
-            openGoodsAddDialog(self, {.mode = GoodsAddDialogMode::edit, .specId = line.specId});
+    QPointer<CheckStandNotifier> sale(sale_);
+    auto done = [nav] {
+        if (nav) nav->hideLoading();
+    };
+    // The goods with its default choices, then the line's own choices put
+    // back (spec, options, count, weight, set-meal parts, item discount), so
+    // that Edit replaces the line with what the cashier changed and no more.
+    auto open = [self, sale, done, position, line] {
+        if (!sale) return done();
+        GoodsDetailQuery query;
+        query.id = line.goodsId;
+        sale->handleGoodsDetailGet(line.cateIds.value_or(QList<qint64>{}), sale->selectedMemberInfo.id, query)
+            .then(sale, [self, sale, done, position, line](const GoodsDetailGetRes& loaded) {
+                if (!sale || loaded.resp.code != 0) return done();
+                sale->cartGoodsInfoMixinGoodsDetail(line, position).then(sale, [self, sale, done, line](const Result<void>& mixed) {
+                    done();
+                    if (!mixed) qCWarning(lcBagLines).noquote() << "the line does not open for editing:" << mixed.error().message;
+                    if (!mixed || !self || !sale || !self->isVisible()) return;
+                    sale->isTempGoods = line.isTempGoods.value_or(false);
+                    sale->printerId = line.printerId.value_or(0);
+                    sale->notifyListenersDebounced();
+                    openGoodsAddDialog(self, {.mode = GoodsAddDialogMode::edit});
+                });
+            });
+    };
+    // A custom item made at another terminal is not in the menu cache yet.
+    KeloMenuDatabase* menu = sale_->menuDatabase;
+    if (line.isTempGoods.value_or(false) && menu && !menu->goodsDetail(KeloMenuDatabase::kTakeAwayChannel, line.goodsId)) {
+        const Json::Object query{{u"channel"_s, Json(u"0"_s)}, {u"id"_s, Json(line.goodsId)}};
+        QPointer<KeloMenuDatabase> cache(menu);
+        sale_->checkstandApi.goodsDetailGet(query, false).then(sale_, [cache, open](const Result<GoodsDetailInterface>& r) {
+            if (cache && r && r->code == 0 && r->data) cache->setGoodsDetail(KeloMenuDatabase::kTakeAwayChannel, *r->data);
+            open();
         });
+        return;
+    }
+    open();
 }
 
 }  // namespace kelo

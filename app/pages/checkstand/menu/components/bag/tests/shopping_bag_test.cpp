@@ -11,6 +11,10 @@
 #include "pages/checkstand/menu/components/bag/order_stash_dialog.h"
 #include "pages/checkstand/menu/components/bag/order_type_and_code.h"
 #include "pages/checkstand/menu/components/bag/shopping_bag.h"
+#include "pages/checkstand/api/checkstand_api.h"
+#include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
+#include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
+#include "demo_store/demo_store.h"
 #include "pages/checkstand/local/neighbours/order_remark_config.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
@@ -26,6 +30,8 @@
 #include "widgets/common/kelo_text_controller.h"
 
 #include <QScrollArea>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -116,16 +122,61 @@ TEST_F(BagTest, minus_lowers_removes_and_waits_for_the_reload) {
     };
     // While the bag reloads a count change is ignored.
     sale->bagRefreshing = true;
-    bagLineMinus(sale.get(), positionOf(1), *byGoods(1));
+    EXPECT_FALSE(await(bagLineMinus(sale.get(), positionOf(1), *byGoods(1))));
     EXPECT_EQ(byGoods(1)->number, 2);
     sale->bagRefreshing = false;
-    bagLineMinus(sale.get(), positionOf(1), *byGoods(1));
+    EXPECT_TRUE(await(bagLineMinus(sale.get(), positionOf(1), *byGoods(1))));
     EXPECT_EQ(byGoods(1)->number, 1);
-    bagLineMinus(sale.get(), positionOf(1), *byGoods(1));
+    EXPECT_TRUE(await(bagLineMinus(sale.get(), positionOf(1), *byGoods(1))));
     EXPECT_FALSE(byGoods(1).has_value());
-    bagLineMinus(sale.get(), positionOf(2), *byGoods(2));  // weighed lines go whole
+    EXPECT_TRUE(await(bagLineMinus(sale.get(), positionOf(2), *byGoods(2))));  // weighed lines go whole
     EXPECT_FALSE(byGoods(2).has_value());
     EXPECT_TRUE(byGoods(3).has_value());
+    // Each went to the server cart too: one count change, two removals.
+    EXPECT_EQ(backend.requestsTo(u"api/store/v1/assistant/cart/cartAddSub"_s).size(), 1);
+    EXPECT_EQ(backend.requestsTo(u"api/store/v1/assistant/cart/remove"_s).size(), 2);
+}
+
+TEST_F(BagTest, minus_and_delete_keep_the_purchase_limits_and_release_coupons) {
+    add(1, 10, 3);
+    add(2, 8, 2);
+    bag();
+    refresh();
+    auto at = [&](qint64 id) {
+        for (qsizetype i = 0; i < lines().size(); ++i) if (lines()[i].goodsId == id) return i;
+        return qsizetype(-1);
+    };
+    // Goods 1 sold from 3 units with a limit of 5: at its start quantity the
+    // minus takes the whole line, and its count leaves the limit table.
+    GoodsCartStruct limited = lines()[at(1)];
+    limited.startQuantityLimit = 1;
+    limited.startQuantity = 3;
+    limited.orderQuantityLimit = 1;
+    limited.orderQuantity = 5;
+    sale->goodsLimitBuyInfo.goodsLimitBuyMap = {
+        {u"1_10"_s, {.goodsName = u"Tea"_s, .addedNum = 3, .startQuantity = 3, .orderQuantity = 5, .unitText = u"cup"_s}},
+        {u"2_20"_s, {.goodsName = u"Cake"_s, .addedNum = 2, .startQuantity = 0, .orderQuantity = 4, .unitText = u"ea"_s}}};
+    ASSERT_TRUE(await(bagLineMinus(sale.get(), at(1), limited)));
+    EXPECT_EQ(at(1), -1);
+    EXPECT_EQ(sale->goodsLimitBuyInfo.goodsLimitBuyMap.count(u"1_10"_s), 0u);
+    // A limited line lowered by one counts one less.
+    GoodsCartStruct cake = lines()[at(2)];
+    cake.orderQuantityLimit = 1;
+    cake.orderQuantity = 4;
+    ASSERT_TRUE(await(bagLineMinus(sale.get(), at(2), cake)));
+    EXPECT_EQ(lines()[at(2)].number, 1);
+    EXPECT_EQ(sale->goodsLimitBuyInfo.goodsLimitBuyMap.at(u"2_20"_s).addedNum, 1);
+
+    // A Douyin-redeemed line gives its coupon back when it is deleted.
+    GoodsCartStruct redeemed = lines()[at(2)];
+    TiktokVerifySelectedCoupon coupon;
+    coupon.certificateId = 31;
+    coupon.encryptedCode = u"enc-31"_s;
+    redeemed.tiktokCouponInfo = coupon;
+    menu->tiktokVerifyGoodsMap.push_back({redeemed.md5 + u"++++31"_s, coupon});
+    ASSERT_TRUE(await(bagLineRemove(sale.get(), at(2), redeemed)));
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_TRUE(menu->tiktokVerifyGoodsMap.empty());
 }
 
 TEST_F(BagTest, minus_button_on_the_line_and_its_icon_kind) {
@@ -202,11 +253,120 @@ TEST_F(BagTest, removing_the_last_qualifying_line_drops_a_scoped_order_discount)
         menu->cashierDiscountJoinOrder = d;
         qsizetype at = 0;
         while (lines()[at].goodsId != 1) ++at;
-        bagLineRemove(sale.get(), at, lines()[at]);
+        ASSERT_TRUE(await(bagLineRemove(sale.get(), at, lines()[at]))) << c.goodsType;
         EXPECT_EQ(menu->cashierDiscountJoinOrder.cashierDiscountId >= 0, c.kept) << c.goodsType;
     }
-    EXPECT_TRUE(checkOrderDiscount({}, {}, 1));
-    EXPECT_FALSE(checkOrderDiscount({}, {1}, 3));
+}
+
+// A bag line opened for editing shows the line's own choices, and Edit
+// without a change gives the same line back.
+TEST_F(BagTest, editing_a_line_opens_it_with_its_spec_and_count_and_edit_keeps_them) {
+    GoodsDetailModel tea = test::cartGoods(5, test::cartSpec(51, 10));
+    tea.name = u"奶茶"_s;
+    GoodsDetailSpecData small = test::cartSpec(51, 10), large = test::cartSpec(52, 14);
+    small.name = u"中杯"_s;
+    large.name = u"大杯"_s;
+    tea.spec = QList<GoodsDetailSpecData>{small, large};
+    tea.selectedSpecs = small;
+    menu->setGoodsDetail(menu->channel(), tea);
+    GoodsDetailModel chosen = tea;
+    chosen.selectedSpecs = large;
+    ASSERT_TRUE(test::addToCart(*menu, chosen, {.num = 3}).ok());
+    // The bag shows lines of goods on the menu; the order type is chosen, so
+    // the header does not reload the (here empty) menu.
+    sale->orderType = 0;
+    GoodsListStruct tile;
+    tile.id = 5;
+    tile.name = tea.name;
+    sale->allGoodsList.append(tile);
+    bag();
+    refresh();
+    ASSERT_EQ(sale->shoppingBagList.size(), 1);
+    const GoodsCartStruct before = sale->shoppingBagList.first();
+    ASSERT_EQ(before.specId, 52);
+
+    bag()->goodsList()->editLine(0, before);
+    GoodsAddDialog* d = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (d = dialog<GoodsAddDialog>()) != nullptr; }));
+    EXPECT_EQ(d->args().mode, GoodsAddDialogMode::edit);
+    EXPECT_FALSE(navigator->overlay()->isLoading());
+    EXPECT_EQ(sale->goodsCount, 3);
+    ASSERT_TRUE(sale->goodsDetail.selectedSpecs.has_value());
+    EXPECT_EQ(sale->goodsDetail.selectedSpecs->specId, 52);
+    EXPECT_EQ(sale->currentEditingCartIndex, 0);
+    ASSERT_TRUE(sale->currentEditingCartGoods.has_value());
+    EXPECT_EQ(sale->currentEditingCartGoods->id, before.id);
+
+    test::tap(d->footer()->mainButton());
+    ASSERT_TRUE(test::waitFor([&] { return dialog<GoodsAddDialog>() == nullptr; }));
+    refresh();
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_EQ(lines().first().specId, 52);
+    EXPECT_EQ(lines().first().number, 3);
+    EXPECT_EQ(lines().first().unitPrice, 14);
+}
+
+// The bag of a member's sale: the lines live in the member's server cart
+// (the demo store's), so the minus and Delete must change it there.
+class BagMemberTest : public BagTest {
+protected:
+    void SetUp() override {
+        BagTest::SetUp();
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        ASSERT_TRUE(store->install().ok());
+        sale->selectedMemberInfo.id = 1002;
+    }
+    // The member's server cart as the back-end lists it.
+    QList<GoodsCartStruct> serverLines() {
+        auto r = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 1002}, {u"orderType"_s, 0}}));
+        EXPECT_TRUE(r.ok() && r->data);
+        return r && r->data ? r->data->list : QList<GoodsCartStruct>{};
+    }
+    std::unique_ptr<demo::DemoStore> store;
+};
+
+TEST_F(BagMemberTest, minus_and_delete_change_the_members_server_cart) {
+    // Three pearl milk teas (goods 1, spec 10) and a second goods, in the server cart.
+    for (auto [goods, spec, num] : {std::tuple{1, 10, 3}, std::tuple{13, 130, 1}}) {
+        const Json::Object add{{u"channel"_s, 0}, {u"goodsId"_s, goods}, {u"num"_s, num}, {u"weightValue"_s, 0.0},
+                               {u"specId"_s, spec}, {u"uuid"_s, u"107:%1:%2------"_s.arg(goods).arg(spec)},
+                               {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
+                               {u"type"_s, 0}, {u"md5"_s, u"md5-%1"_s.arg(goods)}, {u"memberId"_s, 1002}};
+        auto r = await(CheckstandApi().goodsAddToCart(add));
+        ASSERT_TRUE(r.ok() && r->code == 0);
+    }
+    sale->orderType = 0;
+    bag();
+    // The bag shows lines of goods on the menu.
+    ASSERT_TRUE(await(sale->getCategoryList(true)));
+    refresh();
+    ASSERT_EQ(sale->shoppingBagList.size(), 2);
+    auto teaAt = [&] {
+        for (qsizetype i = 0; i < sale->shoppingBagList.size(); ++i)
+            if (sale->shoppingBagList[i].goodsId == 1) return i;
+        return qsizetype(-1);
+    };
+    ASSERT_GE(teaAt(), 0);
+    ASSERT_EQ(sale->shoppingBagList[teaAt()].number, 3);
+
+    ASSERT_TRUE(await(bagLineMinus(sale.get(), teaAt(), sale->shoppingBagList[teaAt()])));
+    refresh();
+    ASSERT_GE(teaAt(), 0);
+    EXPECT_EQ(sale->shoppingBagList[teaAt()].number, 2) << "the bag shows the server cart";
+    QList<GoodsCartStruct> server = serverLines();
+    ASSERT_EQ(server.size(), 2);
+    for (const GoodsCartStruct& l : server) {
+        if (l.goodsId == 1) {
+            EXPECT_EQ(l.number, 2);
+        }
+    }
+
+    ASSERT_TRUE(await(bagLineRemove(sale.get(), teaAt(), sale->shoppingBagList[teaAt()])));
+    refresh();
+    EXPECT_EQ(teaAt(), -1) << "the deleted line does not come back from the server cart";
+    server = serverLines();
+    ASSERT_EQ(server.size(), 1);
+    EXPECT_EQ(server.first().goodsId, 13);
 }
 
 TEST_F(BagTest, discount_chip_label_and_close) {

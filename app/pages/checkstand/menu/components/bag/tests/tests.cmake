@@ -5,7 +5,7 @@ kelo_test(NAME checkstand_bag_test
           ${CMAKE_CURRENT_LIST_DIR}/plate_number_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/shopping_bag_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/bag_desk_fee_test.cpp
-  DEPS kelo_pages_checkstand kelo_fixture_backend Qt6::Test)
+  DEPS kelo_pages_checkstand kelo_fixture_backend kelo_demo_store Qt6::Test)
 target_compile_definitions(checkstand_bag_test PRIVATE
   KELO_BAG_SCREENSHOTS="${CMAKE_BINARY_DIR}/screenshots/checkstand")
 # Speed budget: run `checkstand_bag_bench --check-budgets` on a quiet machine.
