@@ -13,7 +13,6 @@
 #include "i18n/app_locale.h"
 #include "utils/future.h"
 #include "utils/result.h"
-#include "utils/seam.h"
 
 #include <QObject>
 #include <QPointer>
@@ -127,8 +126,8 @@ private:
     QPointer<PreferenceStore> store_;
     AppLocaleMode mode_ = AppLocaleMode::zh;
     AppLocale locale_ = AppLocale::zh;
-    Seam<Future<Result<SubScreenStatus>>(), "AppLocaleService.viceStatus", "i18n"> viceStatus_;
-    Seam<Future<Result<void>>(const QVariantMap& message), "AppLocaleService.viceSend", "i18n"> viceSend_;
+    StatusQuery viceStatus_;
+    MessageSender viceSend_;
     int viceTimeoutMs_ = 5000;
     std::function<QString()> systemLanguage_;
 };

@@ -4,7 +4,6 @@
 // shows the current order type's tag by its tag mode (0 none, 1 the daily
 // counter, 2 typed by the cashier); in mode 2 a tap opens the tag keypad.
 #include "utils/future.h"
-#include "utils/seam.h"
 
 #include <QPointer>
 #include <QString>
@@ -24,8 +23,8 @@ struct CashSettings;
 // confirmed again with it (2 dine-in, 0 takeout) and the previous member and
 // desk. The settlement page owns both and sets them.
 struct OrderTypeSettlementHooks {
-    Seam<Future<bool>(), "OrderTypeSettlementHooks.reloadExchangeOffers", "pages/checkstand"> reloadExchangeOffers;
-    Seam<void(qint64 wireOrderType), "OrderTypeSettlementHooks.confirmAgain", "pages/checkstand"> confirmAgain;
+    std::function<Future<bool>()> reloadExchangeOffers;
+    std::function<void(qint64 wireOrderType)> confirmAgain;
 };
 
 class OrderTypeAndCode : public QWidget {
