@@ -42,11 +42,12 @@ AccountSessionHooks accountSessionHooksFor(ProviderScope& scope) {
 }
 
 const AccountSessionHooks& accountSessionHooks(const QObject* w) {
-    static const AccountSessionHooks none;
     ProviderScope* scope = ProviderScope::of(w);
-    if (!scope) return none;
-    const AccountSessionHooks* hooks = scope->read(accountSessionHooksProvider);
-    return hooks ? *hooks : none;
+    if (const AccountSessionHooks* hooks = scope ? scope->read(accountSessionHooksProvider) : nullptr) return *hooks;
+    // Outside any scope nothing is wired; made only then, so an application
+    // that always has its scope holds no empty hooks.
+    static const AccountSessionHooks none;
+    return none;
 }
 
 void accountClearSignIn(const AccountSessionHooks& hooks, PreferenceStore* prefs) {
