@@ -108,7 +108,9 @@ TEST_F(Seams, left_unfilled_after_every_screen_opened_are_the_waiting_list_and_t
         met.insert(r.name, r);
         if (!r.waiting()) continue;
         const QString filler = r.standIn ? r.replacedBy : listed.value(r.name).filler;
-        std::printf("  %s | %s | %s\n", qPrintable(r.name), qPrintable(r.owner), qPrintable(filler));
+        std::printf("  %s | %s | %s", qPrintable(r.name), qPrintable(r.owner), qPrintable(filler));
+        if (!r.standIn) std::printf("  (%d of %d alive empty, %d gone empty)", r.liveUnfilled, r.live, r.diedUnfilled);
+        std::printf("\n");
         if (!listed.contains(r.name))
             unlisted << u"%1 | %2 | %3"_s.arg(r.name, r.owner, r.standIn ? r.replacedBy : u"?"_s);
     }
@@ -126,7 +128,9 @@ TEST_F(Seams, left_unfilled_after_every_screen_opened_are_the_waiting_list_and_t
         EXPECT_TRUE(it->waiting()) << "line " << w.line << ": " << w.hook.toStdString()
                                    << " is filled now: drop its line, the list only shrinks";
         EXPECT_EQ(w.owner, it->owner) << "line " << w.line << ": the owner of " << w.hook.toStdString();
-        if (it->standIn) EXPECT_EQ(w.filler, it->replacedBy) << "line " << w.line << ": " << w.hook.toStdString();
+        if (it->standIn) {
+            EXPECT_EQ(w.filler, it->replacedBy) << "line " << w.line << ": " << w.hook.toStdString();
+        }
     }
 }
 
