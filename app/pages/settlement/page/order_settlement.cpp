@@ -2,6 +2,8 @@
 
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/menu_neighbours.h"
+#include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/operator/settlement_operator.h"
@@ -26,6 +28,7 @@ namespace {
 
 constexpr int kBillAndGoods = 680;
 const QString kMenuRoute = QStringLiteral("/checkstand/menu");
+const QString kSettlementPageRoute = QStringLiteral("/settlement");
 
 }  // namespace
 
@@ -42,6 +45,7 @@ void OrderSettlement::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (checkout_) return;
     build();
+    enter();
     // The first confirm waits for the page to be in place, and is skipped
     // when the page was taken away before.
     QTimer::singleShot(0, this, &OrderSettlement::open);
@@ -80,6 +84,18 @@ void OrderSettlement::build() {
     operator_ = new SettlementOperator(checkout_->env(), width - kBillAndGoods, columns);
     row->addWidget(operator_);
     row->addStretch(1);
+}
+
+void OrderSettlement::enter() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    // The menu's periodic refresh of categories and bag looks at the route:
+    // it must not rebuild the cart under the bill.
+    if (CheckStandNotifier* sale = scope->read(checkStandNotifierRiver)) sale->currentRoute = kSettlementPageRoute;
+    // A push about the served desk (paid or cleared elsewhere) is noticed here.
+    if (DeskStatusUpdater* updater = scope->read(deskStatusUpdater)) updater->registerPage(this, kSettlementPageRoute);
+    // The menu page makes the window resizable again when it opens.
+    setMainWindowResizable(this, false);
 }
 
 void OrderSettlement::open() {

@@ -39,6 +39,9 @@ protected:
 
 private:
     void build();
+    // The steps at once: the sale's route, the desk push registration, the fixed window.
+    void enter();
+    // The first confirm and the rest, right after.
     void open();
     void setMenuCartPaying(bool paying);
     // A member taken or cleared in the drawer: the order is priced anew for it.

@@ -39,6 +39,13 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
     };
     services.side = [this] { return &side_; };
     env_.member = [sale] { return sale ? sale->selectedMemberInfo : pureMemberInfo(); };
+    // Member prices or a level discount that hold only when paid from the balance.
+    env_.balanceBoundCart = [sale] {
+        if (!sale) return false;
+        auto balanceOnly = [](qint64 payType) { return payType == 1 || payType == 2; };
+        return balanceOnly(sale->memberPriceBalancePayType) || balanceOnly(sale->memberLevelDiscountBalancePayType) ||
+               sale->hasBalanceEquityDiscount;
+    };
     installCartEngineServices(services, scope);
     // The terminal's cash settings, drawer and display, and the cart type.
     installAppServices(services, scope);

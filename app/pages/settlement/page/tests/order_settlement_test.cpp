@@ -12,6 +12,7 @@
 #include "pages/settlement/page/operator/settlement_operator.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
 #include "pages/settlement/page/order_settlement.h"
+#include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
@@ -91,6 +92,69 @@ TEST_F(OrderSettlementTest, the_back_arrow_returns_to_the_menu) {
     OrderSettlement* page = openPage();
     page->leave();
     EXPECT_EQ(routes.routes, QStringList{"replace:/checkstand/menu"});
+}
+
+TEST_F(OrderSettlementTest, opening_takes_the_sales_route_registers_for_desk_pushes_and_fixes_the_window) {
+    answer(test::kConfirmPath, confirmAnswer());
+    CheckStandNotifier* sale = scope.read(checkStandNotifierRiver);
+    ASSERT_NE(sale, nullptr);
+    sale->currentRoute = u"/checkstand/menu"_s;
+    QWidget* window = stack.window();
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    OrderSettlement* page = openPage();
+    EXPECT_EQ(sale->currentRoute, u"/settlement"_s) << "the menu's periodic refresh stands still";
+    DeskStatusUpdater* updater = scope.read(deskStatusUpdater);
+    ASSERT_NE(updater, nullptr);
+    EXPECT_EQ(updater->pageContext.data(), page);
+    EXPECT_EQ(updater->pageRoute, u"/settlement"_s);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable while settling";
+    EXPECT_EQ(window->maximumSize(), window->size());
+}
+
+TEST_F(OrderSettlementTest, balance_bound_rights_are_the_carts_balance_only_flags) {
+    answer(test::kConfirmPath, confirmAnswer());
+    CheckStandNotifier* sale = scope.read(checkStandNotifierRiver);
+    ASSERT_NE(sale, nullptr);
+    OrderSettlement* page = openPage();
+    const SettlementEnv& env = page->checkout()->env();
+    ASSERT_TRUE(env.balanceBoundCart);
+    struct Case {
+        const char* name;
+        qint64 memberPrice;
+        qint64 levelDiscount;
+        bool equity;
+        bool bound;
+    };
+    const Case cases[] = {
+        {"none", 0, 0, false, false},
+        {"member price paid from the balance", 1, 0, false, true},
+        {"member price with the balance", 2, 0, false, true},
+        {"another member-price pay type", 3, 0, false, false},
+        {"level discount paid from the balance", 0, 1, false, true},
+        {"level discount with the balance", 0, 2, false, true},
+        {"a balance right", 0, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        sale->memberPriceBalancePayType = c.memberPrice;
+        sale->memberLevelDiscountBalancePayType = c.levelDiscount;
+        sale->hasBalanceEquityDiscount = c.equity;
+        EXPECT_EQ(env.balanceBoundCart(), c.bound) << c.name;
+    }
+    // With cash recorded, a level discount tied to the balance stops balance pay with the prompt.
+    sale->memberPriceBalancePayType = 0;
+    sale->memberLevelDiscountBalancePayType = 2;
+    sale->hasBalanceEquityDiscount = false;
+    OrderConfirmInterface priced = unpaidConfirm();
+    priced.data->cash = true;
+    priced.data->cashPrice = 10;
+    env.checkout.confirm->setState(priced);
+    bool refused = false;
+    checkBalancePaymentConflict(page, env).then(page, [&](bool r) { refused = r; });
+    auto* alert = qobject_cast<KeloAlertCustom*>(stack.topRoute());
+    ASSERT_NE(alert, nullptr) << "the conflict prompt";
+    test::tap(alert->footer()->cancelButton());
+    EXPECT_TRUE(test::waitFor([&] { return refused; }));
 }
 
 TEST_F(OrderSettlementTest, screenshot_of_the_page) {
