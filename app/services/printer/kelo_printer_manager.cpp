@@ -358,19 +358,28 @@ Future<bool> PrintTaskProcessor::sendDataToPrinter(const PrintInfoFromMqtt& job)
     KeloPrinterManager* m = manager_;
     if (!m) return Future<bool>::ready(false);
     const qint64 id = job.printId.value_or(-1);
-    if (printLog_)
-        printLog_->markPrinting(t().services.printer.printing, id).map([id](const Result<void>& r) {
-            if (!r) sentryCaptureError(u"打印任务状态更新失败"_s, r.error(), Json::object({{u"printId"_s, id}}));
-            return 0;
-        });
+    // The bytes leave only once the row says "printing": a crash after that
+    // is not printed again at the next start, and a crash before it is
+    // printed then, not twice. The bytes are built meanwhile.
+    struct Ready {
+        bool marked = false;
+        bool sent = false;
+        std::optional<Result<QByteArray>> bytes;
+        std::function<void()> send;
+    };
+    auto ready = std::make_shared<Ready>();
+    ready->marked = !printLog_;
     std::optional<int> spacing;
     if (PreferenceStore* prefs = m->env_.preferences ? m->env_.preferences() : nullptr)
         if (auto v = prefs->getInt(u"KELO_PRINTER_LETTER_SPACING_"_s + job.ip)) spacing = int(*v);
     const QString printerName = m->printerCache_.value(job.ip).printerName;
     Promise<bool> done;
     QPointer<PrintTaskProcessor> self(this);
-    print_data::printByteDataGet(job, printerName, spacing, m->env_.fetchPicture)
-        .map([self, job, id, done](const Result<QByteArray>& bytes) {
+    ready->send = [self, job, id, done, weak = std::weak_ptr<Ready>(ready)] {
+            const std::shared_ptr<Ready> state = weak.lock();
+            if (!state || !state->marked || !state->bytes || state->sent) return 0;
+            state->sent = true;
+            const Result<QByteArray>& bytes = *state->bytes;
             if (!self || !self->manager_) return done.resolve(false), 0;
             KeloPrinterManager* m = self->manager_;
             if (!bytes) {
@@ -399,6 +408,19 @@ Future<bool> PrintTaskProcessor::sendDataToPrinter(const PrintInfoFromMqtt& job)
                 qCWarning(lcPrinter) << "[打印失败] 未知设备类型: deviceLocation=" << job.deviceLocation;
                 report({failedCode(), t().services.printer.unsupportedOperation, id});
             }
+            return 0;
+        };
+    if (printLog_)
+        printLog_->markPrinting(t().services.printer.printing, id).map([id, ready](const Result<void>& r) {
+            if (!r) sentryCaptureError(u"打印任务状态更新失败"_s, r.error(), Json::object({{u"printId"_s, id}}));
+            ready->marked = true;
+            ready->send();
+            return 0;
+        });
+    print_data::printByteDataGet(job, printerName, spacing, m->env_.fetchPicture)
+        .map([ready](const Result<QByteArray>& bytes) {
+            ready->bytes = bytes;
+            ready->send();
             return 0;
         });
     return done.future();
@@ -533,9 +555,16 @@ void KeloPrinterManager::recoverUnfinishedJobs() {
             for (const auto& [printId, taskId] : journal->toObject())
                 if (taskId.isNumber()) tasks.insert(printId.toLongLong(), taskId.toInt());
     }
+    // The receipts as the earlier run left them, read before this sign-in's
+    // first flush sends and removes them.
+    QHash<qint64, QString> receipts;
+    for (const qint64 taskId : std::as_const(tasks))
+        if (const std::optional<QString> receipt =
+                prefs ? prefs->getString(receiptPrefix(brandId, storeId) + QString::number(taskId)) : std::nullopt)
+            receipts.insert(taskId, *receipt);
     QPointer<PrintTaskProcessor> processor(processor_);
     // Sent at sign-in, before any job of this run, so the rows are the earlier run's only.
-    printLog_->unfinishedLogs().then(this, [this, processor, brandId, storeId, tasks](const Result<std::vector<DbPrintLog>>& rows) {
+    printLog_->unfinishedLogs().then(this, [this, processor, brandId, storeId, tasks, receipts](const Result<std::vector<DbPrintLog>>& rows) {
         if (!rows) {
             sentryCaptureError(u"未完成打印任务读取失败"_s, rows.error());
             return;
@@ -545,6 +574,20 @@ void KeloPrinterManager::recoverUnfinishedJobs() {
             if (row.code == QLatin1StringView(kPrintQueued) && processor) {
                 qCInfo(lcPrinter) << "print job left queued by the last run, printed now:" << row.id;
                 (void)processor->newTask({}, {.rePrintInfo = jobOfRow(row, taskId), .viaHandOver = true});
+                continue;
+            }
+            // Its result may have been stored as its task's receipt just
+            // before the crash, ahead of the row: the row takes it from there.
+            if (taskId && receipts.contains(*taskId)) {
+                const Result<Json> stored = Json::parse(receipts.value(*taskId).toUtf8());
+                const bool printed = stored && stored->isObject() && (*stored)[u"status"].toInt() == 1;
+                const Json remark = stored && stored->isObject() ? (*stored)[u"remark"] : Json();
+                if (printLog_)
+                    printLog_->updateAfterPrint(
+                        {printed ? QString::fromLatin1(kPrintSuccess) : failedCode(),
+                         printed ? t().services.printer.printSuccess
+                                 : remark.isString() ? remark.toString() : t().services.printer.printInterrupted,
+                         row.id});
                 continue;
             }
             // It may have printed: not sent again, only known as failed.

@@ -371,8 +371,10 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
     ASSERT_TRUE(prefs->flush().ok());
     prefs = std::move(PreferenceStore::open(dir.filePath(u"prefs.json"_s)).value());
     ASSERT_TRUE(prefs->setInt(u"KELO_STORE_ID"_s, 345).ok());
-    // The label was being sent too; the queued tickets were not.
+    // The label was being sent too, and its result had reached its task's
+    // receipt, not yet its row; the queued tickets were not sent.
     firstRun.units.clear();
+    ASSERT_TRUE(prefs->setString(u"localPrinterReceipt.12.345.803"_s, u"{\"status\":1,\"version\":1}"_s).ok());
 
     QList<PrintInfoForPrinter> printed;
     env = environment();
@@ -394,18 +396,18 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
     EXPECT_EQ(printed[0].commandType, u"esc");
     std::vector<DbPrintLog> all = rows();
     ASSERT_EQ(all.size(), 4u);
-    for (const char* marker : {"#SENDING#", "#Q3#"}) {
-        const DbPrintLog* r = rowOf(all, QString::fromLatin1(marker));
-        ASSERT_TRUE(r) << marker;
-        EXPECT_EQ(r->code, u"PRINTER_PRINT_FAILED") << marker;
-        EXPECT_EQ(r->printRes, u"打印中断：应用在打印时退出，不能确认是否已打印") << marker;
-    }
-    for (const char* marker : {"#Q1#", "#Q2#"}) EXPECT_EQ(rowOf(all, QString::fromLatin1(marker))->code, u"PRINT_SUCCESS");
-    // The back-end hears of each task once: the one being sent as failed.
+    const DbPrintLog* sending = rowOf(all, u"#SENDING#"_s);
+    ASSERT_TRUE(sending);
+    EXPECT_EQ(sending->code, u"PRINTER_PRINT_FAILED");
+    EXPECT_EQ(sending->printRes, u"打印中断：应用在打印时退出，不能确认是否已打印");
+    for (const char* marker : {"#Q1#", "#Q2#", "#Q3#"})
+        EXPECT_EQ(rowOf(all, QString::fromLatin1(marker))->code, u"PRINT_SUCCESS") << marker;
+    // The back-end hears of each task once: the one being sent as failed,
+    // the label as its receipt says.
     ASSERT_TRUE(waitFor([&] { return notified.size() == 3; }, 5s));
     std::map<qint64, qint64> status;
     for (const Notify& n : notified) status[n.taskId] = n.status;
-    EXPECT_EQ(status, (std::map<qint64, qint64>{{801, 2}, {802, 1}, {803, 2}}));
+    EXPECT_EQ(status, (std::map<qint64, qint64>{{801, 2}, {802, 1}, {803, 1}}));
     // The other store's job is left for that store's own sign-in.
     PrintLogApi other(12, 346, db.get());
     auto left = await(other.unfinishedLogs());

@@ -2,8 +2,9 @@
 // ten thousand tickets and labels arrive exactly once each and every row
 // ends printed; a printer that refuses, closes or resets mid-job or stops
 // reading fails its own job as such while the other queue keeps its pace and
-// the next job of its queue prints; and receipts stored by a process that is
-// killed are sent once, by the next start, and never again.
+// the next job of its queue prints; receipts stored by a process that is
+// killed are sent once, by the next start, and never again; and a queue
+// killed half way is finished by the next start, no job printed twice.
 #include "fixture_backend/fixture_backend.h"
 #include "i18n/locale_settings.h"
 #include "loopback_engine.h"
@@ -309,6 +310,101 @@ TEST(ReceiptKillTest, receipts_stored_before_a_kill_go_out_once_after_the_restar
         spin(400ms);
     }
     EXPECT_EQ(notifies(), kTasks) << "a second restart sends nothing";
+    KeloHttpManager::resetInstance();
+}
+
+// The child prints twenty task jobs with a pause between them and is killed
+// half way; the next start on its files prints the rest. No ticket comes out
+// twice, and the back-end hears of every task once.
+TEST(ReceiptKillTest, a_queue_killed_half_way_is_finished_by_the_next_start_and_nothing_prints_twice) {
+    const QString child = QStringLiteral(KELO_RECEIPT_CHILD);
+    ASSERT_TRUE(QFile::exists(child)) << child.toStdString();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    QTemporaryDir dir;
+    const QString prefsPath = dir.filePath(u"prefs.json"_s);
+    const QString dbPath = dir.filePath(u"print.sqlite"_s);
+    {
+        auto prefs = std::move(PreferenceStore::open(prefsPath).value());
+        ASSERT_TRUE(prefs->setString(u"KELO_USR_TOKEN"_s, u"token-1"_s).ok());
+        ASSERT_TRUE(prefs->setInt(u"KELO_BRAND_ID"_s, 12).ok());
+        ASSERT_TRUE(prefs->setInt(u"KELO_STORE_ID"_s, 345).ok());
+    }
+    fixture::FixtureBackend backend;
+    ASSERT_TRUE(backend.listen().ok());
+    const QString notifyPath = u"api/store/v1/store/local-printer-notify"_s;
+    backend.addRule({.method = "POST", .path = notifyPath, .body = Json::object({{"code", 0}, {"msg", "ok"}})});
+    PrintSink sink(u"127.0.73.2"_s, 0);
+    ASSERT_TRUE(sink.listening());
+
+    constexpr int kTasks = 20;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(child, {prefsPath, dbPath, backend.baseUrl(), u"127.0.73.2"_s, QString::number(sink.port()),
+                          QString::number(kTasks), u"150"_s});
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return sink.connections >= 6; }, 30s));
+    process.kill();  // SIGKILL, with the queue still full
+    ASSERT_TRUE(process.waitForFinished());
+    const int beforeRestart = sink.connections;
+    ASSERT_LT(beforeRestart, kTasks);
+
+    KeloHttpManager::resetInstance();
+    KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .connectTimeout = 3s, .sendTimeout = 3s,
+                                           .receiveTimeout = 3s});
+    auto prefs = std::move(PreferenceStore::open(prefsPath).value());
+    KeloHttpManager::instance().setPreferenceStore(prefs.get());
+    KeloDatabase db(dbPath);
+    PrinterEnvironment env;
+    env.deviceId = [] { return u"dev-1"_s; };
+    env.database = [&] { return &db; };
+    env.preferences = [&] { return prefs.get(); };
+    env.isInitialised = [] { return true; };
+    env.toast = [](const QString&) {};
+    env.watchUsbDevices = false;
+    env.net.port = sink.port();
+    env.queueGap = 0ms;
+    env.receiptInterval = 200ms;
+    std::map<qint64, std::vector<qint64>> reported;  // task → the statuses the back-end was sent
+    auto readReports = [&] {
+        reported.clear();
+        for (const auto& r : backend.requests()) {
+            if (!r.path.endsWith(notifyPath)) continue;
+            const Json body = Json::parse(r.body).value();
+            reported[body[u"taskId"].toInt()].push_back(body[u"status"].toInt());
+        }
+    };
+    {
+        KeloPrinterManager engine(env);
+        engine.login();
+        ASSERT_TRUE(waitFor(
+            [&] {
+                readReports();
+                return reported.size() == std::size_t(kTasks);
+            },
+            30s))
+            << "tasks reported: " << reported.size();
+        spin(500ms);
+    }
+    // Every ticket at most once; only the one being sent at the kill may be missing.
+    std::map<int, int> printed;
+    for (const QByteArray& job : sink.jobs) {
+        static const QRegularExpression marker(u"task (\\d+)"_s);
+        const QRegularExpressionMatch m = marker.match(QString::fromLatin1(job));
+        if (m.hasMatch()) printed[m.captured(1).toInt()] += 1;
+    }
+    for (const auto& [task, count] : printed) EXPECT_EQ(count, 1) << "task " << task << " printed twice";
+    EXPECT_GE(int(printed.size()), kTasks - 1);
+    readReports();
+    int failed = 0;
+    for (const auto& [task, statuses] : reported) {
+        // A receipt whose answer the kill cut off goes out again, saying the same.
+        for (qint64 status : statuses) EXPECT_EQ(status, statuses[0]) << "task " << task << " reported both ways";
+        failed += statuses[0] == 2 ? 1 : 0;
+        if (statuses[0] == 1) {
+            EXPECT_EQ(printed[int(task - 700)], 1) << "task " << task << " reported printed";
+        }
+    }
+    EXPECT_LE(failed, 1) << "only the job being sent at the kill is not known to be printed";
     KeloHttpManager::resetInstance();
 }
 

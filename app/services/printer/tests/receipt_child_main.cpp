@@ -1,9 +1,10 @@
-// The child process of the receipt kill test: signs the engine in on the
-// given preference and database files, prints one task job per task to a
-// loopback printer, and says "receipt <task>" for every receipt it stored,
-// while the back-end's report of them stalls, until it is killed.
+// The child process of the kill tests: signs the engine in on the given
+// preference and database files, prints one task job per task to a loopback
+// printer (with a pause between jobs when given, so a kill comes while the
+// queue is still full), and says "receipt <task>" for every receipt it
+// stored, until it is killed.
 //
-//   printer_receipt_child <prefs> <database> <api base> <printer address> <port> <tasks>
+//   printer_receipt_child <prefs> <database> <api base> <printer address> <port> <tasks> [<pause ms>]
 #include "print_job_text.h"
 #include "request/kelo_http_manager.h"
 #include "services/db/kelo_db.h"
@@ -23,8 +24,8 @@ using namespace std::chrono_literals;
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 7) {
-        std::fprintf(stderr, "usage: printer_receipt_child prefs database api-base address port tasks\n");
+    if (args.size() != 7 && args.size() != 8) {
+        std::fprintf(stderr, "usage: printer_receipt_child prefs database api-base address port tasks [pause-ms]\n");
         return 2;
     }
     auto opened = PreferenceStore::open(args[1]);
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     env.toast = [](const QString&) {};
     env.watchUsbDevices = false;
     env.net.port = quint16(args[5].toUInt());
-    env.queueGap = 0ms;
+    env.queueGap = std::chrono::milliseconds(args.size() == 8 ? args[7].toInt() : 0);
     env.receiptInterval = 1h;
     KeloPrinterManager manager(env);
     manager.login();
