@@ -175,11 +175,13 @@ void KeloDhNetScale::init() {
 
 Future<BarcodeScaleResponse> KeloDhNetScale::netUpload(bool close, const QString& address, const QByteArray& bytes) {
     const NetScaleTexts texts = NetScaleTexts::current();
-    if (!ipValidator(address)) {
+    // The socket layer reads a leading zero as octal; the scale's address is meant in decimal.
+    const std::optional<QString> decimal = ipDecimalForm(address);
+    if (!decimal) {
         return Future<BarcodeScaleResponse>::ready({BarcodeScaleResponse::connectFailed, texts.ipInvalid(address)});
     }
     Promise<BarcodeScaleResponse> out;
-    auto job = [this, close, address, bytes, texts, out] { runPush(close, address, bytes, texts, out); };
+    auto job = [this, close, address = *decimal, bytes, texts, out] { runPush(close, address, bytes, texts, out); };
     if (ready_) {
         job();
     } else {
