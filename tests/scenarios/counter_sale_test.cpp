@@ -16,7 +16,7 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
     EXPECT_EQ(terminal().route(), u"/checkstand/menu"_s);
     terminal().screenshot(u"signed_in"_s);
     // A plain item: a tap on its tile puts one in the bag.
-    terminal().tapText(u"珍珠奶茶"_s);
+    terminal().tapGoods(u"珍珠奶茶"_s);
     ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().size() == 1; }))
         << terminal().bagLines().join(u'\n').toStdString();
     test::spin(1500ms);

@@ -15,10 +15,10 @@ using namespace Qt::StringLiterals;
 // Goods of three kinds in the bag: two of a plain item, a spec item with its
 // options, one more plain item.
 void fillBag(CashierTerminal& terminal) {
-    terminal.tapText(u"珍珠奶茶"_s);
-    terminal.tapText(u"珍珠奶茶"_s);
+    terminal.tapGoods(u"珍珠奶茶"_s);
+    terminal.tapGoods(u"珍珠奶茶"_s);
     terminal.tapText(u"烘焙"_s);
-    terminal.tapText(u"葡式蛋挞"_s);
+    terminal.tapGoods(u"葡式蛋挞"_s);
     test::waitFor([&] { return terminal.bagLines().size() == 2; });
 }
 
@@ -28,8 +28,11 @@ SCENARIO_STEP(fill_bag) {
     report = terminal.bagLines();
 }
 
-// A start over the saved sign-in: the menu with the bag as it was saved.
+// A start again: the menu with the bag as it was saved.
 SCENARIO_STEP(read_bag) {
+    // A cashier who signed out before quitting signs in again.
+    test::waitFor([&] { return terminal.route() == u"/account/login"_s || terminal.signedIn(); }, kPatience);
+    if (terminal.route() == u"/account/login"_s) terminal.signIn();
     if (!terminal.waitRoute(u"/checkstand/menu"_s)) {
         terminal.failWithScreenshot(u"no_menu"_s, u"the saved sign-in did not open the menu"_s);
         return;

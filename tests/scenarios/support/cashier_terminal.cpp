@@ -6,8 +6,10 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/order_stash_count.h"
 #include "pages/checkstand/menu/components/goods_list/goods_item.h"
+#include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
+#include "i18n/translations.h"
 #include "support/test_support.h"
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
@@ -162,6 +164,11 @@ void CashierTerminal::signIn() {
     expectNotLoading(QStringLiteral("after the sign-in"));
 }
 
+bool CashierTerminal::signedIn() const {
+    GlobalNotifier* global = scope() ? scope()->peek(globalNotifierRiver) : nullptr;
+    return global && global->isLogin;
+}
+
 void CashierTerminal::openRoute(const QString& route) {
     if (Navigator* nav = Global::navigator()) nav->pushNamed(route);
     if (!waitRoute(route)) failWithScreenshot(QStringLiteral("route"), QStringLiteral("the route did not open: ") + route);
@@ -240,6 +247,21 @@ void CashierTerminal::tapText(const QString& text) {
     tap(findText(text), u'"' + text + u'"');
 }
 
+void CashierTerminal::tapGoods(const QString& name) {
+    GoodsItem* tile = nullptr;
+    test::waitFor([&] {
+        for (QWidget* top : windows())
+            for (GoodsItem* t : top->findChildren<GoodsItem*>())
+                if (t->goods().name == name && shownAndReachable(t)) tile = t;
+        return tile != nullptr;
+    }, kPatience);
+    if (!tile) {
+        failWithScreenshot(QStringLiteral("no_tile"), QStringLiteral("no tile of \"") + name + QStringLiteral("\" on screen"));
+        return;
+    }
+    tap(tile, QStringLiteral("the tile of ") + name);
+}
+
 void CashierTerminal::type(const QString& text) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus) {
@@ -313,17 +335,43 @@ void CashierTerminal::failWithScreenshot(const QString& name, const QString& why
 }
 
 void CashierTerminal::quitByCloseButton() {
-    WindowsTitleBarCloseButton* close = nullptr;
-    for (auto* b : window()->findChildren<WindowsTitleBarCloseButton*>())
-        if (onScreen(b) && reachable(b)) close = b;
+    // Signed in, the close button asks to sign out or hand over; signed
+    // out, the login page's close button ends the application.
+    QPointer<QWidget> main(window());
+    const auto tapClose = [&]() -> bool {
+        KeloTapArea* close = nullptr;
+        test::waitFor([&] {
+            close = findShown<WindowsTitleBarCloseButton>();
+            if (!close) close = findShown<WindowsTitleBarCloseButtonDirect>();
+            return close != nullptr;
+        }, kPatience);
+        if (!close) {
+            failWithScreenshot(QStringLiteral("no_close_button"), QStringLiteral("no close button on the title bar"));
+            return false;
+        }
+        tap(close, QStringLiteral("the close button"));
+        return true;
+    };
+    if (route() != u"/account/login") {
+        if (!tapClose()) return;
+        tapText(t().widgets.accountInfo.logout);
+        if (!waitRoute(QStringLiteral("/account/login"))) {
+            failWithScreenshot(QStringLiteral("sign_out"), QStringLiteral("signing out did not open the login page"));
+            return;
+        }
+    }
+    const QImage before = screenImage();
+    KeloTapArea* close = findShown<WindowsTitleBarCloseButtonDirect>();
+    if (!close) close = findShown<WindowsTitleBarCloseButton>();
     if (!close) {
-        failWithScreenshot(QStringLiteral("no_close_button"), QStringLiteral("no close button on the title bar"));
+        failWithScreenshot(QStringLiteral("no_close_button"), QStringLiteral("no close button on the login page"));
         return;
     }
-    QPointer<QWidget> main(window());
     QWidget* top = close->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, close->mapTo(top, close->rect().center()));
     QCoreApplication::processEvents();
+    if (!test::waitFor([&] { return !main || !main->isVisible(); }, kPatience))
+        failWithScreenshot(QStringLiteral("close_refused"), QStringLiteral("the window stayed open after its close button"));
 }
 
 }  // namespace kelo::scenario

@@ -56,6 +56,8 @@ public:
     // Signs in through the login page with the demo cashier and waits for
     // the menu (or the desk panel in desk mode).
     void signIn();
+    // The terminal is signed in to the store (the sign-in sequence ended).
+    bool signedIn() const;
     // Opens a route the way the pages do.
     void openRoute(const QString& route);
 
@@ -79,6 +81,9 @@ public:
     // changes; fails with a picture when it does not or nothing shows `text`.
     void tap(QWidget* w, const QString& what);
     void tapText(const QString& text);
+    // Taps the menu's tile of the goods `name` (the bag's line of it shows the
+    // same name).
+    void tapGoods(const QString& name);
     // Key presses into the focused widget.
     void type(const QString& text);
     void press(Qt::Key key);

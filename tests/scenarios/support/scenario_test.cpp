@@ -62,7 +62,7 @@ bool ChildTerminal::waitDone() {
 void ChildTerminal::quit() {
     process_->write("quit\n");
     const bool ended = test::waitFor([&] { return process_->state() == QProcess::NotRunning; }, std::chrono::minutes(1));
-    output_ += QString::fromUtf8(process_->readAll());
+    output_ += QString::fromUtf8(process_->readAllStandardOutput() + process_->readAllStandardError());
     EXPECT_TRUE(ended) << "the terminal did not quit through its close button\n" << output_.toStdString();
     if (ended) {
         EXPECT_EQ(process_->exitStatus(), QProcess::NormalExit) << output_.toStdString();
@@ -142,6 +142,7 @@ TEST(ScenarioStep, DISABLED_run) {
     std::printf("%s\n", kDoneMark);
     std::fflush(stdout);
     if (::testing::Test::HasFailure()) return;
+    // The application ends as kelo-pos ends, when its event loop returns.
 
     // "quit" on standard input: the cashier closes the window, the event loop ends.
     QFile in;
