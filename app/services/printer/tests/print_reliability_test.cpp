@@ -208,24 +208,55 @@ TEST_F(PrintReliabilityTest, a_bad_printer_fails_its_own_job_and_neither_its_que
     EXPECT_TRUE(tasks()->queuedIds().isEmpty());
 }
 
-// The child: prints task jobs while the receipts' report stalls, saying
-// "receipt <task>" for each receipt it stored, until it is killed.
-TEST(ReceiptKillTest, receipts_stored_before_a_kill_go_out_once_after_the_restart) {
+// A signed-in store's files and a back-end for a child that is killed, and
+// the restart on the same files.
+class ReceiptKillTest : public ::testing::Test {
+protected:
     const QString child = QStringLiteral(KELO_RECEIPT_CHILD);
-    ASSERT_TRUE(QFile::exists(child)) << child.toStdString();
-    LocaleSettings::instance().setLocale(AppLocale::zh);
+    const QString notifyPath = u"api/store/v1/store/local-printer-notify"_s;
     QTemporaryDir dir;
     const QString prefsPath = dir.filePath(u"prefs.json"_s);
     const QString dbPath = dir.filePath(u"print.sqlite"_s);
-    {
+    fixture::FixtureBackend backend;
+
+    void SetUp() override {
+        ASSERT_TRUE(QFile::exists(child)) << child.toStdString();
+        LocaleSettings::instance().setLocale(AppLocale::zh);
         auto prefs = std::move(PreferenceStore::open(prefsPath).value());
         ASSERT_TRUE(prefs->setString(u"KELO_USR_TOKEN"_s, u"token-1"_s).ok());
         ASSERT_TRUE(prefs->setInt(u"KELO_BRAND_ID"_s, 12).ok());
         ASSERT_TRUE(prefs->setInt(u"KELO_STORE_ID"_s, 345).ok());
+        ASSERT_TRUE(backend.listen().ok());
     }
-    fixture::FixtureBackend backend;
-    ASSERT_TRUE(backend.listen().ok());
-    const QString notifyPath = u"api/store/v1/store/local-printer-notify"_s;
+    void TearDown() override { KeloHttpManager::resetInstance(); }
+    std::unique_ptr<PreferenceStore> prefs_;
+
+    // After the kill: this process's client on the back-end, and the child's
+    // preferences (kept until the client is gone).
+    std::unique_ptr<PreferenceStore>& restart() {
+        KeloHttpManager::resetInstance();
+        KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .connectTimeout = 3s, .sendTimeout = 3s,
+                                               .receiveTimeout = 3s});
+        prefs_ = std::move(PreferenceStore::open(prefsPath).value());
+        KeloHttpManager::instance().setPreferenceStore(prefs_.get());
+        return prefs_;
+    }
+    static PrinterEnvironment engineEnvironment(KeloDatabase& db, std::unique_ptr<PreferenceStore>& prefs) {
+        PrinterEnvironment env;
+        env.deviceId = [] { return u"dev-1"_s; };
+        env.database = [&db] { return &db; };
+        env.preferences = [&prefs] { return prefs.get(); };
+        env.isInitialised = [] { return true; };
+        env.toast = [](const QString&) {};
+        env.watchUsbDevices = false;
+        env.receiptInterval = 200ms;
+        return env;
+    }
+};
+
+// The child: prints task jobs while the receipts' report stalls, saying
+// "receipt <task>" for each receipt it stored, until it is killed.
+TEST_F(ReceiptKillTest, receipts_stored_before_a_kill_go_out_once_after_the_restart) {
     backend.addRule({.method = "POST", .path = notifyPath, .action = fixture::FixtureAction::Stall});
     PrintSink sink(u"127.0.73.1"_s, 0);
     ASSERT_TRUE(sink.listening());
@@ -264,26 +295,13 @@ TEST(ReceiptKillTest, receipts_stored_before_a_kill_go_out_once_after_the_restar
     backend.clearRules();
     backend.clearRequests();
     backend.addRule({.method = "POST", .path = notifyPath, .body = Json::object({{"code", 0}, {"msg", "ok"}})});
-    KeloHttpManager::resetInstance();
-    KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .connectTimeout = 3s, .sendTimeout = 3s,
-                                           .receiveTimeout = 3s});
-    auto prefs = std::move(PreferenceStore::open(prefsPath).value());
-    KeloHttpManager::instance().setPreferenceStore(prefs.get());
+    std::unique_ptr<PreferenceStore>& prefs = restart();
     QStringList keys;
     for (const QString& key : prefs->getKeys())
         if (key.startsWith(u"localPrinterReceipt.12.345."_s)) keys << key;
     ASSERT_EQ(keys.size(), kTasks);
     KeloDatabase db(dbPath);
-    auto startEngine = [&] {
-        PrinterEnvironment env;
-        env.deviceId = [] { return u"dev-1"_s; };
-        env.database = [&] { return &db; };
-        env.preferences = [&] { return prefs.get(); };
-        env.isInitialised = [] { return true; };
-        env.watchUsbDevices = false;
-        env.receiptInterval = 200ms;
-        return std::make_unique<KeloPrinterManager>(env);
-    };
+    auto startEngine = [&] { return std::make_unique<KeloPrinterManager>(engineEnvironment(db, prefs)); };
     auto receiptsLeft = [&] {
         int left = 0;
         for (const QString& key : prefs->getKeys()) left += key.startsWith(u"localPrinterReceipt."_s) ? 1 : 0;
@@ -310,28 +328,12 @@ TEST(ReceiptKillTest, receipts_stored_before_a_kill_go_out_once_after_the_restar
         spin(400ms);
     }
     EXPECT_EQ(notifies(), kTasks) << "a second restart sends nothing";
-    KeloHttpManager::resetInstance();
 }
 
 // The child prints twenty task jobs with a pause between them and is killed
 // half way; the next start on its files prints the rest. No ticket comes out
 // twice, and the back-end hears of every task once.
-TEST(ReceiptKillTest, a_queue_killed_half_way_is_finished_by_the_next_start_and_nothing_prints_twice) {
-    const QString child = QStringLiteral(KELO_RECEIPT_CHILD);
-    ASSERT_TRUE(QFile::exists(child)) << child.toStdString();
-    LocaleSettings::instance().setLocale(AppLocale::zh);
-    QTemporaryDir dir;
-    const QString prefsPath = dir.filePath(u"prefs.json"_s);
-    const QString dbPath = dir.filePath(u"print.sqlite"_s);
-    {
-        auto prefs = std::move(PreferenceStore::open(prefsPath).value());
-        ASSERT_TRUE(prefs->setString(u"KELO_USR_TOKEN"_s, u"token-1"_s).ok());
-        ASSERT_TRUE(prefs->setInt(u"KELO_BRAND_ID"_s, 12).ok());
-        ASSERT_TRUE(prefs->setInt(u"KELO_STORE_ID"_s, 345).ok());
-    }
-    fixture::FixtureBackend backend;
-    ASSERT_TRUE(backend.listen().ok());
-    const QString notifyPath = u"api/store/v1/store/local-printer-notify"_s;
+TEST_F(ReceiptKillTest, a_queue_killed_half_way_is_finished_by_the_next_start_and_nothing_prints_twice) {
     backend.addRule({.method = "POST", .path = notifyPath, .body = Json::object({{"code", 0}, {"msg", "ok"}})});
     PrintSink sink(u"127.0.73.2"_s, 0);
     ASSERT_TRUE(sink.listening());
@@ -348,22 +350,11 @@ TEST(ReceiptKillTest, a_queue_killed_half_way_is_finished_by_the_next_start_and_
     const int beforeRestart = sink.connections;
     ASSERT_LT(beforeRestart, kTasks);
 
-    KeloHttpManager::resetInstance();
-    KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .connectTimeout = 3s, .sendTimeout = 3s,
-                                           .receiveTimeout = 3s});
-    auto prefs = std::move(PreferenceStore::open(prefsPath).value());
-    KeloHttpManager::instance().setPreferenceStore(prefs.get());
+    std::unique_ptr<PreferenceStore>& prefs = restart();
     KeloDatabase db(dbPath);
-    PrinterEnvironment env;
-    env.deviceId = [] { return u"dev-1"_s; };
-    env.database = [&] { return &db; };
-    env.preferences = [&] { return prefs.get(); };
-    env.isInitialised = [] { return true; };
-    env.toast = [](const QString&) {};
-    env.watchUsbDevices = false;
+    PrinterEnvironment env = engineEnvironment(db, prefs);
     env.net.port = sink.port();
     env.queueGap = 0ms;
-    env.receiptInterval = 200ms;
     std::map<qint64, std::vector<qint64>> reported;  // task → the statuses the back-end was sent
     auto readReports = [&] {
         reported.clear();
@@ -405,7 +396,6 @@ TEST(ReceiptKillTest, a_queue_killed_half_way_is_finished_by_the_next_start_and_
         }
     }
     EXPECT_LE(failed, 1) << "only the job being sent at the kill is not known to be printed";
-    KeloHttpManager::resetInstance();
 }
 
 }  // namespace
