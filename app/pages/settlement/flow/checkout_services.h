@@ -13,6 +13,7 @@
 #include "pages/settlement/flow/settlement_types.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
+#include "utils/seam.h"
 
 #include <QList>
 #include <QString>
@@ -64,42 +65,48 @@ struct CheckoutSideState {
 };
 
 struct CheckoutServices {
-    std::function<CheckoutSale()> sale;
+    Seam<CheckoutSale(), "CheckoutServices.sale", "pages/settlement"> sale;
     std::function<CheckoutSideState*()> side;  // the live side state
-    std::function<CashSettings()> cashSettings;
-    std::function<QString()> cashierEquipmentId;
+    Seam<CashSettings(), "CheckoutServices.cashSettings", "pages/settlement"> cashSettings;
+    Seam<QString(), "CheckoutServices.cashierEquipmentId", "pages/settlement"> cashierEquipmentId;
     // The customer display: "settlementPaying", "settlementPaySuccess", "settlementPayError".
-    std::function<void(const QString& key, const QVariantMap& value)> display;
-    std::function<void()> openCashBox;
-    std::function<void(const QString& price)> insertCashOkNotice;
+    Seam<void(const QString& key, const QVariantMap& value), "CheckoutServices.display", "pages/settlement"> display;
+    Seam<void(), "CheckoutServices.openCashBox", "pages/settlement"> openCashBox;
+    Seam<void(const QString& price), "CheckoutServices.insertCashOkNotice", "pages/settlement"> insertCashOkNotice;
     // The crash reporter: a message and its hint ({"topic": "checkout error", ...}).
-    std::function<void(const QString& message, const Json& hint)> reportError;
+    Seam<void(const QString& message, const Json& hint), "CheckoutServices.reportError", "pages/settlement">
+        reportError;
     // A warning event of the crash reporter: the message and its data ("warning_context").
-    std::function<void(const QString& message, const Json& data)> reportWarning;
+    Seam<void(const QString& message, const Json& data), "CheckoutServices.reportWarning", "pages/settlement">
+        reportWarning;
     // The desk's abandoned-payment call (order-pay-fail), the desk status updater's mark.
-    std::function<void(qint64 deskId)> deskOrderPayStatusCancel;
-    std::function<void(const QString& kind)> deskSelfStatusChangeMark;
+    Seam<void(qint64 deskId), "CheckoutServices.deskOrderPayStatusCancel", "pages/settlement"> deskOrderPayStatusCancel;
+    Seam<void(const QString& kind), "CheckoutServices.deskSelfStatusChangeMark", "pages/settlement">
+        deskSelfStatusChangeMark;
     // Close-up: the sale state's clean-up after a paid sale (cart, coupons,
     // discounts, plate numbers, member) or a failed one (the server cart of a
     // walk-in sale, the member).
-    std::function<void(bool paid, PaySituation situation)> clearSale;
+    Seam<void(bool paid, PaySituation situation), "CheckoutServices.clearSale", "pages/settlement"> clearSale;
     // Leaving the checkout: the sale reloads its bag and forgets its set-meal choices.
-    std::function<void()> saleRouteBack;
+    Seam<void(), "CheckoutServices.saleRouteBack", "pages/settlement"> saleRouteBack;
     // The preference store, which keeps the order whose payment may still go
     // through across pages and restarts; none: kept by the checkout alone.
-    std::function<PreferenceStore*()> preferences;
+    Seam<PreferenceStore*(), "CheckoutServices.preferences", "pages/settlement"> preferences;
     // The terminal works in desk mode (cart type 2).
     std::function<bool()> deskMode;
     // The crash reporter's trail: a breadcrumb of `category` (level warning when asked).
-    std::function<void(const QString& category, const QString& message, const Json& data, bool warning)> breadcrumb;
+    Seam<void(const QString& category, const QString& message, const Json& data, bool warning),
+         "CheckoutServices.breadcrumb", "pages/settlement">
+        breadcrumb;
     // The pay dialogs' cancel of a sale that redeemed Meituan coupons: the bag's
     // lines carrying one, their removal from the cart alone (the server cart is
     // not asked again), the bag's refresh, and the verified-goods table and the
     // current coupon answer emptied.
-    std::function<QList<GoodsCartStruct>()> meituanCouponLines;
-    std::function<Future<bool>(const GoodsCartStruct& line)> cartGoodsRemove;
-    std::function<Future<bool>()> shoppingBagListGet;
-    std::function<void()> meituanVerifyReset;
+    Seam<QList<GoodsCartStruct>(), "CheckoutServices.meituanCouponLines", "pages/settlement"> meituanCouponLines;
+    Seam<Future<bool>(const GoodsCartStruct& line), "CheckoutServices.cartGoodsRemove", "pages/settlement">
+        cartGoodsRemove;
+    Seam<Future<bool>(), "CheckoutServices.shoppingBagListGet", "pages/settlement"> shoppingBagListGet;
+    Seam<void(), "CheckoutServices.meituanVerifyReset", "pages/settlement"> meituanVerifyReset;
 };
 
 }  // namespace kelo
