@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/account/api/handover_open.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
@@ -355,7 +356,11 @@ void GlobalMenuButton::onTap() {
         if (KeloScaffold* page = KeloScaffold::of(this)) page->openDrawer();
         return;
     }
-    scope->read(standin::cartCouponSelectionsProvider)->clear();
+    // Coupons redeemed into the takeout sale do not follow it back to the desk.
+    if (KeloMenuDatabase* menu = scope->read(keloMenuDatabaseProvider)) {
+        menu->tiktokVerifyGoodsMap.clear();
+        menu->meituanVerifyGoodsMap.clear();
+    }
     type->set(type->savedType());
     QTimer::singleShot(0, [] {
         if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pushNamedAndRemoveUntil(kDeskPanelRoute);

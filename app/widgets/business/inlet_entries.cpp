@@ -2,6 +2,7 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
@@ -139,7 +140,9 @@ void GoodsDataSyncResDialog::showEvent(QShowEvent* event) {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) return;
     KeloMenuDatabase* menu = scope->read(keloMenuDatabaseProvider);
-    const qint64 deskId = scope->read(standin::deskInServiceProvider)->id;
+    // In desk mode the goods are reloaded for the desk being served.
+    CheckStandNotifier* sale = scope->read(checkStandNotifierRiver);
+    const qint64 deskId = sale ? sale->deskInService.id : 0;  // 0: no desk served
     QPointer<GoodsDataSyncResDialog> self(this);
     // The reload finishes (the cart's re-pricing included) even when the
     // dialog has closed meanwhile; then nothing is shown. The cache outlives

@@ -2,9 +2,8 @@
 // The thinnest forms of what the business components need of areas that have
 // not landed yet, in one place; each owner replaces its part here with the
 // real one:
-//   - the cart's coupon selections, the sale screen's page marker and goods
-//     panel, the drawer key of the checkstand and desk pages and the desk in
-//     service (cart engine),
+//   - the sale screen's page marker and goods panel and the drawer key of
+//     the checkstand and desk pages (cart engine),
 //   - the store's saved-liquor switch (store settings),
 //   - the store goods API's two goods list calls and their records, and the
 //     categories the category picker offers (goods library; the picker and
@@ -134,26 +133,6 @@ inline const seam::StandIn goodsCategoryChoicesStandIn{"standin::goodsCategoryCh
 inline const Provider<GoodsCategoryChoices> goodsCategoryChoicesProvider{
     "goodsCategoryChoicesProvider", [](ProviderScope&) { return std::make_shared<GoodsCategoryChoices>(); }};
 
-// The cart's group-buy coupon selections: Douyin ones keyed by the cart line's
-// md5 + "++++" + certificate id, Meituan ones by cart line.
-class CartCouponSelections : public Notifier {
-    Q_OBJECT
-public:
-    QStringList douyin;
-    QStringList meituan;
-    bool hasDouyin() const { return !douyin.isEmpty(); }
-    void clear() {
-        douyin.clear();
-        meituan.clear();
-        emit changed();
-    }
-};
-
-inline const seam::StandIn cartCouponSelectionsStandIn{"standin::cartCouponSelectionsProvider", "widgets/business",
-                                                       "cart engine"};
-inline const Provider<CartCouponSelections> cartCouponSelectionsProvider{
-    "cartCouponSelectionsProvider", [](ProviderScope&) { return std::make_shared<CartCouponSelections>(); }};
-
 // The sale screen's page marker ("/checkstand/menu", "/settlement") and its
 // left goods panel ("searchList" is the goods search).
 class SaleScreenState : public Notifier {
@@ -191,17 +170,6 @@ inline const seam::StandIn menuDrawerKeyRpStandIn{"standin::menuDrawerKeyRpProvi
                                                   "cart engine"};
 inline const Provider<MenuDrawerKeyRp> menuDrawerKeyRpProvider{
     "menuDrawerKeyRpProvider", [](ProviderScope&) { return std::make_shared<MenuDrawerKeyRp>(); }};
-
-// The desk being served; id 0 when none is.
-class DeskInService : public Notifier {
-    Q_OBJECT
-public:
-    qint64 id = 0;
-};
-
-inline const seam::StandIn deskInServiceStandIn{"standin::deskInServiceProvider", "widgets/business", "cart engine"};
-inline const Provider<DeskInService> deskInServiceProvider{
-    "deskInServiceProvider", [](ProviderScope&) { return std::make_shared<DeskInService>(); }};
 
 // The store's saved-liquor switch (1 on); off until the store settings read it.
 class SaveLiquorSwitch : public StateNotifier<int> {

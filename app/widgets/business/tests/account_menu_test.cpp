@@ -166,11 +166,11 @@ TEST_F(AccountMenuTest, tiles_open_the_named_route_and_refuse_to_leave_a_douyin_
     const int fetches = orderPage.list()->fetchSeq();
     GlobalMenu* menu = openMenu(QStringLiteral("/checkstand/menu"));
     ASSERT_TRUE(menu->item(QStringLiteral("/checkstand/menu"))->isSelected());
-    scope.read(standin::cartCouponSelectionsProvider)->douyin = {"md5++++cert"};
+    holdDouyinCoupon(true);
     test::tap(menu->item(QStringLiteral("/goods/manage")));
     EXPECT_EQ(navigator->currentRouteName(), "/checkstand/menu");
     EXPECT_EQ(navigator->overlay()->toastText(), "存在抖音券核销商品，请删除后再切换页面");
-    scope.read(standin::cartCouponSelectionsProvider)->douyin.clear();
+    holdDouyinCoupon(false);
 
     (void)prefs->remove(QStringLiteral("KELO_CASH_SETTING"));
     menu = openMenu(QStringLiteral("/settings"));
@@ -221,12 +221,16 @@ TEST_F(AccountMenuTest, menu_button_restores_the_saved_cart_type_and_shows_only_
     navigator->pushPage(page, QStringLiteral("/checkstand/menu"));
     QCoreApplication::processEvents();
     EXPECT_EQ(button->glyph(), KeloIcon::navBack);
-    scope.read(standin::cartCouponSelectionsProvider)->meituan = {"line"};
+    KeloMenuDatabase* cache = scope.read(keloMenuDatabaseProvider);
+    holdDouyinCoupon(true);
+    cache->meituanVerifyGoodsSet(1, QStringLiteral("line"), AssistantSaleMeituanVerifyReqSelectedCouponInfo{});
+    ASSERT_FALSE(cache->meituanVerifyGoodsMap.empty());
     test::tap(button);
     ASSERT_TRUE(test::waitFor([&] { return navigator->currentRouteName() == "/desk/panel"; }));
     EXPECT_EQ(navigator->routeCount(), 1);
     EXPECT_EQ(type->state(), 2);
-    EXPECT_TRUE(scope.read(standin::cartCouponSelectionsProvider)->meituan.isEmpty());
+    EXPECT_TRUE(cache->tiktokVerifyGoodsMap.empty()) << "the coupons stay with the takeout sale";
+    EXPECT_TRUE(cache->meituanVerifyGoodsMap.empty());
 }
 
 TEST_F(AccountMenuTest, screens_of_the_side_menu_and_the_account_dialogs) {

@@ -5,6 +5,7 @@
 // plain page named after it, so the tests see where a tap leads), the app-wide scope, helpers to sign an account in as state, and
 // screenshots.
 #include "pages/account/api/handover_open.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
 #include "provider/providers.h"
@@ -112,6 +113,17 @@ protected:
                          .body = envelope(Json::object({{"brandName", "b"}, {"isOpen", isOpen}, {"loginTime", ""},
                                                         {"openTime", openTime}, {"storeName", "s"}, {"userAvatar", ""},
                                                         {"userMobile", ""}, {"userName", ""}}))});
+    }
+
+    // A Douyin coupon bound to a cart line, as the sale's coupon redemption
+    // stores it in the menu cache, and taken off again.
+    void holdDouyinCoupon(bool held) {
+        KeloMenuDatabase* menu = scope.read(keloMenuDatabaseProvider);
+        if (!held) return menu->tiktokVerifyGoodsDelete(9, QStringLiteral("md5"));
+        TiktokVerifySelectedCoupon coupon;
+        coupon.md5 = QStringLiteral("md5");
+        coupon.certificateId = 9;
+        menu->tiktokVerifyGoodsSet(coupon);
     }
 
     // A page with `bar` on top in the real route stack, under `name`.

@@ -205,7 +205,7 @@ TEST_F(TitleBarTest, a_tap_replaces_the_page_without_a_name_and_keeps_the_stack_
 
 TEST_F(TitleBarTest, douyin_coupons_keep_the_cashier_on_the_checkstand_only) {
     signIn({});
-    scope.read(standin::cartCouponSelectionsProvider)->douyin = {"md5++++cert"};
+    holdDouyinCoupon(true);
     WindowsTitleBarContainer* bar = openPage(QStringLiteral("/checkstand/menu"));
     QWidget* page = navigator->currentPage();
     tapItem(bar, QStringLiteral("/goods/manage"));

@@ -2,6 +2,7 @@
 // its dialog over a test connectivity source, the new-order notice, the goods
 // sync and the contact dialog against the fixture back-end, and the small
 // widgets (ticket scanner, table header tip, discount tag).
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/order/state/order_list_state.h"
 #include "utils/validators.h"
@@ -220,12 +221,12 @@ TEST_F(EntriesTest, new_order_tap_checks_permission_and_coupons_then_opens_the_l
     EXPECT_TRUE(button->showsDot()) << "the dot stays";
 
     signIn({"CheckstandOrderMall.view"});
-    scope.read(standin::cartCouponSelectionsProvider)->douyin = {"x"};
+    holdDouyinCoupon(true);
     test::tap(button);
     EXPECT_EQ(navigator->overlay()->toastText(), "存在抖音券核销商品，请删除后再切换页面");
     EXPECT_EQ(orderPage.req()->resetCount(), 0);
     EXPECT_EQ(global->seenOrderCount, 0);
-    scope.read(standin::cartCouponSelectionsProvider)->douyin.clear();
+    holdDouyinCoupon(false);
 
     const int routes = navigator->routeCount();
     test::tap(button);
@@ -282,6 +283,15 @@ TEST_F(EntriesTest, goods_sync_reports_the_reload_and_finishes_after_the_dialog_
         test::tap(dialog->backButton());
         test::flushDeletes();
     }
+    // In desk mode the served desk's goods are asked for.
+    scope.read(checkStandNotifierRiver)->deskInService.id = 7;
+    backend.addRule({.path = path, .body = cases[0].body});
+    test::tap(place(new GoodsDataSyncWidget));
+    ASSERT_TRUE(test::waitFor([&] { return top<GoodsDataSyncResDialog>()->status() != "loading"; }));
+    EXPECT_EQ(backend.requestsTo(path).last().queryValue(u"desk"), "7");
+    test::tap(top<GoodsDataSyncResDialog>()->backButton());
+    test::flushDeletes();
+    scope.read(checkStandNotifierRiver)->deskInService.id = 0;
     // Closing at once still reloads and re-prices the cart.
     backend.addRule({.path = path, .body = cases[0].body, .delay = 200ms});
     putGoneLine();
