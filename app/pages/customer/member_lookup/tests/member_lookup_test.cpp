@@ -134,8 +134,9 @@ TEST_F(MemberDrawerTest, a_found_member_is_attached_its_cart_taken_and_the_table
     ASSERT_EQ(links.size(), 1);
     EXPECT_EQ((*links.first().bodyJson())[u"memberId"].toInt(), 88);
     EXPECT_EQ((*links.first().bodyJson())[u"deskId"].toInt(), 6);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(drawer->view(), u"detail"_s);
+    // The drawer turns to the details on the sale's change notice, which is
+    // debounced: it may come after the search's answer.
+    EXPECT_TRUE(test::waitFor([&] { return drawer->view() == u"detail"; })) << drawer->view().toStdString();
     EXPECT_FALSE(drawer->busy());
     EXPECT_EQ(toast(), QString());
 }
@@ -199,8 +200,7 @@ TEST_F(MemberDrawerTest, clear_unlinks_the_table_empties_the_server_cart_and_clo
     sale->deskInService.id = 6;
     sale->deskInService.state = 2;
     sale->notifyListenersDebounced();
-    test::spin(std::chrono::milliseconds(20));
-    EXPECT_EQ(drawer->view(), u"detail"_s) << "an attached member shows at once";
+    EXPECT_TRUE(test::waitFor([&] { return drawer->view() == u"detail"; })) << "an attached member shows on the notice";
     const auto empties = [&] { return backend.requestsTo(u"api/store/v1/assistant/cart/empty-cart").size(); };
     EXPECT_TRUE(await(drawer->cancelSelection()));
     const auto links = backend.requestsTo(kLinkPath);
@@ -1106,7 +1106,8 @@ TEST_F(MemberDetailTest, the_drawer_opens_widened_by_the_users_choice) {
         sale->selectedMemberInfo = detailed();
         // A new drawer reads the choice; one with a member attached opens on the detail view.
         reopen(u"/checkstand/menu"_s);
-        test::spin(std::chrono::milliseconds(350));
+        // The widening is animated.
+        EXPECT_TRUE(test::waitFor([&] { return drawer->view() == u"detail" && drawer->width() == c.width; }));
         EXPECT_EQ(drawer->view(), u"detail"_s);
         EXPECT_EQ(drawer->width(), c.width);
         EXPECT_EQ(drawer->contentReady(), c.width > 360) << "no widening to wait for";
