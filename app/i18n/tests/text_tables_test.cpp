@@ -39,7 +39,8 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     struct Expected {
         const char* ns;
         int rows;           // both tables (settings holds the added expiry row, settlement
-                            // the two refusals of a return of nothing)
+                            // the two refusals of a return of nothing, services the
+                            // print a crash interrupted)
         int parameterised;  // both tables
         int zhCurrency;     // Chinese fixed texts with the currency placeholder
     };
@@ -49,7 +50,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
         {"desk", 435, 54, 1},        {"feedback", 20, 6, 0},      {"finance", 733, 18, 80},
         {"goods", 585, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 626, 41, 12},
         {"orderCalling", 77, 6, 0},  {"reserve", 114, 7, 0},      {"saveLiquor", 106, 6, 0},
-        {"secondaryScreen", 9, 0, 0}, {"services", 39, 18, 0},    {"settings", 614, 24, 1},
+        {"secondaryScreen", 9, 0, 0}, {"services", 40, 18, 0},    {"settings", 614, 24, 1},
         {"settlement", 318, 35, 0},  {"verify", 36, 6, 0},        {"widgets", 156, 16, 1},
     };
     QStringList zhOrder, enOrder;
@@ -72,7 +73,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     }
     EXPECT_EQ(zhOrder, expectedOrder);
     EXPECT_EQ(enOrder, expectedOrder);
-    EXPECT_EQ(rows, 5465);
+    EXPECT_EQ(rows, 5466);
     EXPECT_EQ(parameterised, 452);
     EXPECT_EQ(currency, 113);
     EXPECT_EQ(enCurrency, 2);  // deposit.common.currencyUnit and the pickers' price header
