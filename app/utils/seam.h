@@ -10,7 +10,8 @@
 //   if (hooks.deskOpen) hooks.deskOpen(id);     // and called as one
 //
 // The name and the owner are part of the type, so a hook given by designated
-// initialiser, copied or moved keeps them. Every live instance is counted by
+// initialiser, copied or moved keeps them. Each hook that the program can make
+// is recorded as the program starts; every live instance is counted by
 // name: how many are there and how many have been filled; an instance
 // destroyed without ever being filled is remembered as unfilled. A call costs
 // what the std::function's call costs; the counting happens when an instance
@@ -66,6 +67,8 @@ struct Record {
     bool everFilled = false;
     // A stand-in, or a hook with an instance that was never filled.
     bool waiting() const { return standIn || liveUnfilled > 0 || diedUnfilled > 0; }
+    // A hook the program can make of which no instance was made yet.
+    bool neverMade() const { return !standIn && live == 0 && diedUnfilled == 0 && !everFilled; }
 };
 
 // Every hook and stand-in met so far, sorted by name.
@@ -81,11 +84,15 @@ class Seam<R(Args...), Hook, Owner> {
 public:
     using Function = std::function<R(Args...)>;
 
-    Seam() { seam::born(entry(), false); }
+    Seam() {
+        (void)declared;
+        seam::born(entry(), false);
+    }
     Seam(std::nullptr_t) : Seam() {}  // NOLINT: as std::function takes nullptr
     template <typename F>
         requires(!std::is_same_v<std::remove_cvref_t<F>, Seam> && std::is_constructible_v<Function, F>)
     Seam(F&& f) : fn_(std::forward<F>(f)), filled_(static_cast<bool>(fn_)) {  // NOLINT: filled like a std::function
+        (void)declared;
         seam::born(entry(), filled_);
     }
     Seam(const Seam& o) : fn_(o.fn_), filled_(o.filled_) { seam::born(entry(), filled_); }
@@ -133,6 +140,9 @@ private:
         static seam::Entry* const e = seam::entryOf(Hook.text, Owner.text);
         return e;
     }
+    // Made as the program starts for every hook the program can make, so a
+    // hook is listed (with no instances) before the first one is made.
+    static inline const bool declared = (entry(), true);
     template <typename G>
     void assign(G&& fn, bool given) {
         fn_ = std::forward<G>(fn);

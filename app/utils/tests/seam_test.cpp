@@ -108,6 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
                       0, 0, 0}),
     [](const ::testing::TestParamInfo<SeamCountCase>& info) { return "case" + std::to_string(info.index); });
 
+// Made only in this test, after the program started.
+void makeLateSeam() { Seam<void(), "SeamTest.late", "utils test"> late = [] {}; }
+
+TEST(Seam, a_hook_the_program_can_make_is_recorded_before_its_first_instance) {
+    const auto before = seamRecord(QStringLiteral("SeamTest.late"));
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(before->neverMade());
+    EXPECT_FALSE(before->waiting());
+    makeLateSeam();
+    EXPECT_FALSE(seamRecord(QStringLiteral("SeamTest.late"))->neverMade());
+}
+
 TEST(Seam, a_stand_in_is_recorded_with_the_subsystem_that_replaces_it) {
     static const seam::StandIn standIn{"standin::seamTestProvider", "utils test", "the real thing"};
     const auto r = seamRecord(QStringLiteral("standin::seamTestProvider"));
