@@ -1,31 +1,34 @@
 // The menu cache at store sizes, against the fixture back-end on loopback
-// (served on a thread of its own, so its work is not counted as the UI's):
-//   - loading a 5,000-goods menu (the list, then 100 detail batches in
-//     flight side by side): <= 1.5 s wall time, <= 150 ms of UI-thread work;
-//   - loading a 50,000-goods menu: <= 15 s wall time; the resident memory
-//     after the 5,000 and 50,000 loads is shown (it should grow linearly; it
-//     holds the back-end's copy of the menu too);
+// (served on a thread of its own, so its work is not counted as the UI's).
+// A load is the menu page's: the default channel (take-away) first, which the
+// page waits for, then the dine-in one; both with 1,000, 5,000 and 50,000
+// goods. Figures of a load:
+//   - "menu in": wall time until the first channel is in (what the first
+//     goods tile waits for): <= 300 ms at 5,000 goods, <= 1,000 ms at 50,000;
+//   - "UI thread": CPU time of the benchmark thread over both channels:
+//     <= 300 ms at 5,000 goods;
+//   - "longest gap": the longest time between two turns of the event loop
+//     during the load (a 1 ms timer ticks; a gap is the time between two
+//     ticks): <= 50 ms at 50,000 goods;
+//   - "resident MB": what the process holds more than before the load, after
+//     both channels are in (the back-end's copy of the list excluded; its
+//     leftovers of the detail answers included): <= 130 MB at 5,000 goods,
+//     <= 400 MB at 50,000;
 //   - a goods push of 100 changed goods on the 5,000-goods channel,
 //     rebuilding a 200-line cart: <= 20 ms of UI-thread work, network
 //     excluded (the new details are put in the cache as the batch answer
 //     would, then the cart is rebuilt, priced and saved).
+// Growth: each figure at 5,000 over 1,000 goods (5x) and at 50,000 over 5,000
+// (10x) is printed; the UI work and the memory may grow at most linearly
+// (<= 6x and <= 12x, a little over the goods for the noise of a shared
+// machine).
 // UI-thread work is the CPU time of the benchmark thread, which runs the event
 // loop the answers come back on (the HTTP client parses and reads large
 // answers on its workers; their time is not the UI's, the wall time holds
-// it). Each load runs five times; the fastest run is held against its
+// it). Each load runs three times; the fastest run is held against its
 // budget, the median shown beside it. With --check-budgets the program fails
-// when a budget is exceeded (run it so on a quiet machine, pinned to a core
-// of its own: `taskset -c 7 ...`; it is no CTest case).
-//
-// Measured on the 8-core development machine, pinned to core 7 (the HTTP
-// client's workers and the back-end share that core), fastest / median of
-// five, on a quiet machine (and with builds on the other cores):
-//   5,000 goods:  UI thread 26 / 28 ms (36-45 / 39-46), wall 0.35 / 0.38 s
-//                 (0.50-0.63 / 0.58-0.68), resident 142 / 153 MB
-//   50,000 goods: UI thread 466 / 469 ms (522-651 / 563-709), wall 4.5 / 4.5 s
-//                 (4.6-6.6 / 5.2-7.1), resident 1.28 / 1.30 GB
-// Before the answers were parsed off the UI thread: 227 / 233 ms of UI work
-// at 5,000 goods (410 ms on the first load of a process), 3.1 s at 50,000.
+// when a budget is exceeded (run it so on a quiet machine; it is no CTest
+// case).
 #include "fixture_backend/fixture_backend.h"
 #include "pages/checkstand/local/goods_utils.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
@@ -38,6 +41,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include "bench_budgets.h"
 
@@ -169,12 +173,39 @@ T awaitFuture(Future<T> f) {
     return *out;
 }
 
-// A loaded menu of `count` goods; wall and UI-thread time of the load.
+// The longest time between two turns of this thread's event loop while it
+// lives: a 1 ms timer ticks, and a tick that comes late tells how long the
+// loop was held.
+class LoopGapMeter {
+public:
+    LoopGapMeter() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = std::chrono::steady_clock::now();
+            longestMs_ = std::max(longestMs_, std::chrono::duration<double, std::milli>(now - last_).count());
+            last_ = now;
+        });
+        last_ = std::chrono::steady_clock::now();
+        timer_.start();
+    }
+    double longestMs() const { return longestMs_; }
+
+private:
+    QTimer timer_;
+    std::chrono::steady_clock::time_point last_;
+    double longestMs_ = 0;
+};
+
+// A loaded menu of `count` goods on both channels, as the menu page loads it.
 struct LoadedMenu {
     std::unique_ptr<MenuBackend> backend;
     std::unique_ptr<KeloMenuDatabase> menu;
-    double wallMs = 0;
+    double menuInMs = 0;  // the first channel in
+    double wallMs = 0;    // both channels in
     double uiMs = 0;
+    double longestGapMs = 0;
+    double residentMb = 0;
     bool loaded = false;
 };
 
@@ -184,13 +215,38 @@ LoadedMenu loadMenu(int count) {
     KeloHttpManager::resetInstance();
     KeloHttpManager::instance().configure({.apiBase = m.backend->baseUrl(), .connectTimeout = 30s,
                                            .sendTimeout = 30s, .receiveTimeout = 30s});
+    const double before = residentMb();
     m.menu = std::make_unique<KeloMenuDatabase>(benchPrefs());
     const auto start = std::chrono::steady_clock::now();
     const double cpu = threadCpuMs();
-    const Result<BaseApiModel> r = awaitFuture(m.menu->keloLocalizeInit(KeloMenuDatabase::kTakeAwayChannel));
+    bool ok = false;
+    {
+        LoopGapMeter gaps;
+        QEventLoop loop;
+        int left = 2;
+        auto done = [&](const Result<BaseApiModel>& r) {
+            ok = (left == 2 || ok) && r && r->code == 0;
+            if (--left == 0) loop.quit();
+        };
+        KeloMenuDatabase* menu = m.menu.get();
+        menu->keloLocalizeInit(KeloMenuDatabase::kTakeAwayChannel, {.isFirstInit = true})
+            .then(&loop, [&, menu](const Result<BaseApiModel>& r) {
+                m.menuInMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                done(r);
+                menu->keloLocalizeInit(KeloMenuDatabase::kDineInChannel, {.isFirstInit = true}).then(&loop, done);
+            });
+        loop.exec();
+        m.longestGapMs = gaps.longestMs();
+    }
     m.uiMs = threadCpuMs() - cpu;
     m.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    m.loaded = r && r->code == 0 && m.menu->detailCount(0) == count;
+    // The answers' last continuations and the released memory settle.
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    m.residentMb = residentMb() - before;
+    m.loaded = ok && m.menu->detailCount(KeloMenuDatabase::kTakeAwayChannel) == count &&
+               m.menu->detailCount(KeloMenuDatabase::kDineInChannel) == count;
     return m;
 }
 
@@ -215,17 +271,21 @@ void BM_MenuLoad(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(m.wallMs / 1e3);
-        const double rss = residentMb();
+        state.counters["menu_in_ms"] = m.menuInMs;
         state.counters["ui_ms"] = m.uiMs;
-        state.counters["rss_MB"] = rss;
+        state.counters["gap_ms"] = m.longestGapMs;
+        state.counters["rss_MB"] = m.residentMb;
         const std::string name = "BM_MenuLoad/" + std::to_string(count);
+        keep(name + " menu in", m.menuInMs);
         keep(name + " wall", m.wallMs);
         keep(name + " UI thread", m.uiMs);
-        keep(name + " resident MB", rss);
+        keep(name + " longest gap", m.longestGapMs);
+        keep(name + " resident MB", m.residentMb);
     }
 }
-BENCHMARK(BM_MenuLoad)->Arg(5000)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuLoad)->Arg(50000)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuLoad)->Arg(1000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuLoad)->Arg(5000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuLoad)->Arg(50000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_GoodsPush(benchmark::State& state) {
     static LoadedMenu m = loadMenu(5000);
@@ -273,18 +333,35 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     (void)benchPrefs()->flush();
-    const std::map<std::string, double> budgets = {{"BM_MenuLoad/5000 wall", 1500},
-                                                   {"BM_MenuLoad/5000 UI thread", 150},
-                                                   {"BM_MenuLoad/50000 wall", 15000},
+    const std::map<std::string, double> budgets = {{"BM_MenuLoad/5000 menu in", 300},
+                                                   {"BM_MenuLoad/50000 menu in", 1000},
+                                                   {"BM_MenuLoad/5000 UI thread", 300},
+                                                   {"BM_MenuLoad/50000 longest gap", 50},
+                                                   {"BM_MenuLoad/5000 resident MB", 130},
+                                                   {"BM_MenuLoad/50000 resident MB", 400},
                                                    {"BM_GoodsPush UI thread", 20}};
     int over = 0;
-    std::printf("%-28s %9s %9s\n", "", "fastest", "median");
+    std::printf("%-32s %9s %9s\n", "", "fastest", "median");
     for (const auto& [name, runs] : gMeasured) {
         const auto budget = budgets.find(name);
         const bool ok = budget == budgets.end() || fastest(runs) <= budget->second;
-        std::printf("%-28s %9.1f %9.1f", name.c_str(), fastest(runs), median(runs));
-        if (budget != budgets.end()) std::printf("  budget %7.1f ms  %s", budget->second, ok ? "ok" : "OVER");
+        std::printf("%-32s %9.1f %9.1f", name.c_str(), fastest(runs), median(runs));
+        if (budget != budgets.end()) std::printf("  budget %7.1f  %s", budget->second, ok ? "ok" : "OVER");
         std::printf("\n");
+        over += ok ? 0 : 1;
+    }
+    // Growth of the fastest runs: at most linear in the goods.
+    std::printf("\ngrowth (fastest runs)             5k/1k (5x)  50k/5k (10x)\n");
+    for (const char* figure : {"UI thread", "resident MB", "menu in", "wall", "longest gap"}) {
+        auto at = [&](int n) {
+            auto it = gMeasured.find("BM_MenuLoad/" + std::to_string(n) + " " + figure);
+            return it == gMeasured.end() ? 0.0 : fastest(it->second);
+        };
+        if (at(1000) <= 0 || at(5000) <= 0 || at(50000) <= 0) continue;
+        const double small = at(5000) / at(1000), large = at(50000) / at(5000);
+        const bool bounded = std::strcmp(figure, "UI thread") == 0 || std::strcmp(figure, "resident MB") == 0;
+        const bool ok = !bounded || (small <= 6 && large <= 12);
+        std::printf("%-32s %10.1fx %12.1fx%s\n", figure, small, large, bounded ? (ok ? "  (<= 6x, 12x) ok" : "  (<= 6x, 12x) OVER") : "");
         over += ok ? 0 : 1;
     }
     return check && over > 0 ? 1 : 0;
