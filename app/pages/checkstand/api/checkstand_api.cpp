@@ -4,6 +4,7 @@
 #include "router/navigator.h"
 
 #include <QLoggingCategory>
+#include <QSet>
 
 #include <type_traits>
 
@@ -83,6 +84,134 @@ std::optional<QString> goodsListMessage(const std::optional<Json>& answer) {
     return msg.toString();
 }
 
+// The records of a large goods answer are read one by one: a record that does
+// not read, has no price or spec list, carries a name no goods has, or
+// repeats an id already read is left out with a log line, and the rest of
+// the menu loads. The first few are named, then only counted, so a damaged
+// list of thousands does not flood the log.
+class GoodsRecordSkips {
+public:
+    GoodsRecordSkips(const QString& path) : path_(path) {}
+    ~GoodsRecordSkips() {
+        if (count_ > kNamed)
+            qCWarning(lcCheckstandApi).noquote() << path_ << "left out" << count_ << "goods records in all";
+    }
+    void skip(const Json& record, const QString& why) {
+        if (++count_ > kNamed) return;
+        const Json& id = record[u"id"];
+        qCWarning(lcCheckstandApi).noquote() << path_ << "goods record left out, id"
+                                             << (id.isNumber() ? QString::number(id.toInt()) : QStringLiteral("none"))
+                                             << "-" << why;
+    }
+
+private:
+    static constexpr int kNamed = 20;
+    QString path_;
+    int count_ = 0;
+};
+
+// The answer without the records of its list at `key` in "data" (an empty
+// list in their place), and those records; no such list: none.
+std::optional<std::pair<Json, const Json::Array*>> splitRecords(const Json& answer, QStringView key) {
+    const Json* data = answer.find(u"data");
+    const Json* list = data ? data->find(key) : nullptr;
+    if (!list || !list->isArray()) return std::nullopt;
+    Json::Object envelope;
+    for (const Json::Member& m : answer.toObject()) {
+        if (m.first != u"data") {
+            envelope.push_back(m);
+            continue;
+        }
+        Json::Object rest;
+        for (const Json::Member& d : data->toObject()) rest.emplace_back(d.first, d.first == key ? Json(Json::Array{}) : d.second);
+        envelope.emplace_back(m.first, Json(std::move(rest)));
+    }
+    return std::pair<Json, const Json::Array*>{Json(std::move(envelope)), &list->toArray()};
+}
+
+// The goods list: records without a readable entry, a price, a sane name or
+// with an id read before are left out.
+Result<GoodsAndCateInterface> readGoodsListAnswer(const QString& path, const std::optional<Json>& answer) {
+    std::optional<std::pair<Json, const Json::Array*>> split = answer ? splitRecords(*answer, u"list") : std::nullopt;
+    if (!split) return readAnswer<GoodsAndCateInterface>(path, answer);
+    Result<GoodsAndCateInterface> read = readAnswer<GoodsAndCateInterface>(path, split->first);
+    if (!read || !read->data) return read;
+    GoodsRecordSkips skips(path);
+    QSet<qint64> seen;
+    seen.reserve(qsizetype(split->second->size()));
+    QList<GoodsListStruct>& list = read->data->list;
+    list.reserve(qsizetype(split->second->size()));
+    for (const Json& record : *split->second) {
+        if (!record.isObject() || !record.find(u"minPrice") || !record[u"minPrice"].isNumber()) {
+            skips.skip(record, QStringLiteral("no price"));
+            continue;
+        }
+        Result<GoodsListStruct> goods = GoodsListStruct::fromJson(record);
+        if (!goods) {
+            skips.skip(record, goods.error().message);
+        } else if (goods->name.size() > CheckstandApi::kMaxGoodsNameLength) {
+            skips.skip(record, QStringLiteral("a name of %1 characters").arg(goods->name.size()));
+        } else if (seen.contains(goods->id)) {
+            skips.skip(record, QStringLiteral("the id is listed before"));
+        } else {
+            seen.insert(goods->id);
+            list.append(std::move(*goods));
+        }
+    }
+    return read;
+}
+
+// A batch of details: a goods whose detail does not read, has no spec list or
+// no price, or carries a name no goods has, comes back as failed (retried,
+// then dropped from the menu like any goods the back-end fails); a repeated
+// id is read once.
+Result<GoodsDetailBatchInterface> readDetailBatchAnswer(const QString& path, const std::optional<Json>& answer) {
+    std::optional<std::pair<Json, const Json::Array*>> split = answer ? splitRecords(*answer, u"goodsList") : std::nullopt;
+    if (!split) return readAnswer<GoodsDetailBatchInterface>(path, answer);
+    Result<GoodsDetailBatchInterface> read = readAnswer<GoodsDetailBatchInterface>(path, split->first);
+    if (!read || !read->data) return read;
+    GoodsRecordSkips skips(path);
+    QSet<qint64> seen;
+    QList<GoodsBatchResp>& list = read->data->goodsList;
+    list.reserve(qsizetype(split->second->size()));
+    auto failed = [&](const Json& record, const QString& why) {
+        skips.skip(record, why);
+        GoodsBatchResp out;
+        out.id = record[u"id"].toInt();
+        out.code = CheckstandApi::kUnreadableGoodsCode;
+        list.append(std::move(out));
+    };
+    for (const Json& record : *split->second) {
+        if (!record.isObject() || !record[u"id"].isNumber()) {
+            skips.skip(record, QStringLiteral("no id"));
+            continue;
+        }
+        if (seen.contains(record[u"id"].toInt())) {
+            skips.skip(record, QStringLiteral("the id is answered before"));
+            continue;
+        }
+        seen.insert(record[u"id"].toInt());
+        Result<GoodsBatchResp> entry = GoodsBatchResp::fromJson(record);
+        if (!entry) {
+            failed(record, entry.error().message);
+            continue;
+        }
+        if (entry->code == 0) {
+            const std::optional<QList<GoodsDetailSpecData>>& spec = entry->goods.spec;
+            if (!spec || spec->isEmpty()) {
+                failed(record, QStringLiteral("no spec list"));
+                continue;
+            }
+            if (entry->goods.name.size() > CheckstandApi::kMaxGoodsNameLength) {
+                failed(record, QStringLiteral("a name of %1 characters").arg(entry->goods.name.size()));
+                continue;
+            }
+        }
+        list.append(std::move(*entry));
+    }
+    return read;
+}
+
 // The goods list read where it was parsed, with the message to show.
 struct GoodsListAnswer {
     Result<GoodsAndCateInterface> list;
@@ -97,7 +226,7 @@ Future<Result<GoodsAndCateInterface>> CheckstandApi::goodsAndCateListGet(const J
     return KeloHttpManager::instance()
         .requestRead<GoodsListAnswer>(path, KeloHttpMethod::get, {}, query, false,
                                       [path](const std::optional<Json>& answer) {
-                                          return GoodsListAnswer{readAnswer<GoodsAndCateInterface>(path, answer),
+                                          return GoodsListAnswer{readGoodsListAnswer(path, answer),
                                                                  goodsListMessage(answer)};
                                       })
         .map([showToast](const GoodsListAnswer& answer) {
@@ -113,7 +242,10 @@ Future<Result<GoodsDetailInterface>> CheckstandApi::goodsDetailGet(const Json::O
 }
 
 Future<Result<GoodsDetailBatchInterface>> CheckstandApi::goodsDetailBatchGet(const Json::Object& body) const {
-    return postCall<GoodsDetailBatchInterface>("api/store/v1/assistant/goods/get-batch-one", body);
+    const QString path = QStringLiteral("api/store/v1/assistant/goods/get-batch-one");
+    return KeloHttpManager::instance().requestRead<Result<GoodsDetailBatchInterface>>(
+        path, KeloHttpMethod::post, Json(body), {}, true,
+        [path](const std::optional<Json>& answer) { return readDetailBatchAnswer(path, answer); });
 }
 
 Future<Result<CartListInterface>> CheckstandApi::cartListPost(const Json::Object& body) const {

@@ -37,15 +37,24 @@ class CheckstandApi {
 public:
     // The code of an empty menu (no goods for this channel): never shown.
     static constexpr qint64 kNoGoodsCode = 314004;
+    // A goods of the list or of a batch whose record is left out: longer
+    // names than this, and (a local code) a batch entry that does not read or
+    // cannot be priced, which the menu cache treats as a failed detail.
+    static constexpr qsizetype kMaxGoodsNameLength = 1000;
+    static constexpr qint64 kUnreadableGoodsCode = -1000;
 
     // GET goods/get-list. The client's messages are off; a non-zero code other
     // than kNoGoodsCode shows the answer's bare "msg" (when it has one) while
-    // showToast is true.
+    // showToast is true. A goods record without a price, with a name over
+    // kMaxGoodsNameLength or an id listed before is left out (logged).
     Future<Result<GoodsAndCateInterface>> goodsAndCateListGet(const Json::Object& query, bool showToast = true) const;
     // GET goods/get-one; messages as showMsg, on when absent.
     Future<Result<GoodsDetailInterface>> goodsDetailGet(const Json::Object& query,
                                                         std::optional<bool> showMsg = std::nullopt) const;
-    // POST goods/get-batch-one {"channel", "goodsList": [{"id"}...]}.
+    // POST goods/get-batch-one {"channel", "goodsList": [{"id"}...]}. A goods
+    // whose detail does not read, has no spec list or a name over
+    // kMaxGoodsNameLength comes back with kUnreadableGoodsCode (logged); a
+    // repeated id is read once.
     Future<Result<GoodsDetailBatchInterface>> goodsDetailBatchGet(const Json::Object& body) const;
     // POST cart/get-list-post.
     Future<Result<CartListInterface>> cartListPost(const Json::Object& body) const;

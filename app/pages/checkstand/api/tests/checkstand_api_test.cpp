@@ -436,4 +436,114 @@ TEST_F(CheckstandApiTest, a_20_mb_goods_list_reads) {
     EXPECT_EQ((*r)->data->list.last().id, 101999);
 }
 
+TEST_F(CheckstandApiTest, bad_goods_records_are_left_out_and_the_rest_of_the_menu_reads) {
+    // Each case spoils one record of a list of good ones: it is left out
+    // with a log line naming its id, and every other record reads.
+    const Json golden = test::loadFixture("GoodsAndCateInterface");
+    const Json tile = golden[u"data"][u"list"].at(0);
+    const Json batchGolden = test::loadFixture("GoodsDetailBatchModel");
+    const Json detail = batchGolden[u"goodsList"].at(0);
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> spoil;  // on the record of id 3
+        const char* log;
+        const char* named = "id 3";  // the record the log line names
+    };
+    const Case listCases[] = {
+        {"no price", [](Json& g) { g.remove(u"minPrice"); }, "no price"},
+        {"a null price", [](Json& g) { g.set(QStringLiteral("minPrice"), Json()); }, "no price"},
+        {"a 1 MB name", [](Json& g) { g.set(QStringLiteral("name"), QString(1 << 20, u'a')); }, "a name of 1048576 characters"},
+        {"a repeated id", [](Json& g) { g.set(QStringLiteral("id"), qint64(2)); }, "the id is listed before", "id 2"},
+        {"a text where a number belongs", [](Json& g) { g.set(QStringLiteral("stock"), QStringLiteral("many")); }, "stock"},
+    };
+    for (const Case& c : listCases) {
+        Json::Array list;
+        for (qint64 id = 1; id <= 5; ++id) {
+            Json g = tile;
+            g.set(QStringLiteral("id"), id);
+            if (id == 3) c.spoil(g);
+            list.push_back(std::move(g));
+        }
+        Json menu = golden;
+        Json data = menu[u"data"];
+        data.set(QStringLiteral("list"), Json(std::move(list)));
+        menu.set(QStringLiteral("data"), std::move(data));
+        answer("api/store/v1/assistant/goods/get-list", std::move(menu));
+        LogCapture log;
+        auto r = await(api.goodsAndCateListGet({}));
+        ASSERT_TRUE(r && r->data) << c.what;
+        QList<qint64> ids;
+        for (const GoodsListStruct& g : r->data->list) ids << g.id;
+        EXPECT_EQ(ids, (QList<qint64>{1, 2, 4, 5})) << c.what;
+        EXPECT_EQ(r->data->cateList.size(), golden[u"data"][u"cateList"].size()) << c.what;
+        ASSERT_EQ(LogCapture::lines().size(), 1) << c.what;
+        const QString line = LogCapture::lines().at(0);
+        EXPECT_TRUE(line.contains(u"left out, "_s + QString::fromLatin1(c.named))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QString::fromLatin1(c.log))) << line.toStdString();
+    }
+
+    const Case batchCases[] = {
+        {"no spec list", [](Json& g) { Json d = g[u"goods"]; d.remove(u"spec"); g.set(QStringLiteral("goods"), std::move(d)); }, "no spec list"},
+        {"an empty spec list", [](Json& g) { Json d = g[u"goods"]; d.set(QStringLiteral("spec"), Json::array()); g.set(QStringLiteral("goods"), std::move(d)); }, "no spec list"},
+        {"a 1 MB name", [](Json& g) { Json d = g[u"goods"]; d.set(QStringLiteral("name"), QString(1 << 20, u'a')); g.set(QStringLiteral("goods"), std::move(d)); }, "a name of 1048576 characters"},
+        {"a detail that does not read", [](Json& g) { g.set(QStringLiteral("goods"), Json::array()); }, "goods"},
+    };
+    for (const Case& c : batchCases) {
+        Json::Array list;
+        for (qint64 id = 1; id <= 5; ++id) {
+            Json g = detail;
+            g.set(QStringLiteral("id"), id);
+            g.set(QStringLiteral("code"), qint64(0));
+            if (id == 3) c.spoil(g);
+            list.push_back(std::move(g));
+        }
+        answer("api/store/v1/assistant/goods/get-batch-one",
+               envelope(0, QStringLiteral("ok"), Json::object({{"goodsList", Json(std::move(list))}})));
+        LogCapture log;
+        auto r = await(api.goodsDetailBatchGet({}));
+        ASSERT_TRUE(r && r->data) << c.what;
+        QStringList got;
+        for (const GoodsBatchResp& g : r->data->goodsList) got << QStringLiteral("%1:%2").arg(g.id).arg(g.code);
+        // The spoilt goods comes back failed, so the cache asks for it again.
+        EXPECT_EQ(got.join(u' ').toStdString(), "1:0 2:0 3:-1000 4:0 5:0") << c.what;
+        ASSERT_EQ(LogCapture::lines().size(), 1) << c.what;
+        EXPECT_TRUE(LogCapture::lines().at(0).contains(u"left out, id 3"_s)) << LogCapture::lines().at(0).toStdString();
+        EXPECT_TRUE(LogCapture::lines().at(0).contains(QString::fromLatin1(c.log))) << LogCapture::lines().at(0).toStdString();
+    }
+
+    // A batch that answers one id twice keeps the first.
+    Json first = detail, again = detail;
+    first.set(QStringLiteral("id"), qint64(7));
+    again.set(QStringLiteral("id"), qint64(7));
+    again.set(QStringLiteral("code"), qint64(314001));
+    answer("api/store/v1/assistant/goods/get-batch-one",
+           envelope(0, QStringLiteral("ok"), Json::object({{"goodsList", Json::array({first, again})}})));
+    auto twice = await(api.goodsDetailBatchGet({}));
+    ASSERT_TRUE(twice && twice->data);
+    ASSERT_EQ(twice->data->goodsList.size(), 1);
+    EXPECT_EQ(twice->data->goodsList.at(0).code, detail[u"code"].toInt());
+}
+
+TEST_F(CheckstandApiTest, a_damaged_list_names_twenty_records_and_counts_the_rest) {
+    const Json golden = test::loadFixture("GoodsAndCateInterface");
+    Json tile = golden[u"data"][u"list"].at(0);
+    tile.remove(u"minPrice");
+    Json::Array list;
+    for (qint64 id = 1; id <= 500; ++id) {
+        tile.set(QStringLiteral("id"), id);
+        list.push_back(tile);
+    }
+    Json menu = golden;
+    Json data = menu[u"data"];
+    data.set(QStringLiteral("list"), Json(std::move(list)));
+    menu.set(QStringLiteral("data"), std::move(data));
+    answer("api/store/v1/assistant/goods/get-list", std::move(menu));
+    LogCapture log;
+    auto r = await(api.goodsAndCateListGet({}));
+    ASSERT_TRUE(r && r->data);
+    EXPECT_TRUE(r->data->list.isEmpty());
+    ASSERT_EQ(LogCapture::lines().size(), 21);
+    EXPECT_TRUE(LogCapture::lines().last().contains(u"left out 500 goods records in all"_s)) << LogCapture::lines().last().toStdString();
+}
+
 }  // namespace checkstand_api_test
