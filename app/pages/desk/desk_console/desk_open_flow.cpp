@@ -5,6 +5,7 @@
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/widgets/desk_conflict_selector_dialog.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
 #include "pages/reserve/api/reserve_api.h"
@@ -171,7 +172,13 @@ DeskOpenFlowHooks DeskOpenFlowHooks::defaults(ProviderScope& scope) {
     h.emptyCart = [sale] {
         if (CheckStandNotifier* s = sale()) (void)s->cartGoodsEmpty({.notRemoveLocal = false, .removeOnline = true});
     };
-    h.openDeskDetail = [](QWidget*, qint64 deskId) {
+    h.openDeskDetail = [ref](QWidget*, qint64 deskId) {
+        // The served desk's open order is loaded as its detail opens: the
+        // screens stacked over the detail read it (the bag's opening line, the
+        // desk header), and without the load a new desk showed no opening
+        // time, or the previous desk's. A load already running is not repeated.
+        if (DeskDetailRepository* detail = ref ? ref->read(deskDetailRepositoryProvider) : nullptr)
+            (void)detail->fetch({.fetchServiceFee = true});
         Navigator* nav = Global::navigator();
         if (!nav) return Future<QVariant>::ready(QVariant());
         return nav->pushNamedForResult(u"/desk/detail"_s, deskId);

@@ -10,6 +10,7 @@
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/widgets/desk_conflict_selector_dialog.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "pages/desk/widgets/desk_open_time.h"
 #include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_remark_input.h"
@@ -394,6 +395,39 @@ TEST_F(DeskOpenDialogsFlowTest, a_desk_event_on_the_served_desk_reloads_its_deta
     const auto loads = backend.requestsTo(u"api/store/v1/assistant/desk/desk-order"_s);
     ASSERT_EQ(loads.size(), 1);
     EXPECT_EQ(loads[0].queryValue(u"deskId"), std::optional<QString>(u"5"_s));
+}
+
+}  // namespace desk_item_test
+
+namespace desk_item_test {
+
+TEST_F(DeskOpenDialogsFlowTest, opening_the_detail_loads_the_served_desks_order_so_a_new_desk_shows_its_opening) {
+    CheckStandNotifier* sale = sc().read(checkStandNotifierRiver);
+    ASSERT_NE(sale, nullptr);
+    // The holder still has the desk served before.
+    DeskOrderDetail before = DeskOrderDetail::empty();
+    before.createTime = u"2025-03-02 18:00:00"_s;
+    sc().read(deskDetailRepositoryProvider)->setState(before);
+    DeskOrderDetail order = DeskOrderDetail::empty();
+    order.createTime = u"2025-03-03 09:05:00"_s;
+    QByteArray text(R"({"code":0,"msg":"","data":)");
+    text.append(json::toText(order)).append('}');
+    Result<Json> body = Json::parse(text);
+    ASSERT_TRUE(body);
+    backend.addRule({.method = "GET", .path = u"api/store/v1/assistant/desk/desk-order"_s, .body = *body});
+    const DeskOpenFlowHooks real = DeskOpenFlowHooks::defaults(sc());
+    AssistantDeskItem desk = AssistantDeskItem::none();
+    desk.id = 9;
+    desk.state = 1;
+    real.setDeskInService(desk);
+    (void)real.openDeskDetail(nullptr, 9);
+    ASSERT_TRUE(test::waitFor([&] { return sc().read(deskDetailRepositoryProvider)->state().createTime == order.createTime; }));
+    const auto loads = backend.requestsTo(u"api/store/v1/assistant/desk/desk-order"_s);
+    ASSERT_EQ(loads.size(), 1);
+    EXPECT_EQ(loads[0].queryValue(u"deskId"), std::optional<QString>(u"9"_s));
+    // The opening line built now shows the new desk's opening.
+    DeskOpenTime line({}, navigator.get());
+    EXPECT_EQ(line.openTimeText(), u"03-03 09:05:00"_s);
 }
 
 }  // namespace desk_item_test
