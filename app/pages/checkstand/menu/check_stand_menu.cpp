@@ -16,6 +16,7 @@
 #include "pages/checkstand/menu/components/search/search_goods_list.h"
 #include "pages/checkstand/menu/components/stash/order_stash_drawer.h"
 #include "pages/customer/member_lookup/member_drawer.h"
+#include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
 #include "pages/checkstand/menu/panel_transition.h"
 #include "pages/order_calling/notice/order_calling_notice.h"
@@ -216,6 +217,10 @@ void CheckStandMenu::start() {
     connect(scope_->read(handoverOpenProvider), &Notifier::changed, this, &CheckStandMenu::scheduleRebuild);
 
     const bool fromDesk = args_.origin == QStringLiteral("/desk/panel");
+    // Adding dishes to a served desk: a push about that desk (pre-billed or
+    // paid elsewhere) is noticed here and closes the page.
+    if (fromDesk)
+        if (DeskStatusUpdater* updater = scope_->read(deskStatusUpdater)) updater->registerPage(this, kMenuRoute);
     GlobalNotifier* global = scope_->read(globalNotifierRiver);
     QPointer<CheckStandMenu> self(this);
     if (global->isLogin) {

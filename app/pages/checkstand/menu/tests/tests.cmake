@@ -6,6 +6,7 @@ kelo_test(NAME checkstand_menu_page_test
           ${CMAKE_CURRENT_LIST_DIR}/goods_tile_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/menu_page_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/favourites_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/menu_desk_push_test.cpp
   DEPS kelo_pages_checkstand kelo_routes kelo_fixture_backend Qt6::Test)
 target_compile_definitions(checkstand_menu_page_test PRIVATE
   KELO_MENU_SCREENSHOTS="${CMAKE_BINARY_DIR}/screenshots/checkstand"
