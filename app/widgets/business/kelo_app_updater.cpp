@@ -3,8 +3,10 @@
 #include "i18n/translations.h"
 #include "provider/providers.h"
 #include "widgets/business/kelo_version_and_update.h"
+#include "widgets/business/state/detached_process.h"
 #include "widgets/business/state/kelo_window_service.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
@@ -200,7 +202,7 @@ KeloAppUpdater::~KeloAppUpdater() {
     if (download_) download_->cancel();
 }
 
-bool KeloAppUpdater::showsCloseIcon() const { return !immediately_; }
+bool KeloAppUpdater::showsCloseIcon() const { return !immediately_ && stage_ != Stage::installing; }
 
 QString KeloAppUpdater::title() const { return title_->text(); }
 
@@ -230,8 +232,10 @@ void KeloAppUpdater::refresh() {
     }
     middle_->setCurrentIndex(stage_ == Stage::downloading ? 1 : 0);
     ring_->setProgress(progress_, percent_ + (percent_.endsWith(u'%') ? QString() : QStringLiteral("%")));
-    // A failed download always offers a way on, also in a forced update.
-    buttons_->setVisible(!immediately_ || stage_ == Stage::failed);
+    // A failed download always offers a way on, also in a forced update; an
+    // installation under way offers none: the installer runs on regardless.
+    buttons_->setVisible((!immediately_ || stage_ == Stage::failed) && stage_ != Stage::installing);
+    if (KeloGlyphButton* close = header_->closeButton()) close->setVisible(showsCloseIcon());
     cancel_->setText(stage_ == Stage::failed ? t().common.close : t().common.cancel);
     action_->setVisible(stage_ != Stage::downloading);
     action_->setText(stage_ == Stage::failed         ? tr.retry
@@ -270,6 +274,7 @@ void KeloAppUpdater::startDownload() {
 }
 
 void KeloAppUpdater::cancelAndClose() {
+    if (stage_ == Stage::installing) return;
     // A download still running is dropped and never installed.
     ++attempt_;
     if (download_) download_->cancel();
@@ -294,24 +299,24 @@ void KeloAppUpdater::install() {
 
 void KeloAppUpdater::launch() {
     QFile::setPermissions(installerPath_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    KeloWindowService* win = KeloWindowService::of(this);
+    const bool prevented = win && win->isPreventClose();
     // The installer may close the application from now on.
-    if (KeloWindowService* win = KeloWindowService::of(this)) win->setPreventClose(false);
-    auto* process = new QProcess(this);
-    process_ = process;
-    process->setProgram(installerPath_);
-    process->setArguments({});
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
+    if (win) win->setPreventClose(false);
+    // A process of its own, not this dialog's child: closing the dialog, or
+    // the application as the installer asks, must not end the installation.
+    Result<DetachedProcess*> started = DetachedProcess::start(installerPath_, {}, this);
+    if (!started) {
+        if (win && prevented) win->setPreventClose(true);
         setStage(Stage::downloaded);
-        KeloNavigator::showToast(this, t().widgets.updater.installerLaunchFailed(process->errorString()));
-        process->deleteLater();
-    });
-    connect(process, &QProcess::finished, this, [this, process] {
-        process->deleteLater();
+        KeloNavigator::showToast(this, t().widgets.updater.installerLaunchFailed(started.error().message));
+        return;
+    }
+    installer_ = *started;
+    connect(installer_, &DetachedProcess::ended, this, [this] {
         emit installerFinished();
         KeloNavigator::pop(this);
     });
-    process->start();
 }
 
 void newVersionGet(const QWidget* context, const QString& version, const QString& downloadUrl, bool updateImmediately) {

@@ -4,18 +4,20 @@
 //
 // KeloAppUpdater: idle (confirm, Cancel and Update Now) → downloading (the
 // progress ring, only Cancel) → downloaded (Cancel and Install Now) →
-// install; with updateImmediately it runs through without buttons or close
-// icon. A failed download shows the failure with Retry and Close, also in a
-// forced update, so the cashier is never left without a way on. Installing
-// first checks the package's signature; only a verified package is made
-// executable and started (without arguments, after close prevention is
-// turned off so that the installer may close the application), and the
-// dialog closes when it ends.
+// installing; with updateImmediately it runs through without buttons or
+// close icon. A failed download shows the failure with Retry and Close, also
+// in a forced update, so the cashier is never left without a way on.
+// Installing first checks the package's signature; only a verified package is
+// made executable and started (without arguments, after close prevention is
+// turned off so that the installer may close the application). It runs as a
+// process of its own: closing the dialog, or the application as the installer
+// asks, leaves it running. While it installs neither Cancel nor the close icon
+// is offered; the dialog closes when the installer ends. A failed start turns
+// close prevention back on and offers Install Now again.
 #include "utils/validators.h"
 #include "widgets/business/state/app_update_check.h"
 #include "widgets/common/kelo_dialog.h"
 
-#include <QProcess>
 #include <QPointer>
 
 #include <memory>
@@ -27,6 +29,7 @@ namespace kelo {
 
 class KeloButton;
 class KeloElidedLabel;
+class DetachedProcess;
 
 class KeloNewVersionNoticeDialog : public KeloDialogLayout {
     Q_OBJECT
@@ -101,7 +104,7 @@ private:
     std::shared_ptr<AppUpdateCheck::Download> download_;
     quint64 attempt_ = 0;
     bool started_ = false;
-    QPointer<QProcess> process_;
+    QPointer<DetachedProcess> installer_;
 
     KeloDialogHeader* header_;
     KeloElidedLabel* title_;

@@ -1,23 +1,36 @@
 // The update client against a second fixture back-end on loopback acting as
 // the update service: the check and its version pairs, the streamed download
 // into the private folder, and the signature check with keys the test makes
-// with openssl (signed, unsigned, tampered, another publisher's).
+// with openssl (signed, unsigned, tampered, cut short, another publisher's,
+// a signature that is none). The updater dialog on the real client: what it
+// refuses to run, and a real installer started as a process of its own that
+// outlives the dialog, the window and the process that started it.
 #include "fixture_backend/fixture_backend.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "support/layout_check.h"
 #include "support/test_support.h"
 #include "provider/provider_scope.h"
 #include "widgets/business/kelo_app_updater.h"
+#include "widgets/business/state/detached_process.h"
 #include "widgets/business/state/kelo_window_service.h"
 #include "widgets/business/update/kelo_update_client.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace kelo;
 using namespace std::chrono_literals;
@@ -33,6 +46,53 @@ QByteArray runOpenssl(const QStringList& args) {
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput();
 }
+
+// The main window with close prevention on, a page, and the update client
+// installed in the window's scope, as start-up leaves them.
+struct UpdaterWindow {
+    explicit UpdaterWindow(KeloUpdateClient* client) {
+        scope.attachTo(stack.get());
+        window = KeloWindowService::install(stack.get());
+        window->setPreventClose(true);
+        client->install(scope.read(appUpdateCheckProvider));
+        test::showWindow(stack.get());
+        stack->pushPage(new QWidget, QStringLiteral("/checkstand/menu"));
+    }
+    // The updater of `url`, downloaded and ready to install.
+    KeloAppUpdater* downloaded(const QString& url) {
+        auto* updater = new KeloAppUpdater(QStringLiteral("9.0.0"), url, false);
+        KeloNavigator::showDialog(stack->currentPage(), updater);
+        updater->startDownload();
+        EXPECT_TRUE(test::waitFor([&] { return updater->stage() == KeloAppUpdater::Stage::downloaded; }, 15s));
+        return updater;
+    }
+
+    ProviderScope scope;
+    std::unique_ptr<KeloRouteStack> stack = std::make_unique<KeloRouteStack>();
+    KeloWindowService* window = nullptr;
+};
+
+// An installer that writes its process id when it starts, runs until the
+// test lets it go (a file "go" appears in `dir`) and then marks its end.
+QByteArray waitingInstaller(const QDir& dir) {
+    const QByteArray d = dir.absolutePath().toUtf8();
+    return "#!/bin/sh\n"
+           "echo $$ > '" + d + "/started.part' && mv '" + d + "/started.part' '" + d + "/started'\n"
+           "while [ ! -e '" + d + "/go' ]; do sleep 0.05; done\n"
+           "echo done > '" + d + "/finished'\n";
+}
+
+qint64 pidIn(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
+void letGo(const QDir& dir) {
+    QFile go(dir.filePath(QStringLiteral("go")));
+    EXPECT_TRUE(go.open(QIODevice::WriteOnly));
+}
+
+bool alive(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
 
 class UpdateClientTest : public ::testing::Test {
 protected:
@@ -159,18 +219,25 @@ TEST_F(UpdateClientTest, unsigned_tampered_and_foreign_packages_are_refused) {
     const QByteArray package(64 * 1024, 'p');
     struct Case {
         const char* name;
+        QByteArray served;
         std::optional<QByteArray> signature;
         QString reason;
     };
     QByteArray tampered = package;
     tampered[10] = 'X';
+    const QByteArray signature = sign(package, publisher);
     const Case cases[] = {
-        {"unsigned", std::nullopt, "安装包缺少签名"},
-        {"tampered", sign(tampered, publisher), "安装包签名无效"},
-        {"another publisher", sign(package, other), "安装包签名无效"},
+        {"unsigned", package, std::nullopt, "安装包缺少签名"},
+        {"an empty signature", package, QByteArray(), "安装包缺少签名"},
+        {"tampered", package, sign(tampered, publisher), "安装包签名无效"},
+        {"another publisher", package, sign(package, other), "安装包签名无效"},
+        {"a signature that is none", package, QByteArray("not a signature at all"), "安装包签名无效"},
+        // Served short, with a length that matches: only the signature shows it.
+        {"cut short", package.left(package.size() / 2), signature, "安装包签名无效"},
+        {"the signature cut short", package, signature.left(signature.size() - 1), "安装包签名无效"},
     };
     for (const Case& c : cases) {
-        servePackage(QStringLiteral("/p/Setup.exe"), package, c.signature);
+        servePackage(QStringLiteral("/p/Setup.exe"), c.served, c.signature);
         Result<QString> path = await(client->download(service.baseUrl() + u"/p/Setup.exe", {})->finished());
         ASSERT_TRUE(path) << c.name;
         Result<void> ok = await(client->verify(*path));
@@ -213,52 +280,158 @@ TEST(UpdateClientNames, only_plain_file_names_become_the_target) {
 // only a package signed by the publisher is started, after prevention is
 // turned off, and the dialog closes when the installer ends.
 TEST_F(UpdateClientTest, the_updater_refuses_unsigned_and_tampered_packages_and_starts_a_signed_one) {
-    KeloRouteStack stack;
-    ProviderScope scope;
-    scope.attachTo(&stack);
-    KeloWindowService* window = KeloWindowService::install(&stack);
-    window->setPreventClose(true);
-    client->install(scope.read(appUpdateCheckProvider));
-    test::showWindow(&stack);
-    stack.pushPage(new QWidget, QStringLiteral("/checkstand/menu"));
-
-    // The installer leaves a mark that it ran.
+    UpdaterWindow app(client.get());
+    // The installer leaves a mark that it ran; the rest of the package follows it.
     const QString marker = keys.filePath(QStringLiteral("installer-ran"));
-    const QByteArray installer = "#!/bin/sh\necho ran > '" + marker.toUtf8() + "'\n";
+    const QByteArray installer = "#!/bin/sh\necho ran > '" + marker.toUtf8() + "'\n# the rest of the package\n";
     QByteArray tampered = installer;
     tampered.replace("ran >", "bad >");
     struct Case {
         const char* name;
+        QByteArray served;
         std::optional<QByteArray> signature;
         bool starts;
     };
     const Case cases[] = {
-        {"unsigned", std::nullopt, false},
-        {"tampered", sign(tampered, publisher), false},
-        {"signed", sign(installer, publisher), true},
+        {"unsigned", installer, std::nullopt, false},
+        {"tampered", installer, sign(tampered, publisher), false},
+        {"cut short", installer.left(installer.size() - 8), sign(installer, publisher), false},
+        {"signed", installer, sign(installer, publisher), true},
     };
     for (const Case& c : cases) {
         service.clearRules();
-        servePackage(QStringLiteral("/pkg/KeloPOS-9.0.0.sh"), installer, c.signature);
-        auto* updater = new KeloAppUpdater(QStringLiteral("9.0.0"), service.baseUrl() + u"/pkg/KeloPOS-9.0.0.sh", false);
+        servePackage(QStringLiteral("/pkg/KeloPOS-9.0.0.sh"), c.served, c.signature);
+        KeloAppUpdater* updater = app.downloaded(service.baseUrl() + u"/pkg/KeloPOS-9.0.0.sh");
+        ASSERT_EQ(updater->stage(), KeloAppUpdater::Stage::downloaded) << c.name;
         QPointer<KeloAppUpdater> open(updater);
-        KeloNavigator::showDialog(stack.currentPage(), updater);
-        updater->startDownload();
-        ASSERT_TRUE(test::waitFor([&] { return updater->stage() == KeloAppUpdater::Stage::downloaded; }, 15s)) << c.name;
         updater->install();
         if (c.starts) {
             ASSERT_TRUE(test::waitFor([&] { return !open; }, 15s)) << c.name << ": the dialog closes when the installer ends";
             EXPECT_TRUE(QFile::exists(marker)) << c.name;
-            EXPECT_FALSE(window->isPreventClose()) << c.name << ": the installer may close the application";
+            EXPECT_FALSE(app.window->isPreventClose()) << c.name << ": the installer may close the application";
             continue;
         }
         ASSERT_EQ(updater->stage(), KeloAppUpdater::Stage::installing) << c.name;
         ASSERT_TRUE(test::waitFor([&] { return updater->stage() == KeloAppUpdater::Stage::downloaded; }, 15s)) << c.name;
-        EXPECT_FALSE(stack.overlay()->toastText().isEmpty()) << c.name << ": the refusal is shown";
+        EXPECT_FALSE(app.stack->overlay()->toastText().isEmpty()) << c.name << ": the refusal is shown";
         EXPECT_FALSE(QFile::exists(marker)) << c.name << ": nothing ran";
         EXPECT_FALSE(QFileInfo(updater->installerPath()).isExecutable()) << c.name;
-        EXPECT_TRUE(window->isPreventClose()) << c.name;
+        EXPECT_TRUE(app.window->isPreventClose()) << c.name;
+        EXPECT_TRUE(updater->actionButton()->isVisible() && updater->cancelButton()->isVisible()) << c.name;
+        EXPECT_TRUE(updater->showsCloseIcon()) << c.name;
         KeloNavigator::pop(updater);
         test::flushDeletes();
     }
+}
+
+// A signed installer started from the dialog is a process of its own: it
+// runs on to its end when the dialog is closed from outside, or when the
+// window closes as the installer asks. While it installs the dialog offers
+// neither Cancel nor its close icon.
+TEST_F(UpdateClientTest, a_started_installer_outlives_the_dialog_and_the_window) {
+    enum class Ending { dialogClosed, windowClosed };
+    struct Case {
+        const char* name;
+        AppLocale locale;
+        Ending ending;
+    };
+    const Case cases[] = {{"dialog closed", AppLocale::zh, Ending::dialogClosed},
+                          {"window closed", AppLocale::en, Ending::windowClosed}};
+    int round = 0;
+    for (const Case& c : cases) {
+        LocaleSettings::instance().setLocale(c.locale);
+        const QDir dir(keys.filePath(QString::number(++round)));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        const QByteArray installer = waitingInstaller(dir);
+        const QString path = QStringLiteral("/pkg/%1/KeloPOS-9.0.0.sh").arg(round);
+        servePackage(path, installer, sign(installer, publisher));
+        UpdaterWindow app(client.get());
+        KeloAppUpdater* updater = app.downloaded(service.baseUrl() + path);
+        ASSERT_EQ(updater->stage(), KeloAppUpdater::Stage::downloaded) << c.name;
+        QPointer<KeloAppUpdater> open(updater);
+        auto* closeIcon = updater->findChild<KeloGlyphButton*>();
+        ASSERT_TRUE(closeIcon && closeIcon->isVisible()) << c.name;
+        ASSERT_TRUE(updater->cancelButton()->isVisible()) << c.name;
+
+        updater->install();
+        ASSERT_TRUE(test::waitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("started"))); }, 15s)) << c.name;
+        const qint64 pid = pidIn(dir.filePath(QStringLiteral("started")));
+        ASSERT_TRUE(alive(pid)) << c.name;
+        EXPECT_NE(::getsid(pid_t(pid)), ::getsid(0)) << c.name << ": a session of its own";
+        EXPECT_EQ(updater->stage(), KeloAppUpdater::Stage::installing) << c.name;
+        EXPECT_FALSE(updater->cancelButton()->isVisible()) << c.name << ": no Cancel while it installs";
+        EXPECT_FALSE(updater->actionButton()->isVisible()) << c.name;
+        EXPECT_FALSE(updater->showsCloseIcon()) << c.name;
+        EXPECT_FALSE(closeIcon->isVisible()) << c.name << ": no close icon while it installs";
+        EXPECT_FALSE(app.window->isPreventClose()) << c.name;
+        EXPECT_EQ(updater->title(), t().widgets.updater.downloadComplete) << c.name;
+        test::expectLayoutClean(app.stack.get(), QStringLiteral("updater installing"));
+        const QString shots = test::screenshotDir(QStringLiteral(KELO_UPDATE_SCREENSHOTS));
+        test::spin(400ms);  // the dialog's entrance settles for the picture
+        EXPECT_TRUE(app.stack->grab().save(shots + (c.locale == AppLocale::zh ? u"/updater_installing_zh.png"
+                                                                               : u"/updater_installing_en.png")));
+
+        if (c.ending == Ending::dialogClosed) {
+            KeloNavigator::pop(updater);
+        } else {
+            EXPECT_TRUE(app.stack->close()) << "close prevention is off: the window closes";
+            app.stack.reset();
+        }
+        test::flushDeletes();
+        EXPECT_FALSE(open) << c.name;
+        EXPECT_TRUE(alive(pid)) << c.name << ": the installer runs on";
+        letGo(dir);
+        EXPECT_TRUE(test::waitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("finished"))); }, 15s))
+            << c.name << ": the installer ran to its end";
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// The application that started the installer exits at once (the child
+// process stands for it): the installer runs on to its end.
+TEST_F(UpdateClientTest, the_installer_outlives_the_process_that_started_it) {
+    const QDir dir(keys.filePath(QStringLiteral("caller")));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+    QFile script(dir.filePath(QStringLiteral("KeloPOS-9.0.0.sh")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(waitingInstaller(dir));
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess caller;
+    caller.start(QStringLiteral(KELO_INSTALLER_CHILD), {script.fileName()});
+    ASSERT_TRUE(caller.waitForFinished(30000));
+    ASSERT_EQ(caller.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(caller.exitCode(), 0) << caller.readAllStandardError().toStdString();
+    const qint64 pid = caller.readAllStandardOutput().trimmed().toLongLong();
+    ASSERT_TRUE(test::waitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("started"))); }, 15s));
+    EXPECT_EQ(pidIn(dir.filePath(QStringLiteral("started"))), pid);
+    EXPECT_TRUE(alive(pid)) << "its caller has gone; the installer runs on";
+    letGo(dir);
+    EXPECT_TRUE(test::waitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("finished"))); }, 15s));
+
+    // A program that cannot be started is a result with the system's reason.
+    Result<DetachedProcess*> none = DetachedProcess::start(dir.filePath(QStringLiteral("missing.sh")), {}, &receiver);
+    ASSERT_FALSE(none);
+    EXPECT_FALSE(none.error().message.isEmpty());
+}
+
+// A verified installer that cannot be started (here: its interpreter does
+// not exist): the reason is shown, close prevention is back on and the
+// dialog offers Install Now, Cancel and its close icon again.
+TEST_F(UpdateClientTest, a_failed_start_turns_close_prevention_back_on) {
+    UpdaterWindow app(client.get());
+    const QByteArray installer = "#!/nonexistent/kelo-interpreter\n";
+    servePackage(QStringLiteral("/pkg/KeloPOS-9.0.0.sh"), installer, sign(installer, publisher));
+    KeloAppUpdater* updater = app.downloaded(service.baseUrl() + u"/pkg/KeloPOS-9.0.0.sh");
+    ASSERT_EQ(updater->stage(), KeloAppUpdater::Stage::downloaded);
+    updater->install();
+    ASSERT_TRUE(test::waitFor([&] { return !app.stack->overlay()->toastText().isEmpty(); }, 15s));
+    EXPECT_TRUE(app.stack->overlay()->toastText().startsWith(t().widgets.updater.installerLaunchFailed(QString())))
+        << app.stack->overlay()->toastText().toStdString();
+    EXPECT_EQ(updater->stage(), KeloAppUpdater::Stage::downloaded);
+    EXPECT_TRUE(app.window->isPreventClose()) << "prevention is back on";
+    EXPECT_TRUE(updater->actionButton()->isVisible());
+    EXPECT_EQ(updater->actionButton()->text(), t().widgets.updater.installNow);
+    EXPECT_TRUE(updater->cancelButton()->isVisible());
+    EXPECT_TRUE(updater->showsCloseIcon());
 }
