@@ -211,6 +211,10 @@ void CheckStandMenu::start() {
         s->isSettlementReverse = true;
         s->cartGoodsEmpty({.removeOnline = true});
     }
+    // The tool bar was made before the page had its scope and the sale's
+    // mode: it is built again for this sale (a reverse checkout offers fewer
+    // entries).
+    utilsBar_->rebuild();
     connect(s, &Notifier::changed, this, &CheckStandMenu::scheduleRebuild);
     connect(scope_->read(menuDrawerKeyRpProvider), &Notifier::changed, this, &CheckStandMenu::scheduleRebuild);
     connect(scope_->read(settleCartTypeProvider), &Notifier::changed, this, &CheckStandMenu::scheduleRebuild);

@@ -28,6 +28,24 @@
 
 namespace kelo {
 
+namespace {
+
+// During a reverse checkout the order discounts work on its final cart and
+// on the order amount this checkout computed, not on the (empty) bag.
+std::function<std::optional<ReverseOrderDiscountBasis>()> reverseDiscountBasisOf(
+    QPointer<SettlementReverseCheckout> reverse, CheckoutNotifiers checkout) {
+    const bool reversing = reverse != nullptr;
+    return [reversing, reverse, checkout]() -> std::optional<ReverseOrderDiscountBasis> {
+        if (!reversing) return std::nullopt;
+        ReverseOrderDiscountBasis basis;
+        if (reverse) basis.lines = reverse->finalCart.state();
+        if (checkout.bill) basis.orderAmount = checkout.bill->state().salePrice;
+        return basis;
+    };
+}
+
+}  // namespace
+
 SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : QObject(parent) {
     QPointer<CheckStandNotifier> sale;
     if (scope) sale = scope->read(checkStandNotifierRiver);
@@ -152,8 +170,11 @@ void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
     env_.orderDiscountVerify = [sale](const QList<qint64>& goodsIds, qint64 goodsType) {
         return sale && sale->orderDiscountVerify(goodsIds, goodsType);
     };
-    env_.applyOrderDiscount = [](QWidget* from, const StoreCashierDiscountItem& d) { return orderCashDiscountConfig(from, d); };
-    env_.applyCustomOrderDiscount = [](QWidget* from) { return customCashDiscountConfig(from); };
+    const auto basis = reverseDiscountBasisOf(extras_ ? extras_->reverse() : nullptr, env_.checkout);
+    env_.applyOrderDiscount = [basis](QWidget* from, const StoreCashierDiscountItem& d) {
+        return orderCashDiscountConfig(from, d, false, basis());
+    };
+    env_.applyCustomOrderDiscount = [basis](QWidget* from) { return customCashDiscountConfig(from, false, basis()); };
     env_.bagOrderType = [sale] { return sale ? sale->orderType : qint64(0); };
     env_.shoppingList = [sale] { return sale ? sale->shoppingBagList : QList<GoodsCartStruct>{}; };
     env_.itemReduceDiscount = [sale](const QString& kind, double value) {
@@ -255,10 +276,13 @@ void SettlementCheckout::wireDeskDiscounts(ProviderScope* scope) {
         return cart ? cart->discountConfirm(notClearMember) : Future<bool>::ready(false);
     };
     env_.deskDiscountConfirm = [save] { return save(true); };
-    env_.applyOrderDiscount = [atDesk](QWidget* from, const StoreCashierDiscountItem& d) {
-        return orderCashDiscountConfig(from, d, atDesk());
+    const auto basis = reverseDiscountBasisOf(reverse, env_.checkout);
+    env_.applyOrderDiscount = [atDesk, basis](QWidget* from, const StoreCashierDiscountItem& d) {
+        return orderCashDiscountConfig(from, d, atDesk(), basis());
     };
-    env_.applyCustomOrderDiscount = [atDesk](QWidget* from) { return customCashDiscountConfig(from, atDesk()); };
+    env_.applyCustomOrderDiscount = [atDesk, basis](QWidget* from) {
+        return customCashDiscountConfig(from, atDesk(), basis());
+    };
     // The desk's goods are the lines a discount is checked against and opened from.
     env_.orderDiscountVerify = [atDesk, sale, shown](const QList<qint64>& goodsIds, qint64 goodsType) {
         if (!sale) return false;

@@ -268,6 +268,17 @@ TEST_F(MenuPage, the_tool_bar_follows_reverse_checkout_pre_order_and_finance) {
         page->utilsBar()->rebuild();
         EXPECT_EQ(page->utilsBar()->entryNames(), c.entries) << c.reverse << c.preOrder;
     }
+    // Opened for a reverse checkout, the page builds its bar for it.
+    navigator->pop();
+    test::flushDeletes();
+    sale()->isSettlementReverse = false;
+    sale()->deskInService.isPreOrder = false;
+    scope.read(accountPermRpProvider)->setState({});
+    page = openMenu(QVariantMap{{u"origin"_s, u"settlementReverse"_s}});
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(sale()->isSettlementReverse);
+    EXPECT_EQ(page->utilsBar()->entryNames(),
+              QStringList{u"GoodsSearchWidget"_s} + QStringList{u"UnNumberedGoodsAddWidget"_s} + tail);
     // The search entry switches the panel.
     sale()->isSettlementReverse = false;
     page->utilsBar()->rebuild();

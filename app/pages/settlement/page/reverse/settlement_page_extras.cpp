@@ -159,7 +159,9 @@ SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& 
         }
         Navigator* nav = Global::navigator();
         if (!nav) return Future<bool>::ready(false);
-        return nav->pushNamedForResult(u"/checkstand/menu"_s, u"settlementReverse"_s).map([](const QVariant& result) {
+        // The menu page takes its origin from the arguments' "origin".
+        const QVariantMap origin{{u"origin"_s, u"settlementReverse"_s}};
+        return nav->pushNamedForResult(u"/checkstand/menu"_s, origin).map([](const QVariant& result) {
             return result.isValid() && result.toInt() == 1;
         });
     };

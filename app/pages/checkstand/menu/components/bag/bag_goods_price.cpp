@@ -103,12 +103,12 @@ Future<bool> checkIsCanOrder(ProviderScope* scope) {
     const CateMustSelect& must = sale->cateMustSelect;
     const bool deskHasOrders = scope->read(settleCartTypeProvider)->state() == 2 && sale->deskInService.orderGoodsNum > 0;
     if (!must.isSelected && !must.missCateIds.isEmpty() && !deskHasOrders) {
+        // The grid goes to the first missing category and shows its goods.
         const qint64 missing = must.missCateIds.first();
         for (qsizetype i = 0; i < sale->cateList.size(); ++i)
             if (sale->cateList[i].id == missing) {
-                sale->currentCateId = missing;
-                sale->currentCateIndex = i;
-                sale->notifyListenersDebounced();
+                const GoodsCategoryListStruct category = sale->cateList[i];
+                sale->currentCateSet(category, i);
                 break;
             }
         bagToast(tx.requiredBeforeCheckout);

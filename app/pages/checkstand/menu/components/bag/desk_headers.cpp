@@ -4,8 +4,12 @@
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/local/must_plan.h"
+#include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
+#include "pages/desk/desk_console/state/desk_reserve_neighbours.h"
 #include "pages/desk/desk_detail/widgets/desk_dining_num_editor.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "provider/app_wide/settle_cart_type.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
 #include "widgets/common/kelo_icon.h"
@@ -17,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace kelo {
 
@@ -107,6 +112,23 @@ DeskNoInfo::DeskNoInfo(bool showBottomBorder, QWidget* parent) : QWidget(parent)
     }
     // A send still held from an earlier visit to the menu must not refuse this one.
     if (ProviderScope* scope = ProviderScope::of(parent)) scope->read(deskDetailRepositoryProvider)->deskOrderAddingStateCancel();
+    // The desk's open order loads first; then the plan is known to be wanted or not.
+    QTimer::singleShot(planDelay, this, &DeskNoInfo::loadRequiredPlan);
+}
+
+void DeskNoInfo::loadRequiredPlan() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    CheckStandNotifier* sale = headerSaleOf(this);
+    const bool desk = scope->read(settleCartTypeProvider)->state() == SettleCartType::kDesk;
+    const bool noGoodsYet = scope->read(deskDetailRepositoryProvider)->state().allGoodsNum == 0;
+    const bool preOrder = sale && sale->deskInService.isPreOrder.value_or(false);
+    // A desk's first order is where the store's required items are asked for.
+    if (desk && noGoodsYet && !preOrder) {
+        (void)getMustPlan(this);
+        return;
+    }
+    scope->read(mustPlanRpProvider)->reset();
 }
 
 void DeskNoInfo::paintEvent(QPaintEvent*) {
@@ -125,8 +147,20 @@ void DeskNoInfo::back() {
         menu->cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
         menu->cashierDiscountJoinGoods.clear();
     }
-    if (ProviderScope* scope = ProviderScope::of(this)) scope->read(deskDetailRepositoryProvider)->orderRemark.clear();
-    if (Navigator* nav = Global::navigator()) nav->pop();
+    ProviderScope* scope = ProviderScope::of(this);
+    int openedFrom = 0;
+    if (scope) {
+        scope->read(deskDetailRepositoryProvider)->orderRemark.clear();
+        IsReserveDeskOpenData* marker = scope->read(isReserveDeskOpenDataProvider);
+        openedFrom = marker->state();
+        if (openedFrom == 1 || openedFrom == 2) marker->setState(0);
+    }
+    Navigator* nav = Global::navigator();
+    if (!nav) return;
+    // A desk opened from the booking list goes back to the panel, with no
+    // route behind it; otherwise back to where the desk was opened.
+    if (openedFrom == 1) nav->pushNamedAndRemoveUntil(u"/desk/panel"_s);
+    else nav->pop();
 }
 
 ReverseAddGoods::ReverseAddGoods(QWidget* parent) : QWidget(parent) {

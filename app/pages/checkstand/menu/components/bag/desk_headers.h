@@ -5,6 +5,8 @@
 // leave the menu page.
 #include <QWidget>
 
+#include <chrono>
+
 namespace kelo {
 
 class DeskDiningNumEditor;
@@ -21,9 +23,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// Shown, it loads the store's required-items plan after `planDelay` for a
+// desk whose order has no goods yet (not a booking's pre-order), and resets
+// the plan otherwise. Back leaves the desk as it was opened: a desk opened
+// from the booking list lands on the desk panel.
 class DeskNoInfo : public QWidget {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds planDelay{500};
+
     explicit DeskNoInfo(bool showBottomBorder = false, QWidget* parent = nullptr);
     KeloTapArea* backButton() const { return back_; }
     DeskDiningNumEditor* guestsEditor() const { return guests_; }
@@ -33,6 +41,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void loadRequiredPlan();
+
     bool border_;
     KeloTapArea* back_;
     DeskDiningNumEditor* guests_;

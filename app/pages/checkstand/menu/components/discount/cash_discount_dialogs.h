@@ -43,6 +43,7 @@ public:
 
     QString type() const { return type_; }
     QString entryText() const;
+    double maxAmount() const { return maxAmount_; }
     KeloTabs* tabs() const { return tabs_; }
 
 signals:

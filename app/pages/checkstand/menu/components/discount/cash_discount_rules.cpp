@@ -184,7 +184,8 @@ void applyOrderDiscount(CheckStandNotifier* sale, const AssistantCashierDiscount
 
 }  // namespace
 
-Future<bool> orderCashDiscountConfig(QWidget* from, const StoreCashierDiscountItem& discount, bool isFromDeskOrderDiscount) {
+Future<bool> orderCashDiscountConfig(QWidget* from, const StoreCashierDiscountItem& discount, bool isFromDeskOrderDiscount,
+                                     const std::optional<ReverseOrderDiscountBasis>& reverse) {
     ProviderScope* scope = ProviderScope::of(from);
     if (!scope) return Future<bool>::ready(false);
     CheckStandNotifier* sale = scope->read(checkStandNotifierRiver);
@@ -198,7 +199,9 @@ Future<bool> orderCashDiscountConfig(QWidget* from, const StoreCashierDiscountIt
         });
         return Future<bool>::ready(false);
     }
-    if (!sale || (sale->shoppingBagList.isEmpty() && !isFromDeskOrderDiscount)) return Future<bool>::ready(false);
+    if (!sale) return Future<bool>::ready(false);
+    const QList<GoodsCartStruct>& lines = reverse ? reverse->lines : sale->shoppingBagList;
+    if (lines.isEmpty() && !isFromDeskOrderDiscount) return Future<bool>::ready(false);
     QPointer<DeskOrderCartLsRepo> desk = isFromDeskOrderDiscount ? scope->read(deskOrderCartLsRepoProvider) : nullptr;
     auto apply = [desk, isFromDeskOrderDiscount](CheckStandNotifier* s, const AssistantCashierDiscountJoinOrder& d) {
         if (!isFromDeskOrderDiscount) {
@@ -221,16 +224,20 @@ Future<bool> orderCashDiscountConfig(QWidget* from, const StoreCashierDiscountIt
     return done.future();
 }
 
-Future<bool> customCashDiscountConfig(QWidget* from, bool isFromDeskOrderDiscount) {
+Future<bool> customCashDiscountConfig(QWidget* from, bool isFromDeskOrderDiscount,
+                                      const std::optional<ReverseOrderDiscountBasis>& reverse) {
     ProviderScope* scope = ProviderScope::of(from);
     if (!scope) return Future<bool>::ready(false);
     CheckStandNotifier* sale = scope->read(checkStandNotifierRiver);
     if (!sale || !sale->menuDatabase) return Future<bool>::ready(false);
+    // A reverse checkout's discount goes on the local cart like a counter sale's.
+    if (reverse) isFromDeskOrderDiscount = false;
     QPointer<DeskOrderCartLsRepo> desk = isFromDeskOrderDiscount ? scope->read(deskOrderCartLsRepoProvider) : nullptr;
-    const QList<GoodsCartStruct> lines =
-        isFromDeskOrderDiscount ? scope->read(deskOrderGoodsLsForRenderProvider)->goodsLs() : sale->shoppingBagList;
+    const QList<GoodsCartStruct> lines = reverse                   ? reverse->lines
+                                         : isFromDeskOrderDiscount ? scope->read(deskOrderGoodsLsForRenderProvider)->goodsLs()
+                                                                   : sale->shoppingBagList;
     if (lines.isEmpty() && !isFromDeskOrderDiscount) return Future<bool>::ready(false);
-    double base = sale->menuDatabase->cartInfo().beforeCashierDiscountOrderPrice;
+    double base = reverse ? reverse->orderAmount : sale->menuDatabase->cartInfo().beforeCashierDiscountOrderPrice;
     if (desk) {
         // The desk's fees that take no store discount are not the cashier's to reduce.
         double fees = 0;

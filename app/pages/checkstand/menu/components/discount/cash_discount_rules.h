@@ -100,17 +100,30 @@ AssistantCashierDiscountJoinOrder orderDiscountFromStore(const StoreCashierDisco
 // The custom order discount: type 1 amount off, 0 rate.
 AssistantCashierDiscountJoinOrder customOrderDiscount(qint64 type, double value, const QString& reason);
 
+// What an order discount works on during a reverse checkout: the checkout's
+// final cart (paid lines less returns, and the added goods) instead of the
+// bag, and the order amount the checkout computed instead of the bag's price.
+struct ReverseOrderDiscountBasis {
+    QList<GoodsCartStruct> lines;
+    double orderAmount = 0;
+};
+
 // Applies an order-level store discount to the local cart (asking for a
 // reason first when it wants one); false when it is out of its time (an
-// alert offers to reload the discounts), the bag is empty, the reason was
-// not given or `from` is gone meanwhile. For a desk's order the discount is
-// staged on the desk order's discount cart instead, which reloads; the
-// answer is then false as well (nothing changed in the local cart).
+// alert offers to reload the discounts), there are no goods (the bag's, or
+// the reverse checkout's), the reason was not given or `from` is gone
+// meanwhile. For a desk's order the discount is staged on the desk order's
+// discount cart instead, which reloads; the answer is then false as well
+// (nothing changed in the local cart).
 Future<bool> orderCashDiscountConfig(QWidget* from, const StoreCashierDiscountItem& discount,
-                                     bool isFromDeskOrderDiscount = false);
+                                     bool isFromDeskOrderDiscount = false,
+                                     const std::optional<ReverseOrderDiscountBasis>& reverse = std::nullopt);
 // The custom order discount through its dialogs; true when applied (for a
 // desk's order: staged on its discount cart, the desk order's price before
-// its order discount less the fees outside store discounts as the most).
-Future<bool> customCashDiscountConfig(QWidget* from, bool isFromDeskOrderDiscount = false);
+// its order discount less the fees outside store discounts as the most; in
+// a reverse checkout the computed order amount less what its final cart
+// keeps out of discounts).
+Future<bool> customCashDiscountConfig(QWidget* from, bool isFromDeskOrderDiscount = false,
+                                      const std::optional<ReverseOrderDiscountBasis>& reverse = std::nullopt);
 
 }  // namespace kelo

@@ -9,6 +9,8 @@
 #include "pages/checkstand/menu/components/bag/bag_goods_list.h"
 #include "pages/checkstand/menu/components/bag/shopping_bag.h"
 #include "pages/checkstand/menu/components/bag/desk_headers.h"
+#include "pages/checkstand/local/must_plan.h"
+#include "pages/desk/desk_console/state/desk_reserve_neighbours.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/widgets/consumer_num_selector_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_dining_num_editor.h"
@@ -298,6 +300,70 @@ TEST_F(BagDeskTest, the_desk_header_shows_the_party_size_except_at_a_booking_pre
     sale->notifyListenersDebounced();
     test::spin(std::chrono::milliseconds(30));
     EXPECT_FALSE(guests->isVisible());
+}
+
+TEST_F(BagDeskTest, the_desk_header_loads_the_required_items_plan_only_for_a_desk_without_goods) {
+    const QString planPath = u"api/store/v1/assistant/cart/get-store-must-plan"_s;
+    serveDesk();
+    struct Case {
+        const char* name;
+        qint64 goodsOnOrder;
+        bool preOrder;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a new desk", 0, false, true},
+        {"a desk whose order has goods", 3, false, false},
+        {"a booking's pre-order", 0, true, false},
+    };
+    MustPlanRp* held = scope.read(mustPlanRpProvider);
+    for (const Case& c : cases) {
+        DeskOrderDetail order = scope.read(kelo::deskDetailRepositoryProvider)->state();
+        order.allGoodsNum = c.goodsOnOrder;
+        scope.read(kelo::deskDetailRepositoryProvider)->setState(order);
+        sale->deskInService.isPreOrder = c.preOrder;
+        GetStoreMustPlanResp stale;
+        stale.planId = 9;
+        held->setState(stale);
+        const qsizetype asked = backend.requestsTo(planPath).size();
+        auto* header = place(new DeskNoInfo(false, host));
+        if (c.loads) {
+            // The plan of the served desk, for dine-in.
+            ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(planPath).size() == asked + 1; })) << c.name;
+            const QString query = backend.requestsTo(planPath).last().query;
+            EXPECT_TRUE(query.contains(u"deskId=7"_s)) << query.toStdString();
+            EXPECT_TRUE(query.contains(u"orderType=2"_s)) << query.toStdString();
+        } else {
+            ASSERT_TRUE(test::waitFor([&] { return held->state().planId == 0; })) << c.name << ": the plan starts afresh";
+            EXPECT_EQ(backend.requestsTo(planPath).size(), asked) << c.name;
+        }
+        EXPECT_FALSE(scope.read(mustPlanRequireProvider)->state()) << c.name;
+        delete header;
+    }
+}
+
+TEST_F(BagDeskTest, leaving_the_desk_goes_back_where_it_was_opened_from) {
+    serveDesk();
+    IsReserveDeskOpenData* openedFrom = scope.read(isReserveDeskOpenDataProvider);
+    struct Case {
+        int marker;
+        const char* lands;
+        int routes;
+    };
+    // From the booking list: the desk panel, with nothing behind it; from a
+    // reserved desk's tile or a plain opening: one route back.
+    for (const Case& c : {Case{1, "/desk/panel", 1}, Case{2, "/order/reserve-list", 1}, Case{0, "/order/reserve-list", 1}}) {
+        navigator->pushNamedAndRemoveUntil(u"/order/reserve-list"_s, {});
+        auto* page = new QWidget;
+        navigator->pushPage(page, u"/checkstand/menu"_s);
+        auto* header = new DeskNoInfo(false, page);
+        openedFrom->setState(c.marker);
+        header->back();
+        test::flushDeletes();
+        EXPECT_EQ(navigator->currentRouteName(), QString::fromLatin1(c.lands)) << c.marker;
+        EXPECT_EQ(navigator->routeCount(), c.routes) << c.marker;
+        EXPECT_EQ(openedFrom->state(), 0) << c.marker;
+    }
 }
 
 TEST_F(BagDeskTest, hold_is_offered_at_a_desk_in_place_of_park_and_marks_the_bag) {

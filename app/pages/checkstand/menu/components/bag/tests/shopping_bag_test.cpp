@@ -495,12 +495,21 @@ TEST_F(BagTest, checkout_checks_in_order) {
     // Must-select categories: the grid goes to the first missing one.
     GoodsCategoryListStruct drinks;
     drinks.id = 77;
+    drinks.level = 1;
     drinks.name = u"Drinks"_s;
+    GoodsListStruct lemonade;
+    lemonade.id = 701;
+    lemonade.name = u"Lemonade"_s;
+    drinks.goodsList = QList<GoodsListStruct>{lemonade};
     sale->cateList = {GoodsCategoryListStruct{}, drinks};
+    sale->currentGoodsList.clear();
     sale->cateMustSelect = {.missCateIds = {77}, .isSelected = false};
     EXPECT_FALSE(await(checkIsCanOrder(&scope)));
     EXPECT_EQ(toast(), u"Required items missing. Select to continue."_s);
     EXPECT_EQ(sale->currentCateId, 77);
+    EXPECT_EQ(sale->currentCateIndex, 1);
+    ASSERT_EQ(sale->currentGoodsList.size(), 1) << "the grid shows the category's goods";
+    EXPECT_EQ(sale->currentGoodsList.first().id, 701);
     sale->cateMustSelect = {};
     // Purchase limits; a record with nothing in the bag never stops.
     sale->goodsLimitBuyInfo.goodsLimitBuyMap = {{u"1_10"_s, {.goodsName = u"Tea"_s, .addedNum = 1, .startQuantity = 2, .orderQuantity = 5, .unitText = u"cup"_s}}};

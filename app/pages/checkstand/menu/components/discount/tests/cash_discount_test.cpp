@@ -233,6 +233,39 @@ TEST_F(DiscountScreenTest, apply_puts_the_order_discount_on_the_bag_or_says_no_g
     EXPECT_EQ(menu->cashierDiscountJoinOrder.name, QStringLiteral("满减立减五元"));
 }
 
+TEST_F(DiscountScreenTest, a_reverse_checkout_discounts_its_final_cart_and_computed_order_amount) {
+    // The bag is empty during a reverse checkout; its final cart holds a paid
+    // line of 3 units with 2.00 a unit kept out of discounts.
+    KeloMenuDatabase* menu = scope.read(keloMenuDatabaseProvider);
+    ASSERT_TRUE(sale()->shoppingBagList.isEmpty());
+    GoodsCartStruct paid;
+    paid.goodsId = 9;
+    paid.number = 3;
+    paid.notJoinDiscountPrice = 2;
+    const ReverseOrderDiscountBasis basis{.lines = {paid}, .orderAmount = 50};
+
+    EXPECT_TRUE(await(orderCashDiscountConfig(host, global()->orderDiscountList[0], false, basis)));
+    EXPECT_EQ(menu->cashierDiscountJoinOrder.cashierDiscountId, 1);
+    // Without the reverse checkout's goods an empty bag takes none.
+    menu->cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
+    EXPECT_FALSE(await(orderCashDiscountConfig(host, global()->orderDiscountList[1])));
+    EXPECT_EQ(menu->cashierDiscountJoinOrder.cashierDiscountId, -1);
+
+    // The custom discount's most: the order amount less what stays out of discounts.
+    std::optional<bool> applied;
+    customCashDiscountConfig(host, true, basis).then(&receiver, [&](bool a) { applied = a; });
+    CashDiscountCustomDialog* dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dialog = find<CashDiscountCustomDialog>(QStringLiteral("cashDiscountCustomDialog"))); }));
+    EXPECT_EQ(dialog->maxAmount(), 44);
+    for (const char* k : {"1", "0"}) tap(dialog->findChild<QWidget*>(u"key_"_s + QLatin1String(k)));
+    dialog->confirm();
+    ASSERT_TRUE(waitFor([&] { return applied.has_value(); }));
+    EXPECT_TRUE(*applied);
+    // It goes on the local cart, also when asked from a desk's page.
+    EXPECT_EQ(menu->cashierDiscountJoinOrder.cashierDiscountId, 0);
+    EXPECT_EQ(menu->cashierDiscountJoinOrder.discountValue, 10);
+}
+
 TEST_F(DiscountScreenTest, the_custom_dialog_follows_the_store_setting_and_refuses_an_empty_entry) {
     const struct {
         bool reduce, rate;
