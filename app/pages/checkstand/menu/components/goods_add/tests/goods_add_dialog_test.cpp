@@ -344,6 +344,15 @@ TEST_F(GoodsAddDialogTest, screenshots) {
         sale->goodsWeight = 1.5;
         open();
     });
+    // A required-items plan in force: Add only, no Pay Now.
+    GetStoreMustPlanResp plan;
+    plan.planId = 5;
+    scope.read(mustPlanRpProvider)->setState(plan);
+    shootBothLanguages(QStringLiteral("goods_add_required_plan"), [&] {
+        configure(plainGoods(1, QStringLiteral("奶茶"), 12));
+        open();
+    });
+    scope.read(mustPlanRpProvider)->setState(GetStoreMustPlanResp{});
     scope.read(settleCartTypeProvider)->setState(SettleCartType::kDesk);
     shootBothLanguages(QStringLiteral("goods_add_desk_hold"), [&] {
         configure(optionedGoods());
