@@ -2,7 +2,8 @@
 // the not-found page, once the cashier has signed in to the demo store and
 // every screen of the route table has been opened. The hooks left empty must
 // be exactly those of waiting_seams.txt, the ones that wait for a subsystem
-// not built yet; that list only shrinks.
+// not built yet; that list only shrinks. The hooks of which no instance was
+// made (their dialog or drawer was not opened) are printed beside them.
 #include "scenario_test.h"
 
 #include "kelo_check_stand.h"
@@ -114,6 +115,12 @@ TEST_F(Seams, left_unfilled_after_every_screen_opened_are_the_waiting_list_and_t
         if (!listed.contains(r.name))
             unlisted << u"%1 | %2 | %3"_s.arg(r.name, r.owner, r.standIn ? r.replacedBy : u"?"_s);
     }
+    // Hooks whose owner no screen made in this run: whether the application
+    // fills them is not seen here (a dialog or drawer that was not opened).
+    std::printf("Seams not made in this run:\n");
+    for (const seam::Record& r : seam::records())
+        if (r.neverMade()) std::printf("  %s | %s\n", qPrintable(r.name), qPrintable(r.owner));
+
     EXPECT_TRUE(unlisted.isEmpty()) << "unfilled and not on " << waitingSeamsPath().toStdString()
                                     << " (fill them, or list them with the subsystem that will):\n"
                                     << unlisted.join(u'\n').toStdString();
