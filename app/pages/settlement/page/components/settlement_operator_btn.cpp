@@ -24,8 +24,6 @@ QString firstCharacters(const QString& text, int count) {
     return text.left(pos);
 }
 
-constexpr int kCaptionPadding = 2;
-
 int captionLineHeight() { return int(std::ceil(QFontMetricsF(SettlementOperatorBtn::captionFont()).height())); }
 
 }  // namespace
@@ -56,8 +54,11 @@ void SettlementOperatorBtn::setLabel(const QString& label) {
 QString SettlementOperatorBtn::squareText() const { return firstCharacters(spec_.label, squareTextLength); }
 
 QStringList SettlementOperatorBtn::captionLines() const {
-    // A little room at both ends, so a caption never reaches the neighbouring tile's.
-    return keloWrapLines(captionFont(), spec_.label, tileWidth - 2 * kCaptionPadding, kCaptionLines);
+    // The caption takes the tile's whole width: the five characters of the
+    // usual Chinese captions ("出示收款码", "预付卡支付") then stand on one
+    // line instead of breaking inside a word. The tiles stand 26 apart, so a
+    // full line never meets the neighbour's.
+    return keloWrapLines(captionFont(), spec_.label, tileWidth, kCaptionLines);
 }
 
 QRect SettlementOperatorBtn::squareRect() const {
@@ -90,7 +91,7 @@ void SettlementOperatorBtn::paintEvent(QPaintEvent*) {
     const int lineHeight = captionLineHeight();
     int y = square.bottom() + 1 + captionGap;
     for (const QString& line : captionLines()) {
-        p.drawText(QRect(kCaptionPadding, y, tileWidth - 2 * kCaptionPadding, lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
+        p.drawText(QRect(0, y, tileWidth, lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
         y += lineHeight;
     }
 }

@@ -81,6 +81,25 @@ TEST_F(OperatorBtnTest, without_icon_or_image_the_square_shows_the_first_six_cha
     EXPECT_TRUE(blue) << "the label's start shows in #5369F8";
 }
 
+TEST_F(OperatorBtnTest, captions_break_between_words_not_inside_one) {
+    struct Case {
+        QString label;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {QStringLiteral("出示收款码"), {QStringLiteral("出示收款码")}},
+        {QStringLiteral("预付卡支付"), {QStringLiteral("预付卡支付")}},
+        {QStringLiteral("银行卡转账"), {QStringLiteral("银行卡转账")}},
+        {QStringLiteral("银行卡转账支付"), {QStringLiteral("银行卡转账"), QStringLiteral("支付")}},
+        {QStringLiteral("Scan to Pay"), {QStringLiteral("Scan to"), QStringLiteral("Pay")}},
+        {QStringLiteral("Prepaid Card"), {QStringLiteral("Prepaid"), QStringLiteral("Card")}},
+    };
+    for (const Case& c : cases) {
+        SettlementOperatorBtn tile({.label = c.label, .backgroundColor = kCustomFill});
+        EXPECT_EQ(tile.captionLines(), c.lines) << c.label.toStdString();
+    }
+}
+
 TEST_F(OperatorBtnTest, a_long_caption_takes_two_lines_and_ends_with_an_ellipsis) {
     SettlementOperatorBtn tile({.label = QStringLiteral("Bank Transfer From The Customer Account"),
                                 .backgroundColor = kCustomFill});
