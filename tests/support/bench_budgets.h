@@ -6,6 +6,8 @@
 //
 //   BENCHMARK(BM_BillCompute)->Apply(kelo::bench::withMin);
 //   int main(int argc, char** argv) { return kelo::bench::runWithBudgets(argc, argv, {{"BM_BillCompute", 0.5}}); }
+// A benchmark run at sizes (->Arg(200)->Arg(2000)) has its budgets under
+// "BM_Name/200" and its growth from size to size as a Growth entry.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,17 +25,64 @@ inline void withMin(benchmark::internal::Benchmark* b) {
     });
 }
 
-// Shows the runs as usual and keeps the "min" of each benchmark.
+// Shows the runs as usual and keeps the "min" of each benchmark, under its
+// name and, for a benchmark run at sizes, under "name/size" too. Wall time
+// unless the budgets are CPU time of the benchmark's thread (work that a
+// helper thread takes off the UI thread does not count then).
 class BudgetReporter : public benchmark::ConsoleReporter {
 public:
+    explicit BudgetReporter(bool cpuTime = false) : cpuTime_(cpuTime) {}
     std::map<std::string, double> minMs;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                minMs[run.run_name.function_name] = run.GetAdjustedRealTime();  // in the benchmark's unit (ms)
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min") continue;
+            // In the benchmark's unit (ms).
+            const double ms = cpuTime_ ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+            minMs[run.run_name.function_name] = ms;
+            if (!run.run_name.args.empty()) minMs[run.run_name.function_name + "/" + run.run_name.args] = ms;
+        }
     }
+
+private:
+    bool cpuTime_;
 };
+
+// How a benchmark run at sizes grows: the time at `to` over the time at
+// `from` (benchmark/size names), at most `max` (0: shown, not checked).
+struct Growth {
+    std::string name;
+    std::string from;
+    std::string to;
+    double max = 0;
+};
+
+// Prints each budget and growth; the number exceeded.
+inline int reportBudgets(const std::map<std::string, double>& minMs, const std::map<std::string, double>& budgetMs,
+                         const std::vector<Growth>& growth = {}) {
+    int over = 0;
+    for (const auto& [name, budget] : budgetMs) {
+        const auto it = minMs.find(name);
+        if (it == minMs.end()) continue;
+        const bool ok = it->second <= budget;
+        std::printf("%-30s %8.3f ms  budget %5.1f ms  %s\n", name.c_str(), it->second, budget, ok ? "ok" : "OVER");
+        over += ok ? 0 : 1;
+    }
+    for (const Growth& g : growth) {
+        const auto small = minMs.find(g.name + "/" + g.from);
+        const auto large = minMs.find(g.name + "/" + g.to);
+        if (small == minMs.end() || large == minMs.end() || small->second <= 0) continue;
+        const double ratio = large->second / small->second;
+        const bool ok = g.max <= 0 || ratio <= g.max;
+        const std::string step = g.to + "/" + g.from;
+        if (g.max > 0)
+            std::printf("%-30s %-14s %6.1fx  max %5.1fx  %s\n", g.name.c_str(), step.c_str(), ratio, g.max, ok ? "ok" : "OVER");
+        else
+            std::printf("%-30s %-14s %6.1fx\n", g.name.c_str(), step.c_str(), ratio);
+        over += ok ? 0 : 1;
+    }
+    return over;
+}
 
 // Takes --check-budgets out of the arguments and initialises the library
 // with the rest; true when the budgets are to be checked.
@@ -50,19 +99,13 @@ inline bool initializeWithBudgets(int argc, char** argv) {
     return check;
 }
 
-inline int runWithBudgets(int argc, char** argv, const std::map<std::string, double>& budgetMs) {
+inline int runWithBudgets(int argc, char** argv, const std::map<std::string, double>& budgetMs,
+                          const std::vector<Growth>& growth = {}) {
     const bool check = initializeWithBudgets(argc, argv);
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    int over = 0;
-    for (const auto& [name, ms] : reporter.minMs) {
-        const auto budget = budgetMs.find(name);
-        if (budget == budgetMs.end()) continue;
-        const bool ok = ms <= budget->second;
-        std::printf("%-26s %8.3f ms  budget %5.1f ms  %s\n", name.c_str(), ms, budget->second, ok ? "ok" : "OVER");
-        over += ok ? 0 : 1;
-    }
+    const int over = reportBudgets(reporter.minMs, budgetMs, growth);
     return check && over > 0 ? 1 : 0;
 }
 

@@ -1,9 +1,22 @@
 // Print-log speed on a real file: one insert as the print engine makes it
 // (round trip through the database worker included; the p99 counter is in
 // milliseconds), with the file's own sync setting (FULL: every commit is on
-// the disk) and, for comparison, with NORMAL; and a filtered page of 20 out
-// of 100,000 rows.
+// the disk) and, for comparison, with NORMAL; and, in files of 10,000,
+// 100,000 and 1,000,000 rows over ten stores, a row every 4 seconds:
+//   - the viewer's page with every filter set (a print type, a location,
+//     successes only, an order-number text, the last six days) <= 50 ms at
+//     1,000,000 rows;
+//   - the viewer's opening page (all types and locations, the last six
+//     days) <= 50 ms at 1,000,000 rows;
+//   - the upload of the last 48 hours.
+// All three read only the rows of their store and time range, so ten times
+// the file costs at most twice the time from 100,000 to 1,000,000 rows (the
+// six days then hold 13,000 rows of the store instead of 10,000, the 48
+// hours 4,320 in both). With --check-budgets the program fails when a budget
+// is exceeded (run it so on a quiet machine; it is no CTest case).
 #include "services/db/apis/api_print_log.h"
+
+#include "bench_budgets.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,6 +25,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -77,54 +92,112 @@ void BM_PrintLogInsert(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintLogInsert)->Arg(2)->Arg(1)->ArgName("synchronous")->Iterations(2000)->Unit(benchmark::kMillisecond);
 
-void BM_PrintLogFilteredPage(benchmark::State& state) {
-    QTemporaryDir dir;
-    kelo::KeloDatabase db(dir.filePath(QStringLiteral("kelo_database.sqlite")));
-    const qint64 t0 = 1700000000;
-    // 100,000 rows over ten stores and about five days, written in one go.
-    auto seeded = await(db.run<void>(
-        [t0](kelo::db::SqlConnection& c) -> kelo::Result<void> {
-            for (int i = 0; i < 100000; ++i) {
-                kelo::DbPrintLog l = sampleLog(i);
-                auto v = kelo::DbPrintLogsCompanion::insert(l.body, l.number, l.paperType, l.printType,
-                                                           l.deviceLocation, l.printerIdentifier, l.printerName,
-                                                           34 + i % 10, 12);
-                v.orderNo = l.orderNo;
-                v.isFailed = (i % 7 == 0);
-                v.createTime = QDateTime::fromSecsSinceEpoch(t0 + i * 4);
-                if (auto id = kelo::db::insertRow(c, kelo::DbPrintLogs::info(), v.values()); !id) return id.error();
-            }
-            return {};
+constexpr qint64 kNewest = 1700000000;
+constexpr qint64 kSixDays = 6 * 86400;
+
+// A file of `rows` rows, made once per size: ids in time order, the newest at
+// kNewest; the store of the benchmark's log (brand 12, store 34) holds every
+// tenth row, every seventh row failed.
+kelo::KeloDatabase* fileOf(int rows) {
+    struct File {
+        QTemporaryDir dir;
+        std::unique_ptr<kelo::KeloDatabase> db;
+    };
+    static std::map<int, std::unique_ptr<File>> files;
+    auto& file = files[rows];
+    if (file) return file->db.get();
+    file = std::make_unique<File>();
+    file->db = std::make_unique<kelo::KeloDatabase>(file->dir.filePath(QStringLiteral("kelo_database.sqlite")));
+    // One statement writes them all; the values are the benchmark's own.
+    const QString sql = QStringLiteral(
+        "INSERT INTO db_print_logs (order_no, order_channel, order_code, body, number, paper_type, print_type, "
+        "device_location, printer_identifier, print_res, is_failed, code, printer_name, store_id, brand_id, "
+        "create_time) "
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+        "SELECT printf('TO2024%08d', i), '2', '#' || (i % 500), "
+        "'{\"template\":\"ticket\",\"lines\":[' || replace(hex(zeroblob(200)), '0', 'x') || ']}', 1, 80, i % 6, "
+        "1 + i % 3, '192.168.1.' || (10 + i % 5), '等待打印', i % 7 = 0, 'PRINT_QUEUED', 'Kitchen', 34 + i % 10, "
+        "12, ? - (? - 1 - i) * 4 FROM n");
+    auto seeded = await(file->db->run<void>(
+        [sql, rows](kelo::db::SqlConnection& c) -> kelo::Result<void> {
+            return c.exec(sql, {rows, kNewest, rows}, {});
         },
         true));
     if (!seeded) {
-        state.SkipWithError(qPrintable(seeded.error().message));
-        return;
+        std::fprintf(stderr, "seeding %d rows failed: %s\n", rows, qPrintable(seeded.error().message));
+        std::exit(2);
     }
-    kelo::PrintLogApi api(12, 34, &db);
+    return file->db.get();
+}
+
+kelo::DbPrintLogReq sixDays() {
     kelo::DbPrintLogReq req;
-    req.printType = 4;
-    req.deviceLocation = 2;
-    req.isFailed = false;
-    req.startTime = QDateTime::fromSecsSinceEpoch(t0);
-    req.endTime = QDateTime::fromSecsSinceEpoch(t0 + 400000);
-    req.orderNo = QStringLiteral("to2024");
+    req.startTime = QDateTime::fromSecsSinceEpoch(kNewest - kSixDays);
+    req.endTime = QDateTime::fromSecsSinceEpoch(kNewest);
+    return req;
+}
+
+void page(benchmark::State& state, const kelo::DbPrintLogReq& req) {
+    kelo::PrintLogApi api(12, 34, fileOf(int(state.range(0))));
     qint64 total = 0;
     for (auto _ : state) {
         auto page = await(api.printLogLsGet(req));
-        if (!page) state.SkipWithError("page failed");
-        else total = page->total;
+        if (!page || page->list.size() != kelo::PrintLogApi::kPageSize) {
+            state.SkipWithError("page failed");
+            return;
+        }
+        total = page->total;
     }
     state.counters["total"] = double(total);
 }
-BENCHMARK(BM_PrintLogFilteredPage)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_PrintLogFilteredPage(benchmark::State& state) {
+    kelo::DbPrintLogReq req = sixDays();
+    req.printType = 4;
+    req.deviceLocation = 2;
+    req.isFailed = false;
+    req.orderNo = QStringLiteral("to2024");
+    page(state, req);
+}
+
+void BM_PrintLogOpeningPage(benchmark::State& state) { page(state, sixDays()); }
+
+void BM_PrintLogUpload(benchmark::State& state) {
+    kelo::PrintLogApi api(12, 34, fileOf(int(state.range(0))));
+    size_t rows = 0;
+    for (auto _ : state) {
+        auto logs = await(api.logsForUpload(QDateTime::fromSecsSinceEpoch(kNewest)));
+        if (!logs) {
+            state.SkipWithError("upload select failed");
+            return;
+        }
+        rows = logs->size();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void withRows(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)->Arg(100000)->Arg(1000000)->ArgName("rows")->Apply(kelo::bench::withMin);
+}
+BENCHMARK(BM_PrintLogFilteredPage)->Apply(withRows);
+BENCHMARK(BM_PrintLogOpeningPage)->Apply(withRows);
+BENCHMARK(BM_PrintLogUpload)->Apply(withRows);
+
+const std::map<std::string, double> kBudgetMs = {{"BM_PrintLogFilteredPage/rows:1000000", 50},
+                                                 {"BM_PrintLogOpeningPage/rows:1000000", 50}};
+
+std::vector<kelo::bench::Growth> growth() {
+    std::vector<kelo::bench::Growth> out;
+    for (const char* f : {"BM_PrintLogFilteredPage", "BM_PrintLogOpeningPage", "BM_PrintLogUpload"}) {
+        out.push_back({f, "rows:10000", "rows:100000"});
+        out.push_back({f, "rows:100000", "rows:1000000", 2});
+    }
+    return out;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kelo::bench::runWithBudgets(argc, argv, kBudgetMs, growth());
 }

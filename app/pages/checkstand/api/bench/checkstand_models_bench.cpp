@@ -3,7 +3,8 @@
 //   - a goods-list answer of 2,000 goods in 150 categories: read (parse and
 //     model) <= 40 ms, written back (model and text) <= 30 ms;
 //   - a deep copy (write, encode, decode, read) of a cart of 200 lines with
-//     set-meal parts <= 15 ms;
+//     set-meal parts <= 15 ms, at 20, 200 and 2,000 lines, and 2,000 lines
+//     at most 11 times 200;
 //   - a batch detail answer of 50 full goods details with specs, options and
 //     set-meal groups, read <= 20 ms.
 // With --check-budgets the program fails when a budget is exceeded (run it
@@ -73,12 +74,12 @@ QByteArray goodsListAnswer() {
     return Json::write(envelopeOf(std::move(out)));
 }
 
-// 200 golden lines (a set meal with two parts, and a plain line), new ids.
-kelo::CartListModel bigCart() {
+// Golden lines (a set meal with two parts, and a plain line), new ids.
+kelo::CartListModel bigCart(int size) {
     Json cart = fixture("CartListModel");
     const Json::Array golden = cart[u"list"].toArray();
     Json::Array lines;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < size; ++i) {
         Json line = golden[size_t(i % golden.size())];
         line.set(QStringLiteral("id"), qint64(1715000000000000) + i);
         line.set(QStringLiteral("uuid"), QStringLiteral("88:%1:11").arg(1000 + i));
@@ -128,14 +129,15 @@ void BM_GoodsListWrite(benchmark::State& state) {
 BENCHMARK(BM_GoodsListWrite)->Apply(withMin);
 
 void BM_CartDeepCopy(benchmark::State& state) {
-    static const kelo::CartListModel cart = bigCart();
+    const int size = int(state.range(0));
+    const kelo::CartListModel cart = bigCart(size);
     for (auto _ : state) {
         auto copy = kelo::json::copy(cart);
-        if (!copy || copy->list.size() != 200) state.SkipWithError("the copy does not read");
+        if (!copy || copy->list.size() != size) state.SkipWithError("the copy does not read");
         benchmark::DoNotOptimize(copy);
     }
 }
-BENCHMARK(BM_CartDeepCopy)->Apply(withMin);
+BENCHMARK(BM_CartDeepCopy)->Arg(20)->Arg(200)->Arg(2000)->Apply(withMin);
 
 void BM_GoodsDetailBatchRead(benchmark::State& state) {
     static const QByteArray text = batchAnswer();
@@ -149,8 +151,11 @@ void BM_GoodsDetailBatchRead(benchmark::State& state) {
 BENCHMARK(BM_GoodsDetailBatchRead)->Apply(withMin);
 
 const std::map<std::string, double> kBudgetMs = {
-    {"BM_GoodsListRead", 40}, {"BM_GoodsListWrite", 30}, {"BM_CartDeepCopy", 15}, {"BM_GoodsDetailBatchRead", 20}};
+    {"BM_GoodsListRead", 40}, {"BM_GoodsListWrite", 30}, {"BM_CartDeepCopy/200", 15}, {"BM_GoodsDetailBatchRead", 20}};
+
+const std::vector<kelo::bench::Growth> kGrowth = {{"BM_CartDeepCopy", "20", "200"},
+                                                  {"BM_CartDeepCopy", "200", "2000", 11}};
 
 }  // namespace
 
-int main(int argc, char** argv) { return kelo::bench::runWithBudgets(argc, argv, kBudgetMs); }
+int main(int argc, char** argv) { return kelo::bench::runWithBudgets(argc, argv, kBudgetMs, kGrowth); }

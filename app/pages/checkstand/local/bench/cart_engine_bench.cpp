@@ -4,9 +4,13 @@
 //   - one add to a 200-line cart (uuid, md5, merge search, pricing, the
 //     cart handed to the preference store, whose writer thread makes its text
 //     and writes it) <= 2 ms;
+//   - one count change of a line in the middle of a 200-line cart (the line
+//     found, its count and identity made anew, the totals, the save) <= 2 ms;
 // The budgets are UI-thread work: the benchmark thread's CPU time, so the
 // writer thread sharing a pinned core does not count.
-//   - ten times the lines costs at most about ten times the time (<= 12x).
+//   - ten times the lines costs at most about ten times the time: each of
+//     the three, and an add in a scanner burst, at most 11 times from 200 to
+//     2,000 lines (the ratio is printed for 20 to 200 as well).
 // With --check-budgets the program fails when a budget is exceeded (run it
 // so on a quiet machine; it is no CTest case).
 #include "pages/checkstand/local/goods_utils.h"
@@ -111,6 +115,21 @@ void BM_CartAdd(benchmark::State& state) {
     }
 }
 
+// One +1 on the line in the middle, at a cashier's pace like BM_CartAdd.
+void BM_CartCountChange(benchmark::State& state) {
+    const int lines = int(state.range(0));
+    auto menu = cartOf(lines);
+    const qsizetype middle = lines / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)benchPrefs()->flush();
+        const QString md5 = menu->cartInfo().list[middle].md5;
+        state.ResumeTiming();
+        auto r = menu->keloCartGoodsCountChange(std::nullopt, middle, md5, 1, false);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
 // Adds as fast as a scanner burst: the writer still holds the last cart, so
 // each add first copies the lines it changes from (shown, no budget).
 void BM_CartAddBurst(benchmark::State& state) {
@@ -129,46 +148,27 @@ void withSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_CartPriceUpdate)->Apply(withSizes);
 // A fixed number of adds: each waits for the writer outside the timing.
 BENCHMARK(BM_CartAdd)->Apply(withSizes)->Iterations(200);
+BENCHMARK(BM_CartCountChange)->Apply(withSizes)->Iterations(200);
 BENCHMARK(BM_CartAddBurst)->Apply(withSizes);
 
-const std::map<std::string, double> kBudgetMs = {{"BM_CartPriceUpdate/200", 1}, {"BM_CartAdd/200", 2}};
-
-class BudgetReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> minMs;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                minMs[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime();
-    }
-};
+const std::map<std::string, double> kBudgetMs = {
+    {"BM_CartPriceUpdate/200", 1}, {"BM_CartAdd/200", 2}, {"BM_CartCountChange/200", 2}};
+constexpr double kMaxGrowth = 11;  // from 200 to 2,000 lines
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool check = bench::initializeWithBudgets(argc, argv);
-    BudgetReporter reporter;
+    bench::BudgetReporter reporter(/*cpuTime=*/true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // The last cart is written before the records' statics go at exit.
     (void)benchPrefs()->flush();
-    int over = 0;
-    for (const auto& [name, budget] : kBudgetMs) {
-        const auto it = reporter.minMs.find(name);
-        if (it == reporter.minMs.end()) continue;
-        const bool ok = it->second <= budget;
-        std::printf("%-26s %8.3f ms  budget %5.1f ms  %s\n", name.c_str(), it->second, budget, ok ? "ok" : "OVER");
-        over += ok ? 0 : 1;
+    std::vector<bench::Growth> growth;
+    for (const char* f : {"BM_CartPriceUpdate", "BM_CartAdd", "BM_CartCountChange", "BM_CartAddBurst"}) {
+        growth.push_back({f, "20", "200"});
+        growth.push_back({f, "200", "2000", kMaxGrowth});
     }
-    for (const char* f : {"BM_CartPriceUpdate", "BM_CartAdd"}) {
-        const auto small = reporter.minMs.find(std::string(f) + "/200");
-        const auto large = reporter.minMs.find(std::string(f) + "/2000");
-        if (small == reporter.minMs.end() || large == reporter.minMs.end() || small->second <= 0) continue;
-        const double ratio = large->second / small->second;
-        const bool ok = ratio <= 12;
-        std::printf("%-26s 2000/200 lines: %5.1fx  %s\n", f, ratio, ok ? "ok" : "OVER");
-        over += ok ? 0 : 1;
-    }
+    const int over = bench::reportBudgets(reporter.minMs, kBudgetMs, growth);
     return check && over > 0 ? 1 : 0;
 }

@@ -1,7 +1,8 @@
-// Speed of the bag after a count change, offscreen: a bag of 200 lines gets
-// a new list with one count changed, and the line list (views, layout,
-// display message) and the totals bar (amounts, "cardPrice") are built again.
-// Budget: 16 ms, one frame. Run with --check-budgets on a quiet machine.
+// Speed of the bag after a count change, offscreen: a bag of 20, 200 and
+// 2,000 lines gets a new list with one count changed, and the line list
+// (views, layout, display message) and the totals bar (amounts, "cardPrice")
+// are built again. Budget: 16 ms at 200 lines, one frame; 2,000 lines cost at
+// most 11 times 200. Run with --check-budgets on a quiet machine.
 #include "bench_budgets.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
@@ -39,6 +40,7 @@ GoodsCartStruct benchLine(int i) {
 }
 
 void BM_BagRebuildAfterCountChange(benchmark::State& state) {
+    const int lines = int(state.range(0));
     QTemporaryDir dir;
     ProviderScope scope;
     auto prefs = std::shared_ptr<PreferenceStore>(PreferenceStore::open(dir.filePath(QStringLiteral("p.json"))).value().release());
@@ -56,7 +58,7 @@ void BM_BagRebuildAfterCountChange(benchmark::State& state) {
     scope.attachTo(&host);
     host.resize(1024, 700);
     auto* v = new QVBoxLayout(&host);
-    for (int i = 0; i < 200; ++i) sale->shoppingBagList << benchLine(i);
+    for (int i = 0; i < lines; ++i) sale->shoppingBagList << benchLine(i);
     auto* list = new BagGoodsList(&host);
     auto* price = new BagGoodsPrice(&host);
     v->addWidget(list, 1);
@@ -65,7 +67,7 @@ void BM_BagRebuildAfterCountChange(benchmark::State& state) {
     QCoreApplication::processEvents();
     int k = 0;
     for (auto _ : state) {
-        GoodsCartStruct& line = sale->shoppingBagList[k++ % 200];
+        GoodsCartStruct& line = sale->shoppingBagList[k++ % lines];
         line.number += 1;
         line.totalPrice = 12.5 * double(line.number);
         sale->bagTotals.totalPrice += 12.5;
@@ -79,20 +81,20 @@ void BM_BagRebuildAfterCountChange(benchmark::State& state) {
     }
     state.counters["messages"] = sent;
 }
-BENCHMARK(BM_BagRebuildAfterCountChange)->Apply(kelo::bench::withMin);
+BENCHMARK(BM_BagRebuildAfterCountChange)->Arg(20)->Arg(200)->Arg(2000)->Apply(kelo::bench::withMin);
 
-// The part of it that writes the 200 lines as JSON text (the comparison key
-// and the display message need it).
+// The part of it that writes the lines as JSON text (the comparison key and
+// the display message need it).
 void BM_BagLinesJsonText(benchmark::State& state) {
     QList<GoodsCartStruct> lines;
-    for (int i = 0; i < 200; ++i) lines << benchLine(i);
+    for (int i = 0; i < int(state.range(0)); ++i) lines << benchLine(i);
     for (auto _ : state) {
         QByteArray all;
         for (const GoodsCartStruct& l : lines) all += json::toText(l);
         benchmark::DoNotOptimize(all);
     }
 }
-BENCHMARK(BM_BagLinesJsonText)->Apply(kelo::bench::withMin);
+BENCHMARK(BM_BagLinesJsonText)->Arg(200)->Arg(2000)->Apply(kelo::bench::withMin);
 
 }  // namespace
 
@@ -100,5 +102,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     KeloTheme::install(app);
-    return kelo::bench::runWithBudgets(argc, argv, {{"BM_BagRebuildAfterCountChange", 16.0}});
+    return kelo::bench::runWithBudgets(argc, argv, {{"BM_BagRebuildAfterCountChange/200", 16.0}},
+                                       {{"BM_BagRebuildAfterCountChange", "20", "200"},
+                                        {"BM_BagRebuildAfterCountChange", "200", "2000", 11},
+                                        {"BM_BagLinesJsonText", "200", "2000"}});
 }
