@@ -41,6 +41,17 @@ QString TableInfo::createStatement() const {
            defs.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+QStringList TableInfo::indexStatements() const {
+    QStringList out;
+    for (const IndexInfo& index : indexes) {
+        QStringList names;
+        for (const char* c : index.columns) names << quote(c);
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + quote(index.name) + QStringLiteral(" ON ") + quote(name) +
+                   QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return out;
+}
+
 QString TableInfo::selectList() const {
     QStringList names;
     for (const ColumnInfo& c : columns) names << quote(c.name);

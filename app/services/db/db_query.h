@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -32,12 +33,21 @@ struct ColumnInfo {
     bool required;          // an insert must give it (NOT NULL without a default)
 };
 
+// A secondary index of a table: its columns, in index order.
+struct IndexInfo {
+    const char* name;
+    std::vector<const char*> columns;
+};
+
 struct TableInfo {
     const char* name;
     std::vector<ColumnInfo> columns;  // in table order
+    std::vector<IndexInfo> indexes;   // besides the primary key
 
     // "CREATE TABLE IF NOT EXISTS ..." with every column in table order.
     QString createStatement() const;
+    // "CREATE INDEX IF NOT EXISTS ..." for each index, in order.
+    QStringList indexStatements() const;
     // The comma-separated quoted column list, in table order, for selects.
     QString selectList() const;
     const ColumnInfo* column(const char* name) const;

@@ -91,22 +91,29 @@ Result<qint64> scalarInt(SqlConnection& c, const QString& sql) {
     return v;
 }
 
-// The upgrade from version 1: the order channel and order display number
-// columns of the print log, added only when absent. Nothing else changes.
+// The upgrade steps. From version 1: the order channel and order display
+// number columns of the print log, added only when absent. From version 2:
+// the print log's index, built from the rows already there.
 Result<void> upgrade(SqlConnection& c, int from, int to) {
-    if (from >= to || from >= 2) return {};
-    QSet<QString> names;
-    auto ok = c.exec(QStringLiteral("PRAGMA table_info(db_print_logs)"), {}, [&](const QSqlQuery& q) -> Result<void> {
-        names.insert(q.value(QStringLiteral("name")).toString());
-        return {};
-    });
-    if (!ok) return ok;
-    const TableInfo& logs = DbPrintLogs::info();
-    for (const char* added : {"order_channel", "order_code"}) {
-        if (names.contains(QLatin1String(added))) continue;
-        const QString sql = QStringLiteral("ALTER TABLE ") + quoted(logs.name) + QStringLiteral(" ADD COLUMN ") +
-                            columnDefinition(*logs.column(added));
-        if (auto r = c.exec(sql, {}, {}); !r) return r;
+    if (from >= to) return {};
+    if (from < 2) {
+        QSet<QString> names;
+        auto ok = c.exec(QStringLiteral("PRAGMA table_info(db_print_logs)"), {}, [&](const QSqlQuery& q) -> Result<void> {
+            names.insert(q.value(QStringLiteral("name")).toString());
+            return {};
+        });
+        if (!ok) return ok;
+        const TableInfo& logs = DbPrintLogs::info();
+        for (const char* added : {"order_channel", "order_code"}) {
+            if (names.contains(QLatin1String(added))) continue;
+            const QString sql = QStringLiteral("ALTER TABLE ") + quoted(logs.name) + QStringLiteral(" ADD COLUMN ") +
+                                columnDefinition(*logs.column(added));
+            if (auto r = c.exec(sql, {}, {}); !r) return r;
+        }
+    }
+    if (from < 3) {
+        for (const QString& sql : DbPrintLogs::info().indexStatements())
+            if (auto r = c.exec(sql, {}, {}); !r) return r;
     }
     return {};
 }
@@ -141,6 +148,8 @@ Result<void> migrate(SqlConnection& c) {
         if (from == 0) {
             for (const TableInfo* t : KeloDatabase::allTables()) {
                 if (auto ok = c.exec(t->createStatement(), {}, {}); !ok) return ok;
+                for (const QString& index : t->indexStatements())
+                    if (auto ok = c.exec(index, {}, {}); !ok) return ok;
             }
         } else {
             if (auto ok = upgrade(c, from, KeloDatabase::schemaVersion); !ok) return ok;
@@ -277,10 +286,18 @@ Result<qint64> deleteRows(SqlConnection& c, const TableInfo& table, const Expr& 
     return c.rowsAffected();
 }
 
+QString countStatement(const TableInfo& table, const Expr& where) {
+    return QStringLiteral("SELECT COUNT(*) FROM ") + quoted(table.name) + where.whereClause();
+}
+
+QString selectStatement(const TableInfo& table, const Query& query, QVariantList& binds) {
+    return QStringLiteral("SELECT ") + table.selectList() + QStringLiteral(" FROM ") + quoted(table.name) +
+           query.clauses(binds);
+}
+
 Result<qint64> countRows(SqlConnection& c, const TableInfo& table, const Expr& where) {
     qint64 n = 0;
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + quoted(table.name) + where.whereClause();
-    auto ok = c.exec(sql, where.binds(), [&](const QSqlQuery& q) -> Result<void> {
+    auto ok = c.exec(countStatement(table, where), where.binds(), [&](const QSqlQuery& q) -> Result<void> {
         n = q.value(0).toLongLong();
         return {};
     });
@@ -291,8 +308,7 @@ Result<qint64> countRows(SqlConnection& c, const TableInfo& table, const Expr& w
 Result<void> selectRows(SqlConnection& c, const TableInfo& table, const Query& query,
                         const std::function<Result<void>(const RowReader&)>& onRow) {
     QVariantList binds;
-    const QString clauses = query.clauses(binds);
-    const QString sql = QStringLiteral("SELECT ") + table.selectList() + QStringLiteral(" FROM ") + quoted(table.name) + clauses;
+    const QString sql = selectStatement(table, query, binds);
     return c.exec(sql, binds, [&](const QSqlQuery& q) { return onRow(RowReader(q, table)); });
 }
 

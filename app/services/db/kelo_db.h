@@ -54,6 +54,10 @@ Result<qint64> insertRow(SqlConnection& c, const TableInfo& table, const ValueSe
 Result<qint64> updateRows(SqlConnection& c, const TableInfo& table, const Expr& where, const ValueSet& values);
 Result<qint64> deleteRows(SqlConnection& c, const TableInfo& table, const Expr& where);
 Result<qint64> countRows(SqlConnection& c, const TableInfo& table, const Expr& where);
+// The statements countRows and selectRows run (a query's binds are appended
+// to `binds`), for a look at their plans.
+QString countStatement(const TableInfo& table, const Expr& where);
+QString selectStatement(const TableInfo& table, const Query& query, QVariantList& binds);
 Result<void> selectRows(SqlConnection& c, const TableInfo& table, const Query& query,
                         const std::function<Result<void>(const RowReader&)>& onRow);
 
@@ -76,7 +80,7 @@ Result<std::vector<typename Table::Row>> selectAll(SqlConnection& c, const Query
 class KeloDatabase : public QObject {
     Q_OBJECT
 public:
-    static constexpr int schemaVersion = 2;
+    static constexpr int schemaVersion = 3;
     static constexpr const char* fileName = "kelo_database.sqlite";
     // "kelo_database.sqlite" in the application-support directory, beside the
     // preference store's file.

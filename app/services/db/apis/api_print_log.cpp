@@ -1,7 +1,6 @@
 #include "services/db/apis/api_print_log.h"
 
 #include <QSet>
-#include <QSqlQuery>
 
 namespace kelo {
 
@@ -74,7 +73,7 @@ Future<Result<void>> PrintLogApi::updateAfterPrint(const PrintResponse& response
     });
 }
 
-Future<Result<DbPrintLogResp>> PrintLogApi::printLogLsGet(const DbPrintLogReq& req) {
+db::Query PrintLogApi::pageQuery(const DbPrintLogReq& req) const {
     db::Expr where = scope();
     if (req.printType >= 0) where = where && DbPrintLogs::printType.equals(req.printType);
     if (req.deviceLocation && *req.deviceLocation >= 0) {
@@ -84,32 +83,21 @@ Future<Result<DbPrintLogResp>> PrintLogApi::printLogLsGet(const DbPrintLogReq& r
     where = where && DbPrintLogs::createTime.between(req.startTime, req.endTime);
     if (req.isFailed) where = where && DbPrintLogs::isFailed.equals(*req.isFailed);
     const int page = std::max(1, req.page);
-    const db::Query query{where, {DbPrintLogs::createTime.desc(), DbPrintLogs::id.desc()}, kPageSize,
-                          (page - 1) * kPageSize};
-    return database_->run<DbPrintLogResp>([query](db::SqlConnection& c) -> Result<DbPrintLogResp> {
-        // The table has no index, so each pass is a scan: the page and the
-        // total come from one pass (a window count over the matching rows).
-        const db::TableInfo& table = DbPrintLogs::info();
-        const int totalColumn = int(table.columns.size());
-        QVariantList binds;
-        const QString clauses = query.clauses(binds);
-        const QString sql = QStringLiteral("SELECT ") + table.selectList() + QStringLiteral(", COUNT(*) OVER () FROM \"") +
-                            QLatin1String(table.name) + QLatin1Char('"') + clauses;
+    return {where, {DbPrintLogs::createTime.desc(), DbPrintLogs::id.desc()}, kPageSize, (page - 1) * kPageSize};
+}
+
+Future<Result<DbPrintLogResp>> PrintLogApi::printLogLsGet(const DbPrintLogReq& req) {
+    return database_->run<DbPrintLogResp>([query = pageQuery(req)](db::SqlConnection& c) -> Result<DbPrintLogResp> {
+        // The store-and-time index gives the rows newest first, so the page
+        // stops after its rows; the count reads the index alone. Both run in
+        // one job, so no write comes between them.
+        auto rows = db::selectAll<DbPrintLogs>(c, query);
+        if (!rows) return rows.error();
         DbPrintLogResp resp;
-        auto ok = c.exec(sql, binds, [&](const QSqlQuery& q) -> Result<void> {
-            auto row = DbPrintLogs::read(db::RowReader(q, table));
-            if (!row) return row.error();
-            resp.list.push_back(std::move(*row));
-            resp.total = q.value(totalColumn).toLongLong();
-            return {};
-        });
-        if (!ok) return ok.error();
-        if (resp.list.empty()) {
-            // A page beyond the last still reports the total.
-            auto total = db::countRows(c, table, query.where);
-            if (!total) return total.error();
-            resp.total = *total;
-        }
+        resp.list = std::move(*rows);
+        auto total = db::countRows(c, DbPrintLogs::info(), query.where);
+        if (!total) return total.error();
+        resp.total = *total;
         QSet<QString> orders;
         for (const DbPrintLog& r : resp.list) orders.insert(r.orderNo.value_or(QString()));
         resp.orderCount = orders.size();
@@ -117,10 +105,13 @@ Future<Result<DbPrintLogResp>> PrintLogApi::printLogLsGet(const DbPrintLogReq& r
     });
 }
 
-Future<Result<std::vector<DbPrintLog>>> PrintLogApi::logsForUpload(const QDateTime& time) {
+db::Query PrintLogApi::uploadQuery(const QDateTime& time) const {
     const db::Expr where = scope() && DbPrintLogs::createTime.between(time.addSecs(-kUploadWindowSeconds), time);
-    return database_->select<DbPrintLogs>(
-        {where, {DbPrintLogs::createTime.desc(), DbPrintLogs::id.desc()}, std::nullopt, std::nullopt});
+    return {where, {DbPrintLogs::createTime.desc(), DbPrintLogs::id.desc()}, std::nullopt, std::nullopt};
+}
+
+Future<Result<std::vector<DbPrintLog>>> PrintLogApi::logsForUpload(const QDateTime& time) {
+    return database_->select<DbPrintLogs>(uploadQuery(time));
 }
 
 Future<Result<std::vector<DbPrintLog>>> PrintLogApi::unfinishedLogs() {

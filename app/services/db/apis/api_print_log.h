@@ -52,6 +52,10 @@ public:
     // Stores a job's result on its row; nothing happens when the row is gone.
     Future<Result<void>> updateAfterPrint(const PrintResponse& response);
     Future<Result<DbPrintLogResp>> printLogLsGet(const DbPrintLogReq& req);
+    // The filters, order and page of the viewer's query and of the upload
+    // (their plans are tested).
+    db::Query pageQuery(const DbPrintLogReq& req) const;
+    db::Query uploadQuery(const QDateTime& time) const;
     // The scoped rows still queued or printing, oldest first: after a start,
     // the jobs an earlier run of the application did not finish.
     Future<Result<std::vector<DbPrintLog>>> unfinishedLogs();

@@ -96,6 +96,14 @@ const db::TableInfo& DbPrintLogs::info() {
             // NOT NULL, but an insert without it gets the current time (applyInsertDefaults).
             {"create_time", SqlType::DateTime, false, false, false},
             {"update_time", SqlType::DateTime, true, false, false},
+        },
+        {
+            // The viewer's page and the upload take one store's rows of a time
+            // range, newest first: the store, the time and the id give them in
+            // that order, so a page stops after its rows. The viewer's filters
+            // follow, so its count and a rare filter read the index alone.
+            {"db_print_logs_store_time",
+             {"brand_id", "store_id", "create_time", "id", "print_type", "device_location", "is_failed", "order_no"}},
         }};
     return table;
 }

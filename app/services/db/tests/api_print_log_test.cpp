@@ -3,6 +3,7 @@
 #include "services/db/apis/api_print_log.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace kelo {
@@ -172,6 +173,56 @@ TEST_F(PrintLogApiTest, filters_match_as_the_viewer_expects) {
         EXPECT_EQ(ids(r), c.expected) << c.name;
         EXPECT_EQ(r.total, qint64(c.expected.size())) << c.name;
     }
+}
+
+TEST_F(PrintLogApiTest, page_count_and_upload_read_the_store_and_time_index_without_sorting) {
+    seed({});  // the file is open and at the current version
+    auto plan = [&](const QString& sql, const QVariantList& binds) {
+        QStringList details;
+        for (const QVariantList& row : awaitOk(db().customSelect(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, binds)))
+            details << row.value(3).toString();
+        return details.join(QStringLiteral("; "));
+    };
+    const QString index = QStringLiteral("INDEX db_print_logs_store_time (brand_id=? AND store_id=? AND create_time>? AND create_time<?)");
+    auto expectIndexed = [&](const QString& detail, const char* what) {
+        // A range of the index: no scan of the table, and no sort of every
+        // matching row before the first of a page is known.
+        EXPECT_TRUE(detail.contains(index)) << what << ": " << detail.toStdString();
+        EXPECT_FALSE(detail.contains(QStringLiteral("TEMP B-TREE"))) << what << ": " << detail.toStdString();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(DbPrintLogReq&)> edit;
+    };
+    const std::vector<Case> cases{
+        {"no filter", [](DbPrintLogReq&) {}},
+        {"every filter",
+         [](DbPrintLogReq& r) {
+             r.printType = 0;
+             r.deviceLocation = 2;
+             r.orderNo = QStringLiteral("ab");
+             r.isFailed = true;
+         }},
+        {"a print type", [](DbPrintLogReq& r) { r.printType = 3; }},
+        {"a location", [](DbPrintLogReq& r) { r.deviceLocation = 1; }},
+        {"an order number", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("A1"); }},
+        {"failed only", [](DbPrintLogReq& r) { r.isFailed = true; }},
+        {"a later page", [](DbPrintLogReq& r) { r.page = 4; }},
+    };
+    for (const Case& c : cases) {
+        DbPrintLogReq req = wideReq();
+        c.edit(req);
+        const db::Query q = api().pageQuery(req);
+        QVariantList binds;
+        const QString page = db::selectStatement(DbPrintLogs::info(), q, binds);
+        expectIndexed(plan(page, binds), c.name);
+        const QString count = plan(db::countStatement(DbPrintLogs::info(), q.where), q.where.binds());
+        EXPECT_TRUE(count.contains(QStringLiteral("COVERING ") + index)) << c.name << ": " << count.toStdString();
+    }
+    const db::Query upload = api().uploadQuery(QDateTime::fromSecsSinceEpoch(kT0));
+    QVariantList binds;
+    const QString sql = db::selectStatement(DbPrintLogs::info(), upload, binds);
+    expectIndexed(plan(sql, binds), "upload");
 }
 
 TEST_F(PrintLogApiTest, order_count_counts_distinct_order_numbers_of_the_page) {

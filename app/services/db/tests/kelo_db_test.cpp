@@ -25,6 +25,11 @@ const QString kPrintLogsV2 =
                    "\"ignored\" INTEGER NULL CHECK (\"ignored\" IN (0, 1)), \"store_id\" INTEGER NOT NULL, "
                    "\"brand_id\" INTEGER NOT NULL, \"create_time\" INTEGER NOT NULL, \"update_time\" INTEGER NULL)");
 
+// The print log's index, added with version 3.
+const QString kPrintLogsIndex =
+    QStringLiteral("CREATE INDEX \"db_print_logs_store_time\" ON \"db_print_logs\" (\"brand_id\", \"store_id\", "
+                   "\"create_time\", \"id\", \"print_type\", \"device_location\", \"is_failed\", \"order_no\")");
+
 // The version-1 print-log table: the current one without the order channel
 // and the order display number.
 QString printLogsV1(bool withOrderChannel) {
@@ -82,17 +87,19 @@ TEST_F(KeloDatabaseTest, the_file_and_its_write_ahead_files_are_readable_by_thei
     ::umask(before);
 }
 
-TEST_F(KeloDatabaseTest, new_file_has_both_tables_at_version_2_and_nothing_else) {
+TEST_F(KeloDatabaseTest, new_file_has_both_tables_and_the_print_log_index_at_version_3_and_nothing_else) {
     EXPECT_FALSE(QFile::exists(path())) << "creating the instance must not touch the file";
     EXPECT_EQ(awaitOk(db().count<DbPrintLogs>({})), 0);
     closeDb();
 
     RawSqlite raw(path());
-    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
     EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
     EXPECT_EQ(raw.rows(QStringLiteral("SELECT type, name FROM sqlite_master ORDER BY rowid")),
               (QStringList{QStringLiteral("table|db_print_logs"), QStringLiteral("table|sqlite_sequence"),
-                           QStringLiteral("table|db_order_stashs")}));
+                           QStringLiteral("index|db_print_logs_store_time"), QStringLiteral("table|db_order_stashs")}));
+    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'db_print_logs_store_time'")),
+              kPrintLogsIndex);
     EXPECT_EQ(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'db_print_logs'")),
               QString(kPrintLogsV2).remove(QStringLiteral("IF NOT EXISTS ")));
     EXPECT_EQ(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'db_order_stashs'")),
@@ -144,17 +151,57 @@ TEST_F(KeloDatabaseTest, version_1_file_is_upgraded_by_appending_the_missing_col
         closeDb();
 
         RawSqlite raw(path());
-        EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("2"));
+        EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
         QStringList names = raw.rows(QStringLiteral("SELECT name FROM pragma_table_info('db_print_logs')"));
         EXPECT_EQ(names.mid(names.size() - 2), c.lastColumns);
         EXPECT_EQ(names.size(), 21);
+        EXPECT_EQ(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'db_print_logs_store_time'")),
+                  kPrintLogsIndex);
     }
 }
 
-TEST_F(KeloDatabaseTest, file_at_version_2_opens_without_any_schema_statement) {
+TEST_F(KeloDatabaseTest, version_2_file_gets_the_print_log_index_over_its_rows_and_nothing_else) {
     {
         RawSqlite raw(path());
+        raw.exec(kPrintLogsV2);
+        raw.exec(DbOrderStashs::info().createStatement());
+        for (int i = 0; i < 3; ++i)
+            raw.exec(QStringLiteral("INSERT INTO db_print_logs (order_no, body, number, paper_type, print_type, "
+                                    "device_location, printer_identifier, printer_name, store_id, brand_id, "
+                                    "create_time) VALUES ('A%1', 'b', 1, 58, 3, 1, 'ip', 'P', 1, 2, %2)")
+                         .arg(i)
+                         .arg(1700000000 + i));
+        raw.exec(QStringLiteral("INSERT INTO db_order_stashs (number, channel, member_id, remark, total_price, body, "
+                                "store_id, brand_id, create_time) VALUES ('1', 1, 0, '', 9.5, '{}', 1, 2, 't')"));
         raw.exec(QStringLiteral("PRAGMA user_version = 2"));
+    }
+    const QStringList tablesBefore = [&] {
+        RawSqlite raw(path());
+        return raw.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    }();
+    // The rows written before the index are found through it, newest first.
+    auto rows = awaitOk(db().select<DbPrintLogs>(
+        {DbPrintLogs::brandId.equals(2) && DbPrintLogs::storeId.equals(1),
+         {DbPrintLogs::createTime.desc(), DbPrintLogs::id.desc()}, std::nullopt, std::nullopt}));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].orderNo, QStringLiteral("A2"));
+    EXPECT_EQ(rows[2].orderNo, QStringLiteral("A0"));
+    EXPECT_EQ(awaitOk(db().count<DbOrderStashs>({})), 1);
+    closeDb();
+
+    RawSqlite raw(path());
+    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
+    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(raw.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name")),
+              tablesBefore);
+    EXPECT_EQ(raw.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")),
+              QStringList{kPrintLogsIndex});
+}
+
+TEST_F(KeloDatabaseTest, file_at_version_3_opens_without_any_schema_statement) {
+    {
+        RawSqlite raw(path());
+        raw.exec(QStringLiteral("PRAGMA user_version = 3"));
     }
     // Had the tables been created, this would count 0.
     auto r = await(db().count<DbPrintLogs>({}));
