@@ -76,7 +76,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     EXPECT_EQ(rows, 5466);
     EXPECT_EQ(parameterised, 452);
     EXPECT_EQ(currency, 113);
-    EXPECT_EQ(enCurrency, 2);  // deposit.common.currencyUnit and the pickers' price header
+    EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone; the pickers' price header is plain "Price"
     EXPECT_EQ((*TranslationsEn()[u"deposit.common.currencyUnit"]).text(), u"__CURRENCY_SYMBOL__");
 }
 

@@ -1,4 +1,5 @@
 // The generated tree and its key tables, read through both roots.
+#include "i18n/label_text.h"
 #include "i18n/translations.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,44 @@ TEST(Translations, typed_leaves_give_the_texts_of_their_locale) {
         EXPECT_EQ(root->common.chinese, u"简体中文");
         EXPECT_EQ(root->common.english, u"English");
     }
+}
+
+// Label texts end in their colon (or in nothing) as the tables give them;
+// the screens put the room between a label and its value.
+TEST(Translations, label_texts_hold_no_room_of_their_own_and_meet_their_values_with_the_gap_of_their_colon) {
+    const Translations zh;
+    const TranslationsEn en;
+    struct Case {
+        const char16_t* key;
+        const char16_t* english;
+        const char16_t* chinese;
+    };
+    const Case cases[] = {
+        {u"desk.panel.unpaidPrefix", u"Unpaid:", u"未结账："},
+        {u"goods.remark.labelWithColon", u"Note:", u"备注："},
+        {u"goods.expiryLabel.preview.expiryReminder", u"Expiry reminder:2 hr", u"到期前提醒时间:2小时"},
+        {u"order.detail.requestTime", u"Requested:", u"申请时间："},
+        {u"orderCalling.header.queueProgress", u"Queue:", u"排队进度："},
+        {u"secondaryScreen.totalAmountLabel", u"Total:", u"总金额："},
+        {u"secondaryScreen.discountAmountLabel", u"Discount:", u"本次优惠："},
+        {u"settlement.payment.zeroAmountPrefix", u"Remaining:", u"剩余结算金额为"},
+        {u"settlement.onAccountDialog.remarkPrefix", u"Note:", u"备注："},
+        {u"widgets.selector.common.priceYuan", u"Price", u"价格（__CURRENCY_SYMBOL__）"},
+        {u"widgets.selector.common.selectedOrderSuffix", u" orders", u" 个订单"},
+    };
+    for (const Case& c : cases) {
+        const QString key = QString::fromUtf16(c.key);
+        ASSERT_TRUE(en[key].has_value()) << key.toStdString();
+        EXPECT_EQ(en[key]->text(), QString::fromUtf16(c.english)) << key.toStdString();
+        EXPECT_EQ(zh[key]->text(), QString::fromUtf16(c.chinese)) << key.toStdString();
+    }
+    // The fee's name and amount side by side, without a space of the text's own.
+    EXPECT_EQ(en.order.rejectDialog.includedDeliveryFee(u"Shipping"_qs, u"$5"_qs), u"(incl. Shipping$5)");
+    EXPECT_EQ(zh.order.rejectDialog.includedDeliveryFee(u"运费"_qs, u"¥5"_qs), u"（含运费¥5）");
+    EXPECT_EQ(labelled(en.secondaryScreen.totalAmountLabel, u"$50"_qs), u"Total: $50");
+    EXPECT_EQ(labelled(zh.secondaryScreen.totalAmountLabel, u"¥50"_qs), u"总金额：¥50") << "a full-width colon has its room";
+    EXPECT_EQ(labelled(zh.settlement.payment.zeroAmountPrefix, u"¥0"_qs), u"剩余结算金额为¥0") << "no colon, no gap";
+    EXPECT_EQ(labelGap(en.settlement.payment.zeroAmountPrefix), u" ");
 }
 
 TEST(Translations, a_fixed_leaf_shares_static_data_and_is_the_same_object_on_every_read) {

@@ -1,5 +1,6 @@
 #include "pages/order_calling/order_calling.h"
 
+#include "i18n/label_text.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/order_calling/order_calling_detail_drawer.h"
@@ -289,7 +290,7 @@ void OrderCallingContainer::resizeEvent(QResizeEvent* event) {
 QString OrderCallingContainer::queueText() const {
     const auto& h = t().orderCalling.header;
     const OrderCallingLsResp value = repo_ ? repo_->state() : OrderCallingLsResp{};
-    return h.queueProgress + QString::number(value.makingOrderNum) + h.orderUnit + QString::number(value.makingOrderGoodsNum) +
+    return labelled(h.queueProgress, QString::number(value.makingOrderNum)) + h.orderUnit + QString::number(value.makingOrderGoodsNum) +
            h.itemUnit;
 }
 
@@ -300,7 +301,8 @@ void OrderCallingContainer::showValue() {
     static_cast<QLabel*>(title_)->setText(tr.title);
     const QString accent = KeloColor::accent.name();
     auto num = [&accent](qint64 n) { return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(accent).arg(n); };
-    static_cast<QLabel*>(queue_)->setText(tr.header.queueProgress.toHtmlEscaped() + num(v.makingOrderNum) +
+    static_cast<QLabel*>(queue_)->setText(tr.header.queueProgress.toHtmlEscaped() + labelGap(tr.header.queueProgress) +
+                                          num(v.makingOrderNum) +
                                           tr.header.orderUnit.toHtmlEscaped() + num(v.makingOrderGoodsNum) +
                                           tr.header.itemUnit.toHtmlEscaped());
     finishAll_->setText(tr.actions.finishAll);

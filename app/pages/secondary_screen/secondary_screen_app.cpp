@@ -1,6 +1,7 @@
 #include "pages/secondary_screen/secondary_screen_app.h"
 
 #include "i18n/app_locale_service.h"
+#include "i18n/label_text.h"
 #include "i18n/translations.h"
 #include "pages/secondary_screen/api/dualview_client.h"
 #include "pages/secondary_screen/display_cart_row.h"
@@ -220,10 +221,11 @@ QWidget* SecondaryScreenApp::buildCartColumn(qreal k) {
     totals->setObjectName(QStringLiteral("cartTotals"));
     auto* th = new QHBoxLayout(totals);
     th->setContentsMargins(int(16 * k), 0, int(16 * k), 0);
-    th->addWidget(displayLabel(texts.secondaryScreen.totalAmountLabel + CurrencyFormat::format(price("goodsPrice"), money),
+    const auto& shown = texts.secondaryScreen;
+    th->addWidget(displayLabel(labelled(shown.totalAmountLabel, CurrencyFormat::format(price("goodsPrice"), money)),
                                14 * k, 400, KeloColor::text, totals));
     th->addStretch(1);
-    th->addWidget(displayLabel(texts.secondaryScreen.discountAmountLabel + CurrencyFormat::format(price("discountPrice"), money),
+    th->addWidget(displayLabel(labelled(shown.discountAmountLabel, CurrencyFormat::format(price("discountPrice"), money)),
                                14 * k, 400, KeloColor::text, totals));
     v->addWidget(totals);
     QWidget* due = band(64 * k, KeloColor::accent, column);

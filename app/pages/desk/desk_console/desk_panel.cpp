@@ -1,5 +1,6 @@
 #include "pages/desk/desk_console/desk_panel.h"
 
+#include "i18n/label_text.h"
 #include "i18n/translations.h"
 #include "pages/account/api/handover_open.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
@@ -641,7 +642,8 @@ void DeskPanel::updateUnpaid() {
     };
     auto plain = [](const QString& s) -> QString { return u"<span style=\"color:#272E3B\">"_s + s.toHtmlEscaped().replace(u' ', u"&nbsp;"_s) + u"</span>"_s; };
     const QString money = CurrencyFormat::formatByRef(scope_, u.orderPay);
-    unpaid_->setText(plain(tr.unpaidPrefix) + accent(QString::number(u.noPayDeskNum)) + plain(tr.tablesUnit) +
+    unpaid_->setText(plain(tr.unpaidPrefix + labelGap(tr.unpaidPrefix)) + accent(QString::number(u.noPayDeskNum)) +
+                     plain(tr.tablesUnit) +
                      accent(QString::number(u.diningNum)) + plain(tr.guestsUnit) + accent(money));
     unpaid_->setVisible(scope_->read(deskPanelDeskLsReqProvider)->state().name.isEmpty());
 }

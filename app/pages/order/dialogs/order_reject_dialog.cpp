@@ -158,8 +158,9 @@ void OrderRejectDialog::rebuild() {
     // The Chinese notes carry full-width parentheses; the English ones are set off by a space.
     const QString gap = LocaleSettings::instance().currentLocale() == AppLocale::en ? QStringLiteral(" ") : QString();
     if (info_ && info_->refundDeliveryPrice > 0)
-        amount += gap + tr.includedDeliveryFee(args_.orderType == 4 ? tr.shippingFee : tr.deliveryFee,
-                                         money(info_->refundDeliveryPrice));
+        // The note writes the fee's name and amount side by side: the space between them is ours.
+        amount += gap + tr.includedDeliveryFee((args_.orderType == 4 ? tr.shippingFee : tr.deliveryFee) + gap,
+                                               money(info_->refundDeliveryPrice));
     if (info_ && info_->refundServicePrice > 0) amount += gap + tr.includedServiceFee(money(info_->refundServicePrice));
     amount_->setText(amount);
     count_->setText(QString::number(info_ ? info_->refundGoodsTotal : 0));

@@ -1,5 +1,6 @@
 #include "pages/settlement/widgets/on_account_dialogs.h"
 
+#include "i18n/label_text.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/settlement/flow/settlement_amounts.h"
@@ -67,7 +68,7 @@ OnAccountPersonItem::OnAccountPersonItem(const OnAccountPerson& person, qint64 s
     column->setSpacing(6);
     column->addWidget(onAccountPlain(person_.name, 16, 600, KeloColor::text));
     column->addWidget(onAccountPlain(tr.mobile(person_.mobile), 14, 400, KeloColor::text));
-    column->addWidget(onAccountPlain(tr.remarkPrefix + person_.remark, 14, 400, KeloColor::secondaryText));
+    column->addWidget(onAccountPlain(labelled(tr.remarkPrefix, person_.remark), 14, 400, KeloColor::secondaryText));
     column->addWidget(new KeloCutLine({.width = kOnAccountCard - 32, .margin = QMargins(0, 4, 0, 4)}));
     auto* amounts = new QHBoxLayout;
     ProviderScope* scope = ProviderScope::of(parent);

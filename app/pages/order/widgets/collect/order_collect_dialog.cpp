@@ -1,5 +1,6 @@
 #include "pages/order/widgets/collect/order_collect_dialog.h"
 
+#include "i18n/label_text.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/customer/apis/customer_api.h"
@@ -571,7 +572,8 @@ bool OrderCollectDialog::checkZeroRemaining() {
     line->setWordWrap(true);
     line->setFont(KeloAlertCustom::contentFont());
     const QString amount = CurrencyFormat::formatByRef(ProviderScope::of(this), Number(entries_.remainingPrice()));
-    line->setText(tr.settlement.payment.zeroAmountPrefix.toHtmlEscaped() + u"<span style=\"color:#E34D59\">"_s +
+    const QString& prefix = tr.settlement.payment.zeroAmountPrefix;
+    line->setText(prefix.toHtmlEscaped() + labelGap(prefix) + u"<span style=\"color:#E34D59\">"_s +
                   amount.toHtmlEscaped() + u"</span>"_s + tr.settlement.payment.zeroAmountSuffix.toHtmlEscaped());
     line->setObjectName(u"collectZeroLine"_s);
     alert->setContentWidget(line);

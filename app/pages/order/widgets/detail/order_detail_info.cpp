@@ -1,5 +1,6 @@
 #include "pages/order/widgets/detail/order_detail_info.h"
 
+#include "i18n/label_text.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/order/detail/order_child_page_drawer.h"
@@ -103,8 +104,8 @@ OrderDetailRight::OrderDetailRight(const std::optional<OrderDetailModel>& detail
         head->addWidget(new ChildPageInlet(tr.viewDetails, [this] { openDrawer(orderDrawerKey::refundApply); },
                                            ChildPageInlet::linkColor, box));
         v->addLayout(head);
-        v->addWidget(new OrderClampedText(tr.requestTime + o.vazovevOrder.vazovevOrderApplyRefundTime.value_or(QString()),
-                                          KeloTheme::font(14), KeloColor::text, 2, box));
+        const QString applied = o.vazovevOrder.vazovevOrderApplyRefundTime.value_or(QString());
+        v->addWidget(new OrderClampedText(labelled(tr.requestTime, applied), KeloTheme::font(14), KeloColor::text, 2, box));
         v->addWidget(new OrderClampedText(tr.reason + o.vazovevOrder.vazovevOrderApplyRefundReason.value_or(QString()),
                                           KeloTheme::font(14), KeloColor::text, 2, box));
         column->addWidget(box);

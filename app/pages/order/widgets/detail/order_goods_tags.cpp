@@ -1,5 +1,6 @@
 #include "pages/order/widgets/detail/order_goods_tags.h"
 
+#include "i18n/label_text.h"
 #include "i18n/translations.h"
 #include "pages/order/widgets/detail/order_info_item.h"
 #include "widgets/common/kelo_label.h"
@@ -83,6 +84,6 @@ GoodsRemark::GoodsRemark(const GoodsRemarkSpec& spec, QWidget* parent) : QWidget
     column->addWidget(text);
 }
 
-QString GoodsRemark::text() const { return t().goods.remark.labelWithColon + spec_.remark; }
+QString GoodsRemark::text() const { return labelled(t().goods.remark.labelWithColon, spec_.remark); }
 
 }  // namespace kelo

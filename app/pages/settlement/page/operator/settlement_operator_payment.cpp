@@ -1,5 +1,6 @@
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
 
+#include "i18n/label_text.h"
 #include "i18n/translations.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/settlement/widgets/cash_pay_dialog.h"
@@ -14,6 +15,7 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSet>
@@ -70,6 +72,7 @@ bool canUsedPaymentWay(const QWidget* context, const SettlementEnv& env) {
     row->setSpacing(0);
     const QFont font = KeloAlertCustom::contentFont();
     row->addWidget(keloLabel(tr.zeroAmountPrefix, font.pixelSize(), 400, KeloAlertCustom::contentColor(), content));
+    if (!labelGap(tr.zeroAmountPrefix).isEmpty()) row->addSpacing(QFontMetrics(font).horizontalAdvance(u' '));
     row->addWidget(keloLabel(CurrencyFormat::formatByRef(ProviderScope::of(context), remaining), font.pixelSize(), 400,
                              SettlementInfoItem::highlightColor, content));
     row->addWidget(keloLabel(tr.zeroAmountSuffix, font.pixelSize(), 400, KeloAlertCustom::contentColor(), content));
