@@ -9,6 +9,7 @@
 
 
 using namespace kelo;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -46,8 +47,11 @@ TEST_F(CashBoxTest, only_an_account_with_the_drawer_permission_opens_it) {
 
     allow({QStringLiteral("CheckstandOrder.view"), kCashDrawerPermission});
     openCashBox(&scope);
-    ASSERT_TRUE(kelo::test::waitFor([&] { return drawer.jobs.size() == 1 && !drawer.jobs[0].isEmpty(); }));
-    EXPECT_EQ(drawer.jobs[0], QByteArray::fromHex("1b401b700032fa"));
+    // The kick may arrive in pieces: wait for all of it, not for its first bytes.
+    const QByteArray kick = QByteArray::fromHex("1b401b700032fa");
+    ASSERT_TRUE(kelo::test::waitFor([&] { return !drawer.jobs.isEmpty() && drawer.jobs[0].size() >= kick.size(); }, 15s));
+    EXPECT_EQ(drawer.jobs.size(), 1);
+    EXPECT_EQ(drawer.jobs[0], kick);
 }
 
 TEST_F(CashBoxTest, never_fails_when_there_is_nothing_to_open_it_with) {
