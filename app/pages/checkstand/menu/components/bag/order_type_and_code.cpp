@@ -15,9 +15,13 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelo {
 
@@ -28,6 +32,16 @@ namespace {
 const QColor kCodeNormal = QColor::fromRgba(0xFF272E3B);
 const QColor kCodeAccent = QColor::fromRgba(0xFF5369F8);
 const QColor kCodePlaceholder = QColor::fromRgba(0xFFC9CDD4);
+constexpr int kOrderTypeButtonWidth = 59;
+constexpr int kOrderTypeLabelRoom = 8;  // clear of each border
+
+// The joined order-type buttons are 59 wide; a label that needs more (the
+// English "Takeout") widens both alike, so it never touches the borders.
+int orderTypeButtonWidth(const QString& takeout, const QString& eatIn) {
+    const QFontMetricsF metrics(KeloTheme::font(14));
+    const qreal label = std::max(metrics.horizontalAdvance(takeout), metrics.horizontalAdvance(eatIn));
+    return std::max(kOrderTypeButtonWidth, int(std::ceil(label)) + 2 * kOrderTypeLabelRoom);
+}
 
 // The tag box: a bordered 104 × 40 box.
 class PlateTagBox : public KeloTapArea {
@@ -97,6 +111,12 @@ OrderTypeAndCode::OrderTypeAndCode(const QString& page, QWidget* parent) : QWidg
     bindTexts(this, [this](const Translations& tr) {
         takeout_->setText(tr.checkstand.orderType.takeout);
         eatIn_->setText(tr.checkstand.orderType.eatIn);
+        const int width = orderTypeButtonWidth(tr.checkstand.orderType.takeout, tr.checkstand.orderType.eatIn);
+        for (KeloButton* button : {takeout_, eatIn_}) {
+            KeloButtonSpec spec = button->spec();
+            spec.size = QSize(width, 40);
+            button->setSpec(spec);
+        }
         boxLabel_->setText(tr.checkstand.plate.label);
         if (sale_) getCurrentCodeValue();
         render();

@@ -5,6 +5,7 @@
 #include "pages/checkstand/local/must_plan.h"
 #include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
 #include "provider/global/global_notifier.h"
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_keypad.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_text_controller.h"
@@ -209,6 +210,25 @@ TEST_F(TagTest, screenshot_of_tag_dialog_and_header) {
     });
 }
 
+
+TEST_F(TagTest, the_order_type_labels_keep_clear_of_their_borders_in_both_languages) {
+    sale->orderType = 0;
+    auto* header = place(new OrderTypeAndCode({}, host));
+    header->setFixedWidth(360);
+    inBothLanguages(u"order_type_switch"_s, [&] {
+        auto* takeout = header->findChild<KeloButton*>(u"orderTypeTakeout"_s);
+        auto* eatIn = header->findChild<KeloButton*>(u"orderTypeEatIn"_s);
+        ASSERT_TRUE(takeout && eatIn);
+        EXPECT_EQ(takeout->width(), eatIn->width()) << "the joined buttons stay alike";
+        EXPECT_GE(takeout->width(), 59);
+        const QFontMetrics metrics(KeloTheme::font(14));
+        for (KeloButton* button : {takeout, eatIn})
+            EXPECT_GE(button->width() - metrics.horizontalAdvance(button->text()), 16)
+                << button->text().toStdString() << " keeps 8 clear of each border";
+    });
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    EXPECT_EQ(header->findChild<KeloButton*>(u"orderTypeTakeout"_s)->width(), 59) << "打包 fits the designed 59";
+}
 
 TEST_F(TagTest, switching_the_order_type_loads_its_required_items_plan_and_shows_what_is_missing) {
     const GoodsListStruct tile = riceTile();
