@@ -45,6 +45,9 @@ struct SeamCountCase {
     int diedUnfilled;
 };
 
+// The case's name in the test list, without the bytes of its pointers.
+void PrintTo(const SeamCountCase& c, std::ostream* os) { *os << c.what; }
+
 using CountedSeam = Seam<void(), "SeamTest.counted", "utils test">;
 
 class SeamCounts : public ::testing::TestWithParam<SeamCountCase> {};
