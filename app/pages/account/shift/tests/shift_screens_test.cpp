@@ -14,6 +14,7 @@
 #include "shift_test_support.h"
 #include "support/layout_check.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
 
@@ -148,6 +149,39 @@ TEST_F(ShiftScreensTest, the_handover_detail_and_its_dialogs) {
     });
     checkDialogInBothLanguages<ConfirmHandoverDialog>(QStringLiteral("handover_confirm"),
                                                       [&] { test::tap(page->confirmButton()); });
+}
+
+TEST_F(ShiftScreensTest, the_collection_table_scrolls_to_its_last_columns_whole_in_both_languages) {
+    auto* page = open<HandoverDetail>(QStringLiteral("/handover/detail"), qint64(5001));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return request()->state().handoverRecordsId == 5001; }));
+    for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        test::spin(200ms);
+        auto* table = page->findChild<HandoverCollectionComposition*>();
+        ASSERT_NE(table, nullptr) << suffix;
+        auto* area = table->findChild<QAbstractScrollArea*>();
+        ASSERT_NE(area, nullptr) << suffix;
+        QScrollBar* bar = area->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << suffix << ": wider than the page, the table scrolls";
+        // A drag to the left over the rows brings the last columns in.
+        for (int i = 0; i < 4 && bar->value() < bar->maximum(); ++i)
+            test::drag(area->viewport(), QPoint(700, 60), QPoint(100, 60));
+        ASSERT_TRUE(test::waitFor([&] { return bar->value() == bar->maximum(); })) << suffix << ": " << bar->value();
+        const QRect shown(area->viewport()->mapTo(page, QPoint()), area->viewport()->size());
+        const auto& c = t().account.handover.collectionTable;
+        for (const QString& title : {c.storedIncome, c.memberCardIncome}) {
+            KeloParagraph* cell = nullptr;
+            for (KeloParagraph* p : table->findChildren<KeloParagraph*>())
+                if (p->text() == title) cell = p;
+            ASSERT_NE(cell, nullptr) << title.toStdString();
+            EXPECT_TRUE(shown.contains(QRect(cell->mapTo(page, QPoint()), cell->size())))
+                << title.toStdString() << " is on screen once scrolled";
+            EXPECT_LE(cell->heightForWidth(cell->width()), cell->height()) << title.toStdString() << " shows whole";
+        }
+        saveShot(QStringLiteral("handover_detail_table_end_") + QLatin1StringView(suffix));
+        bar->setValue(0);
+    }
 }
 
 TEST_F(ShiftScreensTest, the_wheel_over_a_table_that_fits_scrolls_the_detail_page) {
