@@ -248,6 +248,25 @@ Future<Result<GoodsDetailBatchInterface>> CheckstandApi::goodsDetailBatchGet(con
         [path](const std::optional<Json>& answer) { return readDetailBatchAnswer(path, answer); });
 }
 
+Future<Result<StoredGoodsDetailBatch>> CheckstandApi::goodsDetailBatchGetStored(const Json::Object& body) const {
+    const QString path = QStringLiteral("api/store/v1/assistant/goods/get-batch-one");
+    return KeloHttpManager::instance().requestRead<Result<StoredGoodsDetailBatch>>(
+        path, KeloHttpMethod::post, Json(body), {}, true,
+        [path](const std::optional<Json>& answer) -> Result<StoredGoodsDetailBatch> {
+            Result<GoodsDetailBatchInterface> read = readDetailBatchAnswer(path, answer);
+            if (!read) return read.error();
+            StoredGoodsDetailBatch out;
+            out.code = read->code;
+            out.msg = read->msg;
+            if (read->data) {
+                out.goodsList.reserve(read->data->goodsList.size());
+                for (const GoodsBatchResp& g : read->data->goodsList)
+                    out.goodsList.append({g.code, g.id, g.code == 0 ? StoredGoodsDetail::of(g.goods) : StoredGoodsDetail{}});
+            }
+            return out;
+        });
+}
+
 Future<Result<CartListInterface>> CheckstandApi::cartListPost(const Json::Object& body) const {
     return postCall<CartListInterface>("api/store/v1/assistant/cart/get-list-post", body);
 }

@@ -23,6 +23,7 @@
 #include "pages/checkstand/models/checkstand_interfaces.h"
 #include "pages/checkstand/models/must_plan_models.h"
 #include "pages/checkstand/models/redemption_models.h"
+#include "pages/checkstand/models/stored_goods_detail.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -32,6 +33,18 @@
 #include <optional>
 
 namespace kelo {
+
+// A batch of details in the form the menu cache keeps: each goods read,
+// checked and stored (StoredGoodsDetail) where the answer was parsed, so
+// the UI thread only files them.
+struct StoredGoodsBatchEntry {
+    qint64 code = 0;
+    qint64 id = 0;
+    StoredGoodsDetail detail;  // empty unless code is 0
+};
+struct StoredGoodsDetailBatch : BaseApiModel {
+    QList<StoredGoodsBatchEntry> goodsList;
+};
 
 class CheckstandApi {
 public:
@@ -56,6 +69,8 @@ public:
     // kMaxGoodsNameLength comes back with kUnreadableGoodsCode (logged); a
     // repeated id is read once.
     Future<Result<GoodsDetailBatchInterface>> goodsDetailBatchGet(const Json::Object& body) const;
+    // The same call, its details stored as the menu cache keeps them.
+    Future<Result<StoredGoodsDetailBatch>> goodsDetailBatchGetStored(const Json::Object& body) const;
     // POST cart/get-list-post.
     Future<Result<CartListInterface>> cartListPost(const Json::Object& body) const;
     // POST cart/add; the answer's "data" is never read (always none).

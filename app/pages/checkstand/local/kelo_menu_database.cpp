@@ -68,7 +68,7 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
         lists_[channel] = *r;
         menuLoaded_ = true;
         if (options.onlyCateUpdate) return done.resolve(BaseApiModel{0, QString()});
-        details_[channel].clear();
+        dropDetails(channel);
         QList<qint64> ids, setMeals;
         if (r->data)
             for (const GoodsListStruct& g : r->data->list) {
@@ -88,9 +88,18 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
     return done.future();
 }
 
+// One first pass over a list of ids: its batches, how far it has come.
+struct KeloMenuDatabase::DetailPass {
+    int channel = 0;
+    QList<QList<qint64>> batches;
+    qsizetype next = 0;
+    int running = 0;
+    Promise<bool> done;
+};
+
 Future<bool> KeloMenuDatabase::localizeGoodsDetail(const QList<qint64>& ids, int channel, bool retry) {
-    // The first pass sends every batch at once; the ids that failed are
-    // retried together once all batches have answered.
+    // The ids that failed in the first pass are retried together once all
+    // its batches have answered.
     if (retry || ids.size() <= kDetailBatch) {
         Promise<bool> done;
         fetchDetailBatch(ids, channel, retry).then(this, [this, done, channel, retry](bool) {
@@ -100,26 +109,36 @@ Future<bool> KeloMenuDatabase::localizeGoodsDetail(const QList<qint64>& ids, int
         });
         return done.future();
     }
-    Promise<bool> done;
-    auto left = std::make_shared<int>(0);
-    QList<QList<qint64>> batches;
-    for (qsizetype i = 0; i < ids.size(); i += kDetailBatch) batches.append(ids.mid(i, kDetailBatch));
-    *left = int(batches.size());
-    for (const QList<qint64>& batch : batches)
-        fetchDetailBatch(batch, channel, false).then(this, [this, left, done, channel](bool) {
-            if (--*left > 0) return;
-            if (pendingDetailIds_.isEmpty()) return done.resolve(true);
+    auto pass = std::make_shared<DetailPass>();
+    pass->channel = channel;
+    for (qsizetype i = 0; i < ids.size(); i += kDetailBatch) pass->batches.append(ids.mid(i, kDetailBatch));
+    sendDetailBatches(pass);
+    return pass->done.future();
+}
+
+void KeloMenuDatabase::sendDetailBatches(const std::shared_ptr<DetailPass>& pass) {
+    // A few batches at a time, the next as one answers: a 50,000-goods menu
+    // is a thousand batches, and sending them in one go held the UI thread
+    // for the whole send and left the last ones queued behind the others
+    // while their time-outs ran.
+    while (pass->running < kDetailBatchesInFlight && pass->next < pass->batches.size()) {
+        ++pass->running;
+        fetchDetailBatch(pass->batches[pass->next++], pass->channel, false).then(this, [this, pass](bool) {
+            --pass->running;
+            if (pass->next < pass->batches.size()) return sendDetailBatches(pass);
+            if (pass->running > 0) return;
+            if (pendingDetailIds_.isEmpty()) return pass->done.resolve(true);
             const QList<qint64> pending = std::exchange(pendingDetailIds_, {});
-            fetchDetailBatch(pending, channel, true).then(this, [done](bool) { done.resolve(true); });
+            fetchDetailBatch(pending, pass->channel, true).then(this, [pass](bool) { pass->done.resolve(true); });
         });
-    return done.future();
+    }
 }
 
 Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry) {
     if (ids.isEmpty() || detailRetryCount_ >= 3) {
         // Goods that failed three passes leave this channel's menu.
         for (qint64 id : ids) {
-            details_[channel].remove(id);
+            dropDetail(channel, id);
             if (auto it = lists_.find(channel); it != lists_.end() && it->second.data)
                 it->second.data->list.removeIf([id](const GoodsListStruct& g) { return g.id == id; });
         }
@@ -134,20 +153,18 @@ Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int ch
     const Json::Object body{{QStringLiteral("channel"), Json(qint64(channel))},
                             {QStringLiteral("goodsList"), Json(std::move(list))}};
     Promise<bool> done;
-    CheckstandApi().goodsDetailBatchGet(body).then(this, [this, channel, retry, done](const Result<GoodsDetailBatchInterface>& r) {
+    CheckstandApi().goodsDetailBatchGetStored(body).then(this, [this, channel, retry, done](const Result<StoredGoodsDetailBatch>& r) {
         if (!r || r->code != 0) return done.resolve(true);
         QList<qint64> failed;
-        QHash<qint64, GoodsDetailModel>& map = details_[channel];
-        if (r->data)
-            for (const GoodsBatchResp& g : r->data->goodsList) {
-                if (g.code == 0) {
-                    map.insert(g.id, g.goods);
-                } else if (g.code != 314016) {
-                    map.remove(g.id);
-                    if (retry) failed.append(g.id);
-                    else pendingDetailIds_.append(g.id);
-                }
+        for (const StoredGoodsBatchEntry& g : r->goodsList) {
+            if (g.code == 0) {
+                putDetail(channel, g.id, g.detail);
+            } else if (g.code != 314016) {
+                dropDetail(channel, g.id);
+                if (retry) failed.append(g.id);
+                else pendingDetailIds_.append(g.id);
             }
+        }
         if (failed.isEmpty()) {
             if (retry) detailRetryCount_ = 0;
             return done.resolve(true);
@@ -159,16 +176,12 @@ Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int ch
 
 Future<bool> KeloMenuDatabase::fetchSetMealParts(const QList<qint64>& setMealIds, int channel) {
     QList<qint64> missing;
-    const QHash<qint64, GoodsDetailModel>& map = details_[channel];
-    auto note = [&](qint64 id) {
-        if (!map.contains(id) && !missing.contains(id)) missing.append(id);
-    };
+    const QHash<qint64, StoredGoodsDetail>& map = details_[channel];
     for (qint64 id : setMealIds) {
         auto it = map.constFind(id);
         if (it == map.cend()) continue;
-        for (const GoodsDetailModel& part : it->fixedGoods.value_or(QList<GoodsDetailModel>{})) note(part.id);
-        for (const GoodsCombinationStruct& group : it->appOptionalGoods.value_or(QList<GoodsCombinationStruct>{}))
-            for (const GoodsDetailModel& part : group.goodsInfo) note(part.id);
+        for (qint64 part : it->partIds)
+            if (!map.contains(part) && !missing.contains(part)) missing.append(part);
     }
     if (missing.isEmpty()) return Future<bool>::ready(true);
     return fetchDetailBatch(missing, channel, true);
@@ -182,21 +195,24 @@ int KeloMenuDatabase::detailCount(int channel) const {
 GoodsDetailInterface KeloMenuDatabase::keloGetGoodsDetail(std::optional<qint64> goodsId,
                                                          const std::optional<QString>& productSn) const {
     GoodsDetailInterface out;
-    const GoodsDetailModel* found = nullptr;
-    if (goodsId) {
-        found = goodsDetail(channel_, *goodsId);
-    } else if (productSn) {
-        if (auto it = details_.find(channel_); it != details_.end())
-            for (const GoodsDetailModel& g : it->second)
+    const StoredGoodsDetail* found = nullptr;
+    if (auto it = details_.find(channel_); it != details_.end()) {
+        if (goodsId) {
+            if (auto d = it->second.constFind(*goodsId); d != it->second.cend()) found = &*d;
+        } else if (productSn) {
+            for (const StoredGoodsDetail& g : it->second)
                 if (g.productSn.contains(*productSn)) found = &g;
+        }
     }
-    if (!found) {
+    // The copy is read from the stored text: callers change it freely.
+    Result<GoodsDetailModel> copy = found ? found->read() : Result<GoodsDetailModel>(Error::type(QString()));
+    if (found && !copy) qCWarning(lcMenuDatabase).noquote() << "a stored detail does not read:" << copy.error().message;
+    if (!copy) {
         out.code = -1;
         if (productSn) out.msg = t().services.menuDatabase.invalidBarcode;
         return out;
     }
-    auto copy = json::copy(*found);
-    out.data = copy ? std::move(*copy) : *found;
+    out.data = std::move(*copy);
     return out;
 }
 
@@ -263,7 +279,7 @@ void KeloMenuDatabase::orderTypeChange(int orderType) {
     const int next = orderType != 0 ? kDineInChannel : kTakeAwayChannel;
     const bool switched = next != channel_;
     channel_ = next;
-    const QHash<qint64, GoodsDetailModel>& known = details_[channel_];
+    const QHash<qint64, StoredGoodsDetail>& known = details_[channel_];
     QList<GoodsCartStruct> kept;
     for (const GoodsCartStruct& line : cartInfo_.list) {
         const bool keep = known.contains(line.goodsId) || line.isTempGoods == true || line.uuid.contains(u"-100");
@@ -286,6 +302,7 @@ void KeloMenuDatabase::menuDatabaseClear() {
     menuLoaded_ = false;
     lists_.clear();
     details_.clear();
+    opened_.clear();
     cartInfo_ = CartListModel::empty();
     // The next sign-in reads its store's saved cart before anything saves.
     cartRead_ = false;
@@ -297,14 +314,46 @@ void KeloMenuDatabase::menuDatabaseClear() {
 }
 
 void KeloMenuDatabase::setGoodsDetail(int channel, const GoodsDetailModel& detail) {
-    details_[channel].insert(detail.id, detail);
+    putDetail(channel, detail.id, StoredGoodsDetail::of(detail));
+}
+
+void KeloMenuDatabase::putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail) {
+    // A goods the other channel holds with the same text shares its bytes.
+    const int other = channel == kTakeAwayChannel ? kDineInChannel : kTakeAwayChannel;
+    if (auto o = details_.find(other); o != details_.end())
+        if (auto same = o->second.constFind(goodsId); same != o->second.cend() && same->sameAs(detail)) detail = *same;
+    details_[channel].insert(goodsId, std::move(detail));
+    if (auto read = opened_.find(channel); read != opened_.end()) read->second.remove(goodsId);
+}
+
+void KeloMenuDatabase::dropDetail(int channel, qint64 goodsId) {
+    if (auto it = details_.find(channel); it != details_.end()) it->second.remove(goodsId);
+    if (auto read = opened_.find(channel); read != opened_.end()) read->second.remove(goodsId);
+}
+
+void KeloMenuDatabase::dropDetails(int channel) {
+    details_[channel].clear();
+    opened_.erase(channel);
+}
+
+bool KeloMenuDatabase::hasDetail(int channel, qint64 goodsId) const {
+    auto it = details_.find(channel);
+    return it != details_.end() && it->second.contains(goodsId);
 }
 
 const GoodsDetailModel* KeloMenuDatabase::goodsDetail(int channel, qint64 goodsId) const {
     auto it = details_.find(channel);
     if (it == details_.end()) return nullptr;
     auto d = it->second.constFind(goodsId);
-    return d == it->second.cend() ? nullptr : &*d;
+    if (d == it->second.cend()) return nullptr;
+    QHash<qint64, std::shared_ptr<const GoodsDetailModel>>& read = opened_[channel];
+    if (auto r = read.constFind(goodsId); r != read.cend()) return r->get();
+    Result<GoodsDetailModel> goods = d->read();
+    if (!goods) {
+        qCWarning(lcMenuDatabase).noquote() << "the stored detail of goods" << goodsId << "does not read:" << goods.error().message;
+        return nullptr;
+    }
+    return read.insert(goodsId, std::make_shared<const GoodsDetailModel>(std::move(*goods))).value().get();
 }
 
 void KeloMenuDatabase::setServiceFeeGetFn(std::function<ServiceFeeMap()> fn) { serviceFeeGetFn_ = std::move(fn); }
@@ -338,7 +387,7 @@ void KeloMenuDatabase::patchGoodsList(int channel, const QList<qint64>& ids, con
             out.append(*it);
             fresh.erase(it);
         } else {
-            details_[channel].remove(e.id);
+            dropDetail(channel, e.id);
             if (keptIds) keptIds->removeOne(e.id);
         }
     }
@@ -391,7 +440,7 @@ Future<bool> KeloMenuDatabase::keloGoodsDetailSync(const MqttGoodsUpdate& update
 }
 
 void KeloMenuDatabase::keloGoodsDetailSyncNext() {
-    const QHash<qint64, GoodsDetailModel>& known = details_[channel_];
+    const QHash<qint64, StoredGoodsDetail>& known = details_[channel_];
     QList<GoodsCartStruct> kept;
     for (const GoodsCartStruct& line : cartInfo_.list) {
         if (line.goodsId != -100 && !known.contains(line.goodsId)) continue;
@@ -437,18 +486,17 @@ void KeloMenuDatabase::keloCartListUnNumberedNameUpdate(const QString& name) {
 }
 
 void KeloMenuDatabase::syncCartInfoAfterMqttUpdate() {
-    const QHash<qint64, GoodsDetailModel>& known = details_[channel_];
     QSet<qint64> gone;
     for (GoodsCartStruct& line : cartInfo_.list) {
         if (line.goodsId == -100) continue;
-        auto d = known.constFind(line.goodsId);
-        const bool specKnown = d != known.cend() && d->spec &&
+        const GoodsDetailModel* d = goodsDetail(channel_, line.goodsId);
+        const bool specKnown = d && d->spec &&
                                std::any_of(d->spec->begin(), d->spec->end(),
                                            [&](const GoodsDetailSpecData& s) { return s.specId == line.specId; });
         if (!specKnown) {
             // A custom item made at this terminal may be known to one channel
             // only; switching the order type keeps it as it is.
-            if (line.isTempGoods != true || d != known.cend()) gone.insert(line.id);
+            if (line.isTempGoods != true || hasDetail(channel_, line.goodsId)) gone.insert(line.id);
             continue;
         }
         GoodsDetailModel g = *d;

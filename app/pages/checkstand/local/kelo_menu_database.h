@@ -13,6 +13,7 @@
 #include "utils/guards.h"
 #include "pages/checkstand/models/cart_list_model.h"
 #include "pages/checkstand/models/checkstand_interfaces.h"
+#include "pages/checkstand/models/stored_goods_detail.h"
 #include "provider/provider_scope.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace kelo {
@@ -95,15 +97,20 @@ public:
     // lists are dropped (the next menu page loads them again).
     void clearMenuData();
 
-    // Goods details of a channel, by goods id.
+    // Goods details of a channel, by goods id. Each is held as its stored
+    // text (StoredGoodsDetail), a goods the two channels offer alike once for
+    // both; goodsDetail reads it on first use and keeps what it read until
+    // the detail changes or leaves, which is as long as the pointer holds.
     void setGoodsDetail(int channel, const GoodsDetailModel& detail);
     const GoodsDetailModel* goodsDetail(int channel, qint64 goodsId) const;
     int detailCount(int channel) const;
     // Fetches the details of the ids into the channel's map, in batches of at
-    // most kDetailBatch ids sent side by side; ids that fail are retried
-    // after the batches, at most three passes, then dropped from the menu.
+    // most kDetailBatch ids, kDetailBatchesInFlight of them in flight at a
+    // time; ids that fail are retried after the batches, at most three
+    // passes, then dropped from the menu.
     Future<bool> localizeGoodsDetail(const QList<qint64>& ids, int channel, bool retry = false);
     static constexpr int kDetailBatch = 50;
+    static constexpr int kDetailBatchesInFlight = 8;
     // A copy of the cached detail of the current channel by id, or by bar
     // code (the later goods wins); code -1 when none.
     GoodsDetailInterface keloGetGoodsDetail(std::optional<qint64> goodsId,
@@ -260,10 +267,20 @@ private:
     int channel_ = kTakeAwayChannel;
     int orderType_ = 0;
     std::map<int, GoodsAndCateInterface> lists_;
-    std::map<int, QHash<qint64, GoodsDetailModel>> details_;
+    std::map<int, QHash<qint64, StoredGoodsDetail>> details_;
+    // The details read so far (goodsDetail), by channel; dropped with theirs.
+    mutable std::map<int, QHash<qint64, std::shared_ptr<const GoodsDetailModel>>> opened_;
+    // Every change of the detail maps goes through these, so the read
+    // details never outlive theirs.
+    void putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail);
+    void dropDetail(int channel, qint64 goodsId);
+    void dropDetails(int channel);
+    bool hasDetail(int channel, qint64 goodsId) const;
     int detailRetryCount_ = 0;
     QList<qint64> pendingDetailIds_;
     Future<bool> fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry);
+    struct DetailPass;
+    void sendDetailBatches(const std::shared_ptr<DetailPass>& pass);
     Future<bool> fetchSetMealParts(const QList<qint64>& setMealIds, int channel);
     void readIdentity();
     void patchGoodsList(int channel, const QList<qint64>& ids, const GoodsAndCateInterface& answer, bool addNew,

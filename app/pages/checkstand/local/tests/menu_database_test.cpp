@@ -4,6 +4,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/tests/cart_test_support.h"
 #include "request/api/tests/api_test_support.h"
+#include "utils/json/model.h"
 #include "utils/preference_store.h"
 
 #include <QTemporaryDir>
@@ -120,6 +121,34 @@ TEST_F(MenuDatabaseTest, lookups_hand_out_copies_and_a_bar_code_finds_the_later_
     EXPECT_EQ(none.code, -1);
     EXPECT_EQ(none.msg, t().services.menuDatabase.invalidBarcode);
     EXPECT_EQ(menu->keloGetGoodsDetail(99).msg, QString());
+}
+
+TEST_F(MenuDatabaseTest, a_stored_detail_reads_back_as_given_until_it_is_replaced) {
+    // A set meal with a fixed part, bar codes and a spec: every field comes
+    // back from the stored text, and what was read goes when it is replaced.
+    GoodsDetailModel part = cartGoods(41, cartSpec(2, 3.5));
+    GoodsDetailModel meal = cartGoods(40, cartSpec(1, 18, 0.5), 1);
+    meal.fixedGoods = QList<GoodsDetailModel>{part};
+    meal.productSn = {QStringLiteral("6901234567892"), QStringLiteral("meal-40")};
+    meal.describe = QStringLiteral("两人套餐");
+    menu->setGoodsDetail(0, meal);
+    const GoodsDetailModel* read = menu->goodsDetail(0, 40);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(json::toText(*read), json::toText(meal));
+    EXPECT_EQ(menu->goodsDetail(0, 40), read) << "a second lookup reads nothing again";
+    const GoodsDetailInterface byCode = menu->keloGetGoodsDetail(std::nullopt, QStringLiteral("meal-40"));
+    ASSERT_EQ(byCode.code, 0);
+    EXPECT_EQ(json::toText(*byCode.data), json::toText(meal));
+    EXPECT_EQ(menu->goodsDetail(2, 40), nullptr) << "the other channel has not got it";
+
+    meal.spec->first().price = 20;
+    menu->setGoodsDetail(0, meal);
+    ASSERT_NE(menu->goodsDetail(0, 40), nullptr);
+    EXPECT_EQ(menu->goodsDetail(0, 40)->spec->first().price, 20);
+    menu->setGoodsDetail(2, meal);
+    EXPECT_EQ(json::toText(*menu->goodsDetail(2, 40)), json::toText(meal));
+    EXPECT_EQ(menu->detailCount(0), 1);
+    EXPECT_EQ(menu->detailCount(2), 1);
 }
 
 TEST_F(MenuDatabaseTest, a_menu_read_on_worker_threads_loads_as_one_read_on_the_ui_thread) {
