@@ -165,13 +165,16 @@ void goodsTileAddToCart(QWidget* from, const GoodsListStruct& goods) {
         GoodsDetailQuery query;
         query.id = goodsId;
         query.selectSpecId = goods.specId;
+        // Answered on the sale, not the tile: the grid may make its tiles anew
+        // meanwhile, and the loading layer must go all the same.
         sale->handleGoodsDetailGet(goods.cateIds, sale->selectedMemberInfo.id, query)
-            .then(from, [self, saleRef, goods, hint](const GoodsDetailGetRes& res) {
+            .then(sale, [self, saleRef, goods, hint](const GoodsDetailGetRes& res) {
                 if (Navigator* n = Global::navigator()) n->hideLoading();
                 try {
                     if (res.resp.code != 0 || !self || !saleRef) return;
                     if (res.canQuickAdd) {
-                        saleRef->handleAddToShoppingBag({});
+                        // No dialog to close: without a callback the add would go back a route.
+                        saleRef->handleAddToShoppingBag({.cb = [](const BaseApiModel&) {}});
                         return;
                     }
                     if (res.resp.data && res.resp.data->hasSpec == 1 &&
