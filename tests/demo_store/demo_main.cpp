@@ -2,13 +2,16 @@
 //
 //   kelo-demo-store [--port N] [--seed DIR] [--state FILE] [--quiet]
 //                   [--broker-host H --broker-port N --broker-user U] [--printer-port N] [--usb-device PATH]
+//                   [--menu-goods N]
 //
 // Listens on 127.0.0.1 (port 0 picks a free one), prints the port alone on
 // the first line of standard output and serves until it is killed. With a
 // broker port it hands that broker out to the terminals and publishes the
 // store's pushes on it; the broker password comes from the environment
 // variable KELO_DEMO_BROKER_PASSWORD, never from the command line, which
-// every user of the machine can read.
+// every user of the machine can read. With --menu-goods the store sells a
+// generated menu of that many goods instead of its own (demo_big_menu.h).
+#include "demo_big_menu.h"
 #include "demo_push.h"
 #include "demo_store.h"
 
@@ -45,8 +48,11 @@ int main(int argc, char** argv) {
     QCommandLineOption usbDeviceOption(QStringLiteral("usb-device"),
                                        QStringLiteral("The device the USB printers' jobs go to (none: no USB jobs)."),
                                        QStringLiteral("path"));
+    QCommandLineOption menuGoodsOption(QStringLiteral("menu-goods"),
+                                       QStringLiteral("Sell a generated menu of this many goods (0 = the store's own)."),
+                                       QStringLiteral("count"), QStringLiteral("0"));
     parser.addOptions({portOption, seedOption, stateOption, quietOption, brokerHostOption, brokerPortOption,
-                       brokerUserOption, printerPortOption, usbDeviceOption});
+                       brokerUserOption, printerPortOption, usbDeviceOption, menuGoodsOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -61,6 +67,11 @@ int main(int argc, char** argv) {
     const uint printerPort = parser.value(printerPortOption).toUInt(&ok);
     if (!brokerOk || !ok || printerPort == 0 || printerPort > 65535) {
         err << "kelo-demo-store: bad broker or printer port" << Qt::endl;
+        return 2;
+    }
+    const uint menuGoods = parser.value(menuGoodsOption).toUInt(&ok);
+    if (!ok || menuGoods > 1'000'000) {
+        err << "kelo-demo-store: bad goods count " << parser.value(menuGoodsOption) << Qt::endl;
         return 2;
     }
     // Pushes stay on this machine.
@@ -82,6 +93,7 @@ int main(int argc, char** argv) {
         err << "kelo-demo-store: " << installed.error().message << Qt::endl;
         return 2;
     }
+    if (menuGoods > 0) kelo::demo::addBigMenu(backend, int(menuGoods));
     kelo::demo::DemoPush push(store, {.usbDevice = parser.value(usbDeviceOption)});
     push.start();
     if (auto listening = backend.listen(quint16(port)); !listening) {

@@ -251,7 +251,7 @@ private:
         else backend_->record(current_);
         if (!control_ && answer_.respond) {
             const FixtureReply reply = answer_.respond(current_);
-            answer_.body = Json::write(reply.body);
+            answer_.body = reply.rawBody ? *reply.rawBody : Json::write(reply.body);
             if (reply.status) answer_.status = *reply.status;
             if (reply.action) answer_.action = *reply.action;
             answer_.respond = nullptr;

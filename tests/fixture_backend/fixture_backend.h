@@ -49,6 +49,7 @@ struct RecordedRequest;
 // own status, content type, delay and action apply unless the reply sets them.
 struct FixtureReply {
     Json body;
+    std::optional<QByteArray> rawBody;  // sent byte for byte instead of `body`
     std::optional<int> status;
     std::optional<FixtureAction> action;
 };

@@ -1,5 +1,7 @@
-// The menu cache at store sizes, against the fixture back-end on loopback
-// (served on a thread of its own, so its work is not counted as the UI's).
+// The menu cache at store sizes, against the demo store selling a generated
+// menu on loopback (a program of its own, so neither its work nor its memory
+// is the terminal's; it answers from bytes written once, as fast as loopback
+// carries them).
 // A load is the menu page's: the default channel (take-away) first, which the
 // page waits for, then the dine-in one; both with 1,000, 5,000 and 50,000
 // goods. Figures of a load:
@@ -11,9 +13,9 @@
 //     during the load (a 1 ms timer ticks; a gap is the time between two
 //     ticks): <= 50 ms at 50,000 goods;
 //   - "resident MB": what the process holds more than before the load, after
-//     both channels are in (the back-end's copy of the list excluded; its
-//     leftovers of the detail answers included): <= 130 MB at 5,000 goods,
-//     <= 400 MB at 50,000;
+//     both channels are in: <= 130 MB at 5,000 goods, <= 400 MB at 50,000
+//     (the largest of the runs: a later run reuses memory an earlier one
+//     left, so it shows less);
 //   - a goods push of 100 changed goods on the 5,000-goods channel,
 //     rebuilding a 200-line cart: <= 20 ms of UI-thread work, network
 //     excluded (the new details are put in the cache as the batch answer
@@ -25,11 +27,11 @@
 // UI-thread work is the CPU time of the benchmark thread, which runs the event
 // loop the answers come back on (the HTTP client parses and reads large
 // answers on its workers; their time is not the UI's, the wall time holds
-// it). Each load runs three times; the fastest run is held against its
-// budget, the median shown beside it. With --check-budgets the program fails
+// it). Each load runs three times; the fastest run (for memory the largest)
+// is held against its budget, the median shown beside it. With --check-budgets the program fails
 // when a budget is exceeded (run it so on a quiet machine; it is no CTest
 // case).
-#include "fixture_backend/fixture_backend.h"
+#include "demo_store/demo_big_menu.h"
 #include "pages/checkstand/local/goods_utils.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "request/kelo_http_manager.h"
@@ -39,6 +41,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -78,16 +81,15 @@ double residentMb() {
 
 GoodsDetailModel menuGoods(qint64 id, double price) {
     GoodsDetailSpecData s;
-    s.specId = 1;
+    s.specId = id * 10;
     s.price = price;
     s.packingFee = 0.5;
-    s.stock = 100;
+    s.stock = 999;
     GoodsDetailModel g;
     g.id = id;
     g.name = QStringLiteral("招牌奶茶 %1").arg(id);
-    g.hasSpec = 1;
+    g.hasSpec = 0;
     g.type = 0;
-    g.categoryIds = {id % 20 + 1};
     g.spec = QList<GoodsDetailSpecData>{s};
     g.selectedSpecs = s;
     g.selectedAttrs = QList<QList<GoodsExtraStruct>>{{}};
@@ -95,62 +97,28 @@ GoodsDetailModel menuGoods(qint64 id, double price) {
     return g;
 }
 
-Json answer(Json data) { return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(data)}}); }
-
-// The back-end of a store of `count` goods, on its own thread.
+// The demo store selling a generated menu of `count` goods, a program of its
+// own, so neither its work nor its memory is counted as the terminal's.
 class MenuBackend {
 public:
     explicit MenuBackend(int count) {
-        anchor_.moveToThread(&thread_);
-        thread_.start();
-        QMetaObject::invokeMethod(&anchor_, [this, count] { setUp(count); }, Qt::BlockingQueuedConnection);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start(QStringLiteral(KELO_DEMO_STORE_EXE),
+                       {QStringLiteral("--menu-goods"), QString::number(count), QStringLiteral("--quiet")});
+        if (!process_.waitForStarted(10000) || !process_.waitForReadyRead(120000)) {
+            std::fprintf(stderr, "the demo store did not start\n");
+            std::abort();
+        }
+        baseUrl_ = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(process_.readLine().trimmed());
     }
     ~MenuBackend() {
-        QMetaObject::invokeMethod(&anchor_, [this] { backend_.reset(); }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
+        process_.kill();
+        process_.waitForFinished(10000);
     }
     QString baseUrl() const { return baseUrl_; }
 
 private:
-    void setUp(int count) {
-        backend_ = std::make_unique<fixture::FixtureBackend>();
-        Json::Array list;
-        list.reserve(size_t(count));
-        for (int i = 1; i <= count; ++i) {
-            GoodsListStruct g;
-            g.id = i;
-            g.name = QStringLiteral("招牌奶茶 %1").arg(i);
-            g.minPrice = 9.9;
-            g.stock = qint64(100);
-            g.type = 0;
-            list.push_back(g.toJson());
-        }
-        Json listAnswer = answer(Json::object({{"count", count}, {"discountRights", 10.0},
-                                               {"cateList", Json::array({})}, {"list", Json(std::move(list))},
-                                               {"canOrder", true}, {"canNotOrderTip", ""}, {"orderUnit", false}}));
-        std::printf("goods list of %d goods: %.1f MB\n", count, double(Json::write(listAnswer).size()) / 1048576.0);
-        backend_->addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"), .body = std::move(listAnswer)});
-        backend_->addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-batch-one"),
-                           .respond = [](const fixture::RecordedRequest& r) {
-                               Json::Array out;
-                               auto body = r.bodyJson();
-                               if (body && body->find(u"goodsList"))
-                                   for (const Json& g : body->find(u"goodsList")->toArray()) {
-                                       const qint64 id = g[u"id"].toInt();
-                                       out.push_back(Json::object({{"code", 0},
-                                                                   {"id", id},
-                                                                   {"goods", menuGoods(id, 9.9 + double(id % 7)).toJson()}}));
-                                   }
-                               return fixture::FixtureReply{.body = answer(Json::object({{"goodsList", Json(std::move(out))}}))};
-                           }});
-        if (!backend_->listen()) std::abort();
-        baseUrl_ = backend_->baseUrl();
-    }
-
-    QThread thread_;
-    QObject anchor_;  // on the back-end's thread
-    std::unique_ptr<fixture::FixtureBackend> backend_;
+    QProcess process_;
     QString baseUrl_;
 };
 
@@ -256,6 +224,11 @@ void keep(const std::string& name, double value) { gMeasured[name].push_back(val
 
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
+// The run held against the budget: the fastest, but for memory the largest.
+double held(const std::string& name, const std::vector<double>& v) {
+    return name.ends_with("resident MB") ? *std::max_element(v.begin(), v.end()) : fastest(v);
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
@@ -294,11 +267,16 @@ void BM_GoodsPush(benchmark::State& state) {
         return;
     }
     KeloMenuDatabase& menu = *m.menu;
+    constexpr qint64 kFirst = demo::kBigMenuFirstId - 1;  // goods n of the menu is kFirst + n
     menu.setStoreId(12);
     menu.setUserId(34);
     menu.keloCartClear(false);
     for (qint64 id = 1; id <= 200; ++id) {
-        const GoodsDetailModel g = *menu.goodsDetail(0, id * 20);
+        // The goods as the add-goods dialog hands it over: its spec chosen.
+        GoodsDetailModel g = *menu.goodsDetail(0, kFirst + id * 20);
+        g.selectedSpecs = g.spec->first();
+        g.selectedAttrs = QList<QList<GoodsExtraStruct>>{{}};
+        g.selectedIngreds = QList<QList<GoodsExtraStruct>>{{}};
         const UuidCalculatorRes uuid = GoodsUtils::uuidCalculator(g, 12, 0);
         const UuidMd5CalcRes md5 = GoodsUtils::uuidMd5Calculator({}, {}, QString(), 12, 34, uuid.uuid);
         const Json::Object req{{QStringLiteral("goodsId"), Json(g.id)},       {QStringLiteral("num"), Json(qint64(1))},
@@ -308,7 +286,7 @@ void BM_GoodsPush(benchmark::State& state) {
     }
     // The 100 changed goods: half of them in the cart.
     std::vector<GoodsDetailModel> changed;
-    for (qint64 i = 0; i < 100; ++i) changed.push_back(menuGoods(i % 2 ? i * 40 : 4001 + i, 12.5));
+    for (qint64 i = 0; i < 100; ++i) changed.push_back(menuGoods(kFirst + (i % 2 ? i * 40 : 4001 + i), 12.5));
     double best = 1e300;
     for (auto _ : state) {
         state.PauseTiming();
@@ -341,21 +319,22 @@ int main(int argc, char** argv) {
                                                    {"BM_MenuLoad/50000 resident MB", 400},
                                                    {"BM_GoodsPush UI thread", 20}};
     int over = 0;
-    std::printf("%-32s %9s %9s\n", "", "fastest", "median");
+    std::printf("%-32s %9s %9s\n", "", "held", "median");
     for (const auto& [name, runs] : gMeasured) {
         const auto budget = budgets.find(name);
-        const bool ok = budget == budgets.end() || fastest(runs) <= budget->second;
-        std::printf("%-32s %9.1f %9.1f", name.c_str(), fastest(runs), median(runs));
+        const bool ok = budget == budgets.end() || held(name, runs) <= budget->second;
+        std::printf("%-32s %9.1f %9.1f", name.c_str(), held(name, runs), median(runs));
         if (budget != budgets.end()) std::printf("  budget %7.1f  %s", budget->second, ok ? "ok" : "OVER");
         std::printf("\n");
         over += ok ? 0 : 1;
     }
-    // Growth of the fastest runs: at most linear in the goods.
-    std::printf("\ngrowth (fastest runs)             5k/1k (5x)  50k/5k (10x)\n");
+    // Growth of the held runs: at most linear in the goods.
+    std::printf("\ngrowth (held runs)                5k/1k (5x)  50k/5k (10x)\n");
     for (const char* figure : {"UI thread", "resident MB", "menu in", "wall", "longest gap"}) {
         auto at = [&](int n) {
-            auto it = gMeasured.find("BM_MenuLoad/" + std::to_string(n) + " " + figure);
-            return it == gMeasured.end() ? 0.0 : fastest(it->second);
+            const std::string name = "BM_MenuLoad/" + std::to_string(n) + " " + figure;
+            auto it = gMeasured.find(name);
+            return it == gMeasured.end() ? 0.0 : held(name, it->second);
         };
         if (at(1000) <= 0 || at(5000) <= 0 || at(50000) <= 0) continue;
         const double small = at(5000) / at(1000), large = at(50000) / at(5000);
