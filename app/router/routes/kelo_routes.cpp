@@ -131,6 +131,9 @@ NotFoundPage::NotFoundPage(QWidget* parent) : QWidget(parent) {
     backRow->setContentsMargins(8, 0, 8, 0);
     backRow->setSpacing(4);
     auto* arrow = new KeloGlyphButton(KeloIcon::navBack, 24, KeloColor::text, back);
+    arrow->setObjectName(QStringLiteral("NotFoundBackArrow"));
+    // The glyph has no size of its own to give the row: without a fixed one it got none.
+    arrow->setFixedSize(24, 24);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     backText_ = keloLabel({}, 16, 500, KeloColor::text, back);
     backRow->addWidget(arrow);

@@ -63,6 +63,23 @@ TEST_F(NotFoundPageTest, over_another_page_it_leads_back) {
     ASSERT_NE(page(), nullptr);
     ASSERT_TRUE(test::waitFor([&] { return page()->backAction()->isVisible(); }));
     EXPECT_FALSE(page()->signOutAction()->isVisible());
+    auto* arrow = page()->findChild<QWidget*>(QStringLiteral("NotFoundBackArrow"));
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->size(), QSize(24, 24)) << "the back arrow shows";
+    for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        test::spin(std::chrono::milliseconds(100));
+        QDir().mkpath(QStringLiteral(KELO_ROUTES_SCREENSHOTS));
+        EXPECT_TRUE(
+            nav->grab().save(QStringLiteral(KELO_ROUTES_SCREENSHOTS "/not_found_back_%1.png").arg(QLatin1StringView(suffix))));
+        test::expectLayoutClean(nav.get(), QLatin1StringView(suffix));
+        // Dark pixels of the arrow inside its box.
+        const QImage img = arrow->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) ink += img.pixelColor(x, y).lightness() < 128;
+        EXPECT_GT(ink, 10) << suffix << ": the arrow is drawn";
+    }
     test::tap(page()->backAction());
     EXPECT_TRUE(test::waitFor([&] { return nav->currentRouteName() == u"/account/login"; }));
 }
