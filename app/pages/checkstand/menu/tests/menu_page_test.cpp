@@ -168,6 +168,9 @@ TEST_F(MenuPage, a_tap_on_a_plain_goods_adds_it_and_the_bubble_counts_it) {
     for (int i = 0; i < 2; ++i) {
         test::tap(g->viewport(), g->tileAt(0)->geometry().center());
         ASSERT_TRUE(test::waitFor([&] { return bagPieces() == i + 1; })) << "tap " << i;
+        // A plain add closes nothing, so nothing says there is no page to go
+        // back to (the first tap after the start included).
+        EXPECT_NE(navigator->overlay()->toastText(), t().common.noBackPage) << "tap " << i;
     }
     ASSERT_EQ(sale()->shoppingBagList.size(), 1);
     EXPECT_EQ(sale()->shoppingBagList.first().goodsId, id);

@@ -112,7 +112,8 @@ Future<ScanOutcome> GoodsAddOrOrderScanner::scanResResolve(const QString& code) 
         ScanOutcome outcome = ScanOutcome::notFound;
         if (res.resp.code == 0 && saleRef) {
             if (res.canQuickAdd) {
-                (void)saleRef->handleAddToShoppingBag({});
+                // No dialog to close: without a callback the add would go back a route.
+                (void)saleRef->handleAddToShoppingBag({.cb = [](const BaseApiModel&) {}});
                 outcome = ScanOutcome::added;
             } else {
                 openDialog_(this, weight);
