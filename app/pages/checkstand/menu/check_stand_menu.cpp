@@ -216,6 +216,9 @@ void CheckStandMenu::start() {
     // entries).
     utilsBar_->rebuild();
     connect(s, &Notifier::changed, this, &CheckStandMenu::scheduleRebuild);
+    // The drawer of a new key is in place at once: the inlet that sets the
+    // key opens the drawer right after (the order-calling notice).
+    connect(scope_->read(menuDrawerKeyRpProvider), &Notifier::changed, this, &CheckStandMenu::placeDrawer);
     connect(scope_->read(menuDrawerKeyRpProvider), &Notifier::changed, this, &CheckStandMenu::scheduleRebuild);
     connect(scope_->read(settleCartTypeProvider), &Notifier::changed, this, &CheckStandMenu::scheduleRebuild);
     connect(scope_->read(handoverOpenProvider), &Notifier::changed, this, &CheckStandMenu::scheduleRebuild);
@@ -370,6 +373,13 @@ void CheckStandMenu::rebuild() {
     const bool counter = cartType->state() != SettleCartType::kDesk && cartType->savedType() != SettleCartType::kDesk;
     titleBar_->setVisible(counter);
 
+    placeDrawer();
+    state_->setCurrentWidget(frame_);
+    QTimer::singleShot(0, this, &CheckStandMenu::afterBuild);
+}
+
+void CheckStandMenu::placeDrawer() {
+    if (!scope_) return;
     // The side drawer of the current key.
     const int key = int(scope_->read(menuDrawerKeyRpProvider)->state());
     QWidget* drawer = drawers_.value(key);
@@ -385,16 +395,17 @@ void CheckStandMenu::rebuild() {
         drawers_.insert(key, drawer);
     }
     if (scaffold_->drawer() != drawer) {
-        // The scaffold takes the drawer as its child; the others stay ours.
+        // The scaffold takes the drawer as its child and deletes the one it
+        // held: that one is made anew when its key comes back.
         if (QWidget* old = scaffold_->drawer()) {
             old->hide();
-            old->setParent(this);
-            old->hide();
+            for (auto it = drawers_.begin(); it != drawers_.end();)
+                it = it.value() == old ? drawers_.erase(it) : std::next(it);
         }
+        const bool open = scaffold_->isDrawerOpen();
         scaffold_->setDrawer(drawer);
+        if (open) scaffold_->openDrawer();
     }
-    state_->setCurrentWidget(frame_);
-    QTimer::singleShot(0, this, &CheckStandMenu::afterBuild);
 }
 
 void CheckStandMenu::afterBuild() {

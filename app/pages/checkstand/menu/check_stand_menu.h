@@ -77,6 +77,7 @@ private:
     void start();
     void placeScopedParts();
     void rebuild();
+    void placeDrawer();
     void scheduleRebuild();
     void afterBuild();
     CheckStandNotifier* sale() const;

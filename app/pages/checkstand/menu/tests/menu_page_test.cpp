@@ -18,6 +18,8 @@
 #include "pages/checkstand/menu/panel_transition.h"
 #include "pages/checkstand/models/must_plan_models.h"
 #include "pages/order/models/order_calling_models.h"
+#include "pages/order_calling/notice/order_calling_notice.h"
+#include "widgets/common/kelo_scaffold.h"
 #include "request/models/settings_models.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +189,29 @@ TEST_F(MenuPage, a_tap_on_a_plain_goods_adds_it_and_the_bubble_counts_it) {
     test::tap(g->viewport(), g->tileAt(1)->geometry().center());
     test::spin(std::chrono::milliseconds(200));
     EXPECT_EQ(sale()->shoppingBagList.size(), before);
+}
+
+// The order-calling inlet opens its drawer over the dimmed page (the drawer
+// of its key is in place before the scaffold opens), and a tap on the dimmed
+// page closes it again.
+TEST_F(MenuPage, the_order_calling_inlet_opens_its_drawer_and_it_closes) {
+    serveDemo();
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    auto* inlet = page->findChild<QWidget*>(u"OrderCallingNoticeWidget"_s);
+    ASSERT_TRUE(inlet);
+    for (int round = 0; round < 2; ++round) {
+        test::tap(inlet);
+        QWidget* drawer = nullptr;
+        ASSERT_TRUE(test::waitFor([&] {
+            drawer = page->findChild<OrderCallingNoticeDrawer*>();
+            return drawer && drawer->isVisible() && drawer->geometry().left() == 0 && page->scaffold()->isDrawerOpen();
+        })) << "round " << round;
+        EXPECT_EQ(page->scaffold()->drawer(), drawer);
+        test::tap(page->scaffold(), {page->scaffold()->width() - 40, page->scaffold()->height() / 2});
+        ASSERT_TRUE(test::waitFor([&] { return !page->scaffold()->isDrawerOpen() && !drawer->isVisible(); }))
+            << "round " << round;
+    }
 }
 
 TEST_F(MenuPage, a_goods_with_choices_or_a_start_quantity_opens_the_add_goods_dialog) {
