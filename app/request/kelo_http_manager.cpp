@@ -14,6 +14,10 @@
 #include <QNetworkRequest>
 #include <QThread>
 #include <QThreadPool>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <QTimer>
 #include <QUrl>
 
@@ -542,11 +546,22 @@ void KeloHttpManager::decode(const std::shared_ptr<Pending>& p, const QByteArray
     else handleDecoded(p, std::move(*info));
 }
 
+namespace {
+// Answers from this size on leave no memory behind once read.
+constexpr qsizetype kReturnMemoryFrom = 4 * 1024 * 1024;
+
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+}  // namespace
+
 void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QByteArray bytes) {
     // Holds back the answers after it until the worker is done.
     settled_.push_back({p, {}});
     std::weak_ptr<Pending> weak = p;
-    parsers_->start([this, weak, reader = p->reader, bytes = std::move(bytes)] {
+    parsers_->start([this, weak, reader = p->reader, bytes = std::move(bytes)]() mutable {
         auto parsed = std::make_shared<ParsedAnswer>();
         parsed->threw = !runCaught("parsing an answer", [&] {
             parsed->info = http::readResponseBody(bytes);
@@ -558,6 +573,12 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QByteArr
                 parsed->read = true;
             }
         });
+        // The text goes with its tree. A menu's answer is tens of megabytes
+        // parsed on this thread; what the allocator keeps of it afterwards
+        // would stay in the process's memory, so it is handed back.
+        const bool large = bytes.size() >= kReturnMemoryFrom;
+        bytes = QByteArray();
+        if (large && parsed->read) returnFreedMemory();
         // The destructor waits for the workers, so this object is alive.
         QMetaObject::invokeMethod(this, [this, weak, parsed] {
             auto s = weak.lock();
