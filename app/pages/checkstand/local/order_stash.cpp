@@ -46,6 +46,10 @@ const Provider<OrderStashRp> orderStashRpProvider{"orderStashRpProvider", [](Pro
     services.current = s.read(currentStashedOrderRpProvider);
     services.remarks = s.read(orderRemarkConfigRpProvider);
     services.mustPlan = s.read(mustPlanRequireProvider);
+    // Pay from the drawer: the settlement page takes the menu's place.
+    services.openSettlement = [] {
+        if (Navigator* nav = Global::navigator()) nav->pushReplacementNamed(QStringLiteral("/settlement"));
+    };
     DbOrderStashApi api(savedId(prefs, "KELO_BRAND_ID"), savedId(prefs, "KELO_STORE_ID"), s.read(keloDatabaseProvider));
     auto rp = std::make_shared<OrderStashRp>(api, std::move(services));
     rp->orderStashLsInit();
@@ -309,7 +313,6 @@ Future<bool> OrderStashRp::orderStashCashOut() {
         if (!self) return done.resolve(false);
         if (self->services_.mustPlan && self->services_.mustPlan->state()) return done.resolve(false);
         if (self->services_.openSettlement) self->services_.openSettlement();
-        else if (Navigator* nav = Global::navigator()) nav->pushReplacementNamed(QStringLiteral("/settlement"));
         done.resolve(true);
     };
     orderStashPop().then(this, [self, done, toSettlement](bool) {

@@ -85,6 +85,8 @@ SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& 
     if (scope) info_ = scope->read(settlementReverseOrderInfoRpProvider);
     if (!info_ || !info_->isReverse() || !env.checkout.request || !env.checkout.confirm) {
         env.reverseMode = [] { return false; };
+        // No paid order is re-settled, so no refund of one waits for confirmation.
+        env.reverseRefundConfirmed = [] { return false; };
         return;
     }
     QPointer<CheckStandNotifier> sale = scope->read(checkStandNotifierRiver);

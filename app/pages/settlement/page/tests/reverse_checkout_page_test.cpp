@@ -362,6 +362,34 @@ TEST_F(ReversePageTest, the_page_opens_a_reverse_checkout_with_its_columns_and_e
     EXPECT_FALSE(start->isReverse()) << "leaving the page ends reverse mode";
 }
 
+// The page's own refund hook: an ordinary checkout has no refund waiting;
+// a reverse checkout's is confirmed once its return step was accepted.
+TEST_F(ReversePageTest, the_pages_refund_confirmation_follows_the_reverse_checkouts_refund) {
+    OrderSettlement* plain = openSettlementPage();
+    ASSERT_NE(plain->checkout(), nullptr);
+    ASSERT_TRUE(bool(plain->checkout()->env().reverseRefundConfirmed));
+    EXPECT_FALSE(plain->checkout()->env().reverseRefundConfirmed());
+    stack.removeRouteOf(plain);
+    test::flushDeletes();
+
+    SettlementReverseOrderInfoRp* start = nullptr;
+    OrderSettlement* page = openReversePage(&start);
+    ASSERT_TRUE(test::waitFor([&] { return page->checkout() && page->checkout()->env().answer(); }));
+    const SettlementEnv& env = page->checkout()->env();
+    SettlementReverseCheckout* state = page->checkout()->extras()->reverse();
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(bool(env.reverseRefundConfirmed));
+    EXPECT_FALSE(env.reverseRefundConfirmed()) << "nothing refunded yet";
+    answer(kCancel, Json::object({{"code", 0}, {"msg", "ok"}}));
+    std::optional<bool> refunded;
+    state->refundSubmit(9001, 0, false, u"wrong dish"_s).then(&receiver, [&](bool ok) { refunded = ok; });
+    ASSERT_TRUE(test::waitFor([&] { return refunded.has_value(); }));
+    ASSERT_TRUE(*refunded);
+    EXPECT_TRUE(env.reverseRefundConfirmed());
+    stack.removeRouteOf(page);
+    test::flushDeletes();
+}
+
 TEST_F(ReversePageTest, an_item_discount_goes_on_and_off_the_paid_line_of_its_md5_and_the_goods_list_opens_lines_for_it) {
     SettlementReverseOrderInfoRp* start = nullptr;
     OrderSettlement* page = openReversePage(&start);

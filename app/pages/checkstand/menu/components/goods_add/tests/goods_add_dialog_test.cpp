@@ -8,6 +8,7 @@
 #include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
 #include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
 #include "pages/checkstand/menu/components/goods_add/goods_price_and_count.h"
+#include "pages/checkstand/menu/components/price_override/goods_price_edit_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_dish_hold_on_checkbox.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "utils/decimal.h"
@@ -132,6 +133,20 @@ TEST_F(GoodsAddDialogTest, a_market_price_goods_is_offered_the_override_once_whe
     KeloNavigator::showDialog(page(), dialog);
     test::spin(50ms);
     EXPECT_EQ(offered, 0);
+}
+
+// The dialog's own opener, as every caller gets it: the override offered
+// for a market-price goods is the price edit dialog over the add-goods dialog.
+TEST_F(GoodsAddDialogTest, the_override_a_market_price_goods_is_offered_is_the_price_edit_dialog) {
+    GoodsDetailModel g = plainGoods(4, QStringLiteral("时价海鲜"), 88);
+    g.isTimePriceGoods = 1;
+    configure(g);
+    QPointer<GoodsAddDialog> dialog = new GoodsAddDialog(&scope, {});
+    KeloNavigator::showDialog(page(), dialog);
+    ASSERT_TRUE(test::waitFor([&] { return topDialog<GoodsPriceEditDialog>() != nullptr; }));
+    EXPECT_EQ(navigator->dialogCount(), 2) << "over the add-goods dialog, which stays";
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->priceOverrideOffered());
 }
 
 TEST_F(GoodsAddDialogTest, options_change_the_goods_being_configured_and_add_needs_every_group) {

@@ -82,6 +82,21 @@ TEST_F(StashDrawerTest, pay_while_orders_are_refused_keeps_the_order_and_add_mor
     ASSERT_TRUE(test::waitFor([&] { return await(DbOrderStashApi(35, 107, db.get()).getAll())->list.empty(); }));
 }
 
+// Pay as the application wires the park store: the drawer closes, the
+// recalled lines go to the server cart and the settlement page takes the
+// menu's place.
+TEST_F(StashDrawerTest, pay_recalls_the_order_and_the_settlement_page_replaces_the_menu) {
+    park({0, 1}, QString());
+    auto* drawer = open();
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return drawer->goodsColumn()->findChildren<CsOrderGoods*>().size() == 2; }));
+    test::tap(drawer->payButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator->currentRoute() == u"/settlement"_s; }));
+    EXPECT_EQ(navigator->dialogCount(), 0) << "the drawer is closed";
+    EXPECT_EQ(menu->cartInfo().list.size(), 2);
+    EXPECT_TRUE(await(DbOrderStashApi(35, 107, db.get()).getAll())->list.empty());
+}
+
 TEST_F(StashDrawerTest, screenshot_of_the_drawer) {
     park({0, 1}, u"少辣，靠窗"_s);
     park({2}, QString());
