@@ -213,11 +213,26 @@ BagGoodsPrice::BagGoodsPrice(QWidget* parent) : QWidget(parent) {
     if (ProviderScope* scope = ProviderScope::of(parent)) {
         sale_ = scope->read(checkStandNotifierRiver);
         connect(sale_, &Notifier::changed, this, &BagGoodsPrice::rebuild);
-        connect(scope->read(orderStashCountProvider), &Notifier::changed, this, &BagGoodsPrice::rebuild);
+        OrderStashCount* parked = scope->read(orderStashCountProvider);
+        // Only the badge: a count tells the customer display nothing new.
+        connect(parked, &Notifier::changed, this, &BagGoodsPrice::rebuildStashBadge);
+        // The badge counts the orders parked before a restart too, not only
+        // from the next park on.
+        parked->change();
         connect(scope->read(settleCartTypeProvider), &Notifier::changed, this, &BagGoodsPrice::rebuild);
         connect(scope->read(mustPlanRequireProvider), &Notifier::changed, this, &BagGoodsPrice::rebuild);
     }
     bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+QString BagGoodsPrice::stashCountText() const { return stashCount_->text(); }
+
+void BagGoodsPrice::rebuildStashBadge() {
+    ProviderScope* scope = ProviderScope::of(this);
+    const int parked = scope ? scope->read(orderStashCountProvider)->state() : 0;
+    const bool deskMode = scope && scope->read(settleCartTypeProvider)->state() == 2;
+    stashCount_->setText(QString::number(parked));
+    stash_->setVisible(parked > 0 && !deskMode);
 }
 
 QString BagGoodsPrice::payLabel() const {
@@ -245,10 +260,8 @@ void BagGoodsPrice::rebuild() {
     paySymbol_->setText(CurrencyFormat::symbolByRef(scope));
     payAmount_->setText(Decimal::dropZero(totalPrice));
     static_cast<BagFillButton*>(pay_)->setFill(sale_->canOrder ? kPayBlue : kPayGrey);
-    const int parked = scope ? scope->read(orderStashCountProvider)->state() : 0;
+    rebuildStashBadge();
     const bool deskMode = scope && scope->read(settleCartTypeProvider)->state() == 2;
-    stashCount_->setText(QString::number(parked));
-    stash_->setVisible(parked > 0 && !deskMode);
     remarkText_->setText(tx.remark);
     remark_->setVisible(deskMode && !sale_->deskInService.isPreOrder.value_or(false));
     sendToDisplay(scope, u"cardPrice"_s, amounts);

@@ -43,12 +43,14 @@ public:
     QString payLabel() const;
     QWidget* payButton() const { return pay_; }
     QWidget* stashButton() const { return stash_; }
+    QString stashCountText() const;
     QWidget* remarkButton() const { return remark_; }
     void rebuild();
     // The pay button's action (tests call it as a tap does).
     void pay();
 
 private:
+    void rebuildStashBadge();
     void verifyPlateNumber();
     // Sends the bag to the desk's order; the table pays later.
     Future<bool> confirmPayLater();

@@ -471,6 +471,22 @@ TEST_F(BagTest, park_dialog_parks_with_tag_note_and_number) {
     ASSERT_TRUE(test::waitFor([&] { return lines().isEmpty(); }));
 }
 
+// Orders parked before a restart are counted when the bag is built, so the
+// badge shows them at once, not from the next park on.
+TEST_F(BagTest, the_park_badge_counts_the_orders_parked_before_a_restart) {
+    for (int i = 0; i < 2; ++i) {
+        DbOrderStash row;
+        row.number = QString::number(i + 1);
+        row.body = u"{}"_s;
+        ASSERT_TRUE(await(DbOrderStashApi(35, 107, db.get()).add(row)).ok());
+    }
+    add(1, 10);
+    bag();
+    refresh();
+    ASSERT_TRUE(test::waitFor([&] { return bag()->price()->stashButton()->isVisible(); }));
+    EXPECT_EQ(bag()->price()->stashCountText(), u"2"_s);
+}
+
 TEST_F(BagTest, park_dialog_height_follows_auto_numbering) {
     cash().orderStashAutoNo = true;
     add(1, 10);
