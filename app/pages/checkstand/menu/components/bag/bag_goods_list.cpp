@@ -267,7 +267,15 @@ void BagGoodsList::rebuild(bool force) {
         all += keys.back();
         all += '\n';
     }
-    if (!force && built_ && all == shownKey_ && fees == fees_) return;
+    // A store discount chosen changes no line: the chip follows it at once.
+    const QByteArray discountKey =
+        sale_ && sale_->menuDatabase ? json::toText(sale_->menuDatabase->cashierDiscountJoinOrder) : QByteArray();
+    const bool discountChanged = discountKey != shownDiscountKey_;
+    shownDiscountKey_ = discountKey;
+    if (!force && built_ && all == shownKey_ && fees == fees_) {
+        if (discountChanged) chip_->refresh();
+        return;
+    }
     built_ = true;
     shownKey_ = all;
 

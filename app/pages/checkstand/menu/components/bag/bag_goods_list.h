@@ -78,6 +78,7 @@ private:
     QList<ServiceFeeForRender> fees_;
     QList<QByteArray> rowKeys_;
     QByteArray shownKey_;
+    QByteArray shownDiscountKey_;  // the order discount the chip shows
     bool built_ = false;
 };
 

@@ -391,15 +391,18 @@ TEST_F(BagTest, discount_chip_label_and_close) {
     EXPECT_EQ(OrderCashDiscountName::chipWidth(d, u"8.5折"_s), 3 * 3 / 2 + 12 + 50);  // the estimate holds here
 
     add(1, 10);
-    d.color = u"E34D59"_s;
-    menu->cashierDiscountJoinOrder = d;
     bag();
     refresh();
-    bag()->goodsList()->rebuild(true);
     auto* chip = bag()->findChild<OrderCashDiscountName*>();
     ASSERT_NE(chip, nullptr);
-    ASSERT_NE(chip->chip(), nullptr);
-    EXPECT_TRUE(chip->isVisible());
+    EXPECT_FALSE(chip->isVisible());
+    // A store discount chosen changes no line, and the chip shows at once,
+    // as choosing one does it: the cart priced anew and the bag asked again.
+    d.color = u"E34D59"_s;
+    menu->cashierDiscountJoinOrder = d;
+    menu->cartPriceInfoUpdate();
+    sale->shoppingBagListGet();
+    ASSERT_TRUE(test::waitFor([&] { return chip->isVisible() && chip->chip(); }));
     EXPECT_EQ(test::pixel(chip->chip(), {2, 11}), QColor(0xE3, 0x4D, 0x59));
     test::tap(chip->chip()->findChild<QWidget*>(u"orderDiscountClose"_s));
     EXPECT_EQ(menu->cashierDiscountJoinOrder.cashierDiscountId, -1);
