@@ -6,13 +6,16 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/order_stash_count.h"
 #include "pages/checkstand/menu/components/goods_list/goods_item.h"
+#include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
 #include "i18n/translations.h"
 #include "support/test_support.h"
+#include "widgets/business/cs_inlet_button.h"
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_keypad.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_text_field.h"
@@ -44,6 +47,10 @@ QString shownText(const QWidget* w) {
     if (auto* label = qobject_cast<const KeloElidedLabel*>(w)) return label->text();
     if (auto* paragraph = qobject_cast<const KeloParagraph*>(w)) return paragraph->text();
     if (auto* tile = qobject_cast<const GoodsItem*>(w)) return tile->goods().name;
+    if (auto* inlet = qobject_cast<const CsInletButton*>(w)) return inlet->caption();
+    if (auto* key = qobject_cast<const KeloKeyboardKey*>(w)) return key->label();
+    if (auto* tile = qobject_cast<const SettlementOperatorBtn*>(w)) return tile->label();
+    if (auto* key = qobject_cast<const KeloKeyboardKeyV2*>(w)) return key->keyValue();
     if (auto* line = qobject_cast<const QLineEdit*>(w)) return line->text().isEmpty() ? line->placeholderText() : line->text();
     return {};
 }
@@ -245,6 +252,23 @@ void CashierTerminal::tapText(const QString& text) {
         return w && since.elapsed() >= 100;
     }, kPatience);
     tap(findText(text), u'"' + text + u'"');
+}
+
+void CashierTerminal::tapKey(const QString& key) {
+    QWidget* found = nullptr;
+    test::waitFor([&] {
+        for (QWidget* top : windows())
+            for (KeloTapArea* k : top->findChildren<KeloTapArea*>()) {
+                const bool isKey = qobject_cast<KeloKeyboardKey*>(k) || qobject_cast<KeloKeyboardKeyV2*>(k);
+                if (isKey && shownText(k) == key && shownAndReachable(k)) found = k;
+            }
+        return found != nullptr;
+    }, kPatience);
+    if (!found) {
+        failWithScreenshot(QStringLiteral("no_key"), QStringLiteral("no keypad key \"") + key + QStringLiteral("\" on screen"));
+        return;
+    }
+    tap(found, QStringLiteral("the key ") + key);
 }
 
 void CashierTerminal::tapGoods(const QString& name) {

@@ -81,6 +81,9 @@ public:
     // changes; fails with a picture when it does not or nothing shows `text`.
     void tap(QWidget* w, const QString& what);
     void tapText(const QString& text);
+    // Taps the key `key` of the keypad on screen (its label, "del" for the
+    // backspace), not another text that reads the same.
+    void tapKey(const QString& key);
     // Taps the menu's tile of the goods `name` (the bag's line of it shows the
     // same name).
     void tapGoods(const QString& name);
