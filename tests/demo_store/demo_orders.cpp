@@ -14,6 +14,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +61,84 @@ Json detailGoodsOf(const Json& listGoods) {
     return out;
 }
 
+const QString kOrderTimeFormat = u"yyyy-MM-dd HH:mm:ss"_s;
+
+QDateTime orderTimeOf(const Json& value) {
+    if (!value.isString() || value.toString().size() != kOrderTimeFormat.size()) return {};
+    return QDateTime::fromString(value.toString(), kOrderTimeFormat);
+}
+
+// Every time text in a record (its own, its log's ...), in one walk.
+void forEachOrderTime(Json& value, const std::function<void(Json&)>& visit) {
+    if (value.isObject()) {
+        for (auto& [key, child] : value.toObject()) forEachOrderTime(child, visit);
+    } else if (value.isArray()) {
+        for (Json& child : value.toArray()) forEachOrderTime(child, visit);
+    } else if (orderTimeOf(value).isValid()) {
+        visit(value);
+    }
+}
+
+// Moves the seeded orders so the newest is made now and the oldest no
+// earlier than today's start (a run just after midnight moves them less
+// and the newest lands a little ahead).
+void moveToToday(Json::Array& list, const QDateTime& now) {
+    QDateTime oldest, newest;
+    for (Json& record : list)
+        forEachOrderTime(record, [&](Json& v) {
+            const QDateTime at = orderTimeOf(v);
+            if (!oldest.isValid() || at < oldest) oldest = at;
+            if (!newest.isValid() || at > newest) newest = at;
+        });
+    if (!newest.isValid()) return;
+    qint64 shift = newest.secsTo(now);
+    const QDateTime dayStart(now.date(), QTime(0, 0));
+    if (oldest.addSecs(shift) < dayStart) shift = oldest.secsTo(dayStart);
+    for (Json& record : list)
+        forEachOrderTime(record, [&](Json& v) { v = QLocale::c().toString(orderTimeOf(v).addSecs(shift), kOrderTimeFormat); });
+}
+
+double orderAmountOf(const Json& object, QStringView key) {
+    const Json& v = object[key];
+    return v.isNumber() ? v.toReal() : 0.0;
+}
+
+double orderMoney(double v) { return std::round(v * 100) / 100; }
+
+// The order detail's income pane, from the record's lines and amounts: what
+// the goods, fees and delivery came to (the turnover), less the discounts and
+// the refunds, and what each payment brought in. The discount breakdown is
+// the record's own, under the same keys.
+Json incomeOf(const Json& order, const Json& shape) {
+    Json income = shape;
+    for (auto& [key, value] : income.toObject()) {
+        const Json* own = order.find(key);
+        // A shape's null stands for a list the app reads when there is one.
+        const bool fits = own && (own->isNumber() ? value.isNumber() : own->type() == value.type() ||
+                                                                        (value.isNull() && own->isArray()));
+        if (fits) value = *own;
+    }
+    double goods = orderAmountOf(order, u"goodsPrice");
+    if (!order[u"goodsPrice"].isNumber())
+        for (const Json& g : order[u"goods"].toArray()) goods += orderAmountOf(g, u"subtotal");
+    const double turnover = goods + orderAmountOf(order, u"packPrice") + orderAmountOf(order, u"servicePrice") +
+                            orderAmountOf(order, u"deliveryPrice");
+    const Json& refunds = order[u"refundPriceInfo"];
+    const double refundOnly = orderAmountOf(refunds, u"refundOnlyPrice");
+    const double refundPart = orderAmountOf(refunds, u"refundPartPrice");
+    income.set(u"goodsPrice"_s, orderMoney(goods));
+    income.set(u"turnoverPrice"_s, orderMoney(turnover));
+    income.set(u"refundOnlyPrice"_s, orderMoney(refundOnly));
+    income.set(u"refundPartPrice"_s, orderMoney(refundPart));
+    income.set(u"incomePrice"_s, orderMoney(turnover - orderAmountOf(order, u"discountPrice") - refundOnly - refundPart));
+    // Cash brings in what was handed over less the change; the balance pays
+    // with its principal.
+    income.set(u"cashPrice"_s, orderMoney(orderAmountOf(order, u"cashPrice") - orderAmountOf(order, u"giveChangePrice")));
+    const Json& balance = order[u"balance"];
+    income.set(u"balance"_s, balance.isObject() ? orderAmountOf(balance, u"balance") : orderAmountOf(order, u"balancePrice"));
+    return income;
+}
+
 class OrdersArea {
 public:
     explicit OrdersArea(DemoStore& store) : store_(store) {
@@ -72,6 +152,7 @@ public:
             if (!record.find(u"orderTime")) record.set(u"orderTime"_s, item[u"createTime"]);
             list.append(std::move(record));
         }
+        moveToToday(list.toArray(), store_.now());
         area.set(u"list"_s, std::move(list));
         area.set(u"payList"_s, seed[u"payList"].isArray() ? seed[u"payList"] : Json::array());
         area.set(u"deliverList"_s, seed[u"deliverList"].isArray() ? seed[u"deliverList"] : Json::array());
@@ -88,14 +169,6 @@ public:
                                             u"%1"_s.arg(id % 10000, 4, 10, QChar(u'0'))));
         if (orderTextOf(order, u"createTime").isEmpty())
             order.set(u"createTime"_s, QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s));
-        if (!order.find(u"storeInfo"))
-            for (const Json& o : list())
-                if (const Json* info = o.find(u"storeInfo")) {
-                    order.set(u"storeInfo"_s, *info);
-                    order.set(u"storeName"_s, o[u"storeName"]);
-                    order.set(u"storeMobile"_s, o[u"storeMobile"]);
-                    break;
-                }
         list().push_back(order);
         store_.changed();
         emit store_.orderChanged(order);
@@ -197,7 +270,10 @@ public:
     fixture::FixtureReply orderDetail(const fixture::RecordedRequest& r) {
         const Json* order = find(r.queryValue(u"id").value_or(QString()).toLongLong());
         if (!order) return DemoStore::refuse(kOrderNotFoundCode, u"订单不存在"_s);
-        return DemoStore::ok(DemoStore::projected(*order, DemoStore::answerTemplate(u"order_detail")));
+        const Json& shape = DemoStore::answerTemplate(u"order_detail");
+        Json detail = DemoStore::projected(*order, shape);
+        if (!order->find(u"incomePriceInfo")) detail.set(u"incomePriceInfo"_s, incomeOf(*order, shape[u"incomePriceInfo"]));
+        return DemoStore::ok(std::move(detail));
     }
 
 private:

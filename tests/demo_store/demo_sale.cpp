@@ -368,6 +368,21 @@ private:
         Json order = orderOf(p, body);
         if (store_.addOrder) order = store_.addOrder(order);
         const qint64 orderId = saleNumber(order, u"id");
+        // A reverse checkout replaces the paid order it reopened: that one is
+        // closed now. When it cannot be (closed meanwhile, voided, unknown)
+        // the new order is given up as a cancelled checkout would be.
+        if (const qint64 reversed = saleNumber(body, u"reverseCheckoutOrderId"); reversed > 0 && store_.reverseOrder)
+            if (auto closed = store_.reverseOrder(reversed, orderId); !closed) {
+                if (charges && store_.chargeMember)
+                    (void)store_.chargeMember(memberId, -p.bill.balanceUsed, -p.bill.pointsUsed);
+                if (Json* given = store_.findOrder ? store_.findOrder(orderId) : nullptr) {
+                    given->set(u"state"_s, -10);
+                    given->set(u"closeType"_s, 8);
+                    store_.changed();
+                    emit store_.orderChanged(Json(*given));
+                }
+                return DemoStore::refuse(closed.error().code.toLongLong(), closed.error().message);
+            }
         const QString key = cartKey(r, body);
         if (saleSameMoney(p.bill.payPrice, 0)) {
             paid(orderId, body, key);
@@ -484,6 +499,14 @@ private:
         order.set(u"goods"_s, std::move(detailGoods));
         order.set(u"goodsList"_s, std::move(listGoods));
         order.set(u"needAutoFinish"_s, saleNumber(body, u"needAutoFinish"));
+        // The store it was sold in and the cashier who sold it (the detail
+        // shows the cashier under "storeName").
+        if (store_.signedIn) {
+            const Json by = store_.signedIn();
+            order.set(u"storeInfo"_s, Json::object({{u"id"_s, by[u"storeId"]}, {u"name"_s, by[u"storeName"]}}));
+            order.set(u"storeName"_s, by[u"userName"]);
+            order.set(u"storeUid"_s, by[u"userId"]);
+        }
         return order;
     }
 

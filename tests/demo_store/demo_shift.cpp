@@ -232,9 +232,11 @@ void installOpening(DemoStore& store) {
                  const Json* open = openShift(store);
                  const Json cashier = staffList().at(0);
                  const QString since = open ? (*open)[u"startTime"].toString() : QString();
+                 // The sign-in is the terminal's, not the shift's.
+                 const QString signedIn = store.signedIn ? store.signedIn()[u"signInTime"].toString() : QString();
                  return DemoStore::ok(Json::object({{u"brandName"_s, kBrandName},
                                                     {u"isOpen"_s, open != nullptr},
-                                                    {u"loginTime"_s, since},
+                                                    {u"loginTime"_s, signedIn.isEmpty() ? since : signedIn},
                                                     {u"openTime"_s, since},
                                                     {u"storeName"_s, kStoreName},
                                                     {u"userAvatar"_s, QString()},

@@ -21,6 +21,7 @@ Result<void> DemoStore::install() {
         if (!loaded) return loaded.error();
     }
     if (auto state = loadState(); !state) return state.error();
+    installAccountRules(*this);
     installSaleRules(*this);
     installOrderRules(*this);
     installOrderOperationRules(*this);

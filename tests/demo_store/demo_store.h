@@ -148,6 +148,10 @@ public:
     // be reversed: the error's code is the refusal's envelope code (digits),
     // its message the refusal's message.
     std::function<Result<void>(qint64 orderId, qint64 newOrderId)> reverseOrder;
+    // The account area: who is signed in and where, as an order records its
+    // store and cashier: {"userId", "userName", "mobile", "signInTime" (the
+    // terminal's store sign-in, "" before one), "storeId", "storeName"}.
+    std::function<Json()> signedIn;
     // The printers area: keeps a print job that the store pushed as a print
     // task (waiting until the terminal reports it) and gives its task id.
     std::function<qint64(const Json& job)> addPrintTask;
@@ -197,5 +201,6 @@ void installMemberRules(DemoStore& store);
 void installDeskRules(DemoStore& store);
 void installShiftRules(DemoStore& store);
 void installPrinterRules(DemoStore& store);
+void installAccountRules(DemoStore& store);
 
 }  // namespace kelo::demo

@@ -1,0 +1,108 @@
+// The sign-in: who signed in and when. The account sign-in (password or SMS)
+// names the cashier by the mobile number; the terminal's store sign-in, which
+// the application makes at each start, is the time the account dialog shows
+// and the shift's open check answers; the user info is the cashier's. The
+// orders made at the checkout record the store and this cashier.
+//
+// State ("account"): {"user": the user info as get-info answers it,
+// "signInTime": the store sign-in's time, "" before the first}.
+#include "demo_order_steps.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo::demo {
+
+namespace {
+
+// The user info of a staff member ({userId, userMobile, userName}).
+Json userOf(const Json& staff) {
+    return Json::object({{u"avatar"_s, QString()},
+                         {u"mobile"_s, staff[u"userMobile"]},
+                         {u"nickname"_s, staff[u"userName"]},
+                         {u"id"_s, staff[u"userId"]},
+                         {u"sex"_s, 0},
+                         {u"version"_s, 1}});
+}
+
+// The store of the seed folder's store answer ({"id", "name"}); null without one.
+Json seededStore(const QString& folder) {
+    QFile file(folder + u"/store.json"_s);
+    if (!file.open(QIODevice::ReadOnly)) return Json();
+    auto rules = Json::parse(file.readAll());
+    if (!rules || !rules->isArray()) return Json();
+    for (const Json& rule : rules->toArray())
+        if (rule[u"path"].isString() && rule[u"path"].toString().endsWith(u"store/v1/store/get")) {
+            const Json& store = rule[u"body"][u"data"][u"store"];
+            return Json::object({{u"id"_s, store[u"id"]}, {u"name"_s, store[u"name"]}});
+        }
+    return Json();
+}
+
+class AccountArea {
+public:
+    explicit AccountArea(DemoStore& store) : store_(store), storeInfo_(seededStore(store.options().seedFolder)) {}
+
+    Json& area() { return store_.area(u"account"); }
+
+    // The signed-in user; the store's cashier until someone signs in.
+    Json user() {
+        const Json& kept = area()[u"user"];
+        if (kept.isObject()) return kept;
+        const Json* cashier = findStaff(u"13800000000");
+        return cashier ? userOf(*cashier) : Json::object();
+    }
+
+    // An account sign-in: the staff member of the mobile number, or a user
+    // known by the number alone.
+    fixture::FixtureReply signIn(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const QString mobile = body[u"mobile"].isString() ? body[u"mobile"].toString().trimmed() : QString();
+        if (mobile.isEmpty()) return DemoStore::refuse(kBadRequest, u"请输入手机号"_s);
+        const Json* staff = findStaff(mobile);
+        area().set(u"user"_s, userOf(staff ? *staff
+                                           : Json::object({{u"userId"_s, 0}, {u"userMobile"_s, mobile}, {u"userName"_s, mobile}})));
+        store_.changed();
+        return DemoStore::ok(Json::object({{u"accessExpire"_s, 604800},
+                                           {u"accessToken"_s, u"demo-token-0001"_s},
+                                           {u"needPassword"_s, false},
+                                           {u"refreshAfter"_s, 302400}}));
+    }
+
+    fixture::FixtureReply storeSignIn() {
+        const QString at = storeTime(store_);
+        area().set(u"signInTime"_s, at);
+        store_.changed();
+        return DemoStore::ok(Json::object({{u"startTime"_s, at}}));
+    }
+
+    Json signedIn() {
+        const Json u = user();
+        const Json& at = area()[u"signInTime"];
+        return Json::object({{u"userId"_s, u[u"id"]},
+                             {u"userName"_s, u[u"nickname"]},
+                             {u"mobile"_s, u[u"mobile"]},
+                             {u"signInTime"_s, at.isString() ? at : Json(QString())},
+                             {u"storeId"_s, storeInfo_[u"id"].isNumber() ? storeInfo_[u"id"] : Json(0)},
+                             {u"storeName"_s, storeInfo_[u"name"].isString() ? storeInfo_[u"name"] : Json(QString())}});
+    }
+
+private:
+    DemoStore& store_;
+    const Json storeInfo_;
+};
+
+}  // namespace
+
+void installAccountRules(DemoStore& store) {
+    auto area = std::make_shared<AccountArea>(store);
+    store.signedIn = [area] { return area->signedIn(); };
+    store.on("POST", u"api/user/v1/login-password"_s, [area](const auto& r) { return area->signIn(r); });
+    store.on("POST", u"api/user/v1/login-mobile"_s, [area](const auto& r) { return area->signIn(r); });
+    store.on("POST", u"api/store/v1/assistant/handover/padCashStoreLogin"_s,
+             [area](const auto&) { return area->storeSignIn(); });
+    store.on("GET", u"api/store/v1/assistant/user/get-info"_s, [area](const auto&) { return DemoStore::ok(area->user()); });
+}
+
+}  // namespace kelo::demo

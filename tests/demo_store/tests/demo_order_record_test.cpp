@@ -1,0 +1,285 @@
+// What the demo store's orders record and show, through the app's own API
+// classes: the store and cashier of a sale, the income pane of its detail,
+// the sign-in time and user, the seeded orders on today's list, and the
+// reverse checkout's closing of the order it replaces.
+#include "api_test_support.h"
+#include "demo_store/demo_store.h"
+#include "pages/account/api/account_api.h"
+#include "pages/account/api/handover_api.h"
+#include "pages/checkstand/api/checkstand_api.h"
+#include "pages/order/api/order_api.h"
+#include "pages/settlement/apis/settlement_api.h"
+#include "request/api/base_api.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace demo_record {
+
+const QDateTime kMorning(QDate(2026, 12, 18), QTime(8, 30, 15));
+
+class DemoOrderRecordTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        install();
+    }
+
+    void install() {
+        store = std::make_unique<demo::DemoStore>(
+            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+                                            .now = [this] { return clock; }});
+        ASSERT_TRUE(store->install().ok());
+    }
+
+    // One cart line of the demo menu (pearl milk tea: 12.00 each).
+    void addTeas(qint64 num) {
+        const Json::Object line{{u"channel"_s, 0},       {u"goodsId"_s, 1},   {u"num"_s, num},
+                                {u"weightValue"_s, 0.0}, {u"specId"_s, 10},   {u"uuid"_s, u"101:1:10"_s},
+                                {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
+                                {u"type"_s, 0},          {u"md5"_s, u"md5-tea"_s}};
+        auto r = await(CheckstandApi().goodsAddToCart(line));
+        ASSERT_TRUE(r.ok() && r->code == 0);
+    }
+
+    // A cash sale of the cart, handed `cash`; the answer's code and order id.
+    std::pair<qint64, qint64> cashSale(double cash, double change, std::optional<qint64> reverseOf = std::nullopt,
+                                       const OrderConfirmReq& req = OrderConfirmReq::initial()) {
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+        body.cash = true;
+        body.cashPrice = cash;
+        body.giveChangePrice = change;
+        body.reverseCheckoutOrderId = reverseOf;
+        auto r = await(SettlementApi().orderSubmitV2(body));
+        EXPECT_TRUE(r.ok());
+        if (!r) return {-1, 0};
+        return {r->code, r->data ? r->data->orderId : 0};
+    }
+
+    OrderDetailModel detailOf(qint64 orderId) {
+        auto r = await(OrderApi().orderDetailGet(orderId, false));
+        EXPECT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : r.error().message.toStdString());
+        return r && r->data ? *r->data : OrderDetailModel{};
+    }
+
+    QList<OrderListItem> todaysOrders(qint64 timeType) {
+        OrderListReq query;
+        query.timeType = timeType;
+        query.timeSpan = QList<QDateTime>{clock, clock};
+        query.pageSize = 50;
+        auto r = await(OrderApi().orderListGetV2(query));
+        EXPECT_TRUE(r.ok() && r->data);
+        return r && r->data ? r->data->list : QList<OrderListItem>{};
+    }
+
+    QDateTime clock = kMorning;
+    std::unique_ptr<demo::DemoStore> store;
+};
+
+TEST_F(DemoOrderRecordTest, a_sale_records_the_demo_store_and_the_signed_in_cashier) {
+    auto signIn = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13800000000"_s, u"pw"_s, {}, {})));
+    ASSERT_TRUE(signIn.ok() && signIn->code == 0);
+    addTeas(1);
+    const auto [code, orderId] = cashSale(12.0, 0.0);
+    ASSERT_EQ(code, 0);
+    const OrderDetailModel d = detailOf(orderId);
+    EXPECT_EQ(d.storeInfo.id, 2001);
+    EXPECT_EQ(d.storeInfo.name, u"演示门店"_s);
+    EXPECT_EQ(d.storeName, u"演示收银员"_s);  // the detail's cashier line
+    EXPECT_EQ(d.storeUid, 3001);
+    const QList<OrderListItem> list = todaysOrders(1);
+    ASSERT_FALSE(list.isEmpty());
+    EXPECT_EQ(list.first().id, orderId);
+    EXPECT_EQ(list.first().storeInfo.name, u"演示门店"_s);
+    EXPECT_EQ(list.first().storeName, u"演示收银员"_s);
+
+    // Another account's sale names that account.
+    auto other = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13912345678"_s, u"pw"_s, {}, {})));
+    ASSERT_TRUE(other.ok() && other->code == 0);
+    addTeas(1);
+    const auto [again, nextId] = cashSale(12.0, 0.0);
+    ASSERT_EQ(again, 0);
+    EXPECT_EQ(detailOf(nextId).storeName, u"13912345678"_s);
+}
+
+TEST_F(DemoOrderRecordTest, the_income_pane_of_a_paid_order_comes_from_its_lines_and_amounts) {
+    struct Case {
+        const char* name;
+        qint64 teas;
+        bool storeDiscount;  // 95 %
+        double cash, change;
+        double turnover, discount, income, cashIn;
+    } cases[] = {
+        {"one tea for cash with change", 1, false, 20.0, 8.0, 12.0, 0.0, 12.0, 12.0},
+        {"two teas at the store's 95 %", 2, true, 22.8, 0.0, 24.0, 1.2, 22.8, 22.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        addTeas(c.teas);
+        OrderConfirmReq req = OrderConfirmReq::initial();
+        if (c.storeDiscount) {
+            AssistantCashierDiscountJoinOrder discount = AssistantCashierDiscountJoinOrder::none();
+            discount.cashierDiscountId = 41;
+            discount.discountType = 0;
+            discount.discountValue = 9.5;
+            req.cashierDiscountJoinOrder = discount;
+        }
+        const auto [code, orderId] = cashSale(c.cash, c.change, std::nullopt, req);
+        ASSERT_EQ(code, 0);
+        const OrderDetailIncomePriceInfo s = detailOf(orderId).incomePriceInfo;
+        EXPECT_DOUBLE_EQ(s.turnoverPrice, c.turnover);
+        EXPECT_DOUBLE_EQ(s.goodsPrice, c.turnover);
+        EXPECT_DOUBLE_EQ(s.discountPrice, c.discount);
+        EXPECT_DOUBLE_EQ(s.incomePrice, c.income);
+        EXPECT_DOUBLE_EQ(s.cashPrice, c.cashIn);
+    }
+    // A seeded order's pane is made from its record too (two lines, packing 1.00).
+    const OrderDetailIncomePriceInfo s = detailOf(70001).incomePriceInfo;
+    EXPECT_DOUBLE_EQ(s.goodsPrice, 31.5);
+    EXPECT_DOUBLE_EQ(s.packPrice, 1.0);
+    EXPECT_DOUBLE_EQ(s.turnoverPrice, 32.5);
+    EXPECT_DOUBLE_EQ(s.incomePrice, 32.5);
+}
+
+TEST_F(DemoOrderRecordTest, the_sign_in_time_and_user_are_the_actual_sign_in) {
+    auto user = await(BaseApi().usrInfoGet());
+    ASSERT_TRUE(user.ok() && user->data);
+    EXPECT_EQ(user->data->nickname, u"演示收银员"_s);  // the store's cashier before anyone signs in
+
+    auto login = await(BaseApi().padCashStoreLogin());
+    ASSERT_TRUE(login.ok() && login->data);
+    EXPECT_EQ(login->data->startTime, u"2026-12-18 08:30:15"_s);
+    auto open = await(HandoverApi().padCashStoreHandoverOpenCheck());
+    ASSERT_TRUE(open.ok() && open->data);
+    EXPECT_EQ(open->data->loginTime, u"2026-12-18 08:30:15"_s);
+
+    // The next start signs in anew, by the clock.
+    clock = clock.addSecs(3600);
+    login = await(BaseApi().padCashStoreLogin());
+    ASSERT_TRUE(login.ok() && login->data);
+    EXPECT_EQ(login->data->startTime, u"2026-12-18 09:30:15"_s);
+    open = await(HandoverApi().padCashStoreHandoverOpenCheck());
+    ASSERT_TRUE(open.ok() && open->data);
+    EXPECT_EQ(open->data->loginTime, u"2026-12-18 09:30:15"_s);
+
+    struct Case {
+        const char* name;
+        QString mobile;
+        QString nickname;
+        std::optional<qint64> id;
+    } cases[] = {
+        {"the store's cashier", u"13800000000"_s, u"演示收银员"_s, 3001},
+        {"an account the store has no staff for", u"13912345678"_s, u"13912345678"_s, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto signIn = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(c.mobile, u"pw"_s, {}, {})));
+        ASSERT_TRUE(signIn.ok() && signIn->code == 0);
+        user = await(BaseApi().usrInfoGet());
+        ASSERT_TRUE(user.ok() && user->data);
+        EXPECT_EQ(user->data->mobile, c.mobile);
+        EXPECT_EQ(user->data->nickname, c.nickname);
+        EXPECT_EQ(user->data->id, c.id);
+    }
+    auto noNumber = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(QString(), u"pw"_s, {}, {})));
+    ASSERT_TRUE(noNumber.ok());
+    EXPECT_NE(noNumber->code, 0);
+}
+
+TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_in_their_main_states_with_their_times_between_them) {
+    struct Case {
+        const char* name;
+        QDateTime firstStart;
+        QString newest;  // 70002's time
+        QString oldest;  // 70006's
+    } cases[] = {
+        {"in the afternoon the newest is made now", QDateTime(QDate(2026, 12, 18), QTime(15, 0, 0)),
+         u"2026-12-18 15:00:00"_s, u"2026-12-18 14:03:05"_s},
+        {"just after midnight the oldest is made at the day's start", QDateTime(QDate(2026, 12, 18), QTime(0, 20, 0)),
+         u"2026-12-18 00:56:55"_s, u"2026-12-18 00:00:00"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock = c.firstStart;
+        backend.clearRules();
+        store.reset();
+        install();
+        for (qint64 timeType : {1, 5}) {  // by order time and by business date
+            const QList<OrderListItem> list = todaysOrders(timeType);
+            ASSERT_EQ(list.size(), 6) << "time type " << timeType;
+            QList<qint64> states;
+            bool payLater = false;
+            for (const OrderListItem& o : list) {
+                if (!o.isAfterPay) states.append(o.refundState == 2 ? -20 : o.state);
+                payLater = payLater || (o.isAfterPay && !o.isPaid);
+                EXPECT_TRUE(o.createTime.startsWith(u"2026-12-18"_s)) << o.createTime.toStdString();
+            }
+            std::sort(states.begin(), states.end());
+            EXPECT_EQ(states, (QList<qint64>{-20, 0, 20, 30, 40}));  // refunded, unpaid, making, ready, finished
+            EXPECT_TRUE(payLater);
+        }
+        const OrderDetailModel newest = detailOf(70002);
+        const OrderDetailModel making = detailOf(70001);
+        const OrderDetailModel oldest = detailOf(70006);
+        EXPECT_EQ(newest.createTime, c.newest);
+        EXPECT_EQ(oldest.createTime, c.oldest);
+        const auto at = [](const QString& text) { return QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s); };
+        EXPECT_EQ(at(making.createTime).secsTo(at(newest.createTime)), 573);  // 09:52:40 to 10:02:13 in the seed
+        EXPECT_EQ(at(making.createTime).secsTo(at(making.payTime)), 7);
+    }
+}
+
+TEST_F(DemoOrderRecordTest, a_reverse_checkout_closes_the_order_it_replaces_and_is_refused_for_one_it_cannot) {
+    addTeas(1);
+    const auto [paidCode, oldId] = cashSale(12.0, 0.0);
+    ASSERT_EQ(paidCode, 0);
+    ASSERT_EQ(detailOf(oldId).state, 20);
+
+    addTeas(2);
+    const auto [code, newId] = cashSale(24.0, 0.0, oldId);
+    ASSERT_EQ(code, 0);
+    const OrderDetailModel old = detailOf(oldId);
+    EXPECT_EQ(old.state, -10);
+    EXPECT_EQ(old.closeType, 11);
+    const OrderDetailModel replacement = detailOf(newId);
+    EXPECT_EQ(replacement.state, 20);
+    EXPECT_DOUBLE_EQ(replacement.payPrice, 24.0);
+
+    struct Case {
+        const char* name;
+        qint64 reversed;
+        qint64 refusal;
+    } cases[] = {
+        {"the order is closed already", oldId, 40901},
+        {"the order was never made", 99999, 40400},
+        {"the order is not paid", 70002, 40901},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 stateBefore = c.reversed == 99999 ? 0 : detailOf(c.reversed).state;
+        addTeas(1);
+        const auto [refused, givenUp] = cashSale(12.0, 0.0, c.reversed);
+        EXPECT_EQ(refused, c.refusal);
+        if (c.reversed != 99999) {
+            EXPECT_EQ(detailOf(c.reversed).state, stateBefore);
+        }
+        // No order of that checkout is left to pay or be paid.
+        for (const OrderListItem& o : todaysOrders(1)) {
+            if (o.id > newId) {
+                EXPECT_EQ(o.state, -10) << o.id;
+            }
+        }
+        // Its cart is still there to sell.
+        auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
+        ASSERT_TRUE(cart.ok() && cart->data);
+        EXPECT_EQ(cart->data->list.size(), 1);
+        ASSERT_TRUE(await(CheckstandApi().cartGoodsEmpty()).ok());
+    }
+}
+
+}  // namespace demo_record
