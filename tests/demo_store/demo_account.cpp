@@ -8,8 +8,6 @@
 // "signInTime": the store sign-in's time, "" before the first}.
 #include "demo_order_steps.h"
 
-#include <QFile>
-
 using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
@@ -26,23 +24,15 @@ Json userOf(const Json& staff) {
                          {u"version"_s, 1}});
 }
 
-// The store of the seed folder's store answer ({"id", "name"}); null without one.
-Json seededStore(const QString& folder) {
-    QFile file(folder + u"/store.json"_s);
-    if (!file.open(QIODevice::ReadOnly)) return Json();
-    auto rules = Json::parse(file.readAll());
-    if (!rules || !rules->isArray()) return Json();
-    for (const Json& rule : rules->toArray())
-        if (rule[u"path"].isString() && rule[u"path"].toString().endsWith(u"store/v1/store/get")) {
-            const Json& store = rule[u"body"][u"data"][u"store"];
-            return Json::object({{u"id"_s, store[u"id"]}, {u"name"_s, store[u"name"]}});
-        }
-    return Json();
+// The store of the seed's store answer ({"id", "name"}).
+Json seededStore(const DemoStore& store) {
+    const Json info = store.seedData(u"store.json"_s, u"store/v1/store/get")[u"store"];
+    return Json::object({{u"id"_s, info[u"id"]}, {u"name"_s, info[u"name"]}});
 }
 
 class AccountArea {
 public:
-    explicit AccountArea(DemoStore& store) : store_(store), storeInfo_(seededStore(store.options().seedFolder)) {}
+    explicit AccountArea(DemoStore& store) : store_(store), storeInfo_(seededStore(store)) {}
 
     Json& area() { return store_.area(u"account"); }
 

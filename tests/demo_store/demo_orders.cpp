@@ -10,7 +10,6 @@
 #include "demo_store.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QLocale>
 
 #include <algorithm>
@@ -34,18 +33,6 @@ qint64 orderNumberOf(const Json& object, QStringView key) {
 QString orderTextOf(const Json& object, QStringView key) {
     const Json& v = object[key];
     return v.isString() ? v.toString() : QString();
-}
-
-// The list answer of the seed folder's orders.json, if it has one.
-Json seededOrderList(const QString& folder) {
-    QFile file(folder + u"/orders.json"_s);
-    if (!file.open(QIODevice::ReadOnly)) return Json();
-    auto rules = Json::parse(file.readAll());
-    if (!rules) return Json();
-    const Json::Array one{*rules};
-    for (const Json& rule : rules->isArray() ? rules->toArray() : one)
-        if (orderTextOf(rule, u"path").endsWith(u"order/v1/order/list")) return rule[u"body"][u"data"];
-    return Json();
 }
 
 // A seeded record's detail lines, made from its list lines.
@@ -144,7 +131,7 @@ public:
     explicit OrdersArea(DemoStore& store) : store_(store) {
         Json& area = store_.area(u"orders");
         if (area[u"list"].isArray()) return;
-        const Json seed = seededOrderList(store_.options().seedFolder);
+        const Json seed = store_.seedData(u"orders.json"_s, u"order/v1/order/list");
         Json list = Json::array();
         for (const Json& item : seed[u"list"].toArray()) {
             Json record = item;

@@ -6,8 +6,6 @@
 // (printers.json), as the printer list answers them.
 #include "demo_order_steps.h"
 
-#include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -31,15 +29,9 @@ QString statusText(qint64 status) {
 }
 
 // The printers of the seed's printer list.
-Json seedPrinters(const QString& seedFolder) {
-    QFile file(QDir(seedFolder).filePath(u"printers.json"_s));
-    if (seedFolder.isEmpty() || !file.open(QIODevice::ReadOnly)) return Json::array();
-    auto rules = Json::parse(file.readAll());
-    if (!rules || !rules->isArray()) return Json::array();
-    for (const Json& rule : rules->toArray())
-        if (rule[u"path"].toString().endsWith(u"brandPrinterList"))
-            return rule[u"body"][u"data"][u"list"];
-    return Json::array();
+Json seedPrinters(const DemoStore& store) {
+    Json list = store.seedData(u"printers.json"_s, u"brandPrinterList")[u"list"];
+    return list.isArray() ? list : Json::array();
 }
 
 Json& tasks(DemoStore& store) {
@@ -75,7 +67,7 @@ std::optional<QList<Json*>> tasksOfBody(DemoStore& store, const fixture::Recorde
 }
 
 void installTasks(DemoStore& store) {
-    const Json printers = seedPrinters(store.options().seedFolder);
+    const Json printers = seedPrinters(store);
     store.printerList = [printers] { return printers; };
     store.addPrintTask = [&store, printers](const Json& job) {
         const QString address = job[u"ip"].toString();

@@ -2,7 +2,6 @@
 
 #include "services/mqtt/mqtt_connection.h"
 
-#include <QFile>
 
 #include <algorithm>
 
@@ -264,17 +263,8 @@ QList<PrintInfoFromMqtt> ticketJobs(const QString& title, const QStringList& lin
 Json storePrinters(DemoStore& store) {
     if (store.printerList) return store.printerList();
     // The seed's printer list, as the printers area starts from it.
-    QFile file(store.options().seedFolder + u"/printers.json"_s);
-    if (!file.open(QIODevice::ReadOnly)) return Json::array();
-    auto rules = Json::parse(file.readAll());
-    if (!rules || !rules->isArray()) return Json::array();
-    for (const Json& r : rules->toArray()) {
-        if (!r.isObject() || !pushText(r, u"path").endsWith(u"brandPrinterList")) continue;
-        if (const Json* body = r.find(u"body"))
-            if (const Json* data = body->find(u"data"))
-                if (const Json* list = data->find(u"list"); list && list->isArray()) return *list;
-    }
-    return Json::array();
+    Json list = store.seedData(u"printers.json"_s, u"brandPrinterList")[u"list"];
+    return list.isArray() ? list : Json::array();
 }
 
 void installPushRules(DemoStore& store) {

@@ -2,6 +2,7 @@
 
 #include "utils/atomic_file.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <map>
@@ -99,6 +100,18 @@ Json DemoStore::projected(const Json& record, const Json& shape) {
         out.emplace_back(key, own ? *own : value);
     }
     return Json(std::move(out));
+}
+
+Json DemoStore::seedData(const QString& file, QStringView pathEnd) const {
+    if (options_.seedFolder.isEmpty()) return Json();
+    QFile seed(QDir(options_.seedFolder).filePath(file));
+    if (!seed.open(QIODevice::ReadOnly)) return Json();
+    auto rules = Json::parse(seed.readAll());
+    if (!rules) return Json();
+    const Json::Array one{*rules};
+    for (const Json& rule : rules->isArray() ? rules->toArray() : one)
+        if (rule[u"path"].isString() && rule[u"path"].toString().endsWith(pathEnd)) return rule[u"body"][u"data"];
+    return Json();
 }
 
 fixture::FixtureReply DemoStore::ok(Json data) {

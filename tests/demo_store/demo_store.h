@@ -112,6 +112,10 @@ public:
     // the shape's own when the record lacks it: one stored record answered
     // in the shape of each endpoint that shows it.
     static Json projected(const Json& record, const Json& shape);
+    // The answer's "data" of the seed folder's rule in `file` (orders.json
+    // ...) whose path ends with `pathEnd`: where an area starts from the
+    // seed. Null when the file or the rule is missing.
+    Json seedData(const QString& file, QStringView pathEnd) const;
 
     // Cross-area calls. The orders area installs these when it is built;
     // the others call them (a missing one does nothing).
