@@ -139,6 +139,10 @@ public:
             if (!record.find(u"orderTime")) record.set(u"orderTime"_s, item[u"createTime"]);
             list.append(std::move(record));
         }
+        // Stored oldest first, whatever order the seed lists them in.
+        std::stable_sort(list.toArray().begin(), list.toArray().end(), [](const Json& a, const Json& b) {
+            return orderTextOf(a, u"createTime") < orderTextOf(b, u"createTime");
+        });
         moveToToday(list.toArray(), store_.now());
         area.set(u"list"_s, std::move(list));
         area.set(u"payList"_s, seed[u"payList"].isArray() ? seed[u"payList"] : Json::array());

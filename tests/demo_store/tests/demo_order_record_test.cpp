@@ -219,6 +219,8 @@ TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_in_their_main_states_wi
                 payLater = payLater || (o.isAfterPay && !o.isPaid);
                 EXPECT_TRUE(o.createTime.startsWith(u"2026-12-18"_s)) << o.createTime.toStdString();
             }
+            for (qsizetype i = 1; i < list.size(); ++i)  // newest first
+                EXPECT_GE(list[i - 1].createTime, list[i].createTime) << list[i].id;
             std::sort(states.begin(), states.end());
             EXPECT_EQ(states, (QList<qint64>{-20, 0, 20, 30, 40}));  // refunded, unpaid, making, ready, finished
             EXPECT_TRUE(payLater);
