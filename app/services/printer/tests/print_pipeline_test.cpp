@@ -244,7 +244,10 @@ TEST_F(PrintPipelineTest, each_queue_prints_one_job_at_a_time_with_a_pause_and_t
     ASSERT_TRUE(waitFor([&] { return tickets.connections == 3 && labels.connections == 1 && allFinished(); }, 10s));
     const QList<qint64>& ticketTimes = tickets.acceptedAt;
     const QList<qint64>& labelTimes = labels.acceptedAt;
-    EXPECT_LT(labelTimes[0], ticketTimes[1]);  // the label does not wait behind the tickets
+    // The label does not wait behind the tickets: it would come after the
+    // last of them. (Against the second ticket a slow machine could lose the
+    // race, since the label is handed over after all three tickets.)
+    EXPECT_LT(labelTimes[0], ticketTimes[2]);
     EXPECT_GE(ticketTimes[1] - ticketTimes[0], 190);
     EXPECT_GE(ticketTimes[2] - ticketTimes[1], 190);
     EXPECT_TRUE(labels.all().startsWith("DIRECTION 0\nSIZE 40mm, 30mm\n"));

@@ -37,10 +37,12 @@ protected:
         QList<GoodsListStruct> goods;
         QList<qint64> drinkIds, teaIds, coffeeIds;
         for (int i = 1; i <= drinks; ++i) {
-            GoodsListStruct g = tileGoods(i, (i % 2 ? u"茉莉奶绿 "_s : u"Iced Americano "_s) + QString::number(i), 10 + i);
+            // Ids 100 and 101 are the bakery's: a menu lists each id once.
+            const qint64 id = i < 100 ? i : i + 2;
+            GoodsListStruct g = tileGoods(id, (i % 2 ? u"茉莉奶绿 "_s : u"Iced Americano "_s) + QString::number(i), 10 + i);
             goods << g;
-            drinkIds << i;
-            (i % 2 ? teaIds : coffeeIds) << i;
+            drinkIds << id;
+            (i % 2 ? teaIds : coffeeIds) << id;
         }
         GoodsListStruct cake = tileGoods(100, u"芝士蛋糕"_s, 22);
         GoodsListStruct soldOut = tileGoods(101, u"售罄的可颂"_s, 9);
