@@ -279,6 +279,14 @@ protected:
         h.seatBooking = real.seatBooking;
         return h;
     }
+    // The back-end answers the served desk's open order with `order`.
+    void answerDeskOrder(const DeskOrderDetail& order) {
+        QByteArray text(R"({"code":0,"msg":"","data":)");
+        text.append(json::toText(order)).append('}');
+        Result<Json> body = Json::parse(text);
+        ASSERT_TRUE(body);
+        backend.addRule({.method = "GET", .path = u"api/store/v1/assistant/desk/desk-order"_s, .body = *body});
+    }
 };
 
 TEST_F(DeskOpenDialogsFlowTest, the_open_dialog_answers_the_request_and_the_conflict_choice_leads_to_it) {
@@ -385,11 +393,7 @@ TEST_F(DeskOpenDialogsFlowTest, a_desk_event_on_the_served_desk_reloads_its_deta
     sale->deskInService.state = 2;
     DeskOrderDetail order = DeskOrderDetail::empty();
     order.createTime = u"2025-03-03 09:05:00"_s;
-    QByteArray text(R"({"code":0,"msg":"","data":)");
-    text.append(json::toText(order)).append('}');
-    Result<Json> body = Json::parse(text);
-    ASSERT_TRUE(body);
-    backend.addRule({.method = "GET", .path = u"api/store/v1/assistant/desk/desk-order"_s, .body = *body});
+    answerDeskOrder(order);
     defaultDeskStatusUpdaterHooks(sc()).reloadDeskDetail();
     ASSERT_TRUE(test::waitFor([&] { return sc().read(deskDetailRepositoryProvider)->state().createTime == order.createTime; }));
     const auto loads = backend.requestsTo(u"api/store/v1/assistant/desk/desk-order"_s);
@@ -410,11 +414,7 @@ TEST_F(DeskOpenDialogsFlowTest, opening_the_detail_loads_the_served_desks_order_
     sc().read(deskDetailRepositoryProvider)->setState(before);
     DeskOrderDetail order = DeskOrderDetail::empty();
     order.createTime = u"2025-03-03 09:05:00"_s;
-    QByteArray text(R"({"code":0,"msg":"","data":)");
-    text.append(json::toText(order)).append('}');
-    Result<Json> body = Json::parse(text);
-    ASSERT_TRUE(body);
-    backend.addRule({.method = "GET", .path = u"api/store/v1/assistant/desk/desk-order"_s, .body = *body});
+    answerDeskOrder(order);
     const DeskOpenFlowHooks real = DeskOpenFlowHooks::defaults(sc());
     AssistantDeskItem desk = AssistantDeskItem::none();
     desk.id = 9;
