@@ -11,12 +11,13 @@
 //   store.install();                 // seed rules, then every area's rules
 //   backend.listen();
 //
-// Areas (one file each): the sale road (server carts, confirm, submit, pay,
-// pay status), orders (list, detail, operations, order calling), members,
-// desks, shift, printers and the pushes. An area keeps its own state as a
-// JSON value under its name (`area(u"orders")`), so the whole state is one
-// JSON object that the state file holds. Areas meet through the calls and
-// signals of this class, never through each other's JSON.
+// Areas (one file each): the sign-in (who and when), the sale road (server
+// carts, confirm, submit, pay, pay status), orders (list, detail,
+// operations, order calling), members, desks, shift, printers and the
+// pushes. An area keeps its own state as a JSON value under its name
+// (`area(u"orders")`), so the whole state is one JSON object that the state
+// file holds. Areas meet through the calls and signals of this class, never
+// through each other's JSON.
 #include "fixture_backend/fixture_backend.h"
 #include "utils/json/json.h"
 #include "utils/result.h"
