@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcLocalCart, "kelo.checkstand.cart")
 
@@ -426,19 +427,51 @@ BaseApiModel KeloMenuDatabase::keloCartClear(bool keepDiscounts) {
     return BaseApiModel{0, QString()};
 }
 
+namespace {
+
+// What the totals read of a line, side by side.
+struct LineAmounts {
+    qint64 number;
+    double packPrice;
+    double totalPrice;
+    double cashDiscountPrice;
+    double limitedQuantity;
+    double originalPrice;
+    double limitedPrice;
+    bool limited;
+};
+
+}  // namespace
+
 void KeloMenuDatabase::cartPriceInfoUpdate() {
+    // The amounts are read from the lines first and summed after: a line is
+    // large and its amounts lie apart, so in a long cart nearly every read
+    // waits for memory. Read in a loop of their own, those waits overlap
+    // instead of each standing between two sums.
+    const QList<GoodsCartStruct>& lines = cartInfo_.list;  // const: a shared list would be copied
+    std::vector<LineAmounts> amounts(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const GoodsCartStruct& line = lines[i];
+        const bool limited = line.limitedTimeDiscount && line.limitedTimeDiscount->join;
+        amounts[size_t(i)] = {line.number,
+                              line.packPrice,
+                              line.totalPrice,
+                              line.cashDiscountPrice.value_or(0),
+                              line.goodsType == 2 ? line.weightValue : double(line.number),
+                              line.originalPrice,
+                              limited ? line.limitedTimeDiscount->discountPrice : 0.0,
+                              limited};
+    }
     qint64 c = 0;
     double pack = 0, goodsSum = 0, reductions = 0;
-    // Read through a const list: a shared list would otherwise be copied.
-    for (const GoodsCartStruct& line : std::as_const(cartInfo_.list)) {
+    for (const LineAmounts& line : amounts) {
         c += line.number;
         if (orderType_ == 0) pack = cartFixed2(Decimal::add(pack, cartFixed2(Decimal::multi(cartFinite(line.packPrice), line.number))));
         goodsSum = cartFixed2(Decimal::add(goodsSum, cartFinite(line.totalPrice)));
-        if (line.cashDiscountPrice.value_or(0) > 0) reductions = cartFixed2(Decimal::add(reductions, *line.cashDiscountPrice));
-        if (line.limitedTimeDiscount && line.limitedTimeDiscount->join) {
-            const double q = line.goodsType == 2 ? line.weightValue : double(line.number);
-            const double off = cartFixed2(Decimal::subt(cartFinite(line.originalPrice), cartFinite(line.limitedTimeDiscount->discountPrice)));
-            reductions = cartFixed2(Decimal::add(reductions, cartFixed2(Decimal::multi(off, q))));
+        if (line.cashDiscountPrice > 0) reductions = cartFixed2(Decimal::add(reductions, line.cashDiscountPrice));
+        if (line.limited) {
+            const double off = cartFixed2(Decimal::subt(cartFinite(line.originalPrice), cartFinite(line.limitedPrice)));
+            reductions = cartFixed2(Decimal::add(reductions, cartFixed2(Decimal::multi(off, line.limitedQuantity))));
         }
     }
     cartInfo_.count = c;
