@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/account/api/handover_open.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/app_wide/settle_cart_type.h"
@@ -311,7 +312,7 @@ void GlobalMenu::tapTile(const FeatureEntry& entry) {
     if (current == kCheckstandRoute && douyinCouponBlocksLeaving(this)) return;
     ProviderScope* scope = ProviderScope::of(this);
     if (scope) {
-        scope->read(standin::saleScreenStateProvider)->setPageMarker(current);
+        if (CheckStandNotifier* sale = scope->read(checkStandNotifierRiver)) sale->currentRoute = current;
         scope->read(orderListReqRpProvider)->reset(false, true);
         if (current == kSettingsRoute && entry.route != kSettingsRoute) scope->read(globalNotifierRiver)->cashSettingsInfoSet();
     }

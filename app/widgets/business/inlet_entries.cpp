@@ -69,8 +69,9 @@ GoodsSearchWidget::GoodsSearchWidget(QWidget* parent)
     : CsInletButton(KeloIcon::search, QStringLiteral("dark"), t().widgets.inletButtons.search, parent) {
     setObjectName(QStringLiteral("GoodsSearchWidget"));
     connect(this, &KeloTapArea::tapped, this, [this] {
-        if (ProviderScope* scope = ProviderScope::of(this))
-            scope->read(standin::saleScreenStateProvider)->setGoodsPanelKey(QStringLiteral("searchList"));
+        ProviderScope* scope = ProviderScope::of(this);
+        if (CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr)
+            sale->setGoodsPanelKey(QStringLiteral("searchList"));
     });
 }
 

@@ -60,14 +60,7 @@ void UtilsBar::rebuild() {
     };
     auto gap = [this] { row_->addSpacing(8); };
 
-    auto* search = new GoodsSearchWidget(this);
-    // The search panel is the sale state's goods panel key.
-    connect(search, &KeloTapArea::tapped, this, [this] {
-        ProviderScope* s = ProviderScope::of(this);
-        if (CheckStandNotifier* n = s ? s->read(checkStandNotifierRiver) : nullptr)
-            n->setGoodsPanelKey(QStringLiteral("searchList"));
-    });
-    add(search);
+    add(new GoodsSearchWidget(this));
     gap();
     if (!preOrder) {
         add(new UnNumberedGoodsAddWidget(this));

@@ -2,8 +2,7 @@
 // The thinnest forms of what the business components need of areas that have
 // not landed yet, in one place; each owner replaces its part here with the
 // real one:
-//   - the sale screen's page marker and goods panel and the drawer key of
-//     the checkstand and desk pages (cart engine),
+//   - the drawer key of the checkstand and desk pages (cart engine),
 //   - the store's saved-liquor switch (store settings),
 //   - the store goods API's two goods list calls and their records, and the
 //     categories the category picker offers (goods library; the picker and
@@ -132,28 +131,6 @@ inline const seam::StandIn goodsCategoryChoicesStandIn{"standin::goodsCategoryCh
                                                        "goods library"};
 inline const Provider<GoodsCategoryChoices> goodsCategoryChoicesProvider{
     "goodsCategoryChoicesProvider", [](ProviderScope&) { return std::make_shared<GoodsCategoryChoices>(); }};
-
-// The sale screen's page marker ("/checkstand/menu", "/settlement") and its
-// left goods panel ("searchList" is the goods search).
-class SaleScreenState : public Notifier {
-    Q_OBJECT
-public:
-    QString pageMarker;
-    QString goodsPanelKey;
-    void setPageMarker(const QString& marker) {
-        pageMarker = marker;
-        emit changed();
-    }
-    void setGoodsPanelKey(const QString& key) {
-        goodsPanelKey = key;
-        emit changed();
-    }
-};
-
-inline const seam::StandIn saleScreenStateStandIn{"standin::saleScreenStateProvider", "widgets/business",
-                                                  "cart engine"};
-inline const Provider<SaleScreenState> saleScreenStateProvider{
-    "saleScreenStateProvider", [](ProviderScope&) { return std::make_shared<SaleScreenState>(); }};
 
 // The left drawers of the checkstand screen and the desk panel.
 enum class MenuDrawerKeys { global, orderStash, member, orderCallingNotice };

@@ -1,6 +1,7 @@
 // The account and sign-out dialogs and the side menu against the fixture
 // back-end: the buttons by shift state, the sign-in time, the sign-out, the
 // feature grid, the booking count, the version line and the menu button.
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/order/state/order_list_state.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "widgets/business/account_info.h"
@@ -179,13 +180,17 @@ TEST_F(AccountMenuTest, tiles_open_the_named_route_and_refuse_to_leave_a_douyin_
     EXPECT_EQ(navigator->currentRouteName(), "/goods/manage");
     EXPECT_EQ(navigator->routeCount(), 1);
     EXPECT_TRUE(prefs->containsKey(QStringLiteral("KELO_CASH_SETTING")));
-    EXPECT_EQ(scope.read(standin::saleScreenStateProvider)->pageMarker, "/settings");
+    EXPECT_EQ(scope.read(checkStandNotifierRiver)->currentRoute, "/settings") << "the sale's page marker";
     EXPECT_EQ(orderPage.req()->resetCount(), 1) << "a tile that opens its page resets the order list query";
     EXPECT_EQ(orderPage.list()->fetchSeq(), fetches) << "without fetching";
 
     // A page reached through the title bar has no route name: nothing is highlighted.
     menu = openMenu(QString());
     for (GlobalMenuItem* i : menu->items()) EXPECT_FALSE(i->isSelected()) << i->entry().route.toStdString();
+    // Leaving it, the sale's page marker is emptied: the menu's refresh stands still.
+    test::tap(menu->item(QStringLiteral("/goods/manage")));
+    test::flushDeletes();
+    EXPECT_EQ(scope.read(checkStandNotifierRiver)->currentRoute, QString());
 }
 
 TEST_F(AccountMenuTest, version_line_names_a_newer_version_and_opens_the_updater) {

@@ -238,6 +238,13 @@ TEST_F(EntriesTest, new_order_tap_checks_permission_and_coupons_then_opens_the_l
     EXPECT_EQ(navigator->routeCount(), routes) << "the current route is replaced";
 }
 
+TEST_F(EntriesTest, search_turns_the_sale_screen_to_the_goods_search) {
+    CheckStandNotifier* sale = scope.read(checkStandNotifierRiver);
+    sale->setGoodsPanelKey(QStringLiteral("goodsList"));
+    test::tap(place(new GoodsSearchWidget));
+    EXPECT_EQ(sale->goodsPanelKey, QStringLiteral("searchList"));
+}
+
 TEST_F(EntriesTest, goods_sync_reports_the_reload_and_finishes_after_the_dialog_closed) {
     const QString path = QStringLiteral("api/store/v1/assistant/goods/get-list");
     (void)prefs->setInt(QStringLiteral("KELO_BRAND_ID"), 1);
