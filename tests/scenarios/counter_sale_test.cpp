@@ -32,6 +32,9 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
     terminal().tapText(u"大杯"_s);
     terminal().tapText(u"添加"_s);
     ASSERT_TRUE(bagHas(u"美式咖啡 | 大杯 | x 1"_s)) << bag().toStdString();
+    // The menu may have gone back to its first category when it reloaded
+    // (its second load after the sign-in); the cashier taps Coffee again.
+    terminal().tapText(u"咖啡"_s);
     terminal().tapGoods(u"拿铁"_s);
     terminal().tapText(u"少冰"_s);
     terminal().tapText(u"添加"_s);

@@ -52,7 +52,10 @@ SCENARIO_STEP(park_and_recall) {
     terminal.tapText(u"添加"_s);       // parked without a number or note
     if (!test::waitFor([&] { return terminal.bagLines().isEmpty(); }))
         terminal.failWithScreenshot(u"parked"_s, u"the bag is not empty after parking"_s);
-    // The empty bag's button with the parked count opens the parked orders.
+    // The empty bag's button with the parked count opens the parked orders,
+    // once the parked order is stored.
+    if (!test::waitFor([&] { return terminal.parkedCount() == 1; }, kPatience))
+        terminal.failWithScreenshot(u"park_count"_s, u"the parked order was not stored"_s);
     BagGoodsPrice* totals = terminal.findShown<BagGoodsPrice>();
     terminal.tap(totals ? totals->stashButton() : nullptr, u"the parked orders button"_s);
     terminal.tapText(u"追加"_s);       // the selected parked order back into the bag

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 namespace kelo::scenario {
@@ -52,6 +53,9 @@ private:
     QStringList report_;
     QString output_;
 };
+
+// The test list names the way a terminal ended by its word.
+inline void PrintTo(ChildTerminal::End end, std::ostream* os) { *os << (end == ChildTerminal::End::quit ? "quit" : "kill"); }
 
 class ScenarioTest : public ::testing::Test {
 protected:
