@@ -12,6 +12,7 @@
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "provider/provider_scope.h"
 #include "provider/providers.h"
+#include "services/db/kelo_db.h"
 #include "utils/json/model.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_theme.h"
@@ -49,7 +50,9 @@ void BM_BagRebuildAfterCountChange(benchmark::State& state) {
     scope.overrideWith(keloMenuDatabaseProvider, menu);
     auto sale = std::make_shared<CheckStandNotifier>(menu.get());
     scope.overrideWith(checkStandNotifierRiver, sale);
-    scope.overrideWith(orderStashCountProvider, std::make_shared<OrderStashCount>(0, 0, nullptr));
+    // The totals bar counts the parked orders when it is made.
+    KeloDatabase parked(dir.filePath(QStringLiteral("kelo_database.sqlite")));
+    scope.overrideWith(orderStashCountProvider, std::make_shared<OrderStashCount>(0, 0, &parked));
     auto display = std::make_shared<SecondScreenUtils>();
     int sent = 0;
     display->setLink([&](const QString&, const QVariantMap&) { ++sent; });
