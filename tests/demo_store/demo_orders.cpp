@@ -6,14 +6,18 @@
 // [...]}, oldest first. A record holds the keys of both answers (the list's
 // "goodsList" and the detail's "goods" among them); a key a record lacks is
 // answered with its neutral value. At the first start (no state) the list
-// is seeded from the seed folder's orders.json, whose rule then only seeds.
+// is seeded from the seed folder's orders.json, whose rule then only seeds;
+// the seeded orders are moved to today by the store's clock, keeping the
+// times between them, since the order list shows one business day. The
+// detail's income pane of a record without one is made from its amounts.
 #include "demo_store.h"
+
+#include "utils/decimal.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -90,8 +94,6 @@ double orderAmountOf(const Json& object, QStringView key) {
     return v.isNumber() ? v.toReal() : 0.0;
 }
 
-double orderMoney(double v) { return std::round(v * 100) / 100; }
-
 // The order detail's income pane, from the record's lines and amounts: what
 // the goods, fees and delivery came to (the turnover), less the discounts and
 // the refunds, and what each payment brought in. The discount breakdown is
@@ -107,20 +109,21 @@ Json incomeOf(const Json& order, const Json& shape) {
     }
     double goods = orderAmountOf(order, u"goodsPrice");
     if (!order[u"goodsPrice"].isNumber())
-        for (const Json& g : order[u"goods"].toArray()) goods += orderAmountOf(g, u"subtotal");
-    const double turnover = goods + orderAmountOf(order, u"packPrice") + orderAmountOf(order, u"servicePrice") +
-                            orderAmountOf(order, u"deliveryPrice");
+        for (const Json& g : order[u"goods"].toArray()) goods = Decimal::add(goods, orderAmountOf(g, u"subtotal"), 2);
+    const double turnover = Decimal::add(Decimal::add(goods, orderAmountOf(order, u"packPrice")),
+                                         Decimal::add(orderAmountOf(order, u"servicePrice"), orderAmountOf(order, u"deliveryPrice")), 2);
     const Json& refunds = order[u"refundPriceInfo"];
     const double refundOnly = orderAmountOf(refunds, u"refundOnlyPrice");
     const double refundPart = orderAmountOf(refunds, u"refundPartPrice");
-    income.set(u"goodsPrice"_s, orderMoney(goods));
-    income.set(u"turnoverPrice"_s, orderMoney(turnover));
-    income.set(u"refundOnlyPrice"_s, orderMoney(refundOnly));
-    income.set(u"refundPartPrice"_s, orderMoney(refundPart));
-    income.set(u"incomePrice"_s, orderMoney(turnover - orderAmountOf(order, u"discountPrice") - refundOnly - refundPart));
+    income.set(u"goodsPrice"_s, goods);
+    income.set(u"turnoverPrice"_s, turnover);
+    income.set(u"refundOnlyPrice"_s, refundOnly);
+    income.set(u"refundPartPrice"_s, refundPart);
+    income.set(u"incomePrice"_s, Decimal::subt(Decimal::subt(turnover, orderAmountOf(order, u"discountPrice")),
+                                               Decimal::add(refundOnly, refundPart), 2));
     // Cash brings in what was handed over less the change; the balance pays
     // with its principal.
-    income.set(u"cashPrice"_s, orderMoney(orderAmountOf(order, u"cashPrice") - orderAmountOf(order, u"giveChangePrice")));
+    income.set(u"cashPrice"_s, Decimal::subt(orderAmountOf(order, u"cashPrice"), orderAmountOf(order, u"giveChangePrice"), 2));
     const Json& balance = order[u"balance"];
     income.set(u"balance"_s, balance.isObject() ? orderAmountOf(balance, u"balance") : orderAmountOf(order, u"balancePrice"));
     return income;
