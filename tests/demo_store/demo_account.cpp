@@ -14,6 +14,10 @@ namespace kelo::demo {
 
 namespace {
 
+// The account of the store's one cashier, who is signed in until someone
+// signs in (a terminal that keeps its sign-in does not sign in again).
+const QString kStoreCashierAccount = u"13800000000"_s;
+
 // The user info of a staff member ({userId, userMobile, userName}).
 Json userOf(const Json& staff) {
     return Json::object({{u"avatar"_s, QString()},
@@ -40,7 +44,7 @@ public:
     Json user() {
         const Json& kept = area()[u"user"];
         if (kept.isObject()) return kept;
-        const Json* cashier = findStaff(u"13800000000");
+        const Json* cashier = findStaff(kStoreCashierAccount);
         return cashier ? userOf(*cashier) : Json::object();
     }
 
