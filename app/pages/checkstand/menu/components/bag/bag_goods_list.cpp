@@ -37,6 +37,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcBagLines, "kelo.checkstand.bag.lines")
 
 namespace kelo {
@@ -190,7 +192,7 @@ BagGoodsList::BagGoodsList(QWidget* parent) : QWidget(parent) {
             row->deleteLater();
         }
         rows_.clear();
-        rowKeys_.clear();
+        rowEnds_.clear();
         fees_.clear();
         rebuild(true);
     });
@@ -259,14 +261,24 @@ void BagGoodsList::rebuildFees(const QList<ServiceFeeForRender>& fees) {
 void BagGoodsList::rebuild(bool force) {
     const QList<GoodsCartStruct> lines = sale_ ? sale_->shoppingBagList : QList<GoodsCartStruct>{};
     const QList<ServiceFeeForRender> fees = shownFees();
-    QList<QByteArray> keys;
-    keys.reserve(lines.size());
+    // The lines' JSON texts, written one after the other into one buffer and
+    // joined by commas: the comparison key, each row's own key (by its end)
+    // and, in brackets, the display's list. One buffer of about the last
+    // size, instead of a buffer per line joined twice more, keeps a long
+    // bag's cost at its lines.
     QByteArray all;
+    all.reserve(shownKey_.size() + 4096);
+    QList<qsizetype> ends;
+    ends.reserve(lines.size());
     for (const auto& l : lines) {
-        keys << json::toText(l);
-        all += keys.back();
-        all += '\n';
+        if (!ends.isEmpty()) all += ',';
+        json::writeTextFrom(GoodsCartStruct::jsonModel(), &l, all);
+        ends << all.size();
     }
+    auto rowKey = [](const QByteArray& joined, const QList<qsizetype>& rowEnds, qsizetype i) {
+        const qsizetype begin = i == 0 ? 0 : rowEnds[i - 1] + 1;
+        return QByteArrayView(joined).sliced(begin, rowEnds[i] - begin);
+    };
     // A store discount chosen changes no line: the chip follows it at once.
     const QByteArray discountKey =
         sale_ && sale_->menuDatabase ? json::toText(sale_->menuDatabase->cashierDiscountJoinOrder) : QByteArray();
@@ -277,7 +289,7 @@ void BagGoodsList::rebuild(bool force) {
         return;
     }
     built_ = true;
-    shownKey_ = all;
+    const QByteArray shown = std::exchange(shownKey_, all);
 
     // Rows of unchanged lines at the same place are kept; the others are built
     // anew. With the same number of lines a changed row takes its old row's
@@ -287,7 +299,7 @@ void BagGoodsList::rebuild(bool force) {
     const bool sameCount = rows_.size() == lines.size();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         BagSwipeRow* old = i < rows_.size() ? rows_[i] : nullptr;
-        if (old && rowKeys_.value(i) == keys[i] && !old->isHidden()) {
+        if (old && i < rowEnds_.size() && rowKey(shown, rowEnds_, i) == rowKey(all, ends, i) && !old->isHidden()) {
             next << old;
             rows_[i] = nullptr;
             if (old->offset() != 0) old->close(false);
@@ -313,7 +325,7 @@ void BagGoodsList::rebuild(bool force) {
         for (qsizetype i = 0; i < next.size(); ++i) rowsLayout_->insertWidget(int(i), next[i]);
     }
     rows_ = next;
-    rowKeys_ = keys;
+    rowEnds_ = ends;
     rebuildFees(fees);
     group_->closeAll();
     chip_->refresh();
@@ -332,11 +344,10 @@ void BagGoodsList::rebuild(bool force) {
     if (lines.isEmpty()) {
         sendToDisplay(ProviderScope::of(this), u"closeBusy"_s);
     } else {
-        QByteArray data = "[";
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            if (i) data += ',';
-            data += keys[i];
-        }
+        QByteArray data;
+        data.reserve(all.size() + 2);
+        data += '[';
+        data += all;
         data += ']';
         sendToDisplay(ProviderScope::of(this), u"cardGoods"_s, {{u"data"_s, QString::fromUtf8(data)}});
     }

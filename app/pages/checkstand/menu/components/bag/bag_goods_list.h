@@ -76,8 +76,8 @@ private:
     QWidget* feeBox_;
     QList<DeskServiceFeeInShoppingBag*> feeRows_;
     QList<ServiceFeeForRender> fees_;
-    QList<QByteArray> rowKeys_;
-    QByteArray shownKey_;
+    QByteArray shownKey_;     // the shown lines' texts, joined by commas
+    QList<qsizetype> rowEnds_;  // where each shown line's text ends in it
     QByteArray shownDiscountKey_;  // the order discount the chip shows
     bool built_ = false;
 };

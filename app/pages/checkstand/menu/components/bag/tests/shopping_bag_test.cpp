@@ -26,6 +26,7 @@
 #include "services/db/apis/api_order_stash.h"
 #include "provider/global/global_notifier.h"
 #include "utils/json/json.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_text_controller.h"
 
@@ -104,6 +105,40 @@ TEST_F(BagTest, lines_and_display_messages_follow_the_cart) {
     refresh();
     EXPECT_EQ(last(u"closeBusy"_s).has_value(), true);
     EXPECT_TRUE(bag()->goodsList()->emptyView()->isVisible());
+}
+
+TEST_F(BagTest, a_count_change_rebuilds_only_its_row_and_the_display_gets_every_line) {
+    sale->orderType = 0;
+    add(1, 10);
+    add(2, 8);
+    add(3, 6);
+    bag();
+    refresh();
+    const QList<BagSwipeRow*> before = bag()->goodsList()->rows();
+    ASSERT_EQ(before.size(), 3);
+    const qsizetype middle = 1;
+    messages.clear();
+    ASSERT_EQ(menu->keloCartGoodsCountChange(std::nullopt, middle, lines()[middle].md5, 1, false).code, 0);
+    refresh();
+    const QList<BagSwipeRow*> after = bag()->goodsList()->rows();
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_NE(after[middle], before[middle]);
+    EXPECT_EQ(after[2], before[2]);
+    // The display's list is every line's own text, in bag order.
+    const auto goods = last(u"cardGoods"_s);
+    ASSERT_TRUE(goods.has_value());
+    QByteArray expected = "[";
+    for (qsizetype i = 0; i < sale->shoppingBagList.size(); ++i) {
+        if (i) expected += ',';
+        expected += json::toText(sale->shoppingBagList[i]);
+    }
+    expected += ']';
+    EXPECT_EQ(goods->value.value(u"data"_s).toString().toUtf8(), expected);
+    EXPECT_EQ(sale->shoppingBagList[middle].number, 2);
+    // Nothing changed: no row is built again.
+    bag()->goodsList()->rebuild();
+    EXPECT_EQ(bag()->goodsList()->rows(), after);
 }
 
 TEST_F(BagTest, minus_lowers_removes_and_waits_for_the_reload) {
