@@ -220,14 +220,15 @@ struct GoodsListAnswer {
 
 }  // namespace
 
-Future<Result<GoodsAndCateInterface>> CheckstandApi::goodsAndCateListGet(const Json::Object& query,
-                                                                         bool showToast) const {
+Future<Result<GoodsAndCateInterface>> CheckstandApi::goodsAndCateListGet(
+    const Json::Object& query, bool showToast, std::function<void(QList<GoodsListStruct>&)> prepareList) const {
     const QString path = QStringLiteral("api/store/v1/assistant/goods/get-list");
     return KeloHttpManager::instance()
         .requestRead<GoodsListAnswer>(path, KeloHttpMethod::get, {}, query, false,
-                                      [path](const std::optional<Json>& answer) {
-                                          return GoodsListAnswer{readGoodsListAnswer(path, answer),
-                                                                 goodsListMessage(answer)};
+                                      [path, prepareList](const std::optional<Json>& answer) {
+                                          GoodsListAnswer read{readGoodsListAnswer(path, answer), goodsListMessage(answer)};
+                                          if (prepareList && read.list && read.list->data) prepareList(read.list->data->list);
+                                          return read;
                                       })
         .map([showToast](const GoodsListAnswer& answer) {
             if (showToast && answer.message)

@@ -30,6 +30,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace kelo {
@@ -60,7 +61,11 @@ public:
     // than kNoGoodsCode shows the answer's bare "msg" (when it has one) while
     // showToast is true. A goods record without a price, with a name over
     // kMaxGoodsNameLength or an id listed before is left out (logged).
-    Future<Result<GoodsAndCateInterface>> goodsAndCateListGet(const Json::Object& query, bool showToast = true) const;
+    // prepareList runs on the list where the answer was read (a worker
+    // thread for a large one), so it may use nothing but the list.
+    Future<Result<GoodsAndCateInterface>> goodsAndCateListGet(
+        const Json::Object& query, bool showToast = true,
+        std::function<void(QList<GoodsListStruct>&)> prepareList = {}) const;
     // GET goods/get-one; messages as showMsg, on when absent.
     Future<Result<GoodsDetailInterface>> goodsDetailGet(const Json::Object& query,
                                                         std::optional<bool> showMsg = std::nullopt) const;

@@ -161,7 +161,8 @@ GoodsCalcPrice GoodsUtils::priceCalculator(const GoodsDetailModel& goods, PriceK
 }
 
 QList<GoodsListStruct> GoodsUtils::goodsListPriceCalc(QList<GoodsListStruct>& list) {
-    for (GoodsListStruct& g : list) {
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const GoodsListStruct& g = std::as_const(list)[i];
         double real = g.minPrice;
         if (g.joinMemberLevelDiscount == 1 && g.memberLevelDiscount.open) real = g.memberLevelDiscount.discountPrice;
         auto rated = [&](double discount) {
@@ -175,7 +176,10 @@ QList<GoodsListStruct> GoodsUtils::goodsListPriceCalc(QList<GoodsListStruct>& li
         else if (g.memberBirthdayPrice.memberBirthdayPriceUsable) real = rated(g.memberBirthdayPrice.discount);
         else if (g.memberDayPrice.memberDayPriceUsable) real = rated(g.memberDayPrice.discount);
         else if (g.memberPrice.offered()) real = g.memberPrice.memberPrice;
-        g.realPrice = real;
+        // Written only when it changes: a list priced before (the menu
+        // cache's, priced where it was read) stays shared with its holder
+        // instead of being copied whole.
+        if (g.realPrice != real) list[i].realPrice = real;
     }
     return list;
 }

@@ -83,7 +83,9 @@ public:
     // member-level factor (discountRights / 10).
     static GoodsCalcPrice priceCalculator(const GoodsDetailModel& goods, PriceKind kind, int unitIndex, double levelRate,
                                           bool isRequired = false);
-    // Sets realPrice of every tile and gives the list back.
+    // Sets realPrice of every tile and gives the list back; a list whose
+    // prices are already so is not touched (it stays shared). Uses nothing
+    // but the list, so it may run where an answer is read.
     static QList<GoodsListStruct> goodsListPriceCalc(QList<GoodsListStruct>& list);
     // The surcharge of one spec over the cheapest; nothing for the cheapest.
     static std::optional<double> specMarkupPrice(const QList<double>& specPrices, double price);

@@ -20,6 +20,10 @@ namespace {
 QString tempGoodsKeyOf(qint64 brandId, qint64 storeId) {
     return u"KELO_LOCALIZE_TEMP_GOODS_IDs_" + QString::number(brandId) + u'&' + QString::number(storeId);
 }
+
+// The tiles are priced where the list is read, so the sale's priced list is
+// this one, shared, and not a copy made on the UI thread.
+void priceTiles(QList<GoodsListStruct>& list) { GoodsUtils::goodsListPriceCalc(list); }
 }  // namespace
 
 const Provider<KeloMenuDatabase> keloMenuDatabaseProvider{
@@ -44,7 +48,7 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
                              {QStringLiteral("memberId"), Json(qint64(0))},
                              {QStringLiteral("desk"), Json(options.deskId)}};
     Promise<Result<BaseApiModel>> done;
-    CheckstandApi().goodsAndCateListGet(query, options.showToast).then(this, [this, channel, done, options](const Result<GoodsAndCateInterface>& r) {
+    CheckstandApi().goodsAndCateListGet(query, options.showToast, priceTiles).then(this, [this, channel, done, options](const Result<GoodsAndCateInterface>& r) {
         if (!r || r->code != 0) {
             // A failed load, like a refused one, leaves an empty menu that
             // takes no orders and says why.
@@ -424,7 +428,7 @@ Future<bool> KeloMenuDatabase::keloGoodsDetailSync(const MqttGoodsUpdate& update
     }
     const Json::Object query{{QStringLiteral("channel"), Json(qint64(channel))},
                              {QStringLiteral("goodsIds"), Json(joinedIds(*ids))}};
-    CheckstandApi().goodsAndCateListGet(query, false).then(this, [this, ids, channel, finish](const Result<GoodsAndCateInterface>& r) {
+    CheckstandApi().goodsAndCateListGet(query, false, priceTiles).then(this, [this, ids, channel, finish](const Result<GoodsAndCateInterface>& r) {
         auto setMeals = std::make_shared<QList<qint64>>();
         if (r) patchGoodsList(channel, QList<qint64>(*ids), *r, true, setMeals.get(), ids.get());
         localizeGoodsDetail(*ids, channel).then(this, [this, channel, setMeals, finish](bool) {
@@ -463,7 +467,7 @@ Future<bool> KeloMenuDatabase::keloGoodsStockSync(const MqttGoodsStockUpdate& up
     const Json::Object query{{QStringLiteral("channel"), Json(qint64(channel))},
                              {QStringLiteral("goodsIds"), Json(joinedIds(ids))}};
     Promise<bool> done;
-    CheckstandApi().goodsAndCateListGet(query, false).then(this, [this, ids, items, channel, done](const Result<GoodsAndCateInterface>& r) {
+    CheckstandApi().goodsAndCateListGet(query, false, priceTiles).then(this, [this, ids, items, channel, done](const Result<GoodsAndCateInterface>& r) {
         if (r) patchGoodsList(channel, ids, *r, false, nullptr, nullptr);
         localizeGoodsDetail(ids, channel).then(this, [this, items, channel, done](bool) {
             for (const MqttGoodsStockItem& item : items) {

@@ -31,6 +31,13 @@ QHash<qint64, qsizetype> indexOf(const QList<GoodsListStruct>& all) {
     return at;
 }
 
+// The goods a category shows: those it was given, else its ids' goods of the
+// menu, in its order.
+QList<GoodsListStruct> goodsOfCategory(const QList<GoodsListStruct>& all, const GoodsCategoryListStruct& c) {
+    if (c.goodsList) return *c.goodsList;
+    return goodsOfIds(all, indexOf(all), c.goodsIdsSort);
+}
+
 std::pair<qint64, qint64> savedStoreOf(const KeloMenuDatabase* menu) {
     const PreferenceStore* prefs = menu ? menu->preferences() : nullptr;
     if (!prefs) return {0, 0};
@@ -91,7 +98,8 @@ Future<bool> CheckStandNotifier::getCategoryList(bool reset, std::optional<bool>
                                  {QStringLiteral("memberId"), Json(selectedMemberInfo.id)},
                                  {QStringLiteral("deskId"), Json(deskInService.id)},
                                  {QStringLiteral("isEatIn"), Json(orderType == 1)}};
-        checkstandApi.goodsAndCateListGet(query).then(this, [apply](const Result<GoodsAndCateInterface>& r) {
+        auto priced = [](QList<GoodsListStruct>& list) { GoodsUtils::goodsListPriceCalc(list); };
+        checkstandApi.goodsAndCateListGet(query, true, priced).then(this, [apply](const Result<GoodsAndCateInterface>& r) {
             if (r) return apply(*r);
             GoodsAndCateInterface failed;
             failed.code = -1;
@@ -122,14 +130,16 @@ void CheckStandNotifier::applyCategoryAnswer(const GoodsAndCateInterface& answer
         ndiscountInfo = m.ndiscountInfo.value_or(GoodsNdiscountInfo{});
         cateList = m.cateList;
         mustSelectCateIds.clear();
-        const QHash<qint64, qsizetype> at = indexOf(allGoodsList);
+        // A category's goods are looked up when it is shown: a copy of every
+        // goods for each category (and again for its parent) took as much
+        // memory as the menu itself.
         for (GoodsCategoryListStruct& c : cateList) {
-            c.goodsList = goodsOfIds(allGoodsList, at, c.goodsIdsSort);
+            c.goodsList.reset();
             if (c.isMustSelect == 1 && c.id) mustSelectCateIds.append(*c.id);
-            for (GoodsCategoryListStruct& child : c.children) child.goodsList = goodsOfIds(allGoodsList, at, child.goodsIdsSort);
+            for (GoodsCategoryListStruct& child : c.children) child.goodsList.reset();
         }
         QList<GoodsListStruct> shown;
-        auto categoryGoods = [](const GoodsCategoryListStruct& c) { return c.goodsList.value_or(QList<GoodsListStruct>{}); };
+        auto categoryGoods = [this](const GoodsCategoryListStruct& c) { return goodsOfCategory(allGoodsList, c); };
         if (reset && !cateList.isEmpty()) {
             if (openedPopular) openedPopularGoodsCate = *openedPopular;
             if (openedAll) openedAllGoodsCate = *openedAll;
@@ -215,7 +225,7 @@ void CheckStandNotifier::currentCateSet(const GoodsCategoryListStruct& c, std::o
     } else {
         currentSubCateId = id;
     }
-    if (id >= 1) currentGoodsList = c.goodsList.value_or(QList<GoodsListStruct>{});
+    if (id >= 1) currentGoodsList = goodsOfCategory(allGoodsList, c);
     else if (id == kAllGoods) currentGoodsList = allGoodsList;
     else if (id == kFavourites) currentGoodsList = popularGoodsGet();
     notifyListenersDebounced();

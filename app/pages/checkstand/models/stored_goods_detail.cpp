@@ -9,6 +9,7 @@ StoredGoodsDetail StoredGoodsDetail::of(const GoodsDetailModel& goods) {
     // The fastest level: the texts are mostly keys and small numbers, which
     // compress well at any level, and a batch of fifty is compressed per load.
     out.text = qCompress(json::toText(goods), 1);
+    out.text.squeeze();  // the compressor sizes its buffer for the worst case
     out.productSn = goods.productSn;
     auto note = [&out](qint64 id) {
         if (!out.partIds.contains(id)) out.partIds.append(id);

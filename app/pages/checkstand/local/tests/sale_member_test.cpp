@@ -81,7 +81,14 @@ TEST_F(SaleMemberTest, a_reset_selects_the_default_category_and_a_reload_keeps_o
     EXPECT_EQ(sale->currentCateId, 1);
     EXPECT_EQ(sale->currentSubCateId, 11);
     EXPECT_EQ(shownIds(), (QList<qint64>{2, 3}));
-    EXPECT_EQ(sale->cateList[1].goodsList->size(), 1);  // goods 9 is not on the menu
+    // The sale's tiles are the menu cache's own list, priced where it was
+    // read, not a copy.
+    EXPECT_TRUE(sale->allGoodsList.isSharedWith(menu->goodsList(0)->data->list));
+    for (const GoodsListStruct& g : sale->allGoodsList) EXPECT_TRUE(g.realPrice.has_value()) << g.id;
+    // The categories hold no copies of their goods; shown, they look them up.
+    for (const GoodsCategoryListStruct& c : sale->cateList) EXPECT_FALSE(c.goodsList.has_value());
+    sale->currentCateSet(sale->cateList[1]);
+    EXPECT_EQ(shownIds(), (QList<qint64>{3}));  // goods 9 is not on the menu
 
     sale->popularGoodsIds = {3, 9, 3};
     ASSERT_TRUE(await(sale->getCategoryList(true, true, true)));
