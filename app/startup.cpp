@@ -47,7 +47,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 Q_LOGGING_CATEGORY(lcStartup, "kelo.startup")
 
@@ -57,25 +59,79 @@ namespace {
 
 constexpr QSize kWindowSize{1024, 700};
 
+// The probe's watch of the event loop: when the first goods tile is painted,
+// and the longest time between two turns of the loop (a 1 ms timer ticks; a
+// late tick tells how long the loop was held), over the whole run and since
+// that tile.
+class StartupLoopProbe : public QObject {
+public:
+    explicit StartupLoopProbe(QObject* parent) : QObject(parent) {
+        ticks_.setTimerType(Qt::PreciseTimer);
+        ticks_.setInterval(1);
+        connect(&ticks_, &QTimer::timeout, this, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            const double gapMs = double(now - last_) / 1e6;
+            last_ = now;
+            if (gapMs > longestMs_) {
+                longestMs_ = gapMs;
+                longestAtMs_ = double(now) / 1e6;
+            }
+            if (tileSeen_) longestSinceTileMs_ = std::max(longestSinceTileMs_, gapMs);
+        });
+        clock_.start();
+        ticks_.start();
+        qApp->installEventFilter(this);
+    }
+    void report() const {
+        std::printf("longest-loop-gap-ms=%.1f\nlongest-loop-gap-at-ms=%.0f\nlongest-loop-gap-since-first-goods-tile-ms=%.1f\n",
+                    longestMs_, longestAtMs_, longestSinceTileMs_);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!tileSeen_ && event->type() == QEvent::Paint && watched->inherits("kelo::GoodsItem")) {
+            tileSeen_ = true;
+            std::printf("first-goods-tile-epoch-ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+            std::fflush(stdout);
+        }
+        return false;
+    }
+
+private:
+    QTimer ticks_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    double longestMs_ = 0;
+    double longestAtMs_ = 0;
+    double longestSinceTileMs_ = 0;
+    bool tileSeen_ = false;
+};
+
 // Measurement hooks of scripts/measure-startup: print when the root view has
-// opened its first route in the shown window and, after a while, the resident
-// memory, then quit.
+// opened its first route in the shown window, when the first goods tile is
+// painted and, after a while, the resident memory and the longest time the
+// event loop was held, then quit.
 void reportStartupProbe(QWidget* window) {
     if (qEnvironmentVariableIsEmpty("KELO_STARTUP_PROBE")) return;
     QTimer::singleShot(0, window, [] {
         std::printf("first-window-shown-epoch-ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
         std::fflush(stdout);
     });
+    auto* loop = new StartupLoopProbe(window);
     const int idleMs = qEnvironmentVariableIntValue("KELO_STARTUP_PROBE_IDLE_MS");
-    QTimer::singleShot(idleMs > 0 ? idleMs : 2000, window, [] {
+    QTimer::singleShot(idleMs > 0 ? idleMs : 2000, window, [loop] {
         QFile status(QStringLiteral("/proc/self/status"));
         if (status.open(QIODevice::ReadOnly)) {
             for (const QByteArray& line : status.readAll().split('\n')) {
                 if (line.startsWith("VmRSS:")) std::printf("idle-rss=%s\n", line.mid(6).trimmed().constData());
             }
         }
+        loop->report();
         std::fflush(stdout);
         QCoreApplication::quit();
+        // A dialog's own loop (a signed-in start opens some) would hold the
+        // quit back; the measurement is over either way.
+        QTimer::singleShot(2000, [] { std::_Exit(0); });
     });
 }
 
