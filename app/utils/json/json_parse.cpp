@@ -93,8 +93,9 @@ public:
     // Records the member just added at the end.
     void add(const std::vector<Json::Member>& members, size_t base, size_t h) {
         const size_t count = members.size() - base;
+        memberHashes_.push_back(h);
         if (count * 2 > slots_.size()) {
-            grow(members, base, slots_.size() * 2);
+            grow(count, slots_.size() * 2);
             return;
         }
         place(quint32(count), h);
@@ -104,11 +105,18 @@ public:
 private:
     void grow(const std::vector<Json::Member>& members, size_t base, size_t size) {
         const size_t count = members.size() - base;
+        memberHashes_.reserve(count * 2);
+        for (size_t i = 0; i < count; ++i) memberHashes_.push_back(hashOf(members[base + i].first));
+        grow(count, size);
+    }
+    // Each key is hashed once: a larger table places the members again by
+    // the hashes they were recorded with.
+    void grow(size_t count, size_t size) {
         while (size < count * 2) size *= 2;
         slots_.assign(size, 0);
         hashes_.assign(size, 0);
         mask_ = size - 1;
-        for (size_t i = 0; i < count; ++i) place(quint32(i + 1), hashOf(members[base + i].first));
+        for (size_t i = 0; i < count; ++i) place(quint32(i + 1), memberHashes_[i]);
     }
     void place(quint32 slot, size_t h) {
         size_t i = h & mask_;
@@ -119,6 +127,7 @@ private:
 
     std::vector<quint32> slots_;  // member position from base + 1; 0 for empty
     std::vector<size_t> hashes_;
+    std::vector<size_t> memberHashes_;  // by member position from base
     size_t mask_ = 0;
 };
 
