@@ -14,6 +14,7 @@
 #include "pages/settlement/page/member/settlement_operator_member_rights.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "pages/settlement/widgets/balance_pay_dialog.h"
+#include "pages/settlement/widgets/coupon_verify_dialogs.h"
 #include "pages/settlement/widgets/ic_card_pay_dialog.h"
 #include "pages/settlement/widgets/navigator_pay_dialogs.h"
 #include "pages/settlement/widgets/on_account_dialogs.h"
@@ -119,6 +120,23 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
     env_.openIcCardPay = [checkout](const QWidget* context) { return showIcCardPayDialog(context, checkout); };
     env_.openOnAccountPay = [checkout](const QWidget* context) {
         return runOnAccountPayment(context, checkout).map([](bool charged) { return QVariant(charged); });
+    };
+    // The group-buy tiles' code entry: the code is prepared into the sale (the
+    // kind is the back-end's answer), and the tile's road goes on once it was found.
+    const std::function<CashSettings()> cashSettings = services.cashSettings;
+    env_.verifyThirdPartyCoupon = [this, sale, cashSettings](const QWidget* context, bool meituan, std::function<void()> found) {
+        const qint64 scene = cashSettings ? cashSettings().thirdPartyCouponVerifyScene : 0;
+        auto prepare = [sale, meituan, scene](const QString& code) {
+            if (!sale) return Future<bool>::ready(false);
+            if (meituan)
+                return sale->meituanVerifyGoodsSearch(code, ThirdPartyCouponType::meituanAll, scene)
+                    .map([](const Result<MeituanVerifyPrepareResp>& r) { return bool(r); });
+            return sale->tiktokVerifyGoodsSearch(code, ThirdPartyCouponType::tiktokAll, scene)
+                .map([](const Result<TiktokVerifyGoodsLsInterface>& r) { return r && r->code == 0; });
+        };
+        showThirdPartyCouponCodeInputDialog(context, std::move(prepare)).then(this, [found](DialogResult r) {
+            if (r == 1 && found) found();
+        });
     };
     // The bill's member-right rows pass the same gate as the tiles.
     QPointer<SettlementCheckout> self(this);

@@ -3,7 +3,10 @@
 #include "i18n/label_text.h"
 #include "i18n/translations.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/settlement/page/discount/single_cashier_discount_config.h"
 #include "pages/settlement/widgets/cash_pay_dialog.h"
+#include "pages/settlement/widgets/coupon_verify_dialogs.h"
 #include "pages/settlement/widgets/custom_pay_dialog.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
@@ -213,7 +216,11 @@ void SettlementOperatorPayment::tap(const PayTile& tile) {
             const bool meituan = tile.kind == PayTileKind::meituan;
             if (!canUsedPaymentWay(this, env_)) return;
             if (meituan ? checkMeituanCoupons() : checkDouyinCoupons()) return;
-            if (env_.verifyThirdPartyCoupon) env_.verifyThirdPartyCoupon(this, meituan, [] {});
+            QPointer<SettlementOperatorPayment> self(this);
+            if (env_.verifyThirdPartyCoupon)
+                env_.verifyThirdPartyCoupon(this, meituan, [self, meituan] {
+                    if (self) self->couponFound(meituan);
+                });
             return;
         }
         case PayTileKind::onAccount:
@@ -327,6 +334,99 @@ bool SettlementOperatorPayment::checkMeituanCoupons() const {
         if (!taken.contains(l.md5) && l.goodsId != kOpenItemGoodsId) return false;
     toast(tr.meituanNoApplicable);
     return true;
+}
+
+void SettlementOperatorPayment::couponFound(bool meituan) {
+    ProviderScope* scope = ProviderScope::of(this);
+    CheckStandNotifier* sale = scope ? scope->peek(checkStandNotifierRiver) : nullptr;
+    if (!sale || !env_.checkout.request) return;
+    // Back on the menu the goods grid shows again, not the coupon's goods.
+    sale->goodsPanelKey = QStringLiteral("goodsList");
+    const auto& tr = t().settlement.payment;
+    const qint64 scene = env_.cashSettings().thirdPartyCouponVerifyScene;
+    const OrderConfirmReq& req = env_.checkout.request->state();
+    QPointer<SettlementThirdPartyCoupon> coupons =
+        env_.checkout.confirm ? env_.checkout.confirm->thirdPartyCoupons : QPointer<SettlementThirdPartyCoupon>{};
+    QPointer<SingleCashierDiscountConfig> config = env_.singleDiscount;
+    CouponVerifyCommon common{.coupons = coupons, .clearMatchedGoodsCashDiscountList = [config] {
+                                  if (config) config->clearMatchedGoodsCashDiscountList();
+                              }};
+    QPointer<SettlementOperatorPayment> self(this);
+    // The dialog opens a moment after the entry has gone.
+    auto openLater = [self](std::function<void(SettlementOperatorPayment*)> open) {
+        QTimer::singleShot(100, self.data(), [self, open] {
+            if (self) open(self);
+        });
+    };
+    const QList<GoodsCartStruct> lines = shoppingList();
+    if (!meituan) {
+        TiktokVerifyGoodsLsModel coupon = sale->tiktokVerifyInfo;
+        if (scene == 0 && coupon.couponType == 0) return toast(tr.voucherOnlyError);
+        if (coupon.certificateId <= 0) return;
+        const QList<SaleDouyinVerifyCertificatePrepareItem> units =
+            coupon.goodsMap.value_or(QList<SaleDouyinVerifyCertificatePrepareItem>{});
+        if (units.isEmpty()) return toast(tr.couponNoApplicable);
+        if (coupon.couponType == 0) {
+            if (!coupons) return;
+            const qint64 count = coupons->checkIfTiktokCouponCanUse(coupon);
+            if (coupons->matchedGoodsLs.isEmpty()) return toast(tr.couponNoApplicable);
+            if (count < 1) return toast(tr.tiktokCouponExhausted);
+            if (checkIsThirdCouponUsedInPayLater()) return;
+            common.maxNum = count;
+            return openLater([coupon, common](SettlementOperatorPayment* p) {
+                showTiktokCouponVerifyDialog(p, p->env_.checkout, {.coupon = coupon, .common = common});
+            });
+        }
+        QSet<qint64> goodsIds, certificates;
+        for (const auto& u : units) {
+            goodsIds.insert(u.goodsId);
+            certificates.insert(u.certificateId);
+        }
+        // A voucher bound to goods needs a line of them without a TikTok coupon.
+        if (coupon.couponNum > 0 && units.first().goodsId > 0 &&
+            std::none_of(lines.cbegin(), lines.cend(), [&](const GoodsCartStruct& l) {
+                return !l.tiktokCouponInfo && goodsIds.contains(l.goodsId);
+            }))
+            return toast(tr.noApplicableGoods);
+        for (const auto& v : req.saleDouyinVerifySelectedVoucherCoupon.value_or(
+                 QList<AssistantSaleDouyinVerifyReqSelectedCouponInfo>{}))
+            if (certificates.contains(v.certificateId.value_or(0))) {
+                --coupon.couponNum;
+                break;
+            }
+        if (coupon.couponNum <= 0) return toast(tr.voucherExhausted);
+        return openLater([coupon, common](SettlementOperatorPayment* p) {
+            showTiktokCouponVerifyDialog(p, p->env_.checkout, {.coupon = coupon, .common = common});
+        });
+    }
+    MeituanVerifyPrepareResp coupon = sale->meituanVerifyInfo;
+    if (scene == 0 && coupon.couponType == 1) return toast(tr.voucherOnlyError);
+    if (coupon.meituanCouponId <= 0) return;
+    if (coupon.couponType == 1) {
+        if (!coupons) return;
+        const qint64 count = coupons->checkIfMeituanCouponCanUse(coupon);
+        if (coupons->matchedGoodsLs.isEmpty()) return toast(tr.couponNoApplicable);
+        if (count <= 0) return toast(tr.meituanCouponExhausted);
+        if (checkIsThirdCouponUsedInPayLater()) return;
+        common.maxNum = count;
+        return openLater([coupon, common](SettlementOperatorPayment* p) {
+            showMeituanCouponVerifyDialog(p, p->env_.checkout, {.coupon = coupon, .common = common});
+        });
+    }
+    for (const auto& v : req.saleMeituanVerifySelectedVoucherCoupon.value_or(
+             QList<AssistantSaleMeituanVerifySelectedVoucherCouponInfo>{}))
+        if (v.code == coupon.code) {
+            coupon.couponNum -= v.num;
+            break;
+        }
+    if (coupon.isAllGoods != 1 && std::none_of(lines.cbegin(), lines.cend(), [&](const GoodsCartStruct& l) {
+            return !l.meituanCouponInfo && coupon.goodsId.contains(l.goodsId);
+        }))
+        return toast(tr.noApplicableGoods);
+    if (coupon.couponNum <= 0) return toast(tr.voucherExhausted);
+    openLater([coupon, common](SettlementOperatorPayment* p) {
+        showMeituanCouponVerifyDialog(p, p->env_.checkout, {.coupon = coupon, .common = common});
+    });
 }
 
 }  // namespace kelo

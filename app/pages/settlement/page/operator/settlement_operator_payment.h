@@ -70,6 +70,9 @@ public:
     bool checkIsThirdCouponUsedInPayLater() const;
     bool checkDouyinCoupons() const;
     bool checkMeituanCoupons() const;
+    // The coupon the code entry prepared into the sale: its checks, then its
+    // verify dialog (a set coupon with the units the cart can take).
+    void couponFound(bool meituan);
 
     void rebuild();
 

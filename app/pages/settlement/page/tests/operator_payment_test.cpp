@@ -2,6 +2,8 @@
 #include "settlement_page_test_support.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
+#include "pages/settlement/widgets/coupon_verify_dialogs.h"
+#include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_image.h"
 
@@ -50,6 +52,23 @@ protected:
         bill->setState(ComputedOrderPrice{.needPayPrice = remaining, .remainPayPrice = remaining, .payPrice = remaining});
     }
     QString toast() const { return stack.overlay()->isToastVisible() ? stack.overlay()->toastText() : QString(); }
+    // The TikTok tile of a panel over the real page's checkout, with the store
+    // bound to Douyin and coupon verification on (the store settings' part).
+    SettlementOperatorBtn* pageTiktokTile(OrderSettlement* page) {
+        SettlementEnv e = page->checkout()->env();
+        e.douyinStoreId = [] { return QStringLiteral("d"); };
+        settings.thirdCouponVerify = true;
+        e.services.cashSettings = [this] { return settings; };
+        auto* host = new QWidget;
+        auto* column = new QVBoxLayout(host);
+        auto* panel = new SettlementOperatorPayment(e, host);
+        panel->setFixedWidth(1024 - 704);
+        column->addWidget(panel);
+        column->addStretch(1);
+        stack.pushPage(host);
+        test::flushDeletes();
+        return panel->tileButton(K::tiktok);
+    }
     QList<CustomPayment> methods;
     QList<GoodsCartStruct> lines;
     bool balanceBound = false;
@@ -200,4 +219,75 @@ TEST_F(OperatorPaymentTest, screenshot_of_the_tiles) {
     priced(30);
     shootBothLanguages(QStringLiteral("payment_tiles"), [&] { open(); });
     while (stack.routeCount() > 1) stack.pop();
+}
+
+// The tile's code entry as the page fills it: the typed code is prepared
+// with the back-end, a found voucher opens its verify dialog, a refused code
+// leaves the entry open as typed.
+TEST_F(OperatorPaymentTest, the_pages_tiktok_tile_prepares_the_typed_code_and_opens_the_vouchers_verify_dialog) {
+    const char* prepare = "api/sale/v1/douyinVerify/saleCertificatePrepare";
+    const Json voucher = Json::object({{"couponNum", 2}, {"couponType", 1}, {"certificateId", 11}, {"title", "代金券"},
+                                       {"verifyToken", "vt-1"}, {"encryptedCode", Json::array()},
+                                       {"goodsMap", Json::array({Json::object({{"encryptedCode", "e-1"}, {"goodsId", 101}, {"skuId", "s-1"}, {"certificateId", 11}})})}});
+    answer(test::kConfirmPath, confirmAnswer());
+    CheckStandNotifier* sale = scope.read(checkStandNotifierRiver);
+    sale->shoppingBagList = {fixtureSaleLine()};
+    OrderSettlement* page = openSettlementPage();
+    ASSERT_NE(page->checkout(), nullptr);
+    SettlementOperatorBtn* tile = pageTiktokTile(page);
+    ASSERT_NE(tile, nullptr);
+    for (const bool found : {false, true}) {
+        answer(prepare, found ? ok(voucher) : Json::object({{"code", 50001}, {"msg", "券码无效"}}), 1);
+        if (!qobject_cast<ThirdPartyCouponCodeInputDialog*>(stack.topRoute())) {
+            clickLockRelease();
+            test::tap(tile);
+        }
+        auto* entry = qobject_cast<ThirdPartyCouponCodeInputDialog*>(stack.topRoute());
+        ASSERT_NE(entry, nullptr) << "the code entry opens; toast: " << toast().toStdString();
+        entry->controller()->clear();
+        for (const char* k : {"8", "0", "2", "1"}) entry->pressKey(QString::fromLatin1(k), KeloKeyboardKeyType::singleNum);
+        const int before = sent(prepare);
+        entry->confirm();
+        ASSERT_TRUE(test::waitFor([&] { return sent(prepare) == before + 1; }));
+        EXPECT_TRUE(backend.requestsTo(QString::fromLatin1(prepare)).last().query.contains(u"code=8021"));
+        if (!found) {
+            test::spin(std::chrono::milliseconds(50));
+            EXPECT_EQ(stack.topRoute(), entry) << "a refused code keeps the entry open";
+            EXPECT_EQ(entry->controller()->text(), u"8021");
+            continue;
+        }
+        ASSERT_TRUE(test::waitFor([&] { return qobject_cast<TiktokCouponVerifyDialog*>(stack.topRoute()) != nullptr; }))
+            << "toast " << toast().toStdString();
+        EXPECT_EQ(stack.dialogCount(), 1) << "the entry closed before the verify dialog opened";
+    }
+}
+
+TEST_F(OperatorPaymentTest, the_code_entry_takes_fifteen_characters_and_an_empty_code_sends_nothing) {
+    int prepared = 0;
+    showThirdPartyCouponCodeInputDialog(stack.currentPage(), [&](const QString&) {
+        ++prepared;
+        return Future<bool>::ready(false);
+    });
+    auto* entry = qobject_cast<ThirdPartyCouponCodeInputDialog*>(stack.topRoute());
+    ASSERT_NE(entry, nullptr);
+    entry->confirm();
+    EXPECT_EQ(prepared, 0);
+    for (int i = 0; i < 16; ++i) entry->pressKey(QString::number(i % 10), KeloKeyboardKeyType::singleNum);
+    EXPECT_EQ(entry->controller()->text(), u"012345678901234") << "a 16th key does nothing";
+    entry->pressKey(KeloKeyText::del, KeloKeyboardKeyType::delete_);
+    EXPECT_EQ(entry->controller()->text(), u"01234567890123") << "delete still works when full";
+    entry->confirm();
+    EXPECT_EQ(prepared, 1);
+}
+
+TEST_F(OperatorPaymentTest, screenshot_of_the_coupon_code_entry) {
+    shootBothLanguages(QStringLiteral("coupon_code_entry"), [&] {
+        showThirdPartyCouponCodeInputDialog(stack.currentPage(), [](const QString&) { return Future<bool>::ready(false); });
+        auto* entry = qobject_cast<ThirdPartyCouponCodeInputDialog*>(stack.topRoute());
+        ASSERT_NE(entry, nullptr);
+        for (const char* k : {"6", "2", "0", "1", "8"}) entry->pressKey(QString::fromLatin1(k), KeloKeyboardKeyType::singleNum);
+    });
+    shootBothLanguages(QStringLiteral("coupon_code_entry_empty"), [&] {
+        showThirdPartyCouponCodeInputDialog(stack.currentPage(), [](const QString&) { return Future<bool>::ready(false); });
+    });
 }
