@@ -4,6 +4,7 @@
 #include "provider/provider_scope.h"
 #include "router/routes/kelo_page_navigator.h"
 #include "router/routes/kelo_routes.h"
+#include "router/routes/quick_pay_checkout.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QLoggingCategory>
@@ -42,6 +43,8 @@ KeloCheckStand::KeloCheckStand(ProviderScope* scope, QWidget* parent) : QWidget(
                                        this);
     layout->addWidget(navigator_);
     navigator_->install();
+    // The menu's quick pay needs the settlement code, which only this level sees.
+    installQuickPayCheckout();
     // Route changes are logged so a maintainer (and the end-to-end test) can
     // follow where the cashier went.
     connect(navigator_, &KeloRouteStack::routesChanged, this, [this] {

@@ -3,11 +3,16 @@
 #include "pages/checkstand/menu/components/bag/bag_goods_price.h"
 #include "pages/checkstand/menu/components/quick_pay/quick_pay_bar.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "pages/settlement/apis/order_confirm_models.h"
+#include "pages/settlement/widgets/cash_pay_dialog.h"
 #include "provider/global/global_notifier.h"
+#include "router/routes/quick_pay_checkout.h"
 #include "utils/guards.h"
 #include "widgets/common/kelo_button.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 using namespace kelo;
 using namespace Qt::StringLiterals;
@@ -38,13 +43,30 @@ protected:
     void SetUp() override {
         BagScreenTest::SetUp();
         clickLockRelease();
+        // The application's own pay: the checkout the start-up installs.
+        installQuickPayCheckout();
     }
     void TearDown() override {
-        QuickPayBar::setPay({});
         clickLockRelease();
         BagScreenTest::TearDown();
     }
     CashSettings& cash() { return scope.read(globalNotifierRiver)->cashSettings; }
+    void confirmAnswers(qint64 code, double pay = 10) {
+        OrderConfirmModel data;
+        data.price.goodsPrice = pay;
+        data.price.payPrice = pay;
+        data.payments = {1, 2};
+        data.paymentWay = {1, 2, 3};
+        backend.addRule({.path = QString::fromLatin1(kConfirm),
+                         .body = Json::object({{"code", code}, {"msg", code ? "库存不足" : ""}, {"data", data.toJson()}})});
+    }
+    int confirms() const { return int(backend.requestsTo(QString::fromLatin1(kConfirm)).size()); }
+    void fillBag() {
+        GoodsDetailModel g = test::cartGoods(1, test::cartSpec(10, 5));
+        ASSERT_TRUE(test::addToCart(*menu, g).ok());
+        sale->shoppingBagListGet();
+    }
+    static constexpr const char* kConfirm = "api/store/v1/assistant/order/confirm";
 };
 
 TEST_F(QuickPayTest, buttons_divider_and_a_click_lock) {
@@ -62,26 +84,71 @@ TEST_F(QuickPayTest, buttons_divider_and_a_click_lock) {
     // Two taps within 500 ms start one payment; an empty bag stops at the check.
     cash().quickBuyTypeList = {0, 2};
     bar->rebuild();
-    QList<qint64> paid;
-    QuickPayBar::setPay([&](QWidget*, qint64 type) { paid << type; });
-    GoodsDetailModel g = test::cartGoods(1, test::cartSpec(10, 5));
-    ASSERT_TRUE(test::addToCart(*menu, g).ok());
-    sale->shoppingBagListGet();
-    test::tap(bar->buttons()[0]);
+    confirmAnswers(0);
+    fillBag();
     test::tap(bar->buttons()[1]);
-    ASSERT_TRUE(test::waitFor([&] { return !paid.isEmpty(); }));
-    test::spin(std::chrono::milliseconds(100));
-    EXPECT_EQ(paid, QList<qint64>{0});
-    test::spin(std::chrono::milliseconds(600));
-    EXPECT_FALSE(QuickPayBar::quickPaying());
+    test::tap(bar->buttons()[0]);
+    ASSERT_TRUE(test::waitFor([&] { return dialog<CashPayDialog>() != nullptr; }));
+    EXPECT_EQ(confirms(), 1);
+    navigator->pop();
+    ASSERT_TRUE(test::waitFor([&] { return !QuickPayBar::quickPaying(); }));
 
     (void)menu->keloCartClear(false);
     sale->shoppingBagListGet();
+    clickLockRelease();
     test::tap(bar->buttons()[1]);
     test::spin(std::chrono::milliseconds(100));
-    EXPECT_EQ(paid.size(), 1);
+    EXPECT_EQ(confirms(), 1);
     EXPECT_EQ(toast(), t().checkstand.shoppingBag.noGoodsToast);
     EXPECT_FALSE(QuickPayBar::quickPaying());
+}
+
+// Cash opens the quick variant of the cash dialog over a confirm made for a
+// quick cash order; it will not take less than the order.
+TEST_F(QuickPayTest, cash_confirms_a_quick_cash_order_and_asks_for_all_of_it) {
+    cash().quickBuyTypeList = {2};
+    auto* bar = place(new QuickPayBar(false, host));
+    bar->rebuild();
+    confirmAnswers(0, 10);
+    fillBag();
+    test::tap(bar->buttons()[0]);
+    CashPayDialog* cashDialog = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (cashDialog = dialog<CashPayDialog>()) != nullptr; }));
+    EXPECT_DOUBLE_EQ(cashDialog->due(), 10);
+    EXPECT_FALSE(navigator->overlay()->isLoading());
+    const QByteArray sent = backend.requestsTo(QString::fromLatin1(kConfirm)).last().body;
+    // No member-level, rights-card or balance discount in a quick cash order.
+    EXPECT_TRUE(sent.contains(R"("balanceDiscount":false)")) << sent.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(sent).contains(QRegularExpression(uR"("level":\{[^}]*"discount":false)"_s)))
+        << sent.toStdString();
+    cashDialog->priceChangeInsert(u"5"_s, KeloKeyboardKeyType::wholeNum);
+    EXPECT_DOUBLE_EQ(cashDialog->received(), 5);
+    clickLockRelease();
+    test::tap(cashDialog->confirmButton());
+    EXPECT_TRUE(test::waitFor([&] { return toast() == t().settlement.cashDialog.quickCashMinError; })) << toast().toStdString();
+    EXPECT_EQ(dialog<CashPayDialog>(), cashDialog);
+}
+
+// A refused confirm ends the quick pay as it ends a checkout: back to a menu
+// with the bag as it was, no pay dialog, no layer, the flag cleared.
+TEST_F(QuickPayTest, a_refused_confirm_opens_no_pay_and_keeps_the_bag) {
+    cash().quickBuyTypeList = {2};
+    auto* bar = place(new QuickPayBar(false, host));
+    bar->rebuild();
+    confirmAnswers(1);
+    fillBag();
+    QPointer<QWidget> menuPage(host);
+    const auto pieces = sale->cartCount;
+    ASSERT_GT(pieces, 0);
+    test::tap(bar->buttons()[0]);
+    ASSERT_TRUE(test::waitFor([&] { return confirms() == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return !menuPage && navigator->currentRoute() == u"/checkstand/menu"_s; }));
+    ASSERT_TRUE(test::waitFor([&] { return !QuickPayBar::quickPaying(); }));
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(dialog<CashPayDialog>(), nullptr);
+    EXPECT_FALSE(navigator->overlay()->isLoading());
+    sale->shoppingBagListGet();
+    EXPECT_EQ(sale->cartCount, pieces);
 }
 
 TEST_F(QuickPayTest, screenshot_of_the_bar) {
