@@ -29,9 +29,14 @@ QString statusText(qint64 status) {
 }
 
 // The printers of the seed's printer list.
+// The LAN printer at the loopback address of the options.
 Json seedPrinters(const DemoStore& store) {
     Json list = store.seedData(u"printers.json"_s, u"brandPrinterList")[u"list"];
-    return list.isArray() ? list : Json::array();
+    if (!list.isArray()) return Json::array();
+    for (Json& p : list.toArray())
+        if (intOf(p, u"deviceLocation") == 1 && p[u"ipAddress"].toString() == u"127.0.0.1")
+            p.set(u"ipAddress"_s, store.options().printerAddress);
+    return list;
 }
 
 Json& tasks(DemoStore& store) {
@@ -96,6 +101,12 @@ void installTasks(DemoStore& store) {
         store.changed();
         return taskId;
     };
+
+    // The printer list as the seed answers it, with the LAN printer at the
+    // address of the options.
+    store.on("GET", u"api/brand/v1/printer/store/brandPrinterList"_s, [printers](const fixture::RecordedRequest&) {
+        return DemoStore::ok(Json::object({{u"count"_s, qint64(printers.size())}, {u"list"_s, printers}}));
+    });
 
     store.on("GET", u"api/brand/v1/printer/store/brandPrinterTaskList"_s, [&store](const fixture::RecordedRequest& request) {
         const qint64 printerId = queryInt(request, u"printerId", 0);

@@ -51,6 +51,9 @@ struct DemoStoreOptions {
     QString brokerPassword;
     // The port of the demo's LAN receipt printer (127.0.0.1).
     int printerPort = 9100;
+    // The loopback address of the demo's LAN receipt printer as its printer
+    // list names it (a test gives its own loopback printer another one).
+    QString printerAddress = QStringLiteral("127.0.0.1");
     // The clock of the store (tests pin it).
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 };

@@ -6,6 +6,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/order_stash_count.h"
 #include "pages/checkstand/menu/components/goods_list/goods_item.h"
+#include "pages/order/ui/order_clamped_text.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
@@ -48,6 +49,8 @@ QString shownText(const QWidget* w) {
     if (auto* paragraph = qobject_cast<const KeloParagraph*>(w)) return paragraph->text();
     if (auto* tile = qobject_cast<const GoodsItem*>(w)) return tile->goods().name;
     if (auto* inlet = qobject_cast<const CsInletButton*>(w)) return inlet->caption();
+    if (auto* feature = qobject_cast<const WindowsTitleBarMenuItem*>(w)) return feature->entry().title;
+    if (auto* text = qobject_cast<const OrderClampedText*>(w)) return text->text();
     if (auto* key = qobject_cast<const KeloKeyboardKey*>(w)) return key->label();
     if (auto* tile = qobject_cast<const SettlementOperatorBtn*>(w)) return tile->label();
     if (auto* key = qobject_cast<const KeloKeyboardKeyV2*>(w)) return key->keyValue();

@@ -1,24 +1,56 @@
 #include "scenario_store.h"
 
+#include <QRandomGenerator>
+
 namespace kelo::scenario {
 
 ScenarioStore::ScenarioStore() = default;
 ScenarioStore::~ScenarioStore() = default;
 
+namespace {
+
+// The receipt printer on port 9100 of a loopback address that no other
+// store of this machine's tests took (a taken one is tried again).
+std::unique_ptr<loopback::LoopbackPrinter> listeningPrinter(const QString& dir, QString& address) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        auto* random = QRandomGenerator::global();
+        address = QStringLiteral("127.%1.%2.%3").arg(random->bounded(100, 250)).arg(random->bounded(1, 250)).arg(random->bounded(2, 250));
+        auto printer = std::make_unique<loopback::LoopbackPrinter>(dir);
+        if (printer->listen(9100, QHostAddress(address)).ok()) return printer;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool ScenarioStore::start() {
+    // The terminal signs in to the broker as its brand and store (the seed's).
+    broker_.addAccount(QStringLiteral("kelo-1001-2001"));
     if (!broker_.start()) {
         error_ = QStringLiteral("mosquitto did not start: ") + broker_.log();
         return false;
     }
+    QString printerAddress;
+    printer_ = listeningPrinter(receipts_.path(), printerAddress);
+    if (!printer_) {
+        error_ = QStringLiteral("no loopback address took the receipt printer on port 9100");
+        return false;
+    }
+    QObject::connect(printer_.get(), &loopback::LoopbackPrinter::jobWritten,
+                     [this](const QString&, const QString& text) { printed_ << text; });
     demo_ = std::make_unique<demo::DemoStore>(
         backend_, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
                                          .brokerPort = broker_.port(),
                                          .brokerUser = QLatin1String(test::MosquittoBroker::user),
-                                         .brokerPassword = QLatin1String(test::MosquittoBroker::password)});
+                                         .brokerPassword = QLatin1String(test::MosquittoBroker::password),
+                                         .printerAddress = printerAddress});
     if (auto installed = demo_->install(); !installed) {
         error_ = installed.error().message;
         return false;
     }
+    // The seed's brand and store, which the terminal signs in to.
+    push_ = std::make_unique<demo::DemoPush>(*demo_, demo::DemoPushOptions{});
+    push_->start();
     if (auto listening = backend_.listen(); !listening) {
         error_ = listening.error().message;
         return false;

@@ -1,13 +1,20 @@
 #pragma once
 // The store around the terminal in a scenario: the demo back-end on a free
 // loopback port and a real mosquitto broker whose address and credentials
-// the demo hands out. It lives in the test process, so a terminal that is
+// the demo hands out, which carries the demo's print jobs to the terminal,
+// and the store's LAN receipt printer: a loopback printer on a loopback
+// address of its own (the terminal prints to port 9100 of a printer's
+// address, so each store takes another address). It lives in the test process, so a terminal that is
 // quit or killed and started again meets the same store.
+#include "demo_store/demo_push.h"
 #include "demo_store/demo_store.h"
 #include "fixture_backend/fixture_backend.h"
+#include "loopback_printer/loopback_printer.h"
 #include "services/mqtt/tests/mosquitto_broker.h"
 
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -27,6 +34,10 @@ public:
     demo::DemoStore& demo() { return *demo_; }
     test::MosquittoBroker& broker() { return broker_; }
 
+    // The texts of the jobs the receipt printer printed, oldest first.
+    QStringList printed() const { return printed_; }
+    loopback::LoopbackPrinter& printer() { return *printer_; }
+
     // The recorded requests to `path` (leading slashes ignored).
     QList<fixture::RecordedRequest> sent(QStringView path) const { return backend_.requestsTo(path); }
 
@@ -34,6 +45,10 @@ private:
     fixture::FixtureBackend backend_;
     test::MosquittoBroker broker_;
     std::unique_ptr<demo::DemoStore> demo_;
+    std::unique_ptr<demo::DemoPush> push_;
+    QTemporaryDir receipts_;
+    std::unique_ptr<loopback::LoopbackPrinter> printer_;
+    QStringList printed_;
     QString error_;
 };
 

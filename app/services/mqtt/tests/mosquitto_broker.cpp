@@ -40,6 +40,11 @@ MosquittoBroker::~MosquittoBroker() {
     }
 }
 
+void MosquittoBroker::addAccount(const QString& name) {
+    QProcess::execute(QStringLiteral("mosquitto_passwd"),
+                      {QStringLiteral("-b"), dir_.filePath(QStringLiteral("passwd")), name, QLatin1String(password)});
+}
+
 bool MosquittoBroker::start() {
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::MergedChannels);

@@ -21,6 +21,9 @@ public:
     ~MosquittoBroker();
 
     bool start();
+    // Another account with the same password (before `start`), for a client
+    // that signs in under a name of its own.
+    void addAccount(const QString& name);
     // SIGTERM: the broker saves its persistence file and ends.
     void stop();
     bool running() const;
