@@ -323,6 +323,10 @@ public:
     // Validates and adds the goods being configured; nothing when the add was
     // refused before it ran (a toast says why).
     Future<std::optional<BaseApiModel>> handleAddToShoppingBag(AddToBagOptions options = {});
+    // The add of a goods that needs no dialog (a tile tap, a scan), right
+    // after its load. One that comes while another add runs waits for it and
+    // then adds the goods it was loaded with, so a quick double tap adds two.
+    Future<std::optional<BaseApiModel>> quickAddToShoppingBag(AddToBagOptions options = {});
     // One add to the local cart, or with a member to the server cart first.
     Future<BaseApiModel> addToShoppingBagFutureGenerate(const GoodsDetailModel& goods, const Json::Object& req,
                                                         const UuidMd5CalcRes& digest, const UuidCalculatorRes& ids);
@@ -454,7 +458,18 @@ private:
     // Builds the line's identity and add request and sends it; nothing when a
     // check refused it.
     Future<std::optional<BaseApiModel>> sendConfiguredGoods(const AddToBagOptions& options);
+    void runQueuedQuickAdd();
     QTimer notifyTimer_;
+    // Quick adds waiting for the running add, with the goods each was loaded with.
+    struct QueuedQuickAdd {
+        GoodsDetailModel goods;
+        QList<qint64> cateIds;
+        qint64 count = 1;
+        double weight = 0;
+        AddToBagOptions options;
+        Promise<std::optional<BaseApiModel>> done;
+    };
+    QList<QueuedQuickAdd> queuedQuickAdds_;
 };
 
 // A toast of the sale state's checks, through the navigator when one is set.

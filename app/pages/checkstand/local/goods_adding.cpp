@@ -480,6 +480,31 @@ Future<std::optional<BaseApiModel>> CheckStandNotifier::sendConfiguredGoods(cons
     }
 }
 
+Future<std::optional<BaseApiModel>> CheckStandNotifier::quickAddToShoppingBag(AddToBagOptions o) {
+    if (!addingToBag && queuedQuickAdds_.isEmpty()) return handleAddToShoppingBag(std::move(o));
+    QueuedQuickAdd next{goodsDetail, cateIds, goodsCount, goodsWeight, std::move(o), {}};
+    Future<std::optional<BaseApiModel>> out = next.done.future();
+    queuedQuickAdds_ << std::move(next);
+    return out;
+}
+
+void CheckStandNotifier::runQueuedQuickAdd() {
+    if (addingToBag || queuedQuickAdds_.isEmpty()) return;
+    QueuedQuickAdd next = queuedQuickAdds_.takeFirst();
+    goodsDetail = next.goods;
+    cateIds = next.cateIds;
+    goodsCount = next.count;
+    goodsWeight = next.weight;
+    handleSelectedPricesCalc();
+    const Promise<std::optional<BaseApiModel>> done = next.done;
+    QPointer<CheckStandNotifier> self(this);
+    handleAddToShoppingBag(next.options).then(this, [self, done](const std::optional<BaseApiModel>& r) {
+        done.resolve(r);
+        // A refused add never ran, so nothing else starts the next one.
+        if (self && !self->addingToBag) self->runQueuedQuickAdd();
+    });
+}
+
 Future<std::optional<BaseApiModel>> CheckStandNotifier::handleAddToShoppingBag(AddToBagOptions o) {
     using Answer = std::optional<BaseApiModel>;
     auto call = [cb = o.cb](const BaseApiModel& r) {
@@ -530,7 +555,14 @@ Future<std::optional<BaseApiModel>> CheckStandNotifier::handleAddToShoppingBag(A
     auto run = [self, o, call, done] {
         if (!self) return done.resolve(Answer(failed()));
         self->sendConfiguredGoods(o).then(self, [self, o, call, done](const Answer& r) {
-            if (self) self->addingToBag = false;
+            if (self) {
+                self->addingToBag = false;
+                // A quick add that came meanwhile goes next, once this one has told its end.
+                if (!self->queuedQuickAdds_.isEmpty())
+                    QTimer::singleShot(0, self, [self] {
+                        if (self) self->runQueuedQuickAdd();
+                    });
+            }
             if (!r) {
                 call(failed());
                 return done.resolve(std::nullopt);

@@ -184,6 +184,34 @@ TEST_F(GoodsAddingTest, with_a_member_the_server_add_goes_first_and_a_refusal_le
     EXPECT_TRUE(sale->goodsLimitBuyInfo.goodsLimitBuyMap.empty());
 }
 
+// A quick add (a tile tap) that comes while another add waits for the server
+// cart is not refused: it waits, then adds the goods it was loaded with, even
+// though another goods was loaded meanwhile.
+TEST_F(GoodsAddingTest, a_quick_add_during_an_add_waits_and_adds_its_own_goods) {
+    sale->selectedMemberInfo.id = 7;
+    backend.addRule({.path = kAddPath, .body = Json::object({{"code", 0}, {"msg", "ok"}}), .delay = 150ms});
+    QList<qint64> answered;
+    auto quickAdd = [&](qint64 goodsId) {
+        configure(cartGoods(goodsId, cartSpec(goodsId * 10, 3)));
+        sale->quickAddToShoppingBag({.cb = [](const BaseApiModel&) {}})
+            .then(&receiver, [&answered, goodsId](const std::optional<BaseApiModel>& r) {
+                if (r && r->code == 0) answered << goodsId;
+            });
+    };
+    quickAdd(1);
+    ASSERT_TRUE(sale->addingToBag);
+    quickAdd(2);
+    quickAdd(1);
+    configure(cartGoods(3, cartSpec(30, 3)));  // a later load changes nothing queued
+    ASSERT_TRUE(waitFor([&] { return answered.size() == 3; })) << answered.size();
+    EXPECT_EQ(answered, (QList<qint64>{1, 2, 1}));
+    EXPECT_EQ(linesOf(1), 2);
+    EXPECT_EQ(linesOf(2), 1);
+    EXPECT_EQ(linesOf(3), 0);
+    EXPECT_EQ(backend.requestsTo(kAddPath).size(), 3);
+    EXPECT_FALSE(sale->addingToBag);
+}
+
 TEST_F(GoodsAddingTest, a_start_quantity_tops_the_bag_up_to_it) {
     GoodsDetailModel g = cartGoods(1, cartSpec(11, 1));
     g.startQuantityLimit = 1;

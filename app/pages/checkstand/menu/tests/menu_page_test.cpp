@@ -14,6 +14,7 @@
 #include "menu_test_support.h"
 
 #include <QScrollBar>
+#include <QTest>
 
 #include "pages/checkstand/menu/panel_transition.h"
 #include "pages/checkstand/models/must_plan_models.h"
@@ -160,6 +161,23 @@ TEST_F(MenuPage, a_sideways_swipe_moves_one_category_and_a_short_one_nothing) {
         EXPECT_EQ(sale()->currentCateId, s.cateId) << "after a swipe of " << s.dx;
     }
     EXPECT_TRUE(page->goodsList()->showsEmptyState());
+}
+
+// A quick double tap on a plain tile: Qt gives the second press as a double
+// click, and its add comes while the first may still run; both count.
+TEST_F(MenuPage, a_quick_double_tap_on_a_plain_goods_adds_two) {
+    serveDemo();
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    GoodsListWrapper* g = grid(page);
+    ASSERT_TRUE(g->tileAt(0));
+    const QPoint at = g->tileAt(0)->geometry().center();
+    test::tap(g->viewport(), at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(test::waitFor([&] { return bagPieces() == 2; })) << bagPieces();
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(bagPieces(), 2);
 }
 
 TEST_F(MenuPage, a_tap_on_a_plain_goods_adds_it_and_the_bubble_counts_it) {

@@ -174,7 +174,7 @@ void goodsTileAddToCart(QWidget* from, const GoodsListStruct& goods) {
                     if (res.resp.code != 0 || !self || !saleRef) return;
                     if (res.canQuickAdd) {
                         // No dialog to close: without a callback the add would go back a route.
-                        saleRef->handleAddToShoppingBag({.cb = [](const BaseApiModel&) {}});
+                        saleRef->quickAddToShoppingBag({.cb = [](const BaseApiModel&) {}});
                         return;
                     }
                     if (res.resp.data && res.resp.data->hasSpec == 1 &&

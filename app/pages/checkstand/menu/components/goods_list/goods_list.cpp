@@ -185,7 +185,10 @@ QWidget* GoodsListWrapper::cellWidgetAt(QPoint pos) const {
 
 bool GoodsListWrapper::viewportEvent(QEvent* event) {
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
+    // The second press of a quick double tap comes as a double click: it is
+    // a press like any other, the start of its own tap.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton) break;
         pressAt_ = e->position().toPoint();

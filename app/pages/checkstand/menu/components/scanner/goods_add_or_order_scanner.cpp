@@ -113,7 +113,7 @@ Future<ScanOutcome> GoodsAddOrOrderScanner::scanResResolve(const QString& code) 
         if (res.resp.code == 0 && saleRef) {
             if (res.canQuickAdd) {
                 // No dialog to close: without a callback the add would go back a route.
-                (void)saleRef->handleAddToShoppingBag({.cb = [](const BaseApiModel&) {}});
+                (void)saleRef->quickAddToShoppingBag({.cb = [](const BaseApiModel&) {}});
                 outcome = ScanOutcome::added;
             } else {
                 openDialog_(this, weight);
