@@ -193,6 +193,7 @@ BagGoodsList::BagGoodsList(QWidget* parent) : QWidget(parent) {
         }
         rows_.clear();
         rowEnds_.clear();
+        spareEnds_.clear();
         fees_.clear();
         rebuild(true);
     });
@@ -261,23 +262,27 @@ void BagGoodsList::rebuildFees(const QList<ServiceFeeForRender>& fees) {
 void BagGoodsList::rebuild(bool force) {
     const QList<GoodsCartStruct> lines = sale_ ? sale_->shoppingBagList : QList<GoodsCartStruct>{};
     const QList<ServiceFeeForRender> fees = shownFees();
-    // The lines' JSON texts, written one after the other into one buffer and
-    // joined by commas: the comparison key, each row's own key (by its end)
-    // and, in brackets, the display's list. One buffer of about the last
-    // size, instead of a buffer per line joined twice more, keeps a long
-    // bag's cost at its lines.
-    QByteArray all;
+    // The lines' JSON texts, written one after the other into one buffer as
+    // a JSON list: the comparison key, each row's own key (by where its text
+    // ends) and the display's list at once. The buffer of the rebuild before
+    // last is written over, so a long bag neither joins its texts again nor
+    // takes fresh memory every time.
+    QByteArray& all = spareKey_;
+    all.resize(0);  // keeps the buffer
     all.reserve(shownKey_.size() + 4096);
-    QList<qsizetype> ends;
+    QList<qsizetype>& ends = spareEnds_;
+    ends.resize(0);
     ends.reserve(lines.size());
+    all += '[';
     for (const auto& l : lines) {
         if (!ends.isEmpty()) all += ',';
         json::writeTextFrom(GoodsCartStruct::jsonModel(), &l, all);
         ends << all.size();
     }
-    auto rowKey = [](const QByteArray& joined, const QList<qsizetype>& rowEnds, qsizetype i) {
-        const qsizetype begin = i == 0 ? 0 : rowEnds[i - 1] + 1;
-        return QByteArrayView(joined).sliced(begin, rowEnds[i] - begin);
+    all += ']';
+    auto rowKey = [](const QByteArray& list, const QList<qsizetype>& rowEnds, qsizetype i) {
+        const qsizetype begin = i == 0 ? 1 : rowEnds[i - 1] + 1;
+        return QByteArrayView(list).sliced(begin, rowEnds[i] - begin);
     };
     // A store discount chosen changes no line: the chip follows it at once.
     const QByteArray discountKey =
@@ -289,7 +294,11 @@ void BagGoodsList::rebuild(bool force) {
         return;
     }
     built_ = true;
-    const QByteArray shown = std::exchange(shownKey_, all);
+    // The new texts become the shown ones; the old stay for the rows' check.
+    std::swap(shownKey_, spareKey_);
+    std::swap(rowEnds_, spareEnds_);
+    const QByteArray& shown = spareKey_;
+    const QList<qsizetype>& shownEnds = spareEnds_;
 
     // Rows of unchanged lines at the same place are kept; the others are built
     // anew. With the same number of lines a changed row takes its old row's
@@ -299,7 +308,8 @@ void BagGoodsList::rebuild(bool force) {
     const bool sameCount = rows_.size() == lines.size();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         BagSwipeRow* old = i < rows_.size() ? rows_[i] : nullptr;
-        if (old && i < rowEnds_.size() && rowKey(shown, rowEnds_, i) == rowKey(all, ends, i) && !old->isHidden()) {
+        if (old && i < shownEnds.size() && rowKey(shown, shownEnds, i) == rowKey(shownKey_, rowEnds_, i) &&
+            !old->isHidden()) {
             next << old;
             rows_[i] = nullptr;
             if (old->offset() != 0) old->close(false);
@@ -325,7 +335,6 @@ void BagGoodsList::rebuild(bool force) {
         for (qsizetype i = 0; i < next.size(); ++i) rowsLayout_->insertWidget(int(i), next[i]);
     }
     rows_ = next;
-    rowEnds_ = ends;
     rebuildFees(fees);
     group_->closeAll();
     chip_->refresh();
@@ -344,12 +353,7 @@ void BagGoodsList::rebuild(bool force) {
     if (lines.isEmpty()) {
         sendToDisplay(ProviderScope::of(this), u"closeBusy"_s);
     } else {
-        QByteArray data;
-        data.reserve(all.size() + 2);
-        data += '[';
-        data += all;
-        data += ']';
-        sendToDisplay(ProviderScope::of(this), u"cardGoods"_s, {{u"data"_s, QString::fromUtf8(data)}});
+        sendToDisplay(ProviderScope::of(this), u"cardGoods"_s, {{u"data"_s, QString::fromUtf8(shownKey_)}});
     }
 }
 

@@ -76,8 +76,10 @@ private:
     QWidget* feeBox_;
     QList<DeskServiceFeeInShoppingBag*> feeRows_;
     QList<ServiceFeeForRender> fees_;
-    QByteArray shownKey_;     // the shown lines' texts, joined by commas
+    QByteArray shownKey_;       // the shown lines' texts as a JSON list
     QList<qsizetype> rowEnds_;  // where each shown line's text ends in it
+    QByteArray spareKey_;       // the buffers the next rebuild writes over
+    QList<qsizetype> spareEnds_;
     QByteArray shownDiscountKey_;  // the order discount the chip shows
     bool built_ = false;
 };

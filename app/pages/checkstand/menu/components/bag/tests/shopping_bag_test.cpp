@@ -116,9 +116,11 @@ TEST_F(BagTest, a_count_change_rebuilds_only_its_row_and_the_display_gets_every_
     refresh();
     const QList<BagSwipeRow*> before = bag()->goodsList()->rows();
     ASSERT_EQ(before.size(), 3);
+    ASSERT_EQ(lines().size(), 3);
     const qsizetype middle = 1;
+    const QString md5 = lines()[middle].md5;
     messages.clear();
-    ASSERT_EQ(menu->keloCartGoodsCountChange(std::nullopt, middle, lines()[middle].md5, 1, false).code, 0);
+    ASSERT_EQ(menu->keloCartGoodsCountChange(std::nullopt, middle, md5, 1, false).code, 0);
     refresh();
     const QList<BagSwipeRow*> after = bag()->goodsList()->rows();
     ASSERT_EQ(after.size(), 3);
