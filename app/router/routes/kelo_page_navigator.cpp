@@ -1,5 +1,7 @@
 #include "router/routes/kelo_page_navigator.h"
 
+#include "router/routes/kelo_routes.h"
+
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_navigator.h"
 
@@ -34,8 +36,24 @@ void KeloPageNavigator::pushNamed(const QString& route, const QVariant& argument
     pushNamedForResult(route, arguments);
 }
 
+namespace {
+
+// A route whose page this build lacks goes over the page it was opened from
+// instead of replacing it: its Back returns there with the sale as it was,
+// where a replaced order screen left only the sign-out.
+bool keepsPageBelow(const KeloPageNavigator& nav, const QWidget* page) {
+    return qobject_cast<const NotFoundPage*>(page) && nav.currentPage();
+}
+
+}  // namespace
+
 void KeloPageNavigator::pushNamedAndRemoveUntil(const QString& route, const QVariant& arguments) {
-    if (QWidget* page = build(route, arguments)) pushPageAndRemoveAll(page, route, arguments);
+    QWidget* page = build(route, arguments);
+    if (!page) return;
+    if (keepsPageBelow(*this, page))
+        pushPage(page, route, arguments);
+    else
+        pushPageAndRemoveAll(page, route, arguments);
 }
 
 void KeloPageNavigator::pushReplacementNamed(const QString& route, const QVariant& arguments, bool named) {
@@ -43,6 +61,7 @@ void KeloPageNavigator::pushReplacementNamed(const QString& route, const QVarian
     QWidget* page = build(route, arguments);
     if (!page) return;
     pushPage(page, named ? route : QString(), arguments);
+    if (qobject_cast<NotFoundPage*>(page)) return;
     if (old) removeRouteOf(old);
 }
 

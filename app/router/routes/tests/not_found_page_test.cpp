@@ -12,11 +12,16 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace kelo {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class NotFoundPageTest : public ::testing::Test {
 protected:
@@ -82,6 +87,34 @@ TEST_F(NotFoundPageTest, over_another_page_it_leads_back) {
     }
     test::tap(page()->backAction());
     EXPECT_TRUE(test::waitFor([&] { return nav->currentRouteName() == u"/account/login"; }));
+}
+
+// Opened in place of the page below (the side menu's entries replace the
+// order screen), it still goes over it: Back returns to that very page.
+TEST_F(NotFoundPageTest, opened_as_a_replacement_it_keeps_the_page_it_came_from) {
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Way ways[] = {
+        {"remove until", [&] { nav->pushNamedAndRemoveUntil(QStringLiteral("/settings")); }},
+        {"replacement", [&] { nav->pushReplacementNamed(QStringLiteral("/goods/manage")); }},
+    };
+    for (const Way& way : ways) {
+        nav->pushNamedAndRemoveUntil(QStringLiteral("/account/login"));
+        test::flushDeletes();
+        QPointer<QWidget> below(nav->currentPage());
+        ASSERT_TRUE(below) << way.name;
+        way.open();
+        test::flushDeletes();
+        ASSERT_NE(page(), nullptr) << way.name;
+        EXPECT_EQ(nav->routeCount(), 2) << way.name;
+        ASSERT_TRUE(test::waitFor([&] { return page()->backAction()->isVisible(); })) << way.name;
+        EXPECT_FALSE(page()->signOutAction()->isVisible()) << way.name;
+        test::tap(page()->backAction());
+        EXPECT_TRUE(test::waitFor([&] { return nav->currentPage() == below.data(); })) << way.name;
+        EXPECT_EQ(nav->currentRouteName(), u"/account/login"_s) << way.name;
+    }
 }
 
 }  // namespace
