@@ -557,6 +557,13 @@ void returnFreedMemory() {
 }
 }  // namespace
 
+bool KeloHttpManager::isUnansweredCode(qint64 code) {
+    switch (code) {
+    case 405: case 406: case 407: case 408: case 409: case 411: case 414: case 499: case -1: case -2: return true;
+    default: return false;
+    }
+}
+
 void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QByteArray bytes) {
     // Holds back the answers after it until the worker is done.
     settled_.push_back({p, {}});

@@ -181,6 +181,11 @@ public:
     // from the current locale. A connection error also sets the preference
     // "KELO_APP_OFFLINE" to true.
     Json handleException(const HttpFailure& failure);
+    // Whether a code of the local error map says the back-end's answer never
+    // wholly came: a time-out, a dropped, cut or refused connection, a
+    // cancel, an answer too large or unreadable (not a bad status, which the
+    // back-end sent, nor a certificate refused).
+    static bool isUnansweredCode(qint64 code);
 
     // Opens the login page over every route, at most once per guard period.
     void backToLoginPageBecauseOfTokenInvalid();

@@ -2,6 +2,7 @@
 
 #include "pages/checkstand/api/checkstand_api.h"
 #include "provider/providers.h"
+#include "request/kelo_http_manager.h"
 #include "i18n/translations.h"
 #include "utils/json/model.h"
 #include "utils/format/date_format.h"
@@ -47,16 +48,26 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
                              {QStringLiteral("name"), Json(QString())},
                              {QStringLiteral("memberId"), Json(qint64(0))},
                              {QStringLiteral("desk"), Json(options.deskId)}};
+    // One load of a channel at a time: a newer one supersedes it, and what
+    // the older one still receives is dropped; its caller gets the newer
+    // one's result.
+    const quint64 load = ++loads_[channel];
+    newestResult_[channel].reset();
     Promise<Result<BaseApiModel>> done;
-    CheckstandApi().goodsAndCateListGet(query, options.showToast, priceTiles).then(this, [this, channel, done, options](const Result<GoodsAndCateInterface>& r) {
+    auto finish = [this, channel, load, done](const Result<BaseApiModel>& result) { finishLoad(channel, load, done, result); };
+    CheckstandApi().goodsAndCateListGet(query, options.showToast, priceTiles).then(this, [this, channel, load, finish, options](const Result<GoodsAndCateInterface>& r) {
+        if (loads_[channel] != load) return finish(BaseApiModel{});
         if (!r || r->code != 0) {
-            // A failed load, like a refused one, leaves an empty menu that
-            // takes no orders and says why.
             const qint64 code = r ? r->code : -1;
             const QString msg = r ? r->msg : r.error().message;
             if (!r) qCWarning(lcMenuDatabase).noquote() << "channel" << channel << "menu unreadable:" << msg;
-            const bool keep = options.keepOnFailure && lists_.contains(channel) && lists_[channel].code == 0;
-            if (!keep) {
+            // A load whose answer never wholly came (cut off half way, timed
+            // out, unreadable) keeps the channel's last complete menu, and so
+            // does a refused manual sync; any other failed or refused load
+            // leaves an empty menu that takes no orders and says why.
+            const bool complete = lists_.contains(channel) && lists_[channel].code == 0 && lists_[channel].data;
+            const bool unanswered = !r || KeloHttpManager::isUnansweredCode(code);
+            if (!((options.keepOnFailure || unanswered) && complete)) {
                 GoodsAndCateInterface empty;
                 empty.code = code;
                 empty.msg = msg;
@@ -65,13 +76,12 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
                 empty.data->canNotOrderTip = msg;
                 lists_[channel] = std::move(empty);
             }
-            if (!r) return done.resolve(r.error());
-            done.resolve(BaseApiModel{code, msg});
-            return;
+            if (!r) return finish(r.error());
+            return finish(BaseApiModel{code, msg});
         }
         lists_[channel] = *r;
         menuLoaded_ = true;
-        if (options.onlyCateUpdate) return done.resolve(BaseApiModel{0, QString()});
+        if (options.onlyCateUpdate) return finish(BaseApiModel{0, QString()});
         dropDetails(channel);
         QList<qint64> ids, setMeals;
         if (r->data)
@@ -82,63 +92,90 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
         ids << localizeTempGoodsIdsGet();
         // Sized once: growing a map of thousands of details rehashes it again and again.
         details_[channel].reserve(ids.size());
-        localizeGoodsDetail(ids, channel).then(this, [this, channel, setMeals, done, options](bool) {
-            fetchSetMealParts(setMeals, channel).then(this, [this, done, options](bool) {
-                if (options.isFirstInit) restoreSavedCart();
-                done.resolve(BaseApiModel{0, QString()});
+        fetchDetails(ids, channel, false, load).then(this, [this, channel, load, setMeals, finish, options](bool) {
+            if (loads_[channel] != load) return finish(BaseApiModel{});
+            fetchSetMealParts(setMeals, channel, load).then(this, [this, channel, load, finish, options](bool) {
+                if (loads_[channel] == load && options.isFirstInit) restoreSavedCart();
+                finish(BaseApiModel{0, QString()});
             });
         });
     });
     return done.future();
 }
 
+void KeloMenuDatabase::finishLoad(int channel, quint64 load, Promise<Result<BaseApiModel>> done,
+                                  const Result<BaseApiModel>& result) {
+    // A superseded load gives the newest one's result, once it is there.
+    if (loads_[channel] != load) {
+        if (const auto& newest = newestResult_[channel]) return done.resolve(*newest);
+        return waitingLoads_[channel].append(std::move(done));
+    }
+    newestResult_[channel] = result;
+    done.resolve(result);
+    for (Promise<Result<BaseApiModel>>& waiting : std::exchange(waitingLoads_[channel], {})) waiting.resolve(result);
+}
+
+Future<bool> KeloMenuDatabase::localizeGoodsDetail(const QList<qint64>& ids, int channel, bool retry) {
+    return fetchDetails(ids, channel, retry, 0);
+}
+
 // One first pass over a list of ids: its batches, how far it has come.
 struct KeloMenuDatabase::DetailPass {
     int channel = 0;
+    quint64 load = 0;  // the channel load it belongs to; 0: none
     QList<QList<qint64>> batches;
     qsizetype next = 0;
     int running = 0;
+    bool finished = false;
     Promise<bool> done;
 };
 
-Future<bool> KeloMenuDatabase::localizeGoodsDetail(const QList<qint64>& ids, int channel, bool retry) {
+Future<bool> KeloMenuDatabase::fetchDetails(const QList<qint64>& ids, int channel, bool retry, quint64 load) {
     // The ids that failed in the first pass are retried together once all
     // its batches have answered.
     if (retry || ids.size() <= kDetailBatch) {
         Promise<bool> done;
-        fetchDetailBatch(ids, channel, retry).then(this, [this, done, channel, retry](bool) {
+        fetchDetailBatch(ids, channel, retry, load).then(this, [this, done, channel, retry, load](bool) {
             if (retry || pendingDetailIds_.isEmpty()) return done.resolve(true);
             const QList<qint64> pending = std::exchange(pendingDetailIds_, {});
-            fetchDetailBatch(pending, channel, true).then(this, [done](bool) { done.resolve(true); });
+            fetchDetailBatch(pending, channel, true, load).then(this, [done](bool) { done.resolve(true); });
         });
         return done.future();
     }
     auto pass = std::make_shared<DetailPass>();
     pass->channel = channel;
+    pass->load = load;
     for (qsizetype i = 0; i < ids.size(); i += kDetailBatch) pass->batches.append(ids.mid(i, kDetailBatch));
     sendDetailBatches(pass);
     return pass->done.future();
 }
 
 void KeloMenuDatabase::sendDetailBatches(const std::shared_ptr<DetailPass>& pass) {
+    // A superseded load sends nothing more.
+    const bool superseded = pass->load && loads_[pass->channel] != pass->load;
+    if (superseded) pass->next = pass->batches.size();
     // A few batches at a time, the next as one answers: a 50,000-goods menu
     // is a thousand batches, and sending them in one go held the UI thread
     // for the whole send and left the last ones queued behind the others
     // while their time-outs ran.
     while (pass->running < kDetailBatchesInFlight && pass->next < pass->batches.size()) {
         ++pass->running;
-        fetchDetailBatch(pass->batches[pass->next++], pass->channel, false).then(this, [this, pass](bool) {
+        fetchDetailBatch(pass->batches[pass->next++], pass->channel, false, pass->load).then(this, [this, pass](bool) {
             --pass->running;
-            if (pass->next < pass->batches.size()) return sendDetailBatches(pass);
-            if (pass->running > 0) return;
-            if (pendingDetailIds_.isEmpty()) return pass->done.resolve(true);
-            const QList<qint64> pending = std::exchange(pendingDetailIds_, {});
-            fetchDetailBatch(pending, pass->channel, true).then(this, [pass](bool) { pass->done.resolve(true); });
+            sendDetailBatches(pass);
         });
     }
+    if (pass->running > 0 || pass->next < pass->batches.size() || pass->finished) return;
+    pass->finished = true;
+    if (superseded || pendingDetailIds_.isEmpty()) return pass->done.resolve(true);
+    const QList<qint64> pending = std::exchange(pendingDetailIds_, {});
+    fetchDetailBatch(pending, pass->channel, true, pass->load).then(this, [pass](bool) { pass->done.resolve(true); });
 }
 
-Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry) {
+Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry, quint64 load) {
+    // What a superseded load would still fetch or drop is the newer one's to decide.
+    auto superseded = [this, channel, load] { return load && loads_[channel] != load; };
+    if (superseded()) return Future<bool>::ready(true);
     if (ids.isEmpty() || detailRetryCount_ >= 3) {
         // Goods that failed three passes leave this channel's menu.
         for (qint64 id : ids) {
@@ -157,8 +194,8 @@ Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int ch
     const Json::Object body{{QStringLiteral("channel"), Json(qint64(channel))},
                             {QStringLiteral("goodsList"), Json(std::move(list))}};
     Promise<bool> done;
-    CheckstandApi().goodsDetailBatchGetStored(body).then(this, [this, channel, retry, done](const Result<StoredGoodsDetailBatch>& r) {
-        if (!r || r->code != 0) return done.resolve(true);
+    CheckstandApi().goodsDetailBatchGetStored(body).then(this, [this, channel, retry, load, superseded, done](const Result<StoredGoodsDetailBatch>& r) {
+        if (superseded() || !r || r->code != 0) return done.resolve(true);
         QList<qint64> failed;
         for (const StoredGoodsBatchEntry& g : r->goodsList) {
             if (g.code == 0) {
@@ -173,12 +210,12 @@ Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int ch
             if (retry) detailRetryCount_ = 0;
             return done.resolve(true);
         }
-        fetchDetailBatch(failed, channel, true).then(this, [done](bool) { done.resolve(true); });
+        fetchDetailBatch(failed, channel, true, load).then(this, [done](bool) { done.resolve(true); });
     });
     return done.future();
 }
 
-Future<bool> KeloMenuDatabase::fetchSetMealParts(const QList<qint64>& setMealIds, int channel) {
+Future<bool> KeloMenuDatabase::fetchSetMealParts(const QList<qint64>& setMealIds, int channel, quint64 load) {
     QList<qint64> missing;
     const QHash<qint64, StoredGoodsDetail>& map = details_[channel];
     for (qint64 id : setMealIds) {
@@ -188,7 +225,7 @@ Future<bool> KeloMenuDatabase::fetchSetMealParts(const QList<qint64>& setMealIds
             if (!map.contains(part) && !missing.contains(part)) missing.append(part);
     }
     if (missing.isEmpty()) return Future<bool>::ready(true);
-    return fetchDetailBatch(missing, channel, true);
+    return fetchDetailBatch(missing, channel, true, load);
 }
 
 int KeloMenuDatabase::detailCount(int channel) const {

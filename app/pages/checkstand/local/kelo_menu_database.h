@@ -71,8 +71,12 @@ public:
     qint64 userId() const { return uId_; }
 
     // Loads the channel's goods and categories and keeps them. A non-zero code
-    // keeps an empty list that says why (canNotOrderTip = the message); the
-    // loaded flag is set only by a successful load.
+    // keeps an empty list that says why (canNotOrderTip = the message); a
+    // load whose answer never wholly came (cut off half way, timed out,
+    // unreadable) keeps the last complete menu; the loaded flag is set only by a successful load. One load of a
+    // channel at a time: a load started while another runs supersedes it,
+    // the older one's answers are dropped and both callers get the newer
+    // one's result.
     Future<Result<BaseApiModel>> keloLocalizeInit(int channel, MenuLoadOptions options = {});
     // The channel's goods list as last loaded, if any.
     const GoodsAndCateInterface* goodsList(int channel) const;
@@ -278,10 +282,17 @@ private:
     bool hasDetail(int channel, qint64 goodsId) const;
     int detailRetryCount_ = 0;
     QList<qint64> pendingDetailIds_;
-    Future<bool> fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry);
+    // The loads of each channel so far; a load whose number is not the last
+    // is superseded (load 0: a fetch outside any load, a push's).
+    std::map<int, quint64> loads_;
+    std::map<int, QList<Promise<Result<BaseApiModel>>>> waitingLoads_;
+    std::map<int, std::optional<Result<BaseApiModel>>> newestResult_;  // once the newest load is done
+    void finishLoad(int channel, quint64 load, Promise<Result<BaseApiModel>> done, const Result<BaseApiModel>& result);
+    Future<bool> fetchDetails(const QList<qint64>& ids, int channel, bool retry, quint64 load);
+    Future<bool> fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry, quint64 load = 0);
     struct DetailPass;
     void sendDetailBatches(const std::shared_ptr<DetailPass>& pass);
-    Future<bool> fetchSetMealParts(const QList<qint64>& setMealIds, int channel);
+    Future<bool> fetchSetMealParts(const QList<qint64>& setMealIds, int channel, quint64 load = 0);
     void readIdentity();
     void patchGoodsList(int channel, const QList<qint64>& ids, const GoodsAndCateInterface& answer, bool addNew,
                         QList<qint64>* setMeals, QList<qint64>* keptIds);

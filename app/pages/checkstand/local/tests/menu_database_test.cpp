@@ -245,6 +245,62 @@ TEST_F(MenuDatabaseTest, a_failed_list_closes_ordering_with_the_reason) {
     }
 }
 
+TEST_F(MenuDatabaseTest, an_answer_cut_off_half_way_keeps_the_last_complete_menu) {
+    serveList(3);
+    serveDetails([](qint64) { return 0; });
+    ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+    // The next list announces its whole body, sends half of it and closes.
+    Json::Array list;
+    for (int i = 1; i <= 200; ++i) list.push_back(goodsEntry(i));
+    backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"),
+                     .body = Json::object({{"code", 0}, {"msg", "ok"},
+                                           {"data", Json::object({{"count", 200}, {"discountRights", 10.0},
+                                                                  {"cateList", Json::array({})}, {"list", Json(std::move(list))},
+                                                                  {"canOrder", true}, {"canNotOrderTip", ""},
+                                                                  {"orderUnit", false}})}}),
+                     .action = fixture::FixtureAction::Truncate});
+    const Result<BaseApiModel> r = await(menu->keloLocalizeInit(0, {.showToast = false}));
+    EXPECT_TRUE(!r.ok() || r->code != 0);
+    ASSERT_NE(menu->goodsList(0), nullptr);
+    EXPECT_EQ(menu->goodsList(0)->code, 0);
+    EXPECT_EQ(menu->goodsList(0)->data->list.size(), 3);
+    EXPECT_TRUE(menu->goodsList(0)->data->canOrder);
+    EXPECT_EQ(menu->detailCount(0), 3);
+    EXPECT_EQ(menu->keloGetGoodsDetail(2).code, 0);
+}
+
+TEST_F(MenuDatabaseTest, a_load_started_while_one_runs_supersedes_it) {
+    // The first load's list comes late (goods 1-2), the second's at once
+    // (goods 3-5): the second is the menu, whatever the first still gets.
+    auto listOf = [](QList<qint64> ids) {
+        Json::Array list;
+        for (qint64 id : ids) list.push_back(goodsEntry(id));
+        return Json::object({{"code", 0}, {"msg", "ok"},
+                             {"data", Json::object({{"count", qint64(ids.size())}, {"discountRights", 10.0},
+                                                    {"cateList", Json::array({})}, {"list", Json(std::move(list))},
+                                                    {"canOrder", true}, {"canNotOrderTip", ""}, {"orderUnit", false}})}});
+    };
+    serveDetails([](qint64) { return 0; });
+    backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"), .body = listOf({3, 4, 5})});
+    backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"), .body = listOf({1, 2}),
+                     .delay = std::chrono::milliseconds(300), .times = 1});
+    std::optional<Result<BaseApiModel>> first, second;
+    menu->keloLocalizeInit(0).then(&receiver, [&](const Result<BaseApiModel>& r) { first = r; });
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(u"api/store/v1/assistant/goods/get-list").size() == 1; }));
+    menu->keloLocalizeInit(0).then(&receiver, [&](const Result<BaseApiModel>& r) { second = r; });
+    ASSERT_TRUE(waitFor([&] { return first.has_value() && second.has_value(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(first->ok() && second->ok());
+    EXPECT_EQ((*first)->code, 0);
+    EXPECT_EQ((*second)->code, 0);
+    // The first load ends only once its late answer came, which changed nothing.
+    QList<qint64> listed;
+    for (const auto& g : menu->goodsList(0)->data->list) listed << g.id;
+    EXPECT_EQ(listed, (QList<qint64>{3, 4, 5}));
+    EXPECT_EQ(menu->detailCount(0), 3);
+    EXPECT_EQ(menu->goodsDetail(0, 1), nullptr);
+    for (const QList<qint64>& batch : batches) EXPECT_FALSE(batch.contains(1)) << "the superseded load asked for details";
+}
+
 TEST_F(MenuDatabaseTest, custom_item_ids_that_are_not_a_list_of_integers_read_as_empty) {
     const QString key = QStringLiteral("KELO_LOCALIZE_TEMP_GOODS_IDs_3&12");
     for (const char* text : {"[1, \"2\"]", "{}", "[1.5]", "broken"}) {
