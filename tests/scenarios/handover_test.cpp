@@ -1,0 +1,91 @@
+// The shift hand-over after a sale: from the staff account button through
+// the hand-over page to the sign-in page, with the hand-over receipt printed
+// once on the store's receipt printer.
+#include "scenario_test.h"
+
+#include "support/test_support.h"
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class Handover : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+};
+
+TEST_F(Handover, after_a_sale_the_shift_is_handed_over_and_its_receipt_printed_once) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }));
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s));
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapText(u"结算"_s);
+    terminal().expectNotLoading(u"after the cash payment"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s));
+    ASSERT_FALSE(HasFailure());
+
+    // The staff account drawer, its hand-over entry, and the hand-over of
+    // this shift with the day's figures.
+    terminal().tapText(u"员工账号"_s);
+    terminal().tapText(u"交接班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the hand-over page"_s);
+    terminal().tapText(u"开始交班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    const bool loaded = test::waitFor(
+        [&] {
+            const QStringList texts = terminal().shownTexts();
+            return std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(u"开班时间：2"); }) &&
+                   texts.contains(u"现金"_s);
+        },
+        kPatience);
+    if (!loaded) terminal().failWithScreenshot(u"handover_not_loaded"_s, u"the shift's figures did not load: "_s + shown());
+    ASSERT_TRUE(loaded);
+    terminal().expectNotLoading(u"on the hand-over detail"_s);
+    const QStringList texts = terminal().shownTexts();
+    const qsizetype at = texts.indexOf(u"本班次收款总额"_s);
+    ASSERT_GE(at, 0) << shown().toStdString();
+    const QString total = texts.value(at + 1);  // "￥98.5"
+    ASSERT_TRUE(total.startsWith(u"￥"_s)) << shown().toStdString();
+    const double shiftTotal = total.mid(1).toDouble();
+    // The sale just made is among the shift's takings.
+    EXPECT_GE(shiftTotal, 12.0) << shown().toStdString();
+    terminal().screenshot(u"handover_detail"_s);
+
+    terminal().tapText(u"确认交班"_s);
+    terminal().tapText(u"交班并退出"_s);
+    terminal().expectNotLoading(u"after the hand-over"_s);
+    const bool signedOut = terminal().waitRoute(u"/account/login"_s);
+    if (!signedOut) terminal().failWithScreenshot(u"not_signed_out"_s, u"the hand-over did not end on the sign-in page"_s);
+    ASSERT_TRUE(signedOut);
+    EXPECT_TRUE(terminal().waitText(u"立即登录"_s)) << shown().toStdString();
+
+    // One hand-over reached the back-end, with its receipt asked for; the
+    // receipt printed once with the shift's figures.
+    const auto handovers = store().sent(u"api/store/v1/assistant/handover/padCashStoreHandoverNew");
+    ASSERT_EQ(handovers.size(), 1);
+    EXPECT_TRUE(handovers.first().body.contains(R"("isPrint":true)")) << handovers.first().body.toStdString();
+    const auto handoverReceipts = [&] {
+        QStringList found;
+        for (const QString& job : store().printed())
+            if (job.contains(u"交班单"_s)) found << job;
+        return found;
+    };
+    const bool printed = test::waitFor([&] { return !handoverReceipts().isEmpty(); }, kPatience);
+    if (!printed) terminal().failWithScreenshot(u"handover_not_printed"_s, store().printed().join(u"\n---\n"));
+    ASSERT_TRUE(printed);
+    const QString receipt = handoverReceipts().first();
+    const QString amount = QString::number(shiftTotal, 'f', 2);
+    for (const QString& line : QStringList{u"收银员：演示收银员"_s, u"营业额："_s + amount, u"现金："_s + amount, u"上交金额："_s + amount})
+        EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.toStdString();
+    // Printed once: the sale's own tickets came first, and nothing printed the hand-over again.
+    EXPECT_EQ(handoverReceipts().size(), 1) << store().printed().join(u"\n---\n").toStdString();
+}
+
+}  // namespace
+}  // namespace kelo::scenario
