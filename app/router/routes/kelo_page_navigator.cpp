@@ -1,7 +1,5 @@
 #include "router/routes/kelo_page_navigator.h"
 
-#include "router/routes/kelo_routes.h"
-
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_navigator.h"
 
@@ -38,11 +36,8 @@ void KeloPageNavigator::pushNamed(const QString& route, const QVariant& argument
 
 namespace {
 
-// A route whose page this build lacks goes over the page it was opened from
-// instead of replacing it: its Back returns there with the sale as it was,
-// where a replaced order screen left only the sign-out.
 bool keepsPageBelow(const KeloPageNavigator& nav, const QWidget* page) {
-    return qobject_cast<const NotFoundPage*>(page) && nav.currentPage();
+    return page->property(KeloPageNavigator::kOpensOverProperty).toBool() && nav.currentPage();
 }
 
 }  // namespace
@@ -61,7 +56,7 @@ void KeloPageNavigator::pushReplacementNamed(const QString& route, const QVarian
     QWidget* page = build(route, arguments);
     if (!page) return;
     pushPage(page, named ? route : QString(), arguments);
-    if (qobject_cast<NotFoundPage*>(page)) return;
+    if (page->property(kOpensOverProperty).toBool()) return;
     if (old) removeRouteOf(old);
 }
 

@@ -24,6 +24,12 @@ public:
     using RouteFactory = std::function<QWidget*(const QString& route, const QVariant& arguments)>;
 
     explicit KeloPageNavigator(RouteFactory factory, QWidget* parent = nullptr);
+
+    // A page with this property true (the not-found page) is always pushed
+    // over the current page, also where it was to replace it: its Back
+    // returns there with the sale as it was, where a replaced order screen
+    // left only the sign-out.
+    static constexpr const char* kOpensOverProperty = "keloOpensOverPage";
     // Uninstalls itself when it is the global navigator.
     ~KeloPageNavigator() override;
 

@@ -18,6 +18,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "router/navigator.h"
+#include "router/routes/kelo_page_navigator.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
@@ -107,6 +108,7 @@ QWidget* KeloRoutes::build(const QString& name, const QVariant& arguments) {
 
 NotFoundPage::NotFoundPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("NotFoundPage"));
+    setProperty(KeloPageNavigator::kOpensOverProperty, true);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xF2, 0xF5, 0xF8));
