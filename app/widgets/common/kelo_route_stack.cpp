@@ -226,8 +226,13 @@ void KeloOverlayLayer::place() {
                                                  parentWidget()->isAncestorOf(f) && f->window() == window()) {
         const QRect field = QRect(mapFromGlobal(f->mapToGlobal(QPoint())), f->size()).adjusted(0, -kToastFieldGap, 0,
                                                                                                  kToastFieldGap);
+        // A field too tall for either (a dialog's barrier holds the focus when
+        // the dialog has no field of its own) leaves it where it was, on screen.
         if (QRect(area.left(), y, area.width(), t.height()).intersects(field)) {
-            y = field.bottom() + 1 + t.height() <= area.bottom() ? field.bottom() + 1 : field.top() - t.height();
+            if (field.bottom() + 1 + t.height() <= area.bottom())
+                y = field.bottom() + 1;
+            else if (field.top() - t.height() >= area.top())
+                y = field.top() - t.height();
         }
     }
     toast_->move(area.left() + (area.width() - t.width()) / 2, y);

@@ -200,6 +200,20 @@ TEST_F(GoodsAddDialogTest, the_keypad_types_the_quantity_into_the_sale_state) {
     EXPECT_EQ(sale->goodsCount, 14);
 }
 
+// The toast stands wholly on screen, over the dialog (the dialog's barrier
+// holds the focus, and a toast kept off it went above the window).
+void expectToastOnScreen(KeloRouteStack& nav) {
+    KeloOverlayLayer* overlay = nav.overlay();
+    const QString text = overlay->toastText();
+    ASSERT_FALSE(text.isEmpty());
+    QLabel* shown = nullptr;
+    for (QLabel* l : overlay->findChildren<QLabel*>())
+        if (l->isVisible() && l->text() == text) shown = l;
+    ASSERT_NE(shown, nullptr);
+    QWidget* box = shown->parentWidget();
+    EXPECT_TRUE(overlay->rect().contains(box->geometry())) << text.toStdString();
+}
+
 TEST_F(GoodsAddDialogTest, the_footer_refuses_short_counts_and_missing_weights) {
     GoodsDetailModel g = plainGoods(1, QStringLiteral("奶茶"), 12);
     g.startQuantityLimit = 1;
@@ -211,6 +225,7 @@ TEST_F(GoodsAddDialogTest, the_footer_refuses_short_counts_and_missing_weights) 
         clearToast();
         test::tap(b);
         EXPECT_EQ(toastShown(), u"商品2件起售！");
+        expectToastOnScreen(*navigator);
     }
     navigator->pop();
     test::flushDeletes();
@@ -221,8 +236,21 @@ TEST_F(GoodsAddDialogTest, the_footer_refuses_short_counts_and_missing_weights) 
         clearToast();
         test::tap(b);
         EXPECT_EQ(toastShown(), u"请输入商品重量");
+        expectToastOnScreen(*navigator);
     }
     EXPECT_EQ(bagLines(), 0);
+    QDir().mkpath(QStringLiteral(KELO_CHECKSTAND_SCREENSHOTS));
+    for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        test::spin(100ms);
+        clearToast();
+        test::tap(dialog->footer()->mainButton());
+        expectToastOnScreen(*navigator);
+        const QString file = QStringLiteral("goods_add_weight_toast_") + QLatin1StringView(suffix);
+        EXPECT_TRUE(navigator->grab().save(QStringLiteral(KELO_CHECKSTAND_SCREENSHOTS "/") + file + u".png"));
+        test::expectLayoutClean(navigator.get(), file);
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(GoodsAddDialogTest, pay_now_adds_the_goods_alone_and_opens_settlement) {
