@@ -1,0 +1,102 @@
+// Scan payments at the settlement page: a code the back-end pays after a few
+// status checks, the demo's refused code, and a payment whose answer is lost
+// on the way back (one pay call, then status checks until it is paid).
+#include "scenario_test.h"
+
+#include "support/test_support.h"
+#include "widgets/common/kelo_code_scanner.h"
+
+#include <QTest>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kPayPath = u"api/store/v1/assistant/order/orderPay"_s;
+const QString kStatusPath = u"api/store/v1/assistant/order/check-order-pay"_s;
+
+class ScanPay : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    // A tea in the bag, the settlement page, and the scan dialog with `code` entered.
+    void payByScan(const QString& code) {
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+        ASSERT_FALSE(HasFailure());
+        terminal().tapGoods(u"珍珠奶茶"_s);
+        ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }));
+        terminal().tapText(u"收银"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s));
+        terminal().expectNotLoading(u"on the settlement page"_s);
+        terminal().tapText(u"扫码支付"_s);
+        // The order is submitted, then the dialog waits for the scanner.
+        ASSERT_TRUE(terminal().waitText(u"请使用扫码枪/小白盒扫描付款码"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"in the scan dialog"_s);
+        // The scanner's hidden input has the dialog's focus and reads bursts
+        // (one that began as it opened is not taken for a scan). The scan gun
+        // types into it: the keys go to that focus, whichever of the two
+        // screens' windows is active.
+        KeloCodeScanner* scanner = nullptr;
+        const bool reading = test::waitFor([&] {
+            scanner = nullptr;
+            for (QWidget* top : CashierTerminal::windows())
+                for (auto* s : top->findChildren<KeloCodeScanner*>())
+                    if (s->isVisible() && s->window()->focusWidget() == s && s->isReady()) scanner = s;
+            return scanner != nullptr;
+        });
+        if (!reading) terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
+        ASSERT_TRUE(reading);
+        QTest::keyClicks(scanner, code);
+        QTest::keyClick(scanner, Qt::Key_Return);
+        ASSERT_FALSE(HasFailure());
+    }
+    // The order paid: the terminal is back at the menu with an empty bag, and
+    // the order is paid in the store.
+    void expectPaid() {
+        const bool back = terminal().waitRoute(u"/checkstand/menu"_s);
+        if (!back) terminal().failWithScreenshot(u"not_paid"_s, u"the scan payment did not end paid: "_s + shown());
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(test::waitFor([&] { return terminal().bagLines().isEmpty(); })) << terminal().bagLines().join(u'\n').toStdString();
+        const auto submits = store().sent(u"api/store/v1/assistant/order/submit");
+        ASSERT_EQ(submits.size(), 1);
+    }
+};
+
+// What the scan dialog shows of a refused payment.
+const QString kRefusal = u"支付失败，请重新确认客户付款码"_s;
+
+TEST_F(ScanPay, a_code_paid_after_status_checks) {
+    ASSERT_NO_FATAL_FAILURE(payByScan(u"130000000000000001"_s));
+    expectPaid();
+    // Paid once the store's checks ran out: every one of them was asked.
+    EXPECT_EQ(store().sent(kPayPath).size(), 1);
+    EXPECT_GT(store().sent(kStatusPath).size(), store().demo().options().payChecksUntilPaid);
+}
+
+TEST_F(ScanPay, the_refused_code_is_refused_and_the_bag_stays) {
+    ASSERT_NO_FATAL_FAILURE(payByScan(QString::fromUtf16(demo::kRefusedPayCode)));
+    const bool refused = terminal().waitText(kRefusal);
+    if (!refused) terminal().failWithScreenshot(u"not_refused"_s, u"the refusal is not shown: "_s + shown());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(store().sent(kPayPath).size(), 1);
+    EXPECT_TRUE(store().sent(kStatusPath).isEmpty());
+    EXPECT_EQ(terminal().route(), u"/settlement"_s);
+    EXPECT_TRUE(terminal().findText(u"重新收款"_s)) << shown().toStdString();
+    terminal().screenshot(u"refused"_s);
+}
+
+TEST_F(ScanPay, a_lost_pay_answer_is_followed_by_status_checks_until_paid) {
+    // The store takes the payment, but its answer never reaches the terminal.
+    store().backend().addRule({.method = "POST",
+                               .path = kPayPath,
+                               .action = fixture::FixtureAction::Drop,
+                               .times = 1,
+                               .respond = [this](const fixture::RecordedRequest& r) { return *store().demo().respond(r); }});
+    ASSERT_NO_FATAL_FAILURE(payByScan(u"130000000000000002"_s));
+    expectPaid();
+    EXPECT_EQ(store().sent(kPayPath).size(), 1);
+    EXPECT_FALSE(store().sent(kStatusPath).isEmpty());
+}
+
+}  // namespace
+}  // namespace kelo::scenario
