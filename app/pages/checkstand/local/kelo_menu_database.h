@@ -114,7 +114,7 @@ public:
     // passes, then dropped from the menu.
     Future<bool> localizeGoodsDetail(const QList<qint64>& ids, int channel, bool retry = false);
     static constexpr int kDetailBatch = 50;
-    static constexpr int kDetailBatchesInFlight = 8;
+    static constexpr int kDetailBatchesInFlight = 24;
     // A copy of the cached detail of the current channel by id, or by bar
     // code (the later goods wins); code -1 when none.
     GoodsDetailInterface keloGetGoodsDetail(std::optional<qint64> goodsId,
