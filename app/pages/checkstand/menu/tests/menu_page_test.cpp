@@ -357,7 +357,8 @@ TEST_F(MenuPage, leaving_resets_the_desk_and_panel_and_the_settlement_mark) {
         sale()->setGoodsPanelKey(u"searchList"_s);
         sale()->deskInService.id = 9;
         sale()->backFromSettlement = back;
-        navigator->pushNamedAndRemoveUntil(u"/not-found"_s);
+        // Away to another page (a route without its page would open over the menu).
+        navigator->pushNamedAndRemoveUntil(u"/order/order-calling"_s);
         test::flushDeletes();
         test::spin(std::chrono::milliseconds(20));
         EXPECT_FALSE(sale()->backFromSettlement);
