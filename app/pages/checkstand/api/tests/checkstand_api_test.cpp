@@ -436,6 +436,14 @@ TEST_F(CheckstandApiTest, a_20_mb_goods_list_reads) {
     EXPECT_EQ((*r)->data->list.last().id, 101999);
 }
 
+// The golden goods-list answer with another list of goods.
+Json withList(Json menu, Json::Array list) {
+    Json data = menu[u"data"];
+    data.set(QStringLiteral("list"), Json(std::move(list)));
+    menu.set(QStringLiteral("data"), std::move(data));
+    return menu;
+}
+
 TEST_F(CheckstandApiTest, bad_goods_records_are_left_out_and_the_rest_of_the_menu_reads) {
     // Each case spoils one record of a list of good ones: it is left out
     // with a log line naming its id, and every other record reads.
@@ -464,11 +472,7 @@ TEST_F(CheckstandApiTest, bad_goods_records_are_left_out_and_the_rest_of_the_men
             if (id == 3) c.spoil(g);
             list.push_back(std::move(g));
         }
-        Json menu = golden;
-        Json data = menu[u"data"];
-        data.set(QStringLiteral("list"), Json(std::move(list)));
-        menu.set(QStringLiteral("data"), std::move(data));
-        answer("api/store/v1/assistant/goods/get-list", std::move(menu));
+        answer("api/store/v1/assistant/goods/get-list", withList(golden, std::move(list)));
         LogCapture log;
         auto r = await(api.goodsAndCateListGet({}));
         ASSERT_TRUE(r && r->data) << c.what;
@@ -533,11 +537,7 @@ TEST_F(CheckstandApiTest, a_damaged_list_names_twenty_records_and_counts_the_res
         tile.set(QStringLiteral("id"), id);
         list.push_back(tile);
     }
-    Json menu = golden;
-    Json data = menu[u"data"];
-    data.set(QStringLiteral("list"), Json(std::move(list)));
-    menu.set(QStringLiteral("data"), std::move(data));
-    answer("api/store/v1/assistant/goods/get-list", std::move(menu));
+    answer("api/store/v1/assistant/goods/get-list", withList(golden, std::move(list)));
     LogCapture log;
     auto r = await(api.goodsAndCateListGet({}));
     ASSERT_TRUE(r && r->data);
