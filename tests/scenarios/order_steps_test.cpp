@@ -1,0 +1,93 @@
+// From the order list, a paid sale's order is made ("出餐完成") and finished
+// ("已完成"), and the order-calling screen follows: its card waits for the
+// pickup once made and leaves the board once finished.
+#include "scenario_test.h"
+
+#include "pages/order_calling/order_calling_list.h"
+#include "support/test_support.h"
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class OrderSteps : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    // The calling board's card of the order `orderNo` as drawn (its two
+    // buttons' texts), or nothing when the board has none.
+    std::optional<QString> callingCard(const QString& orderNo) {
+        for (QWidget* top : CashierTerminal::windows())
+            for (OrderCallingItem* card : top->findChildren<OrderCallingItem*>())
+                if (card->isVisible() && card->order().orderNo == orderNo)
+                    return card->primaryText() + u" / "_s + card->secondaryText();
+        return std::nullopt;
+    }
+    // The order detail's line of channel, take type and state ("收银台 | 自提 | 制作中") ends in `state`.
+    bool detailState(const QString& state) {
+        return test::waitFor(
+            [&] {
+                const QStringList texts = terminal().shownTexts();
+                return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.endsWith(u"| "_s + state); });
+            },
+            kPatience);
+    }
+};
+
+TEST_F(OrderSteps, the_sale_is_made_and_finished_from_the_order_list_and_the_calling_screen_follows) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }));
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s));
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapText(u"结算"_s);
+    terminal().expectNotLoading(u"after the cash payment"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s));
+    ASSERT_FALSE(HasFailure());
+
+    // The order list opens the sale's order, making.
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_TRUE(terminal().waitText(u"出餐完成"_s)) << shown().toStdString();
+    ASSERT_TRUE(detailState(u"制作中"_s)) << shown().toStdString();
+    const QStringList texts = terminal().shownTexts();
+    const QString orderNo = texts.value(texts.indexOf(u"订单编号："_s) + 1);
+    ASSERT_FALSE(orderNo.isEmpty()) << shown().toStdString();
+
+    // Made, after the confirmation: ready for pickup.
+    terminal().tapText(u"出餐完成"_s);
+    terminal().tapText(u"确定"_s);
+    terminal().expectNotLoading(u"after the make"_s);
+    ASSERT_TRUE(detailState(u"待取餐"_s)) << shown().toStdString();
+    EXPECT_EQ(store().sent(u"api/order/v1/order/finish-make").size(), 1);
+
+    // The calling board shows it waiting for the pickup.
+    terminal().tapText(u"叫号"_s);
+    terminal().expectNotLoading(u"on the calling screen"_s);
+    const bool ready = test::waitFor([&] { return callingCard(orderNo).has_value(); }, kPatience);
+    if (!ready) terminal().failWithScreenshot(u"not_on_the_board"_s, u"the made order is not on the calling board"_s);
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(callingCard(orderNo).value_or(QString()).toStdString(), "取餐完成 / 再次通知");
+
+    // Finished from the order list: the order is done and leaves the board.
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list again"_s);
+    ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
+    terminal().tapText(u"已完成"_s);
+    if (terminal().waitText(u"确定"_s, 2s)) terminal().tapText(u"确定"_s);
+    terminal().expectNotLoading(u"after the finish"_s);
+    ASSERT_TRUE(test::waitFor([&] { return !store().sent(u"api/order/v1/order/finish"_s).isEmpty(); }, kPatience))
+        << shown().toStdString();
+    terminal().tapText(u"叫号"_s);
+    terminal().expectNotLoading(u"on the calling screen again"_s);
+    const bool gone = test::waitFor([&] { return !callingCard(orderNo).has_value(); }, kPatience);
+    if (!gone) terminal().failWithScreenshot(u"still_on_the_board"_s, u"the finished order is still on the calling board"_s);
+    EXPECT_TRUE(gone);
+    terminal().screenshot(u"calling_after_finish"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
