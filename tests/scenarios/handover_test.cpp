@@ -1,6 +1,7 @@
 // The shift hand-over after a sale: from the staff account button through
 // the hand-over page to the sign-in page, with the hand-over receipt printed
 // once on the store's receipt printer.
+#include "sale_steps.h"
 #include "scenario_test.h"
 
 #include "support/test_support.h"
@@ -18,15 +19,8 @@ protected:
 TEST_F(Handover, after_a_sale_the_shift_is_handed_over_and_its_receipt_printed_once) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    terminal().tapGoods(u"珍珠奶茶"_s);
-    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }));
-    terminal().tapText(u"收银"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s));
-    terminal().expectNotLoading(u"on the settlement page"_s);
-    terminal().tapText(u"现金支付"_s);
-    terminal().tapText(u"结算"_s);
-    terminal().expectNotLoading(u"after the cash payment"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s));
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     ASSERT_FALSE(HasFailure());
 
     // The staff account drawer, its hand-over entry, and the hand-over of

@@ -1,6 +1,7 @@
 // From the order list, a paid sale's order is made ("出餐完成") and finished
 // ("已完成"), and the order-calling screen follows: its card waits for the
 // pickup once made and leaves the board once finished.
+#include "sale_steps.h"
 #include "scenario_test.h"
 
 #include "pages/order_calling/order_calling_list.h"
@@ -37,15 +38,8 @@ protected:
 TEST_F(OrderSteps, the_sale_is_made_and_finished_from_the_order_list_and_the_calling_screen_follows) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    terminal().tapGoods(u"珍珠奶茶"_s);
-    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }));
-    terminal().tapText(u"收银"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s));
-    terminal().expectNotLoading(u"on the settlement page"_s);
-    terminal().tapText(u"现金支付"_s);
-    terminal().tapText(u"结算"_s);
-    terminal().expectNotLoading(u"after the cash payment"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s));
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     ASSERT_FALSE(HasFailure());
 
     // The order list opens the sale's order, making.

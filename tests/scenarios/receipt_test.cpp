@@ -1,6 +1,7 @@
 // The end of a counter sale: the receipt of the cash payment reaches the
 // store's receipt printer with the sale's line and the change, and the order
 // is in the order list with its detail.
+#include "sale_steps.h"
 #include "scenario_test.h"
 
 #include "support/test_support.h"
@@ -28,12 +29,7 @@ protected:
 TEST_F(Receipt, the_cash_sale_prints_its_receipt_and_is_in_the_order_list) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    terminal().tapGoods(u"珍珠奶茶"_s);
-    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }))
-        << terminal().bagLines().join(u'\n').toStdString();
-    terminal().tapText(u"收银"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s));
-    terminal().expectNotLoading(u"on the settlement page"_s);
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
     // Cash of 50 for the 12 due: the amount in the field cleared, 50 typed.
     terminal().tapText(u"现金支付"_s);
     for (int i = 0; i < 2; ++i) terminal().tapKey(u"del"_s);  // "12"

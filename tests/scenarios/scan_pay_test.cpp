@@ -1,6 +1,7 @@
 // Scan payments at the settlement page: a code the back-end pays after a few
 // status checks, the demo's refused code, and a payment whose answer is lost
 // on the way back (one pay call, then status checks until it is paid).
+#include "sale_steps.h"
 #include "scenario_test.h"
 
 #include "support/test_support.h"
@@ -23,11 +24,7 @@ protected:
     void payByScan(const QString& code) {
         ASSERT_NO_FATAL_FAILURE(startTerminal());
         ASSERT_FALSE(HasFailure());
-        terminal().tapGoods(u"珍珠奶茶"_s);
-        ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }));
-        terminal().tapText(u"收银"_s);
-        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s));
-        terminal().expectNotLoading(u"on the settlement page"_s);
+        ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
         terminal().tapText(u"扫码支付"_s);
         // The order is submitted, then the dialog waits for the scanner.
         ASSERT_TRUE(terminal().waitText(u"请使用扫码枪/小白盒扫描付款码"_s)) << shown().toStdString();
