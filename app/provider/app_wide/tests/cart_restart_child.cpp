@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
     menu->setGoodsDetail(KeloMenuDatabase::kDineInChannel, tea);
     menu->restoreSavedCart();
     say("restored", menu->cartInfo().count);
+    // Only looks at the restored bag and dies, so nothing it does is saved.
+    if (mode == "look") std::raise(SIGKILL);
 
     if (mode == "add") {
         for (int i = 1;; ++i) {

@@ -96,7 +96,7 @@ TEST(CartRestart, a_recalled_parked_order_killed_at_once_is_the_bag_after_the_re
         EXPECT_TRUE(recalling.endedBy(QProcess::CrashExit));
     }
     for (int restart = 0; restart < 2; ++restart) {
-        Terminal next(dir.path(), "add");
+        Terminal next(dir.path(), "look");
         EXPECT_EQ(next.next(QStringLiteral("restored")), 3) << "restart " << restart;
     }
 }
