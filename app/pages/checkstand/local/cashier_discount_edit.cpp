@@ -107,6 +107,17 @@ bool CheckStandNotifier::checkOrderDiscount(const QList<qint64>& goodsIds, qint6
     return std::all_of(inBag.cbegin(), inBag.cend(), [&](qint64 id) { return listed.contains(id); });
 }
 
+Future<bool> CheckStandNotifier::dropUnmetOrderDiscount() {
+    if (!menuDatabase) return Future<bool>::ready(false);
+    const AssistantCashierDiscountJoinOrder& order = menuDatabase->cashierDiscountJoinOrder;
+    if (order.cashierDiscountId < 0 ||
+        !checkOrderDiscount(order.goodsIds.value_or(QList<qint64>{}), order.goodsType.value_or(1)))
+        return Future<bool>::ready(false);
+    menuDatabase->cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
+    menuDatabase->cartPriceInfoUpdate();
+    return shoppingBagListGet().map([](bool) { return true; });
+}
+
 bool CheckStandNotifier::orderDiscountVerify(const QList<qint64>& goodsIds, qint64 goodsType,
                                              const std::optional<QList<qint64>>& cardGoodsIds) const {
     QList<qint64> inBag;

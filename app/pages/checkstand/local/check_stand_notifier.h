@@ -408,6 +408,10 @@ public:
     // The manual discount as an amount-off store discount of id 0 (a rate
     // becomes the amount it takes off the current base price).
     StoreCashierDiscountItem goodsReduceDiscountConfGet(const QString& kind, double value) const;
+    // After a removal: an order discount that no goods of the bag qualify for
+    // any more is dropped, the totals and the bag refreshed once dropped.
+    // Resolves when done, true when it was dropped.
+    Future<bool> dropUnmetOrderDiscount();
     // True when an order discount limited to goods (type 2 only those, 3 all
     // but those) fits none of the goods in the bag (or of cardGoodsIds).
     bool checkOrderDiscount(const QList<qint64>& goodsIds, qint64 goodsType,

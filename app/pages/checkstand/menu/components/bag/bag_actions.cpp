@@ -28,15 +28,7 @@ Future<bool> bagLineRemove(CheckStandNotifier* sale, qint64 position, const Good
     Promise<bool> done;
     sale->cartGoodsRemove(true, a).then(sale, [guard, done](bool removed) {
         if (!guard || !guard->menuDatabase) return done.resolve(false);
-        KeloMenuDatabase* menu = guard->menuDatabase;
-        const AssistantCashierDiscountJoinOrder& order = menu->cashierDiscountJoinOrder;
-        if (order.cashierDiscountId < 0 ||
-            !guard->checkOrderDiscount(order.goodsIds.value_or(QList<qint64>{}), order.goodsType.value_or(1)))
-            return done.resolve(removed);
-        // No goods of the bag qualify for the order discount any more.
-        menu->cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
-        menu->cartPriceInfoUpdate();
-        guard->shoppingBagListGet().then(guard, [done, removed](bool) { done.resolve(removed); });
+        guard->dropUnmetOrderDiscount().then(guard, [done, removed](bool) { done.resolve(removed); });
     });
     return done.future();
 }

@@ -324,15 +324,7 @@ void GoodsItem::removeGoods(qint64 index) {
     QPointer<GoodsItem> self(this);
     QPointer<CheckStandNotifier> guard(sale);
     sale->cartGoodsRemove(true, a).then(this, [self, guard](bool) {
-        if (!self || !guard || !guard->menuDatabase) return;
-        KeloMenuDatabase* menu = guard->menuDatabase;
-        const AssistantCashierDiscountJoinOrder& order = menu->cashierDiscountJoinOrder;
-        if (order.cashierDiscountId >= 0 &&
-            guard->checkOrderDiscount(order.goodsIds.value_or(QList<qint64>{}), order.goodsType.value_or(1))) {
-            menu->cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
-            menu->cartPriceInfoUpdate();
-            guard->shoppingBagListGet();
-        }
+        if (self && guard) guard->dropUnmetOrderDiscount();
     });
 }
 
