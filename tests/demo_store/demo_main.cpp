@@ -100,13 +100,7 @@ int main(int argc, char** argv) {
         err << "kelo-demo-store: cannot listen: " << listening.error().message << Qt::endl;
         return 1;
     }
-    if (!parser.isSet(quietOption)) {
-        QObject::connect(&backend, &kelo::fixture::FixtureBackend::requestReceived, &backend,
-                         [&err](const kelo::fixture::RecordedRequest& r) {
-                             err << r.method << ' ' << r.path << (r.query.isEmpty() ? QString() : u'?' + r.query)
-                                 << Qt::endl;
-                         });
-    }
+    if (!parser.isSet(quietOption)) backend.logRequestsTo(err);
     std::printf("%u\n", unsigned(backend.port()));
     std::fflush(stdout);
     err << "kelo-demo-store: listening on " << backend.baseUrl() << Qt::endl;

@@ -1,5 +1,6 @@
 #include "fixture_backend.h"
 
+#include <QTextStream>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -373,6 +374,11 @@ void FixtureBackend::addRule(FixtureRule rule) { rules_.append(std::move(rule));
 void FixtureBackend::clearRules() { rules_.clear(); }
 int FixtureBackend::ruleCount() const { return int(rules_.size()); }
 void FixtureBackend::setControlEnabled(bool enabled) { controlEnabled_ = enabled; }
+void FixtureBackend::logRequestsTo(QTextStream& out) {
+    connect(this, &FixtureBackend::requestReceived, this, [&out](const RecordedRequest& r) {
+        out << r.method << ' ' << r.path << (r.query.isEmpty() ? QString() : u'?' + r.query) << Qt::endl;
+    });
+}
 const QList<RecordedRequest>& FixtureBackend::requests() const { return requests_; }
 void FixtureBackend::clearRequests() { requests_.clear(); }
 

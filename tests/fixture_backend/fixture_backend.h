@@ -29,6 +29,8 @@
 #include <memory>
 #include <optional>
 
+class QTextStream;
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -113,6 +115,9 @@ public:
 
     // The /__fixture/ control endpoints (for the executable).
     void setControlEnabled(bool enabled);
+    // Writes each request's method, path and query to `out` as it arrives
+    // (the executables' log); `out` must outlive the backend.
+    void logRequestsTo(QTextStream& out);
 
     const QList<RecordedRequest>& requests() const;
     void clearRequests();

@@ -52,13 +52,7 @@ int main(int argc, char** argv) {
         err << "kelo-fixture-backend: cannot listen: " << listening.error().message << Qt::endl;
         return 1;
     }
-    if (!parser.isSet(quietOption)) {
-        QObject::connect(&backend, &kelo::fixture::FixtureBackend::requestReceived, &backend,
-                         [&err](const kelo::fixture::RecordedRequest& r) {
-                             err << r.method << ' ' << r.path << (r.query.isEmpty() ? QString() : u'?' + r.query)
-                                 << Qt::endl;
-                         });
-    }
+    if (!parser.isSet(quietOption)) backend.logRequestsTo(err);
     std::printf("%u\n", unsigned(backend.port()));
     std::fflush(stdout);
     err << "kelo-fixture-backend: " << rules << " rules, listening on " << backend.baseUrl() << Qt::endl;
