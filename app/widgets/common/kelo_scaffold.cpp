@@ -2,10 +2,13 @@
 
 #include "widgets/common/kelo_theme.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace kelo {
 
@@ -32,6 +35,97 @@ protected:
 
 private:
     KeloScaffold* scaffold_;
+};
+
+// The swipe from the left edge that opens the left drawer. It watches the
+// window's own mouse events, ahead of the widgets and the scrolling areas
+// under the finger (a list's touch scroller would otherwise hold the press
+// back or take the drag): a press at the edge that then moves to the right
+// past the touch slop, more across than up or down, opens the drawer. The
+// widget under the press then gets its release far outside itself, so it
+// takes no tap, and the rest of that drag goes nowhere.
+class DrawerEdgeSwipe : public QObject {
+public:
+    explicit DrawerEdgeSwipe(KeloScaffold* scaffold) : QObject(scaffold), scaffold_(scaffold) {}
+
+    void watch(QWindow* window) {
+        if (window == window_) return;
+        if (window_) window_->removeEventFilter(this);
+        window_ = window;
+        state_ = State::idle;
+        if (window) window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (sending_) return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            state_ = State::idle;
+            if (e->button() == Qt::LeftButton && e->buttons() == Qt::LeftButton && atEdge(e->globalPosition().toPoint())) {
+                state_ = State::watching;
+                start_ = e->globalPosition().toPoint();
+            }
+            return false;
+        }
+        case QEvent::MouseMove: {
+            if (state_ == State::opened) return true;
+            if (state_ != State::watching) return false;
+            auto* e = static_cast<QMouseEvent*>(event);
+            const QPoint d = e->globalPosition().toPoint() - start_;
+            if (d.x() > KeloScaffold::touchSlop && d.x() > qAbs(d.y())) {
+                state_ = State::opened;
+                cancelPress(e);
+                scaffold_->openDrawer();
+                return true;
+            }
+            if (qAbs(d.y()) > KeloScaffold::touchSlop || d.x() < -KeloScaffold::touchSlop) state_ = State::idle;
+            return false;
+        }
+        case QEvent::MouseButtonRelease: {
+            const bool swallow = state_ == State::opened;
+            state_ = State::idle;
+            return swallow;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    enum class State { idle, watching, opened };
+
+    bool atEdge(QPoint global) const {
+        if (!scaffold_->drawer() || scaffold_->isDrawerOpen() || !scaffold_->isVisible()) return false;
+        const QPoint local = scaffold_->mapFromGlobal(global);
+        if (local.x() < 0 || local.x() >= KeloScaffold::edgeSwipeWidth || !scaffold_->rect().contains(local))
+            return false;
+        // Only where this page is what the finger touches: not under a
+        // page above it, a dialog's barrier or the loading layer.
+        QWidget* top = scaffold_->window();
+        QWidget* hit = top->childAt(top->mapFromGlobal(global));
+        if (!hit || !(hit == scaffold_ || scaffold_->isAncestorOf(hit))) return false;
+        // A frame with a drawer inside this one takes its own edge.
+        for (QWidget* w = hit; w && w != scaffold_; w = w->parentWidget())
+            if (auto* inner = qobject_cast<KeloScaffold*>(w); inner && inner->drawer()) return false;
+        return true;
+    }
+
+    // The press goes on as a release far away: no tap, no scroll left held.
+    void cancelPress(const QMouseEvent* e) {
+        const QPointF away(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+        QMouseEvent release(QEvent::MouseButtonRelease, away, away, away, Qt::LeftButton, Qt::NoButton,
+                            e->modifiers(), e->pointingDevice());
+        sending_ = true;
+        QCoreApplication::sendEvent(window_, &release);
+        sending_ = false;
+    }
+
+    KeloScaffold* scaffold_;
+    QPointer<QWindow> window_;
+    State state_ = State::idle;
+    QPoint start_;
+    bool sending_ = false;
 };
 
 }  // namespace
@@ -132,6 +226,13 @@ void KeloScaffold::placeDrawers() {
     if (endDrawer_ && endDrawer_->isVisible() &&
         !(endDrawerAnim_ && endDrawerAnim_->state() == QAbstractAnimation::Running))
         endDrawer_->setGeometry(drawerRect(true, endDrawerOpen_));
+}
+
+void KeloScaffold::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window a page is shown in exists only once it shows.
+    if (!edgeSwipe_) edgeSwipe_ = new DrawerEdgeSwipe(this);
+    static_cast<DrawerEdgeSwipe*>(edgeSwipe_)->watch(window()->windowHandle());
 }
 
 void KeloScaffold::resizeEvent(QResizeEvent*) { placeDrawers(); }

@@ -1,7 +1,9 @@
 #pragma once
 // The frame of every full page: an optional app bar, the body below it, a left
 // and a right drawer that slide in over the page on a dimmed layer, on a white
-// (or given) background.
+// (or given) background. A finger pressed within `edgeSwipeWidth` of the
+// left edge and dragged to the right opens the left drawer, as on a phone;
+// what it was pressed on gets no tap.
 //
 //   auto* page = new KeloScaffold(body, this);
 //   page->setAppBar(titleBar);
@@ -19,6 +21,10 @@ namespace kelo {
 class KeloScaffold : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int edgeSwipeWidth = 20;
+    // How far a finger moves before a press counts as a drag, not a tap.
+    static constexpr int touchSlop = 18;
+
     explicit KeloScaffold(QWidget* body, QWidget* parent = nullptr);
 
     void setBody(QWidget* body);
@@ -49,6 +55,7 @@ signals:
     void endDrawerChanged(bool open);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -66,6 +73,7 @@ private:
     QWidget* scrim_;
     QPropertyAnimation* drawerAnim_ = nullptr;
     QPropertyAnimation* endDrawerAnim_ = nullptr;
+    QObject* edgeSwipe_ = nullptr;
     QColor background_;
     bool drawerOpen_ = false;
     bool endDrawerOpen_ = false;

@@ -16,6 +16,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QSignalSpy>
 
 using namespace kelo;
@@ -167,6 +168,33 @@ TEST_F(TitleBarTest, an_overflowing_row_shows_the_page_own_button) {
     bar = openPage(QStringLiteral("/checkstand/menu"));
     test::spin(std::chrono::milliseconds(20));
     EXPECT_EQ(bar->featureRow()->horizontalScrollBar()->value(), 0) << "the first button needs no scrolling";
+}
+
+TEST_F(TitleBarTest, an_overflowing_row_scrolls_by_a_drag_begun_on_a_button_and_a_tap_still_opens) {
+    // Counter mode at 1024: more buttons than the row has room for, the
+    // printer and the general settings beyond its end.
+    signIn({});
+    WindowsTitleBarContainer* bar = openPage(QStringLiteral("/handover/manage"));
+    QWidget* page = navigator->currentPage();
+    QScrollBar* scroll = bar->featureRow()->horizontalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    ASSERT_EQ(scroll->value(), 0);
+    WindowsTitleBarMenuItem* calling = bar->item(QStringLiteral("/order/order-calling"));
+    ASSERT_NE(calling, nullptr);
+    const QPoint on = calling->mapTo(navigator.get(), calling->rect().center());
+    test::drag(navigator.get(), on, on - QPoint(300, 0));
+    EXPECT_TRUE(test::waitFor([&] { return scroll->value() == scroll->maximum(); })) << scroll->value();
+    // The cashier taps once the row has come to rest.
+    ASSERT_TRUE(test::waitFor(
+        [&] { return QScroller::scroller(bar->featureRow()->viewport())->state() == QScroller::Inactive; }));
+    EXPECT_EQ(navigator->currentPage(), page) << "a drag past the touch slop is no tap";
+    WindowsTitleBarMenuItem* printer = bar->item(QStringLiteral("/printer/manage"));
+    ASSERT_NE(printer, nullptr);
+    const QRect shown = printer->geometry().translated(-scroll->value(), 0);
+    ASSERT_TRUE(bar->featureRow()->viewport()->rect().contains(shown)) << "the printer's button is whole in view";
+    test::tap(printer);
+    test::flushDeletes();
+    EXPECT_EQ(navigator->currentPage()->objectName(), "route:/printer/manage");
 }
 
 TEST_F(TitleBarTest, highlights_the_page_and_the_highlighted_button_ignores_taps) {

@@ -10,6 +10,7 @@
 #include "widgets/common/kelo_shake.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
 #include "support/test_support.h"
 #include "widget_test_util.h"
@@ -17,6 +18,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -252,6 +256,82 @@ TEST(KeloScaffold, drawers_slide_in_over_the_page_and_a_tap_outside_closes_them)
 
     page.openEndDrawer();
     ASSERT_TRUE(test::waitFor([&] { return detail->geometry() == QRect(500, 0, 300, 600); }));
+}
+
+// A page whose left edge holds a button and, below it, a list that scrolls
+// by touch (as the sale's bag does), with a 200-wide left drawer.
+class KeloScaffoldEdgeSwipe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* body = new QWidget;
+        button = new QPushButton(QStringLiteral("edge"), body);
+        button->setGeometry(0, 0, 300, 100);
+        QObject::connect(button, &QPushButton::clicked, body, [this] { ++clicks; });
+        auto* list = new QScrollArea(body);
+        list->setGeometry(0, 100, 300, 400);
+        auto* column = new QWidget;
+        column->setFixedSize(300, 2000);
+        list->setWidget(column);
+        keloTouchScroll(list);
+        scroll = list->verticalScrollBar();
+        page = std::make_unique<KeloScaffold>(body);
+        menu = new QWidget;
+        menu->setFixedWidth(200);
+        page->setDrawer(menu);
+        test::showWindow(page.get(), {800, 600});
+    }
+
+    std::unique_ptr<KeloScaffold> page;
+    QPushButton* button = nullptr;
+    QScrollBar* scroll = nullptr;
+    QWidget* menu = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(KeloScaffoldEdgeSwipe, a_drag_to_the_right_from_the_left_edge_opens_the_drawer) {
+    struct Case {
+        const char* name;
+        QPoint from, to;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"from the edge over the button", {4, 50}, {200, 60}, true},
+        {"from the edge over the scrolling list", {10, 300}, {220, 290}, true},
+        {"from the last pixel of the edge", {KeloScaffold::edgeSwipeWidth - 1, 300}, {200, 300}, true},
+        {"from beyond the edge", {KeloScaffold::edgeSwipeWidth + 10, 300}, {250, 300}, false},
+        {"from the edge, but up and down", {5, 450}, {40, 150}, false},
+        {"from the edge, to the left", {15, 300}, {0, 300}, false},
+        {"from the edge, shorter than the slop", {5, 300}, {5 + KeloScaffold::touchSlop - 4, 300}, false},
+    };
+    for (const Case& c : cases) {
+        test::drag(page.get(), c.from, c.to);
+        if (c.opens) {
+            EXPECT_TRUE(test::waitFor([&] { return menu->isVisible() && menu->geometry().left() == 0; })) << c.name;
+            EXPECT_TRUE(page->isDrawerOpen()) << c.name;
+            EXPECT_EQ(scroll->value(), 0) << c.name << ": the list did not scroll";
+            page->closeDrawer();
+            ASSERT_TRUE(test::waitFor([&] { return !menu->isVisible(); })) << c.name;
+        } else {
+            test::spin(50ms);
+            EXPECT_FALSE(page->isDrawerOpen()) << c.name;
+        }
+        EXPECT_EQ(clicks, 0) << c.name << ": a drag is no tap";
+        scroll->setValue(0);
+    }
+}
+
+TEST_F(KeloScaffoldEdgeSwipe, a_tap_at_the_edge_is_still_a_tap_and_an_open_drawer_takes_no_second_swipe) {
+    test::tap(page.get(), {5, 50});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(page->isDrawerOpen());
+    // After a swipe the next tap on the button counts again: the swipe left no press held.
+    test::drag(page.get(), {5, 50}, {200, 50});
+    ASSERT_TRUE(test::waitFor([&] { return page->isDrawerOpen(); }));
+    EXPECT_EQ(clicks, 1);
+    page->closeDrawer();
+    ASSERT_TRUE(test::waitFor([&] { return !menu->isVisible(); }));
+    test::tap(page.get(), {5, 50});
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(KeloScale, follows_the_window_against_the_design_size) {
