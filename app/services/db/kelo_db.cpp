@@ -93,7 +93,8 @@ Result<qint64> scalarInt(SqlConnection& c, const QString& sql) {
 
 // The upgrade steps. From version 1: the order channel and order display
 // number columns of the print log, added only when absent. From version 2:
-// the print log's index, built from the rows already there.
+// the print log's index, built from the rows already there. From version 3:
+// the print log's index of the jobs by their code.
 Result<void> upgrade(SqlConnection& c, int from, int to) {
     if (from >= to) return {};
     if (from < 2) {
@@ -111,7 +112,8 @@ Result<void> upgrade(SqlConnection& c, int from, int to) {
             if (auto r = c.exec(sql, {}, {}); !r) return r;
         }
     }
-    if (from < 3) {
+    if (from < 4) {
+        // Each index is made only when absent, so one pass serves both steps.
         for (const QString& sql : DbPrintLogs::info().indexStatements())
             if (auto r = c.exec(sql, {}, {}); !r) return r;
     }

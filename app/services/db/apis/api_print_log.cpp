@@ -114,9 +114,13 @@ Future<Result<std::vector<DbPrintLog>>> PrintLogApi::logsForUpload(const QDateTi
     return database_->select<DbPrintLogs>(uploadQuery(time));
 }
 
-Future<Result<std::vector<DbPrintLog>>> PrintLogApi::unfinishedLogs() {
+db::Query PrintLogApi::unfinishedQuery() const {
     const db::Expr open(DbPrintLogs::code.quoted() + QStringLiteral(" IN (?, ?)"), {kQueued, kPrinting});
-    return database_->select<DbPrintLogs>({scope() && open, {DbPrintLogs::id.asc()}, std::nullopt, std::nullopt});
+    return {scope() && open, {DbPrintLogs::id.asc()}, std::nullopt, std::nullopt};
+}
+
+Future<Result<std::vector<DbPrintLog>>> PrintLogApi::unfinishedLogs() {
+    return database_->select<DbPrintLogs>(unfinishedQuery());
 }
 
 Future<Result<bool>> PrintLogApi::remove(qint64 id) {

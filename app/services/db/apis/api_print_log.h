@@ -56,6 +56,7 @@ public:
     // (their plans are tested).
     db::Query pageQuery(const DbPrintLogReq& req) const;
     db::Query uploadQuery(const QDateTime& time) const;
+    db::Query unfinishedQuery() const;
     // The scoped rows still queued or printing, oldest first: after a start,
     // the jobs an earlier run of the application did not finish.
     Future<Result<std::vector<DbPrintLog>>> unfinishedLogs();

@@ -8,10 +8,12 @@
 //     1,000,000 rows;
 //   - the viewer's opening page (all types and locations, the last six
 //     days) <= 50 ms at 1,000,000 rows;
-//   - the upload of the last 48 hours.
-// All three read only the rows of their store and time range, so ten times
-// the file costs at most twice the time from 100,000 to 1,000,000 rows (the
-// six days then hold 13,000 rows of the store instead of 10,000, the 48
+//   - the upload of the last 48 hours;
+//   - the restart after a sign-in: the store's jobs still waiting (five, the
+//     newest, whatever the size of the file).
+// All four read only the rows of their store and time range or code, so ten
+// times the file costs at most twice the time from 100,000 to 1,000,000 rows
+// (the six days then hold 13,000 rows of the store instead of 10,000, the 48
 // hours 4,320 in both). With --check-budgets the program fails when a budget
 // is exceeded (run it so on a quiet machine; it is no CTest case).
 #include "services/db/apis/api_print_log.h"
@@ -97,7 +99,8 @@ constexpr qint64 kSixDays = 6 * 86400;
 
 // A file of `rows` rows, made once per size: ids in time order, the newest at
 // kNewest; the store of the benchmark's log (brand 12, store 34) holds every
-// tenth row, every seventh row failed.
+// tenth row, every seventh row failed; the newest 50 rows are still queued,
+// the others printed.
 kelo::KeloDatabase* fileOf(int rows) {
     struct File {
         QTemporaryDir dir;
@@ -116,11 +119,12 @@ kelo::KeloDatabase* fileOf(int rows) {
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
         "SELECT printf('TO2024%08d', i), '2', '#' || (i % 500), "
         "'{\"template\":\"ticket\",\"lines\":[' || replace(hex(zeroblob(200)), '0', 'x') || ']}', 1, 80, i % 6, "
-        "1 + i % 3, '192.168.1.' || (10 + i % 5), '等待打印', i % 7 = 0, 'PRINT_QUEUED', 'Kitchen', 34 + i % 10, "
+        "1 + i % 3, '192.168.1.' || (10 + i % 5), '等待打印', i % 7 = 0, "
+        "CASE WHEN i >= ? - 50 THEN 'PRINT_QUEUED' ELSE 'PRINT_SUCCESS' END, 'Kitchen', 34 + i % 10, "
         "12, ? - (? - 1 - i) * 4 FROM n");
     auto seeded = await(file->db->run<void>(
         [sql, rows](kelo::db::SqlConnection& c) -> kelo::Result<void> {
-            return c.exec(sql, {rows, kNewest, rows}, {});
+            return c.exec(sql, {rows, rows, kNewest, rows}, {});
         },
         true));
     if (!seeded) {
@@ -176,19 +180,34 @@ void BM_PrintLogUpload(benchmark::State& state) {
     state.counters["rows"] = double(rows);
 }
 
+void BM_PrintLogRestart(benchmark::State& state) {
+    kelo::PrintLogApi api(12, 34, fileOf(int(state.range(0))));
+    size_t rows = 0;
+    for (auto _ : state) {
+        auto logs = await(api.unfinishedLogs());
+        if (!logs) {
+            state.SkipWithError("restart select failed");
+            return;
+        }
+        rows = logs->size();
+    }
+    state.counters["rows"] = double(rows);
+}
+
 void withRows(benchmark::internal::Benchmark* b) {
     b->Arg(10000)->Arg(100000)->Arg(1000000)->ArgName("rows")->Apply(kelo::bench::withMin);
 }
 BENCHMARK(BM_PrintLogFilteredPage)->Apply(withRows);
 BENCHMARK(BM_PrintLogOpeningPage)->Apply(withRows);
 BENCHMARK(BM_PrintLogUpload)->Apply(withRows);
+BENCHMARK(BM_PrintLogRestart)->Apply(withRows);
 
 const std::map<std::string, double> kBudgetMs = {{"BM_PrintLogFilteredPage/rows:1000000", 50},
                                                  {"BM_PrintLogOpeningPage/rows:1000000", 50}};
 
 std::vector<kelo::bench::Growth> growth() {
     std::vector<kelo::bench::Growth> out;
-    for (const char* f : {"BM_PrintLogFilteredPage", "BM_PrintLogOpeningPage", "BM_PrintLogUpload"}) {
+    for (const char* f : {"BM_PrintLogFilteredPage", "BM_PrintLogOpeningPage", "BM_PrintLogUpload", "BM_PrintLogRestart"}) {
         out.push_back({f, "rows:10000", "rows:100000"});
         out.push_back({f, "rows:100000", "rows:1000000", 2});
     }

@@ -104,6 +104,10 @@ const db::TableInfo& DbPrintLogs::info() {
             // follow, so its count and a rare filter read the index alone.
             {"db_print_logs_store_time",
              {"brand_id", "store_id", "create_time", "id", "print_type", "device_location", "is_failed", "order_no"}},
+            // The restart after a sign-in takes the store's jobs still queued or
+            // printing: a handful among the file's rows, found by their code
+            // without reading the finished ones.
+            {"db_print_logs_store_code", {"brand_id", "store_id", "code", "id"}},
         }};
     return table;
 }

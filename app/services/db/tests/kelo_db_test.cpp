@@ -1,5 +1,6 @@
 // The database file, its schema and upgrade, the worker, and the row records.
 #include "db_test_support.h"
+#include "services/db/apis/api_print_log.h"
 
 #include <QThread>
 
@@ -29,6 +30,8 @@ const QString kPrintLogsV2 =
 const QString kPrintLogsIndex =
     QStringLiteral("CREATE INDEX \"db_print_logs_store_time\" ON \"db_print_logs\" (\"brand_id\", \"store_id\", "
                    "\"create_time\", \"id\", \"print_type\", \"device_location\", \"is_failed\", \"order_no\")");
+const QString kPrintLogsCodeIndex = QStringLiteral(
+    "CREATE INDEX \"db_print_logs_store_code\" ON \"db_print_logs\" (\"brand_id\", \"store_id\", \"code\", \"id\")");
 
 // The version-1 print-log table: the current one without the order channel
 // and the order display number.
@@ -87,17 +90,18 @@ TEST_F(KeloDatabaseTest, the_file_and_its_write_ahead_files_are_readable_by_thei
     ::umask(before);
 }
 
-TEST_F(KeloDatabaseTest, new_file_has_both_tables_and_the_print_log_index_at_version_3_and_nothing_else) {
+TEST_F(KeloDatabaseTest, new_file_has_both_tables_and_the_print_log_indexes_at_version_4_and_nothing_else) {
     EXPECT_FALSE(QFile::exists(path())) << "creating the instance must not touch the file";
     EXPECT_EQ(awaitOk(db().count<DbPrintLogs>({})), 0);
     closeDb();
 
     RawSqlite raw(path());
-    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
+    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("4"));
     EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
     EXPECT_EQ(raw.rows(QStringLiteral("SELECT type, name FROM sqlite_master ORDER BY rowid")),
               (QStringList{QStringLiteral("table|db_print_logs"), QStringLiteral("table|sqlite_sequence"),
-                           QStringLiteral("index|db_print_logs_store_time"), QStringLiteral("table|db_order_stashs")}));
+                           QStringLiteral("index|db_print_logs_store_time"), QStringLiteral("index|db_print_logs_store_code"),
+                           QStringLiteral("table|db_order_stashs")}));
     EXPECT_EQ(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'db_print_logs_store_time'")),
               kPrintLogsIndex);
     EXPECT_EQ(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'db_print_logs'")),
@@ -151,16 +155,18 @@ TEST_F(KeloDatabaseTest, version_1_file_is_upgraded_by_appending_the_missing_col
         closeDb();
 
         RawSqlite raw(path());
-        EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
+        EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("4"));
         QStringList names = raw.rows(QStringLiteral("SELECT name FROM pragma_table_info('db_print_logs')"));
         EXPECT_EQ(names.mid(names.size() - 2), c.lastColumns);
         EXPECT_EQ(names.size(), 21);
         EXPECT_EQ(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'db_print_logs_store_time'")),
                   kPrintLogsIndex);
+        EXPECT_EQ(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'db_print_logs_store_code'")),
+                  kPrintLogsCodeIndex);
     }
 }
 
-TEST_F(KeloDatabaseTest, version_2_file_gets_the_print_log_index_over_its_rows_and_nothing_else) {
+TEST_F(KeloDatabaseTest, version_2_file_gets_the_print_log_indexes_over_its_rows_and_nothing_else) {
     {
         RawSqlite raw(path());
         raw.exec(kPrintLogsV2);
@@ -190,18 +196,48 @@ TEST_F(KeloDatabaseTest, version_2_file_gets_the_print_log_index_over_its_rows_a
     closeDb();
 
     RawSqlite raw(path());
-    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
+    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("4"));
     EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     EXPECT_EQ(raw.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name")),
               tablesBefore);
     EXPECT_EQ(raw.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")),
-              QStringList{kPrintLogsIndex});
+              (QStringList{kPrintLogsIndex, kPrintLogsCodeIndex}));
 }
 
-TEST_F(KeloDatabaseTest, file_at_version_3_opens_without_any_schema_statement) {
+TEST_F(KeloDatabaseTest, version_3_file_gets_the_code_index_and_finds_its_waiting_jobs_through_it) {
     {
         RawSqlite raw(path());
+        raw.exec(kPrintLogsV2);
+        raw.exec(kPrintLogsIndex);
+        raw.exec(DbOrderStashs::info().createStatement());
+        const char* codes[] = {"PRINT_SUCCESS", "PRINT_QUEUED", "PRINT_SUCCESS", "PRINTING"};
+        for (int i = 0; i < 4; ++i)
+            raw.exec(QStringLiteral("INSERT INTO db_print_logs (order_no, body, number, paper_type, print_type, "
+                                    "device_location, printer_identifier, printer_name, store_id, brand_id, "
+                                    "create_time, code) VALUES ('A%1', 'b', 1, 58, 3, 1, 'ip', 'P', 1, 2, %2, '%3')")
+                         .arg(i)
+                         .arg(1700000000 + i)
+                         .arg(QLatin1String(codes[i])));
         raw.exec(QStringLiteral("PRAGMA user_version = 3"));
+    }
+    PrintLogApi api(2, 1, &db());
+    auto rows = awaitOk(api.unfinishedLogs());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].orderNo, QStringLiteral("A1"));
+    EXPECT_EQ(rows[1].orderNo, QStringLiteral("A3"));
+    closeDb();
+
+    RawSqlite raw(path());
+    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("4"));
+    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(raw.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")),
+              (QStringList{kPrintLogsIndex, kPrintLogsCodeIndex}));
+}
+
+TEST_F(KeloDatabaseTest, file_at_version_4_opens_without_any_schema_statement) {
+    {
+        RawSqlite raw(path());
+        raw.exec(QStringLiteral("PRAGMA user_version = 4"));
     }
     // Had the tables been created, this would count 0.
     auto r = await(db().count<DbPrintLogs>({}));
