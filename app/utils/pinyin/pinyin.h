@@ -32,6 +32,8 @@ public:
     Readings(const std::uint16_t* from, const std::uint16_t* to) : from_(from), to_(to) {}
     int size() const { return int(to_ - from_); }
     bool isEmpty() const { return from_ == to_; }
+    // The number from 1 of the i-th reading's syllable (see pinyin_table.h).
+    std::uint16_t syllable(int i) const { return from_[i]; }
     QLatin1StringView operator[](int i) const {
         const std::uint16_t syllable = from_[i];
         const std::uint16_t from = table::kSyllableStart[syllable - 1];

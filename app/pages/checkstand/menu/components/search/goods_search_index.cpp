@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -81,6 +82,26 @@ char* writeUnits(char* out, QStringView units, bool lowerAscii) {
         }
     }
     return out;
+}
+
+// The letters of each syllable as the second word of a presence mask (every
+// letter of a syllable is a lower-case ASCII letter, 0x61 to 0x7a), by the
+// syllable's number.
+const std::vector<std::uint64_t>& syllableMasks() {
+    static const std::vector<std::uint64_t> masks = [] {
+        std::vector<std::uint64_t> out(std::size_t(pinyin::table::kSyllableCount) + 1, 0);
+        for (int n = 1; n <= pinyin::table::kSyllableCount; ++n)
+            for (std::uint16_t at = pinyin::table::kSyllableStart[n - 1]; at < pinyin::table::kSyllableStart[n]; ++at)
+                out[std::size_t(n)] |= std::uint64_t(1) << (std::uint8_t(pinyin::table::kSyllableText[at]) & 63);
+        return out;
+    }();
+    return masks;
+}
+
+// A syllable or a character's few bytes: a call to memcpy would cost more
+// than the copy.
+inline void copyShort(char* to, const char* from, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i) to[i] = from[i];
 }
 
 QByteArray unitBytes(QStringView text) {
@@ -170,6 +191,128 @@ void GoodsSearchIndex::clear() {
     hasLast_ = false;
 }
 
+void GoodsSearchIndex::writePinyinKeys(QStringView name, std::vector<char>& fullScratch, std::size_t& pinyinEnd,
+                                       std::array<std::uint64_t, 2>& mask) {
+    // The characters and the readings the combinations take, as
+    // pinyin::forEachVariant chooses them: characters with several readings
+    // multiply the combinations from the start of the name while the count
+    // stays within the bound; later ones keep their most common reading.
+    struct Character {
+        const QChar* units;
+        qsizetype length;
+        pinyin::Readings readings;
+        int choices;
+        int choice;
+    };
+    static_assert(std::is_trivially_copyable_v<Character>);
+    // Names are short: a fixed array left unwritten until used, a list only
+    // past it.
+    constexpr qsizetype kOnStack = 48;
+    alignas(Character) unsigned char onStackBytes[sizeof(Character) * kOnStack];
+    auto* const onStack = reinterpret_cast<Character*>(onStackBytes);
+    std::vector<Character> onHeap;
+    Character* chars = onStack;
+    if (name.size() > kOnStack) {
+        onHeap.resize(std::size_t(name.size()));
+        chars = onHeap.data();
+    }
+    qsizetype size = 0;
+    qsizetype varying = 0;  // the characters up to the last one with a choice
+    int count = 1;
+    for (qsizetype i = 0; i < name.size();) {
+        qsizetype len = 1;
+        const char32_t cp = pinyin::detail::codePointAt(name, i, len);
+        Character c{name.data() + i, len, pinyin::detail::readingsOf(cp), 1, 0};
+        if (c.readings.size() > 1 && qint64(count) * c.readings.size() <= pinyin::kMaxVariants) {
+            c.choices = c.readings.size();
+            count *= c.choices;
+            varying = size + 1;
+        }
+        chars[size++] = c;
+        i += len;
+    }
+    const std::uint64_t* const letters = syllableMasks().data();
+    const auto mark = [&mask](const char* from, const char* to) {
+        for (const char* b = from; b < to; ++b)
+            if (const auto u = std::uint8_t(*b); u < 0x80) mask[u >> 6] |= std::uint64_t(1) << (u & 63);
+    };
+    // The first combination: the initials in place, the full pinyin aside,
+    // then after them. Each key's part after the last character with a choice
+    // is the same in every combination: the later ones copy it from here.
+    char* const first = pinyin_.bytes.data() + pinyinEnd;
+    char* out = first;
+    char* full = fullScratch.data();
+    std::size_t initialsTail = 0;
+    std::size_t fullTail = 0;
+    for (qsizetype k = 0; k < size; ++k) {
+        if (k == varying) {
+            initialsTail = std::size_t(out - first);
+            fullTail = std::size_t(full - fullScratch.data());
+        }
+        const Character& c = chars[k];
+        if (c.readings.isEmpty()) {
+            char* const from = out;
+            out = writeUnits(out, QStringView(c.units, c.length), true);
+            mark(from, out);
+            copyShort(full, from, out - from);
+            full += out - from;
+        } else {
+            const QLatin1StringView r = c.readings[c.choice];
+            *out++ = r.front().toLatin1();
+            copyShort(full, r.data(), r.size());
+            mask[1] |= letters[c.readings.syllable(c.choice)];
+            full += r.size();
+        }
+    }
+    if (varying == size) {
+        initialsTail = std::size_t(out - first);
+        fullTail = std::size_t(full - fullScratch.data());
+    }
+    const std::size_t initialsSize = std::size_t(out - first);
+    const std::size_t fullSize = std::size_t(full - fullScratch.data());
+    *out++ = 0;
+    char* const firstFull = out;
+    std::memcpy(firstFull, fullScratch.data(), fullSize);
+    out += fullSize;
+    *out++ = 0;
+    for (int variant = 1; variant < count; ++variant) {
+        // The next combination, counting like an odometer.
+        for (qsizetype k = 0; k < varying; ++k) {
+            Character& c = chars[k];
+            if (c.choices == 1) continue;
+            if (++c.choice < c.choices) break;
+            c.choice = 0;
+        }
+        // The initials are as long in every combination, so the full pinyin
+        // is written in place after them.
+        char* initials = out;
+        full = out + initialsSize + 1;
+        for (qsizetype k = 0; k < varying; ++k) {
+            const Character& c = chars[k];
+            if (c.readings.isEmpty()) {
+                // As in the first combination: copied, already marked.
+                char* const from = initials;
+                initials = writeUnits(initials, QStringView(c.units, c.length), true);
+                copyShort(full, from, initials - from);
+                full += initials - from;
+            } else {
+                const QLatin1StringView r = c.readings[c.choice];
+                *initials++ = r.front().toLatin1();
+                copyShort(full, r.data(), r.size());
+                if (c.choices > 1) mask[1] |= letters[c.readings.syllable(c.choice)];
+                full += r.size();
+            }
+        }
+        std::memcpy(initials, first + initialsTail, initialsSize - initialsTail);
+        initials[initialsSize - initialsTail] = 0;
+        std::memcpy(full, firstFull + fullTail, fullSize - fullTail);
+        full += fullSize - fullTail;
+        *full++ = 0;
+        out = full;
+    }
+    pinyinEnd = std::size_t(out - pinyin_.bytes.data());
+}
+
 void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
     clear();
     const std::size_t n = std::size_t(goods.size());
@@ -184,15 +327,18 @@ void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
     plain_.ascii.reserve(n + 1);
     plain_.offsets.reserve(n + 1);
     std::vector<char> fullScratch;
+    const std::size_t unitRoom = std::size_t(std::max(3, pinyin::table::kMaxSyllableLength));
     // The pinyin keys are written through pointers into room made ahead:
     // the buffer is kept larger than what is written (`pinyinEnd`) and cut
     // to size at the end, so no byte is zeroed twice.
     std::size_t pinyinEnd = 0;
     // The goods records are large and spread out, so reading their few keyed
-    // fields is waiting on memory: the records a few goods ahead, and the
-    // name texts of the nearer ones, are asked for early.
+    // fields is waiting on memory: the records a few goods ahead, the name
+    // texts and code lists of the nearer ones, and the code texts of the
+    // next ones are asked for early.
     constexpr qsizetype kAheadRecords = 8;
     constexpr qsizetype kAheadTexts = 4;
+    constexpr qsizetype kAheadCodes = 2;
     for (qsizetype i = 0; i < goods.size(); ++i) {
         if (i + kAheadRecords < goods.size()) {
             const GoodsListStruct& ahead = goods[i + kAheadRecords];
@@ -201,7 +347,18 @@ void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
             __builtin_prefetch(&ahead.goodsCodes);
             __builtin_prefetch(&ahead.productSns);
         }
-        if (i + kAheadTexts < goods.size()) __builtin_prefetch(goods[i + kAheadTexts].name.constData());
+        if (i + kAheadTexts < goods.size()) {
+            const GoodsListStruct& ahead = goods[i + kAheadTexts];
+            __builtin_prefetch(ahead.name.constData());
+            for (const auto* codes : {&ahead.productSns, &ahead.goodsCodes})
+                if (codes->has_value()) __builtin_prefetch((*codes)->constData());
+        }
+        if (i + kAheadCodes < goods.size()) {
+            // Then the texts of their codes, which those lists point to.
+            for (const auto* codes : {&goods[i + kAheadCodes].productSns, &goods[i + kAheadCodes].goodsCodes})
+                if (codes->has_value())
+                    for (const QString& c : **codes) __builtin_prefetch(c.constData());
+        }
         const GoodsListStruct& g = goods[i];
         goodsIds_.push_back(g.id);
         pinyin_.offsets.push_back(std::uint32_t(pinyinEnd));
@@ -211,58 +368,14 @@ void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
         // initials, then the full pinyin, other characters as they are with
         // ASCII in lower case. A unit gives at most 3 bytes to each key, a
         // character with a reading 1 to the initials and a syllable to the
-        // full pinyin. The initials are as long in every combination, so
-        // after the first one the full pinyin is written in place; the first
-        // gathers it aside.
-        const std::size_t unitRoom = std::size_t(std::max(3, pinyin::table::kMaxSyllableLength));
+        // full pinyin.
         const std::size_t variantRoom = std::size_t(g.name.size()) * (3 + unitRoom) + 2;
         if (fullScratch.size() < variantRoom) fullScratch.resize(variantRoom);
-        char* out = nullptr;
-        char* full = nullptr;
-        std::size_t initialsSize = 0;
-        bool first = true;
-        auto& mask = pinyin_.ascii.back();
-        pinyin::forEachVariant(
-            g.name, pinyin::kMaxVariants,
-            [&] {
-                // Grown a page-sized step at a time, so only memory that is
-                // written is touched.
-                if (pinyin_.bytes.size() < pinyinEnd + variantRoom)
-                    pinyin_.bytes.resize(pinyinEnd + variantRoom + 16384);
-                out = pinyin_.bytes.data() + pinyinEnd;
-                full = first ? fullScratch.data() : out + initialsSize + 1;
-            },
-            [&](QLatin1StringView r) {
-                *out++ = r.front().toLatin1();
-                // A syllable is a few lower-case letters, all in the mask's
-                // second word: copied and marked in one short loop.
-                for (char ch : r) {
-                    *full++ = ch;
-                    mask[1] |= std::uint64_t(1) << (std::uint8_t(ch) & 63);
-                }
-            },
-            [&](QStringView units) {
-                char* const from = out;
-                out = writeUnits(out, units, true);
-                // The same in every combination: marked in the first.
-                if (first)
-                    for (const char* b = from; b < out; ++b)
-                        if (const auto u = std::uint8_t(*b); u < 0x80) mask[u >> 6] |= std::uint64_t(1) << (u & 63);
-                std::memcpy(full, from, std::size_t(out - from));
-                full += out - from;
-            },
-            [&] {
-                *out++ = 0;
-                if (first) {
-                    initialsSize = std::size_t(out - (pinyin_.bytes.data() + pinyinEnd)) - 1;
-                    const std::size_t fullSize = std::size_t(full - fullScratch.data());
-                    std::memcpy(out, fullScratch.data(), fullSize);
-                    full = out + fullSize;
-                    first = false;
-                }
-                *full++ = 0;
-                pinyinEnd = std::size_t(full - pinyin_.bytes.data());
-            });
+        if (pinyin_.bytes.size() < pinyinEnd + variantRoom * std::size_t(pinyin::kMaxVariants))
+            // Grown a page-sized step at a time, so only memory that is
+            // written is touched.
+            pinyin_.bytes.resize(pinyinEnd + variantRoom * std::size_t(pinyin::kMaxVariants) + 16384);
+        writePinyinKeys(g.name, fullScratch, pinyinEnd, pinyin_.ascii.back());
         plain_.addUnits(g.name);
         plain_.endEntry();
         for (const auto* codes : {&g.productSns, &g.goodsCodes}) {

@@ -85,6 +85,10 @@ private:
     };
 
     void scanAll(const QByteArray& plain, const QByteArray& lower, std::vector<int>& out);
+    // Writes the pinyin keys of one name at pinyinEnd (room for every
+    // combination made ahead), marks their ASCII bytes, and moves pinyinEnd.
+    void writePinyinKeys(QStringView name, std::vector<char>& fullScratch, std::size_t& pinyinEnd,
+                         std::array<std::uint64_t, 2>& mask);
 
     std::vector<qint64> goodsIds_;
     Keys pinyin_;  // initials, full pinyin
