@@ -1,0 +1,216 @@
+// Desk mode, as a restaurant's terminal runs it: the store's terminal saved
+// in desk mode opens the desk panel after the sign-in; a free table is opened
+// from its tile with the party size, the menu serving it shows when the table
+// was opened, the goods sync asks for that table's goods, and the dishes sent
+// to the table reach the store, whose tile then shows the table in use. A
+// table cleared at another terminal is told on the menu serving it (and only
+// there), whose notice leads back to the panel.
+//
+// The desk detail page does not exist yet: opening a table stacks the menu
+// over its place, and the dishes sent return there, from where Back leads to
+// the panel.
+#include "scenario_test.h"
+
+#include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "pages/desk/widgets/desk_open_time.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "router/routes/kelo_routes.h"
+#include "support/test_support.h"
+#include "utils/preference_store.h"
+#include "widgets/business/inlet_entries.h"
+#include "widgets/common/kelo_add_minus.h"
+#include "widgets/common/kelo_button.h"
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The demo store's brand and store, whose terminal setting is desk mode.
+constexpr qint64 kBrandId = 1001;
+constexpr qint64 kStoreId = 2001;
+// Free tables of the demo store: A01 in the hall (4 seats), V01 a private room.
+constexpr qint64 kHallTable = 101;
+constexpr qint64 kRoomTable = 201;
+
+const QString kDeskPanel = u"/desk/panel"_s;
+const QString kMenu = u"/checkstand/menu"_s;
+const QString kDeskDetail = u"/desk/detail"_s;
+
+Json bodyOf(const fixture::RecordedRequest& request) {
+    auto body = request.bodyJson();
+    return body ? *body : Json();
+}
+
+class DeskMode : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+
+    // The panel's tile of the table `title`, as shown.
+    DeskItem* tile(const QString& title) {
+        DeskItem* found = nullptr;
+        for (QWidget* top : CashierTerminal::windows())
+            for (DeskItem* item : top->findChildren<DeskItem*>())
+                if (item->desk()->title == title && CashierTerminal::shownAndReachable(item)) found = item;
+        return found;
+    }
+    // The state of the table as its tile on the panel holds it (-1 when not shown).
+    qint64 tileState(const QString& title) {
+        DeskItem* item = tile(title);
+        return item ? item->desk()->state : -1;
+    }
+
+    // The store's own record of the table.
+    Json storeDesk(qint64 id) {
+        Json* desk = store().demo().findDesk ? store().demo().findDesk(id) : nullptr;
+        return desk ? *desk : Json();
+    }
+
+    // Another terminal of the store clears the table.
+    void clearedElsewhere(qint64 id) {
+        fixture::RecordedRequest clear;
+        clear.method = "POST";
+        clear.path = u"/api/store/v1/assistant/desk/order-clear"_s;
+        clear.headers = {{"Content-Type", "application/json"}};
+        clear.body = Json::write(Json::object({{u"deskId"_s, id}, {u"reason"_s, u"另一台收银机清台"_s}}));
+        auto answer = store().demo().respond(clear);
+        ASSERT_TRUE(answer.has_value());
+    }
+
+    // Taps the free table's tile, takes `guests` in the open dialog and
+    // opens it: the menu serving the table comes up.
+    void openTable(const QString& title, int guests) {
+        DeskItem* item = nullptr;
+        ASSERT_TRUE(test::waitFor([&] { return (item = tile(title)) != nullptr; }, kPatience)) << shown().toStdString();
+        ASSERT_EQ(item->desk()->state, 0) << title.toStdString() << " is not free";
+        terminal().tap(item, u"the tile of "_s + title);
+        OpenDeskDialog* dialog = nullptr;
+        ASSERT_TRUE(test::waitFor([&] { return (dialog = terminal().findShown<OpenDeskDialog>()) != nullptr; }, kPatience))
+            << shown().toStdString();
+        EXPECT_EQ(dialog->guests()->count(), 1);
+        for (int i = 1; i < guests; ++i) terminal().tap(dialog->guests()->plusButton(), u"the party size's plus"_s);
+        EXPECT_EQ(dialog->guests()->count(), guests);
+        terminal().tapText(u"开台"_s);
+        terminal().expectNotLoading(u"after opening "_s + title);
+        if (!terminal().waitRoute(kMenu)) terminal().failWithScreenshot(u"no_menu_for_the_table"_s, u"the menu did not open over "_s + title);
+        ASSERT_EQ(terminal().route(), kMenu);
+        terminal().expectNotLoading(u"on the menu serving "_s + title);
+    }
+};
+
+TEST_F(DeskMode, a_table_opened_from_the_panel_gets_its_dishes_and_pushes_about_it_reach_its_menu) {
+    // The store runs this terminal in desk mode: its saved cart type.
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().preferences());
+    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    ASSERT_FALSE(HasFailure());
+    terminal().screenshot(u"desk_panel"_s);
+
+    // A01, free, opened for three.
+    ASSERT_NO_FATAL_FAILURE(openTable(u"A01"_s, 3));
+    const auto opens = store().sent(u"api/store/v1/assistant/desk/order-open");
+    ASSERT_EQ(opens.size(), 1);
+    EXPECT_EQ(bodyOf(opens.last())[u"deskId"].toInt(), kHallTable);
+    EXPECT_EQ(bodyOf(opens.last())[u"diningNum"].toInt(), 3);
+    const Json opened = storeDesk(kHallTable);
+    const QString createTime = opened[u"order"][u"createTime"].toString();
+    ASSERT_GT(createTime.size(), 5) << Json::write(opened).toStdString();
+
+    // The bag's opening line shows when the table was opened (without the year).
+    DeskOpenTime* openLine = nullptr;
+    const bool lineShown = test::waitFor(
+        [&] { return (openLine = terminal().findShown<DeskOpenTime>()) != nullptr && !openLine->openTimeText().isEmpty(); },
+        kPatience);
+    if (!lineShown) terminal().failWithScreenshot(u"no_opening_time"_s, u"the bag shows no opening time of the new table"_s);
+    ASSERT_TRUE(lineShown);
+    EXPECT_EQ(openLine->openTimeText(), createTime.mid(5));
+
+    // The goods sync asks for the served table's goods.
+    const auto syncsBefore = store().sent(u"api/store/v1/assistant/goods/get-list").size();
+    terminal().tapText(u"数据同步"_s);
+    GoodsDataSyncResDialog* sync = nullptr;
+    ASSERT_TRUE(test::waitFor(
+        [&] { return (sync = terminal().findShown<GoodsDataSyncResDialog>()) != nullptr && sync->status() != u"loading"; },
+        kPatience))
+        << shown().toStdString();
+    EXPECT_EQ(sync->status().toStdString(), "success") << sync->statusText().toStdString();
+    const auto syncs = store().sent(u"api/store/v1/assistant/goods/get-list");
+    ASSERT_GT(syncs.size(), syncsBefore);
+    EXPECT_EQ(syncs.last().queryValue(u"desk").value_or(QString()).toStdString(), QString::number(kHallTable).toStdString());
+    terminal().tap(sync->backButton(), u"the goods sync's back"_s);
+    terminal().expectNotLoading(u"after the goods sync"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().findShown<GoodsDataSyncResDialog>() == nullptr; }));
+
+    // Two dishes sent to the table.
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }))
+        << terminal().bagLines().join(u'\n').toStdString();
+    terminal().tapGoods(u"茉莉奶绿"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().size() == 2; })) << terminal().bagLines().join(u'\n').toStdString();
+    terminal().screenshot(u"menu_serving_the_table"_s);
+    terminal().tapText(u"下单"_s);
+    terminal().expectNotLoading(u"after sending the dishes"_s);
+    ASSERT_TRUE(test::waitFor([&] { return !store().sent(u"api/store/v1/assistant/order/add-desk-order").isEmpty(); }, kPatience))
+        << shown().toStdString();
+    const auto adds = store().sent(u"api/store/v1/assistant/order/add-desk-order");
+    ASSERT_EQ(adds.size(), 1);
+    EXPECT_EQ(bodyOf(adds.last())[u"deskId"].toInt(), kHallTable);
+    const Json filled = storeDesk(kHallTable);
+    QStringList dishes;
+    for (const Json& dish : filled[u"orderCart"].toArray()) dishes << dish[u"goodsName"].toString();
+    dishes.sort();
+    EXPECT_EQ(dishes.join(u", ").toStdString(), "珍珠奶茶, 茉莉奶绿") << Json::write(filled).toStdString();
+    EXPECT_EQ(filled[u"state"].toInt(), 2);
+
+    // The sent bag is gone and the page with it, back to the table's place
+    // (its page not built), whose Back leads to the panel.
+    if (!terminal().waitRoute(kDeskDetail)) terminal().failWithScreenshot(u"menu_kept"_s, u"the menu stayed after the dishes were sent"_s);
+    ASSERT_EQ(terminal().route(), kDeskDetail);
+    NotFoundPage* place = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (place = terminal().findShown<NotFoundPage>()) != nullptr; }));
+    terminal().tap(place->backAction(), u"Back from the table's place"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the panel again"_s);
+    // The tile shows the table in use: dishes ordered, for three.
+    const bool inUse = test::waitFor([&] { return tileState(u"A01"_s) == 2; }, kPatience);
+    if (!inUse) terminal().failWithScreenshot(u"table_not_in_use"_s, u"the tile of A01 does not show it in use"_s);
+    ASSERT_TRUE(inUse);
+    EXPECT_EQ(tile(u"A01"_s)->guestsText().toStdString(), "3 / 4");
+    EXPECT_EQ(tile(u"A01"_s)->desk()->orderGoodsNum, 2);
+    terminal().screenshot(u"panel_with_the_table_in_use"_s);
+
+    // V01 opened for two, a dish in its bag.
+    ASSERT_NO_FATAL_FAILURE(openTable(u"V01"_s, 2));
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }))
+        << terminal().bagLines().join(u'\n').toStdString();
+
+    // Another terminal clears A01: the panel below reloads, the menu serving
+    // V01 tells nothing.
+    const QString clearedTip = u"当前桌台已完成清台"_s;
+    const auto listsBefore = store().sent(u"api/store/v1/assistant/desk/desk-list").size();
+    ASSERT_NO_FATAL_FAILURE(clearedElsewhere(kHallTable));
+    ASSERT_TRUE(test::waitFor([&] { return store().sent(u"api/store/v1/assistant/desk/desk-list").size() > listsBefore; }, kPatience))
+        << "the push of another table's change did not reach the terminal";
+    EXPECT_EQ(terminal().findText(clearedTip), nullptr) << shown().toStdString();
+    EXPECT_EQ(terminal().route(), kMenu);
+
+    // Another terminal clears V01: the menu serving it tells so, and its OK
+    // leads back to the panel, where V01 is free again.
+    ASSERT_NO_FATAL_FAILURE(clearedElsewhere(kRoomTable));
+    const bool told = terminal().waitText(clearedTip);
+    if (!told) terminal().failWithScreenshot(u"clear_not_told"_s, u"the menu serving V01 did not tell its clear"_s);
+    ASSERT_TRUE(told) << shown().toStdString();
+    terminal().screenshot(u"table_cleared_elsewhere"_s);
+    terminal().tapText(u"我知道了"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the panel after the clear"_s);
+    ASSERT_TRUE(test::waitFor([&] { return tileState(u"V01"_s) == 0 && tileState(u"A01"_s) == 0; }, kPatience))
+        << tileState(u"V01"_s) << " " << tileState(u"A01"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
