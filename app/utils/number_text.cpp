@@ -148,7 +148,7 @@ QString numberText(Number n) {
 
 void appendNumberText(QByteArray& out, double d) {
     char buf[kNumberTextMax];
-    out.append(buf, writeNumberText(d, buf));
+    appendRawBytes(out, buf, writeNumberText(d, buf));
 }
 
 }  // namespace kelo

@@ -83,6 +83,17 @@ QString numberText(I i) {
 
 void appendNumberText(QByteArray& out, double d);
 
+// Appends n bytes at the end of out, growing it as append() does. Qt's
+// append of a pointer and a length is an insert at the end, with its checks
+// for overlap and its moves; the text writers append a few bytes millions of
+// times, so they take this instead.
+inline void appendRawBytes(QByteArray& out, const char* p, qsizetype n) {
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    char* to = out.data() + at;
+    for (qsizetype i = 0; i < n; ++i) to[i] = p[i];
+}
+
 // The exact decimal value of a finite real, written positionally from its
 // shortest digits ("1.5e-7" gives "0.00000015", 1.5e21 gives
 // "1500000000000000000000"; no ".0" is appended); buf must hold at least

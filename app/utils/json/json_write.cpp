@@ -73,18 +73,18 @@ void Json::writeText(QByteArray& out, const QString& s) {
 
 void Json::writeTo(QByteArray& out) const {
     switch (type_) {
-    case Type::Null: out.append("null", 4); break;
-    case Type::Bool: b_ ? out.append("true", 4) : out.append("false", 5); break;
+    case Type::Null: appendRawBytes(out, "null", 4); break;
+    case Type::Bool: b_ ? appendRawBytes(out, "true", 4) : appendRawBytes(out, "false", 5); break;
     case Type::Int: {
         char buf[kNumberTextMax];
-        out.append(buf, writeNumberText(i_, buf));
+        appendRawBytes(out, buf, writeNumberText(i_, buf));
         break;
     }
     case Type::Real:
         if (std::isfinite(d_))
             appendNumberText(out, d_);
         else
-            out.append("null", 4);  // JSON has no NaN or infinity
+            appendRawBytes(out, "null", 4);  // JSON has no NaN or infinity
         break;
     case Type::String: writeText(out, s_); break;
     case Type::Array: {

@@ -46,7 +46,7 @@ void Codec<double>::writeText(QByteArray& out, double v) {
     if (std::isfinite(v))
         appendNumberText(out, v);
     else
-        out.append("null", 4);  // as Json::write: JSON has no NaN or infinity
+        appendRawBytes(out, "null", 4);  // as Json::write: JSON has no NaN or infinity
 }
 
 void Codec<Json::Object>::writeText(QByteArray& out, const Json::Object& v) {
@@ -234,7 +234,7 @@ void writeTextFrom(const ModelInfo& info, const void* model, QByteArray& out) {
     for (const ModelInfo::Field& field : info.fields) {
         if (field.kind == ModelInfo::Kind::Check) continue;
         const qsizetype skip = first ? 1 : 0;  // no comma before the first key
-        out.append(field.keyText.constData() + skip, field.keyText.size() - skip);
+        appendRawBytes(out, field.keyText.constData() + skip, field.keyText.size() - skip);
         first = false;
         field.ops->writeText(base + field.offset, out);
     }

@@ -60,7 +60,7 @@ struct Codec<bool> {
     static constexpr bool nullable = false;
     static bool read(const Json& v, bool& out, Error& error);
     static Json write(bool v) { return Json(v); }
-    static void writeText(QByteArray& out, bool v) { v ? out.append("true", 4) : out.append("false", 5); }
+    static void writeText(QByteArray& out, bool v) { v ? appendRawBytes(out, "true", 4) : appendRawBytes(out, "false", 5); }
 };
 
 template <>
@@ -126,7 +126,7 @@ struct Codec<I> {
     static void writeText(QByteArray& out, I v) {
         if constexpr (sizeof(I) < sizeof(qint64) || std::is_signed_v<I>) {
             char buf[kNumberTextMax];
-            out.append(buf, writeNumberText(qint64(v), buf));
+            appendRawBytes(out, buf, writeNumberText(qint64(v), buf));
         } else {
             write(v).writeTo(out);  // beyond the signed range it is a real
         }
@@ -164,7 +164,7 @@ struct Codec<std::optional<T>> {
         if (v)
             appendText(out, *v);
         else
-            out.append("null", 4);
+            appendRawBytes(out, "null", 4);
     }
 };
 
