@@ -317,7 +317,11 @@ void GlobalMenu::tapTile(const FeatureEntry& entry) {
         if (current == kSettingsRoute && entry.route != kSettingsRoute) scope->read(globalNotifierRiver)->cashSettingsInfoSet();
     }
     const QString route = entry.route;
+    // A route without its page opens over this page instead of removing it:
+    // the page is found again on the way back, without the menu over it.
+    QPointer<KeloScaffold> frame = KeloScaffold::of(this);
     if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pushNamedAndRemoveUntil(route);
+    if (frame) frame->closeDrawer();
 }
 
 void GlobalMenu::paintEvent(QPaintEvent*) {
