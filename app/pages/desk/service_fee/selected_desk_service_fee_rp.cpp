@@ -157,7 +157,7 @@ ServiceFeeMap SelectedDeskServiceFeeRp::priceCalc() {
         fee->price = service_fee::minChargePrice(fee->basePrice.value_or(0), minChargeOriginalPrice);
     }
     replaceQuietly(std::move(items));
-    if (hasType[4] && !suppressTimerRequest_) {
+    if (hasType[4]) {
         DeskServiceFeeInfoRp* info = scope_.peek(deskServiceFeeInfoRpProvider);
         const bool reverseWithoutOrder =
             situation == sit::orderReverse && (!info || info->reverseAfterPayOrderId == 0);
@@ -192,24 +192,17 @@ void SelectedDeskServiceFeeRp::requestTimerInfo() {
         QList<ServiceFeeForRender> items = state();
         ServiceFeeForRender* fee = firstOfType(items, 4);
         if (!fee) return;
-        const double before = fee->price;
         fee->price = service_fee::nonNegativePrice(timerInfo.price, fee->id);
         fee->chargingState = timerInfo.chargingState;
         fee->chargingStartTime = timerInfo.chargingStartTime;
         fee->ruleText = t().desk.serviceFee.rule.elapsed(deskDurationText(timerInfo.chargingTime));
         fee->detailText = deskServiceFeeChargingStateText(timerInfo.chargingState);
+        // Only the rows are published: the cart is not priced again here.
+        // Every price calculation asks for the timer, so repricing on each
+        // answer would ask again and again while the fee runs; the new price
+        // counts from the next calculation (the next change of the cart, the
+        // fee button, the checkout's own).
         setState(items);
-        // The totals counted the previous timed price: recompute the cart
-        // with the new one and refresh the bag, so a checkout never takes a
-        // stale fee. Only on a change, and without asking for the timer
-        // again, so an unchanged answer ends the round.
-        if (fee->price == before || !fee->join) return;
-        const AssistantDeskItem desk = env_->deskInService();
-        if (desk.state != desk_state::waitOrder || situation == sit::orderReverse) return;
-        suppressTimerRequest_ = true;
-        if (env_->cartPriceInfoUpdate) env_->cartPriceInfoUpdate();
-        if (env_->shoppingBagListGet) env_->shoppingBagListGet();
-        suppressTimerRequest_ = false;
     });
 }
 

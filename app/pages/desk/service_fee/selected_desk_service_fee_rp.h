@@ -60,7 +60,6 @@ private:
     qint64 lastDiningNum_ = 0;
     qint64 lastState_ = 0;
     quint64 timerRequest_ = 0;
-    bool suppressTimerRequest_ = false;
 };
 
 inline const Provider<SelectedDeskServiceFeeRp> selectedDeskServiceFeeRpProvider{

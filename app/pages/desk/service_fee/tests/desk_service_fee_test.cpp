@@ -259,7 +259,7 @@ TEST_F(DeskServiceFeeTest, the_menu_situation_installs_the_calculator_and_refres
     EXPECT_FALSE(calculator);
 }
 
-TEST_F(DeskServiceFeeTest, the_timer_answer_updates_the_timed_fee_and_refreshes_the_stale_totals) {
+TEST_F(DeskServiceFeeTest, the_timer_answer_updates_the_timed_fee_which_counts_from_the_next_calculation) {
     serveFees(R"({"serviceType4":{"autoAddOrder":0,"cashierDiscount":0,"chargingState":0,"chargingTime":0,"creditDiscount":0,"id":5,"join":true,"name":"Time","serviceDiscount":0,"serviceLimit":0,"serviceLimitHas":0,"timeEndCharging":0,"timeRule":2,"timeRuleOpenAfter":0,"timeStartCharging":0}})");
     // The timer answers a little later than the configuration, so the
     // configuration's own price is seen first (the two can otherwise arrive
@@ -273,14 +273,18 @@ TEST_F(DeskServiceFeeTest, the_timer_answer_updates_the_timed_fee_and_refreshes_
     EXPECT_EQ(item(4)->detailText, u"计时中"_s);
     EXPECT_EQ(item(4)->chargingStartTime, u"2026-12-17 11:00:00"_s);
     EXPECT_EQ(selected()->timerInfo.chargingTime, 61);
-    // The cart was recomputed with the new price and the bag refreshed, without a second timer request.
-    EXPECT_EQ(cartUpdates, 1);
-    EXPECT_EQ(bagRefreshes, 1);
-    EXPECT_DOUBLE_EQ(lastCartTotals.value(u"totalServiceFee"_s), 12.5);
+    // The answer is only published: the cart is not priced again and the
+    // bag not refreshed, and no second timer request follows.
+    EXPECT_EQ(cartUpdates, 0);
+    EXPECT_EQ(bagRefreshes, 0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(backend.requestsTo(u"api/store/v1/assistant/desk/getTimerInfo"_s).size(), 1);
-    // The same price again ends the round: no further refresh.
-    selected()->priceCalc();
+    // The next calculation (the bag's first refresh) counts the new price.
+    timers.advance(500);
+    EXPECT_EQ(cartUpdates, 1);
+    EXPECT_DOUBLE_EQ(lastCartTotals.value(u"totalServiceFee"_s), 12.5);
     ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(u"api/store/v1/assistant/desk/getTimerInfo"_s).size() == 2; }));
+    // Its own timer answer again changes no total by itself.
     QCoreApplication::processEvents();
     EXPECT_EQ(cartUpdates, 1);
 }
@@ -430,7 +434,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DeskServiceFeeMenuCacheTest, the_cart_total_takes_the_new_timed_fee_when_its_answer_arrives) {
+TEST_F(DeskServiceFeeMenuCacheTest, the_cart_total_takes_the_new_timed_fee_at_the_next_recomputation) {
     backend.addRule({.path = u"api/store/v1/assistant/desk/getServiceFee"_s,
                      .body = feeAnswer(R"({"serviceType1":{"autoAddOrder":0,"basePrice":2.35,"cashierDiscount":1,"creditDiscount":0,"id":2,"join":true,"name":"Guest","serviceDiscount":0},)"
                                        R"("serviceType4":{"autoAddOrder":0,"cashierDiscount":0,"chargingState":1,"chargingTime":30,"creditDiscount":0,"id":5,"join":true,"name":"Time","serviceDiscount":0,"serviceLimit":0,"serviceLimitHas":0,"timeEndCharging":0,"timeRule":0,"timeRuleOpenAfter":0,"timeStartCharging":0,"price":3}})")});
@@ -443,8 +447,14 @@ TEST_F(DeskServiceFeeMenuCacheTest, the_cart_total_takes_the_new_timed_fee_when_
     // The calculator is the selection holder's: 4.70 for two guests and the configured 3.
     menu->cartPriceInfoUpdate();
     EXPECT_DOUBLE_EQ(menu->cartInfo().totalPrice, 7.70);
-    // The timer's answer brings 12.50: the cart is recomputed at once, not at the next change.
-    ASSERT_TRUE(test::waitFor([&] { return menu->cartInfo().totalPrice == 17.20; })) << menu->cartInfo().totalPrice;
+    // The timer's answer brings 12.50 to the fee rows; the cart keeps its
+    // total until it is recomputed, which then counts the new price.
+    SelectedDeskServiceFeeRp* selected = scope.read(selectedDeskServiceFeeRpProvider);
+    ASSERT_TRUE(test::waitFor([&] { return selected->timerInfo.price == 12.5; }));
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(menu->cartInfo().totalPrice, 7.70);
+    menu->cartPriceInfoUpdate();
+    EXPECT_DOUBLE_EQ(menu->cartInfo().totalPrice, 17.20);
     // Leaving the open state takes the fees out of the cart.
     scope.read(checkStandNotifierRiver)->deskInService.state = 2;
     scope.read(checkStandNotifierRiver)->notifyListenersDebounced();
