@@ -182,8 +182,15 @@ TEST_F(DeskMode, a_table_opened_from_the_panel_gets_its_dishes_and_pushes_about_
     EXPECT_EQ(tile(u"A01"_s)->desk()->orderGoodsNum, 2);
     terminal().screenshot(u"panel_with_the_table_in_use"_s);
 
-    // V01 opened for two, a dish in its bag.
+    // V01 opened for two, its own opening time in the bag (not A01's), a dish in its bag.
     ASSERT_NO_FATAL_FAILURE(openTable(u"V01"_s, 2));
+    const QString roomOpened = storeDesk(kRoomTable)[u"order"][u"createTime"].toString();
+    ASSERT_GT(roomOpened.size(), 5);
+    const bool roomLine = test::waitFor(
+        [&] { return (openLine = terminal().findShown<DeskOpenTime>()) != nullptr && openLine->openTimeText() == roomOpened.mid(5); },
+        kPatience);
+    if (!roomLine) terminal().failWithScreenshot(u"wrong_opening_time"_s, u"the bag does not show when V01 was opened"_s);
+    ASSERT_TRUE(roomLine) << (openLine ? openLine->openTimeText().toStdString() : std::string("no line"));
     terminal().tapGoods(u"珍珠奶茶"_s);
     ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }))
         << terminal().bagLines().join(u'\n').toStdString();
