@@ -360,6 +360,9 @@ void KeloHttpManager::start(const std::shared_ptr<Pending>& p, const Json& data,
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Qt queues normal and low priority alike: only the rest going high lets
+    // them pass the background ones.
+    req.setPriority(backgroundDepth_ > 0 ? QNetworkRequest::LowPriority : QNetworkRequest::HighPriority);
 
     const QByteArray verb = httpMethodText(p->method);
     const bool sendsBody = hasBody || p->method == KeloHttpMethod::post || p->method == KeloHttpMethod::put;
@@ -570,22 +573,18 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QByteArr
     std::weak_ptr<Pending> weak = p;
     parsers_->start([this, weak, reader = p->reader, bytes = std::move(bytes)]() mutable {
         auto parsed = std::make_shared<ParsedAnswer>();
+        std::optional<Json> tree;  // dropped once the answer is on its way
         parsed->threw = !runCaught("parsing an answer", [&] {
             parsed->info = http::readResponseBody(bytes);
             if (parsed->info && reader) {
                 // The tree is read and dropped here: the UI thread's messages
                 // need only the code and the text.
                 reader(parsed->info->body);
+                tree = std::move(parsed->info->body);
                 parsed->info->body.reset();
                 parsed->read = true;
             }
         });
-        // The text goes with its tree. A menu's answer is tens of megabytes
-        // parsed on this thread; what the allocator keeps of it afterwards
-        // would stay in the process's memory, so it is handed back.
-        const bool large = bytes.size() >= kReturnMemoryFrom;
-        bytes = QByteArray();
-        if (large && parsed->read) returnFreedMemory();
         // The destructor waits for the workers, so this object is alive.
         QMetaObject::invokeMethod(this, [this, weak, parsed] {
             auto s = weak.lock();
@@ -605,6 +604,15 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QByteArr
             };
             handleInOrder();
         }, Qt::QueuedConnection);
+        // The text goes with its tree, after the answer: the tree of a menu's
+        // answer, tens of megabytes, takes a sixth of a second to free, which
+        // the first goods tile need not wait for. What the allocator keeps of
+        // them afterwards would stay in the process's memory, so it is handed
+        // back.
+        const bool large = bytes.size() >= kReturnMemoryFrom;
+        tree.reset();
+        bytes = QByteArray();
+        if (large && parsed->read) returnFreedMemory();
     });
 }
 

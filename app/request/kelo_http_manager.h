@@ -187,6 +187,18 @@ public:
     // back-end sent, nor a certificate refused).
     static bool isUnansweredCode(qint64 code);
 
+    // Requests sent while one of these lives wait behind every other request
+    // for a connection: a big menu's detail batches, a thousand of them, go
+    // out a few at a time and must not hold back the page's own calls, nor
+    // the detail of a goods the cashier tapped. UI thread only.
+    class Background {
+    public:
+        Background() { ++backgroundDepth_; }
+        ~Background() { --backgroundDepth_; }
+        Background(const Background&) = delete;
+        Background& operator=(const Background&) = delete;
+    };
+
     // Opens the login page over every route, at most once per guard period.
     void backToLoginPageBecauseOfTokenInvalid();
 
@@ -231,6 +243,7 @@ private:
     QByteArray versionText();
     QByteArray versionCodeText();
 
+    static inline int backgroundDepth_ = 0;
     QNetworkAccessManager* nam_ = nullptr;
     KeloHttpOptions options_;
     QPointer<PreferenceStore> store_;

@@ -5,8 +5,12 @@
 
 #include <QLoggingCategory>
 #include <QSet>
+#include <QThread>
 
+#include <algorithm>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcCheckstandApi, "kelo.checkstand_api")
 
@@ -97,11 +101,12 @@ public:
             qCWarning(lcCheckstandApi).noquote() << path_ << "left out" << count_ << "goods records in all";
     }
     void skip(const Json& record, const QString& why) {
-        if (++count_ > kNamed) return;
         const Json& id = record[u"id"];
-        qCWarning(lcCheckstandApi).noquote() << path_ << "goods record left out, id"
-                                             << (id.isNumber() ? QString::number(id.toInt()) : QStringLiteral("none"))
-                                             << "-" << why;
+        skip(id.isNumber() ? QString::number(id.toInt()) : QStringLiteral("none"), why);
+    }
+    void skip(const QString& id, const QString& why) {
+        if (++count_ > kNamed) return;
+        qCWarning(lcCheckstandApi).noquote() << path_ << "goods record left out, id" << id << "-" << why;
     }
 
 private:
@@ -136,27 +141,62 @@ Result<GoodsAndCateInterface> readGoodsListAnswer(const QString& path, const std
     if (!split) return readAnswer<GoodsAndCateInterface>(path, answer);
     Result<GoodsAndCateInterface> read = readAnswer<GoodsAndCateInterface>(path, split->first);
     if (!read || !read->data) return read;
+    const Json::Array& records = *split->second;
+    // A slice of the records read into goods, and why the others are left out.
+    struct Slice {
+        qsizetype from = 0, to = 0;
+        QList<GoodsListStruct> goods;
+        QList<std::pair<qsizetype, QString>> left;  // record index, why
+    };
+    auto readSlice = [&records](Slice& slice) {
+        slice.goods.reserve(slice.to - slice.from);
+        for (qsizetype i = slice.from; i < slice.to; ++i) {
+            const Json& record = records[size_t(i)];
+            if (!record.isObject() || !record.find(u"minPrice") || !record[u"minPrice"].isNumber()) {
+                slice.left.append({i, QStringLiteral("no price")});
+                continue;
+            }
+            Result<GoodsListStruct> goods = GoodsListStruct::fromJson(record);
+            if (!goods) slice.left.append({i, goods.error().message});
+            else if (goods->name.size() > CheckstandApi::kMaxGoodsNameLength)
+                slice.left.append({i, QStringLiteral("a name of %1 characters").arg(goods->name.size())});
+            else slice.goods.append(std::move(*goods));
+        }
+    };
+    // A big list is read on a few threads of their own: reading 50,000
+    // records on the parsing thread alone took a third of a second the first
+    // tile waited for, and the goods' strings were strewn between the nodes
+    // of the tree, whose freed memory they then kept from going back.
+    const qsizetype n = qsizetype(records.size());
+    const int threads = n >= 4096 ? std::clamp(QThread::idealThreadCount(), 1, 4) : 1;
+    std::vector<Slice> slices(static_cast<size_t>(threads));
+    for (int t = 0; t < threads; ++t) {
+        slices[size_t(t)].from = n * t / threads;
+        slices[size_t(t)].to = n * (t + 1) / threads;
+    }
+    if (threads == 1) {
+        readSlice(slices.front());
+    } else {
+        std::vector<std::thread> readers;
+        for (Slice& slice : slices) readers.emplace_back([&readSlice, &slice] { readSlice(slice); });
+        for (std::thread& r : readers) r.join();
+    }
     GoodsRecordSkips skips(path);
     QSet<qint64> seen;
-    seen.reserve(qsizetype(split->second->size()));
+    seen.reserve(n);
     QList<GoodsListStruct>& list = read->data->list;
-    list.reserve(qsizetype(split->second->size()));
-    for (const Json& record : *split->second) {
-        if (!record.isObject() || !record.find(u"minPrice") || !record[u"minPrice"].isNumber()) {
-            skips.skip(record, QStringLiteral("no price"));
-            continue;
+    list.reserve(n);
+    for (Slice& slice : slices) {
+        for (const auto& [index, why] : slice.left) skips.skip(records[size_t(index)], why);
+        for (GoodsListStruct& goods : slice.goods) {
+            if (seen.contains(goods.id)) {
+                skips.skip(QString::number(goods.id), QStringLiteral("the id is listed before"));
+                continue;
+            }
+            seen.insert(goods.id);
+            list.append(std::move(goods));
         }
-        Result<GoodsListStruct> goods = GoodsListStruct::fromJson(record);
-        if (!goods) {
-            skips.skip(record, goods.error().message);
-        } else if (goods->name.size() > CheckstandApi::kMaxGoodsNameLength) {
-            skips.skip(record, QStringLiteral("a name of %1 characters").arg(goods->name.size()));
-        } else if (seen.contains(goods->id)) {
-            skips.skip(record, QStringLiteral("the id is listed before"));
-        } else {
-            seen.insert(goods->id);
-            list.append(std::move(*goods));
-        }
+        slice.goods = {};
     }
     return read;
 }

@@ -123,21 +123,31 @@ Future<GoodsDetailGetRes> CheckStandNotifier::handleGoodsDetailGet(const QList<q
         });
         return done.future();
     }
-    GoodsDetailInterface resp;
-    resp.code = -1;
-    if (menuDatabase) resp = menuDatabase->keloGetGoodsDetail(q.id, q.productSn);
-    if (resp.code == 0 && q.productSn && !q.id) {
-        const qint64 gid = resp.data ? resp.data->id : 0;
-        const bool listed = std::any_of(allGoodsList.cbegin(), allGoodsList.cend(),
-                                        [gid](const GoodsListStruct& g) { return g.id == gid; });
-        if (!listed) {
-            const QString msg = resp.msg;
-            resp = GoodsDetailInterface{};
-            resp.code = -1;
-            resp.msg = msg;
+    auto fromCache = [self, q, apply] {
+        GoodsDetailInterface resp;
+        resp.code = -1;
+        if (self && self->menuDatabase) resp = self->menuDatabase->keloGetGoodsDetail(q.id, q.productSn);
+        if (self && resp.code == 0 && q.productSn && !q.id) {
+            const qint64 gid = resp.data ? resp.data->id : 0;
+            const bool listed = std::any_of(self->allGoodsList.cbegin(), self->allGoodsList.cend(),
+                                            [gid](const GoodsListStruct& g) { return g.id == gid; });
+            if (!listed) {
+                const QString msg = resp.msg;
+                resp = GoodsDetailInterface{};
+                resp.code = -1;
+                resp.msg = msg;
+            }
         }
+        return apply(std::move(resp));
+    };
+    // The tiles show before every detail is in: a goods whose detail has not
+    // come yet is fetched on its own.
+    if (menuDatabase && menuDatabase->detailsComing(menuDatabase->channel())) {
+        Promise<GoodsDetailGetRes> done;
+        menuDatabase->fetchGoodsDetailNow(q.id, q.productSn).then(this, [fromCache, done](bool) { done.resolve(fromCache()); });
+        return done.future();
     }
-    return Future<GoodsDetailGetRes>::ready(apply(std::move(resp)));
+    return Future<GoodsDetailGetRes>::ready(fromCache());
 }
 
 // ---- Price of the goods being configured ----

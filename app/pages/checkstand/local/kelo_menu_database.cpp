@@ -83,6 +83,11 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
         menuLoaded_ = true;
         if (options.onlyCateUpdate) return finish(BaseApiModel{0, QString()});
         dropDetails(channel);
+        // The tiles need only the list: the details of a 50,000-goods menu
+        // take a second more, so they come behind the shown menu, and the
+        // saved cart (priced from its own lines) is back before the bag shows.
+        detailsComing_[channel] = true;
+        if (options.isFirstInit) restoreSavedCart();
         QList<qint64> ids, setMeals;
         if (r->data)
             for (const GoodsListStruct& g : r->data->list) {
@@ -92,13 +97,12 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
         ids << localizeTempGoodsIdsGet();
         // Sized once: growing a map of thousands of details rehashes it again and again.
         details_[channel].reserve(ids.size());
-        fetchDetails(ids, channel, false, load).then(this, [this, channel, load, setMeals, finish, options](bool) {
+        fetchDetails(ids, channel, false, load).then(this, [this, channel, load, setMeals, finish](bool) {
             if (loads_[channel] != load) return finish(BaseApiModel{});
-            fetchSetMealParts(setMeals, channel, load).then(this, [this, channel, load, finish, options](bool) {
-                if (loads_[channel] == load && options.isFirstInit) restoreSavedCart();
-                finish(BaseApiModel{0, QString()});
-            });
+            fetchSetMealParts(setMeals, channel, load).then(this, [finish](bool) { finish(BaseApiModel{0, QString()}); });
         });
+        // The first batches are out before the page builds its tiles.
+        if (options.listIn && loads_[channel] == load) options.listIn();
     });
     return done.future();
 }
@@ -111,6 +115,7 @@ void KeloMenuDatabase::finishLoad(int channel, quint64 load, Promise<Result<Base
         return waitingLoads_[channel].append(std::move(done));
     }
     newestResult_[channel] = result;
+    detailsComing_[channel] = false;
     done.resolve(result);
     for (Promise<Result<BaseApiModel>>& waiting : std::exchange(waitingLoads_[channel], {})) waiting.resolve(result);
 }
@@ -194,6 +199,10 @@ Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int ch
     const Json::Object body{{QStringLiteral("channel"), Json(qint64(channel))},
                             {QStringLiteral("goodsList"), Json(std::move(list))}};
     Promise<bool> done;
+    // The batches of a load give way to any other call (a tapped goods'
+    // detail is fetched on its own, at once).
+    std::optional<KeloHttpManager::Background> behind;
+    if (load) behind.emplace();
     CheckstandApi().goodsDetailBatchGetStored(body).then(this, [this, channel, retry, load, superseded, done](const Result<StoredGoodsDetailBatch>& r) {
         if (superseded() || !r || r->code != 0) return done.resolve(true);
         QList<qint64> failed;
@@ -226,6 +235,50 @@ Future<bool> KeloMenuDatabase::fetchSetMealParts(const QList<qint64>& setMealIds
     }
     if (missing.isEmpty()) return Future<bool>::ready(true);
     return fetchDetailBatch(missing, channel, true, load);
+}
+
+bool KeloMenuDatabase::detailsComing(int channel) const {
+    auto it = detailsComing_.find(channel);
+    return it != detailsComing_.end() && it->second;
+}
+
+Future<bool> KeloMenuDatabase::fetchGoodsDetailNow(std::optional<qint64> goodsId, const std::optional<QString>& productSn) {
+    const int channel = channel_;
+    if (!detailsComing(channel)) return Future<bool>::ready(true);
+    qint64 id = goodsId.value_or(0);
+    if (!goodsId && productSn)
+        if (const GoodsAndCateInterface* list = goodsList(channel); list && list->data)
+            for (const GoodsListStruct& g : list->data->list)
+                if (g.productSns && g.productSns->contains(*productSn)) id = g.id;  // the later goods wins
+    if (id == 0 || hasDetail(channel, id)) return Future<bool>::ready(true);
+    return fetchDetailsNow({id}, channel, true);
+}
+
+Future<bool> KeloMenuDatabase::fetchDetailsNow(const QList<qint64>& ids, int channel, bool withParts) {
+    // A request of its own beside the load's batches: the load's retries and
+    // the ids they drop stay the load's, and a goods that fails here is
+    // still fetched by its batch.
+    Json::Array list;
+    for (qint64 id : ids) list.push_back(Json::object({{QStringLiteral("id"), id}}));
+    const Json::Object body{{QStringLiteral("channel"), Json(qint64(channel))},
+                            {QStringLiteral("goodsList"), Json(std::move(list))}};
+    const quint64 load = loads_[channel];
+    Promise<bool> done;
+    CheckstandApi().goodsDetailBatchGetStored(body).then(this, [this, channel, load, withParts, done](const Result<StoredGoodsDetailBatch>& r) {
+        if (loads_[channel] != load || !r || r->code != 0) return done.resolve(true);
+        QList<qint64> parts;
+        for (const StoredGoodsBatchEntry& g : r->goodsList) {
+            if (g.code != 0) continue;
+            // One the load's batch brought meanwhile stays (a read copy may point at it).
+            if (!hasDetail(channel, g.id)) putDetail(channel, g.id, g.detail);
+            if (withParts)
+                for (qint64 part : g.detail.partIds)
+                    if (!hasDetail(channel, part) && !parts.contains(part)) parts.append(part);
+        }
+        if (parts.isEmpty()) return done.resolve(true);
+        fetchDetailsNow(parts, channel, false).then(this, [done](bool) { done.resolve(true); });
+    });
+    return done.future();
 }
 
 int KeloMenuDatabase::detailCount(int channel) const {
@@ -321,13 +374,17 @@ void KeloMenuDatabase::orderTypeChange(int orderType) {
     const bool switched = next != channel_;
     channel_ = next;
     const QHash<qint64, StoredGoodsDetail>& known = details_[channel_];
+    // While the channel's details still come, a goods it has no detail of
+    // yet is not known to be gone: its line stays as it is.
+    const bool coming = detailsComing(channel_);
+    auto isKnown = [&](qint64 goodsId) { return coming || known.contains(goodsId); };
     QList<GoodsCartStruct> kept;
     for (const GoodsCartStruct& line : cartInfo_.list) {
-        const bool keep = known.contains(line.goodsId) || line.isTempGoods == true || line.uuid.contains(u"-100");
+        const bool keep = isKnown(line.goodsId) || line.isTempGoods == true || line.uuid.contains(u"-100");
         if (!keep) continue;
         if (line.goodsType == 1 && line.subCartItem) {
             const bool partMissing = std::any_of(line.subCartItem->begin(), line.subCartItem->end(),
-                                                 [&](const GoodsCartStruct& p) { return !known.contains(p.goodsId); });
+                                                 [&](const GoodsCartStruct& p) { return !isKnown(p.goodsId); });
             if (partMissing) continue;
         }
         kept.append(line);
@@ -344,6 +401,7 @@ void KeloMenuDatabase::menuDatabaseClear() {
     lists_.clear();
     details_.clear();
     opened_.clear();
+    detailsComing_.clear();
     cartInfo_ = CartListModel::empty();
     // The next sign-in reads its store's saved cart before anything saves.
     cartRead_ = false;
@@ -361,8 +419,16 @@ void KeloMenuDatabase::setGoodsDetail(int channel, const GoodsDetailModel& detai
 void KeloMenuDatabase::putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail) {
     // A goods the other channel holds with the same text shares its bytes.
     const int other = channel == kTakeAwayChannel ? kDineInChannel : kTakeAwayChannel;
+    bool shared = false;
     if (auto o = details_.find(other); o != details_.end())
-        if (auto same = o->second.constFind(goodsId); same != o->second.cend() && same->sameAs(detail)) detail = *same;
+        if (auto same = o->second.constFind(goodsId); same != o->second.cend() && same->sameAs(detail)) {
+            detail = *same;
+            shared = true;
+        }
+    // A batch's details are made on a parsing worker, between the nodes of
+    // its tree: kept there, each would hold a page of freed tree in the
+    // process. Copied here, the worker's memory comes free in whole pages.
+    if (!shared) detail = detail.copied();
     details_[channel].insert(goodsId, std::move(detail));
     if (auto read = opened_.find(channel); read != opened_.end()) read->second.remove(goodsId);
 }
@@ -535,6 +601,7 @@ void KeloMenuDatabase::syncCartInfoAfterMqttUpdate() {
                                std::any_of(d->spec->begin(), d->spec->end(),
                                            [&](const GoodsDetailSpecData& s) { return s.specId == line.specId; });
         if (!specKnown) {
+            if (!d && detailsComing(channel_)) continue;  // its detail is still coming
             // A custom item made at this terminal may be known to one channel
             // only; switching the order type keeps it as it is.
             if (line.isTempGoods != true || hasDetail(channel_, line.goodsId)) gone.insert(line.id);

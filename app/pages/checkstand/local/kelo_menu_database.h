@@ -40,6 +40,10 @@ struct MenuLoadOptions {
     // A refused load keeps the channel's last good menu instead of emptying
     // it (the manual goods sync: one failed press must not empty the sale).
     bool keepOnFailure = false;
+    // Called once the channel's goods list is kept, before its details come:
+    // the menu page shows its tiles then, and a goods tapped before its
+    // detail is in is fetched on its own (fetchGoodsDetailNow).
+    std::function<void()> listIn;
 };
 
 // The desk service fees the cart totals add: "totalServiceFee" and the part
@@ -113,6 +117,14 @@ public:
     // time; ids that fail are retried after the batches, at most three
     // passes, then dropped from the menu.
     Future<bool> localizeGoodsDetail(const QList<qint64>& ids, int channel, bool retry = false);
+    // True from a load's list in until its details are all in (or it failed
+    // or was superseded).
+    bool detailsComing(int channel) const;
+    // While the current channel's details are still coming, fetches the one
+    // goods asked for (by id, or by a bar code its list entry carries) at
+    // once, with a set meal's parts, instead of waiting for its batch;
+    // resolves at once when it is there or nothing is coming.
+    Future<bool> fetchGoodsDetailNow(std::optional<qint64> goodsId, const std::optional<QString>& productSn = std::nullopt);
     static constexpr int kDetailBatch = 50;
     static constexpr int kDetailBatchesInFlight = 24;
     // A copy of the cached detail of the current channel by id, or by bar
@@ -281,6 +293,8 @@ private:
     void dropDetails(int channel);
     bool hasDetail(int channel, qint64 goodsId) const;
     int detailRetryCount_ = 0;
+    std::map<int, bool> detailsComing_;
+    Future<bool> fetchDetailsNow(const QList<qint64>& ids, int channel, bool withParts);
     QList<qint64> pendingDetailIds_;
     // The loads of each channel so far; a load whose number is not the last
     // is superseded (load 0: a fetch outside any load, a push's).

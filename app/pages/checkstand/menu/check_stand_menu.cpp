@@ -329,11 +329,18 @@ Future<bool> CheckStandMenu::menuInit(bool isFirst, bool fromDesk) {
         const int second = first == KeloMenuDatabase::kTakeAwayChannel ? KeloMenuDatabase::kDineInChannel
                                                                        : KeloMenuDatabase::kTakeAwayChannel;
         QPointer<KeloMenuDatabase> menuRef(menu);
-        menu->keloLocalizeInit(first, {.isFirstInit = true}).then(this, [self, menuRef, second, rest](const Result<BaseApiModel>&) {
-            if (!self || !menuRef) return rest();
-            menuRef->keloLocalizeInit(second, {.isFirstInit = true});
-            if (CheckStandNotifier* s = self->sale()) s->injectCateAndGoodsGetFnToMenuDatabase();
+        // The page shows once the default channel's list is in (its details
+        // follow behind the tiles); the other channel loads after it.
+        auto shown = std::make_shared<bool>(false);
+        auto show = [self, shown, rest] {
+            if (std::exchange(*shown, true)) return;
+            if (self)
+                if (CheckStandNotifier* s = self->sale()) s->injectCateAndGoodsGetFnToMenuDatabase();
             rest();
+        };
+        menu->keloLocalizeInit(first, {.isFirstInit = true, .listIn = show}).then(this, [menuRef, second, show](const Result<BaseApiModel>&) {
+            if (menuRef) menuRef->keloLocalizeInit(second, {.isFirstInit = true});
+            show();
         });
     } else {
         rest();

@@ -49,8 +49,11 @@ protected:
                                                                       {"orderUnit", false}})}})});
     }
     // Details answered for the ids asked; `codeOf` decides each goods' code.
-    void serveDetails(std::function<qint64(qint64 id)> codeOf) {
+    // With a delay, the next `times` batches wait that long.
+    void serveDetails(std::function<qint64(qint64 id)> codeOf, std::chrono::milliseconds delay = {}, int times = -1) {
         backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-batch-one"),
+                         .delay = delay,
+                         .times = times,
                          .respond = [this, codeOf](const fixture::RecordedRequest& r) {
                              auto body = r.bodyJson();
                              Json::Array out;
@@ -299,6 +302,57 @@ TEST_F(MenuDatabaseTest, a_load_started_while_one_runs_supersedes_it) {
     EXPECT_EQ(menu->detailCount(0), 3);
     EXPECT_EQ(menu->goodsDetail(0, 1), nullptr);
     for (const QList<qint64>& batch : batches) EXPECT_FALSE(batch.contains(1)) << "the superseded load asked for details";
+}
+
+TEST_F(MenuDatabaseTest, the_list_is_in_before_its_details_and_a_goods_asked_for_meanwhile_comes_at_once) {
+    // A cart saved before the restart, of goods 5.
+    menu->setGoodsDetail(0, cartGoods(5, cartSpec(specId, price)));
+    menu->setBrandId(3);
+    menu->setStoreId(12);
+    ASSERT_TRUE(addToCart(*menu, *menu->goodsDetail(0, 5)).ok());
+    menu = std::make_unique<KeloMenuDatabase>(prefs.get());
+
+    // The load's three batches answer late; a request of its own at once.
+    serveList(120);
+    serveDetails([](qint64) { return 0; });
+    serveDetails([](qint64) { return 0; }, std::chrono::milliseconds(1500), 3);
+    std::optional<int> detailsAtList;
+    qsizetype cartAtList = -1;
+    std::optional<Result<BaseApiModel>> loaded;
+    menu->keloLocalizeInit(0, {.isFirstInit = true, .listIn = [&] {
+                                   detailsAtList = menu->detailCount(0);
+                                   cartAtList = menu->cartInfo().list.size();
+                                   // The bag sets its order type as it shows.
+                                   menu->orderTypeChange(0);
+                               }})
+        .then(&receiver, [&](const Result<BaseApiModel>& r) { loaded = r; });
+    ASSERT_TRUE(waitFor([&] { return detailsAtList.has_value(); }));
+    EXPECT_EQ(*detailsAtList, 0);
+    EXPECT_EQ(cartAtList, 1) << "the saved cart is back when the tiles show";
+    EXPECT_EQ(menu->cartInfo().list.size(), 1) << "a line whose detail is still coming is kept";
+    ASSERT_NE(menu->goodsList(0), nullptr);
+    EXPECT_EQ(menu->goodsList(0)->data->list.size(), 120);
+    EXPECT_TRUE(menu->detailsComing(0));
+
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(u"api/store/v1/assistant/goods/get-batch-one").size() == 3; }));
+    bool fetched = false;
+    menu->fetchGoodsDetailNow(77).then(&receiver, [&](bool) { fetched = true; });
+    ASSERT_TRUE(waitFor([&] { return fetched; }));
+    EXPECT_FALSE(loaded.has_value()) << "the tapped goods waited for the batches";
+    ASSERT_NE(menu->goodsDetail(0, 77), nullptr);
+    EXPECT_EQ(menu->keloGetGoodsDetail(77).code, 0);
+    EXPECT_EQ(menu->detailCount(0), 1);
+
+    ASSERT_TRUE(waitFor([&] { return loaded.has_value(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(loaded->ok());
+    EXPECT_EQ((*loaded)->code, 0);
+    EXPECT_FALSE(menu->detailsComing(0));
+    EXPECT_EQ(menu->detailCount(0), 120);
+    EXPECT_EQ(menu->cartInfo().list.size(), 1);
+    // Once every detail is in, nothing is fetched on its own any more.
+    const qsizetype asked = backend.requestsTo(u"api/store/v1/assistant/goods/get-batch-one").size();
+    EXPECT_TRUE(await(menu->fetchGoodsDetailNow(7)));
+    EXPECT_EQ(backend.requestsTo(u"api/store/v1/assistant/goods/get-batch-one").size(), asked);
 }
 
 TEST_F(MenuDatabaseTest, custom_item_ids_that_are_not_a_list_of_integers_read_as_empty) {
