@@ -1,20 +1,112 @@
 // A sale at the counter, from the sign-in to the cash payment: goods of
-// every kind into the bag, a line edited, the store's discount, cash with
-// change, and what the back-end received.
+// every kind into the bag, a line edited with its options kept, the store's
+// discount chosen on the menu, cash with change; then what the back-end
+// received, the receipt the printer printed, the order in the order list and
+// what the customer display showed.
 #include "scenario_test.h"
 
+#include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/bag/order_cash_discount_name.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
+#include "pages/checkstand/menu/components/goods_add/goods_options_editor.h"
+#include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
+#include "pages/checkstand/menu/components/goods_add/goods_price_and_count.h"
+#include "pages/secondary_screen/secondary_screen_app.h"
+#include "provider/provider_scope.h"
 #include "support/test_support.h"
+#include "widgets/common/kelo_label.h"
+
+#include <QApplication>
+#include <QLabel>
 
 namespace kelo::scenario {
 namespace {
 
 using namespace Qt::StringLiterals;
 
+// A printed job's lines with the padding between their columns reduced to one space.
+QStringList receiptLines(const QString& job) {
+    QStringList out;
+    for (const QString& line : job.split(u'\n'))
+        if (const QString s = line.simplified(); !s.isEmpty()) out << s;
+    return out;
+}
+
+// The customer display as its own engine runs it on the second screen.
+SecondaryScreenApp* customerDisplay() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* app = top->findChild<SecondaryScreenApp*>(); app && top->isVisible()) return app;
+    return nullptr;
+}
+
+QStringList displayLines(const SecondaryScreenApp* display) {
+    QStringList names;
+    if (display)
+        for (const GoodsCartStruct& line : display->state().goodsList) names << line.goodsName;
+    return names;
+}
+
 class CounterSale : public ScenarioTest {
 protected:
     QString bag() { return terminal().bagLines().join(u'\n'); }
+    QString shown() { return terminal().shownTexts().join(u" | "); }
     bool bagHas(const QString& line) {
-        return test::waitFor([&] { return terminal().bagLines().contains(line); });
+        return terminal().waitUntil([&] { return terminal().bagLines().contains(line); }, u"bag line "_s + line);
+    }
+    bool bagSize(int lines) {
+        return terminal().waitUntil([&] { return terminal().bagLines().size() == lines; },
+                                    u"bag of "_s + QString::number(lines) + u" lines"_s);
+    }
+    // The bag's row showing `name` and `count` (not the menu's tile of the
+    // same goods), once the bag shows it: the rows follow the bag a moment
+    // after it changed, as the cashier sees them.
+    QWidget* bagRow(const QString& name, const QString& count) {
+        QWidget* found = nullptr;
+        terminal().waitUntil([&] {
+            for (QWidget* top : CashierTerminal::windows())
+                for (auto* row : top->findChildren<CsOrderGoodsItem*>()) {
+                    QStringList texts;
+                    for (auto* label : row->findChildren<QWidget*>())
+                        if (label->isVisible()) {
+                            if (auto* l = qobject_cast<KeloElidedLabel*>(label)) texts << l->text();
+                            if (auto* l = qobject_cast<QLabel*>(label)) texts << l->text().trimmed();
+                        }
+                    if (texts.contains(name) && texts.contains(count) && CashierTerminal::shownAndReachable(row)) found = row;
+                }
+            return found != nullptr;
+        }, u"bag row "_s + name + u' ' + count);
+        return found;
+    }
+    // The menu strip's button of the store discount `name`.
+    QWidget* discountButton(const QString& name) {
+        QWidget* found = nullptr;
+        terminal().waitUntil([&] {
+            for (QWidget* top : CashierTerminal::windows())
+                for (auto* button : top->findChildren<CashDiscountItem*>())
+                    if (button->spec().name == name && CashierTerminal::shownAndReachable(button)) found = button;
+            return found != nullptr;
+        }, u"discount button "_s + name);
+        return found;
+    }
+    // The add-goods dialog on screen, once it stands.
+    GoodsAddDialog* goodsDialog() {
+        GoodsAddDialog* dialog = nullptr;
+        terminal().waitUntil([&] { return (dialog = terminal().findShown<GoodsAddDialog>()) != nullptr; }, u"goods dialog"_s);
+        return dialog;
+    }
+    // What the dialog's option buttons show chosen: the spec and the attribute values.
+    static QStringList chosenOptions(GoodsAddDialog* dialog) {
+        QStringList chosen;
+        if (!dialog || !dialog->options()) return chosen;
+        GoodsDetailModel goods = dialog->options()->goods();
+        GoodsOptionsEditor editor(goods, dialog->options()->index());
+        for (const GoodsDetailSpecData& spec : editor.currentSpecs())
+            if (spec.selected == true) chosen << spec.name.value_or(QString());
+        for (const GoodsExtraStruct& value : editor.chosenAttributes()) chosen << value.name;
+        return chosen;
     }
 };
 
@@ -22,6 +114,12 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(terminal().route(), u"/checkstand/menu"_s);
+    // The customer display stands on the second screen from the start; every
+    // message it took is counted.
+    SecondaryScreenApp* display = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (display = customerDisplay()) != nullptr; }, u"customer display"_s));
+    QStringList displayed;
+    QObject::connect(display, &SecondaryScreenApp::messageHandled, display, [&](const QString& key) { displayed << key; });
 
     // A plain item: a tap on its tile puts one in the bag.
     terminal().tapGoods(u"珍珠奶茶"_s);
@@ -51,28 +149,71 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
     terminal().tapGoods(u"下午茶套餐"_s);
     terminal().tapText(u"茉莉奶绿"_s);
     terminal().tapText(u"添加"_s);
-    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().size() == 5; })) << bag().toStdString();
+    ASSERT_TRUE(bagSize(5)) << bag().toStdString();
     // An open item at a price typed on its keypad.
     terminal().tapText(u"无码商品"_s);
     terminal().tapKey(u"8"_s);
     terminal().tapText(u"添加"_s);
-    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().size() == 6; })) << bag().toStdString();
+    ASSERT_TRUE(bagSize(6)) << bag().toStdString();
 
-    // Editing the latte's line: a count of two, its options kept.
-    terminal().tapText(u"拿铁"_s);
+    // Editing the latte's line: the dialog opens with its size and ice and
+    // its one cup; a count of two typed, Edit keeps the options.
+    terminal().tap(bagRow(u"拿铁"_s, u"x 1"_s), u"the latte's bag line"_s);
+    GoodsAddDialog* dialog = goodsDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(chosenOptions(dialog), (QStringList{u"中杯"_s, u"少冰"_s}));
+    EXPECT_EQ(dialog->panel()->values().count, 1);
     terminal().tapKey(u"2"_s);
     terminal().tapText(u"修改"_s);
     ASSERT_TRUE(bagHas(u"拿铁 | 中杯/少冰 | x 2"_s)) << bag().toStdString();
-    EXPECT_TRUE(terminal().waitText(u"总数：7"_s)) << terminal().shownTexts().join(u" | ").toStdString();
+    // Opened again, it shows the two cups with the same options; Edit
+    // without a change leaves the line as it is.
+    terminal().tap(bagRow(u"拿铁"_s, u"x 2"_s), u"the latte's bag line again"_s);
+    dialog = goodsDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(chosenOptions(dialog), (QStringList{u"中杯"_s, u"少冰"_s}));
+    EXPECT_EQ(dialog->panel()->values().count, 2);
+    terminal().tapText(u"修改"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().findShown<GoodsAddDialog>(); }, u"goods dialog closed"_s));
+    EXPECT_TRUE(bagHas(u"拿铁 | 中杯/少冰 | x 2"_s)) << bag().toStdString();
+    ASSERT_TRUE(bagSize(6)) << bag().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"总数：7"_s)) << shown().toStdString();
+    // The customer display follows the bag: its six lines.
+    EXPECT_TRUE(terminal().waitUntil([&] { return displayLines(display).size() == 6; }, u"display of six lines"_s))
+        << displayLines(display).join(u", ").toStdString();
+    EXPECT_TRUE(displayLines(display).contains(u"拿铁"_s)) << displayLines(display).join(u", ").toStdString();
 
-    // Pay; on the settlement page the store's discount of the day (5 % of 150).
+    // The store's discount of the day chosen on the menu's strip: the bag
+    // shows its chip at once, with no other change of the bag.
+    terminal().tap(discountButton(u"会员日九五折"_s), u"the discount of the day"_s);
+    OrderCashDiscountName* chip = nullptr;
+    const bool chipShown = terminal().waitUntil([&] {
+        chip = terminal().findShown<OrderCashDiscountName>();
+        return chip && chip->chip() && chip->chip()->isVisible();
+    }, u"order discount chip"_s);
+    EXPECT_TRUE(chipShown) << shown().toStdString();
+    CheckStandNotifier* sale = terminal().scope()->peek(checkStandNotifierRiver);
+    ASSERT_NE(sale, nullptr);
+    ASSERT_NE(sale->menuDatabase, nullptr);
+    EXPECT_EQ(sale->menuDatabase->cashierDiscountJoinOrder.name.value_or(QString()), u"会员日九五折"_s);
+    EXPECT_EQ(OrderCashDiscountName::label(sale->menuDatabase->cashierDiscountJoinOrder, u"￥"_s), u"9.5折"_s);
+    // The bag's figures take it too: 7.5 off the 150.
+    EXPECT_TRUE(terminal().waitText(u"共减免：￥7.5"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"142.5"_s)) << shown().toStdString();
+    terminal().screenshot(u"the_discount_chip"_s);
+
+    // Pay: the settlement page has the discount already (5 % of 150).
     terminal().tapText(u"收银"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s));
     terminal().expectNotLoading(u"on the settlement page"_s);
-    ASSERT_TRUE(terminal().waitText(u"￥150"_s)) << terminal().shownTexts().join(u" | ").toStdString();
-    terminal().tapText(u"会员日九五折"_s);
-    ASSERT_TRUE(terminal().waitText(u"-￥7.5"_s)) << terminal().shownTexts().join(u" | ").toStdString();
-    ASSERT_TRUE(terminal().waitText(u"￥142.5"_s));
+    ASSERT_TRUE(terminal().waitText(u"￥150"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"-￥7.5"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"￥142.5"_s)) << shown().toStdString();
+    // The display shows the bill's lines and the amount due.
+    EXPECT_TRUE(terminal().waitUntil([&] {
+        return displayed.contains(u"settlementGoods"_s) && displayLines(display).size() == 6 &&
+               display->state().priceInfo.value(u"needPayPrice"_s) == 142.5;
+    }, u"display of the bill"_s)) << displayed.join(u", ").toStdString();
 
     // Cash: the amount due stands in the field; the cashier clears it and
     // types the 200 handed over, 57.5 back.
@@ -81,16 +222,15 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
     terminal().tapKey(u"2"_s);
     terminal().tapKey(u"0"_s);
     terminal().tapKey(u"0"_s);
-    EXPECT_TRUE(terminal().waitText(u"57.5"_s)) << terminal().shownTexts().join(u" | ").toStdString();
+    EXPECT_TRUE(terminal().waitText(u"57.5"_s)) << shown().toStdString();
     terminal().tapText(u"结算"_s);
     terminal().expectNotLoading(u"after the cash payment"_s);
     ASSERT_FALSE(HasFailure());
 
     // One order reached the back-end, paid by cash at its submit: the 200
     // handed over, the store discount with it.
-    const bool submitted = test::waitFor([&] { return !store().sent(u"api/store/v1/assistant/order/submit").isEmpty(); }, kPatience);
-    if (!submitted) terminal().failWithScreenshot(u"not_submitted"_s, u"no order submitted after the cash payment"_s);
-    ASSERT_TRUE(submitted);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/store/v1/assistant/order/submit").isEmpty(); },
+                                     u"order submitted"_s));
     const auto submits = store().sent(u"api/store/v1/assistant/order/submit");
     ASSERT_EQ(submits.size(), 1);
     const QByteArray& order = submits.first().body;
@@ -98,10 +238,59 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
     EXPECT_TRUE(order.contains(R"("cashPrice":200)")) << order.toStdString();
     EXPECT_TRUE(order.contains("会员日九五折")) << order.toStdString();
 
-    // Back at the menu with an empty bag.
+    // Back at the menu with an empty bag; the display told of the payment
+    // and emptied.
     EXPECT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
-    EXPECT_TRUE(test::waitFor([&] { return terminal().bagLines().isEmpty(); })) << bag().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().isEmpty(); }, u"empty bag"_s)) << bag().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return displayed.contains(u"settlementPaySuccess"_s); }, u"display of the payment"_s))
+        << displayed.join(u", ").toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return displayLines(display).isEmpty(); }, u"display emptied"_s))
+        << displayLines(display).join(u", ").toStdString();
+    EXPECT_FALSE(display->state().isPay);
     terminal().screenshot(u"after_the_sale"_s);
+
+    // The receipt the store pushed reaches the receipt printer once, with
+    // every line, the discount, the cash and the change.
+    const auto jobsOf = [&](const QString& title) {
+        QStringList found;
+        for (const QString& job : store().printed())
+            if (receiptLines(job).value(1) == title) found << job;
+        return found;
+    };
+    ASSERT_TRUE(terminal().waitUntil([&] { return !jobsOf(u"收银小票"_s).isEmpty(); }, u"receipt printed"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    const QStringList receipts = jobsOf(u"收银小票"_s);
+    ASSERT_EQ(receipts.size(), 1) << receipts.join(u"\n---\n").toStdString();
+    const QStringList receipt = receiptLines(receipts.first());
+    const QString receiptText = receipt.join(u'\n');
+    for (const QString& line : {u"拿铁(中杯,少冰) x2 ￥36.00"_s, u"美式咖啡(大杯) x1 ￥18.00"_s, u"珍珠奶茶 x1 ￥12.00"_s,
+                                u"每日坚果 0.500kg ￥44.00"_s, u"下午茶套餐 x1 ￥32.00"_s, u"- 茉莉奶绿 x1"_s,
+                                u"商品金额 ￥150.00"_s, u"优惠 -￥7.50"_s, u"实收 ￥142.50"_s, u"现金 ￥200.00"_s,
+                                u"找零 ￥57.50"_s})
+        EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receiptText.toStdString();
+    // The open item at its typed price (the demo store names no open item).
+    EXPECT_TRUE(std::any_of(receipt.begin(), receipt.end(), [](const QString& l) { return l.endsWith(u"x1 ￥8.00"); }))
+        << receiptText.toStdString();
+    // Cash was taken: the drawer under the receipt printer is kicked open
+    // through it, a job of nothing but the kick, once.
+    const auto kicks = [&] {
+        return std::count_if(store().printed().cbegin(), store().printed().cend(),
+                             [](const QString& job) { return receiptLines(job).isEmpty(); });
+    };
+    EXPECT_TRUE(terminal().waitUntil([&] { return kicks() >= 1; }, u"drawer kicked"_s))
+        << store().printed().join(u"\n---\n").toStdString();
+    EXPECT_EQ(kicks(), 1);
+    const auto tagLine = std::find_if(receipt.begin(), receipt.end(), [](const QString& l) { return l.startsWith(u"取餐号: "); });
+    ASSERT_NE(tagLine, receipt.end()) << receiptText.toStdString();
+    const QString tag = tagLine->mid(5);
+
+    // The order list opens on the sale, with its lines, amount and tender.
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_TRUE(terminal().waitText(u"取餐号："_s + tag)) << shown().toStdString();
+    for (const QString& text : {u"拿铁"_s, u"美式咖啡"_s, u"每日坚果"_s, u"下午茶套餐"_s, u"支付金额：￥142.5"_s, u"现金"_s})
+        EXPECT_TRUE(terminal().waitText(text)) << text.toStdString() << " not shown: " << shown().toStdString();
+    terminal().screenshot(u"the_sale_in_the_order_list"_s);
 }
 
 }  // namespace

@@ -80,6 +80,10 @@ TEST_F(ScanPay, the_refused_code_is_refused_and_the_bag_stays) {
     EXPECT_EQ(terminal().route(), u"/settlement"_s);
     EXPECT_TRUE(terminal().findText(u"重新收款"_s)) << shown().toStdString();
     terminal().screenshot(u"refused"_s);
+    // The refusal is a dialog the cashier leaves by Back, to the bill as it was.
+    terminal().closeDialog(kRefusal, u"返回"_s);
+    EXPECT_EQ(terminal().route(), u"/settlement"_s);
+    EXPECT_TRUE(terminal().waitText(u"现金支付"_s)) << shown().toStdString();
 }
 
 TEST_F(ScanPay, a_lost_pay_answer_is_followed_by_status_checks_until_paid) {

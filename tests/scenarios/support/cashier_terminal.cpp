@@ -26,19 +26,30 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QAbstractSpinBox>
 #include <QLineEdit>
+#include <QMap>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QPointer>
 #include <QTest>
+#include <QTextEdit>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace kelo::scenario {
 
 namespace {
 
 bool gStarted = false;
+CashierTerminal* gRunning = nullptr;
+
+// The mark of a failure that brought its own picture.
+constexpr char16_t kPictureMark[] = u"picture: ";
 
 // The text a widget shows, for the kinds the screens are made of.
 QString shownText(const QWidget* w) {
@@ -88,10 +99,69 @@ QList<QWidget*> cashierWindows() {
     return windows;
 }
 
-QString currentTestName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+// The running test, as the failure listener last heard of it: inside the
+// listener GoogleTest holds the lock that current_test_info() takes.
+QString gTestName;
+
+QString testNameOf(const ::testing::TestInfo* info) {
     if (!info) return QStringLiteral("scenario");
-    return QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name());
+    // A parameterised test's name holds slashes.
+    QString name = QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name());
+    return name.replace(u'/', u'-');
+}
+
+QString currentTestName() {
+    return gTestName.isEmpty() ? testNameOf(::testing::UnitTest::GetInstance()->current_test_info()) : gTestName;
+}
+
+// A step's words as part of a file name: letters (of any script), digits,
+// dashes and dots kept, the rest one underscore, not too long.
+QString fileWord(const QString& step) {
+    QString word;
+    for (const QChar c : step) {
+        const bool keep = c.isLetterOrNumber() || c == u'-' || c == u'.';
+        if (keep) word += c;
+        else if (!word.endsWith(u'_')) word += u'_';
+    }
+    return word.left(60);
+}
+
+// The number of the next picture of the running test, so that pictures of
+// one test keep their order and never overwrite each other.
+int nextPictureNumber(const QString& test) {
+    static QMap<QString, int> taken;
+    return ++taken[test];
+}
+
+// Every failure of a scenario while its terminal runs leaves a picture of
+// that moment, whichever assertion raised it; those that brought their own
+// (failWithScreenshot) say so in their message.
+class FailurePictures : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& info) override { gTestName = testNameOf(&info); }
+    void OnTestEnd(const ::testing::TestInfo&) override { gTestName.clear(); }
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        if (!result.failed()) return;
+        CashierTerminal* terminal = CashierTerminal::running();
+        if (!terminal || !terminal->window() || gTestName.isEmpty()) return;
+        if (QString::fromUtf8(result.message()).contains(QStringView(kPictureMark))) return;
+        const QString path = terminal->screenshot(QStringLiteral("failure"));
+        std::printf("picture of the failure above: %s\n", qPrintable(path));
+        std::fflush(stdout);
+    }
+};
+
+void installFailurePictures() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    // Installed during a test: the listener hears of the next one only.
+    gTestName = testNameOf(::testing::UnitTest::GetInstance()->current_test_info());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FailurePictures);
+}
+
+bool isTextEditor(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
 }  // namespace
@@ -99,11 +169,14 @@ QString currentTestName() {
 CashierTerminal::CashierTerminal(QString home, QString apiBase) : home_(std::move(home)), apiBase_(std::move(apiBase)) {}
 
 CashierTerminal::~CashierTerminal() {
+    if (gRunning == this) gRunning = nullptr;
     if (app_.window) delete app_.window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool CashierTerminal::startedInThisProcess() { return gStarted; }
+
+CashierTerminal* CashierTerminal::running() { return gRunning; }
 
 QList<QWidget*> CashierTerminal::windows() { return cashierWindows(); }
 
@@ -123,6 +196,8 @@ bool CashierTerminal::start() {
     qunsetenv("KELO_SENTRY_DSN");
 
     gStarted = true;
+    gRunning = this;
+    installFailurePictures();
     QElapsedTimer clock;
     clock.start();
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -144,7 +219,16 @@ QString CashierTerminal::route() const {
 }
 
 bool CashierTerminal::waitRoute(const QString& route, std::chrono::milliseconds timeout) const {
-    return test::waitFor([&] { return this->route() == route; }, timeout);
+    return waitUntil([&] { return this->route() == route; }, QStringLiteral("wait_route ") + route, timeout);
+}
+
+bool CashierTerminal::waitUntil(const std::function<bool()>& condition, const QString& step,
+                                std::chrono::milliseconds timeout) const {
+    if (test::waitFor(condition, timeout)) return true;
+    const QString path = screenshot(QStringLiteral("timed_out ") + step);
+    std::printf("waited in vain for %s (route %s); picture %s\n", qPrintable(step), qPrintable(route()), qPrintable(path));
+    std::fflush(stdout);
+    return false;
 }
 
 void CashierTerminal::signIn() {
@@ -157,7 +241,7 @@ void CashierTerminal::signIn() {
         for (auto* c : window()->findChildren<LoginCard*>())
             if (onScreen(c)) card = c;
         return card != nullptr;
-    });
+    }, kPatience);
     if (!card) {
         failWithScreenshot(QStringLiteral("no_login_card"), QStringLiteral("the login card is not shown"));
         return;
@@ -196,7 +280,7 @@ QWidget* CashierTerminal::findText(const QString& text) const {
 }
 
 bool CashierTerminal::waitText(const QString& text, std::chrono::milliseconds timeout) const {
-    return test::waitFor([&] { return findText(text) != nullptr; }, timeout);
+    return waitUntil([&] { return findText(text) != nullptr; }, QStringLiteral("wait_text ") + text, timeout);
 }
 
 QStringList CashierTerminal::shownTexts() const {
@@ -213,7 +297,27 @@ QImage CashierTerminal::screenImage() const {
     return screen ? screen->grabWindow(0).toImage() : QImage();
 }
 
-void CashierTerminal::tap(QWidget* w, const QString& what) {
+QImage CashierTerminal::picture() const {
+    // Each of the cashier's windows drawn as it stands now, in its place on
+    // the screen: the screen's own image holds only the frames painted so
+    // far, which lag behind a change that has just happened.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QImage image(screen ? screen->size() : QSize(1024, 768), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    QList<QWidget*> shown = windows();
+    if (QWidget* main = window(); main && main->isVisible()) {
+        shown.removeAll(main);
+        shown.prepend(main);
+    }
+    for (QWidget* w : std::as_const(shown)) {
+        const QPoint at = screen ? w->geometry().topLeft() - screen->geometry().topLeft() : w->geometry().topLeft();
+        painter.drawPixmap(at, w->grab());
+    }
+    return image;
+}
+
+void CashierTerminal::tap(QWidget* w, const QString& what, std::chrono::milliseconds patience) {
     if (!w) {
         failWithScreenshot(QStringLiteral("nothing_to_tap"), QStringLiteral("nothing to tap: ") + what);
         return;
@@ -226,9 +330,11 @@ void CashierTerminal::tap(QWidget* w, const QString& what) {
         return;
     }
     QWidget* top = w->window();
+    // The field tapped is the one the cashier types into next.
+    if (QWidget* input = inputOf(w)) lastField_ = input;
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
     QCoreApplication::processEvents();
-    if (!test::waitFor([&] { return screenImage() != before; }, kPatience))
+    if (!test::waitFor([&] { return screenImage() != before; }, patience))
         failWithScreenshot(QStringLiteral("tap_changed_nothing"), QStringLiteral("a tap on ") + what +
                                                                      QStringLiteral(" changed nothing on screen"));
 }
@@ -254,7 +360,13 @@ void CashierTerminal::tapText(const QString& text) {
         }
         return w && since.elapsed() >= 100;
     }, kPatience);
-    tap(findText(text), u'"' + text + u'"');
+    QWidget* still = findText(text);
+    if (!still) {
+        failWithScreenshot(QStringLiteral("text_gone ") + text, QStringLiteral("\"") + text +
+                                                                 QStringLiteral("\" went from the screen before the tap"));
+        return;
+    }
+    tap(still, u'"' + text + u'"');
 }
 
 void CashierTerminal::tapKey(const QString& key) {
@@ -289,18 +401,49 @@ void CashierTerminal::tapGoods(const QString& name) {
     tap(tile, QStringLiteral("the tile of ") + name);
 }
 
+QWidget* CashierTerminal::inputOf(QWidget* w) {
+    if (!w) return nullptr;
+    if (isTextEditor(w)) return w;
+    // A field is a frame around its editor, which it gives its focus to.
+    for (QWidget* proxy = w->focusProxy(); proxy; proxy = proxy->focusProxy())
+        if (isTextEditor(proxy)) return proxy;
+    // A frame around exactly one editor (a row with its hint and clear icon).
+    QWidget* only = nullptr;
+    for (QWidget* child : w->findChildren<QWidget*>()) {
+        if (!isTextEditor(child) || !child->isVisible()) continue;
+        if (only) return nullptr;
+        only = child;
+    }
+    return only;
+}
+
 void CashierTerminal::type(const QString& text) {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus) {
-        failWithScreenshot(QStringLiteral("no_focus"), QStringLiteral("no field has the focus to type \"") + text + u'"');
+    if (!lastField_) {
+        failWithScreenshot(QStringLiteral("no_field ") + text,
+                           QStringLiteral("no field was tapped (or it went) to type \"") + text + u'"');
         return;
     }
-    QTest::keyClicks(focus, text);
+    type(lastField_, text);
+}
+
+void CashierTerminal::type(QWidget* field, const QString& text) {
+    QWidget* input = inputOf(field);
+    if (!input || !onScreen(input)) {
+        failWithScreenshot(QStringLiteral("no_field ") + text,
+                           QStringLiteral("no field on screen to type \"") + text + u'"');
+        return;
+    }
+    lastField_ = input;
+    QTest::keyClicks(input, text);
     QCoreApplication::processEvents();
 }
 
 void CashierTerminal::press(Qt::Key key) {
-    if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, key);
+    if (!lastField_ || !onScreen(lastField_)) {
+        failWithScreenshot(QStringLiteral("no_field_for_key"), QStringLiteral("no field on screen takes the key press"));
+        return;
+    }
+    QTest::keyClick(lastField_, key);
     QCoreApplication::processEvents();
 }
 
@@ -308,12 +451,35 @@ KeloOverlayLayer* CashierTerminal::overlay() const {
     return window() ? window()->findChild<KeloOverlayLayer*>() : nullptr;
 }
 
-void CashierTerminal::expectNotLoading(const QString& where) {
+void CashierTerminal::expectNotLoading(const QString& where, std::chrono::milliseconds patience) {
     const bool down = test::waitFor([&] {
         KeloOverlayLayer* layer = overlay();
         return !layer || !layer->isLoading();
-    }, kPatience);
+    }, patience);
     if (!down) failWithScreenshot(QStringLiteral("loading_left_up"), QStringLiteral("the loading layer stayed up ") + where);
+}
+
+void CashierTerminal::expectSettled(const QString& where, std::chrono::milliseconds patience) {
+    if (!window() || !window()->isVisible()) return;
+    expectNotLoading(where, patience);
+    // The dialogs of the route stack, a native modal one, and windows that
+    // open over the main one (pickers, sheets) but for passing tips.
+    const auto openDialogs = [this] {
+        QStringList open;
+        if (auto* stack = window()->findChild<KeloRouteStack*>(); stack && stack->dialogCount() > 0)
+            open << QString::number(stack->dialogCount()) + QStringLiteral(" in the route stack");
+        if (QWidget* modal = QApplication::activeModalWidget()) open << QStringLiteral("a modal ") + modal->metaObject()->className();
+        for (QWidget* w : windows()) {
+            const Qt::WindowType type = w->windowType();
+            if (w != window() && (type == Qt::Dialog || type == Qt::Popup || type == Qt::Sheet))
+                open << QStringLiteral("a window ") + w->metaObject()->className();
+        }
+        return open;
+    };
+    if (!test::waitFor([&] { return openDialogs().isEmpty(); }, patience))
+        failWithScreenshot(QStringLiteral("dialog_left_open"), QStringLiteral("a dialog is still open ") + where + QStringLiteral(" (") +
+                                                                   openDialogs().join(u", ") + QStringLiteral("); shown: ") +
+                                                                   shownTexts().join(u" | "));
 }
 
 void CashierTerminal::closeDialog(const QString& text, const QString& closer) {
@@ -350,15 +516,17 @@ QString CashierTerminal::toast() const {
 
 QString CashierTerminal::screenshot(const QString& name) const {
     const QString dir = test::screenshotDir(QStringLiteral(KELO_SCENARIO_SCREENSHOTS));
-    const QString path = dir + u'/' + currentTestName() + u'-' + name + QStringLiteral(".png");
-    screenImage().save(path);
+    const QString test = currentTestName();
+    const QString path = dir + u'/' + test + u'-' + QString::number(nextPictureNumber(test)).rightJustified(2, u'0') + u'-' +
+                         fileWord(name) + QStringLiteral(".png");
+    if (!picture().save(path)) return QStringLiteral("(no picture could be saved at ") + path + u')';
     return path;
 }
 
 void CashierTerminal::failWithScreenshot(const QString& name, const QString& why) const {
     const QString path = screenshot(name);
-    ADD_FAILURE() << why.toStdString() << " (route " << route().toStdString() << "; picture " << path.toStdString()
-                  << ")";
+    ADD_FAILURE() << why.toStdString() << " (route " << route().toStdString() << "; "
+                  << QString::fromUtf16(kPictureMark).toStdString() << path.toStdString() << ")";
 }
 
 void CashierTerminal::quitByCloseButton() {

@@ -7,15 +7,18 @@
 //
 // A tap that changes nothing on screen, a loading layer left up or a dialog
 // that does not close fails the test with a picture of that moment under
-// <build>/screenshots/scenarios/.
+// <build>/screenshots/scenarios/; a wait that runs out leaves its picture
+// too, and so does every other failure of a scenario while the terminal runs.
 #include "startup.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 
 namespace kelo {
 class KeloOverlayLayer;
@@ -51,7 +54,12 @@ public:
     ProviderScope* scope() const { return app_.scope; }
     PreferenceStore* preferences() const { return app_.preferences.get(); }
     QString route() const;
+    // The waits return whether the condition came; one that runs out leaves
+    // a picture of that moment named after the test and `step` (the caller
+    // decides whether that fails: some waits are for what may not come).
     bool waitRoute(const QString& route, std::chrono::milliseconds timeout = kPatience) const;
+    bool waitUntil(const std::function<bool()>& condition, const QString& step,
+                   std::chrono::milliseconds timeout = kPatience) const;
 
     // Signs in through the login page with the demo cashier and waits for
     // the menu (or the desk panel in desk mode).
@@ -79,7 +87,7 @@ public:
 
     // Taps `w` (or the widget showing `text`) and waits until the screen
     // changes; fails with a picture when it does not or nothing shows `text`.
-    void tap(QWidget* w, const QString& what);
+    void tap(QWidget* w, const QString& what, std::chrono::milliseconds patience = kPatience);
     void tapText(const QString& text);
     // Taps the key `key` of the keypad on screen (its label, "del" for the
     // backspace), not another text that reads the same.
@@ -87,12 +95,19 @@ public:
     // Taps the menu's tile of the goods `name` (the bag's line of it shows the
     // same name).
     void tapGoods(const QString& name);
-    // Key presses into the focused widget.
+    // Key presses into the field last tapped (or `field`), as the cashier
+    // types into the field just touched; never into whatever holds the
+    // focus of the moment, which a loaded offscreen run does not keep.
     void type(const QString& text);
+    void type(QWidget* field, const QString& text);
     void press(Qt::Key key);
 
     // The loading layer is down within the patience, else a failure with a picture.
-    void expectNotLoading(const QString& where);
+    void expectNotLoading(const QString& where, std::chrono::milliseconds patience = kPatience);
+    // The screen is left as a cashier can go on from it: no loading layer up
+    // and no dialog open (each given the patience to go), else a failure
+    // with a picture. Every scenario ends with it.
+    void expectSettled(const QString& where, std::chrono::milliseconds patience = kPatience);
     // Waits for the dialog showing `text` to go after `closer` is tapped.
     void closeDialog(const QString& text, const QString& closer);
 
@@ -103,7 +118,8 @@ public:
     // The toast on screen ("" when none).
     QString toast() const;
 
-    // Saves a picture of the screen under the scenario folder; its path.
+    // Saves a picture of the screen under the scenario folder, named after
+    // the test, the picture's number in the test and `name`; its path.
     QString screenshot(const QString& name) const;
     // A failure of the current test with a picture of this moment.
     void failWithScreenshot(const QString& name, const QString& why) const;
@@ -115,13 +131,22 @@ public:
     static QList<QWidget*> windows();
     static bool shownAndReachable(QWidget* w);
 
+    // The terminal started in this process and not yet gone (nullptr when none).
+    static CashierTerminal* running();
+
 private:
+    // The screen's painted frames (what a tap is seen to change) and a
+    // picture of the windows drawn afresh (what a screenshot shows).
     QImage screenImage() const;
+    QImage picture() const;
     KeloOverlayLayer* overlay() const;
+    // What keys typed into `w` reach: the text editor of a field.
+    static QWidget* inputOf(QWidget* w);
 
     QString home_;
     QString apiBase_;
     CashierApplication app_;
+    QPointer<QWidget> lastField_;  // the text editor of the field last tapped
 };
 
 }  // namespace kelo::scenario

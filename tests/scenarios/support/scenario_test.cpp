@@ -96,6 +96,9 @@ void ScenarioTest::SetUp() {
 }
 
 void ScenarioTest::TearDown() {
+    // A scenario that passed leaves the screen as a cashier can go on from
+    // it; one that failed already has its picture and its reason.
+    if (terminal_ && !HasFailure()) terminal_->expectSettled(QStringLiteral("at the end of the scenario"));
     terminal_.reset();
 }
 
@@ -117,17 +120,30 @@ std::unique_ptr<ChildTerminal> ScenarioTest::runTerminal(const QString& step) {
     env.insert(QLatin1String(kHomeVariable), home() + QStringLiteral("/terminal"));
     env.insert(QLatin1String(kApiVariable), store_->apiBase());
     child->process_->setProcessEnvironment(env);
-    child->process_->start(QCoreApplication::applicationFilePath(),
-                           {QStringLiteral("--gtest_also_run_disabled_tests"),
-                            QStringLiteral("--gtest_filter=ScenarioStep.DISABLED_run")});
+    child->process_->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ScenarioStep.run")});
     EXPECT_TRUE(child->process_->waitForStarted(10000));
     EXPECT_TRUE(child->waitDone()) << "the step " << step.toStdString() << " did not finish\n"
                                    << child->output_.toStdString();
     return child;
 }
 
+namespace {
+
 // The child's side: start, the step, the report, then wait for the parent.
-TEST(ScenarioStep, DISABLED_run) {
+// It is a test only in a child, which names its step: the test list of a
+// scenario program (and so CTest) never shows it.
+class ScenarioStepRun : public ::testing::Test {
+    void TestBody() override;
+};
+
+[[maybe_unused]] const bool gStepRunRegistered = [] {
+    if (qEnvironmentVariableIsEmpty(kStepVariable)) return false;
+    ::testing::RegisterTest("ScenarioStep", "run", nullptr, nullptr, __FILE__, __LINE__,
+                            []() -> ::testing::Test* { return new ScenarioStepRun; });
+    return true;
+}();
+
+void ScenarioStepRun::TestBody() {
     const QString name = qEnvironmentVariable(kStepVariable);
     ASSERT_TRUE(steps().contains(name)) << "no step " << name.toStdString();
     CashierTerminal terminal(qEnvironmentVariable(kHomeVariable), qEnvironmentVariable(kApiVariable));
@@ -154,5 +170,7 @@ TEST(ScenarioStep, DISABLED_run) {
     });
     QApplication::exec();
 }
+
+}  // namespace
 
 }  // namespace kelo::scenario
