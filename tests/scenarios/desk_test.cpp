@@ -180,6 +180,10 @@ TEST_F(DeskMode, a_table_opened_from_the_panel_gets_its_dishes_and_pushes_about_
     ASSERT_TRUE(inUse);
     EXPECT_EQ(tile(u"A01"_s)->guestsText().toStdString(), "3 / 4");
     EXPECT_EQ(tile(u"A01"_s)->desk()->orderGoodsNum, 2);
+    // Its amount is the store's: the two dishes (12 and 13) and the 5 of the
+    // fee per order the table took when it opened.
+    EXPECT_DOUBLE_EQ(tile(u"A01"_s)->desk()->price, 30.0);
+    EXPECT_DOUBLE_EQ(tile(u"A01"_s)->desk()->price, storeDesk(kHallTable)[u"price"].toReal());
     terminal().screenshot(u"panel_with_the_table_in_use"_s);
 
     // V01 opened for two, its own opening time in the bag (not A01's), a dish in its bag.
