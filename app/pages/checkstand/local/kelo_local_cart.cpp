@@ -10,10 +10,14 @@
 
 #include <QDateTime>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,6 +67,53 @@ const GoodsDetailSpecData* specById(const GoodsDetailModel& g, qint64 specId) {
 
 bool isWeighed(const GoodsDetailModel& g) { return g.type == 2; }
 
+// The saved cart and the preference store's writer. The cart is handed to the
+// store after every change and its text is made on the writer thread; while
+// the writer is busy with an earlier one, the handed cart waits and shares
+// the cart's lines, so the next change would copy every line of them. A
+// change first takes the waiting cart back (a newer one follows at its end),
+// so the lines are copied only when the writer is making that very text.
+struct CartSaveSnapshot {
+    std::mutex mutex;
+    std::optional<CartListModel> cart;  // none once taken by its text's maker or taken back
+    quint64 number = 0;
+};
+
+// The text of the newest cart whose text was made: what a maker whose cart
+// was taken back gives (a newer cart follows it to the disk), so the file
+// never holds less than it held.
+struct CartSaveLastText {
+    std::mutex mutex;
+    QString text;
+    quint64 number = 0;
+};
+
+// What the cart of one menu cache handed to the store: kept beside the menu
+// cache, as a child of it.
+class CartSaves : public QObject {
+public:
+    explicit CartSaves(QObject* parent) : QObject(parent) {}
+    std::shared_ptr<CartSaveSnapshot> waiting;
+    std::shared_ptr<CartSaveLastText> lastText = std::make_shared<CartSaveLastText>();
+    quint64 handed = 0;
+};
+
+CartSaves& cartSavesOf(QObject* menu) {
+    for (QObject* child : menu->children())
+        if (auto* saves = dynamic_cast<CartSaves*>(child)) return *saves;
+    return *new CartSaves(menu);
+}
+
+// Takes the waiting cart back when its text is not being made; true when it
+// was.
+bool takeBackWaitingCartSave(CartSaves& saves) {
+    if (!saves.waiting) return false;
+    std::lock_guard lock(saves.waiting->mutex);
+    const bool waited = saves.waiting->cart.has_value();
+    saves.waiting->cart.reset();
+    return waited;
+}
+
 }  // namespace
 
 QString KeloMenuDatabase::cartPreferenceKey() const {
@@ -74,6 +125,11 @@ void KeloMenuDatabase::restoreSavedCart() {
     if (!prefs_) return;
     const std::optional<QString> text = prefs_->getString(cartPreferenceKey());
     if (!text || text->isEmpty()) return;
+    {
+        CartSaveLastText& last = *cartSavesOf(this).lastText;
+        std::lock_guard lock(last.mutex);
+        if (last.number == 0) last.text = *text;
+    }
     auto json = Json::parse(text->toUtf8());
     auto cart = json ? CartListModel::fromJson(*json) : Result<CartListModel>(json.error());
     if (!cart) {
@@ -274,6 +330,13 @@ Result<BaseApiModelEx<QString>> KeloMenuDatabase::localizeGoodsAddToCart(
     const GoodsDetailModel& goods, const QString& md5, const QList<SetMealSelectedInfo>& optionalParts,
     const QString& salt, const Json::Object& req, const QList<SetMealSelectedInfo>& fixedParts,
     const UuidCalculatorRes& uuid) {
+    // The cart waiting for the writer is taken back before the lines are
+    // touched; when the add changes nothing after all, it is handed again.
+    CartSaves& saves = cartSavesOf(this);
+    const quint64 handed = saves.handed;
+    const auto handAgain = qScopeGuard([this, &saves, handed, took = takeBackWaitingCartSave(saves)] {
+        if (took && saves.handed == handed) cacheMenuCartData();
+    });
     // Build first: a goods that cannot be priced changes nothing.
     std::optional<qsizetype> merge;
     if (!isWeighed(goods))
@@ -340,6 +403,11 @@ Result<BaseApiModelEx<QString>> KeloMenuDatabase::localizeGoodsAddToCart(
 BaseApiModel KeloMenuDatabase::keloCartGoodsCountChange(const std::optional<AssistantCashierDiscountJoinGoods>& entry,
                                                         qint64 position, const QString& md5, double change,
                                                         bool hasThirdCoupon) {
+    CartSaves& saves = cartSavesOf(this);
+    const quint64 handed = saves.handed;
+    const auto handAgain = qScopeGuard([this, &saves, handed, took = takeBackWaitingCartSave(saves)] {
+        if (took && saves.handed == handed) cacheMenuCartData();
+    });
     cartRead_ = true;
     QList<GoodsCartStruct>& list = cartInfo_.list;
     qsizetype at = -1;
@@ -499,9 +567,32 @@ void KeloMenuDatabase::cacheMenuCartData() {
     if (!prefs_ || !cartRead_) return;
     // Saved after every change, written and put on the disk off the UI
     // thread, so a burst of adds waits neither for the text nor for the disk.
-    // The lines are shared with the copy until the cart next changes them.
-    prefs_->setStringInBackground(cartPreferenceKey(),
-                                  [cart = cartInfo_] { return QString::fromUtf8(json::toText(cart)); });
+    // The lines are shared with the handed cart until its text is made or
+    // the next add or count change takes it back (see CartSaves).
+    CartSaves& saves = cartSavesOf(this);
+    auto snapshot = std::make_shared<CartSaveSnapshot>();
+    snapshot->cart = cartInfo_;
+    snapshot->number = ++saves.handed;
+    saves.waiting = snapshot;
+    prefs_->setStringInBackground(cartPreferenceKey(), [snapshot, last = saves.lastText] {
+        std::optional<CartListModel> cart;
+        {
+            std::lock_guard lock(snapshot->mutex);
+            cart.swap(snapshot->cart);
+        }
+        if (!cart) {
+            std::lock_guard lock(last->mutex);
+            return last->text;
+        }
+        QString text = QString::fromUtf8(json::toText(*cart));
+        cart.reset();
+        std::lock_guard lock(last->mutex);
+        if (snapshot->number > last->number) {
+            last->text = text;
+            last->number = snapshot->number;
+        }
+        return text;
+    });
 }
 
 CartListInterface KeloMenuDatabase::keloCartListGet() const {

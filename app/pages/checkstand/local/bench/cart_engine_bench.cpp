@@ -9,8 +9,8 @@
 // The budgets are UI-thread work: the benchmark thread's CPU time, so the
 // writer thread sharing a pinned core does not count.
 //   - ten times the lines costs at most about ten times the time: each of
-//     the three at most 11 times from 200 to 2,000 lines (the ratio is
-//     printed for 20 to 200 as well, and for an add in a scanner burst).
+//     the three, and an add in a scanner burst, at most 11 times from 200 to
+//     2,000 lines (the ratio is printed for 20 to 200 as well).
 // With --check-budgets the program fails when a budget is exceeded (run it
 // so on a quiet machine; it is no CTest case).
 #include "pages/checkstand/local/goods_utils.h"
@@ -130,8 +130,9 @@ void BM_CartCountChange(benchmark::State& state) {
     }
 }
 
-// Adds as fast as a scanner burst: the writer still holds the last cart, so
-// each add first copies the lines it changes from (shown, no budget).
+// Adds as fast as a scanner burst: the writer is still busy with an earlier
+// cart, so the carts handed after it wait; each add takes the waiting one
+// back, and copies the lines only when the writer is making that very text.
 void BM_CartAddBurst(benchmark::State& state) {
     auto menu = cartOf(int(state.range(0)));
     const GoodsDetailModel g = benchGoods(5);
@@ -167,8 +168,7 @@ int main(int argc, char** argv) {
     std::vector<bench::Growth> growth;
     for (const char* f : {"BM_CartPriceUpdate", "BM_CartAdd", "BM_CartCountChange", "BM_CartAddBurst"}) {
         growth.push_back({f, "20", "200"});
-        // The burst copies the lines the writer still holds: shown, not checked.
-        growth.push_back({f, "200", "2000", std::string(f) == "BM_CartAddBurst" ? 0 : kMaxGrowth});
+        growth.push_back({f, "200", "2000", kMaxGrowth});
     }
     const int over = bench::reportBudgets(reporter.minMs, kBudgetMs, growth);
     return check && over > 0 ? 1 : 0;

@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <future>
+
 namespace kelo::test {
 namespace {
 
@@ -350,6 +352,84 @@ TEST_F(LocalCartTest, the_saved_cart_survives_a_restart_and_a_damaged_text_is_ig
         EXPECT_TRUE(fresh.cartInfo().list.isEmpty()) << damaged;
         EXPECT_NE(log.find("the saved cart does not read"), std::string::npos) << damaged;
     }
+}
+
+// Keeps the preference store's writer busy until released: a background
+// text whose making waits, so the carts saved meanwhile wait for the writer.
+class BusyWriter {
+public:
+    explicit BusyWriter(PreferenceStore& prefs) {
+        std::shared_future<void> gate = gate_.get_future().share();
+        std::promise<void>* entered = &entered_;
+        prefs.setStringInBackground(QStringLiteral("busy"), [gate, entered] {
+            entered->set_value();
+            gate.wait();
+            return QStringLiteral("done");
+        });
+        entered_.get_future().wait();
+    }
+    ~BusyWriter() { release(); }
+    void release() {
+        if (released_) return;
+        released_ = true;
+        gate_.set_value();
+    }
+
+private:
+    std::promise<void> entered_;
+    std::promise<void> gate_;
+    bool released_ = false;
+};
+
+// The cart saved while the writer is busy waits for it; the next add or count
+// change takes it back before touching the lines, so the lines are not copied
+// for it, and the newest cart is the one written.
+TEST_F(LocalCartTest, changes_while_the_writer_is_busy_copy_no_lines_and_the_newest_cart_is_written) {
+    const GoodsDetailModel tea = cartGoods(100, cartSpec(5, 9.9));
+    for (qint64 id = 101; id <= 120; ++id) ASSERT_TRUE(addToCart(*menu, cartGoods(id, cartSpec(5, 1))).ok());
+    ASSERT_TRUE(addToCart(*menu, tea).ok());
+    ASSERT_TRUE(prefs->flush().ok());
+    BusyWriter busy(*prefs);
+    const GoodsCartStruct* lines = cart().list.constData();
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(addToCart(*menu, tea).ok());  // merges into its line
+        ASSERT_TRUE(menu->keloCartGoodsCountChange(std::nullopt, 5, cart().list[5].md5, 1, false).code == 0);
+        EXPECT_EQ(cart().list.constData(), lines) << "the lines were copied at change " << i;
+    }
+    const QByteArray last = json::toText(cart());
+    EXPECT_EQ(prefs->getString(menu->cartPreferenceKey()), QString::fromUtf8(last));
+    busy.release();
+    ASSERT_TRUE(prefs->flush().ok());
+    auto reopened = openPrefs();
+    KeloMenuDatabase after(reopened.get());
+    after.setBrandId(3);
+    after.setStoreId(12);
+    after.restoreSavedCart();
+    EXPECT_EQ(json::toText(after.cartInfo()), last);
+}
+
+// An add that changes nothing (a goods that cannot be priced) after the
+// waiting cart was taken back hands the cart to the store again.
+TEST_F(LocalCartTest, a_refused_add_while_the_writer_is_busy_keeps_the_cart_saved) {
+    ASSERT_TRUE(addToCart(*menu, cartGoods(100, cartSpec(5, 9.9))).ok());
+    ASSERT_TRUE(prefs->flush().ok());
+    BusyWriter busy(*prefs);
+    ASSERT_TRUE(addToCart(*menu, cartGoods(200, cartSpec(6, 3))).ok());
+    GoodsDetailModel unpriced = cartGoods(300, cartSpec(7, 1));
+    unpriced.hasSpec = 0;
+    unpriced.spec = QList<GoodsDetailSpecData>{};
+    ASSERT_FALSE(addToCart(*menu, unpriced).ok());
+    const QByteArray saved = json::toText(cart());
+    EXPECT_EQ(prefs->getString(menu->cartPreferenceKey()), QString::fromUtf8(saved));
+    busy.release();
+    ASSERT_TRUE(prefs->flush().ok());
+    auto reopened = openPrefs();
+    KeloMenuDatabase after(reopened.get());
+    after.setBrandId(3);
+    after.setStoreId(12);
+    after.restoreSavedCart();
+    EXPECT_EQ(after.cartInfo().list.size(), 2);
+    EXPECT_EQ(json::toText(after.cartInfo()), saved);
 }
 
 TEST_F(LocalCartTest, switching_order_type_keeps_known_open_and_custom_lines_and_drops_meals_missing_a_part) {
