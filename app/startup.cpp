@@ -6,6 +6,8 @@
 #include "kelo_check_stand.h"
 #include "pages/account/api/handover_session.h"
 #include "pages/checkstand/local/order_stash_count.h"
+#include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
+#include "pages/customer/customer_360/customer_strategy_actions.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/desk_detail_hooks.h"
@@ -317,6 +319,14 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
         return scope->read(deskPanelDeskLsProvider)->deskOpen(diningNum, deskId, remark);
     };
     scope->overrideWith(deskDetailHooksProvider, desk);
+
+    // A favourite goods recommended for the member that needs its options
+    // chosen opens the sale's add-goods dialog.
+    CustomerStrategyHooks strategy;
+    strategy.goodsAddDialog = [](const QWidget* context) {
+        return openGoodsAddDialog(context, {.mode = GoodsAddDialogMode::add});
+    };
+    scope->read(customerStrategyHooksProvider)->setState(std::move(strategy));
 
     // The update client is the screens' only way to the update service.
     AppUpdateCheck* updates = scope->read(appUpdateCheckProvider);

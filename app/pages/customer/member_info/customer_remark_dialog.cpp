@@ -1,5 +1,10 @@
 #include "pages/customer/member_info/customer_remark_dialog.h"
 
+#include "pages/customer/customer_360/state/customer_analysis_store.h"
+#include "provider/provider_scope.h"
+
+#include <QPointer>
+
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/customer/apis/customer_api.h"
@@ -276,9 +281,13 @@ void CustomerRemarkDialog::redrawList() {
 }
 
 Future<DialogResult> showCustomerOperationRemarkDialog(const QWidget* context, qint64 memberId) {
-    // The member's latest remark lives in its operation detail, which these
-    // screens do not hold yet: nothing to refresh on a change.
-    return toDialogResult(KeloNavigator::showDialog(context, new CustomerRemarkDialog(memberId, {})));
+    // The member's latest remark lives in its operation detail: the drawer's
+    // and the member cards' analysis (scene 1) is read again after a change.
+    QPointer<ProviderScope> scope = ProviderScope::of(context);
+    auto changed = [scope, memberId](const std::optional<CustomerOperationRemark>&) {
+        if (scope) scope->read(customerAnalysisProvider)->invalidateOperationDetail(memberId, 1);
+    };
+    return toDialogResult(KeloNavigator::showDialog(context, new CustomerRemarkDialog(memberId, changed)));
 }
 
 }  // namespace kelo

@@ -1,5 +1,7 @@
 #include "pages/customer/member_lookup/member_drawer.h"
 
+#include "pages/customer/customer_360/customer_360_panel.h"
+
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
@@ -92,6 +94,9 @@ MemberDrawer::MemberDrawer(const QString& fromPath, QWidget* parent) : QWidget(p
     side->setObjectName(u"memberDrawer360Panel"_s);
     side->setStyleSheet(u"#memberDrawer360Panel { border: none; border-left: 1px solid #E5E6EB; }"_s);
     side->hide();
+    auto* sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(1, 0, 0, 0);
+    sideColumn->setSpacing(0);
     side360Panel_ = side;
     body->addWidget(side360Panel_);
     column->addLayout(body, 1);
@@ -200,6 +205,26 @@ void MemberDrawer::showSide360() {
     // The 360 content waits for the end of the widening.
     static_cast<KeloDrawerHeader*>(side360Header_)->setTitle(contentReady_ ? t().customer.customerDetail.customer360.title
                                                                             : QString());
+    const qint64 memberId = sale_ && shown_ == u"detail" ? sale_->selectedMemberInfo.id : 0;
+    if (!contentReady_ || memberId <= 0) {
+        if (panel360_) panel360_->deleteLater();
+        panel360_ = nullptr;
+        return;
+    }
+    // Built once per member: the sale's other changes leave the panel alone.
+    if (panel360_ && panel360_->spec().member.id == memberId) return;
+    if (panel360_) panel360_->deleteLater();
+    QPointer<ProviderScope> scope = ProviderScope::of(this);
+    panel360_ = new Customer360Panel(
+        {.member = sale_->selectedMemberInfo,
+         .scene = 1,
+         .mode = Customer360PanelMode::compact,
+         .showFooter = true,
+         .fromPath = fromPath_,
+         .autoExpand = [scope] { return !scope || scope->read(customer360AutoExpandProvider)->state(); },
+         .setAutoExpand = [scope](bool on) { if (scope) scope->read(customer360AutoExpandProvider)->set(on); }},
+        side360Panel_);
+    side360Panel_->layout()->addWidget(panel360_);
 }
 
 void MemberDrawer::showView(const QString& key) {

@@ -11,6 +11,7 @@
 //
 //   auto* drawer = new MemberDrawer(QStringLiteral("/checkstand/menu"));
 //   scaffold->setDrawer(drawer);
+#include "pages/customer/customer_360/customer_360_panel.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
@@ -41,6 +42,7 @@ private:
 extern const Provider<Customer360AutoExpand> customer360AutoExpandProvider;
 
 class CheckStandNotifier;
+
 class KeloButton;
 class KeloDrawerHeader;
 class KeloTextController;
@@ -74,6 +76,8 @@ public:
     bool contentReady() const { return contentReady_; }
     QWidget* side360Header() const { return side360Header_; }
     QWidget* side360Panel() const { return side360Panel_; }
+    // The customer 360 panel of the attached member, once the widening has ended.
+    Customer360Panel* panel360() const { return panel360_; }
     // The detail view's Details.
     void toggleExpanded();
     // The search field's text (null while the search view is not shown).
@@ -117,6 +121,7 @@ private:
     QVariantAnimation* widthAnimation_ = nullptr;
     QWidget* side360Header_ = nullptr;
     QWidget* side360Panel_ = nullptr;
+    QPointer<Customer360Panel> panel360_;
 };
 
 }  // namespace kelo

@@ -1,0 +1,120 @@
+// Speed of the customer 360 panel, offscreen, network excluded:
+//  - the panel's content for a member with 50 lifecycle entries and 30 tag
+//    groups of 20, built and painted: budget 30 ms;
+//  - one paint of the lifecycle diagram at its design size: budget 2 ms.
+// Run with --check-budgets on a quiet machine.
+#include "pages/customer/customer_360/customer_360_cards.h"
+#include "pages/customer/customer_360/customer_360_panel.h"
+#include "pages/customer/customer_360/customer_lifecycle_diagram.h"
+#include "support/bench_budgets.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+using namespace kelo;
+
+namespace {
+
+void flush() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+CustomerOperationDetail benchDetail() {
+    CustomerOperationDetail d;
+    d.lifeCycle = 4;
+    d.lifeCycleRatio = 12.5;
+    d.rfmScore = 82;
+    d.rLevel = 1;
+    d.fLevel = 4;
+    d.mLevel = 5;
+    d.totalClv = 5200;
+    d.predictedClv = 3100;
+    d.historyClv = 2100;
+    d.operationReady = true;
+    d.firstVisitTime = QStringLiteral("2025-01-01");
+    for (int i = 0; i < 50; ++i) {
+        CustomerLifecycleLog l;
+        l.toLifeCycle = i % 7;
+        l.changeTime = QDate(2026, 1, 1).addDays(-i).toString(Qt::ISODate);
+        l.isLatest = i == 0;
+        d.lifecycleLogs << l;
+    }
+    for (int i = 0; i < 3; ++i) {
+        CustomerRecommendedAction a;
+        a.actionType = QStringLiteral("stored_value");
+        a.actionCode = QStringLiteral("loyal_stored_value_high");
+        a.content = QStringLiteral("推荐储值高价值档");
+        d.recommendedActions << a;
+    }
+    return d;
+}
+
+MemberTagDetail benchTags() {
+    MemberTagDetail t;
+    for (int g = 0; g < 30; ++g) {
+        MemberTagGroup group{.id = g, .name = QStringLiteral("分组%1").arg(g), .label = {}};
+        for (int i = 0; i < 20; ++i) group.label << MemberTagItem{g * 100 + i, QStringLiteral("标签%1").arg(i)};
+        t.behaviorDiyLacels << group;
+    }
+    return t;
+}
+
+void BM_Customer360PanelBuildAndPaint(benchmark::State& state) {
+    const CustomerOperationDetail detail = benchDetail();
+    MemberTagDetailValue tags([t = benchTags()] { return Future<Result<MemberTagDetail>>::ready(t); });
+    tags.load();
+    flush();
+    MemberSearchModel member = pureMemberInfo();
+    member.id = 88;
+    member.name = QStringLiteral("王小明");
+    QWidget host;
+    host.resize(1024, 4000);
+    auto* column = new QVBoxLayout(&host);
+    host.show();
+    flush();
+    QImage frame(1024, 4000, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        auto* content = new QWidget(&host);
+        auto* c = new QVBoxLayout(content);
+        c->addWidget(new Customer360OperationContent(member, detail, 0, {}, 7, Customer360PanelMode::adaptive, {}, {}, &host));
+        c->addWidget(new CustomerTagsCard(&tags, false, {}));
+        column->addWidget(content);
+        content->show();
+        host.layout()->activate();
+        host.render(&frame);
+        state.PauseTiming();
+        delete content;
+        flush();
+        state.ResumeTiming();
+    }
+    state.SetLabel("budget 30 ms");
+}
+BENCHMARK(BM_Customer360PanelBuildAndPaint)->Apply(bench::withMin);
+
+void BM_LifecycleDiagramPaint(benchmark::State& state) {
+    const QStringList labels{QStringLiteral("潜客"), QStringLiteral("新增"), QStringLiteral("回流"), QStringLiteral("活跃"),
+                             QStringLiteral("忠诚"), QStringLiteral("不活跃"), QStringLiteral("流失")};
+    QImage img(312, 234, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&img);
+        paintCustomerLifecycleDiagram(p, img.size(), 3, labels, QStringLiteral("当前所属"));
+    }
+    state.SetLabel("budget 2 ms");
+}
+BENCHMARK(BM_LifecycleDiagramPaint)->Apply(bench::withMin);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    KeloTheme::install(app);
+    return bench::runWithBudgets(argc, argv,
+                                 {{"BM_Customer360PanelBuildAndPaint", 30.0}, {"BM_LifecycleDiagramPaint", 2.0}});
+}

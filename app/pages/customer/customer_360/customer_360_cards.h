@@ -1,0 +1,137 @@
+#pragma once
+// The cards of the customer 360 panel and the small pieces they share: the
+// card frame, the loading, pending and error cards, the inline error with
+// its retry, the help button, the value heading and text, the highlighted
+// description line and the dotted divider; the summary, total value, RFM,
+// lifecycle and tags cards. Every card is built from the data it is given
+// and keeps no state: the panel builds it anew when its data changes.
+#include "pages/customer/apis/customer_360_models.h"
+#include "pages/customer/apis/member_search_model.h"
+#include "pages/customer/customer_360/customer_360_format.h"
+#include "pages/customer/customer_360/state/customer_analysis_store.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace kelo {
+
+class KeloTapArea;
+
+enum class Customer360PanelMode { compact, adaptive };
+
+// A rounded box with a thin border around its content.
+class Customer360Card : public QFrame {
+    Q_OBJECT
+public:
+    Customer360Card(QWidget* content, int inset, const QColor& background, const QColor& border,
+                    QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor background_;
+    QColor border_;
+};
+
+// The message in grey over a "Retry" text button.
+class Customer360InlineError : public QWidget {
+    Q_OBJECT
+public:
+    Customer360InlineError(const QString& message, std::function<void()> retry, QWidget* parent = nullptr);
+    KeloTapArea* retryButton() const { return retry_; }
+
+private:
+    KeloTapArea* retry_;
+};
+
+// White cards of a fixed height: a spinner (220), the pending notice with its
+// refresh (120), an error with its retry (180).
+QWidget* customer360LoadingCard(QWidget* parent);
+QWidget* customer360PendingCard(std::function<void()> refresh, QWidget* parent);
+QWidget* customer360ErrorCard(const QString& message, std::function<void()> retry, QWidget* parent);
+// The small grey help icon with its tip in a bubble 220 wide.
+QWidget* customer360HelpButton(const QString& tip, QWidget* parent);
+// A 1-high dotted line across the width with 10 above and below.
+QWidget* customer360DottedDivider(QWidget* parent);
+
+// One line of small text with every occurrence of the terms in bold blue;
+// cut with an ellipsis.
+class CustomerHighlightLine : public QWidget {
+    Q_OBJECT
+public:
+    CustomerHighlightLine(const QString& text, const QStringList& terms, QWidget* parent = nullptr,
+                          int fontSize = 12, bool dropDash = true);
+    const QList<HighlightRun>& runs() const { return runs_; }
+    QString text() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<HighlightRun> runs_;
+    int fontSize_;
+};
+
+// Who the member is and for how long, the grade and the strategy.
+QWidget* customerSummarySection(const MemberSearchModel& member, const CustomerOperationDetail& detail,
+                                const QString& defaultNickname, QWidget* parent);
+
+// The description lines of the total value card, by lifecycle.
+struct CustomerValueLine {
+    QString text;
+    QStringList highlights;
+};
+QList<CustomerValueLine> customerTotalValueLines(const CustomerOperationDetail& detail, const MemberSearchModel& member,
+                                                 std::optional<double> registrationMonths, ProviderScope* ref,
+                                                 QDate today = QDate::currentDate());
+QWidget* customerTotalValueCard(const CustomerOperationDetail& detail, const MemberSearchModel& member,
+                                std::optional<double> registrationMonths, QWidget* parent);
+
+// The overall score with the recency, frequency and monetary rows.
+QWidget* customerRfmCard(const CustomerOperationDetail& detail, const CustomerOperationRuleConfig& rules,
+                         QWidget* parent);
+
+// The stage chip and share, the diagram and the latest stage changes.
+class CustomerLifecycleCard : public Customer360Card {
+    Q_OBJECT
+public:
+    CustomerLifecycleCard(const CustomerOperationDetail& detail, const CustomerOperationRuleConfig& rules,
+                          QWidget* parent = nullptr);
+    QLabel* chip() const { return chip_; }
+    class CustomerLifecycleChart* chart() const { return chart_; }
+    // The timeline's rows (none when the member has no stage change).
+    QWidget* timeline() const { return timeline_; }
+
+private:
+    QLabel* chip_ = nullptr;
+    CustomerLifecycleChart* chart_ = nullptr;
+    QWidget* timeline_ = nullptr;
+};
+
+// The member's tag groups, one row each, with their own loading and error.
+class CustomerTagsCard : public QFrame {
+    Q_OBJECT
+public:
+    CustomerTagsCard(const MemberTagDetailValue* tags, bool compact, std::function<void()> retry,
+                     QWidget* parent = nullptr);
+    // The name cells of the rows, in order.
+    QList<QWidget*> nameCells() const { return nameCells_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<QWidget*> nameCells_;
+};
+
+}  // namespace kelo

@@ -1,0 +1,197 @@
+#include "pages/customer/customer_360/customer_360_panel.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/customer/customer_360/customer_strategy_actions.h"
+#include "pages/customer/customer_360/customer_strategy_card.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+namespace {
+
+QWidget* fixedHeight(QWidget* w, int h, const char* name) {
+    w->setFixedHeight(h);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+}  // namespace
+
+Customer360OperationContent::Customer360OperationContent(const MemberSearchModel& member,
+                                                         const CustomerOperationDetail& detail, qint64 scene,
+                                                         const CustomerOperationRuleConfig& rules,
+                                                         std::optional<double> registrationMonths,
+                                                         Customer360PanelMode mode, std::function<void()> refresh,
+                                                         const QString& fromPath, QWidget* parent)
+    : QWidget(parent), member_(member), detail_(detail), scene_(scene), rules_(rules),
+      registrationMonths_(registrationMonths), mode_(mode), refresh_(std::move(refresh)), fromPath_(fromPath) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    arrange(parent ? parent->width() : 0);
+}
+
+QStringList Customer360OperationContent::cardNames() const {
+    QStringList names;
+    std::function<void(QLayout*)> walk = [&](QLayout* l) {
+        for (int i = 0; l && i < l->count(); ++i) {
+            QLayoutItem* item = l->itemAt(i);
+            if (QWidget* w = item->widget(); w && w->objectName().startsWith(u"card:")) names << w->objectName().mid(5);
+            walk(item->layout());
+        }
+    };
+    walk(layout());
+    return names;
+}
+
+void Customer360OperationContent::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (mode_ == Customer360PanelMode::adaptive && (event->size().width() >= kTwoRowsWidth) != twoRows_) arrange(event->size().width());
+}
+
+void Customer360OperationContent::arrange(int width) {
+    const bool two = mode_ == Customer360PanelMode::adaptive && detail_.operationReady && width >= kTwoRowsWidth;
+    if (arranged_ && two == twoRows_) return;
+    arranged_ = true;
+    twoRows_ = two;
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        else if (QLayout* l = item->layout()) {
+            while (QLayoutItem* inner = l->takeAt(0)) {
+                if (QWidget* w = inner->widget()) w->deleteLater();
+                delete inner;
+            }
+        }
+        delete item;
+    }
+    const bool ready = detail_.operationReady;
+    QWidget* first = ready ? customerSummarySection(member_, detail_, {}, this) : customer360PendingCard(refresh_, this);
+    first->setObjectName(ready ? QStringLiteral("card:summary") : QStringLiteral("card:pending"));
+    column->addWidget(first);
+    auto value = [this] {
+        return fixedHeight(customerTotalValueCard(detail_, member_, registrationMonths_, this), 165, "card:value");
+    };
+    auto strategy = [this] {
+        return fixedHeight(new CustomerStrategyCard(member_.id, detail_, scene_, fromPath_, this), 165, "card:strategy");
+    };
+    auto rfm = [this] { return fixedHeight(customerRfmCard(detail_, rules_, this), 260, "card:rfm"); };
+    auto lifecycle = [this] { return fixedHeight(new CustomerLifecycleCard(detail_, rules_, this), 260, "card:lifecycle"); };
+    if (mode_ == Customer360PanelMode::compact) {
+        const bool more = ready || (detail_.hasRemark && detail_.latestRemark && !detail_.latestRemark->remark.trimmed().isEmpty()) ||
+                          !customerStrategyActions(detail_, std::nullopt).isEmpty();
+        if (more)
+            for (QWidget* w : {strategy(), rfm(), lifecycle()}) column->addWidget(w);
+        return;
+    }
+    if (!ready) return;
+    if (!two) {
+        for (QWidget* w : {value(), strategy(), rfm(), lifecycle()}) column->addWidget(w);
+        return;
+    }
+    auto pair = [&](QWidget* left, QWidget* right) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        left->setFixedWidth(316);
+        row->addWidget(left);
+        row->addWidget(right, 1);
+        column->addLayout(row);
+    };
+    pair(value(), strategy());
+    pair(rfm(), lifecycle());
+}
+
+Customer360Panel::Customer360Panel(const Customer360PanelSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
+    setObjectName(QStringLiteral("customer360Panel"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, KeloColor::white);
+    setPalette(pal);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll_);
+    column->addWidget(scroll_, 1);
+    if (spec_.showFooter) {
+        auto* footer = new QFrame(this);
+        footer->setObjectName(QStringLiteral("customer360-auto-expand-footer"));
+        footer->setFixedHeight(64);
+        footer->setStyleSheet(QStringLiteral("#customer360-auto-expand-footer { background: white; border-top: 1px solid #E5E6EB; }"));
+        auto* r = new QHBoxLayout(footer);
+        r->setContentsMargins(16, 0, 16, 0);
+        r->setSpacing(8);
+        r->addStretch(1);
+        r->addWidget(keloLabel(t().customer.customerDetail.customer360.autoExpand, 14, 400, KeloColor::text, footer));
+        switch_ = new KeloSwitch({.value = spec_.autoExpand ? spec_.autoExpand() : true}, footer);
+        connect(switch_, &KeloSwitch::changed, this, [this](bool v) {
+            switch_->setValue(v);
+            if (spec_.setAutoExpand) spec_.setAutoExpand(v);
+        });
+        r->addWidget(switch_);
+        column->addWidget(footer);
+    }
+    if (ProviderScope* scope = ProviderScope::of(parent) ? ProviderScope::of(parent) : ProviderScope::root()) {
+        CustomerAnalysisStore* store = scope->read(customerAnalysisProvider);
+        operation_ = store->operationDetail(spec_.member.id, spec_.scene);
+        tags_ = store->memberDetail(spec_.member.id);
+        rules_ = store->ruleConfig();
+        for (Notifier* n : std::initializer_list<Notifier*>{operation_.get(), tags_.get(), rules_.get()})
+            connect(n, &Notifier::changed, this, &Customer360Panel::rebuild);
+    }
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+void Customer360Panel::retryOperation() {
+    if (ProviderScope* scope = ProviderScope::of(this))
+        scope->read(customerAnalysisProvider)->invalidateOperationDetail(spec_.member.id, spec_.scene);
+}
+
+void Customer360Panel::retryTags() {
+    if (ProviderScope* scope = ProviderScope::of(this)) scope->read(customerAnalysisProvider)->invalidateMemberDetail(spec_.member.id);
+}
+
+void Customer360Panel::rebuild() {
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("customer360Content"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(12);
+    const CustomerOperationRuleConfig rules =
+        rules_ && rules_->hasValue() ? rules_->value() : CustomerOperationRuleConfig{};
+    QPointer<Customer360Panel> self(this);
+    auto retryOperation = [self] { if (self) self->retryOperation(); };
+    if (!operation_ || operation_->isLoading()) column->addWidget(customer360LoadingCard(content));
+    else if (operation_->hasError())
+        column->addWidget(customer360ErrorCard(t().customer.customerDetail.customer360.operationLoadFailed, retryOperation, content));
+    else {
+        const std::optional<double> months =
+            tags_ && tags_->hasValue() ? tags_->value().registrationMonths : std::nullopt;
+        column->addWidget(new Customer360OperationContent(spec_.member, operation_->value(), spec_.scene, rules, months,
+                                                          spec_.mode, retryOperation, spec_.fromPath, scroll_->viewport()));
+    }
+    auto* tagsCard = new CustomerTagsCard(tags_.get(), spec_.mode == Customer360PanelMode::compact,
+                                          [self] { if (self) self->retryTags(); }, content);
+    tagsCard->setObjectName(QStringLiteral("card:tags"));
+    column->addWidget(tagsCard);
+    column->addStretch(1);
+    if (content_) content_->deleteLater();
+    scroll_->setWidget(content);
+    content_ = content;
+}
+
+}  // namespace kelo

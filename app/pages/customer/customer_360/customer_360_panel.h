@@ -1,0 +1,96 @@
+#pragma once
+// The customer 360 panel of a member: the operation cards (summary or the
+// pending notice, total value, strategy, RFM, lifecycle) and the tags card in
+// one scroll area, with the auto-expand switch fixed below in the drawer. It
+// watches the member's operation detail of its scene, the tag detail and the
+// brand's rules (their fallbacks while those have no value); a retry
+// refetches only what failed.
+//
+//   auto* panel = new Customer360Panel({.member = member, .scene = 1, .mode = Customer360PanelMode::compact,
+//                                       .showFooter = true, .fromPath = fromPath}, this);
+#include "pages/customer/apis/member_search_model.h"
+#include "pages/customer/customer_360/customer_360_cards.h"
+#include "pages/customer/customer_360/state/customer_analysis_store.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kelo {
+
+class KeloSwitch;
+
+struct Customer360PanelSpec {
+    MemberSearchModel member;
+    qint64 scene = 1;  // 0 the customer page, 1 the member drawer
+    Customer360PanelMode mode = Customer360PanelMode::compact;
+    bool showFooter = false;
+    QString fromPath;  // the route that opened the drawer
+    // The auto-expand switch of the footer.
+    std::function<bool()> autoExpand;
+    std::function<void(bool)> setAutoExpand;
+};
+
+// The operation cards once the detail has arrived; in the adaptive mode two
+// rows from 600 wide, one column below.
+class Customer360OperationContent : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTwoRowsWidth = 600;
+    Customer360OperationContent(const MemberSearchModel& member, const CustomerOperationDetail& detail, qint64 scene,
+                                const CustomerOperationRuleConfig& rules, std::optional<double> registrationMonths,
+                                Customer360PanelMode mode, std::function<void()> refresh, const QString& fromPath,
+                                QWidget* parent = nullptr);
+    bool twoRows() const { return twoRows_; }
+    // The cards in their order, by object name.
+    QStringList cardNames() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void arrange(int width);
+
+    MemberSearchModel member_;
+    CustomerOperationDetail detail_;
+    qint64 scene_;
+    CustomerOperationRuleConfig rules_;
+    std::optional<double> registrationMonths_;
+    Customer360PanelMode mode_;
+    std::function<void()> refresh_;
+    QString fromPath_;
+    bool twoRows_ = false;
+    bool arranged_ = false;
+};
+
+class Customer360Panel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Customer360Panel(const Customer360PanelSpec& spec, QWidget* parent = nullptr);
+    const Customer360PanelSpec& spec() const { return spec_; }
+    const OperationDetailValue* operationDetail() const { return operation_.get(); }
+    const MemberTagDetailValue* tagDetail() const { return tags_.get(); }
+    QWidget* content() const { return content_; }
+    KeloSwitch* autoExpandSwitch() const { return switch_; }
+
+    void retryOperation();
+    void retryTags();
+
+private:
+    void rebuild();
+
+    Customer360PanelSpec spec_;
+    std::shared_ptr<OperationDetailValue> operation_;
+    std::shared_ptr<MemberTagDetailValue> tags_;
+    std::shared_ptr<RuleConfigValue> rules_;
+    QScrollArea* scroll_ = nullptr;
+    QPointer<QWidget> content_;
+    KeloSwitch* switch_ = nullptr;
+};
+
+}  // namespace kelo

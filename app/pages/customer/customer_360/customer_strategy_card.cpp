@@ -1,0 +1,288 @@
+#include "pages/customer/customer_360/customer_strategy_card.h"
+
+#include "i18n/translations.h"
+#include "pages/customer/customer_360/customer_360_cards.h"
+#include "pages/customer/customer_360/customer_strategy_actions.h"
+#include "pages/customer/customer_360/customer_strategy_texts.h"
+#include "pages/customer/customer_360/smart_coupon_dialog.h"
+#include "pages/customer/customer_360/state/customer_analysis_store.h"
+#include "pages/customer/member_info/customer_remark_dialog.h"
+#include "pages/customer/member_info/member_info_card.h"
+#include "pages/secondary_screen/api/second_screen_utils.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/providers.h"
+#include "utils/format/currency_format.h"
+#include "utils/preference_store.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+namespace {
+
+const auto& txCard() { return t().customer.customerDetail.customer360; }
+const QColor kCardBlue(0x5369F8);
+const QColor kCardGrey(0x86909C);
+
+KeloTapArea* strategyLink(const QString& text, QWidget* parent) {
+    auto* link = new KeloTapArea(parent);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setMinimumHeight(24);
+    auto* r = new QHBoxLayout(link);
+    r->setContentsMargins(0, 0, 0, 0);
+    r->setSpacing(0);
+    QLabel* l = keloLabel(text, 12, 400, kCardBlue, link);
+    l->setObjectName(QStringLiteral("strategyLinkText"));
+    r->addWidget(l);
+    r->addWidget(new KeloIconView(KeloIcon::chevronRight, 14, kCardBlue, link));
+    for (QWidget* w : link->findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return link;
+}
+
+QWidget* dot(QWidget* parent) {
+    auto* d = new QWidget(parent);
+    d->setFixedSize(4, 4);
+    d->setStyleSheet(QStringLiteral("background: #5369F8; border-radius: 2px;"));
+    auto* box = new QWidget(parent);
+    box->setFixedSize(4, 18);
+    d->setParent(box);
+    d->move(0, 7);
+    return box;
+}
+
+struct Identity {
+    qint64 storeId = 0;
+    std::optional<qint64> brandId;
+    bool operator==(const Identity&) const = default;
+};
+
+Identity identityNow(ProviderScope* scope) {
+    PreferenceStore* prefs = scope->read(sharedPreferencesProvider);
+    return {scope->read(storeIdProvider)->state(), prefs ? prefs->getInt(QStringLiteral("KELO_BRAND_ID")) : std::nullopt};
+}
+
+}  // namespace
+
+CustomerStrategyCard::CustomerStrategyCard(qint64 memberId, const CustomerOperationDetail& detail, qint64 scene,
+                                           const QString& source, QWidget* parent)
+    : QWidget(parent), memberId_(memberId), detail_(detail), scene_(scene), source_(source) {
+    setObjectName(QStringLiteral("customerStrategyCard"));
+    if (detail_.hasRemark) latestRemark_ = detail_.latestRemark;
+    build();
+}
+
+void CustomerStrategyCard::build() {
+    const bool ordering = scene_ == 1;
+    listed_.clear();
+    if (ordering) {
+        listed_ = customerStrategyActions(detail_, std::nullopt, customerOrderingGoodsIds(ProviderScope::of(this)));
+    } else {
+        for (const CustomerRecommendedAction& a : detail_.recommendedActions)
+            if (!a.content.trimmed().isEmpty() && a.actionCode != u"latest_remark") listed_ << a;
+    }
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* title = new QWidget(content);
+    auto* tr = new QHBoxLayout(title);
+    tr->setContentsMargins(0, 0, 0, 0);
+    tr->setSpacing(4);
+    tr->addWidget(new KeloIconView(KeloIcon::recommend1, 14, kCardBlue, title));
+    tr->addWidget(keloLabel(txCard().recommendation, 14, 600, KeloColor::text, title));
+    tr->addStretch(1);
+    column->addWidget(title);
+    auto* scroll = new QScrollArea(content);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    keloTouchScroll(scroll);
+    auto* rows = new QWidget(scroll);
+    auto* rv = new QVBoxLayout(rows);
+    rv->setContentsMargins(0, 0, 0, 0);
+    rv->setSpacing(6);
+    auto addRow = [&](QWidget* text, const QList<KeloTapArea*>& links) {
+        auto* row = new QWidget(rows);
+        auto* r = new QHBoxLayout(row);
+        r->setContentsMargins(0, 0, 0, 0);
+        r->setSpacing(6);
+        r->addWidget(dot(row), 0, Qt::AlignTop | Qt::AlignHCenter);
+        r->itemAt(0)->setAlignment(Qt::AlignTop);
+        r->addWidget(text, 1);
+        for (KeloTapArea* l : links) {
+            l->setParent(row);
+            r->addWidget(l, 0, Qt::AlignTop);
+        }
+        rv->addWidget(row);
+    };
+    // The remark row.
+    const QString remark = latestRemark_ ? latestRemark_->remark.trimmed() : QString();
+    remarkText_ = keloLabel(remark.isEmpty() ? txCard().remarkPlaceholder : txCard().remarkPrefix(remark), 12, 400,
+                            remark.isEmpty() ? kCardGrey : KeloColor::text, rows);
+    remarkText_->setWordWrap(true);
+    remarkLink_ = strategyLink(txCard().manualRemark, rows);
+    connect(remarkLink_, &KeloTapArea::tapped, this, &CustomerStrategyCard::openRemarkDialog);
+    addRow(remarkText_, {remarkLink_});
+    links_.clear();
+    const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
+    for (const CustomerRecommendedAction& a : listed_) {
+        auto* text = new QWidget(rows);
+        auto* tc = new QVBoxLayout(text);
+        tc->setContentsMargins(0, 0, 0, 0);
+        tc->setSpacing(2);
+        if (ordering) {
+            const auto d = buildCustomerStrategyDescription(a, symbol.isEmpty() ? CurrencyFormat::kHomeSymbol : symbol, detail_);
+            tc->addWidget(new CustomerHighlightLine(d.sentence, d.highlights, text, 12, false));
+            if (!a.purpose.trimmed().isEmpty() && !isCustomerFavoriteProductAction(a))
+                tc->addWidget(keloLabel(QStringLiteral("意图 - ") + a.purpose.trimmed(), 12, 400, kCardGrey, text));
+        } else {
+            const RecommendationContent split = splitRecommendationContent(a.content);
+            QLabel* head = keloLabel(split.headline, 12, 400, KeloColor::text, text);
+            head->setWordWrap(true);
+            tc->addWidget(head);
+            if (!split.detail.isEmpty()) {
+                QLabel* rest = keloLabel(split.detail, 12, 400, kCardGrey, text);
+                rest->setWordWrap(true);
+                tc->addWidget(rest);
+            }
+        }
+        QList<KeloTapArea*> links;
+        if (a.actionType == u"coupon") {
+            KeloTapArea* l = strategyLink(txCard().oneClickSend, rows);
+            connect(l, &KeloTapArea::tapped, this, &CustomerStrategyCard::openCouponDialog);
+            links << l;
+        }
+        const bool favourite = isCustomerFavoriteProductAction(a);
+        if (ordering && (customerStrategyActionKind(a) == CustomerStrategyActionKind::storedValue ||
+                         (source_ == u"/checkstand/menu" && favourite && a.goodsId > 0))) {
+            KeloTapArea* l = strategyLink(favourite ? txCard().goAddGoods : txCard().goRecharge, rows);
+            connect(l, &KeloTapArea::tapped, this, [this, a] { executeOrderingAction(a); });
+            links << l;
+        }
+        if (!ordering && scene_ == 0 && isCustomerStoredValueAction(a)) {
+            KeloTapArea* l = strategyLink(txCard().goRecharge, rows);
+            connect(l, &KeloTapArea::tapped, this, &CustomerStrategyCard::openRecharge);
+            links << l;
+        }
+        links_ << links;
+        addRow(text, links);
+    }
+    rv->addStretch(1);
+    scroll->setWidget(rows);
+    column->addWidget(scroll, 1);
+    if (QLayout* old = layout()) {
+        while (QLayoutItem* item = old->takeAt(0)) {
+            if (QWidget* w = item->widget()) w->deleteLater();
+            delete item;
+        }
+        delete old;
+    }
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new Customer360Card(content, 12, QColor(0xF0FAF5), Qt::transparent, this));
+}
+
+void CustomerStrategyCard::setLatestRemark(const std::optional<CustomerOperationRemark>& remark) {
+    latestRemark_ = remark;
+    build();
+}
+
+void CustomerStrategyCard::openRemarkDialog() {
+    QPointer<CustomerStrategyCard> self(this);
+    QPointer<ProviderScope> scope = ProviderScope::of(this);
+    const qint64 memberId = memberId_;
+    auto* dialog = new CustomerRemarkDialog(memberId, [self, scope, memberId](const std::optional<CustomerOperationRemark>& r) {
+        if (self) self->setLatestRemark(r);
+        // The drawer's and the member cards' analysis carries the latest remark.
+        if (scope) scope->read(customerAnalysisProvider)->invalidateOperationDetail(memberId, 1);
+    });
+    (void)KeloNavigator::showDialog(this, dialog);
+}
+
+void CustomerStrategyCard::executeOrderingAction(const CustomerRecommendedAction& action) {
+    if (busy_) return;
+    busy_ = true;
+    QPointer<CustomerStrategyCard> self(this);
+    executeCustomerStrategyAction(this, memberId_, action, source_).then(this, [self](bool) {
+        if (self) self->busy_ = false;
+    });
+}
+
+void CustomerStrategyCard::openCouponDialog() {
+    if (busy_) return;
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    if (scene_ != 0) {
+        const CustomerCouponHooks hooks = scope->read(customerCouponHooksProvider)->state();
+        if (hooks.couponManage) (void)hooks.couponManage(this, memberId_, {});
+        return;
+    }
+    busy_ = true;
+    QPointer<CustomerStrategyCard> self(this);
+    QPointer<ProviderScope> scopeRef(scope);
+    const qint64 memberId = memberId_;
+    const qint64 scene = scene_;
+    auto refresh = [scopeRef, memberId, scene]() -> Future<bool> {
+        const CustomerMemberHolder page = customerMemberHolderFor(scopeRef, QStringLiteral("/customer/manage"));
+        if (!page) return Future<bool>::ready(false);
+        return page.lookup(memberId).map([scopeRef, memberId, scene](const Result<BaseApiModelEx<MemberSearchModel>>& r) {
+            const bool ok = r && r->code == 0;
+            if (ok && scopeRef) scopeRef->read(customerAnalysisProvider)->invalidateOperationDetail(memberId, scene);
+            return ok;
+        });
+    };
+    showCustomerSmartCouponDialog(this, detail_.recommendedActions, memberId_, refresh).then(this, [self](bool) {
+        if (self) self->busy_ = false;
+    });
+}
+
+void CustomerStrategyCard::openRecharge() {
+    if (busy_) return;
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    const CustomerMemberHolder page = customerMemberHolderFor(scope, QStringLiteral("/customer/manage"));
+    if (!page) return;
+    const MemberSearchModel member = page.current();
+    if (member.id != memberId_ || member.canBalance != true) return;
+    if (!scope->read(accountPermRpProvider)->has(QStringLiteral("CheckstandCustomer.stored"))) {
+        KeloNavigator::showToast(this, t().customer.memberInfoCard.noPermission);
+        return;
+    }
+    const MemberSalePages pages = scope->read(memberSalePagesProvider)->state();
+    if (!pages.deposit) return;
+    busy_ = true;
+    scope->read(secondScreenUtils)->sendDataToSecondScreen(QStringLiteral("closeBusy"));
+    QPointer<CustomerStrategyCard> self(this);
+    QPointer<ProviderScope> scopeRef(scope);
+    const Identity start = identityNow(scope);
+    const qint64 memberId = memberId_;
+    const qint64 scene = scene_;
+    pages.deposit(this, memberId, QStringLiteral("/customer/manage")).then(this, [self, scopeRef, start, memberId, scene, page](const QVariant& result) {
+        if (!self || !scopeRef) return;
+        self->busy_ = false;
+        if (self->memberId_ != memberId || page.current().id != memberId || identityNow(scopeRef) != start ||
+            !isMemberDepositSuccess(result))
+            return;
+        page.lookup(memberId).then(self, [self, scopeRef, memberId, scene](const Result<BaseApiModelEx<MemberSearchModel>>& r) {
+            if (r && r->code == 0) {
+                if (scopeRef) scopeRef->read(customerAnalysisProvider)->invalidateOperationDetail(memberId, scene);
+            } else if (self) {
+                KeloNavigator::showToast(self, txCard().rechargeRefreshFailed);
+            }
+        });
+    });
+}
+
+}  // namespace kelo

@@ -1,0 +1,106 @@
+#include "pages/customer/customer_360/state/customer_analysis_store.h"
+
+#include "pages/customer/apis/customer_api.h"
+
+namespace kelo {
+
+namespace {
+
+// Code 0 with data is the value; anything else fails with the answer's message.
+template <typename T>
+Result<T> analysisPayload(const Result<BaseApiModelEx<T>>& r) {
+    if (!r) return r.error();
+    if (r->code != 0 || !r->data) return Error{Error::Kind::Other, r->msg};
+    return *r->data;
+}
+
+}  // namespace
+
+CustomerOperationRuleConfig CustomerOperationRuleConfig::fromRules(const CustomerSegmentationRuleConfig& segmentation,
+                                                                   const CustomerBehaviorRuleConfig& behaviour) {
+    return {.frequencyDays = segmentation.frequencyDays.days,
+            .transactionAmountDays = segmentation.transactionAmountDays.days,
+            .loyalRepurchaseCount = behaviour.lifeCycleLoyal,
+            .inactiveDays = behaviour.lifeCycleInactive,
+            .lossDays = behaviour.lifeCycleLoss};
+}
+
+std::shared_ptr<OperationDetailValue> CustomerAnalysisStore::operationDetail(qint64 memberId, qint64 scene) {
+    auto& slot = operation_[{memberId, scene}];
+    if (auto live = slot.lock()) return live;
+    auto entry = share(new OperationDetailValue([memberId, scene] {
+        return CustomerApi().customerOperationDetailGet(memberId, scene).map(
+            [](const Result<BaseApiModelEx<CustomerOperationDetail>>& r) { return analysisPayload(r); });
+    }));
+    slot = entry;
+    entry->load();
+    return entry;
+}
+
+std::shared_ptr<MemberTagDetailValue> CustomerAnalysisStore::memberDetail(qint64 memberId) {
+    auto& slot = tags_[memberId];
+    if (auto live = slot.lock()) return live;
+    auto entry = share(new MemberTagDetailValue([memberId] {
+        return CustomerApi().memberTagDetailGet(memberId).map(
+            [](const Result<BaseApiModelEx<MemberTagDetail>>& r) { return analysisPayload(r); });
+    }));
+    slot = entry;
+    entry->load();
+    return entry;
+}
+
+std::shared_ptr<RuleConfigValue> CustomerAnalysisStore::ruleConfig() {
+    if (auto live = rules_.lock()) return live;
+    auto entry = share(new RuleConfigValue([] {
+        // Both rules are asked at once; the segmentation answer decides first.
+        struct Join {
+            std::optional<Result<BaseApiModelEx<CustomerSegmentationRuleConfig>>> segmentation;
+            std::optional<Result<BaseApiModelEx<CustomerBehaviorRuleConfig>>> behaviour;
+            Promise<Result<CustomerOperationRuleConfig>> done;
+            QObject guard;
+            void settle() {
+                if (!segmentation || !behaviour) return;
+                auto s = analysisPayload(*segmentation);
+                if (!s) return done.resolve(s.error());
+                auto b = analysisPayload(*behaviour);
+                if (!b) return done.resolve(b.error());
+                done.resolve(CustomerOperationRuleConfig::fromRules(*s, *b));
+            }
+        };
+        auto join = std::make_shared<Join>();
+        const CustomerApi api;
+        api.customerSegmentationRuleGet().then(&join->guard, [join](const auto& r) {
+            join->segmentation = r;
+            join->settle();
+        });
+        api.customerBehaviorRuleGet().then(&join->guard, [join](const auto& r) {
+            join->behaviour = r;
+            join->settle();
+        });
+        return join->done.future();
+    }));
+    rules_ = entry;
+    entry->load();
+    return entry;
+}
+
+void CustomerAnalysisStore::invalidateOperationDetail(qint64 memberId, qint64 scene) {
+    auto it = operation_.find({memberId, scene});
+    if (it == operation_.end()) return;
+    if (auto live = it->second.lock()) live->load();
+    else operation_.erase(it);
+}
+
+void CustomerAnalysisStore::invalidateMemberDetail(qint64 memberId) {
+    auto it = tags_.find(memberId);
+    if (it == tags_.end()) return;
+    if (auto live = it->second.lock()) live->load();
+    else tags_.erase(it);
+}
+
+bool CustomerAnalysisStore::watchesOperationDetail(qint64 memberId, qint64 scene) const {
+    auto it = operation_.find({memberId, scene});
+    return it != operation_.end() && !it->second.expired();
+}
+
+}  // namespace kelo

@@ -1,0 +1,333 @@
+// The customer 360 panel against the fixture back-end: one shared fetch per
+// member and scene, the arrangement of the cards in both modes (two rows from
+// 600 wide), the pending, error and retry paths, the tags card's states, the
+// remark that refreshes the drawer's analysis, the panel in the member drawer,
+// and the screens in both languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/checkstand/models/cart_list_model.h"
+#include "pages/checkstand/models/goods_list_models.h"
+#include "pages/customer/customer_360/customer_360_panel.h"
+#include "pages/customer/customer_360/customer_lifecycle_diagram.h"
+#include "pages/customer/customer_360/customer_strategy_card.h"
+#include "pages/customer/member_info/customer_remark_dialog.h"
+#include "pages/customer/member_lookup/member_drawer.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_scaffold.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace c360_panel_test {
+
+const QString kDetailPath = u"api/member/v1/operation/customerOperationDetail"_s;
+const QString kTagsPath = u"api/member/v1/member/detail"_s;
+
+Json ok(const Json& data) { return Json::object({{"code", 0}, {"msg", ""}, {"data", data}}); }
+
+CustomerRecommendedAction recommended(const char* type, const char* code, const char* content, qint64 goodsId = 0) {
+    CustomerRecommendedAction a;
+    a.actionType = QString::fromLatin1(type);
+    a.actionCode = QString::fromLatin1(code);
+    a.content = QString::fromUtf8(content);
+    a.goodsId = goodsId;
+    a.goodsName = u"珍珠奶茶"_s;
+    a.currentDays = 3;
+    a.storedValueTier = u"main"_s;
+    a.monthlyConsume = 80;
+    a.balance = 50;
+    return a;
+}
+
+CustomerOperationDetail readyDetail(int entries = 3) {
+    CustomerOperationDetail d;
+    d.memberId = 88;
+    d.lifeCycle = 3;
+    d.lifeCycleLabel = u"活跃客"_s;
+    d.lifeCycleRatio = 23.5;
+    d.lifeCycleTime = QDate::currentDate().addDays(-12).toString(Qt::ISODate);
+    d.rDays = 3;
+    d.fCount = 6;
+    d.mAmount = 368.5;
+    d.rLevel = 2;
+    d.fLevel = 3;
+    d.mLevel = 4;
+    d.rScore = 80;
+    d.fScore = 60;
+    d.mScore = 70;
+    d.rfmScore = 72;
+    d.rfmGradeLabel = u"重要客户"_s;
+    d.rfmPercentile = 18;
+    d.historyClv = 1280;
+    d.predictedClv = 960;
+    d.totalClv = 2240;
+    d.orderIncome90 = 368.5;
+    d.orderCount90 = 6;
+    d.retentionMonths = 8;
+    d.firstVisitTime = QDate::currentDate().addDays(-200).toString(Qt::ISODate);
+    d.matrixFeature = u"高价值活跃客户"_s;
+    d.matrixStrategy = u"保持互动，推荐新品"_s;
+    d.hasRemark = true;
+    CustomerOperationRemark r;
+    r.id = 1;
+    r.memberId = 88;
+    r.remark = u"喜欢少糖"_s;
+    d.latestRemark = r;
+    d.recommendedActions = {recommended("stored_value", "active_stored_value_main", "推荐储值主力档"),
+                            recommended("hint", "favorite_product", "再来一杯珍珠奶茶", 7),
+                            recommended("coupon", "smart_coupon", "发一张满30减5\n提升复购")};
+    d.calculatedAt = u"2026-03-01 00:00:00"_s;
+    d.operationReady = true;
+    const int stages[] = {3, 1, 0, 2, 5, 6};
+    for (int i = 0; i < entries; ++i) {
+        CustomerLifecycleLog l;
+        l.toLifeCycle = stages[i % 6];
+        l.changeTime = QDate::currentDate().addDays(-12 - 20 * i).toString(Qt::ISODate);
+        l.isLatest = i == 0;
+        d.lifecycleLogs << l;
+    }
+    return d;
+}
+
+Json tagsJson(int groups, int perGroup) {
+    Json::Array list;
+    for (int g = 0; g < groups; ++g) {
+        Json::Array labels;
+        for (int i = 0; i < perGroup; ++i)
+            labels.push_back(Json::object({{"id", g * 100 + i}, {"name", QString(u"标签"_s + QString::number(i))}}));
+        list.push_back(Json::object({{"id", g}, {"name", g == 0 ? u"消费偏好"_s : QString(u"分组"_s + QString::number(g))}, {"label", Json(labels)}}));
+    }
+    return Json::object({{"registrationMonths", 7}, {"behaviorDiyLacels", Json(list)}});
+}
+
+class PanelTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        backend.addRule({.path = u"api/member/v1/behaviorLabel/brandMemberBehaviorSettingsGet"_s,
+                         .body = ok(Json::object({{"lifeCycleLoyal", 4}, {"lifeCycleInactive", 30}, {"lifeCycleLoss", 60}}))});
+        backend.addRule({.path = u"api/member/v1/member/CustomerSegmentationGetSetting"_s, .body = ok(Json::object())});
+        backend.addRule({.path = u"api/store/v1/assistant/cart/get-list-post"_s, .body = ok(CartListModel::empty().toJson())});
+        backend.addRule({.path = u"api/store/v1/assistant/goods/get-list"_s, .body = ok(GoodsAndCateModel{}.toJson())});
+        member = pureMemberInfo();
+        member.id = 88;
+        member.name = u"王小明"_s;
+        member.canBalance = true;
+    }
+    void answer(const CustomerOperationDetail& d, const Json& tags = tagsJson(2, 3)) {
+        backend.addRule({.path = kDetailPath, .body = ok(d.toJson())});
+        backend.addRule({.path = kTagsPath, .body = ok(tags)});
+    }
+    int requestsTo(const QString& path, std::optional<qint64> scene = std::nullopt) const {
+        int n = 0;
+        for (const auto& r : backend.requests())
+            if (r.path.endsWith(path) && (!scene || r.queryValue(u"scene") == QString::number(*scene))) ++n;
+        return n;
+    }
+    Customer360Panel* panel(qint64 scene, Customer360PanelMode mode, int width = 400) {
+        auto* p = new Customer360Panel({.member = member, .scene = scene, .mode = mode}, host);
+        p->setFixedSize(width, 700);
+        place(p, true);
+        return p;
+    }
+    static bool loaded(Customer360Panel* p) {
+        return p->operationDetail() && !p->operationDetail()->isLoading() && p->tagDetail() && !p->tagDetail()->isLoading();
+    }
+    static QStringList cards(Customer360Panel* p) {
+        auto* content = p->content()->findChild<Customer360OperationContent*>();
+        return content ? content->cardNames() : QStringList{};
+    }
+    MemberSearchModel member;
+};
+
+TEST_F(PanelTest, views_of_one_member_and_scene_share_one_fetch_and_a_closed_one_fetches_again) {
+    answer(readyDetail());
+    auto* a = panel(1, Customer360PanelMode::compact);
+    auto* b = panel(1, Customer360PanelMode::compact);
+    auto* c = panel(0, Customer360PanelMode::adaptive);
+    ASSERT_TRUE(test::waitFor([&] { return loaded(a) && loaded(b) && loaded(c); }));
+    EXPECT_EQ(requestsTo(kDetailPath, 1), 1);
+    EXPECT_EQ(requestsTo(kDetailPath, 0), 1);
+    EXPECT_EQ(requestsTo(kTagsPath), 1);
+    delete a;
+    delete b;
+    delete c;
+    auto* again = panel(1, Customer360PanelMode::compact);
+    ASSERT_TRUE(test::waitFor([&] { return loaded(again); }));
+    EXPECT_EQ(requestsTo(kDetailPath, 1), 2) << "no view watched it: fetched again";
+}
+
+TEST_F(PanelTest, an_answer_without_data_is_an_error_with_a_retry_and_the_tags_still_show) {
+    answer(readyDetail());
+    backend.addRule({.path = kDetailPath, .body = Json::object({{"code", 0}, {"msg", ""}, {"data", nullptr}}), .times = 1});
+    auto* p = panel(1, Customer360PanelMode::compact);
+    ASSERT_TRUE(test::waitFor([&] { return loaded(p); }));
+    EXPECT_TRUE(p->operationDetail()->hasError());
+    auto* error = p->content()->findChild<Customer360InlineError*>();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(p->content()->findChild<CustomerTagsCard*>()->nameCells().size() == 2);
+    test::tap(error->retryButton());
+    ASSERT_TRUE(test::waitFor([&] { return p->operationDetail()->hasValue(); }));
+    EXPECT_EQ(requestsTo(kDetailPath), 2);
+    EXPECT_EQ(requestsTo(kTagsPath), 1) << "a retry refetches only what failed";
+    EXPECT_EQ(cards(p), (QStringList{u"summary"_s, u"strategy"_s, u"rfm"_s, u"lifecycle"_s}));
+}
+
+TEST_F(PanelTest, compact_arrangement_by_readiness_remark_and_actions) {
+    CustomerOperationDetail pending;
+    pending.lifeCycle = 1;
+    CustomerOperationDetail pendingWithRemark = pending;
+    pendingWithRemark.hasRemark = true;
+    pendingWithRemark.latestRemark = CustomerOperationRemark{.remark = u"常点奶茶"_s};
+    CustomerOperationDetail pendingWithBlankRemark = pending;
+    pendingWithBlankRemark.hasRemark = true;
+    pendingWithBlankRemark.latestRemark = CustomerOperationRemark{.remark = u"  "_s};
+    CustomerOperationDetail pendingWithAction = pending;
+    pendingWithAction.recommendedActions = {recommended("hint", "favorite_product", "再来一杯", 7)};
+    const QStringList three{u"pending"_s, u"strategy"_s, u"rfm"_s, u"lifecycle"_s};
+    const struct {
+        CustomerOperationDetail detail;
+        QStringList cards;
+    } cases[] = {{pending, {u"pending"_s}}, {pendingWithBlankRemark, {u"pending"_s}}, {pendingWithRemark, three},
+                 {pendingWithAction, three}, {readyDetail(), {u"summary"_s, u"strategy"_s, u"rfm"_s, u"lifecycle"_s}}};
+    for (const auto& c : cases) {
+        auto* content = new Customer360OperationContent(member, c.detail, 1, {}, std::nullopt, Customer360PanelMode::compact,
+                                                        {}, {}, host);
+        EXPECT_EQ(content->cardNames(), c.cards);
+        delete content;
+    }
+}
+
+TEST_F(PanelTest, adaptive_arrangement_takes_two_rows_from_600_wide) {
+    for (const auto& [width, two] : std::initializer_list<std::pair<int, bool>>{{600, true}, {599, false}, {900, true}}) {
+        auto* box = new QWidget(host);
+        box->setFixedWidth(width);
+        auto* content = new Customer360OperationContent(member, readyDetail(), 0, {}, 7, Customer360PanelMode::adaptive,
+                                                        {}, {}, box);
+        content->resize(width, 600);
+        EXPECT_EQ(content->twoRows(), two) << width;
+        EXPECT_EQ(content->cardNames(), (QStringList{u"summary"_s, u"value"_s, u"strategy"_s, u"rfm"_s, u"lifecycle"_s}));
+        delete box;
+    }
+    CustomerOperationDetail pending;
+    pending.recommendedActions = {recommended("hint", "favorite_product", "再来一杯", 7)};
+    auto* content = new Customer360OperationContent(member, pending, 0, {}, 7, Customer360PanelMode::adaptive, {}, {}, host);
+    EXPECT_EQ(content->cardNames(), QStringList{u"pending"_s}) << "not ready: nothing follows in the adaptive mode";
+    delete content;
+}
+
+TEST_F(PanelTest, tags_card_states_and_name_widths) {
+    MemberTagDetailValue loaded([] {
+        MemberTagDetail d;
+        MemberTagGroup full{.id = 1, .name = u"消费偏好"_s, .label = {{1, u"少糖"_s}, {2, u"常点奶茶"_s}}};
+        MemberTagGroup empty{.id = 2, .name = u"自定义"_s, .label = {}};
+        d.behaviorDiyLacels = {full, empty};
+        return Future<Result<MemberTagDetail>>::ready(d);
+    });
+    loaded.load();
+    ASSERT_TRUE(test::waitFor([&] { return loaded.hasValue(); }));
+    for (bool compact : {true, false}) {
+        CustomerTagsCard card(&loaded, compact, {});
+        ASSERT_EQ(card.nameCells().size(), 2);
+        EXPECT_EQ(card.nameCells()[0]->width(), compact ? 82 : 108);
+        QStringList texts;
+        for (QLabel* l : card.findChildren<QLabel*>()) texts << l->text();
+        EXPECT_TRUE(texts.contains(t().customer.customerDetail.customer360.noTags)) << "the empty group says so";
+        EXPECT_TRUE(texts.contains(u"少糖"_s));
+    }
+    MemberTagDetailValue failed([] { return Future<Result<MemberTagDetail>>::ready(Error{Error::Kind::Other, u"x"_s}); });
+    failed.load();
+    ASSERT_TRUE(test::waitFor([&] { return failed.hasError(); }));
+    int retried = 0;
+    CustomerTagsCard errorCard(&failed, true, [&] { ++retried; });
+    auto* inline_ = errorCard.findChild<Customer360InlineError*>();
+    ASSERT_TRUE(inline_);
+    errorCard.show();
+    test::tap(inline_->retryButton());
+    EXPECT_EQ(retried, 1);
+}
+
+TEST_F(PanelTest, a_saved_remark_changes_the_row_at_once_and_refreshes_the_drawer_analysis) {
+    answer(readyDetail());
+    backend.addRule({.path = u"api/member/v1/operation/customerOperationRemarkList"_s,
+                     .body = ok(Json::object({{"count", 0}, {"list", Json::array()}}))});
+    auto* p = panel(1, Customer360PanelMode::compact);
+    ASSERT_TRUE(test::waitFor([&] { return loaded(p); }));
+    auto* card = p->content()->findChild<CustomerStrategyCard*>();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->remarkText()->text(), t().customer.customerDetail.customer360.remarkPrefix(u"喜欢少糖"_s));
+    test::tap(card->remarkLink());
+    CustomerRemarkDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (dialog = navigator->findChild<CustomerRemarkDialog*>()) != nullptr; }));
+    ASSERT_TRUE(test::waitFor([&] { return requestsTo(kDetailPath, 1) == 2; })) << "page 1 loaded: the analysis is read again";
+    dialog->close();
+}
+
+TEST_F(PanelTest, the_strategy_card_lists_by_scene_with_its_links) {
+    CustomerOperationDetail d = readyDetail();
+    CustomerRecommendedAction remarkAction = recommended("hint", "latest_remark", "上次备注");
+    CustomerRecommendedAction reminder = recommended("hint", "balance_reminder", "余额提醒");
+    d.recommendedActions << remarkAction << reminder;
+    auto labelsOf = [](CustomerStrategyCard& card) {
+        QList<QStringList> out;
+        for (const auto& links : card.actionLinks()) {
+            QStringList l;
+            for (KeloTapArea* link : links) l << link->findChild<QLabel*>(u"strategyLinkText"_s)->text();
+            out << l;
+        }
+        return out;
+    };
+    const auto& tx = t().customer.customerDetail.customer360;
+    CustomerStrategyCard page(88, d, 0, {}, host);
+    EXPECT_EQ(page.listedActions().size(), 4) << "every action with text but the latest remark";
+    EXPECT_EQ(labelsOf(page), (QList<QStringList>{{tx.goRecharge}, {}, {tx.oneClickSend}, {tx.goRecharge}}));
+    CustomerStrategyCard menu(88, d, 1, u"/checkstand/menu"_s, host);
+    EXPECT_EQ(labelsOf(menu), (QList<QStringList>{{tx.goRecharge}, {}, {tx.goAddGoods}}))
+        << "top-up, reminder (no link), favourite goods; no coupons while ordering";
+    CustomerStrategyCard desk(88, d, 1, u"/desk/detail"_s, host);
+    EXPECT_EQ(labelsOf(desk), (QList<QStringList>{{tx.goRecharge}, {}, {}}));
+    sale->shoppingBagList = {bag_test::line(7, u"珍珠奶茶"_s, 12)};
+    CustomerStrategyCard ordered(88, d, 1, u"/checkstand/menu"_s, host);
+    EXPECT_EQ(ordered.listedActions().size(), 2) << "goods already in the bag are not offered again";
+}
+
+TEST_F(PanelTest, the_drawer_shows_the_panel_of_its_member_once_widened) {
+    answer(readyDetail());
+    backend.addRule({.path = u"api/store/v1/assistant/member/assistantMember"_s, .body = ok(member.toJson())});
+    backend.addRule({.path = u"api/member/v1/level/list"_s, .body = ok(Json::object({{"list", Json::array()}}))});
+    auto* page = new KeloScaffold(new QWidget, host);
+    auto* drawer = new MemberDrawer(u"/checkstand/menu"_s, host);
+    page->setDrawer(drawer);
+    place(page, true);
+    page->setFixedSize(1024, 700);
+    page->openDrawer();
+    sale->selectedMemberInfo = member;
+    emit sale->changed();
+    ASSERT_TRUE(test::waitFor([&] { return drawer->panel360() != nullptr; }));
+    ASSERT_TRUE(test::waitFor([&] { return loaded(drawer->panel360()); }));
+    EXPECT_EQ(drawer->panel360()->spec().scene, 1);
+    EXPECT_EQ(drawer->panel360()->spec().fromPath, u"/checkstand/menu"_s);
+    Customer360Panel* first = drawer->panel360();
+    emit sale->changed();
+    test::spin(std::chrono::milliseconds(20));
+    EXPECT_EQ(drawer->panel360(), first) << "other changes of the sale leave the panel alone";
+    inBothLanguages(u"customer360_drawer"_s, [] {});
+}
+
+TEST_F(PanelTest, screenshots_of_the_adaptive_panel) {
+    answer(readyDetail(4), tagsJson(3, 6));
+    auto* p = panel(0, Customer360PanelMode::adaptive, 1024);
+    ASSERT_TRUE(test::waitFor([&] { return loaded(p); }));
+    inBothLanguages(u"customer360_page"_s, [] {});
+    auto* lifecycle = p->content()->findChild<CustomerLifecycleCard*>();
+    ASSERT_TRUE(lifecycle);
+    EXPECT_EQ(lifecycle->height(), 260);
+    EXPECT_TRUE(lifecycle->timeline());
+    EXPECT_EQ(lifecycle->chart()->stage(), 3);
+}
+
+}  // namespace c360_panel_test
