@@ -24,6 +24,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <variant>
@@ -75,6 +76,7 @@ public:
             {"POST", kSaleCartPath + u"remove", &SaleArea::remove},
             {"POST", kSaleCartPath + u"empty-cart", &SaleArea::empty},
             {"GET", kSaleCartPath + u"check-goods", &SaleArea::checkGoods},
+            {"GET", u"api/store/v1/assistant/goods/get-one"_s, &SaleArea::goodsDetail},
             {"POST", kSaleCartPath + u"get-list-post", &SaleArea::cartList},
             {"POST", kSaleOrderPath + u"confirm", &SaleArea::confirm},
             {"POST", kSaleOrderPath + u"submit", &SaleArea::submit},
@@ -227,6 +229,17 @@ private:
                 gone.append(std::move(stub));
             }
         return DemoStore::ok(Json::object({{u"count"_s, gone.size()}, {u"list"_s, std::move(gone)}}));
+    }
+
+    // One goods' detail, by id or bar code, as the menu has it. The terminal
+    // asks for it instead of reading its menu cache when a member is on the
+    // sale; the detail's spec rows already carry the member prices.
+    fixture::FixtureReply goodsDetail(const fixture::RecordedRequest& r) {
+        const qint64 id = r.queryValue(u"id").value_or(QString()).toLongLong();
+        const QString code = r.queryValue(u"productSn").value_or(QString()).trimmed();
+        const Json* goods = id > 0 ? menu_.detail(id) : menu_.detailByCode(code);
+        if (!goods) return DemoStore::refuse(kNoSuchGoodsCode, u"商品不存在或已下架"_s);
+        return DemoStore::ok(*goods);
     }
 
     // The member of a request: null without one, nullptr for one the store
@@ -398,6 +411,21 @@ private:
 
     // The new order as the orders area keeps it: the keys of the list and of
     // the detail in one record.
+    // The tag number the run's first sale takes: past every "A<n>" the
+    // stored (seeded) orders carry, so that the board and the calling screen
+    // never show two orders with one tag.
+    qint64 firstFreeTagNumber() const {
+        qint64 highest = 0;
+        if (store_.allOrders)
+            for (const Json* order : store_.allOrders()) {
+                const QString code = (*order)[u"code"].isString() ? (*order)[u"code"].toString() : QString();
+                bool number = false;
+                const qint64 n = code.startsWith(u'A') ? code.mid(1).toLongLong(&number) : 0;
+                if (number) highest = std::max(highest, n);
+            }
+        return highest + 1;
+    }
+
     Json orderOf(const Priced& p, const Json& body) {
         const SaleBill& b = p.bill;
         const QString now = QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s);
@@ -443,7 +471,7 @@ private:
         }
 
         const QString plate = body[u"flapper"].isString() ? body[u"flapper"].toString() : QString();
-        const QString tag = plate.isEmpty() ? u"A%1"_s.arg(store_.nextId(u"tagNo", 3), 3, 10, QChar(u'0')) : plate;
+        const QString tag = plate.isEmpty() ? u"A%1"_s.arg(store_.nextId(u"tagNo", firstFreeTagNumber()), 3, 10, QChar(u'0')) : plate;
         const qint64 memberId = saleNumber(body, u"memberId");
         Json order = Json::object();
         order.set(u"code"_s, tag);

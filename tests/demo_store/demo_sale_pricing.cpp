@@ -260,6 +260,17 @@ const Json* DemoMenu::detail(qint64 goodsId) const {
     return found == details_.end() ? nullptr : &found->second;
 }
 
+const Json* DemoMenu::detailByCode(const QString& productSn) const {
+    if (productSn.isEmpty()) return nullptr;
+    for (const auto& [id, goods] : details_) {
+        const Json& codes = goods[u"productSn"];
+        if (!codes.isArray()) continue;
+        for (const Json& code : codes.toArray())
+            if (code.isString() && code.toString() == productSn) return &goods;
+    }
+    return nullptr;
+}
+
 const Json* DemoMenu::tile(qint64 goodsId) const {
     auto found = tiles_.find(goodsId);
     return found == tiles_.end() ? nullptr : &found->second;

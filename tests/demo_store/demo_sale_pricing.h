@@ -21,6 +21,8 @@ public:
     static DemoMenu fromSeedFolder(const QString& folder);
     // The goods detail ("goods" of the batch answer); nullptr when unknown.
     const Json* detail(qint64 goodsId) const;
+    // The goods detail of a bar code (one of its "productSn"); nullptr when none has it.
+    const Json* detailByCode(const QString& productSn) const;
     // The goods tile of the goods list; nullptr when unknown.
     const Json* tile(qint64 goodsId) const;
     bool isEmpty() const { return details_.empty(); }

@@ -6,6 +6,8 @@
 
 #include "support/test_support.h"
 
+#include <algorithm>
+
 namespace kelo::scenario {
 namespace {
 
@@ -49,6 +51,13 @@ TEST_F(Handover, after_a_sale_the_shift_is_handed_over_and_its_receipt_printed_o
     const double shiftTotal = total.mid(1).toDouble();
     // The sale just made is among the shift's takings.
     EXPECT_GE(shiftTotal, 12.0) << shown().toStdString();
+    // The cash among them (the store's mini-program orders are paid by WeChat).
+    const auto cashAt = std::find_if(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(u"现金收款"); });
+    ASSERT_NE(cashAt, texts.end()) << shown().toStdString();
+    const QString cashText = *std::next(cashAt);  // "￥98.5"
+    ASSERT_TRUE(cashText.startsWith(u"￥"_s)) << shown().toStdString();
+    const double shiftCash = cashText.mid(1).toDouble();
+    EXPECT_GE(shiftCash, 12.0) << shown().toStdString();
     terminal().screenshot(u"handover_detail"_s);
 
     terminal().tapText(u"确认交班"_s);
@@ -75,7 +84,9 @@ TEST_F(Handover, after_a_sale_the_shift_is_handed_over_and_its_receipt_printed_o
     ASSERT_TRUE(printed);
     const QString receipt = handoverReceipts().first();
     const QString amount = QString::number(shiftTotal, 'f', 2);
-    for (const QString& line : QStringList{u"收银员：演示收银员"_s, u"营业额："_s + amount, u"现金："_s + amount, u"上交金额："_s + amount})
+    const QString cash = QString::number(shiftCash, 'f', 2);
+    // No float was kept back, so the whole cash is handed in.
+    for (const QString& line : QStringList{u"收银员：演示收银员"_s, u"营业额："_s + amount, u"现金："_s + cash, u"上交金额："_s + cash})
         EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.toStdString();
     // Printed once: the sale's own tickets came first, and nothing printed the hand-over again.
     EXPECT_EQ(handoverReceipts().size(), 1) << store().printed().join(u"\n---\n").toStdString();

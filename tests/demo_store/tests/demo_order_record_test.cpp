@@ -211,7 +211,7 @@ TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_in_their_main_states_wi
         install();
         for (qint64 timeType : {1, 5}) {  // by order time and by business date
             const QList<OrderListItem> list = todaysOrders(timeType);
-            ASSERT_EQ(list.size(), 6) << "time type " << timeType;
+            ASSERT_EQ(list.size(), 7) << "time type " << timeType;
             QList<qint64> states;
             bool payLater = false;
             for (const OrderListItem& o : list) {
@@ -222,7 +222,7 @@ TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_in_their_main_states_wi
             for (qsizetype i = 1; i < list.size(); ++i)  // newest first
                 EXPECT_GE(list[i - 1].createTime, list[i].createTime) << list[i].id;
             std::sort(states.begin(), states.end());
-            EXPECT_EQ(states, (QList<qint64>{-20, 0, 20, 30, 40}));  // refunded, unpaid, making, ready, finished
+            EXPECT_EQ(states, (QList<qint64>{-20, 0, 10, 20, 30, 40}));  // refunded, unpaid, to accept, making, ready, finished
             EXPECT_TRUE(payLater);
         }
         const OrderDetailModel newest = detailOf(70002);
@@ -234,6 +234,20 @@ TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_in_their_main_states_wi
         EXPECT_EQ(at(making.createTime).secsTo(at(newest.createTime)), 573);  // 09:52:40 to 10:02:13 in the seed
         EXPECT_EQ(at(making.createTime).secsTo(at(making.payTime)), 7);
     }
+}
+
+TEST_F(DemoOrderRecordTest, the_runs_sales_take_tag_numbers_after_the_seeded_orders_ones) {
+    QStringList seeded;
+    for (const OrderListItem& o : todaysOrders(1)) seeded << o.code;
+    ASSERT_TRUE(seeded.contains(u"A007"_s)) << seeded.join(u' ').toStdString();
+    QStringList made;
+    for (int i = 0; i < 2; ++i) {
+        addTeas(1);
+        const auto [code, orderId] = cashSale(12.0, 0.0);
+        ASSERT_EQ(code, 0);
+        made << detailOf(orderId).code;
+    }
+    EXPECT_EQ(made, (QStringList{u"A008"_s, u"A009"_s}));
 }
 
 TEST_F(DemoOrderRecordTest, a_reverse_checkout_closes_the_order_it_replaces_and_is_refused_for_one_it_cannot) {

@@ -164,6 +164,36 @@ TEST_F(DemoSaleTest, a_confirm_is_refused_for_an_empty_cart_and_an_unknown_membe
     }
 }
 
+TEST_F(DemoSaleTest, one_goods_detail_is_answered_by_id_or_bar_code_and_refused_for_goods_off_the_menu) {
+    struct Case {
+        const char* name;
+        Json::Object query;
+        qint64 code;
+        QString goods;
+    };
+    const Case cases[] = {
+        {"by id", {{u"id"_s, 2}}, 0, u"茉莉奶绿"_s},
+        {"by bar code", {{u"productSn"_s, u"6901234567134"_s}}, 0, u"芝士蛋糕"_s},
+        {"an id off the menu", {{u"id"_s, 999}}, demo::kNoSuchGoodsCode, {}},
+        {"an unknown bar code", {{u"productSn"_s, u"123"_s}}, demo::kNoSuchGoodsCode, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json::Object query = c.query;
+        query.emplace_back(u"channel"_s, Json(qint64(0)));
+        query.emplace_back(u"memberId"_s, Json(qint64(1001)));
+        auto r = await(CheckstandApi().goodsDetailGet(query, false));
+        ASSERT_TRUE(r.ok()) << r.error().message.toStdString();
+        EXPECT_EQ(r->code, c.code) << r->msg.toStdString();
+        EXPECT_EQ(r->data ? r->data->name : QString(), c.goods);
+    }
+    // The member price comes with the spec, as the member's sale shows it.
+    auto jasmine = await(CheckstandApi().goodsDetailGet({{u"id"_s, Json(qint64(2))}, {u"memberId"_s, Json(qint64(1001))}}, false));
+    ASSERT_TRUE(jasmine.ok() && jasmine->data && jasmine->data->spec && !jasmine->data->spec->isEmpty());
+    EXPECT_TRUE(jasmine->data->spec->first().memberPrice.memberPriceUsable);
+    EXPECT_DOUBLE_EQ(jasmine->data->spec->first().memberPrice.memberPrice, 11.0);
+}
+
 TEST_F(DemoSaleTest, each_payment_ends_as_the_store_says) {
     enum class Then { paidAtOnce, refusedAtSubmit, polledToPaid, refusedAtPay, neverPaid };
     struct Case {
