@@ -1,0 +1,182 @@
+// A member sale paid from the member's stored balance: the member found by
+// mobile through the bag's member card, a goods with a member price added,
+// the balance taken on the settlement page after the member's pay password
+// typed on the keypad; and a wrong pay password refused with the store's
+// message, the sale still there to be paid another way.
+#include "scenario_test.h"
+
+#include "pages/settlement/flow/computed_order_price.h"
+#include "pages/settlement/page/settlement_checkout.h"
+#include "support/test_support.h"
+
+#include <algorithm>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The demo member with balance and a pay password.
+const QString kMemberMobile = QStringLiteral("13800000001");
+constexpr qint64 kMemberId = 1001;
+
+class MemberSale : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+
+    double memberBalance() {
+        const Json* member = store().demo().findMember ? store().demo().findMember(kMemberId) : nullptr;
+        return member ? (*member)[u"balance"].toReal() : -1;
+    }
+
+    // The settlement page takes the checkout once its bill has stood for a
+    // moment (a tap right after it opened does nothing), as a cashier sees
+    // it take the tap.
+    static bool checkoutTakesTaps() {
+        for (QWidget* top : CashierTerminal::windows())
+            for (SettlementCheckout* checkout : top->findChildren<SettlementCheckout*>())
+                if (checkout->env().checkout.bill && checkout->env().checkout.bill->payReady()) return true;
+        return false;
+    }
+
+    // The member found by mobile on the member drawer's pad and chosen for
+    // the sale; the bag's member card shows the member.
+    void chooseMember() {
+        terminal().tapText(u"点击选择客户"_s);
+        for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
+        terminal().tapKey(u"确定"_s);
+        // The one match is taken at once: the drawer shows the member.
+        ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the member's details"_s);
+        terminal().tapText(u"选择客户"_s);
+        ASSERT_TRUE(test::waitFor([&] { return terminal().findText(u"取消选择"_s) == nullptr; }, kPatience))
+            << shown().toStdString();
+        ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
+    }
+
+    // The member's price in the bag, then the settlement page.
+    void jasmineToSettlement() {
+        terminal().tapGoods(u"茉莉奶绿"_s);
+        ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"茉莉奶绿 |  | x 1"_s); }))
+            << terminal().bagLines().join(u'\n').toStdString();
+        terminal().tapText(u"收银"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the settlement page"_s);
+    }
+
+    // The balance dialog opened with the amount due, confirmed, and the pay
+    // password dialog up.
+    void balanceToPassword() {
+        terminal().tapText(u"余额支付"_s);
+        ASSERT_TRUE(terminal().waitText(u"可用余额 ￥11"_s)) << shown().toStdString();
+        terminal().tapText(u"确定"_s);
+        ASSERT_TRUE(terminal().waitText(u"输入密码"_s)) << shown().toStdString();
+    }
+
+    void typePassword(const QString& password) {
+        for (QChar digit : password) terminal().tapKey(QString(digit));
+        terminal().tapText(u"确定"_s);
+    }
+};
+
+TEST_F(MemberSale, the_balance_pays_the_sale_after_the_pay_password_typed_on_the_keypad) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(chooseMember());
+    ASSERT_NO_FATAL_FAILURE(jasmineToSettlement());
+    // The member's price: 13 less 2.
+    EXPECT_TRUE(terminal().waitText(u"会员价优惠"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(balanceToPassword());
+
+    typePassword(u"123456"_s);
+    const bool passed = test::waitFor([&] { return terminal().findText(u"输入密码"_s) == nullptr; }, kPatience);
+    if (!passed) terminal().failWithScreenshot(u"password_not_taken"_s, u"the pay password dialog stays: "_s + shown());
+    ASSERT_TRUE(passed);
+    const auto verified = store().sent(u"api/store/v1/assistant/member/assistantMemberVerifyPayPassword");
+    ASSERT_EQ(verified.size(), 1);
+    EXPECT_EQ(demo::DemoStore::body(verified.first()), Json::object({{u"memberId"_s, kMemberId}, {u"payPassword"_s, u"123456"_s}}));
+    // The bill takes the 11 from the balance and nothing is left to pay.
+    ASSERT_TRUE(terminal().waitText(u"-￥11"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"after the balance"_s);
+    terminal().screenshot(u"the_balance_on_the_bill"_s);
+
+    ASSERT_TRUE(test::waitFor(checkoutTakesTaps, kPatience));
+    terminal().tapText(u"结账"_s);
+    terminal().expectNotLoading(u"after the checkout"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return terminal().bagLines().isEmpty(); }, kPatience))
+        << terminal().bagLines().join(u'\n').toStdString();
+    // The paid sale lets go of the member.
+    EXPECT_TRUE(terminal().waitText(u"点击选择客户"_s)) << shown().toStdString();
+
+    const auto submits = store().sent(u"api/store/v1/assistant/order/submit");
+    ASSERT_EQ(submits.size(), 1);
+    const Json submit = demo::DemoStore::body(submits.first());
+    EXPECT_EQ(submit[u"memberId"].toInt(), kMemberId);
+    EXPECT_TRUE(submit[u"balanceDiscount"].toBool());
+    EXPECT_DOUBLE_EQ(submit[u"usedBalanceVal"].toReal(), 11.0);
+    EXPECT_FALSE(submit[u"cash"].toBool());
+    EXPECT_DOUBLE_EQ(memberBalance(), 189.0);
+
+    // The receipt names the balance as the tender.
+    QString receipt;
+    const bool printed = test::waitFor(
+        [&] {
+            for (const QString& job : store().printed())
+                if (job.contains(u"收银小票"_s) && job.contains(u"茉莉奶绿"_s)) receipt = job;
+            return !receipt.isEmpty();
+        },
+        kPatience);
+    if (!printed) terminal().failWithScreenshot(u"receipt_not_printed"_s, store().printed().join(u"\n---\n"));
+    ASSERT_TRUE(printed);
+    QStringList lines;
+    for (const QString& line : receipt.split(u'\n'))
+        if (const QString l = line.simplified(); !l.isEmpty()) lines << l;
+    for (const QString& line : {u"茉莉奶绿 x1 ￥11.00"_s, u"商品金额 ￥13.00"_s, u"优惠 -￥2.00"_s, u"实收 ￥11.00"_s, u"余额 ￥11.00"_s})
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString() << " not in\n" << lines.join(u'\n').toStdString();
+    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u"现金"); }))
+        << lines.join(u'\n').toStdString();
+}
+
+TEST_F(MemberSale, a_wrong_pay_password_is_refused_with_the_stores_message_and_the_sale_is_paid_another_way) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(chooseMember());
+    ASSERT_NO_FATAL_FAILURE(jasmineToSettlement());
+    ASSERT_NO_FATAL_FAILURE(balanceToPassword());
+
+    typePassword(u"111111"_s);
+    ASSERT_TRUE(terminal().waitText(u"支付密码错误"_s)) << shown().toStdString();
+    terminal().screenshot(u"the_wrong_password"_s);
+    // The dialog stays for another try; nothing was taken off.
+    EXPECT_NE(terminal().findText(u"输入密码"_s), nullptr) << shown().toStdString();
+    const auto verified = store().sent(u"api/store/v1/assistant/member/assistantMemberVerifyPayPassword");
+    ASSERT_EQ(verified.size(), 1);
+    EXPECT_EQ(demo::DemoStore::body(verified.first())[u"payPassword"].toString(), u"111111"_s);
+    for (const auto& confirm : store().sent(u"api/store/v1/assistant/order/confirm"))
+        EXPECT_FALSE(demo::DemoStore::body(confirm)[u"balanceDiscount"].toBool()) << confirm.body.toStdString();
+    EXPECT_DOUBLE_EQ(memberBalance(), 200.0);
+
+    // Cancelled, the balance dialog is back with its amount; cancelled too,
+    // the settlement page still asks for the 11.
+    terminal().closeDialog(u"输入密码"_s, u"取消"_s);
+    EXPECT_TRUE(terminal().waitText(u"可用余额 ￥11"_s)) << shown().toStdString();
+    terminal().closeDialog(u"可用余额 ￥11"_s, u"取消"_s);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(terminal().findText(u"-￥11"_s), nullptr) << shown().toStdString();
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapText(u"结算"_s);
+    terminal().expectNotLoading(u"after the cash payment"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+
+    const auto submits = store().sent(u"api/store/v1/assistant/order/submit");
+    ASSERT_EQ(submits.size(), 1);
+    const Json submit = demo::DemoStore::body(submits.first());
+    EXPECT_TRUE(submit[u"cash"].toBool());
+    EXPECT_FALSE(submit[u"balanceDiscount"].toBool());
+    EXPECT_DOUBLE_EQ(submit[u"cashPrice"].toReal(), 11.0);
+    EXPECT_DOUBLE_EQ(memberBalance(), 200.0);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
