@@ -27,6 +27,7 @@ Result<void> DemoStore::install() {
     installOrderRules(*this);
     installOrderOperationRules(*this);
     installMemberRules(*this);
+    installCustomer360Rules(*this);
     installDeskRules(*this);
     installShiftRules(*this);
     installPrinterRules(*this);

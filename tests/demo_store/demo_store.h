@@ -206,6 +206,7 @@ void installSaleRules(DemoStore& store);
 void installOrderRules(DemoStore& store);
 void installOrderOperationRules(DemoStore& store);
 void installMemberRules(DemoStore& store);
+void installCustomer360Rules(DemoStore& store);
 void installDeskRules(DemoStore& store);
 void installShiftRules(DemoStore& store);
 void installPrinterRules(DemoStore& store);
