@@ -8,6 +8,7 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -19,21 +20,32 @@ using namespace Qt::StringLiterals;
 
 class ScenarioHarness : public ScenarioTest {
 protected:
-    // The pictures of this test saved so far.
-    static QStringList pictures() {
+    // The pictures of this test, by name.
+    static QFileInfoList pictures() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const QString prefix = QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name());
         QDir dir(test::screenshotDir(QStringLiteral(KELO_SCENARIO_SCREENSHOTS)));
-        return dir.entryList({prefix + u"-*.png"_s}, QDir::Files, QDir::Name);
+        return dir.entryInfoList({prefix + u"-*.png"_s}, QDir::Files, QDir::Name);
     }
-    // The newest picture whose name holds `word` is a picture of the screen.
-    static bool pictured(const QStringList& before, const QString& word) {
-        for (const QString& name : pictures()) {
-            if (before.contains(name) || !name.contains(word)) continue;
-            const QImage image(test::screenshotDir(QStringLiteral(KELO_SCENARIO_SCREENSHOTS)) + u'/' + name);
+    static QString names() {
+        QStringList out;
+        for (const QFileInfo& f : pictures()) out << f.fileName();
+        return out.join(u' ');
+    }
+    // A picture whose name holds `word` was saved since `since` (an earlier
+    // run of the test leaves pictures of the same names) and shows the screen.
+    static bool pictured(const QDateTime& since, const QString& word) {
+        for (const QFileInfo& f : pictures()) {
+            if (!f.fileName().contains(word) || f.lastModified() < since) continue;
+            const QImage image(f.filePath());
             if (image.width() >= 1024 && image.height() >= 700) return true;
         }
         return false;
+    }
+    // Now, to the file system's second: a picture saved from now on is not older.
+    static QDateTime now() {
+        QDateTime t = QDateTime::currentDateTime();
+        return t.addMSecs(-t.time().msec());
     }
 };
 
@@ -44,18 +56,18 @@ TEST_F(ScenarioHarness, what_a_scenario_leaves_up_fails_it_with_a_picture) {
     ASSERT_NE(nav, nullptr);
 
     // A loading layer whose work never ends.
-    QStringList before = pictures();
+    QDateTime before = now();
     nav->showLoading(u"请稍后..."_s);
     EXPECT_NONFATAL_FAILURE(terminal().expectSettled(u"at the end"_s, 300ms), "the loading layer stayed up at the end");
-    EXPECT_TRUE(pictured(before, u"loading_left_up"_s)) << pictures().join(u' ').toStdString();
+    EXPECT_TRUE(pictured(before, u"loading_left_up"_s)) << names().toStdString();
     nav->hideLoading();
 
     // A dialog nobody closed.
-    before = pictures();
+    before = now();
     nav->showAlert({.content = u"还开着的对话框"_s, .height = 200, .hideCancel = true});
     ASSERT_TRUE(terminal().waitText(u"还开着的对话框"_s));
     EXPECT_NONFATAL_FAILURE(terminal().expectSettled(u"at the end"_s, 300ms), "a dialog is still open at the end");
-    EXPECT_TRUE(pictured(before, u"dialog_left_open"_s)) << pictures().join(u' ').toStdString();
+    EXPECT_TRUE(pictured(before, u"dialog_left_open"_s)) << names().toStdString();
 
     // Closed as a cashier closes it, the scenario ends settled.
     terminal().closeDialog(u"还开着的对话框"_s, kelo::t().common.confirm);
