@@ -40,7 +40,7 @@ protected:
                 for (auto* s : top->findChildren<KeloCodeScanner*>())
                     if (s->isVisible() && s->window()->focusWidget() == s && s->isReady()) scanner = s;
             return scanner != nullptr;
-        });
+        }, kPatience);
         if (!reading) terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
         ASSERT_TRUE(reading);
         QTest::keyClicks(scanner, code);
@@ -68,6 +68,13 @@ TEST_F(ScanPay, a_code_paid_after_status_checks) {
     // Paid once the store's checks ran out: every one of them was asked.
     EXPECT_EQ(store().sent(kPayPath).size(), 1);
     EXPECT_GT(store().sent(kStatusPath).size(), store().demo().options().payChecksUntilPaid);
+    // No cash was taken, so no drawer is kicked: by the time the receipt
+    // printed, the printer had nothing but tickets.
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        return std::any_of(store().printed().cbegin(), store().printed().cend(),
+                           [](const QString& job) { return job.contains(u"收银小票"_s); });
+    }, u"receipt printed"_s)) << store().printed().join(u"\n---\n").toStdString();
+    for (const QString& job : store().printed()) EXPECT_FALSE(job.trimmed().isEmpty()) << "a drawer kick after a scan payment";
 }
 
 TEST_F(ScanPay, the_refused_code_is_refused_and_the_bag_stays) {
