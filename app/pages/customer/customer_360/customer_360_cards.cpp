@@ -203,6 +203,60 @@ private:
     int filled_;
 };
 
+// A group's tags as chips 22 high, as wide as their text, wrapping onto
+// further lines; painted in one widget, so 600 tags cost no 600 widgets.
+class TagChips : public QWidget {
+public:
+    TagChips(QStringList names, QWidget* parent) : QWidget(parent), names_(std::move(names)) {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setObjectName(QStringLiteral("tagChips"));
+        setProperty("tags", names_);
+        const QFontMetrics fm(KeloTheme::font(12, 400));
+        for (const QString& n : names_) widths_ << fm.horizontalAdvance(n) + 12;
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return place(w, nullptr); }
+    QSize sizeHint() const override { return {300, heightForWidth(300)}; }
+    QSize minimumSizeHint() const override { return {60, 38}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setFont(KeloTheme::font(12, 400));
+        place(width(), &p);
+    }
+
+private:
+    // Lays the chips out in `w` (8 around, 6 between); paints them when given a painter.
+    int place(int w, QPainter* p) const {
+        int x = 8;
+        int y = 8;
+        for (qsizetype i = 0; i < names_.size(); ++i) {
+            const int cw = std::min(widths_.at(i), std::max(w - 16, 20));
+            if (x > 8 && x + cw > w - 8) {
+                x = 8;
+                y += 22 + 6;
+            }
+            if (p) {
+                const QRectF box(x + 0.5, y + 0.5, cw - 1, 21);
+                p->setPen(QPen(QColor(0xBAC3FC), 1));
+                p->setBrush(QColor(0xEEF0FE));
+                p->drawRoundedRect(box, 4, 4);
+                p->setPen(kHighlight);
+                p->drawText(QRect(x + 6, y, cw - 12, 22), Qt::AlignCenter, names_.at(i));
+            }
+            x += cw + 6;
+        }
+        return y + 22 + 8;
+    }
+
+    QStringList names_;
+    QList<int> widths_;
+};
+
 struct RfmMetric {
     QString title;
     QString value;
@@ -698,18 +752,16 @@ CustomerTagsCard::CustomerTagsCard(const MemberTagDetailValue* tags, bool compac
         nc->addWidget(nameText, 1);
         nameCells_ << name;
         r->addWidget(name);
-        auto* chips = new QWidget(row);
-        auto* flow = new KeloFlowLayout(chips, 6, 6);
-        flow->setContentsMargins(8, 8, 8, 8);
-        if (g.label.isEmpty()) flow->addWidget(label(tx.noTags, 12, 400, kGrey, chips));
-        for (const MemberTagItem& tag : g.label) {
-            QLabel* chip = label(tag.name, 12, 400, kHighlight, chips);
-            chip->setFixedHeight(22);
-            chip->setContentsMargins(6, 0, 6, 0);
-            chip->setStyleSheet(QStringLiteral("QLabel { background: #EEF0FE; border: 1px solid #BAC3FC; border-radius: 4px; }"));
-            flow->addWidget(chip);
+        if (g.label.isEmpty()) {
+            auto* empty = new QWidget(row);
+            auto* ec = columnOf(empty, 0, QMargins(8, 8, 8, 8));
+            ec->addWidget(label(tx.noTags, 12, 400, kGrey, empty));
+            r->addWidget(empty, 1);
+        } else {
+            QStringList names;
+            for (const MemberTagItem& tag : g.label) names << tag.name;
+            r->addWidget(new TagChips(names, row), 1);
         }
-        r->addWidget(chips, 1);
         c->addWidget(row);
         if (i + 1 < groups.size()) {
             auto* divider = new QFrame(this);

@@ -136,7 +136,9 @@ Customer360Panel::Customer360Panel(const Customer360PanelSpec& spec, QWidget* pa
         r->setContentsMargins(16, 0, 16, 0);
         r->setSpacing(8);
         r->addStretch(1);
-        r->addWidget(keloLabel(t().customer.customerDetail.customer360.autoExpand, 14, 400, KeloColor::text, footer));
+        QLabel* caption = keloLabel(t().customer.customerDetail.customer360.autoExpand, 14, 400, KeloColor::text, footer);
+        bindTexts(caption, [caption](const Translations& tr) { caption->setText(tr.customer.customerDetail.customer360.autoExpand); });
+        r->addWidget(caption);
         switch_ = new KeloSwitch({.value = spec_.autoExpand ? spec_.autoExpand() : true}, footer);
         connect(switch_, &KeloSwitch::changed, this, [this](bool v) {
             switch_->setValue(v);

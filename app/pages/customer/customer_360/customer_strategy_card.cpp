@@ -2,6 +2,7 @@
 
 #include "i18n/translations.h"
 #include "pages/customer/customer_360/customer_360_cards.h"
+#include "pages/customer/customer_360/customer_360_format.h"
 #include "pages/customer/customer_360/customer_strategy_actions.h"
 #include "pages/customer/customer_360/customer_strategy_texts.h"
 #include "pages/customer/customer_360/smart_coupon_dialog.h"
@@ -22,6 +23,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -49,16 +51,22 @@ KeloTapArea* strategyLink(const QString& text, QWidget* parent) {
     return link;
 }
 
-QWidget* dot(QWidget* parent) {
-    auto* d = new QWidget(parent);
-    d->setFixedSize(4, 4);
-    d->setStyleSheet(QStringLiteral("background: #5369F8; border-radius: 2px;"));
-    auto* box = new QWidget(parent);
-    box->setFixedSize(4, 18);
-    d->setParent(box);
-    d->move(0, 7);
-    return box;
-}
+// The small blue dot in front of a row, level with its first line.
+class RowDot : public QWidget {
+public:
+    explicit RowDot(QWidget* parent) : QWidget(parent) { setFixedSize(4, 18); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kCardBlue);
+        p.drawEllipse(QRectF(0, 7, 4, 4));
+    }
+};
+
+QWidget* dot(QWidget* parent) { return new RowDot(parent); }
 
 struct Identity {
     qint64 storeId = 0;
@@ -107,7 +115,7 @@ void CustomerStrategyCard::build() {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
     keloTouchScroll(scroll);
     auto* rows = new QWidget(scroll);
     auto* rv = new QVBoxLayout(rows);
@@ -144,7 +152,16 @@ void CustomerStrategyCard::build() {
         tc->setSpacing(2);
         if (ordering) {
             const auto d = buildCustomerStrategyDescription(a, symbol.isEmpty() ? CurrencyFormat::kHomeSymbol : symbol, detail_);
-            tc->addWidget(new CustomerHighlightLine(d.sentence, d.highlights, text, 12, false));
+            // Wrapped, the figures in the highlight blue.
+            QString html;
+            for (const HighlightRun& run : highlightRuns(d.sentence, d.highlights, false))
+                html += run.highlighted ? QStringLiteral("<span style=\"color:#5369F8\">%1</span>").arg(run.text.toHtmlEscaped())
+                                        : run.text.toHtmlEscaped();
+            QLabel* sentence = keloLabel(html, 12, 400, KeloColor::text, text);
+            sentence->setTextFormat(Qt::RichText);
+            sentence->setWordWrap(true);
+            sentence->setObjectName(QStringLiteral("strategySentence"));
+            tc->addWidget(sentence);
             if (!a.purpose.trimmed().isEmpty() && !isCustomerFavoriteProductAction(a))
                 tc->addWidget(keloLabel(QStringLiteral("意图 - ") + a.purpose.trimmed(), 12, 400, kCardGrey, text));
         } else {
@@ -181,6 +198,7 @@ void CustomerStrategyCard::build() {
     }
     rv->addStretch(1);
     scroll->setWidget(rows);
+    rows->setAutoFillBackground(false);  // the card's green shows through
     column->addWidget(scroll, 1);
     if (QLayout* old = layout()) {
         while (QLayoutItem* item = old->takeAt(0)) {

@@ -90,6 +90,18 @@ SmartCouponDialog::SmartCouponDialog(qint64 memberId, QList<CustomerRecommendedA
     ProviderScope* scope = ProviderScope::of(parent) ? ProviderScope::of(parent) : ProviderScope::root();
     brandId_ = prefInt(scope, "KELO_BRAND_ID");
     storeId_ = scope ? scope->read(storeIdProvider)->state() : 0;
+    // Another store: the dialog goes without a result, even while sending,
+    // and no late answer acts on it.
+    if (scope) {
+        StoreId* store = scope->read(storeIdProvider);
+        connect(store, &Notifier::changed, this, [this, store] {
+            if (closed_ || store->state() == storeId_) return;
+            ++serial_;
+            closed_ = true;
+            sending_ = false;
+            KeloNavigator::pop(this);
+        });
+    }
     rotation_ = new QVariantAnimation(this);
     rotation_->setDuration(2400);
     rotation_->setStartValue(0.0);

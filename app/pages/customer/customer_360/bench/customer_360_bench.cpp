@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -73,23 +74,24 @@ void BM_Customer360PanelBuildAndPaint(benchmark::State& state) {
     MemberSearchModel member = pureMemberInfo();
     member.id = 88;
     member.name = QStringLiteral("王小明");
-    QWidget host;
-    host.resize(1024, 4000);
-    auto* column = new QVBoxLayout(&host);
+    // As the panel shows it: the content in a scroll area on a 1024 × 768 screen.
+    QScrollArea host;
+    host.setWidgetResizable(true);
+    host.resize(1024, 768);
     host.show();
     flush();
-    QImage frame(1024, 4000, QImage::Format_ARGB32_Premultiplied);
+    QImage frame(1024, 768, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        auto* content = new QWidget(&host);
+        auto* content = new QWidget;
         auto* c = new QVBoxLayout(content);
-        c->addWidget(new Customer360OperationContent(member, detail, 0, {}, 7, Customer360PanelMode::adaptive, {}, {}, &host));
+        c->addWidget(new Customer360OperationContent(member, detail, 0, {}, 7, Customer360PanelMode::adaptive, {}, {},
+                                                     host.viewport()));
         c->addWidget(new CustomerTagsCard(&tags, false, {}));
-        column->addWidget(content);
-        content->show();
-        host.layout()->activate();
+        host.setWidget(content);
+        content->layout()->activate();
         host.render(&frame);
         state.PauseTiming();
-        delete content;
+        delete host.takeWidget();
         flush();
         state.ResumeTiming();
     }

@@ -237,7 +237,9 @@ TEST_F(PanelTest, tags_card_states_and_name_widths) {
         QStringList texts;
         for (QLabel* l : card.findChildren<QLabel*>()) texts << l->text();
         EXPECT_TRUE(texts.contains(t().customer.customerDetail.customer360.noTags)) << "the empty group says so";
-        EXPECT_TRUE(texts.contains(u"少糖"_s));
+        const auto chips = card.findChildren<QWidget*>(u"tagChips"_s);
+        ASSERT_EQ(chips.size(), 1) << "the other group shows its chips";
+        EXPECT_EQ(chips[0]->property("tags").toStringList(), (QStringList{u"少糖"_s, u"常点奶茶"_s}));
     }
     MemberTagDetailValue failed([] { return Future<Result<MemberTagDetail>>::ready(Error{Error::Kind::Other, u"x"_s}); });
     failed.load();

@@ -229,4 +229,19 @@ TEST_F(SmartCouponTest, the_permission_is_checked_again_at_the_send) {
     EXPECT_TRUE(manualOpened.isEmpty()) << "nor does manual sending open without it";
 }
 
+TEST_F(SmartCouponTest, another_store_closes_the_dialog_even_while_sending) {
+    backend.addRule({.path = kPreviewPath, .body = ok(preview())});
+    backend.addRule({.path = kSendPath, .body = ok(Json::object({{"ok", true}})), .delay = std::chrono::milliseconds(300)});
+    SmartCouponDialog* d = openDialog();
+    ASSERT_TRUE(d);
+    test::tap(d->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return d->sending(); }));
+    scope.read(storeIdProvider)->setState(108);
+    ASSERT_TRUE(test::waitFor([&] { return roadDone; }));
+    EXPECT_FALSE(dialog());
+    test::spin(std::chrono::milliseconds(400));
+    EXPECT_EQ(refreshed, 0) << "the late answer changes nothing";
+    EXPECT_NE(toast(), t().customer.customerDetail.smartCoupon.sendSuccess);
+}
+
 }  // namespace c360_coupon_test
