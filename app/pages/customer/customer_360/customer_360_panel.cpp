@@ -32,8 +32,9 @@ Customer360OperationContent::Customer360OperationContent(const MemberSearchModel
                                                          const CustomerOperationRuleConfig& rules,
                                                          std::optional<double> registrationMonths,
                                                          Customer360PanelMode mode, std::function<void()> refresh,
-                                                         const QString& fromPath, QWidget* parent)
-    : QWidget(parent), member_(member), detail_(detail), scene_(scene), rules_(rules),
+                                                         const QString& fromPath, QWidget* parent,
+                                                         const QString& defaultNickname)
+    : QWidget(parent), member_(member), defaultNickname_(defaultNickname), detail_(detail), scene_(scene), rules_(rules),
       registrationMonths_(registrationMonths), mode_(mode), refresh_(std::move(refresh)), fromPath_(fromPath) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -76,7 +77,7 @@ void Customer360OperationContent::arrange(int width) {
         delete item;
     }
     const bool ready = detail_.operationReady;
-    QWidget* first = ready ? customerSummarySection(member_, detail_, {}, this) : customer360PendingCard(refresh_, this);
+    QWidget* first = ready ? customerSummarySection(member_, detail_, defaultNickname_, this) : customer360PendingCard(refresh_, this);
     first->setObjectName(ready ? QStringLiteral("card:summary") : QStringLiteral("card:pending"));
     column->addWidget(first);
     auto value = [this] {
@@ -154,6 +155,10 @@ Customer360Panel::Customer360Panel(const Customer360PanelSpec& spec, QWidget* pa
         rules_ = store->ruleConfig();
         for (Notifier* n : std::initializer_list<Notifier*>{operation_.get(), tags_.get(), rules_.get()})
             connect(n, &Notifier::changed, this, &Customer360Panel::rebuild);
+        if (customerDisplayName(spec_.member.name, spec_.member.nickname).isEmpty()) {
+            nickname_ = store->defaultNickname();
+            connect(nickname_.get(), &Notifier::changed, this, &Customer360Panel::rebuild);
+        }
     }
     bindTexts(this, [this](const Translations&) { rebuild(); });
 }
@@ -183,8 +188,10 @@ void Customer360Panel::rebuild() {
     else {
         const std::optional<double> months =
             tags_ && tags_->hasValue() ? tags_->value().registrationMonths : std::nullopt;
+        const QString nickname = nickname_ && nickname_->hasValue() ? nickname_->value() : QString();
         column->addWidget(new Customer360OperationContent(spec_.member, operation_->value(), spec_.scene, rules, months,
-                                                          spec_.mode, retryOperation, spec_.fromPath, scroll_->viewport()));
+                                                          spec_.mode, retryOperation, spec_.fromPath, scroll_->viewport(),
+                                                          nickname));
     }
     auto* tagsCard = new CustomerTagsCard(tags_.get(), spec_.mode == Customer360PanelMode::compact,
                                           [self] { if (self) self->retryTags(); }, content);

@@ -45,7 +45,7 @@ public:
     Customer360OperationContent(const MemberSearchModel& member, const CustomerOperationDetail& detail, qint64 scene,
                                 const CustomerOperationRuleConfig& rules, std::optional<double> registrationMonths,
                                 Customer360PanelMode mode, std::function<void()> refresh, const QString& fromPath,
-                                QWidget* parent = nullptr);
+                                QWidget* parent = nullptr, const QString& defaultNickname = {});
     bool twoRows() const { return twoRows_; }
     // The cards in their order, by object name.
     QStringList cardNames() const;
@@ -57,6 +57,7 @@ private:
     void arrange(int width);
 
     MemberSearchModel member_;
+    QString defaultNickname_;
     CustomerOperationDetail detail_;
     qint64 scene_;
     CustomerOperationRuleConfig rules_;
@@ -88,6 +89,7 @@ private:
     std::shared_ptr<OperationDetailValue> operation_;
     std::shared_ptr<MemberTagDetailValue> tags_;
     std::shared_ptr<RuleConfigValue> rules_;
+    std::shared_ptr<DefaultNicknameValue> nickname_;  // only for a member without a name
     QScrollArea* scroll_ = nullptr;
     QPointer<QWidget> content_;
     KeloSwitch* switch_ = nullptr;

@@ -84,6 +84,18 @@ std::shared_ptr<RuleConfigValue> CustomerAnalysisStore::ruleConfig() {
     return entry;
 }
 
+std::shared_ptr<DefaultNicknameValue> CustomerAnalysisStore::defaultNickname() {
+    if (auto live = nickname_.lock()) return live;
+    auto entry = share(new DefaultNicknameValue([] {
+        return CustomerApi().customerDefaultNicknameGet().map([](const Result<BaseApiModelEx<QString>>& r) {
+            return Result<QString>(r && r->code == 0 && r->data ? r->data->trimmed() : QString());
+        });
+    }));
+    nickname_ = entry;
+    entry->load();
+    return entry;
+}
+
 void CustomerAnalysisStore::invalidateOperationDetail(qint64 memberId, qint64 scene) {
     auto it = operation_.find({memberId, scene});
     if (it == operation_.end()) return;

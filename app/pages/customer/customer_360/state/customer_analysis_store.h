@@ -92,6 +92,7 @@ private:
 using OperationDetailValue = AnalysisValue<CustomerOperationDetail>;
 using MemberTagDetailValue = AnalysisValue<MemberTagDetail>;
 using RuleConfigValue = AnalysisValue<CustomerOperationRuleConfig>;
+using DefaultNicknameValue = AnalysisValue<QString>;
 
 class CustomerAnalysisStore : public QObject {
     Q_OBJECT
@@ -102,6 +103,9 @@ public:
     std::shared_ptr<OperationDetailValue> operationDetail(qint64 memberId, qint64 scene);
     std::shared_ptr<MemberTagDetailValue> memberDetail(qint64 memberId);
     std::shared_ptr<RuleConfigValue> ruleConfig();
+    // The brand's nickname for members without a name; "" when it has none
+    // or the request fails (it never fails).
+    std::shared_ptr<DefaultNicknameValue> defaultNickname();
 
     // Refetches the key for everyone watching it; nothing when nobody does
     // (no entry is made).
@@ -120,6 +124,7 @@ private:
     std::map<std::pair<qint64, qint64>, std::weak_ptr<OperationDetailValue>> operation_;
     std::map<qint64, std::weak_ptr<MemberTagDetailValue>> tags_;
     std::weak_ptr<RuleConfigValue> rules_;
+    std::weak_ptr<DefaultNicknameValue> nickname_;
 };
 
 inline const Provider<CustomerAnalysisStore> customerAnalysisProvider{

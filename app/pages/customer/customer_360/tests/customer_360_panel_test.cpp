@@ -332,4 +332,34 @@ TEST_F(PanelTest, screenshots_of_the_adaptive_panel) {
     EXPECT_EQ(lifecycle->chart()->stage(), 3);
 }
 
+TEST_F(PanelTest, a_member_without_a_name_is_called_by_the_brands_nickname_or_dear_customer) {
+    const QString path = u"api/brand/v1/setting/getLoginDefaultMemberInfo"_s;
+    const struct {
+        Json answer;
+        QString shown;
+    } cases[] = {{ok(Json::object({{"defaultNickname", "  奶茶小主 "}})), u"奶茶小主"_s},
+                 {ok(Json::object({{"defaultNickname", nullptr}})), t().customer.customerDetail.customer360.defaultNickname},
+                 {Json::object({{"code", 500}, {"msg", "x"}, {"data", nullptr}}), t().customer.customerDetail.customer360.defaultNickname}};
+    answer(readyDetail());
+    member.name = u""_s;
+    member.nickname = u"   "_s;
+    for (const auto& c : cases) {
+        backend.addRule({.path = path, .body = c.answer});
+        auto* p = panel(1, Customer360PanelMode::compact);
+        ASSERT_TRUE(test::waitFor([&] {
+            if (!loaded(p)) return false;
+            for (QLabel* l : p->content()->findChildren<QLabel*>())
+                if (l->text() == c.shown) return true;
+            return false;
+        })) << c.shown.toStdString();
+        delete p;
+        test::spin(std::chrono::milliseconds(10));
+    }
+    member.name = u"王小明"_s;
+    backend.clearRequests();
+    auto* named = panel(1, Customer360PanelMode::compact);
+    ASSERT_TRUE(test::waitFor([&] { return loaded(named); }));
+    for (const auto& r : backend.requests()) EXPECT_FALSE(r.path.endsWith(path)) << "asked only for members without a name";
+}
+
 }  // namespace c360_panel_test
