@@ -7,6 +7,8 @@
 
 #include "pages/settlement/flow/computed_order_price.h"
 #include "pages/settlement/page/settlement_checkout.h"
+#include "provider/provider_scope.h"
+#include "services/mqtt/kelo_mqtt_client.h"
 #include "support/test_support.h"
 
 #include <algorithm>
@@ -101,6 +103,15 @@ TEST_F(MemberSale, the_balance_pays_the_sale_after_the_pay_password_typed_on_the
     terminal().screenshot(u"the_balance_on_the_bill"_s);
 
     ASSERT_TRUE(test::waitFor(checkoutTakesTaps, kPatience));
+    // The store prints through the push channel: the receipt of a sale paid
+    // before the terminal listens there is never printed.
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            KeloMqttClient* push = terminal().scope()->peek(keloMqttClient);
+            return push && push->isConnected();
+        },
+        kPatience))
+        << "the terminal's push client never connected";
     terminal().tapText(u"结账"_s);
     terminal().expectNotLoading(u"after the checkout"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
@@ -127,7 +138,8 @@ TEST_F(MemberSale, the_balance_pays_the_sale_after_the_pay_password_typed_on_the
             return !receipt.isEmpty();
         },
         kPatience);
-    if (!printed) terminal().failWithScreenshot(u"receipt_not_printed"_s, store().printed().join(u"\n---\n"));
+    if (!printed)
+        terminal().failWithScreenshot(u"receipt_not_printed"_s, u"printed: "_s + store().printed().join(u"\n---\n"));
     ASSERT_TRUE(printed);
     QStringList lines;
     for (const QString& line : receipt.split(u'\n'))
