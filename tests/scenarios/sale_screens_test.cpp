@@ -303,6 +303,10 @@ TEST_F(SaleScreens, the_settlement_page_holds_the_route_and_the_window_while_it_
     CheckStandNotifier* sale = terminal().scope()->read(checkStandNotifierRiver);
     EXPECT_EQ(sale->currentRoute, u"/checkstand/menu"_s);
     EXPECT_NE(window->minimumSize(), window->maximumSize()) << "the menu leaves the window resizable";
+    // The cashier made the window a little taller than its smallest.
+    const QSize smallest = window->minimumSize();
+    window->resize(smallest + QSize(0, 40));
+    ASSERT_TRUE(test::waitFor([&] { return window->height() == smallest.height() + 40; })) << window->height();
 
     ASSERT_NO_FATAL_FAILURE(teaInBag(u"珍珠奶茶 |  | x 1"_s));
     terminal().tapText(u"收银"_s);
@@ -316,6 +320,7 @@ TEST_F(SaleScreens, the_settlement_page_holds_the_route_and_the_window_while_it_
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
     EXPECT_TRUE(test::waitFor([&] { return sale->currentRoute == u"/checkstand/menu"; })) << sale->currentRoute.toStdString();
     EXPECT_EQ(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) << "resizable again on the menu";
+    EXPECT_EQ(window->minimumSize(), smallest) << "and it may shrink again to its smallest";
     EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s});
 }
 

@@ -111,9 +111,17 @@ void showDeskOrderRemarkDialog(QWidget* from) {
 void setMainWindowResizable(QWidget* w, bool resizable) {
     QWidget* win = w ? w->window() : nullptr;
     if (!win) return;
+    // Holding the size raises the minimum to it; the window's own minimum is
+    // kept beside it, so that giving the size back lets the window shrink again.
+    static constexpr char kMinimumBeforeHeld[] = "keloMinimumBeforeHeld";
     if (resizable) {
+        if (const QVariant kept = win->property(kMinimumBeforeHeld); kept.isValid()) {
+            win->setMinimumSize(kept.toSize());
+            win->setProperty(kMinimumBeforeHeld, QVariant());
+        }
         win->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     } else {
+        if (!win->property(kMinimumBeforeHeld).isValid()) win->setProperty(kMinimumBeforeHeld, win->minimumSize());
         win->setFixedSize(win->size());
     }
 }
