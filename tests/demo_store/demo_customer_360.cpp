@@ -1,8 +1,8 @@
 // The demo store's customer 360: each demo member's operation analysis
 // (1001 active, 1002 new, 1003 lost, 1004 loyal, a member registered here
 // potential; the returning and silent stages in their histories), their tag
-// groups, the brand's lifecycle and RFM rules, a smart coupon for 1001 and
-// the staff's service remarks.
+// groups, the brand's lifecycle and RFM rules and its default nickname, a
+// smart coupon for 1001 and the staff's service remarks.
 //
 // State ("customer360"): {"remarks": [remark ...], "sentCoupons": [{memberId,
 // actionCode} ...]}. Dates are the store's clock, so "3 days ago" stays so.
@@ -295,6 +295,10 @@ void installCustomer360Rules(DemoStore& store) {
     store.on("POST", op + u"customerOperationRemarkDelete", [area](const auto& r) { return area->remarkDelete(r); });
     store.on("GET", u"api/member/v1/behaviorLabel/brandMemberBehaviorSettingsGet"_s, [](const auto&) {
         return DemoStore::ok(Json::object({{u"lifeCycleLoyal"_s, 4}, {u"lifeCycleInactive"_s, 30}, {u"lifeCycleLoss"_s, 60}}));
+    });
+    // The brand's name for members registered without one.
+    store.on("GET", u"api/brand/v1/setting/getLoginDefaultMemberInfo"_s, [](const auto&) {
+        return DemoStore::ok(Json::object({{u"defaultNickname"_s, u"奶茶小主"_s}}));
     });
     store.on("GET", u"api/member/v1/member/CustomerSegmentationGetSetting"_s, [](const auto&) {
         const Json window = Json::object({{u"low"_s, Json::object({{u"day"_s, 30}})}});

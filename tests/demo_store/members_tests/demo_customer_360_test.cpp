@@ -36,6 +36,9 @@ TEST_F(DemoCustomer360Test, each_member_has_its_stage_tags_and_rules) {
     auto segmentation = await(api.customerSegmentationRuleGet());
     ASSERT_TRUE(segmentation && segmentation->data);
     EXPECT_EQ(segmentation->data->frequencyDays.days, 30);
+    auto nickname = await(api.customerDefaultNicknameGet());
+    ASSERT_TRUE(nickname && nickname->data);
+    EXPECT_EQ(*nickname->data, u"奶茶小主"_s);
 }
 
 TEST_F(DemoCustomer360Test, the_smart_coupon_is_sent_once) {
