@@ -3,6 +3,7 @@
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/customer/customer_360/state/customer_analysis_store.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/customer/member_info/member_info_card.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -201,7 +202,14 @@ QSet<qint64> customerOrderedGoodsIds(const QList<GoodsCartStruct>& cartLines,
 QSet<qint64> customerOrderingGoodsIds(ProviderScope* scope) {
     if (!scope) return {};
     CheckStandNotifier* sale = scope->read(checkStandNotifierRiver);
-    return sale ? customerOrderedGoodsIds(sale->shoppingBagList, {}) : QSet<qint64>{};
+    if (!sale) return {};
+    // The open order of the desk in service counts too, once it is that desk's.
+    QList<AssistantAddGoodsItem> deskGoods;
+    if (sale->deskInService.id >= 1)
+        if (DeskDetailRepository* desk = scope->peek(deskDetailRepositoryProvider);
+            desk && desk->state().deskInfo.id == sale->deskInService.id)
+            for (const AssistantAddGoodsOrder& batch : desk->state().addGoodsOrder) deskGoods += batch.addGoods;
+    return customerOrderedGoodsIds(sale->shoppingBagList, deskGoods);
 }
 
 QString customerDisplayName(const QString& name, const QString& nickname) {

@@ -56,7 +56,8 @@ QList<CustomerRecommendedAction> customerStrategyActions(const CustomerOperation
 // the uuid "a:id:b"), set-meal parts included.
 QSet<qint64> customerOrderedGoodsIds(const QList<GoodsCartStruct>& cartLines,
                                      const QList<AssistantAddGoodsItem>& deskGoods);
-// The goods ordered in the sale in hand: the bag's lines.
+// The goods ordered in the sale in hand: the bag's lines and, at a desk in
+// service, its open order's goods.
 QSet<qint64> customerOrderingGoodsIds(ProviderScope* scope);
 
 // The trimmed name, else the trimmed nickname.

@@ -11,6 +11,7 @@
 #include "pages/customer/customer_360/customer_strategy_texts.h"
 #include "pages/customer/member_info/member_info_card.h"
 #include "pages/settlement/flow/settlement_types.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "provider/app_wide/app_state_providers.h"
 
 #include <QElapsedTimer>
@@ -301,6 +302,23 @@ TEST_F(StrategyRunTest, a_favourite_without_goods_says_so_and_a_reminder_does_no
     (void)await(executeCustomerStrategyAction(host, 88, action("hint", "balance_reminder")));
     EXPECT_TRUE(depositOpened.isEmpty());
     EXPECT_TRUE(backend.requests().isEmpty() || lookups().isEmpty());
+}
+
+TEST_F(StrategyRunTest, the_sale_in_hand_counts_the_bag_and_the_open_desk_order_of_the_desk_in_service) {
+    sale->shoppingBagList = {bag_test::line(7, u"珍珠奶茶"_s, 12)};
+    AssistantAddGoodsItem dish;
+    dish.uuid = u"desk:345:1"_s;
+    dish.num = 1;
+    DeskOrderDetail order;
+    order.deskInfo.id = 12;
+    order.addGoodsOrder = {AssistantAddGoodsOrder{}};
+    order.addGoodsOrder[0].addGoods = {dish};
+    scope.read(deskDetailRepositoryProvider)->setState(order);
+    EXPECT_EQ(customerOrderingGoodsIds(&scope), QSet<qint64>{7}) << "no desk in service";
+    sale->deskInService.id = 12;
+    EXPECT_EQ(customerOrderingGoodsIds(&scope), (QSet<qint64>{7, 345}));
+    sale->deskInService.id = 13;
+    EXPECT_EQ(customerOrderingGoodsIds(&scope), QSet<qint64>{7}) << "the detail belongs to another desk";
 }
 
 }  // namespace c360_strategy_test
