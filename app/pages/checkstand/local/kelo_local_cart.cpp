@@ -114,6 +114,16 @@ bool takeBackWaitingCartSave(CartSaves& saves) {
     return waited;
 }
 
+// Takes the waiting cart back for one change of the lines (an add, a count
+// change, a removal); when the change hands no newer cart after all, the
+// cart is handed again at the end of the scope.
+template <typename HandAgain>
+auto takeBackForChange(CartSaves& saves, HandAgain handAgain) {
+    return qScopeGuard([&saves, handed = saves.handed, took = takeBackWaitingCartSave(saves), handAgain] {
+        if (took && saves.handed == handed) handAgain();
+    });
+}
+
 }  // namespace
 
 QString KeloMenuDatabase::cartPreferenceKey() const {
@@ -332,11 +342,7 @@ Result<BaseApiModelEx<QString>> KeloMenuDatabase::localizeGoodsAddToCart(
     const UuidCalculatorRes& uuid) {
     // The cart waiting for the writer is taken back before the lines are
     // touched; when the add changes nothing after all, it is handed again.
-    CartSaves& saves = cartSavesOf(this);
-    const quint64 handed = saves.handed;
-    const auto handAgain = qScopeGuard([this, &saves, handed, took = takeBackWaitingCartSave(saves)] {
-        if (took && saves.handed == handed) cacheMenuCartData();
-    });
+    const auto takeBack = takeBackForChange(cartSavesOf(this), [this] { cacheMenuCartData(); });
     // Build first: a goods that cannot be priced changes nothing.
     std::optional<qsizetype> merge;
     if (!isWeighed(goods))
@@ -403,11 +409,7 @@ Result<BaseApiModelEx<QString>> KeloMenuDatabase::localizeGoodsAddToCart(
 BaseApiModel KeloMenuDatabase::keloCartGoodsCountChange(const std::optional<AssistantCashierDiscountJoinGoods>& entry,
                                                         qint64 position, const QString& md5, double change,
                                                         bool hasThirdCoupon) {
-    CartSaves& saves = cartSavesOf(this);
-    const quint64 handed = saves.handed;
-    const auto handAgain = qScopeGuard([this, &saves, handed, took = takeBackWaitingCartSave(saves)] {
-        if (took && saves.handed == handed) cacheMenuCartData();
-    });
+    const auto takeBack = takeBackForChange(cartSavesOf(this), [this] { cacheMenuCartData(); });
     cartRead_ = true;
     QList<GoodsCartStruct>& list = cartInfo_.list;
     qsizetype at = -1;
@@ -464,6 +466,7 @@ BaseApiModel KeloMenuDatabase::keloCartGoodsCountChange(const std::optional<Assi
 
 BaseApiModel KeloMenuDatabase::keloCartGoodsRemove(qint64 id, qint64 position,
                                                    const std::optional<AssistantCashierDiscountJoinGoods>& entry) {
+    const auto takeBack = takeBackForChange(cartSavesOf(this), [this] { cacheMenuCartData(); });
     cartRead_ = true;
     QList<GoodsCartStruct>& list = cartInfo_.list;
     QList<qsizetype> withId;
@@ -568,7 +571,7 @@ void KeloMenuDatabase::cacheMenuCartData() {
     // Saved after every change, written and put on the disk off the UI
     // thread, so a burst of adds waits neither for the text nor for the disk.
     // The lines are shared with the handed cart until its text is made or
-    // the next add or count change takes it back (see CartSaves).
+    // the next change of the lines takes it back (see CartSaves).
     CartSaves& saves = cartSavesOf(this);
     auto snapshot = std::make_shared<CartSaveSnapshot>();
     snapshot->cart = cartInfo_;

@@ -381,9 +381,9 @@ private:
     bool released_ = false;
 };
 
-// The cart saved while the writer is busy waits for it; the next add or count
-// change takes it back before touching the lines, so the lines are not copied
-// for it, and the newest cart is the one written.
+// The cart saved while the writer is busy waits for it; the next add, count
+// change or removal takes it back before touching the lines, so the lines are
+// not copied for it, and the newest cart is the one written.
 TEST_F(LocalCartTest, changes_while_the_writer_is_busy_copy_no_lines_and_the_newest_cart_is_written) {
     const GoodsDetailModel tea = cartGoods(100, cartSpec(5, 9.9));
     for (qint64 id = 101; id <= 120; ++id) ASSERT_TRUE(addToCart(*menu, cartGoods(id, cartSpec(5, 1))).ok());
@@ -396,6 +396,9 @@ TEST_F(LocalCartTest, changes_while_the_writer_is_busy_copy_no_lines_and_the_new
         ASSERT_TRUE(menu->keloCartGoodsCountChange(std::nullopt, 5, cart().list[5].md5, 1, false).code == 0);
         EXPECT_EQ(cart().list.constData(), lines) << "the lines were copied at change " << i;
     }
+    ASSERT_EQ(menu->keloCartGoodsRemove(cart().list[10].id, 10, std::nullopt).code, 0);
+    EXPECT_EQ(cart().list.size(), 20);
+    EXPECT_EQ(cart().list.constData(), lines) << "the lines were copied at the removal";
     const QByteArray last = json::toText(cart());
     EXPECT_EQ(prefs->getString(menu->cartPreferenceKey()), QString::fromUtf8(last));
     busy.release();
