@@ -37,16 +37,18 @@ private:
     KeloScaffold* scaffold_;
 };
 
-// The swipe from the left edge that opens the left drawer. It watches the
-// window's own mouse events, ahead of the widgets and the scrolling areas
-// under the finger (a list's touch scroller would otherwise hold the press
-// back or take the drag): a press at the edge that then moves to the right
-// past the touch slop, more across than up or down, opens the drawer. The
-// widget under the press then gets its release far outside itself, so it
-// takes no tap, and the rest of that drag goes nowhere.
+// The swipe from the left edge that opens the left drawer, and the swipe
+// back that closes it. It watches the window's own mouse events, ahead of
+// the widgets and the scrolling areas under the finger (a list's touch
+// scroller would otherwise hold the press back or take the drag): a press
+// at the edge that then moves to the right past the touch slop, more across
+// than up or down, opens the drawer; a press on the open drawer or the
+// dimmed page beside it that moves so to the left closes it. The widget
+// under the press then gets its release far outside itself, so it takes no
+// tap, and the rest of that drag goes nowhere.
 class DrawerEdgeSwipe : public QObject {
 public:
-    explicit DrawerEdgeSwipe(KeloScaffold* scaffold) : QObject(scaffold), scaffold_(scaffold) {}
+    DrawerEdgeSwipe(KeloScaffold* scaffold, QWidget* scrim) : QObject(scaffold), scaffold_(scaffold), scrim_(scrim) {}
 
     void watch(QWindow* window) {
         if (window == window_) return;
@@ -63,28 +65,33 @@ protected:
         case QEvent::MouseButtonPress: {
             auto* e = static_cast<QMouseEvent*>(event);
             state_ = State::idle;
-            if (e->button() == Qt::LeftButton && e->buttons() == Qt::LeftButton && atEdge(e->globalPosition().toPoint())) {
-                state_ = State::watching;
-                start_ = e->globalPosition().toPoint();
-            }
+            if (e->button() != Qt::LeftButton || e->buttons() != Qt::LeftButton) return false;
+            const QPoint at = e->globalPosition().toPoint();
+            if (atEdge(at)) state_ = State::opening;
+            else if (onOpenDrawer(at)) state_ = State::closing;
+            start_ = at;
             return false;
         }
         case QEvent::MouseMove: {
-            if (state_ == State::opened) return true;
-            if (state_ != State::watching) return false;
+            if (state_ == State::taken) return true;
+            if (state_ == State::idle) return false;
             auto* e = static_cast<QMouseEvent*>(event);
             const QPoint d = e->globalPosition().toPoint() - start_;
-            if (d.x() > KeloScaffold::touchSlop && d.x() > qAbs(d.y())) {
-                state_ = State::opened;
+            // Along the swipe's own direction: to the right opens, to the left closes.
+            const int along = state_ == State::opening ? d.x() : -d.x();
+            if (along > KeloScaffold::touchSlop && along > qAbs(d.y())) {
+                const bool open = state_ == State::opening;
+                state_ = State::taken;
                 cancelPress(e);
-                scaffold_->openDrawer();
+                if (open) scaffold_->openDrawer();
+                else scaffold_->closeDrawer();
                 return true;
             }
-            if (qAbs(d.y()) > KeloScaffold::touchSlop || d.x() < -KeloScaffold::touchSlop) state_ = State::idle;
+            if (qAbs(d.y()) > KeloScaffold::touchSlop || along < -KeloScaffold::touchSlop) state_ = State::idle;
             return false;
         }
         case QEvent::MouseButtonRelease: {
-            const bool swallow = state_ == State::opened;
+            const bool swallow = state_ == State::taken;
             state_ = State::idle;
             return swallow;
         }
@@ -93,18 +100,31 @@ protected:
     }
 
 private:
-    enum class State { idle, watching, opened };
+    enum class State { idle, opening, closing, taken };
+
+    // Where this page is what the finger touches: not under a page above
+    // it, a dialog's barrier or the loading layer.
+    QWidget* pageHit(QPoint global) const {
+        QWidget* top = scaffold_->window();
+        QWidget* hit = top->childAt(top->mapFromGlobal(global));
+        return hit && (hit == scaffold_ || scaffold_->isAncestorOf(hit)) ? hit : nullptr;
+    }
+
+    bool onOpenDrawer(QPoint global) const {
+        QWidget* drawer = scaffold_->drawer();
+        if (!drawer || !scaffold_->isDrawerOpen() || !scaffold_->isVisible()) return false;
+        // The drawer itself or the dimmed page beside it, which lies over the body.
+        QWidget* hit = pageHit(global);
+        return hit && (hit == drawer || drawer->isAncestorOf(hit) || hit == scrim_);
+    }
 
     bool atEdge(QPoint global) const {
         if (!scaffold_->drawer() || scaffold_->isDrawerOpen() || !scaffold_->isVisible()) return false;
         const QPoint local = scaffold_->mapFromGlobal(global);
         if (local.x() < 0 || local.x() >= KeloScaffold::edgeSwipeWidth || !scaffold_->rect().contains(local))
             return false;
-        // Only where this page is what the finger touches: not under a
-        // page above it, a dialog's barrier or the loading layer.
-        QWidget* top = scaffold_->window();
-        QWidget* hit = top->childAt(top->mapFromGlobal(global));
-        if (!hit || !(hit == scaffold_ || scaffold_->isAncestorOf(hit))) return false;
+        QWidget* hit = pageHit(global);
+        if (!hit) return false;
         // A frame with a drawer inside this one takes its own edge.
         for (QWidget* w = hit; w && w != scaffold_; w = w->parentWidget())
             if (auto* inner = qobject_cast<KeloScaffold*>(w); inner && inner->drawer()) return false;
@@ -122,6 +142,7 @@ private:
     }
 
     KeloScaffold* scaffold_;
+    QWidget* scrim_;
     QPointer<QWindow> window_;
     State state_ = State::idle;
     QPoint start_;
@@ -231,7 +252,7 @@ void KeloScaffold::placeDrawers() {
 void KeloScaffold::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The window a page is shown in exists only once it shows.
-    if (!edgeSwipe_) edgeSwipe_ = new DrawerEdgeSwipe(this);
+    if (!edgeSwipe_) edgeSwipe_ = new DrawerEdgeSwipe(this, scrim_);
     static_cast<DrawerEdgeSwipe*>(edgeSwipe_)->watch(window()->windowHandle());
 }
 

@@ -2,8 +2,9 @@
 // The frame of every full page: an optional app bar, the body below it, a left
 // and a right drawer that slide in over the page on a dimmed layer, on a white
 // (or given) background. A finger pressed within `edgeSwipeWidth` of the
-// left edge and dragged to the right opens the left drawer, as on a phone;
-// what it was pressed on gets no tap.
+// left edge and dragged to the right opens the left drawer, as on a phone,
+// and one drawn to the left over the open drawer closes it; what it was
+// pressed on gets no tap.
 //
 //   auto* page = new KeloScaffold(body, this);
 //   page->setAppBar(titleBar);

@@ -320,7 +320,7 @@ TEST_F(KeloScaffoldEdgeSwipe, a_drag_to_the_right_from_the_left_edge_opens_the_d
     }
 }
 
-TEST_F(KeloScaffoldEdgeSwipe, a_tap_at_the_edge_is_still_a_tap_and_an_open_drawer_takes_no_second_swipe) {
+TEST_F(KeloScaffoldEdgeSwipe, a_tap_at_the_edge_is_still_a_tap_before_and_after_a_swipe) {
     test::tap(page.get(), {5, 50});
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(page->isDrawerOpen());
@@ -332,6 +332,42 @@ TEST_F(KeloScaffoldEdgeSwipe, a_tap_at_the_edge_is_still_a_tap_and_an_open_drawe
     ASSERT_TRUE(test::waitFor([&] { return !menu->isVisible(); }));
     test::tap(page.get(), {5, 50});
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(KeloScaffoldEdgeSwipe, a_drag_to_the_left_over_the_open_drawer_closes_it) {
+    auto* item = new QPushButton(QStringLiteral("entry"), menu);
+    item->setGeometry(20, 20, 160, 80);
+    int entries = 0;
+    QObject::connect(item, &QPushButton::clicked, menu, [&] { ++entries; });
+    struct Case {
+        const char* name;
+        QPoint from, to;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"across the drawer's button", {150, 60}, {20, 70}, true},
+        {"across the dimmed page beside it", {500, 300}, {300, 300}, true},
+        {"up the drawer", {100, 500}, {110, 200}, false},
+        {"to the right over the drawer", {50, 300}, {190, 300}, false},
+    };
+    for (const Case& c : cases) {
+        page->openDrawer();
+        ASSERT_TRUE(test::waitFor([&] { return menu->geometry().left() == 0; })) << c.name;
+        test::drag(page.get(), c.from, c.to);
+        if (c.closes) {
+            EXPECT_TRUE(test::waitFor([&] { return !menu->isVisible(); })) << c.name;
+            EXPECT_FALSE(page->isDrawerOpen()) << c.name;
+        } else {
+            test::spin(50ms);
+            EXPECT_TRUE(page->isDrawerOpen()) << c.name;
+        }
+        EXPECT_EQ(entries, 0) << c.name << ": a drag is no tap";
+        EXPECT_EQ(clicks, 0) << c.name;
+    }
+    // A tap on the drawer's button is still one, and leaves it open.
+    test::tap(item);
+    EXPECT_EQ(entries, 1);
+    EXPECT_TRUE(page->isDrawerOpen());
 }
 
 TEST(KeloScale, follows_the_window_against_the_design_size) {
