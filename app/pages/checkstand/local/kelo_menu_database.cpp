@@ -419,16 +419,8 @@ void KeloMenuDatabase::setGoodsDetail(int channel, const GoodsDetailModel& detai
 void KeloMenuDatabase::putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail) {
     // A goods the other channel holds with the same text shares its bytes.
     const int other = channel == kTakeAwayChannel ? kDineInChannel : kTakeAwayChannel;
-    bool shared = false;
     if (auto o = details_.find(other); o != details_.end())
-        if (auto same = o->second.constFind(goodsId); same != o->second.cend() && same->sameAs(detail)) {
-            detail = *same;
-            shared = true;
-        }
-    // A batch's details are made on a parsing worker, between the nodes of
-    // its tree: kept there, each would hold a page of freed tree in the
-    // process. Copied here, the worker's memory comes free in whole pages.
-    if (!shared) detail = detail.copied();
+        if (auto same = o->second.constFind(goodsId); same != o->second.cend() && same->sameAs(detail)) detail = *same;
     details_[channel].insert(goodsId, std::move(detail));
     if (auto read = opened_.find(channel); read != opened_.end()) read->second.remove(goodsId);
 }

@@ -30,13 +30,4 @@ Result<GoodsDetailModel> StoredGoodsDetail::read() const {
     return GoodsDetailModel::fromJson(*parsed);
 }
 
-StoredGoodsDetail StoredGoodsDetail::copied() const {
-    StoredGoodsDetail out;
-    out.text = QByteArray(text.constData(), text.size());
-    out.productSn.reserve(productSn.size());
-    for (const QString& sn : productSn) out.productSn.append(QString(sn.constData(), sn.size()));
-    out.partIds = QList<qint64>(partIds.cbegin(), partIds.cend());
-    return out;
-}
-
 }  // namespace kelo

@@ -27,8 +27,6 @@ struct StoredGoodsDetail {
     Result<GoodsDetailModel> read() const;
     // Same record: the texts are equal (the rest is read from them).
     bool sameAs(const StoredGoodsDetail& other) const { return text == other.text; }
-    // A copy in memory of its own (shares nothing with this one).
-    StoredGoodsDetail copied() const;
 };
 
 }  // namespace kelo

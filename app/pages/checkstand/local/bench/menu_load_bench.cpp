@@ -5,8 +5,11 @@
 // A load is the menu page's: the default channel (take-away) first, which the
 // page waits for, then the dine-in one; both with 1,000, 5,000 and 50,000
 // goods. Figures of a load:
-//   - "menu in": wall time until the first channel is in (what the first
-//     goods tile waits for): <= 300 ms at 5,000 goods, <= 1,000 ms at 50,000;
+//   - "menu in": wall time until the first channel's goods list is in (what
+//     the first goods tile waits for; the details follow behind the tiles):
+//     <= 300 ms at 5,000 goods, <= 1,000 ms at 50,000;
+//   - "details in": wall time until the first channel's details are in too
+//     (shown);
 //   - "UI thread": CPU time of the benchmark thread over both channels:
 //     <= 300 ms at 5,000 goods;
 //   - "longest gap": the longest time between two turns of the event loop
@@ -169,7 +172,8 @@ private:
 struct LoadedMenu {
     std::unique_ptr<MenuBackend> backend;
     std::unique_ptr<KeloMenuDatabase> menu;
-    double menuInMs = 0;  // the first channel in
+    double menuInMs = 0;     // the first channel's list in
+    double detailsInMs = 0;  // and its details
     double wallMs = 0;    // both channels in
     double uiMs = 0;
     double longestGapMs = 0;
@@ -197,9 +201,10 @@ LoadedMenu loadMenu(int count) {
             if (--left == 0) loop.quit();
         };
         KeloMenuDatabase* menu = m.menu.get();
-        menu->keloLocalizeInit(KeloMenuDatabase::kTakeAwayChannel, {.isFirstInit = true})
+        auto sinceStart = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+        menu->keloLocalizeInit(KeloMenuDatabase::kTakeAwayChannel, {.isFirstInit = true, .listIn = [&] { m.menuInMs = sinceStart(); }})
             .then(&loop, [&, menu](const Result<BaseApiModel>& r) {
-                m.menuInMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                m.detailsInMs = sinceStart();
                 done(r);
                 menu->keloLocalizeInit(KeloMenuDatabase::kDineInChannel, {.isFirstInit = true}).then(&loop, done);
             });
@@ -245,11 +250,13 @@ void BM_MenuLoad(benchmark::State& state) {
         }
         state.SetIterationTime(m.wallMs / 1e3);
         state.counters["menu_in_ms"] = m.menuInMs;
+        state.counters["details_in_ms"] = m.detailsInMs;
         state.counters["ui_ms"] = m.uiMs;
         state.counters["gap_ms"] = m.longestGapMs;
         state.counters["rss_MB"] = m.residentMb;
         const std::string name = "BM_MenuLoad/" + std::to_string(count);
         keep(name + " menu in", m.menuInMs);
+        keep(name + " details in", m.detailsInMs);
         keep(name + " wall", m.wallMs);
         keep(name + " UI thread", m.uiMs);
         keep(name + " longest gap", m.longestGapMs);
@@ -330,7 +337,7 @@ int main(int argc, char** argv) {
     }
     // Growth of the held runs: at most linear in the goods.
     std::printf("\ngrowth (held runs)                5k/1k (5x)  50k/5k (10x)\n");
-    for (const char* figure : {"UI thread", "resident MB", "menu in", "wall", "longest gap"}) {
+    for (const char* figure : {"UI thread", "resident MB", "menu in", "details in", "wall", "longest gap"}) {
         auto at = [&](int n) {
             const std::string name = "BM_MenuLoad/" + std::to_string(n) + " " + figure;
             auto it = gMeasured.find(name);
