@@ -218,7 +218,11 @@ BagSwipeRow* BagGoodsList::buildRow(qint64 position, const GoodsCartStruct& line
         else if (line.isTempGoods.value_or(false))
             showRemark = scope->read(temporaryGoodsSettingRpProvider)->state().remarkOpen;
     }
-    auto* view = new CsOrderGoods(line, {.from = u"menu"_s, .onTap = [this, position, line] { editLine(position, line); },
+    // The row is redrawn a moment after the bag changes: a tap acts on the
+    // line as the bag holds it now, not on the copy the row was drawn from.
+    auto* view = new CsOrderGoods(line, {.from = u"menu"_s, .onTap = [this, position, line] {
+                                             if (auto at = currentLine(position, line)) editLine(at->first, at->second);
+                                         },
                                          .showRemark = showRemark, .selectable = false, .index = 0},
                                   content);
     v->addWidget(view);
@@ -227,10 +231,42 @@ BagSwipeRow* BagGoodsList::buildRow(qint64 position, const GoodsCartStruct& line
     // 30 to the left, 1 above, 14 to the right (as far as the row goes) and 60 below.
     minus->setGeometry(360 - 12 + 6 - 18 - 30, 30 - 3 - 18 - 1, 30 + 18 + 12, 1 + 18 + 60);
     minus->raise();
-    connect(minus, &KeloTapArea::tapped, this, [this, position, line] { (void)bagLineMinus(sale_, position, line); });
-    auto* row = new BagSwipeRow(content, [this, position, line] { (void)bagLineRemove(sale_, position, line); }, column_);
+    connect(minus, &KeloTapArea::tapped, this, [this, position, line] {
+        if (auto at = currentLine(position, line)) (void)bagLineMinus(sale_, at->first, at->second);
+    });
+    auto* row = new BagSwipeRow(
+        content,
+        [this, position, line] {
+            if (auto at = currentLine(position, line)) (void)bagLineRemove(sale_, at->first, at->second);
+        },
+        column_);
     group_->add(row);
     return row;
+}
+
+std::optional<std::pair<qint64, GoodsCartStruct>> BagGoodsList::currentLine(qint64 position, const GoodsCartStruct& drawn) const {
+    if (!sale_) return std::nullopt;
+    const QList<GoodsCartStruct>& lines = sale_->shoppingBagList;
+    auto at = [&](qsizetype i) { return std::optional(std::pair{qint64(i), lines[i]}); };
+    const bool inRange = position >= 0 && position < lines.size();
+    // The cart keys a line by its id; lines sharing one (a server cart's
+    // split lines) are told apart by their place, then their merge key.
+    if (inRange && lines[position].id == drawn.id) return at(position);
+    qsizetype byId = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].id == drawn.id) {
+            if (lines[i].md5 == drawn.md5) return at(i);
+            if (byId < 0) byId = i;
+        }
+    if (byId >= 0) return at(byId);
+    // A line written again (an edit replaces it) has a new id but the same
+    // goods and merge key, at its place or elsewhere in the bag.
+    auto same = [&](const GoodsCartStruct& l) { return l.goodsId == drawn.goodsId && l.md5 == drawn.md5; };
+    if (inRange && same(lines[position])) return at(position);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (same(lines[i])) return at(i);
+    // The line has left the bag; its row goes with the next redraw.
+    return std::nullopt;
 }
 
 QList<ServiceFeeForRender> BagGoodsList::shownFees() const {

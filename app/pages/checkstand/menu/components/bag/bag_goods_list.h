@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QScrollArea;
 class QStackedLayout;
@@ -57,6 +59,9 @@ public:
 
 private:
     BagSwipeRow* buildRow(qint64 position, const GoodsCartStruct& line);
+    // The bag's line now (its place and value) of a row drawn from `drawn`
+    // at `position`; none when the line has left the bag.
+    std::optional<std::pair<qint64, GoodsCartStruct>> currentLine(qint64 position, const GoodsCartStruct& drawn) const;
     // The chosen fees listed after the lines: in desk mode, at a desk that is
     // open and has no order yet.
     QList<ServiceFeeForRender> shownFees() const;

@@ -343,6 +343,84 @@ TEST_F(BagTest, editing_a_line_opens_it_with_its_spec_and_count_and_edit_keeps_t
     EXPECT_EQ(lines().first().unitPrice, 14);
 }
 
+// The rows are redrawn a moment after the bag changes. A tap in between acts
+// on the line the bag holds now: here a goods was written again (removed and
+// added with two units, so with a new id and at the top of the bag), or taken
+// out, while the rows still show the bag as it was (the newest line first).
+TEST_F(BagTest, a_tap_on_a_row_not_yet_redrawn_acts_on_the_line_the_bag_holds_now) {
+    enum class Tap { edit, minus, removeGone };
+    struct Case {
+        Tap tap;
+        qint64 goodsId;                          // the goods changed behind the rows; its stale row is tapped
+        QList<std::pair<qint64, qint64>> after;  // goods id and count of each line afterwards
+    };
+    const QList<Case> cases = {
+        // Edit opens the line's two units and replaces them (not 1 + 2 = 3).
+        {Tap::edit, 1, {{1, 2}, {2, 1}}},
+        // Minus lowers the two units to one instead of taking the line.
+        {Tap::minus, 1, {{1, 1}, {2, 1}}},
+        // The row of a line no longer in the bag removes nothing (not the
+        // line that moved into its place).
+        {Tap::removeGone, 2, {{1, 1}}},
+    };
+    auto goods = [](qint64 id) {
+        GoodsDetailModel g = test::cartGoods(id, test::cartSpec(id * 10, 10));
+        g.name = u"商品 "_s + QString::number(id);
+        return g;
+    };
+    sale->orderType = 0;
+    bag();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.tap));
+        sale->timings.notify = std::chrono::milliseconds(1);
+        menu->keloCartClear(false);
+        sale->allGoodsList.clear();
+        add(1, 10);
+        add(2, 10);
+        refresh();
+        const QList<BagSwipeRow*> rows = bag()->goodsList()->rows();
+        ASSERT_EQ(rows.size(), 2);
+        ASSERT_EQ(sale->shoppingBagList[1].goodsId, 1);
+        const qsizetype row = c.goodsId == 1 ? 1 : 0;
+        const GoodsCartStruct drawn = lines()[row];
+        // From here the bag's change is not announced: the rows stay as drawn.
+        sale->timings.notify = std::chrono::hours(1);
+        ASSERT_EQ(menu->keloCartGoodsRemove(drawn.id, row, std::nullopt).code, 0);
+        if (c.tap != Tap::removeGone) {
+            ASSERT_TRUE(test::addToCart(*menu, goods(c.goodsId), {.num = 2}).ok());
+        }
+        await(sale->shoppingBagListGet());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(bag()->goodsList()->rows(), rows);
+
+        BagSwipeRow* stale = rows[row];
+        if (c.tap == Tap::edit) {
+            ASSERT_NE(lines()[0].id, drawn.id);
+            ASSERT_EQ(lines()[0].md5, drawn.md5);
+            test::tap(stale->content()->findChild<CsOrderGoods*>()->item());
+            GoodsAddDialog* d = nullptr;
+            ASSERT_TRUE(test::waitFor([&] { return (d = dialog<GoodsAddDialog>()) != nullptr; }));
+            EXPECT_EQ(sale->goodsCount, 2);
+            EXPECT_EQ(sale->currentEditingCartIndex, 0);
+            test::tap(d->footer()->mainButton());
+            ASSERT_TRUE(test::waitFor([&] { return dialog<GoodsAddDialog>() == nullptr; }));
+        } else if (c.tap == Tap::minus) {
+            test::tap(stale->content()->findChild<QWidget*>(u"lineRemove"_s), {39, 10});
+        } else {
+            test::drag(stale->content(), {300, 40}, {220, 42});
+            ASSERT_TRUE(test::waitFor([&] { return stale->offset() == -BagSwipeRow::kActionWidth; }));
+            test::tap(stale->action());
+            // The row slides out and closes its gap; the removal runs at the end.
+            ASSERT_TRUE(test::waitFor([&] { return stale->height() == 0; }));
+        }
+        sale->timings.notify = std::chrono::milliseconds(1);
+        refresh();
+        QList<std::pair<qint64, qint64>> got;
+        for (const GoodsCartStruct& l : lines()) got << std::pair{l.goodsId, l.number};
+        EXPECT_EQ(got, c.after);
+    }
+}
+
 // The bag of a member's sale: the lines live in the member's server cart
 // (the demo store's), so the minus and Delete must change it there.
 class BagMemberTest : public BagTest {
