@@ -447,5 +447,48 @@ TEST(SubGoodsSelection, parts_without_options_merge_and_unselected_optional_part
     EXPECT_EQ(optional.selectedList[0].name, QStringLiteral("Fries x 1"));
 }
 
+TEST_F(GoodsAddingTest, a_goods_tapped_before_its_detail_is_in_is_fetched_on_its_own) {
+    // The menu's list is in and its batch of details answers late: a tap
+    // then gets the goods' detail at once, not "not found".
+    Json::Array list;
+    for (qint64 id : {1, 2}) {
+        GoodsListStruct g;
+        g.id = id;
+        g.name = QStringLiteral("g");
+        g.minPrice = 2;
+        g.stock = 10;
+        list.push_back(g.toJson());
+    }
+    backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"),
+                     .body = Json::object({{"code", 0}, {"msg", "ok"},
+                                           {"data", Json::object({{"count", 2}, {"discountRights", 10.0}, {"cateList", Json::array({})},
+                                                                  {"list", Json(std::move(list))}, {"canOrder", true},
+                                                                  {"canNotOrderTip", ""}, {"orderUnit", false}})}})});
+    auto details = [](const fixture::RecordedRequest& r) {
+        Json::Array out;
+        const auto body = r.bodyJson();
+        for (const Json& g : body->find(u"goodsList")->toArray()) {
+            const qint64 id = g.find(u"id")->toInt();
+            out.push_back(Json::object({{"code", 0}, {"id", id}, {"goods", cartGoods(id, cartSpec(1, 2)).toJson()}}));
+        }
+        return fixture::FixtureReply{.body = Json::object(
+            {{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"goodsList", Json(std::move(out))}})}})};
+    };
+    const QString batchPath = QStringLiteral("api/store/v1/assistant/goods/get-batch-one");
+    backend.addRule({.path = batchPath, .respond = details});
+    backend.addRule({.path = batchPath, .delay = 1500ms, .times = 1, .respond = details});
+    bool listed = false, loaded = false;
+    menu.keloLocalizeInit(0, {.listIn = [&] { listed = true; }}).then(&receiver, [&](const Result<BaseApiModel>&) { loaded = true; });
+    ASSERT_TRUE(waitFor([&] { return listed && backend.requestsTo(batchPath).size() == 1; }));
+
+    const GoodsDetailGetRes got = await(sale->handleGoodsDetailGet({}, 0, {.id = 2}));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(got.resp.code, 0);
+    ASSERT_TRUE(got.resp.data.has_value());
+    EXPECT_EQ(got.resp.data->id, 2);
+    EXPECT_EQ(sale->goodsDetail.id, 2) << "the goods being configured";
+    ASSERT_TRUE(waitFor([&] { return loaded; }, 10s));
+}
+
 }  // namespace
 }  // namespace kelo::test
