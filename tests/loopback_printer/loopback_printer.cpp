@@ -41,7 +41,10 @@ public:
             case kEsc: esc(); break;
             case kGs: gs(); break;
             case kFs: fs(); break;
-            case kDle: skip(at(0) == 0x14 ? 4 : 2); break;  // a status request or a real-time command
+            case kDle:  // a status request or a real-time command (DLE DC4 1 is a drawer pulse)
+                if (at(0) == 0x14 && at(1) == 1) pulsed_ = true;
+                skip(at(0) == 0x14 ? 4 : 2);
+                break;
             default:
                 // Other control bytes carry nothing readable; text bytes (GBK
                 // never uses a byte below 0x40 in its second half) are kept.
@@ -55,6 +58,8 @@ public:
         }
         return lines_.join(u'\n');
     }
+    // Whether the bytes pulse a cash drawer (ESC p or DLE DC4 1).
+    bool pulsed() const { return pulsed_; }
 
 private:
     uchar at(qsizetype k) const { return i_ + k < b_.size() ? uchar(b_[i_ + k]) : 0; }
@@ -71,7 +76,10 @@ private:
         switch (c) {
         case '@': case '2': case '<': case 'L': case 'S': case 'i': case 'm': break;
         case 'B': case '$': case '\\': case 'c': skip(2); break;
-        case 'p': skip(3); break;
+        case 'p':
+            pulsed_ = true;
+            skip(3);
+            break;
         case 'W': skip(8); break;
         case 'D': skipPast(0); break;
         case '*': {  // a bit image: the width in columns, one or three bytes each
@@ -142,6 +150,7 @@ private:
     qsizetype i_ = 0;
     QByteArray run_;
     QStringList lines_;
+    bool pulsed_ = false;
 };
 
 // The last double-quoted parameter of a TSPL command; \["] stands for a quote.
@@ -175,7 +184,14 @@ QString tsplText(const QByteArray& bytes) {
     return out.join(u'\n');
 }
 
-QString jobText(const QByteArray& bytes) { return isTspl(bytes) ? tsplText(bytes) : escPosText(bytes); }
+QString drawerOpenedText() { return u"[cash drawer opened]"_s; }
+
+QString jobText(const QByteArray& bytes) {
+    if (isTspl(bytes)) return tsplText(bytes);
+    EscReader reader(bytes);
+    const QString text = reader.run();
+    return text.isEmpty() && reader.pulsed() ? drawerOpenedText() : text;
+}
 
 LoopbackPrinter::LoopbackPrinter(QString outDir, QObject* parent)
     : QObject(parent), outDir_(std::move(outDir)), server_(new QTcpServer(this)) {

@@ -7,7 +7,7 @@
 // The print engine sends one job per connection and half-closes when the job
 // is sent, so a job ends when the sender's side of the connection ends. Its
 // bytes are read as ESC/POS (commands, pictures and QR codes dropped, text
-// decoded from GBK) or, when they start as a TSPL label does, as the texts of
+// decoded from GBK, a drawer pulse alone told in words) or, when they start as a TSPL label does, as the texts of
 // the label's commands. Files are named by the time and number of the job
 // ("20261218-101502-123-0001.txt").
 //
@@ -34,8 +34,12 @@ class QTcpServer;
 
 namespace kelo::loopback {
 
-// The readable text of one job's bytes, one printed line a line.
+// The readable text of one job's bytes, one printed line a line. A job that
+// prints nothing and only pulses the cash drawer reads as drawerOpenedText(),
+// so its file says what the printer did instead of being empty.
 QString jobText(const QByteArray& bytes);
+// "[cash drawer opened]"
+QString drawerOpenedText();
 // The text of ESC/POS bytes: GBK text, line feeds kept, commands and their
 // arguments (pictures, QR codes) dropped.
 QString escPosText(const QByteArray& bytes);

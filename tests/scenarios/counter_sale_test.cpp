@@ -272,10 +272,10 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
     EXPECT_TRUE(std::any_of(receipt.begin(), receipt.end(), [](const QString& l) { return l.endsWith(u"x1 ￥8.00"); }))
         << receiptText.toStdString();
     // Cash was taken: the drawer under the receipt printer is kicked open
-    // through it, a job of nothing but the kick, once.
+    // through it, a job of nothing but the kick (the printer's file says the
+    // drawer opened), once.
     const auto kicks = [&] {
-        return std::count_if(store().printed().cbegin(), store().printed().cend(),
-                             [](const QString& job) { return receiptLines(job).isEmpty(); });
+        return std::count(store().printed().cbegin(), store().printed().cend(), loopback::drawerOpenedText());
     };
     EXPECT_TRUE(terminal().waitUntil([&] { return kicks() >= 1; }, u"drawer kicked"_s))
         << store().printed().join(u"\n---\n").toStdString();

@@ -74,7 +74,7 @@ TEST_F(ScanPay, a_code_paid_after_status_checks) {
         return std::any_of(store().printed().cbegin(), store().printed().cend(),
                            [](const QString& job) { return job.contains(u"收银小票"_s); });
     }, u"receipt printed"_s)) << store().printed().join(u"\n---\n").toStdString();
-    for (const QString& job : store().printed()) EXPECT_FALSE(job.trimmed().isEmpty()) << "a drawer kick after a scan payment";
+    for (const QString& job : store().printed()) EXPECT_NE(job, loopback::drawerOpenedText()) << "a drawer kick after a scan payment";
 }
 
 TEST_F(ScanPay, the_refused_code_is_refused_and_the_bag_stays) {

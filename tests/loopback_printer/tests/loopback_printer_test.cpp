@@ -85,6 +85,32 @@ TEST(LoopbackPrinterText, control_bytes_and_commands_outside_the_engine_are_drop
     EXPECT_EQ(escPosText(bytes), u"找零 ￥5.00"_s);
 }
 
+TEST(LoopbackPrinterText, a_job_of_nothing_but_a_drawer_pulse_says_the_drawer_opened) {
+    QByteArray text = QStringEncoder("GBK").encode(u"找零 ￥5.00"_s);
+    text += "\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"the engine's drawer job", esc_printer::openCashDrawer(), drawerOpenedText()},
+        {"a real-time pulse", QByteArray("\x10\x14\x01\x00\x01", 5), drawerOpenedText()},
+        {"a pulse with blank lines", QByteArray("\x1b@\n\n", 4) + esc_printer::openCashDrawer(), drawerOpenedText()},
+        // A pulse inside a receipt leaves the receipt's text as it is.
+        {"a receipt that opens the drawer", text + esc_printer::openCashDrawer(), u"找零 ￥5.00"_s},
+        // No pulse, nothing printed: empty as before.
+        {"a reset alone", QByteArray("\x1b@", 2), QString()},
+        {"a status request", QByteArray("\x10\x04\x01", 3), QString()},
+        {"a real-time command that is no pulse", QByteArray("\x10\x14\x02\x01\x08", 5), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(jobText(c.bytes), c.text);
+    }
+    EXPECT_EQ(drawerOpenedText(), u"[cash drawer opened]"_s);
+}
+
 TEST(LoopbackPrinterText, a_label_reads_as_its_texts) {
     PrintInfoItemFromMqtt name = textItem(u"拿铁 \"大杯\""_s);
     name.x = 10;
@@ -110,19 +136,20 @@ TEST(LoopbackPrinter, each_connection_is_one_file_and_the_engine_counts_it_print
     net.init();
     QList<PrintResponse> answers;
     QObject receiver;
-    for (const QString& line : {u"第一单"_s, u"第二单"_s})
-        net.netPrint(u"127.0.0.1"_s, receiptBytes(1, {textItem(line)}), 1).then(&receiver, [&](const PrintResponse& r) {
-            answers << r;
-        });
+    // Two receipts and a drawer opening, each a job of its own.
+    for (const QByteArray& job :
+         {receiptBytes(1, {textItem(u"第一单"_s)}), receiptBytes(1, {textItem(u"第二单"_s)}), esc_printer::openCashDrawer()})
+        net.netPrint(u"127.0.0.1"_s, job, 1).then(&receiver, [&](const PrintResponse& r) { answers << r; });
     // Printed without the engine's linger: the printer closes at the job's end.
-    ASSERT_TRUE(waitFor([&] { return answers.size() == 2; }, 20s));
+    ASSERT_TRUE(waitFor([&] { return answers.size() == 3; }, 20s));
     for (const PrintResponse& r : answers) EXPECT_EQ(r.code, u"PRINT_SUCCESS");
-    ASSERT_TRUE(waitFor([&] { return texts.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return texts.size() == 3; }));
     texts.sort();
-    EXPECT_EQ(texts, (QStringList{u"第一单"_s, u"第二单"_s}));
+    EXPECT_EQ(texts, (QStringList{u"[cash drawer opened]"_s, u"第一单"_s, u"第二单"_s}));
 
     const QStringList names = QDir(out).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(names, (QStringList{u"20261218-101502-123-0001.txt"_s, u"20261218-101502-123-0002.txt"_s}));
+    EXPECT_EQ(names, (QStringList{u"20261218-101502-123-0001.txt"_s, u"20261218-101502-123-0002.txt"_s,
+                                  u"20261218-101502-123-0003.txt"_s}));
     QStringList read;
     for (const QString& path : printer.files()) {
         QFile f(path);
@@ -130,7 +157,7 @@ TEST(LoopbackPrinter, each_connection_is_one_file_and_the_engine_counts_it_print
         read << QString::fromUtf8(f.readAll());
     }
     read.sort();
-    EXPECT_EQ(read, (QStringList{u"第一单\n"_s, u"第二单\n"_s}));
+    EXPECT_EQ(read, (QStringList{u"[cash drawer opened]\n"_s, u"第一单\n"_s, u"第二单\n"_s}));
 }
 
 TEST(LoopbackPrinter, a_fifo_takes_one_job_for_each_writer_as_the_usb_bridge_writes_them) {
