@@ -22,6 +22,7 @@
 
 #include "utils/decimal.h"
 
+#include <QFile>
 #include <QLocale>
 
 #include <algorithm>
@@ -37,6 +38,7 @@ namespace {
 
 const QString kSaleCartPath = u"api/store/v1/assistant/cart/"_s;
 const QString kSaleOrderPath = u"api/store/v1/assistant/order/"_s;
+const QString kSaleGoodsPath = u"api/store/v1/assistant/goods/"_s;
 
 constexpr qint64 kSalePayTypeWechat = 1;
 constexpr qint64 kSalePayTypeBalance = 3;
@@ -59,7 +61,9 @@ bool saleSameMoney(double a, double b) { return std::abs(a - b) < 0.005; }
 
 class SaleArea {
 public:
-    explicit SaleArea(DemoStore& store) : store_(store), menu_(DemoMenu::fromSeedFolder(store.options().seedFolder)) {}
+    explicit SaleArea(DemoStore& store) : store_(store), menu_(DemoMenu::fromSeedFolder(store.options().seedFolder)) {
+        readGoodsAnswers(store.options().seedFolder);
+    }
 
     // The rules hold the area; it lives as long as the last of them.
     static void install(DemoStore& store) {
@@ -87,6 +91,14 @@ public:
         for (const auto& route : routes)
             store.on(route.method, route.path,
                      [area, handler = route.handler](const fixture::RecordedRequest& r) { return ((*area).*handler)(r); });
+        // The seed's goods list and batch of details, with the member prices
+        // only for a request that names a member.
+        if (area->goodsList_.isObject())
+            store.on("GET", kSaleGoodsPath + u"get-list",
+                     [area](const fixture::RecordedRequest& r) { return area->goodsList(r); });
+        if (area->goodsBatch_.isObject())
+            store.on("POST", kSaleGoodsPath + u"get-batch-one",
+                     [area](const fixture::RecordedRequest& r) { return area->goodsBatch(r); });
         // The desks area makes a desk's batch of dishes from its cart (a
         // terminal's own cart is known by its device, not by a member).
         store.cartLines = [area](qint64 memberId, qint64 deskId) {
@@ -231,15 +243,53 @@ private:
         return DemoStore::ok(Json::object({{u"count"_s, gone.size()}, {u"list"_s, std::move(gone)}}));
     }
 
+    // --- Goods ---------------------------------------------------------------
+
+    // The seed's answers of the goods list and the batch of details (whole
+    // bodies, as the seed's own rules gave them), and their forms for a sale
+    // without a member, made once.
+    void readGoodsAnswers(const QString& folder) {
+        QFile file(folder + u"/goods.json"_s);
+        if (folder.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
+        auto rules = Json::parse(file.readAll());
+        if (!rules || !rules->isArray()) return;
+        for (const Json& rule : rules->toArray()) {
+            const Json& path = rule[u"path"];
+            if (!path.isString() || !rule[u"body"].isObject()) continue;
+            if (path.toString().endsWith(u"goods/get-list")) goodsList_ = rule[u"body"];
+            else if (path.toString().endsWith(u"goods/get-batch-one")) goodsBatch_ = rule[u"body"];
+        }
+        if (goodsList_.isObject()) goodsListWithoutMember_ = withoutMemberPrices(goodsList_);
+        if (goodsBatch_.isObject()) goodsBatchWithoutMember_ = withoutMemberPrices(goodsBatch_);
+    }
+
+    static qint64 queryMember(const fixture::RecordedRequest& r) {
+        return r.queryValue(u"memberId").value_or(QString()).toLongLong();
+    }
+
+    // The goods list: the member's prices for a list asked with a member (the
+    // sale's own list once a member is on it), none for the menu's load or a
+    // desk's list without a member.
+    fixture::FixtureReply goodsList(const fixture::RecordedRequest& r) {
+        return {.body = queryMember(r) > 0 ? goodsList_ : goodsListWithoutMember_};
+    }
+
+    // The details behind the menu: loaded with no member, so with no member price.
+    fixture::FixtureReply goodsBatch(const fixture::RecordedRequest& r) {
+        const auto body = r.bodyJson();
+        const bool member = body && saleNumber(*body, u"memberId") > 0;
+        return {.body = member ? goodsBatch_ : goodsBatchWithoutMember_};
+    }
+
     // One goods' detail, by id or bar code, as the menu has it. The terminal
     // asks for it instead of reading its menu cache when a member is on the
-    // sale; the detail's spec rows already carry the member prices.
+    // sale; the detail's spec rows then carry the member prices.
     fixture::FixtureReply goodsDetail(const fixture::RecordedRequest& r) {
         const qint64 id = r.queryValue(u"id").value_or(QString()).toLongLong();
         const QString code = r.queryValue(u"productSn").value_or(QString()).trimmed();
         const Json* goods = id > 0 ? menu_.detail(id) : menu_.detailByCode(code);
         if (!goods) return DemoStore::refuse(kNoSuchGoodsCode, u"商品不存在或已下架"_s);
-        return DemoStore::ok(*goods);
+        return DemoStore::ok(queryMember(r) > 0 ? *goods : withoutMemberPrices(*goods));
     }
 
     // The member of a request: null without one, nullptr for one the store
@@ -683,6 +733,10 @@ private:
 
     DemoStore& store_;
     DemoMenu menu_;
+    Json goodsList_;
+    Json goodsListWithoutMember_;
+    Json goodsBatch_;
+    Json goodsBatchWithoutMember_;
 };
 
 }  // namespace

@@ -234,6 +234,18 @@ double money(double value) {
     return fixed ? *fixed : value;
 }
 
+Json withoutMemberPrices(Json answer) {
+    if (answer.isArray()) {
+        for (Json& item : answer.toArray()) item = withoutMemberPrices(std::move(item));
+    } else if (answer.isObject()) {
+        for (auto& [key, value] : answer.toObject()) {
+            if (key == u"memberPriceUsable") value = Json(false);
+            else if (value.isObject() || value.isArray()) value = withoutMemberPrices(std::move(value));
+        }
+    }
+    return answer;
+}
+
 DemoMenu DemoMenu::fromSeedFolder(const QString& folder) {
     DemoMenu menu;
     QFile file(folder + u"/goods.json"_s);

@@ -32,6 +32,12 @@ private:
     std::map<qint64, Json> tiles_;
 };
 
+// A goods answer (the goods list, a batch of details, one detail) as a
+// terminal without a member on its sale gets it: the member price is a
+// member's, so every member price block in it says it is not usable. The
+// menu's own records keep it for the member's sale.
+Json withoutMemberPrices(Json answer);
+
 // A cart line in the cart answer's shape, priced from the menu for a member
 // (0: none) from the line's add request. Goods off the menu fail; the open
 // item (goods -100) and temporary goods take the request's own price.

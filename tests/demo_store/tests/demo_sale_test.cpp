@@ -194,6 +194,39 @@ TEST_F(DemoSaleTest, one_goods_detail_is_answered_by_id_or_bar_code_and_refused_
     EXPECT_DOUBLE_EQ(jasmine->data->spec->first().memberPrice.memberPrice, 11.0);
 }
 
+// The member price is a member's: the goods list, the menu's batch of
+// details and one goods' detail carry it usable only when asked with a
+// member, so a tile or a line without one shows and charges the real price.
+TEST_F(DemoSaleTest, goods_answers_carry_the_member_price_only_for_a_member) {
+    for (const qint64 member : {qint64(0), qint64(1001)}) {
+        SCOPED_TRACE(member);
+        const bool usable = member > 0;
+        auto list = await(CheckstandApi().goodsAndCateListGet(
+            {{u"channel"_s, 0}, {u"name"_s, QString()}, {u"memberId"_s, member}, {u"deskId"_s, member ? 0 : 3}}, false, {}));
+        ASSERT_TRUE(list.ok() && list->code == 0 && list->data);
+        const auto tile = std::find_if(list->data->list.cbegin(), list->data->list.cend(),
+                                       [](const GoodsListStruct& g) { return g.id == 2; });
+        ASSERT_NE(tile, list->data->list.cend());
+        EXPECT_EQ(tile->memberPrice.memberPriceUsable, usable);
+        EXPECT_DOUBLE_EQ(tile->memberPrice.memberPrice, 11.0);
+        EXPECT_DOUBLE_EQ(tile->realPrice.value_or(0), 13.0);
+
+        auto one = await(CheckstandApi().goodsDetailGet({{u"id"_s, 2}, {u"memberId"_s, member}}, false));
+        ASSERT_TRUE(one.ok() && one->data && one->data->spec && !one->data->spec->isEmpty());
+        EXPECT_EQ(one->data->spec->first().memberPrice.memberPriceUsable, usable);
+    }
+    // The menu's details are loaded without a member.
+    auto batch = await(CheckstandApi().goodsDetailBatchGet({{u"channel"_s, 0}, {u"goodsList"_s, Json::array({Json::object({{u"id"_s, 2}})})}}));
+    ASSERT_TRUE(batch.ok() && batch->data);
+    bool seen = false;
+    for (const GoodsBatchResp& entry : batch->data->goodsList) {
+        if (entry.goods.id != 2 || !entry.goods.spec) continue;
+        seen = true;
+        for (const GoodsDetailSpecData& spec : *entry.goods.spec) EXPECT_FALSE(spec.memberPrice.memberPriceUsable);
+    }
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(DemoSaleTest, each_payment_ends_as_the_store_says) {
     enum class Then { paidAtOnce, refusedAtSubmit, polledToPaid, refusedAtPay, neverPaid };
     struct Case {
