@@ -248,6 +248,11 @@ Json withoutMemberPrices(Json answer) {
 
 DemoMenu DemoMenu::fromSeedFolder(const QString& folder) {
     DemoMenu menu;
+    if (QFile settings(folder + u"/checkstand.json"_s); settings.open(QIODevice::ReadOnly))
+        if (auto rules = Json::parse(settings.readAll()); rules && rules->isArray())
+            for (const Json& rule : rules->toArray())
+                if (priceText(rule, u"path").endsWith(u"setting/noGoodsSetting"))
+                    menu.openItemName_ = priceText(rule[u"body"][u"data"], u"name");
     QFile file(folder + u"/goods.json"_s);
     if (!file.open(QIODevice::ReadOnly)) return menu;
     auto rules = Json::parse(file.readAll());
@@ -327,7 +332,10 @@ Result<Json> pricedCartLine(const DemoMenu& menu, const Json& request, qint64 li
     line.set(u"isExchangeGoods"_s, 0);
     line.set(u"attrStruct"_s, request[u"attrStruct"].isArray() ? request[u"attrStruct"] : Json::array());
     line.set(u"goodsId"_s, goodsId);
-    line.set(u"goodsName"_s, goods ? priceText(*goods, u"name") : priceText(request, u"goodsName"));
+    QString name = goods ? priceText(*goods, u"name") : priceText(request, u"goodsName");
+    if (goodsId == -100 && name.isEmpty() && !menu.openItemName().isEmpty())
+        name = QString::number(priceInt(request, u"specId")).rightJustified(2, u'0') + menu.openItemName();
+    line.set(u"goodsName"_s, name);
     line.set(u"goodsThumb"_s, tile ? priceText(*tile, u"thumb") : QString());
     line.set(u"goodsType"_s, type);
     line.set(u"id"_s, lineId);

@@ -26,8 +26,12 @@ public:
     // The goods tile of the goods list; nullptr when unknown.
     const Json* tile(qint64 goodsId) const;
     bool isEmpty() const { return details_.empty(); }
+    // The name of the store's open-item setting (checkstand.json's answer),
+    // which names every open item; empty when the seed has none.
+    const QString& openItemName() const { return openItemName_; }
 
 private:
+    QString openItemName_;
     std::map<qint64, Json> details_;
     std::map<qint64, Json> tiles_;
 };
@@ -40,7 +44,9 @@ Json withoutMemberPrices(Json answer);
 
 // A cart line in the cart answer's shape, priced from the menu for a member
 // (0: none) from the line's add request. Goods off the menu fail; the open
-// item (goods -100) and temporary goods take the request's own price.
+// item (goods -100) and temporary goods take the request's own price. The
+// terminal sends no name for an open item: the store names it with its
+// number (the request's spec id, two digits at least) and the open-item name.
 Result<Json> pricedCartLine(const DemoMenu& menu, const Json& request, qint64 lineId, qint64 memberId);
 
 // What the member brings to a bill: the balance, the points and the coupons

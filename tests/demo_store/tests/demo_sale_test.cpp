@@ -381,6 +381,30 @@ TEST_F(DemoSaleTest, a_new_order_is_in_the_order_list_with_the_seeded_ones_and_i
     EXPECT_EQ(unknown->code, demo::kOrderNotFoundCode);
 }
 
+// The terminal sends an open item without a name; the store names it with
+// its number and the open-item setting's name, in the cart, the order list
+// and the order's detail (and so on the receipt made from it).
+TEST_F(DemoSaleTest, an_open_item_is_named_by_its_number_and_the_open_item_setting) {
+    Json::Object open = addRequest(-100, 3, 1, u"md5-open"_s);
+    open.emplace_back(u"price"_s, 8.0);
+    add(open);
+    auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
+    ASSERT_TRUE(cart.ok() && cart->data && cart->data->list.size() == 1);
+    EXPECT_EQ(cart->data->list.first().goodsName, u"03手写商品"_s);
+    EXPECT_DOUBLE_EQ(cart->data->list.first().totalPrice, 8.0);
+
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(OrderConfirmReq::initial());
+    body.cash = true;
+    body.cashPrice = 8.0;
+    body.giveChangePrice = 0.0;
+    const auto submitted = submit(body);
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    auto detail = await(OrderApi().orderDetailGet(submitted.data->orderId, false));
+    ASSERT_TRUE(detail.ok() && detail->data);
+    ASSERT_EQ(detail->data->goods.size(), 1);
+    EXPECT_EQ(detail->data->goods.first().goodsName, u"03手写商品"_s);
+}
+
 TEST_F(DemoSaleTest, the_state_file_keeps_orders_and_carts_across_a_restart) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
