@@ -52,6 +52,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcStartup, "kelo.startup")
 
@@ -178,7 +180,7 @@ void windowInit(QWidget* window) {
 // The customer display: the plugin on the main window's engine, the display
 // engine it builds on the other screen, and the plugin client that the
 // controller and the language service send through.
-void wireCustomerDisplay(QWidget* window, ProviderScope* scope) {
+QObject* wireCustomerDisplay(QWidget* window, ProviderScope* scope) {
     auto* messenger = new dualview::Messenger(qApp);
     auto* registrar = new dualview::Registrar(messenger, window);
     QObject::connect(window, &QObject::destroyed, qApp, [registrar] { delete registrar; });
@@ -195,6 +197,44 @@ void wireCustomerDisplay(QWidget* window, ProviderScope* scope) {
             if (!client) return Future<Result<void>>::ready(Error::platform(QStringLiteral("MISSING_PLUGIN"), {}));
             return client->sendMsgToViceScreen(message);
         });
+    return messenger;
+}
+
+// What the cashier's start-up made that lives as long as the application:
+// the window, what hangs on the application object (the image loader, the
+// customer display's messenger, the scope with the push client, the database
+// and the print engine) and the HTTP client. Several run threads of their own
+// (the network layer's, the database's worker, the answer readers) that hand
+// events to the application. Qt deletes the application's children only after
+// the application has let go of itself, while such a thread may still be
+// delivering one; so they go at the very start of the application's end, in
+// the order they were made, pages first, and the crash reporter last.
+struct CashierParts {
+    QPointer<QWidget> window;
+    QPointer<QObject> imageLoader;
+    QPointer<QObject> messenger;
+    QPointer<ProviderScope> scope;
+};
+CashierParts* gCashierParts = nullptr;
+
+void endCashierApplication() {
+    std::unique_ptr<CashierParts> parts(std::exchange(gCashierParts, nullptr));
+    if (!parts) return;
+    const auto end = [](QObject* part) {
+        delete part;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    end(parts->window);
+    end(parts->imageLoader);
+    // The HTTP client's pending requests end as cancelled to readers that
+    // still stand; a new client the scope's end may ask for goes after it.
+    KeloHttpManager::resetInstance();
+    end(parts->messenger);
+    end(parts->scope);
+    KeloHttpManager::resetInstance();
+    // The crash reporter's uploads have a network thread of their own too.
+    sentryShutdown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void reportPrefsFailure(const QString& message, const Error& error, const Json& hint) {
@@ -210,10 +250,11 @@ void wireHttpClient(PreferenceStore* prefs) {
 
 // The kit's network pictures come through the image loader (transport rules,
 // trusted roots, disk cache); attachment paths go to the environment's storage.
-void wireImageLoader(QObject* owner) {
+QObject* wireImageLoader(QObject* owner) {
     auto* loader = new KeloImageLoader({}, owner);
     KeloImage::setBackend({.fetch = [loader](const QUrl& url) { return loader->fetch(url); },
                            .attachBase = KeloEnvConfig::instance().getEnvConfig().attachBase});
+    return loader;
 }
 
 // The application, once the crash reporter runs: the language service reads
@@ -354,7 +395,7 @@ Result<CashierApplication> startCashierApplication(QApplication& app, QElapsedTi
     QFile cert(QStringLiteral(":/assets/certs/aaa_certificate_services.pem"));
     if (!cert.open(QIODevice::ReadOnly)) return Error::argument(QStringLiteral("the root certificate asset is missing"));
     if (auto trusted = initTrustedRoots(cert.readAll()); !trusted) return trusted.error();
-    wireImageLoader(&app);
+    QObject* imageLoader = wireImageLoader(&app);
 
     QPointer<QWidget> window = new QWidget;
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -371,7 +412,9 @@ Result<CashierApplication> startCashierApplication(QApplication& app, QElapsedTi
 
     // The scope outlives the window and its pages (it is the application's).
     auto* scope = new ProviderScope(&app);
-    wireCustomerDisplay(window, scope);
+    QObject* messenger = wireCustomerDisplay(window, scope);
+    if (!gCashierParts) qAddPostRoutine(&endCashierApplication);
+    delete std::exchange(gCashierParts, new CashierParts{window, imageLoader, messenger, scope});
     auto started = sentryInit(SentrySettings::fromDeployment(), [=] { appRunner(window, scope, store, true, clock); });
     if (!started) qCWarning(lcStartup).noquote() << "crash reporter:" << started.error().message;
     return CashierApplication{window, scope, store};

@@ -24,7 +24,9 @@ int runApplication(int argc, char** argv);
 void nameApplication();
 
 // What the cashier's start-up made. The window deletes itself when closed;
-// the scope belongs to the application object.
+// the scope belongs to the application object. Whatever of them is left, and
+// the HTTP client, is ended when the application object starts to go, before
+// it deletes its windows and lets go of itself.
 struct CashierApplication {
     QPointer<QWidget> window;
     ProviderScope* scope = nullptr;
