@@ -169,6 +169,12 @@ struct KeloHttpManager::Pending {
     std::shared_ptr<HttpOutcome> outcome;  // requestOutcome(): filled as the request ends
     AnswerReader reader;                   // requestRead(): given the answer before the future
     bool readElsewhere = false;            // the worker that parsed the answer has read it
+    // The answer's chunks so far, taken from the reply as they come: reading
+    // a menu's 59 MB in one go when it ends copied it into one array and held
+    // the UI thread for 40-80 ms. A chunk taken as it comes is the reply's
+    // own, not a copy; a large answer's are joined on the worker that parses it.
+    QList<QByteArray> received;
+    qsizetype receivedSize = 0;
 };
 
 // What a worker made of an answer's bytes.
@@ -179,6 +185,18 @@ struct KeloHttpManager::ParsedAnswer {
 };
 
 namespace {
+// The chunks of an answer as one array; one chunk is taken as it is.
+QByteArray joined(QList<QByteArray> chunks, qsizetype size) {
+    if (chunks.size() == 1) return std::move(chunks.front());
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (QByteArray& c : chunks) {
+        bytes.append(c);
+        c = QByteArray();
+    }
+    return bytes;
+}
+
 // Hands the answer to the request's reader (unless its worker did) and
 // resolves the request's future; a read answer's tree is not kept.
 template <typename P>
@@ -431,7 +449,14 @@ void KeloHttpManager::watch(const std::shared_ptr<Pending>& p) {
     // Every sign of the answer restarts the receive time-out.
     auto answering = [enter] { enter(Phase::Receiving); };
     connect(reply, &QNetworkReply::metaDataChanged, this, answering);
-    connect(reply, &QNetworkReply::readyRead, this, answering);
+    connect(reply, &QNetworkReply::readyRead, this, [this, answering, weak] {
+        answering();
+        auto s = weak.lock();
+        if (!s || s->done || !s->reply || s->tooLarge) return;
+        QByteArray chunk = s->reply->readAll();
+        s->receivedSize += chunk.size();
+        if (!chunk.isEmpty()) s->received.append(std::move(chunk));
+    });
     connect(reply, &QNetworkReply::downloadProgress, this, [this, answering, weak](qint64 received, qint64 total) {
         auto s = weak.lock();
         if (!s || s->done || !s->reply) return;
@@ -495,10 +520,19 @@ void KeloHttpManager::onFinished(const std::shared_ptr<Pending>& p) {
     }
     if (status.isValid() && (error == QNetworkReply::NoError || isStatusError(error))) {
         const int code = status.toInt();
-        QByteArray bytes = reply->readAll();
+        QList<QByteArray> chunks = std::exchange(p->received, {});
+        if (QByteArray rest = reply->readAll(); !rest.isEmpty()) {
+            p->receivedSize += rest.size();
+            chunks.append(std::move(rest));
+        }
+        const qsizetype size = std::exchange(p->receivedSize, 0);
+        if (code == 200 && size >= options_.parseOffThreadFrom) {
+            parseElsewhere(p, std::move(chunks));
+            return;
+        }
+        QByteArray bytes = joined(std::move(chunks), size);
         if (code == 200) {
-            if (bytes.size() >= options_.parseOffThreadFrom) parseElsewhere(p, std::move(bytes));
-            else settle(p, [this, p, bytes = std::move(bytes)] { decode(p, bytes); });
+            settle(p, [this, p, bytes = std::move(bytes)] { decode(p, bytes); });
             return;
         }
         HttpFailure bad{HttpFailure::Kind::BadResponse, QStringLiteral("Http status error [%1]").arg(code)};
@@ -567,11 +601,14 @@ bool KeloHttpManager::isUnansweredCode(qint64 code) {
     }
 }
 
-void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QByteArray bytes) {
+void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QList<QByteArray> chunks) {
     // Holds back the answers after it until the worker is done.
     settled_.push_back({p, {}});
     std::weak_ptr<Pending> weak = p;
-    parsers_->start([this, weak, reader = p->reader, bytes = std::move(bytes)]() mutable {
+    parsers_->start([this, weak, reader = p->reader, chunks = std::move(chunks)]() mutable {
+        qsizetype size = 0;
+        for (const QByteArray& c : chunks) size += c.size();
+        QByteArray bytes = joined(std::move(chunks), size);
         auto parsed = std::make_shared<ParsedAnswer>();
         std::optional<Json> tree;  // dropped once the answer is on its way
         parsed->threw = !runCaught("parsing an answer", [&] {

@@ -231,7 +231,7 @@ private:
     void watch(const std::shared_ptr<Pending>& p);
     void onFinished(const std::shared_ptr<Pending>& p);
     void decode(const std::shared_ptr<Pending>& p, const QByteArray& bytes);
-    void parseElsewhere(const std::shared_ptr<Pending>& p, QByteArray bytes);
+    void parseElsewhere(const std::shared_ptr<Pending>& p, QList<QByteArray> chunks);
     void settle(const std::shared_ptr<Pending>& p, std::function<void()> handle);
     void handleInOrder();
     void handleDecoded(const std::shared_ptr<Pending>& p, http::ApiResponseInfo info);
