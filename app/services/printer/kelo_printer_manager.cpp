@@ -14,6 +14,7 @@
 #include "utils/preference_store.h"
 #include "utils/validators.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QSet>
 #include <QLoggingCategory>

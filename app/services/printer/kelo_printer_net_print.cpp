@@ -4,6 +4,7 @@
 #include "services/printer/model/kelo_printer_model.h"
 #include "utils/validators.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLoggingCategory>
@@ -198,6 +199,16 @@ public:
 private:
     NetPrintSettings settings_;
 };
+
+quint16 lanPrinterPort() {
+    const QString value = qEnvironmentVariable("KELO_PRINTER_PORT");
+    if (value.isEmpty()) return 9100;
+    bool ok = false;
+    const uint port = value.toUInt(&ok);
+    if (ok && port > 0 && port <= 65535) return quint16(port);
+    qCWarning(lcPrinter) << "KELO_PRINTER_PORT is no port number, printing to 9100:" << value;
+    return 9100;
+}
 
 KeloPrinterNetPrint::KeloPrinterNetPrint(NetPrintSettings settings, QObject* parent)
     : QObject(parent), settings_(settings) {}

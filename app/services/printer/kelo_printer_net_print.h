@@ -30,8 +30,13 @@ class QThread;
 
 namespace kelo {
 
+// The port LAN printers listen on: KELO_PRINTER_PORT when it holds a port
+// number (a store whose printers listen elsewhere, the demo's loopback
+// printer), else 9100.
+quint16 lanPrinterPort();
+
 struct NetPrintSettings {
-    quint16 port = 9100;
+    quint16 port = lanPrinterPort();
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds stallTimeout{10000};   // no byte taken for this long: failed
     std::chrono::milliseconds lingerTimeout{10000};  // all taken, printer keeps the socket: done

@@ -4,6 +4,7 @@
 // the hosts that accept are the printers found, in address order.
 //
 //   KeloPrinterNetScanner::scanNetworkPrinters().then(this, [](const QList<KeloPrinterInstance>& found) {...});
+#include "services/printer/kelo_printer_net_print.h"
 #include "services/printer/model/kelo_printer_model.h"
 #include "utils/future.h"
 
@@ -16,7 +17,7 @@
 namespace kelo {
 
 struct NetScanSettings {
-    quint16 port = 9100;
+    quint16 port = lanPrinterPort();
     std::chrono::milliseconds probeTimeout{600};
     // The terminal's IPv4 address ("" when none); the network observer's
     // first address when not given.

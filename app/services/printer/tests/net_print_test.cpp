@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace kelo;
 using namespace kelo::test;
 using namespace Qt::StringLiterals;
@@ -64,6 +66,22 @@ TEST_F(NetPrintTest, addresses_are_checked_and_read_as_decimal) {
     EXPECT_EQ(await(net.netPrint(u"127.0.31.010"_s, "hello", 1)).code, u"PRINT_SUCCESS");
     EXPECT_EQ(ten.all(), "hello");
     EXPECT_EQ(eight.connections, 0);
+}
+
+TEST(LanPrinterPort, is_the_setting_when_it_is_a_port_number_else_9100) {
+    const QByteArray saved = qgetenv("KELO_PRINTER_PORT");
+    const struct {
+        const char* value;
+        quint16 port;
+    } cases[] = {{"", 9100}, {"19100", 19100}, {"1", 1}, {"65535", 65535},
+                 {"0", 9100}, {"65536", 9100}, {"-5", 9100}, {"91a", 9100}};
+    for (const auto& c : cases) {
+        qputenv("KELO_PRINTER_PORT", c.value);
+        EXPECT_EQ(lanPrinterPort(), c.port) << c.value;
+        EXPECT_EQ(NetPrintSettings{}.port, c.port) << c.value;
+    }
+    if (saved.isNull()) qunsetenv("KELO_PRINTER_PORT");
+    else qputenv("KELO_PRINTER_PORT", saved);
 }
 
 TEST_F(NetPrintTest, misbehaving_printers_fail_the_job_with_the_cause) {
@@ -123,9 +141,11 @@ TEST_F(NetPrintTest, a_slow_printer_does_not_hold_up_another) {
 
 TEST(NetScan, probes_the_terminals_slash_24_and_lists_the_answering_hosts_in_order) {
     PrintSink a(u"127.0.42.200"_s, kPort), b(u"127.0.42.3"_s, kPort), c(u"127.0.42.50"_s, kPort);
-    // A host that takes no connection: its probe ends by its time-out.
-    fixture::BlackHoleListener silent;
-    ASSERT_TRUE(silent.open(QHostAddress(u"127.0.42.9"_s), kPort).ok());
+    // Hosts that take no connection: each probe ends by its time-out. Probed one
+    // after the other they would take five time-outs; probed together, one.
+    std::array<fixture::BlackHoleListener, 5> silent;
+    for (std::size_t i = 0; i < silent.size(); ++i)
+        ASSERT_TRUE(silent[i].open(QHostAddress(u"127.0.42.%1"_s.arg(9 + i)), kPort).ok());
     NetScanSettings settings{.port = kPort, .probeTimeout = 600ms,
                              .localAddress = [] { return Future<QString>::ready(u"127.0.42.7"_s); }};
     std::optional<QList<KeloPrinterInstance>> found;
@@ -134,8 +154,8 @@ TEST(NetScan, probes_the_terminals_slash_24_and_lists_the_answering_hosts_in_ord
     t.start();
     KeloPrinterNetScanner::scanNetworkPrinters(settings).then(&receiver, [&](const auto& r) { found = r; });
     ASSERT_TRUE(waitUntil([&] { return found.has_value(); }));
-    EXPECT_GE(t.elapsed(), 550);  // the silent host was waited for
-    EXPECT_LE(t.elapsed(), 1200);
+    EXPECT_GE(t.elapsed(), 550);  // the silent hosts were waited for
+    EXPECT_LT(t.elapsed(), 5 * 600);  // but not one after the other
     QStringList ids;
     for (const auto& p : *found) {
         ids << p.identifier;
