@@ -1,6 +1,7 @@
 // The cashier discount of the goods being configured, and whether an order
 // discount fits the bag.
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
 
 #include "i18n/translations.h"
 #include "utils/decimal.h"

@@ -6,6 +6,7 @@
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "utils/guards.h"
 #include "provider/app_wide/settle_cart_type.h"
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_label.h"
 

@@ -14,6 +14,7 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_tap_area.h"
 
 #include <QLabel>
 

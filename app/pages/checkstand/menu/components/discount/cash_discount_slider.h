@@ -8,6 +8,7 @@
 //   auto* strip = new CashDiscountSlider(panel);
 #include "pages/checkstand/models/cashier_discount_models.h"
 #include "utils/future.h"
+#include "widgets/common/kelo_tap_area.h"
 
 #include <QList>
 #include <QPointer>
@@ -24,7 +25,6 @@ namespace kelo {
 class CashDiscountItem;
 class CheckStandNotifier;
 class KeloButton;
-class KeloTapArea;
 class QuickPayBar;
 
 // The buttons of the order discounts valid now, in list order, and the

@@ -7,6 +7,7 @@
 #include "pages/checkstand/local/tests/cart_test_support.h"
 #include "pages/checkstand/menu/components/bag/bag_desk_slots.h"
 #include "pages/checkstand/menu/components/bag/bag_goods_list.h"
+#include "pages/checkstand/menu/components/bag/bag_swipe.h"
 #include "pages/checkstand/menu/components/bag/shopping_bag.h"
 #include "pages/checkstand/menu/components/bag/desk_headers.h"
 #include "pages/checkstand/local/must_plan.h"
@@ -24,6 +25,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_navigator.h"
 
 #include <QScrollArea>
 
