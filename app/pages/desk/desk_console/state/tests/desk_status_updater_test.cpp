@@ -6,6 +6,7 @@
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_console/state/tests/desk_console_test_support.h"
 #include "i18n/locale_settings.h"
+#include "router/navigator.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
