@@ -3,6 +3,7 @@
 #include "i18n/translations.h"
 #include "pages/order/widgets/delivery/delivery_form_parts.h"
 #include "request/api/base_api.h"
+#include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_label.h"

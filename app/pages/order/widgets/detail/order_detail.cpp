@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/customer/apis/customer_api.h"
+#include "pages/order/detail/order_child_page_drawer.h"
 #include "pages/order/detail/order_detail_rp.h"
 #include "pages/order/widgets/detail/order_detail_goods.h"
 #include "pages/order/widgets/detail/order_detail_info.h"

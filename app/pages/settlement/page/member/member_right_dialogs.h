@@ -15,6 +15,8 @@
 
 #include <optional>
 
+class QScrollArea;
+
 namespace kelo {
 
 class KeloDialogFooter;

@@ -8,6 +8,7 @@
 #include "pages/settlement/widgets/custom_pay_dialog.h"
 #include "pages/settlement/widgets/ic_card_pay_dialog.h"
 #include "pages/settlement/widgets/on_account_dialogs.h"
+#include "widgets/common/kelo_form_input.h"
 
 using namespace kelo;
 using namespace std::chrono_literals;

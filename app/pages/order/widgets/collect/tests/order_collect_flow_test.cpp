@@ -7,6 +7,7 @@
 #include "order_collect_test_support.h"
 #include "pages/order/widgets/collect/order_collect_amount_dialogs.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
+#include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/settlement/widgets/ic_card_pay_dialog.h"
 #include "pages/settlement/widgets/scan_pay_dialog.h"
 #include "provider/app_wide/app_state_providers.h"
