@@ -56,7 +56,7 @@ TEST_F(ScenarioTest, quit_twice_after_a_sign_in_ends_with_status_0_and_no_thread
         const qsizetype at = output.indexOf(QLatin1StringView(kThreadsMark));
         ASSERT_GE(at, 0) << output.toStdString();
         const QString line = output.mid(at, output.indexOf(u'\n', at) - at);
-        EXPECT_EQ(line.toStdString(), std::string(kThreadsMark) + " []") << output.toStdString();
+        EXPECT_EQ(line.toStdString(), std::string(kThreadsMark).append(" []")) << output.toStdString();
     }
 }
 
