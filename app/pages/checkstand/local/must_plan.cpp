@@ -70,10 +70,12 @@ Future<bool> MustPlanRp::handleMustGoods(const QString& page) {
     requiredGoods_.clear();
     GetStoreMustPlanResp plan = state();
     const qint64 people = diners();
+    // A const view of the menu cache's shared list: a non-const index would copy it whole.
+    static const QList<GoodsListStruct> kNoTiles;
+    const QList<GoodsListStruct>& tiles = sale_ ? sale_->allGoodsList : kNoTiles;
     QHash<qint64, qsizetype> tileAt;
-    if (sale_)
-        for (qsizetype i = 0; i < sale_->allGoodsList.size(); ++i)
-            if (!tileAt.contains(sale_->allGoodsList[i].id)) tileAt.insert(sale_->allGoodsList[i].id, i);
+    for (qsizetype i = 0; i < tiles.size(); ++i)
+        if (!tileAt.contains(tiles[i].id)) tileAt.insert(tiles[i].id, i);
     QList<GetStoreMustPlanGoodsItem> planGoods = plan.goods.value_or(QList<GetStoreMustPlanGoodsItem>{});
     for (GetStoreMustPlanGoodsItem& item : planGoods) {
         qint64 count = 0;
@@ -81,14 +83,14 @@ Future<bool> MustPlanRp::handleMustGoods(const QString& page) {
         else if (plan.mustRule == 1) count = plan.mustType != 0 ? plan.mustNum : people * plan.mustNum;
         item.mustAllNum = count;
         auto at = tileAt.constFind(item.goodsId);
-        if (!sale_ || at == tileAt.cend() || !(sale_->allGoodsList[*at].stock.toReal() > 0)) continue;
+        if (!sale_ || at == tileAt.cend() || !(tiles[*at].stock.toReal() > 0)) continue;
         QString specName;
         if (menu_ && item.specId != 0)
             if (const GoodsDetailModel* d = menu_->goodsDetail(KeloMenuDatabase::kTakeAwayChannel, item.goodsId))
                 for (const GoodsDetailSpecData& s : d->spec.value_or(QList<GoodsDetailSpecData>{}))
                     if (s.specId == item.specId) specName = s.name.value_or(QString());
-        auto copied = json::copy(sale_->allGoodsList[*at]);
-        GoodsListStruct g = copied ? std::move(*copied) : sale_->allGoodsList[*at];
+        auto copied = json::copy(tiles[*at]);
+        GoodsListStruct g = copied ? std::move(*copied) : tiles[*at];
         g.key = planKey(item.goodsId, item.specId);
         g.specName = specName;
         g.specId = item.specId;
