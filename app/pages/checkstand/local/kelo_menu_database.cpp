@@ -115,7 +115,18 @@ void KeloMenuDatabase::finishLoad(int channel, quint64 load, Promise<Result<Base
         return waitingLoads_[channel].append(std::move(done));
     }
     newestResult_[channel] = result;
-    detailsComing_[channel] = false;
+    const bool detailsWereComing = std::exchange(detailsComing_[channel], false);
+    // While the details came, the cart kept the lines of goods it had no
+    // detail of; now that they are all in, a line whose goods left the menu
+    // (or failed every pass) goes and the others are priced from their
+    // details, as a rebuild does, and the bag is redrawn.
+    if (detailsWereComing && result && result->code == 0 && channel == channel_ && !cartInfo_.list.isEmpty()) {
+        const qsizetype linesBefore = cartInfo_.list.size();
+        const double totalBefore = cartInfo_.totalPrice;
+        syncCartInfoAfterMqttUpdate();
+        cartPriceInfoUpdate();
+        if (cartInfo_.list.size() != linesBefore || cartInfo_.totalPrice != totalBefore) requestCateAndGoodsRefresh(true);
+    }
     done.resolve(result);
     for (Promise<Result<BaseApiModel>>& waiting : std::exchange(waitingLoads_[channel], {})) waiting.resolve(result);
 }
@@ -642,6 +653,13 @@ void KeloMenuDatabase::syncCartInfoAfterMqttUpdate() {
             if (k == u"specName") specName = &v;
         rebuilt->id = line.id;
         rebuilt->uuid = line.uuid;
+        // A set meal's parts keep their ids too, part for part, as long as
+        // they are the same goods: a rebuild that changes nothing leaves the
+        // line as it was.
+        if (rebuilt->subCartItem && line.subCartItem && rebuilt->subCartItem->size() == line.subCartItem->size())
+            for (qsizetype i = 0; i < line.subCartItem->size(); ++i)
+                if ((*rebuilt->subCartItem)[i].goodsId == (*line.subCartItem)[i].goodsId)
+                    (*rebuilt->subCartItem)[i].id = (*line.subCartItem)[i].id;
         if (specName && specName->isString()) rebuilt->specName = specName->toString();
         // The item discount stays on the line; its reduction follows the new
         // unit price.

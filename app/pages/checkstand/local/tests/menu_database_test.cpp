@@ -355,6 +355,47 @@ TEST_F(MenuDatabaseTest, the_list_is_in_before_its_details_and_a_goods_asked_for
     EXPECT_EQ(backend.requestsTo(u"api/store/v1/assistant/goods/get-batch-one").size(), asked);
 }
 
+TEST_F(MenuDatabaseTest, once_the_details_are_all_in_the_cart_drops_the_lines_of_goods_that_left_the_menu) {
+    // A cart saved before the restart: goods 5 is still sold, 200 is no
+    // longer in the list, and 2's detail fails every pass.
+    menu->setBrandId(3);
+    menu->setStoreId(12);
+    for (qint64 id : {5, 200, 2}) {
+        menu->setGoodsDetail(0, cartGoods(id, cartSpec(specId, price)));
+        ASSERT_TRUE(addToCart(*menu, *menu->goodsDetail(0, id)).ok()) << id;
+    }
+    menu = std::make_unique<KeloMenuDatabase>(prefs.get());
+    int redraws = 0;
+    menu->setCateAndGoodsGetFn([&](bool) { ++redraws; }, std::chrono::milliseconds(0));
+
+    serveList(120);
+    serveDetails([](qint64 id) -> qint64 { return id == 2 ? 500 : 0; });
+    std::optional<qsizetype> linesAtList;
+    std::optional<Result<BaseApiModel>> loaded;
+    menu->keloLocalizeInit(0, {.isFirstInit = true, .listIn = [&] {
+                                   menu->orderTypeChange(0);
+                                   linesAtList = menu->cartInfo().list.size();
+                               }})
+        .then(&receiver, [&](const Result<BaseApiModel>& r) { loaded = r; });
+    ASSERT_TRUE(waitFor([&] { return loaded.has_value(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(loaded->ok());
+    EXPECT_EQ(linesAtList, 3) << "while the details came, every saved line was kept";
+    QList<qint64> left;
+    for (const GoodsCartStruct& line : menu->cartInfo().list) left << line.goodsId;
+    EXPECT_EQ(left, (QList<qint64>{5}));
+    EXPECT_DOUBLE_EQ(menu->cartInfo().totalPrice, price);
+    ASSERT_TRUE(waitFor([&] { return redraws > 0; })) << "the bag is asked to redraw";
+
+    // What is saved is the checked cart.
+    ASSERT_TRUE(menu->saveCartNow().ok());
+    KeloMenuDatabase restarted(prefs.get());
+    restarted.setBrandId(3);
+    restarted.setStoreId(12);
+    restarted.restoreSavedCart();
+    ASSERT_EQ(restarted.cartInfo().list.size(), 1);
+    EXPECT_EQ(restarted.cartInfo().list.first().goodsId, 5);
+}
+
 TEST_F(MenuDatabaseTest, custom_item_ids_that_are_not_a_list_of_integers_read_as_empty) {
     const QString key = QStringLiteral("KELO_LOCALIZE_TEMP_GOODS_IDs_3&12");
     for (const char* text : {"[1, \"2\"]", "{}", "[1.5]", "broken"}) {
