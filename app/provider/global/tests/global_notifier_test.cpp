@@ -120,10 +120,11 @@ TEST_F(GlobalNotifierTest, sign_in_sends_every_call_in_its_order_and_fills_the_s
     EXPECT_EQ(global->unNumberedGoodsConfig.name, QStringLiteral("手写商品"));
     // No camera on this terminal: pay codes come from the scanner.
     EXPECT_EQ(global->cashSettings.scanPayCodeType, 1);
-    // The badge: the first live order (the one in state 0 is skipped).
-    EXPECT_EQ(global->latestOrderNotice.orderId, 70001);
-    EXPECT_EQ(global->latestOrderNotice.price, QStringLiteral("32.5"));
-    EXPECT_EQ(global->latestOrderNotice.code, QStringLiteral("A001"));
+    // The badge: the first live order (the one in state 0 is skipped), the
+    // demo's mini-program order waiting to be accepted.
+    EXPECT_EQ(global->latestOrderNotice.orderId, 70007);
+    EXPECT_EQ(global->latestOrderNotice.price, QStringLiteral("25.0"));
+    EXPECT_EQ(global->latestOrderNotice.code, QStringLiteral("A007"));
     EXPECT_FALSE(global->latestOrderNotice.isBook);
     // Push and print for this store.
     EXPECT_EQ(push->storeId(), kStore);
