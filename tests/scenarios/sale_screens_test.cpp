@@ -189,7 +189,7 @@ TEST_F(SaleScreens, a_refused_call_of_the_sale_road_leaves_the_till_usable) {
         QString name;
         std::function<void()> arrange;  // what the back-end does this time
         std::function<void()> act;      // the cashier's taps that call it
-        QString told;                   // the message the cashier reads ("" any toast)
+        QString told;                   // the message the cashier reads
         std::function<void()> leave;    // how the cashier gets back to the goods
     };
     const auto nothing = [] {};
@@ -216,7 +216,7 @@ TEST_F(SaleScreens, a_refused_call_of_the_sale_road_leaves_the_till_usable) {
                                         .rawBody = QByteArray("<html>Internal Server Error</html>"),
                                         .contentType = "text/html", .times = 1});
          },
-         [&] { terminal().tapText(u"收银"_s); }, {}, nothing},
+         [&] { terminal().tapText(u"收银"_s); }, u"Http status error [500]"_s, nothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -225,15 +225,17 @@ TEST_F(SaleScreens, a_refused_call_of_the_sale_road_leaves_the_till_usable) {
         ASSERT_TRUE(test::waitFor([&] { return terminal().toast().isEmpty(); }, kPatience)) << terminal().toast().toStdString();
         c.arrange();
         c.act();
-        terminal().expectNotLoading(c.name);
         const bool told = test::waitFor([&] {
             const QString toast = terminal().toast();
-            if (c.told.isEmpty()) return !toast.isEmpty();
             return toast.contains(c.told) || terminal().findText(c.told) != nullptr;
         }, kPatience);
         if (!told) terminal().failWithScreenshot(u"not_told"_s, c.name + u": no message; shown: "_s + shown());
+        // The message is up as soon as the answer is read; the settlement page
+        // gives way to the menu and drops its loading layer a few turns of the
+        // event loop later, so the screen is judged once it has got there.
+        EXPECT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+        terminal().expectNotLoading(c.name);
         terminal().screenshot(u"told"_s);
-        EXPECT_EQ(terminal().route(), u"/checkstand/menu"_s);
         EXPECT_EQ(terminal().bagLines(), before);
         c.leave();
         // The cashier goes on: a tap on a tile adds to the bag.
