@@ -18,18 +18,24 @@ qint64 orderStashCountSavedId(const PreferenceStore* prefs, const char* key) {
 }  // namespace
 
 const Provider<OrderStashCount> orderStashCountProvider{"orderStashCountProvider", [](ProviderScope& s) {
-    const PreferenceStore* prefs = s.read(sharedPreferencesProvider);
-    return std::make_shared<OrderStashCount>(orderStashCountSavedId(prefs, "KELO_BRAND_ID"),
-                                             orderStashCountSavedId(prefs, "KELO_STORE_ID"),
-                                             s.read(keloDatabaseProvider));
+    return std::make_shared<OrderStashCount>(s.read(sharedPreferencesProvider), s.read(keloDatabaseProvider));
 }};
 
 OrderStashCount::OrderStashCount(qint64 brandId, qint64 storeId, KeloDatabase* database)
-    : StateNotifier(0), api_(brandId, storeId, database) {}
+    : StateNotifier(0), database_(database), api_(brandId, storeId, database) {}
+
+OrderStashCount::OrderStashCount(const PreferenceStore* preferences, KeloDatabase* database)
+    : StateNotifier(0), preferences_(preferences), database_(database), api_(0, 0, database) {}
+
+DbOrderStashApi OrderStashCount::api() const {
+    if (!preferences_) return api_;
+    return DbOrderStashApi(orderStashCountSavedId(preferences_, "KELO_BRAND_ID"),
+                           orderStashCountSavedId(preferences_, "KELO_STORE_ID"), database_);
+}
 
 Future<Result<int>> OrderStashCount::change() {
     Promise<Result<int>> done;
-    api_.getCount().then(this, [this, done](const Result<qint64>& n) {
+    api().getCount().then(this, [this, done](const Result<qint64>& n) {
         if (!n) {
             qCWarning(lcOrderStashCount).noquote() << "parked orders not counted:" << n.error().message;
             done.resolve(n.error());

@@ -62,6 +62,23 @@ TEST_F(OrderStashCountTest, counts_the_parked_orders_of_the_saved_brand_and_stor
     EXPECT_EQ(awaitOk(next->change()), 1);
 }
 
+// A screen of the account that left can ask for the count after the
+// sign-out and before the next sign-in; that count serves the next account.
+TEST_F(OrderStashCountTest, a_count_first_asked_while_signed_out_counts_the_store_signed_in_to_next) {
+    park(12, 34, 2);
+    park(0, 0, 1);
+    ASSERT_TRUE(prefs->remove(QStringLiteral("KELO_BRAND_ID")).ok());
+    ASSERT_TRUE(prefs->remove(QStringLiteral("KELO_STORE_ID")).ok());
+    OrderStashCount* count = scope.read(orderStashCountProvider);
+    EXPECT_EQ(awaitOk(count->change()), 1);
+
+    signInTo(12, 34);
+    EXPECT_EQ(scope.read(orderStashCountProvider), count);  // no reset at a sign-in
+    EXPECT_EQ(awaitOk(count->change()), 2);
+    park(12, 34, 1);
+    EXPECT_EQ(awaitOk(count->change()), 3);
+}
+
 TEST_F(OrderStashCountTest, a_failed_count_keeps_the_last_count_and_gives_the_error) {
     park(12, 34, 1);
     OrderStashCount* count = scope.read(orderStashCountProvider);
