@@ -148,14 +148,16 @@ bool SmartCouponDialog::identityMatches() const {
            prefInt(scope, "KELO_STORE_ID") == storeId_;
 }
 
+const CustomerRecommendedAction* SmartCouponDialog::couponAction() const {
+    if (!preview_ || !preview_->coupon) return nullptr;
+    for (const CustomerRecommendedAction& a : actions_)
+        if (a.actionCode == preview_->coupon->actionCode) return &a;
+    return nullptr;
+}
+
 QString SmartCouponDialog::headline() const {
     const std::optional<CustomerOperationCoupon> coupon = preview_ ? preview_->coupon : std::nullopt;
-    const CustomerRecommendedAction* action = nullptr;
-    for (const CustomerRecommendedAction& a : actions_)
-        if (coupon && a.actionCode == coupon->actionCode) {
-            action = &a;
-            break;
-        }
+    const CustomerRecommendedAction* action = couponAction();
     const RecommendationContent split = action ? splitRecommendationContent(action->content) : RecommendationContent{};
     if (!split.headline.isEmpty()) return split.headline;
     return txCoupon().recommendationTitle(coupon ? coupon->title : QString());
@@ -163,12 +165,7 @@ QString SmartCouponDialog::headline() const {
 
 QString SmartCouponDialog::detail() const {
     const std::optional<CustomerOperationCoupon> coupon = preview_ ? preview_->coupon : std::nullopt;
-    const CustomerRecommendedAction* action = nullptr;
-    for (const CustomerRecommendedAction& a : actions_)
-        if (coupon && a.actionCode == coupon->actionCode) {
-            action = &a;
-            break;
-        }
+    const CustomerRecommendedAction* action = couponAction();
     const RecommendationContent split = action ? splitRecommendationContent(action->content) : RecommendationContent{};
     if (!split.detail.isEmpty()) return split.detail;
     QString purpose = action ? action->purpose.trimmed() : QString();

@@ -84,6 +84,8 @@ private:
     Future<bool> loadPreview();
     void markUnknownResult();
     bool identityMatches() const;
+    // The recommended action the previewed coupon belongs to, if any.
+    const CustomerRecommendedAction* couponAction() const;
     bool mounted() const { return !closed_; }
     void redraw();
 
