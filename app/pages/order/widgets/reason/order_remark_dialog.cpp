@@ -20,7 +20,7 @@
 
 namespace kelo {
 
-OrderRemarkInput::OrderRemarkInput(QWidget* parent) : QWidget(parent), controller_(new KeloTextController({}, this)) {
+OrderSellerNoteInput::OrderSellerNoteInput(QWidget* parent) : QWidget(parent), controller_(new KeloTextController({}, this)) {
     setFixedSize(kBox);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 6);
@@ -41,13 +41,13 @@ OrderRemarkInput::OrderRemarkInput(QWidget* parent) : QWidget(parent), controlle
     onLocaleChanged(this, [this](const Translations& tr) { field_->setHintText(tr.order.remarkDialog.enterRemark); });
 }
 
-QPlainTextEdit* OrderRemarkInput::editor() const { return field_->plainTextEdit(); }
+QPlainTextEdit* OrderSellerNoteInput::editor() const { return field_->plainTextEdit(); }
 
-QString OrderRemarkInput::counterText() const {
+QString OrderSellerNoteInput::counterText() const {
     return QStringLiteral("%1/%2").arg(controller_->text().size()).arg(kMaxLength);
 }
 
-bool OrderRemarkInput::eventFilter(QObject* watched, QEvent* event) {
+bool OrderSellerNoteInput::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // The return key is the done action, not a line break.
@@ -59,7 +59,7 @@ bool OrderRemarkInput::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void OrderRemarkInput::paintEvent(QPaintEvent*) {
+void OrderSellerNoteInput::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(KeloColor::fieldBorder, 1));
@@ -94,8 +94,8 @@ OrderRemarkDialog::OrderRemarkDialog(qint64 orderId, QWidget* parent)
     auto* bv = new QVBoxLayout(body);
     bv->setContentsMargins(4, 0, 4, 0);
     bv->setSpacing(12);
-    input_ = new OrderRemarkInput(body);
-    connect(input_, &OrderRemarkInput::submitted, this, &OrderRemarkDialog::submitRemarkList);
+    input_ = new OrderSellerNoteInput(body);
+    connect(input_, &OrderSellerNoteInput::submitted, this, &OrderRemarkDialog::submitRemarkList);
     bv->addWidget(input_);
     summary_ = keloLabel(QString(), 14, 500, KeloColor::text, body);
     bv->addWidget(summary_);

@@ -21,13 +21,13 @@ class KeloTextField;
 
 // The note box: a bordered 652 × 90 field of three lines with its counter;
 // the keyboard's done key submits.
-class OrderRemarkInput : public QWidget {
+class OrderSellerNoteInput : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize kBox{652, 90};
     static constexpr int kMaxLength = 200;
 
-    explicit OrderRemarkInput(QWidget* parent = nullptr);
+    explicit OrderSellerNoteInput(QWidget* parent = nullptr);
     KeloTextController* controller() const { return controller_; }
     QPlainTextEdit* editor() const;
     QString counterText() const;
@@ -62,7 +62,7 @@ public:
     static QPair<QString, QString> operatorLines(const QString& text);
 
     const QList<OrderRemarkItem>& notes() const { return notes_; }
-    OrderRemarkInput* input() const { return input_; }
+    OrderSellerNoteInput* input() const { return input_; }
     KeloTable* table() const { return table_; }
     QLabel* summary() const { return summary_; }
     KeloDialogFooter* footer() const { return footer_; }
@@ -80,7 +80,7 @@ private:
     OrderApi api_;
     QList<OrderRemarkItem> notes_;
     bool submitting_ = false;
-    OrderRemarkInput* input_;
+    OrderSellerNoteInput* input_;
     QLabel* summary_;
     KeloTableModel* rows_;
     KeloTable* table_;
