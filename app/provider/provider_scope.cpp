@@ -18,6 +18,12 @@ ProviderScope* g_root = nullptr;
 
 ProviderScope::ProviderScope(QObject* parent) : QObject(parent) {}
 
+ProviderScope* ProviderScope::nested(ProviderScope* outer, QObject* parent) {
+    auto* scope = new ProviderScope(parent);
+    scope->outer_ = outer;
+    return scope;
+}
+
 ProviderScope::~ProviderScope() {
     if (g_root == this) g_root = nullptr;
     // A value may read the scope while it goes (to unhook itself from another

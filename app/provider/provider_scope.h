@@ -54,12 +54,18 @@ class ProviderScope : public QObject {
 public:
     explicit ProviderScope(QObject* parent = nullptr);
     ~ProviderScope() override;
+    // A scope inside `outer`: it holds only what is overridden in it and reads
+    // every other provider from `outer`, so a page gives its own values of a
+    // few providers to everything inside it (attachTo the page's widget).
+    static ProviderScope* nested(ProviderScope* outer, QObject* parent);
+    ProviderScope* outer() const { return outer_; }
 
     // The value of `p`, created on first read; nullptr only when the provider has
     // no default and was not overridden.
     template <typename T>
     T* read(const Provider<T>& p) {
         auto it = values_.find(&p);
+        if (it == values_.end() && outer_) return outer_->read(p);
         if (it == values_.end()) {
             std::shared_ptr<T> v = p.factory ? p.factory(*this) : nullptr;
             if (!v) {
@@ -80,7 +86,8 @@ public:
     template <typename T>
     T* peek(const Provider<T>& p) const {
         auto it = values_.find(&p);
-        return it == values_.end() ? nullptr : static_cast<T*>(it->second.value.get());
+        if (it == values_.end()) return outer_ ? outer_->peek(p) : nullptr;
+        return static_cast<T*>(it->second.value.get());
     }
 
     // Drops the value of one provider (unless overridden), so the next read
@@ -116,6 +123,7 @@ private:
     std::unordered_set<const ProviderBase*> kept_;
     quint64 generation_ = 0;
     QPointer<QObject> root_;
+    QPointer<ProviderScope> outer_;
 };
 
 }  // namespace kelo

@@ -149,3 +149,23 @@ TEST(ProviderScope, a_value_that_reads_its_scope_while_the_scope_goes_finds_it_w
         EXPECT_LE(g_built, 2);
     }
 }
+
+TEST(ProviderScope, a_nested_scope_overrides_for_its_widgets_and_reads_the_rest_from_outside) {
+    ProviderScope outer;
+    g_built = 0;
+    outer.read(counterProvider)->value = 3;
+    QWidget page;
+    QWidget child(&page);
+    ProviderScope* inner = ProviderScope::nested(&outer, &page);
+    inner->attachTo(&page);
+    auto own = std::make_shared<Counter>();
+    own->value = 7;
+    inner->overrideWith(mustOverride, own);
+
+    EXPECT_EQ(ProviderScope::of(&child), inner);
+    EXPECT_EQ(inner->read(counterProvider), outer.read(counterProvider)) << "not built again inside";
+    EXPECT_EQ(g_built, 1);
+    EXPECT_EQ(inner->read(mustOverride)->value, 7);
+    EXPECT_EQ(outer.peek(mustOverride), nullptr) << "the page's own value stays inside";
+    EXPECT_EQ(outer.read(mustOverride), nullptr);
+}
