@@ -70,9 +70,13 @@ bool Codec<double>::read(const Json& v, double& out, Error& error) {
 
 bool Codec<QString>::read(const Json& v, QString& out, Error& error) {
     if (!v.isString()) return mismatch(v, "String", error);
-    out = QString(v.toString());  // (the inline copy; assignment is a call)
+    const QString& text = v.toString();
+    if (OwnTexts::active() && !text.isEmpty()) out = QString(text.constData(), text.size());
+    else out = QString(text);  // (the inline copy; assignment is a call)
     return true;
 }
+
+thread_local int OwnTexts::depth_ = 0;
 
 bool Codec<Number>::read(const Json& v, Number& out, Error& error) {
     if (!v.isNumber()) return mismatch(v, "num", error);

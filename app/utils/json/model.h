@@ -81,6 +81,22 @@ concept DeclaredModel = requires {
     { T::jsonModel() } -> std::same_as<const ModelInfo&>;
 };
 
+// While one lives on a thread, the texts that thread reads into models are
+// copies of their own instead of sharing the parsed tree's: records kept
+// long after a large answer's tree is freed would otherwise keep the tree's
+// memory in use, their texts strewn between its freed nodes.
+class OwnTexts {
+public:
+    OwnTexts() { ++depth_; }
+    ~OwnTexts() { --depth_; }
+    OwnTexts(const OwnTexts&) = delete;
+    OwnTexts& operator=(const OwnTexts&) = delete;
+    static bool active() { return depth_ > 0; }
+
+private:
+    static thread_local int depth_;
+};
+
 // A declared model with a reader that takes any value (see above).
 template <typename T>
 concept LenientModel = DeclaredModel<T> && requires(const Json& j) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <thread>
 
 using kelo::Json;
 using namespace Qt::StringLiterals;
@@ -159,6 +161,40 @@ TEST(JsonModel, reads_every_field_kind) {
     EXPECT_EQ(g->unit, u"份");  // default kept
     EXPECT_EQ(g->sort, 7);
     EXPECT_EQ(g->number, 4);
+}
+
+TEST(JsonModel, texts_read_while_own_texts_lives_share_nothing_with_the_tree) {
+    // Records kept after their answer's tree is freed must not hold the
+    // tree's texts; elsewhere a read shares them (no copy made).
+    const Json tree = parse(kGoods);
+    const QChar* treeName = tree[u"name"].toString().constData();
+    const QChar* treeSpec = tree[u"specs"].at(0)[u"specName"].toString().constData();
+    auto shared = Goods::fromJson(tree);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->name.constData(), treeName);
+    std::optional<Goods> own;
+    {
+        kelo::json::OwnTexts guard;
+        EXPECT_TRUE(kelo::json::OwnTexts::active());
+        auto read = Goods::fromJson(tree);
+        ASSERT_TRUE(read);
+        own = *read;
+    }
+    EXPECT_FALSE(kelo::json::OwnTexts::active());
+    EXPECT_EQ(own->name, u"宫保鸡丁");
+    EXPECT_NE(own->name.constData(), treeName);
+    EXPECT_EQ(own->specs[0].specName, u"大");
+    EXPECT_NE(own->specs[0].specName.constData(), treeSpec) << "nested records own their texts too";
+    EXPECT_EQ(kelo::json::toText(*own), kelo::json::toText(*shared));
+    // Another thread reading meanwhile shares as before.
+    std::thread([&] {
+        kelo::json::OwnTexts guard;
+        std::thread([&] {
+            auto other = Goods::fromJson(tree);
+            ASSERT_TRUE(other);
+            EXPECT_EQ(other->name.constData(), treeName);
+        }).join();
+    }).join();
 }
 
 TEST(JsonModel, defaults_apply_to_absent_and_null_but_not_to_wrong_types) {

@@ -149,6 +149,8 @@ Result<GoodsAndCateInterface> readGoodsListAnswer(const QString& path, const std
         QList<std::pair<qsizetype, QString>> left;  // record index, why
     };
     auto readSlice = [&records](Slice& slice) {
+        // The goods outlive the tree by the whole menu's life.
+        json::OwnTexts own;
         slice.goods.reserve(slice.to - slice.from);
         for (qsizetype i = slice.from; i < slice.to; ++i) {
             const Json& record = records[size_t(i)];
@@ -303,6 +305,10 @@ Future<Result<StoredGoodsDetailBatch>> CheckstandApi::goodsDetailBatchGetStored(
                 out.goodsList.reserve(read->data->goodsList.size());
                 for (const GoodsBatchResp& g : read->data->goodsList)
                     out.goodsList.append({g.code, g.id, g.code == 0 ? StoredGoodsDetail::of(g.goods) : StoredGoodsDetail{}});
+                QList<StoredGoodsDetail*> texts;
+                texts.reserve(out.goodsList.size());
+                for (StoredGoodsBatchEntry& e : out.goodsList) texts.append(&e.detail);
+                StoredGoodsDetail::packTogether(texts);
             }
             return out;
         });

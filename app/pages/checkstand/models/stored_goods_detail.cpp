@@ -2,6 +2,8 @@
 
 #include "utils/json/model.h"
 
+#include <cstring>
+
 namespace kelo {
 
 StoredGoodsDetail StoredGoodsDetail::of(const GoodsDetailModel& goods) {
@@ -20,6 +22,27 @@ StoredGoodsDetail StoredGoodsDetail::of(const GoodsDetailModel& goods) {
         for (const GoodsCombinationStruct& group : *goods.appOptionalGoods)
             for (const GoodsDetailModel& part : group.goodsInfo) note(part.id);
     return out;
+}
+
+void StoredGoodsDetail::packTogether(const QList<StoredGoodsDetail*>& details) {
+    qsizetype total = 0;
+    for (const StoredGoodsDetail* d : details) total += d->text.isEmpty() ? 0 : d->text.size() + 1;
+    if (details.size() < 2 || total == 0) return;
+    QByteArray buffer(total, Qt::Uninitialized);
+    QByteArray::DataPointer& whole = buffer.data_ptr();
+    char* at = buffer.data();
+    for (StoredGoodsDetail* d : details) {
+        const qsizetype size = d->text.size();
+        if (size == 0) continue;  // a failed entry's holds nothing
+        std::memcpy(at, d->text.constData(), size_t(size));
+        at[size] = '\0';  // a QByteArray's text ends in a zero
+        // A view of its part that holds the whole buffer: copies share it,
+        // a change copies the part out first (the buffer is shared), and
+        // only the last text left may write in place.
+        whole.d_ptr()->ref();
+        d->text = QByteArray(QByteArray::DataPointer(whole.d_ptr(), at, size));
+        at += size + 1;
+    }
 }
 
 Result<GoodsDetailModel> StoredGoodsDetail::read() const {

@@ -24,6 +24,11 @@ struct StoredGoodsDetail {
     QList<qint64> partIds;     // a set meal's fixed and optional parts, in order, once each
 
     static StoredGoodsDetail of(const GoodsDetailModel& goods);
+    // Moves the texts of a batch into one buffer they share (each text still
+    // its own QByteArray, kept alive by any of them): made while the batch's
+    // answer is parsed, fifty small texts would stay strewn between the
+    // freed nodes of its tree and keep that memory in use.
+    static void packTogether(const QList<StoredGoodsDetail*>& details);
     Result<GoodsDetailModel> read() const;
     // Same record: the texts are equal (the rest is read from them).
     bool sameAs(const StoredGoodsDetail& other) const { return text == other.text; }

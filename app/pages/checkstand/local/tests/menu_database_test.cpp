@@ -154,6 +154,37 @@ TEST_F(MenuDatabaseTest, a_stored_detail_reads_back_as_given_until_it_is_replace
     EXPECT_EQ(menu->detailCount(2), 1);
 }
 
+TEST(StoredGoodsDetailTest, a_batch_packed_together_reads_back_text_for_text_from_one_buffer) {
+    // Three details (one of them without a detail, as a failed entry is)
+    // share one buffer; each reads back as it was, a change of one leaves
+    // the others, and the last one left still reads once the rest are gone.
+    QList<GoodsDetailModel> goods{cartGoods(1, cartSpec(1, 3)), cartGoods(2, cartSpec(2, 4.5)), cartGoods(3, cartSpec(3, 12))};
+    goods[1].describe = QStringLiteral("加冰");
+    QList<StoredGoodsDetail> stored;
+    for (const GoodsDetailModel& g : goods) stored.append(StoredGoodsDetail::of(g));
+    stored.insert(1, StoredGoodsDetail{});
+    const QList<QByteArray> texts{stored[0].text, stored[1].text, stored[2].text, stored[3].text};
+    QList<StoredGoodsDetail*> batch;
+    for (StoredGoodsDetail& d : stored) batch.append(&d);
+    StoredGoodsDetail::packTogether(batch);
+    for (qsizetype i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i].text, texts[i]) << i;
+    EXPECT_TRUE(stored[1].text.isNull()) << "an empty entry holds no part of the buffer";
+    EXPECT_EQ(stored[2].text.constData(), stored[0].text.constData() + stored[0].text.size() + 1)
+        << "one buffer, the texts one after the other";
+    EXPECT_EQ(stored[0].text.constData()[stored[0].text.size()], '\0');
+    const char* third = stored[3].text.constData();
+    stored[2].text.append("x");
+    EXPECT_EQ(stored[3].text.constData(), third);
+    EXPECT_EQ(stored[3].text, texts[3]);
+    StoredGoodsDetail last = stored[3];
+    stored.clear();
+    Result<GoodsDetailModel> read = last.read();
+    ASSERT_TRUE(read) << read.error().message.toStdString();
+    EXPECT_EQ(json::toText(*read), json::toText(goods[2]));
+    last.text.append("y");  // the only one left writes where it stands
+    EXPECT_EQ(last.text.size(), texts[3].size() + 1);
+}
+
 TEST_F(MenuDatabaseTest, a_menu_read_on_worker_threads_loads_as_one_read_on_the_ui_thread) {
     serveList(120);
     serveDetails([](qint64 id) -> qint64 { return id == 7 ? 500 : id == 9 ? 314016 : 0; });
