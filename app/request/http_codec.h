@@ -39,7 +39,9 @@ struct ApiResponseInfo {
 // literal null) is no body. Anything else must be a JSON object whose "code",
 // when present, is an integer and whose "msg", when present, is a text; every
 // other shape is a type error (Error::Kind::Type) naming what was wrong.
-Result<ApiResponseInfo> readResponseBody(QByteArrayView bytes);
+// With threads above 1, a list answer's records ("data", "list") are parsed
+// on that many threads (Json::parseSpread), the same body read.
+Result<ApiResponseInfo> readResponseBody(QByteArrayView bytes, int threads = 1);
 
 // The body's "code" as the failure table reads it from a bad answer: an
 // integer, or a text that holds one; nothing otherwise.

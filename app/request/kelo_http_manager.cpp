@@ -586,6 +586,8 @@ void KeloHttpManager::decode(const std::shared_ptr<Pending>& p, const QByteArray
 namespace {
 // Answers from this size on leave no memory behind once read.
 constexpr qsizetype kReturnMemoryFrom = 4 * 1024 * 1024;
+// Answers from this size on are parsed on several threads.
+constexpr qsizetype kSpreadFrom = 4 * 1024 * 1024;
 
 void returnFreedMemory() {
 #if defined(__GLIBC__)
@@ -612,7 +614,10 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QList<QB
         auto parsed = std::make_shared<ParsedAnswer>();
         std::optional<Json> tree;  // dropped once the answer is on its way
         parsed->threw = !runCaught("parsing an answer", [&] {
-            parsed->info = http::readResponseBody(bytes);
+            // A big list answer is parsed a slice of its records per thread:
+            // at 50,000 goods the menu's one tree took half a second on one.
+            const int threads = bytes.size() >= kSpreadFrom ? std::clamp(QThread::idealThreadCount(), 1, 6) : 1;
+            parsed->info = http::readResponseBody(bytes, threads);
             if (parsed->info && reader) {
                 // The tree is read and dropped here: the UI thread's messages
                 // need only the code and the text.

@@ -130,6 +130,13 @@ public:
     // that fit 64 bits stay integers, any other number is a real; of
     // repeated keys the last value wins, at the first key's place.
     static Result<Json> parse(QByteArrayView utf8);
+    // The same value parse() gives, the array at the object keys `path`
+    // (e.g. "data", "list") read on `threads` threads, a slice of its items
+    // each: a large list answer is mostly that array. Whatever the slices
+    // cannot stand for (the path absent or named twice, a key of it written
+    // with escapes, an item that does not parse) is left to parse(), so
+    // errors are its own.
+    static Result<Json> parseSpread(QByteArrayView utf8, const std::vector<QByteArrayView>& path, int threads);
     // Compact writing: keys in order, texts as raw UTF-8 with only the quote,
     // the backslash and control characters escaped (and lone surrogates as
     // \udxxx, which UTF-8 cannot carry), integers as 64-bit digits, reals in

@@ -6,7 +6,10 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
+#include <thread>
 #include <memory>
 #include <cstring>
 
@@ -141,6 +144,23 @@ public:
         if (end - begin >= kCacheFrom) {
             keys_ = std::make_unique<KeyCache>();
             texts_ = std::make_unique<ValueCache>();
+        }
+    }
+
+    // Items separated by commas up to the end: the items of an array at
+    // `depth` without its brackets.
+    Result<Json::Array> runItems(int depth) {
+        Json::Array items;
+        skipSpace();
+        for (;;) {
+            Json v;
+            if (!parseValue(v, depth)) return error_;
+            items.push_back(std::move(v));
+            skipSpace();
+            if (p_ == end_) return items;
+            if (*p_ != ',') return fail("expected ',' or ']'");
+            ++p_;
+            skipSpace();
         }
     }
 
@@ -618,11 +638,135 @@ private:
     std::unique_ptr<ValueCache> texts_;
 };
 
+// Where the array at a key path lies in a text: its brackets and the commas
+// between its items, found by following strings and brackets only (the
+// parse checks the rest).
+struct ArraySpan {
+    qsizetype open = -1;  // the '['
+    qsizetype close = -1;  // the ']'
+    std::vector<qsizetype> commas;
+    int depth = 0;  // the array's nesting depth as the parser counts it
+};
+
+std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vector<QByteArrayView>& path) {
+    struct Frame {
+        bool object;
+        int level;  // how much of the path leads here; -1: off it
+        bool keyNext;
+        QByteArrayView key;
+    };
+    std::vector<Frame> frames;
+    frames.reserve(64);
+    ArraySpan span;
+    int matches = 0;
+    qsizetype target = -1;  // the frame of the array
+    const int wanted = int(path.size());
+    for (const char* p = b; p < e; ++p) {
+        switch (*p) {
+        case '"': {
+            // Most of the text is inside strings: the closing quote is the
+            // next one not preceded by an odd run of backslashes.
+            const char* text = ++p;
+            for (;;) {
+                p = static_cast<const char*>(std::memchr(p, '"', size_t(e - p)));
+                if (!p) return std::nullopt;
+                qsizetype slashes = 0;
+                while (p - slashes > text && p[-1 - slashes] == '\\') ++slashes;
+                if (slashes % 2 == 0) break;
+                ++p;
+            }
+            if (!frames.empty() && frames.back().object && frames.back().keyNext) {
+                Frame& f = frames.back();
+                f.keyNext = false;
+                f.key = QByteArrayView(text, p - text);
+                if (f.level >= 0 && f.level < wanted && f.key.contains('\\')) return std::nullopt;
+            }
+            break;
+        }
+        case '{':
+        case '[': {
+            int level = frames.empty() ? 0 : -1;
+            if (!frames.empty()) {
+                const Frame& f = frames.back();
+                if (f.object && f.level >= 0 && f.level < wanted && f.key == path[size_t(f.level)]) level = f.level + 1;
+            }
+            const bool object = *p == '{';
+            if (!object && level == wanted && wanted > 0) {
+                if (++matches > 1) return std::nullopt;
+                span.open = p - b;
+                span.depth = int(frames.size()) + 1;
+                target = qsizetype(frames.size());
+            }
+            frames.push_back({object, object ? level : -1, object, {}});
+            break;
+        }
+        case '}':
+        case ']':
+            if (frames.empty()) return std::nullopt;
+            if (qsizetype(frames.size()) - 1 == target) {
+                span.close = p - b;
+                target = -1;
+            }
+            frames.pop_back();
+            break;
+        case ',':
+            if (frames.empty()) break;
+            if (frames.back().object) frames.back().keyNext = true;
+            else if (qsizetype(frames.size()) - 1 == target) span.commas.push_back(p - b);
+            break;
+        default:
+            break;
+        }
+    }
+    if (matches != 1 || span.close < 0) return std::nullopt;
+    return span;
+}
+
 }  // namespace
 
 Result<Json> Json::parse(QByteArrayView utf8) {
     Parser parser(utf8.data(), utf8.data() + utf8.size());
     return parser.run();
+}
+
+Result<Json> Json::parseSpread(QByteArrayView utf8, const std::vector<QByteArrayView>& path, int threads) {
+    const char* b = utf8.data();
+    const char* e = b + utf8.size();
+    std::optional<ArraySpan> span = threads > 1 ? findArray(b, e, path) : std::nullopt;
+    const qsizetype items = span ? qsizetype(span->commas.size()) + 1 : 0;
+    if (!span || items < 2 * qsizetype(threads)) return parse(utf8);
+    // Slice k: items [items*k/threads, items*(k+1)/threads), bounded by the
+    // brackets or the commas around them.
+    std::vector<Result<Json::Array>> parts(size_t(threads), Json::Array{});
+    auto run = [&](int k) {
+        const qsizetype first = items * k / threads, last = items * (k + 1) / threads;
+        const qsizetype from = first == 0 ? span->open + 1 : span->commas[size_t(first - 1)] + 1;
+        const qsizetype to = last == items ? span->close : span->commas[size_t(last - 1)];
+        parts[size_t(k)] = Parser(b + from, b + to).runItems(span->depth);
+    };
+    std::vector<std::thread> workers;
+    for (int k = 1; k < threads; ++k) workers.emplace_back(run, k);
+    // Meanwhile this thread reads the rest of the text, the array emptied,
+    // and the first slice.
+    QByteArray rest;
+    rest.reserve(span->open + 1 + (utf8.size() - span->close));
+    rest.append(b, span->open + 1);
+    rest.append(b + span->close, utf8.size() - span->close);
+    Result<Json> root = parse(rest);
+    run(0);
+    for (std::thread& w : workers) w.join();
+    const bool sliced = root && std::all_of(parts.begin(), parts.end(), [](const auto& r) { return bool(r); });
+    Json* at = sliced ? &*root : nullptr;
+    for (QByteArrayView key : path)
+        if (at) at = at->find(QString::fromUtf8(key));
+    if (!at || !at->isArray() || at->size() != 0) return parse(utf8);
+    Json::Array& array = at->toArray();
+    array.reserve(size_t(items));
+    for (Result<Json::Array>& part : parts) {
+        for (Json& item : *part) array.push_back(std::move(item));
+        *part = {};
+    }
+    return root;
 }
 
 }  // namespace kelo

@@ -5,6 +5,7 @@
 #include <limits>
 
 using kelo::Json;
+using kelo::Result;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -165,6 +166,45 @@ TEST(JsonParse, large_object_with_many_keys_stays_fast_and_merges_repeats) {
         EXPECT_EQ(m->toObject()[size_t(k)].second.toInt(), -k);
     }
     EXPECT_EQ(m->toObject()[300].first, u"k300");
+}
+
+TEST(JsonParse, spread_over_threads_reads_what_one_parse_reads) {
+    // Items with texts holding commas, brackets, braces, quotes and
+    // escapes, nested lists, a "list" key deeper down and one beside "data":
+    // the split must follow strings and brackets, not bytes.
+    QByteArray items;
+    for (int i = 0; i < 40; ++i) {
+        if (i) items += i % 3 ? "," : " ,\n ";
+        items += R"({"id":)" + QByteArray::number(i) +
+                 R"(,"name":"a, [b] {c} \"d\", \\","list":[1,[2,{"list":[]}]],"x":{"y":"]"}})";
+    }
+    const QByteArray good = R"({"code":0,"list":[9],"data":{"count":40,"list":[)" + items + R"(],"cateList":[{"list":[1,2]}]},"msg":"ok"})";
+    QByteArray bom = "\xEF\xBB\xBF" + good;
+    QByteArray twice = good;
+    twice.replace(R"("cateList")", R"("list":[1,2],"cateList")");  // the later one wins, as parse() reads it
+    QByteArray escapedKey = good;
+    escapedKey.replace(R"("count":40,"list")", R"("count":40,"li\u0073t")");
+    QByteArray badItem = good;
+    badItem.replace(R"({"id":7,)", R"({"id":7,,)");
+    QByteArray trailing = good;
+    trailing.replace(R"(],"cateList")", R"(,],"cateList")");
+    QByteArray cut = good.left(good.size() / 2);
+    const QByteArray noList = R"({"code":0,"data":{"rows":[1,2,3,4,5,6,7,8,9,10,11,12]}})";
+    const QByteArray notArray = R"({"code":0,"data":{"list":{"a":[1,2,3,4,5,6,7,8,9,10,11,12]}}})";
+    const QByteArray fewItems = R"({"code":0,"data":{"list":[1,2,3]}})";
+    for (const QByteArray& text : {good, bom, twice, escapedKey, badItem, trailing, cut, noList, notArray, fewItems}) {
+        for (int threads : {1, 2, 5}) {
+            Result<Json> one = Json::parse(text);
+            Result<Json> spread = Json::parseSpread(text, {"data", "list"}, threads);
+            ASSERT_EQ(bool(one), bool(spread)) << text.left(80).toStdString() << " on " << threads;
+            if (one) EXPECT_EQ(Json::write(*spread), Json::write(*one)) << text.left(80).toStdString() << " on " << threads;
+            else EXPECT_EQ(spread.error().message, one.error().message);
+        }
+    }
+    Result<Json> spread = Json::parseSpread(good, {"data", "list"}, 4);
+    ASSERT_TRUE(spread);
+    ASSERT_EQ((*spread)[u"data"][u"list"].size(), 40);
+    EXPECT_EQ((*spread)[u"data"][u"list"].at(39)[u"name"].toString(), u"a, [b] {c} \"d\", \\");
 }
 
 TEST(JsonWrite, writes_keys_in_order_texts_raw_and_numbers_exactly) {
