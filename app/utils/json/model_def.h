@@ -27,6 +27,7 @@
 //       static Json write(const QDateTime& v);
 //   };
 #include "utils/json/model.h"
+#include "utils/shared_optional.h"
 
 #include <QList>
 
@@ -161,6 +162,28 @@ struct Codec<std::optional<T>> {
     }
     static Json write(const std::optional<T>& v) { return v ? Codec<T>::write(*v) : Json(); }
     static void writeText(QByteArray& out, const std::optional<T>& v) {
+        if (v)
+            appendText(out, *v);
+        else
+            appendRawBytes(out, "null", 4);
+    }
+};
+
+template <typename T>
+struct Codec<SharedOptional<T>> {
+    static constexpr bool nullable = true;
+    static bool read(const Json& v, SharedOptional<T>& out, Error& error) {
+        if (v.isNull()) {
+            out.reset();
+            return true;
+        }
+        T fresh{};
+        if (!Codec<T>::read(v, fresh, error)) return false;
+        out = std::move(fresh);
+        return true;
+    }
+    static Json write(const SharedOptional<T>& v) { return v ? Codec<T>::write(*v) : Json(); }
+    static void writeText(QByteArray& out, const SharedOptional<T>& v) {
         if (v)
             appendText(out, *v);
         else

@@ -87,9 +87,18 @@ struct Tile {
     KELO_JSON_MODEL(Tile)
 };
 
+// A large block held apart, read and written as an optional one.
+struct Crate {
+    qint64 id = 0;
+    kelo::SharedOptional<Spec> spec;
+    std::optional<Spec> plain;
+    KELO_JSON_MODEL(Crate)
+};
+
 }  // namespace
 
 KELO_JSON_FIELDS(Spec, specId, specName, price)
+KELO_JSON_FIELDS(Crate, id, spec, plain)
 
 KELO_JSON_DEFINE(Goods) {
     KELO_FIELDS(id, name, price, count, sellOut, remark, memberPrice, specs, tagIds, extras, channel, amount, extra, attrs);
@@ -195,6 +204,46 @@ TEST(JsonModel, texts_read_while_own_texts_lives_share_nothing_with_the_tree) {
             EXPECT_EQ(other->name.constData(), treeName);
         }).join();
     }).join();
+}
+
+TEST(JsonModel, a_block_held_apart_reads_and_writes_as_an_optional_and_is_copied_when_changed) {
+    struct Case {
+        const char* in;
+        const char* out;  // nullptr: the read fails
+    };
+    const Case cases[] = {
+        {R"({"id":1,"spec":{"specId":2,"specName":"大","price":1},"plain":{"specId":2,"specName":"大","price":1}})",
+         R"({"id":1,"spec":{"specId":2,"specName":"大","price":1.0},"plain":{"specId":2,"specName":"大","price":1.0}})"},
+        {R"({"id":1,"spec":null,"plain":null})", R"({"id":1,"spec":null,"plain":null})"},
+        {R"({"id":1})", R"({"id":1,"spec":null,"plain":null})"},
+        {R"({"id":1,"spec":{"specId":"x","specName":"大","price":1}})", nullptr},
+        {R"({"id":1,"spec":[]})", nullptr},
+    };
+    for (const Case& c : cases) {
+        auto read = Crate::fromJson(parse(c.in));
+        ASSERT_EQ(bool(read), c.out != nullptr) << c.in;
+        if (!read) continue;
+        EXPECT_EQ(kelo::json::toText(*read), QByteArray(c.out)) << c.in;
+        EXPECT_EQ(Json::write(read->toJson()), QByteArray(c.out)) << c.in;
+        EXPECT_EQ(bool(read->spec), bool(read->plain)) << c.in;
+    }
+    auto read = Crate::fromJson(parse(cases[0].in));
+    ASSERT_TRUE(read);
+    Crate copy = *read;
+    EXPECT_TRUE(copy.spec.sharesWith(read->spec)) << "a copy holds the same block";
+    copy.spec->price = 9;  // the change is the copy's alone
+    EXPECT_FALSE(copy.spec.sharesWith(read->spec));
+    EXPECT_EQ(read->spec->price, 1.0);
+    EXPECT_EQ(copy.spec->price, 9.0);
+    std::optional<Spec> out = copy.spec;  // converts both ways
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->price, 9.0);
+    read->spec = std::optional<Spec>();
+    EXPECT_FALSE(read->spec);
+    EXPECT_EQ(read->spec.value_or(Spec{7, u"x"_s, 0}).specId, 7);
+    read->spec = *out;
+    EXPECT_EQ(read->spec.value().price, 9.0);
+    EXPECT_FALSE(read->spec.sharesWith(copy.spec));
 }
 
 TEST(JsonModel, defaults_apply_to_absent_and_null_but_not_to_wrong_types) {

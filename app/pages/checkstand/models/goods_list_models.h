@@ -13,6 +13,7 @@
 #include "pages/checkstand/models/goods_spec_models.h"
 #include "pages/checkstand/models/group_buy_coupon_models.h"
 #include "utils/json/model.h"
+#include "utils/shared_optional.h"
 
 #include <QList>
 #include <QString>
@@ -62,7 +63,9 @@ struct GoodsNdiscountInfo {
 };
 
 // One goods of the menu. The fields from `key` to `meituanCouponInfo` are
-// client state of the required-items list, never sent by the back-end.
+// client state of the required-items list, never sent by the back-end. The
+// large blocks a goods rarely carries are held apart (SharedOptional): a menu
+// holds tens of thousands of these on each channel.
 struct GoodsListStruct {
     QList<qint64> cateIds;
     QString createTime;
@@ -92,7 +95,7 @@ struct GoodsListStruct {
     std::optional<bool> joinNdiscount;
     std::optional<QString> ndiscountLabel;
     GoodsListBalanceEquityPriceStruct balanceEquityPrice;
-    std::optional<LimitedTimeDiscount> limitedTimeDiscount;
+    SharedOptional<LimitedTimeDiscount> limitedTimeDiscount;
     GoodsListNewcomerPriceStruct newcomerActivity;  // lenient
     GoodsListFriendsPriceStruct friendsPrice;
     GoodsListMemberDayPriceStruct memberDayPrice;
@@ -113,9 +116,9 @@ struct GoodsListStruct {
     std::optional<qint64> originIndex;
     std::optional<QString> md5;
     std::optional<qint64> cartId;
-    std::optional<AssistantCashierDiscountJoinGoods> goodsCashDiscountInfo;
-    std::optional<TiktokVerifySelectedCoupon> tiktokCouponInfo;
-    std::optional<AssistantSaleMeituanVerifyReqSelectedCouponInfo> meituanCouponInfo;
+    SharedOptional<AssistantCashierDiscountJoinGoods> goodsCashDiscountInfo;
+    SharedOptional<TiktokVerifySelectedCoupon> tiktokCouponInfo;
+    SharedOptional<AssistantSaleMeituanVerifyReqSelectedCouponInfo> meituanCouponInfo;
     std::optional<qint64> isTimePriceGoods;  // 1: market price
     std::optional<qint64> timePriceGoodsSellType;
     qint64 saleMethod = 0;  // default 0; 2: exclusive sale
