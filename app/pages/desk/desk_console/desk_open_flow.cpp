@@ -6,6 +6,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/desk_in_service.h"
 #include "pages/desk/desk_detail/widgets/desk_conflict_selector_dialog.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
 #include "pages/reserve/api/reserve_api.h"
@@ -152,19 +153,11 @@ DeskOpenFlowHooks DeskOpenFlowHooks::defaults(ProviderScope& scope) {
     DeskOpenFlowHooks h;
     QPointer<ProviderScope> ref(&scope);
     auto sale = [ref]() -> CheckStandNotifier* { return ref ? ref->read(checkStandNotifierRiver) : nullptr; };
-    h.setDeskInService = [sale](const AssistantDeskItem& desk) {
-        if (CheckStandNotifier* s = sale()) {
-            // A copy written and read back, as the desk's own record would come from the back-end.
-            Result<AssistantDeskItem> copy = json::copy(desk);
-            s->deskInService = copy ? *copy : desk;
-            emit s->changed();
-        }
+    h.setDeskInService = [ref](const AssistantDeskItem& desk) {
+        if (DeskInService* served = ref ? ref->read(deskInServiceProvider) : nullptr) served->set(desk);
     };
-    h.clearDeskInService = [sale] {
-        if (CheckStandNotifier* s = sale()) {
-            s->deskInService = AssistantDeskItem::none();
-            emit s->changed();
-        }
+    h.clearDeskInService = [ref] {
+        if (DeskInService* served = ref ? ref->read(deskInServiceProvider) : nullptr) served->reset();
     };
     h.memberClear = [sale] {
         if (CheckStandNotifier* s = sale()) (void)s->memberClear();
@@ -177,8 +170,10 @@ DeskOpenFlowHooks DeskOpenFlowHooks::defaults(ProviderScope& scope) {
         // screens stacked over the detail read it (the bag's opening line, the
         // desk header), and without the load a new desk showed no opening
         // time, or the previous desk's. A load already running is not repeated.
-        if (DeskDetailRepository* detail = ref ? ref->read(deskDetailRepositoryProvider) : nullptr)
+        if (DeskDetailRepository* detail = ref ? ref->read(deskDetailRepositoryProvider) : nullptr) {
+            detail->deskId = deskId;
             (void)detail->fetch({.fetchServiceFee = true});
+        }
         Navigator* nav = Global::navigator();
         if (!nav) return Future<QVariant>::ready(QVariant());
         return nav->pushNamedForResult(u"/desk/detail"_s, deskId);

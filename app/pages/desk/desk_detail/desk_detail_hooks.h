@@ -2,8 +2,9 @@
 // What the desk detail holder reaches in the desk console above it (which
 // itself builds on the holder): the desk status updater's own-change marks
 // and the panel list's opening of a desk, plus the print engine's terminal id
-// sent with a desk order. Start-up installs the console's; the defaults mark
-// nothing, open through the desk API and read the print engine.
+// sent with a desk order, and the panel's list read again after a clear.
+// Start-up installs the console's; the defaults mark nothing, open through the
+// desk API, read the print engine and reload nothing.
 #include "provider/provider_scope.h"
 #include "utils/future.h"
 #include "utils/seam.h"
@@ -24,6 +25,8 @@ public:
     Seam<Future<bool>(qint64 diningNum, qint64 deskId, const QString& remark), "DeskDetailHooks.deskOpen", "pages/desk">
         deskOpen;
     Seam<QString(), "DeskDetailHooks.cashierEquipmentId", "pages/desk"> cashierEquipmentId;
+    // The panel's table list read again after a table was cleared.
+    Seam<void(), "DeskDetailHooks.reloadDeskPanel", "pages/desk"> reloadDeskPanel;
 
     static std::shared_ptr<DeskDetailHooks> defaults(ProviderScope& scope);
     void mark(const QString& kind) const {

@@ -5,6 +5,8 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/desk/api/desk_console_api.h"
 #include "pages/desk/desk_detail/desk_detail_hooks.h"
+#include "pages/desk/desk_detail/desk_in_service.h"
+#include "pages/desk/desk_detail/desk_order_spread.h"
 #include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/desk/service_fee/desk_service_fee_info_rp.h"
@@ -15,20 +17,11 @@ namespace kelo {
 
 namespace {
 
-// The desk item the sale serves after a load of its order.
+// The desk in service after a load: the order's table without its merge marks.
 AssistantDeskItem deskItemOf(const DeskOrderDetail& d) {
-    AssistantDeskItem item;
-    item.deskOrderId = d.deskOrderId;
-    item.diningNum = d.diningNum;
-    item.floorName = d.areaInfo.floorName;
-    item.holdNum = d.deskInfo.holdNum;
-    item.id = d.deskInfo.id;
-    item.price = d.payPrice;
-    item.name = d.areaInfo.name;
-    item.orderGoodsNum = d.orderGoodsNum;
-    item.refundGoodsNum = d.refundGoodsNum;
-    item.state = d.state;
-    item.title = d.deskInfo.name;
+    AssistantDeskItem item = d.toDeskItem();
+    item.isMerge.reset();
+    item.mergeDeskAimOrderId.reset();
     return item;
 }
 
@@ -37,44 +30,86 @@ AssistantDeskItem deskItemOf(const DeskOrderDetail& d) {
 DeskDetailRepository::DeskDetailRepository(ProviderScope& scope) : scope_(scope) {}
 
 Future<bool> DeskDetailRepository::fetch(FetchArgs args) {
-    DeskServiceFeeEnv* env = scope_.read(deskServiceFeeEnvProvider);
-    if (!env || loading_) return Future<bool>::ready(false);
-    const qint64 deskId = env->deskInService ? env->deskInService().id : 0;
     if (deskId < 1) return Future<bool>::ready(false);
-    if (!args.notClearMember)
-        if (CheckStandNotifier* sale = scope_.read(checkStandNotifierRiver)) (void)sale->memberClear();
-    loading_ = true;
+    if (loading_) {
+        // The running load may have been answered before the change that asks
+        // for this one: one more load follows it, whoever else asks meanwhile.
+        if (!trailing_) {
+            trailing_ = Trailing{args, Promise<bool>()};
+        } else {
+            trailing_->args.fetchServiceFee = trailing_->args.fetchServiceFee || args.fetchServiceFee;
+            trailing_->args.notClearMember = trailing_->args.notClearMember && args.notClearMember;
+        }
+        return trailing_->done.future();
+    }
     Promise<bool> done;
-    QPointer<ProviderScope> scopeRef(&scope_);
-    env->api().deskOrderDetail(deskId).then(this, [this, args, done, scopeRef](const Result<BaseApiModelEx<DeskOrderDetail>>& r) {
-        loading_ = false;
-        if (!r || r->code != 0 || !r->data) {
-            done.resolve(false);
-            return;
-        }
-        // The sale serves the desk as loaded before the watchers of the order rebuild.
-        if (scopeRef)
-            if (CheckStandNotifier* sale = scopeRef->peek(checkStandNotifierRiver)) sale->deskInService = deskItemOf(*r->data);
-        setState(*r->data);
-        // The order's member is the sale's: a new one is looked up, none clears it.
-        if (CheckStandNotifier* sale = scopeRef ? scopeRef->peek(checkStandNotifierRiver) : nullptr) {
-            const qint64 memberId = state().memberId;
-            if (memberId >= 1 && memberId != sale->selectedMemberInfo.id)
-                (void)sale->memberSearch(std::nullopt, std::nullopt, memberId);
-            else if (memberId == 0)
-                sale->handleSelectedMemberInfoClear(true);
-        }
-        if (args.fetchServiceFee && state().servicePrice > 0) {
-            TimerSource& clock = timers ? *timers : QtTimerSource::shared();
-            clock.singleShot(kServiceFeeDelayMs, this, [scopeRef] {
-                if (!scopeRef) return;
-                if (DeskServiceFeeInfoRp* info = scopeRef->read(deskServiceFeeInfoRpProvider))
-                    (void)info->fetch({.situation = service_fee_situation::deskDetail});
-            });
-        }
-        done.resolve(true);
-    });
+    load(args, done);
     return done.future();
+}
+
+void DeskDetailRepository::load(FetchArgs args, Promise<bool> done) {
+    if (!args.notClearMember)
+        if (CheckStandNotifier* sale = scope_.read(checkStandNotifierRiver)) sale->handleSelectedMemberInfoClear(true);
+    loading_ = true;
+    QPointer<ProviderScope> scopeRef(&scope_);
+    QPointer<DeskDetailRepository> self(this);
+    DeskServiceFeeEnv* env = scope_.read(deskServiceFeeEnvProvider);
+    const DeskConsoleApi api = env ? env->api() : DeskConsoleApi();
+    api.deskOrderDetail(deskId).then(this, [this, args, done, scopeRef](const Result<BaseApiModelEx<DeskOrderDetail>>& r) {
+        loading_ = false;
+        const bool ok = r && r->code == 0 && r->data;
+        if (ok) {
+            DeskOrderDetail detail = *r->data;
+            spreadDeskOrderDiscounts(detail);
+            nextUnNumberedNo = nextUnNumberedNoOf(detail);
+            setState(std::move(detail));
+            // The desk in service follows the order as loaded.
+            if (scopeRef)
+                if (DeskInService* served = scopeRef->read(deskInServiceProvider)) served->set(deskItemOf(state()));
+            // The order's member is the sale's: another one is looked up, none clears it.
+            if (CheckStandNotifier* sale = scopeRef ? scopeRef->peek(checkStandNotifierRiver) : nullptr) {
+                const qint64 memberId = state().memberId;
+                if (memberId >= 1 && memberId != sale->selectedMemberInfo.id)
+                    (void)sale->memberSearch(std::nullopt, std::nullopt, memberId);
+                else if (memberId == 0)
+                    sale->handleSelectedMemberInfoClear(true);
+            }
+            if (args.fetchServiceFee && state().servicePrice > 0) {
+                TimerSource& clock = timers ? *timers : QtTimerSource::shared();
+                clock.singleShot(kServiceFeeDelayMs, this, [scopeRef] {
+                    if (!scopeRef) return;
+                    if (DeskServiceFeeInfoRp* info = scopeRef->read(deskServiceFeeInfoRpProvider))
+                        (void)info->fetch({.situation = service_fee_situation::deskDetail});
+                });
+            }
+        }
+        done.resolve(ok);
+        if (trailing_) {
+            Trailing next = std::move(*trailing_);
+            trailing_.reset();
+            if (deskId < 1) next.done.resolve(false);
+            else load(next.args, next.done);
+        }
+    });
+}
+
+void DeskDetailRepository::toast(const QString& text) const {
+    if (Navigator* nav = Global::navigator()) nav->showToast(text);
+}
+
+Future<bool> DeskDetailRepository::guarded(const QString& mark, std::function<Future<Result<BaseApiModel>>()> send,
+                                           std::function<void()> after) {
+    if (loading_) return Future<bool>::ready(false);
+    if (!mark.isEmpty()) scope_.read(deskDetailHooksProvider)->mark(mark);
+    loading_ = true;
+    QPointer<DeskDetailRepository> self(this);
+    return send().map([self, after](const Result<BaseApiModel>& r) {
+        const bool ok = r && r->code == 0;
+        if (!self) return ok;
+        self->loading_ = false;
+        if (ok && after) after();
+        return ok;
+    });
 }
 
 void DeskDetailRepository::deskOrderAddingStateCancel() { deskOrderAdding = false; }
@@ -100,8 +135,8 @@ Future<bool> DeskDetailRepository::deskOrderAdd(qint64 memberId, const QList<Ass
     // A paid desk waiting to be cleared is cleared and opened again for this order;
     // a refused clear goes unnoticed, the opening decides.
     DeskDetailHooks* hooks = scope_.read(deskDetailHooksProvider);
-    DeskServiceFeeEnv* env = scope_.read(deskServiceFeeEnvProvider);
-    const qint64 deskId = env && env->deskInService ? env->deskInService().id : 0;
+    DeskInService* served = scope_.read(deskInServiceProvider);
+    const qint64 servedId = served ? served->state().id : 0;
     const DeskOrderDetail held = state();
     QPointer<DeskDetailRepository> self(this);
     hooks->mark(QStringLiteral("selfDeskClear"));
@@ -109,7 +144,7 @@ Future<bool> DeskDetailRepository::deskOrderAdd(qint64 memberId, const QList<Ass
         if (!self) return done.resolve(false);
         DeskDetailHooks* h = self->scope_.read(deskDetailHooksProvider);
         h->mark(QStringLiteral("selfOpenDesk"));
-        h->deskOpen(held.diningNum, deskId, held.remark.value_or(QString())).then(self, [=](bool opened) {
+        h->deskOpen(held.diningNum, servedId, held.remark.value_or(QString())).then(self, [=](bool opened) {
             if (!self) return done.resolve(false);
             if (!opened) {
                 self->deskOrderAdding = false;
@@ -130,10 +165,9 @@ void DeskDetailRepository::deskOrderSend(qint64 memberId, const QList<AssistantA
     (void)memberId;
     QPointer<CheckStandNotifier> sale = scope_.read(checkStandNotifierRiver);
     QPointer<KeloMenuDatabase> menu = scope_.read(keloMenuDatabaseProvider);
-    DeskServiceFeeEnv* env = scope_.read(deskServiceFeeEnvProvider);
     DeskDetailHooks* hooks = scope_.read(deskDetailHooksProvider);
     DeskOrderAddReq req;
-    req.deskId = env && env->deskInService ? env->deskInService().id : 0;
+    req.deskId = deskId;
     if (!goodsRemarks.isEmpty()) req.orderGoodsRemark = goodsRemarks;
     req.remark = orderRemark;
     if (hooks->cashierEquipmentId) req.cashierEquipmentId = hooks->cashierEquipmentId();
@@ -196,8 +230,6 @@ void DeskDetailRepository::deskOrderSend(qint64 memberId, const QList<AssistantA
 
 Future<bool> DeskDetailRepository::diningNumChange(qint64 diningNum) {
     if (diningNum < 1) return Future<bool>::ready(false);
-    DeskServiceFeeEnv* env = scope_.read(deskServiceFeeEnvProvider);
-    const qint64 deskId = env && env->deskInService ? env->deskInService().id : 0;
     Promise<bool> done;
     QPointer<DeskDetailRepository> self(this);
     DeskConsoleApi().deskDiningNumEdit(deskId, diningNum).then(this, [self, done](const Result<BaseApiModel>& r) {
@@ -208,8 +240,6 @@ Future<bool> DeskDetailRepository::diningNumChange(qint64 diningNum) {
 }
 
 Future<bool> DeskDetailRepository::deskAndMemberLink(qint64 memberId) {
-    DeskServiceFeeEnv* env = scope_.read(deskServiceFeeEnvProvider);
-    const qint64 deskId = env && env->deskInService ? env->deskInService().id : 0;
     scope_.read(deskDetailHooksProvider)->mark(QStringLiteral("selfMemberLink"));
     QPointer<ProviderScope> scopeRef(&scope_);
     QPointer<DeskDetailRepository> self(this);
@@ -225,6 +255,138 @@ Future<bool> DeskDetailRepository::deskAndMemberLink(qint64 memberId) {
             if (CheckStandNotifier* sale = scopeRef->read(checkStandNotifierRiver)) sale->handleSelectedMemberInfoClear(true);
         return ok;
     });
+}
+
+Future<bool> DeskDetailRepository::openDeskRemarkChange(const QString& note) {
+    Promise<bool> done;
+    QPointer<DeskDetailRepository> self(this);
+    DeskConsoleApi().openDeskRemarkEdit(deskId, note).then(this, [self, done](const Result<BaseApiModel>& r) {
+        if (!self || !r || r->code != 0) return done.resolve(false);
+        self->fetch().then(self.data(), [done](bool) { done.resolve(true); });
+    });
+    return done.future();
+}
+
+Future<bool> DeskDetailRepository::deskClose(const QString& reason, std::optional<bool> print,
+                                             std::optional<qint64> refundType) {
+    scope_.read(deskDetailHooksProvider)->mark(QStringLiteral("selfDeskClear"));
+    const qint64 closing = deskId;
+    // No table is held while the clear is answered: a pushed reload finds none.
+    deskId = 0;
+    QPointer<DeskDetailRepository> self(this);
+    QPointer<ProviderScope> scopeRef(&scope_);
+    return DeskConsoleApi().deskClose(closing, reason, print, refundType).map([self, scopeRef](const Result<BaseApiModel>& r) {
+        const bool ok = r && r->code == 0;
+        if (!self || !scopeRef) return ok;
+        DeskInService* served = scopeRef->read(deskInServiceProvider);
+        if (!ok) {
+            self->deskId = served ? served->state().id : 0;
+            return ok;
+        }
+        if (served) served->reset();
+        TimerSource& clock = self->timers ? *self->timers : QtTimerSource::shared();
+        clock.singleShot(kPanelReloadDelayMs, self.data(), [scopeRef] {
+            DeskDetailHooks* hooks = scopeRef ? scopeRef->read(deskDetailHooksProvider) : nullptr;
+            if (hooks && hooks->reloadDeskPanel) hooks->reloadDeskPanel();
+        });
+        return ok;
+    });
+}
+
+Future<bool> DeskDetailRepository::deskTransform(bool print, const AssistantDeskItem& target) {
+    const qint64 orderId = state().deskOrderId;
+    const qint64 targetId = target.id;
+    QPointer<DeskDetailRepository> self(this);
+    return guarded(
+        QStringLiteral("selfChangeDesk"), [=] { return DeskConsoleApi().deskTransform(targetId, orderId, print); },
+        [self, targetId] {
+            self->deskId = targetId;
+            (void)self->fetch({.fetchServiceFee = true});
+        });
+}
+
+Future<bool> DeskDetailRepository::deskMerge(const AssistantDeskItem& target) {
+    if (loading_) return Future<bool>::ready(false);
+    const qint64 from = deskId;
+    const qint64 targetId = target.id;
+    Promise<bool> done;
+    QPointer<DeskDetailRepository> self(this);
+    // The merge is answered once the merged order is read, so the page shows it.
+    guarded(QStringLiteral("selfChangeDesk"), [=] { return DeskConsoleApi().deskMerge(targetId, from); }, {})
+        .then(this, [self, targetId, done](bool ok) {
+            if (!ok || !self) return done.resolve(ok);
+            self->deskId = targetId;
+            self->fetch({.fetchServiceFee = true}).then(self.data(), [done](bool) { done.resolve(true); });
+        });
+    return done.future();
+}
+
+Future<bool> DeskDetailRepository::dishTransform(qint64 dishId, const QList<qint64>& ids, qint64 targetDeskId) {
+    DeskOrderDishTransformReq req;
+    req.deskId = targetDeskId;
+    req.deskOrderId = state().deskOrderId;
+    req.dishId = dishId;
+    req.ids = ids;
+    QPointer<DeskDetailRepository> self(this);
+    return DeskConsoleApi().deskOrderDishTransform(req).map([self](const Result<BaseApiModel>& r) {
+        const bool ok = r && r->code == 0;
+        if (ok && self) (void)self->fetch();
+        return ok;
+    });
+}
+
+Future<bool> DeskDetailRepository::goodsRefund(const DeskGoodsRefundReq& req) {
+    QPointer<DeskDetailRepository> self(this);
+    return guarded(
+        QString(), [req] { return DeskConsoleApi().deskGoodsRefund(req); },
+        [self] { (void)self->fetch(); });
+}
+
+Future<bool> DeskDetailRepository::deskOrderPrint(qint64 kitchenPrint, qint64 kitchenAllPrint) {
+    if (loading_) return Future<bool>::ready(false);
+    if (kitchenPrint == 0 && kitchenAllPrint == 0) {
+        toast(t().desk.detail.feedback.selectPrintType);
+        return Future<bool>::ready(false);
+    }
+    DeskDetailHooks* hooks = scope_.read(deskDetailHooksProvider);
+    const QString equipment = hooks->cashierEquipmentId ? hooks->cashierEquipmentId() : QString();
+    const qint64 orderId = state().deskOrderId;
+    QPointer<DeskDetailRepository> self(this);
+    return guarded(
+        QString(), [=] { return DeskConsoleApi().deskOrderPrint(equipment, orderId, kitchenAllPrint, kitchenPrint); },
+        [self] { self->toast(t().desk.detail.printing.sentToPrinter); });
+}
+
+Future<bool> DeskDetailRepository::orderEatInCustomerOrderPrint(qint64 goodsOrderId) {
+    DeskDetailHooks* hooks = scope_.read(deskDetailHooksProvider);
+    const QString equipment = hooks->cashierEquipmentId ? hooks->cashierEquipmentId() : QString();
+    return DeskConsoleApi()
+        .orderEatInCustomerOrderPrint(equipment, state().deskOrderId, goodsOrderId)
+        .map([](const Result<BaseApiModel>& r) { return r && r->code == 0; });
+}
+
+Future<bool> DeskDetailRepository::deskOrderToWillCheck() {
+    const qint64 orderId = state().deskOrderId;
+    QPointer<DeskDetailRepository> self(this);
+    return guarded(
+        QStringLiteral("selfWillCheckout"), [orderId] { return DeskConsoleApi().deskWillCheckout(orderId); },
+        [self] { (void)self->fetch({.notClearMember = true}); });
+}
+
+Future<bool> DeskDetailRepository::deskOrderPayCancel() {
+    const qint64 orderId = state().deskOrderId;
+    QPointer<DeskDetailRepository> self(this);
+    return guarded(
+        QStringLiteral("selfWillCheckoutCancel"), [orderId] { return DeskConsoleApi().deskOrderPayCancel(orderId); },
+        [self] { (void)self->fetch({.notClearMember = true}); });
+}
+
+Future<bool> DeskDetailRepository::cancelRollback() {
+    const qint64 orderId = state().deskOrderId;
+    QPointer<DeskDetailRepository> self(this);
+    return guarded(
+        QStringLiteral("selfPayCancel"), [orderId] { return DeskConsoleApi().deskOrderRollback(orderId); },
+        [self] { (void)self->fetch(); });
 }
 
 }  // namespace kelo

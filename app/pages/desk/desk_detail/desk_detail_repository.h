@@ -1,9 +1,18 @@
 #pragma once
-// The desk detail holder: the open order of the desk in service. fetch()
-// loads it (nothing while a load runs or when no desk is served), drops the
-// sale's member first unless told not to, hands the loaded desk to the sale
-// and after a load with a service fee loads the desk's fees for the desk
-// detail 200 ms later. deskOrderAdd() sends the sale's cart to the desk.
+// The desk detail holder: the open order of the table `deskId` and every
+// operation on it. fetch() loads it (nothing without a table), drops the
+// sale's member first unless told not to, spreads the order's discounts and
+// coupons over its lines, hands the loaded table to the desk in service and
+// after a load with a service fee loads the table's fees 200 ms later. A load
+// asked for while one runs is not lost: one more load follows the running
+// one, so a pushed newer state is read. deskOrderAdd() sends the sale's cart
+// to the table.
+//
+// `loading` guards the load and the operations that change the order as a
+// whole (move, merge, return, kitchen print, bill, undo bill, undo checkout):
+// one of those asked for while another runs is refused at once. Each
+// operation tells the push updater first when the table's status will change
+// by its doing, so this terminal is not told of its own act.
 #include "pages/desk/api/desk_models.h"
 #include "pages/desk/api/desk_requests.h"
 #include "provider/notifier.h"
@@ -13,6 +22,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 namespace kelo {
 
@@ -29,10 +39,18 @@ public:
         bool fetchServiceFee = false;
         bool notClearMember = false;
     };
-    // True when the detail was loaded.
+    // True when the detail was loaded. Asked for while a load runs: answered
+    // by the one load that follows it, which clears the member unless every
+    // waiting caller kept it and loads the fees if any asked.
     Future<bool> fetch(FetchArgs args);
     Future<bool> fetch() { return fetch(FetchArgs{}); }
     bool isLoading() const { return loading_; }
+
+    // The table whose order is held; 0 none. The detail page sets it from its
+    // route, a move or merge follows the order, a clear empties it.
+    qint64 deskId = 0;
+    // The number the next open item added at this table carries.
+    qint64 nextUnNumberedNo = 1;
 
     static constexpr int kAddAcceptedHoldMs = 1000;
     static constexpr int kAddRefusedHoldMs = 2000;
@@ -52,14 +70,49 @@ public:
     // Sends the desk's new party size and reloads the desk; a size below 1
     // sends nothing. True once a sent size was taken and the desk reloaded.
     Future<bool> diningNumChange(qint64 diningNum);
+    // The table's note; the order is read again before the answer.
+    Future<bool> openDeskRemarkChange(const QString& note);
+
+    // Clears the table: while the request is answered no table is held; a
+    // refusal takes the desk in service's back, success empties the desk in
+    // service and reloads the panel's list a second later. The caller leaves
+    // the screens of the table.
+    static constexpr int kPanelReloadDelayMs = 1000;
+    Future<bool> deskClose(const QString& reason, std::optional<bool> print = std::nullopt,
+                           std::optional<qint64> refundType = std::nullopt);
+    // Move the order to `target`, or merge this table into it: the holder then
+    // follows the order to the target and reads it with its fees.
+    Future<bool> deskTransform(bool print, const AssistantDeskItem& target);
+    Future<bool> deskMerge(const AssistantDeskItem& target);
+    // Moves dish lines `ids` of the add-order `dishId` to the table `targetDeskId`.
+    Future<bool> dishTransform(qint64 dishId, const QList<qint64>& ids, qint64 targetDeskId);
+    Future<bool> goodsRefund(const DeskGoodsRefundReq& req);
+    // Kitchen tickets: 1 splits by dish, 1 prints the summary; both 0 is refused with a toast.
+    Future<bool> deskOrderPrint(qint64 kitchenPrint, qint64 kitchenAllPrint);
+    Future<bool> orderEatInCustomerOrderPrint(qint64 goodsOrderId);
+    // Bill, undo bill, undo checkout.
+    Future<bool> deskOrderToWillCheck();
+    Future<bool> deskOrderPayCancel();
+    Future<bool> cancelRollback();
 
     TimerSource* timers = nullptr;  // nullptr: the shared Qt timers
 
 private:
+    struct Trailing {
+        FetchArgs args;
+        Promise<bool> done;
+    };
+    void load(FetchArgs args, Promise<bool> done);
+    // One `loading`-guarded request; false at once while another runs. The
+    // flag drops before `after` runs, so the reload that follows is not refused.
+    Future<bool> guarded(const QString& mark, std::function<Future<Result<BaseApiModel>>()> send,
+                         std::function<void()> after);
+    void toast(const QString& text) const;
     void deskOrderSend(qint64 memberId, const QList<AssistantAddDeskOrderGoodsRemark>& goodsRemarks, Promise<bool> done);
     void deskOrderAddRelease(bool accepted);
     ProviderScope& scope_;
     bool loading_ = false;
+    std::optional<Trailing> trailing_;
 };
 
 inline const Provider<DeskDetailRepository> deskDetailRepositoryProvider{

@@ -61,6 +61,7 @@ protected:
         scope.overrideWith(deskServiceFeeEnvProvider, e);
         desk.id = 5;
         desk.state = 2;
+        repo()->deskId = 5;
     }
     void serveDetail(const QString& createTime, double servicePrice) {
         DeskOrderDetail detail = DeskOrderDetail::empty();
@@ -89,26 +90,34 @@ protected:
     ProviderScope scope;
 };
 
-TEST_F(DeskDetailRepositoryTest, loads_the_served_desk_and_nothing_without_one) {
+TEST_F(DeskDetailRepositoryTest, loads_the_held_table_and_nothing_without_one) {
     serveDetail(u"2025-03-03 09:05:00"_s, 0);
-    desk.id = 0;
+    repo()->deskId = 0;
     EXPECT_FALSE(await(repo()->fetch({.notClearMember = true})));
     EXPECT_TRUE(backend.requests().isEmpty());
 
-    desk.id = 5;
+    repo()->deskId = 5;
     EXPECT_TRUE(await(repo()->fetch({.notClearMember = true})));
     EXPECT_EQ(repo()->state().createTime, u"2025-03-03 09:05:00"_s);
     ASSERT_EQ(backend.requests().size(), 1);
     EXPECT_EQ(last().queryValue(u"deskId"), std::optional<QString>(u"5"_s));
 }
 
-TEST_F(DeskDetailRepositoryTest, a_second_fetch_while_one_runs_sends_nothing) {
+TEST_F(DeskDetailRepositoryTest, loads_asked_for_while_one_runs_are_answered_by_one_more_load) {
     serveDetail(u"2025-03-03 09:05:00"_s, 0);
     Future<bool> first = repo()->fetch({.notClearMember = true});
     EXPECT_TRUE(repo()->isLoading());
-    EXPECT_FALSE(await(repo()->fetch({.notClearMember = true})));
+    // A pushed change arrives while the first answer is on its way: its state
+    // is read by the load that follows, however many ask meanwhile.
+    Future<bool> second = repo()->fetch({.notClearMember = true});
+    Future<bool> third = repo()->fetch({.notClearMember = true});
+    serveDetail(u"2025-03-03 09:06:00"_s, 0);
     EXPECT_TRUE(await(first));
-    EXPECT_EQ(requestsTo(u"api/store/v1/assistant/desk/desk-order"_s), 1);
+    EXPECT_TRUE(await(second));
+    EXPECT_TRUE(await(third));
+    EXPECT_EQ(requestsTo(u"api/store/v1/assistant/desk/desk-order"_s), 2);
+    EXPECT_EQ(repo()->state().createTime, u"2025-03-03 09:06:00"_s);
+    EXPECT_FALSE(repo()->isLoading());
 }
 
 TEST_F(DeskDetailRepositoryTest, a_detail_with_a_service_fee_loads_the_fees_200_ms_later_when_asked) {

@@ -7,6 +7,7 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/desk/desk_detail/desk_detail_hooks.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/desk_in_service.h"
 #include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/settlement/flow/timer_source.h"
@@ -68,7 +69,10 @@ protected:
         };
         hooks->cashierEquipmentId = [] { return u"EQ-1"_s; };
         scope.overrideWith(deskDetailHooksProvider, hooks);
-        sale->deskInService.id = 6;
+        AssistantDeskItem served;
+        served.id = 6;
+        scope.read(deskInServiceProvider)->set(served);
+        repo()->deskId = 6;
         for (const QString& path : {u"api/store/v1/assistant/cart/empty-cart"_s, kClear, kLink})
             backend.addRule({.path = path, .body = envelope(0)});
         DeskOrderDetail detail = DeskOrderDetail::empty();

@@ -205,6 +205,7 @@ protected:
         scope.overrideWith(deskServiceFeeEnvProvider, e);
         desk.id = 8;
         desk.state = 2;
+        scope.read(deskDetailRepositoryProvider)->deskId = 8;
         serveCart();
     }
     void serveCart(int code = 0) {

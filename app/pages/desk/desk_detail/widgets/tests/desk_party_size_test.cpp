@@ -86,6 +86,7 @@ protected:
         order.deskInfo.holdNum = 6;
         order.deskInfo.name = u"A12"_s;
         repo()->setState(order);
+        repo()->deskId = 5;
         answerLoad(order);
         backend.addRule({.path = kEditPath, .body = *Json::parse(R"({"code":0,"msg":"ok","data":null})")});
     }

@@ -1,0 +1,270 @@
+#include "pages/desk/desk_detail/page/desk_detail_page.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/customer/member_info/member_info_card.h"
+#include "pages/customer/member_lookup/member_drawer.h"
+#include "pages/desk/desk_console/state/desk_panel_state.h"
+#include "pages/desk/desk_console/state/desk_status_updater.h"
+#include "pages/desk/desk_detail/desk_cost_time.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/desk_in_service.h"
+#include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
+#include "pages/desk/desk_detail/page/desk_detail_actions.h"
+#include "pages/desk/desk_detail/page/desk_detail_parts.h"
+#include "pages/desk/desk_detail/widgets/desk_dining_num_editor.h"
+#include "pages/desk/texts/desk_i18n.h"
+#include "provider/provider_scope.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+namespace {
+
+constexpr int kSideWidth = 360;
+
+QWidget* header(ProviderScope& scope, QWidget* page) {
+    const DeskOrderDetail& order = scope.read(deskDetailRepositoryProvider)->state();
+    const AssistantDeskItem& desk = scope.read(deskInServiceProvider)->state();
+    const auto& tx = t().desk.detail;
+    auto* box = new QWidget;
+    box->setObjectName(u"deskDetailHeader"_s);
+    box->setAttribute(Qt::WA_StyledBackground, true);
+    box->setStyleSheet(u"#deskDetailHeader { background: #FFFFFF; }"_s);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 12, 0);
+    row->setSpacing(0);
+
+    auto* left = new QWidget(box);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(0);
+    // Title bar: Back, the table's full name, its status.
+    auto* title = new QWidget(left);
+    title->setFixedHeight(60);
+    auto* titleRow = new QHBoxLayout(title);
+    titleRow->setContentsMargins(12, 0, 16, 0);
+    auto* back = new KeloTapArea(title);
+    back->setObjectName(u"deskDetailBack"_s);
+    back->setMinimumSize(88, 48);
+    auto* backRow = new QHBoxLayout(back);
+    backRow->setContentsMargins(0, 0, 0, 0);
+    backRow->setSpacing(4);
+    auto* chevron = new QLabel(KeloIcon::chevronLeft.text(), back);
+    chevron->setFont(keloIconFont(20));
+    backRow->addWidget(chevron);
+    backRow->addWidget(keloLabel(tx.header.back, 16, 400, KeloColor::text, back));
+    backRow->addStretch(1);
+    QPointer<ProviderScope> scopeRef(&scope);
+    QObject::connect(back, &KeloTapArea::tapped, page, [page, scopeRef] {
+        if (!scopeRef) return;
+        const qint64 state = scopeRef->read(deskDetailRepositoryProvider)->state().state;
+        if (DeskPanelDeskLs* desks = scopeRef->peek(deskPanelDeskLsProvider)) (void)desks->fetch();
+        if (DeskStatusUpdater* updater = scopeRef->read(deskStatusUpdater))
+            updater->registerPage(updater->pageContext, u"/desk/panel"_s);
+        KeloNavigator::pop(page, state);
+    });
+    titleRow->addWidget(back);
+    auto* name = keloLabel(deskDetailFullNameText(t(), desk.name, desk.title, desk.floorName), 18, 600,
+                           KeloColor::text, title);
+    name->setObjectName(u"deskDetailName"_s);
+    name->setAlignment(Qt::AlignCenter);
+    titleRow->addWidget(name, 1);
+    auto* status = keloLabel(deskDetailStatusText(t(), order.state), 16, 600, deskStatusColor(order.state), title);
+    status->setObjectName(u"deskDetailStatus"_s);
+    status->setMinimumWidth(88);
+    status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    titleRow->addWidget(status);
+    leftColumn->addWidget(title);
+
+    // Overview: opening time and elapsed, then the three counts.
+    auto* overview = new QWidget(left);
+    overview->setFixedHeight(64);
+    auto* overviewRow = new QHBoxLayout(overview);
+    overviewRow->setContentsMargins(16, 0, 16, 0);
+    overviewRow->setSpacing(32);
+    const std::optional<QString> payTime = order.payTime.size() >= 7 ? std::optional<QString>(order.payTime) : std::nullopt;
+    auto* opened = keloLabel(tx.header.openTimeAndElapsed(order.createTime,
+                                                          deskCostTimeGet(order.createTime, payTime, QDateTime::currentDateTime())),
+                             14, 400, KeloColor::secondaryText, overview);
+    opened->setObjectName(u"deskDetailOpenTime"_s);
+    overviewRow->addWidget(opened, 1);
+    auto count = [overview, overviewRow](const QString& objectName, const QString& label, qint64 n, const QColor& colour) {
+        auto* l = new QLabel(overview);
+        l->setObjectName(objectName);
+        l->setTextFormat(Qt::RichText);
+        l->setFont(KeloTheme::font(16, 600));
+        l->setText(u"%1: <span style=\"color:%2\">%3</span>"_s.arg(label.toHtmlEscaped(), colour.name()).arg(n));
+        overviewRow->addWidget(l);
+    };
+    count(u"deskDetailAllGoods"_s, tx.header.allGoods, order.allGoodsNum, KeloColor::text);
+    count(u"deskDetailOrderedGoods"_s, tx.header.orderedGoods, order.orderGoodsNum, QColor(0x00, 0xA8, 0x70));
+    count(u"deskDetailRefundedGoods"_s, tx.header.refundedGoods, order.refundGoodsNum, KeloColor::danger);
+    leftColumn->addWidget(overview);
+    row->addWidget(left, 1);
+
+    // Right: party size and table actions, then the member card.
+    auto* right = new QWidget(box);
+    right->setFixedWidth(kSideWidth);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(12, 4, 12, 8);
+    rightColumn->setSpacing(4);
+    auto* operators = new QWidget(right);
+    operators->setFixedHeight(50);
+    auto* operatorRow = new QHBoxLayout(operators);
+    operatorRow->setContentsMargins(0, 0, 0, 0);
+    operatorRow->setSpacing(8);
+    operatorRow->addWidget(new DeskDiningNumEditor(QSize(164, 40), {}, operators));
+    operatorRow->addWidget(deskOperationMenuButton(page, operators));
+    operatorRow->addStretch(1);
+    rightColumn->addWidget(operators);
+    const MemberSearchModel member = scope.read(checkStandNotifierRiver)->selectedMemberInfo;
+    QPointer<QWidget> pageRef(page);
+    auto* card = new MemberInfoCard(
+        {.member = member, .width = 336, .from = MemberDrawerFrom::right, .scene = CustomerStrategyScene::checkstand,
+         .openDrawer = [pageRef](MemberDrawerFrom) {
+             if (KeloScaffold* s = pageRef ? KeloScaffold::of(pageRef) : nullptr) s->openEndDrawer();
+         },
+         .fromPath = QString::fromLatin1(kDeskDetailRoute),
+         .onMemberCardBought = [scopeRef] {
+             if (!scopeRef || scopeRef->read(deskInServiceProvider)->state().id <= 0) return;
+             (void)scopeRef->read(deskDetailRepositoryProvider)
+                 ->deskAndMemberLink(scopeRef->read(checkStandNotifierRiver)->selectedMemberInfo.id);
+         }},
+        right);
+    card->setObjectName(u"deskDetailMemberCard"_s);
+    rightColumn->addWidget(card);
+    row->addWidget(right);
+    return box;
+}
+
+// The big Order button of a table opened and not yet ordered.
+QWidget* orderButtonBody(QWidget* page) {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->addStretch(1);
+    auto* order = new KeloButton({.type = KeloButtonType::primary, .text = t().desk.detail.operator_.addOrder,
+                                  .size = {300, 90}, .fontSize = 24, .fillColor = QColor(0x00, 0xA8, 0x70)},
+                                 body);
+    order->setObjectName(u"deskDetailAddOrder"_s);
+    auto* icon = new QLabel(KeloIcon::order1.text());
+    icon->setFont(keloIconFont(28));
+    icon->setStyleSheet(u"color: white; background: transparent;"_s);
+    order->setPrefix(icon);
+    QPointer<QWidget> pageRef(page);
+    QObject::connect(order, &KeloTapArea::tapped, page, [pageRef] {
+        if (pageRef) deskToAddDish(pageRef);
+    });
+    column->addWidget(order, 0, Qt::AlignCenter);
+    column->addStretch(1);
+    return body;
+}
+
+}  // namespace
+
+DeskDetailPage::DeskDetailPage(qint64 deskId, QWidget* parent) : QWidget(parent), deskId_(deskId) {
+    setObjectName(u"deskDetailPage"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    loadingView_ = new KeloPageLoading({}, this);
+    loadingView_->setObjectName(u"deskDetailLoading"_s);
+    column->addWidget(loadingView_);
+}
+
+DeskDetailPage::~DeskDetailPage() {
+    // The next discount page starts from a cart of its own.
+    if (scope_) scope_->invalidate(deskOrderCartLsRepoProvider);
+}
+
+void DeskDetailPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!started_) start();
+}
+
+void DeskDetailPage::start() {
+    started_ = true;
+    scope_ = ProviderScope::of(this);
+    if (!scope_) scope_ = ProviderScope::root();
+    if (!scope_) return;
+    deskDetailRegister(this);
+    QPointer<DeskDetailPage> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self || !self->scope_) return;
+            DeskDetailRepository* detail = self->scope_->read(deskDetailRepositoryProvider);
+            detail->deskId = self->deskId_;
+            detail->fetch({.fetchServiceFee = true}).then(self.data(), [self](bool) {
+                QTimer::singleShot(kLoadingTailMs, self.data(), [self] {
+                    if (!self) return;
+                    self->loading_ = false;
+                    self->rebuild();
+                });
+            });
+        },
+        Qt::QueuedConnection);
+    DeskDetailRepository* detail = scope_->read(deskDetailRepositoryProvider);
+    connect(detail, &Notifier::changed, this, [this] {
+        if (!loading_) rebuild();
+    });
+    connect(scope_->read(deskInServiceProvider), &Notifier::changed, this, [this] {
+        if (!loading_) rebuild();
+    });
+}
+
+void DeskDetailPage::rebuild() {
+    if (!scope_) return;
+    ProviderScope& scope = *scope_;
+    if (loadingView_) {
+        delete loadingView_;
+        loadingView_ = nullptr;
+        scaffold_ = new KeloScaffold(nullptr, this);
+        scaffold_->setBackgroundColor(KeloColor::white);
+        scaffold_->setEndDrawer(new MemberDrawer(QString::fromLatin1(kDeskDetailRoute)));
+        layout()->addWidget(scaffold_);
+    }
+    const DeskOrderDetail& order = scope.read(deskDetailRepositoryProvider)->state();
+    auto* content = new QWidget;
+    content->setObjectName(u"deskDetailContent"_s);
+    content->setAttribute(Qt::WA_StyledBackground, true);
+    content->setStyleSheet(u"#deskDetailContent { background: #F2F5F8; }"_s);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header(scope, this));
+    column->addSpacing(12);
+    if (order.state == 1) {
+        column->addWidget(deskNoteAndDepositRow(this, false));
+        column->addWidget(orderButtonBody(this), 1);
+    } else {
+        auto* body = new QWidget(content);
+        auto* row = new QHBoxLayout(body);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(deskOrderList(this), 1);
+        row->addWidget(deskOperatorPanel(this));
+        column->addWidget(body, 1);
+    }
+    scaffold_->setBody(content);
+    content_ = content;
+    shownState_ = order.state;
+}
+
+}  // namespace kelo

@@ -1,0 +1,44 @@
+#pragma once
+// The screen of one table in service ("/desk/detail", the table's id as its
+// argument): a loading phase until 100 ms after its first load, then the
+// header (name, status, opening time and counts, party size, table actions,
+// member card) over either the Order button (a table opened and not yet
+// ordered, with its note and deposit row) or the order list beside the
+// operator panel. It rebuilds on every change of the table's order, points
+// the push updater at itself, and leaving it drops the discount cart so the
+// next discount page starts afresh. Back closes it with the table's state.
+#include <QPointer>
+#include <QWidget>
+
+namespace kelo {
+
+class KeloScaffold;
+class ProviderScope;
+
+class DeskDetailPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kLoadingTailMs = 100;
+    explicit DeskDetailPage(qint64 deskId, QWidget* parent = nullptr);
+    ~DeskDetailPage() override;
+
+    bool isLoading() const { return loading_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void start();
+    void rebuild();
+
+    qint64 deskId_;
+    bool started_ = false;
+    bool loading_ = true;
+    qint64 shownState_ = -99;
+    QPointer<ProviderScope> scope_;
+    KeloScaffold* scaffold_ = nullptr;
+    QWidget* loadingView_ = nullptr;
+    QPointer<QWidget> content_;
+};
+
+}  // namespace kelo

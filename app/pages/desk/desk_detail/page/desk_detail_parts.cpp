@@ -1,0 +1,660 @@
+#include "pages/desk/desk_detail/page/desk_detail_parts.h"
+
+#include "i18n/label_text.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/desk/api/desk_console_api.h"
+#include "pages/desk/desk_detail/desk_detail_hooks.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
+#include "pages/desk/desk_detail/page/desk_detail_actions.h"
+#include "pages/desk/desk_detail/page/desk_order_print_dialog.h"
+#include "pages/desk/texts/desk_i18n.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/provider_scope.h"
+#include "utils/decimal.h"
+#include "utils/format/currency_format.h"
+#include "widgets/business/small_business_widgets.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_lines.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QGuiApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+namespace {
+
+const QColor kGreen{0x00, 0xA8, 0x70};
+const QColor kOrange{0xED, 0x7B, 0x2F};
+const QColor kBlue{0x47, 0x87, 0xF0};
+const QColor kPageGrey{0xF2, 0xF5, 0xF8};
+const QColor kLightGrey{0xC9, 0xCD, 0xD4};
+constexpr int kPanelWidth = 360;
+
+ProviderScope* pageScope(QWidget* w) {
+    ProviderScope* s = w ? ProviderScope::of(w) : nullptr;
+    return s ? s : ProviderScope::root();
+}
+
+const DeskOrderDetail& orderOf(QWidget* page) { return pageScope(page)->read(deskDetailRepositoryProvider)->state(); }
+
+QString money(QWidget* page, double value) { return CurrencyFormat::formatByRef(pageScope(page), value); }
+
+QLabel* iconLabel(const KeloIconData& glyph, int size, const QColor& colour, QWidget* parent = nullptr) {
+    auto* l = new QLabel(glyph.text(), parent);
+    l->setFont(keloIconFont(size));
+    l->setStyleSheet(u"background: transparent; color: %1;"_s.arg(colour.name()));
+    return l;
+}
+
+QWidget* plainBox(const QString& name, const QColor& background) {
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    w->setAttribute(Qt::WA_StyledBackground, true);
+    w->setStyleSheet(u"#%1 { background: %2; }"_s.arg(name, background.name()));
+    return w;
+}
+
+KeloButton* actionButton(const QString& name, const QString& text, const QColor& fill, QSize size,
+                         const KeloIconData* glyph = nullptr, bool disabled = false) {
+    // English labels are longer: they take a smaller type to stay whole on the same buttons.
+    const int type = LocaleSettings::instance().currentLocale() == AppLocale::zh ? 20 : 16;
+    auto* b = new KeloButton({.type = KeloButtonType::primary, .text = text, .size = size, .fontSize = type,
+                              .fillColor = disabled ? kLightGrey : fill});
+    b->setObjectName(name);
+    if (glyph) b->setPrefix(iconLabel(*glyph, type, KeloColor::white));
+    return b;
+}
+
+// A dialog route over the whole screen: the card sits under `anchor`, a tap beside it closes it.
+class DropDownLayer : public QWidget {
+public:
+    DropDownLayer(QWidget* card, QPoint at, QSize size) : card_(card) {
+        resize(size);
+        card->setParent(this);
+        card->move(at);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (!card_->geometry().contains(e->position().toPoint())) KeloNavigator::pop(this);
+    }
+
+private:
+    QWidget* card_;
+};
+
+void showDepositExists(QWidget* context, const DeskOrderDetail& order) {
+    const auto& tx = t().desk.detail.header.operationMenu;
+    auto* alert = new KeloAlertCustom({.title = t().common.tip, .confirmText = t().deposit.common.depositInfo});
+    auto* text = new QLabel;
+    text->setObjectName(u"deskDepositExists"_s);
+    text->setTextFormat(Qt::RichText);
+    text->setFont(KeloAlertCustom::contentFont());
+    text->setText(tx.depositExistsPrefix.toHtmlEscaped() + u"<span style=\"color:#ED7B2F\">"_s +
+                  order.deskInfo.name.toHtmlEscaped() + u"</span>"_s + tx.depositExistsSuffix.toHtmlEscaped());
+    alert->setContentWidget(text);
+    (void)KeloNavigator::showDialog(context, alert);
+}
+
+void clearTable(QWidget* page) {
+    ProviderScope* scope = pageScope(page);
+    const DeskOrderDetail order = orderOf(page);
+    const qint64 s = order.state;
+    if (s != 4 && order.depositInfo && order.depositInfo->has) return showDepositExists(page, order);
+    QPointer<QWidget> pageRef(page);
+    QPointer<ProviderScope> scopeRef(scope);
+    if (s == 1 || s == 4) {
+        showKeloAlert(page, {.title = t().desk.detail.operator_.clearDeskConfirmTitle}).then(page, [pageRef, scopeRef, s](DialogResult r) {
+            if (r != 1 || !pageRef || !scopeRef) return;
+            // The cart and the discount cart go once the table is cleared: a refused clear keeps them.
+            deskCloseFrom(pageRef, deskClearReasonText(s)).then(scopeRef.data(), [scopeRef](bool ok) {
+                if (!ok || !scopeRef) return;
+                if (CheckStandNotifier* sale = scopeRef->read(checkStandNotifierRiver))
+                    (void)sale->cartGoodsEmpty({.removeOnline = true});
+                scopeRef->invalidate(deskOrderCartLsRepoProvider);
+            });
+        });
+        return;
+    }
+    // A table with dishes needs the clear-reason dialog, which is not part of this screen yet.
+    KeloNavigator::showToast(page, t().desk.detail.clearReason.required);
+}
+
+void openOperationMenu(QWidget* page, QWidget* button) {
+    const DeskOrderDetail& order = orderOf(page);
+    const auto& tx = t().desk.detail.header.operationMenu;
+    auto* card = plainBox(u"deskOperationMenuCard"_s, KeloColor::white);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    auto entry = [&](const QString& id, const QString& label, const KeloIconData& glyph) {
+        auto* row = new KeloTapArea(card);
+        row->setObjectName(u"deskOperation:"_s + id);
+        row->setAttribute(Qt::WA_StyledBackground, true);
+        row->setStyleSheet(u"background: #EEF0FE; border-radius: 4px;"_s);
+        row->setFixedSize(160, 48);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(16, 0, 16, 0);
+        h->setSpacing(8);
+        h->addWidget(iconLabel(glyph, 18, KeloColor::accent, row));
+        h->addWidget(keloLabel(label, 16, 600, KeloColor::text, row), 1);
+        column->addWidget(row);
+        return row;
+    };
+    QPointer<QWidget> pageRef(page);
+    entry(u"changeDesk"_s, tx.changeDesk, KeloIcon::refresh);
+    KeloTapArea* clear = entry(u"clearDesk"_s, tx.clearDesk, KeloIcon::rollback);
+    QObject::connect(clear, &KeloTapArea::tapped, page, [pageRef, clear] {
+        KeloNavigator::pop(clear);
+        if (pageRef) clearTable(pageRef);
+    });
+    if (order.state != 4 && order.mergeDeskAimOrderId.value_or(0) == 0 && order.isMerge.value_or(0) == 0) {
+        KeloTapArea* merge = entry(u"mergeDesk"_s, tx.mergeDesk, KeloIcon::merge);
+        QObject::connect(merge, &KeloTapArea::tapped, page, [pageRef, merge] {
+            KeloNavigator::pop(merge);
+            if (!pageRef) return;
+            const DeskOrderDetail& o = orderOf(pageRef);
+            if (o.depositInfo && o.depositInfo->has) showDepositExists(pageRef, o);
+        });
+    }
+    card->adjustSize();
+    KeloRouteStack* stack = KeloRouteStack::of(page);
+    if (!stack) return;
+    const QPoint at = button->mapTo(stack, QPoint(-12, button->height() + 10));
+    auto* layer = new DropDownLayer(card, at, stack->size());
+    layer->setObjectName(u"deskOperationMenuLayer"_s);
+    (void)KeloNavigator::showDialog(page, layer, {.barrierColor = Qt::transparent});
+}
+
+QString specText(const AssistantAddGoodsItem& dish) {
+    QString s = dish.specName;
+    for (const GoodsCartExtra& a : dish.attrStruct) s += u'/' + a.name;
+    for (const GoodsCartExtra& i : dish.ingredientStruct) s += u'/' + i.name + u"  x"_s + QString::number(i.number);
+    if (s.startsWith(u'/')) s.remove(0, 1);
+    return s;
+}
+
+QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderState, bool orderUnit) {
+    const auto& tx = t().desk.detail.order;
+    const bool returned = dish.state == -1;
+    const QColor dark = returned ? kLightGrey : KeloColor::text;
+    const QColor mid = returned ? kLightGrey : KeloColor::secondaryText;
+    auto* row = new QWidget;
+    row->setObjectName(u"deskDishRow"_s);
+    row->setProperty("returned", returned);
+    auto* outer = new QVBoxLayout(row);
+    outer->setContentsMargins(16, 8, 16, 8);
+    outer->setSpacing(4);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(12);
+    auto* dot = new QLabel(u"●"_s, row);
+    dot->setStyleSheet(u"color: %1;"_s.arg((returned ? KeloColor::danger : kGreen).name()));
+    line->addWidget(dot, 0, Qt::AlignTop);
+    auto* info = new QVBoxLayout;
+    info->setSpacing(2);
+    auto* name = keloLabel(dish.goodsName, 16, 600, dark, row);
+    name->setObjectName(u"deskDishName"_s);
+    name->setWordWrap(true);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(6);
+    if (dish.waitCall == 1) {
+        auto* held = new CashierDiscountTag(tx.waitCallTag, KeloColor::accent);
+        held->setObjectName(u"deskDishHeld"_s);
+        nameRow->addWidget(held);
+    }
+    nameRow->addWidget(name, 1);
+    info->addLayout(nameRow);
+    if (dish.notJoinDiscountPrice > 0) {
+        const double amount = Decimal::multi(dish.notJoinDiscountPrice, double(dish.num));
+        info->addWidget(keloLabel(tx.notJoinDiscountAmount + money(page, amount), 12, 400, mid, row));
+    }
+    auto* tags = new QHBoxLayout;
+    tags->setSpacing(4);
+    if (dish.goodsType == 2) tags->addWidget(new CashierDiscountTag(tx.weightedTag, kOrange, KeloColor::white));
+    if (dish.isTempGoods == 1) tags->addWidget(new CashierDiscountTag(t().checkstand.goodsItem.tempTag, KeloColor::accent, KeloColor::white));
+    else if (dish.isTimePriceGoods == 1) tags->addWidget(new CashierDiscountTag(tx.marketPriceTag, KeloColor::accentLight, KeloColor::accent));
+    if (dish.saleMethod == 2) tags->addWidget(new CashierDiscountTag(tx.exclusiveTag, QColor(0xFF, 0xF3, 0xE8), kOrange));
+    if (tags->count() > 0) {
+        tags->addStretch(1);
+        info->addLayout(tags);
+    } else {
+        delete tags;
+    }
+    if (const QString spec = specText(dish); !spec.isEmpty()) {
+        auto* l = keloLabel(spec, 13, 400, mid, row);
+        l->setObjectName(u"deskDishSpec"_s);
+        l->setWordWrap(true);
+        info->addWidget(l);
+    }
+    for (const AssistantAddGoodsItem& part : dish.subCartItem.value_or(QList<AssistantAddGoodsItem>{})) {
+        QString text = part.goodsName + u" x"_s + QString::number(part.num);
+        if (const QString s = specText(part); !s.isEmpty()) text += u" ("_s + s + u')';
+        info->addWidget(keloLabel(text, 13, 400, mid, row));
+    }
+    line->addLayout(info, 1);
+    auto* amounts = new QVBoxLayout;
+    amounts->setSpacing(2);
+    auto* price = keloLabel(money(page, dish.totalPrice), 16, 600, dark, row);
+    price->setAlignment(Qt::AlignRight);
+    amounts->addWidget(price);
+    QString qty = dish.goodsType == 2 ? QString(u"x"_s + QString::number(dish.weightValue, 'g', 12) + dish.weightUnitText)
+                                      : QString(u"x "_s + QString::number(dish.num));
+    if (dish.goodsType == 2 && dish.weightValue == std::floor(dish.weightValue)) qty = u"x"_s + QString::number(qint64(dish.weightValue)) + u".0"_s + dish.weightUnitText;
+    if (orderUnit && dish.goodsType == 0) qty += dish.unit.isEmpty() ? tx.defaultUnit : dish.unit;
+    auto* count = keloLabel(qty, 14, 400, mid, row);
+    count->setObjectName(u"deskDishCount"_s);
+    count->setAlignment(Qt::AlignRight);
+    amounts->addWidget(count);
+    auto* amountBox = new QWidget(row);
+    amountBox->setFixedWidth(110);
+    amountBox->setLayout(amounts);
+    line->addWidget(amountBox, 0, Qt::AlignTop);
+    auto* state = keloLabel(returned ? tx.refunded : tx.ordered, 14, 400, returned ? KeloColor::danger : KeloColor::secondaryText, row);
+    state->setFixedWidth(70);
+    state->setAlignment(Qt::AlignCenter);
+    line->addWidget(state, 0, Qt::AlignTop);
+    auto* actionSlot = new QWidget(row);
+    actionSlot->setFixedSize(80, 48);
+    if (!returned && orderState < 3) {
+        auto* ret = new KeloButton({.type = KeloButtonType::outline, .text = tx.refundDish, .size = {80, 48}, .fontSize = 14}, actionSlot);
+        ret->setObjectName(u"deskDishReturn"_s);
+    }
+    line->addWidget(actionSlot, 0, Qt::AlignTop);
+    outer->addLayout(line);
+    if (!dish.remark.trimmed().isEmpty()) {
+        auto* remark = keloLabel(dish.remark, 13, 400, mid, row);
+        remark->setObjectName(u"deskDishRemark"_s);
+        remark->setWordWrap(true);
+        remark->setContentsMargins(24, 0, 0, 0);
+        outer->addWidget(remark);
+    }
+    auto* discounts = new QHBoxLayout;
+    discounts->setContentsMargins(24, 0, 0, 0);
+    discounts->setSpacing(6);
+    if (dish.cashierDiscount) {
+        const auto& d = *dish.cashierDiscount;
+        const QColor colour = keloHexColor(d.color.value_or(QString()), QColor());
+        discounts->addWidget(new CashierDiscountTag(
+            CashierDiscountTag::singleCashierDiscountNameGet(CurrencyFormat::symbolByRef(pageScope(page)), d.discountType, d.discountValue),
+            colour.isValid() ? colour : KeloColor::accent));
+    }
+    if (dish.tiktokDiscount) discounts->addWidget(new CashierDiscountTag(dish.tiktokDiscount->title, QColor(0x16, 0x18, 0x23)));
+    if (dish.meituanDiscount) discounts->addWidget(new CashierDiscountTag(dish.meituanDiscount->title, QColor(0xFF, 0xD1, 0x00), KeloColor::text));
+    if (discounts->count() > 0) {
+        discounts->addStretch(1);
+        outer->addLayout(discounts);
+    } else {
+        delete discounts;
+    }
+    return row;
+}
+
+QWidget* addOrderCard(QWidget* page, const AssistantAddGoodsOrder& batch, qint64 orderState, bool orderUnit) {
+    const auto& tx = t().desk.detail.order;
+    auto* card = plainBox(u"deskAddOrder%1"_s.arg(batch.id), KeloColor::white);
+    card->setProperty("addOrderId", batch.id);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(0);
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(16, 0, 16, 4);
+    head->setSpacing(8);
+    head->addWidget(keloLabel(tx.orderTimeAndOperator(batch.createTime, deskOrderOperatorText(t(), batch.orderMemberType)), 14,
+                              400, KeloColor::secondaryText, card),
+                    1);
+    bool anyOrdered = false;
+    for (const AssistantAddGoodsItem& d : batch.addGoods) anyOrdered = anyOrdered || d.state != -1;
+    if (orderState == 2 && anyOrdered) {
+        auto* print = new KeloButton({.type = KeloButtonType::primary, .text = tx.printCustomerOrder, .size = {110, 40}, .fontSize = 14}, card);
+        print->setObjectName(u"deskPrintBill"_s);
+        const qint64 batchId = batch.id;
+        QPointer<QWidget> pageRef(page);
+        QObject::connect(print, &KeloTapArea::tapped, page, [pageRef, batchId] {
+            if (!pageRef) return;
+            QPointer<ProviderScope> scopeRef(pageScope(pageRef));
+            auto* alert = new KeloAlertCustom({.title = t().desk.detail.order.printReceiptTitle,
+                                               .content = t().desk.detail.order.printCustomerOrderConfirm,
+                                               .confirmText = t().desk.detail.order.print});
+            QPointer<KeloAlertCustom> alertRef(alert);
+            // The confirmation stays up until the bill was printed.
+            auto* actions = new KeloAlertCustom({}, {});
+            delete actions;
+            QObject::connect(alert->footer()->confirmButton(), &KeloTapArea::tapped, alert, [alertRef, scopeRef, batchId] {
+                if (!scopeRef) return;
+                scopeRef->read(deskDetailRepositoryProvider)->orderEatInCustomerOrderPrint(batchId).then(alertRef.data(), [alertRef](bool ok) {
+                    if (ok && alertRef) KeloNavigator::pop(alertRef);
+                });
+            });
+            (void)KeloNavigator::showDialog(pageRef, alert);
+        });
+        head->addWidget(print);
+        auto* move = new KeloButton({.type = KeloButtonType::primary, .text = tx.transformDish, .size = {80, 40}, .fontSize = 14}, card);
+        move->setObjectName(u"deskTransformDish"_s);
+        head->addWidget(move);
+    }
+    column->addLayout(head);
+    for (const AssistantAddGoodsItem& d : batch.addGoods) column->addWidget(dishRow(page, d, orderState, orderUnit));
+    if (!batch.remark.isEmpty()) {
+        auto* remark = keloLabel(labelled(tx.remarkPrefix, batch.remark), 14, 400, KeloColor::danger, card);
+        remark->setContentsMargins(16, 4, 16, 0);
+        column->addWidget(remark);
+    }
+    return card;
+}
+
+class SummaryLine : public QWidget {
+public:
+    SummaryLine(const QString& name, const QString& title, const QString& value, const QString& size,
+                const QColor& valueColour = QColor(), bool topRule = false)
+        : topRule_(topRule) {
+        setObjectName(name);
+        setFixedWidth(kPanelWidth);
+        const bool small = size == u"small";
+        const int titleSize = size == u"big" ? 20 : small ? 14 : 16;
+        const QColor base = small ? KeloColor::secondaryText : KeloColor::text;
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, small ? 2 : 10, 16, 2);
+        row->addWidget(keloLabel(title, titleSize, small ? 400 : 600, base, this), 1);
+        auto* v = keloLabel(value, small ? 14 : titleSize + 4, small ? 400 : 600, valueColour.isValid() ? valueColour : base, this);
+        v->setObjectName(name + u"Value"_s);
+        row->addWidget(v);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!topRule_) return;
+        QPainter p(this);
+        p.setPen(KeloColor::separator);
+        p.drawLine(16, 0, width() - 16, 0);
+    }
+
+private:
+    bool topRule_;
+};
+
+}  // namespace
+
+QColor deskStatusColor(qint64 state) {
+    switch (state) {
+    case 0: return KeloColor::secondaryText;
+    case 1: return kGreen;
+    case 2: return KeloColor::danger;
+    case 3: return kOrange;
+    case 4: return kBlue;
+    default: return KeloColor::text;
+    }
+}
+
+QString deskDishSpecText(const AssistantAddGoodsItem& dish) { return specText(dish); }
+
+QWidget* deskOperationMenuButton(QWidget* page, QWidget* parent) {
+    auto* b = new KeloButton({.type = KeloButtonType::outline, .text = t().desk.detail.header.operationMenu.title,
+                              .size = {LocaleSettings::instance().currentLocale() == AppLocale::zh ? 140 : 150, 40}, .fontSize = 14},
+                             parent);
+    b->setObjectName(u"deskOperationMenu"_s);
+    b->setPrefix(iconLabel(KeloIcon::deskOperations, 16, KeloColor::text));
+    b->setSuffix(iconLabel(KeloIcon::arrowDown, 14, KeloColor::text));
+    QPointer<QWidget> pageRef(page);
+    QPointer<KeloButton> self(b);
+    QObject::connect(b, &KeloTapArea::tapped, page, [pageRef, self] {
+        if (pageRef && self) openOperationMenu(pageRef, self);
+    });
+    return b;
+}
+
+QWidget* deskNoteAndDepositRow(QWidget* page, bool inList) {
+    const DeskOrderDetail& order = orderOf(page);
+    const auto& tx = t().desk.detail.header;
+    auto* row = plainBox(u"deskNoteRow"_s, inList ? kPageGrey : KeloColor::white);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(16, 8, 16, 8);
+    h->setSpacing(10);
+    auto* note = new KeloTapArea(row);
+    note->setObjectName(u"deskNoteEdit"_s);
+    note->setMinimumHeight(44);
+    auto* noteRow = new QHBoxLayout(note);
+    noteRow->setContentsMargins(0, 0, 0, 0);
+    noteRow->setSpacing(4);
+    auto* noteText = keloLabel(labelled(tx.deskRemarkPrefix, order.remark.value_or(QString())), 14, 400, KeloColor::text, note);
+    noteText->setObjectName(u"deskNoteText"_s);
+    noteRow->addWidget(noteText);
+    noteRow->addWidget(iconLabel(KeloIcon::edit, 16, KeloColor::accent, note));
+    noteRow->addStretch(1);
+    h->addWidget(note, 1);
+    ProviderScope* scope = pageScope(page);
+    const bool depositOpen = scope->read(storeInfoRpProvider)->state().depositOpen.value_or(false);
+    const bool hasDeposit = order.depositInfo && order.depositInfo->has;
+    const auto& dep = t().deposit;
+    if (hasDeposit) {
+        auto* info = new QLabel(row);
+        info->setObjectName(u"deskDepositShown"_s);
+        info->setTextFormat(Qt::RichText);
+        info->setFont(KeloTheme::font(14));
+        const bool zh = LocaleSettings::instance().currentLocale() == AppLocale::zh;
+        info->setText(QString(dep.state.collected + (zh ? QString() : u" "_s) + dep.common.deposit + u": "_s).toHtmlEscaped() +
+                      u"<span style=\"color:#E34D59\">%1</span>"_s.arg(money(page, order.depositInfo->deposit).toHtmlEscaped()) +
+                      u"  <span style=\"color:#5369F8\">%1 &gt;</span>"_s.arg(dep.common.view.toHtmlEscaped()));
+        h->addWidget(info);
+    } else if (depositOpen) {
+        const bool zh = LocaleSettings::instance().currentLocale() == AppLocale::zh;
+        auto* collect = new KeloButton({.type = KeloButtonType::primary, .text = dep.openDesk.collectDeposit,
+                                        .size = {zh ? 90 : 140, 36}, .fontSize = 14},
+                                       row);
+        collect->setObjectName(u"deskCollectDeposit"_s);
+        h->addWidget(collect);
+    }
+    if (inList && order.waitCallNum > 0) {
+        auto* held = new QLabel(row);
+        held->setObjectName(u"deskHeldDishes"_s);
+        held->setTextFormat(Qt::RichText);
+        held->setFont(KeloTheme::font(14));
+        held->setText(tx.waitCallPrefix.toHtmlEscaped() + labelGap(tx.waitCallPrefix) + u"<span style=\"color:#5369F8\">%1</span>"_s.arg(order.waitCallNum) +
+                      tx.waitCallUnit.toHtmlEscaped().replace(u' ', u"&nbsp;"_s));
+        h->addWidget(held);
+        auto* serve = new KeloButton({.type = KeloButtonType::primary, .text = tx.serveDish, .size = {60, 36}, .fontSize = 14}, row);
+        serve->setObjectName(u"deskServeDishes"_s);
+        h->addWidget(serve);
+    }
+    return row;
+}
+
+QWidget* deskOrderList(QWidget* page) {
+    const DeskOrderDetail& order = orderOf(page);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(u"deskOrderList"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = plainBox(u"deskOrderListContent"_s, kPageGrey);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 0, 12, 12);
+    column->setSpacing(12);
+    column->addWidget(deskNoteAndDepositRow(page, true));
+    const bool orderUnit = false;
+    for (const AssistantAddGoodsOrder& batch : order.addGoodsOrder) column->addWidget(addOrderCard(page, batch, order.state, orderUnit));
+    column->addStretch(1);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget* deskOperatorPanel(QWidget* page) {
+    const DeskOrderDetail& order = orderOf(page);
+    const auto& tx = t().desk.detail;
+    auto* panel = plainBox(u"deskOperatorPanel"_s, KeloColor::white);
+    panel->setFixedWidth(kPanelWidth);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(0);
+    if (order.orderId >= 1) {
+        auto* linked = new QHBoxLayout;
+        linked->setContentsMargins(16, 0, 16, 4);
+        if (!order.orderNo.isEmpty()) {
+            auto* no = keloLabel(tx.summary.linkedOrder(order.orderNo.right(6)), 16, 600, KeloColor::text, panel);
+            no->setObjectName(u"deskLinkedOrder"_s);
+            linked->addWidget(no, 1);
+        } else {
+            linked->addStretch(1);
+        }
+        auto* copy = new KeloButton({.type = KeloButtonType::primary, .text = tx.summary.copy, .size = {60, 32}, .fontSize = 14}, panel);
+        copy->setObjectName(u"deskCopyOrderNo"_s);
+        const QString orderNo = order.orderNo;
+        QPointer<QWidget> pageRef(page);
+        QObject::connect(copy, &KeloTapArea::tapped, page, [pageRef, orderNo] {
+            deskCopyText(orderNo);
+            if (pageRef) KeloNavigator::showToast(pageRef, t().desk.detail.summary.copySuccess);
+        });
+        linked->addWidget(copy);
+        column->addLayout(linked);
+        column->addWidget(new SummaryLine(u"deskSellPrice"_s, tx.summary.totalSellPrice, money(page, order.sellPrice), u"normal"_s));
+        column->addWidget(new SummaryLine(u"deskGoodsPrice"_s, tx.summary.goodsTotalPrice, money(page, order.goodsPrice), u"small"_s));
+        column->addWidget(new SummaryLine(u"deskServicePrice"_s, tx.summary.serviceTotalPrice, money(page, order.servicePrice), u"small"_s));
+        column->addWidget(new SummaryLine(u"deskDiscountPrice"_s, tx.summary.totalDiscount, u"-"_s + money(page, order.discountPrice),
+                                          u"normal"_s, kGreen, true));
+        column->addWidget(new SummaryLine(u"deskGoodsDiscount"_s, tx.summary.goodsDiscount, money(page, order.discountPrice), u"small"_s));
+        column->addStretch(1);
+        column->addWidget(new SummaryLine(u"deskPayPrice"_s, tx.summary.orderSubtotal, money(page, order.payPrice), u"big"_s,
+                                          KeloColor::danger, true));
+    } else {
+        column->addStretch(1);
+    }
+    // Prints.
+    auto* prints = new QHBoxLayout;
+    prints->setContentsMargins(16, 8, 16, 8);
+    prints->setSpacing(8);
+    const bool twoPrints = order.state > 2;
+    const int printWidth = twoPrints ? (kPanelWidth - 32 - 8) / 2 : kPanelWidth - 32;
+    auto* kitchen = new KeloButton({.type = KeloButtonType::outline, .text = tx.printing.reprintKitchenTicket, .size = {printWidth, 48}, .fontSize = 16}, panel);
+    kitchen->setObjectName(u"deskReprintKitchen"_s);
+    kitchen->setPrefix(iconLabel(KeloIcon::print, 16, KeloColor::text));
+    QPointer<QWidget> pageRef(page);
+    QObject::connect(kitchen, &KeloTapArea::tapped, page, [pageRef] {
+        if (pageRef) (void)showDeskOrderPrintDialog(pageRef);
+    });
+    prints->addWidget(kitchen);
+    if (twoPrints) {
+        auto* pre = new KeloButton({.type = KeloButtonType::outline, .text = tx.printing.printPrecheckout, .size = {printWidth, 48}, .fontSize = 16}, panel);
+        pre->setObjectName(u"deskPrintPrebill"_s);
+        pre->setPrefix(iconLabel(KeloIcon::print, 16, KeloColor::text));
+        QObject::connect(pre, &KeloTapArea::tapped, page, [pageRef] {
+            if (!pageRef) return;
+            ProviderScope* scope = pageScope(pageRef);
+            DeskDetailHooks* hooks = scope->read(deskDetailHooksProvider);
+            const QString equipment = hooks->cashierEquipmentId ? hooks->cashierEquipmentId() : QString();
+            DeskConsoleApi().deskOrderWillCheckPrint(equipment, orderOf(pageRef).deskOrderId).then(pageRef.data(), [pageRef](const auto&) {
+                if (pageRef) KeloNavigator::showToast(pageRef, t().desk.detail.printing.sentToPrinter);
+            });
+        });
+        prints->addWidget(pre);
+    }
+    column->addLayout(prints);
+
+    // The actions of the table's state.
+    auto* bottom = new QWidget(panel);
+    bottom->setObjectName(u"deskOperatorBottom"_s);
+    bottom->setFixedSize(kPanelWidth, 180);
+    auto* grid = new QVBoxLayout(bottom);
+    grid->setContentsMargins(16, 8, 16, 16);
+    grid->setSpacing(8);
+    const int half = (kPanelWidth - 32 - 8) / 2;
+    const auto& op = tx.operator_;
+    auto onTap = [page](KeloButton* b, std::function<void(QWidget*)> fn) {
+        QPointer<QWidget> ref(page);
+        QObject::connect(b, &KeloTapArea::tapped, page, [ref, fn] {
+            if (ref) fn(ref);
+        });
+    };
+    auto scopeRepo = [](QWidget* p) { return pageScope(p)->read(deskDetailRepositoryProvider); };
+    if (order.state == 2 || order.state == 3) {
+        auto* top = new QHBoxLayout;
+        top->setSpacing(8);
+        auto* discount = actionButton(u"deskDiscount"_s, op.discount, kGreen, {half, 70}, &KeloIcon::discount1);
+        auto* add = actionButton(u"deskAddDish"_s, op.addDish, kGreen, {half, 70}, &KeloIcon::addDish, order.state == 3);
+        onTap(add, [](QWidget* p) {
+            if (orderOf(p).state >= 3) return;
+            deskClearCartGoods(p);
+            deskToAddDish(p);
+        });
+        top->addWidget(discount);
+        top->addWidget(add);
+        grid->addLayout(top);
+        if (order.state == 2) {
+            auto* bill = actionButton(u"deskBill"_s, op.buyBill, KeloColor::danger, {kPanelWidth - 32, 70});
+            onTap(bill, [scopeRepo](QWidget* p) { (void)scopeRepo(p)->deskOrderToWillCheck(); });
+            grid->addWidget(bill);
+        } else {
+            auto* row = new QHBoxLayout;
+            row->setSpacing(8);
+            auto* undo = actionButton(u"deskUndoBill"_s, op.undoBuyBill, kOrange, {half, 70}, &KeloIcon::backOut);
+            onTap(undo, [scopeRepo](QWidget* p) { (void)scopeRepo(p)->deskOrderPayCancel(); });
+            auto* checkout = actionButton(u"deskCheckout"_s, op.checkout, kOrange, {half, 70});
+            onTap(checkout, [](QWidget* p) { deskCheckout(p); });
+            row->addWidget(undo);
+            row->addWidget(checkout);
+            grid->addLayout(row);
+        }
+    } else if (order.state == 4) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        auto* left = new QVBoxLayout;
+        left->setSpacing(8);
+        auto* addOrder = actionButton(u"deskAddDishAndOrder"_s, op.addDishAndOrder, kGreen, {half, 70}, &KeloIcon::addDish);
+        onTap(addOrder, [](QWidget* p) {
+            QPointer<QWidget> ref(p);
+            showKeloAlert(p, {.title = t().desk.detail.operator_.paidAddDishTitle, .content = t().desk.detail.operator_.paidAddDishContent})
+                .then(p, [ref](DialogResult r) {
+                    if (r != 1 || !ref) return;
+                    deskClearCartGoods(ref);
+                    deskToAddDish(ref);
+                });
+        });
+        auto* undo = actionButton(u"deskUndoCheckout"_s, op.undoCheckout, kGreen, {half, 70}, &KeloIcon::backOut);
+        onTap(undo, [scopeRepo](QWidget* p) {
+            QPointer<QWidget> ref(p);
+            showKeloAlert(p, {.title = t().desk.detail.operator_.undoCheckoutTitle, .content = t().desk.detail.operator_.undoCheckoutContent})
+                .then(p, [ref, scopeRepo](DialogResult r) {
+                    if (r == 1 && ref) (void)scopeRepo(ref)->cancelRollback();
+                });
+        });
+        left->addWidget(addOrder);
+        left->addWidget(undo);
+        row->addLayout(left);
+        auto* clear = actionButton(u"deskClear"_s, tx.header.clearDesk.trimmed(), kBlue, {half, 148});
+        onTap(clear, [](QWidget* p) {
+            QPointer<QWidget> ref(p);
+            showKeloAlert(p, {.title = t().desk.detail.operator_.clearDeskConfirmTitle}).then(p, [ref](DialogResult r) {
+                if (r != 1 || !ref) return;
+                deskClearCartGoods(ref);
+                pageScope(ref)->invalidate(deskOrderCartLsRepoProvider);
+                (void)deskCloseFrom(ref, t().desk.detail.clearReason.afterCheckout);
+            });
+        });
+        row->addWidget(clear);
+        grid->addLayout(row);
+    }
+    grid->addStretch(1);
+    column->addWidget(bottom);
+    return panel;
+}
+
+}  // namespace kelo

@@ -1,0 +1,297 @@
+// The table's screen against the fixture back-end: a loading phase until
+// shortly after the first load, then what each table state shows (the Order
+// button and note row of a table just opened, the order list with its marks
+// and the panel's actions otherwise), Back handing the state below, leaving
+// dropping the discount cart, the kitchen reprint's choices; screenshots of
+// every state and the print dialog in both languages.
+#include "api_test_support.h"
+#include "i18n/locale_settings.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/desk/desk_detail/desk_detail_hooks.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/desk_in_service.h"
+#include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
+#include "pages/desk/desk_detail/page/desk_detail_actions.h"
+#include "pages/desk/desk_detail/page/desk_detail_page.h"
+#include "pages/desk/desk_detail/page/desk_detail_parts.h"
+#include "pages/desk/desk_detail/page/desk_order_print_dialog.h"
+#include "pages/desk/service_fee/desk_service_fee_env.h"
+#include "pages/desk/texts/desk_i18n.h"
+#include "provider/providers.h"
+#include "support/layout_check.h"
+#include "utils/preference_store.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/tests/recording_navigator.h"
+#include "widgets/common/tests/widget_test_util.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace desk_detail_page_test {
+
+const QString kDesk = u"api/store/v1/assistant/desk/"_s;
+const QString kDetail = kDesk + u"desk-order"_s;
+
+Json envelope(int code, Json data = Json()) {
+    return Json::object({{"code", code}, {"msg", code ? "refused" : "ok"}, {"data", std::move(data)}});
+}
+
+AssistantAddGoodsItem dish(qint64 id, const QString& name, qint64 num, double price, qint64 state = 0) {
+    AssistantAddGoodsItem d;
+    d.id = id;
+    d.goodsName = name;
+    d.num = num;
+    d.totalPrice = price;
+    d.state = state;
+    d.md5 = u"m%1"_s.arg(id);
+    d.uuid = u"1:%1"_s.arg(id);
+    return d;
+}
+
+// A table of four with two add-orders: a held dish, a returned one, a
+// discounted one with its attributes and a note, and a deposit.
+DeskOrderDetail tableOrder(qint64 state) {
+    DeskOrderDetail d = DeskOrderDetail::empty();
+    d.state = state;
+    d.deskInfo.id = 6;
+    d.deskInfo.name = u"A6"_s;
+    d.deskInfo.holdNum = 6;
+    d.areaInfo.name = u"Hall"_s;
+    d.areaInfo.floorName = 1;
+    d.deskOrderId = 906;
+    d.diningNum = 4;
+    d.createTime = u"2026-12-18 11:02:00"_s;
+    d.remark = u"window seat"_s;
+    if (state >= 2) {
+        d.orderId = 5501;
+        d.orderNo = u"20261218110200"_s;
+        d.allGoodsNum = 6;
+        d.orderGoodsNum = 5;
+        d.refundGoodsNum = 1;
+        d.waitCallNum = 1;
+        d.sellPrice = 128;
+        d.goodsPrice = 120;
+        d.servicePrice = 8;
+        d.discountPrice = 12;
+        d.payPrice = 116;
+        AssistantAddGoodsOrder first;
+        first.id = 71;
+        first.createTime = u"2026-12-18 11:05:00"_s;
+        AssistantAddGoodsItem tea = dish(1, u"Jasmine Tea"_s, 2, 24);
+        tea.attrStruct = {GoodsCartExtra{.name = u"Hot"_s}, GoodsCartExtra{.name = u"Large"_s}};
+        tea.ingredientStruct = {GoodsCartExtra{.name = u"Pearl"_s, .number = 2}};
+        tea.remark = u"less sugar"_s;
+        AssistantAddGoodsItem fish = dish(2, u"Steamed Fish"_s, 1, 68);
+        fish.waitCall = 1;
+        first.addGoods = {tea, fish, dish(3, u"Cola"_s, 1, 6, -1)};
+        AssistantAddGoodsOrder second;
+        second.id = 72;
+        second.createTime = u"2026-12-18 11:20:00"_s;
+        second.orderMemberType = 1;
+        second.remark = u"quickly please"_s;
+        second.addGoods = {dish(4, u"Fried Rice"_s, 2, 28)};
+        d.addGoodsOrder = {first, second};
+        AssistantOrderCashierDiscountJoinGoods off;
+        off.md5 = u"m4"_s;
+        off.cashierDiscountId = 3;
+        off.discountType = 0;
+        off.discountValue = 8.5;
+        off.goodsNum = 1;
+        off.color = u"5369F8"_s;
+        d.cashierDiscountGoods = {off};
+        DepositInfo deposit;
+        deposit.has = true;
+        deposit.deposit = 50;
+        d.depositInfo = deposit;
+    }
+    return d;
+}
+
+class DeskDetailPageTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        auto opened = PreferenceStore::open(dir.filePath(u"prefs.json"_s));
+        ASSERT_TRUE(opened.ok());
+        prefs = std::shared_ptr<PreferenceStore>(std::move(opened.value()));
+        scope.overrideWith(sharedPreferencesProvider, prefs);
+        menu = std::make_shared<KeloMenuDatabase>(prefs.get());
+        scope.overrideWith(keloMenuDatabaseProvider, menu);
+        sale = std::make_shared<CheckStandNotifier>(menu.get(), CheckStandTimings{.notify = std::chrono::milliseconds(1)});
+        scope.overrideWith(checkStandNotifierRiver, sale);
+        auto env = std::make_shared<DeskServiceFeeEnv>();
+        env->deskInService = [this] { return sale->deskInService; };
+        env->settleCartType = [] { return qint64(2); };
+        env->onDeskChanged = [](QObject*, std::function<void()>) {};
+        env->setCalculator = [](std::function<ServiceFeeMap()>) {};
+        env->money = [](double v) { return QString::number(v); };
+        scope.overrideWith(deskServiceFeeEnvProvider, env);
+        auto hooks = std::make_shared<DeskDetailHooks>();
+        hooks->selfStatusChangeMark = [](const QString&) {};
+        hooks->cashierEquipmentId = [] { return u"EQ-1"_s; };
+        scope.overrideWith(deskDetailHooksProvider, hooks);
+        AssistantDeskItem served;
+        served.id = 6;
+        served.title = u"A6"_s;
+        served.name = u"Hall"_s;
+        served.floorName = 1;
+        scope.read(deskInServiceProvider)->set(served);
+        // A store without service fees.
+        backend.addRule({.path = kDesk + u"getServiceFee"_s, .body = envelope(0, Json::object({}))});
+        nav = std::make_unique<test::RecordingNavigator>([](const QString&, const QVariant&) { return new QWidget; });
+        scope.attachTo(nav.get());
+        auto* below = new QWidget;
+        nav->pushPage(below, u"/desk/panel"_s);
+        test::showWindow(nav.get(), {1024, 768});
+    }
+    void TearDown() override {
+        while (nav->dialogCount() > 0) nav->pop();
+        nav.reset();
+        test::flushDeletes();
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        ApiTest::TearDown();
+    }
+    void serve(const DeskOrderDetail& d) { backend.addRule({.path = kDetail, .body = envelope(0, d.toJson())}); }
+    // Opens the page and waits for its loading phase to end.
+    DeskDetailPage* open(qint64 state, Future<QVariant>* closed = nullptr) {
+        serve(tableOrder(state));
+        auto* page = new DeskDetailPage(6);
+        Future<QVariant> f = nav->pushPage(page, u"/desk/detail"_s, 6);
+        if (closed) *closed = f;
+        EXPECT_TRUE(page->isLoading());
+        EXPECT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
+        test::spin(std::chrono::milliseconds(20));
+        return page;
+    }
+    template <typename T = QWidget>
+    T* find(QWidget* root, const QString& name) const { return root->findChild<T*>(name); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<PreferenceStore> prefs;
+    std::shared_ptr<KeloMenuDatabase> menu;
+    std::shared_ptr<CheckStandNotifier> sale;
+    ProviderScope scope;
+    std::unique_ptr<test::RecordingNavigator> nav;
+};
+
+TEST_F(DeskDetailPageTest, loads_the_routes_table_and_shows_what_its_state_allows) {
+    struct Case {
+        qint64 state;
+        QStringList shown;
+        QStringList absent;
+    } cases[] = {
+        {1, {u"deskDetailAddOrder"_s, u"deskNoteRow"_s}, {u"deskOrderList"_s, u"deskOperatorPanel"_s}},
+        {2, {u"deskOrderList"_s, u"deskDiscount"_s, u"deskAddDish"_s, u"deskBill"_s, u"deskPrintBill"_s, u"deskDishReturn"_s,
+             u"deskHeldDishes"_s, u"deskDepositShown"_s},
+         {u"deskDetailAddOrder"_s, u"deskCheckout"_s, u"deskPrintPrebill"_s}},
+        {3, {u"deskUndoBill"_s, u"deskCheckout"_s, u"deskAddDish"_s, u"deskPrintPrebill"_s},
+         {u"deskBill"_s, u"deskPrintBill"_s, u"deskDishReturn"_s}},
+        {4, {u"deskAddDishAndOrder"_s, u"deskUndoCheckout"_s, u"deskClear"_s}, {u"deskBill"_s, u"deskDiscount"_s, u"deskDishReturn"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        backend.clearRequests();
+        DeskDetailPage* page = open(c.state);
+        ASSERT_EQ(backend.requestsTo(kDetail).size(), 1);
+        EXPECT_EQ(backend.requestsTo(kDetail).last().queryValue(u"deskId"), std::optional<QString>(u"6"_s));
+        for (const QString& name : c.shown) EXPECT_TRUE(find(page, name)) << name.toStdString();
+        for (const QString& name : c.absent) EXPECT_FALSE(find(page, name)) << name.toStdString();
+        EXPECT_EQ(find<QLabel>(page, u"deskDetailStatus"_s)->text(), deskDetailStatusText(t(), c.state));
+        nav->pop();
+        test::flushDeletes();
+    }
+}
+
+TEST_F(DeskDetailPageTest, the_order_list_spreads_discounts_and_marks_each_line) {
+    DeskDetailPage* page = open(2);
+    QStringList names;
+    for (QLabel* l : page->findChildren<QLabel*>(u"deskDishName"_s)) names << l->text();
+    // The discounted unit of the rice is a line of its own, before the rest.
+    EXPECT_EQ(names, (QStringList{u"Jasmine Tea"_s, u"Steamed Fish"_s, u"Cola"_s, u"Fried Rice"_s, u"Fried Rice"_s}));
+    QStringList specs;
+    for (QLabel* l : page->findChildren<QLabel*>(u"deskDishSpec"_s)) specs << l->text();
+    EXPECT_EQ(specs, QStringList{u"Hot/Large/Pearl  x2"_s});
+    EXPECT_EQ(page->findChildren<QWidget*>(u"deskDishHeld"_s).size(), 1);
+    // The returned cola offers no return; the others do.
+    EXPECT_EQ(page->findChildren<QWidget*>(u"deskDishReturn"_s).size(), 4);
+    EXPECT_EQ(find<QLabel>(page, u"deskLinkedOrder"_s)->text(), t().desk.detail.summary.linkedOrder(u"110200"_s));
+}
+
+TEST_F(DeskDetailPageTest, back_hands_the_tables_state_below_and_leaving_drops_the_discount_cart) {
+    Future<QVariant> closed;
+    DeskDetailPage* page = open(3, &closed);
+    DeskOrderCartLsRepo* cart = scope.read(deskOrderCartLsRepoProvider);
+    QPointer<DeskOrderCartLsRepo> cartRef(cart);
+    test::tap(find(page, u"deskDetailBack"_s));
+    EXPECT_EQ(await(closed).toLongLong(), 3);
+    test::flushDeletes();
+    EXPECT_TRUE(test::waitFor([&] { return !cartRef || scope.read(deskOrderCartLsRepoProvider) != cart; }));
+}
+
+TEST_F(DeskDetailPageTest, the_kitchen_reprint_sends_the_ticked_tickets_and_stays_open_with_none) {
+    const QString path = kDesk + u"order-print"_s;
+    backend.addRule({.path = path, .body = envelope(0)});
+    DeskDetailPage* page = open(2);
+    test::tap(find(page, u"deskReprintKitchen"_s));
+    ASSERT_TRUE(test::waitFor([&] { return nav->dialogCount() == 1; }));
+    auto* dialog = nav->findChild<DeskOrderPrintDialog*>();
+    ASSERT_TRUE(dialog);
+    test::tap(dialog->splitBox());
+    test::tap(dialog->summaryBox());
+    dialog->confirm();
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(backend.requestsTo(path).size(), 0);
+    EXPECT_EQ(nav->dialogCount(), 1) << "nothing ticked: the dialog stays";
+    test::tap(dialog->summaryBox());
+    dialog->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return nav->dialogCount() == 0; }));
+    const Json body = *backend.requestsTo(path).last().bodyJson();
+    EXPECT_EQ(body[u"kitchenAllPrint"].toInt(), 1);
+    EXPECT_EQ(body[u"kitchenPrint"].toInt(), 0);
+}
+
+TEST_F(DeskDetailPageTest, screenshots_of_every_state_and_the_print_dialog) {
+    const QString shots = test::screenshotDir(QStringLiteral(KELO_DESK_DETAIL_SCREENSHOTS));
+    for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString lang = QLatin1StringView(suffix);
+        // The loading phase: the answer held back.
+        backend.addRule({.path = kDetail, .body = envelope(0, tableOrder(2).toJson()), .delay = std::chrono::milliseconds(400)});
+        auto* loading = new DeskDetailPage(6);
+        nav->pushPage(loading, u"/desk/detail"_s, 6);
+        test::spin(std::chrono::milliseconds(50));
+        ASSERT_TRUE(loading->isLoading());
+        EXPECT_TRUE(nav->grab().save(shots + u"/detail_loading_"_s + lang + u".png"));
+        ASSERT_TRUE(test::waitFor([&] { return !loading->isLoading(); }));
+        nav->pop();
+        test::flushDeletes();
+        for (auto [state, name] : {std::pair{1, "open"}, std::pair{2, "ordered"}, std::pair{3, "billed"}, std::pair{4, "paid"}}) {
+            open(state);
+            const QString shot = u"detail_"_s + QLatin1StringView(name) + u'_' + lang;
+            EXPECT_TRUE(nav->grab().save(shots + u'/' + shot + u".png"));
+            test::expectLayoutClean(nav.get(), shot);
+            if (state == 2) {
+                (void)showDeskOrderPrintDialog(nav->currentPage());
+                ASSERT_TRUE(test::waitFor([&] { return nav->dialogCount() == 1; }));
+                test::spin(std::chrono::milliseconds(300));
+                const QString print = u"order_print_"_s + lang;
+                EXPECT_TRUE(nav->grab().save(shots + u'/' + print + u".png"));
+                test::expectLayoutClean(nav.get(), print);
+                nav->pop();
+                test::spin(std::chrono::milliseconds(300));
+            }
+            nav->pop();
+            test::flushDeletes();
+        }
+    }
+}
+
+}  // namespace desk_detail_page_test
