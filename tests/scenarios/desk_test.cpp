@@ -88,10 +88,11 @@ protected:
         OpenDeskDialog* dialog = nullptr;
         ASSERT_TRUE(test::waitFor([&] { return (dialog = terminal().findShown<OpenDeskDialog>()) != nullptr; }, kPatience))
             << shown().toStdString();
-        EXPECT_EQ(dialog->guests()->count(), 1);
-        for (int i = 1; i < guests; ++i) terminal().tap(dialog->guests()->plusButton(), u"the party size's plus"_s);
-        EXPECT_EQ(dialog->guests()->count(), guests);
-        terminal().tapText(u"开台"_s);
+        EXPECT_EQ(dialog->num(), 1);
+        for (int i = 1; i < guests; ++i) terminal().tap(dialog->plusButton(), u"the party size's plus"_s);
+        EXPECT_EQ(dialog->num(), guests);
+        // The dialog's title reads "开台" as well.
+        terminal().tap(dialog->confirmButton(), u"the dialog's Open"_s);
         terminal().expectNotLoading(u"after opening "_s + title);
         if (!terminal().waitRoute(kMenu)) terminal().failWithScreenshot(u"no_menu_for_the_table"_s, u"the menu did not open over "_s + title);
         ASSERT_EQ(terminal().route(), kMenu);

@@ -1,10 +1,7 @@
 #include "pages/checkstand/menu/menu_neighbours.h"
 
 #include "i18n/translations.h"
-#include "pages/desk/desk_detail/desk_detail_repository.h"
-#include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_navigator.h"
-#include "widgets/common/kelo_remark_input.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -63,49 +60,6 @@ QList<OrderGoodsRemarkModel> buildDeskOrderGoodsRemarks(const QStringList& items
                 break;
             }
     return out;
-}
-
-namespace {
-
-// The note field's fixed 643 and the dialog's padding of 20 on each side.
-constexpr int kRemarkDialogWidth = 643 + 2 * 20;
-
-// The desk order's remark: one note field, Cancel and Confirm.
-class DeskOrderRemarkDialog : public KeloDialogLayout {
-public:
-    DeskOrderRemarkDialog(DeskDetailRepository* repo, QWidget* parent = nullptr)
-        : KeloDialogLayout(kRemarkDialogWidth, 300, nullptr, parent), repo_(repo) {
-        setObjectName(QStringLiteral("deskOrderRemarkDialog"));
-        auto* body = new QWidget;
-        auto* column = new QVBoxLayout(body);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
-        const auto& tx = t().desk.detail.orderRemark;
-        column->addWidget(new KeloDialogHeader({.title = tx.title, .padding = QMargins()}, body));
-        input_ = new KeloDialogRemarkInput(QString(), body);
-        input_->setObjectName(QStringLiteral("deskOrderRemarkInput"));
-        if (repo_) input_->setText(repo_->orderRemark);
-        column->addWidget(input_, 1);
-        column->addWidget(new KeloDialogFooter({.onConfirm = [this] {
-                                                    if (repo_) repo_->orderRemark = input_->text();
-                                                    KeloNavigator::pop(this, 1);
-                                                },
-                                                .onCancel = [this] { KeloNavigator::pop(this, 0); }},
-                                               body));
-        setChild(body);
-    }
-
-private:
-    QPointer<DeskDetailRepository> repo_;
-    KeloDialogRemarkInput* input_;
-};
-
-}  // namespace
-
-void showDeskOrderRemarkDialog(QWidget* from) {
-    ProviderScope* scope = ProviderScope::of(from);
-    if (!scope) return;
-    KeloNavigator::showDialog(from, new DeskOrderRemarkDialog(scope->read(deskDetailRepositoryProvider)));
 }
 
 void setMainWindowResizable(QWidget* w, bool resizable) {

@@ -3,7 +3,7 @@
 // landed yet, in one place; each owner replaces its part with the real one:
 //   - the redemption entry of the tool bar (group-buy and member coupons),
 //   - the parked-orders drawer (park and recall),
-//   - the desk deposit dialog and the desk order's remark dialog (desk detail),
+//   - the desk deposit dialog (desk detail),
 //   - the New Item dialog (goods library),
 //   - the coupon redemption panels of the goods panel key,
 //   - the store-discount strip under the goods grid (store discounts),
@@ -57,9 +57,6 @@ void openDeskDepositDialog(QWidget* from, qint64 deskOrderId);
 // remarks (none when no line has one).
 QStringList deskOrderGoodsRemarkItemsFromCart(const QList<GoodsCartStruct>& lines);
 QList<OrderGoodsRemarkModel> buildDeskOrderGoodsRemarks(const QStringList& items, const JsonMap<QString>& remarks);
-
-// The dialog in which the desk order's remark is written.
-void showDeskOrderRemarkDialog(QWidget* from);
 
 // The main window may be resized from now on.
 void setMainWindowResizable(QWidget* anyWidgetOfIt, bool resizable);

@@ -9,7 +9,9 @@
 #include "utils/json/model.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/widgets/desk_conflict_selector_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_note_input.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "provider/app_wide/app_state_providers.h"
 #include "pages/desk/widgets/desk_open_time.h"
 #include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_button.h"
@@ -297,6 +299,9 @@ TEST_F(DeskOpenDialogsFlowTest, the_open_dialog_answers_the_request_and_the_conf
         answerOpen(0);
         DeskPanel* panel = openPanel();
         ASSERT_NE(panel, nullptr);
+        Store store = sc().read(storeInfoRpProvider)->state();
+        store.depositOpen = true;
+        sc().read(storeInfoRpProvider)->setState(store);
         ReserveDeskStoreDeskListItem booking;
         if (booked) booking = {.id = 55, .deskId = 1, .seats = 6, .isAboutToExpire = true, .reserveTime = u"2025-03-07 09:05:00"_s};
         sc().read(reserveDeskListRespProvider)->setState({std::make_shared<ReserveDeskStoreDeskListItem>(booking)});
@@ -312,10 +317,11 @@ TEST_F(DeskOpenDialogsFlowTest, the_open_dialog_answers_the_request_and_the_conf
         }
         auto* dialog = qobject_cast<OpenDeskDialog*>(navigator->topRoute());
         ASSERT_NE(dialog, nullptr) << booked;
-        test::tap(dialog->guests()->plusButton());
-        dialog->remark()->setText(u"靠窗"_s);
-        test::tap(dialog->depositRow());
-        test::tap(dialog->footer()->confirmButton());
+        test::tap(dialog->plusButton());
+        dialog->noteInput()->setText(u"靠窗"_s);
+        // The store collects deposits: the dialog offers to take one next.
+        ASSERT_TRUE(dialog->depositButton()->isVisible());
+        test::tap(dialog->depositButton());
         ASSERT_TRUE(test::waitFor([&] { return record_.steps.contains(u"memberClear"_s); }));
         const auto sent = opens();
         ASSERT_EQ(sent.size(), 1);

@@ -5,6 +5,7 @@
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/desk/desk_detail/widgets/desk_dish_rows.h"
 #include "pages/desk/widgets/desk_dialog_scroll.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
@@ -32,25 +33,6 @@ namespace {
 
 constexpr int kHoldDialogWidth = 600;
 constexpr int kHoldDialogHeight = 560;
-// The text column between the row's box and its count and price.
-constexpr int kHoldNameWidth = 330;
-constexpr int kHoldPartWidth = 290;
-
-// Up to `lines` lines of `text` in `width`, the last cut with "…".
-QLabel* holdWrapped(const QString& text, qreal size, int weight, const QColor& color, int width, int lines, QWidget* parent) {
-    const QFont f = KeloTheme::font(size, weight);
-    QLabel* l = keloLabel(keloWrapLines(f, text, width, lines).join(u'\n'), size, weight, color, parent);
-    l->setFixedWidth(width);
-    l->setProperty("keloElides", true);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return l;
-}
-
-QLabel* holdText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent) {
-    QLabel* l = keloLabel(text, size, weight, color, parent);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return l;
-}
 
 }  // namespace
 
@@ -92,15 +74,7 @@ DeskDishHoldOnDialog::DeskDishHoldOnDialog(const QList<GoodsCartStruct>& lines, 
     rowsColumn->setContentsMargins(20, 0, 20, 0);
     rowsColumn->setSpacing(0);
     for (qsizetype i = 0; i < lines_.size(); ++i) {
-        if (i) {
-            auto* rule = new QWidget(list);
-            rule->setFixedHeight(1);
-            rule->setAutoFillBackground(true);
-            QPalette pal = rule->palette();
-            pal.setColor(QPalette::Window, KeloColor::separator);
-            rule->setPalette(pal);
-            rowsColumn->addWidget(rule);
-        }
+        if (i) rowsColumn->addWidget(deskDishRule(list));
         rowsColumn->addWidget(buildRow(lines_[i], list));
     }
     rowsColumn->addStretch(1);
@@ -110,28 +84,16 @@ DeskDishHoldOnDialog::DeskDishHoldOnDialog(const QList<GoodsCartStruct>& lines, 
     auto* footRow = new QHBoxLayout(footWrap);
     footRow->setContentsMargins(20, 0, 20, 0);
     footer_ = new KeloDialogFooter({.onConfirm = [this] { handleConfirm(); }}, footWrap);
-    selectAll_ = new KeloTapArea(footer_);
+    selectAll_ = new DeskDishSelectAll(footer_);
     selectAll_->setObjectName(u"holdOnSelectAll"_s);
-    auto* all = new QHBoxLayout(selectAll_);
-    all->setContentsMargins(0, 0, 0, 0);
-    all->setSpacing(8);
-    selectAllBox_ = new KeloCheckBox2({.size = {18, 18}, .radius = 4, .readOnly = true}, selectAll_);
-    all->addWidget(selectAllBox_);
-    QLabel* allLabel = holdText(QString(), 14, 400, KeloColor::text, selectAll_);
-    all->addWidget(allLabel);
-    all->addSpacing(8);
-    countLabel_ = holdText(QString(), 14, 400, KeloColor::secondaryText, selectAll_);
-    all->addWidget(countLabel_);
-    all->addStretch(1);
     connect(selectAll_, &KeloTapArea::tapped, this, &DeskDishHoldOnDialog::toggleSelectAll);
     footer_->setLeading(selectAll_);
     footRow->addWidget(footer_);
     column->addWidget(footWrap);
     setChild(body);
 
-    bindTexts(this, [this, header, allLabel](const Translations& tr) {
+    bindTexts(this, [this, header](const Translations& tr) {
         header->setTitle(tr.desk.holdOn.dialogTitle);
-        allLabel->setText(tr.desk.holdOn.selectAll);
         footer_->confirmButton()->setText(tr.desk.holdOn.confirm);
         refresh();
     });
@@ -139,65 +101,19 @@ DeskDishHoldOnDialog::DeskDishHoldOnDialog(const QList<GoodsCartStruct>& lines, 
 }
 
 QWidget* DeskDishHoldOnDialog::buildRow(const GoodsCartStruct& line, QWidget* parent) {
-    auto* row = new KeloTapArea(parent);
-    row->setObjectName(u"holdOnRow"_s);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 12, 0, 12);
-    h->setSpacing(12);
-    auto* box = new KeloCheckBox2({.size = {18, 18}, .radius = 4, .readOnly = true}, row);
-    h->addWidget(box, 0, Qt::AlignTop);
-
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    QLabel* name = holdWrapped(line.goodsName, 14, 700, KeloColor::text, kHoldNameWidth, 2, row);
-    name->setObjectName(u"holdOnName"_s);
-    texts->addWidget(name);
-    const QList<GoodsCartStruct> parts = line.subCartItem.value_or(QList<GoodsCartStruct>{});
-    if (line.goodsType != 1) {
-        const QString attr = goodsAttr(line);
-        if (!attr.isEmpty()) texts->addWidget(holdWrapped(attr, 12, 400, KeloColor::secondaryText, kHoldNameWidth, 2, row));
-    } else {
-        for (const GoodsCartStruct& part : parts) {
-            // The part's count ends with the name column, well clear of the
-            // line's own count and price.
-            auto* partBox = new QWidget(row);
-            partBox->setAttribute(Qt::WA_TransparentForMouseEvents);
-            auto* partRow = new QHBoxLayout(partBox);
-            partRow->setContentsMargins(0, 0, 0, 0);
-            partRow->setSpacing(8);
-            partRow->addWidget(holdWrapped(part.goodsName, 12, 400, KeloColor::text, kHoldPartWidth, 1, partBox));
-            partRow->addStretch(1);
-            QLabel* partCount = holdText(u"x "_s + QString::number(part.number), 12, 400, KeloColor::secondaryText, partBox);
-            partCount->setObjectName(u"holdOnPartCount"_s);
-            partRow->addWidget(partCount);
-            partBox->setFixedWidth(std::max(kHoldNameWidth, partRow->sizeHint().width()));
-            texts->addWidget(partBox);
-            const QString attr = goodsAttr(part);
-            if (!attr.isEmpty()) texts->addWidget(holdWrapped(attr, 12, 400, KeloColor::secondaryText, kHoldPartWidth, 2, row));
-        }
-    }
-    // The texts stand at the top, level with the box, however tall the
-    // count and price column is.
-    texts->addStretch(1);
-    h->addLayout(texts, 1);
-
-    auto* right = new QVBoxLayout;
-    right->setSpacing(4);
-    QLabel* count = holdText(u"x "_s + QString::number(line.number), 14, 400, KeloColor::secondaryText, row);
-    count->setAlignment(Qt::AlignRight);
-    right->addWidget(count);
-    QLabel* price = holdText(CurrencyFormat::formatByRef(ProviderScope::of(parent), goodsTotalPrice(line)), 14, 700,
-                             KeloColor::text, row);
-    price->setObjectName(u"holdOnPrice"_s);
-    price->setAlignment(Qt::AlignRight);
-    right->addWidget(price);
-    right->addStretch(1);
-    h->addLayout(right);
-
+    DeskDishRowView view{.name = line.goodsName,
+                         .setMeal = line.goodsType == 1,
+                         .options = goodsAttr(line),
+                         .count = line.number,
+                         .price = CurrencyFormat::formatByRef(ProviderScope::of(parent), goodsTotalPrice(line)),
+                         .namePrefix = u"holdOn"_s};
+    for (const GoodsCartStruct& part : line.subCartItem.value_or(QList<GoodsCartStruct>{}))
+        view.parts << DeskDishRowPart{part.goodsName, part.number, goodsAttr(part)};
+    auto* row = new DeskDishRow(view, parent);
     const QString key = line.md5;
     connect(row, &KeloTapArea::tapped, this, [this, key] { toggleSelectItem(key); });
     rows_ << row;
-    rowBoxes_ << box;
+    rowBoxes_ << row->box();
     return row;
 }
 
@@ -226,12 +142,13 @@ void DeskDishHoldOnDialog::toggleSelectItem(const QString& key) {
     refresh();
 }
 
-QString DeskDishHoldOnDialog::selectedCountText() const { return countLabel_->text(); }
+KeloTapArea* DeskDishHoldOnDialog::selectAllArea() const { return selectAll_; }
+
+QString DeskDishHoldOnDialog::selectedCountText() const { return selectAll_->countText(); }
 
 void DeskDishHoldOnDialog::refresh() {
     for (qsizetype i = 0; i < rowBoxes_.size(); ++i) rowBoxes_[i]->setChecked(selected_.contains(lines_[i].md5));
-    selectAllBox_->setChecked(isAllSelected());
-    countLabel_->setText(t().desk.holdOn.selectedCount(QString::number(selectedCount())));
+    selectAll_->showState(isAllSelected(), selectedCount());
 }
 
 void DeskDishHoldOnDialog::handleConfirm() {

@@ -14,6 +14,7 @@
 
 namespace kelo {
 
+class DeskDishSelectAll;
 class KeloCheckBox2;
 class KeloTapArea;
 
@@ -37,7 +38,7 @@ public:
     void handleConfirm();
 
     QList<KeloTapArea*> rows() const { return rows_; }
-    KeloTapArea* selectAllArea() const { return selectAll_; }
+    KeloTapArea* selectAllArea() const;
     KeloDialogFooter* footer() const { return footer_; }
     QString selectedCountText() const;
 
@@ -49,9 +50,7 @@ private:
     QSet<QString> selected_;
     QList<KeloTapArea*> rows_;
     QList<KeloCheckBox2*> rowBoxes_;
-    KeloTapArea* selectAll_;
-    KeloCheckBox2* selectAllBox_;
-    QLabel* countLabel_;
+    DeskDishSelectAll* selectAll_;
     KeloDialogFooter* footer_;
     bool confirming_ = false;
 };

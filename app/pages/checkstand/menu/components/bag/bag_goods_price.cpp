@@ -12,6 +12,7 @@
 #include "pages/checkstand/menu/components/stash/order_stash_drawer.h"
 #include "pages/checkstand/local/neighbours/order_remark_config.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
+#include "pages/desk/desk_detail/widgets/desk_remark_dialogs.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
@@ -188,7 +189,7 @@ BagGoodsPrice::BagGoodsPrice(QWidget* parent) : QWidget(parent) {
     remarkText_->setAlignment(Qt::AlignCenter);
     rh->addWidget(remarkText_);
     remark_ = remark;
-    connect(remark, &KeloTapArea::tapped, this, [this] { showDeskOrderRemarkDialog(this); });
+    connect(remark, &KeloTapArea::tapped, this, [this] { (void)showDeskOrderRemarkDialog(this); });
     bh->addWidget(remark);
 
     auto* pay = new BagFillButton(kPayBlue, bar);

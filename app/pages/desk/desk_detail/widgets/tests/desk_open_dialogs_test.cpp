@@ -1,9 +1,7 @@
-// Opening a desk: the party size (0 refused with the toast), the note and the
-// deposit choice in the answer; the booking conflict: its rows, Walk-in 1,
-// Reservation 2, a tap outside nothing; screenshots in both languages.
+// The booking conflict: its rows, Walk-in 1, Reservation 2, a tap outside
+// nothing; screenshots in both languages.
 #include "i18n/locale_settings.h"
 #include "pages/desk/desk_detail/widgets/desk_conflict_selector_dialog.h"
-#include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
 #include "support/layout_check.h"
 #include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_button.h"
@@ -57,38 +55,6 @@ ReserveDeskStoreDeskListItem booking() {
     return b;
 }
 
-TEST(OpenDeskDialog, a_party_of_none_is_refused_and_confirm_answers_guests_note_and_deposit) {
-    LocaleSettings::instance().setLocale(AppLocale::en);
-    auto* dialog = new OpenDeskDialog(u"A05"_s, 0, 4);
-    DialogScene scene(dialog);
-    test::tap(dialog->footer()->confirmButton());
-    test::spin(std::chrono::milliseconds(100));
-    EXPECT_FALSE(scene.result->has_value());
-    EXPECT_EQ(scene.stack.overlay()->toastText(), u"Party size cannot be 0"_s);
-
-    for (int i = 0; i < 3; ++i) test::tap(dialog->guests()->plusButton());
-    dialog->remark()->setText(u"Window <b>seat</b>"_s);
-    test::tap(dialog->depositRow());
-    EXPECT_TRUE(dialog->deposit()->isChecked());
-    test::tap(dialog->footer()->confirmButton());
-    ASSERT_TRUE(scene.closed());
-    const QVariantMap answer = scene.result->value().toMap();
-    EXPECT_EQ(answer.value(u"num"_s).toInt(), 3);
-    EXPECT_EQ(answer.value(u"remark"_s).toString(), u"Window <b>seat</b>"_s);
-    EXPECT_EQ(answer.value(u"collectDeposit"_s), QVariant(true));
-    EXPECT_EQ(answer.value(u"memberId"_s).toLongLong(), 0);
-    EXPECT_EQ(answer.value(u"memberMobile"_s).toString(), QString());
-    LocaleSettings::instance().setLocale(AppLocale::zh);
-}
-
-TEST(OpenDeskDialog, cancel_closes_without_an_answer) {
-    auto* dialog = new OpenDeskDialog(u"A05"_s, 1, 4);
-    DialogScene scene(dialog);
-    test::tap(dialog->footer()->cancelButton());
-    ASSERT_TRUE(scene.closed());
-    EXPECT_NE(scene.result->value().typeId(), QMetaType::QVariantMap);
-}
-
 TEST(DeskConflictSelectorDialog, rows_and_the_two_choices) {
     LocaleSettings::instance().setLocale(AppLocale::en);
     {
@@ -114,11 +80,6 @@ TEST(DeskOpenDialogs, screenshots_in_both_languages) {
     for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
         LocaleSettings::instance().setLocale(locale);
         const QString tag = QLatin1StringView(suffix);
-        {
-            DialogScene scene(new OpenDeskDialog(u"A05"_s, 1, 4));
-            EXPECT_TRUE(scene.stack.grab().save(dir + u"/open_desk_"_s + tag + u".png"));
-            test::expectLayoutClean(&scene.stack, u"open_desk_"_s + tag);
-        }
         {
             auto* dialog = new DeskConflictSelectorDialog(booking(), u"A05"_s);
             DialogScene scene(dialog, true);

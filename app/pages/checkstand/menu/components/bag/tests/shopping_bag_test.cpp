@@ -18,6 +18,7 @@
 #include "pages/checkstand/local/neighbours/order_remark_config.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/widgets/desk_note_input.h"
 #include "pages/customer/member_info/member_info_card.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
@@ -882,7 +883,7 @@ TEST_F(BagTest, screenshots_of_a_desk_bag_and_its_order_note) {
         ASSERT_TRUE(test::waitFor([&] { return navigator->dialogCount() > 0; }));
     });
     // Confirm keeps the typed note for the next order.
-    auto* input = navigator->findChild<KeloDialogRemarkInput*>(u"deskOrderRemarkInput"_s);
+    auto* input = navigator->findChild<DeskNoteInput*>(u"deskOrderRemarkInput"_s);
     ASSERT_TRUE(input);
     input->setText(u"no chilli"_s);
     auto* footer = navigator->findChild<KeloDialogFooter*>();

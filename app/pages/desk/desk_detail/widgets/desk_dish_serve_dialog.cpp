@@ -1,0 +1,193 @@
+#include "pages/desk/desk_detail/widgets/desk_dish_serve_dialog.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/desk/api/desk_console_api.h"
+#include "pages/desk/desk_detail/widgets/desk_dish_rows.h"
+#include "pages/desk/widgets/desk_dialog_scroll.h"
+#include "provider/provider_scope.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kServeDialogWidth = 600;
+constexpr int kServeDialogHeight = 560;
+
+QString serveOptions(const AssistantDeskOrderWaitCallGoods& d) {
+    return deskDishOptionText(d.specName, d.attrStruct, d.ingredientStruct);
+}
+
+}  // namespace
+
+DeskDishServeDialog::DeskDishServeDialog(qint64 deskOrderId, QWidget* parent)
+    : KeloDialogLayout(kServeDialogWidth, kServeDialogHeight, nullptr, parent), deskOrderId_(deskOrderId) {
+    setObjectName(u"deskDishServeDialog"_s);
+    setPadding({});
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new KeloDialogHeader({}, body);
+    column->addWidget(header);
+
+    body_ = new QStackedWidget(body);
+    QLabel* spinner = keloLabel(u"…"_s, 24, 400, KeloColor::secondaryText, body_);
+    spinner->setAlignment(Qt::AlignCenter);
+    body_->addWidget(spinner);
+    empty_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, body_);
+    empty_->setObjectName(u"serveEmpty"_s);
+    empty_->setAlignment(Qt::AlignCenter);
+    body_->addWidget(empty_);
+    list_ = new QWidget;
+    list_->setObjectName(u"serveList"_s);
+    listColumn_ = new QVBoxLayout(list_);
+    listColumn_->setContentsMargins(20, 0, 20, 0);
+    listColumn_->setSpacing(0);
+    listColumn_->addStretch(1);
+    body_->addWidget(deskDialogScroll(list_, body_));
+    column->addWidget(body_, 1);
+
+    auto* footWrap = new QWidget(body);
+    auto* footRow = new QHBoxLayout(footWrap);
+    footRow->setContentsMargins(20, 0, 20, 0);
+    footer_ = new KeloDialogFooter({.onConfirm = [this] { handleConfirm(); }}, footWrap);
+    selectAll_ = new DeskDishSelectAll(footer_);
+    selectAll_->setObjectName(u"serveSelectAll"_s);
+    connect(selectAll_, &KeloTapArea::tapped, this, &DeskDishServeDialog::toggleSelectAll);
+    footer_->setLeading(selectAll_);
+    footRow->addWidget(footer_);
+    column->addWidget(footWrap);
+    setChild(body);
+
+    bindTexts(this, [this, header](const Translations& tr) {
+        header->setTitle(tr.desk.holdOn.serveTitle);
+        empty_->setText(tr.desk.holdOn.empty);
+        footer_->confirmButton()->setText(tr.desk.holdOn.confirmServe);
+        refresh();
+    });
+    fetchHoldOnGoods();
+}
+
+void DeskDishServeDialog::fetchHoldOnGoods() {
+    loading_ = true;
+    refresh();
+    QPointer<DeskDishServeDialog> self(this);
+    DeskConsoleApi().deskOrderHoldOnDishes(deskOrderId_).then(this, [this](const auto& r) {
+        // A failed load lists nothing.
+        dishes_ = r && r->code == 0 && r->data ? r->data->waitCallGoods : QList<AssistantDeskOrderWaitCallGoods>{};
+        selected_.clear();
+        // Every held dish starts ticked.
+        for (const AssistantDeskOrderWaitCallGoods& d : std::as_const(dishes_)) selected_.insert(d.goodsMd5);
+        loading_ = false;
+        rebuildRows();
+        refresh();
+    });
+}
+
+void DeskDishServeDialog::rebuildRows() {
+    for (DeskDishRow* row : std::as_const(rows_)) row->deleteLater();
+    rows_.clear();
+    while (listColumn_->count() > 1) {
+        QLayoutItem* item = listColumn_->takeAt(0);
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    ProviderScope* scope = ProviderScope::of(this);
+    int at = 0;
+    for (qsizetype i = 0; i < dishes_.size(); ++i) {
+        const AssistantDeskOrderWaitCallGoods& d = dishes_[i];
+        if (i) listColumn_->insertWidget(at++, deskDishRule(list_));
+        DeskDishRowView view{.name = d.goodsName,
+                             .setMeal = d.goodsType == 1,
+                             .options = serveOptions(d),
+                             .count = d.goodsNum,
+                             .price = CurrencyFormat::formatByRef(scope, d.totalPrice),
+                             .namePrefix = u"serve"_s};
+        for (const AssistantDeskOrderWaitCallGoods& part : d.subCartItem)
+            view.parts << DeskDishRowPart{part.goodsName, part.goodsNum, serveOptions(part)};
+        auto* row = new DeskDishRow(view, list_);
+        const QString key = d.goodsMd5;
+        connect(row, &KeloTapArea::tapped, this, [this, key] { toggleSelectItem(key); });
+        listColumn_->insertWidget(at++, row);
+        rows_ << row;
+    }
+}
+
+qint64 DeskDishServeDialog::selectedCount() const {
+    qint64 count = 0;
+    for (const AssistantDeskOrderWaitCallGoods& d : dishes_)
+        if (selected_.contains(d.goodsMd5)) count += d.goodsNum;
+    return count;
+}
+
+bool DeskDishServeDialog::isAllSelected() const { return !dishes_.isEmpty() && selected_.size() == dishes_.size(); }
+
+void DeskDishServeDialog::toggleSelectAll() {
+    if (isAllSelected()) {
+        selected_.clear();
+    } else {
+        for (const AssistantDeskOrderWaitCallGoods& d : std::as_const(dishes_)) selected_.insert(d.goodsMd5);
+    }
+    refresh();
+}
+
+void DeskDishServeDialog::toggleSelectItem(const QString& key) {
+    if (!selected_.remove(key)) selected_.insert(key);
+    refresh();
+}
+
+KeloTapArea* DeskDishServeDialog::selectAllArea() const { return selectAll_; }
+
+QString DeskDishServeDialog::selectedCountText() const { return selectAll_->countText(); }
+
+QString DeskDishServeDialog::bodyState() const {
+    switch (body_->currentIndex()) {
+    case 0: return u"loading"_s;
+    case 1: return u"empty"_s;
+    default: return u"list"_s;
+    }
+}
+
+void DeskDishServeDialog::refresh() {
+    body_->setCurrentIndex(loading_ ? 0 : dishes_.isEmpty() ? 1 : 2);
+    for (qsizetype i = 0; i < rows_.size() && i < dishes_.size(); ++i)
+        rows_[i]->box()->setChecked(selected_.contains(dishes_[i].goodsMd5));
+    selectAll_->showState(isAllSelected(), selectedCount());
+}
+
+void DeskDishServeDialog::handleConfirm() {
+    if (submitting_) return;
+    if (selected_.isEmpty()) {
+        KeloNavigator::showToast(this, t().desk.holdOn.selectServeGoods);
+        return;
+    }
+    submitting_ = true;
+    DeskOrderDishesServeReq req{.deskOrderId = deskOrderId_};
+    for (const AssistantDeskOrderWaitCallGoods& d : std::as_const(dishes_))
+        if (selected_.contains(d.goodsMd5)) req.goods << AssistantDeskOrderStartCook::of(d);
+    DeskConsoleApi().deskOrderDishesServe(req).then(this, [this](const Result<BaseApiModel>& r) {
+        submitting_ = false;
+        if (r && r->code == 0) KeloNavigator::pop(this, 1);
+    });
+}
+
+Future<QVariant> showDeskDishServeDialog(const QWidget* context, qint64 deskOrderId) {
+    return KeloNavigator::showDialog(context, new DeskDishServeDialog(deskOrderId), {.barrierDismissible = true});
+}
+
+}  // namespace kelo
