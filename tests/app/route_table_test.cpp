@@ -51,6 +51,7 @@ const std::map<QString, QByteArray>& builtPages() {
         {QStringLiteral("/order-list"), "kelo::OrderLs"},
         {QStringLiteral("/order-booking"), "kelo::OrderBookingLs"},
         {QStringLiteral("/order-batch-print"), "kelo::OrderBatchPrintLs"},
+        {QStringLiteral("/customer/manage"), "kelo::CustomerManageEntry"},
     };
     return pages;
 }

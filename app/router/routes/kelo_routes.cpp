@@ -5,6 +5,7 @@
 #include "pages/account/shift/handover_manage.h"
 #include "pages/account/shift/record_detail.h"
 #include "pages/checkstand/menu/check_stand_menu.h"
+#include "pages/customer/manage/customer_manage_page.h"
 #include "pages/desk/desk_console/desk_panel.h"
 #include "pages/order/list/order_batch_print.h"
 #include "pages/order/list/order_ls.h"
@@ -71,7 +72,10 @@ std::vector<KeloRoute> makeRoutes() {
         {QStringLiteral("/account/daily_settlement"), notFound},
         {QStringLiteral("/expiry-label"), notFound},
         {QStringLiteral("/goods/manage"), notFound},
-        {QStringLiteral("/customer/manage"), notFound},
+        {QStringLiteral("/customer/manage"),
+         [](const QVariant& args) -> QWidget* {
+             return new CustomerManageEntry(CustomerManageEntry::navigationOf(args));
+         }},
         {QStringLiteral("/finance2"), notFound},
         {QStringLiteral("/settings"), notFound},
         {QStringLiteral("/verify-list"), notFound},

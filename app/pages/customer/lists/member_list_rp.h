@@ -154,12 +154,15 @@ protected:
             const bool firstPage = page == 1;
             QList<Row> next = firstPage ? QList<Row>() : rows_;
             if (data) next.append(data->list);
-            replaceRows(std::move(next));
+            rows_ = std::move(next);
             pageTaken(data, firstPage);
             const qint64 count = data ? data->count : 0;
             hasMore_ = page * pageSize < count;
             if (hasMore_ && req_ && req_->generation() == generation) req_->current().page += 1;
             loading_ = false;
+            // Announced once paging is settled, so a watcher reads the new
+            // rows with their hasMore.
+            emit changed();
             done.resolve(reply && reply->code == 0);
             runPendingChange();
         };

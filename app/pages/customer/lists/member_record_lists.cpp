@@ -193,7 +193,8 @@ OrderListReq goodsOrderInitial(const MemberSearchModel& member, const QDateTime&
     q.time = period.time;
     q.timeSpan = period.timeSpan;
     q.timeType = 1;
-    q.memberId = member.id;
+    // No member (the store's own list): every member's orders.
+    if (member.id > 0) q.memberId = member.id;
     q.noType = 1;
     q.storeId = 0;
     q.notCheckStoreId = true;

@@ -165,8 +165,8 @@ public:
             const Model* data = reply && reply->data ? &*reply->data : nullptr;
             rows_ = data ? data->list : QList<Row>();
             takeCounts(data);
-            emit changed();
             loading_ = false;
+            emit changed();
             done.resolve(reply && reply->code == 0);
             runPendingChange();
         };

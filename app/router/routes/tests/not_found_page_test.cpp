@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(NotFoundPageTest, as_the_only_page_it_offers_the_sign_out) {
-    nav->pushNamedAndRemoveUntil(QStringLiteral("/desk/detail"));
+    nav->pushNamedAndRemoveUntil(QStringLiteral("/expiry-label"));
     test::flushDeletes();
     ASSERT_NE(page(), nullptr);
     ASSERT_TRUE(test::waitFor([&] { return page()->signOutAction()->isVisible(); }));
@@ -63,7 +63,7 @@ TEST_F(NotFoundPageTest, as_the_only_page_it_offers_the_sign_out) {
 
 TEST_F(NotFoundPageTest, over_another_page_it_leads_back) {
     nav->pushNamedAndRemoveUntil(QStringLiteral("/account/login"));
-    nav->pushNamed(QStringLiteral("/customer/manage"));
+    nav->pushNamed(QStringLiteral("/goods/manage"));
     test::flushDeletes();
     ASSERT_NE(page(), nullptr);
     ASSERT_TRUE(test::waitFor([&] { return page()->backAction()->isVisible(); }));

@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/customer/apis/customer_api.h"
+#include "pages/customer/state/customer_page_keys.h"
 #include "pages/order/detail/order_child_page_drawer.h"
 #include "pages/order/detail/order_detail_rp.h"
 #include "pages/order/widgets/detail/order_detail_goods.h"
@@ -264,9 +265,7 @@ void OrderDetail::openCustomerManage() {
         if (!isVisible()) return;
         if (Navigator* n = Global::navigator())
             n->pushNamed(QStringLiteral("/customer/manage"),
-                         QVariantMap{{QStringLiteral("memberId"), member.id},
-                                     {QStringLiteral("mobile"), member.mobile},
-                                     {QStringLiteral("orderType"), QStringLiteral("customer360")}});
+                         QVariant::fromValue(CustomerManageNavigation{member, CustomerOrderType::customer360}));
     });
 }
 

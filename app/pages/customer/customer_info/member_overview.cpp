@@ -1,0 +1,320 @@
+#include "pages/customer/customer_info/member_overview.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/customer/apis/customer_api.h"
+#include "pages/customer/customer_360/customer_360_format.h"
+#include "pages/customer/customer_360/customer_strategy_actions.h"
+#include "pages/customer/state/customer_info_rp.h"
+#include "pages/customer/state/member_holder.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "utils/decimal.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kOverviewFill{0xEE, 0xF0, 0xFE};
+const QColor kButtonGrey{0xC9, 0xCD, 0xD4};
+const QColor kNoStageFill{0xED, 0x7B, 0x2F};
+
+// A box of one colour with rounded corners (the asset tiles).
+class OverviewTile : public KeloTapArea {
+public:
+    using KeloTapArea::KeloTapArea;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(KeloColor::softFill);
+        p.drawRoundedRect(QRectF(rect()), 4, 4);
+    }
+};
+
+}  // namespace
+
+MemberOverviewCard::MemberOverviewCard(const MemberOverviewSpec& spec, QWidget* parent)
+    : QWidget(parent), spec_(spec) {
+    setObjectName(u"memberOverviewCard"_s);
+    setFixedSize(kWidth, kHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    auto* avatar = new KeloImage({.thumb = spec_.member.avatar,
+                                  .defaultImg = u"assets/images/common/default.usr.png"_s,
+                                  .width = 40,
+                                  .height = 40,
+                                  .radius = 20},
+                                 this);
+    row->addWidget(avatar);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(6);
+    name_ = keloLabel(QString(), 14, 600, KeloColor::text, this);
+    name_->setObjectName(u"memberOverviewName"_s);
+    level_ = new KeloTapArea(this);
+    level_->setObjectName(u"memberOverviewLevel"_s);
+    level_->setFixedHeight(16);
+    level_->setStyleSheet(u"background: #1D2129; border-radius: 2px;"_s);
+    level_->setAttribute(Qt::WA_StyledBackground, true);
+    auto* levelRow = new QHBoxLayout(level_);
+    levelRow->setContentsMargins(4, 0, 4, 0);
+    levelText_ = keloLabel(QString(), 10, 400, KeloColor::white, level_);
+    levelText_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    levelRow->addWidget(levelText_);
+    connect(level_, &KeloTapArea::tapped, this, [this] {
+        if (spec_.onEquityTap) spec_.onEquityTap(EquityType::level);
+    });
+    top->addWidget(name_);
+    top->addWidget(level_);
+    top->addStretch(1);
+    mobile_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+    mobile_->setObjectName(u"memberOverviewMobile"_s);
+    column->addLayout(top);
+    column->addWidget(mobile_);
+    row->addLayout(column, 1);
+
+    // Not on the reservation page's drawer; a sale page that is not given
+    // has no button.
+    if (spec_.fromPath != u"/settlement-reserve-order") {
+        cardButton_ = new KeloButton({.type = KeloButtonType::primary, .size = {64, 32}, .fontSize = 14}, this);
+        cardButton_->setObjectName(u"memberOverviewNewCard"_s);
+        topUpButton_ = new KeloButton({.type = KeloButtonType::primary, .size = {64, 32}, .fontSize = 14}, this);
+        topUpButton_->setObjectName(u"memberOverviewTopUp"_s);
+        row->addWidget(cardButton_);
+        row->addWidget(topUpButton_);
+        connect(cardButton_, &KeloTapArea::tapped, this, [this] { openSalePage(false); });
+        connect(topUpButton_, &KeloTapArea::tapped, this, [this] { openSalePage(true); });
+    }
+
+    corner_ = keloLabel(QString(), 10, 400, KeloColor::white, this);
+    corner_->setObjectName(u"memberOverviewCornerTag"_s);
+    corner_->setFixedHeight(14);
+    corner_->move(0, 0);
+
+    if (spec_.member.id > 0)
+        if (ProviderScope* scope = ProviderScope::of(parent)) {
+            detail_ = scope->read(customerAnalysisProvider)->operationDetail(spec_.member.id, spec_.scene);
+            connect(detail_.get(), &Notifier::changed, this, &MemberOverviewCard::redraw);
+        }
+    bindTexts(this, [this](const Translations&) { redraw(); });
+}
+
+QString MemberOverviewCard::nameText() const { return name_->text(); }
+QString MemberOverviewCard::mobileText() const { return mobile_->text(); }
+QString MemberOverviewCard::cornerTagText() const { return corner_->isVisible() ? corner_->text() : QString(); }
+
+bool MemberOverviewCard::permitted(bool topUp) const {
+    if (spec_.fromPath != QLatin1StringView(kCustomerManageRoute)) return true;
+    ProviderScope* scope = ProviderScope::of(this);
+    return scope && scope->read(accountPermRpProvider)->has(topUp ? u"CheckstandCustomer.stored"_s
+                                                                 : u"CheckstandCustomer.memberCard"_s);
+}
+
+void MemberOverviewCard::redraw() {
+    const auto& tx = t().customer;
+    const MemberSearchModel& m = spec_.member;
+    name_->setText(customerDisplayName(m.name, m.nickname));
+    name_->setVisible(!name_->text().isEmpty());
+    mobile_->setText(m.mobile);
+    levelText_->setText(m.levelName);
+    level_->setVisible(!m.levelName.isEmpty());
+
+    // The corner tag: blacklist first, else the lifecycle stage.
+    QString tag;
+    QColor fill = kNoStageFill;
+    QColor ink = KeloColor::onPrimary;
+    const bool loaded = detail_ && detail_->hasValue();
+    if (m.joinBlacklist == 1) {
+        tag = tx.memberInfoCard.blacklistTag;
+        fill = Qt::black;
+        ink = KeloColor::white;
+    } else {
+        tag = loaded ? lifecycleStageLabel(detail_->value()).trimmed() : QString();
+        if (tag.isEmpty()) tag = m.memberCycleText;
+        if (loaded) {
+            const qint64 stage = currentLifecycleStage(detail_->value());
+            if (stage >= 0) {
+                const CustomerLifecycleMeta meta = lifecycleMeta(stage);
+                fill = meta.background;
+                ink = meta.main;
+            }
+        }
+    }
+    corner_->setText(tag);
+    corner_->setVisible(!tag.isEmpty());
+    corner_->setStyleSheet(u"background: %1; color: %2; padding: 0 4px; border-bottom-right-radius: 4px; "
+                           "border-top-left-radius: 4px;"_s.arg(fill.name(), ink.name(QColor::HexArgb)));
+    corner_->adjustSize();
+    corner_->raise();
+
+    if (cardButton_) {
+        KeloButtonSpec card = cardButton_->spec();
+        card.text = tx.memberInfoCard.openCard;
+        card.fillColor = permitted(false) ? KeloColor::accent : kButtonGrey;
+        cardButton_->setSpec(card);
+        KeloButtonSpec topUp = topUpButton_->spec();
+        topUp.text = tx.memberInfoCard.storedValue;
+        topUp.fillColor = permitted(true) ? KeloColor::danger : kButtonGrey;
+        topUpButton_->setSpec(topUp);
+        topUpButton_->setVisible(m.canBalance.value_or(false));
+    }
+}
+
+void MemberOverviewCard::openSalePage(bool topUp) {
+    if (!permitted(topUp)) {
+        KeloNavigator::showToast(this, t().customer.memberInfoCard.noPermission);
+        return;
+    }
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    const MemberSalePages& pages = scope->read(memberSalePagesProvider)->state();
+    const MemberSalePages::Open open = topUp ? pages.deposit.function() : pages.memberCard.function();
+    if (!open) return;
+    const qint64 memberId = spec_.member.id;
+    const auto start = savedBrandAndStore(scope);
+    MemberHolder holder = MemberHolder::of(scope, spec_.fromPath);
+    QPointer<MemberOverviewCard> self(this);
+    open(this, memberId, spec_.fromPath).then(this, [self, holder, memberId, start, topUp](const QVariant& result) {
+        // Read the member again only while this card's member, store and brand are still the current ones.
+        if (!self || holder.memberId() != memberId || savedBrandAndStore(ProviderScope::of(self)) != start) return;
+        const bool paid = topUp ? isMemberDepositSuccess(result) : result.toString() == u"success";
+        if (paid) (void)holder.memberSearch(std::nullopt, std::nullopt, memberId);
+    });
+}
+
+void MemberOverviewCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kOverviewFill);
+    p.drawRoundedRect(QRectF(rect()), 4, 4);
+}
+
+// --- Assets ---------------------------------------------------------------
+
+MemberAssetsPanel::MemberAssetsPanel(const MemberAssetsSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
+    setObjectName(u"memberAssetsPanel"_s);
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(8);
+    grid_->setVerticalSpacing(8);
+    rebuild();
+    loadCollect();
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+void MemberAssetsPanel::setMember(const MemberSearchModel& member) {
+    const bool other = member.id != spec_.member.id;
+    spec_.member = member;
+    if (other) {
+        collect_.reset();
+        loadCollect();
+    }
+    rebuild();
+}
+
+void MemberAssetsPanel::loadCollect() {
+    const int serial = ++collectSerial_;
+    if (spec_.member.id <= 0) return;
+    QPointer<MemberAssetsPanel> self(this);
+    CustomerApi().memberCollectInfoGet(spec_.member.id).then(this, [self, serial](const auto& r) {
+        if (!self || serial != self->collectSerial_ || !r || r->code != 0 || !r->data) return;
+        self->collect_ = r->data;
+        self->rebuild();
+    });
+}
+
+QString MemberAssetsPanel::tileValue(MemberAssetKind kind) const {
+    const qsizetype i = kinds_.indexOf(kind);
+    return i < 0 ? QString() : values_[i]->text();
+}
+
+void MemberAssetsPanel::rebuild() {
+    for (KeloTapArea* tile : std::as_const(tiles_)) tile->deleteLater();
+    tiles_.clear();
+    kinds_.clear();
+    values_.clear();
+    const auto& a = t().customer.memberInfoCard.assets;
+    const MemberSearchModel& m = spec_.member;
+    struct TileText {
+        MemberAssetKind kind;
+        QString label;
+        QString value;
+    };
+    QList<TileText> texts{{MemberAssetKind::level, a.level, m.levelName},
+                          {MemberAssetKind::balance, a.balance, Decimal::dropZero(m.balance)},
+                          {MemberAssetKind::credit, a.credit, QString::number(m.credit)},
+                          {MemberAssetKind::coupon, a.coupon, QString::number(m.couponNum)},
+                          {MemberAssetKind::card, a.card, QString::number(m.cardNum)},
+                          {MemberAssetKind::gift, a.giftCard, QString::number(m.giftCardAllNum)}};
+    if (collect_)
+        texts.append({MemberAssetKind::collect, t().customer.memberDrawer.detail.collectTitle,
+                      u"%1/%2"_s.arg(collect_->currentPointNum).arg(collect_->targetPointNum)});
+    static const char* const names[] = {"level", "balance", "credit", "coupon", "card", "gift", "collect"};
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* tile = new OverviewTile(this);
+        tile->setObjectName(u"memberAsset-"_s + QString::fromLatin1(names[int(texts[i].kind)]));
+        tile->setFixedHeight(kTileHeight);
+        auto* v = new QVBoxLayout(tile);
+        v->setContentsMargins(12, 12, 12, 12);
+        v->setSpacing(10);
+        auto* head = new QHBoxLayout;
+        head->setSpacing(0);
+        QLabel* label = keloLabel(texts[i].label, 14, 600, KeloColor::text, tile);
+        head->addWidget(label, 1);
+        head->addWidget(new KeloIconView(KeloIcon::chevronRight, 16, KeloColor::secondaryText, tile));
+        QLabel* value = keloLabel(texts[i].value.isEmpty() ? u"-"_s : texts[i].value, 12, 600, KeloColor::accent, tile);
+        for (QWidget* w : tile->findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        v->addLayout(head);
+        v->addWidget(value);
+        const MemberAssetKind kind = texts[i].kind;
+        connect(tile, &KeloTapArea::tapped, this, [this, kind] { openAsset(kind); });
+        grid_->addWidget(tile, i / 2, i % 2);
+        tiles_ << tile;
+        kinds_ << kind;
+        values_ << value;
+    }
+}
+
+void MemberAssetsPanel::openAsset(MemberAssetKind kind) {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope || spec_.member.id <= 0) return;
+    // Balance and points change only with their edit permissions.
+    const AccountPermRp* perms = scope->read(accountPermRpProvider);
+    if (kind == MemberAssetKind::balance && !perms->has(u"CheckstandCustomer.editBalance"_s)) return;
+    if (kind == MemberAssetKind::credit && !perms->has(u"CheckstandCustomer.editIntegral"_s)) return;
+    const auto& open = scope->read(memberAssetDialogsProvider)->state().open;
+    if (!open) return;
+    QPointer<MemberAssetsPanel> self(this);
+    const qint64 memberId = spec_.member.id;
+    open(this, kind, spec_.member, [self](CustomerOrderType type) {
+        if (self && self->spec_.onOpenOrders) self->spec_.onOpenOrders(type);
+    }).then(this, [self, memberId](DialogResult r) {
+        if (!self || r != 1 || self->spec_.member.id != memberId) return;
+        if (self->spec_.onRefresh) return self->spec_.onRefresh();
+        if (ProviderScope* s = ProviderScope::of(self))
+            (void)MemberHolder::of(s, QLatin1StringView(kCustomerManageRoute)).memberSearch(std::nullopt, std::nullopt,
+                                                                                             memberId);
+    });
+}
+
+}  // namespace kelo

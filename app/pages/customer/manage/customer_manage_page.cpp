@@ -1,0 +1,212 @@
+#include "pages/customer/manage/customer_manage_page.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/customer/customer_info/member_record_panels.h"
+#include "pages/customer/customer_info/member_select.h"
+#include "pages/customer/manage/member_detail_page.h"
+#include "pages/customer/member_lookup/member_drawer.h"
+#include "pages/order/detail/order_child_page_drawer.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/providers.h"
+#include "widgets/business/global_menu.h"
+#include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_panel_transition.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kButtonRowHeight = 60;
+constexpr int kButtonLead = 102;
+
+QString pageButtonText(CustomerManagerPage page) {
+    const auto& tx = t().customer;
+    switch (page) {
+    case CustomerManagerPage::select:
+    case CustomerManagerPage::detail: return tx.manage.customerInfo;
+    case CustomerManagerPage::storedOrder: return tx.customerDetail.tabs.storedOrder;
+    case CustomerManagerPage::payCodeOrder: return tx.customerDetail.tabs.paycodeOrder;
+    case CustomerManagerPage::memberCardOrder: return tx.customerDetail.tabs.memberCardOrder;
+    case CustomerManagerPage::giftCardOrder: return tx.customerDetail.tabs.giftCardOrder;
+    }
+    return {};
+}
+
+// The store's own order lists, every member's, until their pages are built.
+CustomerOrderType storeOrderKind(CustomerManagerPage page) {
+    switch (page) {
+    case CustomerManagerPage::storedOrder: return CustomerOrderType::stored;
+    case CustomerManagerPage::memberCardOrder: return CustomerOrderType::memberCard;
+    case CustomerManagerPage::giftCardOrder: return CustomerOrderType::giftCard;
+    default: return CustomerOrderType::payCode;
+    }
+}
+
+}  // namespace
+
+CustomerManage::CustomerManage(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"CustomerManage"_s);
+    ProviderScope* scope = ProviderScope::of(parent);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* buttons = new QWidget(body);
+    buttons->setFixedHeight(kButtonRowHeight);
+    buttonRow_ = new QHBoxLayout(buttons);
+    buttonRow_->setContentsMargins(kButtonLead, 0, 0, 0);
+    buttonRow_->setSpacing(12);
+    column->addWidget(buttons);
+    stack_ = new QStackedWidget(body);
+    column->addWidget(stack_, 1);
+
+    scaffold_ = new KeloScaffold(body, this);
+    scaffold_->setBackgroundColor(KeloColor::white);
+    scaffold_->setAppBar(new WindowsTitleBarContainer(QLatin1StringView(kCustomerManageRoute)));
+    scaffold_->setDrawer(new GlobalMenu);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scaffold_);
+
+    if (scope) {
+        tabKey_ = scope->read(customerTabKeyProvider);
+        connect(tabKey_, &Notifier::changed, this, &CustomerManage::rebuild);
+        info_ = scope->read(customerInfoRpProvider);
+        info_->hold(this);
+        connect(info_, &Notifier::changed, this, &CustomerManage::rebuild);
+        connect(scope->read(isSingleStoreRpProvider), &Notifier::changed, this, &CustomerManage::rebuild);
+        connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &CustomerManage::rebuild);
+        connect(scope->read(orderChildPageDrawerProvider), &Notifier::changed, this, &CustomerManage::showEndDrawer);
+    }
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+CustomerManage::~CustomerManage() {
+    // Letting go of the member empties it as the page goes: nothing of this
+    // half-gone page may rebuild on that.
+    if (!info_) return;
+    disconnect(info_, nullptr, this, nullptr);
+    for (QObject* o : findChildren<QObject*>()) disconnect(info_, nullptr, o, nullptr);
+}
+
+KeloButton* CustomerManage::button(CustomerManagerPage page) const {
+    for (KeloButton* b : buttons_)
+        if (b->objectName() == customerPageButtonName(page)) return b;
+    return nullptr;
+}
+
+MemberSelect* CustomerManage::search() const { return qobject_cast<MemberSelect*>(body_.data()); }
+CustomerMemberDetail* CustomerManage::detail() const { return qobject_cast<CustomerMemberDetail*>(body_.data()); }
+
+void CustomerManage::tapButton(CustomerManagerPage page) {
+    if (!tabKey_) return;
+    if (page == CustomerManagerPage::select) {
+        ProviderScope* scope = ProviderScope::of(this);
+        const bool member = scope && scope->read(customerInfoRpProvider)->member().id >= 1;
+        tabKey_->set(member ? CustomerManagerPage::detail : CustomerManagerPage::select);
+        return;
+    }
+    tabKey_->set(page);
+}
+
+void CustomerManage::rebuild() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    const AccountPermRp* perms = scope->read(accountPermRpProvider);
+    const CustomerPermissions has = [perms](const QString& key) { return perms->has(key); };
+    const bool single = scope->read(isSingleStoreRpProvider)->state();
+    const CustomerManagerPage wanted = tabKey_ ? tabKey_->state() : CustomerManagerPage::select;
+    const CustomerManagerPage shown = customerPageShown(wanted, has, single);
+
+    for (KeloButton* b : std::as_const(buttons_)) b->deleteLater();
+    buttons_.clear();
+    const bool customerCurrent = shown == CustomerManagerPage::select || shown == CustomerManagerPage::detail;
+    for (CustomerManagerPage page : customerPageButtons(has, single)) {
+        const bool current = page == CustomerManagerPage::select ? customerCurrent : page == shown;
+        auto* b = new KeloButton({.type = current ? KeloButtonType::primary : KeloButtonType::outline,
+                                  .text = pageButtonText(page),
+                                  .size = {kButtonWidth, kButtonHeight},
+                                  .fontSize = 14,
+                                  .fontWeight = 600},
+                                 buttonRow_->parentWidget());
+        b->setObjectName(customerPageButtonName(page));
+        connect(b, &KeloTapArea::tapped, this, [this, page] { tapButton(page); });
+        buttonRow_->insertWidget(int(buttons_.size()), b);
+        buttons_ << b;
+    }
+    if (!built_) buttonRow_->addStretch(1);
+
+    if (built_ && shown == shown_) return;
+    built_ = true;
+    shown_ = shown;
+    QWidget* next = nullptr;
+    if (shown == CustomerManagerPage::select) next = new MemberSelect(stack_);
+    else if (shown == CustomerManagerPage::detail) next = new CustomerMemberDetail(stack_);
+    else next = makeMemberRecordPanel(storeOrderKind(shown), pureMemberInfo(), stack_);
+    stack_->addWidget(next);
+    QWidget* old = body_;
+    body_ = next;
+    PanelTransition::switchTo(stack_, next);
+    if (old) {
+        stack_->removeWidget(old);
+        old->deleteLater();
+    }
+}
+
+void CustomerManage::showEndDrawer() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    const QString key = scope->read(orderChildPageDrawerProvider)->state();
+    // The registration drawer; the record tabs' order details come with their panels.
+    if (key == u"addMember") {
+        auto* drawer = new MemberDrawer(QLatin1StringView(kCustomerManageRoute));
+        drawer->setObjectName(u"customerManageMemberDrawer"_s);
+        scaffold_->setEndDrawer(drawer);
+    }
+}
+
+// --- Entry -------------------------------------------------------------------
+
+std::optional<CustomerManageNavigation> CustomerManageEntry::navigationOf(const QVariant& argument) {
+    if (argument.canConvert<CustomerManageNavigation>() &&
+        argument.metaType() == QMetaType::fromType<CustomerManageNavigation>())
+        return argument.value<CustomerManageNavigation>();
+    return std::nullopt;
+}
+
+CustomerManageEntry::CustomerManageEntry(const std::optional<CustomerManageNavigation>& navigation, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(u"CustomerManageEntry"_s);
+    ProviderScope* outer = ProviderScope::of(parent);
+    if (navigation && outer) {
+        // The page's own member and keys, dropped with the page.
+        scope_ = ProviderScope::nested(outer, this);
+        scope_->attachTo(this);
+        auto tab = std::make_shared<CustomerTabKey>(CustomerManagerPage::detail);
+        scope_->overrideWith(customerTabKeyProvider, tab);
+        scope_->overrideWith(customerOrderTypeKeyProvider, std::make_shared<CustomerOrderTypeKey>(navigation->orderType));
+        scope_->overrideWith(customerInfoRpProvider,
+                             std::make_shared<CustomerInfoRp>(tab.get(), outer->read(sharedPreferencesProvider),
+                                                              navigation->member));
+    } else if (outer) {
+        // A page opened afresh starts on the search with the first record tab.
+        outer->read(customerTabKeyProvider)->set(CustomerManagerPage::select);
+        outer->read(customerOrderTypeKeyProvider)->set(CustomerOrderType::customer360);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    page_ = new CustomerManage(this);
+    layout->addWidget(page_);
+}
+
+}  // namespace kelo

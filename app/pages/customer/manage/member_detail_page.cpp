@@ -1,0 +1,432 @@
+#include "pages/customer/manage/member_detail_page.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/customer/apis/customer_api.h"
+#include "pages/customer/customer_360/customer_360_panel.h"
+#include "pages/customer/customer_info/member_overview.h"
+#include "pages/customer/customer_info/member_record_panels.h"
+#include "pages/customer/member_lookup/member_add_form.h"
+#include "pages/customer/state/customer_info_rp.h"
+#include "pages/customer/state/customer_page_keys.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_panel_transition.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kInfoWidth = 336;
+constexpr int kInfoRowHeight = 60;
+constexpr int kInfoValueWidth = 200;
+
+const QList<MemberEditField> kInfoFields{MemberEditField::name,     MemberEditField::mobile,
+                                          MemberEditField::sex,      MemberEditField::birthday,
+                                          MemberEditField::registerTime, MemberEditField::store,
+                                          MemberEditField::source,   MemberEditField::blacklist};
+
+bool infoRowEditable(MemberEditField f) {
+    return f == MemberEditField::name || f == MemberEditField::mobile || f == MemberEditField::sex ||
+           f == MemberEditField::birthday || f == MemberEditField::blacklist;
+}
+
+CustomerPermissions permissionsOf(const QWidget* w) {
+    ProviderScope* scope = ProviderScope::of(w);
+    const AccountPermRp* perms = scope ? scope->read(accountPermRpProvider) : nullptr;
+    return [perms](const QString& key) { return perms && perms->has(key); };
+}
+
+QString recordTabTitle(CustomerOrderType type) {
+    const auto& tabs = t().customer.customerDetail.tabs;
+    switch (type) {
+    case CustomerOrderType::customer360: return tabs.customer360;
+    case CustomerOrderType::goods: return tabs.goodsOrder;
+    case CustomerOrderType::stored: return tabs.storedOrder;
+    case CustomerOrderType::memberCard: return tabs.memberCardOrder;
+    case CustomerOrderType::giftCard: return tabs.giftCardOrder;
+    case CustomerOrderType::payCode: return tabs.paycodeOrder;
+    case CustomerOrderType::couponRecord: return tabs.couponRecord;
+    case CustomerOrderType::balance: return tabs.balanceLog;
+    case CustomerOrderType::credits: return tabs.creditLog;
+    }
+    return {};
+}
+
+// One tab of the strip: bold text, dark when chosen, a 2-high blue line under it.
+class RecordTab : public KeloTapArea {
+public:
+    RecordTab(const QString& text, bool chosen, QWidget* parent) : KeloTapArea(parent), chosen_(chosen) {
+        setFixedHeight(CustomerRecordArea::kTabHeight);
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(0, 0, 0, 0);
+        QLabel* label = keloLabel(text, 14, 600, chosen ? KeloColor::text : KeloColor::secondaryText, this);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(label);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!chosen_) return;
+        QPainter p(this);
+        p.fillRect(QRect(0, height() - 2, width(), 2), KeloColor::accent);
+    }
+
+private:
+    bool chosen_;
+};
+
+QLabel* detailSectionTitle(QWidget* parent) { return keloLabel(QString(), 14, 600, KeloColor::text, parent); }
+
+}  // namespace
+
+// --- Record area --------------------------------------------------------------
+
+CustomerRecordArea::CustomerRecordArea(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"customerRecordArea"_s);
+    ProviderScope* scope = ProviderScope::of(parent);
+    if (scope) {
+        key_ = scope->read(customerOrderTypeKeyProvider);
+        info_ = scope->read(customerInfoRpProvider);
+    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    strip_ = new QScrollArea(this);
+    strip_->setObjectName(u"customerRecordTabs"_s);
+    strip_->setFrameShape(QFrame::NoFrame);
+    strip_->setFixedHeight(kTabHeight + 8);
+    strip_->setWidgetResizable(true);
+    strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(strip_);
+    auto* tabsBox = new QWidget(strip_);
+    tabRow_ = new QHBoxLayout(tabsBox);
+    tabRow_->setContentsMargins(20, 0, 0, 0);
+    tabRow_->setSpacing(20);
+    tabRow_->addStretch(1);
+    strip_->setWidget(tabsBox);
+    column->addWidget(strip_);
+    stack_ = new QStackedWidget(this);
+    column->addWidget(stack_, 1);
+    if (key_) connect(key_, &Notifier::changed, this, &CustomerRecordArea::rebuild);
+    if (info_) connect(info_, &Notifier::changed, this, &CustomerRecordArea::rebuild);
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+KeloTapArea* CustomerRecordArea::tab(CustomerOrderType type) const {
+    for (KeloTapArea* t : tabs_)
+        if (t->objectName() == customerRecordTabName(type)) return t;
+    return nullptr;
+}
+
+void CustomerRecordArea::choose(CustomerOrderType type) {
+    if (key_) key_->set(type);
+}
+
+void CustomerRecordArea::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    revealShownTab();
+}
+
+void CustomerRecordArea::revealShownTab() {
+    if (KeloTapArea* t = tab(shown_)) strip_->ensureWidgetVisible(t, 40, 0);
+}
+
+void CustomerRecordArea::rebuild() {
+    const CustomerPermissions has = permissionsOf(this);
+    const CustomerOrderType wanted = key_ ? key_->state() : CustomerOrderType::customer360;
+    const CustomerOrderType shown = customerRecordTabShown(wanted, has);
+    if (shown != wanted) {
+        // Corrected after this frame, and only if nobody changed the tab meanwhile.
+        QPointer<CustomerRecordArea> self(this);
+        QTimer::singleShot(0, this, [self, wanted, shown] {
+            if (self && self->key_ && self->key_->state() == wanted) self->key_->set(shown);
+        });
+    }
+    for (KeloTapArea* t : std::as_const(tabs_)) t->deleteLater();
+    tabs_.clear();
+    for (CustomerOrderType type : customerRecordTabs(has)) {
+        auto* tab = new RecordTab(recordTabTitle(type), type == shown, strip_->widget());
+        tab->setObjectName(customerRecordTabName(type));
+        connect(tab, &KeloTapArea::tapped, this, [this, type] { choose(type); });
+        tabRow_->insertWidget(int(tabs_.size()), tab);
+        tabs_ << tab;
+    }
+    // The strip scrolls: its content is as wide as its tabs.
+    strip_->widget()->setMinimumWidth(tabRow_->sizeHint().width());
+    strip_->widget()->layout()->activate();
+    // The chosen tab in sight, once the strip has laid its tabs out.
+    QPointer<CustomerRecordArea> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->revealShownTab();
+    });
+
+    const MemberSearchModel member = info_ ? info_->member() : pureMemberInfo();
+    if (builtOnce_ && shown == shown_ && member.id == panelMember_) return;
+    builtOnce_ = true;
+    shown_ = shown;
+    panelMember_ = member.id;
+    QWidget* next = nullptr;
+    if (shown == CustomerOrderType::customer360) {
+        next = new Customer360Panel({.member = member, .scene = 0, .mode = Customer360PanelMode::adaptive,
+                                     .fromPath = QLatin1StringView(kCustomerManageRoute)},
+                                    stack_);
+    } else {
+        // 12 above and below the record lists, none around the 360 panel.
+        next = new QWidget(stack_);
+        auto* v = new QVBoxLayout(next);
+        v->setContentsMargins(0, 12, 0, 12);
+        v->addWidget(makeMemberRecordPanel(shown, member, next));
+    }
+    next->setObjectName(u"customerRecordPanel-"_s + customerRecordTabName(shown));
+    stack_->addWidget(next);
+    QWidget* old = panel_;
+    panel_ = next;
+    PanelTransition::switchTo(stack_, next);
+    if (old) {
+        stack_->removeWidget(old);
+        old->deleteLater();
+    }
+}
+
+// --- Member detail -------------------------------------------------------------
+
+CustomerMemberDetail::CustomerMemberDetail(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"customerMemberDetail"_s);
+    ProviderScope* scope = ProviderScope::of(parent);
+    if (scope) info_ = scope->read(customerInfoRpProvider);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, KeloColor::white);
+    setPalette(pal);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* topLine = new QFrame(this);
+    topLine->setFixedHeight(1);
+    topLine->setStyleSheet(u"background: #E9ECF0;"_s);
+    outer->addWidget(topLine);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    outer->addLayout(row, 1);
+
+    // The left column.
+    auto* left = new QWidget(this);
+    left->setObjectName(u"customerDetailLeft"_s);
+    left->setFixedWidth(kColumnWidth);
+    left->setAttribute(Qt::WA_StyledBackground, true);
+    left->setStyleSheet(u"QWidget#customerDetailLeft { border-right: 1px solid #E9ECF0; }"_s);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(12, 12, 12, 0);
+    leftColumn->setSpacing(12);
+    head_ = new QVBoxLayout;
+    head_->setContentsMargins(0, 0, 0, 0);
+    leftColumn->addLayout(head_);
+    auto* scroll = new QScrollArea(left);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 12);
+    column->setSpacing(10);
+    QLabel* assetsTitle = detailSectionTitle(content);
+    column->addWidget(assetsTitle);
+    assets_ = new MemberAssetsPanel({.member = info_ ? info_->member() : pureMemberInfo(),
+                                     .scene = 0,
+                                     .onOpenOrders =
+                                         [this](CustomerOrderType type) {
+                                             if (ProviderScope* s = ProviderScope::of(this))
+                                                 s->read(customerOrderTypeKeyProvider)->set(type);
+                                         }},
+                                    content);
+    assets_->setFixedWidth(kInfoWidth);
+    column->addWidget(assets_);
+    QLabel* infoTitle = detailSectionTitle(content);
+    column->addWidget(infoTitle);
+    auto* info = new QFrame(content);
+    info->setObjectName(u"customerDetailInfo"_s);
+    info->setStyleSheet(u"QFrame#customerDetailInfo { background: #F7F8FA; border-radius: 4px; }"_s);
+    info->setFixedSize(kInfoWidth, kInfoRowHeight * int(kInfoFields.size()));
+    auto* infoColumn = new QVBoxLayout(info);
+    infoColumn->setContentsMargins(0, 0, 0, 0);
+    infoColumn->setSpacing(0);
+    for (int i = 0; i < kInfoFields.size(); ++i) {
+        const MemberEditField field = kInfoFields[i];
+        auto* rowWidget = new QWidget(info);
+        rowWidget->setFixedSize(kInfoWidth, kInfoRowHeight);
+        auto* h = new QHBoxLayout(rowWidget);
+        h->setContentsMargins(12, 0, 12, 0);
+        QLabel* label = keloLabel(QString(), 14, 600, KeloColor::text, rowWidget);
+        h->addWidget(label);
+        h->addStretch(1);
+        auto* area = new KeloTapArea(rowWidget);
+        area->setObjectName(u"customerDetailRow-"_s + QString::number(i));
+        // 200 wide, less where a long label needs the room (English).
+        area->setFixedHeight(kInfoRowHeight);
+        area->setMinimumWidth(kInfoValueWidth - 60);
+        area->setMaximumWidth(kInfoValueWidth);
+        auto* ah = new QHBoxLayout(area);
+        ah->setContentsMargins(0, 0, 0, 0);
+        ah->setSpacing(4);
+        QLabel* value = keloLabel(QString(), 14, 400, KeloColor::text, area);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* arrow = new KeloIconView(KeloIcon::chevronRight, 16, KeloColor::secondaryText, area);
+        value->setAttribute(Qt::WA_TransparentForMouseEvents);
+        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ah->addWidget(value, 1);
+        ah->addWidget(arrow);
+        h->addWidget(area);
+        if (i + 1 < kInfoFields.size()) {
+            auto* line = new QFrame(rowWidget);
+            line->setStyleSheet(u"background: #E9ECF0;"_s);
+            line->setGeometry(0, kInfoRowHeight - 1, kInfoWidth, 1);
+        }
+        connect(area, &KeloTapArea::tapped, this, [this, field] { openEdit(field); });
+        infoColumn->addWidget(rowWidget);
+        rows_ << area;
+        values_ << value;
+        arrows_ << arrow;
+        labels_ << label;
+    }
+    column->addWidget(info);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    leftColumn->addWidget(scroll, 1);
+    auto* footLine = new QFrame(left);
+    footLine->setFixedHeight(1);
+    footLine->setStyleSheet(u"background: #E9ECF0;"_s);
+    leftColumn->addWidget(footLine);
+    switch_ = new KeloButton({.size = {kInfoWidth, 44}, .fontSize = 16, .isOutlineLight = true}, left);
+    switch_->setObjectName(u"customerSwitchMember"_s);
+    connect(switch_, &KeloTapArea::tapped, this, &CustomerMemberDetail::switchCustomer);
+    leftColumn->addWidget(switch_);
+    leftColumn->addSpacing(12);
+    row->addWidget(left);
+    row->addSpacing(12);
+    records_ = new CustomerRecordArea(this);
+    row->addWidget(records_, 1);
+
+    if (info_) connect(info_, &Notifier::changed, this, &CustomerMemberDetail::rebuild);
+    if (scope) connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &CustomerMemberDetail::rebuild);
+    bindTexts(this, [this, assetsTitle, infoTitle](const Translations& tr) {
+        assetsTitle->setText(tr.customer.memberDrawer.detail.assets);
+        infoTitle->setText(tr.customer.memberDrawer.detail.basicInfo);
+        rebuild();
+    });
+}
+
+bool CustomerMemberDetail::canEdit() const {
+    ProviderScope* scope = ProviderScope::of(this);
+    return scope && scope->read(accountPermRpProvider)->has(u"CheckstandCustomer.edit"_s);
+}
+
+KeloTapArea* CustomerMemberDetail::row(MemberEditField field) const { return rows_.value(kInfoFields.indexOf(field)); }
+
+QString CustomerMemberDetail::rowValue(MemberEditField field) const {
+    const QLabel* v = values_.value(kInfoFields.indexOf(field));
+    return v ? v->toolTip() : QString();
+}
+
+bool CustomerMemberDetail::rowHasArrow(MemberEditField field) const {
+    const QWidget* a = arrows_.value(kInfoFields.indexOf(field));
+    return a && !a->isHidden();
+}
+
+void CustomerMemberDetail::rebuild() {
+    const MemberSearchModel m = info_ ? info_->member() : pureMemberInfo();
+    // The overview is made for each member (it watches that member's analysis).
+    if (!overview_ || overview_->property("memberJson").toByteArray() != json::toText(m)) {
+        if (overview_) overview_->deleteLater();
+        overview_ = new MemberOverviewCard({.member = m,
+                                            .scene = 0,
+                                            .fromPath = QLatin1StringView(kCustomerManageRoute),
+                                            .onEquityTap = [this](EquityType) { openLevels(); }},
+                                           this);
+        overview_->setProperty("memberJson", json::toText(m));
+        head_->addWidget(overview_);
+    }
+    assets_->setMember(m);
+    const auto& tx = t().customer;
+    const auto& labels = tx.customerDetail.labels;
+    const QStringList titles{labels.name,  labels.mobile, labels.sex,           labels.birthday,
+                             labels.registerTime, labels.store, labels.sourceChannel, tx.blacklist.memberLabel};
+    const QStringList texts{m.name,
+                            m.mobile,
+                            memberGenderLabel(m.sex),
+                            m.birthday,
+                            m.createTime,
+                            m.fromStoreName.isEmpty() ? u"-"_s : m.fromStoreName,
+                            m.fromChannelText,
+                            m.joinBlacklist == 1 ? tx.blacklist.yes : tx.blacklist.no};
+    const bool editable = canEdit();
+    for (int i = 0; i < rows_.size(); ++i) {
+        labels_[i]->setText(titles[i]);
+        values_[i]->setText(values_[i]->fontMetrics().elidedText(texts[i], Qt::ElideRight, kInfoValueWidth - 20));
+        values_[i]->setToolTip(texts[i]);
+        arrows_[i]->setVisible(editable && infoRowEditable(kInfoFields[i]));
+    }
+    switch_->setText(tx.customerDetail.switchMember);
+}
+
+void CustomerMemberDetail::switchCustomer() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    CustomerTabKey* tab = scope->read(customerTabKeyProvider);
+    if (info_) info_->handleSelectedMemberInfoClear();
+    tab->set(CustomerManagerPage::select);
+}
+
+void CustomerMemberDetail::openEdit(MemberEditField field) {
+    if (!infoRowEditable(field) || !canEdit() || !info_) return;
+    ProviderScope* scope = ProviderScope::of(this);
+    const auto& open = scope->read(memberEditDialogsProvider)->state().open;
+    if (!open) return;
+    const MemberSearchModel member = info_->member();
+    QPointer<CustomerMemberDetail> self(this);
+    // Only a mobile or blacklist change reads the member again here; the
+    // other dialogs patch the page's member themselves.
+    auto reload = [self, id = member.id]() -> Future<bool> {
+        if (!self || !self->info_ || self->info_->member().id != id) return Future<bool>::ready(false);
+        return self->info_->memberSearch(std::nullopt, std::nullopt, id).map([](const auto& r) { return r && r->code == 0; });
+    };
+    const bool reloads = field == MemberEditField::mobile || field == MemberEditField::blacklist;
+    (void)open(this, field, member, reloads ? std::function<Future<bool>()>(reload) : std::function<Future<bool>()>());
+}
+
+void CustomerMemberDetail::openLevels() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope || !info_) return;
+    QPointer<CustomerMemberDetail> self(this);
+    CustomerApi().memberLevelListGet().then(this, [self](const auto& r) {
+        if (!self) return;
+        if (!r || r->code != 0) {
+            KeloNavigator::showToast(self, r ? r->msg : QString());
+            return;
+        }
+        ProviderScope* s = ProviderScope::of(self);
+        const auto& open = s->read(memberAssetDialogsProvider)->state().open;
+        if (open) (void)open(self, MemberAssetKind::level, self->info_->member(), {});
+    });
+}
+
+}  // namespace kelo

@@ -1,0 +1,341 @@
+// The customer page against the fixture back-end: the page buttons and record
+// tabs by permission, the page opened for one member in a scope of its own,
+// the search view (the 11-digit pad, one match, several, none, the scanner
+// and the camera), the member detail with Switch Customer, and screenshots
+// of every view in both languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/customer/customer_info/member_overview.h"
+#include "pages/customer/customer_info/member_record_panels.h"
+#include "pages/customer/customer_info/member_select.h"
+#include "pages/customer/manage/customer_manage_page.h"
+#include "pages/customer/manage/member_detail_page.h"
+#include "pages/order/detail/order_child_page_drawer.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/global/global_notifier.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_keypad.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kListPath = u"api/store/v1/assistant/member/assistantMemberList"_s;
+const QString kLookupPath = u"api/store/v1/assistant/member/assistantMember"_s;
+
+MemberSearchModel pageMember(qint64 id, const QString& mobile, const QString& name) {
+    MemberSearchModel m = pureMemberInfo();
+    m.id = id;
+    m.mobile = mobile;
+    m.name = name;
+    m.levelName = u"金卡会员"_s;
+    m.balance = 128.5;
+    m.credit = 320;
+    m.couponNum = 3;
+    m.cardNum = 1;
+    m.giftCardAllNum = 2;
+    m.canBalance = true;
+    m.createTime = u"2026-03-02 10:00:00"_s;
+    m.fromStoreName = QString();
+    m.fromChannelText = u"小程序"_s;
+    m.birthday = u"1990-05-01"_s;
+    m.sex = 1;
+    return m;
+}
+
+Json pageEnvelope(Json data) { return Json::object({{"code", 0}, {"msg", ""}, {"data", std::move(data)}}); }
+
+Json pageMatches(const QList<MemberSearchModel>& members) {
+    Json::Array list;
+    for (const MemberSearchModel& m : members)
+        list.push_back(Json::object({{"name", m.name}, {"avatar", ""}, {"id", m.id}, {"levelName", m.levelName},
+                                     {"mobile", m.mobile}, {"nickname", ""}, {"joinBlacklist", m.joinBlacklist}}));
+    return pageEnvelope(Json::object({{"list", Json(std::move(list))}}));
+}
+
+const QStringList kAllPermissions{
+    u"CheckstandCustomer.search"_s,          u"CheckstandCustomer.register"_s,     u"CheckstandCustomer.edit"_s,
+    u"CheckstandCustomer.viewGoodsOrder"_s,  u"CheckstandCustomer.storedOrder"_s,  u"CheckstandCustomer.memberCardOrder"_s,
+    u"CheckstandCustomer.giftCardOrder"_s,   u"CheckstandCustomerBalance.view"_s,  u"CheckstandCustomerPayCode.view"_s,
+    u"CheckstandOrderMemberCard.view"_s,     u"CheckstandOrderGiftCard.view"_s,    u"CheckstandCustomer.stored"_s,
+    u"CheckstandCustomer.memberCard"_s};
+
+class CustomerManageTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+        scope.read(accountPermRpProvider)->setState(kAllPermissions);
+        scope.read(isSingleStoreRpProvider)->setState(true);
+        // Every list the record tabs and the 360 panel ask for answers empty.
+        backend.addRule({.path = u"api/member/v1/operation/customerOperationDetail"_s,
+                         .body = Json::object({{"code", 1}, {"msg", "none"}})});
+        backend.addRule({.path = u"api/member/v1/member/detail"_s, .body = Json::object({{"code", 1}, {"msg", "none"}})});
+        for (const char* path : {"api/member/v1/balance/log", "api/member/v1/member/coupon-log", "api/member/v1/credit/log",
+                                 "api/application/v1/memberCard/orderList", "api/application/v1/giftCard/orderList"})
+            backend.addRule({.path = QString::fromLatin1(path),
+                             .body = pageEnvelope(Json::object({{"count", 0}, {"list", Json(Json::Array{})}}))});
+        backend.addRule({.path = u"api/order/v1/order/list"_s,
+                         .body = pageEnvelope(Json::object({{"count", 0}, {"list", Json(Json::Array{})},
+                                                            {"payList", Json(Json::Array{})},
+                                                            {"deliverList", Json(Json::Array{})}}))});
+        backend.addRule({.path = u"api/member/v1/balance/order"_s,
+                         .body = pageEnvelope(Json::object({{"count", 0}, {"customPaymentList", Json(Json::Array{})},
+                                                            {"list", Json(Json::Array{})}}))});
+        backend.addRule({.path = u"api/sale/v1/collectionPoint/member/current"_s, .body = pageEnvelope(Json())});
+        backend.addRule({.path = u"api/member/v1/level/list"_s, .body = pageEnvelope(Json::object({{"list", Json(Json::Array{})}}))});
+    }
+    CustomerManageEntry* open(std::optional<CustomerManageNavigation> navigation = std::nullopt) {
+        // The dialogs of the view before go with it.
+        for (int i = 0; i < 4 && qobject_cast<KeloDialogLayout*>(navigator->topRoute()); ++i) {
+            navigator->pop();
+            test::spin(std::chrono::milliseconds(250));
+            test::flushDeletes();
+        }
+        delete current_;
+        auto* entry = new CustomerManageEntry(navigation, host);
+        current_ = entry;
+        place(entry, true);
+        entry->setFixedSize(1024, 768);
+        test::spin(std::chrono::milliseconds(350));
+        return entry;
+    }
+    void type(MemberSelect* s, const QString& digits) {
+        for (QChar c : digits) s->pressKey(QString(c));
+    }
+    CustomerInfoRp* rootMember() { return scope.read(customerInfoRpProvider); }
+    // Answers the keyword search with `matches`.
+    void answerMatches() {
+        fixture::FixtureRule rule;
+        rule.path = kListPath;
+        rule.respond = [this](const fixture::RecordedRequest&) { return fixture::FixtureReply{.body = pageMatches(matches)}; };
+        backend.addRule(std::move(rule));
+    }
+    QList<MemberSearchModel> matches;
+    QPointer<CustomerManageEntry> current_;
+};
+
+}  // namespace
+
+TEST(CustomerPageRules, buttons_and_record_tabs_follow_permissions_and_the_store) {
+    auto only = [](QStringList keys) { return [keys](const QString& k) { return keys.contains(k); }; };
+    using P = CustomerManagerPage;
+    struct ButtonCase {
+        QStringList keys;
+        bool single;
+        QList<P> buttons;
+    };
+    const ButtonCase buttons[] = {
+        {{}, true, {P::select}},
+        {kAllPermissions, true, {P::select, P::storedOrder, P::payCodeOrder, P::memberCardOrder, P::giftCardOrder}},
+        {kAllPermissions, false, {P::select, P::storedOrder, P::payCodeOrder}},
+        {{u"CheckstandOrderGiftCard.view"_s}, true, {P::select, P::giftCardOrder}},
+    };
+    for (const ButtonCase& c : buttons) EXPECT_EQ(customerPageButtons(only(c.keys), c.single), c.buttons) << c.keys.join(u',').toStdString();
+    EXPECT_EQ(customerPageShown(P::memberCardOrder, only(kAllPermissions), false), P::detail);
+    EXPECT_EQ(customerPageShown(P::giftCardOrder, only({}), true), P::detail);
+    EXPECT_EQ(customerPageShown(P::storedOrder, only({}), true), P::storedOrder) << "only card pages fall back";
+
+    using T = CustomerOrderType;
+    struct TabCase {
+        QStringList keys;
+        T wanted;
+        T shown;
+    };
+    const QString gift = u"CheckstandCustomer.giftCardOrder"_s;
+    const TabCase tabs[] = {
+        {{gift}, T::goods, T::giftCard},     {{}, T::goods, T::payCode},        {{}, T::stored, T::payCode},
+        {kAllPermissions, T::goods, T::goods}, {{}, T::balance, T::balance}, {{u"CheckstandCustomer.storedOrder"_s}, T::goods, T::stored},
+    };
+    for (const TabCase& c : tabs) EXPECT_EQ(customerRecordTabShown(c.wanted, only(c.keys)), c.shown) << int(c.wanted);
+    EXPECT_EQ(customerRecordTabs(only({})),
+              (QList<T>{T::customer360, T::payCode, T::couponRecord, T::balance, T::credits}));
+    EXPECT_EQ(customerRecordTabs(only(kAllPermissions)).size(), 9);
+}
+
+TEST_F(CustomerManageTest, opened_for_a_member_it_shows_that_detail_and_tab_in_a_scope_of_its_own) {
+    const MemberSearchModel wang = pageMember(5, u"13800000005"_s, u"王小明"_s);
+    CustomerManageEntry* entry = open(CustomerManageNavigation{wang, CustomerOrderType::balance});
+    CustomerManage* page = entry->page();
+    ASSERT_NE(entry->ownScope(), nullptr);
+    ASSERT_NE(page->detail(), nullptr) << "the search view is not shown";
+    EXPECT_EQ(page->detail()->records()->shown(), CustomerOrderType::balance);
+    EXPECT_EQ(page->detail()->overview()->mobileText(), u"13800000005"_s);
+    EXPECT_EQ(rootMember()->member().id, 0) << "the application's customer member is untouched";
+    EXPECT_EQ(page->button(CustomerManagerPage::select)->spec().type, KeloButtonType::primary);
+    ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(u"api/member/v1/balance/log"_s).isEmpty(); }));
+    EXPECT_EQ(backend.requestsTo(u"api/member/v1/balance/log"_s).first().queryValue(u"memberKeyword"),
+              u"13800000005"_s);
+
+    // The page's member changes inside; the argument's member stays as it came.
+    entry->ownScope()->read(customerInfoRpProvider)->handleSelectedMemberInfoUpdate(u"name"_s, u"王大明"_s);
+    EXPECT_EQ(wang.name, u"王小明"_s);
+    EXPECT_EQ(page->detail()->rowValue(MemberEditField::name), u"王大明"_s);
+
+    // Switch Customer: the empty member and the search.
+    page->detail()->switchCustomer();
+    ASSERT_TRUE(test::waitFor([&] { return page->search() != nullptr; }));
+    page->tapButton(CustomerManagerPage::select);
+    EXPECT_NE(page->search(), nullptr) << "with no member Customer Info stays on the search";
+}
+
+TEST_F(CustomerManageTest, a_record_tab_without_permission_moves_to_the_next_after_the_frame) {
+    scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.giftCardOrder"_s});
+    CustomerManageEntry* entry =
+        open(CustomerManageNavigation{pageMember(5, u"13800000005"_s, u"王小明"_s), CustomerOrderType::goods});
+    CustomerRecordArea* records = entry->page()->detail()->records();
+    EXPECT_EQ(records->shown(), CustomerOrderType::giftCard);
+    EXPECT_EQ(records->tab(CustomerOrderType::goods), nullptr);
+    ASSERT_TRUE(test::waitFor([&] {
+        return entry->ownScope()->read(customerOrderTypeKeyProvider)->state() == CustomerOrderType::giftCard;
+    })) << "the key follows once the frame is over";
+    // Without any card-order permission the store's card pages are hidden and fall back to the detail.
+    entry->ownScope()->read(customerTabKeyProvider)->set(CustomerManagerPage::memberCardOrder);
+    EXPECT_NE(entry->page()->detail(), nullptr);
+    EXPECT_EQ(entry->page()->button(CustomerManagerPage::memberCardOrder), nullptr);
+}
+
+TEST_F(CustomerManageTest, the_pad_holds_eleven_digits_and_a_single_match_opens_its_detail) {
+    const MemberSearchModel wang = pageMember(88, u"13800001111"_s, u"王小明"_s);
+    backend.addRule({.path = kListPath, .body = pageMatches({wang})});
+    backend.addRule({.path = kLookupPath, .body = pageEnvelope(wang.toJson())});
+    CustomerManage* page = open()->page();
+    MemberSelect* search = page->search();
+    ASSERT_NE(search, nullptr);
+    type(search, u"111111111111"_s);
+    EXPECT_EQ(search->controller()->text(), u"11111111111"_s) << "the twelfth digit is refused";
+    search->pressKey(KeloKeyText::del);
+    EXPECT_EQ(search->keyword().size(), 10) << "del always works";
+    search->controller()->clear();
+    type(search, u"13800001111"_s);
+    search->pressKey(u"confirm"_s);
+    ASSERT_TRUE(test::waitFor([&] { return page->detail() != nullptr; }));
+    EXPECT_EQ(rootMember()->member().id, 88);
+    ASSERT_EQ(backend.requestsTo(kLookupPath).size(), 1);
+    EXPECT_EQ(backend.requestsTo(kLookupPath).first().queryValue(u"memberId"), u"88"_s);
+    EXPECT_EQ(page->detail()->rowValue(MemberEditField::store), u"-"_s) << "an empty store shows a dash";
+    EXPECT_TRUE(page->detail()->rowHasArrow(MemberEditField::name));
+    EXPECT_FALSE(page->detail()->rowHasArrow(MemberEditField::registerTime));
+}
+
+TEST_F(CustomerManageTest, searches_without_one_match_list_offer_registration_or_toast) {
+    const QList<MemberSearchModel> two{pageMember(1, u"13800000001"_s, u"甲"_s), pageMember(2, u"13900000001"_s, u"乙"_s)};
+    answerMatches();
+    CustomerManage* page = open()->page();
+    MemberSelect* search = page->search();
+    ASSERT_NE(search, nullptr);
+
+    matches = two;
+    EXPECT_TRUE(await(search->keywordSearch(u"0001"_s)));
+    auto* results = dialog<KeloDialogLayout>();
+    ASSERT_NE(results, nullptr) << "several matches are listed";
+    EXPECT_EQ(results->objectName(), u"customerSearchResultDialog"_s);
+    EXPECT_EQ(results->height(), 78 * 2 + 76);
+    EXPECT_EQ(MemberSelect::resultDialogHeight(10), 500);
+    navigator->pop();
+
+    struct Case {
+        QString text;
+        bool mayRegister;
+        bool alert;
+        QString toast;
+    };
+    const auto& tx = t().customer.customerSelect;
+    const Case cases[] = {{u"13700000000"_s, true, true, {}},
+                          {u"13700000000"_s, false, false, tx.searchNoResultToast},
+                          {u"1370"_s, true, false, tx.retryToast}};
+    matches.clear();
+    for (const Case& c : cases) {
+        QStringList perms{u"CheckstandCustomer.search"_s};
+        if (c.mayRegister) perms << u"CheckstandCustomer.register"_s;
+        scope.read(accountPermRpProvider)->setState(perms);
+        EXPECT_TRUE(await(search->keywordSearch(c.text)));
+        test::spin(std::chrono::milliseconds(50));
+        KeloAlertCustom* alert = dialog<KeloAlertCustom>();
+        EXPECT_EQ(alert != nullptr, c.alert) << c.text.toStdString();
+        if (alert) navigator->pop(1);
+        if (!c.toast.isEmpty()) {
+            EXPECT_EQ(toast(), c.toast) << c.text.toStdString();
+        }
+    }
+    // Confirming the alert turns to the registration drawer with the number.
+    ASSERT_TRUE(test::waitFor([&] { return scope.read(orderChildPageDrawerProvider)->state() == u"addMember"; }));
+    EXPECT_TRUE(page->scaffold()->isEndDrawerOpen());
+    EXPECT_EQ(sale->memberAddMobile, u"13700000000"_s);
+}
+
+TEST_F(CustomerManageTest, without_search_permission_nothing_searches_and_the_camera_is_refused) {
+    scope.read(accountPermRpProvider)->setState({});
+    CustomerManage* page = open()->page();
+    MemberSelect* search = page->search();
+    type(search, u"13800001111"_s);
+    search->pressKey(u"confirm"_s);
+    search->startScan();
+    search->submit(u"13800001111"_s);
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_TRUE(backend.requestsTo(kListPath).isEmpty());
+    EXPECT_FALSE(search->scanning());
+
+    scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.search"_s});
+    scope.read(globalNotifierRiver)->cashSettings.scanPayCodeType = 0;
+    search->startScan();
+    EXPECT_EQ(toast(), t().customer.memberDrawer.scan.cameraUnsupportedOnWindows);
+    EXPECT_FALSE(search->scanning());
+
+    // With the scanner gun a submitted code is a QR token, not a keyword.
+    backend.addRule({.path = kLookupPath, .body = pageEnvelope(pageMember(7, u"13800000007"_s, u"扫码"_s).toJson())});
+    scope.read(globalNotifierRiver)->cashSettings.scanPayCodeType = 1;
+    search->startScan();
+    EXPECT_TRUE(search->scanning());
+    EXPECT_NE(search->scanWaiting(), nullptr);
+    search->submit(u"QR-TOKEN-1"_s);
+    ASSERT_TRUE(test::waitFor([&] { return page->detail() != nullptr; }));
+    EXPECT_EQ(backend.requestsTo(kLookupPath).first().queryValue(u"qrToken"), u"QR-TOKEN-1"_s);
+    EXPECT_TRUE(backend.requestsTo(kListPath).isEmpty());
+}
+
+TEST_F(CustomerManageTest, screenshots_of_the_search_the_result_dialog_the_alert_and_every_record_tab) {
+    const QList<MemberSearchModel> two{pageMember(1, u"13800000001"_s, u"甲"_s), pageMember(2, u"13900000001"_s, u"乙"_s)};
+    matches = two;
+    answerMatches();
+    inBothLanguages(u"customer_manage_search"_s, [&] {
+        auto* entry = open();
+        type(entry->page()->search(), u"1380000"_s);
+    });
+    inBothLanguages(u"customer_manage_result_dialog"_s, [&] {
+        auto* entry = open();
+        (void)await(entry->page()->search()->keywordSearch(u"0001"_s));
+    });
+    navigator->pop();
+    matches.clear();
+    inBothLanguages(u"customer_manage_no_result"_s, [&] {
+        auto* entry = open();
+        (void)await(entry->page()->search()->keywordSearch(u"13700000000"_s));
+    });
+    navigator->pop(0);
+
+    Json balanceRow = Json::object({{"afterBalance", 100.0}, {"afterPrice", 128.5}, {"afterRewardBalance", 28.5},
+                                    {"balance", 100.0}, {"consumeText", "储值充值"}, {"consumeType", 1},
+                                    {"createTime", "2026-12-17 10:30:00"}, {"id", 1}, {"price", 128.5},
+                                    {"remark", ""}, {"rewardBalance", 28.5},
+                                    {"storeBalanceData", Json::object({{"cardNo", ""}, {"id", 0}, {"name", ""}})}});
+    backend.addRule({.path = u"api/member/v1/balance/log"_s,
+                     .body = pageEnvelope(Json::object({{"count", 1}, {"list", Json(Json::Array{balanceRow})}}))});
+    const MemberSearchModel wang = pageMember(5, u"13800000005"_s, u"王小明"_s);
+    for (CustomerOrderType type : {CustomerOrderType::customer360, CustomerOrderType::goods, CustomerOrderType::stored,
+                                   CustomerOrderType::memberCard, CustomerOrderType::giftCard, CustomerOrderType::payCode,
+                                   CustomerOrderType::couponRecord, CustomerOrderType::balance, CustomerOrderType::credits}) {
+        const QString name = customerRecordTabName(type).mid(QStringLiteral("customerRecordTab-").size());
+        inBothLanguages(u"customer_manage_detail_"_s + name, [&] { open(CustomerManageNavigation{wang, type}); });
+    }
+}
