@@ -1,0 +1,306 @@
+// Picking tables: the move and merge rules for source and target, the
+// selection's steps (from the panel and from the detail), the confirmation
+// and the calls of each path; the selector's marks and its answer; an older
+// desk-list answer that lands after an area tap shows no tiles of another
+// area; screenshots in both languages.
+#include "api_test_support.h"
+#include "desk_widget_scene.h"
+#include "i18n/locale_settings.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/widgets/desk_selector_dialogs.h"
+#include "provider/provider_scope.h"
+#include "support/layout_check.h"
+#include "utils/json/model.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/tests/widget_test_util.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace desk_selector_test {
+
+const QString kAreas = u"api/store/v1/assistant/desk/desk-area"_s;
+const QString kDesks = u"api/store/v1/assistant/desk/desk-list"_s;
+const QString kMove = u"api/store/v1/assistant/desk/order-transfer"_s;
+const QString kMerge = u"api/store/v1/assistant/desk/merge-desk"_s;
+
+AssistantDeskItem desk(qint64 id, const QString& title, qint64 state, qint64 area, qint64 merged = 0) {
+    AssistantDeskItem d = AssistantDeskItem::none();
+    d.id = id;
+    d.title = title;
+    d.state = state;
+    d.holdNum = id % 2 ? 4 : 0;
+    d.deskOrderId = state ? id * 100 : 0;
+    d.floorName = area;
+    if (merged) d.mergeDeskAimOrderId = merged;
+    return d;
+}
+
+// A03 and A04 in area 11, B01 and B02 in area 12.
+QList<AssistantDeskItem> allDesks() {
+    return {desk(1, u"A01"_s, 0, 11), desk(2, u"A02"_s, 2, 11), desk(3, u"A03"_s, 3, 11),
+            desk(4, u"A04"_s, 4, 11), desk(5, u"B01"_s, 1, 12, 900), desk(6, u"B02"_s, 2, 12)};
+}
+
+Json listBody(qint64 areaId) {
+    Json::Array list;
+    for (const AssistantDeskItem& d : allDesks())
+        if (areaId < 0 || d.floorName == areaId) list.push_back(d.toJson());
+    return Json(Json::Object{{u"code"_s, Json(0)},
+                             {u"msg"_s, Json(u"ok"_s)},
+                             {u"data"_s, Json(Json::Object{{u"list"_s, Json(list)},
+                                                           {u"stateList"_s, AssistantStateItem{}.toJson()},
+                                                           {u"noPayDeskNum"_s, Json(0)},
+                                                           {u"diningNum"_s, Json(0)},
+                                                           {u"orderPay"_s, Json(0.0)}})}});
+}
+
+fixture::FixtureReply listReply(const fixture::RecordedRequest& r) {
+    return {.body = listBody(r.queryValue(u"areaId").value_or(u"-1"_s).toLongLong())};
+}
+
+TEST(DeskDoubleSelector, refusals_by_operation_and_role) {
+    struct Case {
+        bool merge;
+        AssistantDeskItem desk;
+        bool asTarget;
+        QString refusal;
+    } cases[] = {
+        {false, desk(1, u"A01"_s, 0, 11), false, u"请选择“已开台”的桌台"_s},
+        {false, desk(4, u"A04"_s, 4, 11), false, QString()},
+        {false, desk(1, u"A01"_s, 0, 11), true, QString()},
+        {false, desk(2, u"A02"_s, 2, 11), true, u"请选择空桌台"_s},
+        {true, desk(5, u"B01"_s, 1, 12, 900), false, u"当前桌台已并台，不可选择"_s},
+        {true, desk(5, u"B01"_s, 1, 12, 900), true, u"当前桌台已并台，不可选择"_s},
+        {true, desk(1, u"A01"_s, 0, 11), true, u"请选择已开台，但未结算的桌台"_s},
+        {true, desk(4, u"A04"_s, 4, 11), false, u"请选择已开台，但未结算的桌台"_s},
+        {true, desk(3, u"A03"_s, 3, 11), true, QString()},
+    };
+    for (const Case& c : cases) {
+        AssistantDeskItem d = c.desk;
+        EXPECT_EQ(DeskDoubleSelectorDialog::deskErrorMessage(c.merge, d, c.asTarget).value_or(QString()), c.refusal)
+            << d.title.toStdString() << (c.merge ? " merge" : " move") << (c.asTarget ? " target" : " source");
+    }
+    AssistantDeskItem flagged = desk(6, u"B02"_s, 2, 12);
+    flagged.isMerge = 1;
+    EXPECT_TRUE(DeskDoubleSelectorDialog::deskErrorMessage(true, flagged, false).has_value());
+}
+
+TEST(DeskSelector, marks_what_cannot_receive_dishes) {
+    QList<AssistantDeskItem> desks = allDesks();
+    desks[5].forbid = true;  // the server's own mark stays
+    DeskSelectorDialog::markForbidden(desks, 2);
+    QList<bool> marks;
+    for (const AssistantDeskItem& d : desks) marks << d.forbid.value_or(false);
+    EXPECT_EQ(marks, (QList<bool>{false, true, true, true, true, true}));
+}
+
+class SelectorTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        backend.addRule({.path = kAreas, .body = *Json::parse(R"({"code":0,"msg":"ok","data":{"areaList":[
+            {"floorName":1,"id":11,"name":"大厅"},{"floorName":2,"id":12,"name":"包间"}]}})")});
+        backend.addRule({.path = kDesks, .respond = listReply});
+        backend.addRule({.path = kMove, .body = *Json::parse(R"({"code":0,"msg":"ok","data":null})")});
+        backend.addRule({.path = kMerge, .body = *Json::parse(R"({"code":0,"msg":"ok","data":null})")});
+        scene = std::make_unique<test::DeskWidgetScene>(scope);
+        nav = scene->nav.get();
+    }
+    void TearDown() override {
+        scene.reset();
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        ApiTest::TearDown();
+    }
+    template <typename D>
+    D* top() {
+        test::spin(std::chrono::milliseconds(100));
+        return qobject_cast<D*>(nav->topRoute());
+    }
+    DeskDoubleSelectorDialog* openDouble(const QString& op, qint64 deskId) {
+        closed = false;
+        showDeskDoubleSelectorDialog(scene->page, op, deskId).then(&receiver, [this](const QVariant&) { closed = true; });
+        auto* d = top<DeskDoubleSelectorDialog>();
+        if (d) {
+            EXPECT_TRUE(test::waitFor([&] { return d->picker()->tiles().size() == 6 && d->picker()->areaRows().size() == 4; }))
+                << d->picker()->tiles().size() << " tiles, " << d->picker()->areaRows().size() << " areas";
+        }
+        return d;
+    }
+    AssistantDeskItem listed(qint64 id) const {
+        for (const AssistantDeskItem& d : allDesks())
+            if (d.id == id) return d;
+        return {};
+    }
+    // Confirms the move or merge in its confirmation.
+    void confirmAlert() {
+        auto* alert = top<KeloAlertCustom>();
+        ASSERT_TRUE(alert);
+        test::tap(alert->footer()->confirmButton());
+    }
+
+    ProviderScope scope;
+    std::unique_ptr<test::DeskWidgetScene> scene;
+    test::RecordingNavigator* nav = nullptr;
+    bool closed = false;
+};
+
+TEST_F(SelectorTest, from_the_panel_both_tables_are_picked_and_the_move_goes_straight) {
+    DeskDoubleSelectorDialog* d = openDouble(u"changeDesk"_s, 0);
+    ASSERT_TRUE(d);
+    test::tap(d->footer()->confirmButton());
+    EXPECT_EQ(nav->overlay()->toastText(), u"请选择待转桌台"_s);
+    test::tap(d->picker()->tileOf(1));
+    EXPECT_EQ(nav->overlay()->toastText(), u"请选择“已开台”的桌台"_s);
+    EXPECT_EQ(d->source().id, 0);
+    test::tap(d->picker()->tileOf(2));
+    EXPECT_EQ(d->source().id, 2);
+    EXPECT_EQ(d->picker()->tileOf(2)->look().mark, u"待转台"_s);
+    test::tap(d->picker()->tileOf(2));
+    EXPECT_EQ(d->source().id, 0) << "from the panel the source can be let go";
+    test::tap(d->picker()->tileOf(2));
+    test::tap(d->footer()->confirmButton());
+    EXPECT_EQ(nav->overlay()->toastText(), u"请选择要转入的空桌台"_s);
+    test::tap(d->picker()->tileOf(6));
+    EXPECT_EQ(d->target().id, 0);
+    test::tap(d->picker()->tileOf(1));
+    EXPECT_EQ(d->target().id, 1);
+    EXPECT_EQ(d->picker()->tileOf(1)->look().mark, u"转台至"_s);
+    test::tap(d->picker()->tileOf(2));
+    EXPECT_EQ(d->source().id, 2) << "with a target chosen the source stays";
+    // Switching areas keeps both choices, and the tiles are the area's.
+    test::tap(d->picker()->areaRows()[3]);
+    ASSERT_TRUE(test::waitFor([&] { return d->picker()->tiles().size() == 2; }));
+    EXPECT_EQ(d->source().id, 2);
+    EXPECT_EQ(d->target().id, 1);
+    test::tap(d->printBox());
+    EXPECT_FALSE(d->printTicket());
+    test::tap(d->footer()->confirmButton());
+    auto* alert = top<KeloAlertCustom>();
+    ASSERT_TRUE(alert);
+    const QLabel* sentence = alert->findChild<QLabel*>(u"deskMoveConfirmText"_s);
+    ASSERT_TRUE(sentence);
+    EXPECT_TRUE(sentence->text().contains(u"A02"_s) && sentence->text().contains(u"A01"_s));
+    test::tap(alert->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return closed; }));
+    const auto sent = backend.requestsTo(kMove);
+    ASSERT_EQ(sent.size(), 1);
+    const Json body = *sent.last().bodyJson();
+    EXPECT_EQ(body[u"deskId"].toInt(), 1);
+    EXPECT_EQ(body[u"deskOrderId"].toInt(), 200);
+    EXPECT_EQ(body[u"print"].toBool(), false);
+}
+
+TEST_F(SelectorTest, from_the_detail_the_served_table_is_the_fixed_source_of_a_merge) {
+    DeskDoubleSelectorDialog* d = openDouble(u"mergeDesk"_s, 6);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->source().id, 6) << "the desk in service as soon as the list is in";
+    EXPECT_EQ(d->printBox(), nullptr) << "a merge prints no move slip";
+    test::tap(d->picker()->tileOf(6));
+    EXPECT_EQ(d->source().id, 6);
+    test::tap(d->picker()->tileOf(5));
+    EXPECT_EQ(nav->overlay()->toastText(), u"当前桌台已并台，不可选择"_s);
+    test::tap(d->picker()->tileOf(3));
+    EXPECT_EQ(d->target().id, 3);
+    test::tap(d->picker()->tileOf(3));
+    EXPECT_EQ(d->target().id, 0) << "the chosen target tapped again is let go";
+    test::tap(d->picker()->tileOf(2));
+    test::tap(d->footer()->confirmButton());
+    auto* alert = top<KeloAlertCustom>();
+    ASSERT_TRUE(alert);
+    test::tap(alert->footer()->cancelButton());
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_TRUE(backend.requestsTo(kMerge).isEmpty()) << "cancelled";
+    EXPECT_FALSE(closed);
+}
+
+TEST_F(SelectorTest, an_older_list_answer_after_an_area_tap_shows_no_tiles_of_another_area) {
+    // The first list (all areas) is slow; the tap on 包间 is answered first.
+    backend.addRule({.path = kDesks, .delay = std::chrono::milliseconds(600), .times = 1, .respond = listReply});
+    closed = false;
+    showDeskDoubleSelectorDialog(scene->page, u"changeDesk"_s, 0).then(&receiver, [this](const QVariant&) { closed = true; });
+    auto* d = top<DeskDoubleSelectorDialog>();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(test::waitFor([&] { return d->picker()->areaRows().size() == 4; }));
+    test::tap(d->picker()->areaRows()[3]);
+    ASSERT_TRUE(test::waitFor([&] { return d->picker()->tiles().size() == 2; }));
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kDesks).size() == 2; }));
+    test::spin(std::chrono::milliseconds(900));
+    ASSERT_EQ(d->picker()->tiles().size(), 2);
+    for (DeskPickTile* tile : d->picker()->tiles()) EXPECT_GE(tile->deskId(), 5);
+    EXPECT_TRUE(d->picker()->areaRows()[3]->selected());
+}
+
+TEST_F(SelectorTest, the_selector_answers_an_allowed_table_only) {
+    DeskOrderDetail detail = scope.read(deskDetailRepositoryProvider)->state();
+    detail.deskInfo.id = 2;
+    detail.limitAreaState = 1;
+    scope.read(deskDetailRepositoryProvider)->setState(detail);
+    std::optional<qint64> answer;
+    bool answered = false;
+    showDeskSelectorDialog(scene->page).then(&receiver, [&](const std::optional<qint64>& v) {
+        answer = v;
+        answered = true;
+    });
+    auto* d = top<DeskSelectorDialog>();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(test::waitFor([&] { return d->picker()->tiles().size() == 6; }));
+    EXPECT_EQ(d->picker()->areaRows().size(), 3) << "no Unassigned for this store";
+    test::tap(d->footer()->confirmButton());
+    EXPECT_EQ(nav->overlay()->toastText(), u"请选择桌台"_s);
+    for (qint64 forbidden : {2, 3, 4, 5}) {
+        EXPECT_TRUE(d->picker()->tileOf(forbidden)->look().forbidden) << forbidden;
+        test::tap(d->picker()->tileOf(forbidden));
+        EXPECT_EQ(d->chosenId(), 0) << forbidden;
+    }
+    test::tap(d->picker()->tileOf(6));
+    test::tap(d->picker()->tileOf(6));
+    EXPECT_EQ(d->chosenId(), 6) << "tapped again it stays chosen";
+    // Chosen in one area, confirmed in another.
+    test::tap(d->picker()->areaRows()[1]);
+    ASSERT_TRUE(test::waitFor([&] { return d->picker()->tiles().size() == 4; }));
+    test::tap(d->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return answered; }));
+    EXPECT_EQ(answer, 6);
+}
+
+TEST_F(SelectorTest, screenshots_in_both_languages) {
+    const QString dir = test::screenshotDir(QStringLiteral(KELO_DESK_DETAIL_SCREENSHOTS));
+    DeskOrderDetail detail = scope.read(deskDetailRepositoryProvider)->state();
+    detail.deskInfo.id = 2;
+    scope.read(deskDetailRepositoryProvider)->setState(detail);
+    for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString tag = QLatin1StringView(suffix);
+        for (const QString& op : {u"changeDesk"_s, u"mergeDesk"_s}) {
+            DeskDoubleSelectorDialog* d = openDouble(op, 2);
+            ASSERT_TRUE(d);
+            test::tap(d->picker()->tileOf(op == u"changeDesk" ? 1 : 3));
+            const QString name = (op == u"changeDesk" ? u"move_table_"_s : u"merge_table_"_s) + tag;
+            EXPECT_TRUE(nav->grab().save(dir + u'/' + name + u".png"));
+            test::expectLayoutClean(nav, name);
+            test::tap(d->footer()->confirmButton());
+            auto* alert = top<KeloAlertCustom>();
+            ASSERT_TRUE(alert);
+            EXPECT_TRUE(nav->grab().save(dir + u'/' + name + u"_confirm.png"));
+            test::expectLayoutClean(nav, name + u"_confirm"_s);
+            test::tap(alert->footer()->cancelButton());
+            test::spin(std::chrono::milliseconds(100));
+            KeloNavigator::pop(d);
+            ASSERT_TRUE(test::waitFor([&] { return closed; }));
+        }
+        showDeskSelectorDialog(scene->page);
+        auto* s = top<DeskSelectorDialog>();
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(test::waitFor([&] { return s->picker()->tiles().size() == 6; }));
+        test::tap(s->picker()->tileOf(1));
+        EXPECT_TRUE(nav->grab().save(dir + u"/desk_selector_"_s + tag + u".png"));
+        test::expectLayoutClean(nav, u"desk_selector_"_s + tag);
+        KeloNavigator::pop(s);
+        test::spin(std::chrono::milliseconds(200));
+    }
+}
+
+}  // namespace desk_selector_test
