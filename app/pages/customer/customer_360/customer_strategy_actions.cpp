@@ -4,7 +4,8 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/customer/customer_360/state/customer_analysis_store.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
-#include "pages/customer/member_info/member_info_card.h"
+#include "pages/customer/member_info/member_sale_pages.h"
+#include "pages/customer/state/member_holder.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/providers.h"
@@ -219,19 +220,10 @@ QString customerDisplayName(const QString& name, const QString& nickname) {
 
 CustomerMemberHolder customerMemberHolderFor(ProviderScope* scope, const QString& fromPath) {
     if (!scope) return {};
-    if (fromPath == u"/customer/manage" || fromPath == u"save_liquor/order-add") {
-        const CustomerMemberHolders holders = scope->read(customerMemberHoldersProvider)->state();
-        const auto& fill = fromPath == u"/customer/manage" ? holders.customerPage.function() : holders.savedLiquor.function();
-        return fill ? fill(scope) : CustomerMemberHolder{};
-    }
-    QPointer<CheckStandNotifier> sale = scope->read(checkStandNotifierRiver);
-    return {.current = [sale] { return sale ? sale->selectedMemberInfo : pureMemberInfo(); },
-            .lookup = [sale](qint64 memberId) {
-                if (!sale)
-                    return Future<Result<BaseApiModelEx<MemberSearchModel>>>::ready(
-                        Error{Error::Kind::Other, QString()});
-                return sale->memberSearch(std::nullopt, std::nullopt, memberId);
-            }};
+    const MemberHolder holder = MemberHolder::of(scope, fromPath);
+    if (!holder.valid()) return {};
+    return {.current = [holder] { return holder.member(); },
+            .lookup = [holder](qint64 memberId) { return holder.memberSearch(std::nullopt, std::nullopt, memberId); }};
 }
 
 Future<bool> executeCustomerStrategyAction(const QWidget* context, qint64 memberId,

@@ -70,16 +70,6 @@ struct CustomerMemberHolder {
     explicit operator bool() const { return current && lookup; }
 };
 
-// The holders of the customer page and the saved-liquor deposit, given by
-// those screens.
-struct CustomerMemberHolders {
-    Seam<CustomerMemberHolder(ProviderScope* scope), "CustomerMemberHolders.customerPage", "pages/customer"> customerPage;
-    Seam<CustomerMemberHolder(ProviderScope* scope), "CustomerMemberHolders.savedLiquor", "pages/customer"> savedLiquor;
-};
-inline const Provider<StateNotifier<CustomerMemberHolders>> customerMemberHoldersProvider{
-    "customerMemberHolders", [](ProviderScope&) { return std::make_shared<StateNotifier<CustomerMemberHolders>>(); },
-    ProviderLife::process};
-
 // "/customer/manage" the customer page's member, "save_liquor/order-add" the
 // deposit's, any other source the sale's.
 CustomerMemberHolder customerMemberHolderFor(ProviderScope* scope, const QString& fromPath);

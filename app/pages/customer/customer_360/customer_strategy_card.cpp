@@ -8,7 +8,7 @@
 #include "pages/customer/customer_360/smart_coupon_dialog.h"
 #include "pages/customer/customer_360/state/customer_analysis_store.h"
 #include "pages/customer/member_info/customer_remark_dialog.h"
-#include "pages/customer/member_info/member_info_card.h"
+#include "pages/customer/member_info/member_sale_pages.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/providers.h"

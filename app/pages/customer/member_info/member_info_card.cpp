@@ -1,189 +1,453 @@
 #include "pages/customer/member_info/member_info_card.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/customer/customer_360/customer_360_format.h"
+#include "pages/customer/state/customer_info_rp.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
-#include "pages/settlement/flow/settlement_types.h"
+#include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
-#include "provider/providers.h"
-#include "utils/preference_store.h"
+#include "utils/decimal.h"
+#include "utils/format/date_format.h"
 #include "widgets/common/kelo_button.h"
-#include "utils/format/currency_format.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_lines.h"
+#include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QFontMetrics>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace kelo {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const QColor kCardFill{0xEE, 0xF0, 0xFE};
-const QColor kMemberCardFill{0x53, 0x69, 0xF8};  // while the picture is missing
-const QColor kOnCard = QColor::fromRgba(0xE6FFFFFF);
-const QColor kOnCardDim = QColor::fromRgba(0xB3FFFFFF);
-const QColor kCardButton{0x53, 0x69, 0xF8};
-const QColor kTopUpButton{0xE3, 0x4D, 0x59};
+const QColor kBlue{0x53, 0x69, 0xF8};
+const QColor kRed{0xE3, 0x4D, 0x59};
+const QColor kGrey{0xC9, 0xCD, 0xD4};
+const QColor kTagFallback{0xED, 0x7B, 0x2F};
+constexpr int kAvatar = 40;
+constexpr int kButtonWidth = 64;
+constexpr int kTopUpReserve = 72;  // the Top Up button and its gap
+constexpr int kHandle = 32;
 int topUpRecheckMs = 5000;
 
-// The sale buttons are 64 × 32, wider when the label needs it ("New Card").
-QSize saleButtonSize(const QString& label) {
-    const int text = QFontMetrics(KeloTheme::font(14, 400)).horizontalAdvance(label);
-    return {std::max(64, text + 16), 32};
+QString colourCss(const QColor& c) { return c.name(QColor::HexArgb); }
+
+// Measured as the screens measure names: 14 (or 10) per CJK character, half for others.
+int measured(const QString& text, int size) { return int(stringWidth(text, size)); }
+
+// The figure figures of two records differ: the sale's screens price anew.
+bool sameAssets(const MemberSearchModel& a, const MemberSearchModel& b) {
+    return a.id == b.id && a.balance == b.balance && a.credit == b.credit && a.couponNum == b.couponNum &&
+           a.cardNum == b.cardNum && a.giftCardAllNum == b.giftCardAllNum;
 }
 
-// The brand and store of the terminal: a reload after a sale page checks them.
-std::pair<qint64, qint64> memberCardStore(ProviderScope* scope) {
-    PreferenceStore* prefs = scope ? scope->read(sharedPreferencesProvider) : nullptr;
-    if (!prefs) return {0, 0};
-    return {prefs->getInt(QStringLiteral("KELO_BRAND_ID")).value_or(0), prefs->getInt(QStringLiteral("KELO_STORE_ID")).value_or(0)};
-}
-
-// Reads the sale's member again after a member-sale page, while the screen
-// that showed the card is there and the sale keeps that member in the same
-// store and brand; after a top-up once more a few seconds later.
-void memberSaleFinished(QPointer<QWidget> host, QPointer<ProviderScope> scope, qint64 memberId,
-                        std::pair<qint64, qint64> store, bool topUp, const QVariant& result,
-                        const std::function<void()>& onCardBought) {
-    if (!scope) return;
-    QPointer<CheckStandNotifier> sale = scope->read(checkStandNotifierRiver);
-    auto isCurrent = [host, scope, sale, memberId, store] {
-        return host && scope && sale && sale->selectedMemberInfo.id == memberId && memberCardStore(scope) == store;
-    };
-    const bool paid = topUp ? isMemberDepositSuccess(result) : result.typeId() == QMetaType::QString && result.toString() == u"success";
-    if (!paid || !isCurrent()) return;
-    if (!topUp && onCardBought) onCardBought();
-    if (!isCurrent()) return;
-    sale->memberSearch(std::nullopt, std::nullopt, memberId);
-    if (!topUp) return;
-    QTimer::singleShot(topUpRecheckMs, sale, [sale, memberId, isCurrent] {
-        if (isCurrent()) sale->memberSearch(std::nullopt, std::nullopt, memberId);
-    });
-}
+bool sameRecord(const MemberSearchModel& a, const MemberSearchModel& b) { return a.toJson() == b.toJson(); }
 
 // One asset: its figure above its name, both centred.
-KeloTapArea* assetTile(const QString& figure, const QString& name, QWidget* parent) {
+KeloTapArea* assetItem(const QString& figure, const QString& name, QLabel** valueOut, QWidget* parent) {
     auto* tile = new KeloTapArea(parent);
-    tile->setCursor(Qt::PointingHandCursor);
+    tile->setObjectName(u"memberCardAsset"_s);
+    tile->setFixedSize(MemberInfoCard::assetWidth, 40);
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    QLabel* value = keloLabel(figure, 16, 600, kOnCard, tile);
-    QLabel* caption = keloLabel(name, 12, 400, kOnCardDim, tile);
-    for (QLabel* l : {value, caption}) {
-        l->setAlignment(Qt::AlignCenter);
+    column->setSpacing(0);
+    QLabel* value = keloLabel(figure, 14, 600, kBlue, tile);
+    // A long caption ("Member Card") is cut with an ellipsis inside the item.
+    auto* caption = new KeloElidedLabel(name, KeloTheme::font(12, 400), KeloColor::secondaryText, tile);
+    caption->setProperty("keloElides", true);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setObjectName(u"memberCardAssetCaption"_s);
+    for (QWidget* l : {static_cast<QWidget*>(value), static_cast<QWidget*>(caption)}) {
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(l);
     }
+    value->setAlignment(Qt::AlignCenter);
+    *valueOut = value;
     return tile;
 }
 
 }  // namespace
 
-bool isMemberDepositSuccess(const QVariant& result) {
-    if (result.typeId() == QMetaType::QString) return result.toString() == u"success";
-    if (result.typeId() == QMetaType::Int) return result.toInt() == int(PayStatus::succeed);
-    return false;
-}
-
 void MemberInfoCard::setTopUpRecheckMs(int ms) { topUpRecheckMs = ms; }
 
-MemberInfoCard::MemberInfoCard(const MemberInfoCardSpec& spec, QWidget* parent) : KeloTapArea(parent), spec_(spec) {
+MemberInfoCard::MemberInfoCard(const MemberInfoCardSpec& spec, QWidget* parent)
+    : KeloTapArea(parent), spec_(spec), member_(spec.member) {
+    setObjectName(u"memberInfoCard"_s);
     setFixedWidth(spec_.width);
-    if (spec_.member.isSelected()) buildMember();
-    else buildEmpty();
+    expanded_ = spec_.showAssets;
+    ProviderScope* scope = ProviderScope::of(parent);
+    if (spec_.followHolder && scope) {
+        holder_ = MemberHolder::of(scope, spec_.fromPath);
+        member_ = holder_.member();
+        holder_.watch(this, [this] { holderChanged(); });
+    }
+    heightAnimation_ = new QVariantAnimation(this);
+    heightAnimation_->setDuration(heightMs);
+    heightAnimation_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(heightAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& h) { setFixedHeight(h.toInt()); });
+    build();
     if (acceptsTap()) setCursor(Qt::PointingHandCursor);
+    bindTexts(this, [this](const Translations&) {
+        if (builds_ > 0) build();
+    });
 }
 
-void MemberInfoCard::buildEmpty() {
-    setFixedHeight(emptyHeight);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(8);
-    row->addWidget(new KeloIconView(KeloIcon::user, 24, KeloColor::accent, this), 0, Qt::AlignVCenter);
-    QLabel* hint = keloLabel(t().customer.memberInfoCard.tapToSelectCustomer, 14, 400, KeloColor::text, this);
-    row->addWidget(hint, 1, Qt::AlignVCenter);
-    if (acceptsTap()) row->addWidget(new KeloIconView(KeloIcon::chevronRight, 16, KeloColor::secondaryText, this), 0, Qt::AlignVCenter);
+MemberInfoCard::~MemberInfoCard() = default;
+
+void MemberInfoCard::holderChanged() {
+    const MemberSearchModel next = holder_.member();
+    // Only its own member moves the card: every other change of the sale passes it by.
+    if (sameRecord(next, member_)) return;
+    const MemberSearchModel previous = member_;
+    member_ = next;
+    const bool sale = holder_.kind() == MemberHolderKind::sale;
+    if (sale && spec_.onMemberAssetsChanged && next.id > 0 && previous.id > 0 && !sameAssets(previous, next))
+        spec_.onMemberAssetsChanged();
+    build();
 }
 
-void MemberInfoCard::buildMember() {
-    setFixedHeight(spec_.showAssets ? expandedHeight : foldedHeight);
-    background_.load(QString::fromLatin1(defaultBackground));
-    const MemberSearchModel& m = spec_.member;
+std::optional<CustomerOperationDetail> MemberInfoCard::detail() const {
+    if (detail_ && detail_->hasValue()) return detail_->value();
+    return std::nullopt;
+}
+
+int MemberInfoCard::strategyLines() const {
+    if (!spec_.showStrategy || member_.id < 1) return 0;
+    const QSet<qint64> ordered = spec_.strategyScene == CustomerActionScene::shoppingBag
+                                     ? customerOrderingGoodsIds(ProviderScope::of(this))
+                                     : QSet<qint64>{};
+    return customerStrategyLineCount(detail(), spec_.strategyScene, ordered);
+}
+
+int MemberInfoCard::computeHeight(int lines) const {
+    if (member_.id < 1) return spec_.showAssets ? emptyExpandedHeight : emptyHeight;
+    if (lines > 0) return (spec_.alwaysShowAssets ? assetsBase : strategyBase) + strategyLine * lines;
+    if (spec_.alwaysShowAssets) return assetsBase;
+    const int h = expanded_ ? expandedHeight : foldedHeight;
+    if (!spec_.showExpandArrow) return h;
+    return h + (expanded_ ? toggleExtra : 2 * toggleExtra);
+}
+
+void MemberInfoCard::applyHeight(int height, bool animate) {
+    target_ = height;
+    heightAnimation_->stop();
+    if (!animate || !isVisible()) {
+        setFixedHeight(height);
+        return;
+    }
+    heightAnimation_->setStartValue(this->height());
+    heightAnimation_->setEndValue(height);
+    heightAnimation_->start();
+}
+
+void MemberInfoCard::clearContent() {
+    assets_.clear();
+    assetValues_.clear();
+    cardButton_ = topUpButton_ = nullptr;
+    tag_ = nullptr;
+    name_ = nullptr;
+    level_ = nullptr;
+    strip_ = nullptr;
+    toggle_ = nullptr;
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+        content_ = nullptr;
+    }
+}
+
+void MemberInfoCard::build() {
+    const bool first = builds_ == 0;
+    ++builds_;
+    clearContent();
+    if (member_.id < 1) expanded_ = expanded_ && spec_.showAssets;
+    // The analysis of the member (scene 1): the corner tag, the balance and the strategy rows.
+    const qint64 detailFor = detail_ ? detail_->property("kelo_member").toLongLong() : 0;
+    if (member_.id >= 1 && detailFor != member_.id) {
+        if (ProviderScope* scope = ProviderScope::of(parentWidget() ? parentWidget() : this)) {
+            detail_ = scope->read(customerAnalysisProvider)->operationDetail(member_.id, 1);
+            detail_->setProperty("kelo_member", member_.id);
+            connect(detail_.get(), &Notifier::changed, this, [this] {
+                updateTag();
+                const auto d = detail();
+                if (!assetValues_.isEmpty() && d && d->balance)
+                    assetValues_.first()->setText(Decimal::dropZero(Number(*d->balance)));
+                // The strategy rows come and go with the analysis: the height follows.
+                const int lines = strategyLines();
+                if ((lines > 0) != (strip_ != nullptr)) build();
+                else applyHeight(computeHeight(lines), true);
+            });
+        }
+    } else if (member_.id < 1) {
+        detail_.reset();
+    }
+
+    content_ = new QWidget(this);
+    content_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const int lines = strategyLines();
+    const bool strategies = lines > 0;
+    column->addWidget(buildMemberRow(strategies ? 60 : 62, spec_.radius == 0));
+    if (member_.id >= 1) {
+        if (strategies) {
+            auto* dotted = new QWidget(content_);
+            auto* dottedRow = new QHBoxLayout(dotted);
+            dottedRow->setContentsMargins(12, 0, 12, 0);
+            dottedRow->addWidget(new KeloDottedLine(spec_.width - 24, dotted));
+            dotted->setFixedHeight(1);
+            column->addWidget(dotted);
+            if (spec_.alwaysShowAssets) column->addWidget(buildAssetsRow());
+            QPointer<MemberInfoCard> self(this);
+            strip_ = new CustomerStrategyStrip({.memberId = member_.id,
+                                                .scene = spec_.strategyScene,
+                                                .fromPath = spec_.fromPath,
+                                                .onOpenRemark =
+                                                    [self](qint64 id) {
+                                                        if (self && self->spec_.onRemark) self->spec_.onRemark(id);
+                                                        return Future<DialogResult>::ready(DialogResult());
+                                                    }},
+                                               content_);
+            column->addWidget(strip_);
+        } else if (spec_.alwaysShowAssets || expanded_) {
+            column->addWidget(buildAssetsRow());
+        }
+    }
+    column->addStretch(1);
+    content_->setGeometry(0, 0, spec_.width, std::max(computeHeight(lines), 60));
+    content_->show();
+    // The fold handle across the foot.
+    if (member_.id >= 1 && !strategies && spec_.showExpandArrow && !spec_.alwaysShowAssets) {
+        toggle_ = new KeloTapArea(this);
+        toggle_->setObjectName(u"memberCardToggle"_s);
+        auto* row = new QHBoxLayout(toggle_);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(new KeloIconView(expanded_ ? KeloIcon::arrowUp : KeloIcon::arrowDown, 16, KeloColor::secondaryText,
+                                        toggle_),
+                       0, Qt::AlignCenter);
+        connect(toggle_, &KeloTapArea::tapped, this, &MemberInfoCard::slideToggle);
+        toggle_->show();
+    }
+    applyHeight(computeHeight(lines), !first);
+    resizeEvent(nullptr);
+    update();
+}
+
+void MemberInfoCard::resizeEvent(QResizeEvent* event) {
+    if (event) KeloTapArea::resizeEvent(event);
+    if (content_) content_->resize(width(), std::max(target_, height()));
+    if (toggle_) {
+        const int used = (expanded_ ? foldedHeight + 40 : foldedHeight);
+        const int h = std::clamp(target_ - used, 12, kHandle);
+        toggle_->setGeometry(0, target_ - h, width(), h);
+        toggle_->raise();
+    }
+}
+
+QWidget* MemberInfoCard::buildMemberRow(int height, bool squareCorner) {
     const auto& tr = t().customer.memberInfoCard;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 8);
-    column->setSpacing(8);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(8);
-    auto* avatar = new KeloImage({.thumb = m.avatar, .width = 40, .height = 40, .radius = 20, .exactSize = true}, this);
+    auto* row = new QWidget(content_);
+    row->setObjectName(u"memberCardRow"_s);
+    row->setFixedSize(spec_.width, height);
+    row->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(12, 0, 12, 0);
+    line->setSpacing(12);
+    auto* avatar = new KeloImage({.thumb = member_.id >= 1 ? member_.avatar : QString(),
+                                  .defaultImg = u"assets/images/common/default.usr.png"_s, .width = kAvatar,
+                                  .height = kAvatar, .radius = kAvatar / 2, .exactSize = true},
+                                 row);
     avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    top->addWidget(avatar, 0, Qt::AlignVCenter);
-    auto* who = new QVBoxLayout;
-    who->setSpacing(2);
-    const QString name = m.name.isEmpty() ? m.nickname : m.name;
-    auto* nameLabel = new KeloElidedLabel(name, KeloTheme::font(16, 600), kOnCard, this);
-    nameLabel->setProperty("keloElides", true);
-    who->addWidget(nameLabel);
-    who->addWidget(keloLabel(m.mobile, 12, 400, kOnCardDim, this));
-    top->addLayout(who, 1);
-    if (!m.levelName.isEmpty()) {
-        auto* level = new KeloElidedLabel(m.levelName, KeloTheme::font(12, 400), kOnCard, this);
-        level->setProperty("keloElides", true);
-        level->setMaximumWidth(spec_.width / 3);
+    line->addWidget(avatar, 0, Qt::AlignVCenter);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(2);
+    if (member_.id < 1) {
+        QLabel* invite = keloLabel(tr.tapToSelectCustomer, 14, 600, KeloColor::text, row);
+        invite->setObjectName(u"memberCardInvite"_s);
+        text->addWidget(invite);
+        text->addWidget(keloLabel(tr.registerReminder, 12, 400, KeloColor::secondaryText, row));
+        line->addLayout(text, 1);
+        if (acceptsTap()) line->addWidget(new KeloIconView(KeloIcon::chevronRight, 16, KeloColor::secondaryText, row), 0, Qt::AlignVCenter);
+        return row;
+    }
+    auto* top = new QHBoxLayout;
+    top->setSpacing(6);
+    const QString name = customerDisplayName(member_.name, member_.nickname);
+    if (!name.isEmpty()) {
+        const int limit = nameLimit();
+        name_ = keloLabel(name, 14, 600, KeloColor::text, row);
+        name_->setObjectName(u"memberCardName"_s);
+        if (measured(name, 14) > limit) {
+            name_->setFixedWidth(limit);
+            name_->setText(QFontMetrics(name_->font()).elidedText(name, Qt::ElideRight, limit));
+            name_->setToolTip(name);
+        }
+        top->addWidget(name_);
+    }
+    if (!member_.levelName.isEmpty()) {
+        auto* level = new KeloTapArea(row);
+        level->setObjectName(u"memberCardLevel"_s);
+        level->setStyleSheet(u"#memberCardLevel { background: #000000; border-radius: 2px; }"_s);
+        level->setAttribute(Qt::WA_StyledBackground, true);
+        level->setFixedHeight(16);
+        auto* levelRow = new QHBoxLayout(level);
+        levelRow->setContentsMargins(4, 0, 4, 0);
+        QLabel* levelText = keloLabel(member_.levelName, 10, 400, KeloColor::white, level);
+        levelText->setAttribute(Qt::WA_TransparentForMouseEvents);
+        levelRow->addWidget(levelText);
+        if (measured(member_.levelName, 10) > 48 && !spec_.hideSaleButtons) {
+            level->setFixedWidth(58);
+            levelText->setText(QFontMetrics(levelText->font()).elidedText(member_.levelName, Qt::ElideRight, 50));
+        }
+        connect(level, &KeloTapArea::tapped, this, [this] {
+            if (spec_.onAsset) spec_.onAsset(EquityType::level);
+        });
+        level_ = level;
         top->addWidget(level, 0, Qt::AlignVCenter);
     }
-    // The member-sale buttons, for the pages the member-sale screens give.
-    ProviderScope* scope = ProviderScope::of(parentWidget());
-    const MemberSalePages pages = scope ? scope->read(memberSalePagesProvider)->state() : MemberSalePages{};
-    const bool sales = !spec_.hideSaleButtons && spec_.fromPath != QStringLiteral("/settlement-reserve-order");
-    if (sales && pages.memberCard) {
-        // White with the blue label: a blue button would vanish on the card's blue picture.
-        cardButton_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.openCard, .size = saleButtonSize(tr.openCard), .fontSize = 14,
-                                      .fillColor = KeloColor::white, .textColor = kCardButton},
-                                     this);
-        cardButton_->setObjectName(QStringLiteral("memberCardNewCard"));
+    top->addStretch(1);
+    text->addLayout(top);
+    QLabel* mobile = keloLabel(member_.mobile, 12, 400, KeloColor::secondaryText, row);
+    mobile->setObjectName(u"memberCardMobile"_s);
+    text->addWidget(mobile);
+    line->addLayout(text, 1);
+    // The member sales: none on the reservation settlement and the sale pages themselves.
+    if (!spec_.hideSaleButtons && spec_.fromPath != u"/settlement-reserve-order") {
+        const bool cardOk = salePermitted(false);
+        cardButton_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.openCard, .size = QSize(kButtonWidth, 32),
+                                      .fontSize = 14, .fillColor = cardOk ? kBlue : kGrey},
+                                     row);
+        cardButton_->setObjectName(u"memberCardNewCard"_s);
         connect(cardButton_, &KeloTapArea::tapped, this, &MemberInfoCard::openMemberCard);
-        top->addWidget(cardButton_, 0, Qt::AlignVCenter);
+        line->addWidget(cardButton_, 0, Qt::AlignVCenter);
+        if (member_.canBalance.value_or(false)) {
+            const bool topUpOk = salePermitted(true);
+            topUpButton_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.storedValue,
+                                           .size = QSize(kButtonWidth, 32), .fontSize = 14,
+                                           .fillColor = topUpOk ? kRed : kGrey},
+                                          row);
+            topUpButton_->setObjectName(u"memberCardTopUp"_s);
+            connect(topUpButton_, &KeloTapArea::tapped, this, &MemberInfoCard::openTopUp);
+            line->addSpacing(8 - 12);
+            line->addWidget(topUpButton_, 0, Qt::AlignVCenter);
+        }
     }
-    if (sales && pages.deposit && m.canBalance.value_or(false)) {
-        topUpButton_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.storedValue, .size = saleButtonSize(tr.storedValue), .fontSize = 14,
-                                       .fillColor = kTopUpButton},
-                                      this);
-        topUpButton_->setObjectName(QStringLiteral("memberCardTopUp"));
-        connect(topUpButton_, &KeloTapArea::tapped, this, &MemberInfoCard::openTopUp);
-        top->addWidget(topUpButton_, 0, Qt::AlignVCenter);
+    // The corner tag: the lifecycle stage, or the blacklist.
+    tag_ = keloLabel(QString(), 10, 400, KeloColor::white, row);
+    tag_->setObjectName(u"memberCardCornerTag"_s);
+    tag_->setFixedHeight(14);
+    tag_->setAlignment(Qt::AlignCenter);
+    tag_->setProperty("kelo_square", squareCorner);
+    updateTag();
+    return row;
+}
+
+int MemberInfoCard::nameLimit() const {
+    const int reserve = spec_.hideSaleButtons ? 0 : kButtonWidth + (member_.canBalance.value_or(false) ? kTopUpReserve : 0);
+    const int textWidth = spec_.width - reserve - 12 - kAvatar - 12 - 12;
+    return textWidth - 6 - (spec_.hideSaleButtons ? 88 : 58) - 8;
+}
+
+void MemberInfoCard::updateTag() {
+    if (!tag_) return;
+    QString text;
+    QColor fill = kTagFallback;
+    QColor ink = QColor::fromRgbF(1, 1, 1, 0.9);
+    const auto d = detail();
+    if (member_.joinBlacklist == 1) {
+        text = t().customer.memberInfoCard.blacklistTag;
+        fill = Qt::black;
+        ink = Qt::white;
+    } else {
+        qint64 stage = kLifecyclePending;
+        if (d && d->isPotential.value_or(false)) {
+            text = lifecycleStageName(0);
+            stage = 0;
+        } else {
+            const QString label = d ? d->lifeCycleLabel.value_or(QString()).trimmed() : QString();
+            text = label.isEmpty() ? member_.memberCycleText.trimmed() : label;
+            if (d && d->lifeCycle) stage = *d->lifeCycle;
+        }
+        if (stage >= 0 && stage <= 6) {
+            const CustomerLifecycleMeta meta = lifecycleMeta(stage);
+            fill = meta.background;
+            ink = meta.main;
+        }
     }
-    column->addLayout(top);
-    if (!spec_.showAssets) return;
-    auto* assets = new QHBoxLayout;
-    assets->setSpacing(0);
-    const QString balance = CurrencyFormat::formatByRef(ProviderScope::of(parentWidget()), m.balance);
-    const QList<std::tuple<EquityType, QString, QString>> kinds = {
-        {EquityType::balance, balance, tr.assets.balance},
-        {EquityType::credit, QString::number(m.credit), tr.assets.credit},
-        {EquityType::coupon, QString::number(m.couponNum), tr.assets.coupon},
-        {EquityType::card, QString::number(m.cardNum), tr.assets.card},
+    tag_->setText(text);
+    tag_->setVisible(!text.isEmpty());
+    const bool square = tag_->property("kelo_square").toBool();
+    tag_->setStyleSheet(u"background: %1; color: %2; padding: 0 4px; border-top-left-radius: %3px; border-bottom-right-radius: 4px;"_s
+                            .arg(colourCss(fill), colourCss(ink))
+                            .arg(square ? 0 : 4));
+    tag_->adjustSize();
+    tag_->move(0, 0);
+    tag_->raise();
+}
+
+QString MemberInfoCard::cornerTag() const { return tag_ && tag_->isVisible() ? tag_->text() : QString(); }
+
+QWidget* MemberInfoCard::buildAssetsRow() {
+    const auto& tr = t().customer.memberInfoCard.assets;
+    auto* row = new QWidget(content_);
+    row->setObjectName(u"memberCardAssets"_s);
+    row->setFixedSize(spec_.width, 40);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    const auto d = detail();
+    const double balance = d && d->balance ? *d->balance : member_.balance;
+    const QList<std::tuple<std::optional<EquityType>, QString, QString>> items = {
+        {EquityType::balance, Decimal::dropZero(Number(balance)), tr.balance},
+        {EquityType::credit, Decimal::dropZero(Number(member_.credit)), tr.credit},
+        {EquityType::coupon, Decimal::dropZero(Number(member_.couponNum)), tr.coupon},
+        {EquityType::card, Decimal::dropZero(Number(member_.cardNum)), tr.card},
+        {std::nullopt, Decimal::dropZero(Number(member_.giftCardAllNum)), tr.giftCard},  // a gift card does nothing here
     };
-    for (const auto& [kind, figure, caption] : kinds) {
-        KeloTapArea* tile = assetTile(figure, caption, this);
-        const EquityType k = kind;
-        connect(tile, &KeloTapArea::tapped, this, [this, k] {
-            if (spec_.onAsset) spec_.onAsset(k);
-        });
-        assets->addWidget(tile, 1);
+    line->addStretch(1);
+    for (const auto& [kind, figure, caption] : items) {
+        QLabel* value = nullptr;
+        KeloTapArea* tile = assetItem(figure, caption, &value, row);
+        if (kind) {
+            const EquityType k = *kind;
+            connect(tile, &KeloTapArea::tapped, this, [this, k] {
+                if (spec_.onAsset) spec_.onAsset(k);
+            });
+        }
+        line->addWidget(tile);
+        line->addStretch(1);
         assets_ << tile;
+        assetValues_ << value;
     }
-    column->addLayout(assets);
+    return row;
+}
+
+void MemberInfoCard::slideToggle() {
+    expanded_ = !expanded_;
+    build();
+}
+
+bool MemberInfoCard::salePermitted(bool topUp) const {
+    // Only the customer page asks the user's permissions.
+    if (spec_.fromPath != QLatin1StringView(kCustomerManageRoute)) return true;
+    ProviderScope* scope = ProviderScope::of(parentWidget() ? parentWidget() : this);
+    if (!scope) return false;
+    const QStringList keys = scope->read(accountPermRpProvider)->state();
+    return keys.contains(topUp ? u"CheckstandCustomer.stored"_s : u"CheckstandCustomer.memberCard"_s);
 }
 
 void MemberInfoCard::openMemberCard() { openSalePage(false); }
@@ -194,20 +458,36 @@ void MemberInfoCard::openTopUp() { openSalePage(true); }
 void MemberInfoCard::openSalePage(bool topUp) {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) return;
+    if (!salePermitted(topUp)) {
+        KeloNavigator::showToast(this, t().customer.memberInfoCard.noPermission);
+        return;
+    }
     const MemberSalePages pages = scope->read(memberSalePagesProvider)->state();
     const MemberSalePages::Open& open = topUp ? pages.deposit.function() : pages.memberCard.function();
     if (!open) return;
     // The customer display leaves its busy screen for the sale page.
-    scope->read(secondScreenUtils)->sendDataToSecondScreen(QStringLiteral("closeBusy"));
-    // The card is made anew when the member's assets change: the screen
-    // holding it is what must still be there.
-    QPointer<QWidget> host = parentWidget() ? parentWidget() : this;
+    scope->read(secondScreenUtils)->sendDataToSecondScreen(u"closeBusy"_s);
+    QPointer<QWidget> host = this;
     QPointer<ProviderScope> scopeRef(scope);
-    const qint64 memberId = spec_.member.id;
+    const qint64 memberId = member_.id;
+    const MemberHolder holder = MemberHolder::of(scope, spec_.fromPath);
     const std::function<void()> bought = spec_.onMemberCardBought;
-    const auto store = memberCardStore(scope);
-    open(this, memberId, spec_.fromPath).then(scope, [host, scopeRef, memberId, store, topUp, bought](const QVariant& result) {
-        memberSaleFinished(host, scopeRef, memberId, store, topUp, result, bought);
+    const auto store = savedBrandAndStore(scope);
+    auto isCurrent = [host, scopeRef, holder, memberId, store] {
+        return host && scopeRef && holder.memberId() == memberId && savedBrandAndStore(scopeRef) == store;
+    };
+    open(this, memberId, spec_.fromPath).then(scope, [isCurrent, holder, memberId, topUp, bought](const QVariant& result) {
+        const bool paid = topUp ? isMemberDepositSuccess(result)
+                                : result.typeId() == QMetaType::QString && result.toString() == u"success";
+        if (!paid || !isCurrent()) return;
+        if (!topUp && bought) bought();
+        if (!isCurrent()) return;
+        holder.memberSearch(std::nullopt, std::nullopt, memberId);
+        // The sale's member once more, when the payment has settled.
+        if (!topUp || holder.kind() != MemberHolderKind::sale) return;
+        QTimer::singleShot(topUpRecheckMs, holder.context(), [holder, memberId, isCurrent] {
+            if (isCurrent()) holder.memberSearch(std::nullopt, std::nullopt, memberId);
+        });
     });
 }
 
@@ -218,28 +498,14 @@ void MemberInfoCard::onTap() {
 void MemberInfoCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath shape;
     if (spec_.radius > 0) shape.addRoundedRect(QRectF(rect()), spec_.radius, spec_.radius);
     else shape.addRect(QRectF(rect()));
-    p.setClipPath(shape);
-    if (!spec_.member.isSelected()) {
-        p.fillRect(rect(), kCardFill);
-        return;
-    }
-    // The member's card: the default background, covering the card.
-    const QPixmap& background = background_;
-    if (background.isNull()) {
-        p.fillRect(rect(), kMemberCardFill);
-        return;
-    }
-    const QSize scaled = background.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-    const QRect target(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
-    p.drawPixmap(target, background);
+    p.fillPath(shape, kCardFill);
 }
 
 void MemberInfoCard::openRemark() {
-    if (spec_.member.id > 0 && spec_.onRemark) spec_.onRemark(spec_.member.id);
+    if (member_.id > 0 && spec_.onRemark) spec_.onRemark(member_.id);
 }
 
 }  // namespace kelo

@@ -89,8 +89,16 @@ Future<PayStatus> CustomerAuthQrcodeRp::fetch(QWidget* context) {
 void CustomerAuthQrcodeRp::handleAuthorizationCheck(QWidget* context) {
     context_ = context;
     stopPoll();
+    checks_ = 0;
     QPointer<CustomerAuthQrcodeRp> self(this);
     connect(poll_, &QTimer::timeout, this, [self] {
+        // Nobody agreed in time: the dialog ends as failed.
+        if (self->checks_ >= kMaxChecks) {
+            self->stopPoll();
+            KeloNavigator::showToast(self->context_, t().customer.authQrCode.timedOut);
+            return self->closeDialog(PayStatus::failed);
+        }
+        ++self->checks_;
         const QString key = self->state_.uniqueKey;
         CustomerApi().assistantMemberCheckLoginInfo(key).then(
             self, [self](const Result<BaseApiModelEx<AssistantMemberCheckLoginInfoResp>>& r) {

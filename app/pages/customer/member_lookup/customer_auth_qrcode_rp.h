@@ -8,9 +8,11 @@
 //       if (s == PayStatus::succeed) keywordSearch(auth->authorizedMobile());
 //   });
 //
-// While the QR dialog is open the back-end is asked every 3 s, without a
-// limit, whether the customer has agreed; a refused check ends it. An answer
-// that comes after the dialog closed closes nothing.
+// While the QR dialog is open the back-end is asked every 3 s whether the
+// customer has agreed, at most 100 times (5 minutes): a customer who walked
+// away does not keep the terminal asking for ever; the dialog then ends as
+// failed with a notice. A refused check ends it at once. An answer that
+// comes after the dialog closed closes nothing.
 #include "pages/customer/apis/customer_models.h"
 #include "pages/settlement/flow/settlement_types.h"
 #include "provider/notifier.h"
@@ -31,6 +33,7 @@ class CustomerAuthQrcodeRp : public Notifier {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 3000;
+    static constexpr int kMaxChecks = 100;
 
     explicit CustomerAuthQrcodeRp(QObject* parent = nullptr);
     ~CustomerAuthQrcodeRp() override;
@@ -39,6 +42,8 @@ public:
     // The customer's mobile once an authorisation succeeded, else "".
     const QString& authorizedMobile() const { return mobile_; }
     bool polling() const;
+    // The checks sent since the poll started.
+    int checksSent() const { return checks_; }
     // The open QR dialog, or null.
     QWidget* dialog() const { return dialog_; }
     // Tests shorten the 3 s between checks.
@@ -59,6 +64,7 @@ private:
     AssistantMemberAuthQrcodeResp state_;
     QString mobile_;
     QTimer* poll_ = nullptr;
+    int checks_ = 0;
     QPointer<QWidget> dialog_;
     QPointer<QWidget> context_;
 };

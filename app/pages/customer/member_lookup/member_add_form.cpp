@@ -9,6 +9,7 @@
 #include "pages/desk/widgets/wheel_date_time_picker.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/providers.h"
+#include "pages/customer/state/customer_info_rp.h"
 #include "request/api/sms_code_send.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
@@ -81,7 +82,7 @@ QString memberGenderLabel(qint64 gender) {
 }
 
 bool isMemberVerifyCode(const QString& code) {
-    static const QRegularExpression digits(QRegularExpression::anchoredPattern(u"0|[1-9]\\d*"_s));
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(u"[0-9]{4}"_s));
     return code.size() == MemberAddForm::kCodeLength && digits.match(code).hasMatch();
 }
 
@@ -89,11 +90,11 @@ MemberAddForm::MemberAddForm(const QString& fromPath, Completion onSelected, std
     : QWidget(parent), fromPath_(fromPath), onSelected_(std::move(onSelected)), onClose_(std::move(onClose)) {
     setObjectName(u"memberAddForm"_s);
     ProviderScope* scope = ProviderScope::of(parent);
-    if (scope) sale_ = scope->read(checkStandNotifierRiver);
-    // The number typed in the search (kept only with eleven digits), and the sale's member.
-    if (sale_) {
-        mobile_ = sale_->memberAddMobile;
-        const MemberSearchModel& m = sale_->selectedMemberInfo;
+    holder_ = MemberHolder::of(scope, fromPath_);
+    // The number typed in the search (kept only with eleven digits), and the holder's member.
+    mobile_ = holder_.memberAddMobile();
+    if (holder_.valid() && holder_.kind() != MemberHolderKind::customerPage) {
+        const MemberSearchModel m = holder_.member();
         if (mobile_.isEmpty()) mobile_ = m.mobile;
         birthday_ = m.birthday;
         name_ = m.name;
@@ -332,8 +333,13 @@ void MemberAddForm::sendVerificationCode() {
     AssistantMemberReq req;
     req.mobile = mobile;
     QPointer<MemberAddForm> self(this);
-    // A mobile that is a member already is offered for selection, never registered twice.
-    CustomerApi().memberSearch(req, false).then(this, [self, mobile](const Result<BaseApiModelEx<MemberSearchModel>>& r) {
+    // A mobile that is a member already is offered for selection, never
+    // registered twice. On the customer page the lookup is the page's own,
+    // so the member offered is the one the page then shows.
+    using Lookup = Result<BaseApiModelEx<MemberSearchModel>>;
+    CustomerInfoRp* page = holder_.customerPage();
+    Future<Lookup> found = page ? page->memberSearch(mobile, std::nullopt, std::nullopt, false) : CustomerApi().memberSearch(req, false);
+    found.then(this, [self, mobile](const Lookup& r) {
         if (r && r->code == 0) return self->offerDuplicate(mobile);
         QPointer<VerificationCodeTimer> timer = self->timer_;
         showGraphicalCodeDialog(self, [timer, mobile](const QString& captchaId, const QString& captchaCode) {
@@ -348,20 +354,31 @@ void MemberAddForm::sendVerificationCode() {
 void MemberAddForm::offerDuplicate(const QString& mobile) {
     const auto& tx = t().customer.memberDrawer.duplicateMemberDialog;
     QPointer<MemberAddForm> self(this);
-    QPointer<CheckStandNotifier> sale = sale_;
+    const MemberHolder holder = holder_;
+    QPointer<CustomerTabKey> tab = ProviderScope::of(this) ? ProviderScope::of(this)->read(customerTabKeyProvider) : nullptr;
     showKeloIosAlert(this, {.title = tx.title,
                             .msg = tx.content(mobile),
                             .confirmText = tx.confirmText,
                             .onConfirm =
-                                [self, sale, mobile] {
-                                    if (!sale) return;
+                                [self, holder, tab, mobile] {
                                     Completion complete = self ? self->onSelected_ : Completion();
-                                    sale->memberSearch(mobile).then(sale, [complete](const auto&) {
+                                    // The customer page holds the member already: it shows it.
+                                    if (holder.kind() == MemberHolderKind::customerPage) {
+                                        if (tab) tab->set(CustomerManagerPage::detail);
+                                        if (self && self->onClose_) self->onClose_();
+                                        if (complete) complete();
+                                        return;
+                                    }
+                                    holder.memberSearch(mobile).then(holder.context(), [complete](const auto&) {
                                         if (complete) complete();
                                     });
                                 },
                             .onCancel =
-                                [self] {
+                                [self, holder, tab] {
+                                    if (holder.kind() == MemberHolderKind::customerPage) {
+                                        holder.clear();
+                                        if (tab) tab->set(CustomerManagerPage::select);
+                                    }
                                     if (self && self->onClose_) self->onClose_();
                                 }});
 }
@@ -380,30 +397,35 @@ Future<bool> MemberAddForm::add() {
         KeloNavigator::showToast(this, tx.invalidCode);
         return Future<bool>::ready(false);
     }
-    if (!sale_) return Future<bool>::ready(false);
+    if (!holder_.valid()) return Future<bool>::ready(false);
     AssistantMemberAddReq req;
     req.birthday = birthday_;
     req.mobile = mobile_;
     req.name = name_;
-    req.code = mobileVerify_ ? code_.toLongLong() : 0;
+    // The code as typed: "0123" is a code of its own, not 123.
+    req.code = mobileVerify_ ? code_ : QString();
     req.sex = gender_;
     req.levelId = levelId_;
     Promise<bool> done;
-    QPointer<CheckStandNotifier> sale = sale_;
+    QPointer<QObject> holderContext = holder_.context();
     Completion complete = onSelected_;
-    // The sale outlives the form: the drawer shows the member's details as soon as the sale holds it.
-    sale_->memberAdd(req).then(sale_, [sale, complete, done](const Result<BaseApiModel>& r) {
+    // The holder outlives the form: the drawer shows the member's details as soon as it holds it.
+    holder_.memberAdd(req).then(holderContext, [holderContext, complete, done](const Result<BaseApiModel>& r) {
         // A refusal keeps the form as it is; the client showed the message.
         if (!r || r->code != 0 || !complete) return done.resolve(false);
-        complete().then(sale, [done](bool ok) { done.resolve(ok); });
+        complete().then(holderContext, [done](bool ok) { done.resolve(ok); });
     });
     return done.future();
 }
 
 void MemberAddForm::cancel() {
-    if (!sale_) return;
-    sale_->memberAddMobile.clear();
-    sale_->setMemberDrawerCardKey(u"select"_s);
+    // The customer page's registration lives in its end drawer, which closes.
+    if (holder_.kind() == MemberHolderKind::customerPage) {
+        if (onClose_) onClose_();
+        return;
+    }
+    holder_.forgetMemberAddMobile();
+    holder_.setCardKey(u"select"_s);
 }
 
 }  // namespace kelo

@@ -1,14 +1,18 @@
 #pragma once
 // The registration view of the member drawer: mobile, the SMS code when the
 // brand asks for one, member level, name, gender and birthday. "Add"
-// registers the member through the sale, which then holds the new member,
-// and runs the drawer's completion step. A mobile that already belongs to a
-// member is offered for selection instead of a second registration.
+// registers the member through the member holder of the drawer's route (the
+// sale's, the saved-liquor deposit's or the customer page's), which then
+// holds the new member, and runs the drawer's completion step. A mobile that
+// already belongs to a member is offered for selection instead of a second
+// registration.
 //
 // The form starts from the number typed in the search (when it had eleven
-// digits) and the sale's member. Answers that come after the form went
+// digits) and the holder's member (on the customer page from the number
+// alone: its member is the one being looked at, not the one registering). Answers that come after the form went
 // (the level list, the code's countdown) change nothing.
 #include "pages/customer/apis/customer_models.h"
+#include "pages/customer/state/member_holder.h"
 #include "utils/future.h"
 
 #include <QDate>
@@ -30,7 +34,8 @@ class VerificationCodeTimer;
 
 // "男"/"Male", "女"/"Female", anything else "保密"/"Prefer not to say".
 QString memberGenderLabel(qint64 gender);
-// Four digits without a leading zero: the registration's SMS code.
+// Exactly four digits, a leading zero as good as any: the registration's SMS
+// code, sent as typed.
 bool isMemberVerifyCode(const QString& code);
 
 class MemberAddForm : public QWidget {
@@ -93,7 +98,7 @@ private:
     QString fromPath_;
     Completion onSelected_;
     std::function<void()> onClose_;
-    QPointer<CheckStandNotifier> sale_;
+    MemberHolder holder_;
     VerificationCodeTimer* timer_ = nullptr;
 
     QString mobile_;

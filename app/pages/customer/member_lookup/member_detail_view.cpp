@@ -5,6 +5,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/customer/member_lookup/member_add_form.h"
 #include "pages/customer/member_lookup/member_drawer_bar.h"
+#include "pages/customer/state/member_holder.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/providers.h"
 #include "utils/decimal.h"
@@ -296,8 +297,9 @@ void MemberDetailView::selectCustomer() {
 Future<bool> MemberDetailView::refreshMember() {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope || member_.id <= 0) return Future<bool>::ready(false);
-    CheckStandNotifier* sale = scope->read(checkStandNotifierRiver);
-    return sale->memberSearch(std::nullopt, std::nullopt, member_.id)
+    // Into the holder of the drawer's route, which the drawer redraws from.
+    return MemberHolder::of(scope, fromPath_)
+        .memberSearch(std::nullopt, std::nullopt, member_.id)
         .map([](const Result<BaseApiModelEx<MemberSearchModel>>& r) { return r && r->code == 0; });
 }
 

@@ -84,7 +84,7 @@ public:
     // The controls' actions (tests call them as taps do).
     void openEdit(MemberEditField field);
     void selectCustomer();
-    // Reads the shown member again by its id into the sale.
+    // Reads the shown member again by its id into the holder of the route.
     Future<bool> refreshMember();
 
 protected:

@@ -8,6 +8,7 @@
 #include "pages/customer/member_lookup/member_add_form.h"
 #include "pages/customer/member_lookup/member_detail_view.h"
 #include "pages/customer/member_lookup/member_select_panel.h"
+#include "pages/customer/state/customer_info_rp.h"
 #include "pages/desk/api/desk_console_api.h"
 #include "provider/providers.h"
 #include "utils/decimal.h"
@@ -37,19 +38,6 @@ namespace kelo {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-
-// The brand and store the terminal works for: a step that outlives a switch
-// of either drops its result.
-std::pair<qint64, qint64> memberDrawerStore(ProviderScope* scope) {
-    PreferenceStore* prefs = scope ? scope->read(sharedPreferencesProvider) : nullptr;
-    if (!prefs) return {0, 0};
-    return {prefs->getInt(u"KELO_BRAND_ID"_s).value_or(0), prefs->getInt(u"KELO_STORE_ID"_s).value_or(0)};
-}
-
-}  // namespace
-
 Customer360AutoExpand::Customer360AutoExpand(PreferenceStore* prefs)
     : StateNotifier<bool>(prefs ? prefs->getBool(QLatin1StringView(kPreference)).value_or(true) : true), prefs_(prefs) {}
 
@@ -62,7 +50,9 @@ const Provider<Customer360AutoExpand> customer360AutoExpandProvider{
     "customer360AutoExpand",
     [](ProviderScope& s) { return std::make_shared<Customer360AutoExpand>(s.read(sharedPreferencesProvider)); }};
 
-MemberDrawer::MemberDrawer(const QString& fromPath, QWidget* parent) : QWidget(parent), fromPath_(fromPath) {
+MemberDrawer::MemberDrawer(const QString& fromPath, QWidget* parent) : MemberDrawer(MemberDrawerOptions{.fromPath = fromPath}, parent) {}
+
+MemberDrawer::MemberDrawer(MemberDrawerOptions options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
     setObjectName(u"memberDrawer"_s);
     setFixedWidth(kWidth);
     setAutoFillBackground(true);
@@ -112,7 +102,7 @@ MemberDrawer::MemberDrawer(const QString& fromPath, QWidget* parent) : QWidget(p
 
     // The detail view: the attached member, Clear, Select Customer and Details.
     QPointer<MemberDrawer> self(this);
-    detail_ = new MemberDetailView(fromPath_,
+    detail_ = new MemberDetailView(options_.fromPath,
                                    {.busy = [self] { return !self || self->busy(); },
                                     .clear = [self] { if (self) self->cancelSelection(); },
                                     .close = [self] { if (self) self->closeDrawer(); },
@@ -120,8 +110,7 @@ MemberDrawer::MemberDrawer(const QString& fromPath, QWidget* parent) : QWidget(p
                                    views_);
     views_->addWidget(detail_);
 
-    if (ProviderScope* scope = ProviderScope::of(parent)) sale_ = scope->read(checkStandNotifierRiver);
-    if (sale_) connect(sale_, &Notifier::changed, this, &MemberDrawer::rebuild);
+    if (parent) bindHolder(ProviderScope::of(parent));
     bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
@@ -136,24 +125,31 @@ KeloTextController* MemberDrawer::mobileController() const {
     return panel ? panel->controller() : nullptr;
 }
 
+bool MemberDrawer::bindHolder(ProviderScope* scope) {
+    if (holder_.valid() || !scope) return holder_.valid();
+    holder_ = MemberHolder::of(scope, options_.fromPath);
+    holder_.watch(this, [this] { rebuild(); });
+    return holder_.valid();
+}
+
+void MemberDrawer::setSettlementSteps(MemberDrawerSettlementSteps steps) { settlement_ = std::move(steps); }
+
+bool MemberDrawer::isSettlement() const { return options_.fromPath == u"/settlement"; }
+
 void MemberDrawer::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!sale_)
-        if (ProviderScope* scope = ProviderScope::of(this)) {
-            sale_ = scope->read(checkStandNotifierRiver);
-            connect(sale_, &Notifier::changed, this, &MemberDrawer::rebuild);
-        }
+    bindHolder(ProviderScope::of(this));
     rebuild();
 }
 
 void MemberDrawer::rebuild() {
     const auto& tx = t().customer;
-    header_->setTitle(tx.memberDrawer.titleDefault);
-    // The views are made once the drawer knows its sale (its page's scope).
-    if (!sale_) return;
-    const MemberSearchModel& m = sale_->selectedMemberInfo;
+    header_->setTitle(options_.title.isEmpty() ? tx.memberDrawer.titleDefault : options_.title);
+    // The views are made once the drawer knows its holder (its page's scope).
+    if (!holder_.valid()) return;
+    const MemberSearchModel m = holder_.member();
     // An attached member always shows its details, whatever the card key says.
-    const QString key = m.id > 0 ? u"detail"_s : (sale_ && sale_->memberDrawerCardKey == u"add" ? u"add"_s : u"select"_s);
+    const QString key = m.id > 0 ? u"detail"_s : (holder_.cardKey() == u"add" ? u"add"_s : u"select"_s);
     // The member first: the switch slides in a picture of the view.
     if (m.id > 0) detail_->setMember(m);
     showView(key);
@@ -205,7 +201,7 @@ void MemberDrawer::showSide360() {
     // The 360 content waits for the end of the widening.
     static_cast<KeloDrawerHeader*>(side360Header_)->setTitle(contentReady_ ? t().customer.customerDetail.customer360.title
                                                                             : QString());
-    const qint64 memberId = sale_ && shown_ == u"detail" ? sale_->selectedMemberInfo.id : 0;
+    const qint64 memberId = shown_ == u"detail" ? holder_.memberId() : 0;
     if (!contentReady_ || memberId <= 0) {
         if (panel360_) panel360_->deleteLater();
         panel360_ = nullptr;
@@ -216,11 +212,11 @@ void MemberDrawer::showSide360() {
     if (panel360_) panel360_->deleteLater();
     QPointer<ProviderScope> scope = ProviderScope::of(this);
     panel360_ = new Customer360Panel(
-        {.member = sale_->selectedMemberInfo,
+        {.member = holder_.member(),
          .scene = 1,
          .mode = Customer360PanelMode::compact,
          .showFooter = true,
-         .fromPath = fromPath_,
+         .fromPath = options_.fromPath,
          .autoExpand = [scope] { return !scope || scope->read(customer360AutoExpandProvider)->state(); },
          .setAutoExpand = [scope](bool on) { if (scope) scope->read(customer360AutoExpandProvider)->set(on); }},
         side360Panel_);
@@ -232,9 +228,9 @@ void MemberDrawer::showView(const QString& key) {
     QPointer<MemberDrawer> self(this);
     auto complete = [self]() { return self ? self->completeSelection() : Future<bool>::ready(false); };
     QWidget* next = detail_;
-    if (key == u"select") next = new MemberSelectPanel(fromPath_, complete, views_);
+    if (key == u"select") next = new MemberSelectPanel(options_.fromPath, complete, views_);
     else if (key == u"add")
-        next = new MemberAddForm(fromPath_, complete, [self] { if (self) self->closeDrawer(); }, views_);
+        next = new MemberAddForm(options_.fromPath, complete, [self] { if (self) self->closeDrawer(); }, views_);
     if (next != detail_) views_->addWidget(next);
     QPointer<QWidget> old = transient_;
     transient_ = next == detail_ ? nullptr : next;
@@ -269,44 +265,71 @@ Future<bool> MemberDrawer::search() {
 
 Future<bool> MemberDrawer::completeSelection() {
     ProviderScope* scope = ProviderScope::of(this);
-    if (busy_ || !sale_ || !scope) return Future<bool>::ready(false);
-    const qint64 memberId = sale_->selectedMemberInfo.id;
+    if (busy_ || !isVisible() || !holder_.valid() || !scope) return Future<bool>::ready(false);
+    switch (holder_.kind()) {
+    case MemberHolderKind::savedLiquor: return Future<bool>::ready(true);
+    case MemberHolderKind::customerPage:
+        scope->read(customerTabKeyProvider)->set(CustomerManagerPage::detail);
+        return Future<bool>::ready(true);
+    case MemberHolderKind::sale: break;
+    }
+    QPointer<CheckStandNotifier> sale = holder_.sale();
+    const qint64 memberId = sale ? sale->selectedMemberInfo.id : 0;
     if (memberId <= 0) return Future<bool>::ready(false);
-    const auto store = memberDrawerStore(scope);
+    const auto store = savedBrandAndStore(scope);
     QPointer<MemberDrawer> self(this);
-    QPointer<CheckStandNotifier> sale = sale_;
     QPointer<ProviderScope> scopeRef(scope);
     auto isCurrent = [self, sale, scopeRef, memberId, store] {
         return self && self->isVisible() && sale && sale->selectedMemberInfo.id == memberId &&
-               memberDrawerStore(scopeRef) == store;
+               savedBrandAndStore(scopeRef) == store;
     };
     setBusy(true);
+    const bool selectOnly = options_.selectOnly;
     Promise<bool> done;
+    // Every follow-up that waited ends here; a failed one keeps the member.
     auto end = [self, isCurrent, done](bool ok) {
         if (!ok && isCurrent()) KeloNavigator::showToast(self, t().customer.customerDetail.customer360.selectionRefreshFailed);
         if (self) self->setBusy(false);
         if (isCurrent()) emit self->memberChanged(true);
         done.resolve(ok);
     };
-    // The desk detail keeps its own cart: only the table link there.
-    Future<bool> refreshed = fromPath_ == u"/desk/detail" ? Future<bool>::ready(true) : sale_->refreshMemberCart();
-    refreshed.then(scope, [sale, memberId, isCurrent, end](bool ok) {
-        if (!isCurrent() || !sale) return end(ok);
-        const AssistantDeskItem& desk = sale->deskInService;
-        if (desk.id <= 0 || desk.state >= 4) return end(ok);
-        DeskConsoleApi().deskLinkMember(desk.id, memberId).then(sale, [end, ok](const Result<BaseApiModel>& linked) {
-            end(ok && linked && linked->code == 0);
+    // The settlement page reloads its exchange-goods offers for the member,
+    // then confirms again (not waited for: it shows its own outcome), the
+    // offers or not: the order must carry the member's prices. A failed
+    // cart refresh or table link skips the steps after it.
+    auto settle = [self, isCurrent, selectOnly, end] {
+        if (!isCurrent() || selectOnly || !self->isSettlement() || !self->settlement_ ||
+            !self->settlement_->fetchExchangeGoods)
+            return end(true);
+        self->settlement_->fetchExchangeGoods().then(self, [self, isCurrent, end](bool fetched) {
+            if (isCurrent() && self->settlement_->firstConfirm) self->settlement_->firstConfirm(false);
+            end(fetched);
         });
-    });
+    };
+    auto link = [sale, memberId, isCurrent, selectOnly, settle, end](bool refreshed) {
+        if (!refreshed || !isCurrent()) return end(refreshed);
+        const AssistantDeskItem desk = sale->deskInService;
+        if (selectOnly || desk.id <= 0 || desk.state >= 4) return settle();
+        DeskConsoleApi().deskLinkMember(desk.id, memberId).then(sale, [settle, end](const Result<BaseApiModel>& linked) {
+            if (linked && linked->code == 0) return settle();
+            end(false);
+        });
+    };
+    // The desk detail keeps its own cart: only the table link there.
+    const bool refreshCart = !selectOnly && options_.fromPath != u"/desk/detail";
+    Future<bool> refreshed = refreshCart ? sale->refreshMemberCart() : Future<bool>::ready(true);
+    refreshed.then(sale, link);
     return done.future();
 }
 
 Future<bool> MemberDrawer::cancelSelection() {
     ProviderScope* scope = ProviderScope::of(this);
-    if (busy_ || !sale_ || !scope) return Future<bool>::ready(false);
+    if (busy_ || !holder_.valid() || !scope) return Future<bool>::ready(false);
     setBusy(true);
     QPointer<MemberDrawer> self(this);
-    QPointer<CheckStandNotifier> sale = sale_;
+    const MemberHolder holder = holder_;
+    QPointer<CheckStandNotifier> sale = holder_.sale();
+    const bool selectOnly = options_.selectOnly;
     Promise<bool> done;
     auto end = [self, done](bool ok) {
         if (self && ok) emit self->memberChanged(false);
@@ -317,21 +340,39 @@ Future<bool> MemberDrawer::cancelSelection() {
         if (self) self->setBusy(false);
         done.resolve(ok);
     };
-    auto clearMember = [sale, end](bool unlinked) {
-        if (!sale) return end(false);
-        sale->memberClear().then(sale, [end, unlinked](bool) { end(unlinked); });
+    auto finish = [self, selectOnly, end](bool ok) {
+        if (!self || !self->isVisible()) return end(false);
+        // The settlement page confirms again for the walk-in, with its offers.
+        if (ok && !selectOnly && self->isSettlement() && self->settlement_ && self->settlement_->firstConfirm)
+            self->settlement_->firstConfirm(true);
+        end(ok);
     };
-    const AssistantDeskItem desk = sale_->deskInService;
-    if (desk.id <= 0) {
+    auto clearMember = [holder, sale, selectOnly, finish](bool unlinked) {
+        if (holder.kind() != MemberHolderKind::sale || selectOnly) {
+            holder.clear();
+            return finish(unlinked);
+        }
+        if (!sale) return finish(false);
+        sale->memberClear().then(sale, [finish, unlinked](bool) { finish(unlinked); });
+    };
+    const AssistantDeskItem desk = sale ? sale->deskInService : AssistantDeskItem{};
+    // Only the sale's member is linked to a table (the customer page's and
+    // the deposit's never are).
+    if (selectOnly || desk.id <= 0 || holder.kind() != MemberHolderKind::sale) {
         clearMember(true);
         return done.future();
     }
-    const bool menu = fromPath_ == u"/checkstand/menu";
-    auto afterUnlink = [self, sale, menu, clearMember, done](bool unlinked) {
-        if (!self || !self->isVisible() || !sale) return done.resolve(false);
+    const bool menu = options_.fromPath == u"/checkstand/menu";
+    auto afterUnlink = [self, sale, menu, clearMember, end, done](bool unlinked) {
+        // A table still linked keeps its member: nothing else is undone.
+        if (!unlinked) return end(false);
+        if (!self || !self->isVisible() || !sale) {
+            if (self) self->setBusy(false);
+            return done.resolve(false);
+        }
         // The member's server cart goes; the lines stay for the table.
         if (menu) sale->cartGoodsEmpty({.notRemoveLocal = true, .removeOnline = true});
-        clearMember(unlinked);
+        clearMember(true);
     };
     if (desk.state >= 4) {
         afterUnlink(true);
@@ -346,7 +387,7 @@ Future<bool> MemberDrawer::cancelSelection() {
 void MemberDrawer::closeDrawer() {
     contentReady_ = false;
     showSide360();
-    if (sale_ && sale_->memberDrawerCardKey == u"add") sale_->setMemberDrawerCardKey(u"select"_s);
+    if (holder_.valid() && holder_.cardKey() == u"add") holder_.setCardKey(u"select"_s);
     if (KeloScaffold* page = KeloScaffold::of(this)) {
         if (page->endDrawer() == this) page->closeEndDrawer();
         else page->closeDrawer();

@@ -1,20 +1,31 @@
 #pragma once
-// The member side drawer of a sale screen, with three views: the search
-// ("select": mobile on the pad, the member's code, the customer's
-// authorisation), the registration form ("add") and the attached member
-// ("detail"). The sale's drawer card key picks the view, and an attached
-// member always shows its details; views change with a 300 ms sideways
-// transition. Choosing or registering a member moves the sale onto the
-// member's prices and server cart and, at a desk, links the member to the
-// table's order; clearing undoes both. A step still running when the member,
-// the store or the brand changed, or when the drawer closed, ends silently.
+// The member side drawer of a screen that works on a member, with three
+// views: the search ("select": mobile on the pad, the member's code, the
+// customer's authorisation), the registration form ("add") and the attached
+// member ("detail"). The screen's route picks the member the drawer works on
+// (the sale's, the saved-liquor deposit's or the customer page's) and the
+// view key; an attached member always shows its details; views change with a
+// 300 ms sideways transition.
 //
-//   auto* drawer = new MemberDrawer(QStringLiteral("/checkstand/menu"));
+// Choosing or registering a member runs the route's follow-ups: the sale's
+// member prices and server cart (not at the desk detail, which keeps its
+// own), the link to the table in service, and on the settlement page the
+// exchange-goods offers and a new confirm; the customer page turns to the
+// member's details; the deposit needs nothing more. A follow-up that fails
+// keeps the member and says so. Clearing unlinks the table, empties the
+// server cart at the menu and clears the member; when it fails the drawer
+// stays open. A drawer that only sets or clears (selectOnly) skips every
+// follow-up. A step still running when the member, the store or the brand
+// changed, or when the drawer closed, ends silently.
+//
+//   auto* drawer = new MemberDrawer({.fromPath = u"/checkstand/menu"_s});
 //   scaffold->setDrawer(drawer);
 #include "pages/customer/customer_360/customer_360_panel.h"
 #include "provider/notifier.h"
+#include "pages/customer/state/member_holder.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
+#include "utils/seam.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -50,15 +61,35 @@ class MemberAddForm;
 class MemberDetailView;
 class MemberSelectPanel;
 
+struct MemberDrawerOptions {
+    QString fromPath;      // the host screen's route; none for the open-desk dialog
+    QString title;         // empty: "Select Customer"
+    bool selectOnly = false;  // only set or clear the member, no cart, table or settlement follow-up
+};
+
+// What the settlement page lends the drawer for its follow-ups: reloading the
+// exchange-goods offers for the member (true when they came), and confirming
+// the order again for the new member, first reloading the offers when asked.
+struct MemberDrawerSettlementSteps {
+    Seam<Future<bool>(), "MemberDrawerSettlementSteps.fetchExchangeGoods", "member lookup"> fetchExchangeGoods;
+    Seam<void(bool reloadExchangeGoods), "MemberDrawerSettlementSteps.firstConfirm", "member lookup"> firstConfirm;
+};
+
 class MemberDrawer : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 360;
     static constexpr int kMax360Width = 400;
     static constexpr int kWidenMs = 240;
+    explicit MemberDrawer(MemberDrawerOptions options, QWidget* parent = nullptr);
     explicit MemberDrawer(const QString& fromPath, QWidget* parent = nullptr);
 
-    QString fromPath() const { return fromPath_; }
+    QString fromPath() const { return options_.fromPath; }
+    const MemberDrawerOptions& options() const { return options_; }
+    // The settlement page's follow-ups (only that page gives them).
+    void setSettlementSteps(MemberDrawerSettlementSteps steps);
+    // The holder of the member the drawer works on (by its route).
+    const MemberHolder& holder() const { return holder_; }
     // "select", "add" or "detail", as shown.
     QString view() const;
     bool busy() const { return busy_; }
@@ -92,7 +123,7 @@ public:
 
 signals:
     // A member was taken (chosen true) or cleared through the drawer, once
-    // its cart and table link are done.
+    // the route's follow-ups are done.
     void memberChanged(bool chosen);
 
 protected:
@@ -106,9 +137,13 @@ private:
     void widen();
     void setDrawerWidth(int width);
     void showSide360();
+    // Finds the page's holders once the drawer is in its page.
+    bool bindHolder(ProviderScope* scope);
+    bool isSettlement() const;
 
-    QString fromPath_;
-    QPointer<CheckStandNotifier> sale_;
+    MemberDrawerOptions options_;
+    MemberHolder holder_;
+    std::optional<MemberDrawerSettlementSteps> settlement_;
     bool busy_ = false;
     KeloDrawerHeader* header_ = nullptr;
     QStackedWidget* views_ = nullptr;

@@ -78,7 +78,7 @@ MemberSelectPanel::MemberSelectPanel(const QString& fromPath, Completion onSelec
     setFixedWidth(kWidth);
     auth_ = new CustomerAuthQrcodeRp(this);
     ProviderScope* scope = ProviderScope::of(parent);
-    if (scope) sale_ = scope->read(checkStandNotifierRiver);
+    holder_ = MemberHolder::of(scope, fromPath_);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -298,7 +298,7 @@ void MemberSelectPanel::pressKey(const QString& key) {
         return;
     }
     if (key == u"addMember") {
-        if (sale_) sale_->setMemberDrawerCardKey(u"add"_s, keyword_);
+        holder_.setCardKey(u"add"_s, keyword_);
         return;
     }
     if (key == u"scan") return startScan();
@@ -358,11 +358,11 @@ Future<bool> MemberSelectPanel::submit(const QString& text) {
         self->controller_->clear();
         self->keywordSearch(text).then(self, [done, chosen](bool ok) { done.resolve(chosen || ok); });
     };
-    if (!scanning_ || !sale_) {
+    if (!scanning_ || !holder_.valid()) {
         search(false);
         return done.future();
     }
-    chooseMember(std::nullopt, text).then(sale_, search);
+    chooseMember(std::nullopt, text).then(holder_.context(), search);
     return done.future();
 }
 
@@ -382,28 +382,30 @@ Future<bool> MemberSelectPanel::keywordSearch(const QString& text) {
         self->results_ = r->data ? r->data->list : QList<AssistantMemberList>{};
         self->found_ = !self->results_.isEmpty();
         self->rebuildResults();
-        if (self->results_.size() != 1 || !self->sale_) return done.resolve(false);
-        self->chooseMember(self->results_.first().id).then(self->sale_, [done](bool ok) { done.resolve(ok); });
+        if (self->results_.size() != 1 || !self->holder_.valid()) return done.resolve(false);
+        self->chooseMember(self->results_.first().id).then(self->holder_.context(), [done](bool ok) { done.resolve(ok); });
     });
     return done.future();
 }
 
 Future<bool> MemberSelectPanel::chooseMember(std::optional<qint64> memberId, const std::optional<QString>& qrToken) {
-    if (loading_ || !sale_) return Future<bool>::ready(false);
+    if (loading_ || !holder_.valid()) return Future<bool>::ready(false);
     loading_ = true;
     Promise<bool> done;
     QPointer<MemberSelectPanel> self(this);
-    QPointer<CheckStandNotifier> sale = sale_;
+    QPointer<QObject> sale = holder_.context();
+    const Completion complete = onSelected_;
     // The answer and the completion step may outlive the panel (the drawer
-    // shows the member's details then): they run on the sale.
-    sale_->memberSearch(std::nullopt, qrToken, qrToken ? std::nullopt : memberId)
-        .then(sale_, [self, sale, done](const Result<BaseApiModelEx<MemberSearchModel>>& r) {
+    // shows the member's details as soon as the holder has the member): they
+    // run on the holder.
+    holder_.memberSearch(std::nullopt, qrToken, qrToken ? std::nullopt : memberId)
+        .then(sale, [self, sale, complete, done](const Result<BaseApiModelEx<MemberSearchModel>>& r) {
             const bool found = r && r->code == 0 && r->data;
-            if (!found || !self || !self->onSelected_) {
+            if (!found || !complete) {
                 if (self) self->loading_ = false;
                 return done.resolve(false);
             }
-            self->onSelected_().then(sale, [self, done](bool ok) {
+            complete().then(sale, [self, done](bool ok) {
                 if (self) self->loading_ = false;
                 done.resolve(ok);
             });

@@ -3,13 +3,15 @@
 // its last four digits on the pad, scans the member's code with the scanner
 // gun, or lets the customer authorise on the customer display. A keyword
 // search lists the matches (one match is taken at once); taking a member
-// looks it up by id (or by the scanned QR token) into the sale and then runs
+// looks it up by id (or by the scanned QR token) into the member holder of
+// the drawer's route and then runs
 // the drawer's completion step. "Add Customer" switches the drawer to the
 // registration form with the typed number.
 //
 // Only the newest keyword search counts, and one member look-up runs at a
 // time. The panel is made anew each time the drawer shows its search view.
 #include "pages/customer/apis/customer_models.h"
+#include "pages/customer/state/member_holder.h"
 #include "utils/future.h"
 
 #include <QPointer>
@@ -84,7 +86,7 @@ private:
 
     QString fromPath_;
     Completion onSelected_;
-    QPointer<CheckStandNotifier> sale_;
+    MemberHolder holder_;
     CustomerAuthQrcodeRp* auth_ = nullptr;
     KeloTextController* controller_ = nullptr;
     KeloTextField* field_ = nullptr;

@@ -28,6 +28,10 @@ MemberHolder MemberHolder::of(ProviderScope* scope, const QString& fromPath) {
     return h;
 }
 
+CheckStandNotifier* MemberHolder::sale() const { return sale_; }
+CustomerInfoRp* MemberHolder::customerPage() const { return customer_; }
+SaveLiquorCustomerInfoRp* MemberHolder::savedLiquor() const { return liquor_; }
+
 bool MemberHolder::valid() const {
     switch (kind_) {
     case MemberHolderKind::savedLiquor: return liquor_ && liquorKey_;

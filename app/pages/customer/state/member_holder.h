@@ -12,6 +12,7 @@
 //   holder.memberSearch(std::nullopt, std::nullopt, row.id).then(this, ...);
 #include "pages/customer/apis/customer_models.h"
 #include "pages/customer/apis/member_search_model.h"
+#include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/result.h"
 
@@ -68,9 +69,10 @@ public:
     QObject* context() const;
 
     // The sale, whatever the route (its card key serves the customer page).
-    CheckStandNotifier* sale() const { return sale_; }
-    CustomerInfoRp* customerPage() const { return customer_; }
-    SaveLiquorCustomerInfoRp* savedLiquor() const { return liquor_; }
+    CheckStandNotifier* sale() const;
+    // The customer page's and the deposit's holders, for their routes only.
+    CustomerInfoRp* customerPage() const;
+    SaveLiquorCustomerInfoRp* savedLiquor() const;
 
 private:
     MemberHolderKind kind_ = MemberHolderKind::sale;

@@ -64,7 +64,7 @@ void OrderSettlement::build() {
     row->setSpacing(0);
     scaffold_ = new KeloScaffold(columns, this);
     memberDrawer_ = new MemberDrawer(QStringLiteral("/settlement"));
-    connect(memberDrawer_, &MemberDrawer::memberChanged, this, &OrderSettlement::memberChanged);
+    memberDrawer_->setSettlementSteps(memberDrawerSteps());
     scaffold_->setEndDrawer(memberDrawer_);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
@@ -114,17 +114,31 @@ void OrderSettlement::open() {
     bill_->rebuild();
 }
 
-void OrderSettlement::memberChanged(bool chosen) {
-    const SettlementEnv& env = checkout_->env();
-    QPointer<OrderConfirmRp> confirm = env.checkout.confirm;
-    FirstConfirmArgs args = checkout_->extras() ? checkout_->extras()->firstConfirmArgs() : FirstConfirmArgs{};
-    args.isMemberChange = true;
-    auto again = [confirm, args](bool) {
-        if (confirm) confirm->odrFirstConfirm(args);
+MemberDrawerSettlementSteps OrderSettlement::memberDrawerSteps() {
+    QPointer<OrderSettlement> self(this);
+    MemberDrawerSettlementSteps steps;
+    // A member of their own may have add-on offers of their own; at a desk
+    // there are none to fetch.
+    steps.fetchExchangeGoods = [self] {
+        if (!self) return Future<bool>::ready(false);
+        const SettlementEnv& env = self->checkout_->env();
+        if (env.deskMode() || !env.fetchExchangeOffers) return Future<bool>::ready(true);
+        return env.fetchExchangeOffers();
     };
-    // A member of their own may have add-on offers of their own.
-    if (chosen && !env.deskMode() && env.fetchExchangeOffers) return env.fetchExchangeOffers().then(this, again);
-    again(true);
+    steps.firstConfirm = [self](bool reloadExchangeGoods) {
+        if (!self) return;
+        const SettlementEnv& env = self->checkout_->env();
+        QPointer<OrderConfirmRp> confirm = env.checkout.confirm;
+        FirstConfirmArgs args = self->checkout_->extras() ? self->checkout_->extras()->firstConfirmArgs() : FirstConfirmArgs{};
+        args.isMemberChange = true;
+        auto again = [confirm, args](bool) {
+            if (confirm) confirm->odrFirstConfirm(args);
+        };
+        if (reloadExchangeGoods && !env.deskMode() && env.fetchExchangeOffers)
+            return env.fetchExchangeOffers().then(self, again);
+        again(true);
+    };
+    return steps;
 }
 
 void OrderSettlement::setMenuCartPaying(bool paying) {

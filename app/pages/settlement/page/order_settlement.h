@@ -6,6 +6,7 @@
 // is left by the goods column's back arrow or "Back to Menu", which return
 // to the menu, or by a finished payment.
 #include "pages/settlement/page/goods/settlement_goods_column.h"
+#include "pages/customer/member_lookup/member_drawer.h"
 
 #include <QWidget>
 
@@ -44,8 +45,9 @@ private:
     // The first confirm and the rest, right after.
     void open();
     void setMenuCartPaying(bool paying);
-    // A member taken or cleared in the drawer: the order is priced anew for it.
-    void memberChanged(bool chosen);
+    // The member drawer's follow-ups on this page's checkout: a member taken
+    // or cleared there has the order priced anew for it.
+    MemberDrawerSettlementSteps memberDrawerSteps();
 
     SettlementCheckout* checkout_ = nullptr;
     KeloScaffold* scaffold_ = nullptr;

@@ -472,7 +472,7 @@ TEST_F(MemberAddFormTest, add_registers_the_form_and_the_sale_takes_the_new_memb
     const auto adds = backend.requestsTo(kAddPath);
     ASSERT_EQ(adds.size(), 1);
     EXPECT_EQ(QString::fromUtf8(adds.first().body),
-              uR"({"birthday":"1990-03-05","mobile":"13900002222","name":"Li Xiaol","code":0,"sex":1,"levelId":3,"level":null})"_s);
+              uR"({"birthday":"1990-03-05","mobile":"13900002222","name":"Li Xiaol","code":"","sex":1,"levelId":3,"level":null})"_s);
     ASSERT_EQ(backend.requestsTo(kSearchPath).size(), 1);
     EXPECT_EQ(backend.requestsTo(kSearchPath).first().queryValue(u"mobile"), u"13900002222"_s);
     EXPECT_EQ(sale->selectedMemberInfo.id, 91);
@@ -491,8 +491,8 @@ TEST_F(MemberAddFormTest, add_refuses_a_bad_mobile_or_code_and_a_refused_registr
     };
     const QList<Case> cases = {
         {u"1390000222"_s, u"1234"_s, tx.invalidMobileForCreate}, {u"10900002222"_s, u"1234"_s, tx.invalidMobileForCreate},
-        {u"13900002222"_s, u""_s, tx.codeRequired},              {u"13900002222"_s, u"0123"_s, tx.invalidCode},
-        {u"13900002222"_s, u"123"_s, tx.invalidCode},            {u"13900002222"_s, u"12a4"_s, tx.invalidCode},
+        {u"13900002222"_s, u""_s, tx.codeRequired},              {u"13900002222"_s, u"123"_s, tx.invalidCode},
+        {u"13900002222"_s, u"12a4"_s, tx.invalidCode},           {u"13900002222"_s, u"١٢٣٤"_s, tx.invalidCode},
     };
     for (const Case& c : cases) {
         form->mobileInput()->controller()->setText(c.mobile);
@@ -504,11 +504,12 @@ TEST_F(MemberAddFormTest, add_refuses_a_bad_mobile_or_code_and_a_refused_registr
     }
     EXPECT_TRUE(backend.requestsTo(kAddPath).isEmpty());
     backend.addRule({.path = kAddPath, .body = Json::object({{"code", 3}, {"msg", "code wrong"}, {"data", Json()}})});
-    form->codeInput()->controller()->setText(u"4567"_s);
-    emit form->codeInput()->changed(u"4567"_s);
+    // Any four digits are a code, a leading zero too, and it travels as typed.
+    form->codeInput()->controller()->setText(u"0123"_s);
+    emit form->codeInput()->changed(u"0123"_s);
     EXPECT_FALSE(await(form->add()));
     ASSERT_EQ(backend.requestsTo(kAddPath).size(), 1);
-    EXPECT_EQ((*backend.requestsTo(kAddPath).first().bodyJson())[u"code"].toInt(), 4567) << "the code as a number";
+    EXPECT_EQ((*backend.requestsTo(kAddPath).first().bodyJson())[u"code"], Json(u"0123"_s)) << "the code as typed";
     EXPECT_EQ(drawer->addForm(), form) << "the form stays";
     EXPECT_EQ(sale->selectedMemberInfo.id, 0);
 }
@@ -860,10 +861,17 @@ TEST_F(MemberCardSaleTest, the_buttons_show_only_where_the_card_offers_the_sales
         EXPECT_EQ(shown->memberCardButton() != nullptr, c.card) << c.name;
         EXPECT_EQ(shown->topUpButton() != nullptr, c.topUp) << c.name;
     }
+    // The buttons show whether or not the member-sale pages are there; a tap
+    // without a page opens nothing and leaves the customer display alone.
     scope.overrideWith(memberSalePagesProvider, std::make_shared<StateNotifier<MemberSalePages>>());
     MemberInfoCard* without = card({.member = member()});
-    EXPECT_FALSE(without->memberCardButton()) << "no member-sale pages, no buttons";
-    EXPECT_FALSE(without->topUpButton());
+    ASSERT_TRUE(without->memberCardButton());
+    ASSERT_TRUE(without->topUpButton());
+    messages.clear();
+    test::tap(without->topUpButton());
+    test::tap(without->memberCardButton());
+    EXPECT_TRUE(keys().isEmpty());
+    EXPECT_TRUE(openedPages.isEmpty());
 }
 
 TEST_F(MemberCardSaleTest, screenshot) {

@@ -227,9 +227,8 @@ TEST_F(OrderSettlementTest, the_member_card_and_rights_follow_the_sales_member) 
     emit sale->changed();
     QPointer<MemberInfoCard> first = column->memberCard();
     EXPECT_EQ(first->spec().member.id, 5001);
-    EXPECT_EQ(first->assetTiles().size(), 4);
-    EXPECT_TRUE(first->hasBackgroundPicture());
-    EXPECT_NE(test::pixel(first, {first->width() - 8, first->height() - 40}), QColor(Qt::white)) << "the card's picture";
+    EXPECT_EQ(first->assetTiles().size(), 5) << "balance, points, coupons, member cards, gift cards";
+    EXPECT_EQ(test::pixel(first, {first->width() - 8, first->height() - 4}), QColor(0xEE, 0xF0, 0xFE)) << "the card's light blue";
     EXPECT_NE(column->memberRights(), nullptr) << "the rights section comes with the member";
 
     const int confirms = sent(test::kConfirmPath);
@@ -449,5 +448,5 @@ TEST_F(OrderSettlementTest, the_member_card_opens_the_drawer_and_a_member_taken_
     ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == confirms + 2; }))
         << "clearing the member prices the order again";
     EXPECT_EQ(lastBody(test::kConfirmPath)[u"memberId"].toInt(), 0);
-    EXPECT_EQ(sent(kOffers), offers + 1) << "no offers fetched for a cleared member";
+    EXPECT_TRUE(test::waitFor([&] { return sent(kOffers) == offers + 2; })) << "the walk-in's offers come with it";
 }

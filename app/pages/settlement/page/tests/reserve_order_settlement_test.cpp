@@ -129,7 +129,9 @@ TEST_F(ReserveOrderSettlementTest, without_an_argument_map_nothing_is_loaded_and
     ReserveOrderSettlement* page = openPage(QVariant());
     test::spin(std::chrono::milliseconds(100));
     EXPECT_FALSE(page->loading());
-    EXPECT_EQ(backend.requests().size(), 0);
+    // Only the member card reads its member's analysis (for its corner tag).
+    for (const auto& r : backend.requests())
+        EXPECT_TRUE(r.path.endsWith(u"api/member/v1/operation/customerOperationDetail")) << r.path.toStdString();
     EXPECT_TRUE(page->operatorColumn()->payment()->tiles().isEmpty());
     EXPECT_EQ(sale->selectedMemberInfo.id, 5001) << "the member stays";
     EXPECT_EQ(page->orderInfo()->remainingText(), QStringLiteral("￥0"));
