@@ -93,22 +93,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        {
-            const qint64 now = clock_.nsecsElapsed();
-            const double ms = double(now - lastEv_) / 1e6;
-            if (ms > 8) std::fprintf(stderr, "HOLD %.1f ms at %.0f after %s type %d (%s)\n", ms, double(now)/1e6, prevCls_.constData(), prevType_, prevName_.constData());
-            lastEv_ = now;
-            prevCls_ = watched->metaObject()->className();
-            prevName_ = watched->objectName().toUtf8();
-            prevType_ = int(event->type());
-            if (event->type() == QEvent::MetaCall) {
-                prevName_ += " metacall";
-            }
-        }
-        if (tileSeen_ && tileSeenAt_ == 0) tileSeenAt_ = clock_.nsecsElapsed();
         if (!tileSeen_ && event->type() == QEvent::Paint && watched->inherits("kelo::GoodsItem")) {
             tileSeen_ = true;
-            std::fprintf(stderr, "TILE at %.0f\n", double(clock_.nsecsElapsed())/1e6);
             std::printf("first-goods-tile-epoch-ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
             std::fflush(stdout);
         }
@@ -123,9 +109,6 @@ private:
     double longestAtMs_ = 0;
     double longestSinceTileMs_ = 0;
     bool tileSeen_ = false;
-    qint64 lastEv_ = 0, tileSeenAt_ = 0;
-    QByteArray prevCls_, prevName_;
-    int prevType_ = 0;
 };
 
 // Measurement hooks of scripts/measure-startup: print when the root view has
