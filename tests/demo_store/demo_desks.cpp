@@ -309,6 +309,32 @@ public:
 
     // The store's fees with the desk's choice; a reverse checkout's order
     // (afterOrderId, no desk) gets them unchosen.
+    // Bill, undo bill and undo checkout move the order between waiting for
+    // payment, billed and paid; a request for another state is refused.
+    fixture::FixtureReply orderStep(const fixture::RecordedRequest& r, qint64 from, qint64 to) {
+        const qint64 orderId = DemoStore::body(r)[u"deskOrderId"].toInt();
+        for (Json& desk : desks()) {
+            auto order = orderOf(desk);
+            if (!order || order->deskOrderId != orderId) continue;
+            if (order->state != from) return DemoStore::refuse(kDeskNotOpen, u"桌台状态已变化，请刷新"_s);
+            order->state = to;
+            if (to != desk_state::waitClear) order->payTime.clear();
+            desk.set(u"order"_s, order->toJson());
+            recount(desk);
+            return changed(desk);
+        }
+        return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+    }
+
+    fixture::FixtureReply remark(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        OpenDesk open = openDesk(body[u"deskId"].toInt());
+        if (open.refusal) return *open.refusal;
+        open.order.remark = body[u"remark"].toString();
+        open.desk->set(u"order"_s, open.order.toJson());
+        return changed(*open.desk);
+    }
+
     fixture::FixtureReply serviceFees(const fixture::RecordedRequest& r) {
         DeskServiceFeeResp fees = deskStoreFees();
         if (const Json* desk = byId(r.queryValue(u"deskId").value_or(QString()).toLongLong())) {
@@ -570,6 +596,16 @@ void installDeskRules(DemoStore& store) {
     store.on("POST", base + u"desk-link-member", [desks](const auto& r) { return desks->linkMember(r); });
     store.on("GET", base + u"getServiceFee", [desks](const auto& r) { return desks->serviceFees(r); });
     store.on("POST", base + u"saveServiceFee", [desks](const auto& r) { return desks->saveServiceFees(r); });
+    store.on("POST", base + u"order-set-willCheckout",
+             [desks](const auto& r) { return desks->orderStep(r, desk_state::waitPay, desk_state::preCheckout); });
+    store.on("POST", base + u"order-cancel-pay",
+             [desks](const auto& r) { return desks->orderStep(r, desk_state::preCheckout, desk_state::waitPay); });
+    store.on("POST", base + u"order-revoke-order",
+             [desks](const auto& r) { return desks->orderStep(r, desk_state::waitClear, desk_state::waitPay); });
+    store.on("POST", base + u"desk-order-set-remark", [desks](const auto& r) { return desks->remark(r); });
+    // The kitchen, bill and pre-bill tickets print on the store's printers, not here.
+    for (const char16_t* print : {u"order-print", u"order-eat-in-customer-order-print", u"order-pre-print"})
+        store.on("POST", base + QString::fromUtf16(print), [](const auto&) { return DemoStore::ok(); });
     // The checkout tells the back-end that a desk is being paid and that its
     // payment ended without success; the desk's state does not change.
     store.on("POST", base + u"orderPaying", [](const auto&) { return DemoStore::ok(); });

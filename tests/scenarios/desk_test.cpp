@@ -6,12 +6,12 @@
 // table cleared at another terminal is told on the menu serving it (and only
 // there), whose notice leads back to the panel.
 //
-// The desk detail page does not exist yet: opening a table stacks the menu
-// over its place, and the dishes sent return there, from where Back leads to
+// The dishes sent return to the table's screen, from where Back leads to
 // the panel.
 #include "scenario_test.h"
 
 #include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
 #include "pages/desk/widgets/desk_open_time.h"
 #include "provider/app_wide/settle_cart_type.h"
@@ -166,13 +166,17 @@ TEST_F(DeskMode, a_table_opened_from_the_panel_gets_its_dishes_and_pushes_about_
     EXPECT_EQ(dishes.join(u", ").toStdString(), "珍珠奶茶, 茉莉奶绿") << Json::write(filled).toStdString();
     EXPECT_EQ(filled[u"state"].toInt(), 2);
 
-    // The sent bag is gone and the page with it, back to the table's place
-    // (its page not built), whose Back leads to the panel.
+    // The sent bag is gone and the page with it, back to the table's
+    // screen, whose Back leads to the panel.
     if (!terminal().waitRoute(kDeskDetail)) terminal().failWithScreenshot(u"menu_kept"_s, u"the menu stayed after the dishes were sent"_s);
     ASSERT_EQ(terminal().route(), kDeskDetail);
-    NotFoundPage* place = nullptr;
-    ASSERT_TRUE(test::waitFor([&] { return (place = terminal().findShown<NotFoundPage>()) != nullptr; }));
-    terminal().tap(place->backAction(), u"Back from the table's place"_s);
+    QWidget* back = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        DeskDetailPage* page = terminal().findShown<DeskDetailPage>();
+        back = page ? page->findChild<QWidget*>(u"deskDetailBack"_s) : nullptr;
+        return back && CashierTerminal::shownAndReachable(back);
+    }, kPatience)) << shown().toStdString();
+    terminal().tap(back, u"Back from the table's screen"_s);
     ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the panel again"_s);
     // The tile shows the table in use: dishes ordered, for three.

@@ -7,6 +7,7 @@
 #include "pages/checkstand/menu/check_stand_menu.h"
 #include "pages/customer/manage/customer_manage_page.h"
 #include "pages/desk/desk_console/desk_panel.h"
+#include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/order/list/order_batch_print.h"
 #include "pages/order/list/order_ls.h"
 #include "pages/order_booking/order_booking_ls.h"
@@ -51,7 +52,7 @@ std::vector<KeloRoute> makeRoutes() {
     // Pages that this build does not have yet open the not-found page.
     return {
         {QStringLiteral("/desk/panel"), [](const QVariant&) -> QWidget* { return new DeskPanel; }},
-        {QStringLiteral("/desk/detail"), notFound},
+        {QStringLiteral("/desk/detail"), [](const QVariant& id) -> QWidget* { return new DeskDetailPage(id.toLongLong()); }},
         {QStringLiteral("/desk/desk-number"), notFound},
         {QStringLiteral("/checkstand/menu"),
          [](const QVariant& args) -> QWidget* {

@@ -351,3 +351,40 @@ TEST_F(DemoDesksTest, the_discounts_saved_for_a_desk_order_are_its_item_discount
     EXPECT_TRUE(order(101).cashierDiscountGoods.isEmpty());
     EXPECT_EQ(codeOf(DeskConsoleApi().deskDiscountSave({.deskId = 201})), 300202);
 }
+
+namespace {
+
+class DemoDeskBillTest : public DemoDesksTest {};
+
+}  // namespace
+
+TEST_F(DemoDeskBillTest, bill_undo_bill_and_undo_checkout_move_the_order_between_its_states) {
+    ASSERT_EQ(open(301, 2), 0);
+    cart[301] = Json::array({deskCartLine(u"u1"_s, u"珍珠奶茶"_s, 2, 24.0)});
+    ASSERT_EQ(addDishes(301), 0);
+    const qint64 orderId = order(301).deskOrderId;
+    struct Case {
+        const char* what;
+        std::function<DeskConsoleApi::Command()> call;
+        qint64 code;
+        qint64 stateAfter;
+    } cases[] = {
+        {"undo a bill never made", [&] { return DeskConsoleApi().deskOrderPayCancel(orderId); }, 300202, desk_state::waitPay},
+        {"bill", [&] { return DeskConsoleApi().deskWillCheckout(orderId); }, 0, desk_state::preCheckout},
+        {"bill twice", [&] { return DeskConsoleApi().deskWillCheckout(orderId); }, 300202, desk_state::preCheckout},
+        {"undo the bill", [&] { return DeskConsoleApi().deskOrderPayCancel(orderId); }, 0, desk_state::waitPay},
+        {"undo a checkout of an unpaid order", [&] { return DeskConsoleApi().deskOrderRollback(orderId); }, 300202,
+         desk_state::waitPay},
+        {"bill an unknown order", [&] { return DeskConsoleApi().deskWillCheckout(999999); }, 300202, desk_state::waitPay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = changed.size();
+        EXPECT_EQ(codeOf(c.call()), c.code);
+        EXPECT_EQ(order(301).state, c.stateAfter);
+        EXPECT_EQ(tile(301).state, c.stateAfter);
+        EXPECT_EQ(changed.size(), before + (c.code == 0 ? 1 : 0));
+    }
+    EXPECT_EQ(codeOf(DeskConsoleApi().openDeskRemarkEdit(301, u"生日"_s)), 0);
+    EXPECT_EQ(order(301).remark, std::optional<QString>(u"生日"_s));
+}

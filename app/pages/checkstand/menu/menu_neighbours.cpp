@@ -41,27 +41,6 @@ void openDeskDepositDialog(QWidget*, qint64 deskOrderId) {
     qCInfo(lcMenuNeighbours) << "desk deposit dialog not available; desk order" << deskOrderId;
 }
 
-QStringList deskOrderGoodsRemarkItemsFromCart(const QList<GoodsCartStruct>& lines) {
-    QStringList uuids;
-    for (const GoodsCartStruct& line : lines) {
-        if (!line.uuid.isEmpty()) uuids << line.uuid;
-        for (const GoodsCartStruct& part : line.subCartItem.value_or(QList<GoodsCartStruct>{}))
-            if (!part.uuid.isEmpty()) uuids << part.uuid;
-    }
-    return uuids;
-}
-
-QList<OrderGoodsRemarkModel> buildDeskOrderGoodsRemarks(const QStringList& items, const JsonMap<QString>& remarks) {
-    QList<OrderGoodsRemarkModel> out;
-    for (const QString& uuid : items)
-        for (const auto& [key, text] : remarks)
-            if (key == uuid && !text.trimmed().isEmpty()) {
-                out.append({uuid, text});
-                break;
-            }
-    return out;
-}
-
 void setMainWindowResizable(QWidget* w, bool resizable) {
     QWidget* win = w ? w->window() : nullptr;
     if (!win) return;

@@ -52,12 +52,6 @@ void openNewStoreGoodsDialog(QWidget* from, qint64 categoryId);
 // The desk deposit question for a desk order; nothing is asked yet.
 void openDeskDepositDialog(QWidget* from, qint64 deskOrderId);
 
-// The bag lines and their set-meal parts as the uuids whose remarks a desk
-// order carries, and those with a remark in `remarks` as the order's goods
-// remarks (none when no line has one).
-QStringList deskOrderGoodsRemarkItemsFromCart(const QList<GoodsCartStruct>& lines);
-QList<OrderGoodsRemarkModel> buildDeskOrderGoodsRemarks(const QStringList& items, const JsonMap<QString>& remarks);
-
 // The main window may be resized from now on.
 void setMainWindowResizable(QWidget* anyWidgetOfIt, bool resizable);
 

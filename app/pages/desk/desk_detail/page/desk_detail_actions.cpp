@@ -1,5 +1,7 @@
 #include "pages/desk/desk_detail/page/desk_detail_actions.h"
 
+#include "pages/desk/desk_detail/page/desk_detail_page.h"
+
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/desk/api/desk_console_api.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
@@ -84,9 +86,10 @@ Future<bool> deskCloseFrom(QWidget* context, const QString& reason, std::optiona
     return scope->read(deskDetailRepositoryProvider)->deskClose(reason, print, refundType).map([ctx](bool ok) {
         if (!ok || !ctx) return ok;
         KeloRouteStack* stack = KeloRouteStack::of(ctx);
-        KeloNavigator::pop(ctx);
         // A dialog's clear closes the dialog and then the table's screen under it.
-        if (ctx && stack && stack->canPop()) KeloNavigator::pop(ctx);
+        const bool overTheScreen = !qobject_cast<DeskDetailPage*>(ctx.data());
+        KeloNavigator::pop(ctx);
+        if (overTheScreen && stack && stack->canPop()) stack->pop();
         return ok;
     });
 }
