@@ -9,6 +9,7 @@
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
 #include "pages/desk/desk_detail/page/desk_detail_actions.h"
+#include "pages/desk/desk_detail/page/desk_discount_detail_dialog.h"
 #include "pages/desk/desk_detail/page/desk_order_print_dialog.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -532,6 +533,21 @@ QWidget* deskOperatorPanel(QWidget* page) {
         column->addWidget(new SummaryLine(u"deskDiscountPrice"_s, tx.summary.totalDiscount, u"-"_s + money(page, order.discountPrice),
                                           u"normal"_s, kGreen, true));
         column->addWidget(new SummaryLine(u"deskGoodsDiscount"_s, tx.summary.goodsDiscount, money(page, order.discountPrice), u"small"_s));
+        auto* details = new KeloTapArea(panel);
+        details->setObjectName(u"deskDiscountDetails"_s);
+        details->setMinimumHeight(36);
+        auto* detailsRow = new QHBoxLayout(details);
+        detailsRow->setContentsMargins(16, 0, 16, 0);
+        detailsRow->setSpacing(2);
+        detailsRow->addStretch(1);
+        detailsRow->addWidget(keloLabel(tx.summary.viewDetails, 14, 400, KeloColor::accent, details));
+        detailsRow->addWidget(iconLabel(KeloIcon::chevronRight, 14, KeloColor::accent, details));
+        const qint64 orderId = order.orderId;
+        QPointer<QWidget> detailsPage(page);
+        QObject::connect(details, &KeloTapArea::tapped, page, [detailsPage, orderId] {
+            if (detailsPage) (void)showDeskDiscountDetailDialog(detailsPage, orderId);
+        });
+        column->addWidget(details);
         column->addStretch(1);
         column->addWidget(new SummaryLine(u"deskPayPrice"_s, tx.summary.orderSubtotal, money(page, order.payPrice), u"big"_s,
                                           KeloColor::danger, true));
