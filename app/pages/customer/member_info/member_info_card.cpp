@@ -202,7 +202,8 @@ void MemberInfoCard::build() {
     column->setSpacing(0);
     const int lines = strategyLines();
     const bool strategies = lines > 0;
-    column->addWidget(buildMemberRow(strategies ? 60 : 62, spec_.radius == 0));
+    // The row is 60 high with strategy rows and on the empty card, 62 otherwise.
+    column->addWidget(buildMemberRow(strategies || member_.id < 1 ? emptyHeight : foldedHeight, spec_.radius == 0));
     if (member_.id >= 1) {
         if (strategies) {
             auto* dotted = new QWidget(content_);
@@ -295,6 +296,7 @@ QWidget* MemberInfoCard::buildMemberRow(int height, bool squareCorner) {
             name_->setFixedWidth(limit);
             name_->setText(QFontMetrics(name_->font()).elidedText(name, Qt::ElideRight, limit));
             name_->setToolTip(name);
+            name_->setProperty("keloElides", true);
         }
         top->addWidget(name_);
     }
