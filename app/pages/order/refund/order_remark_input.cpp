@@ -115,6 +115,8 @@ void OrderRemarkInput::appendReason(const QString& reason) {
     controller_->setValue({text, KeloTextSelection::collapsed(int(text.size()))});
 }
 
+void OrderRemarkInput::setText(const QString& text) { controller_->setText(text.left(kMaxLength)); }
+
 QString OrderRemarkInput::text() const { return controller_->text(); }
 
 QPlainTextEdit* OrderRemarkInput::editor() const { return field_->plainTextEdit(); }

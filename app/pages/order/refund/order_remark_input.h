@@ -55,6 +55,8 @@ public:
     // Builds the tags from these reasons (none for an empty list); the same
     // list again changes nothing.
     void setPresetReasons(const QStringList& reasons);
+    // The text, cut at 200 (an owner's saved note).
+    void setText(const QString& text);
     // Appends the reason as a tap on its tag does.
     void appendReason(const QString& reason);
 

@@ -1,9 +1,7 @@
 #include "pages/order/refund/refund_clipboard.h"
 
+#include "widgets/common/kelo_clipboard.h"
 #include "widgets/common/kelo_navigator.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace kelo {
 
@@ -17,11 +15,8 @@ RefundClipboard::Sink& clipboardSink() {
 void RefundClipboard::setSink(Sink sink) { clipboardSink() = std::move(sink); }
 
 void RefundClipboard::setText(const QString& text) {
-    if (clipboardSink()) {
-        clipboardSink()(text);
-        return;
-    }
-    if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+    if (clipboardSink()) clipboardSink()(text);
+    else KeloClipboard::setText(text);
 }
 
 void RefundClipboard::copy(const QWidget* context, const QString& text, const QString& copied) {

@@ -1,8 +1,8 @@
 #pragma once
-// Where the refund screens put a copied order or refund number: the system
-// clipboard, unless a test has put its own sink in its place.
+// The application's clipboard (widgets/common/kelo_clipboard.h) with a sink
+// a test may put in its place, for the refund screens that copy through it.
 //
-//   RefundClipboard::copy(this, orderNo);   // copies, then toasts "Copied"
+//   RefundClipboard::copy(this, orderNo, t().order.partialRefund.copySuccess);
 #include <QString>
 
 #include <functional>
@@ -14,7 +14,7 @@ namespace kelo {
 class RefundClipboard {
 public:
     using Sink = std::function<void(const QString&)>;
-    // Empty: the system clipboard again.
+    // Empty: the application's clipboard again.
     static void setSink(Sink sink);
     static void setText(const QString& text);
     // setText, then the toast `copied` over `context`'s stack.

@@ -2,7 +2,7 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
-#include "pages/order/refund/refund_clipboard.h"
+#include "widgets/common/kelo_clipboard.h"
 #include "pages/order/ui/order_clamped_text.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
@@ -123,7 +123,7 @@ RefundOrderInfo::RefundOrderInfo(int width, QWidget* parent) : QWidget(parent) {
     noRow->addWidget(orderNoText_, 1);
     noRow->addWidget(icon, 0, Qt::AlignTop);
     connect(orderNoArea_, &KeloTapArea::tapped, this,
-            [this] { RefundClipboard::copy(this, orderNo_, t().order.partialRefund.copySuccess); });
+            [this] { KeloClipboard::copy(this, orderNo_, t().order.partialRefund.copySuccess); });
     inner->addWidget(orderNoArea_);
 
     // Label and value rows, the labels in an 88-wide column.

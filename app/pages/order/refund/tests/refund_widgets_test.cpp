@@ -4,7 +4,7 @@
 // tender rows and copy, with zh/en screenshots of the reason box.
 #include "pages/order/refund/order_remark_input.h"
 #include "pages/order/refund/refund_add_minus.h"
-#include "pages/order/refund/refund_clipboard.h"
+#include "widgets/common/kelo_clipboard.h"
 #include "pages/order/refund/refund_order_info.h"
 #include "refund_test_support.h"
 #include "widgets/common/kelo_button.h"
@@ -239,11 +239,8 @@ TEST_F(RefundWidgetsTest, the_summary_links_the_records_once_refunded_and_lists_
     EXPECT_EQ(info->channelText(), u"收银台"_s);
     EXPECT_EQ(info->typeText(), u"堂食"_s);
 
-    QString copied;
-    RefundClipboard::setSink([&](const QString& text) { copied = text; });
     tapNow(info->orderNoArea());
-    RefundClipboard::setSink({});
-    EXPECT_EQ(copied, u"R202612180001"_s);
+    EXPECT_EQ(KeloClipboard::text(), u"R202612180001"_s);
     EXPECT_EQ(toast(), t().order.partialRefund.copySuccess);
 }
 

@@ -270,7 +270,7 @@ void OrderOperator::refundPage(bool partial) {
     const OrderDetailModel& o = *detail_->orderDetail();
     QPointer<OrderOperator> self(this);
     const qint64 id = o.id;
-    openOrderRefundPage(this, id, o.orderType, partial).then(this, [self, id](bool refunded) {
+    openOrderRefundPage(this, o, partial).then(this, [self, id](bool refunded) {
         if (self && refunded && self->detail_) self->detail_->fetch(id, {.updateLs = true});
     });
 }

@@ -1,6 +1,7 @@
 #include "pages/order/widgets/operator/order_operator_neighbours.h"
 
 #include "i18n/translations.h"
+#include "pages/order/refund/order_refund_page.h"
 #include "pages/order/widgets/collect/order_collect_dialog.h"
 #include "pages/order/widgets/delivery/mall_order_send_dialog.h"
 #include "pages/order/widgets/delivery/order_delivery_dialog.h"
@@ -49,9 +50,17 @@ void showMallOrderSendDialogFor(const QWidget* context, const OrderDetailModel& 
     showMallOrderSendDialog(context, order, std::move(submit));
 }
 
-Future<bool> openOrderRefundPage(const QWidget* context, qint64, qint64, bool partial) {
-    return showNeighbourNotice(context, partial ? t().order.operator_.partialRefund : t().order.operator_.refund)
-        .map([](const QVariant&) { return false; });
+// The partial refund page's place until it lands: a notice, no refund.
+Future<bool> showPartialRefundPageNotice(const QWidget* context) {
+    return showNeighbourNotice(context, t().order.operator_.partialRefund).map([](const QVariant&) { return false; });
+}
+
+Future<bool> openOrderRefundPage(const QWidget* context, const OrderDetailModel& order, bool partial) {
+    if (partial) return showPartialRefundPageNotice(context);
+    return openFullRefundPage(context, {.orderId = order.id,
+                                        .orderType = order.orderType,
+                                        .shownOrderType = order.orderType,
+                                        .goodsBooking = order.isGoodsBooking == 1});
 }
 
 void showRefundExceptionDialog(const QWidget* context, RefundExceptionArgs args) {

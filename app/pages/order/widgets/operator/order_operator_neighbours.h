@@ -2,9 +2,9 @@
 // The dialogs and pages of other areas that the operator bar and the order
 // operations open: collect payment, delivery dispatch, mall shipping, the
 // refund pages, the refund-exception dialog and the refund status tag. Each
-// keeps the interface its owner gives it; the refund pages, the exception
-// dialog and the tag are stand-ins until the refunds area lands (the pages
-// show a plain notice in their place).
+// keeps the interface its owner gives it; the partial refund page, the
+// exception dialog and the tag are stand-ins until the refunds area lands
+// (the partial page shows a plain notice in its place).
 #include "pages/order/models/order_detail_models.h"
 #include "pages/order/models/order_operation_models.h"
 #include "utils/future.h"
@@ -32,14 +32,14 @@ void showOrderDeliveryDialogFor(const QWidget* context, qint64 orderId, qint64 o
 void showMallOrderSendDialogFor(const QWidget* context, const OrderDetailModel& order,
                                 std::function<void(const QList<OrderExpressSendItem>&)> submit);
 
-// The refund pages, the exception dialog and the status tag stand in for the refunds area's.
+// The partial refund page, the exception dialog and the status tag stand in for the refunds area's.
 inline const seam::StandIn orderRefundPageStandIn{"openOrderRefundPage", "pages/order", "refunds"};
 inline const seam::StandIn refundExceptionDialogStandIn{"showRefundExceptionDialog", "pages/order", "refunds"};
 inline const seam::StandIn refundStatusTagStandIn{"makeRefundStatusTag", "pages/order", "refunds"};
 
 // The item refund page (or with `partial` the partial refund page) of the
-// order; true when the page closed after a refund.
-Future<bool> openOrderRefundPage(const QWidget* context, qint64 orderId, qint64 orderType, bool partial);
+// order the detail shows; true when the page closed after a refund.
+Future<bool> openOrderRefundPage(const QWidget* context, const OrderDetailModel& order, bool partial);
 
 struct RefundExceptionArgs {
     bool complete = false;  // false: retry the refund; true: it was refunded otherwise

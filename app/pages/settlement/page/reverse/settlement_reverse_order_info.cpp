@@ -1,5 +1,7 @@
 #include "pages/settlement/page/reverse/settlement_reverse_order_info.h"
 
+#include "pages/order/refund/order_remark_input.h"
+
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/settlement/page/bill/settlement_order_info.h"
@@ -12,7 +14,6 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
-#include "widgets/common/kelo_remark_input.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
@@ -284,10 +285,8 @@ SettlementReverseOrderInfo::SettlementReverseOrderInfo(const SettlementEnv& env,
     cs->addWidget(typeGroup_);
     ic->addWidget(countSection_);
     ic->addWidget(sectionTitle(tr.dishRemark, inner));
-    note_ = new KeloDialogRemarkInput(QString(), inner);
-    note_->setFixedWidth(kPanelInner);
-    // A refund note's own hint, in the current language.
-    bindTexts(note_, [this](const Translations& texts) { note_->setDefaultRemark(texts.order.fullRefund.enterRefundRemark); });
+    // The refund pages' reason box, narrowed to the panel; its own hint is the refund note's.
+    note_ = new OrderRemarkInput({.width = kPanelInner}, inner);
     ic->addWidget(note_);
     ic->addStretch(1);
     pc->addWidget(inner, 1);

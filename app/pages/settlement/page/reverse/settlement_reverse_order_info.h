@@ -18,7 +18,7 @@ namespace kelo {
 class KeloButton;
 class KeloButtonGroup;
 class KeloCheckBox2;
-class KeloDialogRemarkInput;
+class OrderRemarkInput;
 class KeloTapArea;
 class KeloTextController;
 class KeloTextField;
@@ -88,7 +88,7 @@ public:
     QWidget* returnPanel() const { return panel_; }
     SettlementRefundAddMinus* stepper() const { return stepper_; }
     KeloButtonGroup* typeGroup() const { return typeGroup_; }
-    KeloDialogRemarkInput* note() const { return note_; }
+    OrderRemarkInput* note() const { return note_; }
     KeloButton* refundButton() const { return refundButton_; }
     KeloButton* panelConfirm() const { return panelConfirm_; }
     const SettlementReverseRefundInfo& workingEntry() const { return working_; }
@@ -116,7 +116,7 @@ private:
     QWidget* countSection_;
     SettlementRefundAddMinus* stepper_;
     KeloButtonGroup* typeGroup_;
-    KeloDialogRemarkInput* note_;
+    OrderRemarkInput* note_;
     KeloButton* panelConfirm_;
     QVariantAnimation* slide_;
     SettlementReverseRefundInfo working_;

@@ -13,7 +13,7 @@
 #include "pages/settlement/page/reverse/settlement_reverse_order_info.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
-#include "widgets/common/kelo_remark_input.h"
+#include "pages/order/refund/order_remark_input.h"
 #include "widgets/common/kelo_text_controller.h"
 
 #include <QHBoxLayout>
@@ -206,7 +206,7 @@ TEST_F(ReversePageTest, the_return_panel_bounds_the_count_and_stores_the_entry) 
     EXPECT_EQ(stepper->value(), 1);
     EXPECT_EQ(stepper->field()->size(), QSize(216, 38));
     // The note box keeps to the panel: 296 wide, its frame closed on the right.
-    KeloDialogRemarkInput* note = bill->note();
+    OrderRemarkInput* note = bill->note();
     EXPECT_EQ(note->width(), 296);
     EXPECT_LE(note->mapTo(bill->returnPanel(), QPoint(note->width(), 0)).x(), 320 - 12);
     EXPECT_NE(test::pixel(note, {note->width() - 1, 45}), QColor(Qt::white)) << "the right border is drawn";

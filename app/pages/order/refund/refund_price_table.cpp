@@ -1,0 +1,298 @@
+#include "pages/order/refund/refund_price_table.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/order/widgets/refund/refund_price_table_item.h"
+#include "utils/decimal.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+namespace {
+
+const QString kCash = QStringLiteral("cash");
+const QString kOnAccount = QStringLiteral("onAccount");
+const QString kDeposit = QStringLiteral("reserveDeskDepositDeduct");
+const QString kCustomPrefix = QStringLiteral("custom:");
+
+int diyTypeOf(const QString& key) {
+    if (key == kCash) return 0;
+    if (key == kOnAccount) return 2;
+    if (key == kDeposit) return 3;
+    return 1;  // a custom tender
+}
+
+QString amountText(double v) { return RefundPriceTableItem::plainAmount(v); }
+
+QMap<qint64, double> serverCustom(const OrderRefundDataCalcModel& calc, const QList<RefundCustomPayItem>& shown) {
+    QMap<qint64, double> server;
+    for (const CustomPayItem& c : calc.refundCustomPayData.value_or(QList<CustomPayItem>{}))
+        server.insert(c.customPayType, c.customPayPrice);
+    QMap<qint64, double> out;
+    for (const RefundCustomPayItem& c : shown) out.insert(c.customPayType, server.value(c.customPayType, 0));
+    return out;
+}
+
+QList<RefundCustomPayItem> shownCustom(const OrderRefundDataCalcModel& calc) {
+    QList<RefundCustomPayItem> out;
+    for (const RefundCustomPayItem& c : calc.canRefundCustomPayData.value_or(QList<RefundCustomPayItem>{}))
+        if (c.canRefundPrice > 0) out << c;
+    return out;
+}
+
+bool sameTenders(const QList<RefundCustomPayItem>& a, const QList<RefundCustomPayItem>& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].customPayType != b[i].customPayType || a[i].payTypeText != b[i].payTypeText) return false;
+    return true;
+}
+
+}  // namespace
+
+RefundPriceTable::RefundPriceTable(QWidget* parent) : QWidget(parent), debounce_(new QTimer(this)) {
+    setObjectName(QStringLiteral("refundPriceTable"));
+    setFixedWidth(RefundPriceTableItem::kWidth);
+    debounce_->setSingleShot(true);
+    debounce_->setInterval(kReportDelayMs);
+    connect(debounce_, &QTimer::timeout, this, [this] { report(pendingKey_); });
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QWidget(this);
+    header->setFixedHeight(40);
+    header->setAutoFillBackground(true);
+    QPalette pal = header->palette();
+    pal.setColor(QPalette::Window, KeloColor::softFill);
+    header->setPalette(pal);
+    auto* h = new QHBoxLayout(header);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    const int widths[] = {RefundPriceTableItem::kLabelWidth, RefundPriceTableItem::kRefundableWidth,
+                          RefundPriceTableItem::kRefundWidth};
+    const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignRight | Qt::AlignVCenter};
+    for (int i = 0; i < 3; ++i) {
+        header_[i] = keloLabel({}, 12, 500, i == 2 ? KeloColor::danger : KeloColor::secondaryText, header);
+        header_[i]->setFixedWidth(widths[i]);
+        header_[i]->setAlignment(aligns[i]);
+        header_[i]->setWordWrap(true);
+        h->addWidget(header_[i]);
+    }
+    h->addStretch(1);
+    column->addWidget(header);
+    body_ = new QVBoxLayout;
+    body_->setContentsMargins(0, 0, 0, 0);
+    body_->setSpacing(0);
+    column->addLayout(body_);
+    column->addStretch(1);
+    bindTexts(this, [this](const Translations& tr) {
+        const auto& f = tr.order.fullRefund;
+        header_[0]->setText(f.paymentMethodColumn);
+        header_[1]->setText(CurrencyFormat::runtimeCurrencyText(f.refundableAmountColumn, data_.symbol));
+        header_[2]->setText(CurrencyFormat::runtimeCurrencyText(f.refundAmountColumn, data_.symbol));
+        if (hasData_) rebuildRows();
+    });
+}
+
+bool RefundPriceTable::editable() const {
+    return data_.selectedTotal != 0 && data_.selectedTotal != data_.orderedTotal;
+}
+
+double RefundPriceTable::cap(const QString& key) const {
+    if (key == kCash) return cashMax_;
+    if (key == kOnAccount) return onAccountMax_;
+    if (key == kDeposit) return depositMax_;
+    if (key.startsWith(kCustomPrefix)) {
+        const qint64 type = key.mid(kCustomPrefix.size()).toLongLong();
+        for (const RefundCustomPayItem& c : customRows_)
+            if (c.customPayType == type) return std::min(data_.calc.refundPrice, c.canRefundPrice);
+    }
+    return 0;
+}
+
+void RefundPriceTable::setData(const RefundPriceTableData& data) {
+    const bool wasEditable = editable();
+    const double previousPrice = data_.calc.refundPrice;
+    const QList<RefundCustomPayItem> oldRows = customRows_;
+    const bool first = !hasData_;
+    data_ = data;
+    hasData_ = true;
+    const OrderRefundDataCalcModel& c = data_.calc;
+    customRows_ = shownCustom(c);
+    const QMap<qint64, double> newCustom = serverCustom(c, customRows_);
+    const bool same = !first && previousPrice == c.refundPrice && balance_ == c.refundBalance &&
+                      wechat_ == c.refundWechat && alipay_ == c.refundAlipay && douyin_ == c.refundDouyin &&
+                      union_ == c.refundUnion && custom_ == newCustom && cash_ == c.refundCash &&
+                      iccard_ == c.refundIccard && onAccount_ == c.refundOnAccount &&
+                      deposit_ == c.refundReserveDeskDepositDeduct;
+    if (!same) {
+        balance_ = c.refundBalance;
+        wechat_ = c.refundWechat;
+        alipay_ = c.refundAlipay;
+        douyin_ = c.refundDouyin;
+        union_ = c.refundUnion;
+        custom_ = newCustom;
+        cash_ = c.refundCash;
+        iccard_ = c.refundIccard;
+        onAccount_ = c.refundOnAccount;
+        deposit_ = c.refundReserveDeskDepositDeduct;
+        cashMax_ = std::min(c.refundPrice, c.canRefundCashPrice);
+        onAccountMax_ = std::min(c.refundPrice, c.canRefundOnAccountPrice);
+        depositMax_ = std::min(c.refundPrice, c.canRefundReserveDeskDepositDeductPrice);
+    }
+    if (first || wasEditable != editable() || !sameTenders(oldRows, customRows_)) {
+        rebuildRows();
+        return;
+    }
+    rows_[QStringLiteral("total")]->setAmounts(c.refundablePrice, c.refundPrice);
+    rows_[QStringLiteral("balance")]->setAmounts(c.canRefundBalancePrice, balance_);
+    rows_[QStringLiteral("wechat")]->setAmounts(c.canRefundWechatPrice, wechat_);
+    rows_[QStringLiteral("alipay")]->setAmounts(c.canRefundAlipayPrice, alipay_);
+    rows_[QStringLiteral("douyin")]->setAmounts(c.canRefundDouyinPrice, douyin_);
+    rows_[QStringLiteral("unionPay")]->setAmounts(c.canRefundUnionPrice, union_);
+    rows_[QStringLiteral("iccard")]->setAmounts(c.canRefundIccardPrice, iccard_);
+    rows_[kCash]->setAmounts(c.canRefundCashPrice, cash_);
+    for (const RefundCustomPayItem& t : customRows_)
+        rows_[kCustomPrefix + QString::number(t.customPayType)]->setAmounts(t.canRefundPrice, custom_.value(t.customPayType));
+    rows_[kOnAccount]->setAmounts(c.canRefundOnAccountPrice, onAccount_);
+    rows_[kDeposit]->setAmounts(c.canRefundReserveDeskDepositDeductPrice, deposit_);
+    if (!same) writeInputs();
+}
+
+KeloFormInput* RefundPriceTable::makeInput(const QString& key, double value) {
+    auto* in = new KeloFormInput({.value = amountText(value),
+                                  .size = kInput,
+                                  .placeholder = QStringLiteral("0"),
+                                  .keyboardType = KeloInputType::numberDecimal,
+                                  .decimalMode = true,
+                                  .min = Number(0),
+                                  .readOnly = !editable(),
+                                  .padding = QMargins(8, 0, 8, 0),
+                                  .textColor = KeloColor::danger,
+                                  .textAlign = Qt::AlignRight});
+    in->setObjectName(QStringLiteral("refundTenderInput"));
+    in->setProperty("tenderKey", key);
+    connect(in, &KeloFormInput::changed, this, [this, key](const QString& v) { typed(key, v); });
+    connect(in, &KeloFormInput::submitted, this, [this, key](const QString& v) { done(key, v); });
+    inputs_.insert(key, in);
+    return in;
+}
+
+void RefundPriceTable::rebuildRows() {
+    const auto& tr = t().order;
+    const auto& types = tr.common.paymentTypes;
+    const OrderRefundDataCalcModel& c = data_.calc;
+    for (RefundPriceTableItem* r : std::as_const(rows_)) delete r;
+    rows_.clear();
+    inputs_.clear();
+    auto add = [this](const QString& key, RefundPriceTableItemSpec spec) {
+        auto* row = new RefundPriceTableItem(spec, this);
+        row->setProperty("tenderKey", key);
+        rows_.insert(key, row);
+        body_->addWidget(row);
+    };
+    add(QStringLiteral("total"), {.label = tr.fullRefund.total, .refundable = c.refundablePrice, .refund = c.refundPrice,
+                                  .bold = true, .alwaysShow = true});
+    add(QStringLiteral("balance"), {.label = types.balance, .refundable = c.canRefundBalancePrice, .refund = balance_});
+    add(QStringLiteral("wechat"), {.label = types.wechat, .refundable = c.canRefundWechatPrice, .refund = wechat_});
+    add(QStringLiteral("alipay"), {.label = types.alipay, .refundable = c.canRefundAlipayPrice, .refund = alipay_});
+    add(QStringLiteral("douyin"), {.label = types.douyin, .refundable = c.canRefundDouyinPrice, .refund = douyin_});
+    add(QStringLiteral("unionPay"), {.label = types.unionPay, .refundable = c.canRefundUnionPrice, .refund = union_});
+    add(QStringLiteral("iccard"), {.label = types.iccard, .refundable = c.canRefundIccardPrice, .refund = iccard_});
+    add(kCash, {.label = types.cash, .refundable = c.canRefundCashPrice, .input = makeInput(kCash, cash_)});
+    for (const RefundCustomPayItem& t : customRows_) {
+        const QString key = kCustomPrefix + QString::number(t.customPayType);
+        add(key, {.label = t.payTypeText, .refundable = t.canRefundPrice,
+                  .input = makeInput(key, custom_.value(t.customPayType))});
+    }
+    add(kOnAccount, {.label = types.onAccount, .refundable = c.canRefundOnAccountPrice,
+                     .input = makeInput(kOnAccount, onAccount_)});
+    add(kDeposit, {.label = types.deposit, .refundable = c.canRefundReserveDeskDepositDeductPrice,
+                   .input = makeInput(kDeposit, deposit_)});
+}
+
+void RefundPriceTable::writeInputs() {
+    auto write = [this](const QString& key, double v) {
+        if (KeloFormInput* in = inputs_.value(key)) {
+            const QString text = amountText(v);
+            in->controller()->setValue({text, KeloTextSelection::collapsed(int(text.size()))});
+        }
+    };
+    write(kCash, cash_);
+    write(kOnAccount, onAccount_);
+    write(kDeposit, deposit_);
+    for (auto it = custom_.cbegin(); it != custom_.cend(); ++it) write(kCustomPrefix + QString::number(it.key()), it.value());
+}
+
+void RefundPriceTable::store(const QString& key, double value) {
+    if (key == kCash) cash_ = value;
+    else if (key == kOnAccount) onAccount_ = value;
+    else if (key == kDeposit) deposit_ = value;
+    else if (key.startsWith(kCustomPrefix)) custom_[key.mid(kCustomPrefix.size()).toLongLong()] = value;
+}
+
+void RefundPriceTable::typed(const QString& key, const QString& text) {
+    if (!editable()) return;
+    bool ok = false;
+    double value = text.toDouble(&ok);
+    if (!ok || !(value > 0)) value = 0;  // unreadable or negative
+    const double limit = cap(key);
+    if (value > limit) {
+        value = limit;
+        // The field shows what counts.
+        if (KeloFormInput* in = inputs_.value(key)) {
+            const QString capped = amountText(limit);
+            in->controller()->setValue({capped, KeloTextSelection::collapsed(int(capped.size()))});
+        }
+    }
+    store(key, value);
+    pendingKey_ = key;
+    debounce_->start();
+}
+
+void RefundPriceTable::done(const QString& key, const QString& text) {
+    if (!editable()) return;
+    typed(key, text);
+    // The done key reports now; the pause would only send the same figures again.
+    debounce_->stop();
+    report(key);
+}
+
+bool RefundPriceTable::reportPending() const { return debounce_->isActive(); }
+
+RefundTenderReport RefundPriceTable::currentReport(const QString& key) const {
+    RefundTenderReport r{.cash = cash_, .iccard = iccard_, .onAccount = onAccount_, .deposit = deposit_,
+                         .diyType = diyTypeOf(key)};
+    for (const RefundCustomPayItem& t : customRows_)
+        r.custom << RefundCustomPayItem{.customPayType = t.customPayType,
+                                        .payTypeText = t.payTypeText,
+                                        .payPrice = 0,
+                                        .canRefundPrice = t.canRefundPrice,
+                                        .refundCustomPayPrice = custom_.value(t.customPayType, 0)};
+    return r;
+}
+
+void RefundPriceTable::report(const QString& key) {
+    if (key.isEmpty()) return;
+    emit reported(currentReport(key));
+}
+
+double RefundPriceTable::enteredTotal() const {
+    QList<Number> amounts{balance_, wechat_, alipay_, douyin_, union_, iccard_, cash_, onAccount_, deposit_};
+    double customSum = 0;
+    for (double v : custom_) customSum = Decimal::add(customSum, v);
+    amounts << customSum;
+    const Result<Number> sum = Decimal::getNumPro(QList<DecimalMethod>(9, DecimalMethod::add), amounts);
+    return sum ? sum->toReal() : 0;
+}
+
+}  // namespace kelo
