@@ -1,8 +1,11 @@
 // The demo store's members: four members to try (README), found by mobile,
 // by member code (the code a member shows from the mini-program, sent as the
 // lookup's qrToken) and by id, the keyword list of the member drawer, the
-// registration, the pay password of a balance payment, the desk's member
-// link check, and the charge the sale area makes when balance or points pay.
+// registration with its SMS code (the demo's code is 0123, checked as the
+// text it is), the member authorisation through a QR code that the demo
+// customer agrees to on the third check (member 1002), the pay password of a
+// balance payment, the desk's member link check, and the charge the sale
+// area makes when balance or points pay.
 //
 // State ("members"): {"list": [record ...]}. A record is the member as the
 // lookup answers it plus what only the back-end knows: "memberCode", the pay
@@ -14,8 +17,11 @@
 #include "pages/customer/apis/customer_models.h"
 #include "pages/customer/apis/member_search_model.h"
 #include "utils/decimal.h"
+#include "utils/qr_code.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QImage>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +33,12 @@ namespace {
 constexpr qint64 kMemberNotFound = 104401;  // the app's CustomerApi::kMemberNotFoundCode
 constexpr qint64 kMemberPayPasswordWrong = 104402;
 constexpr qint64 kMemberMobileTaken = 104403;
+constexpr qint64 kMemberSmsCodeWrong = 104405;
+// The SMS code the demo "sends" to every mobile: a leading zero on purpose.
+const QString kDemoSmsCode = QStringLiteral("0123");
+// The demo customer agrees on this check of an authorisation.
+constexpr qint64 kAuthAgreedOnCheck = 3;
+const QString kAuthMobile = QStringLiteral("13800000002");
 
 // The four demo members. Only 1001 has a pay password; its digest is of
 // "<salt>:<password>" (the password is in the README, not here).
@@ -126,10 +138,29 @@ public:
         return DemoStore::ok(Json::object({{u"list"_s, Json(std::move(found))}}));
     }
 
+    // The code goes out for a mobile: a registration of that mobile must carry it.
+    fixture::FixtureReply sendSmsCode(const fixture::RecordedRequest& r) {
+        const QString mobile = DemoStore::body(r)[u"mobile"].toString().trimmed();
+        if (mobile.isEmpty()) return DemoStore::refuse(400, u"请输入手机号"_s);
+        Json& area = store_.area(u"members");
+        if (!area.find(u"smsCodes")) area.set(u"smsCodes"_s, Json::object({}));
+        area.find(u"smsCodes")->set(mobile, kDemoSmsCode);
+        store_.changed();
+        return DemoStore::ok();
+    }
+
     fixture::FixtureReply add(const fixture::RecordedRequest& r) {
-        auto req = AssistantMemberAddReq::fromJson(DemoStore::body(r));
+        const Json body = DemoStore::body(r);
+        auto req = AssistantMemberAddReq::fromJson(body);
         if (!req || req->mobile.trimmed().isEmpty()) return DemoStore::refuse(400, u"请输入手机号"_s);
         if (byKey(u"mobile", req->mobile.trimmed())) return DemoStore::refuse(kMemberMobileTaken, u"该手机号已是会员"_s);
+        // A code sent for the mobile must come back as the same text: "0123", not 123.
+        Json* codes = store_.area(u"members").find(u"smsCodes");
+        if (const Json* sent = codes ? codes->find(req->mobile.trimmed()) : nullptr) {
+            const Json* code = body.find(u"code");
+            if (!code || !code->isString() || code->toString() != sent->toString())
+                return DemoStore::refuse(kMemberSmsCodeWrong, u"验证码错误"_s);
+        }
         const qint64 id = store_.nextId(u"memberId", 1101);
         MemberSearchModel m = pureMemberInfo();
         m.id = id;
@@ -150,6 +181,48 @@ public:
         list().push_back(std::move(record));
         store_.changed();
         return DemoStore::ok();
+    }
+
+    // The authorisation's QR code: a real QR picture (PNG, Base64) of its key.
+    fixture::FixtureReply authQrcode(const fixture::RecordedRequest&) {
+        const QString key = u"demo-auth-"_s + QString::number(store_.nextId(u"memberAuth", 1));
+        Json& area = store_.area(u"members");
+        if (!area.find(u"authChecks")) area.set(u"authChecks"_s, Json::object({}));
+        area.find(u"authChecks")->set(key, qint64(0));
+        store_.changed();
+        return DemoStore::ok(Json::object({{u"qrcode"_s, qrPicture(key)}, {u"uniqueKey"_s, key}}));
+    }
+
+    // Each check of a key counts; the customer has agreed from the third on.
+    fixture::FixtureReply authCheck(const fixture::RecordedRequest& r) {
+        const QString key = DemoStore::body(r)[u"uniqueKey"].toString();
+        Json* checks = store_.area(u"members").find(u"authChecks");
+        Json* count = checks ? checks->find(key) : nullptr;
+        if (!count) return DemoStore::refuse(104406, u"授权已失效"_s);
+        const qint64 n = count->toInt() + 1;
+        checks->set(key, n);
+        store_.changed();
+        return DemoStore::ok(Json::object({{u"mobile"_s, n >= kAuthAgreedOnCheck ? kAuthMobile : QString()}}));
+    }
+
+    static QString qrPicture(const QString& text) {
+        const Result<QrMatrix> qr = encodeQrCode(text.toUtf8());
+        if (!qr) return {};
+        constexpr int kModule = 4;
+        const int side = (qr->size() + 8) * kModule;
+        QImage image(side, side, QImage::Format_Grayscale8);
+        image.fill(255);
+        for (int y = 0; y < qr->size(); ++y)
+            for (int x = 0; x < qr->size(); ++x)
+                if (qr->dark(x, y))
+                    for (int dy = 0; dy < kModule; ++dy)
+                        for (int dx = 0; dx < kModule; ++dx)
+                            image.setPixel((x + 4) * kModule + dx, (y + 4) * kModule + dy, qRgb(0, 0, 0));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return QString::fromLatin1(png.toBase64());
     }
 
     fixture::FixtureReply verifyPayPassword(const fixture::RecordedRequest& r) {
@@ -196,6 +269,10 @@ void installMemberRules(DemoStore& store) {
     store.on("GET", base + u"assistantMember", [members](const auto& r) { return members->search(r); });
     store.on("GET", base + u"assistantMemberList", [members](const auto& r) { return members->keywordList(r); });
     store.on("POST", base + u"assistantMemberAdd", [members](const auto& r) { return members->add(r); });
+    store.on("POST", u"api/member/v1/member/brandMemberRegisterVerifyCodeSend"_s,
+             [members](const auto& r) { return members->sendSmsCode(r); });
+    store.on("POST", base + u"assistantMemberAuthQrcode", [members](const auto& r) { return members->authQrcode(r); });
+    store.on("POST", base + u"assistantMemberCheckLoginInfo", [members](const auto& r) { return members->authCheck(r); });
     store.on("POST", base + u"assistantMemberVerifyPayPassword",
              [members](const auto& r) { return members->verifyPayPassword(r); });
 }

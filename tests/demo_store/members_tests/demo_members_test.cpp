@@ -8,6 +8,7 @@
 #include "pages/settlement/apis/settlement_api.h"
 #include "request/kelo_http_manager.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,49 @@ TEST_F(DemoMembersTest, a_registered_member_is_found_and_a_mobile_registers_once
     AssistantMemberAddReq taken = req;
     taken.mobile = u"13800000001"_s;
     EXPECT_EQ(codeOf(CustomerApi().memberAdd(taken)), 104403);
+}
+
+TEST_F(DemoMembersTest, a_code_sent_for_a_mobile_must_come_back_as_the_same_text) {
+    ASSERT_EQ(codeOf(CustomerApi().memberRegisterVerifyCodeSend(u"13700000011"_s, u"c-1"_s, u"abcd"_s)), 0);
+    const struct {
+        const char* what;
+        QString code;
+        qint64 answer;
+    } cases[] = {
+        {"no code", QString(), 104405},
+        {"the number without its zero", u"123"_s, 104405},
+        {"another code", u"1234"_s, 104405},
+        {"the code as sent", u"0123"_s, 0},
+    };
+    for (const auto& c : cases) {
+        const AssistantMemberAddReq req{.mobile = u"13700000011"_s, .name = u"短信"_s, .code = c.code, .sex = 2};
+        EXPECT_EQ(codeOf(CustomerApi().memberAdd(req)), c.answer) << c.what;
+    }
+    // A code as a JSON number is refused too: the back-end reads it as text.
+    ASSERT_EQ(codeOf(CustomerApi().memberRegisterVerifyCodeSend(u"13700000012"_s, u"c-1"_s, u"abcd"_s)), 0);
+    Json numeric = AssistantMemberAddReq{.mobile = u"13700000012"_s, .code = u"0123"_s}.toJson();
+    numeric.set(u"code"_s, qint64(123));
+    auto raw = await(KeloHttpManager::instance().request(u"api/store/v1/assistant/member/assistantMemberAdd"_s,
+                                                        KeloHttpMethod::post, numeric, {}, false));
+    ASSERT_TRUE(raw);
+    EXPECT_NE((*raw)[u"code"].toInt(), 0);
+    EXPECT_EQ(lookup({.mobile = u"13700000011"_s}).first, 0);
+}
+
+TEST_F(DemoMembersTest, an_authorisation_is_agreed_on_its_third_check_with_member_1002s_mobile) {
+    const auto qr = await(CustomerApi().assistantMemberAuthQrcodeGet());
+    ASSERT_TRUE(qr && qr->code == 0 && qr->data);
+    EXPECT_FALSE(QImage::fromData(QByteArray::fromBase64(qr->data->qrcode.toLatin1())).isNull()) << "a real picture";
+    QStringList mobiles;
+    for (int i = 0; i < 3; ++i) {
+        const auto check = await(CustomerApi().assistantMemberCheckLoginInfo(qr->data->uniqueKey));
+        ASSERT_TRUE(check && check->code == 0 && check->data);
+        mobiles << check->data->mobile;
+    }
+    EXPECT_EQ(mobiles, (QStringList{QString(), QString(), u"13800000002"_s}));
+    const auto unknown = await(CustomerApi().assistantMemberCheckLoginInfo(u"nobody"_s));
+    ASSERT_TRUE(unknown);
+    EXPECT_NE(unknown->code, 0);
 }
 
 namespace {
