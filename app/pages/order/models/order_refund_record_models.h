@@ -7,6 +7,7 @@
 // fields too; nothing reads them.
 #include "pages/order/models/order_detail_lines.h"
 #include "pages/order/models/order_detail_parts.h"
+#include "pages/order/models/order_refund_calc_models.h"
 #include "pages/settlement/apis/custom_pay_item.h"
 #include "utils/json/model.h"
 
@@ -257,7 +258,7 @@ struct RefundPartialSubmitReq {
     double refundCashPrice = 0;
     qint64 refundChannel = 5;
     double refundCustomPrice = 0;
-    QList<RefundCustomPayShare> refundCustomPayData;
+    QList<RefundCustomPayItem> refundCustomPayData;  // each with its name and refundable amount
     QList<RefundPartialGoodsData> refundData;
     double refundIccardPrice = 0;
     double refundOnAccountPrice = 0;

@@ -1,0 +1,448 @@
+// The partial refund page against the fixture back-end: what every request
+// carries, the method by the brand's rule, the answers taken (only the
+// latest), Confirm's checks, permissions and authorisation, and both modes
+// on screen.
+#include "partial_refund_test_support.h"
+
+#include "pages/order/refund/order_remark_input.h"
+#include "pages/order/refund/refund_clipboard.h"
+#include "pages/order/widgets/refund/refund_price_table_item.h"
+#include "pages/order/widgets/reason/order_reject_auth_dialog.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_text_controller.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace kelo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kPartialTestKey = "0123456789abcdef0123456789abcdef";
+
+QStringList keysOf(const Json& object) {
+    QStringList keys;
+    for (const auto& [k, v] : object.toObject()) keys << k;
+    return keys;
+}
+
+QList<qint64> lineIds(const Json& list) {
+    QList<qint64> ids;
+    for (const Json& l : list.toArray()) ids << l[u"orderGoodsId"].toInt();
+    return ids;
+}
+
+class OrderRefundPartialTest : public PartialRefundPageTest {
+protected:
+    // Chooses "Specific Items" with a real tap and waits for its calc.
+    void chooseSpecific(OrderRefundPartial* page) {
+        ASSERT_NE(page->methodButtons(), nullptr);
+        tapNow(page->methodButtons()->buttons().at(1));
+        ASSERT_TRUE(settle(page));
+        ASSERT_EQ(page->partRefundType(), 1);
+    }
+};
+
+TEST_F(OrderRefundPartialTest, every_calc_carries_the_order_its_path_and_its_print_flag) {
+    struct Case {
+        qint64 orderType;
+        qint64 isShop;
+        bool orderPrint;
+    };
+    for (const Case& c : {Case{4, 1, false}, Case{1, 0, true}, Case{3, 0, true}}) {
+        backend.clearRequests();
+        OrderRefundPartial* page = open({.orderId = kPartialOrderId, .orderType = c.orderType, .shownOrderType = c.orderType});
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(requests(u"get-can-refund"_s), 1);
+        EXPECT_EQ(backend.requests().first().queryValue(u"orderId"), u"7001"_s);
+        const QList<Json> calcs = calcBodies();
+        ASSERT_EQ(calcs.size(), 1) << "one calc after the load";
+        const Json& body = calcs.first();
+        EXPECT_EQ(keysOf(body), (QStringList{u"orderId"_s, u"refundReason"_s, u"isShop"_s, u"partRefund"_s,
+                                             u"partRefundGoods"_s, u"partRefundType"_s, u"orderPrint"_s}));
+        EXPECT_EQ(body[u"orderId"], Json(kPartialOrderId));
+        EXPECT_EQ(body[u"isShop"], Json(c.isShop)) << "an integer, not a boolean";
+        EXPECT_EQ(body[u"orderPrint"], Json(c.orderPrint));
+        EXPECT_EQ(body[u"partRefund"], Json(true));
+        EXPECT_EQ(body[u"partRefundType"], Json(0));
+        EXPECT_TRUE(body[u"partRefundGoods"].toArray().empty());
+        page->cancel();
+        ASSERT_TRUE(waitFor([&] { return result.has_value() || stack.routeCount() == 1; }));
+        flushDeletes();
+    }
+}
+
+TEST_F(OrderRefundPartialTest, the_method_follows_the_brands_rule) {
+    struct Case {
+        const char* name;
+        qint64 firstRule;
+        bool chooseSpecific;
+        qint64 laterRule;  // the rule of the answers after the choice
+        bool buttons;
+        qint64 mode;
+        bool ticks;
+    };
+    const Case cases[] = {
+        {"rule 3 offers both methods, custom amount first", 3, false, 3, true, 0, false},
+        {"specific items under rule 3", 3, true, 3, true, 1, true},
+        {"another rule: no choice, custom amount", 1, false, 1, false, 0, false},
+        {"a later answer without 3 keeps specific items and its ticks", 3, true, 2, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        *rule = c.firstRule;
+        OrderRefundPartial* page = open();
+        ASSERT_NE(page, nullptr) << c.name;
+        EXPECT_EQ(page->methodButtons() != nullptr, c.firstRule == 3) << c.name;
+        if (c.chooseSpecific) {
+            chooseSpecific(page);
+            tapTick(page->goodsTable(), 0);
+            ASSERT_TRUE(settle(page));
+            *rule = c.laterRule;
+            tapTick(page->goodsTable(), 1);
+            ASSERT_TRUE(settle(page));
+        }
+        EXPECT_EQ(page->methodButtons() != nullptr && page->methodButtons()->isVisible(), c.buttons) << c.name;
+        EXPECT_EQ(page->partRefundType(), c.mode) << c.name;
+        EXPECT_EQ(page->methodNote()->text(), c.mode == 0 ? t().order.partialRefund.customRefundNotice
+                                                          : t().order.partialRefund.specifiedRefundNotice)
+            << c.name;
+        EXPECT_EQ(page->goodsTable()->grid()->columnKeys().contains(u"select"_s), c.ticks) << c.name;
+        if (c.chooseSpecific) {
+            EXPECT_EQ(page->goodsTable()->selectedIds(), (QList<qint64>{11, 12})) << c.name;
+            EXPECT_EQ(lineIds(calcBodies().last()[u"partRefundGoods"]), (QList<qint64>{11, 12})) << c.name;
+        }
+        page->cancel();
+        ASSERT_TRUE(waitFor([&] { return stack.routeCount() == 1; }));
+        flushDeletes();
+        backend.clearRequests();
+    }
+}
+
+TEST_F(OrderRefundPartialTest, switching_methods_clears_the_ticks_and_sends_one_calc_per_change) {
+    OrderRefundPartial* page = open();
+    ASSERT_NE(page, nullptr);
+    chooseSpecific(page);
+    tapTick(page->goodsTable(), 0);
+    ASSERT_TRUE(settle(page));
+    tapTick(page->serviceFeeTable(), 0);
+    ASSERT_TRUE(settle(page));
+    EXPECT_EQ(calcBodies().size(), 4) << "the load's, the method's and one per tick";
+    tapNow(page->methodButtons()->buttons().at(0));
+    ASSERT_TRUE(settle(page));
+    EXPECT_TRUE(calcBodies().last()[u"partRefundGoods"].toArray().empty());
+    EXPECT_EQ(page->partRefundType(), 0);
+    tapNow(page->methodButtons()->buttons().at(1));
+    ASSERT_TRUE(settle(page));
+    EXPECT_TRUE(calcBodies().last()[u"partRefundGoods"].toArray().empty()) << "specific items start with nothing ticked";
+    EXPECT_TRUE(page->goodsTable()->selectedIds().isEmpty());
+    EXPECT_TRUE(page->serviceFeeTable()->selectedIds().isEmpty());
+    EXPECT_EQ(calcBodies().size(), 6);
+}
+
+TEST_F(OrderRefundPartialTest, a_late_answer_to_an_older_choice_never_stands_over_the_latest) {
+    OrderRefundPartial* page = open();
+    ASSERT_NE(page, nullptr);
+    chooseSpecific(page);
+    holdNextCalc(1000);
+    tapTick(page->goodsTable(), 0);  // 11 alone: its answer comes last
+    tapTick(page->goodsTable(), 1);  // 11 and 12
+    EXPECT_TRUE(page->confirmButton()->isButtonDisabled()) << "Confirm waits while a calc is out";
+    ASSERT_TRUE(waitFor([&] { return page->calcsAnswered() >= 4 && page->calcsInFlight() == 0; }, 5s));
+    EXPECT_DOUBLE_EQ(page->calcResult().refundPrice, 48) << "the split of 11 and 12, not of 11 alone";
+    EXPECT_EQ(page->tenderTable()->refundableFooterText(), t().order.partialRefund.refundableAmountPrefix + u"￥48"_s);
+    // The split submitted is the one of the lines shown.
+    typeTender(page, u"refundWechat"_s, u"30"_s);
+    typeTender(page, u"refundCash"_s, u"8"_s, true);
+    typeTender(page, u"refundBalance"_s, u"10"_s, true);
+    EXPECT_DOUBLE_EQ(page->amounts().total, 48);
+    tapNow(page->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return submits().size() == 1; })) << "Confirm is open again once the late answer is in";
+    EXPECT_EQ(lineIds(submits().first()[u"refundData"]), (QList<qint64>{11, 12}));
+    EXPECT_EQ(submits().first()[u"refundCashPrice"], Json(8.0));
+}
+
+TEST_F(OrderRefundPartialTest, confirm_waits_for_a_successful_calc) {
+    answerNext(u"api/order/v1/refund/calc-refund-data"_s, Json::object({{u"code"_s, 500}, {u"msg"_s, u"忙"_s}}), 1);
+    OrderRefundPartial* page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->calcSucceeded());
+    EXPECT_TRUE(page->confirmButton()->isButtonDisabled());
+    page->confirm();
+    tapNow(page->confirmButton());
+    spin(100ms);
+    EXPECT_TRUE(submits().isEmpty()) << "no submission before a split exists";
+    // The next change recalculates; once that answer is in, Confirm works.
+    page->chooseMethod(0);
+    ASSERT_TRUE(settle(page));
+    EXPECT_TRUE(page->calcSucceeded());
+    EXPECT_FALSE(page->confirmButton()->isButtonDisabled());
+}
+
+TEST_F(OrderRefundPartialTest, confirm_refuses_nothing_ticked_and_no_amount) {
+    struct Case {
+        const char* name;
+        bool specific;
+        bool typeAmount;
+        QString toast;
+    };
+    const Case cases[] = {
+        {"specific items with nothing ticked, though an amount was typed", true, true, t().order.partialRefund.selectRefundCategory},
+        {"custom amount of 0", false, false, t().order.partialRefund.enterRefundAmount},
+    };
+    for (const Case& c : cases) {
+        OrderRefundPartial* page = open();
+        ASSERT_NE(page, nullptr);
+        if (c.typeAmount) typeTender(page, u"refundWechat"_s, u"5"_s, true);
+        if (c.specific) {
+            // The switch's calc fails, so the typed amount stays with nothing ticked.
+            answerNext(u"api/order/v1/refund/calc-refund-data"_s, Json::object({{u"code"_s, 500}, {u"msg"_s, u"忙"_s}}), 1);
+            chooseSpecific(page);
+            EXPECT_DOUBLE_EQ(page->amounts().total, 5) << c.name;
+        }
+        tapNow(page->confirmButton());
+        EXPECT_EQ(toast(), c.toast) << c.name;
+        spin(50ms);
+        EXPECT_TRUE(submits().isEmpty()) << c.name;
+        page->cancel();
+        ASSERT_TRUE(waitFor([&] { return stack.routeCount() == 1; }));
+        flushDeletes();
+    }
+}
+
+TEST_F(OrderRefundPartialTest, the_submission_carries_its_lines_tenders_and_reason_without_authorisation) {
+    OrderRefundPartial* page = open();
+    ASSERT_NE(page, nullptr);
+    chooseSpecific(page);
+    // Ticked in another order than the bodies carry them.
+    tapTick(page->deliveryFeeTable(), 0);
+    ASSERT_TRUE(settle(page));
+    tapTick(page->serviceFeeTable(), 0);
+    ASSERT_TRUE(settle(page));
+    tapTick(page->goodsTable(), 1);
+    ASSERT_TRUE(settle(page));
+    EXPECT_EQ(lineIds(calcBodies().last()[u"partRefundGoods"]), (QList<qint64>{12, 21, kDeliveryFeeOrderGoodsId}));
+    EXPECT_TRUE(calcBodies().last()[u"partRefundType"] == Json(1));
+    ASSERT_DOUBLE_EQ(page->calcResult().refundPrice, 29);
+    typeTender(page, u"refundCash"_s, u"12.5"_s);
+    awaitReport(page);
+    EXPECT_EQ(page->totalLabel()->text(), t().order.partialRefund.currentRefundAmountPrefix + u"￥12.5"_s);
+    page->reasonInput()->controller()->setText(u"顾客不要了"_s);
+    tapNow(page->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result) << "closes with true after the refund";
+    ASSERT_EQ(submits().size(), 1);
+    const Json s = submits().first();
+    EXPECT_EQ(keysOf(s), (QStringList{u"authAccount"_s, u"authPassword"_s, u"orderId"_s, u"partRefundType"_s,
+                                      u"refundAlipayPrice"_s, u"refundBalancePrice"_s, u"refundCashPrice"_s,
+                                      u"refundChannel"_s, u"refundCustomPrice"_s, u"refundCustomPayData"_s,
+                                      u"refundData"_s, u"refundIccardPrice"_s, u"refundOnAccountPrice"_s,
+                                      u"refundReason"_s, u"refundWechatPrice"_s, u"refundDouyinPrice"_s,
+                                      u"refundUnionPrice"_s, u"refundReserveDeskDepositDeductPrice"_s}));
+    EXPECT_TRUE(s[u"authAccount"].isNull());
+    EXPECT_TRUE(s[u"authPassword"].isNull());
+    EXPECT_EQ(s[u"orderId"], Json(kPartialOrderId));
+    EXPECT_EQ(s[u"partRefundType"], Json(1));
+    EXPECT_EQ(s[u"refundChannel"], Json(5));
+    EXPECT_EQ(s[u"refundCashPrice"], Json(12.5));
+    EXPECT_EQ(s[u"refundWechatPrice"], Json(0.0));
+    EXPECT_EQ(s[u"refundReason"], Json(u"顾客不要了"_s));
+    EXPECT_EQ(lineIds(s[u"refundData"]), (QList<qint64>{12, 21, kDeliveryFeeOrderGoodsId}));
+    EXPECT_EQ(toast(), t().order.partialRefund.submitSuccess);
+}
+
+TEST_F(OrderRefundPartialTest, an_authorisers_account_goes_with_its_submission_and_no_later_calc) {
+    qputenv("KELO_AES_KEY", kPartialTestKey);
+    allow({}, true);
+    answerNext(u"api/order/v1/refund/submit-part-refund-data"_s, Json::object({{u"code"_s, 1}, {u"msg"_s, u"余额不足"_s}}), 1);
+    OrderRefundPartial* page = open();
+    ASSERT_NE(page, nullptr);
+    typeTender(page, u"refundWechat"_s, u"20"_s, true);
+    tapNow(page->confirmButton());
+    auto* dialog = top<OrderRejectAuthDialog>();
+    ASSERT_NE(dialog, nullptr) << "without the right, an authorising account is asked for";
+    EXPECT_TRUE(submits().isEmpty());
+    dialog->accountInput()->controller()->setText(u"boss"_s);
+    dialog->passwordInput()->controller()->setText(u"pw"_s);
+    dialog->confirm();
+    ASSERT_TRUE(waitFor([&] { return submits().size() == 1 && !page->submitting(); }));
+    EXPECT_EQ(submits()[0][u"authAccount"], Json(u"boss"_s));
+    EXPECT_TRUE(submits()[0][u"authPassword"].isString());
+    EXPECT_NE(submits()[0][u"authPassword"], Json(u"pw"_s)) << "the password goes encrypted";
+    EXPECT_EQ(top<OrderRejectAuthDialog>(), dialog) << "a refused submission keeps the dialog";
+    while (stack.dialogCount() > 0) stack.pop();
+    // The next calc carries no credentials.
+    tapNow(page->methodButtons()->buttons().at(0));
+    ASSERT_TRUE(settle(page));
+    EXPECT_EQ(calcBodies().last().find(u"authAccount"), nullptr);
+    EXPECT_EQ(calcBodies().last().find(u"authPassword"), nullptr);
+    EXPECT_EQ(page->refundParams().find(u"authAccount"), nullptr);
+    // A second authorisation that succeeds closes the page with true.
+    typeTender(page, u"refundWechat"_s, u"20"_s, true);
+    tapNow(page->confirmButton());
+    dialog = top<OrderRejectAuthDialog>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->accountInput()->controller()->setText(u"boss"_s);
+    dialog->passwordInput()->controller()->setText(u"pw"_s);
+    dialog->confirm();
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(submits().size(), 2);
+}
+
+TEST_F(OrderRefundPartialTest, the_right_decides_between_submitting_asking_and_refusing) {
+    enum class Outcome { submitted, asked, refused };
+    struct Case {
+        const char* name;
+        QList<QString> perms;
+        bool authorisation;
+        qint64 shownType;
+        bool booking;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"ordinary order with its right", {u"CheckstandOrder.refundPart"_s}, false, 1, false, Outcome::submitted},
+        {"mall order with its right", {u"CheckstandOrderMall.refundPart"_s}, false, 4, false, Outcome::submitted},
+        {"QR pay order with its right", {u"CheckstandCustomerPayCode.refund"_s}, false, 3, false, Outcome::submitted},
+        {"booking order with the booking right", {u"CheckstandOrderBooking.refundPart"_s}, false, 1, true, Outcome::submitted},
+        {"the booking right on another order", {u"CheckstandOrderBooking.refundPart"_s}, false, 1, false, Outcome::refused},
+        {"another kind's right", {u"CheckstandOrderMall.refundPart"_s}, false, 1, false, Outcome::refused},
+        {"no right, authorisation allowed", {}, true, 4, false, Outcome::asked},
+    };
+    for (const Case& c : cases) {
+        backend.clearRequests();
+        allow(c.perms, c.authorisation);
+        OrderRefundPartial* page =
+            open({.orderId = kPartialOrderId, .orderType = c.shownType, .shownOrderType = c.shownType, .goodsBooking = c.booking});
+        ASSERT_NE(page, nullptr) << c.name;
+        typeTender(page, u"refundWechat"_s, u"20"_s, true);
+        page->reasonInput()->controller()->setText(u"质量问题"_s);
+        tapNow(page->confirmButton());
+        if (c.outcome == Outcome::submitted) {
+            EXPECT_TRUE(waitFor([&] { return result.has_value(); })) << c.name;
+            EXPECT_EQ(submits().size(), 1) << c.name;
+        } else {
+            spin(50ms);
+            EXPECT_TRUE(submits().isEmpty()) << c.name;
+            EXPECT_EQ(top<OrderRejectAuthDialog>() != nullptr, c.outcome == Outcome::asked) << c.name;
+            if (c.outcome == Outcome::refused) {
+                EXPECT_EQ(toast(), t().order.partialRefund.noRefundPermission) << c.name;
+            }
+            // The reason is taken into the request map before the right is looked at.
+            EXPECT_EQ(page->refundParams()[u"refundReason"], Json(u"质量问题"_s)) << c.name;
+            while (stack.dialogCount() > 0) stack.pop();
+            page->cancel();
+        }
+        ASSERT_TRUE(waitFor([&] { return stack.routeCount() == 1; })) << c.name;
+        flushDeletes();
+    }
+}
+
+TEST_F(OrderRefundPartialTest, a_repeated_answer_keeps_the_typed_amounts_held_as_shown) {
+    OrderRefundPartial* page = open();
+    ASSERT_NE(page, nullptr);
+    typeTender(page, u"refundCash"_s, u"15"_s);
+    awaitReport(page);
+    // Choosing the method already chosen recalculates to the same figures.
+    tapNow(page->methodButtons()->buttons().at(0));
+    ASSERT_TRUE(settle(page));
+    EXPECT_EQ(calcBodies().size(), 2);
+    EXPECT_EQ(page->tenderTable()->input(u"refundCash"_s)->text(), u"15"_s);
+    EXPECT_DOUBLE_EQ(page->amounts().cash, 15);
+    EXPECT_DOUBLE_EQ(page->amounts().total, 15);
+    EXPECT_EQ(page->totalLabel()->text(), t().order.partialRefund.currentRefundAmountPrefix + u"￥15"_s);
+    // New figures clear both.
+    chooseSpecific(page);
+    tapTick(page->goodsTable(), 0);
+    ASSERT_TRUE(settle(page));
+    EXPECT_EQ(page->tenderTable()->input(u"refundCash"_s)->text(), u"0"_s);
+    EXPECT_DOUBLE_EQ(page->amounts().total, 0);
+    EXPECT_EQ(page->tenderTable()->refundFooterText(), t().order.partialRefund.refundAmountPrefix + u"￥0"_s);
+}
+
+TEST_F(OrderRefundPartialTest, tender_inputs_report_after_a_pause_or_at_once_on_done) {
+    OrderRefundPartial* page = open();
+    ASSERT_NE(page, nullptr);
+    typeTender(page, u"refundWechat"_s, u"30"_s);
+    EXPECT_TRUE(page->tenderTable()->reportPending());
+    EXPECT_DOUBLE_EQ(page->amounts().total, 0) << "held back while typing";
+    awaitReport(page);
+    EXPECT_DOUBLE_EQ(page->amounts().wechat, 30);
+    // Cash may take only what WeChat leaves of 49; the done action is held to it too.
+    typeTender(page, u"refundCash"_s, u"19"_s, true);
+    EXPECT_FALSE(page->tenderTable()->reportPending());
+    EXPECT_DOUBLE_EQ(page->amounts().cash, 19);
+    typeTender(page, u"refundWechat"_s, u"30"_s, true);
+    EXPECT_DOUBLE_EQ(page->amounts().wechat, 30);
+    EXPECT_DOUBLE_EQ(page->amounts().total, 49);
+    EXPECT_EQ(page->tenderTable()->input(u"refundCash"_s)->text(), u"19"_s);
+}
+
+TEST_F(OrderRefundPartialTest, a_failed_submission_keeps_the_page_as_entered) {
+    answerNext(u"api/order/v1/refund/submit-part-refund-data"_s, Json::object({{u"code"_s, 1}, {u"msg"_s, u"失败"_s}}), 1);
+    OrderRefundPartial* page = open();
+    ASSERT_NE(page, nullptr);
+    typeTender(page, u"refundWechat"_s, u"20"_s, true);
+    tapNow(page->confirmButton());
+    tapNow(page->confirmButton());  // a second tap while it runs sends nothing
+    ASSERT_TRUE(waitFor([&] { return submits().size() == 1 && !page->submitting(); }));
+    spin(50ms);
+    EXPECT_EQ(submits().size(), 1);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(top<OrderRefundPartial>(), page);
+    EXPECT_EQ(page->tenderTable()->input(u"refundWechat"_s)->text(), u"20"_s);
+    tapNow(page->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(submits().size(), 2);
+}
+
+TEST_F(OrderRefundPartialTest, a_failed_load_leaves_the_page_empty_and_sends_no_calc) {
+    backend.addRule({.method = "GET", .path = u"api/order/v1/refund/get-can-refund"_s,
+                     .body = Json::object({{u"code"_s, 40001}, {u"msg"_s, u"订单不存在"_s}})});
+    OrderRefundPartial* page = open();
+    ASSERT_NE(page, nullptr);
+    spin(100ms);
+    EXPECT_FALSE(page->loaded());
+    EXPECT_TRUE(calcBodies().isEmpty());
+    EXPECT_EQ(page->goodsTable()->rows()->rowCount(), 0);
+    EXPECT_EQ(page->serviceFeeTable(), nullptr);
+    EXPECT_EQ(page->deliveryFeeTable(), nullptr);
+    EXPECT_EQ(page->methodButtons(), nullptr);
+    EXPECT_TRUE(page->confirmButton()->isButtonDisabled());
+}
+
+TEST_F(OrderRefundPartialTest, copying_the_order_number) {
+    QString copied;
+    RefundClipboard::setSink([&](const QString& text) { copied = text; });
+    OrderRefundPartial* page = open();
+    ASSERT_NE(page, nullptr);
+    tapNow(page->orderNoArea());
+    EXPECT_EQ(copied, u"202612180930000001"_s);
+    EXPECT_EQ(toast(), t().order.partialRefund.copySuccess);
+    RefundClipboard::setSink({});
+}
+
+TEST_F(OrderRefundPartialTest, screens_in_both_modes) {
+    OrderRefundPartial* page = nullptr;
+    shootBothLanguages(u"partial_refund_custom_amount"_s, [&] { page = open(); });
+    shootBothLanguages(u"partial_refund_specific_items"_s, [&] {
+        page = open();
+        if (!page) return;
+        chooseSpecific(page);
+        tapTick(page->goodsTable(), 0);
+        ASSERT_TRUE(settle(page));
+        tapTick(page->deliveryFeeTable(), 0);
+        ASSERT_TRUE(settle(page));
+        typeTender(page, u"refundWechat"_s, u"20"_s, true);
+    });
+    // The lower part of the page: reason, summary and tenders.
+    shootBothLanguages(u"partial_refund_tenders"_s, [&] {
+        page = open();
+        if (!page) return;
+        typeTender(page, u"refundWechat"_s, u"20"_s, true);
+        page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+    });
+}
+
+}  // namespace
+}  // namespace kelo::test
