@@ -2,6 +2,7 @@
 
 #include "i18n/translations.h"
 #include "pages/order/refund/order_refund_page.h"
+#include "pages/order/refund/partial/order_refund_partial.h"
 #include "pages/order/widgets/collect/order_collect_dialog.h"
 #include "pages/order/widgets/delivery/mall_order_send_dialog.h"
 #include "pages/order/widgets/delivery/order_delivery_dialog.h"
@@ -21,12 +22,6 @@ namespace kelo {
 namespace {
 
 const QColor kStatusRefunding{0xED, 0x7B, 0x2F};
-
-// A notice with the operation's name, where the owner's dialog goes.
-Future<QVariant> showNeighbourNotice(const QWidget* context, const QString& title) {
-    return KeloNavigator::showDialog(
-        context, new KeloAlertCustom({.title = title, .content = title, .height = 152, .hideCancel = true}));
-}
 
 }  // namespace
 
@@ -50,13 +45,12 @@ void showMallOrderSendDialogFor(const QWidget* context, const OrderDetailModel& 
     showMallOrderSendDialog(context, order, std::move(submit));
 }
 
-// The partial refund page's place until it lands: a notice, no refund.
-Future<bool> showPartialRefundPageNotice(const QWidget* context) {
-    return showNeighbourNotice(context, t().order.operator_.partialRefund).map([](const QVariant&) { return false; });
-}
-
 Future<bool> openOrderRefundPage(const QWidget* context, const OrderDetailModel& order, bool partial) {
-    if (partial) return showPartialRefundPageNotice(context);
+    if (partial)
+        return openPartialRefundPage(context, {.orderId = order.id,
+                                               .orderType = order.orderType,
+                                               .shownOrderType = order.orderType,
+                                               .goodsBooking = order.isGoodsBooking == 1});
     return openFullRefundPage(context, {.orderId = order.id,
                                         .orderType = order.orderType,
                                         .shownOrderType = order.orderType,

@@ -2,9 +2,8 @@
 // The dialogs and pages of other areas that the operator bar and the order
 // operations open: collect payment, delivery dispatch, mall shipping, the
 // refund pages, the refund-exception dialog and the refund status tag. Each
-// keeps the interface its owner gives it; the partial refund page, the
-// exception dialog and the tag are stand-ins until the refunds area lands
-// (the partial page shows a plain notice in its place).
+// keeps the interface its owner gives it; the exception dialog and the tag
+// are stand-ins until the refunds area lands.
 #include "pages/order/models/order_detail_models.h"
 #include "pages/order/models/order_operation_models.h"
 #include "utils/future.h"
@@ -32,8 +31,7 @@ void showOrderDeliveryDialogFor(const QWidget* context, qint64 orderId, qint64 o
 void showMallOrderSendDialogFor(const QWidget* context, const OrderDetailModel& order,
                                 std::function<void(const QList<OrderExpressSendItem>&)> submit);
 
-// The partial refund page, the exception dialog and the status tag stand in for the refunds area's.
-inline const seam::StandIn orderRefundPageStandIn{"openOrderRefundPage", "pages/order", "refunds"};
+// The exception dialog and the status tag stand in for the refunds area's.
 inline const seam::StandIn refundExceptionDialogStandIn{"showRefundExceptionDialog", "pages/order", "refunds"};
 inline const seam::StandIn refundStatusTagStandIn{"makeRefundStatusTag", "pages/order", "refunds"};
 

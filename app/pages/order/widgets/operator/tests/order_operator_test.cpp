@@ -7,6 +7,7 @@
 #include "order_dialogs_test_support.h"
 #include "pages/order/detail/order_detail_rp.h"
 #include "pages/order/dialogs/order_reject_dialog.h"
+#include "pages/order/refund/partial/order_refund_partial.h"
 #include "pages/order/widgets/operator/order_operator.h"
 #include "pages/order/widgets/reason/order_cancel_dialog.h"
 #include "pages/order/widgets/reason/order_reject_auth_dialog.h"
@@ -253,6 +254,25 @@ TEST_F(OrderOperatorTest, the_refund_menu_lists_its_entries_and_runs_the_chosen_
     tapNow(entries[2]);
     ASSERT_TRUE(test::waitFor([&] { return top<OrderRejectDialog>() != nullptr; }));
     EXPECT_TRUE(bar->menuEntries().isEmpty());
+}
+
+TEST_F(OrderOperatorTest, partial_refund_opens_its_page_for_the_order_and_a_cancel_reloads_nothing) {
+    permit({QStringLiteral("CheckstandOrderBooking.refundPart")});
+    load([](Json& d) {
+        d.set(QStringLiteral("canRefundPartPrice"), true);
+        d.set(QStringLiteral("isGoodsBooking"), 1);
+    });
+    KeloButton* partial = button("refund-partial");
+    ASSERT_NE(partial, nullptr) << "the booking right offers the partial refund";
+    tapNow(partial);
+    auto* refundPage = qobject_cast<OrderRefundPartial*>(stack.topRoute());
+    ASSERT_NE(refundPage, nullptr);
+    EXPECT_EQ(refundPage->refundParams()[u"orderId"], Json(qint64(70001)));
+    ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(u"api/order/v1/refund/get-can-refund").isEmpty(); }));
+    refundPage->cancel();
+    ASSERT_TRUE(test::waitFor([&] { return stack.topRoute() == page; }));
+    test::spin(50ms);
+    EXPECT_TRUE(backend.requestsTo(u"api/order/v1/order/detail").isEmpty()) << "no refund, no reload";
 }
 
 TEST_F(OrderOperatorTest, an_order_from_before_the_upgrade_shows_the_legacy_notice_and_no_refund_page) {
