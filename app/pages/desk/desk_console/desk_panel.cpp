@@ -1,5 +1,7 @@
 #include "pages/desk/desk_console/desk_panel.h"
 
+#include "pages/desk/desk_detail/page/desk_detail_parts.h"
+
 #include "i18n/label_text.h"
 #include "i18n/translations.h"
 #include "pages/account/api/handover_open.h"
@@ -560,13 +562,8 @@ void DeskPanel::build() {
     auto* row = new QHBoxLayout(header_);
     row->setContentsMargins(12, 5, 12, 5);
     row->setSpacing(8);
-    // The table actions menu belongs to the desk detail; its entry stands here.
-    auto* actions = new KeloButton({.type = KeloButtonType::outline, .size = {120, 40}, .fontSize = 14}, header_);
-    actions->setObjectName(u"deskOperationMenu"_s);
-    auto* actionsIcon = new QLabel(KeloIcon::deskOperations.text());
-    actionsIcon->setFont(keloIconFont(16));
-    actionsIcon->setStyleSheet(u"background: transparent;"_s);
-    actions->setPrefix(actionsIcon);
+    // The table actions in their panel form: Move and Merge, no table in service.
+    KeloButton* actions = deskOperationMenuButton(this, header_, true);
     row->addWidget(actions);
     search_ = new DeskSearch(scope, this, header_);
     row->addWidget(search_);
@@ -605,7 +602,8 @@ void DeskPanel::build() {
     // The entries take their captions when built; a language switch gives them the new ones.
     bindTexts(this, [actions, reserve, tables, goods, financeEntry, sync, account](const Translations& tr) {
         actions->setText(tr.desk.detail.header.operationMenu.title);
-        actions->setFixedWidth(QFontMetrics(KeloTheme::font(14)).horizontalAdvance(actions->text()) + 16 + 3 + 28);
+        // Icon, label and the arrow after it.
+        actions->setFixedWidth(QFontMetrics(KeloTheme::font(14)).horizontalAdvance(actions->text()) + 16 + 3 + 28 + 18);
         reserve->setCaption(tr.widgets.inletButtons.reserveDesk);
         tables->setCaption(tr.widgets.inletButtons.deskManage);
         goods->setCaption(tr.widgets.inletButtons.goodsManage);

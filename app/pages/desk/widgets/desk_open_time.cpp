@@ -19,14 +19,13 @@ constexpr int kOpenTimeCutWidth = 336;
 }  // namespace
 
 DeskOpenTime::DeskOpenTime(const QString& situation, QWidget* parent, std::function<QDateTime()> now)
-    : QWidget(parent) {
+    : QWidget(parent), now_(std::move(now)) {
     setObjectName(QStringLiteral("deskOpenTime"));
-    // The open order is read once, at the build: the elapsed time does not run on.
-    QString createTime;
-    if (ProviderScope* scope = ProviderScope::of(parent ? parent : this))
-        if (DeskDetailRepository* detail = scope->read(deskDetailRepositoryProvider)) createTime = detail->state().createTime;
+    DeskDetailRepository* detail = nullptr;
+    if (ProviderScope* scope = ProviderScope::of(parent ? parent : this)) detail = scope->read(deskDetailRepositoryProvider);
+    QString createTime = detail ? detail->state().createTime : QString();
     openTime_ = createTime.size() > 5 ? createTime.mid(5) : QString();
-    elapsed_ = deskCostTimeGet(createTime, std::nullopt, now ? now() : QDateTime::currentDateTime());
+    elapsed_ = deskCostTimeGet(createTime, std::nullopt, now_ ? now_() : QDateTime::currentDateTime());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 10, 0, situation == QStringLiteral("settlement") ? 10 : 0);
@@ -43,6 +42,19 @@ DeskOpenTime::DeskOpenTime(const QString& situation, QWidget* parent, std::funct
     column->addSpacing(10);
     column->addWidget(new KeloCutLine({.width = kOpenTimeCutWidth, .margin = QMargins(0, 0, 0, 1)}, this));
     bindTexts(this, [this](const Translations&) { retranslate(); });
+    // The order of a table just opened may still be on its way.
+    if (detail) connect(detail, &Notifier::changed, this, &DeskOpenTime::read);
+}
+
+void DeskOpenTime::read() {
+    ProviderScope* scope = ProviderScope::of(this);
+    DeskDetailRepository* detail = scope ? scope->read(deskDetailRepositoryProvider) : nullptr;
+    if (!detail) return;
+    const QString createTime = detail->state().createTime;
+    openTime_ = createTime.size() > 5 ? createTime.mid(5) : QString();
+    elapsed_ = deskCostTimeGet(createTime, std::nullopt, now_ ? now_() : QDateTime::currentDateTime());
+    elapsedLabel_->setText(elapsed_);
+    retranslate();
 }
 
 void DeskOpenTime::retranslate() {

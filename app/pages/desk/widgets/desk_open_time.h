@@ -1,7 +1,9 @@
 #pragma once
 // The line above the goods of the bag in desk mode and of the settlement
 // list: when the served desk was opened (without the year) and how long it
-// has been served, as of this line's build, then a cut line.
+// has been served, then a cut line. Built before the table's order is in (a
+// table just opened), it shows the opening time once the order loads; it
+// does not tick by itself.
 #include <QDateTime>
 #include <QString>
 #include <QWidget>
@@ -25,7 +27,9 @@ public:
 
 private:
     void retranslate();
+    void read();
 
+    std::function<QDateTime()> now_;
     QString openTime_;
     QString elapsed_;
     QLabel* prefix_;

@@ -397,6 +397,8 @@ TEST_F(DeskOpenDialogsFlowTest, a_desk_event_on_the_served_desk_reloads_its_deta
     ASSERT_NE(sale, nullptr);
     sale->deskInService.id = 5;
     sale->deskInService.state = 2;
+    // The detail holds the table its page shows.
+    sc().read(deskDetailRepositoryProvider)->deskId = 5;
     DeskOrderDetail order = DeskOrderDetail::empty();
     order.createTime = u"2025-03-03 09:05:00"_s;
     answerDeskOrder(order);

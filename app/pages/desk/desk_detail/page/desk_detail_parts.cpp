@@ -11,6 +11,10 @@
 #include "pages/desk/desk_detail/page/desk_detail_actions.h"
 #include "pages/desk/desk_detail/page/desk_discount_detail_dialog.h"
 #include "pages/desk/desk_detail/page/desk_order_print_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_clear_reason_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_dish_serve_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_remark_dialogs.h"
+#include "pages/desk/desk_detail/widgets/desk_selector_dialogs.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
@@ -90,7 +94,8 @@ KeloButton* actionButton(const QString& name, const QString& text, const QColor&
 class DropDownLayer : public QWidget {
 public:
     DropDownLayer(QWidget* card, QPoint at, QSize size) : card_(card) {
-        resize(size);
+        // Fixed, so that the dialog layer's centring leaves it over the whole stack.
+        setFixedSize(size);
         card->setParent(this);
         card->move(at);
     }
@@ -137,11 +142,17 @@ void clearTable(QWidget* page) {
         });
         return;
     }
-    // A table with dishes needs the clear-reason dialog, which is not part of this screen yet.
-    KeloNavigator::showToast(page, t().desk.detail.clearReason.required);
+    showDeskClearDialog(page).then(page, [pageRef, scopeRef](const std::optional<DeskClearReason>& reason) {
+        if (!reason || !pageRef || !scopeRef) return;
+        deskCloseFrom(pageRef, reason->remark, reason->print, reason->refundType).then(scopeRef.data(), [scopeRef](bool ok) {
+            if (!ok || !scopeRef) return;
+            if (CheckStandNotifier* sale = scopeRef->read(checkStandNotifierRiver)) (void)sale->cartGoodsEmpty({.removeOnline = true});
+            scopeRef->invalidate(deskOrderCartLsRepoProvider);
+        });
+    });
 }
 
-void openOperationMenu(QWidget* page, QWidget* button) {
+void openOperationMenu(QWidget* page, QWidget* button, bool isPanel) {
     const DeskOrderDetail& order = orderOf(page);
     const auto& tx = t().desk.detail.header.operationMenu;
     auto* card = plainBox(u"deskOperationMenuCard"_s, KeloColor::white);
@@ -163,19 +174,28 @@ void openOperationMenu(QWidget* page, QWidget* button) {
         return row;
     };
     QPointer<QWidget> pageRef(page);
-    entry(u"changeDesk"_s, tx.changeDesk, KeloIcon::refresh);
-    KeloTapArea* clear = entry(u"clearDesk"_s, tx.clearDesk, KeloIcon::rollback);
-    QObject::connect(clear, &KeloTapArea::tapped, page, [pageRef, clear] {
-        KeloNavigator::pop(clear);
-        if (pageRef) clearTable(pageRef);
+    // On the panel no table is in service: the dialog starts without a source.
+    auto deskIdOf = [isPanel](QWidget* p) { return isPanel ? qint64(0) : orderOf(p).deskInfo.id; };
+    KeloTapArea* move = entry(u"changeDesk"_s, tx.changeDesk, KeloIcon::refresh);
+    QObject::connect(move, &KeloTapArea::tapped, page, [pageRef, move, deskIdOf] {
+        KeloNavigator::pop(move);
+        if (pageRef) (void)showDeskDoubleSelectorDialog(pageRef, u"changeDesk"_s, deskIdOf(pageRef));
     });
-    if (order.state != 4 && order.mergeDeskAimOrderId.value_or(0) == 0 && order.isMerge.value_or(0) == 0) {
+    if (!isPanel) {
+        KeloTapArea* clear = entry(u"clearDesk"_s, tx.clearDesk, KeloIcon::rollback);
+        QObject::connect(clear, &KeloTapArea::tapped, page, [pageRef, clear] {
+            KeloNavigator::pop(clear);
+            if (pageRef) clearTable(pageRef);
+        });
+    }
+    if (isPanel || (order.state != 4 && order.mergeDeskAimOrderId.value_or(0) == 0 && order.isMerge.value_or(0) == 0)) {
         KeloTapArea* merge = entry(u"mergeDesk"_s, tx.mergeDesk, KeloIcon::merge);
-        QObject::connect(merge, &KeloTapArea::tapped, page, [pageRef, merge] {
+        QObject::connect(merge, &KeloTapArea::tapped, page, [pageRef, merge, deskIdOf] {
             KeloNavigator::pop(merge);
             if (!pageRef) return;
             const DeskOrderDetail& o = orderOf(pageRef);
-            if (o.depositInfo && o.depositInfo->has) showDepositExists(pageRef, o);
+            if (o.depositInfo && o.depositInfo->has) return showDepositExists(pageRef, o);
+            (void)showDeskDoubleSelectorDialog(pageRef, u"mergeDesk"_s, deskIdOf(pageRef));
         });
     }
     card->adjustSize();
@@ -408,7 +428,7 @@ QColor deskStatusColor(qint64 state) {
 
 QString deskDishSpecText(const AssistantAddGoodsItem& dish) { return specText(dish); }
 
-QWidget* deskOperationMenuButton(QWidget* page, QWidget* parent) {
+KeloButton* deskOperationMenuButton(QWidget* page, QWidget* parent, bool isPanel) {
     auto* b = new KeloButton({.type = KeloButtonType::outline, .text = t().desk.detail.header.operationMenu.title,
                               .size = {LocaleSettings::instance().currentLocale() == AppLocale::zh ? 140 : 150, 40}, .fontSize = 14},
                              parent);
@@ -417,8 +437,8 @@ QWidget* deskOperationMenuButton(QWidget* page, QWidget* parent) {
     b->setSuffix(iconLabel(KeloIcon::arrowDown, 14, KeloColor::text));
     QPointer<QWidget> pageRef(page);
     QPointer<KeloButton> self(b);
-    QObject::connect(b, &KeloTapArea::tapped, page, [pageRef, self] {
-        if (pageRef && self) openOperationMenu(pageRef, self);
+    QObject::connect(b, &KeloTapArea::tapped, page, [pageRef, self, isPanel] {
+        if (pageRef && self) openOperationMenu(pageRef, self, isPanel);
     });
     return b;
 }
@@ -442,6 +462,14 @@ QWidget* deskNoteAndDepositRow(QWidget* page, bool inList) {
     noteRow->addWidget(iconLabel(KeloIcon::edit, 16, KeloColor::accent, note));
     noteRow->addStretch(1);
     h->addWidget(note, 1);
+    QPointer<QWidget> notePage(page);
+    QObject::connect(note, &KeloTapArea::tapped, page, [notePage] {
+        if (!notePage) return;
+        showOpenDeskRemarkDialog(notePage, orderOf(notePage).remark.value_or(QString()))
+            .then(notePage.data(), [notePage](const std::optional<QString>& text) {
+                if (text && notePage) (void)pageScope(notePage)->read(deskDetailRepositoryProvider)->openDeskRemarkChange(*text);
+            });
+    });
     ProviderScope* scope = pageScope(page);
     const bool depositOpen = scope->read(storeInfoRpProvider)->state().depositOpen.value_or(false);
     const bool hasDeposit = order.depositInfo && order.depositInfo->has;
@@ -474,6 +502,14 @@ QWidget* deskNoteAndDepositRow(QWidget* page, bool inList) {
         h->addWidget(held);
         auto* serve = new KeloButton({.type = KeloButtonType::primary, .text = tx.serveDish, .size = {60, 36}, .fontSize = 14}, row);
         serve->setObjectName(u"deskServeDishes"_s);
+        QPointer<QWidget> servePage(page);
+        const qint64 deskOrderId = order.deskOrderId;
+        QObject::connect(serve, &KeloTapArea::tapped, page, [servePage, deskOrderId] {
+            if (!servePage) return;
+            showDeskDishServeDialog(servePage, deskOrderId).then(servePage.data(), [servePage](const QVariant& r) {
+                if (servePage && r.toInt() == 1) (void)pageScope(servePage)->read(deskDetailRepositoryProvider)->fetch();
+            });
+        });
         h->addWidget(serve);
     }
     return row;

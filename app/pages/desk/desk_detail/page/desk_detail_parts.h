@@ -12,6 +12,7 @@ class QWidget;
 namespace kelo {
 
 struct AssistantAddGoodsItem;
+class KeloButton;
 
 // The colour of a table state (0 to 4), the text colour for any other.
 QColor deskStatusColor(qint64 state);
@@ -22,6 +23,8 @@ QString deskDishSpecText(const AssistantAddGoodsItem& dish);
 QWidget* deskNoteAndDepositRow(QWidget* page, bool inList);
 QWidget* deskOrderList(QWidget* page);
 QWidget* deskOperatorPanel(QWidget* page);
-QWidget* deskOperationMenuButton(QWidget* page, QWidget* parent);
+// The table actions: Move, Clear Table and Merge on the table's screen;
+// Move and Merge, without a source table, on the panel (`isPanel`).
+KeloButton* deskOperationMenuButton(QWidget* page, QWidget* parent, bool isPanel = false);
 
 }  // namespace kelo

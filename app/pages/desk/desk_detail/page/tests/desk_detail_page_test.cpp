@@ -18,9 +18,11 @@
 #include "pages/desk/desk_detail/page/desk_order_print_dialog.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/desk/texts/desk_i18n.h"
+#include "pages/desk/widgets/desk_open_time.h"
 #include "provider/providers.h"
 #include "support/layout_check.h"
 #include "utils/preference_store.h"
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/tests/recording_navigator.h"
@@ -292,6 +294,97 @@ TEST_F(DeskDetailPageTest, screenshots_of_every_state_and_the_print_dialog) {
             test::flushDeletes();
         }
     }
+}
+
+}  // namespace desk_detail_page_test
+
+namespace desk_detail_page_test {
+
+TEST_F(DeskDetailPageTest, the_table_actions_follow_the_tables_state_and_a_deposit_blocks_merging) {
+    struct Case {
+        qint64 state;
+        bool deposit;
+        bool merged;
+        QStringList entries;
+    } cases[] = {
+        {1, false, false, {u"changeDesk"_s, u"clearDesk"_s, u"mergeDesk"_s}},
+        {2, true, false, {u"changeDesk"_s, u"clearDesk"_s, u"mergeDesk"_s}},
+        {2, false, true, {u"changeDesk"_s, u"clearDesk"_s}},
+        {4, true, false, {u"changeDesk"_s, u"clearDesk"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        DeskOrderDetail order = tableOrder(c.state);
+        if (!c.deposit) order.depositInfo.reset();
+        if (c.merged) order.isMerge = 1;
+        serve(order);
+        auto* page = new DeskDetailPage(6);
+        nav->pushPage(page, u"/desk/detail"_s, 6);
+        ASSERT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
+        test::tap(find(page, u"deskOperationMenu"_s));
+        ASSERT_TRUE(test::waitFor([&] { return nav->dialogCount() == 1; }));
+        QStringList entries;
+        for (QWidget* w : nav->findChildren<QWidget*>())
+            if (w->objectName().startsWith(u"deskOperation:"_s)) entries << w->objectName().mid(14);
+        EXPECT_EQ(entries, c.entries);
+        if (c.deposit && entries.contains(u"mergeDesk"_s)) {
+            test::tap(nav->findChild<QWidget*>(u"deskOperation:mergeDesk"_s));
+            EXPECT_TRUE(test::waitFor([&] { return nav->findChild<QLabel*>(u"deskDepositExists"_s) != nullptr; }));
+        }
+        while (nav->dialogCount() > 0) nav->pop();
+        nav->pop();
+        test::flushDeletes();
+    }
+}
+
+TEST_F(DeskDetailPageTest, clearing_an_open_table_empties_the_cart_only_once_the_clear_was_taken) {
+    const QString clearPath = kDesk + u"order-clear"_s;
+    const QString emptyPath = u"api/store/v1/assistant/cart/empty-cart"_s;
+    backend.addRule({.path = emptyPath, .body = envelope(0)});
+    for (int code : {500, 0}) {
+        SCOPED_TRACE(code);
+        backend.addRule({.path = clearPath, .body = envelope(code)});
+        DeskOrderDetail order = tableOrder(1);
+        serve(order);
+        auto* page = new DeskDetailPage(6);
+        nav->pushPage(page, u"/desk/detail"_s, 6);
+        ASSERT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
+        backend.clearRequests();
+        test::tap(find(page, u"deskOperationMenu"_s));
+        ASSERT_TRUE(test::waitFor([&] { return nav->dialogCount() == 1; }));
+        test::tap(nav->findChild<QWidget*>(u"deskOperation:clearDesk"_s));
+        KeloAlertCustom* alert = nullptr;
+        ASSERT_TRUE(test::waitFor([&] { return (alert = nav->findChild<KeloAlertCustom*>()) != nullptr; }));
+        test::tap(alert->footer()->confirmButton());
+        ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(clearPath).size() == 1; }));
+        EXPECT_EQ((*backend.requestsTo(clearPath).last().bodyJson())[u"remark"].toString(), t().desk.detail.clearReason.emptyDesk);
+        test::spin(std::chrono::milliseconds(100));
+        EXPECT_EQ(backend.requestsTo(emptyPath).size(), code == 0 ? 1 : 0) << "the cart goes only after the clear";
+        if (code == 0) {
+            EXPECT_TRUE(test::waitFor([&] { return nav->currentRouteName() == u"/desk/panel"; }));
+        } else {
+            EXPECT_EQ(nav->currentPage(), page);
+            nav->pop();
+        }
+        test::flushDeletes();
+    }
+}
+
+}  // namespace desk_detail_page_test
+
+namespace desk_detail_page_test {
+
+TEST_F(DeskDetailPageTest, the_bags_opening_line_built_before_the_order_shows_it_once_loaded) {
+    auto* host = new QWidget;
+    nav->pushPage(host, u"/checkstand/menu"_s);
+    scope.read(deskDetailRepositoryProvider)->setState(DeskOrderDetail::empty());
+    auto* line = new DeskOpenTime({}, host, [] { return QDateTime(QDate(2026, 12, 18), QTime(12, 2)); });
+    EXPECT_EQ(line->openTimeText(), QString());
+    serve(tableOrder(1));
+    scope.read(deskDetailRepositoryProvider)->deskId = 6;
+    ASSERT_TRUE(await(scope.read(deskDetailRepositoryProvider)->fetch({.notClearMember = true})));
+    EXPECT_EQ(line->openTimeText(), u"12-18 11:02:00"_s);
+    EXPECT_EQ(line->elapsedText(), u"1小时0分钟"_s);
 }
 
 }  // namespace desk_detail_page_test
