@@ -138,11 +138,18 @@ void CheckStandNotifier::applyBagAnswer(CartListModel cart, const BagRefreshOpti
 
     // Read through a const view: the list is the menu cache's, shared, and a
     // non-const index would copy all its goods (50,000 of them in 80 ms).
+    // Only the bag's goods are looked up: a map of every goods cost a 50,000
+    // goods menu 10 ms and more at each refresh, for a bag of a few lines
+    // (none at the first).
     const QList<GoodsListStruct>& tiles = allGoodsList;
     QHash<qint64, qsizetype> tileAt;
-    tileAt.reserve(tiles.size());
-    for (qsizetype i = 0; i < tiles.size(); ++i)
-        if (!tileAt.contains(tiles[i].id)) tileAt.insert(tiles[i].id, i);
+    for (const GoodsCartStruct& line : cart.list) tileAt.insert(line.goodsId, -1);
+    qsizetype missing = tileAt.size();
+    for (qsizetype i = 0; missing > 0 && i < tiles.size(); ++i)
+        if (auto it = tileAt.find(tiles[i].id); it != tileAt.end() && *it < 0) {
+            *it = i;  // the first goods of that id
+            --missing;
+        }
     const AssistantCashierDiscountJoinOrder orderDiscount =
         menuDatabase ? menuDatabase->cashierDiscountJoinOrder : AssistantCashierDiscountJoinOrder::none();
 
@@ -157,7 +164,7 @@ void CheckStandNotifier::applyBagAnswer(CartListModel cart, const BagRefreshOpti
     for (GoodsCartStruct& line : cart.list) {
         QString unitText = t().checkstand.goodsDialog.countUnit;
         const GoodsListStruct* tile = nullptr;
-        if (auto it = tileAt.constFind(line.goodsId); it != tileAt.cend()) tile = &tiles[*it];
+        if (auto it = tileAt.constFind(line.goodsId); it != tileAt.cend() && *it >= 0) tile = &tiles[*it];
         if (tile && tile->type == 2) unitText = weightUnitText(line.weightUnit);
         if (line.goodsId == -100) {
             line.goodsThumb = GoodsUtils::defaultGoodsThumb();

@@ -14,28 +14,31 @@ namespace {
 constexpr qint64 kAllGoods = -1;
 constexpr qint64 kFavourites = -999;
 
-QList<GoodsListStruct> goodsOfIds(const QList<GoodsListStruct>& all, const QHash<qint64, qsizetype>& at,
-                                  const QList<qint64>& ids) {
+// The goods of the ids, in their order (of goods sharing an id, the menu's
+// first). Only the ids asked for are looked up: a map of the whole menu,
+// made for each category shown, cost a 50,000-goods menu 15 ms.
+QList<GoodsListStruct> goodsOfIds(const QList<GoodsListStruct>& all, const QList<qint64>& ids) {
+    QHash<qint64, qsizetype> at;  // id -> the menu's place, -1 until found
+    at.reserve(ids.size());
+    for (qint64 id : ids) at.insert(id, -1);
+    qsizetype missing = at.size();
+    for (qsizetype i = 0; missing > 0 && i < all.size(); ++i)
+        if (auto it = at.find(all[i].id); it != at.end() && *it < 0) {
+            *it = i;
+            --missing;
+        }
     QList<GoodsListStruct> out;
     out.reserve(ids.size());
     for (qint64 id : ids)
-        if (auto it = at.constFind(id); it != at.cend()) out.append(all[*it]);
+        if (const qsizetype i = at.value(id, -1); i >= 0) out.append(all[i]);
     return out;
-}
-
-QHash<qint64, qsizetype> indexOf(const QList<GoodsListStruct>& all) {
-    QHash<qint64, qsizetype> at;
-    at.reserve(all.size());
-    for (qsizetype i = 0; i < all.size(); ++i)
-        if (!at.contains(all[i].id)) at.insert(all[i].id, i);
-    return at;
 }
 
 // The goods a category shows: those it was given, else its ids' goods of the
 // menu, in its order.
 QList<GoodsListStruct> goodsOfCategory(const QList<GoodsListStruct>& all, const GoodsCategoryListStruct& c) {
     if (c.goodsList) return *c.goodsList;
-    return goodsOfIds(all, indexOf(all), c.goodsIdsSort);
+    return goodsOfIds(all, c.goodsIdsSort);
 }
 
 std::pair<qint64, qint64> savedStoreOf(const KeloMenuDatabase* menu) {
@@ -198,7 +201,7 @@ void CheckStandNotifier::applyCategoryAnswer(const GoodsAndCateInterface& answer
 }
 
 QList<GoodsListStruct> CheckStandNotifier::popularGoodsGet() const {
-    return goodsOfIds(allGoodsList, indexOf(allGoodsList), popularGoodsIds);
+    return goodsOfIds(allGoodsList, popularGoodsIds);
 }
 
 void CheckStandNotifier::currentCateSet(const GoodsCategoryListStruct& c, std::optional<qint64> index) {

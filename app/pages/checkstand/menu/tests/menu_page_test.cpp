@@ -133,6 +133,9 @@ TEST_F(MenuPage, a_category_of_two_thousand_goods_builds_only_the_tiles_on_scree
     EXPECT_TRUE(g->tileAt(1999));
     EXPECT_FALSE(g->tileAt(0));
     EXPECT_LE(g->builtTileCount(), (shownRows + 3) * 2);
+    // Building and scrolling read the menu's goods in place: a copy of a
+    // 50,000-goods list held the screen for tens of milliseconds.
+    EXPECT_TRUE(g->goods().isSharedWith(sale()->allGoodsList));
 }
 
 TEST_F(MenuPage, a_sideways_swipe_moves_one_category_and_a_short_one_nothing) {

@@ -63,7 +63,7 @@ void GoodsListWrapper::setGoods(const QList<GoodsListStruct>& goods, bool favour
                            dims.width == dims_.width && dims.lineCount == dims_.lineCount &&
                            goods.size() == goods_.size();
     bool sameGoods = sameCells;
-    for (qsizetype i = 0; sameGoods && i < goods.size(); ++i) sameGoods = goods[i].id == goods_[i].id;
+    for (qsizetype i = 0; sameGoods && i < goods.size(); ++i) sameGoods = goods.at(i).id == goods_.at(i).id;
     goods_ = goods;
     context_ = context;
     if (!sameGoods) {
@@ -80,7 +80,7 @@ void GoodsListWrapper::setGoods(const QList<GoodsListStruct>& goods, bool favour
         for (auto it = tiles_.begin(); it != tiles_.end(); ++it) {
             const int index = it.key();
             GoodsItem* old = it.value();
-            auto* tile = new GoodsItem(goods_[index], dims.width, context_, {}, viewport());
+            auto* tile = new GoodsItem(goods_.at(index), dims.width, context_, {}, viewport());
             tile->setAttribute(Qt::WA_TransparentForMouseEvents);
             tile->move(old->pos());
             tile->show();
@@ -152,7 +152,7 @@ void GoodsListWrapper::relayout() {
         if (i < goods_.size()) {
             GoodsItem* tile = tiles_.value(i);
             if (!tile) {
-                tile = new GoodsItem(goods_[i], dims_.width, context_, {}, viewport());
+                tile = new GoodsItem(goods_.at(i), dims_.width, context_, {}, viewport());
                 // The grid takes the finger: taps come from it, drags scroll it.
                 tile->setAttribute(Qt::WA_TransparentForMouseEvents);
                 tiles_.insert(i, tile);

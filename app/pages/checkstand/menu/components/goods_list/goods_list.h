@@ -47,6 +47,8 @@ public:
 
     int cellCount() const { return int(goods_.size()) + (newButtonShown_ ? 1 : 0); }
     int goodsCount() const { return int(goods_.size()); }
+    // The goods as given (shared with the caller's list, never copied).
+    const QList<GoodsListStruct>& goods() const { return goods_; }
     int builtTileCount() const { return int(tiles_.size()); }
     const GoodsItemWidthAndLineCount& dims() const { return dims_; }
     // The tile of goods `index` when it is built.

@@ -158,7 +158,7 @@ void SearchGoodsList::goodsSearchByCate() {
         const qint64 wanted = subCateId_ >= 1 ? subCateId_ : cateId_;
         shown_.clear();
         for (int at : matched_)
-            if (goods_[at].cateIds.contains(wanted)) shown_.push_back(at);
+            if (goods_.at(at).cateIds.contains(wanted)) shown_.push_back(at);
     }
     redraw();
 }
@@ -178,7 +178,7 @@ void SearchGoodsList::selectCategory(const GoodsCategoryListStruct& category, qi
 QList<qint64> SearchGoodsList::shownGoodsIds() const {
     QList<qint64> ids;
     ids.reserve(qsizetype(shown_.size()));
-    for (int at : shown_) ids << goods_[at].id;
+    for (int at : shown_) ids << goods_.at(at).id;
     return ids;
 }
 
@@ -216,7 +216,7 @@ void SearchGoodsList::redraw() {
     }
     QList<GoodsListStruct> shown;
     shown.reserve(qsizetype(shown_.size()));
-    for (int at : shown_) shown << goods_[at];
+    for (int at : shown_) shown << goods_.at(at);
     grid_->setGoods(shown, false, goodsWidgetDimensCalc(KeloScale::screenSize().width(), context.goodsCardType),
                     context, false);
     body_->setCurrentWidget(grid_);
