@@ -2,7 +2,9 @@
 
 #include "pages/order/list/order_filter.h"
 #include "pages/order/list/order_list_column.h"
-#include "pages/order/list/order_neighbours.h"
+#include "pages/order/detail/order_detail_rp.h"
+#include "pages/order/dialogs/order_nullify_dialog.h"
+#include "pages/order/widgets/operator/order_operator.h"
 #include "pages/order/state/order_list_state.h"
 #include "pages/order/widgets/detail/order_detail.h"
 #include "pages/order/widgets/address/order_info_drawers.h"
@@ -106,7 +108,6 @@ OrderCentreFrame::~OrderCentreFrame() = default;
 void OrderCentreFrame::showDrawer() {
     const QString key = holders_->drawerKey()->state();
     QWidget* drawer = drawerKeys_.contains(key) ? orderDetailDrawerFor(key, holders_->detail()) : nullptr;
-    if (!drawer) drawer = orderChildPageDrawerFor(key, drawerKeys_);
     if (!drawer) return;
     scaffold_->setEndDrawer(drawer);
     scaffold_->openEndDrawer();

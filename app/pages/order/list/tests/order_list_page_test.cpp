@@ -2,7 +2,9 @@
 #include "order_list_test_support.h"
 
 #include "pages/order/detail/order_child_page_drawer.h"
-#include "pages/order/list/order_neighbours.h"
+#include "pages/order/detail/order_detail_rp.h"
+#include "pages/order/dialogs/order_nullify_dialog.h"
+#include "pages/order/widgets/operator/order_operator.h"
 #include "pages/order/print/order_print_dialog.h"
 #include "widgets/business/small_business_widgets.h"
 #include "widgets/common/kelo_button.h"

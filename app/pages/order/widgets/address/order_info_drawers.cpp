@@ -4,6 +4,8 @@
 #include "pages/order/detail/order_child_page_drawer.h"
 #include "pages/order/widgets/address/order_address_editor_drawer.h"
 #include "pages/order/widgets/delivery/delivery_info_drawer.h"
+#include "pages/order/widgets/refund/refund_info_drawer.h"
+#include "pages/order/widgets/refund/third_takeout_refund_apply_drawer.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
@@ -175,6 +177,8 @@ QWidget* orderDetailDrawerFor(QStringView key, OrderDetailRp* detail) {
     if (key == orderDrawerKey::express) return new ExpressInfoDrawer(detail);
     if (key == orderDrawerKey::thirdDelivery) return new ThirdDeliveryInfoDrawer(detail);
     if (key == orderDrawerKey::log) return new OrderOperateLogDrawer(detail);
+    if (key == orderDrawerKey::refund) return makeRefundInfoDrawer(detail);
+    if (key == orderDrawerKey::refundApply) return new ThirdTakeoutOrderRefundApplyInfoDrawer(detail);
     return nullptr;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The order pages' further end drawers of the selected order: the courier
 // shipment of a mall order, the rider of a platform delivery, and the
-// operation log; and the drawer for each of the order pages' drawer keys.
+// operation log; and the drawer for each of the order pages' drawer keys
+// (the refund records and the platform's refund request among them).
 #include "pages/order/detail/order_detail_rp.h"
 
 #include <QMap>
@@ -71,7 +72,8 @@ private:
 };
 
 // The drawer of one of the order pages' keys ("addressEditor", "delivery",
-// "express", "thirdDelivery", "log"), or nullptr for any other key.
+// "express", "thirdDelivery", "log", "refund", "refundApply"), or nullptr for
+// any other key.
 QWidget* orderDetailDrawerFor(QStringView key, OrderDetailRp* detail);
 
 }  // namespace kelo

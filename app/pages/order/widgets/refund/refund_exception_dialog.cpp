@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelo {
 
 namespace {
@@ -55,21 +57,26 @@ RefundExceptionDialog::RefundExceptionDialog(RefundExceptionSpec spec, QWidget* 
     keloTouchScroll(scroll);
     auto* body = new QWidget;
     auto* b = new QVBoxLayout(body);
-    b->setContentsMargins(20, 0, 20, 8);
-    b->setSpacing(8);
+    b->setContentsMargins(20, 0, 20, 4);
+    b->setSpacing(6);
     reason_ = keloLabel(retry.failReason + u": " + orDash(spec_.failReason), 14, 400, kFailOrange, body);
     reason_->setWordWrap(true);
     b->addWidget(reason_);
     tip_ = keloLabel(spec_.complete ? complete.tip : retry.tip, 12, 400, KeloColor::secondaryText, body);
     tip_->setWordWrap(true);
     b->addWidget(tip_);
+    // The label column is 70 wide, or as wide as the longer label where that
+    // needs more (English), so each label keeps one line.
+    const int labelWidth = std::min(
+        120, std::max({kRowLabelWidth, keloTextWidth(KeloTheme::font(14), retry.refundWay) + 2,
+                       keloTextWidth(KeloTheme::font(14), retry.refundAmount) + 2}));
     auto row = [&](const QString& label, QLabel* value) {
         auto* line = new QWidget(body);
         auto* h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
         auto* l = keloLabel(label, 14, 400, KeloColor::secondaryText, line);
-        l->setFixedWidth(kRowLabelWidth);
+        l->setFixedWidth(labelWidth);
         l->setWordWrap(true);
         h->addWidget(l, 0, Qt::AlignTop);
         value->setParent(line);
@@ -116,7 +123,12 @@ RefundExceptionDialog::RefundExceptionDialog(RefundExceptionSpec spec, QWidget* 
         });
         footer_->setLeading(leading);
     }
-    v->addWidget(footer_);
+    // The footer's row keeps the dialog's side margins.
+    auto* bottom = new QWidget(content);
+    auto* bh = new QHBoxLayout(bottom);
+    bh->setContentsMargins(20, 0, 20, 0);
+    bh->addWidget(footer_);
+    v->addWidget(bottom);
     setChild(content);
 }
 

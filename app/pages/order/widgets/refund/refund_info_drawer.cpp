@@ -103,10 +103,13 @@ RefundInfoCardItem::RefundInfoCardItem(const QString& label, const QString& valu
     value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h->addWidget(value_);
     if (!note.isEmpty()) {
+        // Beside a wide label the note takes a second line rather than leave the card.
         note_ = keloLabel(note, 14, weight, color, this);
-        h->addWidget(note_);
+        note_->setWordWrap(true);
+        h->addWidget(note_, 1);
+    } else {
+        h->addStretch(1);
     }
-    h->addStretch(1);
 }
 
 QString RefundInfoCardItem::label() const { return label_->text(); }

@@ -79,6 +79,8 @@ public:
     // order) shows the empty drawer and asks nothing.
     explicit RefundInfoDrawer(qint64 orderId, QWidget* parent = nullptr);
     ~RefundInfoDrawer() override;
+    // The page's drawer slot takes the drawer's own width.
+    QSize sizeHint() const override { return {kWidth, QWidget::sizeHint().height()}; }
 
     qint64 orderId() const { return orderId_; }
     // Whether an answer has been shown.

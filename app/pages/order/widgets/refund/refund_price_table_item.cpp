@@ -7,12 +7,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <cmath>
+
 namespace kelo {
 
 QString RefundPriceTableItem::plainAmount(double value) {
     // Amounts are cents; a figure summed in floating point reads as its cents.
-    const Result<double> cents = Decimal::toFixed(Number(value), 2);
-    return Decimal::dropZero(Number(cents ? *cents : value));
+    return Decimal::dropZero(Number(std::round(value * 100) / 100));
 }
 
 RefundPriceTableItem::RefundPriceTableItem(const RefundPriceTableItemSpec& spec, QWidget* parent)

@@ -91,13 +91,18 @@ QFont titleFont() { return KeloTheme::font(14, 600); }
 
 KeloTableSpec recordTableSpec(QList<KeloTableColumn> columns, KeloTableModel* rows, qreal headerHeight,
                               qreal rowHeight, qreal height) {
+    // The money titles carry the currency in Chinese and run long in
+    // English: a smaller header and narrower padding keep them whole in the
+    // narrow columns (they take a second line where they still do not fit).
     return {.columns = std::move(columns),
             .data = rows,
             .rowKey = u"row"_s,
             .headerHeight = headerHeight,
             .headerFont = titleFont(),
+            .headerFontSize = 13,
             .headerTextColor = KeloColor::text,
             .rowHeight = rowHeight,
+            .cellPadding = 8,
             .height = height};
 }
 
@@ -231,15 +236,13 @@ MultiRefundGoodsTable::MultiRefundGoodsTable(const QList<BrandOrderRefundDetails
                            .cellBuilder = [amountColor](const KeloTableRow& row, int) -> QWidget* {
                                return textCell(row[kRefundPrice].toString(), amountColor);
                            }};
-    if (partial) {
-        addTable(new KeloTable(recordTableSpec({name, amount}, rows_, 42, 60, height)));
-        return;
-    }
-    // The name stays in place; the quantity and amount scroll beside it.
+    // The name stays in place; what follows scrolls beside it when the box
+    // is too narrow for all the columns.
     addTable(new KeloTable(recordTableSpec({name}, rows_, 42, 60, height)));
-    KeloTableSpec rest = recordTableSpec({{.key = kRefundTotal, .width = 80, .title = tr.thirdRefundApply.refundCount},
-                                          amount},
-                                         rows_, 42, 60, height);
+    QList<KeloTableColumn> others;
+    if (!partial) others.append({.key = kRefundTotal, .width = 80, .title = tr.thirdRefundApply.refundCount});
+    others.append(amount);
+    KeloTableSpec rest = recordTableSpec(others, rows_, 42, 60, height);
     rest.horizontalScroll = true;
     rest.width = kWidth - 164;
     addTable(new KeloTable(rest));
@@ -257,12 +260,13 @@ MultiRefundServiceFeeTable::MultiRefundServiceFeeTable(
     for (const auto& f : fees)
         rows.append({{u"row"_s, i++}, {kName, dashWhenEmpty(f.name)}, {kRefundPrice, money(f.refundPrice, symbol)}});
     rows_->setRows(rows);
-    addTable(new KeloTable(recordTableSpec(
-        {{.key = kName, .width = 200, .title = tr.serviceFee},
-         {.key = kRefundPrice, .width = 120, .title = CurrencyFormat::runtimeCurrencyText(tr.refundAmountColumn, symbol),
-          .flex = true}},
-        rows_, 40, 36, heightFor(int(fees.size())))));
-    tables().first()->setFixedWidth(width);
+    // In a box narrower than the two columns the name gives way.
+    KeloTableSpec spec = recordTableSpec(
+        {{.key = kName, .width = 200, .title = tr.serviceFee, .flex = true},
+         {.key = kRefundPrice, .width = 120, .title = CurrencyFormat::runtimeCurrencyText(tr.refundAmountColumn, symbol)}},
+        rows_, 40, 36, heightFor(int(fees.size())));
+    spec.width = width;
+    addTable(new KeloTable(spec));
 }
 
 // ---- a refund's tenders

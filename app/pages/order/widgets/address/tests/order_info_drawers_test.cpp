@@ -132,7 +132,10 @@ TEST_F(OrderInfoDrawersTest, the_rider_drawer_names_the_platform_and_the_log_dra
                          Key{orderDrawerKey::delivery, "kelo::DeliveryInfoDrawer"},
                          Key{orderDrawerKey::express, "kelo::ExpressInfoDrawer"},
                          Key{orderDrawerKey::thirdDelivery, "kelo::ThirdDeliveryInfoDrawer"},
-                         Key{orderDrawerKey::log, "kelo::OrderOperateLogDrawer"}, Key{u"refund", nullptr}}) {
+                         Key{orderDrawerKey::log, "kelo::OrderOperateLogDrawer"},
+                         Key{orderDrawerKey::refund, "kelo::RefundInfoDrawer"},
+                         Key{orderDrawerKey::refundApply, "kelo::ThirdTakeoutOrderRefundApplyInfoDrawer"},
+                         Key{u"unknown", nullptr}}) {
         std::unique_ptr<QWidget> w(orderDetailDrawerFor(k.key, rp.get()));
         if (!k.cls) {
             EXPECT_EQ(w, nullptr);

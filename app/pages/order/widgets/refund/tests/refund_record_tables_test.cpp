@@ -115,11 +115,11 @@ TEST_F(RefundRecordTablesTest, goods_table_columns_and_height_follow_the_refund_
         qint64 refundType;
         int goodsCount;
         QStringList titles;
-        int tables;  // two: the name column stays while the rest scrolls
+        int tables;  // the name column stays while the rest scrolls
     };
     const Case cases[] = {{1, 2, {u"Item"_s, u"Refund Qty"_s, u"Amount"_s}, 2},
                           {2, 0, {u"Item"_s, u"Refund Qty"_s, u"Amount"_s}, 2},
-                          {3, 3, {u"Item"_s, u"Refund Amount"_s}, 1}};
+                          {3, 3, {u"Item"_s, u"Refund Amount"_s}, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refundType);
         QList<BrandOrderRefundDetailsNewItemGoodsItem> list;
