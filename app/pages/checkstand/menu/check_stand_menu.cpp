@@ -18,6 +18,7 @@
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
+#include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "pages/checkstand/menu/panel_transition.h"
 #include "pages/order_calling/notice/order_calling_notice.h"
 #include "pages/checkstand/menu/menu_sale_ops.h"
@@ -419,7 +420,8 @@ void CheckStandMenu::afterBuild() {
     if (!scope_ || !ready_) return;
     if (depositAskedThisBuild_) {
         depositAskedThisBuild_ = false;
-        openDeskDepositDialog(this, 0);
+        // The table's new order: the form reads it from the desk detail as it collects.
+        (void)showOpenDeskDepositDialog(this, 0);
     }
     GlobalNotifier* global = scope_->read(globalNotifierRiver);
     if (global->handoverRemindShown || scope_->read(settleCartTypeProvider)->state() == SettleCartType::kDesk) return;

@@ -37,10 +37,6 @@ void openNewStoreGoodsDialog(QWidget*, qint64 categoryId) {
     qCInfo(lcMenuNeighbours) << "new store goods dialog not available; category" << categoryId;
 }
 
-void openDeskDepositDialog(QWidget*, qint64 deskOrderId) {
-    qCInfo(lcMenuNeighbours) << "desk deposit dialog not available; desk order" << deskOrderId;
-}
-
 void setMainWindowResizable(QWidget* w, bool resizable) {
     QWidget* win = w ? w->window() : nullptr;
     if (!win) return;

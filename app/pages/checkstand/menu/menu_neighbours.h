@@ -3,7 +3,6 @@
 // landed yet, in one place; each owner replaces its part with the real one:
 //   - the redemption entry of the tool bar (group-buy and member coupons),
 //   - the parked-orders drawer (park and recall),
-//   - the desk deposit dialog (desk detail),
 //   - the New Item dialog (goods library),
 //   - the coupon redemption panels of the goods panel key,
 //   - the store-discount strip under the goods grid (store discounts),
@@ -48,9 +47,6 @@ private:
 // The New Item dialog of the goods library (a store goods of a kind the
 // cashier chooses, in `categoryId`); nothing opens yet.
 void openNewStoreGoodsDialog(QWidget* from, qint64 categoryId);
-
-// The desk deposit question for a desk order; nothing is asked yet.
-void openDeskDepositDialog(QWidget* from, qint64 deskOrderId);
 
 // The main window may be resized from now on.
 void setMainWindowResizable(QWidget* anyWidgetOfIt, bool resizable);

@@ -1,0 +1,443 @@
+#include "pages/desk/desk_detail/widgets/desk_deposit_settlement_dialog.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/customer/member_deposit/apis/member_deposit_api.h"
+#include "pages/desk/api/desk_console_api.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
+#include "pages/settlement/widgets/pay_dialog_parts.h"
+#include "pages/settlement/widgets/pay_res_widget.h"
+#include "pages/settlement/widgets/qrcode_pay_dialog.h"
+#include "pages/settlement/widgets/scan_pay_dialog.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "utils/cash_box/cash_box.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcDeskDeposit, "kelo.desk.deposit")
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kDepositWidth = 780;
+constexpr int kDepositHeight = 438;
+constexpr int kDepositLeftWidth = 380;
+constexpr int kDepositTile = 88;
+
+void depositLoading(bool on) {
+    Navigator* nav = Global::navigator();
+    if (!nav) return;
+    if (on) nav->showLoading(t().deposit.common.pleaseWait);
+    else nav->hideLoading();
+}
+
+}  // namespace
+
+DeskDepositPayPoller::DeskDepositPayPoller(TimerSource& clock, Query query, QObject* parent)
+    : QObject(parent), clock_(clock), query_(std::move(query)) {
+    if (!query_) query_ = [](const DeskDepositPaymentQueryReq& r) { return DeskConsoleApi().deskDepositPaymentQuery(r); };
+}
+
+void DeskDepositPayPoller::start(qint64 orderId, bool isQuery, std::function<void(const PayResult&)> done) {
+    stop();
+    ++run_;
+    unfinished_ = 0;
+    failures_ = 0;
+    req_ = {.orderId = orderId, .isQuery = isQuery};
+    done_ = std::move(done);
+    timer_ = clock_.repeat(kPeriodMs, this, [this] { tick(); });
+}
+
+void DeskDepositPayPoller::stop() {
+    if (timer_) clock_.cancel(timer_);
+    timer_ = 0;
+}
+
+void DeskDepositPayPoller::tick() {
+    const quint64 run = run_;
+    // A tick does not wait for the one before: answers may overlap.
+    query_(req_).then(this, [this, run](const Result<BaseApiModelEx<DeskDepositPaymentQueryResp>>& r) {
+        if (run != run_ || !timer_) return;
+        if (!r) {
+            // An answer that never came or could not be read: tried again
+            // until the tenth, then the polling ends without a word.
+            if (++failures_ < kMaxFailures) return;
+            stop();
+            unfinished_ = 0;
+            qCWarning(lcDeskDeposit) << t().deposit.settlement.payStatusPollingError << r.error().message;
+            return;
+        }
+        if (r->code != 0) {
+            stop();
+            if (!r->msg.isEmpty()) KeloNavigator::showToast(nullptr, r->msg);
+            if (done_) done_({PayStatus::failed, r->msg});
+            return;
+        }
+        if (r->data && r->data->payFinish.value_or(false)) {
+            stop();
+            if (done_) done_({PayStatus::succeed, std::nullopt});
+            emit succeeded();
+            return;
+        }
+        if (++unfinished_ > kMaxUnfinished) {
+            stop();
+            const QString text = t().deposit.settlement.checkPayTimeout;
+            KeloNavigator::showToast(nullptr, text);
+            unfinished_ = 0;
+            if (done_) done_({PayStatus::failed, text});
+        }
+    });
+}
+
+DeskDepositSettlementDialog::DeskDepositSettlementDialog(const DeskDepositArgs& args, TimerSource* clock, QWidget* parent)
+    : KeloDialogLayout(kDepositWidth, kDepositHeight, nullptr, parent), args_(args),
+      clock_(clock ? *clock : QtTimerSource::shared()) {
+    setObjectName(u"deskDepositSettlementDialog"_s);
+    setPadding({});
+    poller_ = new DeskDepositPayPoller(clock_, {}, this);
+    connect(poller_, &DeskDepositPayPoller::succeeded, this, &DeskDepositSettlementDialog::completeOnlineSuccess);
+    const auto& tr = t();
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new KeloDialogHeader({.title = tr.deposit.common.depositSettlement, .hideClose = true,
+                                         .textAlign = Qt::AlignHCenter},
+                                        body);
+    auto* back = new KeloTapArea(header);
+    back->setObjectName(u"depositBack"_s);
+    auto* backRow = new QHBoxLayout(back);
+    backRow->setContentsMargins(0, 0, 0, 0);
+    backRow->setSpacing(4);
+    auto* chevron = new KeloIconView(KeloIcon::chevronLeft, 16, KeloColor::text, back);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    backRow->addWidget(chevron);
+    QLabel* backText = keloLabel(tr.deposit.common.back, 14, 400, KeloColor::text, back);
+    backText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    backRow->addWidget(backText);
+    back->move(16, 18);
+    back->resize(back->sizeHint().expandedTo({80, 28}));
+    connect(back, &KeloTapArea::tapped, this, [this] { KeloNavigator::pop(this); });
+    column->addWidget(header);
+
+    auto* panels = new QHBoxLayout;
+    panels->setContentsMargins(20, 0, 20, 20);
+    panels->setSpacing(20);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(14);
+    auto addRow = [&](const QString& label, QWidget* value) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(keloLabel(label, 14, 400, KeloColor::secondaryText, body));
+        row->addStretch(1);
+        row->addWidget(value);
+        left->addLayout(row);
+    };
+    QLabel* amount = keloLabel(CurrencyFormat::formatByRef(nullptr, args_.amount), 24, 700, KeloColor::danger, body);
+    amount->setObjectName(u"depositAmount"_s);
+    rowValues_ << amount;
+    addRow(tr.deposit.fields.depositAmount, amount);
+    QLabel* contact = keloLabel(args_.contact + u"   "_s + (args_.sex == 1 ? tr.deposit.common.female : tr.deposit.common.male),
+                                14, 600, KeloColor::text, body);
+    rowValues_ << contact;
+    addRow(tr.deposit.fields.contact, contact);
+    QLabel* mobile = keloLabel(args_.mobile, 14, 600, KeloColor::text, body);
+    rowValues_ << mobile;
+    addRow(tr.deposit.fields.mobile, mobile);
+    auto* remark = new KeloElidedLabel(args_.remark.isEmpty() ? tr.deposit.common.noRemark : args_.remark,
+                                       KeloTheme::font(14, args_.remark.isEmpty() ? 400 : 600),
+                                       args_.remark.isEmpty() ? KeloColor::placeholder : KeloColor::text, body);
+    remark->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    remark->setFixedWidth(200);
+    addRow(tr.deposit.fields.depositRemark, remark);
+    printSwitch_ = new KeloSwitch({.value = true}, body);
+    printSwitch_->setObjectName(u"depositPrint"_s);
+    connect(printSwitch_, &KeloSwitch::changed, this, [this](bool v) { setPrintChoice(v); });
+    addRow(tr.deposit.fields.printDepositTicket, printSwitch_);
+    left->addStretch(1);
+    auto* leftBox = new QWidget(body);
+    leftBox->setFixedWidth(kDepositLeftWidth - 20);
+    leftBox->setLayout(left);
+    panels->addWidget(leftBox);
+    tileBox_ = new QWidget(body);
+    tileBox_->setObjectName(u"depositTiles"_s);
+    tileFlow_ = new KeloFlowLayout(tileBox_, 12, 12);
+    tileFlow_->setContentsMargins(0, 0, 0, 0);
+    panels->addWidget(tileBox_, 1);
+    column->addLayout(panels, 1);
+    setChild(body);
+    buildTiles();
+}
+
+void DeskDepositSettlementDialog::setWays(const DeskDepositWays& ways) {
+    ways_ = ways;
+    buildTiles();
+}
+
+void DeskDepositSettlementDialog::buildTiles() {
+    for (auto& [key, tile] : tiles_) {
+        tileFlow_->removeWidget(tile);
+        tile->deleteLater();
+    }
+    tiles_.clear();
+    const auto& tr = t();
+    auto add = [&](const QString& key, std::optional<KeloGlyph> icon, const QString& label, std::function<void()> onTap) {
+        auto* iconView = icon ? static_cast<QWidget*>(new KeloIconView(*icon, 28, KeloColor::accent))
+                              : static_cast<QWidget*>(keloLabel(label.left(2), 16, 600, KeloColor::accent, nullptr));
+        QLabel* caption = keloLabel(label, 12, 400, KeloColor::text, nullptr);
+        caption->setAlignment(Qt::AlignHCenter);
+        auto* tile = new KeloIconButton(kDepositTile, kDepositTile, KeloColor::accentLight, iconView, caption, tileBox_);
+        tile->setObjectName(u"depositTile:"_s + key);
+        connect(tile, &KeloTapArea::tapped, this, std::move(onTap));
+        tileFlow_->addWidget(tile);
+        tiles_ << qMakePair(key, static_cast<KeloTapArea*>(tile));
+    };
+    if (ways_.paymentWay.contains(1)) add(u"cash"_s, KeloIcon::payBalance, tr.deposit.common.cashPay, [this] { cashPaymentPay(); });
+    if (ways_.paymentWay.contains(3) && ways_.scanEnabled)
+        add(u"scan"_s, KeloIcon::scanPay, tr.deposit.common.scanPay, [this] { thirdPaymentPay(u"wechatScanned"_s); });
+    if (ways_.paymentWay.contains(2) && ways_.qrEnabled)
+        add(u"qr"_s, KeloIcon::payQr, tr.deposit.common.showQrPay, [this] { thirdPaymentPay(u"wechatPrimaryScan"_s); });
+    for (const CustomPayment& p : std::as_const(ways_.customPayments))
+        add(u"custom:"_s + QString::number(p.payType), std::nullopt, p.name, [this, p] { customPaymentPay(p); });
+}
+
+QStringList DeskDepositSettlementDialog::tileKeys() const {
+    QStringList keys;
+    for (const auto& [key, tile] : tiles_) keys << key;
+    return keys;
+}
+
+KeloTapArea* DeskDepositSettlementDialog::tile(const QString& key) const {
+    for (const auto& [k, tile] : tiles_)
+        if (k == key) return tile;
+    return nullptr;
+}
+
+void DeskDepositSettlementDialog::setPrintChoice(bool on) {
+    print_ = on;
+    printSwitch_->setValue(on);
+}
+
+QStringList DeskDepositSettlementDialog::rowTexts() const {
+    QStringList out;
+    for (QLabel* l : rowValues_) out << l->text();
+    return out;
+}
+
+Future<bool> DeskDepositSettlementDialog::refreshDeskDetail() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope || !isVisible()) return Future<bool>::ready(false);
+    return scope->read(deskDetailRepositoryProvider)->fetch();
+}
+
+Future<qint64> DeskDepositSettlementDialog::submitDepositOrder(bool cash, std::optional<qint64> customPayType) {
+    const DeskDepositSubmitReq req{.cash = cash,
+                                   .contact = args_.contact,
+                                   .contactMobile = args_.mobile,
+                                   .customPayType = customPayType,
+                                   .deskOrderId = args_.deskOrderId,
+                                   .needPrint = print_,
+                                   .price = args_.amount,
+                                   .remark = args_.remark,
+                                   .sex = args_.sex};
+    Promise<qint64> promise;
+    Future<qint64> answer = promise.future();
+    QPointer<DeskDepositSettlementDialog> self(this);
+    DeskConsoleApi().deskDepositSubmit(req).then(this, [this, promise](const auto& r) mutable {
+        if (!r) {
+            qCWarning(lcDeskDeposit) << t().deposit.settlement.submitOrderError << r.error().message;
+            return promise.resolve(0);
+        }
+        if (r->code != 0) return promise.resolve(0);
+        const qint64 id = r->data ? r->data->orderId.value_or(0) : 0;
+        refreshDeskDetail().then(this, [promise, id](bool) mutable { promise.resolve(id); });
+    });
+    return answer;
+}
+
+void DeskDepositSettlementDialog::recordedPaid(qint64 id, bool openDrawer) {
+    if (id <= 0) {
+        busy_ = false;
+        return;
+    }
+    KeloNavigator::showToast(this, t().deposit.common.paySuccess);
+    if (openDrawer) openCashBox(ProviderScope::of(this));
+    closeWith(u"success"_s);
+}
+
+void DeskDepositSettlementDialog::cashPaymentPay() {
+    showDeskDepositCashPayDialog(this, args_.amount).then(this, [this](const std::optional<double>& received) {
+        if (!received) return;
+        busy_ = true;
+        depositLoading(true);
+        submitDepositOrder(true, std::nullopt).then(this, [this](qint64 id) {
+            depositLoading(false);
+            recordedPaid(id, true);
+        });
+    });
+}
+
+void DeskDepositSettlementDialog::customPaymentPay(const CustomPayment& payment) {
+    showDeskDepositCustomPayDialog(this, payment, args_.amount).then(this, [this, payment](const std::optional<double>& paid) {
+        if (!paid) return;
+        busy_ = true;
+        depositLoading(true);
+        submitDepositOrder(false, payment.payType).then(this, [this](qint64 id) {
+            depositLoading(false);
+            if (id > 0) depositOrderId_ = id;
+            recordedPaid(id, false);
+        });
+    });
+}
+
+Future<PayResult> DeskDepositSettlementDialog::depositOrderPay(const Json::Object& request) {
+    QPointer<DeskDepositSettlementDialog> self(this);
+    return DeskConsoleApi().deskDepositPayment(request).map([self](const Result<OrderPayInterface>& r) -> PayResult {
+        if (!self) return {PayStatus::failed, std::nullopt};
+        if (!r) {
+            qCWarning(lcDeskDeposit) << t().deposit.settlement.payOrderError << r.error().message;
+            self->busy_ = false;
+            return {PayStatus::failed, t().deposit.settlement.payError};
+        }
+        if (r->code != 0) {
+            self->busy_ = false;
+            if (r->code == 400000) KeloNavigator::showToast(self, r->msg);
+            return {PayStatus::failed, r->msg};
+        }
+        const OrderPayModel data = r->data.value_or(OrderPayModel{});
+        self->lastPay_ = {data.codeUrl.value_or(QString()), data.needQuery, data.payFinish};
+        if (data.payFinish) {
+            self->completeOnlineSuccess();
+            return {PayStatus::succeed, std::nullopt};
+        }
+        self->clock_.singleShot(1000, self, [self] {
+            if (self) self->busy_ = false;
+        });
+        return {PayStatus::loading, std::nullopt};
+    });
+}
+
+void DeskDepositSettlementDialog::thirdPaymentPay(const QString& mode) {
+    if (busy_) return;
+    if (ways_.payments.isEmpty()) {
+        KeloNavigator::showToast(this, t().deposit.settlement.paymentNotConfigured);
+        return;
+    }
+    busy_ = true;
+    depositLoading(true);
+    submitDepositOrder(false, std::nullopt).then(this, [this, mode](qint64 id) {
+        depositLoading(false);
+        if (id <= 0) {
+            busy_ = false;
+            return;
+        }
+        depositOrderId_ = id;
+        const bool scan = mode == u"wechatScanned";
+        // 0: the customer scans the store's QR code; 1: the customer's code is scanned.
+        Json::Object request{{u"orderId"_s, Json(id)}, {u"payMethod"_s, Json(scan ? 1 : 0)},
+                             {u"payType"_s, Json(ways_.payments.first())}};
+        auto checker = [this, scan](const Json::Object&, PayCheckCallback cb) {
+            poller_->start(depositOrderId_, scan, [cb](const PayResult& r) {
+                if (cb) cb(r);
+            });
+        };
+        auto closed = [this](const std::optional<PayStatus>& status) {
+            payDialogOpen_ = false;
+            payDialog_.clear();
+            if (!status || (*status != PayStatus::succeed && *status != PayStatus::ended)) resetPayState();
+        };
+        if (scan) {
+            payDialogOpen_ = true;
+            ScanPayRequest scanReq{.payFn = [this](const Json::Object& p) { return depositOrderPay(p); },
+                                   .payParams = request,
+                                   .checkFn = checker,
+                                   .checkParams = {{u"orderId"_s, Json(id)}, {u"isQuery"_s, Json(true)}},
+                                   .payPrice = args_.amount,
+                                   .settlementPrice = args_.amount};
+            showScanPayDialog(this, PayDialogEnv{.timers = &clock_}, std::move(scanReq)).then(this, closed);
+            return;
+        }
+        depositOrderPay(request).then(this, [this, id, checker, closed](const PayResult& r) {
+            if (r.status != PayStatus::loading) return;
+            payDialogOpen_ = true;
+            QrPayRequest qr{.payPrice = args_.amount,
+                            .settlementPrice = args_.amount,
+                            .codeUrl = lastPay_.codeUrl,
+                            .checkFn = checker,
+                            .checkParams = {{u"orderId"_s, Json(id)}, {u"isQuery"_s, Json(false)}},
+                            .orderId = id,
+                            .payments = ways_.payments,
+                            .payType = ways_.payments.first()};
+            showQrcodePayDialog(this, PayDialogEnv{.timers = &clock_}, std::move(qr)).then(this, closed);
+        });
+    });
+}
+
+void DeskDepositSettlementDialog::completeOnlineSuccess() {
+    KeloNavigator::showToast(this, t().deposit.common.paySuccess);
+    refreshDeskDetail().then(this, [this](bool) {
+        busy_ = false;
+        closeWith(u"success"_s);
+    });
+}
+
+void DeskDepositSettlementDialog::resetPayState() {
+    poller_->stop();
+    depositOrderId_ = 0;
+    busy_ = false;
+}
+
+void DeskDepositSettlementDialog::closeWith(const QString& result) {
+    // The pay dialog of an online payment goes first, then this one.
+    while (KeloRouteStack* stack = KeloRouteStack::of(this)) {
+        QWidget* top = stack->topRoute();
+        if (!top || top == this) break;
+        KeloNavigator::pop(top, top->inherits("kelo::ScanPayDialog") || top->inherits("kelo::QrcodePayDialog")
+                                    ? QVariant::fromValue(int(PayStatus::succeed))
+                                    : QVariant(result));
+    }
+    KeloNavigator::pop(this, result);
+}
+
+void DeskDepositSettlementDialog::hideEvent(QHideEvent* event) {
+    poller_->stop();
+    KeloDialogLayout::hideEvent(event);
+}
+
+Future<QVariant> showDeskDepositSettlementDialog(const QWidget* context, const DeskDepositArgs& args) {
+    auto* dialog = new DeskDepositSettlementDialog(args);
+    ProviderScope* scope = context ? ProviderScope::of(context) : nullptr;
+    DeskDepositWays ways;
+    if (scope) {
+        const PaySettings pay = scope->read(paySettingsRpProvider)->state();
+        ways.scanEnabled = pay.isScanPayEnabled;
+        ways.qrEnabled = pay.isPaymentCodeEnabled;
+    }
+    dialog->setWays(ways);
+    QPointer<DeskDepositSettlementDialog> ref(dialog);
+    MemberDepositApi().supportPaymentMethodGet().then(dialog, [ref, ways](const auto& r) mutable {
+        if (!ref || !r || r->code != 0 || !r->data) return;
+        ways.paymentWay = r->data->paymentWay;
+        ways.payments = r->data->payments;
+        ref->setWays(ways);
+    });
+    return KeloNavigator::showDialog(context, dialog, {.barrierDismissible = true});
+}
+
+}  // namespace kelo

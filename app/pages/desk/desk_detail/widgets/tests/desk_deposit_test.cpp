@@ -1,0 +1,319 @@
+// Table deposits: the cash and custom keypad rules, the deposit form's pad,
+// typed input and checks (with the store's currency in its unit and on its
+// button), the status polling's outcomes on a manual clock (paid on the
+// third answer, timed out after the 31st unfinished one, stopped after ten
+// failed queries), the deposit order made with a cash payment (print choice,
+// detail reloaded, "success"), an online payment refused without a pay
+// type; screenshots in both languages.
+#include "api_test_support.h"
+#include "desk_widget_scene.h"
+#include "i18n/locale_settings.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
+#include "pages/desk/desk_detail/widgets/desk_deposit_settlement_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_note_input.h"
+#include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
+#include "provider/provider_scope.h"
+#include "support/layout_check.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_keypad.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/tests/widget_test_util.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace desk_deposit_test {
+
+const QString kSubmit = u"api/store/v1/deposit/submit"_s;
+const QString kPay = u"api/store/v1/deposit/pay"_s;
+const QString kDetail = u"api/store/v1/assistant/desk/desk-order"_s;
+
+TEST(DepositRules, cash_text_and_change) {
+    for (const char* kept : {"", "0", "12", "12.", "12.3", "12.34"}) EXPECT_EQ(depositCashTyped(QString::fromLatin1(kept)), QString::fromLatin1(kept));
+    for (const char* emptied : {"1.234", ".5", "abc", "1,5", "-3"}) EXPECT_EQ(depositCashTyped(QString::fromLatin1(emptied)), QString()) << emptied;
+    EXPECT_DOUBLE_EQ(depositCashChange(100, 88), 12);
+    EXPECT_DOUBLE_EQ(depositCashChange(50, 88), 0);
+    EXPECT_DOUBLE_EQ(depositCashChange(0.3, 0.1), 0.2) << "a decimal difference, not a floating one";
+}
+
+TEST(DepositRules, form_keys_typed_amounts_and_mobiles) {
+    struct Case {
+        QString text;
+        int caret;  // -1: the whole text selected
+        QString key;
+        bool decimal;
+        std::optional<QString> next;  // nothing: refused
+    } cases[] = {
+        {u"12.34"_s, 5, u"5"_s, true, std::nullopt},
+        {u"12.34"_s, 5, u"."_s, true, std::nullopt},
+        {u"12"_s, 2, u"."_s, true, u"12."_s},
+        {QString(), 0, u"."_s, true, u"0."_s},
+        {u"0"_s, 1, u"5"_s, true, u"05"_s},
+        {u"88"_s, -1, u"3"_s, true, u"3"_s},
+        {u"88"_s, -1, u"del"_s, true, u"8"_s},
+        {QString(), 0, u"del"_s, true, QString()},
+        {u"1380000000"_s, 10, u"1"_s, false, u"13800000001"_s},
+        {u"13800000001"_s, 11, u"2"_s, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const KeloTextEditingValue v{c.text, c.caret < 0 ? KeloTextSelection{0, int(c.text.size())} : KeloTextSelection::collapsed(c.caret)};
+        const auto next = depositFormKey(v, c.key, c.decimal, c.decimal ? std::nullopt : std::optional<int>(11));
+        EXPECT_EQ(next ? std::optional<QString>(next->text) : std::nullopt, c.next) << c.text.toStdString() << " + " << c.key.toStdString();
+    }
+    for (const char* ok : {"", "12", "12.3", "12.34"}) EXPECT_TRUE(depositAmountTypedOk(QString::fromLatin1(ok))) << ok;
+    for (const char* bad : {"1.234", ".5", "abc", "1..2"}) EXPECT_FALSE(depositAmountTypedOk(QString::fromLatin1(bad))) << bad;
+    for (const char* ok : {"13800000001", "12900000000"}) EXPECT_TRUE(depositMobileOk(QString::fromLatin1(ok))) << ok;
+    for (const char* bad : {"10800000001", "1380000000", "138000000012", "1380000000a", ""})
+        EXPECT_FALSE(depositMobileOk(QString::fromLatin1(bad))) << bad;
+}
+
+Json okBody(const Json& data = Json()) {
+    return Json(Json::Object{{u"code"_s, Json(0)}, {u"msg"_s, Json(u"ok"_s)}, {u"data"_s, data}});
+}
+Json finishBody(bool done) { return okBody(Json(Json::Object{{u"payFinish"_s, Json(done)}})); }
+
+TEST(DepositPoller, outcomes_on_a_manual_clock) {
+    struct Case {
+        const char* what;
+        QList<int> answers;  // 0 unfinished, 1 paid, 2 refused, 3 an unreadable answer
+        int ticks;
+        std::optional<PayStatus> outcome;  // nothing: the polling ended silently or still runs
+        bool running;
+    } cases[] = {
+        {"paid on the third answer", {0, 0, 1}, 3, PayStatus::succeed, false},
+        {"the 30th unfinished answer still waits", QList<int>(30, 0), 30, std::nullopt, true},
+        {"the 31st unfinished answer times out", QList<int>(31, 0), 31, PayStatus::failed, false},
+        {"paid on the 31st answer is paid", QList<int>(30, 0) << 1, 31, PayStatus::succeed, false},
+        {"ten failed queries stop it silently", QList<int>(10, 3), 10, std::nullopt, false},
+        {"nine failed then paid", QList<int>(9, 3) << 1, 10, PayStatus::succeed, false},
+        {"failures do not count toward the 30", QList<int>(5, 3) + QList<int>(30, 0), 35, std::nullopt, true},
+        {"a refusal ends it", {0, 2}, 2, PayStatus::failed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualTimerSource clock;
+        int asked = 0;
+        QList<DeskDepositPaymentQueryReq> seen;
+        DeskDepositPayPoller poller(clock, [&](const DeskDepositPaymentQueryReq& r) {
+            seen << r;
+            const int kind = c.answers.value(asked++, 0);
+            using R = Result<BaseApiModelEx<DeskDepositPaymentQueryResp>>;
+            R answer = kind == 3 ? R(Error{Error::Kind::Other, u"not JSON"_s})
+                     : kind == 2 ? R(BaseApiModelEx<DeskDepositPaymentQueryResp>{.code = 500, .msg = u"closed"_s})
+                                 : R(BaseApiModelEx<DeskDepositPaymentQueryResp>{.code = 0, .data = DeskDepositPaymentQueryResp{kind == 1}});
+            return Future<R>::ready(answer);
+        });
+        std::optional<PayStatus> outcome;
+        poller.start(77, true, [&](const PayResult& r) { outcome = r.status; });
+        clock.advance(2999);
+        test::spin(std::chrono::milliseconds(1));
+        EXPECT_EQ(asked, 0) << "the first query goes 3 s after the start";
+        for (int i = 0; i < c.ticks; ++i) {
+            clock.advance(3000);
+            test::spin(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(poller.running(), c.running);
+        EXPECT_EQ(asked, c.ticks);
+        ASSERT_FALSE(seen.isEmpty());
+        EXPECT_EQ(seen.first().orderId, 77);
+        EXPECT_EQ(seen.first().isQuery, true);
+        const int before = asked;
+        clock.advance(30000);
+        test::spin(std::chrono::milliseconds(1));
+        if (!c.running) {
+            EXPECT_EQ(asked, before) << "nothing asked after the end";
+        }
+    }
+}
+
+class DepositTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        CurrencyFormat::setSymbolSource([](ProviderScope*) { return u"$"_s; });
+        scene = std::make_unique<test::DeskWidgetScene>(scope);
+        nav = scene->nav.get();
+        backend.addRule({.path = u"api/store/v1/assistant/desk/getSettings"_s,
+                         .body = okBody(Json(Json::Object{{u"openDeskRemark"_s, Json(Json::Array{Json(u"生日宴"_s)})},
+                                                          {u"deskClearRemark"_s, Json(Json::Array{})},
+                                                          {u"refundGoodsRemark"_s, Json(Json::Array{})}}))});
+    }
+    void TearDown() override {
+        scene.reset();
+        CurrencyFormat::setSymbolSource({});
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        ApiTest::TearDown();
+    }
+    template <typename D>
+    D* top() {
+        test::spin(std::chrono::milliseconds(150));
+        return qobject_cast<D*>(nav->topRoute());
+    }
+    QString toast() const { return nav->overlay()->toastText(); }
+
+    ProviderScope scope;
+    std::unique_ptr<test::DeskWidgetScene> scene;
+    test::RecordingNavigator* nav = nullptr;
+};
+
+TEST_F(DepositTest, cash_shows_the_change_and_needs_the_deposit) {
+    std::optional<double> paid;
+    bool answered = false;
+    showDeskDepositCashPayDialog(scene->page, 88).then(&receiver, [&](const std::optional<double>& v) {
+        paid = v;
+        answered = true;
+    });
+    auto* d = top<DeskDepositCashPayDialog>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->controller()->text(), u"88"_s);
+    EXPECT_EQ(d->confirmButton()->text(), u"结算"_s);
+    d->controller()->setValue({u"50"_s, KeloTextSelection::collapsed(2)});
+    EXPECT_EQ(d->confirmButton()->text(), u"确定"_s);
+    test::tap(d->confirmButton());
+    EXPECT_EQ(toast(), u"现金支付金额不可小于订金金额"_s);
+    EXPECT_FALSE(answered);
+    d->controller()->setValue({u"10"_s, KeloTextSelection::collapsed(2)});
+    test::tap(d->keypad()->keyFor(u"0"_s));
+    EXPECT_EQ(d->changeText(), u"12"_s);
+    EXPECT_EQ(d->confirmButton()->text(), u"结算"_s);
+    test::tap(d->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return answered; }));
+    EXPECT_EQ(paid, 100.0);
+}
+
+TEST_F(DepositTest, a_custom_method_takes_exactly_the_deposit) {
+    const CustomPayment transfer{.id = 1, .name = u"转账"_s, .payType = 7};
+    std::optional<double> paid;
+    bool answered = false;
+    showDeskDepositCustomPayDialog(scene->page, transfer, 100).then(&receiver, [&](const std::optional<double>& v) {
+        paid = v;
+        answered = true;
+    });
+    auto* d = top<DeskDepositCustomPayDialog>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->confirmButton()->text(), u"结算"_s);
+    test::tap(d->keypad()->keyFor(u"9"_s));
+    EXPECT_DOUBLE_EQ(d->amount(), 9) << "the first key replaces the deposit";
+    EXPECT_EQ(d->confirmButton()->text(), u"确定"_s);
+    test::tap(d->confirmButton());
+    EXPECT_EQ(toast(), u"支付金额不可小于订金金额"_s);
+    for (const char* k : {"9", "9", "9"}) test::tap(d->keypad()->keyFor(QString::fromLatin1(k)));
+    EXPECT_DOUBLE_EQ(d->amount(), 100) << "capped at the deposit";
+    test::tap(d->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return answered; }));
+    EXPECT_EQ(paid, 100.0);
+}
+
+TEST_F(DepositTest, the_form_checks_and_shows_the_stores_currency) {
+    bool answered = false;
+    showOpenDeskDepositDialog(scene->page, 41).then(&receiver, [&](const QVariant&) { answered = true; });
+    auto* d = top<OpenDeskDepositDialog>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->currencyUnit(), u"$"_s) << "the store's symbol";
+    EXPECT_EQ(d->collectButton()->text(), u"收取订金"_s);
+    test::tap(d->collectButton());
+    EXPECT_EQ(toast(), u"订金金额需大于0"_s);
+    for (const char* k : {"1", "2", ".", "5"}) d->keyPressed(QString::fromLatin1(k));
+    EXPECT_EQ(d->amountCtrl()->text(), u"12.5"_s);
+    EXPECT_EQ(d->collectButton()->text(), u"收取订金 $12.5"_s) << "the store's symbol and money format";
+    test::tap(d->collectButton());
+    EXPECT_EQ(toast(), u"请填写联系电话"_s);
+    test::tap(d->mobileRow());
+    EXPECT_EQ(d->input(), u"mobile"_s);
+    ASSERT_TRUE(d->keypad()->keyFor(u"clear"_s)) << "the mobile pad has a clear key";
+    for (QChar ch : u"108000000011"_s) d->keyPressed(QString(ch));
+    EXPECT_EQ(d->mobileCtrl()->text(), u"10800000001"_s) << "the twelfth digit is ignored";
+    test::tap(d->collectButton());
+    EXPECT_EQ(toast(), u"请输入正确的手机号码"_s);
+    d->keyPressed(u"clear"_s);
+    EXPECT_EQ(d->mobileCtrl()->text(), QString());
+    test::tap(d->remarkRow());
+    EXPECT_EQ(d->input(), u"remark"_s);
+    ASSERT_TRUE(test::waitFor([&] { return d->remarkInput()->chips().size() == 1; }));
+    d->remarkInput()->setText(QString(198, u'x'));
+    test::tap(d->remarkInput()->chips()[0]);
+    EXPECT_EQ(d->remarkInput()->text().size(), 200);
+    test::tap(d->amountRow());
+    EXPECT_EQ(d->input(), u"amount"_s);
+    ASSERT_TRUE(d->keypad()->keyFor(u"."_s));
+    test::tap(d->cancelButton());
+    ASSERT_TRUE(test::waitFor([&] { return answered; }));
+}
+
+TEST_F(DepositTest, cash_makes_the_deposit_order_reloads_the_table_and_closes_with_success) {
+    backend.addRule({.path = kSubmit, .body = okBody(Json(Json::Object{{u"orderId"_s, Json(501)}}))});
+    scope.read(deskDetailRepositoryProvider)->deskId = 5;
+    std::optional<QVariant> result;
+    auto* dialog = new DeskDepositSettlementDialog({.amount = 100, .contact = u"林"_s, .sex = 1, .mobile = u"13800000001"_s,
+                                                    .remark = QString(), .deskOrderId = 41});
+    dialog->setWays({.paymentWay = {1, 2, 3}, .payments = {}, .scanEnabled = false,
+                     .customPayments = {{.id = 1, .name = u"转账"_s, .payType = 7}}});
+    KeloNavigator::showDialog(scene->page, dialog).then(&receiver, [&](const QVariant& v) { result = v; });
+    test::spin(std::chrono::milliseconds(150));
+    EXPECT_EQ(dialog->tileKeys(), (QStringList{u"cash"_s, u"qr"_s, u"custom:7"_s})) << "scan pay switched off";
+    EXPECT_EQ(dialog->rowTexts(), (QStringList{u"$100"_s, u"林   女士"_s, u"13800000001"_s}));
+    // Online without a pay type: refused, no deposit order made.
+    test::tap(dialog->tile(u"qr"_s));
+    EXPECT_EQ(toast(), u"品牌/门店支付未设置"_s);
+    EXPECT_TRUE(backend.requestsTo(kSubmit).isEmpty());
+    dialog->setPrintChoice(false);
+    test::tap(dialog->tile(u"cash"_s));
+    auto* cash = top<DeskDepositCashPayDialog>();
+    ASSERT_TRUE(cash);
+    test::tap(cash->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(result->toString(), u"success"_s);
+    const auto sent = backend.requestsTo(kSubmit);
+    ASSERT_EQ(sent.size(), 1);
+    const Json body = *sent.last().bodyJson();
+    EXPECT_EQ(body[u"cash"].toBool(), true);
+    EXPECT_EQ(body[u"deskOrderId"].toInt(), 41);
+    EXPECT_EQ(body[u"needPrint"].toBool(), false);
+    EXPECT_EQ(body[u"sex"].toInt(), 1);
+    EXPECT_TRUE(body[u"customPayType"].isNull());
+    EXPECT_FALSE(backend.requestsTo(kDetail).isEmpty()) << "the table's detail reloaded";
+}
+
+TEST_F(DepositTest, screenshots_in_both_languages) {
+    const QString dir = test::screenshotDir(QStringLiteral(KELO_DESK_DETAIL_SCREENSHOTS));
+    for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString tag = QLatin1StringView(suffix);
+        auto shoot = [&](const QString& name) {
+            test::spin(std::chrono::milliseconds(150));
+            EXPECT_TRUE(nav->grab().save(dir + u'/' + name + u'_' + tag + u".png"));
+            test::expectLayoutClean(nav, name + u'_' + tag);
+        };
+        showOpenDeskDepositDialog(scene->page, 41);
+        auto* form = top<OpenDeskDepositDialog>();
+        ASSERT_TRUE(form);
+        for (const char* k : {"8", "8"}) form->keyPressed(QString::fromLatin1(k));
+        form->contactCtrl()->setText(u"林"_s);
+        shoot(u"deposit_form"_s);
+        test::tap(form->remarkRow());
+        ASSERT_TRUE(test::waitFor([&] { return form->remarkInput()->chips().size() == 1; }));
+        shoot(u"deposit_form_remark"_s);
+        auto* pay = new DeskDepositSettlementDialog({.amount = 88, .contact = u"林"_s, .sex = 1, .mobile = u"13800000001"_s,
+                                                     .remark = u"生日宴"_s, .deskOrderId = 41});
+        pay->setWays({.paymentWay = {1, 2, 3}, .payments = {1}, .customPayments = {{.id = 1, .name = u"转账"_s, .payType = 7}}});
+        KeloNavigator::showDialog(scene->page, pay);
+        shoot(u"deposit_pay"_s);
+        test::tap(pay->tile(u"cash"_s));
+        ASSERT_TRUE(top<DeskDepositCashPayDialog>());
+        shoot(u"deposit_cash"_s);
+        KeloNavigator::pop(nav->topRoute());
+        test::spin(std::chrono::milliseconds(150));
+        test::tap(pay->tile(u"custom:7"_s));
+        ASSERT_TRUE(top<DeskDepositCustomPayDialog>());
+        shoot(u"deposit_custom"_s);
+        while (nav->dialogCount() > 0) nav->pop();
+        test::flushDeletes();
+    }
+}
+
+}  // namespace desk_deposit_test
