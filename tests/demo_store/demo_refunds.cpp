@@ -115,7 +115,9 @@ Split composeRefund(DemoStore& store, const Json& order, const Json& body) {
     const qint64 mode = partial ? intOf(body, u"partRefundType") : -1;
     // The lines asked, the last entry of a line winning; unknown lines are ignored.
     QHash<qint64, qint64> asked;
-    for (const Json& e : body[u"refundData"].toArray())
+    // A partial refund's calc names its lines under "partRefundGoods", its submission under "refundData".
+    const Json& lines = partial && !body.find(u"refundData") ? body[u"partRefundGoods"] : body[u"refundData"];
+    for (const Json& e : lines.toArray())
         asked.insert(intOf(e, u"orderGoodsId"), partial ? -1 : intOf(e, u"refundTotal"));
     bool everything = !goods.empty();
     for (size_t i = 0; i < goods.size(); ++i) {
@@ -139,11 +141,16 @@ Split composeRefund(DemoStore& store, const Json& order, const Json& body) {
     double leftTotal = 0;
     for (const Left& t : s.tenders) leftTotal = Decimal::add(leftTotal, t.left, 2);
     if (mode == 0) {
-        // A free amount: what the cashier spread over the tenders, up to what is left.
+        // A free amount: what the cashier spread over the tenders, up to what
+        // is left; its calc, which carries no amounts, offers all that is left.
         double typed = 0;
-        for (const Bucket& b : kBuckets) typed = Decimal::add(typed, std::max(0.0, body[QStringView(b.bodyKey)].toReal()), 2);
+        bool amounts = body.find(u"refundCustomPrice") != nullptr;
+        for (const Bucket& b : kBuckets) {
+            amounts = amounts || body.find(QStringView(b.bodyKey));
+            typed = Decimal::add(typed, std::max(0.0, body[QStringView(b.bodyKey)].toReal()), 2);
+        }
         typed = Decimal::add(typed, std::max(0.0, body[u"refundCustomPrice"].toReal()), 2);
-        s.price = std::min(typed, leftTotal);
+        s.price = amounts ? std::min(typed, leftTotal) : leftTotal;
     }
     s.price = std::min(s.price, leftTotal);
     // The tender the cashier edited last keeps its amount; the others fill up in order.
