@@ -2,7 +2,8 @@
 // by member code (the code a member shows from the mini-program, sent as the
 // lookup's qrToken) and by id, the keyword list of the member drawer, the
 // registration with its SMS code (the demo's code is 0123, checked as the
-// text it is), the member authorisation through a QR code that the demo
+// text it is; sending it asks for the picture captcha, whose code is always
+// 2468), the member authorisation through a QR code that the demo
 // customer agrees to on the third check (member 1002), the pay password of a
 // balance payment, the desk's member link check, and the charge the sale
 // area makes when balance or points pay.
@@ -36,6 +37,9 @@ constexpr qint64 kMemberMobileTaken = 104403;
 constexpr qint64 kMemberSmsCodeWrong = 104405;
 // The SMS code the demo "sends" to every mobile: a leading zero on purpose.
 const QString kDemoSmsCode = QStringLiteral("0123");
+// The code drawn in every captcha picture the demo hands out.
+const QString kDemoCaptchaCode = QStringLiteral("2468");
+constexpr qint64 kCaptchaWrong = 100101;
 // The demo customer agrees on this check of an authorisation.
 constexpr qint64 kAuthAgreedOnCheck = 3;
 const QString kAuthMobile = QStringLiteral("13800000002");
@@ -139,10 +143,28 @@ public:
     }
 
     // The code goes out for a mobile: a registration of that mobile must carry it.
+    // A captcha picture with its own id; the id is good for one SMS code.
+    fixture::FixtureReply captcha(const fixture::RecordedRequest&) {
+        const QString id = u"demo-captcha-"_s + QString::number(store_.nextId(u"captcha", 1));
+        Json& area = store_.area(u"members");
+        if (!area.find(u"captchas")) area.set(u"captchas"_s, Json::object({}));
+        area.find(u"captchas")->set(id, kDemoCaptchaCode);
+        store_.changed();
+        const QString picture = u"data:image/png;base64,"_s + captchaPicture(kDemoCaptchaCode);
+        return DemoStore::ok(Json::object({{u"captchaId"_s, id}, {u"imageData"_s, picture}}));
+    }
+
     fixture::FixtureReply sendSmsCode(const fixture::RecordedRequest& r) {
-        const QString mobile = DemoStore::body(r)[u"mobile"].toString().trimmed();
+        const Json body = DemoStore::body(r);
+        const QString mobile = body[u"mobile"].toString().trimmed();
         if (mobile.isEmpty()) return DemoStore::refuse(400, u"请输入手机号"_s);
         Json& area = store_.area(u"members");
+        Json* captchas = area.find(u"captchas");
+        const QString captchaId = body[u"captchaId"].toString();
+        const Json* drawn = captchas ? captchas->find(captchaId) : nullptr;
+        if (!drawn || drawn->toString() != body[u"captchaCode"].toString())
+            return DemoStore::refuse(kCaptchaWrong, u"图形验证码错误"_s);
+        captchas->remove(captchaId);
         if (!area.find(u"smsCodes")) area.set(u"smsCodes"_s, Json::object({}));
         area.find(u"smsCodes")->set(mobile, kDemoSmsCode);
         store_.changed();
@@ -225,6 +247,39 @@ public:
         return QString::fromLatin1(png.toBase64());
     }
 
+    // The digits as seven-segment figures, dark grey on light grey, without
+    // any font (the store may run without a screen).
+    static QString captchaPicture(const QString& digits) {
+        // Segments a..g of each digit: top, upper right, lower right, bottom,
+        // lower left, upper left, middle.
+        static constexpr unsigned char kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+        QImage image(136, 60, QImage::Format_RGB32);
+        image.fill(qRgb(0xEE, 0xEE, 0xEE));
+        const auto fill = [&image](int x, int y, int w, int h) {
+            for (int dy = 0; dy < h; ++dy)
+                for (int dx = 0; dx < w; ++dx) image.setPixel(x + dx, y + dy, qRgb(0x33, 0x33, 0x55));
+        };
+        constexpr int kW = 20, kH = 40, kT = 4, kTop = 10;
+        for (int i = 0; i < digits.size(); ++i) {
+            const int d = digits[i].digitValue();
+            if (d < 0) continue;
+            const int x = 12 + i * 30;
+            const unsigned char on = kSegments[d];
+            if (on & 0x01) fill(x, kTop, kW, kT);
+            if (on & 0x02) fill(x + kW - kT, kTop, kT, kH / 2);
+            if (on & 0x04) fill(x + kW - kT, kTop + kH / 2, kT, kH / 2);
+            if (on & 0x08) fill(x, kTop + kH - kT, kW, kT);
+            if (on & 0x10) fill(x, kTop + kH / 2, kT, kH / 2);
+            if (on & 0x20) fill(x, kTop, kT, kH / 2);
+            if (on & 0x40) fill(x, kTop + kH / 2 - kT / 2, kW, kT);
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return QString::fromLatin1(png.toBase64());
+    }
+
     fixture::FixtureReply verifyPayPassword(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
         Json* m = byId(body[u"memberId"].toInt());
@@ -269,6 +324,7 @@ void installMemberRules(DemoStore& store) {
     store.on("GET", base + u"assistantMember", [members](const auto& r) { return members->search(r); });
     store.on("GET", base + u"assistantMemberList", [members](const auto& r) { return members->keywordList(r); });
     store.on("POST", base + u"assistantMemberAdd", [members](const auto& r) { return members->add(r); });
+    store.on("GET", u"api/user/v1/get-captcha"_s, [members](const auto& r) { return members->captcha(r); });
     store.on("POST", u"api/member/v1/member/brandMemberRegisterVerifyCodeSend"_s,
              [members](const auto& r) { return members->sendSmsCode(r); });
     store.on("POST", base + u"assistantMemberAuthQrcode", [members](const auto& r) { return members->authQrcode(r); });

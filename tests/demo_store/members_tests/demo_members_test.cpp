@@ -28,6 +28,16 @@ public:
         return {r->code, r->data.value_or(MemberSearchModel{})};
     }
     MemberSearchModel member(qint64 id) { return lookup({.memberId = id}).second; }
+    // A fresh captcha's id and picture data.
+    std::pair<QString, QString> captcha() {
+        auto r = await(KeloHttpManager::instance().request(u"api/user/v1/get-captcha"_s, KeloHttpMethod::get, Json(), {}, false));
+        EXPECT_TRUE(r && (*r)[u"code"].toInt() == 0);
+        if (!r) return {};
+        return {(*r)[u"data"][u"captchaId"].toString(), (*r)[u"data"][u"imageData"].toString()};
+    }
+    std::optional<qint64> sendCode(const QString& mobile) {
+        return codeOf(CustomerApi().memberRegisterVerifyCodeSend(mobile, captcha().first, u"2468"_s));
+    }
 };
 
 }  // namespace
@@ -179,7 +189,7 @@ TEST_F(DemoMembersTest, a_registered_member_is_found_and_a_mobile_registers_once
 }
 
 TEST_F(DemoMembersTest, a_code_sent_for_a_mobile_must_come_back_as_the_same_text) {
-    ASSERT_EQ(codeOf(CustomerApi().memberRegisterVerifyCodeSend(u"13700000011"_s, u"c-1"_s, u"abcd"_s)), 0);
+    ASSERT_EQ(sendCode(u"13700000011"_s), 0);
     const struct {
         const char* what;
         QString code;
@@ -195,7 +205,7 @@ TEST_F(DemoMembersTest, a_code_sent_for_a_mobile_must_come_back_as_the_same_text
         EXPECT_EQ(codeOf(CustomerApi().memberAdd(req)), c.answer) << c.what;
     }
     // A code as a JSON number is refused too: the back-end reads it as text.
-    ASSERT_EQ(codeOf(CustomerApi().memberRegisterVerifyCodeSend(u"13700000012"_s, u"c-1"_s, u"abcd"_s)), 0);
+    ASSERT_EQ(sendCode(u"13700000012"_s), 0);
     Json numeric = AssistantMemberAddReq{.mobile = u"13700000012"_s, .code = u"0123"_s}.toJson();
     numeric.set(u"code"_s, qint64(123));
     auto raw = await(KeloHttpManager::instance().request(u"api/store/v1/assistant/member/assistantMemberAdd"_s,
@@ -203,6 +213,28 @@ TEST_F(DemoMembersTest, a_code_sent_for_a_mobile_must_come_back_as_the_same_text
     ASSERT_TRUE(raw);
     EXPECT_NE((*raw)[u"code"].toInt(), 0);
     EXPECT_EQ(lookup({.mobile = u"13700000011"_s}).first, 0);
+}
+
+TEST_F(DemoMembersTest, the_sms_code_is_sent_only_against_the_code_drawn_in_a_captcha_used_once) {
+    const auto [id, picture] = captcha();
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_TRUE(picture.startsWith(u"data:image/png;base64,"_s));
+    const QImage image = QImage::fromData(QByteArray::fromBase64(picture.mid(picture.indexOf(u',') + 1).toLatin1()));
+    EXPECT_EQ(image.size(), QSize(136, 60)) << "a real picture of the dialog's size";
+    EXPECT_NE(captcha().first, id) << "every picture has its own id";
+    const struct {
+        const char* what;
+        QString id;
+        QString code;
+        qint64 answer;
+    } cases[] = {
+        {"another code", id, u"1357"_s, 100101},
+        {"an unknown id", u"nobody"_s, u"2468"_s, 100101},
+        {"the drawn code", id, u"2468"_s, 0},
+        {"the same captcha again", id, u"2468"_s, 100101},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(codeOf(CustomerApi().memberRegisterVerifyCodeSend(u"13700000013"_s, c.id, c.code)), c.answer) << c.what;
 }
 
 TEST_F(DemoMembersTest, an_authorisation_is_agreed_on_its_third_check_with_member_1002s_mobile) {
