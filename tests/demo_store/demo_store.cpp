@@ -28,6 +28,7 @@ Result<void> DemoStore::install() {
     installOrderOperationRules(*this);
     installMemberRules(*this);
     installCustomer360Rules(*this);
+    installMemberRecordRules(*this);
     installDeskRules(*this);
     installShiftRules(*this);
     installPrinterRules(*this);

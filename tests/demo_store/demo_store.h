@@ -207,6 +207,7 @@ void installOrderRules(DemoStore& store);
 void installOrderOperationRules(DemoStore& store);
 void installMemberRules(DemoStore& store);
 void installCustomer360Rules(DemoStore& store);
+void installMemberRecordRules(DemoStore& store);
 void installDeskRules(DemoStore& store);
 void installShiftRules(DemoStore& store);
 void installPrinterRules(DemoStore& store);

@@ -1,12 +1,13 @@
 // The customer page reached from the side menu: a member found by mobile on
 // the page's pad opens the member's detail with the Customer 360 tab, a
-// service remark added there reaches the store and shows on the card, and
-// Switch Customer goes back to the search; a mobile without a member offers
-// registration instead.
+// service remark added there reaches the store and shows on the card, the
+// balance tab lists the member's balance changes, and Switch Customer goes
+// back to the search; a mobile without a member offers registration instead.
 #include "scenario_test.h"
 
 #include "pages/customer/member_info/customer_remark_dialog.h"
 #include "support/test_support.h"
+#include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_text_field.h"
 
 namespace kelo::scenario {
@@ -84,6 +85,23 @@ TEST_F(CustomerManage, a_member_found_by_mobile_gets_a_remark_on_the_customer_36
     EXPECT_EQ(body[u"remark"].toString(), u"less sugar"_s);
     if (remarkDialog()) terminal().closeDialog(u"添加备注"_s, u"取消"_s);
     terminal().screenshot(u"the_remark_on_the_card"_s);
+
+    // The balance tab lists the member's balance changes, asked for by mobile.
+    terminal().tapText(u"余额流水"_s);
+    ASSERT_TRUE(terminal().waitText(u"+100"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"-18.5"_s)) << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"备注：less sugar"_s), nullptr) << shown().toStdString();
+    const auto logs = store().sent(u"api/member/v1/balance/log"_s);
+    ASSERT_FALSE(logs.isEmpty());
+    EXPECT_EQ(logs.last().queryValue(u"memberKeyword").value_or(QString()), kMemberMobile);
+    terminal().expectNotLoading(u"on the balance tab"_s);
+    // The picture once the panels' slide is over.
+    EXPECT_TRUE(test::waitFor([] {
+        for (QWidget* top : CashierTerminal::windows())
+            if (!top->findChildren<PanelTransition*>().isEmpty()) return false;
+        return true;
+    }, kPatience));
+    terminal().screenshot(u"the_balance_tab"_s);
 
     // Switch Customer lets go of the member: the search is back, empty.
     terminal().tapText(u"切换会员"_s);
