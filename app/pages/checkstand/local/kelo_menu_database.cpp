@@ -142,6 +142,7 @@ struct KeloMenuDatabase::DetailPass {
     QList<QList<qint64>> batches;
     qsizetype next = 0;
     int running = 0;
+    bool nextQueued = false;  // a send is waiting for the next turn
     bool finished = false;
     Promise<bool> done;
 };
@@ -173,13 +174,21 @@ void KeloMenuDatabase::sendDetailBatches(const std::shared_ptr<DetailPass>& pass
     // A few batches at a time, the next as one answers: a 50,000-goods menu
     // is a thousand batches, and sending them in one go held the UI thread
     // for the whole send and left the last ones queued behind the others
-    // while their time-outs ran.
-    while (pass->running < kDetailBatchesInFlight && pass->next < pass->batches.size()) {
+    // while their time-outs ran. One is sent per turn of the event loop:
+    // the first two dozen, sent together as the list came in, held the
+    // screen's first paint for tens of milliseconds.
+    auto room = [pass] { return pass->running < kDetailBatchesInFlight && pass->next < pass->batches.size(); };
+    if (room()) {
         ++pass->running;
         fetchDetailBatch(pass->batches[pass->next++], pass->channel, false, pass->load).then(this, [this, pass](bool) {
             --pass->running;
             sendDetailBatches(pass);
         });
+        if (room() && !std::exchange(pass->nextQueued, true))
+            QMetaObject::invokeMethod(this, [this, pass] {
+                pass->nextQueued = false;
+                sendDetailBatches(pass);
+            }, Qt::QueuedConnection);
     }
     if (pass->running > 0 || pass->next < pass->batches.size() || pass->finished) return;
     pass->finished = true;
