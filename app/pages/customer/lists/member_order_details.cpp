@@ -41,50 +41,22 @@ ArgbColor memberCardFontColor(const QString& text) {
     return memberCardRgbaColor(text);
 }
 
-Future<bool> GiftCardOrderDetailRp::fetch(qint64 id, bool updateLs) {
+template <typename Model, typename List>
+void MemberCardKindDetailRp<Model, List>::setList(List* list) {
+    list_ = list;
+}
+
+template <typename Model, typename List>
+Future<bool> MemberCardKindDetailRp<Model, List>::fetch(qint64 id, bool updateLs) {
     if (loading_) return Future<bool>::ready(false);
     loading_ = true;
     orderId_ = id;
     Promise<bool> done;
-    auto finish = [this, done, updateLs](const BaseApiModelEx<GiftCardOrderDetailModel>* reply) {
-        const bool ok = reply && reply->code == 0;
-        if (ok) detail_ = reply->data;
-        loading_ = false;
-        bump();
-        if (updateLs && list_) list_->orderUpdate(orderId_, detail_ ? detail_->state : 0);
-        done.resolve(ok);
-    };
-    if (!api_) {
-        finish(nullptr);
-        return done.future();
-    }
-    api_->giftCardOrderDetailGet(id).then(this, [this, finish](const auto& r) { finish(r && api_ ? &*r : nullptr); });
-    return done.future();
-}
-
-void GiftCardOrderDetailRp::clear() {
-    orderId_ = 0;
-    detail_.reset();
-    bump();
-}
-
-void GiftCardOrderDetailRp::orderOperated(qint64 code) {
-    if (code != 0) return;
-    memberOrderOperatedToast();
-    (void)fetch(orderId_, true);
-}
-
-Future<bool> MemberCardOrderDetailRp::fetch(qint64 id, bool updateLs) {
-    if (loading_) return Future<bool>::ready(false);
-    loading_ = true;
-    orderId_ = id;
-    Promise<bool> done;
-    auto finish = [this, done, updateLs](const BaseApiModelEx<MemberCardOrderDetailModel>* reply) {
+    auto finish = [this, done, updateLs](const BaseApiModelEx<Model>* reply) {
         const bool ok = reply && reply->code == 0;
         if (ok) {
             detail_ = reply->data;
-            // The card's colour is the one the back-end names in its own form.
-            if (detail_) detail_->fontColor = memberCardFontColor(detail_->memberCardFontColor);
+            if (detail_) adjust(*detail_);
         }
         loading_ = false;
         bump();
@@ -95,21 +67,26 @@ Future<bool> MemberCardOrderDetailRp::fetch(qint64 id, bool updateLs) {
         finish(nullptr);
         return done.future();
     }
-    api_->memberCardOrderDetailGet(id).then(this, [this, finish](const auto& r) { finish(r && api_ ? &*r : nullptr); });
+    get(*api_, id).then(this, [this, finish](const auto& r) { finish(r && api_ ? &*r : nullptr); });
     return done.future();
 }
 
-void MemberCardOrderDetailRp::clear() {
+template <typename Model, typename List>
+void MemberCardKindDetailRp<Model, List>::clear() {
     orderId_ = 0;
     detail_.reset();
     bump();
 }
 
-void MemberCardOrderDetailRp::orderOperated(qint64 code) {
+template <typename Model, typename List>
+void MemberCardKindDetailRp<Model, List>::orderOperated(qint64 code) {
     if (code != 0) return;
     memberOrderOperatedToast();
     (void)fetch(orderId_, true);
 }
+
+template class MemberCardKindDetailRp<GiftCardOrderDetailModel, GiftCardOrderListRp>;
+template class MemberCardKindDetailRp<MemberCardOrderDetailModel, MemberCardOrderListRp>;
 
 Future<bool> StoredOrderDetailRp::fetch(qint64 id) {
     orderId_ = id;

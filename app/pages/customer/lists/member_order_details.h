@@ -50,36 +50,55 @@ protected:
     bool loading_ = false;
 };
 
-class GiftCardOrderDetailRp : public MemberOrderDetailBase {
+// A gift-card or member-card detail holder: `Model` read by `get`, patched
+// by `adjust` before it is held, its row in a `List`.
+template <typename Model, typename List>
+class MemberCardKindDetailRp : public MemberOrderDetailBase {
 
 public:
     using MemberOrderDetailBase::MemberOrderDetailBase;
-    const std::optional<GiftCardOrderDetailModel>& detail() const { return detail_; }
-    void setList(GiftCardOrderListRp* list) { list_ = list; }
+    const std::optional<Model>& detail() const { return detail_; }
+    void setList(List* list);
     Future<bool> fetch(qint64 id, bool updateLs = false);
     void clear();
     // After an operation on the shown order: on code 0 "Done" and the order
     // read again, its row patched.
     void orderOperated(qint64 code);
 
+protected:
+    virtual Future<Result<BaseApiModelEx<Model>>> get(CustomerApi& api, qint64 id) const = 0;
+    virtual void adjust(Model&) const {}
+
 private:
-    std::optional<GiftCardOrderDetailModel> detail_;
-    QPointer<GiftCardOrderListRp> list_;
+    std::optional<Model> detail_;
+    QPointer<List> list_;
 };
 
-class MemberCardOrderDetailRp : public MemberOrderDetailBase {
+class GiftCardOrderDetailRp final : public MemberCardKindDetailRp<GiftCardOrderDetailModel, GiftCardOrderListRp> {
 
 public:
-    using MemberOrderDetailBase::MemberOrderDetailBase;
-    const std::optional<MemberCardOrderDetailModel>& detail() const { return detail_; }
-    void setList(MemberCardOrderListRp* list) { list_ = list; }
-    Future<bool> fetch(qint64 id, bool updateLs = false);
-    void clear();
-    void orderOperated(qint64 code);
+    using MemberCardKindDetailRp::MemberCardKindDetailRp;
 
-private:
-    std::optional<MemberCardOrderDetailModel> detail_;
-    QPointer<MemberCardOrderListRp> list_;
+protected:
+    Future<Result<BaseApiModelEx<GiftCardOrderDetailModel>>> get(CustomerApi& api, qint64 id) const override {
+        return api.giftCardOrderDetailGet(id);
+    }
+};
+
+class MemberCardOrderDetailRp final
+    : public MemberCardKindDetailRp<MemberCardOrderDetailModel, MemberCardOrderListRp> {
+
+public:
+    using MemberCardKindDetailRp::MemberCardKindDetailRp;
+
+protected:
+    Future<Result<BaseApiModelEx<MemberCardOrderDetailModel>>> get(CustomerApi& api, qint64 id) const override {
+        return api.memberCardOrderDetailGet(id);
+    }
+    // The card's colour is the one the back-end names in its own form.
+    void adjust(MemberCardOrderDetailModel& detail) const override {
+        detail.fontColor = memberCardFontColor(detail.memberCardFontColor);
+    }
 };
 
 class StoredOrderDetailRp : public StateNotifier<std::optional<BalanceOrderDetailResp>> {

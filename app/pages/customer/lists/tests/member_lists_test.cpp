@@ -243,9 +243,11 @@ TEST_F(MemberListsTest, a_first_order_page_shows_its_first_detail_or_clears_it_w
     answerPages("api/application/v1/memberCard/orderList", [&, g = listsGolden("MemberCardOrderListModel")](int page) {
         return listsPage(g, cardRows, 1, page * 10);
     });
+    Json cardDetail = listsGolden("MemberCardOrderDetailModel");
+    cardDetail.set(u"memberCardFontColor"_s, u"#445566"_s);
+    cardDetail.set(u"fontColor"_s, u"00000000"_s);
     backend.addRule({.method = "GET", .path = u"api/application/v1/memberCard/orderDetail"_s,
-                     .body = Json::object({{"code", 0}, {"msg", "ok"},
-                                           {"data", listsGolden("MemberCardOrderDetailModel")}})});
+                     .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", cardDetail}})});
 
     StoredOrderDetailRp storedDetail;
     StoredOrderLists stored(listsMember(), kListsNow, &storedDetail, &receiver);
@@ -272,6 +274,7 @@ TEST_F(MemberListsTest, a_first_order_page_shows_its_first_detail_or_clears_it_w
     cards.req->reset(u""_s, /*selectFirst=*/true);
     ASSERT_TRUE(waitFor([&] { return cards.detail->detail().has_value() && !cards.detail->loading(); }));
     EXPECT_EQ(cards.detail->orderId(), 10);
+    EXPECT_EQ(cards.detail->detail()->fontColor.argb, 0xFF445566u) << "the card's colour is read from its text";
     EXPECT_TRUE(queries("memberCard/orderList").last().contains(u"memberInfo=&"_s)) << "all members";
     cardRows = 0;
     cards.req->set(u"state"_s, 1);  // the remembered select-first, an empty first page
