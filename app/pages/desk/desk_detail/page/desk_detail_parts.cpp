@@ -10,6 +10,7 @@
 #include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
 #include "pages/desk/desk_detail/page/desk_detail_actions.h"
 #include "pages/desk/desk_detail/page/desk_discount_detail_dialog.h"
+#include "pages/desk/desk_detail/page/desk_order_discount_page.h"
 #include "pages/desk/desk_detail/page/desk_order_print_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_clear_reason_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_dish_serve_dialog.h"
@@ -641,6 +642,7 @@ QWidget* deskOperatorPanel(QWidget* page) {
         auto* top = new QHBoxLayout;
         top->setSpacing(8);
         auto* discount = actionButton(u"deskDiscount"_s, op.discount, kGreen, {half, 70}, &KeloIcon::discount1);
+        onTap(discount, [](QWidget* p) { deskOpenOrderDiscount(p); });
         auto* add = actionButton(u"deskAddDish"_s, op.addDish, kGreen, {half, 70}, &KeloIcon::addDish, order.state == 3);
         onTap(add, [](QWidget* p) {
             if (orderOf(p).state >= 3) return;

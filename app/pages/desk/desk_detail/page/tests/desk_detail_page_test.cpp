@@ -8,6 +8,8 @@
 #include "i18n/locale_settings.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/models/goods_detail_model.h"
+#include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/desk_detail_hooks.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/desk_in_service.h"
@@ -15,10 +17,12 @@
 #include "pages/desk/desk_detail/page/desk_detail_actions.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/page/desk_detail_parts.h"
+#include "pages/desk/desk_detail/page/desk_order_discount_page.h"
 #include "pages/desk/desk_detail/page/desk_order_print_dialog.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "pages/desk/widgets/desk_open_time.h"
+#include "provider/global/global_notifier.h"
 #include "provider/providers.h"
 #include "support/layout_check.h"
 #include "utils/preference_store.h"
@@ -137,7 +141,7 @@ protected:
         env->money = [](double v) { return QString::number(v); };
         scope.overrideWith(deskServiceFeeEnvProvider, env);
         auto hooks = std::make_shared<DeskDetailHooks>();
-        hooks->selfStatusChangeMark = [](const QString&) {};
+        hooks->selfStatusChangeMark = [this](const QString& m) { marks << m; };
         hooks->cashierEquipmentId = [] { return u"EQ-1"_s; };
         scope.overrideWith(deskDetailHooksProvider, hooks);
         AssistantDeskItem served;
@@ -182,6 +186,7 @@ protected:
     std::shared_ptr<CheckStandNotifier> sale;
     ProviderScope scope;
     std::unique_ptr<test::RecordingNavigator> nav;
+    QStringList marks;
 };
 
 TEST_F(DeskDetailPageTest, loads_the_routes_table_and_shows_what_its_state_allows) {
@@ -385,6 +390,202 @@ TEST_F(DeskDetailPageTest, the_bags_opening_line_built_before_the_order_shows_it
     ASSERT_TRUE(await(scope.read(deskDetailRepositoryProvider)->fetch({.notClearMember = true})));
     EXPECT_EQ(line->openTimeText(), u"12-18 11:02:00"_s);
     EXPECT_EQ(line->elapsedText(), u"1小时0分钟"_s);
+}
+
+}  // namespace desk_detail_page_test
+
+namespace desk_detail_page_test {
+
+const QString kCart = u"api/store/v1/assistant/cart/get-list-post"_s;
+const QString kSave = kDesk + u"order-discount-save"_s;
+
+GoodsCartStruct cartRow(const QString& md5, qint64 goodsId, qint64 num, double unitPrice, qint64 goodsType = 0) {
+    GoodsCartStruct l;
+    l.md5 = md5;
+    l.goodsId = goodsId;
+    l.goodsName = u"Dish "_s + md5;
+    l.number = num;
+    l.unitPrice = unitPrice;
+    l.totalPrice = unitPrice * double(num);
+    l.goodsType = goodsType;
+    return l;
+}
+
+StoreCashierDiscountItem storeDiscount(qint64 id, const QString& name, QList<qint64> goodsIds) {
+    StoreCashierDiscountItem d;
+    d.id = id;
+    d.name = name;
+    d.color = u"F53F3F"_s;
+    d.discountType = 1;
+    d.discountValue = 2;
+    d.goodsIds = goodsIds;
+    d.goodsType = 2;
+    return d;
+}
+
+class DeskOrderDiscountTest : public DeskDetailPageTest {
+protected:
+    // A cart of `rows` that echoes the discounts it is sent.
+    void serveCart(QList<GoodsCartStruct> rows) {
+        GoodsDetailModel goods;
+        goods.id = 7;
+        backend.addRule({.path = u"api/store/v1/assistant/goods/get-one"_s, .body = envelope(0, goods.toJson())});
+        backend.addRule({.path = kCart, .respond = [rows](const fixture::RecordedRequest& r) {
+                             CartListModel c = CartListModel::empty();
+                             c.list = rows;
+                             c.totalPrice = 0;
+                             for (const auto& l : rows) c.totalPrice += l.totalPrice, c.count += l.number;
+                             c.preferentialAmount = 4;
+                             c.totalPrice -= 4;
+                             Json data = c.toJson();
+                             for (auto& member : data.toObject())
+                                 if (member.first == u"oldCashierDiscountJoinGoods") member.second = (*r.bodyJson())[u"cashierDiscountJoinGoods"];
+                             return fixture::FixtureReply{.body = envelope(0, data)};
+                         }});
+    }
+    DeskOrderDiscountPage* openDiscount() {
+        auto* page = new DeskOrderDiscountPage;
+        nav->pushPage(page, u"/desk/order-discount"_s, u"6"_s);
+        EXPECT_TRUE(page->isLoading());
+        EXPECT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
+        test::spin(std::chrono::milliseconds(50));
+        return page;
+    }
+    GlobalNotifier* global() { return scope.read(globalNotifierRiver); }
+};
+
+TEST(DeskOrderDiscountTiles, share_the_room_right_of_the_column_in_tiles_of_about_151) {
+    struct Case {
+        int screen;
+        double width;
+    } cases[] = {{1024, 154}, {1280, 904.0 / 6 - 8}, {1920, 1544.0 / 10 - 8}, {500, 116}};
+    for (const Case& c : cases) EXPECT_NEAR(deskDiscountTileWidth(c.screen), c.width, 1e-9) << c.screen;
+}
+
+TEST_F(DeskOrderDiscountTest, the_first_editable_row_offers_its_discounts_and_a_tap_reprices_the_cart_once) {
+    // An open item cannot take item discounts: the second row is the edited one.
+    serveCart({cartRow(u"a"_s, -100, 1, 5), cartRow(u"b"_s, 7, 2, 10), cartRow(u"c"_s, 8, 1, 6)});
+    global()->goodsDiscountList = {storeDiscount(31, u"Tea off"_s, {7}), storeDiscount(32, u"Rice off"_s, {8})};
+    DeskOrderDiscountPage* page = openDiscount();
+    ASSERT_TRUE(test::waitFor([&] { return page->editedIndex() == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return page->findChild<QWidget*>(u"deskDiscountItem:31"_s) != nullptr; }));
+    EXPECT_EQ(page->findChild<QWidget*>(u"deskDiscountItem:32"_s), nullptr) << "only the edited goods' discounts";
+    EXPECT_EQ(find(page, u"deskDiscountCount"_s)->property("text").toString(), t().desk.discount.summary.totalCount(u"4"_s));
+    backend.clearRequests();
+    test::tap(find(page, u"deskDiscountItem:31"_s));
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kCart).size() >= 1; }));
+    test::spin(std::chrono::milliseconds(100));
+    ASSERT_EQ(backend.requestsTo(kCart).size(), 1);
+    const Json sent = (*backend.requestsTo(kCart).first().bodyJson())[u"cashierDiscountJoinGoods"];
+    ASSERT_EQ(sent.toArray().size(), 1);
+    EXPECT_EQ(sent.toArray()[0][u"cashierDiscountId"].toInt(), 31);
+    EXPECT_EQ(sent.toArray()[0][u"md5"].toString(), u"b"_s);
+    EXPECT_EQ(sent.toArray()[0][u"goodsNum"].toInt(), 2) << "every unit of the row";
+    // The rows rebuilt and the first editable row is edited again.
+    EXPECT_TRUE(test::waitFor([&] { return page->editedIndex() == 1; }));
+    EXPECT_TRUE(marks.isEmpty()) << "nothing is saved before Confirm";
+    EXPECT_TRUE(backend.requestsTo(kSave).isEmpty());
+}
+
+TEST_F(DeskOrderDiscountTest, the_tabs_show_their_empty_views_and_the_custom_tiles_by_the_stores_switches) {
+    struct Case {
+        QString what;
+        QList<GoodsCartStruct> rows;
+        bool reduceOpen;
+        QString tab;
+        QStringList shown;
+        QStringList absent;
+    } cases[] = {
+        {u"no editable row"_s, {cartRow(u"a"_s, -100, 1, 5)}, true, u"single"_s, {u"deskDiscountEmpty"_s}, {u"deskDiscountCustomItem"_s}},
+        {u"a weighed row"_s, {cartRow(u"w"_s, 7, 1, 5, 2)}, true, u"single"_s, {u"deskDiscountEmpty"_s}, {u"deskDiscountCustomItem"_s}},
+        {u"reduce switch on"_s, {cartRow(u"b"_s, 7, 1, 5)}, true, u"single"_s, {u"deskDiscountCustomItem"_s}, {u"deskDiscountEmpty"_s}},
+        {u"no custom order discount"_s, {cartRow(u"b"_s, 7, 1, 5)}, false, u"whole"_s, {u"deskDiscountEmpty"_s}, {u"deskDiscountCustomWhole"_s}},
+        {u"custom amount off"_s, {cartRow(u"b"_s, 7, 1, 5)}, true, u"whole"_s, {u"deskDiscountCustomWhole"_s}, {u"deskDiscountEmpty"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        serveCart(c.rows);
+        global()->cashReduceOpen = c.reduceOpen;
+        global()->cashDiscountCustom.reduceOpen = c.reduceOpen;
+        global()->goodsDiscountList.clear();
+        global()->orderDiscountList.clear();
+        DeskOrderDiscountPage* page = openDiscount();
+        EXPECT_EQ(page->currentTab(), u"single"_s);
+        test::spin(std::chrono::milliseconds(100));
+        if (c.tab != page->currentTab()) page->selectTab(c.tab);
+        for (const QString& name : c.shown) EXPECT_NE(find(page, name), nullptr) << name.toStdString();
+        for (const QString& name : c.absent) EXPECT_EQ(find(page, name), nullptr) << name.toStdString();
+        nav->pop();
+        test::flushDeletes();
+        scope.invalidate(deskOrderCartLsRepoProvider);
+    }
+}
+
+TEST_F(DeskOrderDiscountTest, the_panels_discount_opens_the_page_on_a_fresh_cart_and_points_the_updater_back_on_closing) {
+    serveCart({cartRow(u"b"_s, 7, 2, 10)});
+    DeskDetailPage* detail = open(2);
+    DeskOrderCartLsRepo* before = scope.read(deskOrderCartLsRepoProvider);
+    test::tap(find(detail, u"deskDiscount"_s));
+    ASSERT_TRUE(test::waitFor([&] { return nav->currentRouteName() == u"/desk/order-discount"; }));
+    EXPECT_NE(scope.read(deskOrderCartLsRepoProvider), before) << "the cart was invalidated";
+    auto* page = qobject_cast<DeskOrderDiscountPage*>(nav->currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
+    DeskStatusUpdater* updater = scope.read(deskStatusUpdater);
+    EXPECT_EQ(updater->pageRoute, u"/desk/order-discount"_s);
+    test::tap(find(page, u"deskDiscountBack"_s));
+    ASSERT_TRUE(test::waitFor([&] { return nav->currentPage() == detail; }));
+    EXPECT_EQ(updater->pageRoute, u"/desk/detail"_s);
+    EXPECT_TRUE(backend.requestsTo(kSave).isEmpty()) << "back leaves without saving";
+}
+
+TEST_F(DeskOrderDiscountTest, confirm_marks_the_change_saves_and_closes_only_when_the_save_was_taken) {
+    serveCart({cartRow(u"b"_s, 7, 2, 10)});
+    for (int code : {500, 0}) {
+        SCOPED_TRACE(code);
+        backend.addRule({.path = kSave, .body = envelope(code)});
+        marks.clear();
+        DeskOrderDiscountPage* page = openDiscount();
+        test::tap(find(page, u"deskDiscountConfirm"_s));
+        ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kSave).size() == 1; }));
+        EXPECT_EQ(marks, QStringList{u"selfDiscountChange"_s});
+        if (code == 0) {
+            EXPECT_TRUE(test::waitFor([&] { return nav->currentRouteName() != u"/desk/order-discount"; }));
+        } else {
+            test::spin(std::chrono::milliseconds(200));
+            EXPECT_EQ(nav->currentPage(), page);
+            nav->pop();
+        }
+        test::flushDeletes();
+        backend.clearRequests();
+        scope.invalidate(deskOrderCartLsRepoProvider);
+    }
+}
+
+TEST_F(DeskOrderDiscountTest, screenshots_of_both_tabs) {
+    const QString shots = QStringLiteral(KELO_DESK_DETAIL_SCREENSHOTS);
+    QDir().mkpath(shots);
+    serveCart({cartRow(u"b"_s, 7, 2, 10), cartRow(u"c"_s, 8, 1, 6)});
+    global()->cashReduceOpen = true;
+    global()->cashDiscountCustom.reduceOpen = true;
+    global()->goodsDiscountList = {storeDiscount(31, u"Tea off"_s, {7})};
+    global()->orderDiscountList = {storeDiscount(41, u"Lunch"_s, {})};
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString lang = locale == AppLocale::zh ? u"zh"_s : u"en"_s;
+        DeskOrderDiscountPage* page = openDiscount();
+        ASSERT_TRUE(test::waitFor([&] { return page->findChild<QWidget*>(u"deskDiscountItem:31"_s) != nullptr; }));
+        for (const QString& tab : {u"single"_s, u"whole"_s}) {
+            page->selectTab(tab);
+            test::spin(std::chrono::milliseconds(100));
+            const QString shot = u"order_discount_"_s + tab + u'_' + lang;
+            EXPECT_TRUE(nav->grab().save(shots + u'/' + shot + u".png"));
+            test::expectLayoutClean(nav.get(), shot);
+        }
+        nav->pop();
+        test::flushDeletes();
+        scope.invalidate(deskOrderCartLsRepoProvider);
+    }
 }
 
 }  // namespace desk_detail_page_test

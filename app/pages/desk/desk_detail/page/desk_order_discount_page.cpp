@@ -1,0 +1,518 @@
+#include "pages/desk/desk_detail/page/desk_order_discount_page.h"
+
+#include "i18n/translations.h"
+#include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/menu/components/bag/order_cash_discount_name.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_dialogs.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_slider.h"
+#include "pages/desk/desk_console/state/desk_status_updater.h"
+#include "pages/desk/desk_detail/desk_detail_hooks.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/desk_in_service.h"
+#include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
+#include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
+#include "pages/desk/desk_detail/page/desk_detail_actions.h"
+#include "pages/desk/desk_detail/widgets/desk_dining_num_editor.h"
+#include "pages/desk/texts/desk_i18n.h"
+#include "pages/settlement/page/discount/single_cashier_discount_config.h"
+#include "provider/global/global_notifier.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "utils/decimal.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_tabs.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+namespace {
+
+constexpr int kColumnWidth = 360;
+constexpr int kTileHeight = 50;
+constexpr qint64 kOpenItemGoods = -100;
+constexpr qint64 kWeighedGoods = 2;
+const QString kRoute = u"/desk/order-discount"_s;
+const QString kEmptyPicture = u"assets/images/order/empty.order_detail.png"_s;
+
+QWidget* emptyView(const QString& text, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 100, 0, 0);
+    auto* none = new KeloNoData({.text = text, .image = kEmptyPicture}, box);
+    none->setObjectName(u"deskDiscountEmpty"_s);
+    column->addWidget(none, 0, Qt::AlignHCenter | Qt::AlignTop);
+    column->addStretch(1);
+    return box;
+}
+
+}  // namespace
+
+double deskDiscountTileWidth(int screenWidth) {
+    const double a = screenWidth - kColumnWidth - 24;
+    const double n = std::max(1.0, std::round((a + 8) / (8 + 151)));
+    return (a + 8) / n - 8;
+}
+
+DeskOrderDiscountPage::DeskOrderDiscountPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"deskOrderDiscountPage"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    loadingView_ = new KeloPageLoading({.text = t().desk.discount.loading}, this);
+    loadingView_->setObjectName(u"deskDiscountLoading"_s);
+    column->addWidget(loadingView_);
+}
+
+void DeskOrderDiscountPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!started_) start();
+}
+
+void DeskOrderDiscountPage::start() {
+    started_ = true;
+    scope_ = ProviderScope::of(this);
+    if (!scope_) scope_ = ProviderScope::root();
+    if (!scope_) return;
+    if (DeskStatusUpdater* updater = scope_->read(deskStatusUpdater)) updater->registerPage(this, kRoute);
+    QPointer<DeskOrderDiscountPage> self(this);
+    // A failed first load still ends the loading view.
+    scope_->read(deskOrderCartLsRepoProvider)->fetch(true).then(this, [self](const CartListModel&) {
+        if (!self) return;
+        self->loading_ = false;
+        self->rebuild();
+    });
+    connect(scope_->read(deskOrderGoodsLsForRenderProvider), &Notifier::changed, this, [this] {
+        if (!loading_) rebuild();
+    });
+    connect(scope_->read(deskOrderCartLsRepoProvider), &Notifier::changed, this, [this] {
+        if (!loading_) rebuild();
+    });
+}
+
+void DeskOrderDiscountPage::rebuild() {
+    if (!scope_) return;
+    if (DeskStatusUpdater* updater = scope_->read(deskStatusUpdater)) updater->registerPage(this, kRoute);
+    if (loadingView_) {
+        delete loadingView_;
+        loadingView_ = nullptr;
+    }
+    delete content_;
+    auto* content = new QWidget(this);
+    content_ = content;
+    content->setObjectName(u"deskDiscountContent"_s);
+    content->setAttribute(Qt::WA_StyledBackground, true);
+    content->setStyleSheet(u"#deskDiscountContent { background: white; }"_s);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(leftColumn());
+    auto* selector = new QWidget(content);
+    selector->setObjectName(u"deskDiscountSelector"_s);
+    selector_ = selector;
+    row->addWidget(selector, 1);
+    layout()->addWidget(content);
+    // After every change the first row that may take an item discount is the edited one.
+    edited_ = -1;
+    const QList<GoodsCartStruct>& rows = scope_->read(deskOrderGoodsLsForRenderProvider)->goodsLs();
+    qint64 first = -1;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (!rows[i].tiktokCouponInfo && !rows[i].meituanCouponInfo && rows[i].goodsId != kOpenItemGoods) {
+            first = i;
+            break;
+        }
+    rebuildSelector();
+    if (first >= 0) editRow(first, false);
+}
+
+QWidget* DeskOrderDiscountPage::leftColumn() {
+    ProviderScope& scope = *scope_;
+    const auto& tx = t().desk.discount;
+    auto* left = new QWidget;
+    left->setObjectName(u"deskDiscountGoods"_s);
+    left->setFixedWidth(kColumnWidth);
+    left->setAttribute(Qt::WA_StyledBackground, true);
+    left->setStyleSheet(u"#deskDiscountGoods { background: white; border-right: 1px solid #E7E7E7; }"_s);
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The table's header: back without saving, the table's name, the party size.
+    auto* header = new QWidget(left);
+    header->setFixedHeight(56);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(12, 0, 12, 0);
+    auto* back = new KeloTapArea(header);
+    back->setObjectName(u"deskDiscountBack"_s);
+    back->setMinimumSize(48, 48);
+    auto* backRow = new QHBoxLayout(back);
+    backRow->setContentsMargins(0, 0, 0, 0);
+    auto* chevron = new QLabel(KeloIcon::chevronLeft.text(), back);
+    chevron->setFont(keloIconFont(20));
+    backRow->addWidget(chevron);
+    connect(back, &KeloTapArea::tapped, this, [this] { KeloNavigator::pop(this); });
+    headerRow->addWidget(back);
+    const AssistantDeskItem desk = scope.read(deskInServiceProvider)->state();
+    auto* name = keloLabel(deskDetailFullNameText(t(), desk.name, desk.title, desk.floorName),
+                           16, 600, KeloColor::text, header);
+    name->setObjectName(u"deskDiscountDeskName"_s);
+    headerRow->addWidget(name, 1);
+    headerRow->addWidget(new DeskDiningNumEditor(DeskDiningNumEditor::kDefaultSize, {}, header));
+    column->addWidget(header);
+
+    // The rows, then the service fees chosen for the table.
+    auto* scroll = new QScrollArea(left);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget;
+    list->setObjectName(u"deskDiscountRows"_s);
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const QList<GoodsCartStruct> goods = scope.read(deskOrderGoodsLsForRenderProvider)->goodsLs();
+    QPointer<DeskOrderCartLsRepo> cart = scope.read(deskOrderCartLsRepoProvider);
+    for (qsizetype i = 0; i < goods.size(); ++i) {
+        const GoodsCartStruct line = goods[i];
+        auto* item = new CsOrderGoods(line,
+                                      {.from = u"deskDiscount"_s,
+                                       .onTap = [this, i] { editRow(i, true); },
+                                       .onCashDiscountRemove =
+                                           [cart, line] {
+                                               if (cart) cart->singleDiscountRemove(line);
+                                           },
+                                       .selectable = true,
+                                       .index = int(i)},
+                                      list);
+        item->setObjectName(u"deskDiscountRow:"_s + QString::number(i));
+        rows->addWidget(item);
+    }
+    rows->addStretch(1);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+
+    // The whole-order discount in force.
+    const CartListModel& priced = cart->state();
+    auto* wholeRow = new QWidget(left);
+    auto* wholeLine = new QHBoxLayout(wholeRow);
+    wholeLine->setContentsMargins(12, 6, 12, 6);
+    auto* chip = new OrderCashDiscountName(priced.oldCashierDiscountJoinOrder,
+                                           [cart] {
+                                               if (cart) cart->wholeDiscountDelete();
+                                           },
+                                           wholeRow);
+    chip->setObjectName(u"deskDiscountWhole"_s);
+    wholeLine->addWidget(chip);
+    wholeLine->addStretch(1);
+    column->addWidget(wholeRow);
+
+    // Totals and the Confirm bar.
+    auto* price = new QWidget(left);
+    price->setObjectName(u"deskDiscountPrice"_s);
+    auto* priceColumn = new QVBoxLayout(price);
+    priceColumn->setContentsMargins(12, 8, 12, 12);
+    priceColumn->setSpacing(8);
+    auto* summary = new QHBoxLayout;
+    const QString before = CurrencyFormat::formatByRef(&scope, Decimal::add(priced.totalPrice, priced.preferentialAmount));
+    auto* count = keloLabel(tx.summary.totalCount(QString::number(priced.count)), 13, 400, KeloColor::text, price);
+    count->setObjectName(u"deskDiscountCount"_s);
+    auto* total = keloLabel(tx.summary.totalAmount(before), 13, 400, KeloColor::text, price);
+    total->setObjectName(u"deskDiscountTotal"_s);
+    auto* saved = keloLabel(tx.summary.totalDiscount(CurrencyFormat::formatByRef(&scope, priced.preferentialAmount)), 13, 400,
+                            KeloColor::text, price);
+    saved->setObjectName(u"deskDiscountSaved"_s);
+    summary->addWidget(count);
+    summary->addStretch(1);
+    summary->addWidget(total);
+    summary->addStretch(1);
+    summary->addWidget(saved);
+    priceColumn->addLayout(summary);
+    auto* bar = new KeloTapArea(price);
+    bar->setObjectName(u"deskDiscountConfirm"_s);
+    bar->setFixedHeight(56);
+    bar->setAttribute(Qt::WA_StyledBackground, true);
+    bar->setStyleSheet(u"background: #5369F8; border-radius: 4px;"_s);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 0, 16, 0);
+    barRow->addWidget(keloLabel(tx.summary.confirm, 18, 600, Qt::white, bar));
+    barRow->addStretch(1);
+    // The symbol, a blank and the amount in larger type.
+    auto* amount = new QLabel(bar);
+    amount->setObjectName(u"deskDiscountAmount"_s);
+    amount->setTextFormat(Qt::RichText);
+    amount->setStyleSheet(u"color: white; background: transparent;"_s);
+    amount->setText(u"<span style=\"font-size:%1px; font-weight:600\">%2 </span><span style=\"font-size:%3px; font-weight:700\">%4</span>"_s
+                        .arg(KeloTheme::font(14).pixelSize())
+                        .arg(CurrencyFormat::symbolByRef(&scope).toHtmlEscaped())
+                        .arg(KeloTheme::font(22).pixelSize())
+                        .arg(Decimal::dropZero(priced.totalPrice)));
+    barRow->addWidget(amount);
+    connect(bar, &KeloTapArea::tapped, this, &DeskOrderDiscountPage::confirm);
+    priceColumn->addWidget(bar);
+    column->addWidget(price);
+    return left;
+}
+
+void DeskOrderDiscountPage::selectTab(const QString& tab) {
+    tab_ = tab;
+    rebuildSelector();
+}
+
+void DeskOrderDiscountPage::rebuildSelector() {
+    if (!selector_ || !scope_) return;
+    ProviderScope& scope = *scope_;
+    const auto& tx = t().desk.discount.selector;
+    delete selector_->layout();
+    qDeleteAll(selector_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    busy_ = false;  // a new build starts with free tiles
+    auto* column = new QVBoxLayout(selector_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* title = keloLabel(tx.drawerTitle, 18, 600, KeloColor::text, selector_);
+    title->setObjectName(u"deskDiscountTitle"_s);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFixedHeight(56);
+    title->setStyleSheet(u"border-bottom: 1px solid #E7E7E7;"_s);
+    column->addWidget(title);
+    auto* tabs = new KeloTabs({.options = {{.label = tx.singleTab, .value = u"single"_s}, {.label = tx.wholeTab, .value = u"whole"_s}},
+                               .value = tab_,
+                               .height = 56},
+                              selector_);
+    tabs->setObjectName(u"deskDiscountTabs"_s);
+    connect(tabs, &KeloTabs::changed, this, [this](const QVariant& v) {
+        const QString tab = v.toString();
+        QTimer::singleShot(0, this, [this, tab] { selectTab(tab); });
+    });
+    column->addWidget(tabs);
+
+    const double w = deskDiscountTileWidth(KeloScale::screenSize().width());
+    const QSize tile(int(std::floor(w)), kTileHeight);
+    auto* area = new QWidget(selector_);
+    tiles_ = area;
+    area->setObjectName(u"deskDiscountTiles"_s);
+    auto* flow = new KeloFlowLayout(area, 12, 12);
+    flow->setContentsMargins(12, 12, 12, 12);
+    GlobalNotifier* global = scope.read(globalNotifierRiver);
+    CheckStandNotifier* sale = scope.read(checkStandNotifierRiver);
+    int count = 0;
+    if (tab_ == u"single") {
+        if (edited_ >= 0) {
+            const bool reduceOpen = global && global->cashReduceOpen;
+            if ((editedStoreGoods_ || reduceOpen) && editedLine_.goodsType != kWeighedGoods) {
+                auto* custom = new KeloButton({.type = KeloButtonType::primary, .text = tx.customDiscount, .size = tile, .fontSize = 14}, area);
+                custom->setObjectName(u"deskDiscountCustomItem"_s);
+                connect(custom, &KeloButton::tapped, this, &DeskOrderDiscountPage::customItem);
+                flow->addWidget(custom);
+                ++count;
+            }
+            const QString symbol = CurrencyFormat::symbolByRef(&scope);
+            const QDateTime now = sale ? sale->now() : QDateTime::currentDateTime();
+            for (const StoreCashierDiscountItem& d : editedItems_) {
+                if (!d.isValidAt(now)) continue;
+                auto* b = new KeloButton({.type = KeloButtonType::primary,
+                                          .text = cashDiscountOptionName(d, symbol) + u' ' + d.name,
+                                          .size = tile,
+                                          .fontSize = 14,
+                                          .fillColor = cashDiscountColor(d.color.isEmpty() ? u"5369F8"_s : d.color)},
+                                         area);
+                b->setObjectName(u"deskDiscountItem:"_s + QString::number(d.id));
+                connect(b, &KeloButton::tapped, this, [this, d] { itemTap(d); });
+                flow->addWidget(b);
+                ++count;
+            }
+        }
+        if (count == 0) {
+            delete area;
+            tiles_ = nullptr;
+            column->addWidget(emptyView(tx.emptySingle, selector_), 1);
+            return;
+        }
+    } else {
+        const StoreCashierDiscountCustom custom = global ? global->cashDiscountCustom : StoreCashierDiscountCustom{};
+        if (custom.reduceOpen || custom.discountOpen) {
+            auto* b = new KeloButton({.type = KeloButtonType::primary, .text = tx.customDiscount, .size = tile, .fontSize = 14}, area);
+            b->setObjectName(u"deskDiscountCustomWhole"_s);
+            connect(b, &KeloButton::tapped, this, [this] { (void)customCashDiscountConfig(this, true); });
+            flow->addWidget(b);
+            ++count;
+        }
+        QPointer<DeskOrderDiscountPage> self(this);
+        // The order check, then the discount staged on the table's cart; the
+        // tile itself never applies it to the counter's cart.
+        auto check = [self](const StoreCashierDiscountItem& d) -> Future<bool> {
+            if (!self || !self->scope_) return Future<bool>::ready(false);
+            CheckStandNotifier* s = self->scope_->read(checkStandNotifierRiver);
+            QList<qint64> ids;
+            for (const GoodsCartStruct& row : self->scope_->read(deskOrderGoodsLsForRenderProvider)->goodsLs()) ids << row.goodsId;
+            if (s && s->orderDiscountVerify(d.goodsIds.value_or(QList<qint64>{}), d.goodsType.value_or(1), ids))
+                return Future<bool>::ready(false);
+            (void)orderCashDiscountConfig(self, d, true);
+            return Future<bool>::ready(false);
+        };
+        const OrderDiscountButtons buttons = orderCashDiscountBtnGet(
+            area, global ? global->orderDiscountList : QList<StoreCashierDiscountItem>{}, check,
+            {.btnHeight = kTileHeight, .btnWidth = tile.width()});
+        for (CashDiscountItem* b : buttons.buttons) {
+            b->setObjectName(u"deskDiscountOrder:"_s + b->spec().name);
+            flow->addWidget(b);
+            ++count;
+        }
+        if (count == 0) {
+            delete area;
+            tiles_ = nullptr;
+            column->addWidget(emptyView(tx.emptyWhole, selector_), 1);
+            return;
+        }
+    }
+    column->addWidget(area);
+    column->addStretch(1);
+}
+
+void DeskOrderDiscountPage::editRow(qint64 index, bool withLoading) {
+    if (!scope_) return;
+    const QList<GoodsCartStruct>& rows = scope_->read(deskOrderGoodsLsForRenderProvider)->goodsLs();
+    if (index < 0 || index >= rows.size()) return;
+    const GoodsCartStruct line = rows[index];
+    if (const QString refusal = SingleCashierDiscountConfig::editRefusal(line); !refusal.isEmpty())
+        return KeloNavigator::showToast(this, refusal);
+    CheckStandNotifier* sale = scope_->read(checkStandNotifierRiver);
+    if (!sale) return;
+    Navigator* nav = withLoading ? Global::navigator() : nullptr;
+    if (nav) nav->showLoading(t().common.pleaseWait);
+    GoodsDetailQuery query;
+    query.id = line.goodsId;
+    query.isFromDeskOrderDiscount = true;
+    QPointer<DeskOrderDiscountPage> self(this);
+    QPointer<CheckStandNotifier> saleRef(sale);
+    sale->handleGoodsDetailGet(line.cateIds.value_or(QList<qint64>{}), sale->selectedMemberInfo.id, query)
+        .then(this, [self, saleRef, index, line, withLoading](const GoodsDetailGetRes&) {
+            if (Navigator* n = Global::navigator(); n && withLoading) n->hideLoading();
+            if (!self || !saleRef || !self->scope_) return;
+            saleRef->currentEditingCartGoods = line;
+            saleRef->currentEditingCartIndex = index;
+            GlobalNotifier* global = self->scope_->read(globalNotifierRiver);
+            self->edited_ = index;
+            self->editedLine_ = line;
+            self->editedStoreGoods_ = saleRef->goodsDetail.isStoreGoods;
+            self->editedItems_ = SingleCashierDiscountConfig::matching(
+                global ? global->goodsDiscountList : QList<StoreCashierDiscountItem>{}, line.goodsId, saleRef->now());
+            for (CsOrderGoods* row : self->findChildren<CsOrderGoods*>()) row->update();
+            self->rebuildSelector();
+        });
+}
+
+void DeskOrderDiscountPage::itemTap(const StoreCashierDiscountItem& discount) {
+    if (busy_) return;
+    busy_ = true;
+    QPointer<DeskOrderDiscountPage> self(this);
+    auto build = [](const StoreCashierDiscountItem& d) {
+        AssistantCashierDiscountJoinGoods join;
+        join.md5 = QString();
+        join.goodsNum = 0;
+        join.name = d.name;
+        join.color = d.color;
+        join.cashierDiscountId = d.id;
+        join.discountType = d.discountType;
+        join.discountValue = d.discountValue;
+        join.reason = d.writeReason.value_or(QString());
+        return join;
+    };
+    const QList<QString> reasons = discount.reason.value_or(QList<QString>{});
+    if (discount.reasonOpen == 1 && !reasons.isEmpty()) {
+        openCashDiscountReasonDialog(this, reasons).then(this, [self, discount, build](const std::optional<QString>& r) {
+            if (!self) return;
+            if (!r || r->isEmpty()) {
+                self->busy_ = false;
+                return;
+            }
+            StoreCashierDiscountItem d = discount;
+            d.writeReason = *r;
+            self->applyItem(build(d), true);
+        });
+        return;
+    }
+    applyItem(build(discount), true);
+}
+
+void DeskOrderDiscountPage::applyItem(const AssistantCashierDiscountJoinGoods& join, bool guarded) {
+    QPointer<DeskOrderDiscountPage> self(this);
+    auto release = [self, guarded] {
+        if (self && guarded) self->busy_ = false;
+    };
+    const QList<GoodsCartStruct>& rows = scope_ ? scope_->read(deskOrderGoodsLsForRenderProvider)->goodsLs() : QList<GoodsCartStruct>{};
+    if (edited_ < 0 || edited_ >= rows.size()) return release();
+    DeskOrderCartLsRepo* cart = scope_->read(deskOrderCartLsRepoProvider);
+    Future<bool> applied = cart->singleDiscountChange(rows[edited_], join);
+    if (!guarded) return;
+    applied.then(this, [self, release](bool) {
+        if (!self) return;
+        QTimer::singleShot(kItemPauseMs, self.data(), release);
+    });
+}
+
+void DeskOrderDiscountPage::customItem() {
+    if (editedLine_.goodsType == kWeighedGoods)
+        return KeloNavigator::showToast(this, t().desk.discount.selector.unsupportedWeightGoods);
+    QPointer<DeskOrderDiscountPage> self(this);
+    openCashDiscountCustomDialog(this, editedLine_.unitPrice, 1).then(this, [self](const std::optional<CashDiscountCustomAnswer>& r) {
+        if (!self || !r || !self->scope_) return;
+        CheckStandNotifier* sale = self->scope_->read(checkStandNotifierRiver);
+        if (!sale) return;
+        const StoreCashierDiscountItem s = sale->goodsReduceDiscountConfGet(r->type == 1 ? u"reduce"_s : u"discount"_s, r->value);
+        AssistantCashierDiscountJoinGoods join;
+        join.md5 = QString();
+        join.goodsNum = 0;
+        join.name = t().desk.discount.selector.customDiscount;
+        join.color = u"5369F8"_s;
+        join.cashierDiscountId = 0;
+        join.discountType = s.discountType;
+        join.discountValue = s.discountValue;
+        join.reason = QString();
+        self->applyItem(join, false);
+    });
+}
+
+void DeskOrderDiscountPage::confirm() {
+    if (!scope_) return;
+    scope_->read(deskDetailHooksProvider)->mark(u"selfDiscountChange"_s);
+    QPointer<DeskOrderDiscountPage> self(this);
+    scope_->read(deskOrderCartLsRepoProvider)->discountConfirm(false).then(this, [self](bool ok) {
+        if (ok && self) KeloNavigator::pop(self);
+    });
+}
+
+void deskOpenOrderDiscount(QWidget* detailPage) {
+    ProviderScope* scope = detailPage ? ProviderScope::of(detailPage) : nullptr;
+    if (!scope) scope = ProviderScope::root();
+    if (!scope) return;
+    scope->invalidate(deskOrderCartLsRepoProvider);
+    QPointer<QWidget> page(detailPage);
+    const qint64 deskId = scope->read(deskDetailRepositoryProvider)->deskId;
+    KeloRouteStack* stack = KeloRouteStack::of(detailPage);
+    if (!stack) return;
+    stack->pushPage(new DeskOrderDiscountPage, kRoute, QString::number(deskId))
+        .then(detailPage, [page](const QVariant&) {
+            if (page) deskDetailRegister(page);
+        });
+}
+
+}  // namespace kelo

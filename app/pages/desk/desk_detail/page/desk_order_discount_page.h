@@ -1,0 +1,77 @@
+#pragma once
+// The table's discount page: the table's order as a discount cart on the
+// left (its rows, the whole-order chip, the totals before and after, the
+// Confirm bar) and the store's cashier discounts on the right, on an item tab
+// for the row being edited and an order tab. Every choice re-prices the cart
+// through the back-end; Confirm saves the discounts to the table's order
+// (marked as this terminal's own change) and closes the page, a refused save
+// keeps it open. Back leaves without saving. The page points the push updater
+// at itself ("/desk/order-discount") on every build.
+//
+//   deskOpenOrderDiscount(detailPage);   // from the operator panel's Discount
+#include "pages/checkstand/models/cashier_discount_models.h"
+#include "pages/checkstand/models/goods_cart_struct.h"
+#include "utils/future.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace kelo {
+
+class ProviderScope;
+
+// The tile width of the selector for a screen `screenWidth` wide: the room
+// right of the 360-wide column parted into tiles about 151 wide, 8 apart.
+double deskDiscountTileWidth(int screenWidth);
+
+class DeskOrderDiscountPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kItemPauseMs = 300;
+    explicit DeskOrderDiscountPage(QWidget* parent = nullptr);
+
+    bool isLoading() const { return loading_; }
+    QString currentTab() const { return tab_; }
+    // The row whose item discounts the item tab offers, -1 for none.
+    qint64 editedIndex() const { return edited_; }
+    bool itemBusy() const { return busy_; }
+
+    void selectTab(const QString& tab);
+    // Makes row `index` the edited one (the goods detail is read first).
+    void editRow(qint64 index, bool withLoading);
+    void confirm();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void start();
+    void rebuild();
+    void rebuildSelector();
+    QWidget* leftColumn();
+    void itemTap(const StoreCashierDiscountItem& discount);
+    void customItem();
+    void applyItem(const AssistantCashierDiscountJoinGoods& join, bool guarded);
+
+    bool started_ = false;
+    bool loading_ = true;
+    bool busy_ = false;
+    QString tab_ = QStringLiteral("single");
+    qint64 edited_ = -1;
+    GoodsCartStruct editedLine_;
+    bool editedStoreGoods_ = false;
+    QList<StoreCashierDiscountItem> editedItems_;
+    QPointer<ProviderScope> scope_;
+    QWidget* loadingView_ = nullptr;
+    QPointer<QWidget> content_;
+    QPointer<QWidget> selector_;
+    QPointer<QWidget> tiles_;
+};
+
+// Invalidates the discount cart, opens the page over `detailPage` and points
+// the push updater back at the detail once it closes.
+void deskOpenOrderDiscount(QWidget* detailPage);
+
+}  // namespace kelo
