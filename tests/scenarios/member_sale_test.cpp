@@ -2,8 +2,16 @@
 // mobile through the bag's member card, a goods with a member price added,
 // the balance taken on the settlement page after the member's pay password
 // typed on the keypad; and a wrong pay password refused with the store's
-// message, the sale still there to be paid another way.
+// message, the sale still there to be paid another way. A customer new to
+// the store registered from the same drawer with the SMS code the store
+// sent, taken for the sale and let go again.
 #include "scenario_test.h"
+
+#include "pages/account/graphical_code_dialog.h"
+#include "pages/customer/member_lookup/member_add_form.h"
+#include "pages/customer/member_lookup/member_drawer.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_text_field.h"
 
 #include "pages/settlement/flow/computed_order_price.h"
 #include "pages/settlement/page/settlement_checkout.h"
@@ -188,6 +196,89 @@ TEST_F(MemberSale, a_wrong_pay_password_is_refused_with_the_stores_message_and_t
     EXPECT_FALSE(submit[u"balanceDiscount"].toBool());
     EXPECT_DOUBLE_EQ(submit[u"cashPrice"].toReal(), 11.0);
     EXPECT_DOUBLE_EQ(memberBalance(), 200.0);
+}
+
+TEST_F(MemberSale, a_new_customer_registers_from_the_bag_with_the_sms_code_and_is_let_go_again) {
+    const QString mobile = u"13900000123"_s;
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"点击选择客户"_s);
+    for (QChar digit : mobile) terminal().tapKey(QString(digit));
+    terminal().tapKey(u"确定"_s);
+    ASSERT_TRUE(terminal().waitText(u"找不到该客户，是否添加客户"_s)) << shown().toStdString();
+    terminal().tapKey(u"添加客户"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().findShown<MemberAddForm>() != nullptr; }, kPatience))
+        << shown().toStdString();
+    MemberAddForm* form = terminal().findShown<MemberAddForm>();
+    // The number searched for is the new member's.
+    EXPECT_EQ(form->mobile(), mobile);
+    ASSERT_TRUE(form->mobileVerify()) << "the demo brand asks for the SMS code";
+
+    // The SMS code is sent once the captcha's code is typed.
+    terminal().tapText(u"获取验证码"_s);
+    ASSERT_TRUE(test::waitFor([&] {
+        GraphicalCodeDialog* d = terminal().findShown<GraphicalCodeDialog>();
+        return d && !d->picture().isNull();
+    }, kPatience)) << shown().toStdString();
+    GraphicalCodeDialog* captcha = terminal().findShown<GraphicalCodeDialog>();
+    terminal().screenshot(u"the_captcha"_s);
+    terminal().type(captcha->codeInput(), u"2468"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().findShown<GraphicalCodeDialog>() == nullptr; }, kPatience))
+        << shown().toStdString();
+    const auto sent = store().sent(u"api/member/v1/member/brandMemberRegisterVerifyCodeSend");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(demo::DemoStore::body(sent.first())[u"mobile"].toString(), mobile);
+    EXPECT_EQ(demo::DemoStore::body(sent.first())[u"captchaCode"].toString(), u"2468"_s);
+    // The countdown runs instead of the send button's label.
+    EXPECT_FALSE(form->sendCodeEnabled());
+
+    terminal().type(form->codeInput(), u"0123"_s);
+    // Key presses carry Latin letters only (a Chinese name comes through the input method).
+    terminal().type(form->nameInput(), u"Lily"_s);
+    ASSERT_EQ(form->code(), u"0123"_s);
+    terminal().screenshot(u"the_registration"_s);
+    terminal().tapText(u"新增"_s);
+    terminal().expectNotLoading(u"after the registration"_s);
+    // The drawer shows the new member's details; chosen, the drawer goes
+    // and the bag's card shows the member.
+    ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
+    EXPECT_EQ(terminal().findShown<MemberAddForm>(), nullptr) << shown().toStdString();
+    EXPECT_NE(terminal().findText(u"13900000123"_s), nullptr) << shown().toStdString();
+    terminal().expectNotLoading(u"on the new member's details"_s);
+    terminal().tapText(u"选择客户"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().findText(u"取消选择"_s) == nullptr; }, kPatience))
+        << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"Lily"_s)) << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"点击选择客户"_s), nullptr) << shown().toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return terminal().findShown<MemberDrawer>() == nullptr; }, kPatience))
+        << shown().toStdString();
+    terminal().expectSettled(u"with the new member chosen"_s);
+    const auto added = store().sent(u"api/store/v1/assistant/member/assistantMemberAdd");
+    ASSERT_EQ(added.size(), 1);
+    const Json body = demo::DemoStore::body(added.first());
+    EXPECT_EQ(body[u"mobile"].toString(), mobile);
+    EXPECT_EQ(body[u"name"].toString(), u"Lily"_s);
+    ASSERT_TRUE(body[u"code"].isString()) << "the code travels as the text typed";
+    EXPECT_EQ(body[u"code"].toString(), u"0123"_s);
+
+    // A goods at the member's price, then the member let go from the drawer:
+    // the card asks for a customer again and the sale stays.
+    terminal().tapGoods(u"茉莉奶绿"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"茉莉奶绿 |  | x 1"_s); }))
+        << terminal().bagLines().join(u'\n').toStdString();
+    // The bag's list shows the line at the member's price.
+    EXPECT_TRUE(terminal().waitText(u"清空"_s)) << shown().toStdString();
+    EXPECT_NE(terminal().findText(u"共减免：￥2"_s), nullptr) << shown().toStdString();
+    terminal().screenshot(u"the_new_member_on_the_bag"_s);
+    terminal().tapText(u"Lily"_s);
+    ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the member's details"_s);
+    terminal().tapText(u"取消选择"_s);
+    ASSERT_TRUE(terminal().waitText(u"点击选择客户"_s)) << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"Lily"_s), nullptr) << shown().toStdString();
+    EXPECT_EQ(terminal().bagLines(), QStringList{u"茉莉奶绿 |  | x 1"_s});
+    terminal().expectSettled(u"after the member let go"_s);
 }
 
 }  // namespace
