@@ -2,18 +2,25 @@
 // selection's steps (from the panel and from the detail), the confirmation
 // and the calls of each path; the selector's marks and its answer; an older
 // desk-list answer that lands after an area tap shows no tiles of another
-// area; screenshots in both languages.
+// area; moving dishes of an add-order (returned dishes left out, the ticked
+// units counted, the target from the selector, the move request) with the
+// parts rows of a set meal; screenshots in both languages.
 #include "api_test_support.h"
 #include "desk_widget_scene.h"
 #include "i18n/locale_settings.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/widgets/desk_dish_transform_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_selector_dialogs.h"
+#include "pages/desk/desk_detail/widgets/desk_setmeal_goods.h"
 #include "provider/provider_scope.h"
 #include "support/layout_check.h"
 #include "utils/json/model.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_table.h"
 #include "widgets/common/tests/widget_test_util.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace kelo;
@@ -266,6 +273,17 @@ TEST_F(SelectorTest, the_selector_answers_an_allowed_table_only) {
     EXPECT_EQ(answer, 6);
 }
 
+AssistantAddGoodsItem dish(qint64 id, qint64 num, qint64 state = 0, qint64 goodsType = 0) {
+    AssistantAddGoodsItem d;
+    d.id = id;
+    d.num = num;
+    d.state = state;
+    d.goodsType = goodsType;
+    d.goodsName = u"菜"_s + QString::number(id);
+    d.totalPrice = 28;
+    return d;
+}
+
 TEST_F(SelectorTest, screenshots_in_both_languages) {
     const QString dir = test::screenshotDir(QStringLiteral(KELO_DESK_DETAIL_SCREENSHOTS));
     DeskOrderDetail detail = scope.read(deskDetailRepositoryProvider)->state();
@@ -300,7 +318,138 @@ TEST_F(SelectorTest, screenshots_in_both_languages) {
         test::expectLayoutClean(nav, u"desk_selector_"_s + tag);
         KeloNavigator::pop(s);
         test::spin(std::chrono::milliseconds(200));
+        AssistantAddGoodsItem weighed = dish(3, 1, 0, 2);
+        weighed.weightValue = 1.25;
+        weighed.weightUnitText = u"斤"_s;
+        AssistantAddGoodsItem setMeal = dish(4, 1, 0, 1);
+        AssistantAddGoodsItem part = dish(41, 2);
+        part.goodsName = u"薯条"_s;
+        part.attrStruct = {{.name = u"大份"_s}};
+        part.remark = u"少盐"_s;
+        setMeal.subCartItem = QList<AssistantAddGoodsItem>{part};
+        showDeskDishTransformDialog(scene->page, {dish(1, 2), weighed, setMeal}, 70);
+        auto* moving = top<DeskDishTransformDialog>();
+        ASSERT_TRUE(moving);
+        test::spin(std::chrono::milliseconds(150));
+        EXPECT_TRUE(nav->grab().save(dir + u"/move_dishes_"_s + tag + u".png"));
+        test::expectLayoutClean(nav, u"move_dishes_"_s + tag);
+        KeloNavigator::pop(moving);
+        test::spin(std::chrono::milliseconds(200));
     }
+}
+
+TEST(DishTransform, counts_quantities_and_part_options) {
+    const QList<AssistantAddGoodsItem> dishes{dish(1, 2), dish(2, 3), dish(3, 1, 0, 2)};
+    const std::pair<QList<qint64>, qint64> counts[] = {{{}, 0}, {{1}, 2}, {{1, 2, 3}, 6}, {{3}, 1}, {{9}, 0}};
+    for (const auto& [ids, n] : counts) EXPECT_EQ(deskDishTransformCount(dishes, ids), n);
+    AssistantAddGoodsItem weighed = dish(3, 1, 0, 2);
+    weighed.weightValue = 0.5;
+    weighed.weightUnitText = u"kg"_s;
+    EXPECT_EQ(deskDishQuantityText(weighed), u"x 0.5kg"_s) << "a weighed dish shows its weight";
+    EXPECT_EQ(deskDishQuantityText(dish(1, 2)), u"x 2"_s);
+
+    AssistantAddGoodsItem part;
+    part.attrStruct = {{.name = u"Hot"_s}, {.name = u"Large"_s}};
+    part.ingredientStruct = {{.name = u"Pearl"_s, .number = 2}};
+    EXPECT_EQ(deskSetmealPartOptions(part), u"Hot/Large/Pearl x2"_s);
+    part.specName = u"中份"_s;
+    EXPECT_EQ(deskSetmealPartOptions(part), u"中份/Hot/Large/Pearl x2"_s);
+}
+
+TEST(DishTransform, set_meal_parts_rows) {
+    AssistantAddGoodsItem plain;
+    plain.goodsName = u"米饭"_s;
+    plain.num = 1;
+    plain.remark = u"   "_s;
+    AssistantAddGoodsItem noted = plain;
+    noted.goodsName = u"可乐"_s;
+    noted.remark = u"去冰"_s;
+    DeskDetailSetmealGoods parts({plain, noted}, false);
+    QStringList names, remarks;
+    for (auto* l : parts.findChildren<QLabel*>(u"setmealPartRemark"_s)) remarks << l->text();
+    EXPECT_EQ(remarks, QStringList{u"去冰"_s}) << "a blank remark shows nothing";
+    EXPECT_TRUE(parts.findChildren<QWidget*>(u"setmealPartOptions"_s).isEmpty()) << "no options, no options line";
+    QStringList countsShown;
+    for (auto* l : parts.findChildren<QLabel*>(u"setmealPartCount"_s)) countsShown << l->text();
+    EXPECT_EQ(countsShown, (QStringList{u"x 1"_s, u"x 1"_s}));
+    DeskDetailSetmealGoods none({}, false);
+    EXPECT_TRUE(none.findChildren<QLabel*>().isEmpty());
+}
+
+TEST_F(SelectorTest, moving_dishes_of_an_add_order) {
+    const QString kDishMove = u"api/store/v1/assistant/desk/orderTransferOfFood"_s;
+    backend.addRule({.path = kDishMove, .body = *Json::parse(R"({"code":0,"msg":"ok","data":null})")});
+    DeskOrderDetail detail = scope.read(deskDetailRepositoryProvider)->state();
+    detail.deskInfo.id = 2;
+    detail.deskOrderId = 200;
+    scope.read(deskDetailRepositoryProvider)->setState(detail);
+    scope.read(deskDetailRepositoryProvider)->deskId = 2;
+
+    // Every dish returned: an empty table, nothing to move.
+    bool emptyClosed = false;
+    showDeskDishTransformDialog(scene->page, {dish(1, 2, -1)}, 70).then(&receiver, [&](const QVariant&) { emptyClosed = true; });
+    auto* empty = top<DeskDishTransformDialog>();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->table()->rowCount(), 0);
+    test::tap(empty->footer()->confirmButton());
+    EXPECT_EQ(nav->overlay()->toastText(), u"请选择转菜商品"_s);
+    nav->pop();
+    ASSERT_TRUE(test::waitFor([&] { return emptyClosed; }));
+    test::flushDeletes();
+
+    AssistantAddGoodsItem weighed = dish(3, 1, 0, 2);
+    weighed.weightValue = 1.25;
+    weighed.weightUnitText = u"斤"_s;
+    AssistantAddGoodsItem setMeal = dish(4, 1, 0, 1);
+    AssistantAddGoodsItem part = dish(41, 2);
+    part.goodsName = u"薯条"_s;
+    setMeal.subCartItem = QList<AssistantAddGoodsItem>{part};
+    bool closedNow = false;
+    showDeskDishTransformDialog(scene->page, {dish(1, 2), dish(2, 3, -1), weighed, setMeal}, 70)
+        .then(&receiver, [&](const QVariant&) { closedNow = true; });
+    auto* d = top<DeskDishTransformDialog>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->table()->rowCount(), 3) << "the returned dish is not listed";
+    EXPECT_EQ(d->selectedIds(), (QList<qint64>{1, 3, 4}));
+    EXPECT_EQ(d->count(), 4) << "the weighed dish counts its num";
+    EXPECT_EQ(d->countText(), u"共转菜 4 件"_s);
+    EXPECT_EQ(d->table()->cellText(0, u"totalPrice"_s), u"28.0"_s);
+    EXPECT_EQ(d->findChildren<DeskDetailSetmealGoods*>().size(), 1) << "the set meal's parts under it";
+    d->table()->toggleAll(false);
+    EXPECT_EQ(d->count(), 0);
+    d->table()->toggleAll(true);
+    EXPECT_EQ(d->count(), 4);
+    d->table()->toggleRow(0);
+    EXPECT_EQ(d->count(), 2);
+    EXPECT_EQ(d->selectedIds(), (QList<qint64>{3, 4}));
+
+    // The selector left without a choice: nothing sent, the ticks stay.
+    test::tap(d->footer()->confirmButton());
+    auto* selector = top<DeskSelectorDialog>();
+    ASSERT_TRUE(selector);
+    test::tap(selector->footer()->cancelButton());
+    test::spin(std::chrono::milliseconds(150));
+    EXPECT_EQ(nav->topRoute(), d);
+    EXPECT_TRUE(backend.requestsTo(kDishMove).isEmpty());
+    EXPECT_EQ(d->count(), 2);
+
+    test::tap(d->footer()->confirmButton());
+    selector = top<DeskSelectorDialog>();
+    ASSERT_TRUE(selector);
+    ASSERT_TRUE(test::waitFor([&] { return selector->picker()->tiles().size() == 6; }));
+    test::tap(selector->picker()->tileOf(6));
+    test::tap(selector->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return closedNow; }));
+    const auto sent = backend.requestsTo(kDishMove);
+    ASSERT_EQ(sent.size(), 1);
+    const Json body = *sent.last().bodyJson();
+    EXPECT_EQ(body[u"deskId"].toInt(), 6);
+    EXPECT_EQ(body[u"deskOrderId"].toInt(), 200);
+    EXPECT_EQ(body[u"dishId"].toInt(), 70);
+    ASSERT_TRUE(body[u"ids"].isArray());
+    QList<qint64> ids;
+    for (const Json& v : body[u"ids"].toArray()) ids << v.toInt();
+    EXPECT_EQ(ids, (QList<qint64>{3, 4}));
 }
 
 }  // namespace desk_selector_test
