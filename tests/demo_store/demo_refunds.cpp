@@ -312,11 +312,12 @@ void recordRefund(DemoStore& store, Json& order, const Split& s, bool partial, q
         const qint64 n = partial ? 0 : s.units.value(lineId(orderId, int(i)), 0);
         if (n > 0) goods[i].set(u"refundTotal"_s, refundedUnits(goods[i]) + n);
     }
+    // The order's refund amounts, on the detail's whole shape (the detail
+    // answers an order's own block as it is).
+    const Json* kept = order.find(u"refundPriceInfo");
+    order.set(u"refundPriceInfo"_s, DemoStore::projected(kept && kept->isObject() ? *kept : Json::object(),
+                                                         DemoStore::answerTemplate(u"order_detail")[u"refundPriceInfo"]));
     Json* info = order.find(u"refundPriceInfo");
-    if (!info || !info->isObject()) {
-        order.set(u"refundPriceInfo"_s, Json::object());
-        info = order.find(u"refundPriceInfo");
-    }
     auto addTo = [info](const QString& key, double v) { info->set(key, Decimal::add((*info)[key].toReal(), v, 2)); };
     addTo(u"refundPrice"_s, s.price);
     addTo(u"refundSellPrice"_s, s.price);

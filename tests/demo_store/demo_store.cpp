@@ -32,6 +32,7 @@ Result<void> DemoStore::install() {
     installDeskRules(*this);
     installShiftRules(*this);
     installPrinterRules(*this);
+    installRefundRules(*this);
     return {};
 }
 

@@ -212,5 +212,6 @@ void installDeskRules(DemoStore& store);
 void installShiftRules(DemoStore& store);
 void installPrinterRules(DemoStore& store);
 void installAccountRules(DemoStore& store);
+void installRefundRules(DemoStore& store);
 
 }  // namespace kelo::demo
