@@ -35,6 +35,7 @@
 #include "pages/customer/state/member_holder.h"
 #include "widgets/common/kelo_tap_area.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QVariant>
 
@@ -42,7 +43,6 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
 class QVariantAnimation;
 
 namespace kelo {
