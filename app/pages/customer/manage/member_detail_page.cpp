@@ -19,6 +19,7 @@
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,6 +123,9 @@ CustomerRecordArea::CustomerRecordArea(QWidget* parent) : QWidget(parent) {
     tabRow_->setSpacing(20);
     tabRow_->addStretch(1);
     strip_->setWidget(tabsBox);
+    // The strip and its row reach their widths only once laid out.
+    strip_->viewport()->installEventFilter(this);
+    tabsBox->installEventFilter(this);
     column->addWidget(strip_);
     stack_ = new QStackedWidget(this);
     column->addWidget(stack_, 1);
@@ -143,6 +147,12 @@ void CustomerRecordArea::choose(CustomerOrderType type) {
 void CustomerRecordArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     revealShownTab();
+}
+
+bool CustomerRecordArea::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && strip_ && (watched == strip_->viewport() || watched == strip_->widget()))
+        revealShownTab();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CustomerRecordArea::revealShownTab() {

@@ -339,3 +339,26 @@ TEST_F(CustomerManageTest, screenshots_of_the_search_the_result_dialog_the_alert
         inBothLanguages(u"customer_manage_detail_"_s + name, [&] { open(CustomerManageNavigation{wang, type}); });
     }
 }
+
+// With every permission the nine tabs are wider than the strip: the tab
+// chosen, by the argument or a tap, is scrolled into sight.
+TEST_F(CustomerManageTest, the_chosen_record_tab_is_scrolled_into_sight) {
+    CustomerManageEntry* entry =
+        open(CustomerManageNavigation{pageMember(5, u"13800000005"_s, u"王小明"_s), CustomerOrderType::credits});
+    CustomerRecordArea* records = entry->page()->detail()->records();
+    auto* strip = records->findChild<QScrollArea*>(u"customerRecordTabs"_s);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_GT(strip->horizontalScrollBar()->maximum(), 0) << "the tabs fit: nothing to scroll";
+    auto inSight = [&](CustomerOrderType type) {
+        KeloTapArea* t = records->tab(type);
+        const int from = strip->horizontalScrollBar()->value();
+        return t && t->geometry().left() >= from && t->geometry().right() <= from + strip->viewport()->width();
+    };
+    const CustomerOrderType steps[] = {CustomerOrderType::credits, CustomerOrderType::customer360,
+                                       CustomerOrderType::balance, CustomerOrderType::goods};
+    for (CustomerOrderType type : steps) {
+        if (records->shown() != type) records->tab(type)->tapped();
+        EXPECT_TRUE(test::waitFor([&] { return records->shown() == type && inSight(type); }))
+            << int(type) << " at " << strip->horizontalScrollBar()->value();
+    }
+}
