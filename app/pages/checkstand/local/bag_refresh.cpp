@@ -138,18 +138,12 @@ void CheckStandNotifier::applyBagAnswer(CartListModel cart, const BagRefreshOpti
 
     // Read through a const view: the list is the menu cache's, shared, and a
     // non-const index would copy all its goods (50,000 of them in 80 ms).
-    // Only the bag's goods are looked up: a map of every goods cost a 50,000
-    // goods menu 10 ms and more at each refresh, for a bag of a few lines
-    // (none at the first).
+    // Only the bag's goods are looked up (none at the first refresh).
     const QList<GoodsListStruct>& tiles = allGoodsList;
-    QHash<qint64, qsizetype> tileAt;
-    for (const GoodsCartStruct& line : cart.list) tileAt.insert(line.goodsId, -1);
-    qsizetype missing = tileAt.size();
-    for (qsizetype i = 0; missing > 0 && i < tiles.size(); ++i)
-        if (auto it = tileAt.find(tiles[i].id); it != tileAt.end() && *it < 0) {
-            *it = i;  // the first goods of that id
-            --missing;
-        }
+    QList<qint64> bagGoods;
+    bagGoods.reserve(cart.list.size());
+    for (const GoodsCartStruct& line : cart.list) bagGoods.append(line.goodsId);
+    const QHash<qint64, qsizetype> tileAt = GoodsUtils::placesOfIds(tiles, bagGoods);
     const AssistantCashierDiscountJoinOrder orderDiscount =
         menuDatabase ? menuDatabase->cashierDiscountJoinOrder : AssistantCashierDiscountJoinOrder::none();
 

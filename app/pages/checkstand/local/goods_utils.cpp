@@ -160,6 +160,19 @@ GoodsCalcPrice GoodsUtils::priceCalculator(const GoodsDetailModel& goods, PriceK
     return out;
 }
 
+QHash<qint64, qsizetype> GoodsUtils::placesOfIds(const QList<GoodsListStruct>& list, const QList<qint64>& ids) {
+    QHash<qint64, qsizetype> at;
+    at.reserve(ids.size());
+    for (qint64 id : ids) at.insert(id, -1);
+    qsizetype missing = at.size();
+    for (qsizetype i = 0; missing > 0 && i < list.size(); ++i)
+        if (auto it = at.find(list[i].id); it != at.end() && *it < 0) {
+            *it = i;
+            --missing;
+        }
+    return at;
+}
+
 QList<GoodsListStruct> GoodsUtils::goodsListPriceCalc(QList<GoodsListStruct>& list) {
     for (qsizetype i = 0; i < list.size(); ++i) {
         const GoodsListStruct& g = std::as_const(list)[i];

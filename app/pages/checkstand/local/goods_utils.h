@@ -12,6 +12,7 @@
 #include "pages/checkstand/models/set_meal_models.h"
 #include "utils/decimal.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -87,6 +88,10 @@ public:
     // prices are already so is not touched (it stays shared). Uses nothing
     // but the list, so it may run where an answer is read.
     static QList<GoodsListStruct> goodsListPriceCalc(QList<GoodsListStruct>& list);
+    // Where in the list the first goods of each id is, -1 for an id it has
+    // not: one pass over the list that stops once all are found, mapping
+    // only the ids asked for (a map of a 50,000-goods menu costs 10-15 ms).
+    static QHash<qint64, qsizetype> placesOfIds(const QList<GoodsListStruct>& list, const QList<qint64>& ids);
     // The surcharge of one spec over the cheapest; nothing for the cheapest.
     static std::optional<double> specMarkupPrice(const QList<double>& specPrices, double price);
     static bool canQuickAdd(const GoodsDetailModel& goods, bool foundByCode);

@@ -15,18 +15,9 @@ constexpr qint64 kAllGoods = -1;
 constexpr qint64 kFavourites = -999;
 
 // The goods of the ids, in their order (of goods sharing an id, the menu's
-// first). Only the ids asked for are looked up: a map of the whole menu,
-// made for each category shown, cost a 50,000-goods menu 15 ms.
+// first).
 QList<GoodsListStruct> goodsOfIds(const QList<GoodsListStruct>& all, const QList<qint64>& ids) {
-    QHash<qint64, qsizetype> at;  // id -> the menu's place, -1 until found
-    at.reserve(ids.size());
-    for (qint64 id : ids) at.insert(id, -1);
-    qsizetype missing = at.size();
-    for (qsizetype i = 0; missing > 0 && i < all.size(); ++i)
-        if (auto it = at.find(all[i].id); it != at.end() && *it < 0) {
-            *it = i;
-            --missing;
-        }
+    const QHash<qint64, qsizetype> at = GoodsUtils::placesOfIds(all, ids);
     QList<GoodsListStruct> out;
     out.reserve(ids.size());
     for (qint64 id : ids)

@@ -182,6 +182,28 @@ TEST(GoodsListPrice, tiles_show_the_first_special_price_that_applies) {
     EXPECT_EQ(list[2].realPrice, 8.8);  // changed in place too
 }
 
+TEST(GoodsPlaces, the_first_goods_of_each_id_asked_for_and_none_for_the_others) {
+    QList<GoodsListStruct> list;
+    for (qint64 id : {5, 7, 5, 9, 7}) {
+        GoodsListStruct g;
+        g.id = id;
+        list.append(g);
+    }
+    struct Case {
+        QList<qint64> ids;
+        QHash<qint64, qsizetype> places;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{9}, {{9, 3}}},
+        {{7, 5}, {{7, 1}, {5, 0}}},          // a repeated id: its first goods
+        {{9, 9, 4}, {{9, 3}, {4, -1}}},      // asked twice, and one not listed
+        {{5, 7, 9}, {{5, 0}, {7, 1}, {9, 3}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GoodsUtils::placesOfIds(list, c.ids), c.places) << c.ids.size();
+    EXPECT_EQ(GoodsUtils::placesOfIds({}, {3}), (QHash<qint64, qsizetype>{{3, -1}}));
+}
+
 TEST(SpecMarkup, only_dearer_specs_get_a_surcharge) {
     EXPECT_EQ(GoodsUtils::specMarkupPrice({10, 12.5, 10}, 12.5), 2.5);
     EXPECT_EQ(GoodsUtils::specMarkupPrice({10, 12.5}, 10), std::nullopt);
