@@ -25,10 +25,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 560;
-constexpr int kTableWidth = 760;
-constexpr int kTableHeight = 380;
+constexpr int kMoveWidth = 800;
+constexpr int kMoveHeight = 560;
+constexpr int kMoveTableWidth = 760;
+constexpr int kMoveTableHeight = 380;
 
 QStringList extraNames(const QList<GoodsCartExtra>& extras) {
     QStringList out;
@@ -45,13 +45,17 @@ qint64 deskDishTransformCount(const QList<AssistantAddGoodsItem>& dishes, const 
     return n;
 }
 
+QString deskDishGoodsOptions(const AssistantAddGoodsItem& dish) {
+    return goodsSelectAttrCalc(extraNames(dish.attrStruct), extraNames(dish.ingredientStruct), dish.specName);
+}
+
 QString deskDishQuantityText(const AssistantAddGoodsItem& dish) {
     if (dish.goodsType == 2) return u"x "_s + numberText(dish.weightValue) + dish.weightUnitText;
     return u"x "_s + QString::number(dish.num);
 }
 
 DeskDishTransformDialog::DeskDishTransformDialog(const QList<AssistantAddGoodsItem>& dishes, qint64 addOrderId, QWidget* parent)
-    : KeloDialogLayout(kWidth, kHeight, nullptr, parent), addOrderId_(addOrderId) {
+    : KeloDialogLayout(kMoveWidth, kMoveHeight, nullptr, parent), addOrderId_(addOrderId) {
     setObjectName(u"deskDishTransformDialog"_s);
     for (const AssistantAddGoodsItem& d : dishes) {
         if (d.state == -1) continue;
@@ -78,10 +82,8 @@ DeskDishTransformDialog::DeskDishTransformDialog(const QList<AssistantAddGoodsIt
     KeloTableColumn goods{.key = u"goodsName"_s, .width = 300, .title = tx.goods, .flex = true};
     goods.cellBuilder = [this](const KeloTableRow& row, int index) -> QWidget* {
         const AssistantAddGoodsItem& d = movable_.at(index);
-        const QString options = goodsSelectAttrCalc(extraNames(d.attrStruct), extraNames(d.ingredientStruct), d.specName);
-        QWidget* cell = goodsCellWidgetGet(options, d.goodsThumb, d.goodsName);
         Q_UNUSED(row);
-        return cell;
+        return goodsCellWidgetGet(deskDishGoodsOptions(d), d.goodsThumb, d.goodsName);
     };
     goods.expandBuilder = [this](const KeloTableRow&, qreal, int index) -> QWidget* {
         const AssistantAddGoodsItem& d = movable_.at(index);
@@ -109,8 +111,8 @@ DeskDishTransformDialog::DeskDishTransformDialog(const QList<AssistantAddGoodsIt
                             .rowKey = u"id"_s,
                             .rowHeight = 74,
                             .selectedKeys = keys,
-                            .height = kTableHeight,
-                            .width = kTableWidth},
+                            .height = kMoveTableHeight,
+                            .width = kMoveTableWidth},
                            body);
     table_->setObjectName(u"deskDishTransformTable"_s);
     connect(table_, &KeloTable::selectChanged, this, &DeskDishTransformDialog::setSelected);

@@ -22,6 +22,8 @@ class KeloTableModel;
 
 // The units the ticked dishes make: the `num` of each dish among `ids`.
 qint64 deskDishTransformCount(const QList<AssistantAddGoodsItem>& dishes, const QList<qint64>& ids);
+// The option text of a dish's goods cell: its spec, attributes and add-ons.
+QString deskDishGoodsOptions(const AssistantAddGoodsItem& dish);
 // The quantity cell: "x " and the weight with its unit for a weighed dish, else "x " and the count.
 QString deskDishQuantityText(const AssistantAddGoodsItem& dish);
 
