@@ -82,8 +82,10 @@ QWidget* centredCard(QWidget* inner, int height, QWidget* parent) {
     auto* box = new QWidget;
     box->setFixedHeight(height);
     auto* c = columnOf(box);
+    // The full width (the content centres itself), so a text that wraps
+    // gets the height of its lines.
     c->addStretch(1);
-    c->addWidget(inner, 0, Qt::AlignCenter);
+    c->addWidget(inner);
     c->addStretch(1);
     return new Customer360Card(box, 12, KeloColor::white, kBorder, parent);
 }
@@ -329,7 +331,7 @@ Customer360InlineError::Customer360InlineError(const QString& message, std::func
     QLabel* text = label(message, 12, 400, kGrey, this);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    c->addWidget(text, 0, Qt::AlignHCenter);
+    c->addWidget(text);
     retry_ = textLink(KeloIcon::refresh, tx360().retry, std::move(retry), this);
     c->addWidget(retry_, 0, Qt::AlignHCenter);
 }
@@ -337,6 +339,7 @@ Customer360InlineError::Customer360InlineError(const QString& message, std::func
 QWidget* customer360LoadingCard(QWidget* parent) {
     QLabel* spinner = label(t().common.pleaseWait, 12, 400, kGrey, nullptr);
     spinner->setObjectName(QStringLiteral("customer360Loading"));
+    spinner->setAlignment(Qt::AlignCenter);
     return centredCard(spinner, 220, parent);
 }
 
