@@ -595,6 +595,17 @@ void installDeskRules(DemoStore& store) {
     store.on("POST", base + u"edit-dining-num", [desks](const auto& r) { return desks->diningNum(r); });
     store.on("POST", base + u"desk-link-member", [desks](const auto& r) { return desks->linkMember(r); });
     store.on("GET", base + u"getServiceFee", [desks](const auto& r) { return desks->serviceFees(r); });
+    // The store's preset notes of the table, clear and dish-return dialogs.
+    store.on("GET", base + u"getSettings", [](const auto&) {
+        auto texts = [](std::initializer_list<const char*> items) {
+            Json list = Json::array();
+            for (const char* t : items) list.append(QString::fromUtf8(t));
+            return list;
+        };
+        return DemoStore::ok(Json::object({{"openDeskRemark", texts({"靠窗", "有小孩", "生日"})},
+                                           {"deskClearRemark", texts({"客人离开", "开错桌"})},
+                                           {"refundGoodsRemark", texts({"上菜太慢", "点错了"})}}));
+    });
     store.on("POST", base + u"saveServiceFee", [desks](const auto& r) { return desks->saveServiceFees(r); });
     store.on("POST", base + u"order-set-willCheckout",
              [desks](const auto& r) { return desks->orderStep(r, desk_state::waitPay, desk_state::preCheckout); });

@@ -354,7 +354,10 @@ private:
     // the desk's saved ones; they come back as the "old" lists.
     fixture::FixtureReply deskCartList(const Json& body, const Json& desk, const Json& member) {
         const Json priced = body[u"inputDiscount"].toBool() ? body : withDeskDiscounts(body, desk);
-        const QList<Json> lines = deskLines(desk, member.isObject() ? saleNumber(body, u"memberId") : 0);
+        QList<Json> lines = deskLines(desk, member.isObject() ? saleNumber(body, u"memberId") : 0);
+        // A desk's lines come without an item discount of their own: the
+        // terminal splits them by the discounts in force.
+        for (Json& line : lines) line.set(u"goodsCashDiscountInfo"_s, Json());
         Json data = cartAnswer(lines, billOf(lines, priced, rightsOf(member), desk[u"serviceGoods"]));
         const Json& items = priced[u"cashierDiscountJoinGoods"];
         data.set(u"oldCashierDiscountJoinGoods"_s, items.isArray() ? items : Json::array());

@@ -7,7 +7,11 @@
 #include "scenario_test.h"
 
 #include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
+#include "pages/desk/desk_detail/page/desk_order_discount_page.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
 #include "pages/desk/widgets/desk_open_time.h"
 #include "provider/app_wide/settle_cart_type.h"
@@ -127,6 +131,28 @@ TEST_F(TableService, a_table_goes_from_open_through_dishes_bill_and_checkout_to_
     EXPECT_EQ(dishes, (QStringList{u"珍珠奶茶"_s, u"茉莉奶绿"_s}));
     EXPECT_EQ(onScreen<QLabel>(u"deskDetailStatus"_s)->text(), u"待结账"_s);
     terminal().screenshot(u"table_with_its_dishes"_s);
+
+    // Discount: the table's discount page lists the order's dishes; Confirm saves and returns.
+    tapOnScreen(u"deskDiscount"_s, u"Discount"_s);
+    DeskOrderDiscountPage* discounts = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return (discounts = terminal().findShown<DeskOrderDiscountPage>()) != nullptr && !discounts->isLoading(); },
+        u"the table's discount page"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return discounts->findChild<QWidget*>(u"deskDiscountRow:1"_s) != nullptr; },
+                                     u"the discount page's two rows"_s))
+        << shown().toStdString();
+    terminal().screenshot(u"table_discounts"_s);
+    // The order's lines carry no item discount until one is chosen.
+    EXPECT_EQ(discounts->findChildren<CsOrderGoods*>().size(), 2);
+    for (const GoodsCartStruct& line : terminal().scope()->read(deskOrderGoodsLsForRenderProvider)->goodsLs())
+        EXPECT_FALSE(line.goodsCashDiscountInfo.has_value()) << line.goodsName.toStdString();
+    terminal().tap(discounts->findChild<QWidget*>(u"deskDiscountConfirm"_s), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    EXPECT_EQ(store().sent(QString(kDesk + u"order-discount-save"_s)).size(), 1);
+    // The table's order reloads after the save; its operations wait for that.
+    ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().scope()->read(deskDetailRepositoryProvider)->isLoading(); },
+                                     u"the table's order reloaded"_s));
+    ASSERT_TRUE(waitScreenWith(u"deskBill"_s));
 
     // Bill: the order is billed at the store and the screen offers the checkout.
     tapOnScreen(u"deskBill"_s, u"Bill"_s);

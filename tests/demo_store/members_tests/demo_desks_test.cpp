@@ -388,3 +388,12 @@ TEST_F(DemoDeskBillTest, bill_undo_bill_and_undo_checkout_move_the_order_between
     EXPECT_EQ(codeOf(DeskConsoleApi().openDeskRemarkEdit(301, u"生日"_s)), 0);
     EXPECT_EQ(order(301).remark, std::optional<QString>(u"生日"_s));
 }
+
+TEST_F(DemoDeskBillTest, the_store_offers_preset_notes_for_the_table_the_clear_and_a_dish_return) {
+    const auto r = await(DeskConsoleApi().deskRemarkConfGet());
+    ASSERT_TRUE(r) << r.error().message.toStdString();
+    ASSERT_TRUE(r->data.has_value());
+    EXPECT_EQ(r->data->openDeskRemark, (QList<QString>{u"靠窗"_s, u"有小孩"_s, u"生日"_s}));
+    EXPECT_EQ(r->data->deskClearRemark, (QList<QString>{u"客人离开"_s, u"开错桌"_s}));
+    EXPECT_EQ(r->data->refundGoodsRemark, (QList<QString>{u"上菜太慢"_s, u"点错了"_s}));
+}
