@@ -335,6 +335,58 @@ public:
         return changed(*open.desk);
     }
 
+    // Table deposits: a cash or custom deposit is paid at once; an online
+    // one is paid on the third status check after its payment started.
+    fixture::FixtureReply depositSubmit(const fixture::RecordedRequest& r) {
+        auto req = DeskDepositSubmitReq::fromJson(DemoStore::body(r));
+        if (!req) return DemoStore::refuse(400, u"参数错误"_s);
+        if (req->price <= 0) return DemoStore::refuse(400, u"订金金额需大于0"_s);
+        if (!deskOfOrder(req->deskOrderId)) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        const qint64 id = store_.nextId(u"depositOrderId", 9001);
+        Json record = req->toJson();
+        record.set(u"checks"_s, 0);
+        deposits().set(QString::number(id), record);
+        if (req->cash) depositPaid(id, 4, u"现金"_s);
+        else if (req->customPayType) depositPaid(id, *req->customPayType, u"自定义支付"_s);
+        store_.changed();
+        return DemoStore::ok(Json::object({{u"orderId"_s, id}}));
+    }
+
+    fixture::FixtureReply depositPay(const fixture::RecordedRequest& r) {
+        const qint64 id = DemoStore::body(r)[u"orderId"].toInt();
+        if (!deposits().find(QString::number(id))) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订金订单不存在"_s);
+        return DemoStore::ok(Json::object({{u"codeUrl"_s, Json(QString(u"https://demo.kelo.local/deposit/"_s + QString::number(id)))},
+                                           {u"needQuery"_s, true},
+                                           {u"payFinish"_s, false}}));
+    }
+
+    fixture::FixtureReply depositFinish(const fixture::RecordedRequest& r) {
+        const QString id = r.queryValue(u"orderId").value_or(QString());
+        Json* record = deposits().find(id);
+        if (!record) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订金订单不存在"_s);
+        const qint64 checks = (*record)[u"checks"].toInt() + 1;
+        record->set(u"checks"_s, checks);
+        if (checks >= 3 && !(*record)[u"paid"].toBool()) depositPaid(id.toLongLong(), 2, u"微信支付"_s);
+        store_.changed();
+        return DemoStore::ok(Json::object({{u"payFinish"_s, (*record)[u"paid"].toBool()}}));
+    }
+
+    fixture::FixtureReply depositRefund(const fixture::RecordedRequest& r) {
+        const qint64 id = DemoStore::body(r)[u"orderId"].toInt();
+        Json* record = deposits().find(QString::number(id));
+        if (!record || !(*record)[u"paid"].toBool() || (*record)[u"refunded"].toBool())
+            return DemoStore::refuse(400, u"订金不可退"_s);
+        record->set(u"refunded"_s, true);
+        if (Json* desk = deskOfOrder((*record)[u"deskOrderId"].toInt())) {
+            DeskOrderDetail order = *orderOf(*desk);
+            order.depositInfo = DepositInfo{};
+            desk->set(u"order"_s, order.toJson());
+            return changed(*desk);
+        }
+        store_.changed();
+        return DemoStore::ok();
+    }
+
     fixture::FixtureReply serviceFees(const fixture::RecordedRequest& r) {
         DeskServiceFeeResp fees = deskStoreFees();
         if (const Json* desk = byId(r.queryValue(u"deskId").value_or(QString()).toLongLong())) {
@@ -416,6 +468,43 @@ private:
         DeskOrderDetail order;
         std::optional<fixture::FixtureReply> refusal;
     };
+    Json& deposits() {
+        Json& a = store_.area(u"deskDeposits");
+        if (!a.find(u"orders")) a.set(u"orders"_s, Json::object());
+        return *a.find(u"orders");
+    }
+
+    Json* deskOfOrder(qint64 deskOrderId) {
+        for (Json& d : desks()) {
+            const auto order = orderOf(d);
+            if (order && deskOrderId > 0 && order->deskOrderId == deskOrderId) return &d;
+        }
+        return nullptr;
+    }
+
+    // The deposit is on its table's order from now on.
+    void depositPaid(qint64 id, qint64 payType, const QString& payTypeText) {
+        Json* record = deposits().find(QString::number(id));
+        if (!record) return;
+        record->set(u"paid"_s, true);
+        Json* desk = deskOfOrder((*record)[u"deskOrderId"].toInt());
+        if (!desk) return;
+        DeskOrderDetail order = *orderOf(*desk);
+        order.depositInfo = DepositInfo{.contact = (*record)[u"contact"].toString(),
+                                        .contactMobile = (*record)[u"contactMobile"].toString(),
+                                        .deposit = (*record)[u"price"].toReal(),
+                                        .depositType = 1,
+                                        .has = true,
+                                        .orderId = id,
+                                        .payTime = store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s),
+                                        .payType = payType,
+                                        .payTypeText = payTypeText,
+                                        .remark = (*record)[u"remark"].toString(),
+                                        .sex = (*record)[u"sex"].toInt()};
+        desk->set(u"order"_s, order.toJson());
+        (void)changed(*desk);
+    }
+
     OpenDesk openDesk(qint64 deskId) {
         OpenDesk o;
         o.desk = byId(deskId);
@@ -614,6 +703,10 @@ void installDeskRules(DemoStore& store) {
     store.on("POST", base + u"order-revoke-order",
              [desks](const auto& r) { return desks->orderStep(r, desk_state::waitClear, desk_state::waitPay); });
     store.on("POST", base + u"desk-order-set-remark", [desks](const auto& r) { return desks->remark(r); });
+    store.on("POST", u"api/store/v1/deposit/submit"_s, [desks](const auto& r) { return desks->depositSubmit(r); });
+    store.on("POST", u"api/store/v1/deposit/pay"_s, [desks](const auto& r) { return desks->depositPay(r); });
+    store.on("GET", u"api/store/v1/deposit/pay/finish"_s, [desks](const auto& r) { return desks->depositFinish(r); });
+    store.on("POST", u"api/store/v1/deposit/refund"_s, [desks](const auto& r) { return desks->depositRefund(r); });
     // The kitchen, bill and pre-bill tickets print on the store's printers, not here.
     for (const char16_t* print : {u"order-print", u"order-eat-in-customer-order-print", u"order-pre-print"})
         store.on("POST", base + QString::fromUtf16(print), [](const auto&) { return DemoStore::ok(); });

@@ -1,0 +1,78 @@
+// The demo store's table deposits through the app's calls: a cash deposit is
+// on its table's order at once; an online one is paid on the third status
+// check; the refund takes it off the order and a second refund is refused;
+// a deposit for an order that is not open is refused.
+#include "demo_area_test_support.h"
+#include "pages/deposit/api/deposit_api.h"
+#include "pages/desk/api/desk_console_api.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DemoDeskDepositsTest : public test::DemoAreaTest {
+public:
+    DeskOrderDetail order(qint64 deskId) {
+        auto r = await(DeskConsoleApi().deskOrderDetail(deskId));
+        EXPECT_TRUE(r && r->code == 0 && r->data) << "desk " << deskId;
+        return r && r->data ? *r->data : DeskOrderDetail{};
+    }
+    qint64 submit(qint64 deskOrderId, bool cash, double price = 88) {
+        const DeskDepositSubmitReq req{.cash = cash, .contact = u"林"_s, .contactMobile = u"13800000001"_s,
+                                       .deskOrderId = deskOrderId, .needPrint = false, .price = price,
+                                       .remark = u"生日宴"_s, .sex = 1};
+        auto r = await(DeskConsoleApi().deskDepositSubmit(req));
+        if (!r || r->code != 0 || !r->data) return 0;
+        return r->data->orderId.value_or(0);
+    }
+    std::optional<bool> finished(qint64 id) {
+        auto r = await(DeskConsoleApi().deskDepositPaymentQuery({.orderId = id, .isQuery = false}));
+        if (!r || r->code != 0 || !r->data) return std::nullopt;
+        return r->data->payFinish;
+    }
+};
+
+TEST_F(DemoDeskDepositsTest, cash_at_once_then_refunded_once) {
+    const DeskOrderDetail before = order(103);
+    ASSERT_GT(before.deskOrderId, 0);
+    EXPECT_FALSE(before.depositInfo && before.depositInfo->has);
+    const qint64 id = submit(before.deskOrderId, true);
+    ASSERT_GT(id, 0);
+    const DeskOrderDetail paid = order(103);
+    ASSERT_TRUE(paid.depositInfo && paid.depositInfo->has);
+    EXPECT_EQ(paid.depositInfo->orderId, id);
+    EXPECT_DOUBLE_EQ(paid.depositInfo->deposit, 88);
+    EXPECT_EQ(paid.depositInfo->payType, 4);
+    EXPECT_EQ(paid.depositInfo->contact, u"林"_s);
+    EXPECT_EQ(paid.depositInfo->payTime, u"2025-03-14 12:30:00"_s);
+    EXPECT_EQ(codeOf(DepositApi().refund({.orderId = id, .needPrint = false})), 0);
+    EXPECT_FALSE(order(103).depositInfo && order(103).depositInfo->has);
+    EXPECT_NE(codeOf(DepositApi().refund({.orderId = id, .needPrint = false})), 0) << "refunded once only";
+}
+
+TEST_F(DemoDeskDepositsTest, online_paid_on_the_third_check) {
+    const qint64 deskOrderId = order(202).deskOrderId;
+    const qint64 id = submit(deskOrderId, false);
+    ASSERT_GT(id, 0);
+    EXPECT_FALSE(order(202).depositInfo && order(202).depositInfo->has) << "not paid before the payment";
+    auto pay = await(DeskConsoleApi().deskDepositPayment({{u"orderId"_s, Json(id)}, {u"payMethod"_s, Json(0)}, {u"payType"_s, Json(1)}}));
+    ASSERT_TRUE(pay && pay->code == 0 && pay->data);
+    EXPECT_FALSE(pay->data->codeUrl.value_or(QString()).isEmpty());
+    EXPECT_EQ(finished(id), false);
+    EXPECT_EQ(finished(id), false);
+    EXPECT_EQ(finished(id), true);
+    ASSERT_TRUE(order(202).depositInfo && order(202).depositInfo->has);
+    EXPECT_EQ(order(202).depositInfo->orderId, id);
+}
+
+TEST_F(DemoDeskDepositsTest, refusals) {
+    EXPECT_EQ(submit(999999, true), 0) << "no open order";
+    EXPECT_EQ(submit(order(103).deskOrderId, true, 0), 0) << "nothing to collect";
+    EXPECT_EQ(finished(424242), std::nullopt);
+    EXPECT_NE(codeOf(DepositApi().refund({.orderId = 424242, .needPrint = true})), 0);
+}
+
+}  // namespace
