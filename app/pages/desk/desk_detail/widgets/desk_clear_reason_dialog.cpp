@@ -84,6 +84,37 @@ void DeskRefundTypeRow::refresh() {
     hint_->setText(refundType_ == 1 ? t().desk.refund.restockHint : t().desk.refund.damageHint);
 }
 
+void deskAddLabelledRow(QVBoxLayout* into, const QString& label, QWidget* value, int labelWidth) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    QLabel* l = keloLabel(label, 14, 400, KeloColor::text, value->parentWidget());
+    l->setFixedWidth(labelWidth);
+    l->setWordWrap(true);
+    row->addWidget(l, 0, Qt::AlignTop);
+    row->addWidget(value, 1);
+    into->addLayout(row);
+}
+
+DeskTicketFooter deskTicketFooter(QWidget* parent, std::function<void()> onConfirm, const QString& printLabel) {
+    DeskTicketFooter f;
+    f.wrap = new QWidget(parent);
+    auto* footRow = new QHBoxLayout(f.wrap);
+    footRow->setContentsMargins(20, 0, 20, 0);
+    f.footer = new KeloDialogFooter({.onConfirm = std::move(onConfirm)}, f.wrap);
+    auto* lead = new QWidget(f.footer);
+    f.lead = new QHBoxLayout(lead);
+    f.lead->setContentsMargins(0, 0, 0, 0);
+    f.lead->setSpacing(6);
+    f.print = new KeloCheckbox({.checked = true}, lead);
+    KeloCheckbox* box = f.print;
+    QObject::connect(box, &KeloTapArea::tapped, box, [box] { box->setChecked(!box->isChecked()); });
+    f.lead->addWidget(box);
+    f.lead->addWidget(keloLabel(printLabel, 14, 400, KeloColor::text, lead));
+    f.footer->setLeading(lead);
+    footRow->addWidget(f.footer);
+    return f;
+}
+
 DeskClearReasonDialog::DeskClearReasonDialog(qint64 refundRule, QWidget* parent)
     : KeloDialogLayout(kClearWidth, kClearHeight, nullptr, parent) {
     setObjectName(u"deskClearReasonDialog"_s);
@@ -98,16 +129,7 @@ DeskClearReasonDialog::DeskClearReasonDialog(qint64 refundRule, QWidget* parent)
     auto* content = new QVBoxLayout;
     content->setContentsMargins(20, 0, 20, 0);
     content->setSpacing(16);
-    auto labelled = [&](const QString& label, QWidget* value) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(12);
-        QLabel* l = keloLabel(label, 14, 400, KeloColor::text, body);
-        l->setFixedWidth(kClearLabelWidth);
-        l->setWordWrap(true);
-        row->addWidget(l, 0, Qt::AlignTop);
-        row->addWidget(value, 1);
-        content->addLayout(row);
-    };
+    auto labelled = [&](const QString& label, QWidget* value) { deskAddLabelledRow(content, label, value, kClearLabelWidth); };
     reason_ = new DeskNoteInput({.hint = tr.desk.detail.clearReason.placeholder,
                                  .width = kClearContentWidth,
                                  .lines = 3,
@@ -119,23 +141,12 @@ DeskClearReasonDialog::DeskClearReasonDialog(qint64 refundRule, QWidget* parent)
     content->addStretch(1);
     column->addLayout(content, 1);
 
-    auto* footWrap = new QWidget(body);
-    auto* footRow = new QHBoxLayout(footWrap);
-    footRow->setContentsMargins(20, 0, 20, 0);
-    footer_ = new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, footWrap);
-    auto* lead = new QWidget(footer_);
-    auto* leadRow = new QHBoxLayout(lead);
-    leadRow->setContentsMargins(0, 0, 0, 0);
-    leadRow->setSpacing(6);
-    print_ = new KeloCheckbox({.checked = true}, lead);
+    const DeskTicketFooter foot = deskTicketFooter(body, [this] { confirm(); }, tr.desk.refund.printKitchenTicket);
+    footer_ = foot.footer;
+    print_ = foot.print;
     print_->setObjectName(u"deskClearPrint"_s);
-    connect(print_, &KeloTapArea::tapped, this, [this] { print_->setChecked(!print_->isChecked()); });
-    leadRow->addWidget(print_);
-    leadRow->addWidget(keloLabel(tr.desk.refund.printKitchenTicket, 14, 400, KeloColor::text, lead));
-    leadRow->addStretch(1);
-    footer_->setLeading(lead);
-    footRow->addWidget(footer_);
-    column->addWidget(footWrap);
+    foot.lead->addStretch(1);
+    column->addWidget(foot.wrap);
     setChild(body);
 
     QPointer<DeskNoteInput> input(reason_);

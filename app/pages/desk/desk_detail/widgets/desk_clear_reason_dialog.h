@@ -9,9 +9,13 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 
 namespace kelo {
 
@@ -45,6 +49,21 @@ private:
     KeloButtonGroup* choices_ = nullptr;
     QLabel* hint_;
 };
+
+// A labelled row of the clear and return dialogs: the label at the left,
+// `labelWidth` wide and top-aligned, the value beside it.
+void deskAddLabelledRow(QVBoxLayout* into, const QString& label, QWidget* value, int labelWidth);
+
+// The footer of the clear and return dialogs, inside 20 of margin: the
+// kitchen ticket box (ticked; a tap toggles it) and its label lead, then
+// Cancel and Confirm. `lead` takes what else stands beside the box.
+struct DeskTicketFooter {
+    QWidget* wrap = nullptr;
+    KeloDialogFooter* footer = nullptr;
+    KeloCheckbox* print = nullptr;
+    QHBoxLayout* lead = nullptr;
+};
+DeskTicketFooter deskTicketFooter(QWidget* parent, std::function<void()> onConfirm, const QString& printLabel);
 
 struct DeskClearReason {
     QString remark;

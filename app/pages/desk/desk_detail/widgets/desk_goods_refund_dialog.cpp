@@ -96,16 +96,7 @@ DeskGoodsRefundDialog::DeskGoodsRefundDialog(const AssistantAddGoodsItem& dish, 
     auto* content = new QVBoxLayout;
     content->setContentsMargins(20, 0, 20, 0);
     content->setSpacing(16);
-    auto labelled = [&](const QString& label, QWidget* value) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(12);
-        QLabel* l = keloLabel(label, 14, 400, KeloColor::text, body);
-        l->setFixedWidth(kReturnLabelWidth);
-        l->setWordWrap(true);
-        row->addWidget(l, 0, Qt::AlignTop);
-        row->addWidget(value, 1);
-        content->addLayout(row);
-    };
+    auto labelled = [&](const QString& label, QWidget* value) { deskAddLabelledRow(content, label, value, kReturnLabelWidth); };
     type_ = new DeskRefundTypeRow(refundRule, kReturnContentWidth, body);
     type_->setRefundType(req_.refundType);
     connect(type_, &DeskRefundTypeRow::changed, this, [this](qint64 v) { req_.refundType = v; });
@@ -116,31 +107,21 @@ DeskGoodsRefundDialog::DeskGoodsRefundDialog(const AssistantAddGoodsItem& dish, 
     content->addStretch(1);
     column->addLayout(content, 1);
 
-    auto* footWrap = new QWidget(body);
-    auto* footRow = new QHBoxLayout(footWrap);
-    footRow->setContentsMargins(20, 0, 20, 0);
-    footer_ = new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, footWrap);
-    auto* lead = new QWidget(footer_);
-    auto* leadRow = new QHBoxLayout(lead);
-    leadRow->setContentsMargins(0, 0, 0, 0);
-    leadRow->setSpacing(6);
-    print_ = new KeloCheckbox({.checked = true}, lead);
+    const DeskTicketFooter foot = deskTicketFooter(body, [this] { confirm(); }, u" "_s + tx.printKitchenTicket);
+    footer_ = foot.footer;
+    print_ = foot.print;
     print_->setObjectName(u"deskRefundPrint"_s);
-    connect(print_, &KeloTapArea::tapped, this, [this] {
-        print_->setChecked(!print_->isChecked());
-        req_.print = print_->isChecked();
-    });
-    leadRow->addWidget(print_);
-    leadRow->addWidget(keloLabel(u" "_s + tx.printKitchenTicket, 14, 400, KeloColor::text, lead));
+    // The box toggles itself first; the request follows it.
+    connect(print_, &KeloTapArea::tapped, this, [this] { req_.print = print_->isChecked(); });
+    QHBoxLayout* leadRow = foot.lead;
+    QWidget* lead = leadRow->parentWidget();
     leadRow->addSpacing(16);
     leadRow->addWidget(keloLabel(tx.totalPrefix, 14, 400, KeloColor::text, lead));
     total_ = keloLabel(refundQuantityText(), 14, 600, KeloColor::danger, lead);
     total_->setObjectName(u"deskRefundTotal"_s);
     leadRow->addWidget(total_);
     leadRow->addStretch(1);
-    footer_->setLeading(lead);
-    footRow->addWidget(footer_);
-    column->addWidget(footWrap);
+    column->addWidget(foot.wrap);
     setChild(body);
 
     QPointer<DeskNoteInput> input(note_);
