@@ -47,8 +47,9 @@ inline void selectListedOrder(CashierTerminal& terminal, qint64 orderId) {
         terminal.failWithScreenshot(u"no_order_detail"_s, u"the order list opened no order"_s);
         return;
     }
-    // Cards are built as they scroll into view: the list is scrolled a page
-    // at a time until the card shows or the list ends.
+    // Cards are built as they scroll into view: the list is scrolled half a
+    // page at a time (a card cut by the edge comes whole into view on the
+    // next step, never past it) until the card shows or the list ends.
     OrderItemCard* card = nullptr;
     test::waitFor(
         [&] {
@@ -57,7 +58,7 @@ inline void selectListedOrder(CashierTerminal& terminal, qint64 orderId) {
                 for (OrderList* list : top->findChildren<OrderList*>()) {
                     QScrollBar* bar = list->listView()->scrollController();
                     if (list->isVisible() && bar->value() < bar->maximum())
-                        bar->setValue(std::min(bar->maximum(), bar->value() + bar->pageStep()));
+                        bar->setValue(std::min(bar->maximum(), bar->value() + std::max(1, bar->pageStep() / 2)));
                 }
             return false;
         },
