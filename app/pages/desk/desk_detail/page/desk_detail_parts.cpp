@@ -13,7 +13,10 @@
 #include "pages/desk/desk_detail/page/desk_order_discount_page.h"
 #include "pages/desk/desk_detail/page/desk_order_print_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_clear_reason_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_deposit_info_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_dish_serve_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_dish_transform_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_goods_refund_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_remark_dialogs.h"
 #include "pages/desk/desk_detail/widgets/desk_selector_dialogs.h"
 #include "pages/desk/texts/desk_i18n.h"
@@ -300,6 +303,10 @@ QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderS
     if (!returned && orderState < 3) {
         auto* ret = new KeloButton({.type = KeloButtonType::outline, .text = tx.refundDish, .size = {80, 48}, .fontSize = 14}, actionSlot);
         ret->setObjectName(u"deskDishReturn"_s);
+        QPointer<QWidget> pageRef(page);
+        QObject::connect(ret, &KeloTapArea::tapped, page, [pageRef, dish] {
+            if (pageRef) (void)showDeskGoodsRefundDialog(pageRef, dish);
+        });
     }
     line->addWidget(actionSlot, 0, Qt::AlignTop);
     outer->addLayout(line);
@@ -359,8 +366,6 @@ QWidget* addOrderCard(QWidget* page, const AssistantAddGoodsOrder& batch, qint64
                                                .confirmText = t().desk.detail.order.print});
             QPointer<KeloAlertCustom> alertRef(alert);
             // The confirmation stays up until the bill was printed.
-            auto* actions = new KeloAlertCustom({}, {});
-            delete actions;
             QObject::connect(alert->footer()->confirmButton(), &KeloTapArea::tapped, alert, [alertRef, scopeRef, batchId] {
                 if (!scopeRef) return;
                 scopeRef->read(deskDetailRepositoryProvider)->orderEatInCustomerOrderPrint(batchId).then(alertRef.data(), [alertRef](bool ok) {
@@ -372,6 +377,10 @@ QWidget* addOrderCard(QWidget* page, const AssistantAddGoodsOrder& batch, qint64
         head->addWidget(print);
         auto* move = new KeloButton({.type = KeloButtonType::primary, .text = tx.transformDish, .size = {80, 40}, .fontSize = 14}, card);
         move->setObjectName(u"deskTransformDish"_s);
+        const QList<AssistantAddGoodsItem> dishes = batch.addGoods;
+        QObject::connect(move, &KeloTapArea::tapped, page, [pageRef, dishes, batchId] {
+            if (pageRef) (void)showDeskDishTransformDialog(pageRef, dishes, batchId);
+        });
         head->addWidget(move);
     }
     column->addLayout(head);
@@ -476,7 +485,19 @@ QWidget* deskNoteAndDepositRow(QWidget* page, bool inList) {
     const bool hasDeposit = order.depositInfo && order.depositInfo->has;
     const auto& dep = t().deposit;
     if (hasDeposit) {
-        auto* info = new QLabel(row);
+        // The deposit line opens the deposit's information (and its refund).
+        auto* view = new KeloTapArea(row);
+        view->setObjectName(u"deskDepositView"_s);
+        auto* viewRow = new QHBoxLayout(view);
+        viewRow->setContentsMargins(0, 0, 0, 0);
+        auto* info = new QLabel(view);
+        info->setAttribute(Qt::WA_TransparentForMouseEvents);  // the tap is the line's
+        viewRow->addWidget(info);
+        const DepositInfo deposit = *order.depositInfo;
+        QPointer<QWidget> depositPage(page);
+        QObject::connect(view, &KeloTapArea::tapped, page, [depositPage, deposit] {
+            if (depositPage) (void)showDeskDepositInfoDialog(depositPage, deposit);
+        });
         info->setObjectName(u"deskDepositShown"_s);
         info->setTextFormat(Qt::RichText);
         info->setFont(KeloTheme::font(14));
@@ -484,7 +505,7 @@ QWidget* deskNoteAndDepositRow(QWidget* page, bool inList) {
         info->setText(QString(dep.state.collected + (zh ? QString() : u" "_s) + dep.common.deposit + u": "_s).toHtmlEscaped() +
                       u"<span style=\"color:#E34D59\">%1</span>"_s.arg(money(page, order.depositInfo->deposit).toHtmlEscaped()) +
                       u"  <span style=\"color:#5369F8\">%1 &gt;</span>"_s.arg(dep.common.view.toHtmlEscaped()));
-        h->addWidget(info);
+        h->addWidget(view);
     } else if (depositOpen) {
         const bool zh = LocaleSettings::instance().currentLocale() == AppLocale::zh;
         auto* collect = new KeloButton({.type = KeloButtonType::primary, .text = dep.openDesk.collectDeposit,

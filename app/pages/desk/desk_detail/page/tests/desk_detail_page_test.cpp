@@ -19,6 +19,9 @@
 #include "pages/desk/desk_detail/page/desk_detail_parts.h"
 #include "pages/desk/desk_detail/page/desk_order_discount_page.h"
 #include "pages/desk/desk_detail/page/desk_order_print_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_deposit_info_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_dish_transform_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_goods_refund_dialog.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "pages/desk/widgets/desk_open_time.h"
@@ -585,6 +588,32 @@ TEST_F(DeskOrderDiscountTest, screenshots_of_both_tabs) {
         nav->pop();
         test::flushDeletes();
         scope.invalidate(deskOrderCartLsRepoProvider);
+    }
+}
+
+}  // namespace desk_detail_page_test
+
+namespace desk_detail_page_test {
+
+TEST_F(DeskDetailPageTest, a_batchs_move_a_dishs_return_and_the_deposit_line_open_their_dialogs) {
+    struct Case {
+        const char* entry;
+        std::function<bool(QWidget*)> opened;
+    } cases[] = {
+        {"deskTransformDish", [](QWidget* top) { return top->findChild<DeskDishTransformDialog*>() != nullptr; }},
+        {"deskDishReturn", [](QWidget* top) { return top->findChild<DeskGoodsRefundDialog*>() != nullptr; }},
+        {"deskDepositView", [](QWidget* top) { return top->findChild<DeskDepositInfoDialog*>() != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        DeskDetailPage* page = open(2);
+        QWidget* entry = find(page, QString::fromLatin1(c.entry));
+        ASSERT_NE(entry, nullptr);
+        test::tap(entry);
+        EXPECT_TRUE(test::waitFor([&] { return c.opened(nav.get()); }));
+        while (nav->dialogCount() > 0) nav->pop();
+        nav->pop();
+        test::flushDeletes();
     }
 }
 
