@@ -4,6 +4,7 @@
 #include "pages/order/dialogs/order_reject_dialog.h"
 #include "pages/order/widgets/operator/order_operator_neighbours.h"
 #include "pages/order/widgets/reason/order_cancel_dialog.h"
+#include "pages/order/widgets/refund/refund_exception_dialog.h"
 #include "pages/order/widgets/reason/order_reject_auth_dialog.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_navigator.h"
@@ -174,8 +175,8 @@ void openRefundException(OrderDetailRp* rp, QWidget* context, bool complete, qin
     const OrderDetailModel order = *rp->orderDetail();
     QPointer<OrderDetailRp> target(rp);
     showRefundExceptionDialog(context, {.complete = complete,
-                                        .reason = order.abnormalReason.value_or(QString()),
-                                        .payTypeText = order.refundPayTypeText.value_or(QString()),
+                                        .failReason = order.abnormalReason.value_or(QString()),
+                                        .refundWay = order.refundPayTypeText.value_or(QString()),
                                         .amount = order.refundLogAmount.value_or(0),
                                         .onConfirm = [target, order, complete] {
                                             if (!target) return Future<Result<bool>>::ready(false);

@@ -10,6 +10,7 @@
 #include "pages/order/widgets/operator/order_operate.h"
 #include "pages/order/widgets/operator/order_operator_neighbours.h"
 #include "pages/order/widgets/reason/order_remark_dialog.h"
+#include "pages/order/widgets/refund/refund_status_tag.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/provider_scope.h"
@@ -144,7 +145,7 @@ void OrderOperator::rebuild() {
     setFixedHeight(kHeight);
     row_->addStretch(1);
     if (decision_.statusTag) {
-        QWidget* tag = makeRefundStatusTag(*decision_.statusTag, decision_.statusReason, this);
+        QWidget* tag = new RefundStatusTag(*decision_.statusTag, decision_.statusReason, this);
         // The tag gives way first when the row is too narrow.
         tag->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         row_->addWidget(tag, 0);
