@@ -19,6 +19,7 @@
 #include "pages/desk/desk_detail/widgets/desk_goods_refund_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_remark_dialogs.h"
 #include "pages/desk/desk_detail/widgets/desk_selector_dialogs.h"
+#include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
@@ -512,6 +513,15 @@ QWidget* deskNoteAndDepositRow(QWidget* page, bool inList) {
                                         .size = {zh ? 90 : 140, 36}, .fontSize = 14},
                                        row);
         collect->setObjectName(u"deskCollectDeposit"_s);
+        // A collected deposit comes with the reloaded order.
+        QPointer<QWidget> collectPage(page);
+        const qint64 deskOrderId = order.deskOrderId;
+        QObject::connect(collect, &KeloTapArea::tapped, page, [collectPage, deskOrderId] {
+            if (!collectPage) return;
+            showOpenDeskDepositDialog(collectPage, deskOrderId).then(collectPage.data(), [collectPage](const QVariant& r) {
+                if (collectPage && r.toString() == u"success") (void)pageScope(collectPage)->read(deskDetailRepositoryProvider)->fetch();
+            });
+        });
         h->addWidget(collect);
     }
     if (inList && order.waitCallNum > 0) {

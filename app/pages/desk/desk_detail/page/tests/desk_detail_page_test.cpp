@@ -22,6 +22,8 @@
 #include "pages/desk/desk_detail/widgets/desk_deposit_info_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_dish_transform_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_goods_refund_dialog.h"
+#include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
+#include "provider/app_wide/app_state_providers.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "pages/desk/widgets/desk_open_time.h"
@@ -603,10 +605,22 @@ TEST_F(DeskDetailPageTest, a_batchs_move_a_dishs_return_and_the_deposit_line_ope
         {"deskTransformDish", [](QWidget* top) { return top->findChild<DeskDishTransformDialog*>() != nullptr; }},
         {"deskDishReturn", [](QWidget* top) { return top->findChild<DeskGoodsRefundDialog*>() != nullptr; }},
         {"deskDepositView", [](QWidget* top) { return top->findChild<DeskDepositInfoDialog*>() != nullptr; }},
+        {"deskCollectDeposit", [](QWidget* top) { return top->findChild<OpenDeskDepositDialog*>() != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
-        DeskDetailPage* page = open(2);
+        // Collecting is offered on a table without a deposit in a store that takes them.
+        const bool collect = QLatin1StringView(c.entry) == "deskCollectDeposit";
+        Store store = scope.read(storeInfoRpProvider)->state();
+        store.depositOpen = collect;
+        scope.read(storeInfoRpProvider)->setState(store);
+        DeskOrderDetail order = tableOrder(2);
+        if (collect) order.depositInfo.reset();
+        serve(order);
+        auto* page = new DeskDetailPage(6);
+        nav->pushPage(page, u"/desk/detail"_s, 6);
+        ASSERT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
+        test::spin(std::chrono::milliseconds(20));
         QWidget* entry = find(page, QString::fromLatin1(c.entry));
         ASSERT_NE(entry, nullptr);
         test::tap(entry);
