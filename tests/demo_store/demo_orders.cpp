@@ -163,7 +163,13 @@ public:
                                             u"%1"_s.arg(id % 10000, 4, 10, QChar(u'0'))));
         if (orderTextOf(order, u"createTime").isEmpty())
             order.set(u"createTime"_s, QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s));
-        list().push_back(order);
+        // Kept oldest first: an order dated earlier (a seeded one) goes
+        // before the later ones; one made now goes last.
+        Json::Array& orders = list();
+        const QString created = orderTextOf(order, u"createTime");
+        orders.insert(std::upper_bound(orders.begin(), orders.end(), created,
+                                       [](const QString& t, const Json& o) { return t < orderTextOf(o, u"createTime"); }),
+                      order);
         store_.changed();
         emit store_.orderChanged(order);
         return order;

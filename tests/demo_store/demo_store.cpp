@@ -26,6 +26,7 @@ Result<void> DemoStore::install() {
     installSaleRules(*this);
     installOrderRules(*this);
     installOrderOperationRules(*this);
+    installRefundRecordRules(*this);
     installMemberRules(*this);
     installCustomer360Rules(*this);
     installMemberRecordRules(*this);

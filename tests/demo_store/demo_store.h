@@ -205,6 +205,7 @@ private:
 void installSaleRules(DemoStore& store);
 void installOrderRules(DemoStore& store);
 void installOrderOperationRules(DemoStore& store);
+void installRefundRecordRules(DemoStore& store);
 void installMemberRules(DemoStore& store);
 void installCustomer360Rules(DemoStore& store);
 void installMemberRecordRules(DemoStore& store);

@@ -210,17 +210,24 @@ TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_in_their_main_states_wi
         store.reset();
         install();
         for (qint64 timeType : {1, 5}) {  // by order time and by business date
-            const QList<OrderListItem> list = todaysOrders(timeType);
+            // The seven of the order records and, numbered after them, the
+            // five orders in the refund states.
+            const QList<OrderListItem> all = todaysOrders(timeType);
+            ASSERT_EQ(all.size(), 12) << "time type " << timeType;
+            QList<OrderListItem> list;
+            for (const OrderListItem& o : all)
+                if (o.id < 80001) list.append(o);
             ASSERT_EQ(list.size(), 7) << "time type " << timeType;
             QList<qint64> states;
             bool payLater = false;
             for (const OrderListItem& o : list) {
                 if (!o.isAfterPay) states.append(o.refundState == 2 ? -20 : o.state);
                 payLater = payLater || (o.isAfterPay && !o.isPaid);
-                EXPECT_TRUE(o.createTime.startsWith(u"2026-12-18"_s)) << o.createTime.toStdString();
             }
-            for (qsizetype i = 1; i < list.size(); ++i)  // newest first
-                EXPECT_GE(list[i - 1].createTime, list[i].createTime) << list[i].id;
+            for (const OrderListItem& o : all)
+                EXPECT_TRUE(o.createTime.startsWith(u"2026-12-18"_s)) << o.id << " " << o.createTime.toStdString();
+            for (qsizetype i = 1; i < all.size(); ++i)  // newest first
+                EXPECT_GE(all[i - 1].createTime, all[i].createTime) << all[i].id;
             std::sort(states.begin(), states.end());
             EXPECT_EQ(states, (QList<qint64>{-20, 0, 10, 20, 30, 40}));  // refunded, unpaid, to accept, making, ready, finished
             EXPECT_TRUE(payLater);

@@ -1,0 +1,188 @@
+// Failed refunds and refund records from the order list of the demo store.
+// The order whose refund failed is refunded again through "继续退款" →
+// "重新退款"; another is recorded as refunded offline through "退款完成",
+// first refused without the "已完成线下退款" tick, then confirmed with it.
+// The back-end receives the order and the failed refund's log, and the
+// detail then shows the order without its refund exception. The partly
+// refunded order's "退款详情" opens its refund records with one card per
+// refund.
+#include "scenario_test.h"
+
+#include "pages/order/list/order_list_column.h"
+#include "pages/order/widgets/refund/refund_exception_dialog.h"
+#include "pages/order/widgets/refund/refund_info_drawer.h"
+#include "pages/order/widgets/refund/refund_status_tag.h"
+#include "support/test_support.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_table.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The demo's refund orders by their numbers (refund_records.json).
+const QString kPartlyRefunded = u"202612180001000101"_s;
+const QString kFailedToRetry = u"202612180001000104"_s;
+const QString kFailedToComplete = u"202612180001000105"_s;
+
+class RefundExceptions : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    // The store's cashier may refund orders (the "继续退款" action needs it).
+    void prepareStore() {
+        store().backend().addRule(
+            {.method = "GET",
+             .path = u"api/brand/v1/manage/managerPrem"_s,
+             .body = Json::object({{"code", 0},
+                                   {"msg", "ok"},
+                                   {"data", Json::object({{"prem", Json::array({Json("CheckstandOrder.view"),
+                                                                                Json("CheckstandOrder.refund"),
+                                                                                Json("CheckstandPay.cashDrawer")})},
+                                                          {"orderSource", Json::object({{"checkstand", Json::array({Json("checkstand")})}})}})}})});
+    }
+    qint64 idOf(const QString& orderNo) {
+        for (Json* o : store().demo().allOrders())
+            if ((*o)[u"orderNo"].toString() == orderNo) return (*o)[u"id"].toInt();
+        return 0;
+    }
+    OrderItemCard* card(qint64 orderId) {
+        for (QWidget* top : CashierTerminal::windows())
+            for (OrderItemCard* c : top->findChildren<OrderItemCard*>())
+                if (c->orderId() == orderId && CashierTerminal::shownAndReachable(c)) return c;
+        return nullptr;
+    }
+    void openOrder(const QString& orderNo) {
+        const qint64 orderId = idOf(orderNo);
+        ASSERT_NE(orderId, 0) << "the demo has no order " << orderNo.toStdString();
+        if (!terminal().waitText(u"订单编号："_s)) {
+            terminal().failWithScreenshot(u"no_order_detail"_s, u"the order list opened no order"_s);
+            FAIL() << "the order list opened no order";
+        }
+        // An older order's card is further down the list: the cashier swipes
+        // down a page at a time until it shows.
+        OrderItemCard* c = nullptr;
+        test::waitFor([&] {
+            if ((c = card(orderId))) return true;
+            for (QWidget* top : CashierTerminal::windows())
+                for (KeloListview* list : top->findChildren<KeloListview*>())
+                    if (CashierTerminal::shownAndReachable(list->viewport()) && list->findChild<OrderItemCard*>()) {
+                        QScrollBar* bar = list->scrollController();
+                        bar->setValue(bar->value() + bar->pageStep());
+                    }
+            return false;
+        }, kPatience);
+        if (!c) {
+            terminal().failWithScreenshot(u"no_order_card"_s, u"no card of order "_s + orderNo);
+            FAIL() << "no card of order " << orderNo.toStdString();
+        }
+        if (!c->isSelected()) terminal().tap(c, u"the card of order "_s + orderNo);
+        ASSERT_TRUE(test::waitFor([&] { OrderItemCard* s = card(orderId); return s && s->isSelected(); }, kPatience))
+            << "the tapped order is not selected";
+        ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
+    }
+    RefundExceptionDialog* dialog() { return terminal().findShown<RefundExceptionDialog>(); }
+    // "继续退款", then the menu's entry `entry`: the failed-refund dialog.
+    RefundExceptionDialog* continueRefund(const QString& entry) {
+        terminal().tapText(u"继续退款"_s);
+        RefundExceptionDialog* d = nullptr;
+        if (!terminal().waitUntil([&] { return terminal().findText(entry) != nullptr; }, u"the continue menu"_s)) return nullptr;
+        terminal().tapText(entry);
+        terminal().waitUntil([&] { return (d = dialog()) != nullptr; }, u"the failed-refund dialog"_s);
+        return d;
+    }
+    QList<Json> bodies(QStringView path) {
+        QList<Json> out;
+        for (const auto& r : store().sent(path)) {
+            auto b = r.bodyJson();
+            out << (b ? *b : Json());
+        }
+        return out;
+    }
+    // The detail of the shown order no longer carries a refund exception.
+    bool exceptionGone() {
+        return terminal().waitUntil(
+            [&] { return terminal().findShown<RefundStatusTag>() == nullptr && terminal().findText(u"继续退款"_s) == nullptr; },
+            u"the detail after the refund"_s);
+    }
+};
+
+TEST_F(RefundExceptions, a_failed_refund_is_retried_and_another_completed_offline_from_the_order_list) {
+    prepareStore();
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+
+    // Retry: the dialog shows the failure, Confirm sends the retry at once.
+    ASSERT_NO_FATAL_FAILURE(openOrder(kFailedToRetry));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<RefundStatusTag>() != nullptr; }, u"the tag"_s));
+    EXPECT_EQ(terminal().findShown<RefundStatusTag>()->text(), u"退款异常"_s);
+    RefundExceptionDialog* retry = continueRefund(u"重新退款"_s);
+    ASSERT_NE(retry, nullptr) << shown().toStdString();
+    EXPECT_EQ(retry->offlineBox(), nullptr);
+    EXPECT_EQ(retry->failReasonText(), u"失败原因: 微信退款失败：用户零钱账户异常"_s);
+    EXPECT_EQ(retry->amountText(), u"￥22"_s);
+    terminal().screenshot(u"retry_dialog"_s);
+    terminal().tap(retry->footer()->confirmButton(), u"the retry's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog() == nullptr; }, u"the retry dialog closing"_s));
+    ASSERT_EQ(bodies(u"api/order/v1/order/retryRefund").size(), 1);
+    EXPECT_EQ(bodies(u"api/order/v1/order/retryRefund").first(),
+              Json::object({{"orderId", idOf(kFailedToRetry)}, {"logId", 5104}}));
+    EXPECT_TRUE(exceptionGone()) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"退款详情"_s)) << "the refunded order links its refund details";
+
+    // Complete: refused without the tick, sent with it.
+    ASSERT_NO_FATAL_FAILURE(openOrder(kFailedToComplete));
+    RefundExceptionDialog* complete = continueRefund(u"退款完成"_s);
+    ASSERT_NE(complete, nullptr) << shown().toStdString();
+    ASSERT_NE(complete->offlineBox(), nullptr);
+    terminal().tap(complete->footer()->confirmButton(), u"Confirm without the tick"_s);
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"请先勾选已完成线下退款"_s; }, u"the reminder"_s))
+        << terminal().toast().toStdString();
+    EXPECT_TRUE(store().sent(u"api/order/v1/order/refundComplete").isEmpty());
+    EXPECT_EQ(dialog(), complete);
+    terminal().tap(complete->offlineRow(), u"the offline refund row"_s);
+    EXPECT_TRUE(complete->offlineConfirmed());
+    QTest::qWait(300);  // the tick is drawn in
+    terminal().screenshot(u"complete_dialog_ticked"_s);
+    terminal().tap(complete->footer()->confirmButton(), u"Confirm with the tick"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog() == nullptr; }, u"the complete dialog closing"_s));
+    ASSERT_EQ(bodies(u"api/order/v1/order/refundComplete").size(), 1);
+    EXPECT_EQ(bodies(u"api/order/v1/order/refundComplete").first(),
+              Json::object({{"orderId", idOf(kFailedToComplete)}, {"logId", 5105}, {"confirmed", true}}));
+    EXPECT_TRUE(exceptionGone()) << shown().toStdString();
+    terminal().expectSettled(u"after the completed refund"_s);
+}
+
+TEST_F(RefundExceptions, the_partly_refunded_order_shows_its_refund_records) {
+    prepareStore();
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(openOrder(kPartlyRefunded));
+    terminal().tapText(u"退款详情"_s);
+    RefundInfoDrawer* drawer = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return (drawer = terminal().findShown<RefundInfoDrawer>()) != nullptr && drawer->loaded(); },
+        u"the refund records drawer"_s));
+    EXPECT_EQ(drawer->orderId(), idOf(kPartlyRefunded));
+    EXPECT_EQ(drawer->recordCards().size(), 2);
+    EXPECT_EQ(drawer->goodsTable()->rowCount(), 3);
+    EXPECT_EQ(drawer->goodsTable()->cellText(0, u"refundTotal"_s), u"2/1"_s);
+    ASSERT_FALSE(drawer->refundedCard()->rows().isEmpty());
+    EXPECT_EQ(drawer->refundedCard()->rows().value(1)->value(), u"￥15"_s);
+    terminal().screenshot(u"refund_records"_s);
+    drawer->closeDrawer();
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<RefundInfoDrawer>() == nullptr; }, u"closed"_s));
+    terminal().expectSettled(u"after the records"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
