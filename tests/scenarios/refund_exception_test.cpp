@@ -6,6 +6,7 @@
 // detail then shows the order without its refund exception. The partly
 // refunded order's "退款详情" opens its refund records with one card per
 // refund.
+#include "order_list_steps.h"
 #include "scenario_test.h"
 
 #include "pages/order/list/order_list_column.h"
@@ -36,27 +37,14 @@ protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     // The store's cashier may refund orders (the "继续退款" action needs it).
     void prepareStore() {
-        store().backend().addRule(
-            {.method = "GET",
-             .path = u"api/brand/v1/manage/managerPrem"_s,
-             .body = Json::object({{"code", 0},
-                                   {"msg", "ok"},
-                                   {"data", Json::object({{"prem", Json::array({Json("CheckstandOrder.view"),
-                                                                                Json("CheckstandOrder.refund"),
-                                                                                Json("CheckstandPay.cashDrawer")})},
-                                                          {"orderSource", Json::object({{"checkstand", Json::array({Json("checkstand")})}})}})}})});
+        grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s});
     }
     qint64 idOf(const QString& orderNo) {
         for (Json* o : store().demo().allOrders())
             if ((*o)[u"orderNo"].toString() == orderNo) return (*o)[u"id"].toInt();
         return 0;
     }
-    OrderItemCard* card(qint64 orderId) {
-        for (QWidget* top : CashierTerminal::windows())
-            for (OrderItemCard* c : top->findChildren<OrderItemCard*>())
-                if (c->orderId() == orderId && CashierTerminal::shownAndReachable(c)) return c;
-        return nullptr;
-    }
+    OrderItemCard* card(qint64 orderId) { return listedOrderCard(orderId); }
     void openOrder(const QString& orderNo) {
         const qint64 orderId = idOf(orderNo);
         ASSERT_NE(orderId, 0) << "the demo has no order " << orderNo.toStdString();
