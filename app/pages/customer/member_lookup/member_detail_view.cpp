@@ -3,12 +3,15 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/customer/customer_info/member_overview.h"
 #include "pages/customer/member_lookup/member_add_form.h"
 #include "pages/customer/member_lookup/member_drawer_bar.h"
+#include "pages/customer/state/customer_page_keys.h"
 #include "pages/customer/state/member_holder.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/providers.h"
-#include "utils/decimal.h"
+#include "router/navigator.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
@@ -17,7 +20,6 @@
 #include "widgets/common/kelo_touch_scroll.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -29,8 +31,6 @@ namespace kelo {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QColor kOverviewFill{0xEE, 0xF3, 0xFF};
 
 const QList<MemberEditField> kDetailFields{MemberEditField::name,     MemberEditField::mobile,
                                             MemberEditField::sex,      MemberEditField::birthday,
@@ -102,45 +102,19 @@ MemberDetailView::MemberDetailView(const QString& fromPath, MemberDetailActions 
     column->setContentsMargins(12, 8, 12, 12);
     column->setSpacing(0);
 
-    // Who the member is.
-    auto* overview = new DetailFillBox(kOverviewFill, content);
-    overview->setFixedWidth(kInfoWidth);
-    auto* ov = new QVBoxLayout(overview);
-    ov->setContentsMargins(12, 10, 12, 10);
-    ov->setSpacing(4);
-    name_ = keloLabel(QString(), 18, 600, KeloColor::text, overview);
-    name_->setObjectName(u"memberDetailName"_s);
-    name_->setWordWrap(true);
-    auto* sub = new QHBoxLayout;
-    sub->setSpacing(12);
-    phone_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, overview);
-    level_ = keloLabel(QString(), 14, 400, KeloColor::accent, overview);
-    sub->addWidget(phone_);
-    sub->addWidget(level_);
-    sub->addStretch(1);
-    ov->addWidget(name_);
-    ov->addLayout(sub);
-    column->addWidget(overview);
+    // Who the member is and what the member holds, as on the customer page.
+    // The card is made for each member (it watches that member's analysis).
+    head_ = new QVBoxLayout;
+    head_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(head_);
     column->addSpacing(8);
-
-    // The assets: label over value.
-    auto* grid = new QGridLayout;
-    grid->setSpacing(8);
-    for (int i = 0; i < 5; ++i) {
-        auto* tile = new DetailFillBox(KeloColor::softFill, content);
-        tile->setFixedSize((kInfoWidth - 16) / 3, 60);
-        auto* v = new QVBoxLayout(tile);
-        v->setContentsMargins(8, 8, 8, 8);
-        v->setSpacing(4);
-        QLabel* label = keloLabel(QString(), 12, 400, KeloColor::secondaryText, tile);
-        QLabel* value = keloLabel(QString(), 16, 600, KeloColor::text, tile);
-        v->addWidget(label);
-        v->addWidget(value);
-        assetLabels_ << label;
-        assets_ << value;
-        grid->addWidget(tile, i / 3, i % 3);
-    }
-    column->addLayout(grid);
+    assetsPanel_ = new MemberAssetsPanel({.member = member_,
+                                          .scene = 1,
+                                          .onRefresh = [this] { (void)refreshMember(); },
+                                          .onOpenOrders = [this](CustomerOrderType type) { openRecord(type); }},
+                                         content);
+    assetsPanel_->setFixedWidth(kInfoWidth);
+    column->addWidget(assetsPanel_);
     column->addSpacing(12);
 
     // The basic data.
@@ -239,16 +213,15 @@ bool MemberDetailView::rowHasArrow(MemberEditField field) const {
 void MemberDetailView::redraw() {
     const auto& tx = t().customer;
     const MemberSearchModel& m = member_;
-    name_->setText(!m.name.isEmpty() ? m.name : (!m.nickname.isEmpty() ? m.nickname : m.mobile));
-    phone_->setText(m.mobile);
-    level_->setText(m.levelName);
-    const auto& a = tx.memberInfoCard.assets;
-    const QStringList labels{a.balance, a.credit, a.coupon, a.card, a.giftCard};
-    const QStringList values{Decimal::dropZero(m.balance), QString::number(m.credit), QString::number(m.couponNum),
-                             QString::number(m.cardNum), QString::number(m.giftCardAllNum)};
-    for (int i = 0; i < assets_.size(); ++i) {
-        assetLabels_[i]->setText(labels[i]);
-        assets_[i]->setText(values[i]);
+    if (!overview_ || overview_->property("memberJson").toByteArray() != json::toText(m)) {
+        delete overview_;
+        overview_ = new MemberOverviewCard({.member = m, .scene = 1, .fromPath = fromPath_}, this);
+        overview_->setProperty("memberJson", json::toText(m));
+        head_->addWidget(overview_);
+    }
+    if (assetsPanel_->property("memberJson").toByteArray() != json::toText(m)) {
+        assetsPanel_->setProperty("memberJson", json::toText(m));
+        assetsPanel_->setMember(m);
     }
     const auto& form = tx.memberDrawer.form;
     const QStringList rowTitles{form.name,
@@ -287,6 +260,12 @@ void MemberDetailView::openEdit(MemberEditField field) {
     QPointer<MemberDetailView> self(this);
     auto refresh = [self]() { return self ? self->refreshMember() : Future<bool>::ready(false); };
     (void)scope->read(memberEditDialogsProvider)->state().open(this, field, member_, refresh);
+}
+
+void MemberDetailView::openRecord(CustomerOrderType type) {
+    // The customer page opens for this member at the asked record tab.
+    if (Navigator* nav = Global::navigator(); nav && member_.id > 0)
+        nav->pushNamed(u"/customer/manage"_s, QVariant::fromValue(CustomerManageNavigation{member_, type}));
 }
 
 void MemberDetailView::selectCustomer() {

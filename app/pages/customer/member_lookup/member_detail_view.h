@@ -1,6 +1,7 @@
 #pragma once
-// The attached member in the member drawer: who the member is, the assets,
-// and the basic data (name, mobile, gender, birthday, when and where the
+// The attached member in the member drawer: the customer page's overview
+// card and assets panel (a record link opens the customer page for the
+// member at that record tab), and the basic data (name, mobile, gender, birthday, when and where the
 // member joined, the channel, the blacklist), with Clear, Select Customer
 // and Details below. At the checkstand menu, with "CheckstandCustomer.edit",
 // the editable rows open the member edit dialogs that the member screens
@@ -10,6 +11,7 @@
 //   auto* detail = new MemberDetailView(u"/checkstand/menu"_s, {.busy = ..., .clear = ..., .close = ...,
 //                                                              .toggleDetails = ...}, parent);
 //   detail->setMember(sale->selectedMemberInfo);
+#include "pages/customer/apis/customer_list_models.h"
 #include "pages/customer/apis/member_search_model.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
@@ -23,11 +25,14 @@
 #include <functional>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace kelo {
 
 class KeloButton;
 class KeloTapArea;
+class MemberAssetsPanel;
+class MemberOverviewCard;
 
 // The basic-data rows of the detail view, in their order.
 enum class MemberEditField { name, mobile, sex, birthday, registerTime, store, source, blacklist };
@@ -80,10 +85,14 @@ public:
     KeloButton* clearButton() const { return clear_; }
     KeloButton* selectButton() const { return select_; }
     KeloButton* detailsButton() const { return details_; }
+    MemberOverviewCard* overview() const { return overview_; }
+    MemberAssetsPanel* assets() const { return assetsPanel_; }
 
     // The controls' actions (tests call them as taps do).
     void openEdit(MemberEditField field);
     void selectCustomer();
+    // Opens the customer page for the member at the record tab `type`.
+    void openRecord(CustomerOrderType type);
     // Reads the shown member again by its id into the holder of the route.
     Future<bool> refreshMember();
 
@@ -97,11 +106,9 @@ private:
     QString fromPath_;
     MemberDetailActions actions_;
     MemberSearchModel member_;
-    QLabel* name_ = nullptr;
-    QLabel* phone_ = nullptr;
-    QLabel* level_ = nullptr;
-    QList<QLabel*> assets_;
-    QList<QLabel*> assetLabels_;
+    QVBoxLayout* head_ = nullptr;
+    MemberOverviewCard* overview_ = nullptr;
+    MemberAssetsPanel* assetsPanel_ = nullptr;
     QList<KeloTapArea*> rows_;
     QList<QLabel*> rowLabels_;
     QList<QLabel*> rowValues_;

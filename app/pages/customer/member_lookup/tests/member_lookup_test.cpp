@@ -7,7 +7,9 @@
 #include "pages/checkstand/models/goods_list_models.h"
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/account/graphical_code_dialog.h"
+#include "pages/customer/customer_info/member_overview.h"
 #include "pages/customer/member_info/customer_remark_dialog.h"
+#include "pages/customer/state/customer_page_keys.h"
 #include "pages/customer/member_info/member_info_card.h"
 #include "pages/customer/member_lookup/customer_auth_qrcode_rp.h"
 #include "pages/customer/member_lookup/member_add_form.h"
@@ -1015,6 +1017,82 @@ TEST_F(MemberDetailTest, the_rows_show_the_members_basic_data) {
     EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), 174);
     for (const QString& key : {u"name"_s, u"mobile"_s, u"sex"_s, u"birthday"_s, u"blacklist"_s})
         EXPECT_TRUE(view->findChild<QWidget*>(u"member-drawer-edit-"_s + key)) << key.toStdString();
+}
+
+TEST_F(MemberDetailTest, the_detail_heads_with_the_overview_card_and_assets_of_the_attached_member) {
+    MemberDetailView* view = attach(detailed());
+    ASSERT_TRUE(view);
+    MemberOverviewCard* card = view->findChild<MemberOverviewCard*>();
+    ASSERT_TRUE(card) << "the customer page's card, not a summary of its own";
+    EXPECT_EQ(card, view->overview());
+    EXPECT_EQ(card->nameText(), u"王小明"_s);
+    EXPECT_EQ(card->mobileText(), u"13800001111"_s);
+    ASSERT_TRUE(view->assets());
+    EXPECT_EQ(view->assets()->tileValue(MemberAssetKind::balance), u"12.5"_s);
+    // Another member: a card of that member and the tiles follow.
+    MemberSearchModel other = detailed();
+    other.id = 91;
+    other.name = u"李四"_s;
+    other.mobile = u"13900002222"_s;
+    other.balance = 7;
+    view->setMember(other);
+    test::flushDeletes();
+    ASSERT_EQ(view->findChildren<MemberOverviewCard*>().size(), 1);
+    EXPECT_EQ(view->overview()->nameText(), u"李四"_s);
+    EXPECT_EQ(view->assets()->tileValue(MemberAssetKind::balance), u"7"_s);
+}
+
+TEST_F(MemberDetailTest, a_record_link_of_an_asset_dialog_opens_the_customer_page_at_that_tab) {
+    struct Case { int tile; MemberAssetKind kind; QString permission; CustomerOrderType asked; };
+    const QList<Case> cases{{3, MemberAssetKind::coupon, {}, CustomerOrderType::couponRecord},
+                            {1, MemberAssetKind::balance, u"CheckstandCustomer.editBalance"_s, CustomerOrderType::balance},
+                            {2, MemberAssetKind::credit, u"CheckstandCustomer.editIntegral"_s, CustomerOrderType::credits}};
+    MemberDetailView* view = attach(detailed());
+    ASSERT_TRUE(view);
+    for (const Case& c : cases) {
+        QList<MemberAssetKind> dialogs;
+        scope.read(memberAssetDialogsProvider)->setState({.open = [&](const QWidget*, MemberAssetKind kind,
+                                                                      const MemberSearchModel&,
+                                                                      std::function<void(CustomerOrderType)> openRecord) {
+            dialogs << kind;
+            openRecord(c.asked);
+            return Future<DialogResult>::ready(DialogResult(1));
+        }});
+        scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.edit"_s, c.permission});
+        const qsizetype searches = backend.requestsTo(kSearchPath).size();
+        // The tiles are made again for a member read again: the one in sight.
+        test::flushDeletes();
+        KeloTapArea* tile = view->assets()->tiles().value(c.tile);
+        ASSERT_TRUE(tile);
+        EXPECT_TRUE(test::waitFor([&] { return tile->isVisible() && !tile->geometry().topLeft().isNull(); }));
+        QTest::mouseClick(tile, Qt::LeftButton);
+        ASSERT_EQ(dialogs, QList<MemberAssetKind>{c.kind}) << c.tile;
+        EXPECT_EQ(navigator->currentRoute(), u"/customer/manage"_s) << c.tile;
+        const QVariant arg = navigator->currentRouteArguments();
+        ASSERT_EQ(arg.metaType(), QMetaType::fromType<CustomerManageNavigation>()) << c.tile;
+        EXPECT_EQ(arg.value<CustomerManageNavigation>().member.id, 88);
+        EXPECT_EQ(arg.value<CustomerManageNavigation>().orderType, c.asked) << c.tile;
+        // A change the dialog stored reads the drawer's member again.
+        EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(kSearchPath).size() > searches; })) << c.tile;
+        EXPECT_EQ(backend.requestsTo(kSearchPath).last().queryValue(u"memberId"), u"88"_s);
+        while (navigator->routeCount() > 1) navigator->pop();
+    }
+    // Balance without its edit permission opens nothing and goes nowhere.
+    int opens = 0;
+    scope.read(memberAssetDialogsProvider)->setState({.open = [&](const QWidget*, MemberAssetKind, const MemberSearchModel&,
+                                                                  std::function<void(CustomerOrderType)> openRecord) {
+        ++opens;
+        openRecord(CustomerOrderType::balance);
+        return Future<DialogResult>::ready(DialogResult(0));
+    }});
+    scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.edit"_s});
+    test::flushDeletes();
+    KeloTapArea* balance = view->assets()->tiles().value(1);
+    EXPECT_TRUE(test::waitFor([&] { return balance->isVisible() && !balance->geometry().topLeft().isNull(); }));
+    QTest::mouseClick(balance, Qt::LeftButton);
+    EXPECT_EQ(opens, 0);
+    EXPECT_EQ(navigator->routeCount(), 1);
+    scope.read(memberAssetDialogsProvider)->setState({});
 }
 
 TEST_F(MemberDetailTest, edits_are_offered_only_at_the_menu_with_the_permission_and_the_dialogs) {
