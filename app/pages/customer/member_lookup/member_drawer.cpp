@@ -10,6 +10,7 @@
 #include "pages/customer/member_lookup/member_select_panel.h"
 #include "pages/customer/state/customer_info_rp.h"
 #include "pages/desk/api/desk_console_api.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "provider/providers.h"
 #include "utils/decimal.h"
 #include "utils/preference_store.h"
@@ -37,6 +38,23 @@
 namespace kelo {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Links the member to the table (0 unlinks). Where the desk detail holds
+// that table, through its own link: the change is marked as its own (the
+// pushed notice of it reloads nothing twice) and the desk and its discount
+// cart are read again. Elsewhere only the back-end is told.
+Future<bool> linkTableMember(ProviderScope* scope, qint64 deskId, qint64 memberId) {
+    if (DeskDetailRepository* desk = scope ? scope->peek(deskDetailRepositoryProvider) : nullptr;
+        desk && desk->deskId == deskId)
+        return desk->deskAndMemberLink(memberId);
+    return DeskConsoleApi().deskLinkMember(deskId, memberId).map([](const Result<BaseApiModel>& r) {
+        return r && r->code == 0;
+    });
+}
+
+}  // namespace
 
 Customer360AutoExpand::Customer360AutoExpand(PreferenceStore* prefs)
     : StateNotifier<bool>(prefs ? prefs->getBool(QLatin1StringView(kPreference)).value_or(true) : true), prefs_(prefs) {}
@@ -306,12 +324,12 @@ Future<bool> MemberDrawer::completeSelection() {
             end(fetched);
         });
     };
-    auto link = [sale, memberId, isCurrent, selectOnly, settle, end](bool refreshed) {
+    auto link = [sale, scopeRef, memberId, isCurrent, selectOnly, settle, end](bool refreshed) {
         if (!refreshed || !isCurrent()) return end(refreshed);
         const AssistantDeskItem desk = sale->deskInService;
         if (selectOnly || desk.id <= 0 || desk.state >= 4) return settle();
-        DeskConsoleApi().deskLinkMember(desk.id, memberId).then(sale, [settle, end](const Result<BaseApiModel>& linked) {
-            if (linked && linked->code == 0) return settle();
+        linkTableMember(scopeRef, desk.id, memberId).then(sale, [settle, end](bool linked) {
+            if (linked) return settle();
             end(false);
         });
     };
@@ -378,9 +396,7 @@ Future<bool> MemberDrawer::cancelSelection() {
         afterUnlink(true);
         return done.future();
     }
-    DeskConsoleApi().deskLinkMember(desk.id, 0).then(scope, [afterUnlink](const Result<BaseApiModel>& r) {
-        afterUnlink(r && r->code == 0);
-    });
+    linkTableMember(scope, desk.id, 0).then(scope, afterUnlink);
     return done.future();
 }
 

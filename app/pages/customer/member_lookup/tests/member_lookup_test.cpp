@@ -15,6 +15,8 @@
 #include "pages/customer/member_lookup/member_add_form.h"
 #include "pages/customer/member_lookup/member_detail_view.h"
 #include "pages/customer/member_lookup/member_select_panel.h"
+#include "pages/desk/desk_detail/desk_detail_hooks.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_icon_glyph.h"
@@ -211,6 +213,45 @@ TEST_F(MemberDrawerTest, clear_unlinks_the_table_empties_the_server_cart_and_clo
     EXPECT_TRUE(test::waitFor([&] { return empties() == 1; })) << "the member's server cart";
     EXPECT_EQ(sale->selectedMemberInfo.id, 0);
     EXPECT_FALSE(page->isDrawerOpen());
+}
+
+TEST_F(MemberDrawerTest, where_the_desk_detail_holds_the_table_its_own_link_marks_and_reloads_it) {
+    const QString deskOrder = u"api/store/v1/assistant/desk/desk-order"_s;
+    QStringList marks;
+    auto hooks = std::make_shared<DeskDetailHooks>();
+    hooks->selfStatusChangeMark = [&marks](const QString& mark) { marks << mark; };
+    scope.overrideWith(deskDetailHooksProvider, hooks);
+    DeskDetailRepository* desk = scope.read(deskDetailRepositoryProvider);
+    // The desk detail holding the served table, then another one.
+    struct Case { qint64 heldDesk; bool throughDetail; };
+    for (const Case& c : {Case{6, true}, Case{9, false}}) {
+        marks.clear();
+        desk->deskId = c.heldDesk;
+        sale->deskInService.id = 6;
+        sale->deskInService.state = 1;
+        const qsizetype links = backend.requestsTo(kLinkPath).size();
+        const qsizetype reads = backend.requestsTo(deskOrder).size();
+        if (!page->isDrawerOpen()) page->openDrawer();
+        ASSERT_TRUE(test::waitFor([&] { return drawer->view() == u"select" && drawer->selectPanel(); }));
+        drawer->mobileController()->clear();
+        type(u"13800001111"_s);
+        EXPECT_TRUE(await(drawer->search())) << c.heldDesk;
+        ASSERT_EQ(backend.requestsTo(kLinkPath).size(), links + 1) << c.heldDesk;
+        EXPECT_EQ((*backend.requestsTo(kLinkPath).last().bodyJson())[u"memberId"].toInt(), 88);
+        EXPECT_EQ(marks, c.throughDetail ? QStringList{u"selfMemberLink"_s} : QStringList{}) << c.heldDesk;
+        if (c.throughDetail) {
+            EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(deskOrder).size() > reads; })) << "the desk read again";
+        }
+        ASSERT_TRUE(test::waitFor([&] { return drawer->view() == u"detail"; }));
+        EXPECT_TRUE(await(drawer->cancelSelection())) << c.heldDesk;
+        ASSERT_EQ(backend.requestsTo(kLinkPath).size(), links + 2) << c.heldDesk;
+        EXPECT_EQ((*backend.requestsTo(kLinkPath).last().bodyJson())[u"memberId"].toInt(), 0);
+        EXPECT_EQ(marks.size(), c.throughDetail ? 2 : 0) << c.heldDesk;
+        if (!c.throughDetail) {
+            EXPECT_EQ(backend.requestsTo(deskOrder).size(), reads) << "no desk detail to read again";
+        }
+        EXPECT_EQ(sale->selectedMemberInfo.id, 0);
+    }
 }
 
 TEST_F(MemberDrawerTest, screenshots) {
