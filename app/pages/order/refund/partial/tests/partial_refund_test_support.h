@@ -186,7 +186,9 @@ protected:
     // A real tap on the tick of a line of `table`.
     void tapTick(PartialRefundLineTable* table, int row) {
         flushDeletes();
-        QWidget* cell = table->grid()->cellWidget(row, u"select"_s);
+        // The table builds its cells on a later pass of the event loop.
+        QWidget* cell = nullptr;
+        waitFor([&] { return (cell = table->grid()->cellWidget(row, u"select"_s)) != nullptr; });
         ASSERT_NE(cell, nullptr) << "row " << row;
         auto* tick = cell->findChild<QWidget*>(u"refundLineTick"_s);
         ASSERT_NE(tick, nullptr);

@@ -123,7 +123,9 @@ TEST_F(RefundLineTablesTest, taps_build_the_tick_list_in_tapping_order) {
     auto tapTick = [&](int row) {
         QTest::qWait(1);
         test::flushDeletes();
-        QWidget* box = table.grid()->cellWidget(row, u"select"_s);
+        // The table builds its cells on a later pass of the event loop.
+        QWidget* box = nullptr;
+        test::waitFor([&] { return (box = table.grid()->cellWidget(row, u"select"_s)) != nullptr; });
         ASSERT_NE(box, nullptr) << "row " << row;
         auto* tick = box->findChild<QWidget*>(u"refundLineTick"_s);
         ASSERT_NE(tick, nullptr);
