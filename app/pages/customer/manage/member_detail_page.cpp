@@ -36,18 +36,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kInfoWidth = 336;
-constexpr int kInfoRowHeight = 60;
 constexpr int kInfoValueWidth = 200;
-
-const QList<MemberEditField> kInfoFields{MemberEditField::name,     MemberEditField::mobile,
-                                          MemberEditField::sex,      MemberEditField::birthday,
-                                          MemberEditField::registerTime, MemberEditField::store,
-                                          MemberEditField::source,   MemberEditField::blacklist};
-
-bool infoRowEditable(MemberEditField f) {
-    return f == MemberEditField::name || f == MemberEditField::mobile || f == MemberEditField::sex ||
-           f == MemberEditField::birthday || f == MemberEditField::blacklist;
-}
 
 CustomerPermissions permissionsOf(const QWidget* w) {
     ProviderScope* scope = ProviderScope::of(w);
@@ -273,52 +262,12 @@ CustomerMemberDetail::CustomerMemberDetail(QWidget* parent) : QWidget(parent) {
     column->addWidget(assets_);
     QLabel* infoTitle = detailSectionTitle(content);
     column->addWidget(infoTitle);
-    auto* info = new QFrame(content);
-    info->setObjectName(u"customerDetailInfo"_s);
-    info->setStyleSheet(u"QFrame#customerDetailInfo { background: #F7F8FA; border-radius: 4px; }"_s);
-    info->setFixedSize(kInfoWidth, kInfoRowHeight * int(kInfoFields.size()));
-    auto* infoColumn = new QVBoxLayout(info);
-    infoColumn->setContentsMargins(0, 0, 0, 0);
-    infoColumn->setSpacing(0);
-    for (int i = 0; i < kInfoFields.size(); ++i) {
-        const MemberEditField field = kInfoFields[i];
-        auto* rowWidget = new QWidget(info);
-        rowWidget->setFixedSize(kInfoWidth, kInfoRowHeight);
-        auto* h = new QHBoxLayout(rowWidget);
-        h->setContentsMargins(12, 0, 12, 0);
-        QLabel* label = keloLabel(QString(), 14, 600, KeloColor::text, rowWidget);
-        h->addWidget(label);
-        h->addStretch(1);
-        auto* area = new KeloTapArea(rowWidget);
-        area->setObjectName(u"customerDetailRow-"_s + QString::number(i));
-        // 200 wide, less where a long label needs the room (English).
-        area->setFixedHeight(kInfoRowHeight);
-        area->setMinimumWidth(kInfoValueWidth - 60);
-        area->setMaximumWidth(kInfoValueWidth);
-        auto* ah = new QHBoxLayout(area);
-        ah->setContentsMargins(0, 0, 0, 0);
-        ah->setSpacing(4);
-        QLabel* value = keloLabel(QString(), 14, 400, KeloColor::text, area);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* arrow = new KeloIconView(KeloIcon::chevronRight, 16, KeloColor::secondaryText, area);
-        value->setAttribute(Qt::WA_TransparentForMouseEvents);
-        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        ah->addWidget(value, 1);
-        ah->addWidget(arrow);
-        h->addWidget(area);
-        if (i + 1 < kInfoFields.size()) {
-            auto* line = new QFrame(rowWidget);
-            line->setStyleSheet(u"background: #E9ECF0;"_s);
-            line->setGeometry(0, kInfoRowHeight - 1, kInfoWidth, 1);
-        }
-        connect(area, &KeloTapArea::tapped, this, [this, field] { openEdit(field); });
-        infoColumn->addWidget(rowWidget);
-        rows_ << area;
-        values_ << value;
-        arrows_ << arrow;
-        labels_ << label;
-    }
-    column->addWidget(info);
+    basic_ = new MemberBasicRows({.valueWidth = kInfoValueWidth - 20, .rowNamePrefix = u"customerDetailRow-"_s,
+                                  .emptyStore = u"-"_s},
+                                 content);
+    basic_->setObjectName(u"customerDetailInfo"_s);
+    connect(basic_, &MemberBasicRows::tapped, this, &CustomerMemberDetail::openEdit);
+    column->addWidget(basic_);
     column->addStretch(1);
     scroll->setWidget(content);
     leftColumn->addWidget(scroll, 1);
@@ -350,17 +299,11 @@ bool CustomerMemberDetail::canEdit() const {
     return scope && scope->read(accountPermRpProvider)->has(u"CheckstandCustomer.edit"_s);
 }
 
-KeloTapArea* CustomerMemberDetail::row(MemberEditField field) const { return rows_.value(kInfoFields.indexOf(field)); }
+KeloTapArea* CustomerMemberDetail::row(MemberEditField field) const { return basic_->row(field); }
 
-QString CustomerMemberDetail::rowValue(MemberEditField field) const {
-    const QLabel* v = values_.value(kInfoFields.indexOf(field));
-    return v ? v->toolTip() : QString();
-}
+QString CustomerMemberDetail::rowValue(MemberEditField field) const { return basic_->rowValue(field); }
 
-bool CustomerMemberDetail::rowHasArrow(MemberEditField field) const {
-    const QWidget* a = arrows_.value(kInfoFields.indexOf(field));
-    return a && !a->isHidden();
-}
+bool CustomerMemberDetail::rowHasArrow(MemberEditField field) const { return basic_->rowHasArrow(field); }
 
 void CustomerMemberDetail::rebuild() {
     const MemberSearchModel m = info_ ? info_->member() : pureMemberInfo();
@@ -376,26 +319,9 @@ void CustomerMemberDetail::rebuild() {
         head_->addWidget(overview_);
     }
     assets_->setMember(m);
-    const auto& tx = t().customer;
-    const auto& labels = tx.customerDetail.labels;
-    const QStringList titles{labels.name,  labels.mobile, labels.sex,           labels.birthday,
-                             labels.registerTime, labels.store, labels.sourceChannel, tx.blacklist.memberLabel};
-    const QStringList texts{m.name,
-                            m.mobile,
-                            memberGenderLabel(m.sex),
-                            m.birthday,
-                            m.createTime,
-                            m.fromStoreName.isEmpty() ? u"-"_s : m.fromStoreName,
-                            m.fromChannelText,
-                            m.joinBlacklist == 1 ? tx.blacklist.yes : tx.blacklist.no};
     const bool editable = canEdit();
-    for (int i = 0; i < rows_.size(); ++i) {
-        labels_[i]->setText(titles[i]);
-        values_[i]->setText(values_[i]->fontMetrics().elidedText(texts[i], Qt::ElideRight, kInfoValueWidth - 20));
-        values_[i]->setToolTip(texts[i]);
-        arrows_[i]->setVisible(editable && infoRowEditable(kInfoFields[i]));
-    }
-    switch_->setText(tx.customerDetail.switchMember);
+    basic_->setMember(m, [editable](MemberEditField field) { return editable && memberFieldEditable(field); });
+    switch_->setText(t().customer.customerDetail.switchMember);
 }
 
 void CustomerMemberDetail::switchCustomer() {
@@ -407,7 +333,7 @@ void CustomerMemberDetail::switchCustomer() {
 }
 
 void CustomerMemberDetail::openEdit(MemberEditField field) {
-    if (!infoRowEditable(field) || !canEdit() || !info_) return;
+    if (!memberFieldEditable(field) || !canEdit() || !info_) return;
     ProviderScope* scope = ProviderScope::of(this);
     const auto& open = scope->read(memberEditDialogsProvider)->state().open;
     if (!open) return;

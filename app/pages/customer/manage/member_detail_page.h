@@ -90,10 +90,7 @@ private:
     MemberAssetsPanel* assets_ = nullptr;
     CustomerRecordArea* records_ = nullptr;
     KeloButton* switch_ = nullptr;
-    QList<KeloTapArea*> rows_;
-    QList<QLabel*> values_;
-    QList<QWidget*> arrows_;
-    QList<QLabel*> labels_;
+    MemberBasicRows* basic_ = nullptr;
 };
 
 }  // namespace kelo

@@ -32,42 +32,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QList<MemberEditField> kDetailFields{MemberEditField::name,     MemberEditField::mobile,
-                                            MemberEditField::sex,      MemberEditField::birthday,
-                                            MemberEditField::registerTime, MemberEditField::store,
-                                            MemberEditField::source,   MemberEditField::blacklist};
 
-// The rows an edit dialog exists for, with their stable names.
-QString detailRowName(MemberEditField field) {
+QString fieldKey(MemberEditField field) {
     switch (field) {
-    case MemberEditField::name: return u"member-drawer-edit-name"_s;
-    case MemberEditField::mobile: return u"member-drawer-edit-mobile"_s;
-    case MemberEditField::sex: return u"member-drawer-edit-sex"_s;
-    case MemberEditField::birthday: return u"member-drawer-edit-birthday"_s;
-    case MemberEditField::blacklist: return u"member-drawer-edit-blacklist"_s;
-    default: return {};
+    case MemberEditField::name: return u"name"_s;
+    case MemberEditField::mobile: return u"mobile"_s;
+    case MemberEditField::sex: return u"sex"_s;
+    case MemberEditField::birthday: return u"birthday"_s;
+    case MemberEditField::registerTime: return u"registerTime"_s;
+    case MemberEditField::store: return u"store"_s;
+    case MemberEditField::source: return u"source"_s;
+    case MemberEditField::blacklist: return u"blacklist"_s;
     }
+    return {};
 }
-
-bool detailRowEditable(MemberEditField field) { return !detailRowName(field).isEmpty(); }
-
-// A box painted in one colour with rounded corners.
-class DetailFillBox : public QWidget {
-public:
-    DetailFillBox(const QColor& fill, QWidget* parent) : QWidget(parent), fill_(fill) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill_);
-        p.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
-
-private:
-    QColor fill_;
-};
 
 QFrame* detailDivider(QWidget* parent) {
     auto* line = new QFrame(parent);
@@ -77,6 +55,88 @@ QFrame* detailDivider(QWidget* parent) {
 }
 
 }  // namespace
+
+bool memberFieldEditable(MemberEditField field) {
+    return field == MemberEditField::name || field == MemberEditField::mobile || field == MemberEditField::sex ||
+           field == MemberEditField::birthday || field == MemberEditField::blacklist;
+}
+
+MemberBasicRows::MemberBasicRows(const MemberBasicRowsSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
+    setFixedSize(kWidth, kRowHeight * int(kFields.size()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (int i = 0; i < kFields.size(); ++i) {
+        const MemberEditField field = kFields[i];
+        auto* row = new KeloTapArea(this);
+        row->setObjectName(spec_.rowNamePrefix + fieldKey(field));
+        row->setFixedSize(kWidth, kRowHeight);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(12, 0, 12, 0);
+        h->setSpacing(4);
+        QLabel* label = keloLabel(QString(), 14, 600, KeloColor::text, row);
+        QLabel* value = keloLabel(QString(), 14, 400, KeloColor::text, row);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setFixedWidth(spec_.valueWidth);
+        auto* arrow = new KeloIconView(KeloIcon::chevronRight, 14, KeloColor::secondaryText, row);
+        for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(value), static_cast<QWidget*>(arrow)})
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(label, 0, Qt::AlignVCenter);
+        h->addStretch(1);
+        h->addWidget(value, 0, Qt::AlignVCenter);
+        h->addWidget(arrow, 0, Qt::AlignVCenter);
+        // The divider lies along the row's foot, outside the row's layout.
+        if (i + 1 < kFields.size()) detailDivider(row)->setGeometry(0, kRowHeight - 1, kWidth, 1);
+        connect(row, &KeloTapArea::tapped, this, [this, field] { emit tapped(field); });
+        column->addWidget(row);
+        rows_ << row;
+        labels_ << label;
+        values_ << value;
+        arrows_ << arrow;
+    }
+}
+
+void MemberBasicRows::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(KeloColor::softFill);
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+}
+
+void MemberBasicRows::setMember(const MemberSearchModel& m, const std::function<bool(MemberEditField)>& arrowOn) {
+    const auto& tx = t().customer;
+    const auto& labels = tx.customerDetail.labels;
+    const QStringList titles{labels.name,         labels.mobile, labels.sex,           labels.birthday,
+                             labels.registerTime, labels.store,  labels.sourceChannel, tx.blacklist.memberLabel};
+    const QStringList texts{m.name,
+                            m.mobile,
+                            memberGenderLabel(m.sex),
+                            m.birthday,
+                            m.createTime,
+                            m.fromStoreName.isEmpty() ? spec_.emptyStore : m.fromStoreName,
+                            m.fromChannelText,
+                            m.joinBlacklist == 1 ? tx.blacklist.yes : tx.blacklist.no};
+    for (int i = 0; i < rows_.size(); ++i) {
+        labels_[i]->setText(titles[i]);
+        // A long store name or channel ends in an ellipsis inside its area.
+        values_[i]->setText(values_[i]->fontMetrics().elidedText(texts[i], Qt::ElideRight, spec_.valueWidth));
+        values_[i]->setToolTip(texts[i]);
+        arrows_[i]->setVisible(arrowOn && arrowOn(kFields[i]));
+    }
+}
+
+KeloTapArea* MemberBasicRows::row(MemberEditField field) const { return rows_.value(kFields.indexOf(field)); }
+
+QString MemberBasicRows::rowValue(MemberEditField field) const {
+    const QLabel* value = values_.value(kFields.indexOf(field));
+    return value ? value->toolTip() : QString();
+}
+
+bool MemberBasicRows::rowHasArrow(MemberEditField field) const {
+    const QWidget* arrow = arrows_.value(kFields.indexOf(field));
+    return arrow && !arrow->isHidden();
+}
 
 MemberDetailView::MemberDetailView(const QString& fromPath, MemberDetailActions actions, QWidget* parent)
     : QWidget(parent), fromPath_(fromPath), actions_(std::move(actions)), member_(pureMemberInfo()) {
@@ -118,41 +178,10 @@ MemberDetailView::MemberDetailView(const QString& fromPath, MemberDetailActions 
     column->addSpacing(12);
 
     // The basic data.
-    auto* info = new DetailFillBox(KeloColor::softFill, content);
-    info->setObjectName(u"member-drawer-customer-info-fields"_s);
-    info->setFixedSize(kInfoWidth, kRowHeight * int(kDetailFields.size()));
-    auto* iv = new QVBoxLayout(info);
-    iv->setContentsMargins(0, 0, 0, 0);
-    iv->setSpacing(0);
-    for (int i = 0; i < kDetailFields.size(); ++i) {
-        const MemberEditField field = kDetailFields[i];
-        auto* row = new KeloTapArea(info);
-        row->setObjectName(detailRowName(field));
-        row->setFixedSize(kInfoWidth, kRowHeight);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(12, 0, 12, 0);
-        h->setSpacing(4);
-        QLabel* label = keloLabel(QString(), 14, 600, KeloColor::text, row);
-        QLabel* value = keloLabel(QString(), 14, 400, KeloColor::text, row);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setFixedWidth(kValueWidth);
-        auto* arrow = new KeloIconView(KeloIcon::chevronRight, 14, KeloColor::secondaryText, row);
-        for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(value), static_cast<QWidget*>(arrow)})
-            w->setAttribute(Qt::WA_TransparentForMouseEvents);
-        h->addWidget(label, 0, Qt::AlignVCenter);
-        h->addStretch(1);
-        h->addWidget(value, 0, Qt::AlignVCenter);
-        h->addWidget(arrow, 0, Qt::AlignVCenter);
-        // The divider lies along the row's foot, outside the row's layout.
-        if (i + 1 < kDetailFields.size()) detailDivider(row)->setGeometry(0, kRowHeight - 1, kInfoWidth, 1);
-        connect(row, &KeloTapArea::tapped, this, [this, field] { openEdit(field); });
-        iv->addWidget(row);
-        rows_ << row;
-        rowLabels_ << label;
-        rowValues_ << value;
-        rowArrows_ << arrow;
-    }
-    column->addWidget(info);
+    basic_ = new MemberBasicRows({.valueWidth = kValueWidth, .rowNamePrefix = u"member-drawer-edit-"_s}, content);
+    basic_->setObjectName(u"member-drawer-customer-info-fields"_s);
+    connect(basic_, &MemberBasicRows::tapped, this, &MemberDetailView::openEdit);
+    column->addWidget(basic_);
     column->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
@@ -198,17 +227,11 @@ bool MemberDetailView::canEdit() const {
            bool(scope->read(memberEditDialogsProvider)->state().open);
 }
 
-KeloTapArea* MemberDetailView::row(MemberEditField field) const { return rows_.value(kDetailFields.indexOf(field)); }
+KeloTapArea* MemberDetailView::row(MemberEditField field) const { return basic_->row(field); }
 
-QString MemberDetailView::rowValue(MemberEditField field) const {
-    const QLabel* value = rowValues_.value(kDetailFields.indexOf(field));
-    return value ? value->toolTip() : QString();
-}
+QString MemberDetailView::rowValue(MemberEditField field) const { return basic_->rowValue(field); }
 
-bool MemberDetailView::rowHasArrow(MemberEditField field) const {
-    const QWidget* arrow = rowArrows_.value(kDetailFields.indexOf(field));
-    return arrow && !arrow->isHidden();
-}
+bool MemberDetailView::rowHasArrow(MemberEditField field) const { return basic_->rowHasArrow(field); }
 
 void MemberDetailView::redraw() {
     const auto& tx = t().customer;
@@ -223,31 +246,8 @@ void MemberDetailView::redraw() {
         assetsPanel_->setProperty("memberJson", json::toText(m));
         assetsPanel_->setMember(m);
     }
-    const auto& form = tx.memberDrawer.form;
-    const QStringList rowTitles{form.name,
-                                form.mobile,
-                                form.sex,
-                                form.birthday,
-                                form.registerTime,
-                                tx.customerDetail.labels.store,
-                                tx.customerDetail.labels.sourceChannel,
-                                tx.blacklist.memberLabel};
-    const QStringList rowTexts{m.name,
-                               m.mobile,
-                               memberGenderLabel(m.sex),
-                               m.birthday,
-                               m.createTime,
-                               m.fromStoreName,
-                               m.fromChannelText,
-                               m.joinBlacklist == 1 ? tx.blacklist.yes : tx.blacklist.no};
     const bool editable = canEdit();
-    for (int i = 0; i < rows_.size(); ++i) {
-        rowLabels_[i]->setText(rowTitles[i]);
-        // A long store name or channel ends in an ellipsis inside its area.
-        rowValues_[i]->setText(rowValues_[i]->fontMetrics().elidedText(rowTexts[i], Qt::ElideRight, kValueWidth));
-        rowValues_[i]->setToolTip(rowTexts[i]);
-        rowArrows_[i]->setVisible(editable && detailRowEditable(kDetailFields[i]));
-    }
+    basic_->setMember(m, [editable](MemberEditField field) { return editable && memberFieldEditable(field); });
     clear_->setText(tx.memberDrawer.detail.cancelSelection);
     select_->setText(tx.memberDrawer.detail.chooseCustomer);
     details_->setText(tx.customerDetail.customer360.details);
@@ -255,7 +255,7 @@ void MemberDetailView::redraw() {
 }
 
 void MemberDetailView::openEdit(MemberEditField field) {
-    if (!detailRowEditable(field) || !canEdit()) return;
+    if (!memberFieldEditable(field) || !canEdit()) return;
     ProviderScope* scope = ProviderScope::of(this);
     QPointer<MemberDetailView> self(this);
     auto refresh = [self]() { return self ? self->refreshMember() : Future<bool>::ready(false); };

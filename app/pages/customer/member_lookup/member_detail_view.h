@@ -37,6 +37,50 @@ class MemberOverviewCard;
 // The basic-data rows of the detail view, in their order.
 enum class MemberEditField { name, mobile, sex, birthday, registerTime, store, source, blacklist };
 
+// The rows an edit dialog exists for.
+bool memberFieldEditable(MemberEditField field);
+
+// The member's basic data, one 60-high row a field with its label, its value
+// (shortened to its area, whole in the tooltip) and an arrow where asked; a
+// tap on a row reports its field. The member drawer's detail and the customer
+// page's member detail show the same rows.
+struct MemberBasicRowsSpec {
+    int valueWidth = 174;
+    QString rowNamePrefix;  // a row's name: the prefix and the field's key
+    QString emptyStore;     // shown for a member without a store
+};
+
+class MemberBasicRows : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 336;
+    static constexpr int kRowHeight = 60;
+    inline static const QList<MemberEditField> kFields{
+        MemberEditField::name,         MemberEditField::mobile, MemberEditField::sex,    MemberEditField::birthday,
+        MemberEditField::registerTime, MemberEditField::store,  MemberEditField::source, MemberEditField::blacklist};
+
+    explicit MemberBasicRows(const MemberBasicRowsSpec& spec, QWidget* parent = nullptr);
+
+    // Shows `member`; a row has its arrow where `arrowOn` says so.
+    void setMember(const MemberSearchModel& member, const std::function<bool(MemberEditField)>& arrowOn);
+    KeloTapArea* row(MemberEditField field) const;
+    QString rowValue(MemberEditField field) const;
+    bool rowHasArrow(MemberEditField field) const;
+
+signals:
+    void tapped(MemberEditField field);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    MemberBasicRowsSpec spec_;
+    QList<KeloTapArea*> rows_;
+    QList<QLabel*> labels_;
+    QList<QLabel*> values_;
+    QList<QWidget*> arrows_;
+};
+
 // The member edit dialogs, given by the member screens that edit a member's
 // basic data. `open` shows the dialog of `field` for the member over
 // `context`; the dialog runs `onSuccess` after a stored change and the
@@ -109,10 +153,7 @@ private:
     QVBoxLayout* head_ = nullptr;
     MemberOverviewCard* overview_ = nullptr;
     MemberAssetsPanel* assetsPanel_ = nullptr;
-    QList<KeloTapArea*> rows_;
-    QList<QLabel*> rowLabels_;
-    QList<QLabel*> rowValues_;
-    QList<QWidget*> rowArrows_;
+    MemberBasicRows* basic_ = nullptr;
     KeloButton* clear_ = nullptr;
     KeloButton* select_ = nullptr;
     KeloButton* details_ = nullptr;
