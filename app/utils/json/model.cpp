@@ -3,8 +3,11 @@
 #include <QHash>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+
+#include <pthread.h>
 
 namespace kelo::json {
 
@@ -76,7 +79,27 @@ bool Codec<QString>::read(const Json& v, QString& out, Error& error) {
     return true;
 }
 
-thread_local int OwnTexts::depth_ = 0;
+// The depth is kept under a POSIX thread key, not in a thread_local: the
+// linker the build prefers (mold 1.10) lays a thread_local's block at the
+// start of the read-only-after-relocation range without aligning it, and the
+// loader then refuses to start every program linking this file ("cannot
+// apply additional memory protection after relocation").
+namespace {
+pthread_key_t ownTextsKey() {
+    static const pthread_key_t key = [] {
+        pthread_key_t k;
+        pthread_key_create(&k, nullptr);
+        return k;
+    }();
+    return key;
+}
+intptr_t ownTextsDepth() { return reinterpret_cast<intptr_t>(pthread_getspecific(ownTextsKey())); }
+void setOwnTextsDepth(intptr_t depth) { pthread_setspecific(ownTextsKey(), reinterpret_cast<void*>(depth)); }
+}  // namespace
+
+OwnTexts::OwnTexts() { setOwnTextsDepth(ownTextsDepth() + 1); }
+OwnTexts::~OwnTexts() { setOwnTextsDepth(ownTextsDepth() - 1); }
+bool OwnTexts::active() { return ownTextsDepth() > 0; }
 
 bool Codec<Number>::read(const Json& v, Number& out, Error& error) {
     if (!v.isNumber()) return mismatch(v, "num", error);

@@ -87,14 +87,11 @@ concept DeclaredModel = requires {
 // memory in use, their texts strewn between its freed nodes.
 class OwnTexts {
 public:
-    OwnTexts() { ++depth_; }
-    ~OwnTexts() { --depth_; }
+    OwnTexts();
+    ~OwnTexts();
     OwnTexts(const OwnTexts&) = delete;
     OwnTexts& operator=(const OwnTexts&) = delete;
-    static bool active() { return depth_ > 0; }
-
-private:
-    static thread_local int depth_;
+    static bool active();
 };
 
 // A declared model with a reader that takes any value (see above).
