@@ -41,6 +41,7 @@ const std::map<QString, QByteArray>& builtPages() {
     static const std::map<QString, QByteArray> pages = {
         {QStringLiteral("/checkstand/menu"), "kelo::CheckStandMenu"},
         {QStringLiteral("/desk/panel"), "kelo::DeskPanel"},
+        {QStringLiteral("/desk/detail"), "kelo::DeskDetailPage"},
         {QStringLiteral("/account/login"), "kelo::AccountLogin"},
         {QStringLiteral("/handover/manage"), "kelo::HandoverManage"},
         {QStringLiteral("/handover/detail"), "kelo::HandoverDetail"},

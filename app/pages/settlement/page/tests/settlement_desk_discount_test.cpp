@@ -72,6 +72,7 @@ protected:
         order.diningNum = 4;
         order.createTime = QDateTime::currentDateTime().addSecs(-25 * 60).toString(u"yyyy-MM-dd HH:mm:ss"_s);
         scope.read(deskDetailRepositoryProvider)->setState(order);
+        scope.read(deskDetailRepositoryProvider)->deskId = 7;  // the table its detail page holds
         backend.addRule({.path = kDetailPath, .body = Json::object({{"code", 0}, {"msg", ""}, {"data", order.toJson()}})});
         updater = scope.read(deskStatusUpdater);
         // The desk's order as a cart: two milk teas, with the discounts it is sent.

@@ -67,6 +67,7 @@ protected:
         order.deskInfo.holdNum = 6;
         order.deskInfo.name = u"A12"_s;
         scope.read(kelo::deskDetailRepositoryProvider)->setState(order);
+        scope.read(kelo::deskDetailRepositoryProvider)->deskId = 7;  // the table its detail page holds
         scope.read(deskOrderShoppingBagLsProvider)->count = 2;
         scope.read(deskOrderGoodsLsForRenderProvider)->setState({fixtureSaleLine()});
         backend.addRule({.path = kFeesPath, .body = feeEnvelope(fees)});

@@ -757,6 +757,7 @@ TEST_F(BagTest, at_a_desk_pay_sends_the_bag_to_the_desk_order_reopening_a_desk_t
     paid.state = 4;  // waiting to be cleared: cleared and opened again first
     paid.diningNum = 3;
     scope.read(deskDetailRepositoryProvider)->setState(paid);
+    scope.read(deskDetailRepositoryProvider)->deskId = 6;  // the table its detail page holds
     sale->selectedMemberInfo.id = 0;
     add(1, 10, 3);
     ASSERT_EQ(lines().size(), 1u);
