@@ -58,9 +58,10 @@ TEST_F(PartialRefunds, the_coffee_of_a_paid_order_is_refunded_by_specific_items_
     }, u"the partial refund page with its first split"_s);
     ASSERT_TRUE(opened) << shown().toStdString();
 
-    terminal().tap(page->methodButtons()->buttons().at(1), u"Specific Items"_s);
+    // By its text, so the tap waits for the page to stand still after sliding in.
+    terminal().tapText(page->methodButtons()->buttons().at(1)->text());
+    ASSERT_TRUE(terminal().waitUntil([&] { return page->partRefundType() == 1; }, u"the specific items method"_s));
     ASSERT_TRUE(settled(page, u"the split of nothing chosen"_s));
-    ASSERT_EQ(page->partRefundType(), 1);
     QWidget* tick = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] {
         QWidget* cell = page->goodsTable()->grid()->cellWidget(0, u"select"_s);
