@@ -9,17 +9,14 @@
 #include "order_list_steps.h"
 #include "scenario_test.h"
 
-#include "pages/order/list/order_list_column.h"
 #include "pages/order/widgets/refund/refund_exception_dialog.h"
 #include "pages/order/widgets/refund/refund_info_drawer.h"
 #include "pages/order/widgets/refund/refund_status_tag.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
-#include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_table.h"
 
-#include <QScrollBar>
 #include <QTest>
 
 namespace kelo::scenario {
@@ -44,34 +41,17 @@ protected:
             if ((*o)[u"orderNo"].toString() == orderNo) return (*o)[u"id"].toInt();
         return 0;
     }
-    OrderItemCard* card(qint64 orderId) { return listedOrderCard(orderId); }
     void openOrder(const QString& orderNo) {
         const qint64 orderId = idOf(orderNo);
         ASSERT_NE(orderId, 0) << "the demo has no order " << orderNo.toStdString();
-        if (!terminal().waitText(u"订单编号："_s)) {
-            terminal().failWithScreenshot(u"no_order_detail"_s, u"the order list opened no order"_s);
-            FAIL() << "the order list opened no order";
+        // The step reports a missing or unselected card without stopping;
+        // nothing after it holds then. An earlier, unrelated failure must not
+        // stop the walk here.
+        const bool clean = !HasFailure();
+        ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), orderId));
+        if (clean) {
+            ASSERT_FALSE(HasFailure()) << "the order " << orderNo.toStdString() << " was not selected";
         }
-        // An older order's card is further down the list: the cashier swipes
-        // down a page at a time until it shows.
-        OrderItemCard* c = nullptr;
-        test::waitFor([&] {
-            if ((c = card(orderId))) return true;
-            for (QWidget* top : CashierTerminal::windows())
-                for (KeloListview* list : top->findChildren<KeloListview*>())
-                    if (CashierTerminal::shownAndReachable(list->viewport()) && list->findChild<OrderItemCard*>()) {
-                        QScrollBar* bar = list->scrollController();
-                        bar->setValue(bar->value() + bar->pageStep());
-                    }
-            return false;
-        }, kPatience);
-        if (!c) {
-            terminal().failWithScreenshot(u"no_order_card"_s, u"no card of order "_s + orderNo);
-            FAIL() << "no card of order " << orderNo.toStdString();
-        }
-        if (!c->isSelected()) terminal().tap(c, u"the card of order "_s + orderNo);
-        ASSERT_TRUE(test::waitFor([&] { OrderItemCard* s = card(orderId); return s && s->isSelected(); }, kPatience))
-            << "the tapped order is not selected";
         ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
     }
     RefundExceptionDialog* dialog() { return terminal().findShown<RefundExceptionDialog>(); }

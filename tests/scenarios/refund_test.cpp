@@ -2,17 +2,14 @@
 // "退款", chooses one unit with the stepper, picks a preset reason and
 // confirms. The back-end receives the terminal's channel, the unit and the
 // cash tender, and the order detail then shows the refund.
+#include "order_list_steps.h"
 #include "scenario_test.h"
 
-#include "pages/order/list/order_list_column.h"
 #include "pages/order/refund/full_refund_flow.h"
 #include "pages/order/refund/order_refund_page.h"
 #include "pages/order/refund/refund_add_minus.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
-#include "widgets/common/kelo_listview.h"
-
-#include <QScrollBar>
 
 namespace kelo::scenario {
 namespace {
@@ -27,51 +24,8 @@ protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     // The store's cashier holds the item refund right.
     void grantRefundRight() {
-        store().backend().addRule(
-            {.method = "GET",
-             .path = u"api/brand/v1/manage/managerPrem"_s,
-             .body = Json::object({{"code", 0},
-                                   {"msg", "ok"},
-                                   {"data", Json::object({{"prem", Json::array({Json("CheckstandOrder.view"),
-                                                                                Json("CheckstandOrder.accept"),
-                                                                                Json("CheckstandOrder.refusal"),
-                                                                                Json("CheckstandOrder.refund"),
-                                                                                Json("CheckstandPay.cashDrawer")})},
-                                                          {"orderSource", Json::object({{"checkstand", Json::array({Json("checkstand")})}})}})}})});
-    }
-    OrderItemCard* card(qint64 orderId) {
-        for (QWidget* top : CashierTerminal::windows())
-            for (OrderItemCard* c : top->findChildren<OrderItemCard*>())
-                if (c->orderId() == orderId && CashierTerminal::shownAndReachable(c)) return c;
-        return nullptr;
-    }
-    // Opens the order `orderId` from the list, swiping the list down until
-    // its card is on screen (the list builds its cards as they scroll in).
-    void openOrder(qint64 orderId) {
-        // The list opens its first order by itself; a tap before that answer
-        // came would be undone by it.
-        test::waitFor([&] { return !store().sent(u"api/order/v1/order/detail"_s).isEmpty(); }, kPatience);
-        terminal().expectNotLoading(u"after the first order's detail"_s);
-        OrderItemCard* c = nullptr;
-        for (int swipe = 0; swipe < 40 && !(c = card(orderId)); ++swipe) {
-            OrderList* column = nullptr;
-            for (QWidget* top : CashierTerminal::windows())
-                for (OrderList* l : top->findChildren<OrderList*>())
-                    if (l->isVisible()) column = l;
-            if (!column) break;
-            QScrollBar* bar = column->listView()->scrollController();
-            bar->setValue(bar->value() + column->listView()->viewport()->height() / 2);
-            test::waitFor([&] { return card(orderId) != nullptr; }, std::chrono::milliseconds(200));
-        }
-        if (!c) {
-            terminal().failWithScreenshot(u"no_order_card"_s, u"no card of order "_s + QString::number(orderId));
-            return;
-        }
-        if (!c->isSelected()) terminal().tap(c, u"the card of order "_s + QString::number(orderId));
-        if (!test::waitFor([&] { OrderItemCard* s = card(orderId); return s && s->isSelected(); }, kPatience))
-            terminal().failWithScreenshot(u"order_not_selected"_s, u"the tapped order is not selected"_s);
-        else if (!terminal().waitText(u"订单编号："_s))
-            terminal().failWithScreenshot(u"no_order_detail"_s, u"the selected order shows no detail"_s);
+        grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refusal"_s,
+                                   u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s});
     }
 };
 
@@ -81,9 +35,10 @@ TEST_F(Refunds, one_unit_of_a_paid_order_is_refunded_with_a_preset_reason_and_th
     ASSERT_FALSE(HasFailure());
     terminal().tapText(u"订单管理"_s);
     terminal().expectNotLoading(u"on the order list"_s);
-    ASSERT_NO_FATAL_FAILURE(openOrder(kPaidOrder));
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kPaidOrder));
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(terminal().waitText(u"202612170921300004"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"after the order's detail"_s);
 
     terminal().tapText(u"退款"_s);
     OrderRefundPage* page = nullptr;

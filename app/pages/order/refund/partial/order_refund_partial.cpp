@@ -5,7 +5,6 @@
 #include "pages/order/refund/order_remark_input.h"
 #include "pages/order/refund/partial/partial_refund_tender_table.h"
 #include "pages/order/refund/partial/refund_line_tables.h"
-#include "pages/order/refund/refund_clipboard.h"
 #include "pages/order/refund/refund_order_info.h"
 #include "pages/order/refund/refund_permission.h"
 #include "pages/order/ui/order_clamped_text.h"
@@ -15,6 +14,7 @@
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_clipboard.h"
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
@@ -121,7 +121,7 @@ OrderRefundPartial::OrderRefundPartial(const OrderRefundPartialArgs& args, QWidg
     noBox->addWidget(orderNo_, 1);
     noBox->addWidget(copyIcon, 0, Qt::AlignTop);
     connect(orderNoArea_, &KeloTapArea::tapped, this,
-            [this] { RefundClipboard::copy(this, canRefundInfo_.orderNo, t().order.partialRefund.copySuccess); });
+            [this] { KeloClipboard::copy(this, canRefundInfo_.orderNo, t().order.partialRefund.copySuccess); });
     noRow->addWidget(orderNoArea_);
     noRow->addStretch(1);
     col->addLayout(noRow);

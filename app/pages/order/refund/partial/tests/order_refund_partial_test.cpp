@@ -5,10 +5,10 @@
 #include "partial_refund_test_support.h"
 
 #include "pages/order/refund/order_remark_input.h"
-#include "pages/order/refund/refund_clipboard.h"
 #include "pages/order/widgets/refund/refund_price_table_item.h"
 #include "pages/order/widgets/reason/order_reject_auth_dialog.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_clipboard.h"
 #include "widgets/common/kelo_text_controller.h"
 
 #include <QScrollArea>
@@ -412,14 +412,12 @@ TEST_F(OrderRefundPartialTest, a_failed_load_leaves_the_page_empty_and_sends_no_
 }
 
 TEST_F(OrderRefundPartialTest, copying_the_order_number) {
-    QString copied;
-    RefundClipboard::setSink([&](const QString& text) { copied = text; });
+    KeloClipboard::setText(u"stale"_s);
     OrderRefundPartial* page = open();
     ASSERT_NE(page, nullptr);
     tapNow(page->orderNoArea());
-    EXPECT_EQ(copied, u"202612180930000001"_s);
+    EXPECT_EQ(KeloClipboard::text(), u"202612180930000001"_s);
     EXPECT_EQ(toast(), t().order.partialRefund.copySuccess);
-    RefundClipboard::setSink({});
 }
 
 TEST_F(OrderRefundPartialTest, screens_in_both_modes) {
