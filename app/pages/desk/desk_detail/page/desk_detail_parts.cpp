@@ -19,6 +19,7 @@
 #include "pages/desk/desk_detail/widgets/desk_goods_refund_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_remark_dialogs.h"
 #include "pages/desk/desk_detail/widgets/desk_selector_dialogs.h"
+#include "pages/desk/desk_detail/widgets/desk_setmeal_goods.h"
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -272,11 +273,8 @@ QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderS
         l->setWordWrap(true);
         info->addWidget(l);
     }
-    for (const AssistantAddGoodsItem& part : dish.subCartItem.value_or(QList<AssistantAddGoodsItem>{})) {
-        QString text = part.goodsName + u" x"_s + QString::number(part.num);
-        if (const QString s = specText(part); !s.isEmpty()) text += u" ("_s + s + u')';
-        info->addWidget(keloLabel(text, 13, 400, mid, row));
-    }
+    if (const auto parts = dish.subCartItem.value_or(QList<AssistantAddGoodsItem>{}); !parts.isEmpty())
+        info->addWidget(new DeskDetailSetmealGoods(parts, returned, row));
     line->addLayout(info, 1);
     auto* amounts = new QVBoxLayout;
     amounts->setSpacing(2);

@@ -22,6 +22,7 @@
 #include "pages/desk/desk_detail/widgets/desk_deposit_info_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_dish_transform_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_goods_refund_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_setmeal_goods.h"
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
@@ -34,6 +35,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/tests/recording_navigator.h"
 #include "widgets/common/tests/widget_test_util.h"
 
@@ -235,6 +237,62 @@ TEST_F(DeskDetailPageTest, the_order_list_spreads_discounts_and_marks_each_line)
     // The returned cola offers no return; the others do.
     EXPECT_EQ(page->findChildren<QWidget*>(u"deskDishReturn"_s).size(), 4);
     EXPECT_EQ(find<QLabel>(page, u"deskLinkedOrder"_s)->text(), t().desk.detail.summary.linkedOrder(u"110200"_s));
+}
+
+TEST_F(DeskDetailPageTest, a_set_meals_parts_show_as_its_own_part_rows_and_a_returned_ones_as_returned) {
+    DeskOrderDetail d = tableOrder(2);
+    auto setMeal = [](qint64 id, const QString& name, qint64 state, QList<AssistantAddGoodsItem> parts) {
+        AssistantAddGoodsItem m = dish(id, name, 1, 38, state);
+        m.goodsType = 1;
+        m.subCartItem = std::move(parts);
+        return m;
+    };
+    AssistantAddGoodsItem soup = dish(11, u"Corn Soup"_s, 1, 0);
+    soup.specName = u"Small"_s;
+    soup.remark = u"no salt"_s;
+    d.addGoodsOrder[1].addGoods = {setMeal(8, u"Lunch Set"_s, 0, {dish(10, u"Rice"_s, 2, 0), soup}),
+                                   setMeal(9, u"Tea Set"_s, -1, {dish(12, u"Scone"_s, 3, 0)})};
+    d.cashierDiscountGoods.clear();
+    serve(d);
+    auto* page = new DeskDetailPage(6);
+    nav->pushPage(page, u"/desk/detail"_s, 6);
+    ASSERT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
+    struct Case {
+        QString meal;
+        QStringList names, counts, options, remarks;
+        bool returned;
+    } cases[] = {
+        {u"Lunch Set"_s, {u"Rice"_s, u"Corn Soup"_s}, {u"x 2"_s, u"x 1"_s}, {u"Small"_s}, {u"no salt"_s}, false},
+        {u"Tea Set"_s, {u"Scone"_s}, {u"x 3"_s}, {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meal.toStdString());
+        QWidget* row = nullptr;
+        for (QWidget* r : page->findChildren<QWidget*>(u"deskDishRow"_s))
+            if (auto* n = r->findChild<QLabel*>(u"deskDishName"_s); n && n->text() == c.meal) row = r;
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->property("returned").toBool(), c.returned);
+        // The parts are the set meal's part rows under its own row, and no loose text line.
+        const auto blocks = row->findChildren<DeskDetailSetmealGoods*>();
+        ASSERT_EQ(blocks.size(), 1);
+        QStringList names, counts, options, remarks;
+        for (auto* l : blocks[0]->findChildren<KeloElidedLabel*>(u"setmealPartName"_s)) names << l->text();
+        for (auto* l : blocks[0]->findChildren<QLabel*>(u"setmealPartCount"_s)) counts << l->text();
+        for (auto* l : blocks[0]->findChildren<KeloElidedLabel*>(u"setmealPartOptions"_s)) options << l->text();
+        for (auto* l : blocks[0]->findChildren<QLabel*>(u"setmealPartRemark"_s)) remarks << l->text();
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(options, c.options);
+        EXPECT_EQ(remarks, c.remarks);
+        for (QLabel* l : row->findChildren<QLabel*>())
+            EXPECT_FALSE(l->text().startsWith(c.names.first() + u" x"_s)) << l->text().toStdString();
+    }
+    // A plain dish has no part rows.
+    for (QWidget* r : page->findChildren<QWidget*>(u"deskDishRow"_s)) {
+        if (r->findChild<QLabel*>(u"deskDishName"_s)->text() == u"Jasmine Tea"_s) {
+            EXPECT_FALSE(r->findChild<DeskDetailSetmealGoods*>());
+        }
+    }
 }
 
 TEST_F(DeskDetailPageTest, back_hands_the_tables_state_below_and_leaving_drops_the_discount_cart) {
