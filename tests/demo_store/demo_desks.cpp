@@ -1,8 +1,8 @@
 // The demo store's desks: the areas and desks of the seed (desk.json), whose
 // state then follows what the terminal does: open, add dishes (the desk
 // cart becomes a batch of the desk's order), party size, member link,
-// service fees, payment (the sale area's paid order with the desk's id) and
-// clear. Every change emits deskChanged with the desk as the list shows it.
+// service fees, payment (the sale area's paid order with the desk's id),
+// dishes moved to another desk, desks merged, dishes returned and clear. Every change emits deskChanged with the desk as the list shows it.
 //
 // State ("desks"): {"areas": [area ...], "desks": [desk ...]}. A desk is the
 // desk list's record plus "areaId", "serviceJoin" (the fee types chosen for
@@ -335,6 +335,116 @@ public:
         return changed(*open.desk);
     }
 
+    // Dishes of one batch move to another open table's order as a batch of
+    // their own (with their cart lines, so each checkout prices its own);
+    // returned dishes stay, and a batch left empty goes.
+    fixture::FixtureReply transferDishes(const fixture::RecordedRequest& r) {
+        auto req = DeskOrderDishTransformReq::fromJson(DemoStore::body(r));
+        if (!req) return DemoStore::refuse(400, u"参数错误"_s);
+        Json* from = deskOfOrder(req->deskOrderId);
+        if (!from) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        OpenDesk to = openDesk(req->deskId);
+        if (to.refusal) return *to.refusal;
+        if (to.desk == from) return DemoStore::refuse(400, u"不能转到本桌"_s);
+        DeskOrderDetail source = *orderOf(*from);
+        if (source.state == desk_state::waitClear || to.order.state == desk_state::waitClear)
+            return DemoStore::refuse(kDeskPaid, u"桌台已结账"_s);
+        auto batch = std::find_if(source.addGoodsOrder.begin(), source.addGoodsOrder.end(),
+                                  [&](const AssistantAddGoodsOrder& b) { return b.id == req->dishId; });
+        if (batch == source.addGoodsOrder.end()) return DemoStore::refuse(400, u"批次不存在"_s);
+        AssistantAddGoodsOrder moved = newBatch(batch->remark);
+        moved.orderMemberType = batch->orderMemberType;
+        QList<AssistantAddGoodsItem> kept;
+        for (const AssistantAddGoodsItem& line : batch->addGoods)
+            (req->ids.contains(line.id) && line.state == 0 ? moved.addGoods : kept).append(line);
+        if (moved.addGoods.isEmpty()) return DemoStore::refuse(400, u"请选择要转的菜品"_s);
+        batch->addGoods = kept;
+        if (kept.isEmpty()) source.addGoodsOrder.erase(batch);
+        to.order.addGoodsOrder.append(moved);
+        if (to.order.state == desk_state::waitOrder) to.order.state = desk_state::waitPay;
+        Json fromCart = Json::array();
+        Json toCart = (*to.desk)[u"orderCart"].isArray() ? (*to.desk)[u"orderCart"] : Json::array();
+        for (const Json& line : (*from)[u"orderCart"].toArray())
+            (req->ids.contains(line[u"id"].toInt()) ? toCart : fromCart).append(line);
+        from->set(u"orderCart"_s, std::move(fromCart));
+        to.desk->set(u"orderCart"_s, std::move(toCart));
+        from->set(u"order"_s, source.toJson());
+        to.desk->set(u"order"_s, to.order.toJson());
+        recount(*from);
+        recount(*to.desk);
+        (void)changed(*from);
+        return changed(*to.desk);
+    }
+
+    // The table merged in gives its dishes, guests and item discounts to the
+    // aim's order and is empty afterwards. One holding a deposit is refused:
+    // the deposit belongs to its own order.
+    fixture::FixtureReply mergeDesks(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        OpenDesk aim = openDesk(body[u"aimDeskId"].toInt());
+        if (aim.refusal) return *aim.refusal;
+        OpenDesk from = openDesk(body[u"fromDeskId"].toInt());
+        if (from.refusal) return *from.refusal;
+        if (aim.desk == from.desk) return DemoStore::refuse(400, u"不能与本桌并台"_s);
+        if (aim.order.state == desk_state::waitClear || from.order.state == desk_state::waitClear)
+            return DemoStore::refuse(kDeskPaid, u"桌台已结账"_s);
+        if (from.order.depositInfo && from.order.depositInfo->has) return DemoStore::refuse(400, u"该桌台有订金，不能并台"_s);
+        aim.order.addGoodsOrder.append(from.order.addGoodsOrder);
+        aim.order.cashierDiscountGoods.append(from.order.cashierDiscountGoods);
+        aim.order.diningNum += from.order.diningNum;
+        if (aim.order.state == desk_state::waitOrder && !aim.order.addGoodsOrder.isEmpty()) aim.order.state = desk_state::waitPay;
+        Json cart = (*aim.desk)[u"orderCart"].isArray() ? (*aim.desk)[u"orderCart"] : Json::array();
+        for (const Json& line : (*from.desk)[u"orderCart"].toArray()) cart.append(line);
+        aim.desk->set(u"orderCart"_s, std::move(cart));
+        aim.desk->set(u"order"_s, aim.order.toJson());
+        recount(*aim.desk);
+        empty(*from.desk);
+        (void)changed(*from.desk);
+        return changed(*aim.desk);
+    }
+
+    // A dish line's return: all of it marks the line returned; part of it
+    // leaves the rest on the line and the returned part as a returned line
+    // beside it. The checkout's cart line keeps what is left.
+    fixture::FixtureReply refundDish(const fixture::RecordedRequest& r) {
+        auto req = DeskGoodsRefundReq::fromJson(DemoStore::body(r));
+        if (!req) return DemoStore::refuse(400, u"参数错误"_s);
+        for (Json& desk : desks()) {
+            auto order = orderOf(desk);
+            if (!order) continue;
+            for (AssistantAddGoodsOrder& batch : order->addGoodsOrder)
+                for (qsizetype i = 0; i < batch.addGoods.size(); ++i) {
+                    AssistantAddGoodsItem& line = batch.addGoods[i];
+                    if (line.id != req->id || req->id < 1) continue;
+                    if (order->state == desk_state::waitClear) return DemoStore::refuse(kDeskPaid, u"桌台已结账"_s);
+                    if (line.state != 0) return DemoStore::refuse(400, u"菜品已退"_s);
+                    if (req->refundTotal < 1 || req->refundTotal > line.num) return DemoStore::refuse(400, u"退菜数量有误"_s);
+                    const qint64 left = line.num - req->refundTotal;
+                    keepCartNumber(desk, line.id, left);
+                    if (left == 0) {
+                        line.state = -1;
+                        line.remark = req->refundRemark;
+                    } else {
+                        AssistantAddGoodsItem returned = line;
+                        returned.id = store_.nextId(u"deskDishId", 50001);
+                        returned.num = req->refundTotal;
+                        returned.totalPrice = Decimal::multi(Decimal::div(line.totalPrice, double(line.num), 4), double(req->refundTotal), 2);
+                        returned.state = -1;
+                        returned.remark = req->refundRemark;
+                        line.totalPrice = Decimal::subt(line.totalPrice, returned.totalPrice, 2);
+                        line.num = left;
+                        batch.addGoods.insert(i + 1, returned);
+                    }
+                    order->refundGoodsNum += req->refundTotal;
+                    desk.set(u"order"_s, order->toJson());
+                    recount(desk);
+                    desk.set(u"refundGoodsNum"_s, order->refundGoodsNum);
+                    return changed(desk);
+                }
+        }
+        return DemoStore::refuse(400, u"菜品不存在"_s);
+    }
+
     // Table deposits: a cash or custom deposit is paid at once; an online
     // one is paid on the third status check after its payment started.
     fixture::FixtureReply depositSubmit(const fixture::RecordedRequest& r) {
@@ -600,6 +710,30 @@ private:
         return line;
     }
 
+    // The checkout's cart line of a dish keeps `num` of it (none: it goes),
+    // its amount and add request following.
+    static void keepCartNumber(Json& desk, qint64 dishId, qint64 num) {
+        Json cart = Json::array();
+        for (const Json& kept : desk[u"orderCart"].toArray()) {
+            if (kept[u"id"].toInt() != dishId) {
+                cart.append(kept);
+                continue;
+            }
+            if (num < 1) continue;
+            Json line = kept;
+            const qint64 was = std::max<qint64>(1, kept[u"num"].toInt());
+            line.set(u"num"_s, num);
+            line.set(u"totalPrice"_s, Decimal::multi(Decimal::div(kept[u"totalPrice"].toReal(), double(was), 4), double(num), 2));
+            if (line[u"reqParams"].isObject()) {
+                Json params = line[u"reqParams"];
+                params.set(u"num"_s, num);
+                line.set(u"reqParams"_s, std::move(params));
+            }
+            cart.append(std::move(line));
+        }
+        desk.set(u"orderCart"_s, std::move(cart));
+    }
+
     // The order's amounts and the desk's tile from its dishes and fees.
     void recount(Json& desk) {
         auto order = orderOf(desk);
@@ -683,6 +817,9 @@ void installDeskRules(DemoStore& store) {
     store.on("POST", base + u"order-discount-save", [desks](const auto& r) { return desks->saveDiscounts(r); });
     store.on("POST", base + u"edit-dining-num", [desks](const auto& r) { return desks->diningNum(r); });
     store.on("POST", base + u"desk-link-member", [desks](const auto& r) { return desks->linkMember(r); });
+    store.on("POST", base + u"orderTransferOfFood", [desks](const auto& r) { return desks->transferDishes(r); });
+    store.on("POST", base + u"merge-desk", [desks](const auto& r) { return desks->mergeDesks(r); });
+    store.on("POST", base + u"refund-goods", [desks](const auto& r) { return desks->refundDish(r); });
     store.on("GET", base + u"getServiceFee", [desks](const auto& r) { return desks->serviceFees(r); });
     // The store's preset notes of the table, clear and dish-return dialogs.
     store.on("GET", base + u"getSettings", [](const auto&) {

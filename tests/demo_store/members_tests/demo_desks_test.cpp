@@ -397,3 +397,122 @@ TEST_F(DemoDeskBillTest, the_store_offers_preset_notes_for_the_table_the_clear_a
     EXPECT_EQ(r->data->deskClearRemark, (QList<QString>{u"客人离开"_s, u"开错桌"_s}));
     EXPECT_EQ(r->data->refundGoodsRemark, (QList<QString>{u"上菜太慢"_s, u"点错了"_s}));
 }
+
+namespace {
+
+class DemoDeskMovesTest : public DemoDesksTest {
+public:
+    std::optional<qint64> transfer(qint64 fromDesk, qint64 toDesk, qint64 batchId, QList<qint64> ids) {
+        return codeOf(DeskConsoleApi().deskOrderDishTransform(
+            {.deskId = toDesk, .deskOrderId = order(fromDesk).deskOrderId, .dishId = batchId, .ids = std::move(ids)}));
+    }
+    std::optional<qint64> giveBack(qint64 lineId, qint64 num) {
+        return codeOf(DeskConsoleApi().deskGoodsRefund({.id = lineId, .refundRemark = u"点错了"_s, .refundTotal = num}));
+    }
+    static QStringList lines(const DeskOrderDetail& o) {
+        QStringList out;
+        for (const AssistantAddGoodsOrder& b : o.addGoodsOrder)
+            for (const AssistantAddGoodsItem& l : b.addGoods)
+                out << u"%1 x%2%3"_s.arg(l.goodsName).arg(l.num).arg(l.state == -1 ? u" returned"_s : QString());
+        return out;
+    }
+    qint64 cartNumber(qint64 deskId, qint64 dishId) {
+        for (const Json& kept : (*store->findDesk(deskId))[u"orderCart"].toArray())
+            if (kept[u"id"].toInt() == dishId) return kept[u"num"].toInt();
+        return 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(DemoDeskMovesTest, dishes_move_return_and_desks_merge_as_the_orders_read_afterwards) {
+    ASSERT_EQ(open(101, 3), 0);
+    cart[101] = Json::array({deskCartLine(u"u1"_s, u"珍珠奶茶"_s, 2, 24.0), deskCartLine(u"u2"_s, u"葡式蛋挞"_s, 1, 7.0)});
+    ASSERT_EQ(addDishes(101, u"少冰"_s), 0);
+    ASSERT_EQ(open(201, 2), 0);
+    cart[201] = Json::array({deskCartLine(u"v1"_s, u"拿铁"_s, 1, 18.0)});
+    ASSERT_EQ(addDishes(201), 0);
+    const AssistantAddGoodsOrder batch = order(101).addGoodsOrder.value(0);
+    const qint64 tea = batch.addGoods.value(0).id, tart = batch.addGoods.value(1).id;
+
+    // The tea moves to V01 as a batch of its own, with its cart line.
+    size_t before = changed.size();
+    ASSERT_EQ(transfer(101, 201, batch.id, {tea}), 0);
+    EXPECT_EQ(changed.size(), before + 2);  // both desks change
+    EXPECT_EQ(lines(order(101)), QStringList{u"葡式蛋挞 x1"_s});
+    EXPECT_DOUBLE_EQ(order(101).goodsPrice, 7.0);
+    const DeskOrderDetail v01 = order(201);
+    EXPECT_EQ(lines(v01), (QStringList{u"拿铁 x1"_s, u"珍珠奶茶 x2"_s}));
+    EXPECT_EQ(v01.addGoodsOrder.value(1).remark, u"少冰"_s);
+    EXPECT_DOUBLE_EQ(v01.goodsPrice, 42.0);
+    EXPECT_EQ(tile(201).orderGoodsNum, 3);
+    EXPECT_EQ(cartNumber(201, tea), 2);
+    EXPECT_EQ(cartNumber(101, tea), 0);
+
+    // One of the two teas comes back: the rest stays on the line, the
+    // returned one is a returned line beside it and out of the amounts.
+    ASSERT_EQ(giveBack(tea, 1), 0);
+    EXPECT_EQ(lines(order(201)), (QStringList{u"拿铁 x1"_s, u"珍珠奶茶 x1"_s, u"珍珠奶茶 x1 returned"_s}));
+    EXPECT_DOUBLE_EQ(order(201).goodsPrice, 30.0);
+    EXPECT_EQ(order(201).refundGoodsNum, 1);
+    EXPECT_EQ(tile(201).refundGoodsNum, 1);
+    EXPECT_EQ(cartNumber(201, tea), 1);
+    // All of the tart comes back: its line is returned, its cart line gone.
+    ASSERT_EQ(giveBack(tart, 1), 0);
+    EXPECT_EQ(lines(order(101)), QStringList{u"葡式蛋挞 x1 returned"_s});
+    EXPECT_EQ(order(101).addGoodsOrder.value(0).addGoods.value(0).remark, u"点错了"_s);
+    EXPECT_DOUBLE_EQ(order(101).goodsPrice, 0.0);
+    EXPECT_EQ(cartNumber(101, tart), 0);
+
+    // A01 merges into V01: its dishes and guests join, and it is empty.
+    before = changed.size();
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskMerge(201, 101)), 0);
+    EXPECT_EQ(changed.size(), before + 2);
+    EXPECT_EQ(lines(order(201)),
+              (QStringList{u"拿铁 x1"_s, u"珍珠奶茶 x1"_s, u"珍珠奶茶 x1 returned"_s, u"葡式蛋挞 x1 returned"_s}));
+    EXPECT_EQ(order(201).diningNum, 5);
+    EXPECT_DOUBLE_EQ(order(201).goodsPrice, 30.0);
+    EXPECT_EQ(tile(201).diningNum, 5);
+    EXPECT_EQ(tile(101).state, desk_state::empty);
+    EXPECT_EQ(codeOf(DeskConsoleApi().deskOrderDetail(101)), 300202);
+}
+
+TEST_F(DemoDeskMovesTest, a_move_merge_or_return_the_desks_cannot_take_is_refused_and_changes_nothing) {
+    ASSERT_EQ(open(101, 2), 0);
+    cart[101] = Json::array({deskCartLine(u"u1"_s, u"珍珠奶茶"_s, 2, 24.0)});
+    ASSERT_EQ(addDishes(101), 0);
+    ASSERT_EQ(open(201, 2), 0);
+    const AssistantAddGoodsOrder batch = order(101).addGoodsOrder.value(0);
+    const qint64 tea = batch.addGoods.value(0).id;
+    ASSERT_EQ(giveBack(tea, 1), 0);
+    const qint64 returned = order(101).addGoodsOrder.value(0).addGoods.value(1).id;
+    const QStringList a01 = lines(order(101));
+    const size_t changesBefore = changed.size();
+    struct Case {
+        const char* name;
+        std::function<std::optional<qint64>()> call;
+        qint64 code;
+    };
+    const Case cases[] = {
+        {"move to an empty desk", [&] { return transfer(101, 203, batch.id, {tea}); }, 300202},
+        {"move to a paid desk", [&] { return transfer(101, 105, batch.id, {tea}); }, 300205},
+        {"move to the same desk", [&] { return transfer(101, 101, batch.id, {tea}); }, 400},
+        {"move from another batch", [&] { return transfer(101, 201, batch.id + 999, {tea}); }, 400},
+        {"move only a returned dish", [&] { return transfer(101, 201, batch.id, {returned}); }, 400},
+        {"merge a desk into itself", [&] { return codeOf(DeskConsoleApi().deskMerge(101, 101)); }, 400},
+        {"merge an empty desk", [&] { return codeOf(DeskConsoleApi().deskMerge(101, 203)); }, 300202},
+        {"merge into a paid desk", [&] { return codeOf(DeskConsoleApi().deskMerge(105, 101)); }, 300205},
+        {"return more than is left", [&] { return giveBack(tea, 2); }, 400},
+        {"return none", [&] { return giveBack(tea, 0); }, 400},
+        {"return a returned dish", [&] { return giveBack(returned, 1); }, 400},
+        {"return no such dish", [&] { return giveBack(987654, 1); }, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), c.code);
+    }
+    EXPECT_EQ(changed.size(), changesBefore);
+    EXPECT_EQ(lines(order(101)), a01);
+    EXPECT_TRUE(order(201).addGoodsOrder.isEmpty());
+    EXPECT_EQ(tile(201).state, desk_state::waitOrder);
+}
