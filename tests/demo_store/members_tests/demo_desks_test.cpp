@@ -486,6 +486,12 @@ TEST_F(DemoDeskMovesTest, a_move_merge_or_return_the_desks_cannot_take_is_refuse
     const qint64 tea = batch.addGoods.value(0).id;
     ASSERT_EQ(giveBack(tea, 1), 0);
     const qint64 returned = order(101).addGoodsOrder.value(0).addGoods.value(1).id;
+    // V03 holds a cash deposit, on its order at once.
+    ASSERT_EQ(open(203, 2), 0);
+    auto deposit = await(DeskConsoleApi().deskDepositSubmit(
+        {.cash = true, .contact = u"林"_s, .deskOrderId = order(203).deskOrderId, .needPrint = false, .price = 50}));
+    ASSERT_TRUE(deposit && deposit->code == 0);
+    ASSERT_TRUE(order(203).depositInfo && order(203).depositInfo->has);
     const QStringList a01 = lines(order(101));
     const size_t changesBefore = changed.size();
     struct Case {
@@ -494,14 +500,15 @@ TEST_F(DemoDeskMovesTest, a_move_merge_or_return_the_desks_cannot_take_is_refuse
         qint64 code;
     };
     const Case cases[] = {
-        {"move to an empty desk", [&] { return transfer(101, 203, batch.id, {tea}); }, 300202},
+        {"move to an empty desk", [&] { return transfer(101, 301, batch.id, {tea}); }, 300202},
         {"move to a paid desk", [&] { return transfer(101, 105, batch.id, {tea}); }, 300205},
         {"move to the same desk", [&] { return transfer(101, 101, batch.id, {tea}); }, 400},
         {"move from another batch", [&] { return transfer(101, 201, batch.id + 999, {tea}); }, 400},
         {"move only a returned dish", [&] { return transfer(101, 201, batch.id, {returned}); }, 400},
         {"merge a desk into itself", [&] { return codeOf(DeskConsoleApi().deskMerge(101, 101)); }, 400},
-        {"merge an empty desk", [&] { return codeOf(DeskConsoleApi().deskMerge(101, 203)); }, 300202},
+        {"merge an empty desk", [&] { return codeOf(DeskConsoleApi().deskMerge(101, 301)); }, 300202},
         {"merge into a paid desk", [&] { return codeOf(DeskConsoleApi().deskMerge(105, 101)); }, 300205},
+        {"merge a desk holding a deposit", [&] { return codeOf(DeskConsoleApi().deskMerge(101, 203)); }, 400},
         {"return more than is left", [&] { return giveBack(tea, 2); }, 400},
         {"return none", [&] { return giveBack(tea, 0); }, 400},
         {"return a returned dish", [&] { return giveBack(returned, 1); }, 400},
