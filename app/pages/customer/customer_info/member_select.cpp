@@ -1,5 +1,7 @@
 #include "pages/customer/customer_info/member_select.h"
 
+#include "pages/customer/customer_info/member_scan_layer.h"
+
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/customer/apis/customer_api.h"
@@ -237,11 +239,6 @@ void MemberSelect::showEvent(QShowEvent* event) {
     });
 }
 
-void MemberSelect::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (waiting_) waiting_->setGeometry(rect());
-}
-
 QWidget* MemberSelect::scanWaiting() const { return waiting_ && waiting_->isVisible() ? waiting_.data() : nullptr; }
 
 void MemberSelect::pressKey(const QString& key) {
@@ -261,31 +258,10 @@ void MemberSelect::pressKey(const QString& key) {
 }
 
 void MemberSelect::startScan() {
-    if (!can("CheckstandCustomer.search")) return;
-    ProviderScope* scope = ProviderScope::of(this);
-    const qint64 device = scope ? scope->read(globalNotifierRiver)->cashSettings.scanPayCodeType : 0;
-    if (device != 1) {
-        KeloNavigator::showToast(this, t().customer.memberDrawer.scan.cameraUnsupportedOnWindows);
-        return;
-    }
+    if (!can("CheckstandCustomer.search") || !memberScanGunReady(this)) return;
     scanning_ = true;
-    // A layer of the view's own: the application's loading layer would take
-    // the keyboard focus and keep the scanner's keys from the field.
-    if (!waiting_) {
-        waiting_ = new QWidget(this);
-        waiting_->setObjectName(u"customerScanWaiting"_s);
-        waiting_->setAttribute(Qt::WA_StyledBackground, true);
-        waiting_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        waiting_->setStyleSheet(u"QWidget#customerScanWaiting { background: rgba(0, 0, 0, 0.3); }"_s);
-        auto* center = new QVBoxLayout(waiting_);
-        QLabel* text = keloLabel(t().customer.memberDrawer.select.waitForMemberCode, 14, 400, KeloColor::white, waiting_);
-        text->setAlignment(Qt::AlignCenter);
-        text->setStyleSheet(u"background: rgba(0, 0, 0, 0.7); border-radius: 8px; padding: 16px;"_s);
-        center->addWidget(text, 0, Qt::AlignCenter);
-    }
-    waiting_->setGeometry(rect());
-    waiting_->show();
-    waiting_->raise();
+    if (!waiting_) waiting_ = new MemberScanLayer({.objectName = u"customerScanWaiting"_s, .passTaps = true}, this);
+    waiting_->cover();
     if (!field_->editorHasFocus()) field_->editor()->setFocus();
 }
 

@@ -22,6 +22,7 @@ namespace kelo {
 
 class KeloButton;
 class KeloKeyboardKeyV2;
+class MemberScanLayer;
 class KeloTapArea;
 class KeloTextController;
 class KeloTextField;
@@ -60,7 +61,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool can(const char* permission) const;
@@ -81,7 +81,7 @@ private:
     QString keyword_;
     bool scanning_ = false;
     bool focusAsked_ = false;
-    QPointer<QWidget> waiting_;
+    QPointer<MemberScanLayer> waiting_;
 };
 
 }  // namespace kelo

@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/customer/customer_info/member_scan_layer.h"
 #include "pages/customer/apis/customer_api.h"
 #include "pages/customer/member_lookup/customer_auth_qrcode_rp.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -141,9 +142,8 @@ MemberSelectPanel::MemberSelectPanel(const QString& fromPath, Completion onSelec
 
 MemberSelectPanel::~MemberSelectPanel() { scanning_ = false; }
 
-void MemberSelectPanel::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (waiting_) waiting_->setGeometry(rect());
+QWidget* MemberSelectPanel::scanWaiting() const {
+    return waiting_ && waiting_->isVisible() ? waiting_.data() : nullptr;
 }
 
 QWidget* MemberSelectPanel::buildPad() {
@@ -216,7 +216,6 @@ void MemberSelectPanel::retranslate() {
     const auto& tx = t().customer.memberDrawer;
     field_->setHintText(tx.select.mobilePlaceholder);
     noResult_->setText(tx.select.noResult);
-    if (waitingText_) waitingText_->setText(tx.select.waitForMemberCode);
     const QHash<QString, QString> labels{{u"addMember"_s, tx.keyboard.addMember},
                                          {u"scan"_s, tx.keyboard.scanQrCode},
                                          {u"authorize"_s, tx.keyboard.authorize},
@@ -310,34 +309,13 @@ void MemberSelectPanel::pressKey(const QString& key) {
 }
 
 void MemberSelectPanel::startScan() {
-    ProviderScope* scope = ProviderScope::of(this);
-    const qint64 device = scope ? scope->read(globalNotifierRiver)->cashSettings.scanPayCodeType : 0;
-    if (device != 1) {
-        KeloNavigator::showToast(this, t().customer.memberDrawer.scan.cameraUnsupportedOnWindows);
-        return;
-    }
+    if (!memberScanGunReady(this)) return;
     scanning_ = true;
-    // The waiting layer covers the panel only and never takes the keyboard
-    // focus (the application's loading layer does, and would keep the
-    // scanner's keys from the field). It goes with the panel.
-    if (!waiting_) {
-        waiting_ = new QWidget(this);
-        waiting_->setObjectName(u"memberScanWaiting"_s);
-        waiting_->setAttribute(Qt::WA_StyledBackground, true);
-        waiting_->setStyleSheet(u"QWidget#memberScanWaiting { background: rgba(0, 0, 0, 0.3); }"_s);
-        auto* center = new QVBoxLayout(waiting_);
-        QLabel* text = keloLabel(t().customer.memberDrawer.select.waitForMemberCode, 14, 400, KeloColor::white, waiting_);
-        waitingText_ = text;
-        text->setObjectName(u"memberScanWaitingText"_s);
-        text->setAlignment(Qt::AlignCenter);
-        text->setWordWrap(true);
-        text->setStyleSheet(u"background: rgba(0, 0, 0, 0.7); border-radius: 8px; padding: 16px;"_s);
-        text->setFixedWidth(220);
-        center->addWidget(text, 0, Qt::AlignCenter);
-    }
-    waiting_->setGeometry(rect());
-    waiting_->raise();
-    waiting_->show();
+    // The layer covers the panel only (its pad too) and goes with it.
+    if (!waiting_)
+        waiting_ = new MemberScanLayer(
+            {.objectName = u"memberScanWaiting"_s, .textWidth = 220, .textObjectName = u"memberScanWaitingText"_s}, this);
+    waiting_->cover();
     field_->editor()->setFocus();
 }
 

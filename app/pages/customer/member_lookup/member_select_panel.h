@@ -31,6 +31,7 @@ class KeloKeyboardKey;
 class KeloTapArea;
 class KeloTextController;
 class KeloTextField;
+class MemberScanLayer;
 
 // Whether the pad offers "Member Auth": the store has a member mini-program
 // whose current version is at least 1.61.0. A version that cannot be
@@ -53,7 +54,7 @@ public:
     const QString& keyword() const { return keyword_; }
     bool scanning() const { return scanning_; }
     // The "Waiting for member code..." layer while scanning, else null.
-    QWidget* scanWaiting() const { return waiting_ && waiting_->isVisible() ? waiting_.data() : nullptr; }
+    QWidget* scanWaiting() const;
     bool loading() const { return loading_; }
     bool resultsFound() const { return found_; }
     const QList<AssistantMemberList>& results() const { return results_; }
@@ -75,7 +76,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void retranslate();
@@ -103,8 +103,7 @@ private:
     bool loading_ = false;
     bool found_ = true;
     bool scanning_ = false;
-    QPointer<QWidget> waiting_;
-    QPointer<QLabel> waitingText_;
+    QPointer<MemberScanLayer> waiting_;
     bool focusAsked_ = false;
 };
 

@@ -2,6 +2,7 @@
 // the single match, moves the sale onto the member's cart and links a served
 // table; several matches are listed; Clear unlinks, empties the server cart
 // and closes the drawer; the refusals.
+#include "i18n/locale_settings.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/checkstand/models/cart_list_model.h"
 #include "pages/checkstand/models/goods_list_models.h"
@@ -405,6 +406,25 @@ TEST_F(MemberDrawerTest, a_scanned_member_code_is_looked_up_by_its_token) {
     EXPECT_EQ(lookups.first().queryValue(u"qrToken"), u"MC-7788"_s);
     EXPECT_EQ(sale->selectedMemberInfo.id, 88);
     EXPECT_EQ(drawer->selectPanel(), nullptr) << "the waiting layer went with the search view";
+}
+
+TEST_F(MemberDrawerTest, the_scan_waiting_layer_keeps_covering_the_panel_and_follows_the_language) {
+    scope.read(globalNotifierRiver)->cashSettings.scanPayCodeType = 1;
+    MemberSelectPanel* panel = drawer->selectPanel();
+    panel->pressKey(u"scan"_s);
+    QWidget* layer = panel->scanWaiting();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->geometry(), panel->rect());
+    panel->resize(panel->width() + 40, panel->height() + 30);
+    EXPECT_EQ(layer->geometry(), panel->rect()) << "a resized panel is still covered whole";
+    EXPECT_FALSE(layer->testAttribute(Qt::WA_TransparentForMouseEvents)) << "the pad is out of reach while waiting";
+
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    const QString english = layer->findChild<QLabel*>()->text();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    EXPECT_EQ(english, LocaleSettings::instance().translations(AppLocale::en).customer.memberDrawer.select.waitForMemberCode);
+    EXPECT_EQ(layer->findChild<QLabel*>()->text(), t().customer.memberDrawer.select.waitForMemberCode);
+    EXPECT_NE(english, t().customer.memberDrawer.select.waitForMemberCode);
 }
 
 TEST_F(MemberDrawerTest, screenshot_of_the_pad_with_member_auth) {
