@@ -278,32 +278,12 @@ void StoredOrderListReqRp::storeKey(const QString& key, const QVariant& value) {
     else if (key == u"storeCashierChannel") memberListSetInt(q.storeCashierChannel, value);
 }
 
-MemberCardOrderListReqRp::MemberCardOrderListReqRp(const MemberSearchModel& member, const QDateTime& now,
-                                                   QObject* parent)
-    : MemberFilterReqRp(MemberCardOrderListReq::initial(now, member.mobile), parent) {}
-
-void MemberCardOrderListReqRp::reset(std::optional<QString> memberInfo, bool selectFirst) {
-    selectFirst_ = selectFirst;
-    resetWith([&](MemberCardOrderListReq& q) { if (memberInfo) q.memberInfo = *memberInfo; },
-        [selectFirst](MemberCardOrderListRp& l) { (void)l.fetch(selectFirst); });
-}
-
 void MemberCardOrderListReqRp::storeKey(const QString& key, const QVariant& value) {
     MemberCardOrderListReq& q = current();
     if (cardOrderStoreShared(q, key, value)) return;
     if (key == u"getType") memberListSetInt(q.getType, value);
     else if (key == u"title") memberListSetText(q.title, value);
     else if (key == u"cardNo") memberListSetText(q.cardNo, value);
-}
-
-GiftCardOrderListReqRp::GiftCardOrderListReqRp(const MemberSearchModel& member, const QDateTime& now,
-                                               QObject* parent)
-    : MemberFilterReqRp(GiftCardOrderListReq::initial(now, member.mobile), parent) {}
-
-void GiftCardOrderListReqRp::reset(std::optional<QString> memberInfo, bool selectFirst) {
-    selectFirst_ = selectFirst;
-    resetWith([&](GiftCardOrderListReq& q) { if (memberInfo) q.memberInfo = *memberInfo; },
-        [selectFirst](GiftCardOrderListRp& l) { (void)l.fetch(selectFirst); });
 }
 
 void GiftCardOrderListReqRp::storeKey(const QString& key, const QVariant& value) {

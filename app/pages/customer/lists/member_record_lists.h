@@ -252,32 +252,39 @@ protected:
     void storeKey(const QString& key, const QVariant& value) override;
 };
 
-class MemberCardOrderListReqRp : public MemberFilterReqRp<MemberCardOrderListReq, MemberCardOrderListRp> {
+// The card and gift-card order filters: the member's template, and a reset
+// whose `selectFirst` holds for the loads of later filter changes too.
+template <typename Req, typename List>
+class CardOrderFilterReqRp : public MemberFilterReqRp<Req, List> {
 public:
-    MemberCardOrderListReqRp(const MemberSearchModel& member, const QDateTime& now, QObject* parent = nullptr);
-    // The template again (the member filter given, "" for all members), and a
-    // load; `selectFirst` holds for the loads of later filter changes too.
-    void reset(std::optional<QString> memberInfo = std::nullopt, bool selectFirst = false);
+    CardOrderFilterReqRp(const MemberSearchModel& member, const QDateTime& now, QObject* parent = nullptr)
+        : MemberFilterReqRp<Req, List>(Req::initial(now, member.mobile), parent) {}
+    // The template again (the member filter given, "" for all members), and a load.
+    void reset(std::optional<QString> memberInfo = std::nullopt, bool selectFirst = false) {
+        selectFirst_ = selectFirst;
+        this->resetWith([&](Req& q) { if (memberInfo) q.memberInfo = *memberInfo; },
+                        [selectFirst](List& l) { (void)l.fetch(selectFirst); });
+    }
     bool selectFirst() const { return selectFirst_; }
-
-protected:
-    void storeKey(const QString& key, const QVariant& value) override;
 
 private:
     bool selectFirst_ = false;
 };
 
-class GiftCardOrderListReqRp : public MemberFilterReqRp<GiftCardOrderListReq, GiftCardOrderListRp> {
+class MemberCardOrderListReqRp : public CardOrderFilterReqRp<MemberCardOrderListReq, MemberCardOrderListRp> {
 public:
-    GiftCardOrderListReqRp(const MemberSearchModel& member, const QDateTime& now, QObject* parent = nullptr);
-    void reset(std::optional<QString> memberInfo = std::nullopt, bool selectFirst = false);
-    bool selectFirst() const { return selectFirst_; }
+    using CardOrderFilterReqRp::CardOrderFilterReqRp;
 
 protected:
     void storeKey(const QString& key, const QVariant& value) override;
+};
 
-private:
-    bool selectFirst_ = false;
+class GiftCardOrderListReqRp : public CardOrderFilterReqRp<GiftCardOrderListReq, GiftCardOrderListRp> {
+public:
+    using CardOrderFilterReqRp::CardOrderFilterReqRp;
+
+protected:
+    void storeKey(const QString& key, const QVariant& value) override;
 };
 
 class GoodsOrderListRp : public MemberPagedListRp<OrderListReq, OrderListInterface> {
