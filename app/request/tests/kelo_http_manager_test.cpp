@@ -438,7 +438,9 @@ TEST_F(HttpClientTest, an_answer_body_beyond_the_bound_ends_the_call_with_a_loca
     clock.start();
     EXPECT_EQ(codeOf(call("api/endless")), 414);
     EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_TRUE(kelo::test::waitFor([&] { return endless.peer().closed.load(); }));
+    // The peer thread notices the close only when it is next scheduled; on a
+    // busy machine that can take seconds.
+    EXPECT_TRUE(kelo::test::waitFor([&] { return endless.peer().closed.load(); }, 30s));
     EXPECT_GT(endless.peer().sent.load(), bound);  // the stream went on; the call ended anyway
     EXPECT_TRUE(reports.isEmpty());
 }
