@@ -2,7 +2,9 @@
 // state then follows what the terminal does: open, add dishes (the desk
 // cart becomes a batch of the desk's order), party size, member link,
 // service fees, payment (the sale area's paid order with the desk's id),
-// dishes moved to another desk, desks merged, dishes returned and clear. Every change emits deskChanged with the desk as the list shows it.
+// held dishes served, dishes moved to another desk, a whole order moved to a
+// free desk, desks merged, dishes returned and clear. Every change emits
+// deskChanged with the desk as the list shows it.
 //
 // State ("desks"): {"areas": [area ...], "desks": [desk ...]}. A desk is the
 // desk list's record plus "areaId", "serviceJoin" (the fee types chosen for
@@ -24,6 +26,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +41,10 @@ constexpr qint64 kDeskUnknown = 300203;
 constexpr qint64 kDeskCartEmpty = 300204;
 constexpr qint64 kDeskPaid = 300205;
 constexpr qint64 kDeskMemberUnknown = 104401;
+
+// V02 is seeded as a table well into its meal: a dish held back, a dish
+// returned, an item discount, a customer's own batch and a cash deposit.
+constexpr qint64 kSeedServedDesk = 202;
 
 // The dishes of the seeded open desks' orders: goods of the demo menu.
 struct DeskSeedDish {
@@ -108,7 +115,9 @@ public:
             if (item->state != desk_state::empty) {
                 DeskOrderDetail order = newOrder(desk, item->deskOrderId, item->diningNum, 0, QString());
                 order.state = item->state;
-                if (item->orderGoodsNum > 0) {
+                if (item->id == kSeedServedDesk) {
+                    seedServedTable(desk, order);
+                } else if (item->orderGoodsNum > 0) {
                     // The seed's dish count, spread over two dishes of the menu.
                     AssistantAddGoodsOrder batch = newBatch(QString());
                     Json orderCart = Json::array();
@@ -132,6 +141,79 @@ public:
             desks.append(std::move(desk));
         }
         area().set(u"desks"_s, std::move(desks));
+    }
+
+    // The seeded V02: the cashier's batch (milk tea, mango with 15 % off,
+    // two cheesecakes returned), the guests' own batch from the table's code
+    // (egg tarts held back, cheesecakes) and 200 in cash as its deposit.
+    void seedServedTable(Json& desk, DeskOrderDetail& order) {
+        Json orderCart = Json::array();
+        auto add = [&](AssistantAddGoodsOrder& batch, const DeskSeedDish& d, qint64 num, qint64 waitCall, qint64 state) {
+            GoodsCartStruct line = seedLine(d, num);
+            line.waitCall = waitCall;
+            batch.addGoods.append(dishOf(line, {}));
+            AssistantAddGoodsItem& dish = batch.addGoods.last();
+            dish.state = state;
+            if (state == 0) {
+                Json kept = line.toJson();
+                kept.set(u"id"_s, dish.id);
+                orderCart.append(std::move(kept));
+            } else {
+                dish.remark = u"点错了"_s;
+            }
+            return dish.md5;
+        };
+        AssistantAddGoodsOrder cashier = newBatch(u"少冰"_s);
+        add(cashier, kDeskSeedDishes[0], 8, 0, 0);
+        const QString mango = add(cashier, kDeskSeedDishes[1], 6, 0, 0);
+        add(cashier, kDeskSeedDishes[2], 2, 0, -1);
+        AssistantAddGoodsOrder guests = newBatch(QString());
+        guests.orderMemberType = 1;
+        add(guests, kDeskSeedDishes[3], 6, 1, 0);
+        add(guests, kDeskSeedDishes[2], 3, 0, 0);
+        order.addGoodsOrder = {cashier, guests};
+        order.refundGoodsNum = 2;
+        order.remark = u"生日宴，靠窗"_s;
+        AssistantCashierDiscountJoinGoods discount;
+        discount.cashierDiscountId = 0;
+        discount.color = u"5369F8"_s;
+        discount.discountType = 0;
+        discount.discountValue = 8.5;
+        discount.goodsNum = 6;
+        discount.md5 = mango;
+        discount.name = u"八五折"_s;
+        discount.reason = u"老顾客"_s;
+        appendItemDiscounts(order, {discount});
+        // 15 % of the six mangoes at 18.
+        order.discountPrice = 16.2;
+        desk.set(u"discounts"_s, Json::object({{u"deskId"_s, kSeedServedDesk},
+                                                 {u"cashierDiscountJoinGoods"_s, Json::array({discount.toJson()})}}));
+        desk.set(u"orderCart"_s, std::move(orderCart));
+        const qint64 depositId = store_.nextId(u"depositOrderId", 9001);
+        DeskDepositSubmitReq sent;
+        sent.cash = true;
+        sent.contact = u"王"_s;
+        sent.contactMobile = u"13800138000"_s;
+        sent.deskOrderId = order.deskOrderId;
+        sent.needPrint = 0;
+        sent.price = 200;
+        sent.remark = u"生日宴"_s;
+        sent.sex = 1;
+        Json record = sent.toJson();
+        record.set(u"checks"_s, 0);
+        record.set(u"paid"_s, true);
+        deposits().set(QString::number(depositId), std::move(record));
+        order.depositInfo = DepositInfo{.contact = sent.contact,
+                                        .contactMobile = sent.contactMobile,
+                                        .deposit = sent.price,
+                                        .depositType = 1,
+                                        .has = true,
+                                        .orderId = depositId,
+                                        .payTime = order.createTime,
+                                        .payType = 4,
+                                        .payTypeText = u"现金"_s,
+                                        .remark = sent.remark,
+                                        .sex = sent.sex};
     }
 
     Json::Array& desks() {
@@ -374,6 +456,68 @@ public:
         recount(*to.desk);
         (void)changed(*from);
         return changed(*to.desk);
+    }
+
+    // The whole open order moves to a free table, with its dishes, fees,
+    // discounts and deposit; the table it left is free.
+    fixture::FixtureReply transferOrder(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        Json* from = deskOfOrder(body[u"deskOrderId"].toInt());
+        if (!from) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        Json* to = byId(body[u"deskId"].toInt());
+        if (!to) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
+        if (to == from) return DemoStore::refuse(400, u"不能转到本桌"_s);
+        if ((*to)[u"state"].toInt() != desk_state::empty || !(*to)[u"order"].isNull())
+            return DemoStore::refuse(kDeskTaken, u"桌台已被占用，请刷新后重试"_s);
+        DeskOrderDetail order = *orderOf(*from);
+        order.areaInfo = {.floorName = (*to)[u"floorName"].toInt(), .id = (*to)[u"areaId"].toInt(), .name = (*to)[u"name"].toString()};
+        order.deskInfo = {.holdNum = (*to)[u"holdNum"].toInt(), .id = (*to)[u"id"].toInt(), .name = (*to)[u"title"].toString()};
+        to->set(u"order"_s, order.toJson());
+        for (const char16_t* key : {u"orderCart", u"serviceJoin"}) to->set(QString::fromUtf16(key), (*from)[key]);
+        if (from->find(u"discounts")) to->set(u"discounts"_s, (*from)[u"discounts"]);
+        to->set(u"refundGoodsNum"_s, (*from)[u"refundGoodsNum"]);
+        recount(*to);
+        empty(*from);
+        (void)changed(*from);
+        return changed(*to);
+    }
+
+    // The dishes of an order held back, as the serve dialog lists them.
+    fixture::FixtureReply heldDishes(const fixture::RecordedRequest& r) {
+        Json* desk = deskOfOrder(r.queryValue(u"deskOrderId").value_or(QString()).toLongLong());
+        if (!desk) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        QHash<qint64, Json> cartOf;
+        for (const Json& line : (*desk)[u"orderCart"].toArray()) cartOf.insert(line[u"id"].toInt(), line);
+        DeskOrderHoldOnDishes held;
+        const DeskOrderDetail order = *orderOf(*desk);
+        for (const AssistantAddGoodsOrder& batch : order.addGoodsOrder)
+            for (const AssistantAddGoodsItem& dish : batch.addGoods)
+                if (dish.waitCall == 1 && dish.state == 0) held.waitCallGoods.append(heldDish(dish, cartOf.value(dish.id)));
+        return DemoStore::ok(held.toJson());
+    }
+
+    // Held dishes named by their md5 go to the kitchen.
+    fixture::FixtureReply serveDishes(const fixture::RecordedRequest& r) {
+        auto req = DeskOrderDishesServeReq::fromJson(DemoStore::body(r));
+        if (!req) return DemoStore::refuse(400, u"参数错误"_s);
+        Json* desk = deskOfOrder(req->deskOrderId);
+        if (!desk) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        if (req->goods.isEmpty()) return DemoStore::refuse(400, u"请选择要起菜的菜品"_s);
+        QSet<QString> md5s;
+        for (const AssistantDeskOrderStartCook& g : req->goods) md5s.insert(g.goodsMd5);
+        DeskOrderDetail order = *orderOf(*desk);
+        for (AssistantAddGoodsOrder& batch : order.addGoodsOrder)
+            for (AssistantAddGoodsItem& dish : batch.addGoods)
+                if (md5s.contains(dish.md5)) dish.waitCall = 0;
+        Json cart = Json::array();
+        for (Json line : (*desk)[u"orderCart"].toArray()) {
+            if (md5s.contains(line[u"md5"].toString())) line.set(u"waitCall"_s, 0);
+            cart.append(std::move(line));
+        }
+        desk->set(u"orderCart"_s, std::move(cart));
+        desk->set(u"order"_s, order.toJson());
+        recount(*desk);
+        return changed(*desk);
     }
 
     // The table merged in gives its dishes, guests and item discounts to the
@@ -710,6 +854,26 @@ private:
         return line;
     }
 
+    // A held dish with the goods and spec of the cart line it came from.
+    static AssistantDeskOrderWaitCallGoods heldDish(const AssistantAddGoodsItem& dish, const Json& cartLine) {
+        AssistantDeskOrderWaitCallGoods held;
+        held.attrStruct = dish.attrStruct;
+        held.goodsId = cartLine[u"goodsId"].toInt();
+        held.goodsMd5 = dish.md5;
+        held.goodsName = dish.goodsName;
+        held.goodsNum = dish.num;
+        held.goodsType = dish.goodsType;
+        held.ingredientStruct = dish.ingredientStruct;
+        held.specId = cartLine[u"specId"].toInt();
+        held.specName = dish.specName;
+        held.totalPrice = dish.totalPrice;
+        const Json parts = cartLine[u"subCartItem"];
+        const QList<AssistantAddGoodsItem> dishParts = dish.subCartItem.value_or(QList<AssistantAddGoodsItem>{});
+        for (qsizetype i = 0; i < dishParts.size(); ++i)
+            held.subCartItem.append(heldDish(dishParts[i], parts.isArray() && i < parts.size() ? parts.toArray()[i] : Json()));
+        return held;
+    }
+
     // The checkout's cart line of a dish keeps `num` of it (none: it goes),
     // its amount and add request following.
     static void keepCartNumber(Json& desk, qint64 dishId, qint64 num) {
@@ -740,12 +904,15 @@ private:
         if (!order) return;
         double goods = 0;
         qint64 count = 0;
+        qint64 held = 0;
         for (const AssistantAddGoodsOrder& batch : order->addGoodsOrder)
             for (const AssistantAddGoodsItem& line : batch.addGoods) {
                 if (line.state != 0) continue;
                 goods = Decimal::add(goods, line.totalPrice, 2);
                 count += line.num;
+                if (line.waitCall == 1) held += line.num;
             }
+        order->waitCallNum = held;
         const DeskServiceFeeResp fees = deskStoreFees();
         const Json& join = desk[u"serviceJoin"];
         double service = 0;
@@ -819,6 +986,9 @@ void installDeskRules(DemoStore& store) {
     store.on("POST", base + u"desk-link-member", [desks](const auto& r) { return desks->linkMember(r); });
     store.on("POST", base + u"orderTransferOfFood", [desks](const auto& r) { return desks->transferDishes(r); });
     store.on("POST", base + u"merge-desk", [desks](const auto& r) { return desks->mergeDesks(r); });
+    store.on("POST", base + u"order-transfer", [desks](const auto& r) { return desks->transferOrder(r); });
+    store.on("GET", base + u"getCallingGoods", [desks](const auto& r) { return desks->heldDishes(r); });
+    store.on("POST", base + u"startCook", [desks](const auto& r) { return desks->serveDishes(r); });
     store.on("POST", base + u"refund-goods", [desks](const auto& r) { return desks->refundDish(r); });
     store.on("GET", base + u"getServiceFee", [desks](const auto& r) { return desks->serviceFees(r); });
     // The store's preset notes of the table, clear and dish-return dialogs.

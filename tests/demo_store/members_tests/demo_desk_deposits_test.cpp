@@ -54,18 +54,19 @@ TEST_F(DemoDeskDepositsTest, cash_at_once_then_refunded_once) {
 }
 
 TEST_F(DemoDeskDepositsTest, online_paid_on_the_third_check) {
-    const qint64 deskOrderId = order(202).deskOrderId;
+    // A04, billed and without a deposit.
+    const qint64 deskOrderId = order(104).deskOrderId;
     const qint64 id = submit(deskOrderId, false);
     ASSERT_GT(id, 0);
-    EXPECT_FALSE(order(202).depositInfo && order(202).depositInfo->has) << "not paid before the payment";
+    EXPECT_FALSE(order(104).depositInfo && order(104).depositInfo->has) << "not paid before the payment";
     auto pay = await(DeskConsoleApi().deskDepositPayment({{u"orderId"_s, Json(id)}, {u"payMethod"_s, Json(0)}, {u"payType"_s, Json(1)}}));
     ASSERT_TRUE(pay && pay->code == 0 && pay->data);
     EXPECT_FALSE(pay->data->codeUrl.value_or(QString()).isEmpty());
     EXPECT_EQ(finished(id), false);
     EXPECT_EQ(finished(id), false);
     EXPECT_EQ(finished(id), true);
-    ASSERT_TRUE(order(202).depositInfo && order(202).depositInfo->has);
-    EXPECT_EQ(order(202).depositInfo->orderId, id);
+    ASSERT_TRUE(order(104).depositInfo && order(104).depositInfo->has);
+    EXPECT_EQ(order(104).depositInfo->orderId, id);
 }
 
 TEST_F(DemoDeskDepositsTest, refusals) {

@@ -4,6 +4,7 @@
 // desk and the other refusals with their codes; a deskChanged per change.
 #include "demo_area_test_support.h"
 #include "pages/checkstand/api/checkstand_api.h"
+#include "pages/deposit/api/deposit_api.h"
 #include "pages/desk/api/desk_console_api.h"
 
 #include <gtest/gtest.h>
@@ -522,4 +523,94 @@ TEST_F(DemoDeskMovesTest, a_move_merge_or_return_the_desks_cannot_take_is_refuse
     EXPECT_EQ(lines(order(101)), a01);
     EXPECT_TRUE(order(201).addGoodsOrder.isEmpty());
     EXPECT_EQ(tile(201).state, desk_state::waitOrder);
+}
+
+TEST_F(DemoDeskMovesTest, a_whole_table_moves_to_a_free_one_with_its_deposit_and_leaves_its_own_free) {
+    ASSERT_EQ(open(101, 3), 0);
+    cart[101] = Json::array({deskCartLine(u"u1"_s, u"珍珠奶茶"_s, 2, 24.0)});
+    ASSERT_EQ(addDishes(101), 0);
+    const DeskOrderDetail was = order(101);
+    auto deposit = await(DeskConsoleApi().deskDepositSubmit(
+        {.cash = true, .contact = u"林"_s, .deskOrderId = was.deskOrderId, .needPrint = false, .price = 50}));
+    ASSERT_TRUE(deposit && deposit->code == 0);
+
+    // Refused: a taken table, no such table, the same table; nothing changes.
+    const size_t changesBefore = changed.size();
+    for (qint64 target : {103, 999, 101})
+        EXPECT_NE(codeOf(DeskConsoleApi().deskTransform(target, was.deskOrderId, false)), 0) << target;
+    EXPECT_EQ(changed.size(), changesBefore);
+    EXPECT_EQ(codeOf(DeskConsoleApi().deskTransform(203, 987654, false)), 300202) << "no such order";
+
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskTransform(203, was.deskOrderId, true)), 0);
+    EXPECT_EQ(changed.size(), changesBefore + 2);
+    EXPECT_EQ(tile(101).state, desk_state::empty);
+    EXPECT_EQ(codeOf(DeskConsoleApi().deskOrderDetail(101)), 300202);
+    const DeskOrderDetail moved = order(203);
+    EXPECT_EQ(moved.deskOrderId, was.deskOrderId);
+    EXPECT_EQ(moved.deskInfo.id, 203);
+    EXPECT_EQ(moved.deskInfo.name, u"V03"_s);
+    EXPECT_EQ(moved.areaInfo.id, 12);
+    EXPECT_EQ(lines(moved), QStringList{u"珍珠奶茶 x2"_s});
+    EXPECT_DOUBLE_EQ(moved.goodsPrice, 24.0);
+    ASSERT_TRUE(moved.depositInfo && moved.depositInfo->has);
+    EXPECT_EQ(tile(203).state, desk_state::waitPay);
+    EXPECT_EQ(tile(203).diningNum, 3);
+    // The deposit goes back from the table it sits on now.
+    EXPECT_EQ(codeOf(DepositApi().refund({.orderId = moved.depositInfo->orderId, .needPrint = false})), 0);
+    EXPECT_FALSE(order(203).depositInfo && order(203).depositInfo->has);
+}
+
+TEST_F(DemoDeskMovesTest, held_dishes_are_listed_until_served) {
+    ASSERT_EQ(open(101, 2), 0);
+    Json held = deskCartLine(u"u1"_s, u"珍珠奶茶"_s, 2, 24.0);
+    held.set(u"waitCall"_s, 1);
+    held.set(u"specId"_s, 10);
+    cart[101] = Json::array({held, deskCartLine(u"u2"_s, u"葡式蛋挞"_s, 1, 7.0)});
+    ASSERT_EQ(addDishes(101), 0);
+    const qint64 deskOrderId = order(101).deskOrderId;
+    EXPECT_EQ(order(101).waitCallNum, 2);
+    auto listed = await(DeskConsoleApi().deskOrderHoldOnDishes(deskOrderId));
+    ASSERT_TRUE(listed && listed->code == 0 && listed->data);
+    ASSERT_EQ(listed->data->waitCallGoods.size(), 1);
+    const AssistantDeskOrderWaitCallGoods& tea = listed->data->waitCallGoods.first();
+    EXPECT_EQ(tea.goodsName, u"珍珠奶茶"_s);
+    EXPECT_EQ(tea.goodsMd5, u"u1-md5"_s);
+    EXPECT_EQ(tea.goodsNum, 2);
+    EXPECT_EQ(tea.goodsId, 1);
+    EXPECT_EQ(tea.specId, 10);
+
+    EXPECT_NE(codeOf(DeskConsoleApi().deskOrderDishesServe({.deskOrderId = deskOrderId})), 0) << "nothing chosen";
+    EXPECT_NE(codeOf(DeskConsoleApi().deskOrderDishesServe({.deskOrderId = 987654, .goods = {AssistantDeskOrderStartCook::of(tea)}})), 0);
+    const size_t before = changed.size();
+    ASSERT_EQ(codeOf(DeskConsoleApi().deskOrderDishesServe({.deskOrderId = deskOrderId, .goods = {AssistantDeskOrderStartCook::of(tea)}})), 0);
+    EXPECT_EQ(changed.size(), before + 1);
+    EXPECT_EQ(order(101).waitCallNum, 0);
+    EXPECT_EQ(order(101).addGoodsOrder.value(0).addGoods.value(0).waitCall, 0);
+    listed = await(DeskConsoleApi().deskOrderHoldOnDishes(deskOrderId));
+    ASSERT_TRUE(listed && listed->code == 0 && listed->data);
+    EXPECT_TRUE(listed->data->waitCallGoods.isEmpty());
+}
+
+TEST_F(DemoDeskMovesTest, V02_is_seeded_well_into_its_meal) {
+    const DeskOrderDetail v02 = order(202);
+    EXPECT_EQ(v02.state, desk_state::waitPay);
+    EXPECT_EQ(lines(v02), (QStringList{u"珍珠奶茶 x8"_s, u"杨枝甘露 x6"_s, u"芝士蛋糕 x2 returned"_s, u"葡式蛋挞 x6"_s,
+                                       u"芝士蛋糕 x3"_s}));
+    EXPECT_EQ(v02.addGoodsOrder.value(1).orderMemberType, 1) << "the guests' own batch";
+    EXPECT_EQ(v02.waitCallNum, 6) << "the egg tarts are held";
+    EXPECT_EQ(v02.refundGoodsNum, 2);
+    EXPECT_EQ(v02.orderGoodsNum, 23);
+    ASSERT_EQ(v02.cashierDiscountGoods.size(), 1);
+    EXPECT_EQ(v02.cashierDiscountGoods.first().md5, v02.addGoodsOrder.value(0).addGoods.value(1).md5);
+    EXPECT_DOUBLE_EQ(v02.goodsPrice, 312.0);
+    EXPECT_DOUBLE_EQ(v02.discountPrice, 16.2);
+    ASSERT_TRUE(v02.depositInfo && v02.depositInfo->has);
+    EXPECT_DOUBLE_EQ(v02.depositInfo->deposit, 200);
+    EXPECT_EQ(v02.depositInfo->payType, 4);
+    auto listed = await(DeskConsoleApi().deskOrderHoldOnDishes(v02.deskOrderId));
+    ASSERT_TRUE(listed && listed->code == 0 && listed->data);
+    EXPECT_EQ(listed->data->waitCallGoods.size(), 1);
+    // Its deposit is one the store can give back.
+    EXPECT_EQ(codeOf(DepositApi().refund({.orderId = v02.depositInfo->orderId, .needPrint = true})), 0);
+    EXPECT_FALSE(order(202).depositInfo && order(202).depositInfo->has);
 }
