@@ -5,11 +5,16 @@
 
 namespace kelo {
 
-using namespace Qt::StringLiterals;
+Future<Result<BaseApiModelEx<DepositSummaryResp>>> DepositApi::summaryGet(const DepositSummaryReq& req) const {
+    return apiCall<BaseApiModelEx<DepositSummaryResp>>(kSummaryPath, KeloHttpMethod::get, {}, req.toJson().toObject());
+}
+
+Future<Result<BaseApiModelEx<DepositDetailsResp>>> DepositApi::detailsGet(const DepositDetailsReq& req) const {
+    return apiCall<BaseApiModelEx<DepositDetailsResp>>(kDetailsPath, KeloHttpMethod::get, {}, req.toJson().toObject());
+}
 
 Future<Result<BaseApiModel>> DepositApi::refund(const DepositRefundReq& req) const {
-    const Json body(Json::Object{{u"orderId"_s, Json(req.orderId)}, {u"needPrint"_s, Json(req.needPrint ? 1 : 0)}});
-    return apiCall<BaseApiModel>(u"api/store/v1/deposit/refund"_s, KeloHttpMethod::post, body);
+    return apiCall<BaseApiModel>(kRefundPath, KeloHttpMethod::post, req.toJson());
 }
 
 QString depositTypeText(qint64 depositType) {

@@ -1,8 +1,11 @@
 #pragma once
-// The deposit calls: for now the refund of one deposit order, and the name of
-// a deposit's type. No state: make one wherever it is needed.
+// The deposit bills' back-end calls: the summary by business date, the bill
+// list and the refund of one deposit (also the desk's and the booking's). No
+// state: make one wherever it is needed.
 //
-// The refund lets the HTTP client toast a non-zero code; callers test `code`.
+// Every call lets the HTTP client toast a non-zero code; callers test `code`.
+// An answer row that lacks a required key fails the whole call.
+#include "pages/deposit/api/deposit_models.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/result.h"
@@ -11,14 +14,17 @@
 
 namespace kelo {
 
-struct DepositRefundReq {
-    qint64 orderId = 0;     // the deposit order
-    bool needPrint = false;  // travels as the number 1 or 0
-};
-
 class DepositApi {
 public:
-    // POST api/store/v1/deposit/refund with {orderId, needPrint}.
+    static inline const QString kSummaryPath = QStringLiteral("/api/brand/v1/finance/deposit-bill-summary");
+    static inline const QString kDetailsPath = QStringLiteral("/api/brand/v1/finance/deposit-bill-list");
+    static inline const QString kRefundPath = QStringLiteral("api/store/v1/deposit/refund");
+
+    // GET the summary with the request's keys as query parameters.
+    Future<Result<BaseApiModelEx<DepositSummaryResp>>> summaryGet(const DepositSummaryReq& req) const;
+    // GET the bills with the request's keys as query parameters.
+    Future<Result<BaseApiModelEx<DepositDetailsResp>>> detailsGet(const DepositDetailsReq& req) const;
+    // POST {orderId, needPrint}.
     Future<Result<BaseApiModel>> refund(const DepositRefundReq& req) const;
 };
 
