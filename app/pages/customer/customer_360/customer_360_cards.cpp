@@ -90,51 +90,6 @@ QWidget* centredCard(QWidget* inner, int height, QWidget* parent) {
     return new Customer360Card(box, 12, KeloColor::white, kBorder, parent);
 }
 
-// The timeline of stage changes: one 32-high row per item with its marker.
-class LifecycleTimeline : public QWidget {
-public:
-    LifecycleTimeline(QList<CustomerLifecycleTimelineItem> items, QWidget* parent)
-        : QWidget(parent), items_(std::move(items)) {
-        setFixedWidth(110);
-        setFixedHeight(int(items_.size()) * 32);
-        setProperty("keloElides", true);  // the label and time are cut by design
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const int n = int(items_.size());
-        for (int i = 0; i < n; ++i) {
-            const auto& item = items_.at(i);
-            const int top = i * 32;
-            const int mid = top + 16;
-            p.setPen(QPen(kBorder, 1));
-            if (i > 0) p.drawLine(QPointF(4.5, top), QPointF(4.5, mid));
-            if (i < n - 1) p.drawLine(QPointF(4.5, mid), QPointF(4.5, top + 32));
-            p.setPen(Qt::NoPen);
-            p.setBrush(item.colour);
-            p.drawEllipse(QRectF(2, mid - 3, 6, 6));
-            const int rest = width() - 10 - 5 - 6;
-            const int labelW = rest * 2 / 5;
-            const QFont lf = KeloTheme::font(10, 600);
-            p.setFont(lf);
-            p.setPen(item.colour);
-            p.drawText(QRect(15, top, labelW, 32), Qt::AlignLeft | Qt::AlignVCenter,
-                       QFontMetrics(lf).elidedText(item.label, Qt::ElideRight, labelW));
-            const QFont tf = KeloTheme::font(10, 400);
-            p.setFont(tf);
-            p.setPen(kGrey);
-            const QRect timeBox(15 + labelW + 6, top, rest - labelW, 32);
-            const QStringList lines = keloWrapLines(tf, item.time, timeBox.width(), 2);
-            p.drawText(timeBox, Qt::AlignRight | Qt::AlignVCenter, lines.join(u'\n'));
-        }
-    }
-
-private:
-    QList<CustomerLifecycleTimelineItem> items_;
-};
-
 // Dots joined by lines: the filled ones blue.
 class ProgressTrack : public QWidget {
 public:
@@ -577,8 +532,7 @@ QWidget* customerTotalValueCard(const CustomerOperationDetail& d, const MemberSe
         auto* head = new QWidget(heads);
         auto* h = rowOf(head, 2);
         h->addStretch(1);
-        auto* title = new KeloElidedLabel(headings[i].first, KeloTheme::font(12, 600), KeloColor::text, head);
-        title->setProperty("keloElides", true);  // the heading shrinks before the amounts do
+        auto* title = new CustomerFitTitle(headings[i].first, KeloTheme::font(12, 600), KeloColor::text, head);
         head->setMinimumHeight(20);
         h->addWidget(title);
         h->addWidget(customer360HelpButton(headings[i].second, head));
@@ -598,6 +552,103 @@ QWidget* customerTotalValueCard(const CustomerOperationDetail& d, const MemberSe
         c->addWidget(new CustomerHighlightLine(line.text, line.highlights, content));
     c->addStretch(1);
     return new Customer360Card(content, 12, QColor(0xF7F8FA), QColor(0xF7F8FA), parent);
+}
+
+// ---- Fitted heading and timeline --------------------------------------------
+
+namespace {
+
+constexpr int kTimelineFixed = 10 + 5 + 6;  // marker, gap, gap
+QFont timelineLabelFont() { return KeloTheme::font(10, 600); }
+QFont timelineTimeFont() { return KeloTheme::font(10, 400); }
+bool wrapsWhole(const QFont& f, const QString& text, int width) {
+    return keloWrapLines(f, text, width, 2).join(u' ').simplified() == text.simplified();
+}
+int timelineLabelWidth(const CustomerLifecycleTimelineItem& item) { return keloTextWidth(timelineLabelFont(), item.label); }
+// The narrowest width that holds the time in two lines.
+int timelineTimeWidth(const CustomerLifecycleTimelineItem& item) {
+    const QFont f = timelineTimeFont();
+    const int whole = keloTextWidth(f, item.time);
+    for (int w = whole / 2; w < whole; ++w)
+        if (wrapsWhole(f, item.time, w)) return w;
+    return whole;
+}
+
+}  // namespace
+
+CustomerFitTitle::CustomerFitTitle(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
+    : QWidget(parent), text_(text), colour_(colour) {
+    setFont(font);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QFont CustomerFitTitle::shownFont() const { return keloFitFont(font(), text_, width(), kFloorPixels); }
+
+bool CustomerFitTitle::isCut() const { return keloTextWidth(shownFont(), text_) > width(); }
+
+QSize CustomerFitTitle::sizeHint() const { return {keloTextWidth(font(), text_), fontMetrics().height()}; }
+
+QSize CustomerFitTitle::minimumSizeHint() const {
+    return {keloTextWidth(keloFitFont(font(), text_, 0, kFloorPixels), text_), fontMetrics().height()};
+}
+
+void CustomerFitTitle::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QFont f = shownFont();
+    p.setFont(f);
+    p.setPen(colour_);
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, keloElide(f, text_, width()));
+}
+
+CustomerLifecycleTimeline::CustomerLifecycleTimeline(QList<CustomerLifecycleTimelineItem> items, QWidget* parent)
+    : QWidget(parent), items_(std::move(items)) {
+    int needed = kWidth;
+    for (const auto& item : items_)
+        needed = std::max(needed, kTimelineFixed + timelineLabelWidth(item) + timelineTimeWidth(item));
+    setFixedWidth(std::min(needed, kMaxWidth));
+    setFixedHeight(int(items_.size()) * 32);
+}
+
+int CustomerLifecycleTimeline::labelBox(const CustomerLifecycleTimelineItem& item) const {
+    const int rest = width() - kTimelineFixed;
+    return std::max(std::min(timelineLabelWidth(item), rest - timelineTimeWidth(item)), rest * 2 / 5);
+}
+
+int CustomerLifecycleTimeline::cutRows() const {
+    int n = 0;
+    for (const auto& item : items_) {
+        const int labelW = labelBox(item);
+        if (timelineLabelWidth(item) > labelW || !wrapsWhole(timelineTimeFont(), item.time, width() - kTimelineFixed - labelW))
+            ++n;
+    }
+    return n;
+}
+
+void CustomerLifecycleTimeline::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int n = int(items_.size());
+    for (int i = 0; i < n; ++i) {
+        const auto& item = items_.at(i);
+        const int top = i * 32;
+        const int mid = top + 16;
+        p.setPen(QPen(kBorder, 1));
+        if (i > 0) p.drawLine(QPointF(4.5, top), QPointF(4.5, mid));
+        if (i < n - 1) p.drawLine(QPointF(4.5, mid), QPointF(4.5, top + 32));
+        p.setPen(Qt::NoPen);
+        p.setBrush(item.colour);
+        p.drawEllipse(QRectF(2, mid - 3, 6, 6));
+        const int labelW = labelBox(item);
+        p.setFont(timelineLabelFont());
+        p.setPen(item.colour);
+        p.drawText(QRect(15, top, labelW, 32), Qt::AlignLeft | Qt::AlignVCenter,
+                   keloElide(timelineLabelFont(), item.label, labelW));
+        p.setFont(timelineTimeFont());
+        p.setPen(kGrey);
+        const QRect timeBox(15 + labelW + 6, top, width() - kTimelineFixed - labelW, 32);
+        p.drawText(timeBox, Qt::AlignRight | Qt::AlignVCenter,
+                   keloWrapLines(timelineTimeFont(), item.time, timeBox.width(), 2).join(u'\n'));
+    }
 }
 
 // ---- RFM -------------------------------------------------------------------
@@ -705,7 +756,7 @@ CustomerLifecycleCard::CustomerLifecycleCard(const CustomerOperationDetail& d, c
     br->addWidget(chart_, 1);
     const auto items = buildCustomerLifecycleTimeline(d);
     if (!items.isEmpty()) {
-        timeline_ = new LifecycleTimeline(items, body);
+        timeline_ = new CustomerLifecycleTimeline(items, body);
         br->addWidget(timeline_, 0, Qt::AlignVCenter);
     }
     c->addWidget(body, 1);

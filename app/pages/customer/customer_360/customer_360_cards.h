@@ -82,6 +82,29 @@ private:
     int fontSize_;
 };
 
+// A one-line heading drawn a pixel at a time smaller (down to 9) where its
+// place is too narrow for the text, rather than cut: the English headings in
+// the thirds of the total value card.
+class CustomerFitTitle : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kFloorPixels = 9;
+    CustomerFitTitle(const QString& text, const QFont& font, const QColor& colour, QWidget* parent = nullptr);
+    QString text() const { return text_; }
+    QFont shownFont() const;
+    // The text does not fit even at the smallest size.
+    bool isCut() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    QColor colour_;
+};
+
 // Who the member is and for how long, the grade and the strategy.
 QWidget* customerSummarySection(const MemberSearchModel& member, const CustomerOperationDetail& detail,
                                 const QString& defaultNickname, QWidget* parent);
@@ -101,6 +124,28 @@ QWidget* customerTotalValueCard(const CustomerOperationDetail& detail, const Mem
 QWidget* customerRfmCard(const CustomerOperationDetail& detail, const CustomerOperationRuleConfig& rules,
                          QWidget* parent);
 
+// The latest stage changes: one 32-high row per item with its marker, the
+// label in its own width and the time in two lines in the rest. The column
+// is 110 wide and grows (to 160 at most) only as far as its longest row
+// needs, so an English label and "Entered 12 days ago" are not cut.
+class CustomerLifecycleTimeline : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 110;
+    static constexpr int kMaxWidth = 160;
+    CustomerLifecycleTimeline(QList<CustomerLifecycleTimelineItem> items, QWidget* parent = nullptr);
+    // Rows whose label or time is cut at the column's width.
+    int cutRows() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int labelBox(const CustomerLifecycleTimelineItem& item) const;
+
+    QList<CustomerLifecycleTimelineItem> items_;
+};
+
 // The stage chip and share, the diagram and the latest stage changes.
 class CustomerLifecycleCard : public Customer360Card {
     Q_OBJECT
@@ -110,12 +155,12 @@ public:
     QLabel* chip() const { return chip_; }
     class CustomerLifecycleChart* chart() const { return chart_; }
     // The timeline's rows (none when the member has no stage change).
-    QWidget* timeline() const { return timeline_; }
+    CustomerLifecycleTimeline* timeline() const { return timeline_; }
 
 private:
     QLabel* chip_ = nullptr;
     CustomerLifecycleChart* chart_ = nullptr;
-    QWidget* timeline_ = nullptr;
+    CustomerLifecycleTimeline* timeline_ = nullptr;
 };
 
 // The member's tag groups, one row each, with their own loading and error.

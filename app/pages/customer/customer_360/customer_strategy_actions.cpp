@@ -174,7 +174,7 @@ CustomerStrategyActionKind customerStrategyActionKind(const CustomerRecommendedA
 }
 
 QList<CustomerRecommendedAction> customerStrategyActions(const CustomerOperationDetail& detail,
-                                                         std::optional<CustomerActionScene> scene,
+                                                         std::optional<CustomerStrategyScene> scene,
                                                          const QSet<qint64>& orderedGoodsIds) {
     QList<CustomerRecommendedAction> storedValue;
     QList<CustomerRecommendedAction> goods;
@@ -185,9 +185,9 @@ QList<CustomerRecommendedAction> customerStrategyActions(const CustomerOperation
     }
     if (!scene) return storedValue + goods;
     switch (*scene) {
-    case CustomerActionScene::settlement: return {};
-    case CustomerActionScene::deskDetail: return storedValue.mid(0, 1);
-    case CustomerActionScene::shoppingBag: return !storedValue.isEmpty() ? storedValue.mid(0, 1) : goods.mid(0, 1);
+    case CustomerStrategyScene::settlement: return {};
+    case CustomerStrategyScene::deskDetail: return storedValue.mid(0, 1);
+    case CustomerStrategyScene::shoppingBag: return !storedValue.isEmpty() ? storedValue.mid(0, 1) : goods.mid(0, 1);
     }
     return {};
 }

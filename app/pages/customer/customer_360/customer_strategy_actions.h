@@ -8,7 +8,7 @@
 // that the screen is still there and that the member, the store and the brand
 // are those the action started with; a stale run stops silently.
 //
-//   const auto shown = customerStrategyActions(detail, CustomerActionScene::shoppingBag, orderedIds);
+//   const auto shown = customerStrategyActions(detail, CustomerStrategyScene::shoppingBag, orderedIds);
 //   executeCustomerStrategyAction(this, member.id, shown.first(), fromPath);
 #include "pages/checkstand/models/goods_cart_struct.h"
 #include "pages/customer/apis/customer_360_models.h"
@@ -35,7 +35,7 @@ namespace kelo {
 
 enum class CustomerStrategyActionKind { storedValue, goods, unknown };
 // Where a member's strategies are shown while ordering.
-enum class CustomerActionScene { shoppingBag, deskDetail, settlement };
+enum class CustomerStrategyScene { shoppingBag, deskDetail, settlement };
 
 bool isCustomerFavoriteProductAction(const CustomerRecommendedAction& action);
 // Balance reminders count as stored value for listing, not for carrying out.
@@ -48,7 +48,7 @@ CustomerStrategyActionKind customerStrategyActionKind(const CustomerRecommendedA
 // ordered yet in the bag; without a scene all top-ups, then the favourite
 // goods not ordered yet.
 QList<CustomerRecommendedAction> customerStrategyActions(const CustomerOperationDetail& detail,
-                                                         std::optional<CustomerActionScene> scene,
+                                                         std::optional<CustomerStrategyScene> scene,
                                                          const QSet<qint64>& orderedGoodsIds = {});
 
 // The goods ids of bag lines and desk goods that are really ordered (a count

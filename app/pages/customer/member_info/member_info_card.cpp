@@ -126,7 +126,7 @@ std::optional<CustomerOperationDetail> MemberInfoCard::detail() const {
 
 int MemberInfoCard::strategyLines() const {
     if (!spec_.showStrategy || member_.id < 1) return 0;
-    const QSet<qint64> ordered = spec_.strategyScene == CustomerActionScene::shoppingBag
+    const QSet<qint64> ordered = spec_.strategyScene == CustomerStrategyScene::shoppingBag
                                      ? customerOrderingGoodsIds(ProviderScope::of(this))
                                      : QSet<qint64>{};
     return customerStrategyLineCount(detail(), spec_.strategyScene, ordered);

@@ -26,7 +26,7 @@
 // the same store and brand; a bought card first runs the screen's action.
 //
 //   auto* card = new MemberInfoCard({.width = 344, .fromPath = u"/checkstand/menu"_s, .followHolder = true,
-//                                    .showStrategy = true, .strategyScene = CustomerActionScene::shoppingBag}, this);
+//                                    .showStrategy = true, .strategyScene = CustomerStrategyScene::shoppingBag}, this);
 #include "pages/customer/apis/member_search_model.h"
 #include "pages/customer/customer_360/customer_strategy_actions.h"
 #include "pages/customer/customer_360/state/customer_analysis_store.h"
@@ -53,7 +53,6 @@ struct MemberInfoCardSpec {
     int radius = 4;
     bool canChange = true;  // a tap opens the member drawer
     MemberDrawerFrom from = MemberDrawerFrom::right;
-    CustomerStrategyScene scene = CustomerStrategyScene::settlement;
     bool showAssets = true;  // starts expanded (the assets row shown)
     std::function<void(EquityType)> onAsset;          // none: asset taps do nothing
     std::function<void(MemberDrawerFrom)> openDrawer;  // none: the card takes no tap
@@ -64,7 +63,7 @@ struct MemberInfoCardSpec {
     bool followHolder = false;     // the member of the route's holder, watched
     bool showExpandArrow = false;  // the fold handle at the card's foot
     bool showStrategy = false;     // the member's strategy rows
-    std::optional<CustomerActionScene> strategyScene;
+    std::optional<CustomerStrategyScene> strategyScene;
     bool alwaysShowAssets = false;  // the assets row whatever the fold
     std::function<void()> onMemberAssetsChanged;  // the sale's member changed its assets (followHolder only)
 };

@@ -25,8 +25,8 @@ namespace {
 
 const QColor kStripGrey{0x86, 0x90, 0x9C};
 
-bool remarkScene(std::optional<CustomerActionScene> scene) {
-    return scene == CustomerActionScene::shoppingBag || scene == CustomerActionScene::deskDetail;
+bool remarkScene(std::optional<CustomerStrategyScene> scene) {
+    return scene == CustomerStrategyScene::shoppingBag || scene == CustomerStrategyScene::deskDetail;
 }
 
 QString latestRemarkText(const CustomerOperationDetail& detail) {
@@ -65,13 +65,13 @@ bool customerHasRemark(const CustomerOperationDetail& detail) {
 }
 
 int customerStrategyLineCount(const std::optional<CustomerOperationDetail>& detail,
-                              std::optional<CustomerActionScene> scene, const QSet<qint64>& orderedGoodsIds) {
+                              std::optional<CustomerStrategyScene> scene, const QSet<qint64>& orderedGoodsIds) {
     if (!detail) return 0;
     if (remarkScene(scene) && customerHasRemark(*detail)) return 1;
     return int(customerStrategyActions(*detail, scene, orderedGoodsIds).size());
 }
 
-bool customerHasStrategy(const std::optional<CustomerOperationDetail>& detail, std::optional<CustomerActionScene> scene,
+bool customerHasStrategy(const std::optional<CustomerOperationDetail>& detail, std::optional<CustomerStrategyScene> scene,
                          const QSet<qint64>& orderedGoodsIds) {
     return detail && customerStrategyLineCount(detail, scene, orderedGoodsIds) >= 1;
 }
@@ -105,11 +105,11 @@ void CustomerStrategyStrip::rebuild() {
         return;
     }
     const CustomerOperationDetail& detail = detail_->value();
-    const QSet<qint64> ordered = spec_.scene == CustomerActionScene::shoppingBag
+    const QSet<qint64> ordered = spec_.scene == CustomerStrategyScene::shoppingBag
                                      ? customerOrderingGoodsIds(ProviderScope::of(this))
                                      : QSet<qint64>{};
     QList<CustomerRecommendedAction> actions;
-    if (!(spec_.scene == CustomerActionScene::shoppingBag && customerHasRemark(detail)))
+    if (!(spec_.scene == CustomerStrategyScene::shoppingBag && customerHasRemark(detail)))
         actions = customerStrategyActions(detail, spec_.scene, ordered);
     QPointer<CustomerStrategyStrip> self(this);
     if (actions.isEmpty()) {

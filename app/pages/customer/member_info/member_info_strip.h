@@ -6,7 +6,7 @@
 // remark row offers adding a remark. While the member's analysis loads or
 // after it failed the strip reads "No customer strategy".
 //
-//   auto* strip = new CustomerStrategyStrip({.memberId = m.id, .scene = CustomerActionScene::shoppingBag,
+//   auto* strip = new CustomerStrategyStrip({.memberId = m.id, .scene = CustomerStrategyScene::shoppingBag,
 //                                            .onOpenRemark = [this](qint64 id) { return showRemarks(id); }}, this);
 #include "pages/customer/apis/customer_360_models.h"
 #include "pages/customer/customer_360/customer_strategy_actions.h"
@@ -32,15 +32,15 @@ bool customerHasRemark(const CustomerOperationDetail& detail);
 // How many strategy rows a card shows: the remark alone at the bag and a
 // desk, else the actions for the scene.
 int customerStrategyLineCount(const std::optional<CustomerOperationDetail>& detail,
-                              std::optional<CustomerActionScene> scene, const QSet<qint64>& orderedGoodsIds);
-bool customerHasStrategy(const std::optional<CustomerOperationDetail>& detail, std::optional<CustomerActionScene> scene,
+                              std::optional<CustomerStrategyScene> scene, const QSet<qint64>& orderedGoodsIds);
+bool customerHasStrategy(const std::optional<CustomerOperationDetail>& detail, std::optional<CustomerStrategyScene> scene,
                          const QSet<qint64>& orderedGoodsIds);
 
 using CustomerRemarkOpener = std::function<Future<DialogResult>(qint64 memberId)>;
 
 struct CustomerStrategyStripSpec {
     qint64 memberId = 0;
-    std::optional<CustomerActionScene> scene;
+    std::optional<CustomerStrategyScene> scene;
     QString fromPath;
     CustomerRemarkOpener onOpenRemark;  // none: the remark row takes no tap
 };

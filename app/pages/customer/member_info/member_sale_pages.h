@@ -22,8 +22,6 @@ enum class EquityType { level, card, gift, coupon, credit, balance };
 // The side the card opens the member drawer from: the page's drawer (left)
 // or its end drawer (right).
 enum class MemberDrawerFrom { left, right };
-// Where a member card stands.
-enum class CustomerStrategyScene { checkstand, settlement };
 
 // The member-sale pages the card's buttons open (the top-up page and the
 // member-card purchase page), given by the member-sale screens. Each opens

@@ -329,8 +329,15 @@ TEST_F(PanelTest, screenshots_of_the_adaptive_panel) {
     auto* lifecycle = p->content()->findChild<CustomerLifecycleCard*>();
     ASSERT_TRUE(lifecycle);
     EXPECT_EQ(lifecycle->height(), 260);
-    EXPECT_TRUE(lifecycle->timeline());
+    ASSERT_TRUE(lifecycle->timeline());
     EXPECT_EQ(lifecycle->chart()->stage(), 3);
+    // The English shots last: the value headings and the stage changes are whole.
+    const auto titles = p->content()->findChildren<CustomerFitTitle*>();
+    ASSERT_EQ(titles.size(), 3);
+    for (const CustomerFitTitle* title : titles) EXPECT_FALSE(title->isCut()) << title->text().toStdString();
+    EXPECT_EQ(titles.at(1)->text(), t().customer.customerDetail.customer360.futureContribution);
+    EXPECT_EQ(lifecycle->timeline()->cutRows(), 0);
+    EXPECT_LE(lifecycle->timeline()->width(), CustomerLifecycleTimeline::kMaxWidth);
 }
 
 TEST_F(PanelTest, a_member_without_a_name_is_called_by_the_brands_nickname_or_dear_customer) {

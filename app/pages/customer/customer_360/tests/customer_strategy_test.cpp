@@ -73,11 +73,11 @@ TEST(CustomerStrategyRules, actions_by_scene_and_ordered_goods) {
     const auto fav8 = action("hint", "favorite_product", "再来一份", 8);
     const auto blank = action("stored_value", "loyal_stored_value_high", "   ");
     const auto coupon = action("coupon", "smart_coupon");
-    using Scene = std::optional<CustomerActionScene>;
+    using Scene = std::optional<CustomerStrategyScene>;
     const Scene none = std::nullopt;
-    const Scene bag = CustomerActionScene::shoppingBag;
-    const Scene desk = CustomerActionScene::deskDetail;
-    const Scene settle = CustomerActionScene::settlement;
+    const Scene bag = CustomerStrategyScene::shoppingBag;
+    const Scene desk = CustomerStrategyScene::deskDetail;
+    const Scene settle = CustomerStrategyScene::settlement;
     const struct {
         QList<CustomerRecommendedAction> actions;
         Scene scene;

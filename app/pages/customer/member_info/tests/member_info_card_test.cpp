@@ -121,7 +121,7 @@ TEST_F(MemberCardTest, the_height_follows_the_content) {
         {"folded with the handle", {.member = zhao(), .showAssets = false, .showExpandArrow = true}, detailWith({}), 82},
         {"assets always", {.member = zhao(), .alwaysShowAssets = true}, detailWith({}), 115},
         {"bag: a remark is the one line",
-         {.member = zhao(), .showStrategy = true, .strategyScene = CustomerActionScene::shoppingBag},
+         {.member = zhao(), .showStrategy = true, .strategyScene = CustomerStrategyScene::shoppingBag},
          detailWith({topUpAction(u"new_stored_value_hint"_s), topUpAction(u"balance_reminder"_s), favouriteAction(5)},
                     u"爱喝冰的"_s),
          101},
@@ -129,7 +129,7 @@ TEST_F(MemberCardTest, the_height_follows_the_content) {
          {.member = zhao(), .showStrategy = true, .alwaysShowAssets = true},
          detailWith({topUpAction(u"new_stored_value_hint"_s), topUpAction(u"active_stored_value_main"_s)}), 195},
         {"settlement: no strategy rows", {.member = zhao(), .showAssets = false, .showStrategy = true,
-                                          .strategyScene = CustomerActionScene::settlement},
+                                          .strategyScene = CustomerStrategyScene::settlement},
          detailWith({topUpAction(u"new_stored_value_hint"_s)}), 62},
         {"the analysis failed", {.member = zhao(), .showAssets = true, .showStrategy = true}, std::nullopt, 126},
     };
@@ -355,7 +355,7 @@ TEST_F(MemberCardTest, screenshots) {
          {.member = zhao(), .showStrategy = true, .alwaysShowAssets = true},
          detailWith({topUpAction(u"new_stored_value_hint"_s), favouriteAction(5)})},
         {"member_card_bag_remark",
-         {.member = zhao(), .showStrategy = true, .strategyScene = CustomerActionScene::shoppingBag},
+         {.member = zhao(), .showStrategy = true, .strategyScene = CustomerStrategyScene::shoppingBag},
          detailWith({topUpAction(u"new_stored_value_hint"_s)}, u"爱喝冰的，少糖"_s)},
     };
     for (const auto& s : shots) {

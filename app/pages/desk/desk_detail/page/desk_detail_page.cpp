@@ -3,6 +3,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/customer/member_info/customer_remark_dialog.h"
 #include "pages/customer/member_info/member_info_card.h"
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
@@ -134,10 +135,10 @@ QWidget* header(ProviderScope& scope, QWidget* page) {
     operatorRow->addWidget(deskOperationMenuButton(page, operators));
     operatorRow->addStretch(1);
     rightColumn->addWidget(operators);
-    const MemberSearchModel member = scope.read(checkStandNotifierRiver)->selectedMemberInfo;
     QPointer<QWidget> pageRef(page);
+    // The card follows the sale's member and shows its strategy rows.
     auto* card = new MemberInfoCard(
-        {.member = member, .width = 336, .from = MemberDrawerFrom::right, .scene = CustomerStrategyScene::checkstand,
+        {.width = 336, .from = MemberDrawerFrom::right,
          .openDrawer = [pageRef](MemberDrawerFrom) {
              if (KeloScaffold* s = pageRef ? KeloScaffold::of(pageRef) : nullptr) s->openEndDrawer();
          },
@@ -146,7 +147,13 @@ QWidget* header(ProviderScope& scope, QWidget* page) {
              if (!scopeRef || scopeRef->read(deskInServiceProvider)->state().id <= 0) return;
              (void)scopeRef->read(deskDetailRepositoryProvider)
                  ->deskAndMemberLink(scopeRef->read(checkStandNotifierRiver)->selectedMemberInfo.id);
-         }},
+         },
+         .onRemark = [pageRef](qint64 id) {
+             if (pageRef) showCustomerOperationRemarkDialog(pageRef, id);
+         },
+         .followHolder = true,
+         .showStrategy = true,
+         .strategyScene = CustomerStrategyScene::deskDetail},
         right);
     card->setObjectName(u"deskDetailMemberCard"_s);
     rightColumn->addWidget(card);

@@ -149,14 +149,20 @@ void SettlementOperator::refreshMember() {
     const bool reverseLocked =
         env_.reverseMode && env_.reverseMode() && !(env_.reverseRefundConfirmed && env_.reverseRefundConfirmed());
     QPointer<SettlementOperator> self(this);
+    // The member's strategies for the checkout, above the assets that stay shown.
     card_ = new MemberInfoCard({.member = member, .width = width_, .radius = 0, .canChange = !reverseLocked,
-                                .from = MemberDrawerFrom::right, .scene = CustomerStrategyScene::settlement,
+                                .from = MemberDrawerFrom::right,
                                 .onAsset = [self](EquityType kind) {
                                     if (self) openMemberRight(self, self->env_, kind);
                                 },
                                 .openDrawer = [self](MemberDrawerFrom) {
                                     if (KeloScaffold* page = self ? KeloScaffold::of(self) : nullptr) page->openEndDrawer();
-                                }},
+                                },
+                                .fromPath = QStringLiteral("/settlement"),
+                                .onMemberCardBought = [self] { if (self) self->env_.reconfirm(); },
+                                .showStrategy = true,
+                                .strategyScene = CustomerStrategyScene::settlement,
+                                .alwaysShowAssets = true},
                                this);
     cardSlot_->addWidget(card_);
     // The rights section goes with the member.

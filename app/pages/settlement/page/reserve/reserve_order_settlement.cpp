@@ -330,11 +330,11 @@ void SettlementReserveOperator::rebuildCard() {
     cardMember_ = member.id;
     QPointer<SettlementReserveOperator> self(this);
     card_ = new MemberInfoCard({.member = member, .width = width_, .from = MemberDrawerFrom::right,
-                                .scene = CustomerStrategyScene::settlement,
                                 .openDrawer = [self](MemberDrawerFrom) {
                                     if (KeloScaffold* page = self ? KeloScaffold::of(self) : nullptr) page->openEndDrawer();
                                 },
-                                .fromPath = QStringLiteral("/settlement-reserve-order")},
+                                .fromPath = QStringLiteral("/settlement-reserve-order"),
+                                .strategyScene = CustomerStrategyScene::settlement},
                                this);
     cardSlot_->addWidget(card_);
 }

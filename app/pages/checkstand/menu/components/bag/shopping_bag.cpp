@@ -64,11 +64,6 @@ ShoppingBag::ShoppingBag(QWidget* parent) : QWidget(parent) {
     mb->setContentsMargins(12, 0, 12, 8);
     v->addWidget(memberBox_);
     buildMemberCard();
-    // The card reads its texts when it is made.
-    bindTexts(memberBox_, [this](const Translations&) {
-        memberCardKey_.clear();
-        buildMemberCard();
-    });
     v->addWidget(new BagDeskOpenTimeSlot(this));
 
     weighing_ = new QWidget(this);
@@ -103,14 +98,10 @@ ShoppingBag::ShoppingBag(QWidget* parent) : QWidget(parent) {
 ShoppingBag::~ShoppingBag() = default;
 
 void ShoppingBag::buildMemberCard() {
-    const MemberSearchModel member = sale_ ? sale_->selectedMemberInfo : pureMemberInfo();
     const bool preOrder = sale_ && sale_->deskInService.isPreOrder.value_or(false);
     const bool reverse = sale_ && sale_->isSettlementReverse;
-    // The card is made anew for each member (it shows the member it was given).
-    const QString key = QString::number(member.id) + u'|' + QString::number(preOrder) + u'|' +
-                        QString::number(reverse) + u'|' + member.name + u'|' + member.levelName + u'|' +
-                        QString::number(member.balance) + u'|' + QString::number(member.credit) + u'|' +
-                        QString::number(member.couponNum);
+    // The card follows the sale's member itself; only the mode makes it anew.
+    const QString key = QString::number(preOrder) + u'|' + QString::number(reverse);
     if (key == memberCardKey_ && (memberCard_ || preOrder)) return;
     memberCardKey_ = key;
     delete memberCard_;
@@ -119,17 +110,19 @@ void ShoppingBag::buildMemberCard() {
     if (preOrder) return;
     QPointer<ShoppingBag> self(this);
     // A reverse checkout keeps the member of the paid order.
-    memberCard_ = new MemberInfoCard({.member = member,
-                                      .width = kMemberCardWidth,
+    memberCard_ = new MemberInfoCard({.width = kMemberCardWidth,
                                       .canChange = !reverse,
                                       .from = MemberDrawerFrom::left,
-                                      .scene = CustomerStrategyScene::checkstand,
                                       .showAssets = false,
                                       .openDrawer = [self](MemberDrawerFrom) {
                                           if (self) self->openMemberDrawer();
                                       },
+                                      .fromPath = u"/checkstand/menu"_s,
                                       .onMemberCardBought = [s = sale_] { if (s) s->refreshMemberCart(); },
-                                      .onRemark = [self](qint64 id) { if (self) showCustomerOperationRemarkDialog(self, id); }},
+                                      .onRemark = [self](qint64 id) { if (self) showCustomerOperationRemarkDialog(self, id); },
+                                      .followHolder = true,
+                                      .showStrategy = true,
+                                      .strategyScene = CustomerStrategyScene::shoppingBag},
                                      memberBox_);
     memberBox_->layout()->addWidget(memberCard_);
 }

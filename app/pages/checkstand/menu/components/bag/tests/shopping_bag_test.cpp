@@ -913,7 +913,7 @@ TEST_F(BagTest, the_member_card_follows_the_member_and_opens_the_member_drawer) 
     test::spin(std::chrono::milliseconds(20));
     auto* shown = qobject_cast<MemberInfoCard*>(bag()->memberCard());
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->spec().member.id, 88) << "a new member, a new card";
+    EXPECT_EQ(shown->member().id, 88) << "the card follows the sale's member";
 }
 
 TEST_F(BagTest, headers_by_mode) {
