@@ -7,23 +7,20 @@ namespace kelo {
 
 using namespace Qt::StringLiterals;
 
-KELO_JSON_DEFINE(StoreCustomPaymentAvailableResp) { KELO_DEFAULTS(list); }
 KELO_JSON_FIELDS(OnAccountPersonLsReq, keywords, page, pageSize)
 KELO_JSON_DEFINE(OnAccountPersonLsResp) { KELO_DEFAULTS(count, list, personOnAccount); }
 
 namespace {
-const QString kCustomPayments = u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s;
 const QString kPersonLs = u"api/store/v1/onAccount/person-list"_s;
 }  // namespace
 
 Future<bool> PaymentCustomRp::fetch() {
     Promise<bool> out;
-    apiCall<BaseApiModelEx<StoreCustomPaymentAvailableResp>>(kCustomPayments, KeloHttpMethod::get)
-        .then(this, [this, out](const Result<BaseApiModelEx<StoreCustomPaymentAvailableResp>>& r) {
-            if (!r || r->code != 0) return out.resolve(false);
-            setState(r->data ? r->data->list : QList<CustomPayment>{});
-            out.resolve(true);
-        });
+    PaymentApi().storeCustomPaymentAvailableGet().then(this, [this, out](const Result<CustomPaymentInterface>& r) {
+        if (!r || r->code != 0) return out.resolve(false);
+        setState(r->data ? r->data->list : QList<CustomPayment>{});
+        out.resolve(true);
+    });
     return out.future();
 }
 

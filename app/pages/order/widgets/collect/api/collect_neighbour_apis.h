@@ -7,6 +7,7 @@
 //   auto* methods = scope->read(paymentCustomRpProvider);
 //   methods->fetch().then(this, [](bool ok) { ... });
 //   OnAccountApi().onAccountPersonLsGet({.keywords = "", .page = 1, .pageSize = 10});
+#include "pages/settings/payment/api/payment_api.h"
 #include "pages/settlement/apis/custom_payment.h"
 #include "pages/settlement/apis/side_service_models.h"
 #include "provider/notifier.h"
@@ -20,11 +21,6 @@
 #include <QList>
 
 namespace kelo {
-
-struct StoreCustomPaymentAvailableResp {
-    QList<CustomPayment> list;  // default empty
-    KELO_JSON_MODEL(StoreCustomPaymentAvailableResp)
-};
 
 // The store's enabled custom pay methods, empty at start.
 class PaymentCustomRp : public StateNotifier<QList<CustomPayment>> {

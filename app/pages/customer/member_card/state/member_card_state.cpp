@@ -1,0 +1,144 @@
+#include "pages/customer/member_card/state/member_card_state.h"
+
+#include "i18n/translations.h"
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+MemberSalePayFlow::Config cardPayConfig() {
+    MemberCardApi api;
+    return {.pay = [api](const Json::Object& p) { return api.cardOrderPay(p); },
+            .check = [api](const Json::Object& p) { return api.cardOrderPayCheck(p); },
+            .paymentUnsetText = [] { return t().customer.memberCardPage.pay.brandPaymentUnset; },
+            .paySuccessText = [] { return t().customer.memberCardPage.pay.paySuccess; },
+            .checkFailedText = [] { return t().customer.memberCardPage.pay.checkFailed; },
+            .statusExceptionText = [] { return t().customer.memberCardPage.pay.statusException; },
+            .errorTopic = u"mcard checkout error"_s,
+            .toastRefusedPay = false,
+            .tellDisplay = false};
+}
+
+}  // namespace
+
+MemberCard::MemberCard(Parts parts, MemberSaleServices services, TimerSource& timers, QObject* parent)
+    : StateNotifier({}, parent), parts_(std::move(parts)), flow_(cardPayConfig(), std::move(services), timers, this) {
+    flow_.onPaid = [this](bool) { reset(); };
+}
+
+Future<bool> MemberCard::fetch(qint64 id) {
+    memberId = id;
+    Promise<bool> out;
+    api_.memberCardListGet(id).then(this, [this, out](const Result<BaseApiModelEx<MemberCardInfoResp>>& r) {
+        if (!r || r->code != 0) return out.resolve(false);
+        setState(r->data ? r->data->list : QList<AssistantMemberCardListItem>{});
+        if (!state().isEmpty() && parts_.detail) parts_.detail->fetch(state().front().id);
+        out.resolve(true);
+    });
+    return out.future();
+}
+
+void MemberCard::reset() {
+    selectedCustomPayType = 0;
+    flow_.reset();
+}
+
+void MemberCard::handleCardSubmit(const QWidget* context, const QString& payKey) {
+    const AssistantMemberCardDetailResp detail = parts_.detail ? parts_.detail->detail() : AssistantMemberCardDetailResp{};
+    const qint64 cardId = parts_.detail ? parts_.detail->state() : 0;
+    const bool print = parts_.print ? parts_.print->state() : true;
+    const QList<qint64> payments = parts_.support ? parts_.support->state().payments : QList<qint64>{};
+    MemberSalePayFlow::Sale sale;
+    sale.payWay = payKey;
+    sale.memberId = memberId;
+    sale.amount = detail.price;
+    sale.payments = payments;
+    // The card, the renewal and the print choice make the same sale.
+    sale.saleKey = QString::fromUtf8(Json::write(Json::object({{u"memberId"_s, Json(memberId)},
+                                                               {u"memberCardId"_s, Json(cardId)},
+                                                               {u"isRenew"_s, detail.canRenew},
+                                                               {u"isPrint"_s, print}})));
+    sale.beforeSubmit = [this, payKey] {
+        if (payKey != memberPayWay::custom) selectedCustomPayType = 0;
+    };
+    sale.customPayType = [this] { return selectedCustomPayType; };
+    sale.submit = [this, payKey, cardId, canRenew = detail.canRenew, print]() {
+        return api_.cardOrderSubmit(memberId, cardId, payKey == memberPayWay::cash, canRenew, print, selectedCustomPayType)
+            .map([](const Result<qint64>& id) { return id ? *id : qint64(0); });
+    };
+    flow_.start(context, std::move(sale));
+}
+
+Future<PayResult> MemberCard::handleCardOrderPay(const Json::Object& payMap) { return flow_.orderPay(payMap); }
+
+void MemberCard::handleCardPayStatusCheck(PayCheckCallback checkCb, const Json::Object& checkParams) {
+    flow_.statusCheck(checkParams, std::move(checkCb));
+}
+
+Future<bool> MemberCardDetailRp::fetch(qint64 cardId) {
+    if (isFetching_) return Future<bool>::ready(false);
+    isFetching_ = true;
+    Promise<bool> out;
+    api_.memberCardDetailGet(cardId, memberId ? memberId() : 0)
+        .then(this, [this, out, cardId](const Result<BaseApiModelEx<AssistantMemberCardDetailResp>>& r) {
+            if (!r || r->code != 0 || !r->data) {
+                isFetching_ = false;
+                return out.resolve(false);
+            }
+            detail_ = *r->data;
+            QList<GiveCouponMonthCouponRules> rules = detail_.giveCouponMonthCouponRules.value_or(
+                QList<GiveCouponMonthCouponRules>{});
+            detail_.giveCouponMonthCouponRules = rules;
+            auto select = [this, out, cardId] {
+                setState(cardId);
+                isFetching_ = false;
+                out.resolve(true);
+            };
+            if (rules.isEmpty() || detail_.giveCouponMonthCoupon != 1) return select();
+            rules.removeIf([](const GiveCouponMonthCouponRules& rule) { return rule.open != 1; });
+            qint64 total = 0;
+            QList<qint64> ids;
+            for (const GiveCouponMonthCouponRules& rule : rules) {
+                total += rule.num;
+                if (rule.couponId != 0 && !ids.contains(rule.couponId)) ids << rule.couponId;
+            }
+            detail_.giveCouponMonthCouponRules = rules;
+            detail_.giveCouponMonthCouponTotal = total;
+            getCouponListByIdFn(ids).then(this, [select](bool) { select(); });
+        });
+    return out.future();
+}
+
+Future<bool> MemberCardDetailRp::getCouponListByIdFn(const QList<qint64>& couponIds) {
+    Promise<bool> out;
+    couponApi_.getCouponListById(couponIds).then(
+        this, [this, out](const Result<BaseApiModelEx<BrandCouponListByIdsResp>>& r) {
+            if (!r || r->code != 0) return out.resolve(false);
+            const QList<CouponListItem> coupons = r->data ? r->data->list : QList<CouponListItem>{};
+            if (detail_.giveCouponMonthCouponRules) {
+                for (GiveCouponMonthCouponRules& rule : *detail_.giveCouponMonthCouponRules) {
+                    for (const CouponListItem& c : coupons) {
+                        if (c.id != rule.couponId) continue;
+                        rule.couponName = c.name;
+                        break;
+                    }
+                }
+            }
+            out.resolve(true);
+        });
+    return out.future();
+}
+
+std::shared_ptr<MemberCard> makeMemberCard(ProviderScope& scope) {
+    auto* detail = scope.read(memberCardDetailRpProvider);
+    auto card = std::make_shared<MemberCard>(
+        MemberCard::Parts{detail, scope.read(supportPaymentRpProvider), scope.read(isPrintCardTicketRpProvider)},
+        memberSaleAppServices(&scope), QtTimerSource::shared());
+    QPointer<MemberCard> weak = card.get();
+    detail->memberId = [weak] { return weak ? weak->memberId : 0; };
+    return card;
+}
+
+}  // namespace kelo

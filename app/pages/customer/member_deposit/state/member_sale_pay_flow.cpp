@@ -1,0 +1,323 @@
+#include "pages/customer/member_deposit/state/member_sale_pay_flow.h"
+
+#include "i18n/translations.h"
+#include "pages/secondary_screen/api/second_screen_utils.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "utils/cash_box/cash_box.h"
+#include "utils/crash/sentry.h"
+
+#include <QLoggingCategory>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+Q_LOGGING_CATEGORY(lcMemberSalePay, "kelo.member_deposit")
+
+constexpr qint64 kReleaseAfterPayMs = 1000;
+
+PayPollLimits memberSalePollLimits() {
+    // The texts are read when a poll ends, in the language of that moment.
+    return {.intervalMs = 3000, .maxUnpaidChecks = 30, .maxFailures = 10, .timeoutText = {}, .failureText = {}};
+}
+
+void toast(const QString& text) {
+    if (text.isEmpty()) return;
+    if (Navigator* nav = Global::navigator()) nav->showToast(text);
+}
+
+// The page's result of a paid sale: "success" at the counter, PayStatus succeed online.
+void popTwice(const QVariant& result) {
+    Navigator* nav = Global::navigator();
+    if (!nav) return;
+    nav->pop(result);
+    nav->pop(result);
+}
+
+Json::Object withValue(Json::Object map, const QString& key, const Json& value) {
+    for (auto& [k, v] : map)
+        if (k == key) {
+            v = value;
+            return map;
+        }
+    map.push_back({key, value});
+    return map;
+}
+
+Json valueOf(const Json::Object& map, const QString& key) {
+    for (const auto& [k, v] : map)
+        if (k == key) return v;
+    return {};
+}
+
+}  // namespace
+
+bool memberPayWay::isOnline(const QString& payWay) { return payWay == scanned || payWay == primaryScan; }
+
+MemberSaleServices memberSaleAppServices(ProviderScope* scope) {
+    MemberSaleServices services;
+    QPointer<SecondScreenUtils> screen = scope ? scope->read(secondScreenUtils) : nullptr;
+    services.display = [screen](const QString& key) {
+        if (screen) screen->sendDataToSecondScreen(key);
+    };
+    QPointer<ProviderScope> ref = scope;
+    services.openCashBox = [ref] { openCashBox(ref.data()); };
+    services.reportError = [](const QString& message, const Json& hint) { sentryCaptureError(message, QString(), hint); };
+    return services;
+}
+
+MemberSalePayFlow::MemberSalePayFlow(Config config, MemberSaleServices services, TimerSource& timers, QObject* parent)
+    : QObject(parent),
+      config_(std::move(config)),
+      services_(std::move(services)),
+      timers_(timers),
+      poller_(timers, memberSalePollLimits(), this) {}
+
+void MemberSalePayFlow::display(const QString& key) const {
+    if (config_.tellDisplay && services_.display) services_.display(key);
+}
+
+void MemberSalePayFlow::report(const QString& message, const QString& error, const Json::Object& checkParams) const {
+    qCWarning(lcMemberSalePay) << message << error;
+    if (!services_.reportError) return;
+    services_.reportError(message, Json::object({{u"topic"_s, config_.errorTopic},
+                                                 {u"checkCount"_s, Json(qint64(poller_.checkCount()))},
+                                                 {u"orderId"_s, valueOf(checkParams, u"orderId"_s)},
+                                                 {u"error"_s, error}}));
+}
+
+void MemberSalePayFlow::start(const QWidget* context, Sale sale) {
+    if (isSubmitting_) return;
+    const bool online = memberPayWay::isOnline(sale.payWay);
+    if (online && sale.payments.isEmpty()) {
+        toast(config_.paymentUnsetText ? config_.paymentUnsetText() : QString());
+        return;
+    }
+    if (sale.beforeSubmit) sale.beforeSubmit();
+    isSubmitting_ = true;
+    const quint64 run = ++sale_;
+    QPointer<const QWidget> ctx(context);
+    // The same sale left unpaid online is paid again, not submitted twice.
+    if (online && unpaidOrderId_ > 0 && unpaidSaleKey_ == sale.saleKey) {
+        submitted(ctx, sale, unpaidOrderId_);
+        return;
+    }
+    Navigator* nav = Global::navigator();
+    if (nav) nav->showLoading(t().common.pleaseWait);
+    if (!sale.submit) {
+        if (nav) nav->hideLoading();
+        isSubmitting_ = false;
+        return;
+    }
+    sale.submit().then(this, [this, ctx, sale, run](qint64 orderId) {
+        if (Navigator* n = Global::navigator()) n->hideLoading();
+        if (run != sale_) return;  // reset meanwhile
+        if (orderId <= 0) {
+            isSubmitting_ = false;
+            return;
+        }
+        submitted(ctx, sale, orderId);
+    });
+}
+
+void MemberSalePayFlow::submitted(const QPointer<const QWidget>& context, const Sale& sale, qint64 orderId) {
+    orderId_ = orderId;
+    saleKey_ = sale.saleKey;
+    const bool cash = sale.payWay == memberPayWay::cash;
+    const qint64 customPayType = sale.customPayType ? sale.customPayType() : 0;
+    if (cash || customPayType != 0) {
+        display(u"depositPaySuccess"_s);
+        toast(config_.paySuccessText ? config_.paySuccessText() : QString());
+        if (cash && services_.openCashBox) services_.openCashBox();
+        if (onPaid) onPaid(false);
+        popTwice(u"success"_s);
+        return;
+    }
+    payOnline(context, sale);
+}
+
+void MemberSalePayFlow::payOnline(const QPointer<const QWidget>& context, const Sale& sale) {
+    const bool reused = orderId_ == unpaidOrderId_;
+    Json::Object params{{u"orderId"_s, Json(orderId_)},
+                        {u"payMethod"_s, Json(qint64(0))},
+                        {u"payType"_s, Json(sale.payments.front())}};
+    auto leftUnpaid = [this] {
+        poller_.cancel();
+        unpaidOrderId_ = orderId_;
+        unpaidSaleKey_ = saleKey_;
+        orderId_ = 0;
+        isSubmitting_ = false;
+    };
+    auto checker = [this](const Json::Object& p, PayCheckCallback cb) { statusCheck(p, std::move(cb)); };
+    if (sale.payWay == memberPayWay::scanned) {
+        params = withValue(std::move(params), u"payMethod"_s, Json(qint64(1)));
+        if (!context || !dialogs_) {
+            leftUnpaid();
+            return;
+        }
+        ScanPayRequest req;
+        req.payFn = [this](const Json::Object& p) { return orderPay(p); };
+        req.payParams = params;
+        req.checkFn = checker;
+        req.checkParams = {{u"memberId"_s, Json(sale.memberId)}, {u"orderId"_s, Json(orderId_)}, {u"isQuery"_s, true}};
+        req.payPrice = sale.amount;
+        req.settlementPrice = sale.amount;
+        const quint64 run = sale_;
+        dialogs_->scanPay(std::move(req)).then(this, [this, run](const std::optional<PayStatus>& s) {
+            if (run == sale_) dialogClosed(s);
+        });
+        return;
+    }
+    const quint64 run = sale_;
+    orderPay(params).then(this, [this, context, sale, reused, leftUnpaid, checker, run](const PayResult& paid) {
+        if (run != sale_) return;  // reset meanwhile
+        if (paid.status == PayStatus::failed || paid.status == PayStatus::timeout) {
+            // A refused kept order is given up: the next tap submits a new one.
+            leftUnpaid();
+            if (reused) unpaidOrderId_ = 0;
+            return;
+        }
+        if (!context || !dialogs_) {
+            leftUnpaid();
+            return;
+        }
+        QrPayRequest req;
+        req.payPrice = sale.amount;
+        req.settlementPrice = sale.amount;
+        req.codeUrl = payModel_.codeUrl.value_or(QString());
+        req.checkFn = checker;
+        req.checkParams = {{u"memberId"_s, Json(sale.memberId)}, {u"orderId"_s, Json(orderId_)}, {u"isQuery"_s, false}};
+        req.orderId = orderId_;
+        req.payments = sale.payments;
+        req.payType = sale.payments.front();
+        PayCall pay = config_.pay;
+        req.switchPayFn = [pay](const Json::Object& p) { return pay(p); };
+        dialogs_->qrPay(std::move(req)).then(this, [this, run](const std::optional<PayStatus>& s) {
+            // The dialog of a sale that was reset meanwhile changes nothing.
+            if (run == sale_) dialogClosed(s);
+        });
+    });
+}
+
+void MemberSalePayFlow::dialogClosed(const std::optional<PayStatus>& status) {
+    if (status == PayStatus::ended) return;
+    poller_.cancel();
+    if (orderId_ > 0) {
+        unpaidOrderId_ = orderId_;
+        unpaidSaleKey_ = saleKey_;
+    }
+    orderId_ = 0;
+    isSubmitting_ = false;
+}
+
+Future<PayResult> MemberSalePayFlow::orderPay(const Json::Object& params) {
+    Promise<PayResult> out;
+    if (!config_.pay) {
+        isSubmitting_ = false;
+        out.resolve({PayStatus::failed, std::nullopt});
+        return out.future();
+    }
+    const bool qr = valueOf(params, u"payMethod"_s).toInt() == 0;
+    config_.pay(params).then(this, [this, out, qr](const Result<OrderPayInterface>& r) {
+        if (!r || r->code != 0) {
+            isSubmitting_ = false;
+            const QString msg = r ? r->msg : r.error().message;
+            // The QR path has no dialog to show a refusal: the toast is all the cashier sees.
+            if ((r && config_.toastRefusedPay && r->code == 400000) || qr) toast(msg);
+            out.resolve({PayStatus::failed, msg});
+            return;
+        }
+        payModel_ = r->data.value_or(OrderPayModel{});
+        timers_.singleShot(kReleaseAfterPayMs, this, [this] { isSubmitting_ = false; });
+        out.resolve({PayStatus::loading, std::nullopt});
+    });
+    return out.future();
+}
+
+void MemberSalePayFlow::statusCheck(const Json::Object& checkParams, PayCheckCallback checkCb) {
+    CheckCall check = config_.check;
+    QPointer<MemberSalePayFlow> self(this);
+    auto one = [self, check, checkParams]() -> Future<Result<PayCheckAnswer>> {
+        if (!check) return Future<Result<PayCheckAnswer>>::ready(Error::type(u"no status check"_s));
+        return check(checkParams).map([self, checkParams](const Result<BaseApiModelEx<DepositOrderStatusCheck>>& r)
+                                          -> Result<PayCheckAnswer> {
+            if (!r) {
+                if (self) self->report(u"支付状态轮询回调异常"_s, r.error().message, checkParams);
+                return r.error();
+            }
+            // Code 0 without data: not paid yet, the poll goes on.
+            return PayCheckAnswer{.code = r->code, .msg = r->msg, .payFinish = r->data ? r->data->payFinish : false};
+        });
+    };
+    poller_.start(one, [this, checkParams, checkCb](PayPollEnd end, const std::optional<PayResult>& result) {
+        pollEnded(end, result, checkParams, checkCb);
+    });
+}
+
+void MemberSalePayFlow::pollEnded(PayPollEnd end, const std::optional<PayResult>& result,
+                                  const Json::Object& checkParams, const PayCheckCallback& checkCb) {
+    switch (end) {
+    case PayPollEnd::paid: {
+        orderId_ = 0;
+        if (unpaidSaleKey_ == saleKey_) unpaidOrderId_ = 0;
+        display(u"depositPaySuccess"_s);
+        toast(config_.paySuccessText ? config_.paySuccessText() : QString());
+        isSubmitting_ = false;
+        popTwice(QVariant(int(PayStatus::succeed)));
+        if (onPaid) onPaid(true);
+        if (checkCb) checkCb({PayStatus::succeed, std::nullopt});
+        return;
+    }
+    case PayPollEnd::refused: {
+        isSubmitting_ = false;
+        const QString msg = result ? result->msg.value_or(QString()) : QString();
+        if (checkCb) checkCb({PayStatus::failed, msg});
+        toast(msg);
+        display(u"depositPayError"_s);
+        return;
+    }
+    case PayPollEnd::timedOut: {
+        const QString text = config_.checkFailedText ? config_.checkFailedText() : QString();
+        toast(text);
+        isSubmitting_ = false;
+        if (checkCb) checkCb({PayStatus::failed, text});
+        display(u"depositPayError"_s);
+        // The customer may still pay: the cashier is told before any retry,
+        // and the retry of this sale pays this same order.
+        if (Navigator* nav = Global::navigator())
+            nav->showAlert({.title = t().customer.memberSalePay.outcomeUnknownTitle,
+                            .content = t().customer.memberSalePay.outcomeUnknown,
+                            .height = 200,
+                            .hideCancel = true});
+        return;
+    }
+    case PayPollEnd::failing: {
+        const QString text = config_.statusExceptionText ? config_.statusExceptionText() : QString();
+        report(u"支付状态轮询异常"_s, text, checkParams);
+        if (checkCb) checkCb({PayStatus::failed, text});
+        display(u"depositPayError"_s);
+        return;
+    }
+    }
+}
+
+void MemberSalePayFlow::cancelPoll() { poller_.cancel(); }
+
+void MemberSalePayFlow::reset() {
+    // A poll still running, or a dialog still open, would report into the next sale.
+    poller_.cancel();
+    ++sale_;
+    isSubmitting_ = false;
+    orderId_ = 0;
+    payModel_ = OrderPayModel{};
+    saleKey_.clear();
+}
+
+void MemberSalePayFlow::forgetUnpaidOrder() {
+    unpaidOrderId_ = 0;
+    unpaidSaleKey_.clear();
+}
+
+}  // namespace kelo

@@ -1,0 +1,151 @@
+#pragma once
+// The payment of a member sale (a top-up, a member card): submit the order,
+// then either it is paid on creation (cash, a custom method) or it is paid
+// online through the checkout's scan or QR dialog and polled every 3 s.
+//
+// The poll ends on payment, at once on a non-zero code, on the 31st check
+// that finds the order unpaid, or at the 10th check that failed (no answer,
+// an unreadable one); one check is in flight at a time and an answer counts
+// only while the poll that sent it runs, so a late "paid" can never close
+// the page twice. A poll that ran out tells the cashier that the customer
+// may still pay, and an online order left unpaid is kept: a retry of the
+// same sale pays that order instead of submitting another one (the back-end
+// refusing it makes the retry submit anew).
+//
+//   MemberSalePayFlow flow(config, services, timers, this);
+//   flow.setPayDialogs(&dialogs);             // the page's scan and QR dialogs
+//   flow.start(page, {.payWay = u"cash"_s, .memberId = id, .amount = 50, .saleKey = key,
+//                     .submit = [..] { return api.submit(..); }});
+#include "pages/customer/member_deposit/apis/member_deposit_models.h"
+#include "pages/settlement/apis/order_submit_models.h"
+#include "pages/settlement/flow/pay_dialogs.h"
+#include "pages/settlement/flow/pay_status_poller.h"
+#include "pages/settlement/flow/timer_source.h"
+#include "request/models/base_api_model.h"
+#include "utils/future.h"
+#include "utils/json/json.h"
+#include "utils/result.h"
+#include "utils/seam.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace kelo {
+
+// The pay method keys of the member sales.
+namespace memberPayWay {
+inline const QString cash = QStringLiteral("cash");
+inline const QString custom = QStringLiteral("custom");
+inline const QString scanned = QStringLiteral("wechatScanned");    // the cashier scans the customer's code
+inline const QString primaryScan = QStringLiteral("wechatPrimaryScan");  // the customer scans the QR code shown
+bool isOnline(const QString& payWay);
+}  // namespace memberPayWay
+
+// What a member sale reaches of the application beyond its endpoints.
+struct MemberSaleServices {
+    // A customer display message ("depositPaySuccess", "depositPayError").
+    Seam<void(const QString& key), "MemberSaleServices.display", "pages/customer/member_deposit"> display;
+    Seam<void(), "MemberSaleServices.openCashBox", "pages/customer/member_deposit"> openCashBox;
+    Seam<void(const QString& message, const Json& hint), "MemberSaleServices.reportError",
+         "pages/customer/member_deposit">
+        reportError;
+};
+
+// The services of the running application read from `scope`: the display,
+// the drawer (with its permission) and the crash reporter.
+class ProviderScope;
+MemberSaleServices memberSaleAppServices(ProviderScope* scope);
+
+class MemberSalePayFlow : public QObject {
+    Q_OBJECT
+public:
+    using PayCall = std::function<Future<Result<OrderPayInterface>>(const Json::Object& params)>;
+    using CheckCall =
+        std::function<Future<Result<BaseApiModelEx<DepositOrderStatusCheck>>>(const Json::Object& params)>;
+
+    struct Config {
+        PayCall pay;
+        CheckCall check;
+        // An online payment without pay types; the others as the sale ends.
+        std::function<QString()> paymentUnsetText, paySuccessText, checkFailedText, statusExceptionText;
+        QString errorTopic;        // the crash reports' "topic"
+        bool toastRefusedPay = false;      // a pay call's 400000 shows its message
+        bool tellDisplay = false;          // "depositPaySuccess" / "depositPayError"
+    };
+
+    struct Sale {
+        QString payWay;
+        qint64 memberId = 0;
+        double amount = 0;
+        QList<qint64> payments;  // the online pay types; the first pays
+        // The submit body as text: an unpaid online order kept for the same
+        // sale is paid again instead of submitting another one.
+        QString saleKey;
+        // Runs once the sale is sure to go on, before the submit (clears a custom choice).
+        std::function<void()> beforeSubmit;
+        // The sale's custom pay type as the submit sends it (0: none).
+        std::function<qint64()> customPayType;
+        // The order's id; 0 or below: the back-end made none (it has toasted why).
+        std::function<Future<qint64>()> submit;
+    };
+
+    MemberSalePayFlow(Config config, MemberSaleServices services, TimerSource& timers, QObject* parent = nullptr);
+
+    void setPayDialogs(PayDialogs* dialogs) { dialogs_ = dialogs; }
+    // Runs after a payment completed, before the page's pops are done (the
+    // owner resets its sale there); `online` tells which kind.
+    std::function<void(bool online)> onPaid;
+
+    // One tap on a pay method. `context` is the screen that asked: a scan
+    // payment is dropped when it has closed meanwhile.
+    void start(const QWidget* context, Sale sale);
+    // One pay request; the scan dialog's pay function.
+    Future<PayResult> orderPay(const Json::Object& params);
+    // Starts the status poll; the dialogs' checker.
+    void statusCheck(const Json::Object& checkParams, PayCheckCallback checkCb);
+    // Stops a running poll without a result (the page left).
+    void cancelPoll();
+    // Back to idle: no order, no poll, not submitting. The kept unpaid order stays.
+    void reset();
+    // Forgets the kept unpaid order too (a new member, a new page).
+    void forgetUnpaidOrder();
+
+    bool isSubmitting() const { return isSubmitting_; }
+    qint64 orderId() const { return orderId_; }
+    qint64 unpaidOrderId() const { return unpaidOrderId_; }
+    const OrderPayModel& payModel() const { return payModel_; }
+    int checkCount() const { return poller_.checkCount(); }
+    int checkErrorCount() const { return poller_.failureCount(); }
+    bool polling() const { return poller_.running(); }
+    const PayStatusPoller& poller() const { return poller_; }
+
+private:
+    void submitted(const QPointer<const QWidget>& context, const Sale& sale, qint64 orderId);
+    void payOnline(const QPointer<const QWidget>& context, const Sale& sale);
+    void dialogClosed(const std::optional<PayStatus>& status);
+    void pollEnded(PayPollEnd end, const std::optional<PayResult>& result, const Json::Object& checkParams,
+                   const PayCheckCallback& checkCb);
+    void display(const QString& key) const;
+    void report(const QString& message, const QString& error, const Json::Object& checkParams) const;
+
+    Config config_;
+    MemberSaleServices services_;
+    TimerSource& timers_;
+    PayStatusPoller poller_;
+    PayDialogs* dialogs_ = nullptr;
+    bool isSubmitting_ = false;
+    qint64 orderId_ = 0;
+    OrderPayModel payModel_;
+    qint64 unpaidOrderId_ = 0;  // an online order left unpaid, for a retry of the same sale
+    QString unpaidSaleKey_;
+    QString saleKey_;           // of the order being paid
+    quint64 sale_ = 0;          // counts the sales started and resets: late answers of an earlier one are dropped
+};
+
+}  // namespace kelo

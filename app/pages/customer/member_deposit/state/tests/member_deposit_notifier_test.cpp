@@ -1,0 +1,336 @@
+// The top-up state against the fixture back-end on a manual clock: the tier
+// load and its rewards, the cashier's own rewards, what the submit sends,
+// counter and online payments, and every way the 3 s poll ends.
+#include "member_deposit_test_support.h"
+#include "pages/customer/member_deposit/state/member_deposit_notifier.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace kelo::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kInfo = QStringLiteral("api/store/v1/assistant/member/assistantMemberBalance");
+const QString kSubmit = QStringLiteral("api/store/v1/assistant/member/assistantMemberSubmitBalance");
+const QString kPay = QStringLiteral("api/store/v1/assistant/member/assistantBalanceOrderPay");
+const QString kCheck = QStringLiteral("api/store/v1/assistant/member/assistantCheckBalanceOrder");
+const QString kReward = QStringLiteral("api/store/v1/assistant/member/assistantMemberCustomBalanceReward");
+const QString kCoupons = QStringLiteral("api/member/v1/coupon/list");
+
+Json envelope(const Json& data) { return Json::object({{"code", 0}, {"msg", ""}, {"data", data}}); }
+
+AssistantBalanceStoredReward noReward() {
+    AssistantBalanceStoredReward r;
+    r.couponReward.value = QList<AssistantCouponRewardItem>{};
+    return r;
+}
+
+AssistantCouponRewardItem rewardCoupon(qint64 id, const char* name, qint64 price, qint64 total) {
+    AssistantCouponRewardItem c;
+    c.id = id;
+    c.name = QString::fromUtf8(name);
+    c.couponPrice = price;
+    c.couponType = 1;
+    c.total = total;
+    return c;
+}
+
+// Two tiers (the first with its first-top-up set and a frozen part) and a custom rule of every kind.
+Json tiers() {
+    AssistantBalanceStoredItem first;
+    first.id = 11;
+    first.name = QStringLiteral("100");
+    first.price = 100;
+    first.frozenPrice = 20;
+    first.joinFirst = true;
+    first.reward = noReward();
+    first.reward.balanceReward = {.open = true, .value = 5};
+    first.firstReward = noReward();
+    first.firstReward.balanceReward = {.open = true, .value = 30};
+    first.firstReward.frozenBalanceReward = AssistantBalanceReward{.open = false, .value = 10};
+    first.firstReward.couponReward = {.open = true,
+                                      .value = QList<AssistantCouponRewardItem>{rewardCoupon(7, "Tea", 500, 2),
+                                                                                rewardCoupon(8, "None", 100, 0)}};
+    first.firstReward.creditReward = {.open = true, .value = 50};
+    AssistantBalanceStoredItem second;
+    second.id = 12;
+    second.name = QStringLiteral("200");
+    second.price = 200;
+    second.reward = noReward();
+    second.reward.balanceReward = {.open = true, .value = 20};
+    second.firstReward = noReward();
+    MemberDepositInfoResp info;
+    info.balanceOpen = 1;
+    info.list = {first, second};
+    info.balanceCustomRule = {.open = 1, .rechargeSection = 1, .minPrice = 10, .maxPrice = 5000, .isMatchRule = 1,
+                              .rewardType = {1, 2, 3}};
+    return envelope(info.toJson());
+}
+
+Json customReward() {
+    AssistantBalanceStoredItem tier;
+    tier.price = 88;
+    tier.frozenPrice = 8;
+    tier.reward = noReward();
+    tier.reward.balanceReward = {.open = true, .value = 3};
+    tier.firstReward = noReward();
+    return envelope(tier.toJson());
+}
+
+Json coupons() {
+    CouponInfoResp list;
+    AssistantCouponListItem tea;
+    tea.id = 7;
+    tea.name = QStringLiteral("Tea");
+    tea.couponPrice = 500;
+    tea.couponType = 1;
+    AssistantCouponListItem cake = tea;
+    cake.id = 9;
+    cake.name = QStringLiteral("Cake");
+    cake.couponPrice = 850;
+    cake.couponType = 2;
+    list.list = {tea, cake};
+    list.count = 2;
+    return envelope(list.toJson());
+}
+
+class MemberDepositNotifierTest : public MemberSaleTest {
+protected:
+    void SetUp() override {
+        MemberSaleTest::SetUp();
+        deposit = std::make_unique<MemberDepositNotifier>(services, clock);
+        deposit->payFlow().setPayDialogs(&dialogs);
+        deposit->memberId = 77;
+        backend.addRule({.path = kInfo, .body = tiers()});
+        backend.addRule({.path = kSubmit, .respond = [this](const fixture::RecordedRequest&) {
+                             return fixture::FixtureReply{
+                                 .body = Json::object({{"code", 0}, {"msg", ""}, {"data", Json::object({{"orderId", 500 + ++submits}})}})};
+                         }});
+        backend.addRule({.path = kPay, .body = jsonOf(R"({"code":0,"msg":"","data":{"codeUrl":"weixin://pay/1","needQuery":true,"payFinish":false}})")});
+        backend.addRule({.path = kPayments(), .body = jsonOf(R"({"code":0,"msg":"","data":{"payments":[2,8],"paymentWay":[1,2,3]}})")});
+    }
+    static QString kPayments() { return QStringLiteral("api/store/v1/assistant/member/assistantPayBalancePayment"); }
+
+    void load() {
+        ASSERT_TRUE(await(deposit->handleMemberDepositLsGet()));
+        ASSERT_TRUE(await(deposit->handleSupportPaymentMethodGet()));
+    }
+    template <typename T>
+    T await(const Future<T>& f) {
+        std::optional<T> v;
+        f.then(&receiver, [&](const T& x) { v = x; });
+        EXPECT_TRUE(waitFor([&] { return v.has_value(); }));
+        return v.value_or(T{});
+    }
+    // The check answers unpaid until the paidAt-th check (0: never).
+    void checksAnswer(int paidAt, int code = 0) {
+        backend.addRule({.path = kCheck, .respond = [this, paidAt, code](const fixture::RecordedRequest&) {
+                             ++checks;
+                             const bool paid = paidAt > 0 && checks >= paidAt;
+                             return fixture::FixtureReply{.body = Json::object(
+                                                              {{"code", code}, {"msg", code ? "closed" : ""},
+                                                               {"data", Json::object({{"payFinish", paid}})}})};
+                         }});
+    }
+    QByteArray lastBody(const QString& path) const {
+        const auto r = backend.requestsTo(path);
+        return r.isEmpty() ? QByteArray() : r.last().body;
+    }
+
+    std::unique_ptr<MemberDepositNotifier> deposit;
+    QObject receiver;
+    int submits = 0;
+    int checks = 0;
+};
+
+}  // namespace
+
+TEST_F(MemberDepositNotifierTest, the_load_chooses_the_first_tier_puts_the_custom_one_first_and_builds_its_rewards) {
+    load();
+    ASSERT_EQ(deposit->memberDepositLs().size(), 3);
+    EXPECT_EQ(deposit->memberDepositLs().front().id, -1);
+    EXPECT_EQ(deposit->selectedDepositId(), 11);
+    EXPECT_EQ(deposit->depositPrice(), 100);
+    EXPECT_EQ(deposit->depositFrozenPrice(), 20);
+    // The first-top-up set: the coupon of total 0 gives no line; the frozen bonus is shown whatever its switch.
+    const auto& lines = deposit->depositRewardLs();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].type, depositReward::coupon);
+    EXPECT_EQ(lines[0].count, 2);
+    EXPECT_EQ(lines[0].value, 500);
+    EXPECT_EQ(lines[1].type, depositReward::balance);
+    EXPECT_EQ(lines[1].value, 30);
+    EXPECT_EQ(lines[1].frozenValue, 10);
+    EXPECT_EQ(lines[2].type, depositReward::credit);
+    EXPECT_EQ(lines[2].value, 50);
+    EXPECT_EQ(deposit->customRewardTypes(), (QStringList{u"balanceReward"_s, u"creditReward"_s, u"coupon"_s}));
+}
+
+TEST_F(MemberDepositNotifierTest, own_rewards_travel_only_with_a_custom_amount_in_mode_one) {
+    load();
+    backend.addRule({.path = kReward, .body = customReward()});
+    backend.addRule({.path = kCoupons, .body = coupons()});
+    EXPECT_TRUE(await(deposit->handleDepositCustomPrice(88)));
+    EXPECT_EQ(deposit->depositFrozenPrice(), 8);
+    EXPECT_TRUE(await(deposit->handleCustomCouponLsGet()));
+    EXPECT_TRUE(backend.requestsTo(kCoupons).last().query.contains(u"pageSize=500"));
+    deposit->handleRewardModeUpdate(1);
+    deposit->handleCustomBalanceUpdate(12.5);
+    deposit->handleCustomCreditUpdate(30);
+    deposit->handleCustomCouponsUpdate({{9, 2}, {404, 1}, {7, 0}});
+    deposit->handleCustomCouponTotalUpdate(9, 3);
+    deposit->handleSelectedCustomPaymentUpdate(101);
+    deposit->handleDepositSubmit(&page, memberPayWay::custom);
+    ASSERT_TRUE(waitFor([&] { return nav.pops.size() == 2; }));
+    EXPECT_EQ(lastBody(kSubmit).toStdString(),
+              R"({"memberId":77,"id":0,"cash":false,"print":true,"customPayType":101,"customBalancePrice":88.0,"customRewardMode":1,)"
+              R"("customBalanceDiyReward":{"balanceReward":{"open":true,"value":12.5},"couponReward":{"open":true,"value":[{"id":9,"total":3}]},"creditReward":{"open":true,"value":30}}})");
+    // A custom method: paid on creation, no pay request, no drawer.
+    EXPECT_EQ(nav.pops, (QVariantList{u"success"_s, u"success"_s}));
+    EXPECT_EQ(requestsTo(kPay), 0);
+    EXPECT_EQ(drawers, 0);
+    EXPECT_EQ(displayed, QStringList{u"depositPaySuccess"_s});
+
+    // Choosing a tier clears the own rewards and sends none.
+    deposit->reset();
+    load();
+    deposit->handleRewardModeUpdate(1);
+    deposit->handleCustomBalanceUpdate(5);
+    deposit->handleDepositSelect(deposit->memberDepositLs()[2]);
+    EXPECT_TRUE(deposit->customRewardLs().isEmpty());
+    deposit->handleDepositSubmit(&page, memberPayWay::cash);
+    ASSERT_TRUE(waitFor([&] { return nav.pops.size() == 4; }));
+    EXPECT_EQ(lastBody(kSubmit).toStdString(),
+              R"({"memberId":77,"id":12,"cash":true,"print":true,"customPayType":0,"customBalancePrice":0.0,"customRewardMode":0,"customBalanceDiyReward":{}})");
+    EXPECT_EQ(drawers, 1);
+}
+
+TEST_F(MemberDepositNotifierTest, a_qr_payment_paid_at_the_third_check_closes_dialog_and_page_once) {
+    load();
+    checksAnswer(3);
+    deposit->handleDepositSubmit(&page, memberPayWay::primaryScan);
+    ASSERT_TRUE(waitFor([&] { return dialogs.qrs.size() == 1; }));
+    EXPECT_EQ(dialogs.qrs[0].codeUrl, u"weixin://pay/1"_s);
+    EXPECT_EQ(dialogs.qrs[0].payments, (QList<qint64>{2, 8}));
+    EXPECT_EQ(lastBody(kPay).toStdString(), R"({"orderId":501,"payMethod":0,"payType":2})");
+    // A second tap while the payment runs does nothing.
+    deposit->handleDepositSubmit(&page, memberPayWay::primaryScan);
+    for (int i = 0; i < 3; ++i) tick(deposit->payFlow(), kCheck);
+    EXPECT_EQ(clock.nowMs(), 9000);
+    EXPECT_EQ(nav.pops, (QVariantList{int(PayStatus::succeed), int(PayStatus::succeed)}));
+    EXPECT_EQ(dialogs.told.last().status, PayStatus::succeed);
+    EXPECT_EQ(displayed, QStringList{u"depositPaySuccess"_s});
+    EXPECT_EQ(submits, 1);
+    EXPECT_FALSE(deposit->polling());
+    EXPECT_TRUE(deposit->memberDepositLs().isEmpty());  // reset for the next top-up
+    // Nothing else is checked afterwards.
+    clock.advance(30000);
+    EXPECT_EQ(checks, 3);
+}
+
+TEST_F(MemberDepositNotifierTest, the_31st_unpaid_check_fails_at_93_s_and_a_retry_pays_the_same_order) {
+    load();
+    checksAnswer(0);
+    deposit->handleDepositSubmit(&page, memberPayWay::primaryScan);
+    ASSERT_TRUE(waitFor([&] { return dialogs.qrs.size() == 1; }));
+    for (int i = 0; i < 31; ++i) tick(deposit->payFlow(), kCheck);
+    EXPECT_EQ(clock.nowMs(), 93000);
+    ASSERT_FALSE(dialogs.told.isEmpty());
+    EXPECT_EQ(dialogs.told.last(), (PayResult{PayStatus::failed, u"Payment check failed"_s}));
+    EXPECT_TRUE(nav.toasts.contains(u"Payment check failed"_s));
+    ASSERT_EQ(nav.alerts.size(), 1);  // the customer may still pay
+    EXPECT_EQ(displayed, QStringList{u"depositPayError"_s});
+    EXPECT_FALSE(deposit->polling());
+    clock.advance(9000);
+    EXPECT_EQ(checks, 31);
+
+    dialogs.close(PayStatus::failed);
+    ASSERT_TRUE(waitFor([&] { return deposit->payFlow().unpaidOrderId() == 501; }));
+    deposit->handleDepositSubmit(&page, memberPayWay::primaryScan);
+    ASSERT_TRUE(waitFor([&] { return dialogs.qrs.size() == 2; }));
+    EXPECT_EQ(submits, 1);  // no second order
+    EXPECT_EQ(dialogs.qrs[1].orderId, 501);
+    // Another amount is another sale.
+    dialogs.close(PayStatus::cancel);
+    ASSERT_TRUE(waitFor([&] { return !deposit->isSubmitting() && deposit->orderId() == 0; }));
+    deposit->handleDepositSelect(deposit->memberDepositLs()[2]);
+    deposit->handleDepositSubmit(&page, memberPayWay::primaryScan);
+    ASSERT_TRUE(waitFor([&] { return dialogs.qrs.size() == 3; }));
+    EXPECT_EQ(submits, 2);
+    EXPECT_EQ(dialogs.qrs[2].orderId, 502);
+}
+
+TEST_F(MemberDepositNotifierTest, the_poll_ends_as_the_table_says) {
+    struct Case {
+        const char* what;
+        int code;       // of every check
+        bool unreadable;  // checks answer what cannot be read
+        int ticks;      // until it ends
+        const char* told;
+    } cases[] = {
+        {"a refusal ends it at once", 7, false, 1, "closed"},
+        {"ten failed checks end it", 0, true, 10, "Payment status check failed. Retry."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        deposit->reset();
+        displayed.clear();
+        dialogs.told.clear();
+        checks = 0;
+        load();
+        if (c.unreadable) backend.addRule({.path = kCheck, .body = jsonOf(R"({"code":0,"msg":"","data":{"payFinish":"yes"}})")});
+        else checksAnswer(0, c.code);
+        deposit->handleDepositSubmit(&page, memberPayWay::primaryScan);
+        ASSERT_TRUE(waitFor([&] { return deposit->polling(); }));
+        for (int i = 0; i < c.ticks - 1; ++i) {
+            tick(deposit->payFlow(), kCheck);
+            EXPECT_TRUE(deposit->polling()) << "ended at check " << i + 1;
+        }
+        tick(deposit->payFlow(), kCheck);
+        EXPECT_FALSE(deposit->polling());
+        ASSERT_FALSE(dialogs.told.isEmpty());
+        EXPECT_EQ(dialogs.told.last(), (PayResult{PayStatus::failed, QString::fromUtf8(c.told)}));
+        EXPECT_EQ(displayed, QStringList{u"depositPayError"_s});
+        EXPECT_TRUE(nav.pops.isEmpty());
+        dialogs.close(PayStatus::failed);
+        ASSERT_TRUE(waitFor([&] { return !deposit->isSubmitting(); }));
+    }
+    EXPECT_EQ(reports.count(u"支付状态轮询回调异常"_s), 10);
+}
+
+TEST_F(MemberDepositNotifierTest, a_reset_or_a_page_leaving_stops_the_running_poll) {
+    load();
+    checksAnswer(0);
+    deposit->handleDepositSubmit(&page, memberPayWay::scanned);
+    ASSERT_TRUE(waitFor([&] { return deposit->polling(); }));
+    EXPECT_EQ(dialogs.scans.size(), 1);
+    EXPECT_TRUE(lastBody(kPay).contains("\"payMethod\":1"));
+    EXPECT_TRUE(lastBody(kPay).contains("authCode"));
+    tick(deposit->payFlow(), kCheck);
+    EXPECT_TRUE(backend.requestsTo(kCheck).last().query.contains(u"isQuery=true"));
+    deposit->reset();
+    EXPECT_FALSE(deposit->polling());
+    clock.advance(30000);
+    EXPECT_EQ(checks, 1);
+
+    dialogs.close(PayStatus::cancel);
+    load();
+    deposit->handleDepositSubmit(&page, memberPayWay::scanned);
+    ASSERT_TRUE(waitFor([&] { return deposit->polling(); }));
+    deposit->cancelPoll();
+    clock.advance(30000);
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(dialogs.told.size() >= 1);
+    EXPECT_TRUE(nav.pops.isEmpty());
+}
+
+TEST_F(MemberDepositNotifierTest, online_payment_without_pay_types_submits_nothing) {
+    ASSERT_TRUE(await(deposit->handleMemberDepositLsGet()));
+    deposit->handleDepositSubmit(&page, memberPayWay::primaryScan);
+    deposit->handleDepositSubmit(&page, memberPayWay::scanned);
+    EXPECT_EQ(nav.toasts, (QStringList{u"Brand/store payment not set"_s, u"Brand/store payment not set"_s}));
+    EXPECT_EQ(requestsTo(kSubmit), 0);
+    EXPECT_FALSE(deposit->isSubmitting());
+}

@@ -1,0 +1,17 @@
+#include "pages/settings/payment/api/payment_api.h"
+
+#include "request/api_call.h"
+#include "utils/json/model_def.h"
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+KELO_JSON_DEFINE(CustomPaymentModel) { KELO_DEFAULTS(list); }
+
+Future<Result<CustomPaymentInterface>> PaymentApi::storeCustomPaymentAvailableGet() const {
+    return apiCall<CustomPaymentInterface>(u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s,
+                                           KeloHttpMethod::get);
+}
+
+}  // namespace kelo
