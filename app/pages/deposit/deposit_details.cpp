@@ -1,0 +1,589 @@
+#include "pages/deposit/deposit_details.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/deposit/deposit_texts.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRefundWidth = 440;
+constexpr int kRefundHeight = 250;
+constexpr int kCashNoticeHeight = 44;
+
+QDateTime depositQueryDate(const QString& text) {
+    QDateTime d = QDateTime::fromString(text, Qt::ISODate);
+    if (d.isValid()) return d;
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
+}
+
+// Two elided lines: the contact's name over the phone.
+QWidget* contactCell(const QString& contact, const QString& mobile) {
+    auto* cell = new QWidget;
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(2);
+    for (const QString& text : {depositEmptyDash(contact), depositEmptyDash(mobile)}) {
+        auto* line = new KeloElidedLabel(text, KeloTheme::font(14), KeloColor::text, cell);
+        line->setProperty("keloElides", true);
+        column->addWidget(line);
+    }
+    return cell;
+}
+
+// A white box of label and value rows.
+class DetailGroup : public QWidget {
+public:
+    explicit DetailGroup(QWidget* parent) : QWidget(parent) {
+        column_ = new QVBoxLayout(this);
+        column_->setContentsMargins(12, 10, 12, 10);
+        column_->setSpacing(8);
+    }
+    void addLine(const QString& label, const QString& value, const QColor& color = {}) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        QLabel* l = keloLabel(label, 14, 400, KeloColor::secondaryText, this);
+        l->setFixedWidth(96);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        row->addWidget(l, 0, Qt::AlignTop);
+        QLabel* v = keloLabel(value, 14, 400, color.isValid() ? color : KeloColor::text, this);
+        v->setTextFormat(Qt::PlainText);
+        v->setWordWrap(true);
+        v->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        row->addWidget(v, 1);
+        column_->addLayout(row);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        KeloTheme::fillRounded(p, QRectF(rect()), 4, KeloColor::pageGrey);
+    }
+
+private:
+    QVBoxLayout* column_;
+};
+
+}  // namespace
+
+std::optional<DepositDetailsReq> depositParamsFromQuery(const std::optional<DepositDetailQuery>& query) {
+    if (!query) return std::nullopt;
+    const QDateTime date = depositQueryDate(query->date);
+    if (!date.isValid()) return std::nullopt;
+    DepositDetailsReq r;
+    r.time = {query->date, query->date};
+    r.timeSpan = {date, date};
+    r.depositType = query->depositType.value_or(-1);
+    r.storeId = query->storeId;
+    return r;
+}
+
+DepositDetailsReq depositDetailDefaults() {
+    const QDateTime now = QDateTime::currentDateTime();
+    DepositDetailsReq r;
+    r.timeSpan = {now, now};
+    r.time = depositTimeParam(r.timeSpan);
+    return r;
+}
+
+bool depositRefundOffered(const DepositDetailsItem& bill, bool canRefund, bool storeDepositOpen) {
+    return canRefund && bill.state == 1 && (bill.depositType != 1 || storeDepositOpen);
+}
+
+// ---- DepositDetailView
+
+DepositDetailView::DepositDetailView(QWidget* parent)
+    : QWidget(parent),
+      pager_(
+          this, [](const DepositDetailsReq& r) { return DepositApi().detailsGet(r); },
+          [this](const std::optional<DepositDetailsResp>& data, bool first) {
+              const QList<DepositDetailsItem> page = data ? data->list : QList<DepositDetailsItem>{};
+              if (first) rows_ = page;
+              else rows_.append(page);
+              refreshGrid();
+          }) {
+    setObjectName(u"DepositDetailView"_s);
+    phone_ = new KeloTextController({}, this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 0);
+    column->setSpacing(12);
+    filter_ = new QWidget(this);
+    new KeloFlowLayout(filter_, 8, 8);
+    column->addWidget(filter_);
+    gridSlot_ = new QVBoxLayout;
+    gridSlot_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(gridSlot_, 1);
+    model_ = new KeloTableModel(this);
+
+    ProviderScope* scope = ProviderScope::of(parent);
+    std::optional<DepositDetailQuery> query;
+    if (scope) query = scope->read(depositDetailQueryProvider)->state();
+    pager_.params = depositParamsFromQuery(query).value_or(depositDetailDefaults());
+    rebuildFilter();
+    refreshGrid();
+    if (scope) {
+        connect(scope->read(depositDetailRefreshProvider), &Notifier::changed, this, [this] { fetch(1); });
+        DepositDetailQueryRp* q = scope->read(depositDetailQueryProvider);
+        connect(q, &Notifier::changed, this, [this, q] {
+            if (q->state()) applySummaryQuery(q->state());
+        });
+    }
+    fetch(1);
+}
+
+void DepositDetailView::fetch(std::optional<qint64> page) { pager_.fetch(page); }
+
+void DepositDetailView::reset() {
+    phone_->clear();
+    pager_.params = depositDetailDefaults();
+    rebuildFilter();
+    fetch(1);
+}
+
+void DepositDetailView::applySummaryQuery(const std::optional<DepositDetailQuery>& query) {
+    std::optional<DepositDetailsReq> r = depositParamsFromQuery(query);
+    if (!r) return;
+    phone_->clear();
+    pager_.params = *r;
+    rebuildFilter();
+    fetch(1);
+}
+
+void DepositDetailView::takePhone() { pager_.params.contactMobile = phone_->text().trimmed(); }
+
+void DepositDetailView::rebuildFilter() {
+    auto* flow = filter_->layout();
+    while (QLayoutItem* item = flow->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    const auto& tr = t().deposit;
+    const DepositDetailsReq& p = pager_.params;
+    calendar_ = new KeloCalendarFilter({.dates = p.timeSpan,
+                                        .noFuture = true,
+                                        .width = 340,
+                                        .timeTypeOptions = depositTimeTypeOptions(),
+                                        .timeTypeValue = QVariant::fromValue(p.timeType),
+                                        .dateOnly = true},
+                                       filter_);
+    calendar_->setObjectName(u"depositDetailCalendar"_s);
+    connect(calendar_, &KeloCalendarFilter::changed, this, &DepositDetailView::chooseDates);
+    connect(calendar_, &KeloCalendarFilter::timeTypeChanged, this,
+            [this](const QVariant& v) { chooseTimeType(v.toLongLong()); });
+    flow->addWidget(calendar_);
+    type_ = new KeloFormSelect({.options = depositTypeOptions(), .value = QVariant::fromValue(p.depositType.value_or(-1)),
+                                .size = {130, 38}, .allValue = -1},
+                               filter_);
+    type_->setObjectName(u"depositDetailType"_s);
+    connect(type_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { chooseType(v.toLongLong()); });
+    flow->addWidget(type_);
+    state_ = new KeloFormSelect({.options = depositStateOptions(), .value = QVariant::fromValue(p.state.value_or(-1)),
+                                 .size = {130, 38}, .allValue = -1},
+                                filter_);
+    state_->setObjectName(u"depositDetailState"_s);
+    connect(state_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { chooseState(v.toLongLong()); });
+    flow->addWidget(state_);
+    phoneField_ = new KeloTextField({.controller = phone_,
+                                     .decoration = {.hintText = tr.filter.mobileSuffixHint, .contentPadding = {10, 0, 10, 0}},
+                                     .textInputAction = KeloInputAction::search},
+                                    filter_);
+    phoneField_->setObjectName(u"depositDetailPhone"_s);
+    phoneField_->setFixedSize(200, 38);
+    phoneField_->setStyleSheet(u"#depositDetailPhone { border: 1px solid #E5E6EB; border-radius: 4px; }"_s);
+    connect(phoneField_, &KeloTextField::submitted, this, [this](const QString&) { tapSearch(); });
+    flow->addWidget(phoneField_);
+    search_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.common.search, .size = {80, 38}, .fontSize = 14},
+                             filter_);
+    search_->setObjectName(u"depositDetailSearch"_s);
+    connect(search_, &KeloTapArea::tapped, this, &DepositDetailView::tapSearch);
+    flow->addWidget(search_);
+    reset_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.common.reset, .size = {80, 38}, .fontSize = 14},
+                            filter_);
+    reset_->setObjectName(u"depositDetailReset"_s);
+    connect(reset_, &KeloTapArea::tapped, this, &DepositDetailView::reset);
+    flow->addWidget(reset_);
+}
+
+void DepositDetailView::chooseDates(const QList<QDateTime>& dates) {
+    if (dates.size() != 2) return;
+    pager_.params.timeSpan = dates;
+    pager_.params.time = depositTimeParam(dates);
+    calendar_->setDates(dates);
+    takePhone();
+    fetch(1);
+}
+
+void DepositDetailView::chooseTimeType(qint64 value) { pager_.params.timeType = value; }
+
+void DepositDetailView::chooseType(qint64 value) {
+    pager_.params.depositType = value;
+    takePhone();
+    fetch(1);
+}
+
+void DepositDetailView::chooseState(qint64 value) {
+    pager_.params.state = value;
+    takePhone();
+    fetch(1);
+}
+
+void DepositDetailView::tapSearch() {
+    takePhone();
+    fetch(1);
+}
+
+void DepositDetailView::openBill(int row) {
+    if (row < 0 || row >= rows_.size()) return;
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    scope->read(depositDetailDrawerProvider)->setState(rows_[row]);
+    if (KeloScaffold* page = KeloScaffold::of(this)) page->openEndDrawer();
+}
+
+void DepositDetailView::refreshGrid() {
+    QList<QVariantMap> rows;
+    for (int i = 0; i < rows_.size(); ++i) {
+        const DepositDetailsItem& r = rows_[i];
+        rows << QVariantMap{{u"key"_s, i},
+                            {u"orderNo"_s, r.orderNo},
+                            {u"depositTypeText"_s, depositTypeText(r.depositType)},
+                            {u"state"_s, r.state},
+                            {u"contact"_s, r.contact},
+                            {u"contactMobile"_s, r.contactMobile},
+                            {u"payTypeText"_s, depositPayTypeText(r.payType, r.payTypeText)},
+                            {u"payPrice"_s, depositMoney(this, r.payPrice)},
+                            {u"payTime"_s, r.payTime},
+                            {u"consumePrice"_s, depositMoney(this, r.consumePrice)},
+                            {u"consumeTime"_s, r.consumeTime},
+                            {u"refundPrice"_s, depositMoney(this, r.refundPrice)},
+                            {u"refundTime"_s, r.refundTime},
+                            {u"availablePrice"_s, depositMoney(this, r.availablePrice)},
+                            {u"settlementPrice"_s, depositMoney(this, r.settlementPrice)},
+                            {u"linkOrderNo"_s, r.linkOrderNo},
+                            {u"operate"_s, QString()}};
+    }
+    if (rows_.isEmpty()) {
+        if (grid_) {
+            grid_->deleteLater();
+            grid_ = nullptr;
+        }
+        if (!empty_) {
+            empty_ = new KeloNoData({}, this);
+            gridSlot_->addWidget(empty_, 1);
+        }
+        model_->setRows({});
+        return;
+    }
+    if (empty_) {
+        empty_->deleteLater();
+        empty_ = nullptr;
+    }
+    const bool appended = grid_ && model_->rowCount() > 0 && rows.size() > model_->rowCount();
+    if (appended) model_->appendRows(rows.mid(model_->rowCount()));
+    else model_->setRows(rows);
+    if (!grid_) {
+        const auto& tr = t().deposit;
+        auto col = [](const QString& key, qreal width, const QString& title) {
+            return KeloTableColumn{.key = key, .width = width, .title = title};
+        };
+        QList<KeloTableColumn> columns{col(u"orderNo"_s, 170, tr.fields.depositNo),
+                                       col(u"depositTypeText"_s, 110, tr.fields.depositType),
+                                       col(u"stateText"_s, 120, tr.fields.depositState),
+                                       col(u"contactInfo"_s, 130, tr.fields.contactInfo),
+                                       col(u"payTypeText"_s, 110, tr.fields.payType),
+                                       col(u"payPrice"_s, 110, tr.fields.payAmount),
+                                       col(u"payTime"_s, 170, tr.fields.payTime),
+                                       col(u"consumePrice"_s, 110, tr.fields.consumeAmount),
+                                       col(u"consumeTime"_s, 170, tr.fields.consumeTime),
+                                       col(u"refundPrice"_s, 110, tr.fields.refundAmount),
+                                       col(u"refundTime"_s, 170, tr.fields.refundTime),
+                                       col(u"availablePrice"_s, 110, tr.fields.availableBalance),
+                                       col(u"settlementPrice"_s, 110, tr.fields.settlementAmount),
+                                       col(u"linkOrderNo"_s, 150, tr.fields.linkOrderNo),
+                                       col(u"operate"_s, 100, tr.common.operate)};
+        columns[2].cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
+            const qint64 state = row.value(u"state"_s).toLongLong();
+            return depositTextCell(depositStateText(state), depositStateColor(state));
+        };
+        columns[3].cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
+            return contactCell(row.value(u"contact"_s).toString(), row.value(u"contactMobile"_s).toString());
+        };
+        QPointer<DepositDetailView> self(this);
+        columns.last().cellBuilder = [self](const KeloTableRow&, int index) -> QWidget* {
+            return depositLinkCell(t().deposit.common.view, [self, index] {
+                if (self) self->openBill(index);
+            });
+        };
+        grid_ = new KeloTable({.columns = columns,
+                               .data = model_,
+                               .rowKey = u"key"_s,
+                               .headerHeight = kHeaderHeight,
+                               .rowHeight = kRowHeight,
+                               .showFooter = true,
+                               .horizontalScroll = true,
+                               .width = 1000},
+                              this);
+        grid_->setObjectName(u"depositDetailGrid"_s);
+        // The footer asks for more only while there are more rows.
+        connect(grid_, &KeloTable::loadMore, this, [this] {
+            if (pager_.more()) QTimer::singleShot(0, this, [this] { fetch(); });
+        });
+        gridSlot_->addWidget(grid_, 1);
+    }
+    grid_->setLoading(pager_.more());
+}
+
+// ---- DepositDetailDrawer
+
+DepositDetailDrawer::DepositDetailDrawer(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"DepositDetailDrawer"_s);
+    setFixedWidth(kWidth);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, KeloColor::white);
+    setPalette(pal);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+void DepositDetailDrawer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (watching_) return;
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    watching_ = true;
+    connect(scope->read(depositDetailDrawerProvider), &Notifier::changed, this, &DepositDetailDrawer::rebuild);
+    connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &DepositDetailDrawer::rebuild);
+    rebuild();
+}
+
+QStringList DepositDetailDrawer::lineTexts() const {
+    QStringList out;
+    for (const auto& [label, value] : lines_) out << label + u": "_s + value;
+    return out;
+}
+
+void DepositDetailDrawer::closeDrawer() {
+    if (KeloScaffold* page = KeloScaffold::of(this)) page->closeEndDrawer();
+}
+
+void DepositDetailDrawer::rebuild() {
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = nullptr;
+    close_ = refund_ = nullptr;
+    lines_.clear();
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    const std::optional<DepositDetailsItem>& shown = scope->read(depositDetailDrawerProvider)->state();
+    if (!shown) return;
+    const DepositDetailsItem& b = *shown;
+    const auto& tr = t().deposit;
+    content_ = new QWidget(this);
+    layout()->addWidget(content_);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new KeloDrawerHeader(
+        {.title = tr.common.depositDetail, .centerTitle = true, .showClose = true, .showBorder = true, .width = kWidth,
+         .height = 60},
+        content_);
+    connect(header, &KeloDrawerHeader::closeTapped, this, &DepositDetailDrawer::closeDrawer);
+    column->addWidget(header);
+
+    auto* scroll = new QScrollArea(content_);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    keloTouchScroll(scroll);
+    auto* groups = new QWidget;
+    auto* groupColumn = new QVBoxLayout(groups);
+    groupColumn->setContentsMargins(12, 12, 12, 12);
+    groupColumn->setSpacing(12);
+    const QList<QList<std::tuple<QString, QString, QColor>>> data{
+        {{tr.common.businessDate, b.date, {}},
+         {tr.fields.depositNo, b.orderNo, {}},
+         {tr.fields.depositType, depositTypeText(b.depositType), {}},
+         {tr.fields.depositState, depositStateText(b.state), depositStateColor(b.state)},
+         {tr.fields.contact, depositEmptyDash(b.contact), {}},
+         {tr.fields.contactMobile, depositEmptyDash(b.contactMobile), {}}},
+        {{tr.fields.payAmount, depositMoney(this, b.payPrice), {}},
+         {tr.fields.payType, depositPayTypeText(b.payType, b.payTypeText), {}},
+         {tr.fields.payTime, b.payTime, {}},
+         {tr.fields.operatorPay, depositOperatorText(b.userName, b.userMobile), {}},
+         {tr.fields.depositRemark, b.remark, {}}},
+        {{tr.fields.consumeAmount, depositMoney(this, b.consumePrice), {}},
+         {tr.fields.consumeTime, b.consumeTime, {}},
+         {tr.fields.refundAmount, depositMoney(this, b.refundPrice), {}},
+         {tr.fields.refundTime, b.refundTime, {}},
+         {tr.fields.operatorRefund, depositOperatorText(b.refundUserName, b.refundUserMobile), {}}},
+        {{tr.fields.availableBalance, depositMoney(this, b.availablePrice), {}},
+         {tr.fields.settlementAmount, depositMoney(this, b.settlementPrice), {}},
+         {tr.fields.linkOrderNo, b.linkOrderNo, {}},
+         {tr.fields.customerInfo, depositOperatorText(b.memberName, b.memberMobile), {}}},
+    };
+    for (const auto& group : data) {
+        auto* box = new DetailGroup(groups);
+        for (const auto& [label, value, color] : group) {
+            box->addLine(label, value, color);
+            lines_.push_back({label, value});
+        }
+        groupColumn->addWidget(box);
+    }
+    groupColumn->addStretch(1);
+    scroll->setWidget(groups);
+    column->addWidget(scroll, 1);
+
+    auto* footer = new QWidget(content_);
+    footer->setFixedHeight(68);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+    const bool canRefund = scope->read(accountPermRpProvider)->has(u"CheckstandDepositBill.refund"_s);
+    const bool depositOpen = scope->read(storeInfoRpProvider)->state().depositOpen.value_or(false);
+    const bool offered = depositRefundOffered(b, canRefund, depositOpen);
+    const int width = offered ? (kWidth - 36) / 2 : kWidth - 24;
+    close_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.common.close, .size = {width, 44}, .fontSize = 14},
+                            footer);
+    close_->setObjectName(u"depositDrawerClose"_s);
+    connect(close_, &KeloTapArea::tapped, this, &DepositDetailDrawer::closeDrawer);
+    row->addWidget(close_);
+    if (offered) {
+        refund_ = new KeloButton(
+            {.type = KeloButtonType::primary, .text = tr.refund.refundDeposit, .size = {width, 44}, .fontSize = 14}, footer);
+        refund_->setObjectName(u"depositDrawerRefund"_s);
+        connect(refund_, &KeloTapArea::tapped, this, &DepositDetailDrawer::refundDeposit);
+        row->addWidget(refund_);
+    }
+    column->addWidget(footer);
+}
+
+void DepositDetailDrawer::refundDeposit() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope || !scope->read(depositDetailDrawerProvider)->state()) return;
+    QPointer<DepositDetailDrawer> self(this);
+    showDepositRefundDialog(this, *scope->read(depositDetailDrawerProvider)->state())
+        .then(this, [self](const QVariant& result) {
+            if (!self || result != QVariant(true)) return;
+            if (ProviderScope* s = ProviderScope::of(self)) {
+                DepositDetailRefreshRp* refresh = s->read(depositDetailRefreshProvider);
+                refresh->setState(refresh->state() + 1);
+            }
+            if (KeloScaffold* page = KeloScaffold::of(self); page && page->isEndDrawerOpen()) page->closeEndDrawer();
+        });
+}
+
+// ---- DepositRefundDialog
+
+DepositRefundDialog::DepositRefundDialog(const DepositDetailsItem& bill, QWidget* parent)
+    : KeloDialogLayout(kRefundWidth, kRefundHeight + (bill.payType == 4 ? kCashNoticeHeight : 0), nullptr, parent),
+      bill_(bill) {
+    setObjectName(u"DepositRefundDialog"_s);
+    const auto& tr = t().deposit;
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(4, 24, 4, 20);
+    column->setSpacing(12);
+    QLabel* title = keloLabel(tr.refund.confirmTitle, 18, 700, KeloColor::text, body);
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
+    QLabel* desc = keloLabel(tr.refund.desc, 14, 400, KeloColor::text, body);
+    desc->setWordWrap(true);
+    column->addWidget(desc);
+    if (bill.payType == 4) {
+        cashNotice_ = keloLabel(tr.refund.cashNotice, 14, 700, KeloColor::danger, body);
+        cashNotice_->setObjectName(u"depositRefundCashNotice"_s);
+        cashNotice_->setWordWrap(true);
+        column->addWidget(cashNotice_);
+    }
+    printRow_ = new KeloTapArea(body);
+    printRow_->setObjectName(u"depositRefundPrint"_s);
+    auto* row = new QHBoxLayout(printRow_);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(6);
+    printBox_ = new KeloCheckBox2({.checked = true, .readOnly = true}, printRow_);
+    row->addWidget(printBox_);
+    QLabel* label = keloLabel(tr.fields.printRefundTicket, 14, 400, KeloColor::text, printRow_);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(label);
+    row->addStretch(1);
+    connect(static_cast<KeloTapArea*>(printRow_), &KeloTapArea::tapped, this, &DepositRefundDialog::togglePrint);
+    column->addWidget(printRow_);
+    column->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(16);
+    buttons->addStretch(1);
+    cancel_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.common.cancel, .size = {120, 40}, .fontSize = 14},
+                             body);
+    cancel_->setObjectName(u"depositRefundCancel"_s);
+    connect(cancel_, &KeloTapArea::tapped, this, [this] { KeloNavigator::pop(this); });
+    buttons->addWidget(cancel_);
+    confirm_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.common.confirm, .size = {120, 40}, .fontSize = 14},
+                              body);
+    confirm_->setObjectName(u"depositRefundConfirm"_s);
+    connect(confirm_, &KeloTapArea::tapped, this, &DepositRefundDialog::confirm);
+    buttons->addWidget(confirm_);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    setChild(body);
+}
+
+void DepositRefundDialog::togglePrint() {
+    print_ = !print_;
+    printBox_->setChecked(print_);
+}
+
+void DepositRefundDialog::confirm() {
+    if (busy_) return;
+    busy_ = true;
+    confirm_->setText(t().deposit.common.pleaseWait);
+    QPointer<DepositRefundDialog> self(this);
+    DepositApi().refund({.orderId = bill_.depositOrderId, .needPrint = print_ ? 1 : 0})
+        .then(this, [self](const Result<BaseApiModel>& r) {
+            self->busy_ = false;
+            self->confirm_->setText(t().deposit.common.confirm);
+            if (!r || r->code != 0) return;
+            KeloNavigator::showToast(self, t().deposit.refund.success);
+            KeloNavigator::pop(self, true);
+        });
+}
+
+Future<QVariant> showDepositRefundDialog(const QWidget* context, const DepositDetailsItem& bill) {
+    return KeloNavigator::showDialog(context, new DepositRefundDialog(bill));
+}
+
+}  // namespace kelo

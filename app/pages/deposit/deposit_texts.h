@@ -1,0 +1,47 @@
+#pragma once
+// What both tabs of the deposit bills page share: the texts and colours of
+// the codes, the filter options, money as the page shows it, and the grid's
+// cells.
+#include "widgets/common/kelo_form_select.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+#include <optional>
+
+class QWidget;
+
+namespace kelo {
+
+// 1 collected, 2 refunded, 3 used; any other value "All".
+QString depositStateText(qint64 state);
+QColor depositStateColor(qint64 state);
+// 4 is cash; any other tender by the bill's own name.
+QString depositPayTypeText(qint64 payType, const QString& payTypeText);
+// "-" for a text that is blank, else the text as it is.
+QString depositEmptyDash(const QString& text);
+// The name with the mobile in full-width brackets ("-" stands for none).
+QString depositOperatorText(const QString& name, const QString& mobile);
+// The amount rounded to two decimals, with the store's symbol and trailing
+// zeros dropped.
+QString depositMoney(const QWidget* context, double amount);
+// The two dates as "yyyy-MM-dd".
+QList<QString> depositTimeParam(const QList<QDateTime>& dates);
+
+// -1 (shown "Deposit Type", listed "All"), 1 open-table, 0 reserved table.
+QList<KeloFormSelectOption> depositTypeOptions();
+// -1, 1 collected, 2 refunded, 3 used.
+QList<KeloFormSelectOption> depositStateOptions();
+// 1 business date, 2 payment, 3 consume, 4 refund time.
+QList<KeloFormSelectOption> depositTimeTypeOptions();
+
+// A grid cell: one line of plain text (cut with an ellipsis), in `color` when valid.
+QWidget* depositTextCell(const QString& text, const QColor& color = {});
+// A grid cell holding an accent link that emits through `onTap`.
+QWidget* depositLinkCell(const QString& text, std::function<void()> onTap);
+
+}  // namespace kelo
