@@ -65,9 +65,9 @@ KeloTapArea* assetItem(const QString& figure, const QString& name, QLabel** valu
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     QLabel* value = keloLabel(figure, 14, 600, kBlue, tile);
-    // A long caption ("Member Card") is cut with an ellipsis inside the item.
-    auto* caption = new KeloElidedLabel(name, KeloTheme::font(12, 400), KeloColor::secondaryText, tile);
-    caption->setProperty("keloElides", true);
+    // A long caption ("Member Card") is drawn a little smaller to fit the item.
+    auto* caption = new KeloElidedLabel(name, keloFitFont(KeloTheme::font(12, 400), name, MemberInfoCard::assetWidth, 9),
+                                        KeloColor::secondaryText, tile);
     caption->setAlignment(Qt::AlignCenter);
     caption->setObjectName(u"memberCardAssetCaption"_s);
     for (QWidget* l : {static_cast<QWidget*>(value), static_cast<QWidget*>(caption)}) {

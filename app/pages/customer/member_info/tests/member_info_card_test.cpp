@@ -357,6 +357,14 @@ TEST_F(MemberCardTest, screenshots) {
         {"member_card_bag_remark",
          {.member = zhao(), .showStrategy = true, .strategyScene = CustomerStrategyScene::shoppingBag},
          detailWith({topUpAction(u"new_stored_value_hint"_s)}, u"爱喝冰的，少糖"_s)},
+        // As the table's screen and the checkout place it.
+        {"member_card_desk",
+         {.member = zhao(), .width = 336, .showStrategy = true, .strategyScene = CustomerStrategyScene::deskDetail},
+         detailWith({favouriteAction(5)}, u"爱喝冰的，少糖"_s)},
+        {"member_card_settlement",
+         {.member = zhao(), .width = 344, .radius = 0, .showStrategy = true,
+          .strategyScene = CustomerStrategyScene::settlement, .alwaysShowAssets = true},
+         detailWith({topUpAction(u"active_stored_value_main"_s)})},
     };
     for (const auto& s : shots) {
         inBothLanguages(QString::fromLatin1(s.name), [&] {
@@ -374,6 +382,19 @@ TEST_F(MemberCardTest, screenshots) {
         ASSERT_TRUE(test::waitFor([&] { return shown->strategyStrip() && !shown->strategyStrip()->rows().isEmpty(); }));
         test::tap(shown->strategyStrip()->rows().first());
         ASSERT_TRUE(this->dialog<CustomerStrategyActionDialog>());
+    });
+    if (auto* open = this->dialog<CustomerStrategyActionDialog>()) KeloNavigator::pop(open);
+    test::flushDeletes();
+    // The bag's remark row offers adding a remark.
+    inBothLanguages(u"member_card_remark_dialog"_s, [&] {
+        if (auto* open = this->dialog<CustomerRemarkActionDialog>()) KeloNavigator::pop(open);
+        test::flushDeletes();
+        answerDetail(detailWith({}, u"爱喝冰的，少糖"_s));
+        MemberInfoCard* shown = card({.member = zhao(), .onRemark = [](qint64) {}, .showStrategy = true,
+                                      .strategyScene = CustomerStrategyScene::shoppingBag});
+        ASSERT_TRUE(test::waitFor([&] { return shown->strategyStrip() && !shown->strategyStrip()->rows().isEmpty(); }));
+        test::tap(shown->strategyStrip()->rows().first());
+        ASSERT_TRUE(test::waitFor([&] { return this->dialog<CustomerRemarkActionDialog>() != nullptr; }));
     });
 }
 
