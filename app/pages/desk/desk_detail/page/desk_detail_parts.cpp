@@ -21,7 +21,11 @@
 #include "pages/desk/desk_detail/widgets/desk_selector_dialogs.h"
 #include "pages/desk/desk_detail/widgets/desk_setmeal_goods.h"
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
+#include "pages/desk/service_fee/desk_service_fee_info_rp.h"
+#include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "pages/desk/texts/desk_i18n.h"
+#include "pages/desk/widgets/desk_service_fee_selector.h"
+#include "router/navigator.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "utils/decimal.h"
@@ -37,8 +41,9 @@
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 
-#include <QGuiApplication>
 #include <QClipboard>
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -117,15 +122,23 @@ private:
 
 void showDepositExists(QWidget* context, const DeskOrderDetail& order) {
     const auto& tx = t().desk.detail.header.operationMenu;
-    auto* alert = new KeloAlertCustom({.title = t().common.tip, .confirmText = t().deposit.common.depositInfo});
+    // Room for the English sentence's second line.
+    auto* alert = new KeloAlertCustom({.title = t().common.tip, .height = 176, .confirmText = t().deposit.common.depositInfo});
     auto* text = new QLabel;
     text->setObjectName(u"deskDepositExists"_s);
     text->setTextFormat(Qt::RichText);
     text->setFont(KeloAlertCustom::contentFont());
+    // The English sentence is longer than the alert is wide.
+    text->setWordWrap(true);
     text->setText(tx.depositExistsPrefix.toHtmlEscaped() + u"<span style=\"color:#ED7B2F\">"_s +
                   order.deskInfo.name.toHtmlEscaped() + u"</span>"_s + tx.depositExistsSuffix.toHtmlEscaped());
     alert->setContentWidget(text);
-    (void)KeloNavigator::showDialog(context, alert);
+    // Deposit Info leads to the deposit, where it can be refunded.
+    QPointer<QWidget> ref(context);
+    const DepositInfo deposit = order.depositInfo.value_or(DepositInfo{});
+    KeloNavigator::showDialog(context, alert).then(context, [ref, deposit](const QVariant& r) {
+        if (ref && r.toInt() == 1) (void)showDeskDepositInfoDialog(ref, deposit);
+    });
 }
 
 void clearTable(QWidget* page) {
@@ -158,10 +171,15 @@ void clearTable(QWidget* page) {
     });
 }
 
-void openOperationMenu(QWidget* page, QWidget* button, bool isPanel) {
+void openOperationMenu(QWidget* page, KeloButton* button, bool isPanel) {
     const DeskOrderDetail& order = orderOf(page);
     const auto& tx = t().desk.detail.header.operationMenu;
     auto* card = plainBox(u"deskOperationMenuCard"_s, KeloColor::white);
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 40));
+    card->setGraphicsEffect(shadow);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
@@ -210,6 +228,12 @@ void openOperationMenu(QWidget* page, QWidget* button, bool isPanel) {
     const QPoint at = button->mapTo(stack, QPoint(-12, button->height() + 10));
     auto* layer = new DropDownLayer(card, at, stack->size());
     layer->setObjectName(u"deskOperationMenuLayer"_s);
+    // The arrow points up while the menu is open.
+    button->setSuffix(iconLabel(KeloIcon::arrowUp, 14, KeloColor::text));
+    QPointer<KeloButton> buttonRef(button);
+    QObject::connect(layer, &QObject::destroyed, button, [buttonRef] {
+        if (buttonRef) buttonRef->setSuffix(iconLabel(KeloIcon::arrowDown, 14, KeloColor::text));
+    });
     (void)KeloNavigator::showDialog(page, layer, {.barrierColor = Qt::transparent});
 }
 
@@ -422,6 +446,87 @@ private:
     bool topRule_;
 };
 
+// The service total of the summary. It follows the fee holders: absent once
+// the store is known to have no fee, and while the table is not paid its
+// title opens the fee selector on the table's priced cart.
+class ServiceLine : public QWidget {
+public:
+    ServiceLine(QWidget* page, qint64 state, const QString& value) : page_(page), state_(state) {
+        setObjectName(u"deskServicePrice"_s);
+        setFixedWidth(kPanelWidth);
+        ProviderScope* scope = pageScope(page);
+        // The holders live while the table's screen does, not only this line.
+        watchDeskServiceFee(*scope, page);
+        info_ = scope->read(deskServiceFeeInfoRpProvider);
+        selected_ = scope->read(selectedDeskServiceFeeRpProvider);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 2, 16, 2);
+        auto* title = new KeloTapArea(this);
+        title->setObjectName(u"deskServiceFeeEdit"_s);
+        title->setMinimumHeight(28);
+        auto* titleRow = new QHBoxLayout(title);
+        titleRow->setContentsMargins(0, 0, 0, 0);
+        titleRow->setSpacing(4);
+        titleRow->addWidget(keloLabel(t().desk.detail.summary.serviceTotalPrice + u' ', 14, 400, KeloColor::secondaryText, title));
+        if (state_ < 4) titleRow->addWidget(iconLabel(KeloIcon::edit, 14, KeloColor::accent, title));
+        row->addWidget(title);
+        row->addStretch(1);
+        auto* v = keloLabel(value, 14, 400, KeloColor::secondaryText, this);
+        v->setObjectName(u"deskServicePriceValue"_s);
+        row->addWidget(v);
+        connect(title, &KeloTapArea::tapped, this, [this] { edit(); });
+        connect(info_, &Notifier::changed, this, [this] { refresh(); });
+        connect(selected_, &Notifier::changed, this, [this] { refresh(); });
+        if (selected_->state().isEmpty() && !selected_->calculated)
+            (void)info_->fetch({.situation = service_fee_situation::deskDetail});
+        refresh();
+    }
+
+private:
+    void refresh() {
+        if (info_) setVisible(!(info_->loaded && !info_->hasServiceFee));
+    }
+    void edit() {
+        if (state_ == 4 || !page_) return;
+        ProviderScope* scope = pageScope(page_);
+        if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
+        QPointer<QWidget> page(page_);
+        QPointer<ProviderScope> scopeRef(scope);
+        scope->read(deskOrderCartLsRepoProvider)->fetch(true).then(page_.data(), [page, scopeRef](const CartListModel&) {
+            if (Navigator* nav = Global::navigator()) nav->hideLoading();
+            if (!page || !scopeRef) return;
+            SelectedDeskServiceFeeRp* selected = scopeRef->read(selectedDeskServiceFeeRpProvider);
+            selected->situation = service_fee_situation::deskDetail;
+            selected->priceCalc();
+            auto* selector = new DeskServiceFeeSelector(service_fee_situation::deskDetail, scopeRef);
+            toDialogResult(KeloNavigator::showDialog(page, selector, {.barrierDismissible = false}))
+                .then(page.data(), [page, scopeRef](DialogResult r) {
+                    if (r == 1 && page && scopeRef) (void)scopeRef->read(deskDetailRepositoryProvider)->fetch();
+                });
+        });
+    }
+
+    QPointer<QWidget> page_;
+    qint64 state_;
+    QPointer<DeskServiceFeeInfoRp> info_;
+    QPointer<SelectedDeskServiceFeeRp> selected_;
+};
+
+// Bill; a joined fee charged by time stops with it, so the cashier is asked first.
+void billTable(QWidget* page) {
+    ProviderScope* scope = pageScope(page);
+    bool timed = false;
+    if (SelectedDeskServiceFeeRp* selected = scope->peek(selectedDeskServiceFeeRpProvider))
+        for (const ServiceFeeForRender& fee : selected->state())
+            if (fee.join && fee.serviceType == 4) timed = true;
+    if (!timed) return (void)scope->read(deskDetailRepositoryProvider)->deskOrderToWillCheck();
+    QPointer<QWidget> ref(page);
+    const auto& op = t().desk.detail.operator_;
+    showKeloAlert(page, {.title = op.buyBillNoticeTitle, .content = op.buyBillServiceFeeConfirm}).then(page, [ref](DialogResult r) {
+        if (r == 1 && ref) (void)pageScope(ref)->read(deskDetailRepositoryProvider)->deskOrderToWillCheck();
+    });
+}
+
 }  // namespace
 
 QColor deskStatusColor(qint64 state) {
@@ -595,7 +700,7 @@ QWidget* deskOperatorPanel(QWidget* page) {
         column->addLayout(linked);
         column->addWidget(new SummaryLine(u"deskSellPrice"_s, tx.summary.totalSellPrice, money(page, order.sellPrice), u"normal"_s));
         column->addWidget(new SummaryLine(u"deskGoodsPrice"_s, tx.summary.goodsTotalPrice, money(page, order.goodsPrice), u"small"_s));
-        column->addWidget(new SummaryLine(u"deskServicePrice"_s, tx.summary.serviceTotalPrice, money(page, order.servicePrice), u"small"_s));
+        column->addWidget(new ServiceLine(page, order.state, money(page, order.servicePrice)));
         column->addWidget(new SummaryLine(u"deskDiscountPrice"_s, tx.summary.totalDiscount, u"-"_s + money(page, order.discountPrice),
                                           u"normal"_s, kGreen, true));
         column->addWidget(new SummaryLine(u"deskGoodsDiscount"_s, tx.summary.goodsDiscount, money(page, order.discountPrice), u"small"_s));
@@ -683,7 +788,7 @@ QWidget* deskOperatorPanel(QWidget* page) {
         grid->addLayout(top);
         if (order.state == 2) {
             auto* bill = actionButton(u"deskBill"_s, op.buyBill, KeloColor::danger, {kPanelWidth - 32, 70});
-            onTap(bill, [scopeRepo](QWidget* p) { (void)scopeRepo(p)->deskOrderToWillCheck(); });
+            onTap(bill, [](QWidget* p) { billTable(p); });
             grid->addWidget(bill);
         } else {
             auto* row = new QHBoxLayout;

@@ -99,24 +99,26 @@ void DeskOrderDiscountPage::start() {
     scope_->read(deskOrderCartLsRepoProvider)->fetch(true).then(this, [self](const CartListModel&) {
         if (!self) return;
         self->loading_ = false;
-        self->rebuild();
+        self->refresh();
     });
-    connect(scope_->read(deskOrderGoodsLsForRenderProvider), &Notifier::changed, this, [this] {
-        if (!loading_) rebuild();
-    });
-    connect(scope_->read(deskOrderCartLsRepoProvider), &Notifier::changed, this, [this] {
-        if (!loading_) rebuild();
-    });
+    // Both holders change with every re-pricing: one update for the two.
+    auto changed = [this] {
+        if (loading_ || refreshQueued_) return;
+        refreshQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            refreshQueued_ = false;
+            refresh();
+        }, Qt::QueuedConnection);
+    };
+    connect(scope_->read(deskOrderGoodsLsForRenderProvider), &Notifier::changed, this, changed);
+    connect(scope_->read(deskOrderCartLsRepoProvider), &Notifier::changed, this, changed);
 }
 
-void DeskOrderDiscountPage::rebuild() {
-    if (!scope_) return;
-    if (DeskStatusUpdater* updater = scope_->read(deskStatusUpdater)) updater->registerPage(this, kRoute);
+void DeskOrderDiscountPage::build() {
     if (loadingView_) {
         delete loadingView_;
         loadingView_ = nullptr;
     }
-    delete content_;
     auto* content = new QWidget(this);
     content_ = content;
     content->setObjectName(u"deskDiscountContent"_s);
@@ -131,6 +133,16 @@ void DeskOrderDiscountPage::rebuild() {
     selector_ = selector;
     row->addWidget(selector, 1);
     layout()->addWidget(content);
+}
+
+void DeskOrderDiscountPage::refresh() {
+    if (!scope_) return;
+    if (DeskStatusUpdater* updater = scope_->read(deskStatusUpdater)) updater->registerPage(this, kRoute);
+    // The frame, the Confirm bar above all, stays: a change landing with a
+    // tap must not take the tapped control away.
+    if (!content_) build();
+    refreshRows();
+    refreshTotals();
     // After every change the first row that may take an item discount is the edited one.
     edited_ = -1;
     const QList<GoodsCartStruct>& rows = scope_->read(deskOrderGoodsLsForRenderProvider)->goodsLs();
@@ -189,6 +201,66 @@ QWidget* DeskOrderDiscountPage::leftColumn() {
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
+    rows->addStretch(1);
+    rowsList_ = list;
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+
+    // The whole-order discount in force.
+    auto* wholeRow = new QWidget(left);
+    auto* wholeLine = new QHBoxLayout(wholeRow);
+    wholeLine->setContentsMargins(12, 6, 12, 6);
+    wholeLine->addStretch(1);
+    wholeRow_ = wholeRow;
+    column->addWidget(wholeRow);
+
+    // Totals and the Confirm bar.
+    auto* price = new QWidget(left);
+    price->setObjectName(u"deskDiscountPrice"_s);
+    auto* priceColumn = new QVBoxLayout(price);
+    priceColumn->setContentsMargins(12, 8, 12, 12);
+    priceColumn->setSpacing(8);
+    auto* summary = new QHBoxLayout;
+    count_ = keloLabel(QString(), 13, 400, KeloColor::text, price);
+    count_->setObjectName(u"deskDiscountCount"_s);
+    total_ = keloLabel(QString(), 13, 400, KeloColor::text, price);
+    total_->setObjectName(u"deskDiscountTotal"_s);
+    saved_ = keloLabel(QString(), 13, 400, KeloColor::text, price);
+    saved_->setObjectName(u"deskDiscountSaved"_s);
+    summary->addWidget(count_);
+    summary->addStretch(1);
+    summary->addWidget(total_);
+    summary->addStretch(1);
+    summary->addWidget(saved_);
+    priceColumn->addLayout(summary);
+    auto* bar = new KeloTapArea(price);
+    bar->setObjectName(u"deskDiscountConfirm"_s);
+    bar->setFixedHeight(56);
+    bar->setAttribute(Qt::WA_StyledBackground, true);
+    bar->setStyleSheet(u"background: #5369F8; border-radius: 4px;"_s);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 0, 16, 0);
+    barRow->addWidget(keloLabel(tx.summary.confirm, 18, 600, Qt::white, bar));
+    barRow->addStretch(1);
+    amount_ = new QLabel(bar);
+    amount_->setObjectName(u"deskDiscountAmount"_s);
+    amount_->setTextFormat(Qt::RichText);
+    amount_->setStyleSheet(u"color: white; background: transparent;"_s);
+    barRow->addWidget(amount_);
+    connect(bar, &KeloTapArea::tapped, this, &DeskOrderDiscountPage::confirm);
+    priceColumn->addWidget(bar);
+    column->addWidget(price);
+    return left;
+}
+
+void DeskOrderDiscountPage::refreshRows() {
+    ProviderScope& scope = *scope_;
+    auto* rows = static_cast<QVBoxLayout*>(rowsList_->layout());
+    while (rows->count() > 1) {
+        QLayoutItem* item = rows->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
     const QList<GoodsCartStruct> goods = scope.read(deskOrderGoodsLsForRenderProvider)->goodsLs();
     QPointer<DeskOrderCartLsRepo> cart = scope.read(deskOrderCartLsRepoProvider);
     for (qsizetype i = 0; i < goods.size(); ++i) {
@@ -202,74 +274,40 @@ QWidget* DeskOrderDiscountPage::leftColumn() {
                                            },
                                        .selectable = true,
                                        .index = int(i)},
-                                      list);
+                                      rowsList_);
         item->setObjectName(u"deskDiscountRow:"_s + QString::number(i));
-        rows->addWidget(item);
+        rows->insertWidget(int(i), item);
     }
-    rows->addStretch(1);
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
-
-    // The whole-order discount in force.
-    const CartListModel& priced = cart->state();
-    auto* wholeRow = new QWidget(left);
-    auto* wholeLine = new QHBoxLayout(wholeRow);
-    wholeLine->setContentsMargins(12, 6, 12, 6);
-    auto* chip = new OrderCashDiscountName(priced.oldCashierDiscountJoinOrder,
+    // The whole-order chip follows the discount in force.
+    auto* wholeLine = static_cast<QHBoxLayout*>(wholeRow_->layout());
+    if (wholeLine->count() > 1) {
+        QLayoutItem* item = wholeLine->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    auto* chip = new OrderCashDiscountName(cart->state().oldCashierDiscountJoinOrder,
                                            [cart] {
                                                if (cart) cart->wholeDiscountDelete();
                                            },
-                                           wholeRow);
+                                           wholeRow_);
     chip->setObjectName(u"deskDiscountWhole"_s);
-    wholeLine->addWidget(chip);
-    wholeLine->addStretch(1);
-    column->addWidget(wholeRow);
+    wholeLine->insertWidget(0, chip);
+}
 
-    // Totals and the Confirm bar.
-    auto* price = new QWidget(left);
-    price->setObjectName(u"deskDiscountPrice"_s);
-    auto* priceColumn = new QVBoxLayout(price);
-    priceColumn->setContentsMargins(12, 8, 12, 12);
-    priceColumn->setSpacing(8);
-    auto* summary = new QHBoxLayout;
+void DeskOrderDiscountPage::refreshTotals() {
+    ProviderScope& scope = *scope_;
+    const auto& tx = t().desk.discount;
+    const CartListModel& priced = scope.read(deskOrderCartLsRepoProvider)->state();
     const QString before = CurrencyFormat::formatByRef(&scope, Decimal::add(priced.totalPrice, priced.preferentialAmount));
-    auto* count = keloLabel(tx.summary.totalCount(QString::number(priced.count)), 13, 400, KeloColor::text, price);
-    count->setObjectName(u"deskDiscountCount"_s);
-    auto* total = keloLabel(tx.summary.totalAmount(before), 13, 400, KeloColor::text, price);
-    total->setObjectName(u"deskDiscountTotal"_s);
-    auto* saved = keloLabel(tx.summary.totalDiscount(CurrencyFormat::formatByRef(&scope, priced.preferentialAmount)), 13, 400,
-                            KeloColor::text, price);
-    saved->setObjectName(u"deskDiscountSaved"_s);
-    summary->addWidget(count);
-    summary->addStretch(1);
-    summary->addWidget(total);
-    summary->addStretch(1);
-    summary->addWidget(saved);
-    priceColumn->addLayout(summary);
-    auto* bar = new KeloTapArea(price);
-    bar->setObjectName(u"deskDiscountConfirm"_s);
-    bar->setFixedHeight(56);
-    bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(u"background: #5369F8; border-radius: 4px;"_s);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(16, 0, 16, 0);
-    barRow->addWidget(keloLabel(tx.summary.confirm, 18, 600, Qt::white, bar));
-    barRow->addStretch(1);
+    count_->setText(tx.summary.totalCount(QString::number(priced.count)));
+    total_->setText(tx.summary.totalAmount(before));
+    saved_->setText(tx.summary.totalDiscount(CurrencyFormat::formatByRef(&scope, priced.preferentialAmount)));
     // The symbol, a blank and the amount in larger type.
-    auto* amount = new QLabel(bar);
-    amount->setObjectName(u"deskDiscountAmount"_s);
-    amount->setTextFormat(Qt::RichText);
-    amount->setStyleSheet(u"color: white; background: transparent;"_s);
-    amount->setText(u"<span style=\"font-size:%1px; font-weight:600\">%2 </span><span style=\"font-size:%3px; font-weight:700\">%4</span>"_s
-                        .arg(KeloTheme::font(14).pixelSize())
-                        .arg(CurrencyFormat::symbolByRef(&scope).toHtmlEscaped())
-                        .arg(KeloTheme::font(22).pixelSize())
-                        .arg(Decimal::dropZero(priced.totalPrice)));
-    barRow->addWidget(amount);
-    connect(bar, &KeloTapArea::tapped, this, &DeskOrderDiscountPage::confirm);
-    priceColumn->addWidget(bar);
-    column->addWidget(price);
-    return left;
+    amount_->setText(u"<span style=\"font-size:%1px; font-weight:600\">%2 </span><span style=\"font-size:%3px; font-weight:700\">%4</span>"_s
+                         .arg(KeloTheme::font(14).pixelSize())
+                         .arg(CurrencyFormat::symbolByRef(&scope).toHtmlEscaped())
+                         .arg(KeloTheme::font(22).pixelSize())
+                         .arg(Decimal::dropZero(priced.totalPrice)));
 }
 
 void DeskOrderDiscountPage::selectTab(const QString& tab) {

@@ -5,8 +5,9 @@
 // for the row being edited and an order tab. Every choice re-prices the cart
 // through the back-end; Confirm saves the discounts to the table's order
 // (marked as this terminal's own change) and closes the page, a refused save
-// keeps it open. Back leaves without saving. The page points the push updater
-// at itself ("/desk/order-discount") on every build.
+// keeps it open. Back leaves without saving. The page is built once and
+// updated in place after every change, when it also points the push updater
+// at itself ("/desk/order-discount").
 //
 //   deskOpenOrderDiscount(detailPage);   // from the operator panel's Discount
 #include "pages/checkstand/models/cashier_discount_models.h"
@@ -17,6 +18,8 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+class QLabel;
 
 namespace kelo {
 
@@ -48,7 +51,11 @@ protected:
 
 private:
     void start();
-    void rebuild();
+    // The page's frame, once; refresh() updates it in place after every change.
+    void build();
+    void refresh();
+    void refreshRows();
+    void refreshTotals();
     void rebuildSelector();
     QWidget* leftColumn();
     void itemTap(const StoreCashierDiscountItem& discount);
@@ -68,6 +75,13 @@ private:
     QPointer<QWidget> content_;
     QPointer<QWidget> selector_;
     QPointer<QWidget> tiles_;
+    QWidget* rowsList_ = nullptr;
+    QWidget* wholeRow_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLabel* total_ = nullptr;
+    QLabel* saved_ = nullptr;
+    QLabel* amount_ = nullptr;
+    bool refreshQueued_ = false;
 };
 
 // Invalidates the discount cart, opens the page over `detailPage` and points

@@ -357,6 +357,22 @@ TEST_F(DeskDetailPageTest, screenshots_of_every_state_and_the_print_dialog) {
                 test::expectLayoutClean(nav.get(), print);
                 nav->pop();
                 test::spin(std::chrono::milliseconds(300));
+                // The table actions under the header, then the notice a
+                // deposit gives a merge.
+                test::tap(find(nav->currentPage(), u"deskOperationMenu"_s));
+                ASSERT_TRUE(test::waitFor([&] { return nav->dialogCount() == 1; }));
+                test::spin(std::chrono::milliseconds(300));
+                const QString menu = u"table_actions_"_s + lang;
+                EXPECT_TRUE(nav->grab().save(shots + u'/' + menu + u".png"));
+                test::expectLayoutClean(nav.get(), menu);
+                test::tap(nav->findChild<QWidget*>(u"deskOperation:mergeDesk"_s));
+                ASSERT_TRUE(test::waitFor([&] { return nav->findChild<QLabel*>(u"deskDepositExists"_s) != nullptr; }));
+                test::spin(std::chrono::milliseconds(300));
+                const QString notice = u"table_actions_deposit_notice_"_s + lang;
+                EXPECT_TRUE(nav->grab().save(shots + u'/' + notice + u".png"));
+                test::expectLayoutClean(nav.get(), notice);
+                while (nav->dialogCount() > 0) nav->pop();
+                test::spin(std::chrono::milliseconds(300));
             }
             nav->pop();
             test::flushDeletes();
@@ -389,8 +405,11 @@ TEST_F(DeskDetailPageTest, the_table_actions_follow_the_tables_state_and_a_depos
         auto* page = new DeskDetailPage(6);
         nav->pushPage(page, u"/desk/detail"_s, 6);
         ASSERT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
-        test::tap(find(page, u"deskOperationMenu"_s));
+        auto* menuButton = find<KeloButton>(page, u"deskOperationMenu"_s);
+        const QString closedArrow = menuButton->findChildren<QLabel*>().last()->text();
+        test::tap(menuButton);
         ASSERT_TRUE(test::waitFor([&] { return nav->dialogCount() == 1; }));
+        EXPECT_NE(menuButton->findChildren<QLabel*>().last()->text(), closedArrow) << "the arrow turns up while open";
         QStringList entries;
         for (QWidget* w : nav->findChildren<QWidget*>())
             if (w->objectName().startsWith(u"deskOperation:"_s)) entries << w->objectName().mid(14);
@@ -398,6 +417,11 @@ TEST_F(DeskDetailPageTest, the_table_actions_follow_the_tables_state_and_a_depos
         if (c.deposit && entries.contains(u"mergeDesk"_s)) {
             test::tap(nav->findChild<QWidget*>(u"deskOperation:mergeDesk"_s));
             EXPECT_TRUE(test::waitFor([&] { return nav->findChild<QLabel*>(u"deskDepositExists"_s) != nullptr; }));
+            // Deposit Info leads on to the deposit.
+            auto* notice = nav->findChild<KeloAlertCustom*>();
+            ASSERT_TRUE(notice);
+            test::tap(notice->footer()->confirmButton());
+            EXPECT_TRUE(test::waitFor([&] { return nav->findChild<DeskDepositInfoDialog*>() != nullptr; }));
         }
         while (nav->dialogCount() > 0) nav->pop();
         nav->pop();
