@@ -26,6 +26,9 @@
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
+#include "pages/desk/service_fee/desk_service_fee_info_rp.h"
+#include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
+#include "pages/desk/widgets/desk_service_fee_selector.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "pages/desk/widgets/desk_open_time.h"
 #include "provider/global/global_notifier.h"
@@ -711,6 +714,70 @@ TEST_F(DeskDetailPageTest, a_batchs_move_a_dishs_return_and_the_deposit_line_ope
         nav->pop();
         test::flushDeletes();
     }
+}
+
+}  // namespace desk_detail_page_test
+
+namespace desk_detail_page_test {
+
+TEST_F(DeskOrderDiscountTest, the_service_total_edits_the_fees_while_unpaid_and_bill_asks_first_with_a_timed_fee) {
+    // The store charges a fee by time, joined to the table.
+    DeskServiceFeeResp fees;
+    AssistantDeskServiceType4 timed;
+    timed.id = 5;
+    timed.join = true;
+    timed.name = u"Room time"_s;
+    timed.price = 30;
+    fees.serviceType4 = timed;
+    backend.addRule({.path = kDesk + u"getServiceFee"_s, .body = envelope(0, fees.toJson())});
+    backend.addRule({.path = kDesk + u"order-set-willCheckout"_s, .body = envelope(0)});
+    serveCart({cartRow(u"a"_s, 7, 2, 10)});
+    DeskDetailPage* page = open(2);
+    ASSERT_TRUE(test::waitFor([&] {
+        QWidget* line = find(page, u"deskServicePrice"_s);
+        return line && line->isVisible();
+    }));
+    test::tap(find(page, u"deskServiceFeeEdit"_s));
+    ASSERT_TRUE(test::waitFor([&] { return nav->findChild<DeskServiceFeeSelector*>() != nullptr; }));
+    EXPECT_FALSE(backend.requestsTo(kCart).isEmpty()) << "the selector prices the table's cart";
+    nav->pop();
+    ASSERT_TRUE(test::waitFor([&] { return nav->dialogCount() == 0; }));
+
+    // Bill stops the timer: asked first, Cancel bills nothing, Confirm bills.
+    ASSERT_TRUE(test::waitFor([&] {
+        SelectedDeskServiceFeeRp* selected = scope.peek(selectedDeskServiceFeeRpProvider);
+        return selected && !selected->state().isEmpty();
+    }));
+    for (bool confirmed : {false, true}) {
+        test::tap(find(page, u"deskBill"_s));
+        KeloAlertCustom* ask = nullptr;
+        ASSERT_TRUE(test::waitFor([&] { return (ask = nav->findChild<KeloAlertCustom*>()) != nullptr; }));
+        test::tap(confirmed ? ask->footer()->confirmButton() : ask->footer()->cancelButton());
+        ASSERT_TRUE(test::waitFor([&] { return nav->dialogCount() == 0; }));
+        test::spin(std::chrono::milliseconds(50));
+        EXPECT_EQ(backend.requestsTo(QString(kDesk + u"order-set-willCheckout"_s)).size(), confirmed ? 1 : 0);
+    }
+    nav->pop();
+    test::flushDeletes();
+
+    // Paid: the line shows without its edit icon and its tap opens nothing.
+    page = open(4);
+    ASSERT_TRUE(test::waitFor([&] { return find(page, u"deskServicePrice"_s) != nullptr; }));
+    auto* edit = find(page, u"deskServiceFeeEdit"_s);
+    EXPECT_EQ(edit->findChildren<QLabel*>().size(), 1) << "no edit icon";
+    const auto cartLoads = backend.requestsTo(kCart).size();
+    test::tap(edit);
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(nav->dialogCount(), 0);
+    EXPECT_EQ(backend.requestsTo(kCart).size(), cartLoads);
+}
+
+TEST_F(DeskDetailPageTest, a_store_without_service_fees_shows_no_service_total) {
+    DeskDetailPage* page = open(2);
+    ASSERT_TRUE(test::waitFor([&] { return scope.read(deskServiceFeeInfoRpProvider)->loaded; }));
+    test::spin(std::chrono::milliseconds(20));
+    QWidget* line = find(page, u"deskServicePrice"_s);
+    EXPECT_TRUE(!line || !line->isVisible());
 }
 
 }  // namespace desk_detail_page_test
