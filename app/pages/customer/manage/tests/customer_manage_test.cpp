@@ -4,6 +4,7 @@
 // and the camera), the member detail with Switch Customer, and screenshots
 // of every view in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/customer/apis/customer_360_models.h"
 #include "pages/customer/customer_info/member_overview.h"
 #include "pages/customer/customer_info/member_record_panels.h"
 #include "pages/customer/customer_info/member_select.h"
@@ -332,6 +333,38 @@ TEST_F(CustomerManageTest, screenshots_of_the_search_the_result_dialog_the_alert
     backend.addRule({.path = u"api/member/v1/balance/log"_s,
                      .body = pageEnvelope(Json::object({{"count", 1}, {"list", Json(Json::Array{balanceRow})}}))});
     const MemberSearchModel wang = pageMember(5, u"13800000005"_s, u"王小明"_s);
+    // The Customer 360 tab with the member's analysis and tags.
+    CustomerOperationDetail analysis;
+    analysis.memberId = 5;
+    analysis.lifeCycle = 3;
+    analysis.lifeCycleLabel = u"活跃客"_s;
+    analysis.lifeCycleRatio = 23.5;
+    analysis.rDays = 3, analysis.fCount = 6, analysis.mAmount = 368.5;
+    analysis.rLevel = 2, analysis.fLevel = 3, analysis.mLevel = 4;
+    analysis.rScore = 80, analysis.fScore = 60, analysis.mScore = 70, analysis.rfmScore = 72;
+    analysis.rfmGradeLabel = u"重要客户"_s;
+    analysis.rfmPercentile = 18;
+    analysis.historyClv = 1280, analysis.predictedClv = 960, analysis.totalClv = 2240;
+    analysis.orderIncome90 = 368.5, analysis.orderCount90 = 6, analysis.retentionMonths = 8;
+    analysis.matrixFeature = u"高价值活跃客户"_s;
+    analysis.matrixStrategy = u"保持互动，推荐新品"_s;
+    analysis.firstVisitTime = u"2026-06-01 10:00:00"_s;
+    analysis.calculatedAt = u"2026-12-17 00:00:00"_s;
+    analysis.operationReady = true;
+    for (const auto& [stage, time] : {std::pair{3, "2026-12-05 10:00:00"}, std::pair{1, "2026-10-01 10:00:00"}}) {
+        CustomerLifecycleLog log;
+        log.toLifeCycle = stage;
+        log.changeTime = QString::fromLatin1(time);
+        analysis.lifecycleLogs << log;
+    }
+    analysis.lifecycleLogs.first().isLatest = true;
+    backend.addRule({.path = u"api/member/v1/operation/customerOperationDetail"_s, .body = pageEnvelope(analysis.toJson())});
+    const Json tags = Json::object(
+        {{"registrationMonths", 7},
+         {"behaviorDiyLacels", Json(Json::Array{Json::object({{"id", 1}, {"name", "消费偏好"},
+                                                             {"label", Json(Json::Array{Json::object({{"id", 11}, {"name", "少糖"}}),
+                                                                                        Json::object({{"id", 12}, {"name", "常点珍珠"}})})}})})}});
+    backend.addRule({.path = u"api/member/v1/member/detail"_s, .body = pageEnvelope(tags)});
     for (CustomerOrderType type : {CustomerOrderType::customer360, CustomerOrderType::goods, CustomerOrderType::stored,
                                    CustomerOrderType::memberCard, CustomerOrderType::giftCard, CustomerOrderType::payCode,
                                    CustomerOrderType::couponRecord, CustomerOrderType::balance, CustomerOrderType::credits}) {
