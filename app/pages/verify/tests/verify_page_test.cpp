@@ -1,0 +1,218 @@
+// The ticket verification page against the fixture back-end: entering codes
+// (the button, Enter, the scanner), the stepper's bounds, a redemption that
+// goes out once and reloads the records, a record's cancellation, the camera
+// mode's notice, and screenshots of every view in both languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/verify/verify_ls.h"
+#include "pages/verify/verify_views.h"
+#include "provider/global/global_notifier.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_text_controller.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDetail = VerifyApi::kBase + u"ticketVerifyDetail"_s;
+const QString kConfirm = VerifyApi::kBase + u"ticketConfirmVerify"_s;
+const QString kList = VerifyApi::kBase + u"ticketRecordList"_s;
+const QString kRecord = VerifyApi::kBase + u"ticketRecordDetail"_s;
+const QString kCancel = VerifyApi::kBase + u"ticketCancelVerify"_s;
+
+Json envelope(Json data) { return Json::object({{"code", 0}, {"msg", ""}, {"data", std::move(data)}}); }
+
+Json ticket(qint64 left) {
+    return Json::object({{"activitySubtitle", "周末午后 · 茶艺体验"}, {"activityThumb", ""}, {"activityTitle", "春茶品鉴会"},
+                         {"allVerifyNum", 5}, {"buyerMobile", "13800001234"}, {"buyerName", "林女士"}, {"id", 7},
+                         {"sessionDate", "2026-12-20"}, {"sessionTimeInterval", "14:00-16:00"}, {"sessionWeek", "周六"},
+                         {"storeAddress", "滨江路 88 号"}, {"storeName", "Kelo 茶舍 滨江店"}, {"surplusVerifyNum", left},
+                         {"ticketNumber", "YY20261219001"}, {"ticketTitle", "双人票"}, {"ticketDesc", "含两杯特调"},
+                         {"unitPrice", 99.0}, {"salesMethod", 1}});
+}
+
+Json item(qint64 id, qint64 state) {
+    return Json::object({{"activityTitle", "春茶品鉴会"}, {"id", id}, {"memberMobile", "13800001234"},
+                         {"memberNickname", "林女士"}, {"ticketNumber", "YY20261219001"}, {"ticketStallTitle", "双人票"},
+                         {"userMobile", "13900000000"}, {"userName", "王店长"}, {"verifyNum", 2},
+                         {"verifyTime", "2026-12-19 10:00:00"}, {"state", state}});
+}
+
+Json record(qint64 state) {
+    Json r = ticket(3);
+    r.remove(u"allVerifyNum");
+    r.remove(u"surplusVerifyNum");
+    r.set(u"id"_s, Json(qint64(55)));
+    for (auto [k, v] : {std::pair{"memberMobile", "13800001234"}, {"memberNickname", "林女士"}, {"userMobile", "13900000000"},
+                        {"userName", "王店长"}, {"verifyTime", "2026-12-19 10:00:00"},
+                        {"refundTime", state == -1 ? "2026-12-19 11:00:00" : ""},
+                        {"refundUserMobile", state == -1 ? "13900000000" : ""}, {"refundUserName", state == -1 ? "王店长" : ""}})
+        r.set(QString::fromLatin1(k), Json(QString::fromUtf8(v)));
+    r.set(u"verifyNum"_s, Json(qint64(2)));
+    r.set(u"canCancel"_s, Json(state == 1));
+    r.set(u"state"_s, Json(state));
+    return r;
+}
+
+class VerifyPageTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+        scope.read(globalNotifierRiver)->cashSettings.scanPayCodeType = 1;
+        backend.addRule({.path = kDetail, .body = envelope(ticket(4))});
+        backend.addRule({.path = kList, .body = envelope(Json::object({{"count", 2}, {"list", Json::array({item(55, 1), item(56, -1)})}}))});
+        backend.addRule({.path = kRecord, .body = envelope(record(1))});
+        backend.addRule({.path = kConfirm, .body = envelope(Json()), .delay = std::chrono::milliseconds(50)});
+        backend.addRule({.path = kCancel, .body = envelope(Json())});
+    }
+    VerifyLs* open() {
+        for (int i = 0; i < 3 && qobject_cast<KeloDialogLayout*>(navigator->topRoute()); ++i) {
+            navigator->pop();
+            test::spin(std::chrono::milliseconds(250));
+        }
+        delete page_;
+        auto* page = new VerifyLs(host);
+        page_ = page;
+        place(page, true);
+        page->setFixedSize(1024, 768);
+        EXPECT_TRUE(test::waitFor([&] { return page->holders().records.state().size() == 2; }));
+        test::spin(std::chrono::milliseconds(200));
+        return page;
+    }
+    VerifyDetail* lookUp(VerifyLs* page, const QString& code) {
+        page->scan()->field()->setText(code);
+        page->scan()->tapConfirm();
+        EXPECT_TRUE(test::waitFor([&] { return page->ticket() != nullptr; }));
+        return page->ticket();
+    }
+    QPointer<VerifyLs> page_;
+};
+
+}  // namespace
+
+TEST_F(VerifyPageTest, codes_are_entered_by_the_button_enter_and_the_scanner_as_the_rules_say) {
+    VerifyLs* page = open();
+    EXPECT_EQ(page->title(), u""_s);
+    EXPECT_FALSE(page->backButton()->isVisible());
+    page->scan()->tapConfirm();
+    ASSERT_TRUE(test::waitFor([&] { return toast() == u"请输入票号"_s; }));
+    page->scan()->submitField();
+    ASSERT_TRUE(test::waitFor([&] { return toast() == u"无效的核销码"_s; })) << "Enter with an empty field";
+    page->scan()->field()->setText(u"YY20261219001?3"_s);
+    page->scan()->submitField();
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kDetail).size() == 1; }));
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_NE(page->scan(), nullptr) << "3 claimed, 4 left: refused";
+    EXPECT_EQ(page->scan()->field()->text(), u"YY20261219001?3"_s) << "the text stays";
+    page->scan()->scanned(u" YY20261219001?4"_s);
+    ASSERT_TRUE(test::waitFor([&] { return page->ticket() != nullptr; }));
+    EXPECT_EQ(backend.requestsTo(kDetail).last().queryValue(u"ticketNumber"), u" YY20261219001"_s);
+    EXPECT_EQ(page->title(), u"门票详情"_s);
+    page->tapBack();
+    ASSERT_NE(page->scan(), nullptr);
+    EXPECT_EQ(page->scan()->field()->text(), u""_s);
+}
+
+TEST_F(VerifyPageTest, the_stepper_keeps_to_one_through_the_uses_left) {
+    VerifyAddMinus s(1, 4);
+    EXPECT_FALSE(s.canMinus());
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int current;
+    };
+    const Case cases[] = {{"9", "4", 4}, {"0", "1", 1}, {"", "", 1}, {"abc", "abc", 1}, {"3", "3", 3}};
+    for (const Case& c : cases) {
+        s.controller()->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(s.controller()->text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(s.current(), c.current) << c.typed;
+    }
+    s.setValue(4);
+    EXPECT_FALSE(s.canAdd());
+    s.add();
+    EXPECT_EQ(s.current(), 3) << "plus at the bound does nothing";
+    // No uses left: nothing to choose, and the text rule does not loop.
+    VerifyAddMinus none(1, 0);
+    EXPECT_FALSE(none.canAdd());
+    EXPECT_FALSE(none.canMinus());
+    none.controller()->setText(u"5"_s);
+    EXPECT_EQ(none.controller()->text(), u"5"_s);
+}
+
+TEST_F(VerifyPageTest, a_redemption_goes_out_once_and_reloads_the_records_from_page_one) {
+    VerifyLs* page = open();
+    VerifyDetail* detail = lookUp(page, u"YY20261219001"_s);
+    detail->stepper()->add();
+    EXPECT_EQ(detail->chosenCount(), 2);
+    const auto lists = backend.requestsTo(kList).size();
+    detail->confirm();
+    detail->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return page->scan() != nullptr; }));
+    ASSERT_EQ(backend.requestsTo(kConfirm).size(), 1);
+    EXPECT_EQ(backend.requestsTo(kConfirm).first().body.toStdString(), R"({"id":7,"varifyNum":2})");
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kList).size() == lists + 1; }));
+    EXPECT_EQ(backend.requestsTo(kList).last().queryValue(u"page"), u"1"_s);
+
+    // A ticket without uses left cannot be redeemed.
+    backend.addRule({.path = kDetail, .body = envelope(ticket(0))});
+    detail = lookUp(page, u"YY20261219001"_s);
+    detail->confirm();
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(backend.requestsTo(kConfirm).size(), 1);
+}
+
+TEST_F(VerifyPageTest, a_record_opens_in_place_of_the_ticket_and_its_cancellation_gives_the_uses_back) {
+    VerifyLs* page = open();
+    lookUp(page, u"YY20261219001"_s);
+    page->records()->tapRecord(0);
+    ASSERT_TRUE(test::waitFor([&] { return page->record() != nullptr; }));
+    EXPECT_EQ(page->holders().ticket.id(), 0);
+    EXPECT_EQ(page->title(), u"核销详情"_s);
+    ASSERT_NE(page->record()->cancelButton(), nullptr);
+    page->record()->tapCancel();
+    KeloAlertCustom* alert = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (alert = dialog<KeloAlertCustom>()) != nullptr; }));
+    backend.addRule({.path = kRecord, .body = envelope(record(-1))});
+    alert->footer()->confirmButton()->tapped();
+    alert->footer()->confirmButton()->tapped();
+    ASSERT_TRUE(test::waitFor([&] { return page->record() && !page->record()->cancelButton(); }));
+    ASSERT_EQ(backend.requestsTo(kCancel).size(), 1) << "a second tap while it runs sends nothing";
+    EXPECT_EQ(backend.requestsTo(kCancel).first().body.toStdString(), R"({"id":55})");
+    EXPECT_TRUE(page->record()->panelTexts().contains(u"取消时间：2026-12-19 11:00:00"_s));
+}
+
+TEST_F(VerifyPageTest, camera_mode_shows_its_notice_and_typing_still_works) {
+    scope.read(globalNotifierRiver)->cashSettings.scanPayCodeType = 0;
+    VerifyLs* page = open();
+    ASSERT_NE(page->scan(), nullptr);
+    EXPECT_TRUE(page->scan()->cameraMode());
+    EXPECT_NE(page->scan()->cameraEmpty(), nullptr);
+    EXPECT_EQ(page->scan()->scanner(), nullptr);
+    lookUp(page, u"YY20261219001"_s);
+}
+
+TEST_F(VerifyPageTest, screenshots_of_the_scan_the_ticket_the_record_the_cancellation_and_the_camera_notice) {
+    inBothLanguages(u"verify_scan"_s, [&] { open(); });
+    inBothLanguages(u"verify_ticket_detail"_s, [&] { lookUp(open(), u"YY20261219001"_s); });
+    inBothLanguages(u"verify_record_detail"_s, [&] {
+        VerifyLs* page = open();
+        page->records()->tapRecord(0);
+        ASSERT_TRUE(test::waitFor([&] { return page->record() != nullptr; }));
+    });
+    inBothLanguages(u"verify_cancel_dialog"_s, [&] {
+        VerifyLs* page = open();
+        page->records()->tapRecord(0);
+        ASSERT_TRUE(test::waitFor([&] { return page->record() != nullptr; }));
+        page->record()->tapCancel();
+        test::spin(std::chrono::milliseconds(300));
+    });
+    scope.read(globalNotifierRiver)->cashSettings.scanPayCodeType = 0;
+    inBothLanguages(u"verify_camera_empty"_s, [&] { open(); });
+}

@@ -1,0 +1,648 @@
+#include "pages/verify/verify_views.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/order/refund/refund_add_minus.h"
+#include "pages/settlement/flow/settlement_types.h"
+#include "provider/global/global_notifier.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_code_scanner.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_lines.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kPanelWidth = 304;
+
+QLabel* plainLabel(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent) {
+    QLabel* l = keloLabel(text, size, weight, color, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    return l;
+}
+
+QScrollArea* touchScroll(QWidget* content, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    keloTouchScroll(scroll);
+    return scroll;
+}
+
+// A white box with a border on one side.
+class SideBorderBox : public QWidget {
+public:
+    SideBorderBox(bool left, bool top, QWidget* parent) : QWidget(parent), left_(left), top_(top) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), KeloColor::white);
+        if (left_) p.fillRect(QRect(0, 0, 1, height()), KeloColor::fieldBorder);
+        if (top_) p.fillRect(QRect(0, 0, width(), 1), KeloColor::fieldBorder);
+    }
+
+private:
+    bool left_, top_;
+};
+
+// A white card with a thin border and rounded corners; a tap opens its record.
+class RecordCard : public KeloTapArea {
+public:
+    using KeloTapArea::KeloTapArea;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(KeloColor::fieldBorder, 1));
+        p.setBrush(KeloColor::white);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+};
+
+class GreyBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        KeloTheme::fillRounded(p, QRectF(rect()), 4, KeloColor::pageGrey);
+    }
+};
+
+void toast(const QWidget* context, const QString& text) { KeloNavigator::showToast(context, text); }
+
+}  // namespace
+
+// ---- the ticket information
+
+TicketInfo ticketInfoOf(const TicketVerifyDetailModel& t) {
+    return {t.activityThumb, t.activityTitle, t.activitySubtitle, t.salesMethod, t.sessionDate, t.sessionWeek,
+            t.sessionTimeInterval, t.ticketTitle, t.unitPrice, t.ticketDesc, t.storeName, t.storeAddress,
+            t.buyerName, t.buyerMobile};
+}
+
+TicketInfo ticketInfoOf(const TicketRecordDetailModel& r) {
+    return {r.activityThumb, r.activityTitle, r.activitySubtitle, r.salesMethod, r.sessionDate, r.sessionWeek,
+            r.sessionTimeInterval, r.ticketTitle, r.unitPrice, r.ticketDesc, r.storeName, r.storeAddress,
+            r.buyerName, r.buyerMobile};
+}
+
+QWidget* ticketInfoPanel(const TicketInfo& info, QWidget* parent) {
+    const auto& tr = t().verify.shared;
+    auto* content = new QWidget;
+    content->setObjectName(u"ticketInfoPanel"_s);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+    auto separator = [&] {
+        // As wide as the panel, whatever the width it was made with.
+        auto* line = new KeloDottedLine(1, content);
+        line->setMinimumWidth(0);
+        line->setMaximumWidth(QWIDGETSIZE_MAX);
+        line->setFixedHeight(1);
+        line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        column->addWidget(line);
+    };
+    auto* head = new QHBoxLayout;
+    head->setSpacing(12);
+    head->addWidget(new KeloImage({.thumb = info.activityThumb, .width = 60, .height = 80, .radius = 5,
+                                   .exactSize = true},
+                                  content),
+                    0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(6);
+    titles->addWidget(plainLabel(info.activityTitle, 16, 600, KeloColor::text, content));
+    titles->addWidget(plainLabel(info.activitySubtitle, 14, 400, KeloColor::secondaryText, content));
+    titles->addStretch(1);
+    head->addLayout(titles, 1);
+    column->addLayout(head);
+    separator();
+    auto twoEnds = [&](const QString& left, const QString& right, int leftWidth) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        QLabel* l = plainLabel(left, 14, 400, KeloColor::text, content);
+        if (leftWidth > 0) l->setFixedWidth(leftWidth);
+        row->addWidget(l, leftWidth > 0 ? 0 : 1);
+        QLabel* r = plainLabel(right, 14, 400, KeloColor::text, content);
+        r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(r, 1);
+        column->addLayout(row);
+    };
+    if (info.salesMethod == 1) {
+        twoEnds(tr.sessionTime, info.sessionDate + u' ' + info.sessionWeek + u' ' + info.sessionTimeInterval, 0);
+        separator();
+    }
+    twoEnds(info.ticketTitle, tr.pricePerTicket(CurrencyFormat::formatByRef(ProviderScope::of(parent), info.unitPrice)),
+            200);
+    if (!info.ticketDesc.isEmpty()) column->addWidget(plainLabel(info.ticketDesc, 14, 400, KeloColor::secondaryText, content));
+    separator();
+    column->addWidget(plainLabel(info.storeName, 16, 600, KeloColor::text, content));
+    column->addWidget(plainLabel(info.storeAddress, 14, 400, KeloColor::secondaryText, content));
+    if (!info.buyerMobile.isEmpty()) {
+        separator();
+        column->addWidget(plainLabel(tr.contact(info.buyerName), 14, 400, KeloColor::text, content));
+        column->addWidget(plainLabel(tr.mobile(info.buyerMobile), 14, 400, KeloColor::text, content));
+    }
+    column->addStretch(1);
+    return touchScroll(content, parent);
+}
+
+// ---- VerifyAddMinus
+
+VerifyAddMinus::VerifyAddMinus(int value, int max, QWidget* parent)
+    : QWidget(parent), value_(value), max_(max), current_(value) {
+    setObjectName(u"VerifyAddMinus"_s);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    minus_ = new RefundStepButton(false, this);
+    minus_->setObjectName(u"verifyMinus"_s);
+    row->addWidget(minus_);
+    controller_ = new KeloTextController({}, this);
+    field_ = new KeloTextField({.controller = controller_,
+                                .keyboardType = KeloInputType::number,
+                                .textInputAction = KeloInputAction::done,
+                                .fontSize = 16,
+                                .textAlign = Qt::AlignHCenter},
+                               this);
+    field_->setFixedSize(96, 38);
+    row->addWidget(field_);
+    plus_ = new RefundStepButton(true, this);
+    plus_->setObjectName(u"verifyPlus"_s);
+    row->addWidget(plus_);
+    controller_->setText(QString::number(current_));
+    controller_->selectAll();
+    connect(minus_, &KeloTapArea::tapped, this, &VerifyAddMinus::minus);
+    connect(plus_, &KeloTapArea::tapped, this, &VerifyAddMinus::add);
+    connect(controller_, &KeloTextController::textChanged, this, &VerifyAddMinus::onText);
+    refreshButtons();
+}
+
+QWidget* VerifyAddMinus::plusButton() const { return plus_; }
+QWidget* VerifyAddMinus::minusButton() const { return minus_; }
+
+void VerifyAddMinus::add() {
+    if (canAdd()) step(1, u"add"_s);
+}
+
+void VerifyAddMinus::minus() {
+    if (canMinus()) step(-1, u"minus"_s);
+}
+
+void VerifyAddMinus::step(int delta, const QString& action) {
+    current_ += delta;
+    rewriting_ = true;
+    controller_->setText(QString::number(current_));
+    controller_->setSelection(KeloTextSelection::collapsed(int(controller_->text().size())));
+    rewriting_ = false;
+    emit changed(action, current_);
+}
+
+void VerifyAddMinus::setValue(int value) {
+    value_ = value;
+    refreshButtons();
+}
+
+void VerifyAddMinus::onText() {
+    if (rewriting_) return;
+    bool ok = false;
+    const int typed = controller_->text().trimmed().toInt(&ok);
+    current_ = ok ? typed : 1;
+    // Nothing to choose: no bound to bring the text to.
+    if (max_ >= 1) {
+        QString bound;
+        if (current_ > max_) {
+            current_ = max_;
+            bound = QString::number(max_);
+        } else if (current_ < 1) {
+            current_ = 1;
+            bound = u"1"_s;
+        }
+        if (ok && !bound.isEmpty()) {
+            rewriting_ = true;
+            controller_->setText(bound);
+            controller_->setSelection(KeloTextSelection::collapsed(int(bound.size())));
+            rewriting_ = false;
+        }
+    }
+    emit changed(u"change"_s, current_);
+}
+
+void VerifyAddMinus::refreshButtons() {
+    minus_->setEnabledLook(canMinus());
+    plus_->setEnabledLook(canAdd());
+}
+
+// ---- VerifyScan
+
+VerifyScan::VerifyScan(TicketHolders* holders, QWidget* parent) : QWidget(parent), holders_(holders) {
+    setObjectName(u"VerifyScan"_s);
+    const auto& tr = t();
+    if (ProviderScope* scope = ProviderScope::of(parent))
+        camera_ = scanGunTypeOf(scope->read(globalNotifierRiver)->cashSettings.scanPayCodeType) == ScanGunType::camera;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 40, 0, 40);
+    column->setSpacing(16);
+    column->setAlignment(Qt::AlignHCenter);
+    QLabel* title = keloLabel(tr.verify.scan.title, 20, 600, KeloColor::text, content);
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
+    if (camera_) {
+        cameraEmpty_ = new QWidget(content);
+        cameraEmpty_->setObjectName(u"_CameraEmpty"_s);
+        auto* c = new QVBoxLayout(cameraEmpty_);
+        c->setSpacing(8);
+        c->addWidget(new KeloImage({.thumb = u"assets/images/order/empty.order.png"_s, .width = 90, .height = 100,
+                                    .fit = KeloBoxFit::contain, .exactSize = true},
+                                   cameraEmpty_),
+                     0, Qt::AlignHCenter);
+        QLabel* text = keloLabel(tr.widgets.scanner.cameraUnsupported, 14, 400, KeloColor::message, cameraEmpty_);
+        text->setAlignment(Qt::AlignHCenter);
+        c->addWidget(text);
+        column->addWidget(cameraEmpty_, 0, Qt::AlignHCenter);
+    } else {
+        QLabel* hint = keloLabel(tr.verify.scan.scanGunHint, 14, 400, KeloColor::secondaryText, content);
+        hint->setAlignment(Qt::AlignHCenter);
+        column->addWidget(hint);
+        column->addWidget(new KeloImage({.thumb = u"assets/images/verify/scan.png"_s, .width = 240, .height = 180,
+                                         .fit = KeloBoxFit::contain, .exactSize = true},
+                                        content),
+                          0, Qt::AlignHCenter);
+        scannerFocus_ = new KeloCodeScannerController(this);
+        scanner_ = new KeloCodeScanner({.onScan = [this](const QString& code) { scanned(code); },
+                                        .controller = scannerFocus_},
+                                       content);
+    }
+    auto* box = new QWidget(content);
+    box->setObjectName(u"verifyTicketBox"_s);
+    box->setFixedSize(360, 44);
+    box->setStyleSheet(u"#verifyTicketBox { border: 1px solid #E5E6EB; border-radius: 4px; background: white; }"_s);
+    auto* boxRow = new QHBoxLayout(box);
+    boxRow->setContentsMargins(12, 0, 8, 0);
+    text_ = new KeloTextController({}, this);
+    input_ = new KeloTextField({.controller = text_,
+                                .decoration = {.hintText = tr.verify.scan.enterTicketNumber},
+                                .textInputAction = KeloInputAction::done,
+                                .fontSize = 16},
+                               box);
+    input_->setObjectName(u"verifyTicketField"_s);
+    boxRow->addWidget(input_, 1);
+    clear_ = new KeloGlyphButton(KeloIcon::closeCircle, 18, KeloColor::placeholder, box);
+    clear_->setFixedSize(32, 32);
+    clear_->setVisible(false);
+    connect(clear_, &KeloTapArea::tapped, text_, &KeloTextController::clear);
+    boxRow->addWidget(clear_);
+    connect(text_, &KeloTextController::textChanged, this, [this](const QString& text) { clear_->setVisible(!text.isEmpty()); });
+    connect(input_, &KeloTextField::submitted, this, [this](const QString&) { submitField(); });
+    column->addWidget(box, 0, Qt::AlignHCenter);
+    confirm_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.verify.shared.confirmVerify, .size = {360, 44},
+                               .fontSize = 16},
+                              content);
+    confirm_->setObjectName(u"verifyScanConfirm"_s);
+    connect(confirm_, &KeloTapArea::tapped, this, &VerifyScan::tapConfirm);
+    column->addWidget(confirm_, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    focusSample_ = new QTimer(this);
+    focusSample_->setSingleShot(true);
+    focusSample_->setInterval(500);
+    connect(focusSample_, &QTimer::timeout, this, &VerifyScan::sampleFocus);
+    connect(input_, &KeloTextField::focusChanged, focusSample_, qOverload<>(&QTimer::start));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(touchScroll(content, this));
+}
+
+void VerifyScan::sampleFocus() {
+    const bool focused = input_->editorHasFocus();
+    if (focused == fieldFocused_) return;
+    fieldFocused_ = focused;
+    // The scanner listens again once the field lets go.
+    if (!focused && scannerFocus_) scannerFocus_->requestFocus();
+}
+
+void VerifyScan::scanned(const QString& code) {
+    if (fieldFocused_) return;
+    holders_->ticket.fetch(code);
+}
+
+void VerifyScan::submitField() { holders_->ticket.fetch(text_->text()); }
+
+void VerifyScan::tapConfirm() {
+    const QString entered = text_->text();
+    if (entered.isEmpty()) {
+        toast(this, t().verify.scan.enterTicketNumber);
+        return;
+    }
+    holders_->ticket.fetch(entered);
+}
+
+// ---- VerifyDetail
+
+VerifyDetail::VerifyDetail(TicketHolders* holders, QWidget* parent) : QWidget(parent), holders_(holders) {
+    setObjectName(u"VerifyDetail"_s);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const std::optional<TicketVerifyDetailModel>& detail = holders_->ticket.detail();
+    if (!detail) return;
+    row->addWidget(ticketInfoPanel(ticketInfoOf(*detail), this), 1);
+
+    const auto& tr = t().verify;
+    auto* panel = new SideBorderBox(true, false, this);
+    panel->setFixedWidth(kPanelWidth);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(1, 0, 0, 0);
+    column->setSpacing(0);
+    auto* content = new QWidget;
+    auto* c = new QVBoxLayout(content);
+    c->setContentsMargins(11, 20, 12, 20);
+    c->setSpacing(16);
+    c->addWidget(plainLabel(tr.shared.ticketNumber(detail->ticketNumber), 16, 600, KeloColor::text, content));
+    c->addWidget(plainLabel(tr.detail.remainingVerifyCount + QString::number(detail->surplusVerifyNum) + u'/' +
+                                tr.shared.verifyCountWithUnit(QString::number(detail->allVerifyNum)),
+                            14, 400, KeloColor::text, content));
+    c->addWidget(new KeloCutLine({.width = 280, .margin = {0, 10, 0, 10}, .text = tr.detail.chooseVerifyCount}, content));
+    stepper_ = new VerifyAddMinus(chosen_, int(detail->surplusVerifyNum), content);
+    connect(stepper_, &VerifyAddMinus::changed, this, [this](const QString&, int value) {
+        chosen_ = value;
+        stepper_->setValue(value);
+    });
+    c->addWidget(stepper_, 0, Qt::AlignHCenter);
+    c->addStretch(1);
+    column->addWidget(touchScroll(content, panel), 1);
+    auto* bar = new SideBorderBox(false, true, panel);
+    bar->setFixedHeight(76);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(11, 16, 12, 16);
+    confirm_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.shared.confirmVerify, .size = {280, 44},
+                               .fontSize = 16},
+                              bar);
+    confirm_->setObjectName(u"verifyDetailConfirm"_s);
+    connect(confirm_, &KeloTapArea::tapped, this, &VerifyDetail::confirm);
+    barRow->addWidget(confirm_);
+    column->addWidget(bar);
+    row->addWidget(panel);
+}
+
+void VerifyDetail::confirm() {
+    const std::optional<TicketVerifyDetailModel>& detail = holders_->ticket.detail();
+    // One redemption at a time, and none of a ticket without uses left.
+    if (busy_ || !detail || detail->surplusVerifyNum < 1 || chosen_ < 1 || chosen_ > detail->surplusVerifyNum) return;
+    busy_ = true;
+    QPointer<VerifyDetail> self(this);
+    TicketHolders* holders = holders_;
+    VerifyApi().ticketConfirmVerify(detail->id, chosen_).then(this, [self, holders](const Result<BaseApiModel>& r) {
+        self->busy_ = false;
+        if (!r || r->code != 0) return;
+        toast(self, t().verify.detail.verifySuccess);
+        holders->ticket.clear();
+        holders->records.reFetch();
+    });
+}
+
+// ---- VerifyList
+
+VerifyList::VerifyList(TicketHolders* holders, QWidget* parent) : QWidget(parent), holders_(holders) {
+    setObjectName(u"VerifyList"_s);
+    setFixedWidth(kWidth);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, KeloColor::pageGrey);
+    setPalette(pal);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 1, 0);
+    column->setSpacing(0);
+    auto* header = new SideBorderBox(false, false, this);
+    header->setFixedHeight(60);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 0, 16, 0);
+    title_ = keloLabel(QString(), 16, 600, KeloColor::text, header);
+    headerRow->addWidget(title_);
+    column->addWidget(header);
+    body_ = new QWidget(this);
+    new QVBoxLayout(body_);
+    body_->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(body_, 1);
+    connect(&holders_->records, &Notifier::changed, this, &VerifyList::rebuild);
+    bindTexts(this, [this](const Translations& tr) {
+        title_->setText(tr.verify.recordList.title);
+        rebuild();
+        holders_->records.reFetch();
+    });
+}
+
+void VerifyList::tapRecord(int index) {
+    const auto& rows = holders_->records.state();
+    if (index < 0 || index >= rows.size()) return;
+    holders_->record.fetch(rows[index].id);
+}
+
+void VerifyList::rebuild() {
+    const auto& rows = holders_->records.state();
+    if (rows.isEmpty()) {
+        if (list_) {
+            list_->hide();
+            list_->deleteLater();
+            list_ = nullptr;
+        }
+        if (!empty_) {
+            empty_ = new KeloNoData({.text = t().verify.recordList.empty,
+                                     .image = u"assets/images/order/empty.order.png"_s,
+                                     .imageSize = {90, 100}},
+                                    body_);
+            empty_->setContentsMargins(0, 0, 0, 40);  // a little above the middle
+            body_->layout()->addWidget(empty_);
+        }
+        return;
+    }
+    if (empty_) {
+        empty_->hide();
+        empty_->deleteLater();
+        empty_ = nullptr;
+    }
+    if (!list_) {
+        list_ = new KeloListview({.padding = {12, 12, 12, 12},
+                                  .itemCount = 0,
+                                  .itemBuilder = [this](int i) -> QWidget* {
+                                      const auto& all = holders_->records.state();
+                                      if (i < 0 || i >= all.size()) return new QWidget;
+                                      const ActivityReservationTicketVerifyRecordItem& item = all[i];
+                                      const auto& tr = t().verify;
+                                      auto* wrap = new QWidget;
+                                      auto* w = new QVBoxLayout(wrap);
+                                      w->setContentsMargins(0, 0, 0, i + 1 == all.size() ? 0 : 8);
+                                      auto* card = new RecordCard(wrap);
+                                      card->setObjectName(u"verifyRecordCard"_s);
+                                      auto* c = new QVBoxLayout(card);
+                                      c->setContentsMargins(12, 12, 12, 12);
+                                      c->setSpacing(8);
+                                      auto* head = new QHBoxLayout;
+                                      head->addWidget(plainLabel(item.activityTitle, 15, 600, KeloColor::text, card), 1);
+                                      if (item.state == -1)
+                                          head->addWidget(keloLabel(tr.recordList.cancelled, 13, 400,
+                                                                    KeloColor::secondaryText, card));
+                                      c->addLayout(head);
+                                      auto* box = new GreyBox(card);
+                                      auto* b = new QVBoxLayout(box);
+                                      b->setContentsMargins(10, 8, 10, 8);
+                                      b->setSpacing(4);
+                                      const QList<QPair<QString, QString>> lines{
+                                          {tr.recordList.verifyTime, item.verifyTime},
+                                          {tr.recordList.ticketStall, item.ticketStallTitle},
+                                          {tr.recordList.ticketNumber, item.ticketNumber},
+                                          {tr.recordList.verifyCount, QString::number(item.verifyNum)},
+                                          {tr.recordList.verifyUser, tr.shared.nameWithMobile(item.userName, item.userMobile)},
+                                          {tr.recordList.member,
+                                           tr.shared.nameWithMobile(item.memberNickname, item.memberMobile)}};
+                                      for (const auto& [label, value] : lines) {
+                                          auto* r = new QHBoxLayout;
+                                          r->setSpacing(8);
+                                          QLabel* l = keloLabel(label, 13, 400, KeloColor::secondaryText, box);
+                                          l->setFixedWidth(84);
+                                          r->addWidget(l, 0, Qt::AlignTop);
+                                          r->addWidget(plainLabel(value, 13, 400, KeloColor::text, box), 1);
+                                          b->addLayout(r);
+                                      }
+                                      c->addWidget(box);
+                                      connect(card, &KeloTapArea::tapped, this, [this, i] { tapRecord(i); });
+                                      w->addWidget(card);
+                                      return wrap;
+                                  },
+                                  .showFooter = true},
+                                 body_);
+        list_->setObjectName(u"verifyRecordList"_s);
+        connect(list_, &KeloListview::loadMore, this, [this] {
+            if (holders_->records.hasMore()) holders_->records.fetch();
+        });
+        connect(&holders_->records, &TicketVerifyRecordRp::scrollToTop, list_,
+                [this] { list_->scrollController()->setValue(0); });
+        body_->layout()->addWidget(list_);
+    }
+    list_->reset();
+    list_->setItemCount(int(rows.size()));
+    list_->setLoading(holders_->records.hasMore());
+}
+
+// ---- VerifyRecordDetail
+
+VerifyRecordDetail::VerifyRecordDetail(TicketHolders* holders, QWidget* parent) : QWidget(parent), holders_(holders) {
+    setObjectName(u"VerifyRecordDetail"_s);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const std::optional<TicketRecordDetailModel>& detail = holders_->record.detail();
+    if (!detail) return;
+    row->addWidget(ticketInfoPanel(ticketInfoOf(*detail), this), 1);
+    const auto& tr = t().verify;
+    auto* panel = new SideBorderBox(true, false, this);
+    panel->setFixedWidth(kPanelWidth);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(1, 0, 0, 0);
+    column->setSpacing(0);
+    auto* content = new QWidget;
+    auto* c = new QVBoxLayout(content);
+    c->setContentsMargins(12, 20, 12, 20);
+    c->setSpacing(14);
+    auto add = [&](const QString& text, int weight) {
+        QLabel* l = plainLabel(text, weight > 400 ? 16 : 14, weight, KeloColor::text, content);
+        panel_ << l;
+        c->addWidget(l);
+    };
+    add(tr.shared.ticketNumber(detail->ticketNumber), 600);
+    add(tr.recordDetail.verifyTime + detail->verifyTime, 400);
+    add(tr.recordDetail.verifyCount + QString::number(detail->verifyNum), 400);
+    add(tr.recordDetail.verifyUser + detail->userName + u' ' + detail->userMobile, 400);
+    if (detail->state == -1) {
+        add(tr.recordDetail.cancelTime + detail->refundTime, 400);
+        add(tr.recordDetail.cancelOperator + detail->refundUserName + u' ' + detail->refundUserMobile, 400);
+    }
+    c->addStretch(1);
+    column->addWidget(touchScroll(content, panel), 1);
+    if (detail->canCancel && detail->state == 1) {
+        auto* bar = new QWidget(panel);
+        bar->setFixedHeight(76);
+        auto* barRow = new QHBoxLayout(bar);
+        barRow->setContentsMargins(12, 16, 12, 16);
+        barRow->addStretch(1);
+        cancel_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.recordDetail.cancelVerify,
+                                  .size = {134, 44}, .fontSize = 16, .isOutlineLight = true},
+                                 bar);
+        cancel_->setObjectName(u"verifyCancel"_s);
+        connect(cancel_, &KeloTapArea::tapped, this, &VerifyRecordDetail::tapCancel);
+        barRow->addWidget(cancel_);
+        column->addWidget(bar);
+    }
+    row->addWidget(panel);
+}
+
+QStringList VerifyRecordDetail::panelTexts() const {
+    QStringList out;
+    for (QLabel* l : panel_) out << l->text();
+    return out;
+}
+
+void VerifyRecordDetail::tapCancel() {
+    QPointer<VerifyRecordDetail> self(this);
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    auto* alert = new KeloAlertCustom({.title = t().verify.recordDetail.cancelConfirm, .content = QString(), .height = 152},
+                                      {.onConfirm = [self, holder] {
+                                          if (self && *holder) self->confirmCancel(*holder);
+                                      }});
+    *holder = alert;
+    alert->setObjectName(u"verifyCancelDialog"_s);
+    KeloNavigator::showDialog(this, alert);
+}
+
+void VerifyRecordDetail::confirmCancel(QWidget* dialog) {
+    const std::optional<TicketRecordDetailModel>& detail = holders_->record.detail();
+    if (busy_ || !detail) return;
+    busy_ = true;
+    const qint64 id = detail->id;
+    QPointer<VerifyRecordDetail> self(this);
+    QPointer<QWidget> shown(dialog);
+    TicketHolders* holders = holders_;
+    VerifyApi().ticketCancelVerify(id).then(this, [self, shown, holders, id](const Result<BaseApiModel>& r) {
+        self->busy_ = false;
+        if (!r || r->code != 0) return;  // the dialog stays for another try
+        toast(self, t().verify.recordDetail.cancelSuccess);
+        if (shown) KeloNavigator::pop(shown);
+        holders->record.fetch(id);
+        holders->records.reFetch();
+    });
+}
+
+}  // namespace kelo

@@ -1,0 +1,163 @@
+#pragma once
+// The views of the ticket verification page: the code entry (scanner or
+// typing), the ticket with its redemption panel and stepper, the records
+// column and a record with its cancellation.
+#include "pages/verify/api/verify_holders.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+namespace kelo {
+
+class KeloButton;
+class KeloCodeScanner;
+class KeloCodeScannerController;
+class KeloGlyphButton;
+class KeloListview;
+class KeloTextController;
+class KeloTextField;
+class RefundStepButton;
+
+// What the ticket information panel shows, from a ticket or a record.
+struct TicketInfo {
+    QString activityThumb, activityTitle, activitySubtitle;
+    qint64 salesMethod = 0;
+    QString sessionDate, sessionWeek, sessionTimeInterval;
+    QString ticketTitle;
+    double unitPrice = 0;
+    QString ticketDesc, storeName, storeAddress, buyerName, buyerMobile;
+};
+TicketInfo ticketInfoOf(const TicketVerifyDetailModel& t);
+TicketInfo ticketInfoOf(const TicketRecordDetailModel& r);
+// The scrolling panel of a ticket's activity, session, tier, store and buyer.
+QWidget* ticketInfoPanel(const TicketInfo& info, QWidget* parent);
+
+// Minus, count, plus: 1 to `max`. A typed count above max becomes max, below
+// 1 becomes 1; an empty or non-numeric text counts 1 and stays. With max
+// below 1 nothing can be chosen: both buttons are off and the text is left.
+class VerifyAddMinus : public QWidget {
+    Q_OBJECT
+public:
+    VerifyAddMinus(int value, int max, QWidget* parent = nullptr);
+    int current() const { return current_; }
+    int max() const { return max_; }
+    bool canAdd() const { return max_ >= 1 && value_ < max_; }
+    bool canMinus() const { return max_ >= 1 && value_ > 1; }
+    void add();
+    void minus();
+    void setValue(int value);  // the owner's value: the buttons follow it
+    KeloTextController* controller() const { return controller_; }
+    QWidget* plusButton() const;
+    QWidget* minusButton() const;
+
+signals:
+    void changed(const QString& action, int value);
+
+private:
+    void step(int delta, const QString& action);
+    void onText();
+    void refreshButtons();
+
+    int value_;
+    int max_;
+    int current_;
+    bool rewriting_ = false;
+    KeloTextController* controller_;
+    KeloTextField* field_;
+    RefundStepButton* minus_;
+    RefundStepButton* plus_;
+};
+
+class VerifyScan : public QWidget {
+    Q_OBJECT
+public:
+    VerifyScan(TicketHolders* holders, QWidget* parent = nullptr);
+    bool cameraMode() const { return camera_; }
+    KeloTextController* field() const { return text_; }
+    KeloTextField* input() const { return input_; }
+    KeloButton* confirmButton() const { return confirm_; }
+    KeloCodeScanner* scanner() const { return scanner_; }
+    QWidget* cameraEmpty() const { return cameraEmpty_; }
+    // A code as the scanner input reports it (ignored while the field has the focus).
+    void scanned(const QString& code);
+    void submitField();
+    void tapConfirm();
+
+private:
+    void sampleFocus();
+
+    TicketHolders* holders_;
+    bool camera_ = false;
+    bool fieldFocused_ = false;
+    KeloTextController* text_ = nullptr;
+    KeloTextField* input_ = nullptr;
+    KeloGlyphButton* clear_ = nullptr;
+    KeloButton* confirm_ = nullptr;
+    KeloCodeScanner* scanner_ = nullptr;
+    KeloCodeScannerController* scannerFocus_ = nullptr;
+    QWidget* cameraEmpty_ = nullptr;
+    QTimer* focusSample_ = nullptr;
+};
+
+// The ticket beside its redemption panel.
+class VerifyDetail : public QWidget {
+    Q_OBJECT
+public:
+    VerifyDetail(TicketHolders* holders, QWidget* parent = nullptr);
+    int chosenCount() const { return chosen_; }
+    VerifyAddMinus* stepper() const { return stepper_; }
+    KeloButton* confirmButton() const { return confirm_; }
+    bool busy() const { return busy_; }
+    void confirm();
+
+private:
+    TicketHolders* holders_;
+    int chosen_ = 1;
+    bool busy_ = false;
+    VerifyAddMinus* stepper_ = nullptr;
+    KeloButton* confirm_ = nullptr;
+};
+
+// The records column: the title, the cards and the footer.
+class VerifyList : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 360;
+    VerifyList(TicketHolders* holders, QWidget* parent = nullptr);
+    KeloListview* list() const { return list_; }
+    QWidget* empty() const { return empty_; }
+    // Opens record `index` in the work area.
+    void tapRecord(int index);
+
+private:
+    void rebuild();
+
+    TicketHolders* holders_;
+    QWidget* body_ = nullptr;
+    KeloListview* list_ = nullptr;
+    QWidget* empty_ = nullptr;
+    QLabel* title_ = nullptr;
+};
+
+// A record beside its panel, with Cancel Verify while it may be cancelled.
+class VerifyRecordDetail : public QWidget {
+    Q_OBJECT
+public:
+    VerifyRecordDetail(TicketHolders* holders, QWidget* parent = nullptr);
+    KeloButton* cancelButton() const { return cancel_; }
+    QStringList panelTexts() const;
+    void tapCancel();
+    // The cancellation dialog's confirm: one request at a time.
+    void confirmCancel(QWidget* dialog);
+
+private:
+    TicketHolders* holders_;
+    bool busy_ = false;
+    KeloButton* cancel_ = nullptr;
+    QList<QLabel*> panel_;
+};
+
+}  // namespace kelo
