@@ -2,7 +2,7 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
-#include "pages/customer/member_deposit/apis/member_deposit_api.h"
+#include "pages/customer/member_card/state/member_card_payments.h"
 #include "pages/desk/api/desk_console_api.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
@@ -423,20 +423,31 @@ void DeskDepositSettlementDialog::hideEvent(QHideEvent* event) {
 Future<QVariant> showDeskDepositSettlementDialog(const QWidget* context, const DeskDepositArgs& args) {
     auto* dialog = new DeskDepositSettlementDialog(args);
     ProviderScope* scope = context ? ProviderScope::of(context) : nullptr;
-    DeskDepositWays ways;
+    if (!scope) scope = ProviderScope::root();
     if (scope) {
-        const PaySettings pay = scope->read(paySettingsRpProvider)->state();
-        ways.scanEnabled = pay.isScanPayEnabled;
-        ways.qrEnabled = pay.isPaymentCodeEnabled;
+        // The tiles follow the store's custom methods (read again now) and the
+        // online payments allowed (loaded on first use), as either arrives.
+        SupportPaymentRp* support = scope->read(supportPaymentRpProvider);
+        const bool held = scope->peek(customPaymentListRpProvider) != nullptr;
+        CustomPaymentListRp* custom = scope->read(customPaymentListRpProvider);
+        QPointer<DeskDepositSettlementDialog> ref(dialog);
+        QPointer<ProviderScope> scopeRef(scope);
+        auto apply = [ref, scopeRef] {
+            if (!ref || !scopeRef) return;
+            const PaySettings pay = scopeRef->read(paySettingsRpProvider)->state();
+            const SupportPaymentMethod allowed = scopeRef->read(supportPaymentRpProvider)->state();
+            ref->setWays({.paymentWay = allowed.paymentWay,
+                          .payments = allowed.payments,
+                          .scanEnabled = pay.isScanPayEnabled,
+                          .qrEnabled = pay.isPaymentCodeEnabled,
+                          .customPayments = scopeRef->read(customPaymentListRpProvider)->state()});
+        };
+        QObject::connect(support, &Notifier::changed, dialog, apply);
+        QObject::connect(custom, &Notifier::changed, dialog, apply);
+        // A holder made just now is loading already.
+        if (held) (void)custom->fetch();
+        apply();
     }
-    dialog->setWays(ways);
-    QPointer<DeskDepositSettlementDialog> ref(dialog);
-    MemberDepositApi().supportPaymentMethodGet().then(dialog, [ref, ways](const auto& r) mutable {
-        if (!ref || !r || r->code != 0 || !r->data) return;
-        ways.paymentWay = r->data->paymentWay;
-        ways.payments = r->data->payments;
-        ref->setWays(ways);
-    });
     return KeloNavigator::showDialog(context, dialog, {.barrierDismissible = true});
 }
 

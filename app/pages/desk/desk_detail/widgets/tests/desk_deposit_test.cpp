@@ -11,6 +11,7 @@
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_settlement_dialog.h"
+#include "pages/settlement/apis/custom_payment.h"
 #include "pages/desk/desk_detail/widgets/desk_note_input.h"
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "provider/provider_scope.h"
@@ -277,6 +278,41 @@ TEST_F(DepositTest, cash_makes_the_deposit_order_reloads_the_table_and_closes_wi
     EXPECT_EQ(body[u"sex"].toInt(), 1);
     EXPECT_TRUE(body[u"customPayType"].isNull());
     EXPECT_FALSE(backend.requestsTo(kDetail).isEmpty()) << "the table's detail reloaded";
+}
+
+TEST_F(DepositTest, the_tiles_are_the_allowed_ways_and_the_stores_own_methods_and_a_custom_one_pays_the_exact_deposit) {
+    const QString custom = u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s;
+    backend.addRule({.path = u"api/store/v1/assistant/member/assistantPayBalancePayment"_s,
+                     .body = okBody(Json(Json::Object{{u"payments"_s, Json(Json::Array{Json(6)})},
+                                                      {u"paymentWay"_s, Json(Json::Array{Json(1), Json(3)})}}))});
+    CustomPayment transfer{.id = 2, .name = u"银行转账"_s, .payType = 12};
+    backend.addRule({.path = custom, .body = okBody(Json(Json::Object{{u"list"_s, Json(Json::Array{transfer.toJson()})}}))});
+    backend.addRule({.path = kSubmit, .body = okBody(Json(Json::Object{{u"orderId"_s, Json(502)}}))});
+    std::optional<QVariant> result;
+    showDeskDepositSettlementDialog(scene->page, {.amount = 60, .contact = u"林"_s, .sex = 0, .mobile = u"13800000001"_s,
+                                                  .remark = QString(), .deskOrderId = 41})
+        .then(&receiver, [&](const QVariant& v) { result = v; });
+    DeskDepositSettlementDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        dialog = qobject_cast<DeskDepositSettlementDialog*>(nav->topRoute());
+        return dialog && dialog->tileKeys().size() == 3;
+    }));
+    // Cash and scanning are allowed (the QR code is not), then the store's own method.
+    EXPECT_EQ(dialog->tileKeys(), (QStringList{u"cash"_s, u"scan"_s, u"custom:12"_s}));
+    EXPECT_EQ(backend.requestsTo(custom).size(), 1) << "the store's methods are read once as the dialog opens";
+    test::tap(dialog->tile(u"custom:12"_s));
+    auto* pay = top<DeskDepositCustomPayDialog>();
+    ASSERT_TRUE(pay);
+    test::tap(pay->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(result->toString(), u"success"_s);
+    const Json body = *backend.requestsTo(kSubmit).last().bodyJson();
+    EXPECT_FALSE(body[u"cash"].toBool());
+    EXPECT_EQ(body[u"customPayType"].toInt(), 12);
+    EXPECT_DOUBLE_EQ(body[u"price"].toReal(), 60.0);
+    // Opened again, the store's methods are read again.
+    showDeskDepositSettlementDialog(scene->page, {.amount = 60, .deskOrderId = 41});
+    EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(custom).size() == 2; }));
 }
 
 TEST_F(DepositTest, screenshots_in_both_languages) {
