@@ -58,6 +58,8 @@ public:
     void fetch(std::optional<qint64> page = std::nullopt);
     void reset();
     void applySummaryQuery(const std::optional<DepositDetailQuery>& query);
+    // A page's answer on screen: page 1 replaces the rows, later pages append.
+    void showPage(const std::optional<DepositDetailsResp>& data, bool firstPage);
 
     const DepositDetailsReq& params() const { return pager_.params; }
     const QList<DepositDetailsItem>& rows() const { return rows_; }
@@ -81,7 +83,8 @@ public:
 
 private:
     void rebuildFilter();
-    void refreshGrid();
+    void refreshGrid(bool appendedPage = false);
+    QVariantMap rowMap(int i) const;
     void takePhone();
 
     DepositPager<DepositDetailsReq, DepositDetailsResp> pager_;
