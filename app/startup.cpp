@@ -8,6 +8,7 @@
 #include "pages/checkstand/local/order_stash_count.h"
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/customer/customer_360/customer_strategy_actions.h"
+#include "pages/customer/customer_info/widgets/member_record_hooks.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/desk_detail_hooks.h"
@@ -371,6 +372,8 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
         return openGoodsAddDialog(context, {.mode = GoodsAddDialogMode::add});
     };
     scope->read(customerStrategyHooksProvider)->setState(std::move(strategy));
+    // The member detail's rows and level tag open the member edit dialogs.
+    installMemberRecordDialogs(*scope);
 
     // The update client is the screens' only way to the update service.
     AppUpdateCheck* updates = scope->read(appUpdateCheckProvider);

@@ -30,6 +30,7 @@ Result<void> DemoStore::install() {
     installMemberRules(*this);
     installCustomer360Rules(*this);
     installMemberRecordRules(*this);
+    installMemberEditRules(*this);
     installDeskRules(*this);
     installShiftRules(*this);
     installPrinterRules(*this);

@@ -209,6 +209,7 @@ void installRefundRecordRules(DemoStore& store);
 void installMemberRules(DemoStore& store);
 void installCustomer360Rules(DemoStore& store);
 void installMemberRecordRules(DemoStore& store);
+void installMemberEditRules(DemoStore& store);
 void installDeskRules(DemoStore& store);
 void installShiftRules(DemoStore& store);
 void installPrinterRules(DemoStore& store);

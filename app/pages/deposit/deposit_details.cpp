@@ -125,7 +125,12 @@ DepositDetailView::DepositDetailView(QWidget* parent)
     : QWidget(parent),
       pager_(
           this, [](const DepositDetailsReq& r) { return DepositApi().detailsGet(r); },
-          [this](const std::optional<DepositDetailsResp>& data, bool first) { showPage(data, first); }) {
+          [this](const std::optional<DepositDetailsResp>& data, bool first) {
+              const QList<DepositDetailsItem> page = data ? data->list : QList<DepositDetailsItem>{};
+              if (first) rows_ = page;
+              else rows_.append(page);
+              refreshGrid();
+          }) {
     setObjectName(u"DepositDetailView"_s);
     phone_ = new KeloTextController({}, this);
     auto* column = new QVBoxLayout(this);
@@ -156,13 +161,6 @@ DepositDetailView::DepositDetailView(QWidget* parent)
 }
 
 void DepositDetailView::fetch(std::optional<qint64> page) { pager_.fetch(page); }
-
-void DepositDetailView::showPage(const std::optional<DepositDetailsResp>& data, bool firstPage) {
-    const QList<DepositDetailsItem> page = data ? data->list : QList<DepositDetailsItem>{};
-    if (firstPage) rows_ = page;
-    else rows_.append(page);
-    refreshGrid(!firstPage);
-}
 
 void DepositDetailView::reset() {
     phone_->clear();
@@ -271,28 +269,28 @@ void DepositDetailView::openBill(int row) {
     if (KeloScaffold* page = KeloScaffold::of(this)) page->openEndDrawer();
 }
 
-QVariantMap DepositDetailView::rowMap(int i) const {
-    const DepositDetailsItem& r = rows_[i];
-    return QVariantMap{{u"key"_s, i},
-                       {u"orderNo"_s, r.orderNo},
-                       {u"depositTypeText"_s, depositTypeText(r.depositType)},
-                       {u"state"_s, r.state},
-                       {u"contact"_s, r.contact},
-                       {u"contactMobile"_s, r.contactMobile},
-                       {u"payTypeText"_s, depositPayTypeText(r.payType, r.payTypeText)},
-                       {u"payPrice"_s, depositMoney(this, r.payPrice)},
-                       {u"payTime"_s, r.payTime},
-                       {u"consumePrice"_s, depositMoney(this, r.consumePrice)},
-                       {u"consumeTime"_s, r.consumeTime},
-                       {u"refundPrice"_s, depositMoney(this, r.refundPrice)},
-                       {u"refundTime"_s, r.refundTime},
-                       {u"availablePrice"_s, depositMoney(this, r.availablePrice)},
-                       {u"settlementPrice"_s, depositMoney(this, r.settlementPrice)},
-                       {u"linkOrderNo"_s, r.linkOrderNo},
-                       {u"operate"_s, QString()}};
-}
-
-void DepositDetailView::refreshGrid(bool appendedPage) {
+void DepositDetailView::refreshGrid() {
+    QList<QVariantMap> rows;
+    for (int i = 0; i < rows_.size(); ++i) {
+        const DepositDetailsItem& r = rows_[i];
+        rows << QVariantMap{{u"key"_s, i},
+                            {u"orderNo"_s, r.orderNo},
+                            {u"depositTypeText"_s, depositTypeText(r.depositType)},
+                            {u"state"_s, r.state},
+                            {u"contact"_s, r.contact},
+                            {u"contactMobile"_s, r.contactMobile},
+                            {u"payTypeText"_s, depositPayTypeText(r.payType, r.payTypeText)},
+                            {u"payPrice"_s, depositMoney(this, r.payPrice)},
+                            {u"payTime"_s, r.payTime},
+                            {u"consumePrice"_s, depositMoney(this, r.consumePrice)},
+                            {u"consumeTime"_s, r.consumeTime},
+                            {u"refundPrice"_s, depositMoney(this, r.refundPrice)},
+                            {u"refundTime"_s, r.refundTime},
+                            {u"availablePrice"_s, depositMoney(this, r.availablePrice)},
+                            {u"settlementPrice"_s, depositMoney(this, r.settlementPrice)},
+                            {u"linkOrderNo"_s, r.linkOrderNo},
+                            {u"operate"_s, QString()}};
+    }
     if (rows_.isEmpty()) {
         if (grid_) {
             grid_->deleteLater();
@@ -309,12 +307,8 @@ void DepositDetailView::refreshGrid(bool appendedPage) {
         empty_->deleteLater();
         empty_ = nullptr;
     }
-    // A later page only adds its own rows.
-    const int shown = model_->rowCount();
-    const bool appended = appendedPage && grid_ && shown > 0 && rows_.size() >= shown;
-    QList<QVariantMap> rows;
-    for (int i = appended ? shown : 0; i < rows_.size(); ++i) rows << rowMap(i);
-    if (appended) model_->appendRows(rows);
+    const bool appended = grid_ && model_->rowCount() > 0 && rows.size() > model_->rowCount();
+    if (appended) model_->appendRows(rows.mid(model_->rowCount()));
     else model_->setRows(rows);
     if (!grid_) {
         const auto& tr = t().deposit;

@@ -58,8 +58,6 @@ public:
     void fetch(std::optional<qint64> page = std::nullopt);
     void reset();
     void applySummaryQuery(const std::optional<DepositDetailQuery>& query);
-    // A page's answer on screen: page 1 replaces the rows, later pages append.
-    void showPage(const std::optional<DepositDetailsResp>& data, bool firstPage);
 
     const DepositDetailsReq& params() const { return pager_.params; }
     const QList<DepositDetailsItem>& rows() const { return rows_; }
@@ -83,8 +81,7 @@ public:
 
 private:
     void rebuildFilter();
-    void refreshGrid(bool appendedPage = false);
-    QVariantMap rowMap(int i) const;
+    void refreshGrid();
     void takePhone();
 
     DepositPager<DepositDetailsReq, DepositDetailsResp> pager_;

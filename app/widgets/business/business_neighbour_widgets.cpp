@@ -59,23 +59,6 @@ void GoodsTag::paintEvent(QPaintEvent*) {
     p.drawText(rect(), Qt::AlignCenter, text_);
 }
 
-QWidget* labelWidgetGet(const QString& text, int width, int height, Qt::Alignment alignment, QWidget* parent) {
-    auto* cell = new QWidget(parent);
-    cell->setObjectName(QStringLiteral("GridHeaderCell"));
-    cell->setFixedSize(width, height);
-    cell->setAutoFillBackground(true);
-    QPalette pal = cell->palette();
-    pal.setColor(QPalette::Window, KeloColor::softFill);
-    cell->setPalette(pal);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(12, 0, 12, 0);
-    auto* label = keloLabel(text, 14, 600, KeloColor::text, cell);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setWordWrap(true);
-    row->addWidget(label, 1);
-    return cell;
-}
-
 GoodsCateSelector::GoodsCateSelector(GoodsCateSelectorSpec spec, QWidget* parent)
     : KeloDialogLayout(480, 480, nullptr, parent), spec_(std::move(spec)), chosen_(spec_.selectedIds) {
     setObjectName(QStringLiteral("GoodsCateSelector"));

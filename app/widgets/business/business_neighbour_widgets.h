@@ -43,13 +43,6 @@ private:
     QString kind_;
 };
 
-inline const seam::StandIn labelWidgetGetStandIn{"standin::labelWidgetGet", "widgets/business", "member records"};
-
-// The header cell of a data grid: the text at 14 semibold on the light-grey
-// header colour, inset 12 left and right.
-QWidget* labelWidgetGet(const QString& text, int width, int height, Qt::Alignment alignment = Qt::AlignLeft,
-                        QWidget* parent = nullptr);
-
 struct GoodsCateSelectorSpec {
     QList<qint64> selectedIds;
     bool includeBrand = true;

@@ -275,14 +275,14 @@ void OrderSelector::retranslate() {
     static_cast<KeloButton*>(resetButton_)->setText(tr.common.reset);
     setFooterTexts(tr.common.selectedPrefix, tr.common.selectedOrderSuffix);
     QList<QWidget*> cells;
-    auto* first = standin::labelWidgetGet(tr.order.orderNo, kOrderColumnWidths[0], kOrderHeaderHeight);
+    auto* first = labelWidgetGet(tr.order.orderNo, kOrderColumnWidths[0], kOrderHeaderHeight);
     if (auto* label = first->findChild<QLabel*>()) label->setFont(KeloTheme::font(14, 700));
     cells << first;
     const QStringList titles{tr.order.customer, tr.order.orderTime, tr.common.status};
     int used = kOrderColumnWidths[0];
     for (int i = 0; i < titles.size(); ++i) {
         const int w = i + 1 == titles.size() ? dialogWidth - used : kOrderColumnWidths[i + 1];
-        cells << standin::labelWidgetGet(titles[i], w, kOrderHeaderHeight);
+        cells << labelWidgetGet(titles[i], w, kOrderHeaderHeight);
         used += w;
     }
     selectorSetHeaderCells(headerRow_, cells);

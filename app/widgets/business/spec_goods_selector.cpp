@@ -321,7 +321,7 @@ void SpecGoodsSelector::retranslate() {
 
     // The grid's header: the select-all box with the name title, then the header cells.
     QList<QWidget*> cells;
-    auto* first = standin::labelWidgetGet(QString(), kSpecNameWidth, kSpecHeaderHeight);
+    auto* first = labelWidgetGet(QString(), kSpecNameWidth, kSpecHeaderHeight);
     auto* firstLayout = static_cast<QHBoxLayout*>(first->layout());
     delete firstLayout->takeAt(0)->widget();
     allBox_ = new KeloCheckbox({.checked = allSelected_}, first);
@@ -336,7 +336,7 @@ void SpecGoodsSelector::retranslate() {
     int used = kSpecNameWidth;
     for (int i = 0; i < titles.size(); ++i) {
         const int w = i + 1 == titles.size() ? dialogWidth - used : kSpecColumnWidths[i];
-        cells << standin::labelWidgetGet(titles[i], w, kSpecHeaderHeight);
+        cells << labelWidgetGet(titles[i], w, kSpecHeaderHeight);
         used += w;
     }
     selectorSetHeaderCells(headerRow_, cells);

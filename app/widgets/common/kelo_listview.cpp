@@ -28,6 +28,7 @@ constexpr int kDefaultExtent = 48;
 constexpr int kFooterTop = 10;
 constexpr int kFooterBottom = 20;
 constexpr int kFooterLine = 20;  // 14-pixel text at a line height of 1.428
+constexpr int kSlimFooter = 30;
 
 QPixmap assetPixmap(const QString& asset) { return QPixmap(QStringLiteral(":/") + asset); }
 
@@ -93,6 +94,22 @@ void KeloSpinningPicture::paintEvent(QPaintEvent*) {
 
 // ---- KeloListview
 
+namespace {
+// The slim footer's row: a thin line over the spinner while a page loads.
+class SlimFooterRow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QWidget* spinner = findChild<KeloSpinningPicture*>();
+        if (!spinner || spinner->isHidden()) return;
+        QPainter p(this);
+        p.fillRect(QRect(0, 0, width(), 1), KeloColor::separator);
+    }
+};
+}  // namespace
+
 KeloListview::KeloListview(const KeloListviewSpec& spec, QWidget* parent) : QAbstractScrollArea(parent), spec_(spec) {
     setFrameShape(QFrame::NoFrame);
     verticalScrollBar()->setSingleStep(20);
@@ -100,14 +117,17 @@ KeloListview::KeloListview(const KeloListviewSpec& spec, QWidget* parent) : QAbs
 
     footer_ = new QWidget(viewport());
     auto* col = new QVBoxLayout(footer_);
-    col->setContentsMargins(0, kFooterTop, 0, kFooterBottom);
-    footerRow_ = new QWidget(footer_);
+    if (spec_.slimFooter) col->setContentsMargins(0, 0, 0, 0);
+    else col->setContentsMargins(0, kFooterTop, 0, kFooterBottom);
+    footerRow_ = spec_.slimFooter ? new SlimFooterRow(footer_) : new QWidget(footer_);
     auto* row = new QHBoxLayout(footerRow_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
     footerSpinner_ = new KeloSpinningPicture(QStringLiteral("assets/images/common/list_loading.png"), {20, 20}, footerRow_);
-    auto* label = new KeloElidedLabel({}, KeloTheme::font(14), KeloColor::secondaryText, footerRow_);
-    label->setFixedHeight(kFooterLine);
+    auto* label = new KeloElidedLabel({}, KeloTheme::font(spec_.slimFooter ? 12 : 14), KeloColor::secondaryText,
+                                      footerRow_);
+    label->setFixedHeight(spec_.slimFooter ? kSlimFooter : kFooterLine);
+    if (spec_.slimFooter) footerRow_->setFixedHeight(kSlimFooter);
     label->setAlignment(Qt::AlignCenter);
     footerLabel_ = label;
     row->addStretch();
@@ -271,7 +291,9 @@ void KeloListview::updateFooter() {
     const bool spinner = spec_.loading;
     footerSpinner_->setVisible(spinner);
     QString text;
-    if (spinner)
+    if (spec_.slimFooter)
+        text = spinner ? QString() : spec_.endText ? spec_.endText() : t().widgets.listNoMore;
+    else if (spinner)
         text = t().common.loading;
     else if (spec_.itemCount >= 2)
         text = t().widgets.listNoMore;

@@ -50,6 +50,10 @@ struct KeloListviewSpec {
     std::function<void(QScrollBar*)> onControllerReady;
     bool showFooter = false;
     std::optional<int> itemExtent;            // the height assumed for items not yet built
+    // The record grids' footer: 30 high, the spinner alone under a thin top
+    // line while loading, else `endText` in 12-pixel grey (with any count).
+    bool slimFooter = false;
+    std::function<QString()> endText;         // absent: "已经到底了" / "No more"
 };
 
 // A picture turning once a second, for as long as it is on screen.

@@ -115,18 +115,31 @@ public:
     QSize sizeHint() const override { return {int(std::lround(table_->contentWidth())), heightForWidth(0)}; }
 
 protected:
-    void resizeEvent(QResizeEvent*) override {
+    void resizeEvent(QResizeEvent*) override { placeCells(); }
+
+public:
+    // Lays the cell widgets out, the frozen ones at the sideways scroll
+    // position and above the others.
+    void placeCells() {
         const int rowH = int(std::lround(table_->spec_.rowHeight));
+        const int shift = table_->frozenShift();
+        const int frozen = table_->spec_.frozenColumns;
         qreal x = 0;
         for (int c = 0; c < int(cells_.size()); ++c) {
             const qreal w = table_->columnWidth(c);
+            const qreal x0 = x;
+            if (c < frozen) x += shift;
             if (cells_[c] == check_ && check_) {
                 const int h = check_->sizeHint().height();
                 check_->setGeometry(int(std::lround(x)), (rowH - h) / 2, int(std::lround(w)), h);
             } else if (cells_[c]) {
                 cells_[c]->setGeometry(int(std::lround(x)), 0, int(std::lround(w)), rowH);
             }
-            x += w;
+            if (c < frozen && cells_[c]) {
+                cells_[c]->setAutoFillBackground(true);
+                cells_[c]->raise();
+            }
+            x = x0 + w;
         }
         int y = rowH;
         for (QWidget* e : expands_) {
@@ -134,7 +147,10 @@ protected:
             e->setGeometry(0, y, width(), h);
             y += h;
         }
+        update();
     }
+
+protected:
 
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -154,20 +170,34 @@ protected:
         p.setFont(font());
         p.setPen(KeloColor::text);
         const QFontMetricsF fm(font());
-        qreal x = 0;
-        for (int c = 0; c < int(s.columns.size()); ++c) {
+        const int frozen = std::min(s.frozenColumns, int(s.columns.size()));
+        const int shift = table_->frozenShift();
+        auto drawColumn = [&](int c, qreal x) {
             const qreal w = table_->columnWidth(c);
             const QStringList& lines = lines_[c];
-            if (!lines.isEmpty()) {
-                const qreal lineH = fm.height();
-                qreal y = (rowH - lineH * lines.size()) / 2;
-                for (const QString& line : lines) {
-                    p.drawText(QRectF(x + pad, y, w - 2 * pad, lineH), cellAlignment(s.columns[c]) | Qt::AlignVCenter,
-                               line);
-                    y += lineH;
-                }
+            if (lines.isEmpty()) return;
+            const qreal lineH = fm.height();
+            qreal y = (rowH - lineH * lines.size()) / 2;
+            for (const QString& line : lines) {
+                p.drawText(QRectF(x + pad, y, w - 2 * pad, lineH), cellAlignment(s.columns[c]) | Qt::AlignVCenter, line);
+                y += lineH;
             }
-            x += w;
+        };
+        qreal x = 0;
+        qreal frozenWidth = 0;
+        for (int c = 0; c < int(s.columns.size()); ++c) {
+            if (c >= frozen) drawColumn(c, x);
+            else frozenWidth += table_->columnWidth(c);
+            x += table_->columnWidth(c);
+        }
+        if (frozen > 0) {
+            // The frozen columns over whatever scrolled under them.
+            p.fillRect(QRectF(shift, 0, frozenWidth, rowH), KeloColor::white);
+            qreal fx = shift;
+            for (int c = 0; c < frozen; ++c) {
+                drawColumn(c, fx);
+                fx += table_->columnWidth(c);
+            }
         }
         if (!s.hideRowDivider) p.fillRect(QRectF(0, rowH - 1, width(), 1), KeloColor::separator);
     }
@@ -202,25 +232,36 @@ protected:
         const KeloTableSpec& s = table_->spec();
         p.fillRect(rect(), s.headerColor.isValid() ? s.headerColor : KeloColor::softFill);
         const qreal pad = s.cellPadding.value_or(12);
-        qreal x = 0;
-        for (int c = 0; c < int(s.columns.size()); ++c) {
-            const KeloTableColumn& col = s.columns[c];
-            const qreal w = table_->columnWidth(c);
-            if (col.key != KeloTableColumn::selectKey) {
-                QFont f = col.titleFont.value_or(*s.headerFont);
-                f.setPixelSize(int(std::lround(s.headerFontSize.value_or(14))));
-                p.setFont(f);
-                p.setPen(col.titleColor.isValid()         ? col.titleColor
-                         : s.headerTextColor.isValid()    ? s.headerTextColor
-                                                          : KeloColor::secondaryText);
-                // A title longer than its column (English ones) takes a
-                // second line, as the cells below do, before it is cut.
-                const QRectF box(x + pad, 0, w - 2 * pad, height());
-                const int lines = std::max(1, std::min(2, int(height() / QFontMetricsF(f).height())));
-                p.drawText(box, cellAlignment(col) | Qt::AlignVCenter,
-                           keloWrapLines(f, col.title, box.width(), lines).join(u'\n'));
+        const int frozen = std::min(s.frozenColumns, int(s.columns.size()));
+        qreal frozenWidth = 0;
+        for (int c = 0; c < frozen; ++c) frozenWidth += table_->columnWidth(c);
+        auto drawTitles = [&](int from, int to, qreal x) {
+            for (int c = from; c < to; ++c) {
+                const KeloTableColumn& col = s.columns[c];
+                const qreal w = table_->columnWidth(c);
+                if (col.key != KeloTableColumn::selectKey) {
+                    QFont f = col.titleFont.value_or(*s.headerFont);
+                    f.setPixelSize(int(std::lround(s.headerFontSize.value_or(14))));
+                    p.setFont(f);
+                    p.setPen(col.titleColor.isValid()      ? col.titleColor
+                             : s.headerTextColor.isValid() ? s.headerTextColor
+                                                           : KeloColor::secondaryText);
+                    // A title longer than its column (English ones) takes a
+                    // second line, as the cells below do, before it is cut.
+                    const QRectF box(x + pad, 0, w - 2 * pad, height());
+                    const int lines = std::max(1, std::min(2, int(height() / QFontMetricsF(f).height())));
+                    p.drawText(box, cellAlignment(col) | Qt::AlignVCenter,
+                               keloWrapLines(f, col.title, box.width(), lines).join(u'\n'));
+                }
+                x += w;
             }
-            x += w;
+        };
+        drawTitles(frozen, int(s.columns.size()), frozenWidth);
+        if (frozen > 0) {
+            // The frozen titles over whatever scrolled under them.
+            const qreal shift = table_->frozenShift();
+            p.fillRect(QRectF(shift, 0, frozenWidth, height()), s.headerColor.isValid() ? s.headerColor : KeloColor::softFill);
+            drawTitles(0, frozen, shift);
         }
     }
 
@@ -256,7 +297,9 @@ KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(paren
                               .loadMoreThreshold = spec_.loadMoreThreshold.value_or(120),
                               .onControllerReady = spec_.onScrollControllerReady,
                               .showFooter = spec_.showFooter,
-                              .itemExtent = int(std::lround(spec_.rowHeight))},
+                              .itemExtent = int(std::lround(spec_.rowHeight)),
+                              .slimFooter = spec_.slimFooter,
+                              .endText = spec_.footerEndText},
                              content_);
     body_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     col->addWidget(body_, 1);
@@ -271,6 +314,12 @@ KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(paren
         hscroll_->setWidget(content_);
         keloTouchScroll(hscroll_);
         outer->addWidget(hscroll_);
+        if (spec_.frozenColumns > 0) {
+            connect(hscroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+                header_->update();
+                body_->forEachBuiltItem([](int, QWidget* w) { static_cast<KeloTableRowWidget*>(w)->placeCells(); });
+            });
+        }
     } else {
         outer->addWidget(content_);
     }
@@ -346,6 +395,11 @@ qreal KeloTable::columnWidth(int i) const {
 }
 
 QScrollBar* KeloTable::scrollController() const { return body_->scrollController(); }
+
+int KeloTable::frozenShift() const {
+    if (spec_.frozenColumns <= 0 || !hscroll_) return 0;
+    return hscroll_->horizontalScrollBar()->value();
+}
 
 QWidget* KeloTable::rowWidget(int row) const { return body_->itemWidget(row); }
 
@@ -443,6 +497,23 @@ void KeloTable::onModelReset() {
     body_->setItemCount(rowCount());
     body_->reset();
     computeAllSelected();
+}
+
+QWidget* labelWidgetGet(const QString& text, int width, int height, Qt::Alignment alignment, QWidget* parent) {
+    auto* cell = new QWidget(parent);
+    cell->setObjectName(QStringLiteral("GridHeaderCell"));
+    cell->setFixedSize(width, height);
+    cell->setAutoFillBackground(true);
+    QPalette pal = cell->palette();
+    pal.setColor(QPalette::Window, KeloColor::gridHeader);
+    cell->setPalette(pal);
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(12, 0, 12, 0);
+    auto* label = keloLabel(text, 14, 600, KeloColor::text, cell);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    return cell;
 }
 
 // ---- KeloTableModel

@@ -95,6 +95,11 @@ struct KeloTableSpec {
     std::optional<qreal> loadMoreThreshold;
     bool singleSelect = false;
     QVariantList disabledKeys;              // rows that cannot be selected
+    // With horizontalScroll: the leading columns that stay in place while the
+    // others scroll sideways under them (their cells on a white ground).
+    int frozenColumns = 0;
+    bool slimFooter = false;                // KeloListviewSpec::slimFooter
+    std::function<QString()> footerEndText; // KeloListviewSpec::endText
 };
 
 class KeloTable : public QWidget {
@@ -119,6 +124,10 @@ public:
     qreal contentWidth() const;
     // The drawn width of column `i` (a flex column absorbs the difference).
     qreal columnWidth(int i) const;
+    // How far the frozen columns are moved right to stay in view (the
+    // sideways scroll position; 0 without frozen columns).
+    int frozenShift() const;
+    QScrollArea* horizontalArea() const { return hscroll_; }
 
     int rowCount() const;
     QVariant rowKeyOf(int row) const;
@@ -169,6 +178,13 @@ private:
     KeloListview* body_;
     QScrollArea* hscroll_ = nullptr;
 };
+
+// The header cell of a data grid drawn from widgets (the selectors' and
+// member dialogs' grids): the text at 14 semibold on the light-grey header
+// colour (#F2F5F8), inset 12 left and right, aligned by `alignment` and
+// centred vertically.
+QWidget* labelWidgetGet(const QString& text, int width, int height, Qt::Alignment alignment = Qt::AlignLeft,
+                        QWidget* parent = nullptr);
 
 // JSON-like rows for a KeloTable: each row a map from key to value. Every key
 // of any row is a role (Qt::UserRole + n, named by the key).

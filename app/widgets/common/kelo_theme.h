@@ -42,6 +42,7 @@ inline const QColor message{0x4E, 0x59, 0x69};             // alert message text
 inline const QColor separator{0xE9, 0xEC, 0xF0};           // drawer header line
 inline const QColor pageGrey{0xF6, 0xF8, 0xFC};            // grey page background
 inline const QColor softFill{0xF7, 0xF8, 0xFA};            // preset chips, search pill, table header
+inline const QColor gridHeader{0xF2, 0xF5, 0xF8};          // the member grids' header cells
 inline const QColor selectedFill{0xF6, 0xF7, 0xFF};        // the chosen box of a radio group
 inline const QColor keyIcon{0x33, 0x33, 0x33};             // icons on keypad keys
 inline const QColor switchOffTrack{0xE9, 0xE9, 0xEA};      // the track of a switch that is off

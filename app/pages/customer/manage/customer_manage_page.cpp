@@ -5,6 +5,7 @@
 #include "pages/customer/customer_info/member_record_panels.h"
 #include "pages/customer/customer_info/member_select.h"
 #include "pages/customer/manage/member_detail_page.h"
+#include "pages/customer/customer_info/widgets/customer_record_tabs.h"
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/order/detail/order_child_page_drawer.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -171,6 +172,8 @@ void CustomerManage::showEndDrawer() {
     if (key == u"addMember") {
         auto* drawer = new MemberDrawer(QLatin1StringView(kCustomerManageRoute));
         drawer->setObjectName(u"customerManageMemberDrawer"_s);
+        scaffold_->setEndDrawer(drawer);
+    } else if (QWidget* drawer = makeMemberOrderDrawer(key, this)) {
         scaffold_->setEndDrawer(drawer);
     }
 }

@@ -6,6 +6,7 @@
 #include "pages/customer/customer_360/customer_360_panel.h"
 #include "pages/customer/customer_info/member_overview.h"
 #include "pages/customer/customer_info/member_record_panels.h"
+#include "pages/customer/customer_info/widgets/customer_record_tabs.h"
 #include "pages/customer/member_lookup/member_add_form.h"
 #include "pages/customer/state/customer_info_rp.h"
 #include "pages/customer/state/customer_page_keys.h"
@@ -188,11 +189,11 @@ void CustomerRecordArea::rebuild() {
                                      .fromPath = QLatin1StringView(kCustomerManageRoute)},
                                     stack_);
     } else {
-        // 12 above and below the record lists, none around the 360 panel.
+        // 12 above and below the record tabs, none around the 360 panel.
         next = new QWidget(stack_);
         auto* v = new QVBoxLayout(next);
         v->setContentsMargins(0, 12, 0, 12);
-        v->addWidget(makeMemberRecordPanel(shown, member, next));
+        v->addWidget(makeCustomerRecordTab(shown, member, next));
     }
     next->setObjectName(u"customerRecordPanel-"_s + customerRecordTabName(shown));
     stack_->addWidget(next);

@@ -1,0 +1,266 @@
+// The member record tabs and profile edit dialogs against the fixture
+// back-end: the grid's frame (placeholder, header and row heights, the
+// frozen order column, the end text), the balance cells, the mobile checks
+// in their order, the birthday rules, the blacklist tick, a name edit that
+// patches the page's member, and screenshots of each in both languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/customer/customer_info/widgets/customer_record_tabs.h"
+#include "pages/customer/customer_info/widgets/member_edit_dialogs.h"
+#include "pages/customer/customer_info/widgets/member_record_tab.h"
+#include "pages/customer/state/customer_info_rp.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_table.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace customer_records_test {
+
+Json envelope(const Json& data) { return Json::object({{"code", 0}, {"msg", u"ok"_s}, {"data", data}}); }
+
+MemberSearchModel member() {
+    MemberSearchModel m = pureMemberInfo();
+    m.id = 1001;
+    m.name = u"张小满"_s;
+    m.mobile = u"13800000001"_s;
+    m.birthday = u"1992-06-18"_s;
+    m.sex = 1;
+    return m;
+}
+
+Json balanceRows(int n, int count) {
+    Json::Array list;
+    for (int i = 0; i < n; ++i) {
+        BalanceLogItem b;
+        b.id = 9000 + i;
+        b.afterPrice = 200;
+        b.afterBalance = 150;
+        b.afterRewardBalance = 50;
+        b.price = -12.5;
+        b.balance = -12.5;
+        b.consumeText = u"消费"_s;
+        b.createTime = u"2026-12-18 10:00:00"_s;
+        b.storeBalanceData.id = i == 1 ? 7 : 0;
+        b.storeBalanceData.name = u"旗舰店储值卡"_s;
+        list.push_back(b.toJson());
+    }
+    return envelope(Json::object({{u"count"_s, qint64(count)}, {u"list"_s, Json(std::move(list))}}));
+}
+
+class CustomerRecordsTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+        backend.addRule({.path = u"api/member/v1/member/brandMemberChangeMobileLog"_s,
+                         .body = envelope(Json::object({{u"list"_s, Json::array()}}))});
+    }
+    QWidget* tab(CustomerOrderType type) {
+        for (QWidget* w : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;
+        auto* slot = new QWidget(host);
+        slot->setFixedSize(664, 700);
+        auto* v = new QVBoxLayout(slot);
+        v->setContentsMargins(0, 12, 0, 12);
+        v->addWidget(makeCustomerRecordTab(type, member(), slot));
+        place(slot, true);
+        return slot;
+    }
+    template <typename D>
+    D* open(D* dialog) {
+        KeloNavigator::showDialog(host, dialog);
+        QCoreApplication::processEvents();
+        return dialog;
+    }
+    void closeDialogs() {
+        while (navigator->topRoute() && navigator->topRoute() != host) KeloNavigator::pop(navigator->topRoute());
+        test::flushDeletes();
+    }
+};
+
+TEST_F(CustomerRecordsTest, a_member_without_records_sees_the_bar_and_the_placeholder_without_headers) {
+    backend.addRule({.path = u"api/member/v1/balance/log"_s, .body = balanceRows(0, 0)});
+    QWidget* slot = tab(CustomerOrderType::balance);
+    auto* t = slot->findChild<MemberRecordTab*>();
+    ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(u"api/member/v1/balance/log").isEmpty(); }));
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_FALSE(t->showsGrid());
+    EXPECT_TRUE(t->noData()->isVisible());
+    EXPECT_EQ(backend.requestsTo(u"api/member/v1/balance/log").last().queryValue(u"memberKeyword"), u"13800000001"_s);
+}
+
+TEST_F(CustomerRecordsTest, the_balance_grid_has_its_heights_frozen_first_column_cells_and_end_text) {
+    backend.addRule({.path = u"api/member/v1/balance/log"_s, .body = balanceRows(20, 20)});
+    QWidget* slot = tab(CustomerOrderType::balance);
+    auto* t = slot->findChild<MemberRecordTab*>();
+    ASSERT_TRUE(test::waitFor([&] { return t->showsGrid() && t->shownRows() == 20; }));
+    EXPECT_EQ(t->table()->spec().headerHeight, 38);
+    EXPECT_EQ(t->table()->spec().rowHeight, 60);
+    EXPECT_EQ(t->table()->spec().frozenColumns, 1);
+    // Whole amounts keep one fractional zero; the general card names itself.
+    EXPECT_EQ(t->cellText(0, u"afterPrice"_s), u"200.0 / 150.0 / 50.0"_s);
+    EXPECT_EQ(t->cellText(0, u"price"_s), u"-12.5 / -12.5 / 0.0"_s);
+    EXPECT_EQ(t->cellText(0, u"storeBalanceData"_s), u"会员储值卡"_s);
+    EXPECT_EQ(t->cellText(1, u"storeBalanceData"_s), u"旗舰店储值卡"_s);
+    // Exactly 20 records: one request, and the end row says so.
+    EXPECT_EQ(backend.requestsTo(u"api/member/v1/balance/log").size(), 1);
+    EXPECT_EQ(t->table()->body()->footerText(), u"到底了"_s);
+    // Scrolled sideways, the first column moves along to stay in view.
+    QScrollBar* side = t->table()->horizontalArea()->horizontalScrollBar();
+    ASSERT_GT(side->maximum(), 0);
+    side->setValue(120);
+    EXPECT_EQ(t->table()->frozenShift(), 120);
+}
+
+TEST_F(CustomerRecordsTest, a_second_page_is_appended_and_the_first_rows_stay) {
+    backend.addRule({.path = u"api/member/v1/balance/log"_s, .body = balanceRows(20, 21)});
+    QWidget* slot = tab(CustomerOrderType::balance);
+    auto* t = slot->findChild<MemberRecordTab*>();
+    ASSERT_TRUE(test::waitFor([&] { return t->shownRows() == 20; }));
+    backend.addRule({.path = u"api/member/v1/balance/log"_s, .body = balanceRows(1, 21)});
+    t->table()->body()->scrollController()->setValue(t->table()->body()->scrollController()->maximum());
+    emit t->table()->loadMore();
+    ASSERT_TRUE(test::waitFor([&] { return t->shownRows() == 21; }));
+    EXPECT_EQ(backend.requestsTo(u"api/member/v1/balance/log").last().queryValue(u"page"), u"2"_s);
+}
+
+TEST_F(CustomerRecordsTest, the_mobile_checks_run_in_their_order) {
+    const struct {
+        const char* typed;
+        QString expected;
+    } cases[] = {
+        {"", t().customer.mobileEdit.fillMobile},
+        {"1380000000", t().customer.mobileEdit.invalidMobile},
+        {"10800000001", t().customer.mobileEdit.invalidMobile},
+        {"1380000 001", t().customer.mobileEdit.invalidMobile},
+        {"138000abc01", t().customer.mobileEdit.invalidMobile},
+        {"13800000001", t().customer.mobileEdit.sameAsCurrentMobile},
+        {"13900000001", QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(memberMobileChangeError(QString::fromLatin1(c.typed), u"13800000001"_s), c.expected) << c.typed;
+}
+
+TEST_F(CustomerRecordsTest, a_birthday_opens_the_picker_on_its_day_or_today_and_zeros_are_refused) {
+    EXPECT_EQ(memberBirthdayParts(u"1992-06-18"_s), (QList<int>{1992, 6, 18}));
+    EXPECT_TRUE(memberBirthdayParts(u"abc-01-xx"_s).isEmpty());
+    EXPECT_TRUE(memberBirthdayParts(QString()).isEmpty());
+    auto* odd = open(new DialogBirthdayEdit(u"abc-01-xx"_s, 1001, {}));
+    EXPECT_EQ(odd->pickerStart(), QDate::currentDate());
+    closeDialogs();
+    auto* zeros = open(new DialogBirthdayEdit(u"0000-00-00"_s, 1001, {}));
+    const qsizetype before = backend.requests().size();
+    zeros->confirm();
+    EXPECT_EQ(toast(), t().customer.birthdayEdit.selectBirthday);
+    EXPECT_EQ(backend.requests().size(), before);
+    closeDialogs();
+}
+
+TEST_F(CustomerRecordsTest, adding_to_the_blacklist_needs_the_tick_and_removing_does_not) {
+    auto* add = open(new DialogBlacklistEdit(1001, u"13800000001"_s, false, [] { return Future<bool>::ready(true); }));
+    EXPECT_FALSE(add->footer()->confirmButton()->isEnabled() && !add->footer()->confirmButton()->spec().disabled);
+    add->setTicked(true);
+    EXPECT_FALSE(add->footer()->confirmButton()->spec().disabled);
+    add->setTicked(false);
+    EXPECT_TRUE(add->footer()->confirmButton()->spec().disabled);
+    closeDialogs();
+    auto* remove = open(new DialogBlacklistEdit(1001, u"13800000001"_s, true, [] { return Future<bool>::ready(true); }));
+    EXPECT_FALSE(remove->footer()->confirmButton()->spec().disabled);
+    EXPECT_EQ(remove->tick(), nullptr);
+    closeDialogs();
+}
+
+TEST_F(CustomerRecordsTest, a_name_edit_without_a_callback_sends_once_and_patches_the_page_member) {
+    auto info = std::make_shared<CustomerInfoRp>(nullptr, prefs.get(), member());
+    scope.overrideWith(customerInfoRpProvider, info);
+    backend.addRule({.path = u"api/member/v1/member/edit-name"_s, .body = envelope(Json())});
+    auto* dialog = open(new DialogNameEdit(u"张小满"_s, std::nullopt, {}));
+    EXPECT_EQ(dialog->input()->counterText(), u"3/20"_s);
+    dialog->input()->controller()->setText(u"张小满满"_s);
+    QCoreApplication::processEvents();
+    dialog->confirm();
+    dialog->confirm();  // a second tap while sending does nothing
+    ASSERT_TRUE(test::waitFor([&] { return info->member().name == u"张小满满"; }));
+    const auto sent = backend.requestsTo(u"api/member/v1/member/edit-name");
+    ASSERT_EQ(sent.size(), 1);
+    const Json body = *Json::parse(sent.last().body);
+    EXPECT_EQ(body[u"id"].toInt(), 1001);
+    EXPECT_EQ(body[u"name"].toString(), u"张小满满"_s);
+    closeDialogs();
+}
+
+TEST_F(CustomerRecordsTest, screenshots) {
+    backend.addRule({.path = u"api/member/v1/balance/log"_s, .body = balanceRows(8, 8)});
+    backend.addRule({.path = u"api/member/v1/credit/log"_s, .body = envelope(Json::object({{u"count"_s, 0}, {u"list"_s, Json::array()}}))});
+    backend.addRule({.path = u"api/member/v1/member/coupon-log"_s, .body = envelope(Json::object({{u"count"_s, 0}, {u"list"_s, Json::array()}}))});
+    backend.addRule({.path = u"api/order/v1/order/list"_s,
+                     .body = envelope(Json::object({{u"count"_s, 0}, {u"list"_s, Json::array()}, {u"payList"_s, Json::array()},
+                                                    {u"deliverList"_s, Json::array()}}))});
+    backend.addRule({.path = u"api/member/v1/balance/order"_s,
+                     .body = envelope(Json::object({{u"count"_s, 0}, {u"list"_s, Json::array()},
+                                                    {u"customPaymentList"_s, Json::array()}}))});
+    for (const char* p : {"api/application/v1/giftCard/orderList", "api/application/v1/memberCard/orderList"})
+        backend.addRule({.path = QString::fromLatin1(p), .body = envelope(Json::object({{u"count"_s, 0}, {u"list"_s, Json::array()}}))});
+    const struct {
+        const char* name;
+        CustomerOrderType type;
+    } tabs[] = {{"record_tab_balance", CustomerOrderType::balance},     {"record_tab_credit", CustomerOrderType::credits},
+                {"record_tab_coupon_log", CustomerOrderType::couponRecord}, {"record_tab_goods", CustomerOrderType::goods},
+                {"record_tab_pay_code", CustomerOrderType::payCode},      {"record_tab_gift_card", CustomerOrderType::giftCard},
+                {"record_tab_member_card", CustomerOrderType::memberCard}, {"record_tab_stored", CustomerOrderType::stored}};
+    for (const auto& s : tabs)
+        inBothLanguages(QString::fromLatin1(s.name), [&] {
+            QWidget* slot = tab(s.type);
+            auto* t = slot->findChild<MemberRecordTab*>();
+            test::waitFor([&] { return t->shownRows() > 0 || t->noData()->isVisible(); });
+        });
+    const MemberSearchModel m = member();
+    const struct {
+        const char* name;
+        std::function<QWidget*()> make;
+    } dialogs[] = {
+        {"edit_name", [] { return static_cast<QWidget*>(new DialogNameEdit(u"张小满"_s, 1001, {})); }},
+        {"edit_sex", [] { return static_cast<QWidget*>(new DialogSexEdit(1, 1001, {})); }},
+        {"edit_birthday", [] { return static_cast<QWidget*>(new DialogBirthdayEdit(u"1992-06-18"_s, 1001, {})); }},
+        {"edit_mobile", [] { return static_cast<QWidget*>(new DialogMobileEdit(1001, u"13800000001"_s, {})); }},
+        {"edit_blacklist_add",
+         [] { return static_cast<QWidget*>(new DialogBlacklistEdit(1001, u"13800000001"_s, false, {})); }},
+        {"edit_blacklist_remove",
+         [] { return static_cast<QWidget*>(new DialogBlacklistEdit(1001, u"13800000001"_s, true, {})); }},
+        {"edit_level", [] {
+             MemberLevelListItem a;
+             a.id = 1;
+             a.level = 1;
+             a.name = u"普通会员"_s;
+             MemberLevelListItem b = a;
+             b.id = 2;
+             b.level = 2;
+             b.name = u"金卡会员"_s;
+             b.growth = 1000;
+             MemberLevelListItem c = a;
+             c.id = 4;
+             c.level = 4;
+             c.name = u"企业会员"_s;
+             c.upgradeType = 1;
+             return static_cast<QWidget*>(new DialogLevelEdit({a, b, c}, b, 1001, {}));
+         }},
+    };
+    for (const auto& d : dialogs)
+        inBothLanguages(QString::fromLatin1(d.name), [&] {
+            closeDialogs();
+            open(d.make());
+        });
+    closeDialogs();
+}
+
+}  // namespace customer_records_test
