@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDeadlineTimer>
@@ -17,6 +18,16 @@ bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeou
         QThread::usleep(200);
     }
     return true;
+}
+
+bool waitForAnimationsAtRest(const QObject* root, std::chrono::milliseconds timeout) {
+    return waitFor(
+        [root] {
+            for (const QAbstractAnimation* a : root->findChildren<QAbstractAnimation*>())
+                if (a->state() == QAbstractAnimation::Running) return false;
+            return true;
+        },
+        timeout);
 }
 
 void spin(std::chrono::milliseconds duration) {

@@ -6,12 +6,18 @@
 #include <chrono>
 #include <functional>
 
+class QObject;
+
 namespace kelo::test {
 
 // Processes events until pred() is true or the time-out passes; returns pred().
 bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 // Processes events for the given time.
 void spin(std::chrono::milliseconds duration);
+// Processes events until no animation under `root` runs (a slide, a fade,
+// a tick drawn in), so a picture shows the screen at rest; false after the
+// time-out.
+bool waitForAnimationsAtRest(const QObject* root, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 // A port on 127.0.0.1 that was free a moment ago.
 quint16 freeLoopbackPort();
 // Where a screen test saves its pictures: `base`, or its "x11" subfolder when

@@ -76,9 +76,12 @@ void OrderDetailRp::finishFetch(qint64 requested, const std::optional<OrderDetai
         bump();
         // A failed fetch patches no row: the held detail is another order's.
         if (ok && options.updateLs && rowPatch_) {
+            // The order's own answer without an abnormal type has none: its
+            // row then loses a mark the order no longer carries (a refund
+            // exception completed), instead of keeping it until the list reloads.
             const bool same = orderDetail_ && orderDetail_->id == requested;
             rowPatch_(requested, orderDetail_ ? orderDetail_->state : 0,
-                      same ? orderDetail_->abnormalType : std::nullopt);
+                      same ? std::optional<qint64>(orderDetail_->abnormalType.value_or(0)) : std::nullopt);
         }
         done.resolve(ok);
     };

@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPalette>
 
 namespace kelo {
 
@@ -83,6 +84,20 @@ RefundAddMinus::RefundAddMinus(const RefundAddMinusSpec& spec, QWidget* parent)
                                 .readOnly = spec.readOnly},
                                box);
     field_->setFixedSize(kBox.width() - 2, kBox.height() - 2);
+    // The whole number is selected so that typing replaces it, but the
+    // selection shows only while the box is being typed in, not on every
+    // stepper of the table.
+    if (QWidget* editor = field_->editor()) {
+        const QPalette typing = editor->palette();
+        QPalette resting = typing;
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            resting.setColor(g, QPalette::Highlight, Qt::transparent);
+            resting.setColor(g, QPalette::HighlightedText, KeloColor::danger);
+        }
+        editor->setPalette(resting);
+        connect(field_, &KeloTextField::focusChanged, editor,
+                [editor, typing, resting](bool focused) { editor->setPalette(focused ? typing : resting); });
+    }
     boxRow->addWidget(field_);
     row->addStretch(1);
     row->addWidget(minus_);

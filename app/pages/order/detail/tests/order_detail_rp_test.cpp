@@ -86,6 +86,22 @@ TEST_F(OrderDetailRpTest, a_fetch_loads_detail_counts_and_patches_the_row_once) 
     EXPECT_EQ(patches[0].abnormal, 1);
 }
 
+TEST_F(OrderDetailRpTest, an_order_answered_without_an_abnormal_type_clears_its_rows_mark) {
+    // A completed refund exception: the back-end answers the order with no
+    // abnormal type at all, so its list row must lose "Refund abnormal".
+    const struct {
+        Json abnormal;
+        qint64 patched;
+    } cases[] = {{Json(2), 2}, {Json(nullptr), 0}, {Json(0), 0}};
+    for (const auto& c : cases) {
+        patches.clear();
+        answerDetails([&c](Json& d) { d.set(QStringLiteral("abnormalType"), c.abnormal); });
+        ASSERT_TRUE(await(rp.fetch(70001, {.updateLs = true})));
+        ASSERT_EQ(patches.size(), 1);
+        EXPECT_EQ(patches[0].abnormal, c.patched) << Json::write(c.abnormal).toStdString();
+    }
+}
+
 TEST_F(OrderDetailRpTest, print_counts_follow_the_order_ticket_of_the_order) {
     struct Case {
         const char* what;

@@ -52,7 +52,7 @@ protected:
             if (ready) {
                 EXPECT_TRUE(waitFor(ready)) << name.toStdString() << " never got ready";
             }
-            spin(std::chrono::milliseconds(300));
+            EXPECT_TRUE(test::waitForAnimationsAtRest(&stack)) << name.toStdString();
             const QString file = name + u'_' + QLatin1StringView(suffix);
             EXPECT_TRUE(stack.grab().save(dirPath + u'/' + file + u".png"));
             expectLayoutClean(&stack, file);

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -206,7 +207,18 @@ struct RefundInfoDrawer::State {
     RefundInfoCard* paid = nullptr;
     RefundInfoCard* refunded = nullptr;
     QList<QWidget*> records;
+    // The record cards are put in a few at a time: those of the first
+    // screen with the rest of the drawer, the others in the next passes of
+    // the event loop, so a long history neither holds the drawer's first
+    // picture nor the loop.
+    QVBoxLayout* cards = nullptr;
+    QString symbol;
+    quint64 generation = 0;
 };
+
+namespace {
+constexpr int kRecordsAtOnce = 3;
+}  // namespace
 
 RefundInfoDrawer::RefundInfoDrawer(qint64 orderId, QWidget* parent)
     : QWidget(parent), orderId_(orderId), state_(new State) {
@@ -240,7 +252,9 @@ RefundInfoDrawer::RefundInfoDrawer(qint64 orderId, QWidget* parent)
 
 RefundInfoDrawer::~RefundInfoDrawer() { delete state_; }
 
-bool RefundInfoDrawer::loaded() const { return state_->info.has_value(); }
+bool RefundInfoDrawer::loaded() const {
+    return state_->info.has_value() && state_->records.size() == state_->info->refundDetail.size();
+}
 KeloTable* RefundInfoDrawer::goodsTable() const { return state_->goods; }
 RefundInfoCard* RefundInfoDrawer::paidCard() const { return state_->paid; }
 RefundInfoCard* RefundInfoDrawer::refundedCard() const { return state_->refunded; }
@@ -257,11 +271,16 @@ void RefundInfoDrawer::request() {
     // with the drawer (the continuation runs only while it lives).
     state_->api.orderRefundInfoGet(orderId_).then(this, [this](const auto& r) {
         if (!r || r->code != 0) return;
-        state_->info = r->data ? *r->data : OrderRefundInfoModel{};
-        rebuild();
-        emit refreshed();
+        showInfo(r->data ? *r->data : OrderRefundInfoModel{});
     });
 }
+
+void RefundInfoDrawer::showInfo(const OrderRefundInfoModel& info) {
+    state_->info = info;
+    rebuild();
+    if (loaded()) emit refreshed();
+}
+
 
 namespace {
 
@@ -475,9 +494,14 @@ void RefundInfoDrawer::rebuild() {
         state_->content->deleteLater();
     }
     state_->records.clear();
+    ++state_->generation;
     const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
+    state_->symbol = symbol;
     const OrderRefundInfoModel* info = state_->info ? &*state_->info : nullptr;
-    auto* content = new QWidget(state_->body);
+    // Built apart and put in at the end: children made inside a shown
+    // drawer are each shown through a queued call, and fifty records of
+    // twenty lines are thousands of them.
+    auto* content = new QWidget;
     state_->content = content;
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(0, 0, 0, 0);
@@ -499,17 +523,30 @@ void RefundInfoDrawer::rebuild() {
     sh->addStretch(1);
     sh->addWidget(state_->refunded, 0, Qt::AlignTop);
     v->addWidget(summary);
-    if (info) {
-        for (int i = 0; i < info->refundDetail.size(); ++i) {
-            // A rule under every record but the last.
-            if (i > 0) v->addWidget(rule(Qt::Horizontal, content));
-            QWidget* card = recordCardOf(info->refundDetail[i], *info, symbol, content);
-            state_->records.append(card);
-            v->addWidget(card);
-        }
-    }
     v->addStretch(1);
+    state_->cards = v;
+    if (info) addRecordCards();
     state_->column->addWidget(content);
+}
+
+void RefundInfoDrawer::addRecordCards() {
+    const OrderRefundInfoModel& info = *state_->info;
+    QVBoxLayout* v = state_->cards;
+    QWidget* content = state_->content;
+    const qsizetype end = std::min<qsizetype>(info.refundDetail.size(), state_->records.size() + kRecordsAtOnce);
+    for (qsizetype i = state_->records.size(); i < end; ++i) {
+        // A rule under every record but the last; the stretch stays last.
+        if (i > 0) v->insertWidget(v->count() - 1, rule(Qt::Horizontal, content));
+        QWidget* card = recordCardOf(info.refundDetail[i], info, state_->symbol, content);
+        state_->records.append(card);
+        v->insertWidget(v->count() - 1, card);
+    }
+    if (loaded()) return;
+    QTimer::singleShot(0, this, [this, generation = state_->generation] {
+        if (generation != state_->generation || !state_->content) return;
+        addRecordCards();
+        if (loaded()) emit refreshed();
+    });
 }
 
 RefundInfoDrawer* makeRefundInfoDrawer(const OrderDetailRp* detail, QWidget* parent) {

@@ -83,7 +83,7 @@ public:
     QSize sizeHint() const override { return {kWidth, QWidget::sizeHint().height()}; }
 
     qint64 orderId() const { return orderId_; }
-    // Whether an answer has been shown.
+    // Whether an answer has been shown, all its record cards included.
     bool loaded() const;
     void closeDrawer();
 
@@ -94,15 +94,18 @@ public:
     QList<QWidget*> recordCards() const;
     // The record tables and fee tables of the drawer, by class, for tests.
     QWidget* body() const;
+    // Draws a refund detail answer (the request's, or a measurement's).
+    void showInfo(const OrderRefundInfoModel& info);
 
 signals:
-    // An answer was shown (tests and the pages wait on it).
+    // An answer was shown whole (tests and the pages wait on it).
     void refreshed();
 
 private:
     struct State;
     void request();
     void rebuild();
+    void addRecordCards();
 
     qint64 orderId_;
     State* state_;

@@ -173,7 +173,7 @@ TEST_F(RefundExceptionDialogTest, screenshots_of_both_modes) {
         shoot(complete ? u"refund_exception_complete"_s : u"refund_exception_retry"_s, [&] {
             auto* d = open(complete, u"微信退款失败：用户零钱账户异常，请联系顾客核实后再试"_s, u"微信支付"_s, 22);
             if (complete) tapNow(d->offlineBox());
-            test::spin(std::chrono::milliseconds(300));
+            EXPECT_TRUE(test::waitForAnimationsAtRest(d));  // the tick drawn in
         });
     }
 }

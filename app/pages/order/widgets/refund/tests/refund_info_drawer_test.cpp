@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 
 using namespace kelo;
 using namespace Qt::Literals::StringLiterals;
@@ -269,16 +270,16 @@ TEST_F(RefundInfoDrawerTest, screenshots_of_the_drawer) {
     m.deliveryTypeText = u"商家配送"_s;
     m.refundDetail[0].serviceFee = {{u"包厢服务费"_s, 9001, 10}};
     answer(m);
-    shoot(u"refund_records_drawer"_s, [&] {
-        openLoaded();
-        test::spin(std::chrono::milliseconds(400));
-    });
-    // Scrolled down to the summary cards and the record cards.
+    shoot(u"refund_records_drawer"_s, [&] { openLoaded(); });
+    // Scrolled down to the record cards: the first one at the top.
     shoot(u"refund_records_drawer_cards"_s, [&] {
         auto* d = openLoaded();
         auto* area = d->findChild<QScrollArea*>();
-        area->ensureWidgetVisible(d->paidCard(), 0, 0);
-        test::spin(std::chrono::milliseconds(400));
+        ASSERT_FALSE(d->recordCards().isEmpty());
+        QScrollBar* bar = area->verticalScrollBar();
+        const int target = d->recordCards().first()->mapTo(area->widget(), QPoint(0, 0)).y();
+        bar->setValue(target);
+        EXPECT_TRUE(test::waitFor([&] { return bar->value() == std::min(target, bar->maximum()) && bar->value() > 0; }));
     });
 }
 

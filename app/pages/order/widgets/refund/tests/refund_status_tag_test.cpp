@@ -95,7 +95,7 @@ TEST_F(RefundStatusTagTest, screenshot_of_the_tip) {
     shoot(u"refund_status_tag_tip"_s, [&] {
         auto* tag = place(2, u"微信退款失败：用户零钱账户异常，请联系顾客核实后再试"_s);
         tapNow(tag);
-        test::spin(std::chrono::milliseconds(200));
+        EXPECT_TRUE(test::waitFor([&] { return tag->isBubbleShown(); }));
     });
 }
 
