@@ -125,12 +125,9 @@ DepositDetailView::DepositDetailView(QWidget* parent)
     : QWidget(parent),
       pager_(
           this, [](const DepositDetailsReq& r) { return DepositApi().detailsGet(r); },
-          [this](const std::optional<DepositDetailsResp>& data, bool first) {
-              const QList<DepositDetailsItem> page = data ? data->list : QList<DepositDetailsItem>{};
-              if (first) rows_ = page;
-              else rows_.append(page);
-              refreshGrid();
-          }) {
+          [this](const std::optional<DepositDetailsResp>& data, bool first) { showPage(data, first); }),
+      gridSlot_(new QVBoxLayout),
+      grid_(this, gridSlot_) {
     setObjectName(u"DepositDetailView"_s);
     phone_ = new KeloTextController({}, this);
     auto* column = new QVBoxLayout(this);
@@ -139,10 +136,7 @@ DepositDetailView::DepositDetailView(QWidget* parent)
     filter_ = new QWidget(this);
     new KeloFlowLayout(filter_, 8, 8);
     column->addWidget(filter_);
-    gridSlot_ = new QVBoxLayout;
-    gridSlot_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(gridSlot_, 1);
-    model_ = new KeloTableModel(this);
 
     ProviderScope* scope = ProviderScope::of(parent);
     std::optional<DepositDetailQuery> query;
@@ -161,6 +155,13 @@ DepositDetailView::DepositDetailView(QWidget* parent)
 }
 
 void DepositDetailView::fetch(std::optional<qint64> page) { pager_.fetch(page); }
+
+void DepositDetailView::showPage(const std::optional<DepositDetailsResp>& data, bool firstPage) {
+    const QList<DepositDetailsItem> page = data ? data->list : QList<DepositDetailsItem>{};
+    if (firstPage) rows_ = page;
+    else rows_.append(page);
+    refreshGrid(!firstPage);
+}
 
 void DepositDetailView::reset() {
     phone_->clear();
@@ -269,97 +270,75 @@ void DepositDetailView::openBill(int row) {
     if (KeloScaffold* page = KeloScaffold::of(this)) page->openEndDrawer();
 }
 
-void DepositDetailView::refreshGrid() {
+QVariantMap DepositDetailView::rowMap(int i) const {
+    const DepositDetailsItem& r = rows_[i];
+    return QVariantMap{{u"key"_s, i},
+                       {u"orderNo"_s, r.orderNo},
+                       {u"depositTypeText"_s, depositTypeText(r.depositType)},
+                       {u"state"_s, r.state},
+                       {u"contact"_s, r.contact},
+                       {u"contactMobile"_s, r.contactMobile},
+                       {u"payTypeText"_s, depositPayTypeText(r.payType, r.payTypeText)},
+                       {u"payPrice"_s, depositMoney(this, r.payPrice)},
+                       {u"payTime"_s, r.payTime},
+                       {u"consumePrice"_s, depositMoney(this, r.consumePrice)},
+                       {u"consumeTime"_s, r.consumeTime},
+                       {u"refundPrice"_s, depositMoney(this, r.refundPrice)},
+                       {u"refundTime"_s, r.refundTime},
+                       {u"availablePrice"_s, depositMoney(this, r.availablePrice)},
+                       {u"settlementPrice"_s, depositMoney(this, r.settlementPrice)},
+                       {u"linkOrderNo"_s, r.linkOrderNo},
+                       {u"operate"_s, QString()}};
+}
+
+void DepositDetailView::refreshGrid(bool appendedPage) {
+    // A later page only adds its own rows.
+    const int shown = grid_.shownRows();
+    const bool appended = appendedPage && grid_.grid() && rows_.size() >= shown;
     QList<QVariantMap> rows;
-    for (int i = 0; i < rows_.size(); ++i) {
-        const DepositDetailsItem& r = rows_[i];
-        rows << QVariantMap{{u"key"_s, i},
-                            {u"orderNo"_s, r.orderNo},
-                            {u"depositTypeText"_s, depositTypeText(r.depositType)},
-                            {u"state"_s, r.state},
-                            {u"contact"_s, r.contact},
-                            {u"contactMobile"_s, r.contactMobile},
-                            {u"payTypeText"_s, depositPayTypeText(r.payType, r.payTypeText)},
-                            {u"payPrice"_s, depositMoney(this, r.payPrice)},
-                            {u"payTime"_s, r.payTime},
-                            {u"consumePrice"_s, depositMoney(this, r.consumePrice)},
-                            {u"consumeTime"_s, r.consumeTime},
-                            {u"refundPrice"_s, depositMoney(this, r.refundPrice)},
-                            {u"refundTime"_s, r.refundTime},
-                            {u"availablePrice"_s, depositMoney(this, r.availablePrice)},
-                            {u"settlementPrice"_s, depositMoney(this, r.settlementPrice)},
-                            {u"linkOrderNo"_s, r.linkOrderNo},
-                            {u"operate"_s, QString()}};
-    }
-    if (rows_.isEmpty()) {
-        if (grid_) {
-            grid_->deleteLater();
-            grid_ = nullptr;
-        }
-        if (!empty_) {
-            empty_ = new KeloNoData({}, this);
-            gridSlot_->addWidget(empty_, 1);
-        }
-        model_->setRows({});
-        return;
-    }
-    if (empty_) {
-        empty_->deleteLater();
-        empty_ = nullptr;
-    }
-    const bool appended = grid_ && model_->rowCount() > 0 && rows.size() > model_->rowCount();
-    if (appended) model_->appendRows(rows.mid(model_->rowCount()));
-    else model_->setRows(rows);
-    if (!grid_) {
-        const auto& tr = t().deposit;
-        auto col = [](const QString& key, qreal width, const QString& title) {
-            return KeloTableColumn{.key = key, .width = width, .title = title};
-        };
-        QList<KeloTableColumn> columns{col(u"orderNo"_s, 170, tr.fields.depositNo),
-                                       col(u"depositTypeText"_s, 110, tr.fields.depositType),
-                                       col(u"stateText"_s, 120, tr.fields.depositState),
-                                       col(u"contactInfo"_s, 130, tr.fields.contactInfo),
-                                       col(u"payTypeText"_s, 110, tr.fields.payType),
-                                       col(u"payPrice"_s, 110, tr.fields.payAmount),
-                                       col(u"payTime"_s, 170, tr.fields.payTime),
-                                       col(u"consumePrice"_s, 110, tr.fields.consumeAmount),
-                                       col(u"consumeTime"_s, 170, tr.fields.consumeTime),
-                                       col(u"refundPrice"_s, 110, tr.fields.refundAmount),
-                                       col(u"refundTime"_s, 170, tr.fields.refundTime),
-                                       col(u"availablePrice"_s, 110, tr.fields.availableBalance),
-                                       col(u"settlementPrice"_s, 110, tr.fields.settlementAmount),
-                                       col(u"linkOrderNo"_s, 150, tr.fields.linkOrderNo),
-                                       col(u"operate"_s, 100, tr.common.operate)};
-        columns[2].cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
-            const qint64 state = row.value(u"state"_s).toLongLong();
-            return depositTextCell(depositStateText(state), depositStateColor(state));
-        };
-        columns[3].cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
-            return contactCell(row.value(u"contact"_s).toString(), row.value(u"contactMobile"_s).toString());
-        };
-        QPointer<DepositDetailView> self(this);
-        columns.last().cellBuilder = [self](const KeloTableRow&, int index) -> QWidget* {
-            return depositLinkCell(t().deposit.common.view, [self, index] {
-                if (self) self->openBill(index);
-            });
-        };
-        grid_ = new KeloTable({.columns = columns,
-                               .data = model_,
-                               .rowKey = u"key"_s,
-                               .headerHeight = kHeaderHeight,
-                               .rowHeight = kRowHeight,
-                               .showFooter = true,
-                               .horizontalScroll = true,
-                               .width = 1000},
-                              this);
-        grid_->setObjectName(u"depositDetailGrid"_s);
-        // The footer asks for more only while there are more rows.
-        connect(grid_, &KeloTable::loadMore, this, [this] {
-            if (pager_.more()) QTimer::singleShot(0, this, [this] { fetch(); });
+    for (int i = appended ? shown : 0; i < rows_.size(); ++i) rows << rowMap(i);
+    QPointer<DepositDetailView> self(this);
+    grid_.show(
+        rows, appended,
+        [self] {
+            const auto& tr = t().deposit;
+            auto col = [](const QString& key, qreal width, const QString& title) {
+                return KeloTableColumn{.key = key, .width = width, .title = title};
+            };
+            QList<KeloTableColumn> columns{col(u"orderNo"_s, 170, tr.fields.depositNo),
+                                           col(u"depositTypeText"_s, 110, tr.fields.depositType),
+                                           col(u"stateText"_s, 120, tr.fields.depositState),
+                                           col(u"contactInfo"_s, 130, tr.fields.contactInfo),
+                                           col(u"payTypeText"_s, 110, tr.fields.payType),
+                                           col(u"payPrice"_s, 110, tr.fields.payAmount),
+                                           col(u"payTime"_s, 170, tr.fields.payTime),
+                                           col(u"consumePrice"_s, 110, tr.fields.consumeAmount),
+                                           col(u"consumeTime"_s, 170, tr.fields.consumeTime),
+                                           col(u"refundPrice"_s, 110, tr.fields.refundAmount),
+                                           col(u"refundTime"_s, 170, tr.fields.refundTime),
+                                           col(u"availablePrice"_s, 110, tr.fields.availableBalance),
+                                           col(u"settlementPrice"_s, 110, tr.fields.settlementAmount),
+                                           col(u"linkOrderNo"_s, 150, tr.fields.linkOrderNo),
+                                           col(u"operate"_s, 100, tr.common.operate)};
+            columns[2].cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
+                const qint64 state = row.value(u"state"_s).toLongLong();
+                return depositTextCell(depositStateText(state), depositStateColor(state));
+            };
+            columns[3].cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
+                return contactCell(row.value(u"contact"_s).toString(), row.value(u"contactMobile"_s).toString());
+            };
+            columns.last().cellBuilder = [self](const KeloTableRow&, int index) -> QWidget* {
+                return depositLinkCell(t().deposit.common.view, [self, index] {
+                    if (self) self->openBill(index);
+                });
+            };
+            return KeloTableSpec{.columns = columns, .rowKey = u"key"_s, .headerHeight = kHeaderHeight,
+                                 .rowHeight = kRowHeight, .horizontalScroll = true, .width = 1000};
+        },
+        [self] { return self && self->pager_.more(); }, [self] {
+            if (self) self->fetch();
         });
-        gridSlot_->addWidget(grid_, 1);
-    }
-    grid_->setLoading(pager_.more());
+    if (grid_.grid()) grid_.grid()->setObjectName(u"depositDetailGrid"_s);
 }
 
 // ---- DepositDetailDrawer

@@ -80,7 +80,9 @@ DepositSummaryView::DepositSummaryView(bool canViewDetail, std::function<void(co
               else rows_.append(page);
               refreshCards();
               refreshGrid();
-          }) {
+          }),
+      gridSlot_(new QVBoxLayout),
+      grid_(this, gridSlot_) {
     setObjectName(u"DepositSummaryView"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 0);
@@ -92,10 +94,7 @@ DepositSummaryView::DepositSummaryView(bool canViewDetail, std::function<void(co
     auto* flow = new KeloFlowLayout(cardBox_, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     column->addWidget(cardBox_);
-    gridSlot_ = new QVBoxLayout;
-    gridSlot_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(gridSlot_, 1);
-    model_ = new KeloTableModel(this);
 
     const QDateTime now = QDateTime::currentDateTime();
     pager_.params.timeSpan = {now, now};
@@ -258,64 +257,36 @@ void DepositSummaryView::refreshGrid() {
                             {u"settlementPrice"_s, depositMoney(this, r.settlementPrice)},
                             {u"operate"_s, QString()}};
     }
-    if (rows_.isEmpty()) {
-        if (grid_) {
-            grid_->deleteLater();
-            grid_ = nullptr;
-        }
-        if (!empty_) {
-            empty_ = new KeloNoData({}, this);
-            gridSlot_->addWidget(empty_, 1);
-        }
-        model_->setRows({});
-        return;
-    }
-    if (empty_) {
-        empty_->deleteLater();
-        empty_ = nullptr;
-    }
-    const bool appended = grid_ && model_->rowCount() > 0 && rows.size() > model_->rowCount();
-    if (appended) model_->appendRows(rows.mid(model_->rowCount()));
-    else model_->setRows(rows);
-    if (!grid_) {
-        const auto& tr = t().deposit;
-        auto col = [](const QString& key, qreal width, const QString& title) {
-            return KeloTableColumn{.key = key, .width = width, .title = title};
-        };
-        QList<KeloTableColumn> columns{col(u"no"_s, 70, tr.common.serialNo),
-                                       col(u"date"_s, 130, tr.common.businessDate),
-                                       col(u"depositCount"_s, 120, tr.fields.depositCount),
-                                       col(u"payPrice"_s, 130, tr.fields.collectionAmount),
-                                       col(u"consumePrice"_s, 130, tr.fields.consumeAmount),
-                                       col(u"refundPrice"_s, 130, tr.fields.refundAmount),
-                                       col(u"availablePrice"_s, 130, tr.fields.availableBalance),
-                                       col(u"settlementPrice"_s, 130, tr.fields.settlementAmount),
-                                       col(u"operate"_s, 120, tr.common.operate)};
-        QPointer<DepositSummaryView> self(this);
-        columns.last().cellBuilder = [self, can = canViewDetail_](const KeloTableRow&, int index) -> QWidget* {
-            if (!can) return depositTextCell(u"-"_s);
-            return depositLinkCell(t().deposit.common.viewDetail, [self, index] {
-                if (self) self->openDetail(index);
-            });
-        };
-        grid_ = new KeloTable({.columns = columns,
-                               .data = model_,
-                               .rowKey = u"no"_s,
-                               .headerHeight = kHeaderHeight,
-                               .rowHeight = kRowHeight,
-                               .showFooter = true,
-                               .horizontalScroll = true,
-                               .width = 1000},
-                              this);
-        grid_->setObjectName(u"depositSummaryGrid"_s);
-        connect(grid_, &KeloTable::loadMore, this, [this] {
-            // After the drawing pass that showed the end of the rows, and
-            // only while there are more.
-            if (pager_.more()) QTimer::singleShot(0, this, [this] { fetch(); });
+    QPointer<DepositSummaryView> self(this);
+    grid_.show(
+        rows, false,
+        [self, can = canViewDetail_] {
+            const auto& tr = t().deposit;
+            auto col = [](const QString& key, qreal width, const QString& title) {
+                return KeloTableColumn{.key = key, .width = width, .title = title};
+            };
+            QList<KeloTableColumn> columns{col(u"no"_s, 70, tr.common.serialNo),
+                                           col(u"date"_s, 130, tr.common.businessDate),
+                                           col(u"depositCount"_s, 120, tr.fields.depositCount),
+                                           col(u"payPrice"_s, 130, tr.fields.collectionAmount),
+                                           col(u"consumePrice"_s, 130, tr.fields.consumeAmount),
+                                           col(u"refundPrice"_s, 130, tr.fields.refundAmount),
+                                           col(u"availablePrice"_s, 130, tr.fields.availableBalance),
+                                           col(u"settlementPrice"_s, 130, tr.fields.settlementAmount),
+                                           col(u"operate"_s, 120, tr.common.operate)};
+            columns.last().cellBuilder = [self, can](const KeloTableRow&, int index) -> QWidget* {
+                if (!can) return depositTextCell(u"-"_s);
+                return depositLinkCell(t().deposit.common.viewDetail, [self, index] {
+                    if (self) self->openDetail(index);
+                });
+            };
+            return KeloTableSpec{.columns = columns, .rowKey = u"no"_s, .headerHeight = kHeaderHeight,
+                                 .rowHeight = kRowHeight, .horizontalScroll = true, .width = 1000};
+        },
+        [self] { return self && self->pager_.more(); }, [self] {
+            if (self) self->fetch();
         });
-        gridSlot_->addWidget(grid_, 1);
-    }
-    grid_->setLoading(pager_.more());
+    if (grid_.grid()) grid_.grid()->setObjectName(u"depositSummaryGrid"_s);
 }
 
 // ---- DepositPage

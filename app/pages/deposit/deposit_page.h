@@ -9,6 +9,7 @@
 // opens the bills of that day, store and type.
 #include "pages/deposit/api/deposit_api.h"
 #include "pages/deposit/deposit_pager.h"
+#include "pages/deposit/deposit_texts.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 
@@ -65,7 +66,7 @@ public:
     bool more() const { return pager_.more(); }
     int quickSpan() const { return quickSpan_; }
     QList<FinanceSimpleDataCard*> cards() const { return cards_; }
-    KeloTable* grid() const { return grid_; }
+    KeloTable* grid() const { return grid_.grid(); }
     KeloCalendarFilter* calendar() const { return calendar_; }
     KeloButtonRadioGroup* quickSpans() const { return spans_; }
     KeloFormSelect* typeSelect() const { return type_; }
@@ -98,10 +99,8 @@ private:
     KeloButton* reset_ = nullptr;
     QWidget* cardBox_ = nullptr;
     QList<FinanceSimpleDataCard*> cards_;
-    QVBoxLayout* gridSlot_ = nullptr;
-    KeloTableModel* model_ = nullptr;
-    KeloTable* grid_ = nullptr;
-    QWidget* empty_ = nullptr;
+    QVBoxLayout* gridSlot_;
+    DepositGridSlot grid_;
 };
 
 class DepositPage : public QWidget {

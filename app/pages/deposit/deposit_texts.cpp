@@ -5,11 +5,15 @@
 #include "utils/format/currency_format.h"
 #include "utils/format/date_format.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -99,6 +103,46 @@ QWidget* depositLinkCell(const QString& text, std::function<void()> onTap) {
     inner->addStretch(1);
     row->addWidget(link, 1);
     return cell;
+}
+
+DepositGridSlot::DepositGridSlot(QWidget* owner, QVBoxLayout* slot)
+    : owner_(owner), slot_(slot), model_(new KeloTableModel(owner)) {}
+
+int DepositGridSlot::shownRows() const { return model_->rowCount(); }
+
+void DepositGridSlot::show(const QList<QVariantMap>& rows, bool append, const std::function<KeloTableSpec()>& spec,
+                           std::function<bool()> more, std::function<void()> loadMore) {
+    if (!append && rows.isEmpty()) {
+        if (grid_) {
+            grid_->hide();
+            grid_->deleteLater();
+            grid_ = nullptr;
+        }
+        model_->setRows({});
+        if (!empty_) {
+            empty_ = new KeloNoData({}, owner_);
+            slot_->addWidget(empty_, 1);
+        }
+        return;
+    }
+    if (empty_) {
+        empty_->hide();
+        empty_->deleteLater();
+        empty_ = nullptr;
+    }
+    if (append && grid_) model_->appendRows(rows);
+    else model_->setRows(rows);
+    if (!grid_) {
+        KeloTableSpec s = spec();
+        s.data = model_;
+        s.showFooter = true;
+        grid_ = new KeloTable(s, owner_);
+        QObject::connect(grid_, &KeloTable::loadMore, owner_, [owner = owner_, more, loadMore] {
+            if (more()) QTimer::singleShot(0, owner, loadMore);
+        });
+        slot_->addWidget(grid_, 1);
+    }
+    grid_->setLoading(more());
 }
 
 }  // namespace kelo

@@ -13,6 +13,7 @@
 
 #include <optional>
 
+class QVBoxLayout;
 class QWidget;
 
 namespace kelo {
@@ -43,5 +44,32 @@ QList<KeloFormSelectOption> depositTimeTypeOptions();
 QWidget* depositTextCell(const QString& text, const QColor& color = {});
 // A grid cell holding an accent link that emits through `onTap`.
 QWidget* depositLinkCell(const QString& text, std::function<void()> onTap);
+
+class KeloTable;
+class KeloTableModel;
+struct KeloTableSpec;
+
+// The grid's place in a deposit tab: the grid of the rows, or the no-data
+// view without rows. The grid is made with the rows that first come.
+class DepositGridSlot {
+public:
+    DepositGridSlot(QWidget* owner, QVBoxLayout* slot);
+    // `append`: the rows follow those shown. `spec` gives the grid's columns
+    // and sizes (its model is the slot's) when it is made. `more` tells
+    // whether more rows may come; `loadMore` runs after the drawing pass that
+    // showed the end of the rows, while they may.
+    void show(const QList<QVariantMap>& rows, bool append, const std::function<KeloTableSpec()>& spec,
+              std::function<bool()> more, std::function<void()> loadMore);
+    KeloTable* grid() const { return grid_; }
+    KeloTableModel* model() const { return model_; }
+    int shownRows() const;
+
+private:
+    QWidget* owner_;
+    QVBoxLayout* slot_;
+    KeloTableModel* model_;
+    KeloTable* grid_ = nullptr;
+    QWidget* empty_ = nullptr;
+};
 
 }  // namespace kelo

@@ -102,6 +102,27 @@ protected:
 
 void toast(const QWidget* context, const QString& text) { KeloNavigator::showToast(context, text); }
 
+// The 304-wide panel right of a ticket, bordered on its left: its column,
+// and the scrolling content's widget and column.
+struct RightPanel {
+    QWidget* panel;
+    QVBoxLayout* column;
+    QWidget* content;
+    QVBoxLayout* contentColumn;
+};
+RightPanel rightPanel(QWidget* parent) {
+    auto* panel = new SideBorderBox(true, false, parent);
+    panel->setFixedWidth(kPanelWidth);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(1, 0, 0, 0);
+    column->setSpacing(0);
+    auto* content = new QWidget;
+    auto* c = new QVBoxLayout(content);
+    c->setContentsMargins(11, 20, 12, 20);
+    c->setSpacing(16);
+    return {panel, column, content, c};
+}
+
 }  // namespace
 
 // ---- the ticket information
@@ -382,15 +403,7 @@ VerifyDetail::VerifyDetail(TicketHolders* holders, QWidget* parent) : QWidget(pa
     row->addWidget(ticketInfoPanel(ticketInfoOf(*detail), this), 1);
 
     const auto& tr = t().verify;
-    auto* panel = new SideBorderBox(true, false, this);
-    panel->setFixedWidth(kPanelWidth);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(1, 0, 0, 0);
-    column->setSpacing(0);
-    auto* content = new QWidget;
-    auto* c = new QVBoxLayout(content);
-    c->setContentsMargins(11, 20, 12, 20);
-    c->setSpacing(16);
+    auto [panel, column, content, c] = rightPanel(this);
     c->addWidget(plainLabel(tr.shared.ticketNumber(detail->ticketNumber), 16, 600, KeloColor::text, content));
     c->addWidget(plainLabel(tr.detail.remainingVerifyCount + QString::number(detail->surplusVerifyNum) + u'/' +
                                 tr.shared.verifyCountWithUnit(QString::number(detail->allVerifyNum)),
@@ -568,15 +581,7 @@ VerifyRecordDetail::VerifyRecordDetail(TicketHolders* holders, QWidget* parent) 
     if (!detail) return;
     row->addWidget(ticketInfoPanel(ticketInfoOf(*detail), this), 1);
     const auto& tr = t().verify;
-    auto* panel = new SideBorderBox(true, false, this);
-    panel->setFixedWidth(kPanelWidth);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(1, 0, 0, 0);
-    column->setSpacing(0);
-    auto* content = new QWidget;
-    auto* c = new QVBoxLayout(content);
-    c->setContentsMargins(12, 20, 12, 20);
-    c->setSpacing(14);
+    auto [panel, column, content, c] = rightPanel(this);
     auto add = [&](const QString& text, int weight) {
         QLabel* l = plainLabel(text, weight > 400 ? 16 : 14, weight, KeloColor::text, content);
         panel_ << l;
