@@ -9,7 +9,6 @@
 #include "pages/deposit/api/deposit_api.h"
 #include "pages/deposit/deposit_pager.h"
 #include "pages/deposit/deposit_page.h"
-#include "pages/deposit/deposit_texts.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "widgets/common/kelo_dialog.h"
@@ -65,7 +64,7 @@ public:
     const DepositDetailsReq& params() const { return pager_.params; }
     const QList<DepositDetailsItem>& rows() const { return rows_; }
     bool more() const { return pager_.more(); }
-    KeloTable* grid() const { return grid_.grid(); }
+    KeloTable* grid() const { return grid_; }
     KeloCalendarFilter* calendar() const { return calendar_; }
     KeloFormSelect* typeSelect() const { return type_; }
     KeloFormSelect* stateSelect() const { return state_; }
@@ -98,8 +97,10 @@ private:
     KeloTextField* phoneField_ = nullptr;
     KeloButton* search_ = nullptr;
     KeloButton* reset_ = nullptr;
-    QVBoxLayout* gridSlot_;
-    DepositGridSlot grid_;
+    QVBoxLayout* gridSlot_ = nullptr;
+    KeloTableModel* model_ = nullptr;
+    KeloTable* grid_ = nullptr;
+    QWidget* empty_ = nullptr;
 };
 
 class DepositDetailDrawer : public QWidget {
