@@ -1,6 +1,6 @@
 // The demo store's customer 360: each demo member's operation analysis
-// (1001 active, 1002 new, 1003 lost, 1004 loyal, a member registered here
-// potential; the returning and silent stages in their histories), their tag
+// (1001 active, 1002 new, 1003 lost, 1004 loyal, 1005 returning, 1006 silent,
+// a member registered here potential), their tag
 // groups, the brand's lifecycle and RFM rules and its default nickname, a
 // smart coupon for 1001 and the staff's service remarks.
 //
@@ -139,6 +139,43 @@ CustomerOperationDetail demoDetail(const DemoStore& store, qint64 memberId, cons
             d.recommendedActions = {high};
         }
         break;
+    case 1005:  // returning after being lost
+        d.lifeCycle = 2;
+        d.lifeCycleLabel = u"回流客"_s;
+        d.lifeCycleRatio = 6.3;
+        d.lifeCycleTime = daysBefore(store, 4);
+        d.rDays = 4, d.fCount = 1, d.mAmount = 32;
+        d.rLevel = 2, d.fLevel = 1, d.mLevel = 2;
+        d.rScore = 80, d.fScore = 20, d.mScore = 30;
+        d.rfmScore = 45;
+        d.rfmGradeLabel = u"一般客户"_s;
+        d.rfmPercentile = 52;
+        d.lastConsumeTime = daysBefore(store, 4);
+        d.historyClv = 310, d.predictedClv = 180, d.totalClv = 490, d.retentionMonths = 3;
+        d.lifecycleLogs = {demoLog(store, 2, 4, true), demoLog(store, 6, 75), demoLog(store, 5, 105), demoLog(store, 3, 300)};
+        {
+            auto entry = demoAction("stored_value", "returned_stored_value_entry", u"回流客推荐储值入门档"_s);
+            entry.storedValueTier = u"entry"_s;
+            entry.currentDays = 75;
+            d.recommendedActions = {entry};
+        }
+        break;
+    case 1006:  // silent for a while
+        d.lifeCycle = 5;
+        d.lifeCycleLabel = u"沉默客"_s;
+        d.lifeCycleRatio = 17.9;
+        d.lifeCycleTime = daysBefore(store, 15);
+        d.rDays = 45, d.fCount = 3, d.mAmount = 96;
+        d.rLevel = 4, d.fLevel = 2, d.mLevel = 2;
+        d.rScore = 30, d.fScore = 40, d.mScore = 40;
+        d.rfmScore = 36;
+        d.rfmGradeLabel = u"待激活"_s;
+        d.rfmPercentile = 70;
+        d.lastConsumeTime = daysBefore(store, 45);
+        d.orderIncome90 = 96, d.orderCount90 = 3;
+        d.historyClv = 180, d.predictedClv = 60, d.totalClv = 240, d.retentionMonths = 2;
+        d.lifecycleLogs = {demoLog(store, 5, 15, true), demoLog(store, 3, 120), demoLog(store, 1, 700)};
+        break;
     default:  // a member registered at the counter: potential
         d.lifeCycle = 0;
         d.isPotential = true;
@@ -168,6 +205,8 @@ MemberTagDetail demoTags(qint64 memberId) {
         break;
     case 1002: t.behaviorDiyLacels = {group(1, u"消费偏好"_s, {u"尝鲜"_s}), group(3, u"自定义标签"_s, {})}; break;
     case 1003: t.behaviorDiyLacels = {group(1, u"消费偏好"_s, {u"咖啡"_s})}; break;
+    case 1005: t.behaviorDiyLacels = {group(1, u"消费偏好"_s, {u"果茶"_s}), group(2, u"到店时段"_s, {u"晚间"_s})}; break;
+    case 1006: t.behaviorDiyLacels = {group(1, u"消费偏好"_s, {u"奶盖"_s})}; break;
     case 1004:
         t.registrationMonths = 22;
         t.behaviorDiyLacels = {group(1, u"消费偏好"_s, {u"拿铁"_s, u"燕麦奶"_s, u"大杯"_s, u"去冰"_s}),

@@ -1,4 +1,4 @@
-// The demo store's members: four members to try (README), found by mobile,
+// The demo store's members: six members to try (README), found by mobile,
 // by member code (the code a member shows from the mini-program, sent as the
 // lookup's qrToken) and by id, the keyword list of the member drawer, the
 // registration with its SMS code (the demo's code is 0123, checked as the
@@ -44,7 +44,7 @@ constexpr qint64 kCaptchaWrong = 100101;
 constexpr qint64 kAuthAgreedOnCheck = 3;
 const QString kAuthMobile = QStringLiteral("13800000002");
 
-// The four demo members. Only 1001 has a pay password; its digest is of
+// The six demo members (1005 returning, 1006 silent). Only 1001 has a pay password; its digest is of
 // "<salt>:<password>" (the password is in the README, not here).
 constexpr char kMemberSeed[] = R"([
   {"avatar": "", "balance": 200.0, "birthday": "1992-06-18", "couponNum": 2, "createTime": "2024-03-01 10:00:00",
@@ -80,7 +80,17 @@ constexpr char kMemberSeed[] = R"([
    "openPayPassword": 0, "fromChannelText": "小程序", "fromStoreName": "演示门店", "joinBlacklist": 0,
    "memberCode": "880000001004", "coupons": [],
    "cards": [{"id": 501, "title": "月享卡", "thumb": "", "thumbType": 0, "thumbDefault": "", "expireTime": "2030-12-31",
-              "cardNo": "MC202400010004", "goodsCount": 0, "limitGoods": "", "limitOrder": "", "orderCount": 0}]}
+              "cardNo": "MC202400010004", "goodsCount": 0, "limitGoods": "", "limitOrder": "", "orderCount": 0}]},
+  {"avatar": "", "balance": 20.0, "birthday": "", "couponNum": 0, "createTime": "2023-08-08 12:00:00",
+   "credit": 120, "id": 1005, "levelName": "普通会员", "mobile": "13900000005", "name": "周回归", "nickname": "",
+   "sex": 1, "canBalance": true, "levelId": 1, "memberCycleText": "回流客", "cardNum": 0, "giftCardAllNum": 0,
+   "openPayPassword": 0, "fromChannelText": "小程序", "fromStoreName": "演示门店", "joinBlacklist": 0,
+   "memberCode": "880000001005", "coupons": [], "cards": []},
+  {"avatar": "", "balance": 0.0, "birthday": "", "couponNum": 1, "createTime": "2024-01-06 19:20:00",
+   "credit": 40, "id": 1006, "levelName": "普通会员", "mobile": "13700000006", "name": "钱静", "nickname": "静静",
+   "sex": 2, "canBalance": true, "levelId": 1, "memberCycleText": "沉默客", "cardNum": 0, "giftCardAllNum": 0,
+   "openPayPassword": 0, "fromChannelText": "收银台", "fromStoreName": "演示门店", "joinBlacklist": 0,
+   "memberCode": "880000001006", "coupons": [], "cards": []}
 ])";
 
 QString memberPasswordDigest(const QString& salt, const QString& password) {

@@ -16,7 +16,7 @@ class DemoCustomer360Test : public test::DemoAreaTest {};
 
 TEST_F(DemoCustomer360Test, each_member_has_its_stage_tags_and_rules) {
     const CustomerApi api;
-    const std::pair<qint64, qint64> stages[] = {{1001, 3}, {1002, 1}, {1003, 6}, {1004, 4}};
+    const std::pair<qint64, qint64> stages[] = {{1001, 3}, {1002, 1}, {1003, 6}, {1004, 4}, {1005, 2}, {1006, 5}};
     for (const auto& [id, stage] : stages) {
         auto detail = await(api.customerOperationDetailGet(id, 1));
         ASSERT_TRUE(detail && detail->code == 0 && detail->data) << id;
