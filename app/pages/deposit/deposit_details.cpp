@@ -125,7 +125,9 @@ DepositDetailView::DepositDetailView(QWidget* parent)
     : QWidget(parent),
       pager_(
           this, [](const DepositDetailsReq& r) { return DepositApi().detailsGet(r); },
-          [this](const std::optional<DepositDetailsResp>& data, bool first) { showPage(data, first); }) {
+          [this](const std::optional<DepositDetailsResp>& data, bool first) { showPage(data, first); }),
+      gridSlot_(new QVBoxLayout),
+      grid_(this, gridSlot_) {
     setObjectName(u"DepositDetailView"_s);
     phone_ = new KeloTextController({}, this);
     auto* column = new QVBoxLayout(this);
@@ -134,10 +136,7 @@ DepositDetailView::DepositDetailView(QWidget* parent)
     filter_ = new QWidget(this);
     new KeloFlowLayout(filter_, 8, 8);
     column->addWidget(filter_);
-    gridSlot_ = new QVBoxLayout;
-    gridSlot_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(gridSlot_, 1);
-    model_ = new KeloTableModel(this);
 
     ProviderScope* scope = ProviderScope::of(parent);
     std::optional<DepositDetailQuery> query;
@@ -293,79 +292,53 @@ QVariantMap DepositDetailView::rowMap(int i) const {
 }
 
 void DepositDetailView::refreshGrid(bool appendedPage) {
-    if (rows_.isEmpty()) {
-        if (grid_) {
-            grid_->deleteLater();
-            grid_ = nullptr;
-        }
-        if (!empty_) {
-            empty_ = new KeloNoData({}, this);
-            gridSlot_->addWidget(empty_, 1);
-        }
-        model_->setRows({});
-        return;
-    }
-    if (empty_) {
-        empty_->deleteLater();
-        empty_ = nullptr;
-    }
     // A later page only adds its own rows.
-    const int shown = model_->rowCount();
-    const bool appended = appendedPage && grid_ && shown > 0 && rows_.size() >= shown;
+    const int shown = grid_.shownRows();
+    const bool appended = appendedPage && grid_.grid() && rows_.size() >= shown;
     QList<QVariantMap> rows;
     for (int i = appended ? shown : 0; i < rows_.size(); ++i) rows << rowMap(i);
-    if (appended) model_->appendRows(rows);
-    else model_->setRows(rows);
-    if (!grid_) {
-        const auto& tr = t().deposit;
-        auto col = [](const QString& key, qreal width, const QString& title) {
-            return KeloTableColumn{.key = key, .width = width, .title = title};
-        };
-        QList<KeloTableColumn> columns{col(u"orderNo"_s, 170, tr.fields.depositNo),
-                                       col(u"depositTypeText"_s, 110, tr.fields.depositType),
-                                       col(u"stateText"_s, 120, tr.fields.depositState),
-                                       col(u"contactInfo"_s, 130, tr.fields.contactInfo),
-                                       col(u"payTypeText"_s, 110, tr.fields.payType),
-                                       col(u"payPrice"_s, 110, tr.fields.payAmount),
-                                       col(u"payTime"_s, 170, tr.fields.payTime),
-                                       col(u"consumePrice"_s, 110, tr.fields.consumeAmount),
-                                       col(u"consumeTime"_s, 170, tr.fields.consumeTime),
-                                       col(u"refundPrice"_s, 110, tr.fields.refundAmount),
-                                       col(u"refundTime"_s, 170, tr.fields.refundTime),
-                                       col(u"availablePrice"_s, 110, tr.fields.availableBalance),
-                                       col(u"settlementPrice"_s, 110, tr.fields.settlementAmount),
-                                       col(u"linkOrderNo"_s, 150, tr.fields.linkOrderNo),
-                                       col(u"operate"_s, 100, tr.common.operate)};
-        columns[2].cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
-            const qint64 state = row.value(u"state"_s).toLongLong();
-            return depositTextCell(depositStateText(state), depositStateColor(state));
-        };
-        columns[3].cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
-            return contactCell(row.value(u"contact"_s).toString(), row.value(u"contactMobile"_s).toString());
-        };
-        QPointer<DepositDetailView> self(this);
-        columns.last().cellBuilder = [self](const KeloTableRow&, int index) -> QWidget* {
-            return depositLinkCell(t().deposit.common.view, [self, index] {
-                if (self) self->openBill(index);
-            });
-        };
-        grid_ = new KeloTable({.columns = columns,
-                               .data = model_,
-                               .rowKey = u"key"_s,
-                               .headerHeight = kHeaderHeight,
-                               .rowHeight = kRowHeight,
-                               .showFooter = true,
-                               .horizontalScroll = true,
-                               .width = 1000},
-                              this);
-        grid_->setObjectName(u"depositDetailGrid"_s);
-        // The footer asks for more only while there are more rows.
-        connect(grid_, &KeloTable::loadMore, this, [this] {
-            if (pager_.more()) QTimer::singleShot(0, this, [this] { fetch(); });
+    QPointer<DepositDetailView> self(this);
+    grid_.show(
+        rows, appended,
+        [self] {
+            const auto& tr = t().deposit;
+            auto col = [](const QString& key, qreal width, const QString& title) {
+                return KeloTableColumn{.key = key, .width = width, .title = title};
+            };
+            QList<KeloTableColumn> columns{col(u"orderNo"_s, 170, tr.fields.depositNo),
+                                           col(u"depositTypeText"_s, 110, tr.fields.depositType),
+                                           col(u"stateText"_s, 120, tr.fields.depositState),
+                                           col(u"contactInfo"_s, 130, tr.fields.contactInfo),
+                                           col(u"payTypeText"_s, 110, tr.fields.payType),
+                                           col(u"payPrice"_s, 110, tr.fields.payAmount),
+                                           col(u"payTime"_s, 170, tr.fields.payTime),
+                                           col(u"consumePrice"_s, 110, tr.fields.consumeAmount),
+                                           col(u"consumeTime"_s, 170, tr.fields.consumeTime),
+                                           col(u"refundPrice"_s, 110, tr.fields.refundAmount),
+                                           col(u"refundTime"_s, 170, tr.fields.refundTime),
+                                           col(u"availablePrice"_s, 110, tr.fields.availableBalance),
+                                           col(u"settlementPrice"_s, 110, tr.fields.settlementAmount),
+                                           col(u"linkOrderNo"_s, 150, tr.fields.linkOrderNo),
+                                           col(u"operate"_s, 100, tr.common.operate)};
+            columns[2].cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
+                const qint64 state = row.value(u"state"_s).toLongLong();
+                return depositTextCell(depositStateText(state), depositStateColor(state));
+            };
+            columns[3].cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
+                return contactCell(row.value(u"contact"_s).toString(), row.value(u"contactMobile"_s).toString());
+            };
+            columns.last().cellBuilder = [self](const KeloTableRow&, int index) -> QWidget* {
+                return depositLinkCell(t().deposit.common.view, [self, index] {
+                    if (self) self->openBill(index);
+                });
+            };
+            return KeloTableSpec{.columns = columns, .rowKey = u"key"_s, .headerHeight = kHeaderHeight,
+                                 .rowHeight = kRowHeight, .horizontalScroll = true, .width = 1000};
+        },
+        [self] { return self && self->pager_.more(); }, [self] {
+            if (self) self->fetch();
         });
-        gridSlot_->addWidget(grid_, 1);
-    }
-    grid_->setLoading(pager_.more());
+    if (grid_.grid()) grid_.grid()->setObjectName(u"depositDetailGrid"_s);
 }
 
 // ---- DepositDetailDrawer

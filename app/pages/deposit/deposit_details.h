@@ -9,6 +9,7 @@
 #include "pages/deposit/api/deposit_api.h"
 #include "pages/deposit/deposit_pager.h"
 #include "pages/deposit/deposit_page.h"
+#include "pages/deposit/deposit_texts.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "widgets/common/kelo_dialog.h"
@@ -64,7 +65,7 @@ public:
     const DepositDetailsReq& params() const { return pager_.params; }
     const QList<DepositDetailsItem>& rows() const { return rows_; }
     bool more() const { return pager_.more(); }
-    KeloTable* grid() const { return grid_; }
+    KeloTable* grid() const { return grid_.grid(); }
     KeloCalendarFilter* calendar() const { return calendar_; }
     KeloFormSelect* typeSelect() const { return type_; }
     KeloFormSelect* stateSelect() const { return state_; }
@@ -97,10 +98,8 @@ private:
     KeloTextField* phoneField_ = nullptr;
     KeloButton* search_ = nullptr;
     KeloButton* reset_ = nullptr;
-    QVBoxLayout* gridSlot_ = nullptr;
-    KeloTableModel* model_ = nullptr;
-    KeloTable* grid_ = nullptr;
-    QWidget* empty_ = nullptr;
+    QVBoxLayout* gridSlot_;
+    DepositGridSlot grid_;
 };
 
 class DepositDetailDrawer : public QWidget {
