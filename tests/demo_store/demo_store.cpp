@@ -35,6 +35,7 @@ Result<void> DemoStore::install() {
     installShiftRules(*this);
     installPrinterRules(*this);
     installRefundRules(*this);
+    installRedemptionRules(*this);
     return {};
 }
 

@@ -215,5 +215,6 @@ void installShiftRules(DemoStore& store);
 void installPrinterRules(DemoStore& store);
 void installAccountRules(DemoStore& store);
 void installRefundRules(DemoStore& store);
+void installRedemptionRules(DemoStore& store);
 
 }  // namespace kelo::demo

@@ -23,6 +23,9 @@
 #include "pages/order_calling/notice/order_calling_notice.h"
 #include "pages/checkstand/menu/menu_sale_ops.h"
 #include "pages/checkstand/menu/utils_bar.h"
+#include "pages/checkstand/third_party_coupon/coupon_goods_lists.h"
+#include "pages/checkstand/third_party_coupon/redemption_panels.h"
+#include "pages/checkstand/third_party_coupon/third_party_coupon_verify.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/app_wide/settle_cart_type.h"
@@ -61,10 +64,14 @@ QString checkStandMenuOnlineName(const CheckStandMenu* page) {
     return QStringLiteral("checkStandMenuInit-") + QString::number(quintptr(page), 16);
 }
 
-const QStringList kPanelKeys{QStringLiteral("goodsList"),         QStringLiteral("searchList"),
-                             QStringLiteral("tiktokVerifyList"),  QStringLiteral("meituanVerifyList"),
-                             QStringLiteral("integralMallVerifyDetail"), QStringLiteral("couponVerifyDetail"),
-                             QStringLiteral("cashDiscount")};
+// The panels that start afresh whenever their key is chosen: each fetches
+// its code again and starts with nothing chosen.
+const QStringList kFreshPanelKeys{QStringLiteral("integralMallVerifyDetail"), QStringLiteral("couponVerifyDetail")};
+
+QWidget* makeFreshPanel(const QString& key) {
+    if (key == kFreshPanelKeys[0]) return new IntegralMallVerifyDetail;
+    return new CouponVerifyDetail;
+}
 
 }  // namespace
 
@@ -90,7 +97,9 @@ CheckStandMenu::CheckStandMenu(CheckStandMenuArgs args, QWidget* parent)
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(0);
-    bag_ = new MenuPlaceholderPanel(QStringLiteral("bag"), kBagWidth, row);
+    // The bag's place until the page is in the scope that the bag reads.
+    bag_ = new QWidget(row);
+    bag_->setFixedWidth(kBagWidth);
     rowLayout->addWidget(bag_);
     panelStack_ = new QStackedWidget(row);
     rowLayout->addWidget(panelStack_, 1);
@@ -122,9 +131,17 @@ CheckStandMenu::CheckStandMenu(CheckStandMenuArgs args, QWidget* parent)
     auto* discounts = new CashDiscountList(panelStack_);
     panels_.insert(QStringLiteral("cashDiscount"), discounts);
     panelStack_->addWidget(discounts);
-    for (const QString& key : kPanelKeys) {
-        if (panels_.contains(key)) continue;
-        auto* panel = new MenuPlaceholderPanel(key, 0, panelStack_);
+    // The Douyin button of the discount panel redeems a Douyin coupon.
+    discounts->setTiktokVerifyAction([this] { thirdPartyCouponVerifyButtonClick(this, {.couponType = ThirdPartyCouponType::tiktok}); });
+    auto* tiktok = new TiktokCouponVerifyGoodsLs(panelStack_);
+    panels_.insert(QStringLiteral("tiktokVerifyList"), tiktok);
+    panelStack_->addWidget(tiktok);
+    auto* meituan = new MeituanCouponVerifyGoodsLs(panelStack_);
+    panels_.insert(QStringLiteral("meituanVerifyList"), meituan);
+    panelStack_->addWidget(meituan);
+    // The redemption panels are made anew each time their key is chosen (see rebuild).
+    for (const QString& key : kFreshPanelKeys) {
+        QWidget* panel = makeFreshPanel(key);
         panels_.insert(key, panel);
         panelStack_->addWidget(panel);
     }
@@ -374,6 +391,14 @@ void CheckStandMenu::rebuild() {
 
     scannerInput_->setKey(s->goodsPanelKey);
     QWidget* panel = panels_.value(s->goodsPanelKey, goodsList_);
+    if (panelStack_->currentWidget() != panel && kFreshPanelKeys.contains(s->goodsPanelKey)) {
+        QWidget* fresh = makeFreshPanel(s->goodsPanelKey);
+        panelStack_->insertWidget(panelStack_->indexOf(panel), fresh);
+        panelStack_->removeWidget(panel);
+        panel->deleteLater();
+        panels_.insert(s->goodsPanelKey, fresh);
+        panel = fresh;
+    }
     if (panelStack_->currentWidget() != panel) PanelTransition::switchTo(panelStack_, panel);
 
     // The desk pages carry the title bar in desk mode.

@@ -18,21 +18,6 @@ Q_LOGGING_CATEGORY(lcMenuNeighbours, "kelo.checkstand.neighbours")
 
 namespace kelo {
 
-ThirdPartyCouponVerifyWidget::ThirdPartyCouponVerifyWidget(QWidget* parent)
-    : CsInletButton(KeloIcon::verify, QStringLiteral("dark"), t().widgets.inletButtons.verify, parent) {
-    setObjectName(QStringLiteral("ThirdPartyCouponVerifyWidget"));
-}
-
-MenuPlaceholderPanel::MenuPlaceholderPanel(const QString& key, int width, QWidget* parent)
-    : QWidget(parent), key_(key) {
-    setObjectName(u"placeholder:" + key);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, KeloColor::white);
-    setPalette(pal);
-    if (width > 0) setFixedWidth(width);
-}
-
 void openNewStoreGoodsDialog(QWidget*, qint64 categoryId) {
     qCInfo(lcMenuNeighbours) << "new store goods dialog not available; category" << categoryId;
 }

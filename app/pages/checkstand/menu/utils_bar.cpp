@@ -3,7 +3,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/menu/components/goods_list/goods_dimens.h"
 #include "pages/checkstand/menu/components/open_item/unnumbered_goods_add_dialog.h"
-#include "pages/checkstand/menu/menu_neighbours.h"
+#include "pages/checkstand/third_party_coupon/third_party_coupon_verify.h"
 #include "pages/order_calling/notice/order_calling_notice.h"
 #include "i18n/locale_settings.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -76,9 +76,11 @@ void UtilsBar::rebuild() {
         }
     }
     row_->addStretch(1);
-    add(new ThirdPartyCouponVerifyWidget(this));
+    // The redemption entry takes no room while the store's switch is off.
+    const bool redeem = ThirdPartyCouponVerifyWidget::shownFor(scope);
+    if (redeem) add(new ThirdPartyCouponVerifyWidget(this));
     if (!reverse) {
-        gap();
+        if (redeem) gap();
         add(new OrderCallingNoticeWidget(this));
     }
     gap();

@@ -6,6 +6,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/checkstand/third_party_coupon/third_party_coupon_verify.h"
 #include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
 #include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
 #include "pages/order/widgets/collect/api/collect_neighbour_apis.h"
@@ -121,22 +122,18 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
     env_.openOnAccountPay = [checkout](const QWidget* context) {
         return runOnAccountPayment(context, checkout).map([](bool charged) { return QVariant(charged); });
     };
-    // The group-buy tiles' code entry: the code is prepared into the sale (the
-    // kind is the back-end's answer), and the tile's road goes on once it was found.
-    const std::function<CashSettings()> cashSettings = services.cashSettings;
-    env_.verifyThirdPartyCoupon = [this, sale, cashSettings](const QWidget* context, bool meituan, std::function<void()> found) {
-        const qint64 scene = cashSettings ? cashSettings().thirdPartyCouponVerifyScene : 0;
-        auto prepare = [sale, meituan, scene](const QString& code) {
-            if (!sale) return Future<bool>::ready(false);
-            if (meituan)
-                return sale->meituanVerifyGoodsSearch(code, ThirdPartyCouponType::meituanAll, scene)
-                    .map([](const Result<MeituanVerifyPrepareResp>& r) { return bool(r); });
-            return sale->tiktokVerifyGoodsSearch(code, ThirdPartyCouponType::tiktokAll, scene)
-                .map([](const Result<TiktokVerifyGoodsLsInterface>& r) { return r && r->code == 0; });
-        };
-        showThirdPartyCouponCodeInputDialog(context, std::move(prepare)).then(this, [found](DialogResult r) {
-            if (r == 1 && found) found();
-        });
+    // The group-buy tiles: shown for the platforms the store is bound to, and
+    // each opens the redemption flow of checkout, every coupon kind of its
+    // platform; the tile's road goes on once a code was prepared.
+    QPointer<StoreInfoRp> storeInfo;
+    if (scope) storeInfo = scope->read(storeInfoRpProvider);
+    env_.meituanStoreId = [storeInfo] { return storeInfo ? storeInfo->state().meituanStoreId : QString(); };
+    env_.douyinStoreId = [storeInfo] { return storeInfo ? storeInfo->state().douyinStoreId : QString(); };
+    env_.verifyThirdPartyCoupon = [](const QWidget* context, bool meituan, std::function<void()> found) {
+        thirdPartyCouponVerifyButtonClick(
+            context, {.couponType = meituan ? ThirdPartyCouponType::meituanAll : ThirdPartyCouponType::tiktokAll,
+                      .trace = QStringLiteral("settlement"),
+                      .callback = std::move(found)});
     };
     // The bill's member-right rows pass the same gate as the tiles.
     QPointer<SettlementCheckout> self(this);

@@ -6,8 +6,6 @@
 #include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
-#include "widgets/common/kelo_text_controller.h"
-#include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QGridLayout>
@@ -17,56 +15,6 @@
 #include <QVBoxLayout>
 
 namespace kelo {
-
-ThirdPartyCouponCodeInputDialog::ThirdPartyCouponCodeInputDialog(std::function<Future<bool>(const QString&)> prepare,
-                                                                 QWidget* parent)
-    : KeypadDialogLayout({.title = t().checkstand.couponVerify.inputCode,
-                          .height = dialogHeight,
-                          .onConfirm = [this] { confirm(); },
-                          .noDot = true},
-                         parent),
-      prepare_(std::move(prepare)) {
-    setObjectName(QStringLiteral("couponCodeInputDialog"));
-    auto* content = new QWidget;
-    content->setFixedWidth(keypadSize.width());
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 8, 0, 16);
-    controller_ = new KeloTextController(QString(), this);
-    KeloInputDecoration decoration;
-    decoration.hintText = t().checkstand.couponVerify.inputPlaceholder;
-    field_ = new KeloTextField({.controller = controller_, .keypadField = true, .decoration = decoration,
-                                .fontSize = 20, .autofocus = true, .maxLength = maxCodeLength},
-                               content);
-    field_->setObjectName(QStringLiteral("couponCodeField"));
-    field_->setFixedHeight(48);
-    column->addWidget(field_);
-    setContent(content);
-    connect(this, &KeypadDialogLayout::key, this, &ThirdPartyCouponCodeInputDialog::pressKey);
-    keepFocusOn(field_);
-    field_->setFocus();
-}
-
-void ThirdPartyCouponCodeInputDialog::pressKey(const QString& keyText, KeloKeyboardKeyType keyType) {
-    const KeloTextEditingValue value = controller_->value();
-    // With the field full only delete acts.
-    if (keyType != KeloKeyboardKeyType::delete_ && value.text.size() >= maxCodeLength) return;
-    controller_->setValue(keloKeypadApply(value, keyText, {.keyType = keyType}));
-}
-
-void ThirdPartyCouponCodeInputDialog::confirm() {
-    // The code goes as typed, blanks and all.
-    const QString code = controller_->text();
-    if (code.isEmpty() || !prepare_) return;
-    QPointer<ThirdPartyCouponCodeInputDialog> self(this);
-    prepare_(code).then(this, [self](bool found) {
-        if (found && self && self->isVisible()) KeloNavigator::pop(self, 1);
-    });
-}
-
-Future<DialogResult> showThirdPartyCouponCodeInputDialog(const QWidget* context,
-                                                         std::function<Future<bool>(const QString&)> prepare) {
-    return toDialogResult(KeloNavigator::showDialog(context, new ThirdPartyCouponCodeInputDialog(std::move(prepare))));
-}
 
 CouponVerifyDialog::CouponVerifyDialog(CheckoutNotifiers checkout, CouponVerifyCommon common, QString title, double deal,
                                        double face, qint64 couponNum, QWidget* parent)

@@ -310,6 +310,8 @@ TEST_F(MenuPage, the_tool_bar_follows_reverse_checkout_pre_order_and_finance) {
                      u"AccountInfoWidget"_s}},
         {true, true, {u"CheckstandFinance"_s}, QStringList{u"GoodsSearchWidget"_s} + tail},
     };
+    // The store redeems coupons at the counter (its redemption switch).
+    scope.read(globalNotifierRiver)->cashSettings.thirdCouponVerify = true;
     CheckStandMenu* page = openMenu();
     ASSERT_TRUE(page);
     for (const Case& c : cases) {
@@ -319,6 +321,11 @@ TEST_F(MenuPage, the_tool_bar_follows_reverse_checkout_pre_order_and_finance) {
         page->utilsBar()->rebuild();
         EXPECT_EQ(page->utilsBar()->entryNames(), c.entries) << c.reverse << c.preOrder;
     }
+    // Without the switch the entry takes no place.
+    scope.read(globalNotifierRiver)->cashSettings.thirdCouponVerify = false;
+    page->utilsBar()->rebuild();
+    EXPECT_FALSE(page->utilsBar()->entryNames().contains(u"ThirdPartyCouponVerifyWidget"_s));
+    scope.read(globalNotifierRiver)->cashSettings.thirdCouponVerify = true;
     // Opened for a reverse checkout, the page builds its bar for it.
     navigator->pop();
     test::flushDeletes();

@@ -2,6 +2,7 @@
 #include "settlement_page_test_support.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/settlement/page/operator/settlement_operator_payment.h"
+#include "pages/checkstand/third_party_coupon/third_party_coupon_verify.h"
 #include "pages/settlement/widgets/coupon_verify_dialogs.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_dialog.h"
@@ -241,6 +242,9 @@ TEST_F(OperatorPaymentTest, the_pages_tiktok_tile_prepares_the_typed_code_and_op
         if (!qobject_cast<ThirdPartyCouponCodeInputDialog*>(stack.topRoute())) {
             clickLockRelease();
             test::tap(tile);
+            // The tile opens the redemption flow; the cashier types the code.
+            if (auto* waiting = qobject_cast<ThirdPartyCouponVerifyDialog*>(stack.topRoute())) waiting->enterCode();
+            else if (auto* camera = qobject_cast<ThirdCouponVerifyScanner*>(stack.topRoute())) camera->enterCode();
         }
         auto* entry = qobject_cast<ThirdPartyCouponCodeInputDialog*>(stack.topRoute());
         ASSERT_NE(entry, nullptr) << "the code entry opens; toast: " << toast().toStdString();
@@ -262,32 +266,3 @@ TEST_F(OperatorPaymentTest, the_pages_tiktok_tile_prepares_the_typed_code_and_op
     }
 }
 
-TEST_F(OperatorPaymentTest, the_code_entry_takes_fifteen_characters_and_an_empty_code_sends_nothing) {
-    int prepared = 0;
-    showThirdPartyCouponCodeInputDialog(stack.currentPage(), [&](const QString&) {
-        ++prepared;
-        return Future<bool>::ready(false);
-    });
-    auto* entry = qobject_cast<ThirdPartyCouponCodeInputDialog*>(stack.topRoute());
-    ASSERT_NE(entry, nullptr);
-    entry->confirm();
-    EXPECT_EQ(prepared, 0);
-    for (int i = 0; i < 16; ++i) entry->pressKey(QString::number(i % 10), KeloKeyboardKeyType::singleNum);
-    EXPECT_EQ(entry->controller()->text(), u"012345678901234") << "a 16th key does nothing";
-    entry->pressKey(KeloKeyText::del, KeloKeyboardKeyType::delete_);
-    EXPECT_EQ(entry->controller()->text(), u"01234567890123") << "delete still works when full";
-    entry->confirm();
-    EXPECT_EQ(prepared, 1);
-}
-
-TEST_F(OperatorPaymentTest, screenshot_of_the_coupon_code_entry) {
-    shootBothLanguages(QStringLiteral("coupon_code_entry"), [&] {
-        showThirdPartyCouponCodeInputDialog(stack.currentPage(), [](const QString&) { return Future<bool>::ready(false); });
-        auto* entry = qobject_cast<ThirdPartyCouponCodeInputDialog*>(stack.topRoute());
-        ASSERT_NE(entry, nullptr);
-        for (const char* k : {"6", "2", "0", "1", "8"}) entry->pressKey(QString::fromLatin1(k), KeloKeyboardKeyType::singleNum);
-    });
-    shootBothLanguages(QStringLiteral("coupon_code_entry_empty"), [&] {
-        showThirdPartyCouponCodeInputDialog(stack.currentPage(), [](const QString&) { return Future<bool>::ready(false); });
-    });
-}

@@ -1,0 +1,127 @@
+// The demo store's redemption codes: Douyin and Meituan group-buy coupons
+// prepared for the menu (a combo coupon on demo goods and a voucher each;
+// any other code is refused), member coupons and points-mall orders looked
+// up by their code and redeemed once (a second redemption, or the detail of
+// a redeemed code, is refused). The codes are the seed folder's
+// redemption.json; what was redeemed is kept in the area "redemption".
+#include "demo_order_steps.h"
+#include "demo_store.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo::demo {
+
+namespace {
+
+constexpr qint64 kUnknownCodeCode = 300401;  // a code the store does not know
+constexpr qint64 kRedeemedCode = 300402;     // a code already redeemed
+constexpr qint64 kBadChoiceCode = 300403;    // a points-mall redemption without one value per group
+
+QString queryText(const fixture::RecordedRequest& request, QStringView key) {
+    return request.queryValue(key).value_or(QString());
+}
+
+const Json* findBy(const Json& list, QStringView key, const QString& value) {
+    for (const Json& item : list.toArray())
+        if (item[key].isString() && item[key].toString() == value) return &item;
+    return nullptr;
+}
+
+const Json* findById(const Json& list, qint64 id) {
+    for (const Json& item : list.toArray())
+        if (intOf(item, u"id") == id) return &item;
+    return nullptr;
+}
+
+bool redeemed(DemoStore& store, QStringView kind, qint64 id) {
+    for (const Json& v : store.area(u"redemption")[kind].toArray())
+        if (v.isNumber() && v.toInt() == id) return true;
+    return false;
+}
+
+void markRedeemed(DemoStore& store, const QString& kind, qint64 id) {
+    Json& area = store.area(u"redemption");
+    Json list = area[kind].isArray() ? area[kind] : Json::array();
+    list.append(Json(id));
+    area.set(kind, list);
+    store.changed();
+}
+
+// A points-mall redemption names the order's goods with one value of each of
+// its option groups, each once.
+bool choiceFits(const Json& order, const Json& body) {
+    const Json& goodsList = body[u"goods"];
+    if (!goodsList.isArray() || goodsList.toArray().size() != 1) return false;
+    const Json& goods = goodsList.toArray().front();
+    if (intOf(goods, u"goodsId") != intOf(order[u"goods"], u"id") || intOf(goods, u"num") != 1) return false;
+    const Json& groups = order[u"goods"][u"attributeList"];
+    const Json& chosen = goods[u"attrStruct"];
+    if (!chosen.isArray() || chosen.toArray().size() != groups.toArray().size()) return false;
+    for (std::size_t g = 0; g < groups.toArray().size(); ++g) {
+        const qint64 id = intOf(chosen.toArray().at(g), u"id");
+        if (!findById(groups.toArray().at(g)[u"values"], id)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void installRedemptionRules(DemoStore& store) {
+    const Json seed = store.seedData(u"redemption.json"_s, u"demo/seed/redemption");
+
+    store.on("GET", u"api/sale/v1/douyinVerify/saleCertificatePrepare"_s, [seed](const fixture::RecordedRequest& request) {
+        const QString link = queryText(request, u"shortUrl");
+        const QString code = queryText(request, u"code");
+        const Json* entry = link.isEmpty() ? findBy(seed[u"douyin"], u"code", code) : findBy(seed[u"douyin"], u"shortUrl", link);
+        if (!entry || (link.isEmpty() && code.isEmpty()))
+            return DemoStore::refuse(kUnknownCodeCode, u"券码无效或已核销"_s);
+        return DemoStore::ok((*entry)[u"coupon"]);
+    });
+
+    store.on("POST", u"api/sale/v1/meituan/tuangou/meituanCouponPrepare"_s, [seed](const fixture::RecordedRequest& request) {
+        const Json* entry = findBy(seed[u"meituan"], u"code", DemoStore::body(request)[u"code"].toString());
+        if (!entry) return DemoStore::refuse(kUnknownCodeCode, u"券码无效或已核销"_s);
+        return DemoStore::ok((*entry)[u"coupon"]);
+    });
+
+    store.on("GET", u"api/store/v1/assistant/member/assistantMemberCouponVerifyDetail"_s,
+             [&store, seed](const fixture::RecordedRequest& request) {
+                 const Json* coupon = findBy(seed[u"memberCoupons"], u"verifyCode", queryText(request, u"verifyCode"));
+                 if (!coupon) return DemoStore::refuse(kUnknownCodeCode, u"核销码不存在"_s);
+                 if (redeemed(store, u"memberCoupons", intOf(*coupon, u"id")))
+                     return DemoStore::refuse(kRedeemedCode, u"该优惠券已核销"_s);
+                 return DemoStore::ok(*coupon);
+             });
+
+    store.on("POST", u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify"_s,
+             [&store, seed](const fixture::RecordedRequest& request) {
+                 const qint64 id = intOf(DemoStore::body(request), u"id");
+                 if (!findById(seed[u"memberCoupons"], id)) return DemoStore::refuse(kUnknownCodeCode, u"优惠券不存在"_s);
+                 if (redeemed(store, u"memberCoupons", id)) return DemoStore::refuse(kRedeemedCode, u"该优惠券已核销"_s);
+                 markRedeemed(store, u"memberCoupons"_s, id);
+                 return DemoStore::ok();
+             });
+
+    store.on("GET", u"api/application/v1/creditShop/verify-detail"_s, [&store, seed](const fixture::RecordedRequest& request) {
+        const Json* order = findBy(seed[u"mallOrders"], u"verifyCode", queryText(request, u"verifyCode"));
+        if (!order) return DemoStore::refuse(kUnknownCodeCode, u"核销码不存在"_s);
+        if (redeemed(store, u"mallOrders", intOf(*order, u"id"))) return DemoStore::refuse(kRedeemedCode, u"该订单已核销"_s);
+        return DemoStore::ok(*order);
+    });
+
+    store.on("POST", u"api/application/v1/creditShop/confirm-verify"_s, [&store, seed](const fixture::RecordedRequest& request) {
+        const Json body = DemoStore::body(request);
+        const qint64 id = intOf(body, u"creditShopOrderId");
+        const Json* order = findById(seed[u"mallOrders"], id);
+        if (!order) return DemoStore::refuse(kUnknownCodeCode, u"订单不存在"_s);
+        if (redeemed(store, u"mallOrders", id)) return DemoStore::refuse(kRedeemedCode, u"该订单已核销"_s);
+        if (intOf((*order)[u"goods"], u"stock") <= 0) return DemoStore::refuse(kBadChoiceCode, u"商品已售罄"_s);
+        if (!choiceFits(*order, body)) return DemoStore::refuse(kBadChoiceCode, u"请选择商品规格"_s);
+        markRedeemed(store, u"mallOrders"_s, id);
+        return DemoStore::ok();
+    });
+}
+
+}  // namespace kelo::demo
