@@ -333,7 +333,8 @@ void DepositDetailView::refreshGrid(bool appendedPage) {
                 });
             };
             return KeloTableSpec{.columns = columns, .rowKey = u"key"_s, .headerHeight = kHeaderHeight,
-                                 .rowHeight = kRowHeight, .horizontalScroll = true, .width = 1000};
+                                 .rowHeight = kRowHeight, .horizontalScroll = true, .width = 1000,
+                                 .frozenColumns = 1, .frozenTrailingColumns = 1};
         },
         [self] { return self && self->pager_.more(); }, [self] {
             if (self) self->fetch();

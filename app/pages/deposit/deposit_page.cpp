@@ -281,7 +281,8 @@ void DepositSummaryView::refreshGrid() {
                 });
             };
             return KeloTableSpec{.columns = columns, .rowKey = u"no"_s, .headerHeight = kHeaderHeight,
-                                 .rowHeight = kRowHeight, .horizontalScroll = true, .width = 1000};
+                                 .rowHeight = kRowHeight, .horizontalScroll = true, .width = 1000,
+                                 .frozenColumns = 2, .frozenTrailingColumns = 1};
         },
         [self] { return self && self->pager_.more(); }, [self] {
             if (self) self->fetch();

@@ -96,11 +96,12 @@ QWidget* depositLinkCell(const QString& text, std::function<void()> onTap) {
     link->setObjectName(u"depositRowLink"_s);
     auto* inner = new QHBoxLayout(link);
     inner->setContentsMargins(0, 8, 0, 8);
-    QLabel* label = keloLabel(text, 14, 400, KeloColor::accent, link);
+    // Its own colour: the grid's cells take the table's palette.
+    auto* label = new KeloElidedLabel(text, KeloTheme::font(14), KeloColor::accent, link);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    inner->addWidget(label);
+    label->setProperty("keloElides", true);
+    inner->addWidget(label, 1);
     QObject::connect(link, &KeloTapArea::tapped, link, std::move(onTap));
-    inner->addStretch(1);
     row->addWidget(link, 1);
     return cell;
 }
@@ -136,6 +137,8 @@ void DepositGridSlot::show(const QList<QVariantMap>& rows, bool append, const st
         KeloTableSpec s = spec();
         s.data = model_;
         s.showFooter = true;
+        s.slimFooter = true;
+        s.footerEndText = [] { return t().deposit.common.loadEnd; };
         grid_ = new KeloTable(s, owner_);
         QObject::connect(grid_, &KeloTable::loadMore, owner_, [owner = owner_, more, loadMore] {
             if (more()) QTimer::singleShot(0, owner, loadMore);

@@ -555,7 +555,9 @@ void VerifyList::rebuild() {
                                       w->addWidget(card);
                                       return wrap;
                                   },
-                                  .showFooter = true},
+                                  .showFooter = true,
+                                  .slimFooter = true,
+                                  .endText = [] { return t().verify.recordList.noMore; }},
                                  body_);
         list_->setObjectName(u"verifyRecordList"_s);
         connect(list_, &KeloListview::loadMore, this, [this] {

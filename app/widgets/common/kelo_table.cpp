@@ -123,19 +123,21 @@ public:
     void placeCells() {
         const int rowH = int(std::lround(table_->spec_.rowHeight));
         const int shift = table_->frozenShift();
-        const int frozen = table_->spec_.frozenColumns;
+        const int trailing = table_->trailingShift();
         qreal x = 0;
         for (int c = 0; c < int(cells_.size()); ++c) {
             const qreal w = table_->columnWidth(c);
             const qreal x0 = x;
-            if (c < frozen) x += shift;
+            const bool frozenHere = table_->isFrozenLeading(c) || table_->isFrozenTrailing(c);
+            if (table_->isFrozenLeading(c)) x += shift;
+            else if (table_->isFrozenTrailing(c)) x += trailing;
             if (cells_[c] == check_ && check_) {
                 const int h = check_->sizeHint().height();
                 check_->setGeometry(int(std::lround(x)), (rowH - h) / 2, int(std::lround(w)), h);
             } else if (cells_[c]) {
                 cells_[c]->setGeometry(int(std::lround(x)), 0, int(std::lround(w)), rowH);
             }
-            if (c < frozen && cells_[c]) {
+            if (frozenHere && cells_[c]) {
                 cells_[c]->setAutoFillBackground(true);
                 cells_[c]->raise();
             }
@@ -186,8 +188,8 @@ protected:
         qreal x = 0;
         qreal frozenWidth = 0;
         for (int c = 0; c < int(s.columns.size()); ++c) {
-            if (c >= frozen) drawColumn(c, x);
-            else frozenWidth += table_->columnWidth(c);
+            if (c >= frozen && !table_->isFrozenTrailing(c)) drawColumn(c, x);
+            else if (c < frozen) frozenWidth += table_->columnWidth(c);
             x += table_->columnWidth(c);
         }
         if (frozen > 0) {
@@ -197,6 +199,17 @@ protected:
             for (int c = 0; c < frozen; ++c) {
                 drawColumn(c, fx);
                 fx += table_->columnWidth(c);
+            }
+        }
+        if (s.frozenTrailingColumns > 0) {
+            const int trailing = table_->trailingShift();
+            qreal tx = 0;
+            for (int c = 0; c < int(s.columns.size()); ++c) {
+                if (table_->isFrozenTrailing(c)) {
+                    p.fillRect(QRectF(tx + trailing, 0, table_->columnWidth(c), rowH), KeloColor::white);
+                    drawColumn(c, tx + trailing);
+                }
+                tx += table_->columnWidth(c);
             }
         }
         if (!s.hideRowDivider) p.fillRect(QRectF(0, rowH - 1, width(), 1), KeloColor::separator);
@@ -256,7 +269,18 @@ protected:
                 x += w;
             }
         };
-        drawTitles(frozen, int(s.columns.size()), frozenWidth);
+        const int trailingFrom = int(s.columns.size()) - std::max(0, s.frozenTrailingColumns);
+        drawTitles(frozen, std::max(frozen, trailingFrom), frozenWidth);
+        if (s.frozenTrailingColumns > 0) {
+            // The trailing titles at the right edge of the view.
+            qreal tx = 0;
+            for (int c = 0; c < trailingFrom; ++c) tx += table_->columnWidth(c);
+            qreal tw = 0;
+            for (int c = trailingFrom; c < int(s.columns.size()); ++c) tw += table_->columnWidth(c);
+            const qreal at = tx + table_->trailingShift();
+            p.fillRect(QRectF(at, 0, tw, height()), s.headerColor.isValid() ? s.headerColor : KeloColor::softFill);
+            drawTitles(trailingFrom, int(s.columns.size()), at);
+        }
         if (frozen > 0) {
             // The frozen titles over whatever scrolled under them.
             const qreal shift = table_->frozenShift();
@@ -314,7 +338,11 @@ KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(paren
         hscroll_->setWidget(content_);
         keloTouchScroll(hscroll_);
         outer->addWidget(hscroll_);
-        if (spec_.frozenColumns > 0) {
+        if (spec_.frozenColumns > 0 || spec_.frozenTrailingColumns > 0) {
+            connect(hscroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+                header_->update();
+                body_->forEachBuiltItem([](int, QWidget* w) { static_cast<KeloTableRowWidget*>(w)->placeCells(); });
+            });
             connect(hscroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
                 header_->update();
                 body_->forEachBuiltItem([](int, QWidget* w) { static_cast<KeloTableRowWidget*>(w)->placeCells(); });
@@ -399,6 +427,12 @@ QScrollBar* KeloTable::scrollController() const { return body_->scrollController
 int KeloTable::frozenShift() const {
     if (spec_.frozenColumns <= 0 || !hscroll_) return 0;
     return hscroll_->horizontalScrollBar()->value();
+}
+
+int KeloTable::trailingShift() const {
+    if (spec_.frozenTrailingColumns <= 0 || !hscroll_) return 0;
+    const QScrollBar* bar = hscroll_->horizontalScrollBar();
+    return bar->value() - bar->maximum();
 }
 
 QWidget* KeloTable::rowWidget(int row) const { return body_->itemWidget(row); }

@@ -98,6 +98,8 @@ struct KeloTableSpec {
     // With horizontalScroll: the leading columns that stay in place while the
     // others scroll sideways under them (their cells on a white ground).
     int frozenColumns = 0;
+    // The same for trailing columns: they stay at the right edge of the view.
+    int frozenTrailingColumns = 0;
     bool slimFooter = false;                // KeloListviewSpec::slimFooter
     std::function<QString()> footerEndText; // KeloListviewSpec::endText
 };
@@ -127,6 +129,12 @@ public:
     // How far the frozen columns are moved right to stay in view (the
     // sideways scroll position; 0 without frozen columns).
     int frozenShift() const;
+    // How far the trailing frozen columns are moved (left, so at most 0) to
+    // stay at the right edge of the view.
+    int trailingShift() const;
+    // Whether column `i` is a leading or a trailing frozen column.
+    bool isFrozenLeading(int i) const { return i < spec_.frozenColumns; }
+    bool isFrozenTrailing(int i) const { return i >= int(spec_.columns.size()) - spec_.frozenTrailingColumns; }
     QScrollArea* horizontalArea() const { return hscroll_; }
 
     int rowCount() const;

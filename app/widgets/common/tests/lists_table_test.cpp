@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace kelo;
+using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
@@ -207,4 +209,36 @@ TEST(KeloTable, reads_plain_table_models_by_their_header_names) {
     test::tap(table.headerCheckbox());
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy[0][0].toList(), QVariantList({"7", "8"}));
+}
+
+// Scrolled sideways, the leading frozen column keeps to the left edge of the
+// view and the trailing one to its right edge; the others move.
+TEST(KeloTable, frozen_leading_and_trailing_columns_stay_in_view_when_scrolled_sideways) {
+    auto cell = [](const QString& text) {
+        return [text](const KeloTableRow&, int) -> QWidget* { return new QLabel(text); };
+    };
+    TableFixture f(5, {.columns = {{.key = "a", .width = 100, .title = "A", .cellBuilder = cell(u"a"_s)},
+                                   {.key = "b", .width = 300, .title = "B", .cellBuilder = cell(u"b"_s)},
+                                   {.key = "c", .width = 300, .title = "C", .cellBuilder = cell(u"c"_s)},
+                                   {.key = "d", .width = 100, .title = "D", .cellBuilder = cell(u"d"_s)}},
+                       .horizontalScroll = true,
+                       .width = 400,
+                       .frozenColumns = 1,
+                       .frozenTrailingColumns = 1});
+    QScrollBar* side = f.table->horizontalArea()->horizontalScrollBar();
+    ASSERT_GT(side->maximum(), 0);
+    const int view = f.table->horizontalArea()->viewport()->width();
+    for (int to : {0, side->maximum() / 2, side->maximum()}) {
+        side->setValue(to);
+        QCoreApplication::processEvents();
+        QWidget* row = f.table->rowWidget(0);
+        auto xOf = [&](const QString& text) {
+            for (QLabel* l : row->findChildren<QLabel*>())
+                if (l->text() == text) return l->parentWidget() == row ? l->x() : l->parentWidget()->x();
+            return -1;
+        };
+        EXPECT_EQ(xOf(u"a"_s) - to, 0) << to;
+        EXPECT_EQ(xOf(u"d"_s) - to, view - 100) << to;
+        EXPECT_EQ(xOf(u"b"_s), 100) << "the middle scrolls";
+    }
 }
