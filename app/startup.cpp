@@ -8,6 +8,7 @@
 #include "pages/checkstand/local/order_stash_count.h"
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/customer/customer_360/customer_strategy_actions.h"
+#include "pages/customer/member_deposit/member_deposit_page.h"
 #include "pages/customer/customer_info/widgets/member_record_hooks.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
@@ -372,6 +373,8 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
         return openGoodsAddDialog(context, {.mode = GoodsAddDialogMode::add});
     };
     scope->read(customerStrategyHooksProvider)->setState(std::move(strategy));
+    // "New Card" and "Top Up" of the member card, and the top-up strategy, open the member-sale pages.
+    installMemberSalePages(*scope);
     // The member detail's rows and level tag open the member edit dialogs.
     installMemberRecordDialogs(*scope);
 

@@ -6,6 +6,8 @@
 #include "pages/account/shift/record_detail.h"
 #include "pages/checkstand/menu/check_stand_menu.h"
 #include "pages/customer/manage/customer_manage_page.h"
+#include "pages/customer/member_card/member_card_page.h"
+#include "pages/customer/member_deposit/member_deposit_page.h"
 #include "pages/desk/desk_console/desk_panel.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/order/list/order_batch_print.h"
@@ -76,6 +78,15 @@ std::vector<KeloRoute> makeRoutes() {
         {QStringLiteral("/customer/manage"),
          [](const QVariant& args) -> QWidget* {
              return new CustomerManageEntry(CustomerManageEntry::navigationOf(args));
+         }},
+        // The member sales, pushed with {memberId, fromPath} over the member screens.
+        {memberDepositRoute(),
+         [](const QVariant& args) -> QWidget* {
+             return new MemberDeposit(memberSaleRouteMember(args), memberSaleRouteFrom(args));
+         }},
+        {memberCardRoute(),
+         [](const QVariant& args) -> QWidget* {
+             return new MemberCardPage(memberSaleRouteMember(args), memberSaleRouteFrom(args));
          }},
         {QStringLiteral("/finance2"), notFound},
         {QStringLiteral("/settings"), notFound},

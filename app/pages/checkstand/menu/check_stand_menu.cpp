@@ -1,6 +1,7 @@
 #include "pages/checkstand/menu/check_stand_menu.h"
 
 #include "i18n/translations.h"
+#include "widgets/business/state/kelo_window_service.h"
 #include "pages/account/api/handover_open.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
@@ -224,7 +225,7 @@ void CheckStandMenu::start() {
     s->currentRoute = kMenuRoute;
     // Back on the menu, a push update may drop lines again.
     if (s->menuDatabase) s->menuDatabase->setOnPaying(false);
-    setMainWindowResizable(this, true);
+    KeloWindowService::setResizable(this, true);
     if (args_.origin == QStringLiteral("settlementReverse")) {
         s->isSettlementReverse = true;
         s->cartGoodsEmpty({.removeOnline = true});

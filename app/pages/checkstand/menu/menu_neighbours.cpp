@@ -22,22 +22,4 @@ void openNewStoreGoodsDialog(QWidget*, qint64 categoryId) {
     qCInfo(lcMenuNeighbours) << "new store goods dialog not available; category" << categoryId;
 }
 
-void setMainWindowResizable(QWidget* w, bool resizable) {
-    QWidget* win = w ? w->window() : nullptr;
-    if (!win) return;
-    // Holding the size raises the minimum to it; the window's own minimum is
-    // kept beside it, so that giving the size back lets the window shrink again.
-    static constexpr char kMinimumBeforeHeld[] = "keloMinimumBeforeHeld";
-    if (resizable) {
-        if (const QVariant kept = win->property(kMinimumBeforeHeld); kept.isValid()) {
-            win->setMinimumSize(kept.toSize());
-            win->setProperty(kMinimumBeforeHeld, QVariant());
-        }
-        win->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    } else {
-        if (!win->property(kMinimumBeforeHeld).isValid()) win->setProperty(kMinimumBeforeHeld, win->minimumSize());
-        win->setFixedSize(win->size());
-    }
-}
-
 }  // namespace kelo

@@ -3,8 +3,7 @@
 // landed yet, in one place; each owner replaces its part with the real one:
 //   - the parked-orders drawer (park and recall),
 //   - the New Item dialog (goods library),
-//   - the store-discount strip under the goods grid (store discounts),
-//   - the window's resizable switch (window service).
+//   - the store-discount strip under the goods grid (store discounts).
 #include "pages/checkstand/models/goods_cart_struct.h"
 // The goods dialogs' hold box, placed from here before the desk detail had it.
 #include "pages/desk/desk_detail/widgets/desk_dish_hold_on_checkbox.h"
@@ -25,8 +24,5 @@ namespace kelo {
 // The New Item dialog of the goods library (a store goods of a kind the
 // cashier chooses, in `categoryId`); nothing opens yet.
 void openNewStoreGoodsDialog(QWidget* from, qint64 categoryId);
-
-// The main window may be resized from now on.
-void setMainWindowResizable(QWidget* anyWidgetOfIt, bool resizable);
 
 }  // namespace kelo

@@ -1,5 +1,7 @@
 #include "pages/settlement/page/order_settlement.h"
 
+#include "widgets/business/state/kelo_window_service.h"
+
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
@@ -95,7 +97,7 @@ void OrderSettlement::enter() {
     // A push about the served desk (paid or cleared elsewhere) is noticed here.
     if (DeskStatusUpdater* updater = scope->read(deskStatusUpdater)) updater->registerPage(this, kSettlementPageRoute);
     // The menu page makes the window resizable again when it opens.
-    setMainWindowResizable(this, false);
+    KeloWindowService::setResizable(this, false);
 }
 
 void OrderSettlement::open() {

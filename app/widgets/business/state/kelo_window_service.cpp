@@ -54,6 +54,37 @@ void KeloWindowService::setFullScreen(bool fullScreen) {
 
 bool KeloWindowService::isFullScreen() const { return window_->windowState() & Qt::WindowFullScreen; }
 
+namespace {
+// The window's own minimum, kept while its size is held.
+constexpr char kMinimumBeforeHeld[] = "keloMinimumBeforeHeld";
+
+QWidget* windowShowing(const QWidget* w) {
+    if (!w) return nullptr;
+    if (KeloWindowService* service = KeloWindowService::of(w)) return service->window();
+    return w->window();
+}
+}  // namespace
+
+void KeloWindowService::setResizable(const QWidget* anyWidgetOfIt, bool resizable) {
+    QWidget* win = windowShowing(anyWidgetOfIt);
+    if (!win) return;
+    if (resizable) {
+        if (const QVariant kept = win->property(kMinimumBeforeHeld); kept.isValid()) {
+            win->setMinimumSize(kept.toSize());
+            win->setProperty(kMinimumBeforeHeld, QVariant());
+        }
+        win->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        return;
+    }
+    if (!win->property(kMinimumBeforeHeld).isValid()) win->setProperty(kMinimumBeforeHeld, win->minimumSize());
+    win->setFixedSize(win->size());
+}
+
+bool KeloWindowService::isResizable(const QWidget* anyWidgetOfIt) {
+    QWidget* win = windowShowing(anyWidgetOfIt);
+    return win && !win->property(kMinimumBeforeHeld).isValid();
+}
+
 void KeloWindowService::startSystemMove() {
     emit systemMoveStarted();
     if (QWindow* handle = window_->windowHandle()) (void)handle->startSystemMove();

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's service: what the title bar and the updater do with the
 // frameless window (close prevention with its close listeners, close and
-// destroy, minimise, full screen, a window move by the pointer).
+// destroy, minimise, full screen, a window move by the pointer), and the
+// resizable switch that the full-screen sale pages turn off while shown.
 //
 // Start-up installs it on the main window; it filters the window's close
 // events. While close prevention is on, a request to close the window (the
@@ -12,6 +13,7 @@
 //   auto* win = KeloWindowService::of(this);
 //   if (win && !win->isPreventClose()) win->setPreventClose(true);
 //   win->addCloseListener(this, [this] { showLogout(); });
+//   KeloWindowService::setResizable(this, false);   // a page that holds the window's size
 #include <QObject>
 #include <QPointer>
 
@@ -50,6 +52,12 @@ public:
     bool isFullScreen() const;
     // Starts moving the window with the pointer (the platform may refuse).
     void startSystemMove();
+
+    // Holds the size of the window that shows `anyWidgetOfIt` (its service's
+    // window when one is installed), or gives it back: the window's own
+    // minimum returns and the maximum is lifted.
+    static void setResizable(const QWidget* anyWidgetOfIt, bool resizable);
+    static bool isResizable(const QWidget* anyWidgetOfIt);
 
 signals:
     void closeRequested();

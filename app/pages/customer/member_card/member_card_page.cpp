@@ -1,0 +1,509 @@
+#include "pages/customer/member_card/member_card_page.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/customer/member_deposit/member_deposit_page.h"
+#include "pages/customer/member_info/member_info_card.h"
+#include "pages/secondary_screen/api/second_screen_utils.h"
+#include "pages/settlement/flow/checkout_services.h"
+#include "pages/settlement/page/components/settlement_info_item.h"
+#include "pages/settlement/widgets/navigator_pay_dialogs.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "utils/decimal.h"
+#include "utils/format/currency_format.h"
+#include "widgets/business/state/kelo_window_service.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_lines.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kCardAccent = QColor::fromRgba(0xFF5369F8);
+const QColor kCardBorder = QColor::fromRgba(0xFFE5E6EB);
+const QColor kCardActiveFill = QColor::fromRgba(0xFFF6F7FF);
+const QColor kCardIdleFill = QColor::fromRgba(0xFFF7F8FA);
+const QColor kCardRed = QColor::fromRgba(0xFFE34D59);
+const QColor kCardGrey = QColor::fromRgba(0xFF86909C);
+const QColor kCardRuleFill = QColor::fromRgba(0xFFF7F8FA);
+
+class CardBox : public KeloTapArea {
+public:
+    CardBox(bool active, QWidget* parent) : KeloTapArea(parent), active_(active) { setFixedSize(MemberCardPage::cardSize); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(active_ ? kCardAccent : kCardBorder, 1));
+        p.setBrush(active_ ? kCardActiveFill : kCardIdleFill);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        KeloTapArea::paintEvent(e);
+    }
+
+private:
+    bool active_;
+};
+
+QString moneyOf(ProviderScope* ref, double v) { return CurrencyFormat::formatByRef(ref, Number(v)); }
+
+// A circular perk icon: the perks' pictures are drawn from the icon font.
+QWidget* perkIcon(KeloGlyph glyph, QWidget* parent) {
+    auto* icon = new QWidget(parent);
+    icon->setFixedSize(36, 36);
+    icon->setAutoFillBackground(false);
+    auto* lay = new QHBoxLayout(icon);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* view = new KeloIconView(glyph, 20, Qt::white, icon);
+    lay->addWidget(view, 0, Qt::AlignCenter);
+    icon->setStyleSheet(u"background-color:#FF9820;border-radius:18px;"_s);
+    return icon;
+}
+
+QWidget* perkRow(KeloGlyph glyph, const QString& name, const QString& desc, const QString& value, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(u"perkRow"_s);
+    auto* lay = new QHBoxLayout(row);
+    lay->setContentsMargins(0, 6, 0, 6);
+    lay->setSpacing(10);
+    lay->addWidget(perkIcon(glyph, row), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(new KeloElidedLabel(name, KeloTheme::font(14, 600), KeloColor::text, row));
+    if (!desc.isEmpty()) {
+        QLabel* d = keloLabel(desc, 12, 400, kCardGrey, row);
+        d->setWordWrap(true);
+        texts->addWidget(d);
+    }
+    lay->addLayout(texts, 1);
+    if (!value.isEmpty()) lay->addWidget(keloLabel(value, 14, 600, KeloColor::text, row), 0, Qt::AlignTop);
+    return row;
+}
+
+QWidget* ruleBox(const QList<std::pair<QString, QString>>& lines, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    box->setAutoFillBackground(true);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Window, kCardRuleFill);
+    box->setPalette(pal);
+    auto* lay = new QVBoxLayout(box);
+    lay->setContentsMargins(12, 8, 12, 8);
+    lay->setSpacing(6);
+    for (const auto& [left, right] : lines) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new KeloElidedLabel(left, KeloTheme::font(12, 400), KeloColor::text, box), 1);
+        row->addWidget(keloLabel(right, 12, 400, kCardGrey, box));
+        lay->addLayout(row);
+    }
+    return box;
+}
+
+}  // namespace
+
+CardCashPayDialog::CardCashPayDialog(MemberCard* cards, MemberCardDetailRp* detail, QWidget* parent)
+    : MemberSaleAmountDialog(
+          [cards, detail] {
+              const auto& tr = t().customer.memberCardPage;
+              QPointer<MemberCard> c(cards);
+              return memberSaleCashSpec(detail ? detail->detail().price : 0, tr.cashDialog.title, tr.cashDialog.cash,
+                                        tr.settle, tr.cashDialog.insufficientAmount, [c](MemberSaleAmountDialog* dialog) {
+                                            if (c) c->handleCardSubmit(dialog, memberPayWay::cash);
+                                        });
+          }(),
+          parent) {
+    setObjectName(u"CardCashPayDialog"_s);
+}
+
+CardCustomPayDialog::CardCustomPayDialog(MemberCard* cards, MemberCardDetailRp* detail, const CustomPayment& payment,
+                                         QWidget* parent)
+    : MemberSaleAmountDialog(
+          [cards, detail, payment] {
+              const auto& tr = t().customer.memberCardPage;
+              QPointer<MemberCard> c(cards);
+              return memberSaleCustomSpec(detail ? detail->detail().price : 0, payment.name, tr.customDialog.amount,
+                                          tr.settle, tr.customDialog.insufficientAmount, [c](MemberSaleAmountDialog* dialog) {
+                                              if (c) c->handleCardSubmit(dialog, memberPayWay::custom);
+                                          });
+          }(),
+          parent) {
+    setObjectName(u"CardCustomPayDialog"_s);
+}
+
+MemberCardPage::MemberCardPage(qint64 memberId, QString fromPath, QWidget* parent)
+    : QWidget(parent), memberId_(memberId), fromPath_(std::move(fromPath)) {
+    setObjectName(u"MemberCardPage"_s);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+}
+
+MemberCardPage::~MemberCardPage() {
+    if (cards_) cards_->cancelPoll();
+    if (heldWindow_) KeloWindowService::setResizable(heldWindow_, true);
+    if (Navigator* nav = Global::navigator(); nav && dialogs_) nav->hideLoading();
+}
+
+void MemberCardPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!heldWindow_) {
+        heldWindow_ = window();
+        KeloWindowService::setResizable(this, false);
+    }
+    if (!scope_) build();
+}
+
+void MemberCardPage::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Covered by its dialogs the page stays; taken off the screen it stops its poll.
+    if (parentWidget() && !parentWidget()->isVisible() && cards_) cards_->cancelPoll();
+}
+
+void MemberCardPage::changeExpandStatus(bool value) {
+    isExpand_ = value;
+    rebuildInfo();
+}
+
+void MemberCardPage::build() {
+    ProviderScope* outer = ProviderScope::of(this);
+    if (!outer) return;
+    // The sale's state is the page's own: leaving the page drops it.
+    scope_ = ProviderScope::nested(outer, this);
+    scope_->attachTo(this);
+    auto detail = std::make_shared<MemberCardDetailRp>();
+    auto support = makeSupportPaymentRp();
+    auto custom = makeCustomPaymentListRp();
+    auto print = std::make_shared<IsPrintCardTicketRp>();
+    auto card = std::make_shared<MemberCard>(MemberCard::Parts{detail.get(), support.get(), print.get()},
+                                             memberSaleAppServices(outer), QtTimerSource::shared());
+    QPointer<MemberCard> weak = card.get();
+    detail->memberId = [weak] { return weak ? weak->memberId : 0; };
+    scope_->overrideWith(memberCardDetailRpProvider, detail);
+    scope_->overrideWith(supportPaymentRpProvider, support);
+    scope_->overrideWith(customPaymentListRpProvider, custom);
+    scope_->overrideWith(isPrintCardTicketRpProvider, print);
+    scope_->overrideWith(memberCardProvider, card);
+    cards_ = card.get();
+    detail_ = detail.get();
+    support_ = support.get();
+    custom_ = custom.get();
+    print_ = print.get();
+    services_ = std::make_unique<CheckoutServices>();
+    dialogs_ = memberSalePayDialogs(this, *services_);
+    cards_->payFlow().setPayDialogs(dialogs_.get());
+    cards_->reset();
+    cards_->fetch(memberId_);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    // Left column: header, the cards, the Back bar.
+    auto* left = new MemberSaleSection(Qt::RightEdge, this);
+    left->setFixedWidth(listWidth);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 1, 0);
+    leftColumn->setSpacing(0);
+    const auto& tr = t().customer.memberCardPage;
+    auto back = [this] {
+        if (ProviderScope* s = ProviderScope::of(this))
+            if (SecondScreenUtils* display = s->read(secondScreenUtils)) display->sendDataToSecondScreen(u"restoreGoodsData"_s);
+        KeloNavigator::pop(this);
+    };
+    auto* header = new SettlementHeader({.title = tr.title, .showBack = true, .onBack = back}, left);
+    leftColumn->addWidget(header);
+    auto* listContent = new QWidget;
+    listColumn_ = new QVBoxLayout(listContent);
+    listColumn_->setContentsMargins(12, 12, 11, 12);
+    listColumn_->setSpacing(12);
+    leftColumn->addWidget(memberSaleScroll(listContent, left), 1);
+    auto* backBar = new MemberSaleSection(Qt::TopEdge, left);
+    backBar->setFixedHeight(64);
+    auto* backRow = new QHBoxLayout(backBar);
+    backRow->setContentsMargins(12, 10, 12, 10);
+    auto* backButton = new KeloButton({.type = KeloButtonType::outline, .text = t().common.back, .size = {120, 44}}, backBar);
+    backButton->setObjectName(u"memberCardBack"_s);
+    connect(backButton, &KeloButton::tapped, this, back);
+    backRow->addWidget(backButton);
+    backRow->addStretch(1);
+    leftColumn->addWidget(backBar);
+    row->addWidget(left);
+
+    rest_ = new QWidget(this);
+    auto* restRow = new QHBoxLayout(rest_);
+    restRow->setContentsMargins(0, 0, 0, 0);
+    restRow->setSpacing(0);
+    infoHolder_ = new QWidget(rest_);
+    infoColumn_ = new QVBoxLayout(infoHolder_);
+    infoColumn_->setContentsMargins(0, 0, 0, 0);
+    restRow->addWidget(infoHolder_, 1);
+    restRow->addWidget(buildOperator());
+    row->addWidget(rest_, 1);
+
+    connect(cards_, &Notifier::changed, this, &MemberCardPage::rebuildList);
+    connect(detail_, &Notifier::changed, this, [this] {
+        rebuildList();
+        rebuildInfo();
+    });
+    connect(print_, &Notifier::changed, this, [this] {
+        if (printBox_ && print_) printBox_->setChecked(print_->state());
+    });
+    connect(support_, &Notifier::changed, this, &MemberCardPage::refreshTiles);
+    connect(custom_, &Notifier::changed, this, &MemberCardPage::refreshTiles);
+    rebuildList();
+    rebuildInfo();
+}
+
+void MemberCardPage::rebuildList() {
+    if (!cards_ || !listColumn_) return;
+    qDeleteAll(items_);
+    items_.clear();
+    while (QLayoutItem* item = listColumn_->takeAt(0)) {
+        if (item->widget()) {
+            item->widget()->hide();
+            item->widget()->deleteLater();
+        }
+        delete item;
+    }
+    const auto& tr = t().customer.memberCardPage;
+    ProviderScope* ref = ProviderScope::of(this);
+    if (cards_->state().isEmpty()) {
+        listColumn_->addWidget(new KeloNoData(KeloNoDataSpec{.text = tr.emptyAvailable, .image = u"assets/images/order/empty.order.png"_s}),
+                               1, Qt::AlignCenter);
+    }
+    for (const AssistantMemberCardListItem& info : cards_->state()) {
+        const bool active = detail_ && info.id == detail_->state();
+        auto* item = new CardBox(active, this);
+        item->setObjectName(u"memberCard:"_s + QString::number(info.id));
+        auto* column = new QVBoxLayout(item);
+        column->setContentsMargins(16, 12, 16, 12);
+        column->setSpacing(6);
+        column->addWidget(new KeloElidedLabel(info.title, KeloTheme::font(16, 600), KeloColor::text, item));
+        column->addWidget(new KeloElidedLabel(info.desc, KeloTheme::font(12, 400), kCardGrey, item));
+        column->addWidget(new KeloCutLine({.width = cardSize.width() - 32}));
+        auto* bottom = new QHBoxLayout;
+        const QString validity = info.effectiveType == 1 ? tr.validUntilDate(info.effectiveDate)
+                                                         : tr.validDays(QString::number(info.effectiveDays));
+        bottom->addWidget(keloLabel(validity, 12, 400, kCardGrey, item));
+        bottom->addStretch(1);
+        bottom->addWidget(keloLabel(moneyOf(ref, info.price), 16, 600, kCardRed, item));
+        column->addLayout(bottom);
+        const qint64 id = info.id;
+        connect(item, &KeloTapArea::tapped, this, [this, id] {
+            if (detail_) detail_->fetch(id);
+            QTimer::singleShot(100, this, [this] { changeExpandStatus(false); });
+        });
+        listColumn_->addWidget(item);
+        items_ << item;
+    }
+    listColumn_->addStretch(1);
+    const bool has = !cards_->state().isEmpty();
+    if (has != hadCards_ || !info_) {
+        hadCards_ = has;
+        rebuildInfo();
+    }
+}
+
+void MemberCardPage::rebuildInfo() {
+    if (!infoColumn_ || !cards_ || !detail_) return;
+    if (info_) {
+        info_->hide();
+        infoColumn_->removeWidget(info_);
+        info_->deleteLater();
+    }
+    arrow_ = nullptr;
+    const auto& tr = t().customer.memberCardPage;
+    ProviderScope* ref = ProviderScope::of(this);
+    const bool has = !cards_->state().isEmpty();
+    // Without a card to buy there is neither bill nor payment.
+    if (auto* op = rest_ ? rest_->findChild<QWidget*>(u"MemberCardOperator"_s) : nullptr) op->setVisible(has);
+    info_ = new QWidget(infoHolder_);
+    auto* column = new QVBoxLayout(info_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    infoColumn_->addWidget(info_);
+    if (!has) {
+        column->addWidget(new KeloNoData(KeloNoDataSpec{.text = tr.empty,
+                                                        .image = u"assets/images/order/empty.order_detail.png"_s,
+                                                        .imageSize = {90, 100}}),
+                          1, Qt::AlignCenter);
+        return;
+    }
+    const AssistantMemberCardDetailResp& d = detail_->detail();
+    column->addWidget(new SettlementHeader({.title = tr.billInfo}, info_));
+    auto* content = new QWidget;
+    auto* lay = new QVBoxLayout(content);
+    lay->setContentsMargins(16, 12, 16, 12);
+    lay->setSpacing(8);
+    lay->addWidget(new SettlementInfoItem({.height = 24, .title = tr.cardAmount, .value = d.price, .highlight = true,
+                                           .showWhenZero = true}));
+    const bool perks = d.goodsDiscountState == 1 || d.goodsSpecialState == 1 || d.exclusiveGoodsState == 1 ||
+                       d.freeShippingState == 1 || d.cycleCouponState == 1 || d.giveCouponState == 1 ||
+                       d.giveBalanceState == 1 || d.giveCreditState == 1 || d.giveCouponMonthCoupon == 1;
+    int screenW = 1024;
+    if (auto size = screenSize(ref)) screenW = size->width();
+    const int lineWidth = qMax(200, screenW - 744);
+    if (perks) {
+        lay->addWidget(new KeloCutLine({.width = lineWidth, .text = tr.exclusiveRights}));
+        if (d.goodsDiscountState == 1)
+            lay->addWidget(perkRow(KeloIcon::discount, d.discountName, d.discountDesc,
+                                   QString::number(d.minGoodsDiscount, 'g', 10).contains(u'.')
+                                       ? QString::number(d.minGoodsDiscount, 'g', 10) + u' ' + tr.discountUnit
+                                       : QString::number(d.minGoodsDiscount, 'f', 1) + u' ' + tr.discountUnit,
+                                   content));
+        if (d.goodsSpecialState == 1)
+            lay->addWidget(perkRow(KeloIcon::memberPrice, d.specialName, d.specialDesc,
+                                   tr.specialPriceFrom(moneyOf(ref, d.minGoodsSpecial)), content));
+        if (d.exclusiveGoodsState == 1)
+            lay->addWidget(perkRow(KeloIcon::goods, d.exclusiveGoodsName, d.exclusiveGoodsDesc, QString(), content));
+        if (d.giveBalanceState == 1)
+            lay->addWidget(perkRow(KeloIcon::balance, d.giveBalanceName, d.giveBalanceDesc, moneyOf(ref, d.giveBalanceValue), content));
+        if (d.giveCreditState == 1)
+            lay->addWidget(perkRow(KeloIcon::credit, d.giveCreditName, d.giveCreditDesc,
+                                   tr.points(QString::number(d.giveCreditValue)), content));
+        if (d.freeShippingState == 1)
+            lay->addWidget(perkRow(KeloIcon::order, d.freeShippingName, d.freeShippingDesc, QString(), content));
+        if (d.giveCouponState == 1)
+            for (const AssistantMemberCardCoupons& c : d.giveCoupons)
+                lay->addWidget(perkRow(KeloIcon::coupon, c.name, c.desc, tr.couponCount(QString::number(c.num)), content));
+        if (d.cycleCouponState == 1) {
+            lay->addWidget(perkRow(KeloIcon::coupon, d.cycleCouponName, d.cycleCouponDesc, QString(), content));
+            if (!d.cycleCoupons.isEmpty()) {
+                QList<std::pair<QString, QString>> lines;
+                for (const AssistantMemberCardCoupons& c : d.cycleCoupons)
+                    lines.push_back({c.couponName, tr.couponCount(QString::number(c.num))});
+                lay->addWidget(ruleBox(lines, content));
+            }
+        }
+        if (d.giveCouponMonthCoupon == 1) {
+            lay->addWidget(perkRow(KeloIcon::verify, d.giveCouponMonthCouponName, d.giveCouponMonthCouponDesc,
+                                   tr.couponCount(QString::number(d.giveCouponMonthCouponTotal.value_or(0))), content));
+            const QList<GiveCouponMonthCouponRules> rules =
+                d.giveCouponMonthCouponRules.value_or(QList<GiveCouponMonthCouponRules>{});
+            if (!rules.isEmpty()) {
+                QList<std::pair<QString, QString>> lines;
+                const int shown = rules.size() > foldedRules && !isExpand_ ? foldedRules : int(rules.size());
+                for (int i = 0; i < shown; ++i) {
+                    lines.push_back({rules[i].couponName.value_or(QString()), tr.couponCount(QString::number(rules[i].num))});
+                    lines.push_back({tr.applicableMonth(QString::number(rules[i].month)), QString()});
+                }
+                lay->addWidget(ruleBox(lines, content));
+                if (rules.size() > foldedRules) {
+                    auto* arrow = new KeloTapArea(content);
+                    arrow->setObjectName(u"monthRulesArrow"_s);
+                    arrow->setFixedSize(44, 32);
+                    auto* al = new QHBoxLayout(arrow);
+                    al->setContentsMargins(0, 0, 0, 0);
+                    al->addWidget(new KeloIconView(isExpand_ ? KeloIcon::arrowUp : KeloIcon::arrowDown, 16, kCardGrey, arrow),
+                                  0, Qt::AlignCenter);
+                    connect(arrow, &KeloTapArea::tapped, this, [this] { changeExpandStatus(!isExpand_); });
+                    lay->addWidget(arrow, 0, Qt::AlignHCenter);
+                    arrow_ = arrow;
+                }
+            }
+        }
+        lay->addWidget(new KeloCutLine({.width = lineWidth}));
+    }
+    lay->addWidget(new SettlementInfoItem({.height = 32, .title = tr.orderReceivable, .value = d.price, .highlight = true,
+                                           .valueFontSize = 22, .showWhenZero = true}));
+    lay->addStretch(1);
+    column->addWidget(memberSaleScroll(content, info_), 1);
+    auto* due = new MemberSaleSection(Qt::TopEdge, info_);
+    due->setFixedHeight(64);
+    auto* dueRow = new QHBoxLayout(due);
+    dueRow->setContentsMargins(16, 0, 16, 0);
+    dueRow->addStretch(1);
+    dueRow->addWidget(keloLabel(tr.remaining, 14, 400, KeloColor::text, due));
+    QLabel* amount = keloLabel(moneyOf(ref, d.price), 22, 600, kCardRed, due);
+    amount->setObjectName(u"cardRemaining"_s);
+    dueRow->addWidget(amount);
+    column->addWidget(due);
+}
+
+QWidget* MemberCardPage::buildOperator() {
+    auto* box = new MemberSaleSection(Qt::LeftEdge, rest_);
+    box->setObjectName(u"MemberCardOperator"_s);
+    box->setFixedWidth(operatorWidth);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(1, 0, 0, 0);
+    column->setSpacing(0);
+    const auto& tr = t().customer.memberCardPage;
+    column->addWidget(new SettlementHeader({.title = tr.cashier, .noBorder = true}, box));
+    member_ = new MemberInfoCard({.width = 360, .radius = 0, .canChange = false, .showAssets = true, .fromPath = fromPath_,
+                                  .hideSaleButtons = true, .followHolder = true},
+                                 box);
+    column->addWidget(member_);
+    auto* content = new QWidget;
+    auto* lay = new QVBoxLayout(content);
+    lay->setContentsMargins(12, 12, 12, 12);
+    lay->setSpacing(12);
+    lay->addWidget(new KeloCutLine({.width = MemberSalePayTiles::width, .text = tr.choosePayment,
+                                    .textFont = KeloTheme::font(14, 600)}));
+    QPointer<MemberCard> c = cards_;
+    QPointer<MemberCardDetailRp> d = detail_;
+    tiles_ = new MemberSalePayTiles(
+        {.cashText = tr.cashPay,
+         .scanText = tr.scanPay,
+         .qrText = tr.showPayCode,
+         .onCash = [this, c, d] {
+             if (c && d) KeloNavigator::showDialog(this, new CardCashPayDialog(c, d), {.barrierDismissible = true});
+         },
+         .onOnline = [this, c](const QString& way) {
+             if (c) c->handleCardSubmit(this, way);
+         },
+         .onCustom = [this, c, d](const CustomPayment& payment) {
+             if (!c || !d) return;
+             c->selectedCustomPayType = payment.payType;
+             KeloNavigator::showDialog(this, new CardCustomPayDialog(c, d, payment), {.barrierDismissible = true});
+         }},
+        content);
+    lay->addWidget(tiles_);
+    lay->addStretch(1);
+    column->addWidget(memberSaleScroll(content, box), 1);
+    auto* footer = new MemberSaleSection(Qt::TopEdge, box);
+    footer->setFixedHeight(64);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(6);
+    printBox_ = new KeloCheckbox({.checked = print_ ? print_->state() : true, .minWidth = 44}, footer);
+    printBox_->setObjectName(u"printCardTicket"_s);
+    connect(printBox_, &KeloCheckbox::changed, this, [this](bool) {
+        if (print_) print_->toggle();
+    });
+    row->addWidget(printBox_);
+    QLabel* label = keloLabel(tr.printTicket, 14, 400, KeloColor::text, footer);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    // Shown disabled: the payment starts from the tiles only.
+    settle_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.settle, .size = {90, 44}, .fontSize = 16,
+                              .disabled = true},
+                             footer);
+    settle_->setObjectName(u"cardSettle"_s);
+    row->addWidget(settle_);
+    column->addWidget(footer);
+    refreshTiles();
+    return box;
+}
+
+void MemberCardPage::refreshTiles() {
+    if (!tiles_ || !support_) return;
+    tiles_->setOffer(memberSaleOffer(ProviderScope::of(this), support_->state(), custom_));
+}
+
+}  // namespace kelo

@@ -1,0 +1,403 @@
+// The member-sale pages against the fixture back-end: the tiles and their
+// switches, the coupon texts, the top-up page's sections (what rebuilds on
+// which change), the amount dialogs' rules, the grey Confirm Top-Up, the
+// window held while a page lives, the card page; screenshots of every page
+// and dialog in both languages with the layout check.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/customer/member_card/member_card_page.h"
+#include "pages/customer/member_deposit/member_deposit_page.h"
+#include "pages/customer/member_deposit/member_deposit_rewards.h"
+#include "pages/settings/payment/api/payment_api.h"
+#include "pages/settlement/page/components/settlement_operator_btn.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "widgets/business/state/kelo_window_service.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_radio_group.h"
+#include "widgets/common/kelo_text_field.h"
+#include "widgets/common/tests/widget_test_util.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Json envelope(const Json& data) { return Json::object({{"code", 0}, {"msg", ""}, {"data", data}}); }
+
+AssistantBalanceStoredReward emptyReward() {
+    AssistantBalanceStoredReward r;
+    r.couponReward.value = QList<AssistantCouponRewardItem>{};
+    return r;
+}
+
+AssistantCouponRewardItem rewardCoupon(qint64 id, const QString& name, qint64 type, qint64 price, qint64 total) {
+    AssistantCouponRewardItem c;
+    c.id = id;
+    c.name = name;
+    c.couponType = type;
+    c.couponPrice = price;
+    c.total = total;
+    c.effectiveTimeType = 1;
+    c.effectiveDayEnd = 30;
+    c.thresholdType = 1;
+    c.thresholdPrice = 5000;
+    return c;
+}
+
+Json tiers(int count) {
+    MemberDepositInfoResp info;
+    info.balanceOpen = 1;
+    for (int i = 0; i < count; ++i) {
+        AssistantBalanceStoredItem tier;
+        tier.id = 100 + i;
+        tier.price = 100.0 * (i + 1);
+        tier.name = i == 0 ? u"充100送20"_s : QString();
+        tier.joinFirst = i == 0;
+        tier.frozenPrice = i == 0 ? 20 : 0;
+        tier.reward = emptyReward();
+        tier.reward.balanceReward = {.open = true, .value = 10.0 * (i + 1)};
+        tier.firstReward = emptyReward();
+        tier.firstReward.balanceReward = {.open = true, .value = 20};
+        tier.firstReward.frozenBalanceReward = AssistantBalanceReward{.open = true, .value = 5};
+        tier.firstReward.creditReward = {.open = true, .value = 200};
+        tier.firstReward.couponReward = {.open = true,
+                                         .value = QList<AssistantCouponRewardItem>{
+                                             rewardCoupon(501, u"储值满减券"_s, 1, 1000, 2),
+                                             rewardCoupon(502, u"饮品八五折券"_s, 2, 850, 1)}};
+        info.list << tier;
+    }
+    info.balanceCustomRule = {.open = 1, .rechargeSection = 1, .minPrice = 10, .maxPrice = 5000, .isMatchRule = 1,
+                              .rewardType = {1, 2, 3}};
+    return envelope(info.toJson());
+}
+
+Json coupons(int count) {
+    CouponInfoResp list;
+    for (int i = 0; i < count; ++i) {
+        AssistantCouponListItem c;
+        c.id = 900 + i;
+        c.name = u"优惠券"_s + QString::number(i + 1);
+        c.couponType = i % 3 == 1 ? 2 : i % 3 == 2 ? 3 : 1;
+        c.couponPrice = i % 3 == 1 ? 850 : 500;
+        c.freightType = 1;
+        c.effectiveTimeType = i % 2 ? 2 : 1;
+        c.effectiveDayEnd = 30;
+        c.effectiveTimeEnd = u"2026-12-31"_s;
+        c.thresholdType = i % 2 ? 1 : 3;
+        c.thresholdPrice = 3000;
+        list.list << c;
+    }
+    list.count = count;
+    return envelope(list.toJson());
+}
+
+Json cardList() {
+    AssistantMemberCardListItem gold;
+    gold.id = 31;
+    gold.title = u"黄金权益卡"_s;
+    gold.desc = u"全场九折，每月送券"_s;
+    gold.price = 199;
+    gold.effectiveDays = 365;
+    AssistantMemberCardListItem silver = gold;
+    silver.id = 32;
+    silver.title = u"白银权益卡"_s;
+    silver.price = 99;
+    silver.effectiveType = 1;
+    silver.effectiveDate = u"2026-12-31"_s;
+    MemberCardInfoResp r;
+    r.list = {gold, silver};
+    return envelope(r.toJson());
+}
+
+Json cardDetail() {
+    AssistantMemberCardDetailResp d;
+    d.id = 31;
+    d.title = u"黄金权益卡"_s;
+    d.price = 199;
+    d.goodsDiscountState = 1;
+    d.discountName = u"商品折扣"_s;
+    d.discountDesc = u"全场商品享受折扣"_s;
+    d.minGoodsDiscount = 9;
+    d.giveBalanceState = 1;
+    d.giveBalanceName = u"赠送余额"_s;
+    d.giveBalanceValue = 20;
+    d.giveCreditState = 1;
+    d.giveCreditName = u"赠送积分"_s;
+    d.giveCreditValue = 100;
+    d.giveCouponMonthCoupon = 1;
+    d.giveCouponMonthCouponName = u"每月领券"_s;
+    QList<GiveCouponMonthCouponRules> rules;
+    for (int m = 1; m <= 4; ++m) rules << GiveCouponMonthCouponRules{.couponId = 5, .month = m, .num = 1, .open = 1};
+    d.giveCouponMonthCouponRules = rules;
+    return envelope(d.toJson());
+}
+
+class MemberSalePagesTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+        MemberSearchModel m = pureMemberInfo();
+        m.id = 77;
+        m.name = u"王小明"_s;
+        m.mobile = u"13800001111"_s;
+        m.balance = 128.5;
+        sale->selectedMemberInfo = m;
+        backend.addRule({.path = u"api/store/v1/assistant/member/assistantMemberBalance"_s, .body = tiers(3)});
+        backend.addRule({.path = u"api/store/v1/assistant/member/assistantPayBalancePayment"_s,
+                         .body = envelope(SupportPaymentMethod{.payments = {2}, .paymentWay = {1, 2, 3}}.toJson())});
+        CustomPaymentModel custom;
+        custom.list = {CustomPayment{.id = 1, .name = u"代金券"_s, .payType = 101, .state = 1},
+                       CustomPayment{.id = 2, .name = u"美团团购"_s, .payType = 102, .state = 1}};
+        backend.addRule({.path = u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s, .body = envelope(custom.toJson())});
+        backend.addRule({.path = u"api/member/v1/coupon/list"_s, .body = coupons(6)});
+        backend.addRule({.path = u"api/store/v1/assistant/member/assistantMemberCardList"_s, .body = cardList()});
+        backend.addRule({.path = u"api/store/v1/assistant/member/assistantMemberCardDetail"_s, .body = cardDetail()});
+        backend.addRule({.path = u"api/member/v1/coupon/list-by-id"_s, .body = envelope(BrandCouponListByIdsResp{}.toJson())});
+    }
+    MemberDeposit* openDeposit() {
+        auto* page = new MemberDeposit(77, u"/checkstand/menu"_s);
+        navigator->pushPage(page, memberDepositRoute());
+        EXPECT_TRUE(test::waitFor([&] { return page->deposit() && page->deposit()->memberDepositLs().size() == 4 &&
+                                               !page->checkout()->tiles()->tiles().isEmpty(); }));
+        return page;
+    }
+    MemberCardPage* openCard() {
+        auto* page = new MemberCardPage(77, u"/checkstand/menu"_s);
+        navigator->pushPage(page, memberCardRoute());
+        EXPECT_TRUE(test::waitFor([&] { return page->detail() && page->detail()->state() == 31 && page->tiles() &&
+                                               page->tiles()->tiles().size() == 5; }));
+        return page;
+    }
+    void shot(const QString& name) { saveShotAs(name); }
+    void saveShotAs(const QString& name) {
+        const QString dir = test::screenshotDir(QStringLiteral(KELO_BAG_SCREENSHOTS));
+        test::spin(std::chrono::milliseconds(200));
+        ASSERT_TRUE(navigator->grab().save(dir + u'/' + name + u".png"));
+        test::expectLayoutClean(navigator.get(), name);
+    }
+    template <typename F>
+    void both(const QString& name, F&& open) {
+        for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+            LocaleSettings::instance().setLocale(locale);
+            open();
+            shot(name + u'_' + QLatin1StringView(suffix));
+            while (navigator->canPop()) navigator->pop();
+            test::flushDeletes();
+        }
+    }
+};
+
+}  // namespace
+
+TEST(MemberSaleTiles, follow_the_ways_and_the_terminal_switches_in_their_order) {
+    const QList<CustomPayment> two{CustomPayment{.name = u"a"_s, .payType = 1}, CustomPayment{.name = u"b"_s, .payType = 2}};
+    using T = MemberSaleTile;
+    struct Case {
+        QList<qint64> ways;
+        bool scanOn, qrOn;
+        QList<CustomPayment> custom;
+        QList<T> tiles;
+    } cases[] = {
+        {{2, 3, 1}, true, true, two, {T::cash, T::scan, T::qr, T::custom, T::custom}},
+        {{1, 2, 3}, false, true, {}, {T::cash, T::qr}},
+        {{1, 2, 3}, true, false, {}, {T::cash, T::scan}},
+        {{}, true, true, two, {T::custom, T::custom}},
+        {{3}, true, true, {}, {T::scan}},
+    };
+    for (const Case& c : cases) {
+        MemberSalePayOffer offer{.paymentWay = c.ways, .customPayments = c.custom};
+        offer.paySettings.isScanPayEnabled = c.scanOn;
+        offer.paySettings.isPaymentCodeEnabled = c.qrOn;
+        EXPECT_EQ(memberSaleTiles(offer), c.tiles);
+    }
+}
+
+TEST(CouponDisplayTexts, follow_the_coupon_rules_in_both_languages) {
+    struct Case {
+        AppLocale locale;
+        qint64 price, type, freight, timeType, thresholdType, thresholdPrice;
+        const char *value, *unit, *validity, *threshold;
+    } cases[] = {
+        {AppLocale::zh, 850, 2, 1, 1, 3, 0, "8.5", "折", "领取后0~30天后有效", "无门槛"},
+        {AppLocale::zh, 0, 3, 1, 2, 1, 0, "免运费", "", "有效期至2026-12-31", "无门槛"},
+        {AppLocale::zh, 500, 1, 1, 1, 1, 3000, "￥5", "", "领取后0~30天后有效", "订单金额满￥30可用"},
+        {AppLocale::zh, 700, 3, 2, 1, 2, 3, "￥7", "运费", "领取后0~30天后有效", "订单商品满3件可用"},
+        {AppLocale::en, 850, 2, 1, 1, 3, 0, "8.5", "/10 Pri", "Valid 0-30 days after claim", "No min spend"},
+    };
+    for (const Case& c : cases) {
+        LocaleSettings::instance().setLocale(c.locale);
+        const CouponDisplayText d = CouponDisplayText::of(nullptr, c.price, c.type, 30, 0, u"2026-12-31"_s, c.timeType,
+                                                          c.freight, c.thresholdPrice, c.thresholdType);
+        EXPECT_EQ(d.value, QString::fromUtf8(c.value));
+        EXPECT_EQ(d.unit, QString::fromUtf8(c.unit));
+        EXPECT_EQ(d.validity, QString::fromUtf8(c.validity));
+        EXPECT_EQ(d.threshold, QString::fromUtf8(c.threshold));
+    }
+    // A reward without its coupon fields: type 1, relative 0 to 0 days, no threshold.
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    DepositRewardInfo bare{.name = u"x"_s, .type = depositReward::coupon, .value = 300};
+    const CouponDisplayText d = CouponDisplayText::fromDepositReward(nullptr, bare);
+    EXPECT_EQ(d.validity, u"领取后0~0天后有效"_s);
+    EXPECT_EQ(d.threshold, u"无门槛"_s);
+}
+
+TEST_F(MemberSalePagesTest, the_top_up_page_rebuilds_each_section_only_for_its_own_change) {
+    MemberDeposit* page = openDeposit();
+    MemberDepositNotifier* deposit = page->deposit();
+    EXPECT_FALSE(KeloWindowService::isResizable(page));
+    const int tierBuilds = page->tiers()->builds();
+    test::tap(page->footer()->printBox());
+    EXPECT_FALSE(deposit->printDeposit());
+    deposit->handleRewardModeUpdate(1);
+    EXPECT_EQ(page->tiers()->builds(), tierBuilds);  // print and reward mode leave the tiers alone
+    deposit->handleDepositSelect(deposit->memberDepositLs()[2]);
+    EXPECT_EQ(page->tiers()->builds(), tierBuilds + 1);
+    // The grey Confirm Top-Up is shown disabled and starts nothing.
+    EXPECT_TRUE(page->footer()->confirmButton()->spec().disabled);
+    // Tiles: cash, scan, QR, then the two custom methods.
+    EXPECT_EQ(page->checkout()->tiles()->kinds(),
+              (QList<MemberSaleTile>{MemberSaleTile::cash, MemberSaleTile::scan, MemberSaleTile::qr, MemberSaleTile::custom,
+                                     MemberSaleTile::custom}));
+    navigator->pop();
+    test::flushDeletes();
+    EXPECT_TRUE(KeloWindowService::isResizable(navigator.get()));
+}
+
+TEST_F(MemberSalePagesTest, the_custom_amount_dialog_takes_the_bounds_and_refuses_what_lies_outside) {
+    MemberDeposit* page = openDeposit();
+    MemberDepositNotifier* deposit = page->deposit();
+    struct Case {
+        const char* keys;
+        bool closes;
+        const char* toast;
+    } cases[] = {
+        {"0", false, "请填写充值金额"}, {"9.99", false, "充值金额不可小于￥10"}, {"5000.01", false, "充值金额不可大于￥5000"},
+        {"10", true, ""},            {"5000", true, ""},
+    };
+    for (const Case& c : cases) {
+        deposit->handleDepositSelect(deposit->memberDepositLs()[1]);
+        auto* dialog = new CustomPriceDialog(deposit);
+        KeloNavigator::showDialog(page, dialog);
+        dialog->priceChangeInsert(u"del"_s, KeloKeyboardKeyType::delete_);
+        for (QChar k : QString::fromLatin1(c.keys)) dialog->priceChangeInsert(QString(k), KeloKeyboardKeyType::singleNum);
+        QPointer<CustomPriceDialog> alive(dialog);
+        test::tap(dialog->confirmButton());
+        test::flushDeletes();
+        EXPECT_EQ(!alive, c.closes) << c.keys;
+        if (!c.closes) {
+            EXPECT_EQ(toast(), QString::fromUtf8(c.toast)) << c.keys;
+            navigator->pop();
+            test::flushDeletes();
+        } else {
+            EXPECT_EQ(deposit->selectedDepositId(), -1) << c.keys;
+        }
+    }
+}
+
+TEST_F(MemberSalePagesTest, the_cash_dialog_proposes_the_amount_and_counts_the_change) {
+    MemberDeposit* page = openDeposit();
+    auto* dialog = new DepositCashPayDialog(page->deposit());
+    KeloNavigator::showDialog(page, dialog);
+    EXPECT_EQ(dialog->amount(), 100);
+    EXPECT_EQ(dialog->confirmButton()->text(), u"结算"_s);
+    test::tap(dialog->quickButtons()[0]);  // 10 replaces the text
+    EXPECT_EQ(dialog->amount(), 10);
+    EXPECT_EQ(dialog->changeText(), u"0"_s);
+    EXPECT_EQ(dialog->confirmButton()->text(), u"确定"_s);
+    test::tap(dialog->confirmButton());
+    EXPECT_EQ(toast(), u"现金支付金额不可小于订单金额"_s);
+    dialog->priceChangeInsert(u"1050"_s, KeloKeyboardKeyType::wholeNum);
+    EXPECT_EQ(dialog->changeText(), u"950"_s);
+    EXPECT_EQ(dialog->confirmButton()->text(), u"结算"_s);
+    // A second point and a third decimal are refused.
+    auto* fresh = new DepositCashPayDialog(page->deposit());
+    KeloNavigator::showDialog(page, fresh);
+    // The field takes the focus with its whole text selected: the first key replaces the amount.
+    ASSERT_TRUE(test::waitFor([&] { return fresh->amountField()->field()->editor()->hasFocus(); }));
+    for (const char* key : {"1", ".", "5", ".", "5", "5"})
+        fresh->priceChangeInsert(QString::fromLatin1(key), KeloKeyboardKeyType::singleNum);
+    EXPECT_EQ(fresh->amountField()->text(), u"1.55"_s);
+}
+
+TEST_F(MemberSalePagesTest, the_bonus_coupon_dialog_keeps_its_picks_until_confirmed) {
+    MemberDeposit* page = openDeposit();
+    MemberDepositNotifier* deposit = page->deposit();
+    deposit->handleDepositCustomPrice(88);
+    deposit->handleRewardModeUpdate(1);
+    auto* dialog = new GiftCouponDialog(deposit);
+    KeloNavigator::showDialog(page, dialog);
+    ASSERT_TRUE(test::waitFor([&] { return dialog->cards().size() == 6; }));
+    dialog->toggle(901);
+    dialog->toggle(903);
+    dialog->setCount(903, 4);
+    dialog->toggle(901);
+    EXPECT_TRUE(deposit->customRewardLs().isEmpty());  // nothing before Confirm
+    EXPECT_EQ(dialog->selection(), (QList<QPair<qint64, qint64>>{{903, 4}}));
+    test::tap(dialog->findChild<KeloButton*>(u"giftCouponConfirm"_s));
+    ASSERT_EQ(deposit->customRewardLs().size(), 1);
+    EXPECT_EQ(deposit->customRewardLs()[0].count, 4);
+}
+
+TEST_F(MemberSalePagesTest, screenshots_of_the_top_up_page_and_its_dialogs) {
+    both(u"member_deposit_page"_s, [&] { openDeposit(); });
+    both(u"member_deposit_custom_rewards"_s, [&] {
+        MemberDeposit* page = openDeposit();
+        MemberDepositNotifier* d = page->deposit();
+        d->handleDepositCustomPrice(88);
+        ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(u"api/store/v1/assistant/member/assistantMemberCustomBalanceReward"_s).isEmpty(); }));
+        d->handleRewardModeUpdate(1);
+        d->handleCustomBalanceUpdate(12.5);
+        d->handleCustomCreditUpdate(200);
+        test::spin(std::chrono::milliseconds(50));
+    });
+    both(u"member_deposit_cash_dialog"_s, [&] {
+        MemberDeposit* page = openDeposit();
+        KeloNavigator::showDialog(page, new DepositCashPayDialog(page->deposit()));
+    });
+    both(u"member_deposit_custom_price_dialog"_s, [&] {
+        MemberDeposit* page = openDeposit();
+        KeloNavigator::showDialog(page, new CustomPriceDialog(page->deposit()));
+    });
+    both(u"member_deposit_custom_pay_dialog"_s, [&] {
+        MemberDeposit* page = openDeposit();
+        KeloNavigator::showDialog(page, new DepositCustomPayDialog(page->deposit(), CustomPayment{.name = u"代金券"_s, .payType = 101}));
+    });
+    both(u"member_deposit_gift_balance_dialog"_s, [&] {
+        MemberDeposit* page = openDeposit();
+        KeloNavigator::showDialog(page, new GiftBalanceDialog(page->deposit()));
+    });
+    both(u"member_deposit_gift_credit_dialog"_s, [&] {
+        MemberDeposit* page = openDeposit();
+        KeloNavigator::showDialog(page, new GiftCreditDialog(page->deposit()));
+    });
+    both(u"member_deposit_gift_coupon_dialog"_s, [&] {
+        MemberDeposit* page = openDeposit();
+        auto* dialog = new GiftCouponDialog(page->deposit());
+        KeloNavigator::showDialog(page, dialog);
+        ASSERT_TRUE(test::waitFor([&] { return dialog->cards().size() == 6; }));
+        dialog->toggle(900);
+        dialog->setCount(900, 3);
+    });
+}
+
+TEST_F(MemberSalePagesTest, the_card_page_folds_the_monthly_rules_and_shows_its_dialogs) {
+    MemberCardPage* page = openCard();
+    EXPECT_FALSE(page->isExpand());
+    ASSERT_NE(page->expandArrow(), nullptr);  // 4 rules: 3 shown and the arrow
+    EXPECT_TRUE(page->settleButton()->spec().disabled);
+    EXPECT_FALSE(KeloWindowService::isResizable(page));
+    both(u"member_card_page"_s, [&] { openCard(); });
+    both(u"member_card_cash_dialog"_s, [&] {
+        MemberCardPage* p = openCard();
+        KeloNavigator::showDialog(p, new CardCashPayDialog(p->cards(), p->detail()));
+    });
+    both(u"member_card_custom_pay_dialog"_s, [&] {
+        MemberCardPage* p = openCard();
+        KeloNavigator::showDialog(p, new CardCustomPayDialog(p->cards(), p->detail(), CustomPayment{.name = u"代金券"_s, .payType = 101}));
+    });
+}
