@@ -94,6 +94,12 @@ MemberInfoCard::MemberInfoCard(const MemberInfoCardSpec& spec, QWidget* parent)
         member_ = holder_.member();
         holder_.watch(this, [this] { holderChanged(); });
     }
+    // The bag's favourite goods already in hand are not offered again.
+    if (spec_.showStrategy && spec_.strategyScene == CustomerStrategyScene::shoppingBag && scope) {
+        orderedGoods_ = customerOrderingGoodsIds(scope);
+        if (CheckStandNotifier* sale = scope->read(checkStandNotifierRiver))
+            connect(sale, &Notifier::changed, this, &MemberInfoCard::orderedGoodsChanged);
+    }
     heightAnimation_ = new QVariantAnimation(this);
     heightAnimation_->setDuration(heightMs);
     heightAnimation_->setEasingCurve(QEasingCurve::OutCubic);
@@ -119,6 +125,20 @@ void MemberInfoCard::holderChanged() {
     build();
 }
 
+void MemberInfoCard::orderedGoodsChanged() {
+    QSet<qint64> now = customerOrderingGoodsIds(ProviderScope::of(this));
+    if (now == orderedGoods_) return;
+    orderedGoods_ = std::move(now);
+    if (member_.id < 1 || !detail()) return;
+    const int lines = strategyLines();
+    if ((lines > 0) != (strip_ != nullptr)) {
+        build();
+        return;
+    }
+    if (strip_) strip_->refresh();
+    applyHeight(computeHeight(lines), true);
+}
+
 std::optional<CustomerOperationDetail> MemberInfoCard::detail() const {
     if (detail_ && detail_->hasValue()) return detail_->value();
     return std::nullopt;
@@ -126,9 +146,8 @@ std::optional<CustomerOperationDetail> MemberInfoCard::detail() const {
 
 int MemberInfoCard::strategyLines() const {
     if (!spec_.showStrategy || member_.id < 1) return 0;
-    const QSet<qint64> ordered = spec_.strategyScene == CustomerStrategyScene::shoppingBag
-                                     ? customerOrderingGoodsIds(ProviderScope::of(this))
-                                     : QSet<qint64>{};
+    const QSet<qint64> ordered =
+        spec_.strategyScene == CustomerStrategyScene::shoppingBag ? orderedGoods_ : QSet<qint64>{};
     return customerStrategyLineCount(detail(), spec_.strategyScene, ordered);
 }
 

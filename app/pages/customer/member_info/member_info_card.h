@@ -37,6 +37,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
 
 #include <functional>
@@ -130,6 +131,9 @@ private:
     int computeHeight(int lines) const;
     void applyHeight(int height, bool animate);
     void holderChanged();
+    // At the bag: the goods in hand changed; only another set of goods
+    // changes what the strategy rows offer.
+    void orderedGoodsChanged();
     int strategyLines() const;
     std::optional<CustomerOperationDetail> detail() const;
     bool salePermitted(bool topUp) const;
@@ -142,6 +146,7 @@ private:
     int target_ = 0;
     int builds_ = 0;
     std::shared_ptr<OperationDetailValue> detail_;
+    QSet<qint64> orderedGoods_;
     QWidget* content_ = nullptr;
     QList<KeloTapArea*> assets_;
     QList<QLabel*> assetValues_;

@@ -52,6 +52,8 @@ public:
     explicit CustomerStrategyStrip(CustomerStrategyStripSpec spec, QWidget* parent = nullptr);
     // The rows as shown, top to bottom.
     QList<KeloTapArea*> rows() const { return rows_; }
+    // Builds the rows again (the goods of the sale changed what is offered).
+    void refresh() { rebuild(); }
 
 private:
     void rebuild();

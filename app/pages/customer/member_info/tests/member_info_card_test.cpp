@@ -276,6 +276,32 @@ TEST_F(MemberCardTest, a_card_on_its_holder_follows_its_member_alone_and_tells_o
     EXPECT_EQ(shown->builds(), before);
 }
 
+TEST_F(MemberCardTest, at_the_bag_the_favourite_goods_put_in_the_bag_is_no_longer_offered) {
+    answerDetail(detailWith({favouriteAction(5)}));
+    sale->selectedMemberInfo = zhao();
+    // As the bag places it: folded, without the handle.
+    MemberInfoCard* shown = card({.showAssets = false, .fromPath = u"/checkstand/menu"_s, .followHolder = true,
+                                  .showStrategy = true, .strategyScene = CustomerStrategyScene::shoppingBag});
+    ASSERT_TRUE(test::waitFor([&] { return shown->strategyStrip() != nullptr; }));
+    EXPECT_EQ(shown->targetHeight(), MemberInfoCard::strategyBase + MemberInfoCard::strategyLine);
+    const int built = shown->builds();
+    // Other goods leave the card as it is, however often the bag changes.
+    sale->shoppingBagList = {bag_test::line(9, u"可乐"_s, 5, 1)};
+    for (int i = 0; i < 100; ++i) emit sale->changed();
+    EXPECT_EQ(shown->builds(), built);
+    ASSERT_TRUE(shown->strategyStrip());
+    // The favourite goods in the bag: its row goes, the card folds to the member row.
+    sale->shoppingBagList << bag_test::line(5, u"拿铁"_s, 18, 1);
+    emit sale->changed();
+    EXPECT_EQ(shown->strategyStrip(), nullptr);
+    EXPECT_EQ(shown->targetHeight(), MemberInfoCard::foldedHeight);
+    // Taken out again, it is offered again.
+    sale->shoppingBagList.removeLast();
+    emit sale->changed();
+    ASSERT_TRUE(shown->strategyStrip());
+    EXPECT_EQ(shown->targetHeight(), MemberInfoCard::strategyBase + MemberInfoCard::strategyLine);
+}
+
 TEST_F(MemberCardTest, the_sale_buttons_follow_the_screen_and_on_the_customer_page_the_permissions) {
     auto perms = scope.read(accountPermRpProvider);
     perms->setState({});

@@ -136,11 +136,13 @@ QWidget* header(ProviderScope& scope, QWidget* page) {
     operatorRow->addStretch(1);
     rightColumn->addWidget(operators);
     QPointer<QWidget> pageRef(page);
+    // The scaffold holding the member drawer is inside the page: found from the card's column.
+    QPointer<QWidget> column(right);
     // The card follows the sale's member and shows its strategy rows.
     auto* card = new MemberInfoCard(
         {.width = 336, .from = MemberDrawerFrom::right,
-         .openDrawer = [pageRef](MemberDrawerFrom) {
-             if (KeloScaffold* s = pageRef ? KeloScaffold::of(pageRef) : nullptr) s->openEndDrawer();
+         .openDrawer = [column](MemberDrawerFrom) {
+             if (KeloScaffold* s = column ? KeloScaffold::of(column) : nullptr) s->openEndDrawer();
          },
          .fromPath = QString::fromLatin1(kDeskDetailRoute),
          .onMemberCardBought = [scopeRef] {
@@ -227,13 +229,18 @@ void DeskDetailPage::start() {
             });
         },
         Qt::QueuedConnection);
-    DeskDetailRepository* detail = scope_->read(deskDetailRepositoryProvider);
-    connect(detail, &Notifier::changed, this, [this] {
-        if (!loading_) rebuild();
-    });
-    connect(scope_->read(deskInServiceProvider), &Notifier::changed, this, [this] {
-        if (!loading_) rebuild();
-    });
+    // A load changes the order and the table in service (and maybe the
+    // member) one after another: the screen is built once for all of them.
+    auto changed = [this] {
+        if (loading_ || rebuildQueued_) return;
+        rebuildQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            rebuildQueued_ = false;
+            rebuild();
+        }, Qt::QueuedConnection);
+    };
+    connect(scope_->read(deskDetailRepositoryProvider), &Notifier::changed, this, changed);
+    connect(scope_->read(deskInServiceProvider), &Notifier::changed, this, changed);
 }
 
 void DeskDetailPage::rebuild() {
