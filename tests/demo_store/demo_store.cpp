@@ -31,6 +31,7 @@ Result<void> DemoStore::install() {
     installCustomer360Rules(*this);
     installMemberRecordRules(*this);
     installMemberEditRules(*this);
+    installMemberSaleRules(*this);
     installDeskRules(*this);
     installShiftRules(*this);
     installPrinterRules(*this);

@@ -210,6 +210,7 @@ void installMemberRules(DemoStore& store);
 void installCustomer360Rules(DemoStore& store);
 void installMemberRecordRules(DemoStore& store);
 void installMemberEditRules(DemoStore& store);
+void installMemberSaleRules(DemoStore& store);
 void installDeskRules(DemoStore& store);
 void installShiftRules(DemoStore& store);
 void installPrinterRules(DemoStore& store);

@@ -1,0 +1,170 @@
+// The demo store's member sales: a top-up or a member card sold at the
+// counter or paid online. The tiers, the custom-amount rule, the coupons, the
+// cards and the store's custom pay methods are the seed's (member_sales.json).
+// A cash or custom-method order is paid as it is made; an online order waits
+// for its pay call and turns paid at its third status check. A paid top-up
+// raises the member's balance by its amount and bonus; a paid card counts
+// one more card.
+//
+// State ("memberSales"): {"orders": [{"orderId", "kind" ("deposit"/"card"),
+// "memberId", "amount", "bonus", "cash", "customPayType", "print", "paid",
+// "payCalls", "checks", "body"}]}.
+#include "demo_store.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kelo::demo {
+
+namespace {
+
+constexpr int kPaidAtCheck = 3;
+constexpr qint64 kSaleRefused = 104410;
+
+class MemberSales {
+public:
+    explicit MemberSales(DemoStore& store) : store_(store) {}
+
+    fixture::FixtureReply submitDeposit(const fixture::RecordedRequest& r) {
+        const Json b = DemoStore::body(r);
+        const qint64 memberId = b[u"memberId"].toInt();
+        if (!member(memberId)) return DemoStore::refuse(kSaleRefused, u"会员不存在"_s);
+        double amount = 0;
+        double bonus = 0;
+        const qint64 tierId = b[u"id"].toInt();
+        if (tierId == 0) {
+            amount = b[u"customBalancePrice"].toReal();
+            const Json rule = seed(u"assistantMemberBalance")[u"balanceCustomRule"];
+            if (amount <= 0 || (rule[u"rechargeSection"].toInt() == 1 &&
+                                (amount < rule[u"minPrice"].toReal() || amount > rule[u"maxPrice"].toReal())))
+                return DemoStore::refuse(kSaleRefused, u"充值金额不在范围内"_s);
+            const Json diy = b[u"customBalanceDiyReward"];
+            if (b[u"customRewardMode"].toInt() == 1 && diy[u"balanceReward"][u"open"].toBool())
+                bonus = diy[u"balanceReward"][u"value"].toReal();
+        } else {
+            const Json tier = tierOf(tierId);
+            if (tier.isNull()) return DemoStore::refuse(kSaleRefused, u"储值规则不存在"_s);
+            amount = tier[u"price"].toReal();
+            const Json set = tier[u"joinFirst"].toBool() ? tier[u"firstReward"] : tier[u"reward"];
+            if (set[u"balanceReward"][u"open"].toBool()) bonus = set[u"balanceReward"][u"value"].toReal();
+        }
+        return submit(u"deposit"_s, memberId, amount, bonus, b);
+    }
+
+    fixture::FixtureReply submitCard(const fixture::RecordedRequest& r) {
+        const Json b = DemoStore::body(r);
+        const qint64 memberId = b[u"memberId"].toInt();
+        if (!member(memberId)) return DemoStore::refuse(kSaleRefused, u"会员不存在"_s);
+        const qint64 cardId = b[u"memberCardId"].toInt();
+        const Json cards = seed(u"assistantMemberCardList");
+        for (const Json& card : cards[u"list"].toArray())
+            if (card[u"id"].toInt() == cardId) return submit(u"card"_s, memberId, card[u"price"].toReal(), 0, b);
+        return DemoStore::refuse(kSaleRefused, u"权益卡不存在"_s);
+    }
+
+    fixture::FixtureReply pay(const fixture::RecordedRequest& r, QStringView kind) {
+        const Json b = DemoStore::body(r);
+        Json* order = orderOf(b[u"orderId"].toInt(), kind);
+        if (!order) return DemoStore::refuse(kSaleRefused, u"订单不存在"_s);
+        if ((*order)[u"paid"].toBool()) return DemoStore::ok(payModel(u""_s, true));
+        order->set(u"payCalls"_s, (*order)[u"payCalls"].toInt() + 1);
+        store_.changed();
+        const bool scanned = b[u"payMethod"].toInt() == 1;
+        const QString code = scanned ? QString() : u"weixin://wxpay/demo/"_s + QString::number(b[u"orderId"].toInt());
+        return DemoStore::ok(payModel(code, false));
+    }
+
+    fixture::FixtureReply check(const fixture::RecordedRequest& r, QStringView kind) {
+        const qint64 orderId = r.queryValue(u"orderId").value_or(QString()).toLongLong();
+        Json* order = orderOf(orderId, kind);
+        if (!order) return DemoStore::refuse(kSaleRefused, u"订单不存在"_s);
+        if (!(*order)[u"paid"].toBool() && (*order)[u"payCalls"].toInt() > 0) {
+            const qint64 checks = (*order)[u"checks"].toInt() + 1;
+            order->set(u"checks"_s, checks);
+            if (checks >= kPaidAtCheck) settle(*order);
+            store_.changed();
+        }
+        return DemoStore::ok(Json::object({{u"payFinish"_s, (*order)[u"paid"].toBool()}}));
+    }
+
+    fixture::FixtureReply customPayments() { return DemoStore::ok(seed(u"member_sales/customPayments")); }
+
+private:
+    Json seed(QStringView pathEnd) const { return store_.seedData(u"member_sales.json"_s, pathEnd); }
+
+    Json tierOf(qint64 id) const {
+        const Json info = seed(u"assistantMemberBalance");  // held: the loop reads into it
+        for (const Json& t : info[u"list"].toArray())
+            if (t[u"id"].toInt() == id) return t;
+        return Json();
+    }
+
+    Json* member(qint64 id) { return id > 0 && store_.findMember ? store_.findMember(id) : nullptr; }
+
+    Json::Array& orders() {
+        Json& area = store_.area(u"memberSales");
+        if (!area.find(u"orders")) area.set(u"orders"_s, Json::array());
+        return area.find(u"orders")->toArray();
+    }
+
+    Json* orderOf(qint64 id, QStringView kind) {
+        for (Json& o : orders())
+            if (o[u"orderId"].toInt() == id && o[u"kind"].toString() == kind) return &o;
+        return nullptr;
+    }
+
+    fixture::FixtureReply submit(const QString& kind, qint64 memberId, double amount, double bonus, const Json& body) {
+        const qint64 orderId = store_.nextId(u"memberSaleOrderId", 880001);
+        const bool counter = body[u"cash"].toBool() || body[u"customPayType"].toInt() != 0;
+        Json order = Json::object({{u"orderId"_s, orderId},
+                                   {u"kind"_s, kind},
+                                   {u"memberId"_s, memberId},
+                                   {u"amount"_s, amount},
+                                   {u"bonus"_s, bonus},
+                                   {u"cash"_s, body[u"cash"].toBool()},
+                                   {u"customPayType"_s, body[u"customPayType"].toInt()},
+                                   {u"paid"_s, false},
+                                   {u"payCalls"_s, 0},
+                                   {u"checks"_s, 0},
+                                   {u"body"_s, body}});
+        // Cash and the store's own methods are paid with the order.
+        if (counter) settle(order);
+        orders().push_back(std::move(order));
+        store_.changed();
+        return DemoStore::ok(Json::object({{u"orderId"_s, orderId}}));
+    }
+
+    void settle(Json& order) {
+        order.set(u"paid"_s, true);
+        Json* m = member(order[u"memberId"].toInt());
+        if (!m) return;
+        if (order[u"kind"].toString() == u"deposit") {
+            const double balance = (*m)[u"balance"].toReal() + order[u"amount"].toReal() + order[u"bonus"].toReal();
+            m->set(u"balance"_s, balance);
+        } else {
+            m->set(u"cardNum"_s, (*m)[u"cardNum"].toInt() + 1);
+        }
+    }
+
+    static Json payModel(const QString& codeUrl, bool paid) {
+        return Json::object({{u"codeUrl"_s, codeUrl}, {u"needQuery"_s, !paid}, {u"payFinish"_s, paid}});
+    }
+
+    DemoStore& store_;
+};
+
+}  // namespace
+
+void installMemberSaleRules(DemoStore& store) {
+    auto sales = std::make_shared<MemberSales>(store);
+    const QString base = u"api/store/v1/assistant/member/"_s;
+    store.on("POST", base + u"assistantMemberSubmitBalance", [sales](const auto& r) { return sales->submitDeposit(r); });
+    store.on("POST", base + u"assistantBalanceOrderPay", [sales](const auto& r) { return sales->pay(r, u"deposit"); });
+    store.on("GET", base + u"assistantCheckBalanceOrder", [sales](const auto& r) { return sales->check(r, u"deposit"); });
+    store.on("POST", base + u"assistantMemberCardSubmitOrder", [sales](const auto& r) { return sales->submitCard(r); });
+    store.on("POST", base + u"assistantMemberCardOrderPay", [sales](const auto& r) { return sales->pay(r, u"card"); });
+    store.on("GET", base + u"assistantMemberCardCheckOrderPay", [sales](const auto& r) { return sales->check(r, u"card"); });
+    store.on("GET", u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s,
+             [sales](const auto&) { return sales->customPayments(); });
+}
+
+}  // namespace kelo::demo

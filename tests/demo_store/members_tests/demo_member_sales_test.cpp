@@ -1,0 +1,82 @@
+// The demo store's member sales through the app's calls: the seed's tiers,
+// custom rule, coupons, cards and custom methods read by the app's readers;
+// a cash top-up raises the member's balance at once; an online card order is
+// paid at its third status check, and only after its pay call.
+#include "demo_area_test_support.h"
+#include "pages/customer/apis/customer_api.h"
+#include "pages/customer/member_card/apis/member_card_api.h"
+#include "pages/customer/member_deposit/apis/member_deposit_api.h"
+#include "pages/customer/send_coupon/apis/send_coupon_api.h"
+#include "pages/settings/payment/api/payment_api.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DemoMemberSalesTest : public test::DemoAreaTest {
+public:
+    double balanceOf(qint64 id) {
+        auto r = await(CustomerApi().memberSearch({.memberId = id}, false));
+        return r && r->data ? r->data->balance : -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(DemoMemberSalesTest, the_seed_reads_with_the_apps_own_readers) {
+    auto tiers = await(MemberDepositApi().memberDepositInfoGet(1001));
+    ASSERT_TRUE(tiers && tiers->data) << (tiers ? "" : tiers.error().message.toStdString());
+    EXPECT_EQ(tiers->data->list.size(), 3);
+    EXPECT_TRUE(tiers->data->list.front().joinFirst);
+    EXPECT_EQ(tiers->data->balanceCustomRule.rewardType, (QList<qint64>{1, 2, 3}));
+    auto custom = await(MemberDepositApi().memberCustomBalanceRewardGet(1001, 88));
+    EXPECT_TRUE(custom && custom->data);
+    auto methods = await(PaymentApi().storeCustomPaymentAvailableGet());
+    ASSERT_TRUE(methods && methods->data);
+    EXPECT_EQ(methods->data->list.size(), 2);
+    auto coupons = await(SendCouponApi().couponListGet(CouponListReq::forTopUpRewards()));
+    ASSERT_TRUE(coupons && coupons->data);
+    QSet<qint64> types;
+    for (const AssistantCouponListItem& c : coupons->data->list) types << c.couponType;
+    EXPECT_EQ(types, (QSet<qint64>{1, 2, 3, 5, 7, 13}));
+    auto cards = await(MemberCardApi().memberCardListGet(1001));
+    ASSERT_TRUE(cards && cards->data);
+    EXPECT_EQ(cards->data->list.size(), 2);
+    auto detail = await(MemberCardApi().memberCardDetailGet(401, 1001));
+    EXPECT_TRUE(detail && detail->data);
+}
+
+TEST_F(DemoMemberSalesTest, a_cash_top_up_is_paid_at_once_and_raises_the_balance) {
+    const double before = balanceOf(1001);
+    auto id = await(MemberDepositApi().depositOrderSubmit(1001, 301, true, true, 0, 0, 0, std::nullopt));
+    ASSERT_TRUE(id);
+    EXPECT_GT(*id, 0);
+    // 100 with the first-top-up bonus of 20.
+    EXPECT_DOUBLE_EQ(balanceOf(1001), before + 120);
+    // A custom amount outside the rule is refused.
+    auto refused = await(MemberDepositApi().depositOrderSubmit(1001, 0, true, true, 0, 5, 0, std::nullopt));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(*refused, 0);
+}
+
+TEST_F(DemoMemberSalesTest, an_online_card_is_paid_at_the_third_check_after_its_pay_call) {
+    MemberCardApi api;
+    auto id = await(api.cardOrderSubmit(1001, 401, false, false, true, 0));
+    ASSERT_TRUE(id && *id > 0);
+    const Json::Object check{{u"memberId"_s, Json(qint64(1001))}, {u"orderId"_s, Json(*id)}, {u"isQuery"_s, Json(false)}};
+    auto early = await(api.cardOrderPayCheck(check));
+    ASSERT_TRUE(early && early->data);
+    EXPECT_FALSE(early->data->payFinish);
+    auto paid = await(api.cardOrderPay({{u"orderId"_s, Json(*id)}, {u"payMethod"_s, Json(qint64(0))}, {u"payType"_s, Json(qint64(2))}}));
+    ASSERT_TRUE(paid && paid->data);
+    EXPECT_FALSE(paid->data->codeUrl.value_or(QString()).isEmpty());
+    QList<bool> finished;
+    for (int i = 0; i < 3; ++i) {
+        auto r = await(api.cardOrderPayCheck(check));
+        finished << (r && r->data && r->data->payFinish);
+    }
+    EXPECT_EQ(finished, (QList<bool>{false, false, true}));
+}
