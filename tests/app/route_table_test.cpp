@@ -22,7 +22,7 @@ TEST(RouteTable, holds_every_route_name_in_its_order) {
         "/desk/panel", "/desk/detail", "/desk/desk-number", "/checkstand/menu", "/settlement",
         "/settlement-reserve-order", "/order-list", "/order-booking", "/order-batch-print", "/order/order-calling",
         "/account/login", "/account/daily_settlement", "/expiry-label", "/goods/manage", "/customer/manage",
-        "/finance2", "/settings", "/verify-list", KeloRoutes::notFoundRoute, "reserve/desk-list",
+        "/customer/member-deposit", "/customer/member-card", "/finance2", "/settings", "/verify-list", KeloRoutes::notFoundRoute, "reserve/desk-list",
         "/hardware/barcode-scale", "save_liquor/order-list", "/on_account", "/deposit", "/on_account/details",
         "/on_account/repayment", "/handover/manage", "/handover/detail", "/record/detail", "/printer/manage",
         kelo::outPageRoute(),
@@ -53,6 +53,8 @@ const std::map<QString, QByteArray>& builtPages() {
         {QStringLiteral("/order-booking"), "kelo::OrderBookingLs"},
         {QStringLiteral("/order-batch-print"), "kelo::OrderBatchPrintLs"},
         {QStringLiteral("/customer/manage"), "kelo::CustomerManageEntry"},
+        {QStringLiteral("/customer/member-deposit"), "kelo::MemberDeposit"},
+        {QStringLiteral("/customer/member-card"), "kelo::MemberCardPage"},
     };
     return pages;
 }
