@@ -1,5 +1,7 @@
 #include "pages/checkstand/components/cs_order_goods.h"
 
+#include "pages/checkstand/third_party_coupon/third_party_coupon_tag.h"
+
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
@@ -32,7 +34,6 @@ const QColor kLineLightBlue{0xE8, 0xF7, 0xFF};
 const QColor kLineLightRed{0xFD, 0xEC, 0xEE};
 const QColor kLineLightOrange{0xFE, 0xF3, 0xE6};
 const QColor kLineGreen{0x00, 0xA8, 0x70};
-const QColor kMeituanYellow{0xFF, 0xC3, 0x00};
 const QColor kRemarkText{0x4E, 0x59, 0x69};
 
 // A small filled label: the badges on the thumbnail and the name tags.
@@ -403,13 +404,13 @@ CsOrderGoodsItem::CsOrderGoodsItem(const GoodsCartStruct& goods, const CsOrderGo
     const auto couponRow = [&](const QString& title, std::optional<qint64> n, std::optional<double> reduce, bool isMeituan) {
         auto* h = new QHBoxLayout;
         h->setContentsMargins(0, 8, 0, 0);
-        auto* tag = new KeloElidedLabel(title, KeloTheme::font(12), isMeituan ? QColor(0x27, 0x2E, 0x3B) : Qt::white, this);
+        ThirdPartyCouponTagSpec spec{.text = title, .maxWidth = 180, .selected = highlighted_};
+        if (isMeituan) {
+            spec.bgColor = ThirdPartyCouponTag::meituanBackground;
+            spec.textColor = ThirdPartyCouponTag::meituanText;
+        }
+        auto* tag = new ThirdPartyCouponTag(spec, this);
         tag->setObjectName(isMeituan ? QStringLiteral("meituanCouponTag") : QStringLiteral("tiktokCouponTag"));
-        tag->setMaximumWidth(180);
-        tag->setAutoFillBackground(true);
-        QPalette pal = tag->palette();
-        pal.setColor(QPalette::Window, isMeituan ? kMeituanYellow : QColor(0x16, 0x18, 0x23));
-        tag->setPalette(pal);
         h->addWidget(tag);
         if (n && *n > 0) h->addWidget(keloLabel(QStringLiteral("  x") + QString::number(*n), 12, 400, KeloColor::secondaryText, this));
         h->addStretch(1);

@@ -9,6 +9,7 @@
 #include "pages/checkstand/third_party_coupon/coupon_goods_lists.h"
 #include "pages/checkstand/third_party_coupon/qr_camera_view.h"
 #include "pages/checkstand/third_party_coupon/redemption_panels.h"
+#include "pages/checkstand/third_party_coupon/third_party_coupon_tag.h"
 #include "pages/checkstand/third_party_coupon/third_party_coupon_verify.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
@@ -506,6 +507,31 @@ TEST_F(RedemptionScreens, the_coupon_goods_list_card_counts_and_the_back_arrow_d
     tap(meituan->card()->backButton());
     EXPECT_EQ(sale()->goodsPanelKey, u"goodsList"_s);
     EXPECT_EQ(sale()->meituanVerifyInfo.couponType, -1);
+}
+
+TEST(ThirdPartyCouponTagTest, sizes_colours_and_notches) {
+    struct Case {
+        QString text;
+        int maxWidth;
+        int width;
+    };
+    for (const Case& c : {Case{QString(30, u'券'), 180, 180}, Case{u"双人餐"_s, 180, 56}, Case{QString(), 180, 0},
+                          Case{u"美团双人下午茶套餐券"_s, 140, 140}}) {
+        ThirdPartyCouponTag tag({.text = c.text, .maxWidth = c.maxWidth});
+        EXPECT_EQ(tag.width(), c.width) << c.text.toStdString();
+        EXPECT_EQ(tag.height(), c.text.isEmpty() ? 0 : 22) << "an empty tag takes no space";
+    }
+    ThirdPartyCouponTag douyin({.text = u"抖音券"_s, .maxWidth = 180});
+    EXPECT_EQ(douyin.background(), QColor::fromRgba(0xFF1C0B1B));
+    EXPECT_EQ(douyin.notchColor(), QColor(Qt::white));
+    ThirdPartyCouponTag selected({.text = u"美团券"_s, .maxWidth = 180, .bgColor = ThirdPartyCouponTag::meituanBackground,
+                                  .selected = true});
+    EXPECT_EQ(selected.background(), QColor::fromRgba(0xFFFFC300));
+    EXPECT_EQ(selected.notchColor(), QColor::fromRgba(0xFFEEF0FE));
+    // The notch at the left edge, 8 below the top, shows the row's colour.
+    const QImage drawn = selected.grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(1, 11), QColor::fromRgba(0xFFEEF0FE));
+    EXPECT_EQ(drawn.pixelColor(8, 3), QColor::fromRgba(0xFFFFC300));
 }
 
 // ---- the screens ----

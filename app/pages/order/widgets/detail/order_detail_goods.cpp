@@ -125,7 +125,7 @@ OrderDetailGoodsLine::OrderDetailGoodsLine(const OrderDetailGoodsItem& line, boo
     for (const ThirdCouponInfo& tag : line.thirdCouponList) {
         ThirdPartyCouponTagSpec spec{.text = thirdCouponTagText(tag), .maxWidth = 140};
         if (tag.type == ThirdCouponType::meituan) {
-            spec.background = kMeituanTag;
+            spec.bgColor = kMeituanTag;
             spec.textColor = kMeituanTagText;
         }
         column->addSpacing(4);

@@ -46,35 +46,6 @@ void CartGoodsTag::paintEvent(QPaintEvent*) {
     p.drawText(rect(), Qt::AlignCenter, text());
 }
 
-ThirdPartyCouponTag::ThirdPartyCouponTag(const ThirdPartyCouponTagSpec& spec, QWidget* parent)
-    : QWidget(parent), spec_(spec) {
-    setObjectName(QStringLiteral("thirdPartyCouponTag"));
-    setFont(KeloTheme::font(12));
-    // A long coupon name is cut at the maximum width by design.
-    setProperty("keloElides", true);
-    setFixedSize(sizeHint());
-}
-
-int ThirdPartyCouponTag::widthFor(const QString& text, int maxWidth) {
-    if (text.isEmpty()) return 0;
-    return std::min<int>(int(text.size()) * 12 + 20, maxWidth);
-}
-
-QSize ThirdPartyCouponTag::sizeHint() const {
-    const int w = widthFor(spec_.text, spec_.maxWidth);
-    return {w, w > 0 ? tagHeight : 0};
-}
-
-void ThirdPartyCouponTag::paintEvent(QPaintEvent*) {
-    if (spec_.text.isEmpty()) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    KeloTheme::fillRounded(p, rect(), 4, spec_.background);
-    p.setPen(spec_.textColor);
-    p.setFont(font());
-    p.drawText(rect().adjusted(10, 0, -10, 0), Qt::AlignCenter, keloElide(font(), spec_.text, width() - 20));
-}
-
 GoodsRemark::GoodsRemark(const GoodsRemarkSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
     setObjectName(QStringLiteral("goodsRemark"));
     auto* column = new QVBoxLayout(this);

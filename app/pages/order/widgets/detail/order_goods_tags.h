@@ -3,9 +3,9 @@
 // the redemption screens publish for them, until those screens bring their
 // own (then these go and the line uses theirs, keeping the names):
 // - CartGoodsTag: a 16-high tag, corners of radius 4 except the lower left;
-// - ThirdPartyCouponTag: a 22-high group-buy coupon tag, 12 per character
-//   plus 20 wide, at most the maximum width;
 // - GoodsRemark: a line remark "Note: …" (read-only here: no edit icon).
+#include "pages/checkstand/third_party_coupon/third_party_coupon_tag.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -35,31 +35,6 @@ protected:
 
 private:
     CartGoodsTagSpec spec_;
-};
-
-struct ThirdPartyCouponTagSpec {
-    QString text;
-    int maxWidth = 140;
-    QColor background = QColor::fromRgba(0xFF1C0B1B);
-    QColor textColor = QColor::fromRgba(0xE6FFFFFF);
-};
-
-class ThirdPartyCouponTag : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int tagHeight = 22;
-    explicit ThirdPartyCouponTag(const ThirdPartyCouponTagSpec& spec, QWidget* parent = nullptr);
-    QString text() const { return spec_.text; }
-    QColor background() const { return spec_.background; }
-    // 12 per character plus 20, at most the maximum; 0 for an empty text.
-    static int widthFor(const QString& text, int maxWidth);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    ThirdPartyCouponTagSpec spec_;
 };
 
 struct GoodsRemarkSpec {

@@ -1,5 +1,7 @@
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 
+#include "pages/checkstand/third_party_coupon/third_party_coupon_tag.h"
+
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/goods_options.h"
@@ -85,6 +87,19 @@ void GoodsAddDialog::build() {
         {.image = thumbs.isEmpty() ? QString() : thumbs.first(), .size = {20, 20}, .iconSize = {16, 16}}, header_);
     preview->setFixedSize(20, 20);
     head->addWidget(preview);
+    // From a coupon goods list: the coupon in hand, which what is added takes.
+    if (sale_ && (sale_->goodsPanelKey == u"tiktokVerifyList" || sale_->goodsPanelKey == u"meituanVerifyList")) {
+        const bool meituan = sale_->goodsPanelKey == u"meituanVerifyList";
+        ThirdPartyCouponTagSpec spec{.text = meituan ? sale_->meituanVerifyInfo.title : sale_->tiktokVerifyInfo.title,
+                                     .maxWidth = 300};
+        if (meituan) {
+            spec.bgColor = ThirdPartyCouponTag::meituanBackground;
+            spec.textColor = ThirdPartyCouponTag::meituanText;
+        }
+        auto* tag = new ThirdPartyCouponTag(spec, header_);
+        tag->setObjectName(QStringLiteral("goodsAddCouponTag"));
+        head->addWidget(tag);
+    }
     head->addStretch(1);
     auto* close = new KeloGlyphButton(KeloIcon::close, 30, KeloColor::secondaryText, header_);
     close->setObjectName(QStringLiteral("close"));
