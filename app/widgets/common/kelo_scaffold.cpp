@@ -164,6 +164,9 @@ void KeloScaffold::setBody(QWidget* body) {
     body_ = body;
     if (body) column_->addWidget(body, 1);
     scrim_->raise();
+    // A body set while a drawer shows (a page rebuilt under its drawer) stays below it.
+    for (QWidget* d : {drawer_.data(), endDrawer_.data()})
+        if (d && d->isVisible()) d->raise();
 }
 
 void KeloScaffold::setAppBar(QWidget* appBar) {

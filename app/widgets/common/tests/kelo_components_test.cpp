@@ -256,6 +256,12 @@ TEST(KeloScaffold, drawers_slide_in_over_the_page_and_a_tap_outside_closes_them)
 
     page.openEndDrawer();
     ASSERT_TRUE(test::waitFor([&] { return detail->geometry() == QRect(500, 0, 300, 600); }));
+    // A page rebuilt under its open drawer: the new body stays below the drawer.
+    auto* rebuilt = new QLabel("rebuilt");
+    page.setBody(rebuilt);
+    QCoreApplication::processEvents();
+    QWidget* under = page.childAt(650, 300);
+    EXPECT_TRUE(under == detail || detail->isAncestorOf(under)) << "the drawer, not the new body, takes a tap";
 }
 
 // A page whose left edge holds a button and, below it, a list that scrolls
