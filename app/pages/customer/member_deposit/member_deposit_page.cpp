@@ -51,6 +51,11 @@ public:
     TierCard(bool active, QWidget* parent) : KeloTapArea(parent), active_(active) {
         setFixedSize(MemberDepositCategoryList::cardSize);
     }
+    void setActive(bool active) {
+        if (active == active_) return;
+        active_ = active;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
@@ -168,6 +173,16 @@ void MemberDepositCategoryList::rebuild() {
     if (!deposit_ || deposit_->depositLsVersion() == version_) return;
     version_ = deposit_->depositLsVersion();
     ++builds_;
+    const QList<AssistantBalanceStoredItem>& tiers = deposit_->memberDepositLs();
+    QList<qint64> ids;
+    for (const AssistantBalanceStoredItem& t : tiers) ids << t.id;
+    // The same tiers with another one chosen: only the cards' look changes.
+    if (ids == shownIds_ && !cards_.isEmpty()) {
+        for (int i = 0; i < cards_.size(); ++i)
+            static_cast<TierCard*>(cards_[i])->setActive(ids[i] == deposit_->selectedDepositId());
+        return;
+    }
+    shownIds_ = ids;
     qDeleteAll(cards_);
     cards_.clear();
     while (QLayoutItem* item = list_->takeAt(0)) delete item;

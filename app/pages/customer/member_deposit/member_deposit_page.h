@@ -55,6 +55,7 @@ private:
     QPointer<MemberDepositNotifier> deposit_;
     QVBoxLayout* list_;
     QList<QWidget*> cards_;
+    QList<qint64> shownIds_;  // the tiers the cards show, in order
     int version_ = -1;
     int builds_ = 0;
 };
