@@ -34,6 +34,7 @@ private:
     qint64 deskId_;
     bool started_ = false;
     bool loading_ = true;
+    bool rebuildQueued_ = false;
     qint64 shownState_ = -99;
     QPointer<ProviderScope> scope_;
     KeloScaffold* scaffold_ = nullptr;
