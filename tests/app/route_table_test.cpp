@@ -55,6 +55,8 @@ const std::map<QString, QByteArray>& builtPages() {
         {QStringLiteral("/customer/manage"), "kelo::CustomerManageEntry"},
         {QStringLiteral("/customer/member-deposit"), "kelo::MemberDeposit"},
         {QStringLiteral("/customer/member-card"), "kelo::MemberCardPage"},
+        {QStringLiteral("/verify-list"), "kelo::VerifyLs"},
+        {QStringLiteral("/deposit"), "kelo::DepositPage"},
     };
     return pages;
 }

@@ -37,6 +37,7 @@ Result<void> DemoStore::install() {
     installPrinterRules(*this);
     installRefundRules(*this);
     installRedemptionRules(*this);
+    installDepositBillRules(*this);  // after the desks: it hands the tables' deposit refunds on to them
     return {};
 }
 
@@ -78,6 +79,14 @@ void DemoStore::on(const QByteArray& method, const QString& path, Handler handle
     routes_.append({method, fixture::normalizedPath(path)});
     handlers_.append(handler);
     backend_.addRule({.method = method, .path = path, .respond = std::move(handler)});
+}
+
+DemoStore::Handler DemoStore::handlerOf(const QByteArray& method, const QString& path) const {
+    const QString normalized = fixture::normalizedPath(path);
+    for (qsizetype i = routes_.size() - 1; i >= 0; --i)
+        if ((routes_[i].first.isEmpty() || routes_[i].first == method) && routes_[i].second == normalized)
+            return handlers_[i];
+    return {};
 }
 
 std::optional<fixture::FixtureReply> DemoStore::respond(const fixture::RecordedRequest& request) const {

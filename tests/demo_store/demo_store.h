@@ -108,6 +108,9 @@ public:
     // method and path wins), without the network: for benchmarks and for
     // callers that drive the store directly. Nothing when no rule matches.
     std::optional<fixture::FixtureReply> respond(const fixture::RecordedRequest& request) const;
+    // The rule that answers method + path now (the last one added), to be
+    // handed on by a rule added later for the same path; empty when none.
+    Handler handlerOf(const QByteArray& method, const QString& path) const;
 
     // A neutral answer record of the back-end (templates/<name>.json): every
     // key the app's reader needs, with zero values, to be filled in.
@@ -216,6 +219,7 @@ void installShiftRules(DemoStore& store);
 void installPrinterRules(DemoStore& store);
 void installAccountRules(DemoStore& store);
 void installRefundRules(DemoStore& store);
+void installDepositBillRules(DemoStore& store);
 void installRedemptionRules(DemoStore& store);
 
 }  // namespace kelo::demo

@@ -8,6 +8,7 @@
 #include "pages/customer/manage/customer_manage_page.h"
 #include "pages/customer/member_card/member_card_page.h"
 #include "pages/customer/member_deposit/member_deposit_page.h"
+#include "pages/deposit/deposit_page.h"
 #include "pages/desk/desk_console/desk_panel.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/order/list/order_batch_print.h"
@@ -16,6 +17,7 @@
 #include "pages/order_calling/order_calling.h"
 #include "pages/settlement/page/order_settlement.h"
 #include "pages/settlement/page/reserve/reserve_order_settlement.h"
+#include "pages/verify/verify_ls.h"
 #include "pages/webview/out_page.h"
 #include "pages/webview/out_page_route.h"
 
@@ -90,13 +92,13 @@ std::vector<KeloRoute> makeRoutes() {
          }},
         {QStringLiteral("/finance2"), notFound},
         {QStringLiteral("/settings"), notFound},
-        {QStringLiteral("/verify-list"), notFound},
+        {QStringLiteral("/verify-list"), [](const QVariant&) -> QWidget* { return new VerifyLs; }},
         {KeloRoutes::notFoundRoute, notFound},
         {QStringLiteral("reserve/desk-list"), notFound},
         {QStringLiteral("/hardware/barcode-scale"), notFound},
         {QStringLiteral("save_liquor/order-list"), notFound},
         {QStringLiteral("/on_account"), notFound},
-        {QStringLiteral("/deposit"), notFound},
+        {QStringLiteral("/deposit"), [](const QVariant&) -> QWidget* { return new DepositPage; }},
         {QStringLiteral("/on_account/details"), notFound},
         {QStringLiteral("/on_account/repayment"), notFound},
         {QStringLiteral("/handover/manage"), [](const QVariant&) -> QWidget* { return new HandoverManage; }},

@@ -1,0 +1,88 @@
+// The demo store's deposit bills and tickets through the app's calls: the
+// day's summary and bills with their filters, a bill refunded once (a
+// table's deposit still goes to the desks), and a ticket's uses redeemed,
+// listed and given back by a cancellation.
+#include "demo_area_test_support.h"
+#include "pages/deposit/api/deposit_api.h"
+#include "pages/verify/api/verify_api.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DemoDepositBillsTest : public test::DemoAreaTest {
+public:
+    const QDateTime now{QDate(2025, 3, 14), QTime(12, 30)};
+    DepositDetailsReq bills(qint64 state = -1, const QString& mobile = {}) {
+        DepositDetailsReq r{.time = {u"2025-03-14"_s, u"2025-03-14"_s}, .timeSpan = {now, now}};
+        r.state = state;
+        r.contactMobile = mobile;
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(DemoDepositBillsTest, the_days_summary_and_bills_follow_the_filters) {
+    auto today = await(DepositApi().summaryGet({.time = {u"2025-03-14"_s, u"2025-03-14"_s}, .timeSpan = {now, now}}));
+    ASSERT_TRUE(today && today->code == 0 && today->data) << (today ? "" : today.error().message.toStdString());
+    ASSERT_EQ(today->data->list.size(), 1);
+    EXPECT_EQ(today->data->list[0].depositCount, 3);
+    EXPECT_EQ(today->data->totalData.payPrice, 600.0);
+    auto week = await(DepositApi().summaryGet({.time = {u"2025-03-08"_s, u"2025-03-14"_s}, .timeSpan = {now, now}}));
+    ASSERT_TRUE(week && week->data);
+    EXPECT_EQ(week->data->count, 4) << "today, yesterday, 3 and 5 days ago";
+    EXPECT_EQ(week->data->list[0].date, u"2025-03-14"_s) << "newest first";
+
+    struct Case {
+        qint64 state;
+        const char* mobile;
+        qsizetype rows;
+    };
+    for (const Case& c : {Case{-1, "", 3}, Case{1, "", 2}, Case{3, "", 1}, Case{-1, "1234", 1}, Case{2, "", 0}}) {
+        auto r = await(DepositApi().detailsGet(bills(c.state, QString::fromLatin1(c.mobile))));
+        ASSERT_TRUE(r && r->code == 0 && r->data) << (r ? "" : r.error().message.toStdString());
+        EXPECT_EQ(r->data->list.size(), c.rows) << c.state << " " << c.mobile;
+    }
+}
+
+TEST_F(DemoDepositBillsTest, a_collected_bill_is_refunded_once) {
+    auto before = await(DepositApi().detailsGet(bills(1)));
+    ASSERT_TRUE(before && before->data && !before->data->list.isEmpty());
+    const qint64 id = before->data->list[0].depositOrderId;
+    EXPECT_EQ(codeOf(DepositApi().refund({.orderId = id, .needPrint = 0})), 0);
+    EXPECT_NE(codeOf(DepositApi().refund({.orderId = id, .needPrint = 0})), 0) << "refunded once only";
+    auto after = await(DepositApi().detailsGet(bills(2)));
+    ASSERT_TRUE(after && after->data);
+    ASSERT_EQ(after->data->list.size(), 1);
+    EXPECT_EQ(after->data->list[0].depositOrderId, id);
+    EXPECT_GT(after->data->list[0].refundPrice, 0);
+    EXPECT_EQ(after->data->list[0].availablePrice, 0);
+    // A deposit order of no bill here is asked of the tables, which know none.
+    EXPECT_NE(codeOf(DepositApi().refund({.orderId = 424242, .needPrint = 1})), 0);
+}
+
+TEST_F(DemoDepositBillsTest, a_tickets_uses_are_redeemed_and_a_cancellation_gives_them_back) {
+    const VerifyApi api;
+    auto ticket = await(api.ticketVerifyDetailGet(u"YY20261219001"_s));
+    ASSERT_TRUE(ticket && ticket->code == 0 && ticket->data);
+    EXPECT_EQ(ticket->data->surplusVerifyNum, 5);
+    EXPECT_NE(codeOf(api.ticketConfirmVerify(ticket->data->id, 6)), 0) << "more than are left";
+    EXPECT_EQ(codeOf(api.ticketConfirmVerify(ticket->data->id, 2)), 0);
+    auto records = await(api.ticketRecordListGet(1));
+    ASSERT_TRUE(records && records->data);
+    ASSERT_EQ(records->data->list.size(), 1);
+    const qint64 recordId = records->data->list[0].id;
+    auto record = await(api.ticketRecordDetailGet(recordId));
+    ASSERT_TRUE(record && record->data) << (record ? "" : record.error().message.toStdString());
+    EXPECT_TRUE(record->data->canCancel);
+    EXPECT_EQ(await(api.ticketVerifyDetailGet(u"YY20261219001"_s))->data->surplusVerifyNum, 3);
+    EXPECT_EQ(codeOf(api.ticketCancelVerify(recordId)), 0);
+    EXPECT_NE(codeOf(api.ticketCancelVerify(recordId)), 0) << "cancelled once only";
+    EXPECT_EQ(await(api.ticketVerifyDetailGet(u"YY20261219001"_s))->data->surplusVerifyNum, 5);
+    EXPECT_EQ(await(api.ticketRecordDetailGet(recordId))->data->state, -1);
+    EXPECT_NE(codeOf(api.ticketVerifyDetailGet(u"YY0000"_s)), 0);
+}

@@ -1,0 +1,164 @@
+// The activity tickets and the deposit bills through the real start-up on
+// the demo store: from the title bar's "Redeem", a ticket is scanned with the
+// scan gun, two of its uses are redeemed and the redemption is cancelled from
+// its record; from "Deposit Management", a collected deposit is refunded
+// without a receipt, the store receiving needPrint 0 and the bills reloading.
+#include "sale_steps.h"
+#include "scenario_test.h"
+
+#include "pages/deposit/deposit_details.h"
+#include "pages/deposit/deposit_page.h"
+#include "pages/verify/verify_ls.h"
+#include "pages/verify/verify_views.h"
+#include "support/test_support.h"
+#include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_code_scanner.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_text_field.h"
+
+#include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString ticketPath(const char16_t* call) { return u"api/application/v1/activityReservation/"_s + QString::fromUtf16(call); }
+
+class VerifyAndDeposit : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    void start() {
+        ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+        terminal().signIn();
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s));
+        terminal().expectNotLoading(u"on the menu"_s);
+    }
+};
+
+TEST_F(VerifyAndDeposit, two_uses_of_a_ticket_are_redeemed_and_the_redemption_is_cancelled) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    // The title bar's entry.
+    terminal().tapText(u"活动核销"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<VerifyLs>() != nullptr; }, u"the ticket page"_s));
+    ASSERT_TRUE(terminal().waitText(u"暂无核销记录     "_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the ticket page"_s);
+
+    KeloCodeScanner* scanner = readingCodeScanner();
+    if (!scanner) terminal().failWithScreenshot(u"ticket_scanner_not_reading"_s, u"the scan view's scanner has no focus"_s);
+    ASSERT_NE(scanner, nullptr);
+    QTest::keyClicks(scanner, u"YY20261219001?5"_s);
+    QTest::keyClick(scanner, Qt::Key_Return);
+    ASSERT_TRUE(terminal().waitText(u"门票详情"_s)) << shown().toStdString();
+    EXPECT_EQ(store().sent(ticketPath(u"ticketVerifyDetail")).last().queryValue(u"ticketNumber"), u"YY20261219001"_s);
+    ASSERT_TRUE(terminal().waitText(u"剩余核销次数：5/5次"_s)) << shown().toStdString();
+    auto* detail = terminal().findShown<VerifyDetail>();
+    ASSERT_NE(detail, nullptr);
+    terminal().tap(detail->stepper()->plusButton(), u"the stepper's plus"_s);
+    terminal().screenshot(u"ticket_two_uses"_s);
+    terminal().tap(detail->confirmButton(), u"Confirm Redeem"_s);
+    auto scanShown = [&] {
+        auto* page = terminal().findShown<VerifyLs>();
+        return page && page->scan();
+    };
+    ASSERT_TRUE(terminal().waitUntil(scanShown, u"back to the scan view"_s))
+        << shown().toStdString();
+    const auto confirmed = store().sent(ticketPath(u"ticketConfirmVerify"));
+    ASSERT_EQ(confirmed.size(), 1);
+    EXPECT_EQ(confirmed[0].body.toStdString(), R"({"id":501,"varifyNum":2})");
+
+    // The new record heads the column; opened, it is cancelled.
+    ASSERT_TRUE(terminal().waitText(u"春茶品鉴会"_s)) << shown().toStdString();
+    terminal().tapText(u"春茶品鉴会"_s);
+    ASSERT_TRUE(terminal().waitText(u"核销详情"_s)) << shown().toStdString();
+    terminal().tapText(u"取消核销"_s);
+    ASSERT_TRUE(terminal().waitText(u"确认要退回该核销次数吗？"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitText(u"取消时间："_s, std::chrono::seconds(10)) || terminal().findText(u"已取消"_s))
+        << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"已取消"_s)) << shown().toStdString();
+    ASSERT_EQ(store().sent(ticketPath(u"ticketCancelVerify")).size(), 1);
+    terminal().screenshot(u"ticket_cancelled"_s);
+
+    // The uses are back: the ticket claims 5 again and opens.
+    terminal().tapText(u"核销详情"_s);
+    auto* page = terminal().findShown<VerifyLs>();
+    ASSERT_NE(page, nullptr);
+    terminal().tap(page->backButton(), u"the back arrow"_s);
+    ASSERT_TRUE(terminal().waitUntil(scanShown, u"the scan view"_s));
+    VerifyScan* scan = page->scan();
+    terminal().tap(scan->input(), u"the ticket number field"_s);
+    terminal().type(u"YY20261219001?5"_s);
+    terminal().press(Qt::Key_Return);
+    ASSERT_TRUE(terminal().waitText(u"剩余核销次数：5/5次"_s)) << shown().toStdString();
+    terminal().expectSettled(u"after the tickets"_s);
+}
+
+TEST_F(VerifyAndDeposit, a_collected_deposit_is_refunded_without_a_receipt) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    // The title bar's entry, beyond the end of its row: the row scrolled to it.
+    WindowsTitleBarContainer* bar = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
+                                     u"the title bar"_s));
+    WindowsTitleBarMenuItem* item = bar->item(u"/deposit"_s);
+    ASSERT_NE(item, nullptr) << "no Deposit Management in the title bar";
+    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
+    terminal().tap(item, u"the title bar's Deposit Management"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DepositPage>() != nullptr; }, u"the deposit page"_s));
+    ASSERT_TRUE(terminal().waitText(u"订金汇总"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the deposit summary"_s);
+    terminal().tapText(u"订金明细"_s);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            auto* v = terminal().findShown<DepositDetailView>();
+            return v && !v->rows().isEmpty();
+        },
+        u"the bills"_s))
+        << shown().toStdString();
+    auto* bills = terminal().findShown<DepositDetailView>();
+    ASSERT_EQ(bills->rows().first().state, 1) << "the first bill is collected";
+    const qint64 orderId = bills->rows().first().depositOrderId;
+    const auto listsBefore = store().sent(u"/api/brand/v1/finance/deposit-bill-list").size();
+    QWidget* firstRow = bills->grid()->rowWidget(0);
+    ASSERT_NE(firstRow, nullptr);
+    auto* view = firstRow->findChild<KeloTapArea*>(u"depositRowLink"_s);
+    ASSERT_NE(view, nullptr);
+    terminal().tap(view, u"the first bill's View"_s);
+    ASSERT_TRUE(terminal().waitText(u"退订金"_s)) << shown().toStdString();
+    terminal().screenshot(u"deposit_drawer"_s);
+    terminal().tapText(u"退订金"_s);
+    ASSERT_TRUE(terminal().waitText(u"确定退回订金吗？"_s)) << shown().toStdString();
+    terminal().tapText(u"打印退订金小票"_s);
+    auto* dialog = terminal().findShown<DepositRefundDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->printChosen());
+    terminal().tap(dialog->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DepositRefundDialog>() == nullptr; },
+                                     u"the dialog closes"_s));
+    const auto refunds = store().sent(u"api/store/v1/deposit/refund");
+    ASSERT_EQ(refunds.size(), 1);
+    const Json body = refunds[0].bodyJson().value();
+    EXPECT_EQ(body[u"needPrint"], Json(qint64(0))) << refunds[0].body.toStdString();
+    EXPECT_EQ(body[u"orderId"].toInt(), orderId);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return store().sent(u"/api/brand/v1/finance/deposit-bill-list").size() > listsBefore; },
+        u"the bills reload"_s));
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            auto* v = terminal().findShown<DepositDetailView>();
+            return v && !v->rows().isEmpty() && v->rows().first().state == 2;
+        },
+        u"the bill reads refunded"_s))
+        << shown().toStdString();
+    terminal().expectSettled(u"after the refund"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
