@@ -88,8 +88,8 @@ TEST_F(CustomerManage, a_member_found_by_mobile_gets_a_remark_on_the_customer_36
 
     // The balance tab lists the member's balance changes, asked for by mobile.
     terminal().tapText(u"余额流水"_s);
-    ASSERT_TRUE(terminal().waitText(u"+100"_s)) << shown().toStdString();
-    EXPECT_TRUE(terminal().waitText(u"-18.5"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"100.0 / 100.0 / 0.0"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"-18.5 / -18.5 / 0.0"_s)) << shown().toStdString();
     EXPECT_EQ(terminal().findText(u"备注：less sugar"_s), nullptr) << shown().toStdString();
     const auto logs = store().sent(u"api/member/v1/balance/log"_s);
     ASSERT_FALSE(logs.isEmpty());

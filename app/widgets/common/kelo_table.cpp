@@ -138,7 +138,9 @@ public:
                 cells_[c]->setGeometry(int(std::lround(x)), 0, int(std::lround(w)), rowH);
             }
             if (frozenHere && cells_[c]) {
+                // Opaque over what scrolls under it, the row's divider left showing.
                 cells_[c]->setAutoFillBackground(true);
+                if (!table_->spec_.hideRowDivider && cells_[c] != check_) cells_[c]->resize(cells_[c]->width(), rowH - 1);
                 cells_[c]->raise();
             }
             x = x0 + w;

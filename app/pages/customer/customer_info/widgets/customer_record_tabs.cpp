@@ -622,12 +622,21 @@ QWidget* storedOrderTab(const MemberSearchModel& member, const QDateTime& now, Q
 
 }  // namespace
 
+namespace {
+// The drawer's box: the page slides it in at the width it asks for.
+class MemberOrderDrawerBox : public QWidget {
+public:
+    static constexpr int kWidth = 664;
+    MemberOrderDrawerBox() { setFixedWidth(kWidth); }
+    QSize sizeHint() const override { return {kWidth, QWidget::sizeHint().height()}; }
+};
+}  // namespace
+
 QWidget* makeMemberOrderDrawer(QStringView key, QWidget* page) {
     ProviderScope* scope = ProviderScope::of(page);
     if (!scope || key != memberOrderDrawer::goods) return nullptr;
-    auto* drawer = new QWidget;
+    auto* drawer = new MemberOrderDrawerBox;
     drawer->setObjectName(u"memberOrderDrawer"_s);
-    drawer->setFixedWidth(664);
     drawer->setAutoFillBackground(true);
     QPalette pal = drawer->palette();
     pal.setColor(QPalette::Window, KeloColor::white);
@@ -635,10 +644,9 @@ QWidget* makeMemberOrderDrawer(QStringView key, QWidget* page) {
     auto* column = new QVBoxLayout(drawer);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* header = new KeloDrawerHeader({.title = t().customer.manage.orderDetail}, drawer);
-    QPointer<QWidget> p(page);
-    QObject::connect(header, &KeloDrawerHeader::closeTapped, drawer, [p] {
-        if (KeloScaffold* s = p ? KeloScaffold::of(p) : nullptr) s->closeEndDrawer();
+    auto* header = new KeloDrawerHeader({.title = t().customer.manage.orderDetail, .showClose = true}, drawer);
+    QObject::connect(header, &KeloDrawerHeader::closeTapped, drawer, [drawer] {
+        if (KeloScaffold* s = KeloScaffold::of(drawer)) s->closeEndDrawer();
     });
     column->addWidget(header);
     column->addWidget(new OrderDetail(scope->read(memberOrderDrawerSourceProvider)->goods,

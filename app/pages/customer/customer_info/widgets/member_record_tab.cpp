@@ -111,6 +111,20 @@ void MemberRecordTab::rebuildTable() {
         table_->deleteLater();
     }
     QList<KeloTableColumn> columns = spec_.columns ? spec_.columns() : QList<KeloTableColumn>();
+    // Text cells are labels: outside data shown as plain text, readable by
+    // whatever reads the screen. Only the rows on screen are built.
+    for (KeloTableColumn& c : columns) {
+        if (c.cellBuilder) continue;
+        const QString key = c.key;
+        const int width = int(c.width) - 24;
+        c.cellBuilder = [key, width](const KeloTableRow& row, int) -> QWidget* {
+            auto* label = keloLabel(row.value(key).toString(), 14, 400, KeloColor::text, nullptr);
+            label->setObjectName(u"memberRecordCell"_s);
+            label->setFixedWidth(std::max(0, width));
+            label->setWordWrap(true);
+            return label;
+        };
+    }
     KeloTableSpec ts{.columns = columns,
                      .data = model_,
                      .rowKey = u"rowKey"_s,
