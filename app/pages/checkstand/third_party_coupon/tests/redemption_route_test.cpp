@@ -77,6 +77,8 @@ TEST(RedemptionRoute, a_scanned_code_goes_by_its_prefix_the_flow_and_the_store) 
          QStringLiteral("券码一二三四五六七八"), false},
         {"a code longer than 15 goes as it is", QStringLiteral("1234567890123456789"), menu, both, K::meituan,
          QStringLiteral("1234567890123456789"), false},
+        {"control characters of a misconfigured scanner hide no prefix", QStringLiteral("\x02HX0012\x03"), menu, both,
+         K::meituan, QStringLiteral("\x02HX0012\x03"), false},
         {"JF alone leaves an empty points-mall code", QStringLiteral("JF"), menu, both, K::creditShop, QString(), false},
     };
     for (const Case& c : cases) {

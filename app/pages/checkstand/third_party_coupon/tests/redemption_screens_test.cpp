@@ -250,6 +250,9 @@ TEST_F(RedemptionScreens, the_scan_gun_types_into_the_waiting_dialog_and_a_secon
     thirdPartyCouponVerifyButtonClick(host);
     auto* dialog = top<ThirdPartyCouponVerifyDialog>();
     ASSERT_NE(dialog, nullptr);
+    // Blanks alone are nothing to redeem.
+    dialog->router()->handle(u"   "_s);
+    EXPECT_FALSE(dialog->router()->busy());
     KeloCodeScanner* scanner = dialog->scanner();
     ASSERT_TRUE(waitFor([&] { return scanner->isReady() && dialog->window()->focusWidget() == scanner; }));
     spin(350ms);  // a burst that began as the dialog opened is dropped
