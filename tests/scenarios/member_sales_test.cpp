@@ -1,0 +1,111 @@
+// The member sales from the bag's member card: a top-up of the first tier
+// paid in cash (the store raises the member's balance by the tier and its
+// first-top-up bonus), a member card paid by the QR code shown to the
+// customer (paid at the store's third status check, the page closing by
+// itself) and a member card paid in cash.
+#include "scenario_test.h"
+
+#include "support/test_support.h"
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kMemberMobile = u"13800000001"_s;
+constexpr qint64 kMemberId = 1001;
+const QString kDepositSubmit = u"api/store/v1/assistant/member/assistantMemberSubmitBalance"_s;
+const QString kCardSubmit = u"api/store/v1/assistant/member/assistantMemberCardSubmitOrder"_s;
+const QString kCardPay = u"api/store/v1/assistant/member/assistantMemberCardOrderPay"_s;
+const QString kCardCheck = u"api/store/v1/assistant/member/assistantMemberCardCheckOrderPay"_s;
+
+class MemberSales : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+
+    Json member() {
+        const Json* m = store().demo().findMember ? store().demo().findMember(kMemberId) : nullptr;
+        return m ? *m : Json();
+    }
+
+    // The member found on the member drawer's pad and taken for the sale.
+    void takeMember() {
+        terminal().tapText(u"点击选择客户"_s);
+        for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
+        terminal().tapKey(u"确定"_s);
+        ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the member's details"_s);
+        terminal().tapText(u"选择客户"_s);
+        ASSERT_TRUE(test::waitFor([&] { return terminal().findText(u"取消选择"_s) == nullptr; }, kPatience))
+            << shown().toStdString();
+        ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
+    }
+
+    // The card purchase page from the bag's card, with its first card's detail.
+    void openCardPage() {
+        terminal().tapText(u"开卡"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/customer/member-card"_s)) << terminal().route().toStdString();
+        ASSERT_TRUE(terminal().waitText(u"黄金权益卡"_s)) << shown().toStdString();
+        ASSERT_TRUE(terminal().waitText(u"订单应收"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the card page"_s);
+    }
+};
+
+TEST_F(MemberSales, a_cash_top_up_and_two_cards_by_qr_code_and_in_cash) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(takeMember());
+    const double balance = member()[u"balance"].toReal();
+    const qint64 cards = member()[u"cardNum"].toInt();
+
+    // The top-up page: the custom amount first, the first tier chosen with its rewards.
+    terminal().tapText(u"储值"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"自定义金额"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"出示收款码"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the top-up page"_s);
+    terminal().screenshot(u"the_top_up_page"_s);
+
+    // Cash: the dialog proposes the amount; Pay completes the top-up and closes the page.
+    terminal().tapText(u"现金支付"_s);
+    ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    const auto deposits = store().sent(kDepositSubmit);
+    ASSERT_EQ(deposits.size(), 1);
+    const Json body = demo::DemoStore::body(deposits.first());
+    EXPECT_EQ(body[u"memberId"].toInt(), kMemberId);
+    EXPECT_EQ(body[u"id"].toInt(), 301);
+    EXPECT_TRUE(body[u"cash"].toBool());
+    EXPECT_TRUE(body[u"print"].toBool());
+    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + 120);
+
+    // A card shown as a QR code: paid at the third check, the dialog and the page close by themselves.
+    ASSERT_NO_FATAL_FAILURE(openCardPage());
+    terminal().screenshot(u"the_card_page"_s);
+    terminal().tapText(u"出示收款码"_s);
+    ASSERT_TRUE(test::waitFor([&] { return !store().sent(kCardPay).isEmpty(); }, kPatience)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    EXPECT_EQ(store().sent(kCardCheck).size(), 3);
+    const Json pay = demo::DemoStore::body(store().sent(kCardPay).first());
+    EXPECT_EQ(pay[u"payMethod"].toInt(), 0);
+    const Json qrCard = demo::DemoStore::body(store().sent(kCardSubmit).first());
+    EXPECT_EQ(qrCard[u"memberCardId"].toInt(), 401);
+    EXPECT_FALSE(qrCard[u"cash"].toBool());
+
+    // A card in cash.
+    ASSERT_NO_FATAL_FAILURE(openCardPage());
+    terminal().tapText(u"现金支付"_s);
+    ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    ASSERT_EQ(store().sent(kCardSubmit).size(), 2);
+    EXPECT_TRUE(demo::DemoStore::body(store().sent(kCardSubmit).last())[u"cash"].toBool());
+    EXPECT_EQ(store().sent(kCardPay).size(), 1);  // the cash card asks for no payment
+    EXPECT_EQ(member()[u"cardNum"].toInt(), cards + 2);
+    terminal().expectSettled(u"back on the menu"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
