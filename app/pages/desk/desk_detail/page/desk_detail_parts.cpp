@@ -36,6 +36,7 @@
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
+#include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -258,8 +259,7 @@ QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderS
     outer->setSpacing(4);
     auto* line = new QHBoxLayout;
     line->setSpacing(12);
-    auto* dot = new QLabel(u"●"_s, row);
-    dot->setStyleSheet(u"color: %1;"_s.arg((returned ? KeloColor::danger : kGreen).name()));
+    auto* dot = keloLabel(u"●"_s, 14, 400, returned ? KeloColor::danger : kGreen, row);
     line->addWidget(dot, 0, Qt::AlignTop);
     auto* info = new QVBoxLayout;
     info->setSpacing(2);
@@ -361,15 +361,15 @@ QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderS
     return row;
 }
 
-QWidget* addOrderCard(QWidget* page, const AssistantAddGoodsOrder& batch, qint64 orderState, bool orderUnit) {
+// The head of an add-order's card: its time and who placed it, with the
+// bill print and the dish move while the table waits for payment.
+QWidget* addOrderHead(QWidget* page, const AssistantAddGoodsOrder& batch, qint64 orderState) {
     const auto& tx = t().desk.detail.order;
-    auto* card = plainBox(u"deskAddOrder%1"_s.arg(batch.id), KeloColor::white);
+    auto* card = new QWidget;
+    card->setObjectName(u"deskAddOrder%1"_s.arg(batch.id));
     card->setProperty("addOrderId", batch.id);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 8, 0, 8);
-    column->setSpacing(0);
-    auto* head = new QHBoxLayout;
-    head->setContentsMargins(16, 0, 16, 4);
+    auto* head = new QHBoxLayout(card);
+    head->setContentsMargins(16, 8, 16, 4);
     head->setSpacing(8);
     head->addWidget(keloLabel(tx.orderTimeAndOperator(batch.createTime, deskOrderOperatorText(t(), batch.orderMemberType)), 14,
                               400, KeloColor::secondaryText, card),
@@ -406,15 +406,51 @@ QWidget* addOrderCard(QWidget* page, const AssistantAddGoodsOrder& batch, qint64
         });
         head->addWidget(move);
     }
-    column->addLayout(head);
-    for (const AssistantAddGoodsItem& d : batch.addGoods) column->addWidget(dishRow(page, d, orderState, orderUnit));
-    if (!batch.remark.isEmpty()) {
-        auto* remark = keloLabel(labelled(tx.remarkPrefix, batch.remark), 14, 400, KeloColor::danger, card);
-        remark->setContentsMargins(16, 4, 16, 0);
-        column->addWidget(remark);
-    }
     return card;
 }
+
+// The foot of an add-order's card: its note, if any, and the card's bottom padding.
+QWidget* addOrderFoot(const AssistantAddGoodsOrder& batch) {
+    auto* foot = new QWidget;
+    foot->setObjectName(u"deskAddOrderFoot"_s);
+    auto* column = new QVBoxLayout(foot);
+    column->setContentsMargins(16, 0, 16, 8);
+    column->setSpacing(0);
+    if (!batch.remark.isEmpty()) {
+        const auto& tx = t().desk.detail.order;
+        auto* remark = keloLabel(labelled(tx.remarkPrefix, batch.remark), 14, 400, KeloColor::danger, foot);
+        remark->setContentsMargins(0, 4, 0, 0);
+        column->addWidget(remark);
+    }
+    return foot;
+}
+
+// One item of the order list: the page's grey with the card's white inside
+// the list's side margins; an add-order's head starts 12 below what is above
+// it. Painted, not styled: a style sheet would reach the rows' own colours.
+class DeskOrderListBox : public QWidget {
+public:
+    DeskOrderListBox(QWidget* inner, bool gapAbove, bool card) : gap_(gapAbove ? 12 : 0), card_(card) {
+        setObjectName(u"deskOrderListItem"_s);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(12, gap_, 12, 0);
+        column->setSpacing(0);
+        column->addWidget(inner);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), kPageGrey);
+        if (card_) p.fillRect(rect().adjusted(12, gap_, -12, 0), KeloColor::white);
+    }
+
+private:
+    int gap_;
+    bool card_;
+};
+
+QWidget* orderListItem(QWidget* inner, bool gapAbove, bool card = true) { return new DeskOrderListBox(inner, gapAbove, card); }
 
 class SummaryLine : public QWidget {
 public:
@@ -650,24 +686,42 @@ QWidget* deskNoteAndDepositRow(QWidget* page, bool inList) {
     return row;
 }
 
+
 QWidget* deskOrderList(QWidget* page) {
     const DeskOrderDetail& order = orderOf(page);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(u"deskOrderList"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = plainBox(u"deskOrderListContent"_s, kPageGrey);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 0, 12, 12);
-    column->setSpacing(12);
-    column->addWidget(deskNoteAndDepositRow(page, true));
+    // Items of the list, built only while on screen: a table of a thousand
+    // dishes costs what one screenful does.
+    auto items = std::make_shared<std::vector<std::function<QWidget*()>>>();
+    QPointer<QWidget> pageRef(page);
+    items->push_back([pageRef]() -> QWidget* { return pageRef ? orderListItem(deskNoteAndDepositRow(pageRef, true), false, false) : new QWidget; });
+    const qint64 state = order.state;
     const bool orderUnit = false;
-    for (const AssistantAddGoodsOrder& batch : order.addGoodsOrder) column->addWidget(addOrderCard(page, batch, order.state, orderUnit));
-    column->addStretch(1);
-    scroll->setWidget(content);
-    return scroll;
+    for (const AssistantAddGoodsOrder& batch : order.addGoodsOrder) {
+        items->push_back([pageRef, batch, state]() -> QWidget* {
+            return pageRef ? orderListItem(addOrderHead(pageRef, batch, state), true) : new QWidget;
+        });
+        for (const AssistantAddGoodsItem& dish : batch.addGoods)
+            items->push_back([pageRef, dish, state, orderUnit]() -> QWidget* {
+                if (!pageRef) return new QWidget;
+                QWidget* row = dishRow(pageRef, dish, state, orderUnit);
+                // Inside the list's viewport the labels' palette colours are
+                // not drawn (the grey of a returned dish, the red of its
+                // state); their own colour rules are.
+                for (QLabel* l : row->findChildren<QLabel*>())
+                    if (l->styleSheet().isEmpty()) l->setStyleSheet(u"color: %1;"_s.arg(l->palette().color(QPalette::WindowText).name()));
+                return orderListItem(row, false);
+            });
+        items->push_back([batch]() -> QWidget* { return orderListItem(addOrderFoot(batch), false); });
+    }
+    auto* list = new KeloListview({.padding = QMargins(0, 0, 0, 12),
+                                   .itemCount = int(items->size()),
+                                   .itemBuilder = [items](int i) { return (*items)[size_t(i)](); }});
+    list->setObjectName(u"deskOrderList"_s);
+    list->setFrameShape(QFrame::NoFrame);
+    // The page's grey behind the cards, by palette: a style sheet here would
+    // reach every row of the list.
+    list->viewport()->setAttribute(Qt::WA_StyledBackground, false);
+    return list;
 }
 
 QWidget* deskOperatorPanel(QWidget* page) {

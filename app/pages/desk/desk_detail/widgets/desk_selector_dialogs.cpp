@@ -95,6 +95,14 @@ DeskAreaRow::DeskAreaRow(const AssistantAreaItem& area, bool selected, QWidget* 
                                       KeloTheme::font(14, selected ? 600 : 400), KeloColor::text, this);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(label);
+    label_ = label;
+}
+
+void DeskAreaRow::setSelected(bool selected) {
+    if (selected_ == selected) return;
+    selected_ = selected;
+    label_->setFont(KeloTheme::font(14, selected ? 600 : 400));
+    update();
 }
 
 void DeskAreaRow::paintEvent(QPaintEvent* event) {
@@ -200,7 +208,12 @@ void DeskPicker::start() {
 
 void DeskPicker::selectArea(qint64 areaId) {
     areaId_ = areaId;
-    rebuildAreas();
+    // A tap moves the highlight; the rows are made anew only for new areas.
+    if (areaRows_.size() == areas_.size()) {
+        for (DeskAreaRow* row : std::as_const(areaRows_)) row->setSelected(row->areaId() == areaId_);
+    } else {
+        rebuildAreas();
+    }
     fetchDesks();
 }
 

@@ -37,6 +37,7 @@ public:
     DeskAreaRow(const AssistantAreaItem& area, bool selected, QWidget* parent = nullptr);
     qint64 areaId() const { return areaId_; }
     bool selected() const { return selected_; }
+    void setSelected(bool selected);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +45,7 @@ protected:
 private:
     qint64 areaId_;
     bool selected_;
+    QWidget* label_;
 };
 
 struct DeskPickTileLook {

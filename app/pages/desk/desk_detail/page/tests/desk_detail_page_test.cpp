@@ -39,11 +39,15 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
 #include "widgets/common/tests/recording_navigator.h"
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +193,28 @@ protected:
     }
     template <typename T = QWidget>
     T* find(QWidget* root, const QString& name) const { return root->findChild<T*>(name); }
+    // Every item of the order list once, in order, each while it is built:
+    // the list builds only what shows, so it is scrolled from top to bottom.
+    void eachOrderItem(DeskDetailPage* page, const std::function<void(QWidget*)>& visit) {
+        auto* list = find<KeloListview>(page, u"deskOrderList"_s);
+        ASSERT_TRUE(list);
+        QScrollBar* bar = list->scrollController();
+        int next = 0;
+        for (int at = 0;; at += std::max(1, list->viewport()->height() / 2)) {
+            bar->setValue(std::min(at, bar->maximum()));
+            test::spin(std::chrono::milliseconds(20));
+            std::map<int, QWidget*> built;
+            list->forEachBuiltItem([&](int i, QWidget* w) { built[i] = w; });
+            for (auto [i, w] : built)
+                if (i == next) {
+                    visit(w);
+                    ++next;
+                }
+            if (bar->value() >= bar->maximum()) break;
+        }
+        EXPECT_EQ(next, list->spec().itemCount) << "every item visited";
+        bar->setValue(0);
+    }
 
     QTemporaryDir dir;
     std::shared_ptr<PreferenceStore> prefs;
@@ -229,16 +255,20 @@ TEST_F(DeskDetailPageTest, loads_the_routes_table_and_shows_what_its_state_allow
 
 TEST_F(DeskDetailPageTest, the_order_list_spreads_discounts_and_marks_each_line) {
     DeskDetailPage* page = open(2);
-    QStringList names;
-    for (QLabel* l : page->findChildren<QLabel*>(u"deskDishName"_s)) names << l->text();
+    QStringList names, specs;
+    qsizetype held = 0, returns = 0;
+    eachOrderItem(page, [&](QWidget* item) {
+        for (QLabel* l : item->findChildren<QLabel*>(u"deskDishName"_s)) names << l->text();
+        for (QLabel* l : item->findChildren<QLabel*>(u"deskDishSpec"_s)) specs << l->text();
+        held += item->findChildren<QWidget*>(u"deskDishHeld"_s).size();
+        returns += item->findChildren<QWidget*>(u"deskDishReturn"_s).size();
+    });
     // The discounted unit of the rice is a line of its own, before the rest.
     EXPECT_EQ(names, (QStringList{u"Jasmine Tea"_s, u"Steamed Fish"_s, u"Cola"_s, u"Fried Rice"_s, u"Fried Rice"_s}));
-    QStringList specs;
-    for (QLabel* l : page->findChildren<QLabel*>(u"deskDishSpec"_s)) specs << l->text();
     EXPECT_EQ(specs, QStringList{u"Hot/Large/Pearl  x2"_s});
-    EXPECT_EQ(page->findChildren<QWidget*>(u"deskDishHeld"_s).size(), 1);
+    EXPECT_EQ(held, 1);
     // The returned cola offers no return; the others do.
-    EXPECT_EQ(page->findChildren<QWidget*>(u"deskDishReturn"_s).size(), 4);
+    EXPECT_EQ(returns, 4);
     EXPECT_EQ(find<QLabel>(page, u"deskLinkedOrder"_s)->text(), t().desk.detail.summary.linkedOrder(u"110200"_s));
 }
 
@@ -268,34 +298,44 @@ TEST_F(DeskDetailPageTest, a_set_meals_parts_show_as_its_own_part_rows_and_a_ret
         {u"Lunch Set"_s, {u"Rice"_s, u"Corn Soup"_s}, {u"x 2"_s, u"x 1"_s}, {u"Small"_s}, {u"no salt"_s}, false},
         {u"Tea Set"_s, {u"Scone"_s}, {u"x 3"_s}, {}, {}, true},
     };
+    // What each dish row shows, read while the list has it built.
+    struct Seen {
+        bool returned = false;
+        int blocks = 0;
+        QStringList names, counts, options, remarks, texts;
+    };
+    std::map<QString, Seen> seen;
+    eachOrderItem(page, [&](QWidget* item) {
+        for (QWidget* r : item->findChildren<QWidget*>(u"deskDishRow"_s)) {
+            auto* n = r->findChild<QLabel*>(u"deskDishName"_s);
+            if (!n) continue;
+            Seen& v = seen[n->text()];
+            v.returned = r->property("returned").toBool();
+            const auto blocks = r->findChildren<DeskDetailSetmealGoods*>();
+            v.blocks = int(blocks.size());
+            for (QLabel* l : r->findChildren<QLabel*>()) v.texts << l->text();
+            if (blocks.isEmpty()) continue;
+            for (auto* l : blocks[0]->findChildren<KeloElidedLabel*>(u"setmealPartName"_s)) v.names << l->text();
+            for (auto* l : blocks[0]->findChildren<QLabel*>(u"setmealPartCount"_s)) v.counts << l->text();
+            for (auto* l : blocks[0]->findChildren<KeloElidedLabel*>(u"setmealPartOptions"_s)) v.options << l->text();
+            for (auto* l : blocks[0]->findChildren<QLabel*>(u"setmealPartRemark"_s)) v.remarks << l->text();
+        }
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.meal.toStdString());
-        QWidget* row = nullptr;
-        for (QWidget* r : page->findChildren<QWidget*>(u"deskDishRow"_s))
-            if (auto* n = r->findChild<QLabel*>(u"deskDishName"_s); n && n->text() == c.meal) row = r;
-        ASSERT_TRUE(row);
-        EXPECT_EQ(row->property("returned").toBool(), c.returned);
+        ASSERT_TRUE(seen.count(c.meal));
+        const Seen& v = seen[c.meal];
+        EXPECT_EQ(v.returned, c.returned);
         // The parts are the set meal's part rows under its own row, and no loose text line.
-        const auto blocks = row->findChildren<DeskDetailSetmealGoods*>();
-        ASSERT_EQ(blocks.size(), 1);
-        QStringList names, counts, options, remarks;
-        for (auto* l : blocks[0]->findChildren<KeloElidedLabel*>(u"setmealPartName"_s)) names << l->text();
-        for (auto* l : blocks[0]->findChildren<QLabel*>(u"setmealPartCount"_s)) counts << l->text();
-        for (auto* l : blocks[0]->findChildren<KeloElidedLabel*>(u"setmealPartOptions"_s)) options << l->text();
-        for (auto* l : blocks[0]->findChildren<QLabel*>(u"setmealPartRemark"_s)) remarks << l->text();
-        EXPECT_EQ(names, c.names);
-        EXPECT_EQ(counts, c.counts);
-        EXPECT_EQ(options, c.options);
-        EXPECT_EQ(remarks, c.remarks);
-        for (QLabel* l : row->findChildren<QLabel*>())
-            EXPECT_FALSE(l->text().startsWith(c.names.first() + u" x"_s)) << l->text().toStdString();
+        ASSERT_EQ(v.blocks, 1);
+        EXPECT_EQ(v.names, c.names);
+        EXPECT_EQ(v.counts, c.counts);
+        EXPECT_EQ(v.options, c.options);
+        EXPECT_EQ(v.remarks, c.remarks);
+        for (const QString& text : v.texts) EXPECT_FALSE(text.startsWith(c.names.first() + u" x"_s)) << text.toStdString();
     }
     // A plain dish has no part rows.
-    for (QWidget* r : page->findChildren<QWidget*>(u"deskDishRow"_s)) {
-        if (r->findChild<QLabel*>(u"deskDishName"_s)->text() == u"Jasmine Tea"_s) {
-            EXPECT_FALSE(r->findChild<DeskDetailSetmealGoods*>());
-        }
-    }
+    EXPECT_EQ(seen[u"Jasmine Tea"_s].blocks, 0);
 }
 
 TEST_F(DeskDetailPageTest, back_hands_the_tables_state_below_and_leaving_drops_the_discount_cart) {
