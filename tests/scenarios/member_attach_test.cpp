@@ -188,6 +188,7 @@ TEST_F(MemberAttach, a_member_chosen_and_let_go_on_the_settlement_page_prices_th
     // The settlement's card opens the end drawer; the chosen member's order
     // is confirmed again and the card shows the member's assets.
     const qsizetype confirms = store().sent(kConfirm).size();
+    EXPECT_EQ(terminal().bagLines(), QStringList{u"茉莉奶绿 |  | x 1"_s});
     terminal().tapText(u"点击选择客户"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<MemberDrawer>() != nullptr; }, u"the drawer"_s))
         << shown().toStdString();
@@ -202,6 +203,7 @@ TEST_F(MemberAttach, a_member_chosen_and_let_go_on_the_settlement_page_prices_th
     // The checkout's card is made anew for the member.
     ASSERT_TRUE(terminal().waitUntil([&] { return card() && card()->member().id == kMemberId; }, u"the checkout's card"_s));
     EXPECT_EQ(card()->assetTiles().size(), 5) << "the settlement's card keeps its assets shown";
+    EXPECT_EQ(terminal().bagLines(), QStringList{u"茉莉奶绿 |  | x 1"_s}) << "the member's prices, the same goods";
     terminal().expectNotLoading(u"with the member on the settlement page"_s);
     terminal().screenshot(u"the_member_on_the_settlement_page"_s);
 

@@ -335,7 +335,21 @@ Future<bool> MemberDrawer::completeSelection() {
     };
     // The desk detail keeps its own cart: only the table link there.
     const bool refreshCart = !selectOnly && options_.fromPath != u"/desk/detail";
-    Future<bool> refreshed = refreshCart ? sale->refreshMemberCart() : Future<bool>::ready(true);
+    Future<bool> refreshed = Future<bool>::ready(true);
+    if (refreshCart && isSettlement()) {
+        // The checkout posted the bag's lines to the server cart when it
+        // opened: they go before the member's post, or the order would hold
+        // every line twice. The local lines stay.
+        Promise<bool> posted;
+        sale->cartGoodsEmpty({.notGetShoppingBagLs = true, .notRemoveLocal = true, .removeOnline = true})
+            .then(sale, [sale, posted](const Result<BaseApiModel>& emptied) {
+                if (!sale || !emptied || emptied->code != 0) return posted.resolve(false);
+                sale->refreshMemberCart().then(sale, [posted](bool ok) { posted.resolve(ok); });
+            });
+        refreshed = posted.future();
+    } else if (refreshCart) {
+        refreshed = sale->refreshMemberCart();
+    }
     refreshed.then(sale, link);
     return done.future();
 }
