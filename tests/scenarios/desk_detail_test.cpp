@@ -1,9 +1,10 @@
 // A table served from opening to clearing on the demo store, as the
-// restaurant's terminal runs it: a free table opened from its tile, two
-// dishes sent from the menu, the table's screen with its order, Bill, the
-// checkout on the settlement page paid in cash, and the paid table cleared
-// from its screen, back on the panel with the table free. Every step is
-// checked on screen and in what the store received.
+// restaurant's terminal runs it: a free table opened from its tile for three
+// with a preset note and a cash deposit taken on the menu, two dishes sent
+// from the menu with one held back, the held dish served from the table's
+// screen, Bill, the checkout on the settlement page paid in cash, and the
+// paid table cleared from its screen, back on the panel with the table free.
+// Every step is checked on screen and in what the store received.
 #include "scenario_test.h"
 
 #include "pages/desk/desk_console/desk_item.h"
@@ -12,7 +13,18 @@
 #include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/page/desk_order_discount_page.h"
+#include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
+#include "pages/desk/desk_detail/widgets/desk_deposit_settlement_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_dish_hold_on_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_dish_rows.h"
+#include "pages/desk/desk_detail/widgets/desk_dish_serve_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_note_input.h"
+#include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "loopback_printer/loopback_printer.h"
+#include "widgets/business/keypad_dialog_layout.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_keypad.h"
 #include "pages/desk/widgets/desk_open_time.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "support/test_support.h"
@@ -66,6 +78,13 @@ protected:
     bool waitScreenWith(const QString& name) {
         return terminal().waitUntil([&] { return onScreen(name) != nullptr; }, u"the table's screen with "_s + name);
     }
+    // The shown widget named `name` in any window.
+    static QWidget* shownNamed(const QString& name) {
+        for (QWidget* top : CashierTerminal::windows())
+            for (QWidget* w : top->findChildren<QWidget*>(name))
+                if (CashierTerminal::shownAndReachable(w)) return w;
+        return nullptr;
+    }
     void tapOnScreen(const QString& name, const QString& what) {
         QWidget* w = onScreen(name);
         ASSERT_TRUE(w) << what.toStdString() << " not shown: " << shown().toStdString();
@@ -87,14 +106,67 @@ TEST_F(TableService, a_table_goes_from_open_through_dishes_bill_and_checkout_to_
     OpenDeskDialog* dialog = nullptr;
     ASSERT_TRUE(test::waitFor([&] { return (dialog = terminal().findShown<OpenDeskDialog>()) != nullptr; }, kPatience))
         << shown().toStdString();
-    KeloButton* openButton = nullptr;
-    for (KeloButton* b : dialog->findChildren<KeloButton*>())
-        if (b->text() == u"开台" && CashierTerminal::shownAndReachable(b)) openButton = b;
-    ASSERT_TRUE(openButton) << shown().toStdString();
-    terminal().tap(openButton, u"the open dialog's Open"_s);
+    // Three guests on the steps, the store's first preset as the note.
+    terminal().tap(dialog->plusButton(), u"the party size's plus"_s);
+    terminal().tap(dialog->plusButton(), u"the party size's plus again"_s);
+    EXPECT_EQ(dialog->num(), 3);
+    terminal().tap(dialog->remarkRow(), u"the open dialog's note row"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !dialog->noteInput()->chips().isEmpty(); }, u"the note presets"_s));
+    terminal().tap(dialog->noteInput()->chips().first(), u"the note preset 靠窗"_s);
+    EXPECT_EQ(dialog->remark(), u"靠窗"_s);
+    // The store takes deposits: the third button opens and asks for one.
+    ASSERT_TRUE(dialog->depositButton()) << "the store takes deposits";
+    terminal().screenshot(u"table_open_dialog"_s);
+    terminal().tap(dialog->depositButton(), u"Open Collect Deposit"_s);
     ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    const auto opens = store().sent(QString(kDesk + u"order-open"_s));
+    ASSERT_EQ(opens.size(), 1);
+    EXPECT_EQ((*opens.last().bodyJson())[u"diningNum"].toInt(), 3);
+    EXPECT_EQ((*opens.last().bodyJson())[u"remark"].toString(), u"靠窗"_s);
+
+    // The deposit form over the menu: 50 and the guest's mobile on its pad,
+    // then cash in the settlement, which kicks the drawer open.
+    OpenDeskDepositDialog* form = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (form = terminal().findShown<OpenDeskDepositDialog>()) != nullptr; },
+                                     u"the deposit form"_s))
+        << shown().toStdString();
+    for (const QString& key : {u"5"_s, u"0"_s}) terminal().tap(form->keypad()->keyFor(key), u"the amount key "_s + key);
+    EXPECT_EQ(form->amountCtrl()->text(), u"50"_s);
+    terminal().tap(form->mobileRow(), u"the deposit's mobile row"_s);
+    for (QChar digit : u"13800138000"_s) terminal().tap(form->keypad()->keyFor(QString(digit)), u"the mobile key"_s);
+    EXPECT_EQ(form->mobileCtrl()->text(), u"13800138000"_s);
+    terminal().screenshot(u"table_deposit_form"_s);
+    terminal().tap(form->collectButton(), u"Collect Deposit"_s);
+    DeskDepositSettlementDialog* pay = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return (pay = terminal().findShown<DeskDepositSettlementDialog>()) != nullptr && pay->tile(u"cash"_s); },
+        u"the deposit's pay methods"_s))
+        << shown().toStdString();
+    terminal().tap(pay->tile(u"cash"_s), u"the deposit's cash"_s);
+    DeskDepositCashPayDialog* cash = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (cash = terminal().findShown<DeskDepositCashPayDialog>()) != nullptr; },
+                                     u"the deposit's cash dialog"_s));
+    terminal().tap(cash->confirmButton(), u"the deposit's cash Confirm"_s);
+    const QString depositPath = u"api/store/v1/deposit/submit"_s;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            return !store().sent(depositPath).isEmpty() && !terminal().findShown<DeskDepositSettlementDialog>() &&
+                   !terminal().findShown<OpenDeskDepositDialog>();
+        },
+        u"the deposit taken and its dialogs closed"_s))
+        << shown().toStdString();
+    const auto deposits = store().sent(depositPath);
+    ASSERT_EQ(deposits.size(), 1);
+    const Json deposit = *deposits.last().bodyJson();
+    EXPECT_TRUE(deposit[u"cash"].toBool());
+    EXPECT_DOUBLE_EQ(deposit[u"price"].toReal(), 50.0);
+    EXPECT_EQ(deposit[u"contactMobile"].toString(), u"13800138000"_s);
+    EXPECT_EQ(deposit[u"deskOrderId"].toInt(), storeDesk(kHallTable)[u"deskOrderId"].toInt());
+    const auto kicks = [&] {
+        return std::count(store().printed().cbegin(), store().printed().cend(), loopback::drawerOpenedText());
+    };
+    EXPECT_TRUE(terminal().waitUntil([&] { return kicks() == 1; }, u"the drawer kicked for the deposit"_s));
     terminal().expectNotLoading(u"on the menu serving A01"_s);
-    ASSERT_EQ(store().sent(QString(kDesk + u"order-open"_s)).size(), 1);
 
     // Two dishes sent to the table once the menu serves it (its opening time
     // shows): the table's screen comes up with them.
@@ -120,6 +192,18 @@ TEST_F(TableService, a_table_goes_from_open_through_dishes_bill_and_checkout_to_
     terminal().tapGoods(u"茉莉奶绿"_s);
     ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"茉莉奶绿 |  | x 1"_s); }))
         << terminal().bagLines().join(u'\n').toStdString();
+    // The milk tea is held back until the guests ask for it.
+    terminal().tap(shownNamed(u"bagHold"_s), u"the bag's Hold"_s);
+    DeskDishHoldOnDialog* hold = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (hold = terminal().findShown<DeskDishHoldOnDialog>()) != nullptr; },
+                                     u"the hold dialog"_s));
+    QWidget* milkTea = nullptr;
+    for (QWidget* row : hold->rows())
+        if (QLabel* name = row->findChild<QLabel*>(u"holdOnName"_s); name && name->text() == u"珍珠奶茶") milkTea = row;
+    ASSERT_TRUE(milkTea) << shown().toStdString();
+    terminal().tap(milkTea, u"the milk tea in the hold dialog"_s);
+    terminal().tap(hold->footer()->confirmButton(), u"the hold dialog's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().findShown<DeskDishHoldOnDialog>(); }, u"the hold dialog closed"_s));
     terminal().tapText(u"下单"_s);
     terminal().expectNotLoading(u"after sending the dishes"_s);
     ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
@@ -130,7 +214,34 @@ TEST_F(TableService, a_table_goes_from_open_through_dishes_bill_and_checkout_to_
     dishes.sort();
     EXPECT_EQ(dishes, (QStringList{u"珍珠奶茶"_s, u"茉莉奶绿"_s}));
     EXPECT_EQ(onScreen<QLabel>(u"deskDetailStatus"_s)->text(), u"待结账"_s);
+    // The note and the deposit are the table's.
+    EXPECT_TRUE(shown().contains(u"靠窗"_s)) << shown().toStdString();
+    ASSERT_TRUE(waitScreenWith(u"deskHeldDishes"_s)) << "the held milk tea";
     terminal().screenshot(u"table_with_its_dishes"_s);
+    {
+        const QByteArray sentOrder = store().sent(u"api/store/v1/assistant/order/add-desk-order"_s).last().body;
+        const Json order = storeDesk(kHallTable)[u"order"];
+        EXPECT_EQ(order[u"waitCallNum"].toInt(), 1) << sentOrder.toStdString();
+        EXPECT_TRUE(order[u"depositInfo"][u"has"].toBool());
+    }
+
+    // Serve: the held milk tea goes to the kitchen.
+    tapOnScreen(u"deskServeDishes"_s, u"Serve"_s);
+    DeskDishServeDialog* serve = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return (serve = terminal().findShown<DeskDishServeDialog>()) != nullptr && !serve->loading(); },
+        u"the serve dialog with the held dishes"_s));
+    ASSERT_EQ(serve->dishes().size(), 1);
+    EXPECT_EQ(serve->dishes().first().goodsName, u"珍珠奶茶"_s);
+    EXPECT_EQ(serve->selectedCount(), 1) << "held dishes start ticked";
+    terminal().tap(serve->footer()->confirmButton(), u"the serve dialog's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(QString(kDesk + u"startCook"_s)).isEmpty(); },
+                                     u"the held dish served"_s));
+    EXPECT_EQ((*store().sent(QString(kDesk + u"startCook"_s)).last().bodyJson())[u"goods"].size(), 1);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !onScreen(u"deskHeldDishes"_s) && onScreen(u"deskBill"_s); },
+                                     u"the table without held dishes"_s))
+        << shown().toStdString();
+    EXPECT_EQ(storeDesk(kHallTable)[u"order"][u"waitCallNum"].toInt(), 0);
 
     // Discount: the table's discount page lists the order's dishes; Confirm saves and returns.
     tapOnScreen(u"deskDiscount"_s, u"Discount"_s);
@@ -146,15 +257,9 @@ TEST_F(TableService, a_table_goes_from_open_through_dishes_bill_and_checkout_to_
     EXPECT_EQ(discounts->findChildren<CsOrderGoods*>().size(), 2);
     for (const GoodsCartStruct& line : terminal().scope()->read(deskOrderGoodsLsForRenderProvider)->goodsLs())
         EXPECT_FALSE(line.goodsCashDiscountInfo.has_value()) << line.goodsName.toStdString();
-    // The page builds its content again on every change of the table's cart, and
-    // a change landing with the tap can take the tapped bar away; a cashier whose
-    // tap did nothing taps again, and so does this walk, once.
+    // The page updates in place as the cart re-prices: one tap on Confirm saves.
     const QString save = kDesk + u"order-discount-save"_s;
     terminal().tap(discounts->findChild<QWidget*>(u"deskDiscountConfirm"_s), u"Confirm"_s);
-    if (!terminal().waitUntil([&] { return !store().sent(save).isEmpty(); }, u"the discounts saved"_s) &&
-        terminal().findShown<DeskOrderDiscountPage>())
-        terminal().tap(terminal().findShown<DeskOrderDiscountPage>()->findChild<QWidget*>(u"deskDiscountConfirm"_s),
-                       u"Confirm again"_s);
     ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
     EXPECT_EQ(store().sent(save).size(), 1);
     // The table's order reloads after the save; its operations wait for that.
