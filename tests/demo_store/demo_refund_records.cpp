@@ -10,12 +10,14 @@
 // with two records, a platform order with a pending request, one refunding,
 // and two whose refund failed (one to retry, one to complete offline).
 #include "demo_order_steps.h"
+#include "demo_refunds.h"
 #include "demo_store.h"
 
 #include "utils/decimal.h"
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 
@@ -28,16 +30,6 @@ namespace {
 constexpr qint64 kNoRefundLogCode = 300301;  // retry or complete of a refund the order does not have
 constexpr qint64 kNotConfirmedCode = 300302;  // complete without the cashier's confirmation
 constexpr qint64 kNoPlatformRequestCode = 300303;
-
-double realOf(const Json& object, QStringView key) {
-    const Json& v = object[key];
-    return v.isNumber() ? v.toReal() : 0.0;
-}
-
-QString textOf(const Json& object, QStringView key) {
-    const Json& v = object[key];
-    return v.isString() ? v.toString() : QString();
-}
 
 Json orTaken(const Json& from, QStringView key, Json otherwise) {
     const Json* v = from.find(key);
@@ -139,7 +131,7 @@ Json refundInfoOf(const Json& order) {
     const Json detail = DemoStore::projected(order, DemoStore::answerTemplate(u"order_detail"));
     Json records = Json::array();
     for (const Json& r : info[u"refundDetail"].toArray()) records.append(recordOf(r));
-    Json out = Json::object({{u"refundReserveDeskDepositDeduct"_s, realOf(info, u"refundReserveDeskDepositDeduct")}});
+    Json out = Json::object({{u"refundReserveDeskDepositDeduct"_s, refundTallyOf(order).tenders.value(kDepositPayType, 0.0)}});
     if (const Json& v = detail[u"vazovevOrder"]; v.isObject() && intOf(v, u"vazovevSource") != 0) {
         Json merge = Json::array();
         out.set(u"vazovevOrder"_s, Json::object({{u"vazovevEcoOrderId"_s, textOf(v, u"vazovevEcoOrderId")},
@@ -159,32 +151,47 @@ Json refundInfoOf(const Json& order) {
     out.set(u"payInfo"_s, payInfoOf(order, info));
     out.set(u"payType"_s, intOf(order, u"payType"));
     out.set(u"payTypeText"_s, textOf(order, u"payTypeText"));
-    // An order refunded at the counter without details of its own reads its
-    // totals from the refund amounts the order keeps.
-    const Json& kept = order[u"refundPriceInfo"];
-    const auto total = [&](QStringView key, QStringView keptKey) {
-        return info.find(key) ? realOf(info, key) : realOf(kept, keptKey);
-    };
-    out.set(u"refundAlipay"_s, total(u"refundAlipay", u"alipayPrice"));
-    out.set(u"refundBalance"_s, realOf(info, u"refundBalance"));
-    out.set(u"refundCash"_s, total(u"refundCash", u"cashPrice"));
-    out.set(u"refundCustom"_s, realOf(info, u"refundCustom"));
-    out.set(u"refundCustomData"_s, orTaken(info, u"refundCustomData", nullptr));
-    out.set(u"refundDouyin"_s, realOf(info, u"refundDouyin"));
-    out.set(u"refundDelivery"_s, realOf(info, u"refundDelivery"));
+    // The refunded totals are what the order's records refunded.
+    const RefundTally done = refundTallyOf(order);
+    const auto tender = [&done](qint64 payType) { return done.tenders.value(payType, 0.0); };
+    out.set(u"refundAlipay"_s, tender(3));
+    out.set(u"refundBalance"_s, tender(1));
+    out.set(u"refundCash"_s, tender(4));
+    Json customData = Json::array();
+    double customSum = 0;
+    for (const CustomTender& c : customTendersOf(order)) {
+        if (tender(c.payType) == 0) continue;
+        customData.append(Json::object({{u"customPayType"_s, c.payType}, {u"customPayPrice"_s, tender(c.payType)},
+                                        {u"customPayName"_s, c.name}}));
+        customSum = Decimal::add(customSum, tender(c.payType), 2);
+    }
+    out.set(u"refundCustom"_s, customSum);
+    out.set(u"refundCustomData"_s, customData.toArray().empty() ? Json(nullptr) : customData);
+    out.set(u"refundDouyin"_s, 0.0);
+    out.set(u"refundDelivery"_s, done.delivery);
     out.set(u"refundDetail"_s, std::move(records));
     qint64 refundedUnits = 0;
     for (const Json& g : order[u"goods"].toArray()) refundedUnits += intOf(g, u"refundTotal");
-    out.set(u"refundGoodsTotal"_s, info.find(u"refundGoodsTotal") ? intOf(info, u"refundGoodsTotal") : refundedUnits);
-    out.set(u"refundIccard"_s, realOf(info, u"refundIccard"));
+    out.set(u"refundGoodsTotal"_s, refundedUnits);
+    out.set(u"refundIccard"_s, tender(16384));
     out.set(u"refundLogFailReason"_s, textOf(order, u"refundLogFailReason"));
     out.set(u"refundLogId"_s, intOf(order, u"refundLogId"));
     out.set(u"refundLogStatus"_s, textOf(order, u"refundLogStatus"));
-    out.set(u"refundOnAccount"_s, realOf(info, u"refundOnAccount"));
-    out.set(u"refundPrice"_s, total(u"refundPrice", u"refundPrice"));
-    out.set(u"refundWechat"_s, total(u"refundWechat", u"wechatPrice"));
+    out.set(u"refundOnAccount"_s, tender(1048576));
+    out.set(u"refundPrice"_s, done.total);
+    out.set(u"refundWechat"_s, tender(2));
     for (QStringView key : {u"remark", u"remarkCount"}) out.set(key.toString(), detail[key]);
-    out.set(u"serviceFee"_s, orTaken(info, u"serviceFee", Json::array()));
+    // The order's service fees with what was refunded of each.
+    Json fees = Json::array();
+    const Json feeLines = serviceFeesOf(order);
+    for (const Json& fee : feeLines.toArray()) {
+        Json f = Json::object();
+        for (QStringView key : {u"discountPrice", u"name", u"orderGoodsId", u"price"}) f.set(key.toString(), fee[key]);
+        f.set(u"refundPrice"_s, done.serviceFees.value(intOf(fee, u"orderGoodsId"), 0.0));
+        for (QStringView key : {u"ruleText", u"serviceType", u"subtotal", u"timerRule"}) f.set(key.toString(), fee[key]);
+        fees.append(std::move(f));
+    }
+    out.set(u"serviceFee"_s, std::move(fees));
     for (QStringView key : {u"state", u"storeInfo", u"takeType"}) out.set(key.toString(), detail[key]);
     out.set(u"visitorMobile"_s, textOf(order, u"visitorMobile"));
     out.set(u"visitorName"_s, textOf(order, u"visitorName"));
@@ -208,8 +215,27 @@ Json* failedRefundOf(DemoStore& store, const Json& body, fixture::FixtureReply& 
 }
 
 // The failed refund went back to the customer: the order leaves its
-// exception and reads as refunded.
+// exception and reads as refunded, the refund a record of its tender and
+// amount.
 void settleFailedRefund(DemoStore& store, Json& order, const QString& logText) {
+    const double amount = realOf(order, u"refundLogAmount");
+    const QList<Tender> tenders = tendersOf(order);
+    const QString key = tenders.isEmpty() ? QString() : refundRecordKeyOf(tenders.first().payType);
+    if (amount > 0 && !key.isEmpty()) {
+        if (!order[u"refundInfo"].isObject()) order.set(u"refundInfo"_s, Json::object());
+        Json* info = order.find(u"refundInfo");
+        if (!(*info)[u"refundDetail"].isArray()) info->set(u"refundDetail"_s, Json::array());
+        const QString now = storeTime(store);
+        const Json& storeInfo = order[u"storeInfo"];
+        info->find(u"refundDetail")->append(Json::object(
+            {{u"allRefund"_s, 0}, {u"createTime"_s, now}, {u"refundTime"_s, now}, {u"manager"_s, u"演示收银员"_s},
+             {u"refundChannel"_s, 5}, {u"refundChannelText"_s, u"收银台"_s}, {u"refundGoods"_s, Json::array()},
+             {u"refundNo"_s, u"TK%1"_s.arg(intOf(order, u"refundLogId"))}, {u"refundPartType"_s, 0},
+             {u"refundPrice"_s, Json::object({{key, amount}, {u"refundPayPrice"_s, amount}, {u"refundPayDeliveryPrice"_s, 0.0}})},
+             {u"refundReason"_s, QString()}, {u"refundRemark"_s, logText}, {u"refundType"_s, 3},
+             {u"status"_s, 2}, {u"storeId"_s, intOf(storeInfo, u"id")}, {u"storeName"_s, textOf(storeInfo, u"name")},
+             {u"userId"_s, 1}}));
+    }
     order.set(u"abnormalType"_s, nullptr);
     order.set(u"abnormalReason"_s, nullptr);
     order.set(u"refundLogId"_s, 0);
@@ -221,11 +247,13 @@ void settleFailedRefund(DemoStore& store, Json& order, const QString& logText) {
     emit store.orderChanged(order);
 }
 
-// Seeds the refund orders once, dated a few minutes apart up to now (none
-// before the day's start).
+// Seeds the refund orders the store does not have yet (by their numbers,
+// so a later seed joins a kept state), dated a few minutes apart up to now
+// (none before the day's start).
 void seedRefundOrders(DemoStore& store) {
-    Json& area = store.area(u"refunds");
-    if (area[u"seeded"].toBool() || !store.addOrder) return;
+    if (!store.addOrder || !store.allOrders) return;
+    QSet<QString> known;
+    for (const Json* o : store.allOrders()) known.insert(textOf(*o, u"orderNo"));
     const Json seed = store.seedData(u"refund_records.json"_s, u"demo/seed/refund-orders");
     const QList<Json> orders = [&] {
         QList<Json> out;
@@ -237,18 +265,22 @@ void seedRefundOrders(DemoStore& store) {
     const auto at = [&store, dayStart](qint64 minutesAgo) {
         return QLocale::c().toString(std::max(store.now().addSecs(-60 * minutesAgo), dayStart), u"yyyy-MM-dd HH:mm:ss"_s);
     };
-    qint64 ago = 40;
+    qint64 ago = 58;
+    bool added = false;
     for (Json order : orders) {
-        const QString created = at(ago);
+        const qint64 minutesAgo = ago;
+        ago -= 6;
+        if (known.contains(textOf(order, u"orderNo"))) continue;
+        const QString created = at(minutesAgo);
         order.set(u"createTime"_s, created);
         order.set(u"orderTime"_s, created);
-        order.set(u"payTime"_s, at(ago - 1));
-        order.set(u"finishTime"_s, at(ago - 5));
+        order.set(u"payTime"_s, at(minutesAgo - 1));
+        order.set(u"finishTime"_s, at(minutesAgo - 5));
         if (Json* info = order.find(u"refundInfo")) {
             if (Json* records = info->find(u"refundDetail"))
                 for (Json& r : records->toArray()) {
-                    r.set(u"createTime"_s, at(ago - 9));  // asked for, then refunded a minute later
-                    r.set(u"refundTime"_s, at(ago - 10));
+                    r.set(u"createTime"_s, at(minutesAgo - 9));  // asked for, then refunded a minute later
+                    r.set(u"refundTime"_s, at(minutesAgo - 10));
                 }
         }
         if (Json* v = order.find(u"vazovevOrder"); v && v->isObject()) v->set(u"vazovevOrderApplyRefundTime"_s, at(3));
@@ -264,10 +296,9 @@ void seedRefundOrders(DemoStore& store) {
                 g = std::move(line);
             }
         store.addOrder(order);
-        ago -= 6;
+        added = true;
     }
-    area.set(u"seeded"_s, true);
-    store.changed();
+    if (added) store.changed();
 }
 
 }  // namespace

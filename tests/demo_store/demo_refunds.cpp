@@ -2,19 +2,25 @@
 // (get-can-refund), the split of a composed refund over the tenders that
 // paid it (calc-refund-data, from the request alone, so the same request
 // always gets the same answer), and the submissions of the item refund (the
-// store's and the shop's path) and of the partial refund. A submission
-// records the refunded units on the order's lines and the refunded amounts
-// per tender, so the order then reads as refunded, and the next
-// get-can-refund offers only what is left.
+// store's and the shop's path) and of the partial refund. A submission adds
+// a refund record to the order (its tenders, goods, fees and points) and
+// the refunded units and amounts to its lines, so the order then reads as
+// refunded, its refund details show the record, and the next get-can-refund
+// offers only what is left.
 //
 // A line of an order is known to the refunds by its position: order id ×
-// 100 + its place (1, 2 ...). The delivery fee is the line −9001.
+// 100 + its place (1, 2 ...). The delivery fee is the line −9001, a service
+// fee its own line id (serviceFeesOf).
+#include "demo_refunds.h"
+
 #include "demo_order_steps.h"
 
 #include "utils/decimal.h"
 
-#include <QHash>
-#include <QList>
+#include <QLocale>
+#include <QMap>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -30,15 +36,6 @@ const QStringList kPresetReasons{u"菜品质量问题"_s, u"顾客不想要了"_
 
 qint64 lineId(qint64 orderId, int index) { return orderId * 100 + index + 1; }
 
-// What this area keeps of one order: the refunded amount per tender (by
-// pay type, as text) and the refunded fees.
-Json& refundsOf(DemoStore& store, qint64 orderId) {
-    Json& area = store.area(u"refunds");
-    const QString key = QString::number(orderId);
-    if (!area.find(key)) area.set(key, Json::object({{u"tenders"_s, Json::object()}, {u"fees"_s, 0.0}}));
-    return *area.find(key);
-}
-
 double unitPrice(const Json& line) {
     const qint64 total = std::max<qint64>(1, intOf(line, u"total"));
     return Decimal::div(line[u"subtotal"].toReal(), double(total), 2);
@@ -46,30 +43,31 @@ double unitPrice(const Json& line) {
 
 qint64 refundedUnits(const Json& line) { return intOf(line, u"refundTotal"); }
 
-bool fullyRefunded(const Json& order) {
-    for (const Json& g : order[u"goods"].toArray())
-        if (refundedUnits(g) < intOf(g, u"total")) return false;
-    return true;
-}
-
 // The tender buckets of a calc answer, in the order the split fills them.
 struct Bucket {
     qint64 payType;
     const char16_t* canKey;
     const char16_t* refundKey;
-    const char16_t* bodyKey;  // the amount a request may set, else nullptr
-    int diyType;              // the code of the cashier's edit of it, else -1
+    const char16_t* bodyKey;    // the amount a request may set
+    const char16_t* recordKey;  // the amount of a refund record
+    int diyType;                // the code of the cashier's edit of it, else -1
 };
 const Bucket kBuckets[] = {
-    {4, u"canRefundCashPrice", u"refundCash", u"refundCashPrice", 0},
-    {2, u"canRefundWechatPrice", u"refundWechat", u"refundWechatPrice", -1},
-    {3, u"canRefundAlipayPrice", u"refundAlipay", u"refundAlipayPrice", -1},
-    {1, u"canRefundBalancePrice", u"refundBalance", u"refundBalancePrice", -1},
-    {16384, u"canRefundIccardPrice", u"refundIccard", u"refundIccardPrice", -1},
-    {1048576, u"canRefundOnAccountPrice", u"refundOnAccount", u"refundOnAccountPrice", 2},
-    {-2, u"canRefundReserveDeskDepositDeductPrice", u"refundReserveDeskDepositDeduct",
-     u"refundReserveDeskDepositDeductPrice", 3},
+    {4, u"canRefundCashPrice", u"refundCash", u"refundCashPrice", u"refundCashPrice", 0},
+    {2, u"canRefundWechatPrice", u"refundWechat", u"refundWechatPrice", u"refundWechatPrice", -1},
+    {3, u"canRefundAlipayPrice", u"refundAlipay", u"refundAlipayPrice", u"refundAlipayPrice", -1},
+    {1, u"canRefundBalancePrice", u"refundBalance", u"refundBalancePrice", u"refundBalancePrice", -1},
+    {16384, u"canRefundIccardPrice", u"refundIccard", u"refundIccardPrice", u"refundIccardPrice", -1},
+    {1048576, u"canRefundOnAccountPrice", u"refundOnAccount", u"refundOnAccountPrice", u"refundOnAccountPrice", 2},
+    {kDepositPayType, u"canRefundReserveDeskDepositDeductPrice", u"refundReserveDeskDepositDeduct",
+     u"refundReserveDeskDepositDeductPrice", u"refundReserveDeskDepositDeductPrice", 3},
 };
+
+const Bucket* bucketOf(qint64 payType) {
+    for (const Bucket& b : kBuckets)
+        if (b.payType == payType) return &b;
+    return nullptr;
+}
 
 // One tender of the order with what is left to refund on it.
 struct Left {
@@ -80,99 +78,181 @@ struct Left {
     bool custom;
 };
 
-QList<Left> tendersLeft(DemoStore& store, const Json& order) {
-    QList<Tender> tenders = tendersOf(order);
-    // A deposit taken off the bill counts as a tender of its own.
-    const double deposit = order[u"reserveDeskDepositDeductPrice"].toReal();
-    if (deposit > 0) tenders << Tender{-2, u"订金"_s, deposit};
-    const Json& refunded = refundsOf(store, intOf(order, u"id"))[u"tenders"];
+QList<Left> tendersLeft(const Json& order) {
+    const RefundTally done = refundTallyOf(order);
     QList<Left> out;
-    for (const Tender& t : tenders) {
-        bool known = t.payType == -2;
-        for (const Bucket& b : kBuckets) known = known || b.payType == t.payType;
-        const double done = refunded[QString::number(t.payType)].toReal();
-        out << Left{t.payType, t.name, t.amount, std::max(0.0, Decimal::subt(t.amount, done, 2)), !known};
-    }
+    auto add = [&](qint64 payType, const QString& name, double paid, bool custom) {
+        out << Left{payType, name, paid, std::max(0.0, Decimal::subt(paid, done.tenders.value(payType, 0.0), 2)), custom};
+    };
+    const QList<Tender> tenders = tendersOf(order);
+    const QList<CustomTender> custom = customTendersOf(order);
+    for (const Tender& t : tenders)
+        if (bucketOf(t.payType)) add(t.payType, t.name, t.amount, false);
+    for (const CustomTender& c : custom) add(c.payType, c.name, c.amount, true);
+    // A deposit taken off the bill counts as a tender of its own.
+    if (const double deposit = realOf(order, u"reserveDeskDepositDeductPrice"); deposit > 0)
+        add(kDepositPayType, u"订金"_s, deposit, false);
+    if (out.isEmpty())  // an order that names only a pay type of its own
+        for (const Tender& t : tenders) add(t.payType, t.name, t.amount, true);
     return out;
+}
+
+// The points discount of the order: its share of the goods and what is left of it.
+struct Credit {
+    double rate = 0;  // discount / goods value
+    double leftPrice = 0;
+    qint64 leftPoints = 0;
+    qint64 points = 0;
+    double goodsValue = 0;
+};
+
+Credit creditOf(const Json& order, const RefundTally& done) {
+    Credit c;
+    const Json& credit = order[u"credit"];
+    for (const Json& g : order[u"goods"].toArray()) c.goodsValue = Decimal::add(c.goodsValue, realOf(g, u"subtotal"), 2);
+    const double discount = credit.isObject() ? realOf(credit, u"discountPrice") : 0.0;
+    if (discount <= 0 || c.goodsValue <= 0) return c;
+    c.rate = discount / c.goodsValue;
+    c.points = intOf(credit, u"credit");
+    c.leftPrice = std::max(0.0, Decimal::subt(discount, done.creditPrice, 2));
+    c.leftPoints = std::max<qint64>(0, c.points - done.credit);
+    return c;
+}
+
+// What a line was paid in money (its value less its points share).
+double lineMoney(const Json& line, const Credit& credit) {
+    return Decimal::subt(realOf(line, u"subtotal"), Decimal::multi(realOf(line, u"subtotal"), credit.rate, 2), 2);
 }
 
 // The refund a request composes, and its split.
 struct Split {
     double price = 0;
-    double fees = 0;
-    QHash<qint64, qint64> units;           // line id → units of this refund
-    QHash<qint64, double> lineRefund;      // line id → its refund
-    QHash<qint64, double> byTender;        // pay type → amount
+    double delivery = 0;
+    QHash<qint64, double> fees;       // fee line id → its refund
+    QHash<qint64, qint64> units;      // line id → units of this refund
+    QMap<qint64, double> lineRefund;  // line id → its refund (asked lines; every line on a partial calc)
+    QHash<qint64, double> byTender;   // pay type → amount
+    double creditPrice = 0;
+    qint64 credit = 0;
     QList<Left> tenders;
+    double deliveryLeft = 0;
 };
 
-Split composeRefund(DemoStore& store, const Json& order, const Json& body) {
+// The amounts a request sets per pay type (custom tenders by their type).
+QHash<qint64, double> typedAmounts(const Json& body) {
+    QHash<qint64, double> out;
+    for (const Bucket& b : kBuckets)
+        if (body.find(QStringView(b.bodyKey))) out.insert(b.payType, std::max(0.0, realOf(body, b.bodyKey)));
+    for (const Json& e : body[u"refundCustomPayData"].toArray())
+        out.insert(intOf(e, u"customPayType"), std::max(0.0, realOf(e, u"refundCustomPayPrice")));
+    return out;
+}
+
+Split composeRefund(const Json& order, const Json& body) {
     Split s;
-    s.tenders = tendersLeft(store, order);
+    const RefundTally done = refundTallyOf(order);
+    s.tenders = tendersLeft(order);
+    const Credit credit = creditOf(order, done);
     const qint64 orderId = intOf(order, u"id");
     const Json::Array& goods = order[u"goods"].toArray();
     const bool partial = body.find(u"partRefundType") && body[u"partRefundType"].isNumber();
+    const bool submission = body.find(u"refundData") && partial;
     const qint64 mode = partial ? intOf(body, u"partRefundType") : -1;
     // The lines asked, the last entry of a line winning; unknown lines are ignored.
     QHash<qint64, qint64> asked;
     // A partial refund's calc names its lines under "partRefundGoods", its submission under "refundData".
-    const Json& lines = partial && !body.find(u"refundData") ? body[u"partRefundGoods"] : body[u"refundData"];
+    const Json& lines = partial && !submission ? body[u"partRefundGoods"] : body[u"refundData"];
     for (const Json& e : lines.toArray())
         asked.insert(intOf(e, u"orderGoodsId"), partial ? -1 : intOf(e, u"refundTotal"));
     bool everything = !goods.empty();
+    double goodsValue = 0;
     for (size_t i = 0; i < goods.size(); ++i) {
         const Json& g = goods[i];
         const qint64 id = lineId(orderId, int(i));
         const qint64 left = intOf(g, u"total") - refundedUnits(g);
-        qint64 n = asked.value(id, 0);
-        if (n < 0) n = left;  // a partial refund of a chosen line takes what is left of it
-        n = std::clamp<qint64>(n, 0, std::max<qint64>(0, left));
-        if (asked.contains(id)) s.units.insert(id, n);
-        const double refund = Decimal::multi(unitPrice(g), double(n), 2);
-        s.lineRefund.insert(id, refund);
+        const double moneyLeft = std::max(0.0, Decimal::subt(lineMoney(g, credit), realOf(g, u"refundPrice"), 2));
+        double refund = 0;
+        if (partial) {
+            // A partial calc offers every line at what is left of its amount;
+            // a chosen line gives that back.
+            if (!submission) s.lineRefund.insert(id, moneyLeft);
+            if (asked.contains(id)) {
+                refund = moneyLeft;
+                s.lineRefund.insert(id, moneyLeft);
+            }
+        } else {
+            const qint64 n = std::clamp<qint64>(asked.value(id, 0), 0, std::max<qint64>(0, left));
+            if (asked.contains(id)) s.units.insert(id, n);
+            const double value = Decimal::multi(unitPrice(g), double(n), 2);
+            goodsValue = Decimal::add(goodsValue, value, 2);
+            // The last units take what is left of the line.
+            refund = n == left ? moneyLeft : std::min(moneyLeft, Decimal::subt(value, Decimal::multi(value, credit.rate, 2), 2));
+            if (n > 0) s.lineRefund.insert(id, refund);
+            if (n < left) everything = false;
+        }
         s.price = Decimal::add(s.price, refund, 2);
-        if (n < left) everything = false;
     }
-    // The fees go back with the last of the goods (or with a chosen delivery line).
-    const double fees = Decimal::add(order[u"deliveryPrice"].toReal(), order[u"servicePrice"].toReal(), 2);
-    const double feesLeft = Decimal::subt(fees, refundsOf(store, orderId)[u"fees"].toReal(), 2);
-    if ((everything && !partial) || (partial && asked.contains(kDeliveryLine))) s.fees = std::max(0.0, feesLeft);
-    s.price = Decimal::add(s.price, s.fees, 2);
+    // The fees go back with the last of the goods, or as chosen lines of a partial refund.
+    s.deliveryLeft = std::max(0.0, Decimal::subt(realOf(order, u"deliveryPrice"), done.delivery, 2));
+    const Json feeLines = serviceFeesOf(order);
+    for (const Json& fee : feeLines.toArray()) {
+        const qint64 id = intOf(fee, u"orderGoodsId");
+        const double feeLeft = std::max(0.0, Decimal::subt(realOf(fee, u"subtotal"), done.serviceFees.value(id, 0.0), 2));
+        if (partial && !submission) s.lineRefund.insert(id, feeLeft);
+        if ((everything && !partial) || (partial && asked.contains(id))) {
+            s.fees.insert(id, feeLeft);
+            s.price = Decimal::add(s.price, feeLeft, 2);
+        }
+    }
+    if ((everything && !partial) || (partial && asked.contains(kDeliveryLine))) {
+        s.delivery = s.deliveryLeft;
+        s.price = Decimal::add(s.price, s.delivery, 2);
+    }
+    if (partial && !submission) s.lineRefund.insert(kDeliveryLine, s.deliveryLeft);
+    // An item refund gives back the points share of its goods (the rest of it with the last goods).
+    if (!partial && credit.rate > 0 && goodsValue > 0) {
+        s.creditPrice = everything ? credit.leftPrice : std::min(credit.leftPrice, Decimal::multi(goodsValue, credit.rate, 2));
+        s.credit = everything ? credit.leftPoints
+                              : std::min(credit.leftPoints, qint64(std::llround(double(credit.points) * goodsValue / credit.goodsValue)));
+    }
     double leftTotal = 0;
     for (const Left& t : s.tenders) leftTotal = Decimal::add(leftTotal, t.left, 2);
-    if (mode == 0) {
-        // A free amount: what the cashier spread over the tenders, up to what
-        // is left; its calc, which carries no amounts, offers all that is left.
-        double typed = 0;
-        bool amounts = body.find(u"refundCustomPrice") != nullptr;
-        for (const Bucket& b : kBuckets) {
-            amounts = amounts || body.find(QStringView(b.bodyKey));
-            typed = Decimal::add(typed, std::max(0.0, body[QStringView(b.bodyKey)].toReal()), 2);
+    const QHash<qint64, double> typed = typedAmounts(body);
+    if (mode == 0 && !submission) {
+        // A free amount: its calc offers all that is left.
+        s.price = leftTotal;
+    }
+    if (submission) {
+        // The cashier spread the partial refund over the tenders: each keeps
+        // what was typed for it, up to what is left on it and in all.
+        double rest = mode == 0 ? leftTotal : std::min(s.price, leftTotal);
+        s.price = 0;
+        for (const Left& t : s.tenders) {
+            const double v = std::min({rest, t.left, typed.value(t.payType, 0.0)});
+            s.byTender[t.payType] = v;
+            rest = Decimal::subt(rest, v, 2);
+            s.price = Decimal::add(s.price, v, 2);
         }
-        typed = Decimal::add(typed, std::max(0.0, body[u"refundCustomPrice"].toReal()), 2);
-        s.price = amounts ? std::min(typed, leftTotal) : leftTotal;
+        return s;
     }
     s.price = std::min(s.price, leftTotal);
-    // The tender the cashier edited last keeps its amount; the others fill up in order.
+    // The tenders the cashier edited last keep their amounts; the others fill up in order.
     const qint64 diy = body.find(u"refundDiyType") ? intOf(body, u"refundDiyType") : -1;
+    QHash<qint64, double> fixed;
+    for (const Left& t : s.tenders) {
+        const Bucket* b = bucketOf(t.payType);
+        const bool edited = t.custom ? diy == 1 : (b && b->diyType >= 0 && b->diyType == diy);
+        if (edited && typed.value(t.payType, 0.0) > 0) fixed.insert(t.payType, typed.value(t.payType));
+    }
     double rest = s.price;
-    qint64 fixedType = 0;
-    double fixedAmount = 0;
-    bool fixed = false;
-    for (const Bucket& b : kBuckets)
-        if (b.diyType >= 0 && b.diyType == diy && body[QStringView(b.bodyKey)].toReal() > 0) {
-            fixedType = b.payType;
-            fixedAmount = body[QStringView(b.bodyKey)].toReal();
-            fixed = true;
-        }
     for (const Left& t : s.tenders)
-        if (fixed && t.payType == fixedType) {
-            const double v = std::min({rest, t.left, fixedAmount});
+        if (fixed.contains(t.payType)) {
+            const double v = std::min({rest, t.left, fixed.value(t.payType)});
             s.byTender[t.payType] = v;
             rest = Decimal::subt(rest, v, 2);
         }
     for (const Left& t : s.tenders) {
-        if (fixed && t.payType == fixedType) continue;
+        if (fixed.contains(t.payType)) continue;
         const double v = std::min(rest, t.left);
         s.byTender[t.payType] = v;
         rest = Decimal::subt(rest, v, 2);
@@ -187,8 +267,9 @@ Json calcAnswerOf(const Json& order, const Split& s) {
     double refundable = 0;
     for (const Left& t : s.tenders) refundable = Decimal::add(refundable, t.left, 2);
     for (const Bucket& b : kBuckets) {
-        data.set(QString::fromUtf16(b.canKey), byType.contains(b.payType) ? byType[b.payType]->left : 0.0);
-        data.set(QString::fromUtf16(b.refundKey), s.byTender.value(b.payType, 0.0));
+        const bool own = byType.contains(b.payType) && !byType[b.payType]->custom;
+        data.set(QString::fromUtf16(b.canKey), own ? byType[b.payType]->left : 0.0);
+        data.set(QString::fromUtf16(b.refundKey), own ? s.byTender.value(b.payType, 0.0) : 0.0);
     }
     Json canCustom = Json::array(), custom = Json::array();
     double canCustomSum = 0, customSum = 0;
@@ -208,17 +289,18 @@ Json calcAnswerOf(const Json& order, const Split& s) {
     data.set(u"canRefundCustomPayData"_s, canCustom);
     data.set(u"refundCustom"_s, customSum);
     data.set(u"refundCustomPayData"_s, custom);
-    data.set(u"customPayName"_s, order[u"customPayName"].toString());
+    data.set(u"customPayName"_s, textOf(order, u"customPayName"));
     data.set(u"channelText"_s, order[u"orderChannelText"].isString() ? order[u"orderChannelText"] : Json(u"收银台"_s));
     data.set(u"orderTypeText"_s, order[u"orderTypeText"].isString() ? order[u"orderTypeText"] : Json(u"自取"_s));
-    data.set(u"orderNo"_s, order[u"orderNo"].toString());
-    data.set(u"deliveryPrice"_s, order[u"deliveryPrice"].toReal());
-    data.set(u"servicePrice"_s, order[u"servicePrice"].toReal());
-    data.set(u"payPrice"_s, order[u"payPrice"].toReal());
+    data.set(u"orderNo"_s, textOf(order, u"orderNo"));
+    // The delivery fee still refundable (a partial refund offers it as a line).
+    data.set(u"deliveryPrice"_s, s.deliveryLeft);
+    data.set(u"servicePrice"_s, realOf(order, u"servicePrice"));
+    data.set(u"payPrice"_s, realOf(order, u"payPrice"));
     data.set(u"refundablePrice"_s, refundable);
     data.set(u"refundPrice"_s, s.price);
-    data.set(u"refundCredit"_s, 0);
-    data.set(u"refundCreditPrice"_s, 0.0);
+    data.set(u"refundCredit"_s, s.credit);
+    data.set(u"refundCreditPrice"_s, s.creditPrice);
     Json details = Json::array();
     double refundedAll = 0;
     for (const Left& t : s.tenders) {
@@ -230,57 +312,63 @@ Json calcAnswerOf(const Json& order, const Split& s) {
     data.set(u"refundedPrice"_s, refundedAll);
     Json lines = Json::array();
     for (auto it = s.lineRefund.cbegin(); it != s.lineRefund.cend(); ++it)
-        if (s.units.value(it.key(), 0) > 0)
-            lines.append(Json::object({{u"orderGoodsId"_s, it.key()}, {u"refundPrice"_s, it.value()}}));
+        lines.append(Json::object({{u"orderGoodsId"_s, it.key()}, {u"refundPrice"_s, it.value()}}));
     data.set(u"refundGoodsData"_s, lines);
     // The brand lets the cashier choose between refund only and refund and restock.
     data.set(u"refundRuleGoodsRefund"_s, 3);
-    data.set(u"hasService"_s, order[u"servicePrice"].toReal() > 0);
+    data.set(u"hasService"_s, realOf(order, u"servicePrice") > 0);
     return data;
 }
 
 Json canRefundOf(const Json& order) {
     const qint64 orderId = intOf(order, u"id");
+    const RefundTally done = refundTallyOf(order);
     Json goods = Json::array();
     const Json::Array& lines = order[u"goods"].toArray();
     for (size_t i = 0; i < lines.size(); ++i) {
         const Json& g = lines[i];
-        const qint64 refunded = refundedUnits(g);
         goods.append(Json::object({{u"attribute"_s, g[u"attribute"].isArray() ? g[u"attribute"] : Json::array()},
-                                   {u"discountPrice"_s, g[u"discountPrice"].toReal()},
-                                   {u"goodsImage"_s, g[u"goodsImage"].toString()},
-                                   {u"goodsName"_s, g[u"goodsName"].toString()},
+                                   {u"discountPrice"_s, realOf(g, u"discountPrice")},
+                                   {u"goodsImage"_s, textOf(g, u"goodsImage")},
+                                   {u"goodsName"_s, textOf(g, u"goodsName")},
                                    {u"goodsType"_s, intOf(g, u"goodsType")},
                                    {u"id"_s, lineId(orderId, int(i))},
                                    {u"ingredient"_s, g[u"ingredient"].isArray() ? g[u"ingredient"] : Json::array()},
                                    {u"onceRefundPrice"_s, unitPrice(g)},
-                                   {u"optionName"_s, g[u"optionName"].toString()},
-                                   {u"packPrice"_s, g[u"packPrice"].toReal()},
-                                   {u"refundNum"_s, refunded},
-                                   {u"refundPrice"_s, Decimal::multi(unitPrice(g), double(refunded), 2)},
-                                   {u"subtotal"_s, g[u"subtotal"].toReal()},
+                                   {u"optionName"_s, textOf(g, u"optionName")},
+                                   {u"packPrice"_s, realOf(g, u"packPrice")},
+                                   {u"refundNum"_s, refundedUnits(g)},
+                                   {u"refundPrice"_s, realOf(g, u"refundPrice")},
+                                   {u"subtotal"_s, realOf(g, u"subtotal")},
                                    {u"total"_s, intOf(g, u"total")},
-                                   {u"unitPrice"_s, g[u"unitPrice"].toReal()},
-                                   {u"weightUnitText"_s, g[u"weightUnitText"].toString()},
-                                   {u"weightValue"_s, g[u"weightValue"].toReal()}}));
+                                   {u"unitPrice"_s, realOf(g, u"unitPrice")},
+                                   {u"weightUnitText"_s, textOf(g, u"weightUnitText")},
+                                   {u"weightValue"_s, realOf(g, u"weightValue")}}));
+    }
+    Json fees = Json::array();
+    const Json feeLines = serviceFeesOf(order);
+    for (const Json& fee : feeLines.toArray()) {
+        Json f = fee;
+        f.set(u"refundPrice"_s, done.serviceFees.value(intOf(fee, u"orderGoodsId"), 0.0));
+        fees.append(std::move(f));
     }
     Json presets = Json::array();
     for (const QString& p : kPresetReasons) presets.append(p);
-    const double delivery = order[u"deliveryPrice"].toReal();
+    const double delivery = realOf(order, u"deliveryPrice");
     return Json::object({{u"deliveryPrice"_s, delivery},
                          {u"id"_s, orderId},
-                         {u"orderNo"_s, order[u"orderNo"].toString()},
+                         {u"orderNo"_s, textOf(order, u"orderNo")},
                          {u"orderType"_s, intOf(order, u"orderType")},
-                         {u"refundDeliveryInfo"_s, Json::object({{u"deliveryTypeText"_s, order[u"deliveryTypeText"].toString()},
+                         {u"refundDeliveryInfo"_s, Json::object({{u"deliveryTypeText"_s, textOf(order, u"deliveryTypeText")},
                                                                  {u"discountPrice"_s, 0.0},
                                                                  {u"price"_s, delivery},
-                                                                 {u"refundPrice"_s, 0.0},
+                                                                 {u"refundPrice"_s, done.delivery},
                                                                  {u"subPrice"_s, delivery}})},
                          {u"refundGoods"_s, goods},
                          {u"refundRemark"_s, presets},
                          {u"refundRemarkDefault"_s, u"请选择或填写退款原因"_s},
-                         {u"refundServiceFee"_s, Json::array()},
-                         {u"servicePrice"_s, order[u"servicePrice"].toReal()}});
+                         {u"refundServiceFee"_s, fees},
+                         {u"servicePrice"_s, realOf(order, u"servicePrice")}});
 }
 
 // A paid order that may still be refunded, else the refusal.
@@ -297,40 +385,119 @@ Json* refundableOrder(DemoStore& store, qint64 orderId, std::optional<fixture::F
     return order;
 }
 
-// Records a submitted refund on the order and in this area.
-void recordRefund(DemoStore& store, Json& order, const Split& s, bool partial, qint64 refundType, const QString& reason) {
+// The refund record of a submitted refund, as the refund details list it.
+Json recordOf(DemoStore& store, const Json& order, const Split& s, const Json& body, const QString& manager) {
+    const bool partial = body[u"partRefundType"].isNumber();
     const qint64 orderId = intOf(order, u"id");
-    Json& mine = refundsOf(store, orderId);
-    Json& tenders = *mine.find(u"tenders");
-    for (auto it = s.byTender.cbegin(); it != s.byTender.cend(); ++it) {
-        const QString key = QString::number(it.key());
-        tenders.set(key, Decimal::add(tenders[key].toReal(), it.value(), 2));
+    Json price = Json::object();
+    for (const Bucket& b : kBuckets) price.set(QString::fromUtf16(b.recordKey), 0.0);
+    price.set(u"refundUnionPrice"_s, 0.0);
+    Json custom = Json::array();
+    double customSum = 0;
+    for (const Left& t : s.tenders) {
+        const double v = s.byTender.value(t.payType, 0.0);
+        if (!t.custom) {
+            price.set(QString::fromUtf16(bucketOf(t.payType)->recordKey), v);
+        } else if (v > 0) {
+            custom.append(Json::object({{u"refundCustomType"_s, t.name}, {u"refundCustomPrice"_s, v}, {u"customPayType"_s, t.payType}}));
+            customSum = Decimal::add(customSum, v, 2);
+        }
     }
-    mine.set(u"fees"_s, Decimal::add(mine[u"fees"].toReal(), s.fees, 2));
+    price.set(u"refundCustomPrice"_s, customSum);
+    price.set(u"refundCustomType"_s, QString());
+    price.set(u"refundCustomData"_s, custom);
+    price.set(u"refundPayPrice"_s, s.price);
+    price.set(u"refundPayDeliveryPrice"_s, s.delivery);
+    Json goods = Json::array();
+    const Json::Array& lines = order[u"goods"].toArray();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const qint64 id = lineId(orderId, int(i));
+        const double refund = s.lineRefund.value(id, 0.0);
+        if (partial ? refund <= 0 : s.units.value(id, 0) <= 0) continue;
+        const Json& g = lines[i];
+        goods.append(Json::object({{u"attribute"_s, g[u"attribute"].isArray() ? g[u"attribute"] : Json::array()},
+                                   {u"goodsName"_s, textOf(g, u"goodsName")},
+                                   {u"ingredient"_s, g[u"ingredient"].isArray() ? g[u"ingredient"] : Json::array()},
+                                   {u"optionName"_s, textOf(g, u"optionName")},
+                                   {u"refundPrice"_s, refund},
+                                   {u"refundTotal"_s, s.units.value(id, 0)}}));
+    }
+    Json fees = Json::array();
+    const Json feeLines = serviceFeesOf(order);
+    for (const Json& fee : feeLines.toArray())
+        if (const qint64 id = intOf(fee, u"orderGoodsId"); s.fees.value(id, 0.0) > 0)
+            fees.append(Json::object({{u"name"_s, textOf(fee, u"name")}, {u"orderGoodsId"_s, id}, {u"refundPrice"_s, s.fees.value(id)}}));
+    const QString now = storeTime(store);
+    const QString number = u"TK"_s + QLocale::c().toString(store.now(), u"yyyyMMdd"_s) +
+                           u"%1"_s.arg(store.nextId(u"refundNo", 101), 4, 10, QChar(u'0'));
+    const Json& storeInfo = order[u"storeInfo"];
+    return Json::object({{u"allRefund"_s, 0},
+                         {u"createTime"_s, now},
+                         {u"refundTime"_s, now},
+                         {u"manager"_s, manager},
+                         {u"refundChannel"_s, intOf(body, u"refundChannel")},
+                         {u"refundChannelText"_s, intOf(body, u"refundChannel") == 5 ? u"收银台"_s : textOf(order, u"orderChannelText")},
+                         {u"refundGoods"_s, std::move(goods)},
+                         {u"refundNo"_s, number},
+                         {u"refundPartType"_s, partial ? Json(intOf(body, u"partRefundType")) : Json(nullptr)},
+                         {u"refundPrice"_s, std::move(price)},
+                         {u"refundReason"_s, textOf(body, u"refundReason")},
+                         {u"refundRemark"_s, QString()},
+                         {u"refundType"_s, partial ? 3 : intOf(body, u"refundType")},
+                         {u"serviceFee"_s, std::move(fees)},
+                         {u"status"_s, 2},
+                         {u"storeId"_s, intOf(storeInfo, u"id")},
+                         {u"storeName"_s, textOf(storeInfo, u"name")},
+                         {u"userId"_s, 1},
+                         // What the demo reads back of it: the points given back.
+                         {u"refundCreditPrice"_s, s.creditPrice},
+                         {u"refundCredit"_s, s.credit}});
+}
+
+// Records a submitted refund on the order: its record, its lines' refunded
+// units and amounts, and the order's refund amounts.
+void recordRefund(DemoStore& store, Json& order, const Split& s, const Json& body, const QString& manager) {
+    const bool partial = body[u"partRefundType"].isNumber();
+    const qint64 orderId = intOf(order, u"id");
+    const Json record = recordOf(store, order, s, body, manager);
+    if (!order[u"refundInfo"].isObject()) order.set(u"refundInfo"_s, Json::object());
+    Json* info = order.find(u"refundInfo");
+    if (!(*info)[u"refundDetail"].isArray()) info->set(u"refundDetail"_s, Json::array());
+    info->find(u"refundDetail")->append(record);
     Json::Array& goods = order.find(u"goods")->toArray();
     for (size_t i = 0; i < goods.size(); ++i) {
-        const qint64 n = partial ? 0 : s.units.value(lineId(orderId, int(i)), 0);
-        if (n > 0) goods[i].set(u"refundTotal"_s, refundedUnits(goods[i]) + n);
+        const qint64 id = lineId(orderId, int(i));
+        if (!s.lineRefund.contains(id)) continue;
+        const double refund = s.lineRefund.value(id);
+        goods[i].set(u"refundPrice"_s, Decimal::add(realOf(goods[i], u"refundPrice"), refund, 2));
+        if (const qint64 n = s.units.value(id, 0); n > 0) goods[i].set(u"refundTotal"_s, refundedUnits(goods[i]) + n);
     }
     // The order's refund amounts, on the detail's whole shape (the detail
     // answers an order's own block as it is).
     const Json* kept = order.find(u"refundPriceInfo");
     order.set(u"refundPriceInfo"_s, DemoStore::projected(kept && kept->isObject() ? *kept : Json::object(),
                                                          DemoStore::answerTemplate(u"order_detail")[u"refundPriceInfo"]));
-    Json* info = order.find(u"refundPriceInfo");
-    auto addTo = [info](const QString& key, double v) { info->set(key, Decimal::add((*info)[key].toReal(), v, 2)); };
+    Json* amounts = order.find(u"refundPriceInfo");
+    auto addTo = [amounts](const QString& key, double v) { amounts->set(key, Decimal::add((*amounts)[key].toReal(), v, 2)); };
+    double fees = s.delivery;
+    for (double f : s.fees) fees = Decimal::add(fees, f, 2);
     addTo(u"refundPrice"_s, s.price);
     addTo(u"refundSellPrice"_s, s.price);
     if (partial) addTo(u"refundPartPrice"_s, s.price);
-    else addTo(refundType == 1 ? u"refundOnlyPrice"_s : u"refundGoodsPrice"_s, Decimal::subt(s.price, s.fees, 2));
+    else addTo(intOf(body, u"refundType") == 1 ? u"refundOnlyPrice"_s : u"refundGoodsPrice"_s, Decimal::subt(s.price, fees, 2));
     addTo(u"cashPrice"_s, s.byTender.value(4, 0.0));
     order.set(u"refundState"_s, 2);
     order.set(u"refundTime"_s, storeTime(store));
-    const bool all = fullyRefunded(order);
+    bool all = true;
+    for (const Json& g : order[u"goods"].toArray())
+        all = all && refundedUnits(g) >= intOf(g, u"total");
+    double left = 0;
+    for (const Left& t : tendersLeft(order)) left = Decimal::add(left, t.left, 2);
+    all = all || left <= 0;
     order.set(u"canRefund"_s, !all);
     order.set(u"canRefundPartPrice"_s, !all);
     if (all) order.set(u"canRefundOrder"_s, false);
-    logOrder(store, order, (partial ? u"部分退款 "_s : u"商品退款 "_s) + reason.left(40));
+    logOrder(store, order, (partial ? u"部分退款 "_s : u"商品退款 "_s) + textOf(body, u"refundReason").left(40), manager);
     store.changed();
     const Json copy = order;
     emit store.orderChanged(copy);
@@ -348,7 +515,7 @@ void installRefundRules(DemoStore& store) {
         std::optional<fixture::FixtureReply> refusal;
         Json* order = refundableOrder(store, intOf(body, u"orderId"), refusal);
         if (!order) return *refusal;
-        return DemoStore::ok(calcAnswerOf(*order, composeRefund(store, *order, body)));
+        return DemoStore::ok(calcAnswerOf(*order, composeRefund(*order, body)));
     });
     auto submit = [&store](bool partial) {
         return [&store, partial](const fixture::RecordedRequest& request) {
@@ -356,19 +523,28 @@ void installRefundRules(DemoStore& store) {
             std::optional<fixture::FixtureReply> refusal;
             Json* order = refundableOrder(store, intOf(body, u"orderId"), refusal);
             if (!order) return *refusal;
-            const Split s = composeRefund(store, *order, body);
+            // An authorising account must be one of the store's staff.
+            QString manager = u"演示收银员"_s;
+            if (const QString account = textOf(body, u"authAccount"); !account.isEmpty()) {
+                const Json* staff = findStaff(account);
+                if (!staff || textOf(body, u"authPassword").isEmpty())
+                    return DemoStore::refuse(kAuthRefused, u"授权账号或密码错误"_s);
+                manager = textOf(*staff, u"userName");
+            }
             if (!partial) {
                 const Json::Array& goods = (*order)[u"goods"].toArray();
                 for (const Json& e : body[u"refundData"].toArray()) {
-                    const qint64 id = intOf(e, u"orderGoodsId");
-                    const qint64 index = id - intOf(*order, u"id") * 100 - 1;
+                    const qint64 index = intOf(e, u"orderGoodsId") - intOf(*order, u"id") * 100 - 1;
                     if (index < 0 || index >= qint64(goods.size())) continue;
                     if (intOf(e, u"refundTotal") > intOf(goods[size_t(index)], u"total") - refundedUnits(goods[size_t(index)]))
                         return DemoStore::refuse(kTooMany, u"退款数量超过可退数量"_s);
                 }
             }
+            Json asked = body;
+            if (partial && !asked[u"partRefundType"].isNumber()) asked.set(u"partRefundType"_s, 0);
+            const Split s = composeRefund(*order, asked);
             if (!(s.price > 0)) return DemoStore::refuse(kNothingLeft, u"没有可退款的金额"_s);
-            recordRefund(store, *order, s, partial, intOf(body, u"refundType"), body[u"refundReason"].toString());
+            recordRefund(store, *order, s, asked, manager);
             return DemoStore::ok();
         };
     };
@@ -378,6 +554,73 @@ void installRefundRules(DemoStore& store) {
 }
 
 }  // namespace refunds_area
+
+QList<CustomTender> customTendersOf(const Json& order) {
+    QList<CustomTender> out;
+    for (const Json& c : order[u"customPayData"].toArray())
+        if (realOf(c, u"customPayPrice") > 0)
+            out << CustomTender{intOf(c, u"customPayType"), textOf(c, u"customPayName"),
+                                realOf(c, u"customPayPrice")};
+    if (out.isEmpty() && realOf(order, u"customPayPrice") > 0) {
+        const QString name = textOf(order, u"customPayName");
+        out << CustomTender{intOf(order, u"payType"), name.isEmpty() ? payTypeName(0) : name,
+                            realOf(order, u"customPayPrice")};
+    }
+    return out;
+}
+
+RefundTally refundTallyOf(const Json& order) {
+    namespace r = refunds_area;
+    RefundTally tally;
+    const QList<CustomTender> custom = customTendersOf(order);
+    auto customType = [&custom](const Json& entry) -> std::optional<qint64> {
+        if (entry.find(u"customPayType")) return intOf(entry, u"customPayType");
+        for (const CustomTender& c : custom)
+            if (c.name == textOf(entry, u"refundCustomType")) return c.payType;
+        if (!custom.isEmpty()) return custom.first().payType;
+        return std::nullopt;
+    };
+    auto add = [&tally](qint64 payType, double v) {
+        if (v != 0) tally.tenders[payType] = Decimal::add(tally.tenders.value(payType, 0.0), v, 2);
+    };
+    for (const Json& record : order[u"refundInfo"][u"refundDetail"].toArray()) {
+        const Json& p = record[u"refundPrice"];
+        for (const r::Bucket& b : r::kBuckets) add(b.payType, realOf(p, b.recordKey));
+        const Json::Array& data = p[u"refundCustomData"].toArray();
+        for (const Json& e : data)
+            if (const auto type = customType(e)) add(*type, realOf(e, u"refundCustomPrice"));
+        if (data.empty() && realOf(p, u"refundCustomPrice") > 0)
+            if (const auto type = customType(Json::object({{u"refundCustomType"_s, textOf(p, u"refundCustomType")}})))
+                add(*type, realOf(p, u"refundCustomPrice"));
+        tally.delivery = Decimal::add(tally.delivery, realOf(p, u"refundPayDeliveryPrice"), 2);
+        tally.total = Decimal::add(tally.total, realOf(p, u"refundPayPrice"), 2);
+        for (const Json& f : record[u"serviceFee"].toArray()) {
+            const qint64 id = intOf(f, u"orderGoodsId");
+            tally.serviceFees[id] = Decimal::add(tally.serviceFees.value(id, 0.0), realOf(f, u"refundPrice"), 2);
+        }
+        tally.creditPrice = Decimal::add(tally.creditPrice, realOf(record, u"refundCreditPrice"), 2);
+        tally.credit += intOf(record, u"refundCredit");
+    }
+    return tally;
+}
+
+QString refundRecordKeyOf(qint64 payType) {
+    const refunds_area::Bucket* b = refunds_area::bucketOf(payType);
+    return b ? QString::fromUtf16(b->recordKey) : QString();
+}
+
+Json serviceFeesOf(const Json& order) {
+    Json out = Json::array();
+    const qint64 orderId = intOf(order, u"id");
+    int place = 0;
+    for (const Json& fee : order[u"serviceFee"].toArray()) {
+        Json f = fee;
+        if (!f.find(u"orderGoodsId")) f.set(u"orderGoodsId"_s, orderId * 100 + 50 + place);
+        ++place;
+        out.append(std::move(f));
+    }
+    return out;
+}
 
 void installRefundRules(DemoStore& store) { refunds_area::installRefundRules(store); }
 

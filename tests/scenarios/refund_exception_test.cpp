@@ -17,7 +17,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_table.h"
 
-#include <QTest>
+#include <QVariantAnimation>
 
 namespace kelo::scenario {
 namespace {
@@ -72,6 +72,20 @@ protected:
         }
         return out;
     }
+    // The order list's card of the order carries the refund exception mark.
+    bool cardMarked(const QString& orderNo) {
+        OrderItemCard* card = listedOrderCard(idOf(orderNo));
+        return card && card->texts().contains(u"退款异常"_s);
+    }
+    // The card follows the detail without the list reloading.
+    bool cardUnmarked(const QString& orderNo) {
+        return terminal().waitUntil(
+            [&] {
+                OrderItemCard* card = listedOrderCard(idOf(orderNo));
+                return card && !card->texts().contains(u"退款异常"_s);
+            },
+            u"the order's card without its refund exception"_s);
+    }
     // The detail of the shown order no longer carries a refund exception.
     bool exceptionGone() {
         return terminal().waitUntil(
@@ -91,6 +105,8 @@ TEST_F(RefundExceptions, a_failed_refund_is_retried_and_another_completed_offlin
     ASSERT_NO_FATAL_FAILURE(openOrder(kFailedToRetry));
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<RefundStatusTag>() != nullptr; }, u"the tag"_s));
     EXPECT_EQ(terminal().findShown<RefundStatusTag>()->text(), u"退款异常"_s);
+    EXPECT_TRUE(cardMarked(kFailedToRetry));
+    const qsizetype listLoads = store().sent(u"api/order/v1/order/list").size();
     RefundExceptionDialog* retry = continueRefund(u"重新退款"_s);
     ASSERT_NE(retry, nullptr) << shown().toStdString();
     EXPECT_EQ(retry->offlineBox(), nullptr);
@@ -103,6 +119,8 @@ TEST_F(RefundExceptions, a_failed_refund_is_retried_and_another_completed_offlin
     EXPECT_EQ(bodies(u"api/order/v1/order/retryRefund").first(),
               Json::object({{"orderId", idOf(kFailedToRetry)}, {"logId", 5104}}));
     EXPECT_TRUE(exceptionGone()) << shown().toStdString();
+    EXPECT_TRUE(cardUnmarked(kFailedToRetry));
+    EXPECT_EQ(store().sent(u"api/order/v1/order/list").size(), listLoads) << "the card was patched, the list not reloaded";
     EXPECT_TRUE(terminal().waitText(u"退款详情"_s)) << "the refunded order links its refund details";
 
     // Complete: refused without the tick, sent with it.
@@ -117,7 +135,10 @@ TEST_F(RefundExceptions, a_failed_refund_is_retried_and_another_completed_offlin
     EXPECT_EQ(dialog(), complete);
     terminal().tap(complete->offlineRow(), u"the offline refund row"_s);
     EXPECT_TRUE(complete->offlineConfirmed());
-    QTest::qWait(300);  // the tick is drawn in
+    // The tick is drawn in by the box's animation: the picture waits for its end.
+    const auto* tickIn = complete->offlineBox()->findChild<QVariantAnimation*>();
+    EXPECT_TRUE(terminal().waitUntil([&] { return !tickIn || tickIn->state() == QAbstractAnimation::Stopped; },
+                                     u"the tick drawn in"_s));
     terminal().screenshot(u"complete_dialog_ticked"_s);
     terminal().tap(complete->footer()->confirmButton(), u"Confirm with the tick"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return dialog() == nullptr; }, u"the complete dialog closing"_s));
@@ -125,6 +146,7 @@ TEST_F(RefundExceptions, a_failed_refund_is_retried_and_another_completed_offlin
     EXPECT_EQ(bodies(u"api/order/v1/order/refundComplete").first(),
               Json::object({{"orderId", idOf(kFailedToComplete)}, {"logId", 5105}, {"confirmed", true}}));
     EXPECT_TRUE(exceptionGone()) << shown().toStdString();
+    EXPECT_TRUE(cardUnmarked(kFailedToComplete));
     terminal().expectSettled(u"after the completed refund"_s);
 }
 

@@ -1,13 +1,17 @@
 // A paid order is refunded from the order list: the cashier opens it, taps
 // "退款", chooses one unit with the stepper, picks a preset reason and
 // confirms. The back-end receives the terminal's channel, the unit and the
-// cash tender, and the order detail then shows the refund.
+// cash tender, and the order detail then shows the refund, whose records
+// hold it as a card with its goods, tender and reason.
 #include "order_list_steps.h"
 #include "scenario_test.h"
 
 #include "pages/order/refund/full_refund_flow.h"
 #include "pages/order/refund/order_refund_page.h"
 #include "pages/order/refund/refund_add_minus.h"
+#include "pages/order/widgets/detail/order_info_item.h"
+#include "pages/order/widgets/refund/refund_info_drawer.h"
+#include "pages/order/widgets/refund/refund_record_tables.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
 
@@ -27,18 +31,22 @@ protected:
         grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s, u"CheckstandOrder.refusal"_s,
                                    u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s});
     }
+    // Signs in, opens the order list and the order's detail.
+    void openListedOrder(qint64 orderId, const QString& orderNo) {
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+        ASSERT_FALSE(HasFailure());
+        terminal().tapText(u"订单管理"_s);
+        terminal().expectNotLoading(u"on the order list"_s);
+        ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), orderId));
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
+        terminal().expectNotLoading(u"after the order's detail"_s);
+    }
 };
 
 TEST_F(Refunds, one_unit_of_a_paid_order_is_refunded_with_a_preset_reason_and_the_detail_shows_it) {
     grantRefundRight();
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    terminal().tapText(u"订单管理"_s);
-    terminal().expectNotLoading(u"on the order list"_s);
-    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kPaidOrder));
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(terminal().waitText(u"202612170921300004"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"after the order's detail"_s);
+    ASSERT_NO_FATAL_FAILURE(openListedOrder(kPaidOrder, u"202612170921300004"_s));
 
     terminal().tapText(u"退款"_s);
     OrderRefundPage* page = nullptr;
@@ -86,7 +94,94 @@ TEST_F(Refunds, one_unit_of_a_paid_order_is_refunded_with_a_preset_reason_and_th
     EXPECT_TRUE(store().demo().findOrder(kPaidOrder) &&
                 (*store().demo().findOrder(kPaidOrder))[u"refundPriceInfo"][u"refundPrice"].toReal() == 10);
     terminal().screenshot(u"order_after_refund"_s);
+
+    // The refund made here is a record card: its coffee, its cash and its reason.
+    terminal().tapText(u"退款详情"_s);
+    RefundInfoDrawer* drawer = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return (drawer = terminal().findShown<RefundInfoDrawer>()) != nullptr && drawer->loaded(); },
+        u"the refund records drawer"_s));
+    ASSERT_EQ(drawer->recordCards().size(), 1);
+    QWidget* card = drawer->recordCards().first();
+    const auto goods = card->findChildren<MultiRefundGoodsTable*>();
+    ASSERT_EQ(goods.size(), 1);
+    ASSERT_EQ(goods[0]->rowCount(), 1);
+    EXPECT_TRUE(goods[0]->cellText(0, u"goodsName"_s).startsWith(u"美式咖啡"_s)) << goods[0]->cellText(0, u"goodsName"_s).toStdString();
+    EXPECT_EQ(goods[0]->cellText(0, u"refundTotal"_s), u"1"_s);
+    const auto tenders = card->findChildren<MultiRefundPriceTable*>();
+    ASSERT_EQ(tenders.size(), 1);
+    ASSERT_EQ(tenders[0]->rowCount(), 1);
+    EXPECT_EQ(tenders[0]->cellText(0, u"name"_s), u"现金"_s);
+    EXPECT_EQ(tenders[0]->cellText(0, u"price"_s), u"￥10"_s);
+    QStringList texts;
+    for (const OrderInfoItem* item : card->findChildren<OrderInfoItem*>()) texts << item->valueText();
+    EXPECT_TRUE(texts.contains(u"上错菜"_s)) << texts.join(u" | ").toStdString();
+    EXPECT_TRUE(texts.contains(u"商品退款"_s)) << texts.join(u" | ").toStdString();
+    terminal().screenshot(u"refund_record_of_the_run"_s);
+    drawer->closeDrawer();
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<RefundInfoDrawer>() == nullptr; }, u"closed"_s));
     terminal().expectSettled(u"after the refund"_s);
+}
+
+// The points-mall order sent by express: the whole order through the item
+// refund of its refund menu; the page names the shipping fee and the points
+// given back, the mall's path receives it, and its records show the card.
+TEST_F(Refunds, the_whole_mall_order_with_its_shipping_and_points_goes_back_through_the_mall_path) {
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrderMall.refund"_s, u"CheckstandOrderMall.refundPart"_s,
+                               u"CheckstandPay.cashDrawer"_s});
+    qint64 mall = 0;
+    for (Json* o : store().demo().allOrders())
+        if ((*o)[u"orderNo"].toString() == u"202612180001000106"_s) mall = (*o)[u"id"].toInt();
+    ASSERT_NE(mall, 0);
+    ASSERT_NO_FATAL_FAILURE(openListedOrder(mall, u"202612180001000106"_s));
+
+    // Two refund actions: the menu, then its item refund.
+    terminal().tapText(u"退款"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"商品退款"_s) != nullptr; }, u"the refund menu"_s));
+    terminal().tapText(u"商品退款"_s);
+    OrderRefundPage* page = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        page = terminal().findShown<OrderRefundPage>();
+        return page && page->flow()->splitCurrent() && page->stepperOf(mall * 100 + 2);
+    }, u"the refund page with its first split"_s)) << shown().toStdString();
+    for (const auto& [line, units] : {std::pair{mall * 100 + 1, 1}, std::pair{mall * 100 + 2, 2}})
+        for (int i = 0; i < units; ++i) {
+            const int before = page->flow()->selectedTotal();
+            terminal().tap(page->stepperOf(line)->plusButton(), u"a plus"_s);
+            ASSERT_TRUE(terminal().waitUntil(
+                [&] { return page->flow()->splitCurrent() && page->flow()->selectedTotal() == before + 1; },
+                u"the split after the tap"_s));
+        }
+    EXPECT_EQ(page->deliveryNoteText(), u"（运费仅在全部商品完成退款时退款）运费支付金额：￥8，运费退款金额：￥8"_s);
+    EXPECT_EQ(page->creditNoteText(), u"退款积分抵扣金额：￥5，退款后将返还对应500积分"_s);
+    EXPECT_FALSE(page->printRow() && page->printRow()->isVisible()) << "no kitchen ticket for a mall order";
+    terminal().tapText(u"顾客不想要了"_s);
+    terminal().screenshot(u"full_refund_mall_order"_s);
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; },
+                                     u"the refund page closes"_s))
+        << shown().toStdString();
+    const auto sent = store().sent(u"api/application/v1/shop/submit-refund-data");
+    ASSERT_EQ(sent.size(), 1);
+    const Json body = sent[0].bodyJson().value();
+    EXPECT_EQ(body[u"isShop"].toInt(), 1);
+    EXPECT_EQ(body[u"refundChannel"].toInt(), 5);
+    EXPECT_TRUE(store().sent(u"api/order/v1/refund/submit-refund-data").isEmpty());
+
+    ASSERT_TRUE(terminal().waitText(u"退款详情"_s)) << shown().toStdString();
+    terminal().tapText(u"退款详情"_s);
+    RefundInfoDrawer* drawer = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return (drawer = terminal().findShown<RefundInfoDrawer>()) != nullptr && drawer->loaded(); },
+        u"the refund records drawer"_s));
+    ASSERT_EQ(drawer->recordCards().size(), 1);
+    const auto tenders = drawer->recordCards().first()->findChildren<MultiRefundPriceTable*>();
+    ASSERT_EQ(tenders.size(), 1);
+    EXPECT_EQ(tenders[0]->cellText(0, u"name"_s), u"微信"_s);
+    EXPECT_EQ(tenders[0]->cellText(0, u"price"_s), u"￥53"_s);
+    drawer->closeDrawer();
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<RefundInfoDrawer>() == nullptr; }, u"closed"_s));
+    terminal().expectSettled(u"after the mall refund"_s);
 }
 
 }  // namespace

@@ -211,9 +211,9 @@ TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_in_their_main_states_wi
         install();
         for (qint64 timeType : {1, 5}) {  // by order time and by business date
             // The seven of the order records and, numbered after them, the
-            // five orders in the refund states.
+            // eight orders in the refund states.
             const QList<OrderListItem> all = todaysOrders(timeType);
-            ASSERT_EQ(all.size(), 12) << "time type " << timeType;
+            ASSERT_EQ(all.size(), 15) << "time type " << timeType;
             QList<OrderListItem> list;
             for (const OrderListItem& o : all)
                 if (o.id < 80001) list.append(o);

@@ -1,0 +1,203 @@
+// The demo store's refunds through the app's own order API: the orders paid
+// with points and shipping, with a deposit and with the store's own payment
+// methods split a refund over what paid them (the cashier's edit of a
+// tender kept), and a submitted refund becomes a refund record with its
+// tenders, goods and fees, so the next refund offers only what is left.
+#include "api_test_support.h"
+#include "demo_store/demo_store.h"
+#include "pages/order/api/order_api.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace demo_refund {
+
+// The seeded orders (refund_records.json).
+const QString kMall = u"202612180001000106"_s;     // 挂耳咖啡礼盒 30 + 2 随行杯 10, shipping 8, 500 points for 5, WeChat 53
+const QString kDeposit = u"202612180001000107"_s;  // 28 + 4 × 3 + 2 × 6, cover charge 6; deposit 30, cash 28
+const QString kCustom = u"202612180001000108"_s;   // 2 拿铁 15 + 三明治 25; 美团券 20, 员工餐卡 25, cash 10
+
+class DemoRefundTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        store = std::make_unique<demo::DemoStore>(
+            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+                                            .now = [] { return QDateTime(QDate(2026, 12, 18), QTime(12, 0)); }});
+        ASSERT_TRUE(store->install().ok());
+    }
+    qint64 idOf(const QString& orderNo) {
+        for (Json* o : store->allOrders())
+            if ((*o)[u"orderNo"].toString() == orderNo) return (*o)[u"id"].toInt();
+        ADD_FAILURE() << "no order " << orderNo.toStdString();
+        return 0;
+    }
+    OrderCanRefundInfoModel canRefund(qint64 orderId) {
+        auto r = await(OrderApi().orderCanRefundInfoGet(orderId));
+        EXPECT_TRUE(r.ok() && r->code == 0 && r->data);
+        return r && r->data ? *r->data : OrderCanRefundInfoModel{};
+    }
+    // The full page's body: `units` of each line in the order of get-can-refund.
+    Json fullBody(qint64 orderId, const QList<qint64>& units, const Json::Object& extra = {}) {
+        Json lines = Json::array();
+        const OrderCanRefundInfoModel info = canRefund(orderId);
+        for (qsizetype i = 0; i < info.refundGoods.size(); ++i)
+            lines.append(Json::object({{"orderGoodsId", info.refundGoods[i].id}, {"refundTotal", units.value(i, 0)}, {"weightValue", 0.0}}));
+        Json body = Json::object({{"orderId", orderId}, {"refundData", lines}, {"refundType", 1}, {"refundReason", "顾客不想要了"},
+                                  {"refundChannel", 5}, {"orderPrint", false}, {"refundDiyType", 0},
+                                  {"isShop", idOf(kMall) == orderId ? 1 : 0}});
+        for (const auto& [key, value] : extra) body.set(key, value);
+        return body;
+    }
+    OrderRefundDataCalcModel calc(const Json& body) {
+        auto r = await(OrderApi().orderRefundDataCalc(body));
+        EXPECT_TRUE(r.ok() && r->code == 0 && r->data);
+        return r && r->data ? *r->data : OrderRefundDataCalcModel{};
+    }
+    OrderRefundInfoModel records(qint64 orderId) {
+        auto r = await(OrderApi().orderRefundInfoGet(orderId));
+        EXPECT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : r.error().message.toStdString());
+        return r && r->data ? *r->data : OrderRefundInfoModel{};
+    }
+    static double customOf(const OrderRefundDataCalcModel& c, qint64 type) {
+        for (const CustomPayItem& i : c.refundCustomPayData.value_or(QList<CustomPayItem>{}))
+            if (i.customPayType == type) return i.customPayPrice;
+        return -1;
+    }
+    std::unique_ptr<demo::DemoStore> store;
+};
+
+TEST_F(DemoRefundTest, each_kind_of_order_splits_a_refund_over_what_paid_it) {
+    struct Case {
+        const char* what;
+        const QString& order;
+        QList<qint64> units;
+        Json::Object edit;  // the cashier's correction of a tender
+        double price, wechat, cash, deposit, customA, customB, creditPrice;
+        qint64 credit;
+    } cases[] = {
+        {"the whole mall order: its shipping and all its points", kMall, {1, 2}, {}, 53, 53, 0, 0, -1, -1, 5, 500},
+        {"one cup of it: its share of the points", kMall, {0, 1}, {}, 9, 9, 0, 0, -1, -1, 1, 100},
+        {"the whole table order: its cover charge, cash before the deposit", kDeposit, {1, 4, 2}, {}, 58, 0, 28, 30, -1, -1, 0, 0},
+        {"the chicken with 10 of it on the deposit", kDeposit, {1, 0, 0},
+         {{"refundReserveDeskDepositDeductPrice", 10.0}, {"refundDiyType", 3}}, 28, 0, 18, 10, -1, -1, 0, 0},
+        {"the whole custom-paid order", kCustom, {2, 1}, {}, 55, 0, 10, 0, 20, 25, 0, 0},
+        {"two lattes with 15 on the staff card", kCustom, {2, 0},
+         {{"refundCustomPayData", Json::array({Json::object({{"customPayType", 100002}, {"refundCustomPayPrice", 15.0}})})},
+          {"refundDiyType", 1}},
+         30, 0, 10, 0, 5, 15, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OrderRefundDataCalcModel r = calc(fullBody(idOf(c.order), c.units, c.edit));
+        EXPECT_DOUBLE_EQ(r.refundPrice, c.price);
+        EXPECT_DOUBLE_EQ(r.refundWechat, c.wechat);
+        EXPECT_DOUBLE_EQ(r.refundCash, c.cash);
+        EXPECT_DOUBLE_EQ(r.refundReserveDeskDepositDeduct, c.deposit);
+        EXPECT_DOUBLE_EQ(customOf(r, 100001), c.customA);
+        EXPECT_DOUBLE_EQ(customOf(r, 100002), c.customB);
+        EXPECT_DOUBLE_EQ(r.refundCreditPrice, c.creditPrice);
+        EXPECT_EQ(r.refundCredit, c.credit);
+    }
+}
+
+TEST_F(DemoRefundTest, a_submitted_refund_becomes_a_record_and_the_next_offers_only_what_is_left) {
+    const qint64 mall = idOf(kMall);
+    // One cup through the mall's path.
+    auto sent = await(OrderApi().orderRefundSubmit(fullBody(mall, {0, 1})));
+    ASSERT_TRUE(sent.ok());
+    ASSERT_EQ(sent->code, 0) << sent->msg.toStdString();
+    ASSERT_EQ(backend.requestsTo(u"api/application/v1/shop/submit-refund-data").size(), 1);
+    OrderRefundInfoModel info = records(mall);
+    ASSERT_EQ(info.refundDetail.size(), 1);
+    const BrandOrderRefundDetailsNewItem& record = info.refundDetail[0];
+    EXPECT_EQ(record.allRefund, 0);
+    EXPECT_EQ(record.refundType, 1);
+    EXPECT_EQ(record.refundChannelText, u"收银台"_s);
+    EXPECT_EQ(record.refundReason, u"顾客不想要了"_s);
+    EXPECT_FALSE(record.refundNo.isEmpty());
+    ASSERT_EQ(record.refundGoods.size(), 1);
+    EXPECT_EQ(record.refundGoods[0].goodsName, u"随行杯"_s);
+    EXPECT_EQ(record.refundGoods[0].refundTotal, 1);
+    EXPECT_DOUBLE_EQ(record.refundGoods[0].refundPrice, 9);
+    EXPECT_DOUBLE_EQ(record.refundPrice.refundWechatPrice, 9);
+    EXPECT_DOUBLE_EQ(record.refundPrice.refundPayPrice, 9);
+    EXPECT_DOUBLE_EQ(info.refundWechat, 9);
+    EXPECT_DOUBLE_EQ(info.refundPrice, 9);
+    EXPECT_EQ(info.refundGoodsTotal, 1);
+    ASSERT_EQ(info.goods.size(), 2);
+    EXPECT_EQ(info.goods[1].refundTotal, 1);
+
+    // The rest: the other cup, the gift box, the shipping and the points left.
+    EXPECT_EQ(canRefund(mall).refundGoods[1].refundNum, 1);
+    const OrderRefundDataCalcModel rest = calc(fullBody(mall, {1, 1}));
+    EXPECT_DOUBLE_EQ(rest.refundPrice, 44);
+    EXPECT_DOUBLE_EQ(rest.refundCreditPrice, 4);
+    EXPECT_EQ(rest.refundCredit, 400);
+    ASSERT_EQ(await(OrderApi().orderRefundSubmit(fullBody(mall, {1, 1})))->code, 0);
+    info = records(mall);
+    ASSERT_EQ(info.refundDetail.size(), 2);
+    EXPECT_DOUBLE_EQ(info.refundDetail[1].refundPrice.refundPayDeliveryPrice, 8);
+    EXPECT_DOUBLE_EQ(info.refundDelivery, 8);
+    EXPECT_DOUBLE_EQ(info.refundWechat, 53);
+    // Nothing is left: a further refund is refused.
+    auto again = await(OrderApi().orderRefundSubmit(fullBody(mall, {0, 0})));
+    ASSERT_TRUE(again.ok());
+    EXPECT_NE(again->code, 0);
+}
+
+TEST_F(DemoRefundTest, a_partial_refund_of_the_cover_charge_and_of_a_custom_tender_is_recorded_as_typed) {
+    const qint64 table = idOf(kDeposit);
+    const OrderCanRefundInfoModel info = canRefund(table);
+    ASSERT_EQ(info.refundServiceFee.size(), 1);
+    const qint64 fee = info.refundServiceFee[0].orderGoodsId;
+    // The partial calc offers each line at what is left of it.
+    const OrderRefundDataCalcModel offer =
+        calc(Json::object({{"orderId", table}, {"partRefund", true}, {"partRefundType", 1},
+                           {"partRefundGoods", Json::array({Json::object({{"orderGoodsId", fee}})})}}));
+    EXPECT_DOUBLE_EQ(offer.refundPrice, 6);
+    bool offered = false;
+    for (const CalcRefundGoods& g : offer.refundGoodsData) offered = offered || (g.orderGoodsId == fee && g.refundPrice == 6);
+    EXPECT_TRUE(offered);
+    RefundPartialSubmitReq req;
+    req.orderId = table;
+    req.partRefundType = 1;
+    req.refundCashPrice = 6;
+    req.refundData << RefundPartialGoodsData{.orderGoodsId = fee};
+    req.refundReason = u"少收餐位"_s;
+    ASSERT_EQ(await(OrderApi().orderPartialRefundSubmit(req))->code, 0);
+    const OrderRefundInfoModel done = records(table);
+    ASSERT_EQ(done.refundDetail.size(), 1);
+    EXPECT_EQ(done.refundDetail[0].refundType, 3);
+    EXPECT_EQ(done.refundDetail[0].refundPartType, 1);
+    ASSERT_EQ(done.refundDetail[0].serviceFee.size(), 1);
+    EXPECT_EQ(done.refundDetail[0].serviceFee[0].name, u"餐位费"_s);
+    EXPECT_DOUBLE_EQ(done.refundDetail[0].refundPrice.refundCashPrice, 6);
+    ASSERT_EQ(done.serviceFee.size(), 1);
+    EXPECT_DOUBLE_EQ(done.serviceFee[0].refundPrice, 6);
+    EXPECT_DOUBLE_EQ(canRefund(table).refundServiceFee[0].refundPrice, 6);
+
+    // A custom amount on the staff card of the custom-paid order.
+    RefundPartialSubmitReq custom;
+    custom.orderId = idOf(kCustom);
+    custom.partRefundType = 0;
+    custom.refundCustomPrice = 12.5;
+    custom.refundCustomPayData << RefundCustomPayItem{.customPayType = 100002, .payTypeText = u"员工餐卡"_s,
+                                                      .refundCustomPayPrice = 12.5};
+    ASSERT_EQ(await(OrderApi().orderPartialRefundSubmit(custom))->code, 0);
+    const OrderRefundInfoModel paid = records(custom.orderId);
+    ASSERT_EQ(paid.refundDetail.size(), 1);
+    const auto& data = paid.refundDetail[0].refundPrice.refundCustomData;
+    ASSERT_TRUE(data && data->size() == 1);
+    EXPECT_EQ((*data)[0].refundCustomType, u"员工餐卡"_s);
+    EXPECT_DOUBLE_EQ((*data)[0].refundCustomPrice, 12.5);
+    ASSERT_TRUE(paid.refundCustomData && paid.refundCustomData->size() == 1);
+    EXPECT_EQ((*paid.refundCustomData)[0].customPayName, u"员工餐卡"_s);
+    EXPECT_DOUBLE_EQ(paid.refundCustom, 12.5);
+}
+
+}  // namespace demo_refund
