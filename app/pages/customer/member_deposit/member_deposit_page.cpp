@@ -105,6 +105,14 @@ Future<QVariant> openMemberSalePage(const QWidget* context, const QString& route
 }
 
 std::unique_ptr<NavigatorPayDialogs> memberSalePayDialogs(QWidget* page, CheckoutServices& services) {
+    // A member sale has no bag, no desk and no group-buy lines: the pay
+    // dialogs find none of them (set first: the application's wiring builds on them).
+    services.sale = [] { return CheckoutSale{}; };
+    services.deskOrderPayStatusCancel = [](qint64) {};
+    services.meituanCouponLines = [] { return QList<GoodsCartStruct>{}; };
+    services.cartGoodsRemove = [](const GoodsCartStruct&) { return Future<bool>::ready(true); };
+    services.shoppingBagListGet = [] { return Future<bool>::ready(true); };
+    services.meituanVerifyReset = [] {};
     installCheckoutAppServices(services, ProviderScope::of(page), {});
     auto dialogs = std::make_unique<NavigatorPayDialogs>(services, QtTimerSource::shared());
     dialogs->setContext(page);
