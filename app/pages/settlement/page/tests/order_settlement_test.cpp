@@ -422,6 +422,8 @@ TEST_F(OrderSettlementTest, the_member_card_opens_the_drawer_and_a_member_taken_
     answer(kSearch, ok(member.toJson()));
     answer("api/store/v1/assistant/member/assistantMemberList", ok(Json::object({{"list", Json::array({Json::object({{"avatar", ""}, {"id", 88}, {"levelName", ""}, {"mobile", "13800001111"}, {"nickname", ""}})})}})));
     answer("api/store/v1/assistant/cart/get-list-post", ok(CartListModel::empty().toJson()));
+    // The checkout's server cart goes before the member's post of the bag.
+    answer("api/store/v1/assistant/cart/empty-cart", ok(Json()));
     answer(test::kConfirmPath, confirmAnswer());
     OrderSettlement* page = openPage();
     auto* drawer = qobject_cast<MemberDrawer*>(page->scaffold()->endDrawer());
@@ -437,6 +439,7 @@ TEST_F(OrderSettlementTest, the_member_card_opens_the_drawer_and_a_member_taken_
     ASSERT_TRUE(test::waitFor([&] { return sent(test::kConfirmPath) == confirms + 1; }))
         << "the new member's order is confirmed";
     EXPECT_EQ(sent(kSearch), 1);
+    EXPECT_EQ(sent("api/store/v1/assistant/cart/empty-cart"), 1) << "the lines posted at opening are not kept twice";
     EXPECT_EQ(sent(kOffers), offers + 1) << "the member's add-on offers are fetched first";
     const Json body = lastBody(test::kConfirmPath);
     EXPECT_EQ(body[u"memberId"].toInt(), 88);
