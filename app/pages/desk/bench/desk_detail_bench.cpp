@@ -10,23 +10,17 @@
 //     until the area's tiles are painted <= 16 ms.
 // With --check-budgets the program fails when a budget is exceeded (run it
 // so on a quiet machine; it is no CTest case).
+#include "desk_detail_scope.h"
 #include "fixture_backend/fixture_backend.h"
-#include "pages/checkstand/local/check_stand_notifier.h"
-#include "pages/checkstand/local/kelo_menu_database.h"
-#include "pages/desk/desk_detail/desk_detail_hooks.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
-#include "pages/desk/desk_detail/desk_in_service.h"
 #include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
 #include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
 #include "pages/desk/desk_detail/desk_order_spread.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/desk_selector_dialogs.h"
-#include "pages/desk/service_fee/desk_service_fee_env.h"
-#include "provider/providers.h"
 #include "request/kelo_http_manager.h"
 #include "request/models/base_api_model.h"
 #include "support/test_support.h"
-#include "utils/preference_store.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/tests/recording_navigator.h"
 
@@ -109,9 +103,7 @@ struct DetailFixture {
     QTemporaryDir dir;
     fixture::FixtureBackend backend;
     ProviderScope scope;
-    std::shared_ptr<PreferenceStore> prefs;
-    std::shared_ptr<KeloMenuDatabase> menu;
-    std::shared_ptr<CheckStandNotifier> sale;
+    test::DeskDetailScope app;
     std::unique_ptr<test::RecordingNavigator> nav;
     DeskDetailPage* page = nullptr;
     QByteArray answer;
@@ -122,29 +114,7 @@ struct DetailFixture {
         if (!backend.listen().ok()) return;
         KeloHttpManager::resetInstance();
         KeloHttpManager::instance().configure({.apiBase = backend.baseUrl()});
-        prefs = std::shared_ptr<PreferenceStore>(PreferenceStore::open(dir.filePath(u"prefs.json"_s)).value().release());
-        scope.overrideWith(sharedPreferencesProvider, prefs);
-        menu = std::make_shared<KeloMenuDatabase>(prefs.get());
-        scope.overrideWith(keloMenuDatabaseProvider, menu);
-        sale = std::make_shared<CheckStandNotifier>(menu.get(), CheckStandTimings{.notify = std::chrono::milliseconds(1)});
-        scope.overrideWith(checkStandNotifierRiver, sale);
-        auto env = std::make_shared<DeskServiceFeeEnv>();
-        env->deskInService = [this] { return sale->deskInService; };
-        env->settleCartType = [] { return qint64(2); };
-        env->onDeskChanged = [](QObject*, std::function<void()>) {};
-        env->setCalculator = [](std::function<ServiceFeeMap()>) {};
-        env->money = [](double v) { return QString::number(v); };
-        scope.overrideWith(deskServiceFeeEnvProvider, env);
-        auto hooks = std::make_shared<DeskDetailHooks>();
-        hooks->selfStatusChangeMark = [](const QString&) {};
-        hooks->cashierEquipmentId = [] { return u"EQ-1"_s; };
-        scope.overrideWith(deskDetailHooksProvider, hooks);
-        AssistantDeskItem served;
-        served.id = 6;
-        served.title = u"A6"_s;
-        served.name = u"大厅"_s;
-        served.floorName = 1;
-        scope.read(deskInServiceProvider)->set(served);
+        if (!app.fill(scope, dir.filePath(u"prefs.json"_s), u"大厅"_s)) return;
         answer = Json::write(envelope(bigOrder(0).toJson()));
         backend.addRule({.path = kDesk + u"getServiceFee"_s, .body = envelope(Json::object({}))});
         backend.addRule({.path = kDesk + u"desk-order"_s, .rawBody = answer});

@@ -5,6 +5,7 @@
 // dropping the discount cart, the kitchen reprint's choices; screenshots of
 // every state and the print dialog in both languages.
 #include "api_test_support.h"
+#include "desk_detail_scope.h"
 #include "i18n/locale_settings.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
@@ -139,31 +140,10 @@ protected:
     void SetUp() override {
         ApiTest::SetUp();
         KeloScale::setScreenSize({1024, 768});
-        auto opened = PreferenceStore::open(dir.filePath(u"prefs.json"_s));
-        ASSERT_TRUE(opened.ok());
-        prefs = std::shared_ptr<PreferenceStore>(std::move(opened.value()));
-        scope.overrideWith(sharedPreferencesProvider, prefs);
-        menu = std::make_shared<KeloMenuDatabase>(prefs.get());
-        scope.overrideWith(keloMenuDatabaseProvider, menu);
-        sale = std::make_shared<CheckStandNotifier>(menu.get(), CheckStandTimings{.notify = std::chrono::milliseconds(1)});
-        scope.overrideWith(checkStandNotifierRiver, sale);
-        auto env = std::make_shared<DeskServiceFeeEnv>();
-        env->deskInService = [this] { return sale->deskInService; };
-        env->settleCartType = [] { return qint64(2); };
-        env->onDeskChanged = [](QObject*, std::function<void()>) {};
-        env->setCalculator = [](std::function<ServiceFeeMap()>) {};
-        env->money = [](double v) { return QString::number(v); };
-        scope.overrideWith(deskServiceFeeEnvProvider, env);
-        auto hooks = std::make_shared<DeskDetailHooks>();
-        hooks->selfStatusChangeMark = [this](const QString& m) { marks << m; };
-        hooks->cashierEquipmentId = [] { return u"EQ-1"_s; };
-        scope.overrideWith(deskDetailHooksProvider, hooks);
-        AssistantDeskItem served;
-        served.id = 6;
-        served.title = u"A6"_s;
-        served.name = u"Hall"_s;
-        served.floorName = 1;
-        scope.read(deskInServiceProvider)->set(served);
+        ASSERT_TRUE(app.fill(scope, dir.filePath(u"prefs.json"_s), u"Hall"_s, [this](const QString& m) { marks << m; }));
+        prefs = app.prefs;
+        menu = app.menu;
+        sale = app.sale;
         // A store without service fees.
         backend.addRule({.path = kDesk + u"getServiceFee"_s, .body = envelope(0, Json::object({}))});
         nav = std::make_unique<test::RecordingNavigator>([](const QString&, const QVariant&) { return new QWidget; });
@@ -217,6 +197,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    test::DeskDetailScope app;
     std::shared_ptr<PreferenceStore> prefs;
     std::shared_ptr<KeloMenuDatabase> menu;
     std::shared_ptr<CheckStandNotifier> sale;
