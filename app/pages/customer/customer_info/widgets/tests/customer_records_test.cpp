@@ -5,6 +5,7 @@
 // patches the page's member, and screenshots of each in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/customer/customer_info/widgets/customer_record_tabs.h"
+#include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
 #include "pages/customer/customer_info/widgets/member_edit_dialogs.h"
 #include "pages/customer/customer_info/widgets/member_record_tab.h"
 #include "pages/customer/state/customer_info_rp.h"
@@ -14,6 +15,8 @@
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -199,6 +202,87 @@ TEST_F(CustomerRecordsTest, a_name_edit_without_a_callback_sends_once_and_patche
     closeDialogs();
 }
 
+
+Json storeBalances() {
+    MemberStoreBalanceListModel m;
+    m.totalBalance = 330;
+    m.frozenBalance = 20;
+    m.memberBalanceStoreApply = true;
+    m.memberBalanceData.name = u"会员储值卡"_s;
+    m.memberBalanceData.totalBalance = 200;
+    m.memberBalanceData.balance = 150;
+    m.memberBalanceData.rewardBalance = 50;
+    m.memberBalanceData.rechargeTime = u"2026-12-01 10:00:00"_s;
+    StoreBalanceMemberBalanceStruct store;
+    store.id = 31;
+    store.name = u"旗舰店储值卡"_s;
+    store.totalBalance = 130;
+    store.balance = 100;
+    store.rewardBalance = 30;
+    store.totalFrozenBalance = 20;
+    store.rechargeTime = u"2026-12-10 09:00:00"_s;
+    m.list = {store};
+    return envelope(m.toJson());
+}
+
+TEST_F(CustomerRecordsTest, a_balance_adjustment_carries_its_direction_in_both_amounts) {
+    StoreBalanceMemberBalanceStruct card;
+    card.id = 31;
+    const struct {
+        int mode;
+        double principal, bonus, sentPrincipal, sentBonus;
+    } cases[] = {{-1, 10, 2, -10, -2}, {1, 10, 2, 10, 2}, {-1, 0, 3.5, 0, -3.5}};
+    for (const auto& c : cases) {
+        const BrandBalanceRechargeReq q = memberBalanceAdjustRequest(1001, card, c.mode, c.principal, c.bonus, u"n"_s);
+        EXPECT_EQ(q.rechargeBalance, c.sentPrincipal);
+        EXPECT_EQ(q.balance, c.sentBonus);
+        EXPECT_EQ(q.storeBalanceCardId, 31);
+    }
+    EXPECT_EQ(memberBalanceAdjustRequest(1001, {}, 1, 1, 0, u"n"_s).storeBalanceCardId, 0);
+    // The checks in their order: an amount first, then the remark.
+    EXPECT_EQ(memberBalanceAdjustError(0, 0, u"note"_s), t().customer.balanceEdit.enterBalance);
+    EXPECT_EQ(memberBalanceAdjustError(1, 0, QString()), t().customer.balanceEdit.enterRemark);
+    EXPECT_EQ(memberBalanceAdjustError(0, 0.5, u"note"_s), QString());
+    EXPECT_EQ(memberCreditAdjustError(0, u"note"_s), t().customer.creditEdit.enterCredit);
+    EXPECT_EQ(memberCreditAdjustError(5, QString()), t().customer.creditEdit.enterRemark);
+}
+
+TEST_F(CustomerRecordsTest, the_balance_dialog_lists_the_general_account_first_from_one_page_of_ten) {
+    backend.addRule({.path = u"api/member/v1/storeBalance/member-balance"_s, .body = storeBalances()});
+    auto* dialog = open(new DialogStoreBalance(1001, {}, {}, false));
+    ASSERT_TRUE(test::waitFor([&] { return dialog->cards().size() == 2; }));
+    const auto asked = backend.requestsTo(u"api/member/v1/storeBalance/member-balance");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.last().queryValue(u"pageSize"), u"10"_s);
+    EXPECT_EQ(asked.last().queryValue(u"memberId"), u"1001"_s);
+    // Without the top-up orders right only the balance log link shows.
+    EXPECT_EQ(dialog->findChild<QWidget*>(u"storeBalanceHistory"_s), nullptr);
+    EXPECT_NE(dialog->findChild<QWidget*>(u"storeBalanceLogs"_s), nullptr);
+    closeDialogs();
+}
+
+TEST_F(CustomerRecordsTest, a_points_deduction_sends_the_whole_points_with_its_mode_after_the_confirmation) {
+    backend.addRule({.path = u"api/member/v1/member/credit-send"_s, .body = envelope(Json())});
+    auto* points = open(new DialogCreditEdit(1001, 40));
+    points->setMode(1);
+    test::flushDeletes();
+    points->confirm();
+    EXPECT_EQ(toast(), t().customer.creditEdit.enterCredit);
+    points->amount()->controller()->setText(u"5"_s);
+    points->remark()->controller()->setText(u"补录"_s);
+    QCoreApplication::processEvents();
+    points->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return this->dialog<KeloAlertCustom>() != nullptr; }));
+    test::tap(this->dialog<KeloAlertCustom>()->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(u"api/member/v1/member/credit-send").isEmpty(); }));
+    const Json body = *Json::parse(backend.requestsTo(u"api/member/v1/member/credit-send").last().body);
+    EXPECT_EQ(body[u"credit"].toInt(), 5);
+    EXPECT_EQ(body[u"mode"].toInt(), 1);
+    EXPECT_EQ(body[u"memberId"].toInt(), 1001);
+    EXPECT_EQ(body[u"remark"].toString(), u"补录"_s);
+    closeDialogs();
+}
+
 TEST_F(CustomerRecordsTest, screenshots) {
     backend.addRule({.path = u"api/member/v1/balance/log"_s, .body = balanceRows(8, 8)});
     backend.addRule({.path = u"api/member/v1/credit/log"_s, .body = envelope(Json::object({{u"count"_s, 0}, {u"list"_s, Json::array()}}))});
@@ -255,6 +339,27 @@ TEST_F(CustomerRecordsTest, screenshots) {
              return static_cast<QWidget*>(new DialogLevelEdit({a, b, c}, b, 1001, {}));
          }},
     };
+    backend.addRule({.path = u"api/member/v1/storeBalance/member-balance"_s, .body = storeBalances()});
+    inBothLanguages(u"balance_dialog"_s, [&] {
+        closeDialogs();
+        auto* d = open(new DialogStoreBalance(1001, {}, {}, true));
+        test::waitFor([&] { return d->cards().size() == 2; });
+    });
+    StoreBalanceMemberBalanceStruct card;
+    card.id = 31;
+    card.name = u"旗舰店储值卡"_s;
+    card.totalBalance = 130;
+    card.balance = 100;
+    card.rewardBalance = 30;
+    card.frozenBalance = 20;
+    inBothLanguages(u"balance_edit"_s, [&] {
+        closeDialogs();
+        open(new DialogBalanceEdit(1001, card));
+    });
+    inBothLanguages(u"credit_edit_deduct"_s, [&] {
+        closeDialogs();
+        open(new DialogCreditEdit(1001, 1500))->setMode(1);
+    });
     for (const auto& d : dialogs)
         inBothLanguages(QString::fromLatin1(d.name), [&] {
             closeDialogs();

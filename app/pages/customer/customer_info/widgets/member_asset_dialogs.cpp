@@ -1,0 +1,531 @@
+#include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
+
+#include "i18n/translations.h"
+#include "pages/customer/apis/customer_api.h"
+#include "provider/provider_scope.h"
+#include "utils/decimal.h"
+#include "utils/format/currency_format.h"
+#include "utils/number_text.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVBoxLayout* assetColumn(KeloDialogLayout* dialog, const QString& title) {
+    dialog->setPadding(QMargins());
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = title}, body));
+    dialog->setChild(body);
+    return column;
+}
+
+QHBoxLayout* padded(QVBoxLayout* column, int left = 20, int right = 20) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(left, 0, right, 0);
+    column->addLayout(row);
+    return row;
+}
+
+// The grey card at the dialog's top (320 × 150).
+QWidget* summaryCard(QWidget* parent) {
+    auto* card = new QWidget(parent);
+    card->setObjectName(u"memberAssetCard"_s);
+    card->setFixedSize(320, 150);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(u"#memberAssetCard{background:#F7F8FA;border-top-left-radius:6px;border-top-right-radius:6px;}"_s);
+    return card;
+}
+
+// The bordered remark field: three lines, at most 200 characters.
+KeloTextField* remarkField(QVBoxLayout* column, const QString& hint, QString* into, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    box->setObjectName(u"memberAssetRemark"_s);
+    box->setFixedSize(312, 90);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(u"#memberAssetRemark{border:1px solid #E5E6EB;border-radius:4px;}"_s);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(10, 6, 10, 6);
+    auto* field = new KeloTextField({.decoration = {.hintText = hint}, .maxLines = 3, .maxLength = 200}, box);
+    v->addWidget(field);
+    QObject::connect(field, &KeloTextField::changed, box, [into](const QString& text) { *into = text; });
+    QHBoxLayout* row = padded(column, 24, 24);
+    row->addWidget(box);
+    return field;
+}
+
+KeloDialogFooter* assetFooter(QVBoxLayout* column, std::function<void()> onConfirm) {
+    auto* footer = new KeloDialogFooter({.onConfirm = std::move(onConfirm)});
+    padded(column)->addWidget(footer);
+    return footer;
+}
+
+QString withSymbol(const QWidget* w, double v) { return CurrencyFormat::formatByRef(ProviderScope::of(w), Number(v)); }
+
+}  // namespace
+
+BrandBalanceRechargeReq memberBalanceAdjustRequest(qint64 memberId, const StoreBalanceMemberBalanceStruct& card, int mode,
+                                                   double principal, double bonus, const QString& remark) {
+    return {.balance = bonus * mode,
+            .memberId = memberId,
+            .rechargeBalance = principal * mode,
+            .remark = remark,
+            .storeBalanceCardId = card.id.value_or(0)};
+}
+
+QString memberBalanceAdjustError(double principal, double bonus, const QString& remark) {
+    if (principal == 0 && bonus == 0) return t().customer.balanceEdit.enterBalance;
+    if (remark.isEmpty()) return t().customer.balanceEdit.enterRemark;
+    return {};
+}
+
+QString memberCreditAdjustError(qint64 credit, const QString& remark) {
+    if (credit == 0) return t().customer.creditEdit.enterCredit;
+    if (remark.isEmpty()) return t().customer.creditEdit.enterRemark;
+    return {};
+}
+
+MemberAdjustDirection::MemberAdjustDirection(bool deduct, QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const auto& tr = t().customer.balanceEdit;
+    auto look = [](bool on) {
+        return KeloButtonSpec{.type = KeloButtonType::outline,
+                              .size = {160, 38},
+                              .fontSize = 14,
+                              .isOutlineLight = on,
+                              .backgroundColor = on ? KeloColor::accentLight : KeloColor::white,
+                              .radius = 0};
+    };
+    KeloButtonSpec a = look(!deduct);
+    a.text = u"+ "_s + tr.add;
+    KeloButtonSpec d = look(deduct);
+    d.text = u"- "_s + tr.deduct;
+    add_ = new KeloButton(a, this);
+    add_->setObjectName(u"adjustAdd"_s);
+    deduct_ = new KeloButton(d, this);
+    deduct_->setObjectName(u"adjustDeduct"_s);
+    row->addWidget(add_);
+    row->addWidget(deduct_);
+    connect(add_, &KeloTapArea::tapped, this, [this] { emit chosen(false); });
+    connect(deduct_, &KeloTapArea::tapped, this, [this] { emit chosen(true); });
+}
+
+// --- Points -----------------------------------------------------------------------
+
+DialogCreditEdit::DialogCreditEdit(qint64 memberId, qint64 credit, QWidget* parent)
+    : KeloDialogLayout(360, 445, nullptr, parent), memberId_(memberId), credit_(credit) {
+    setObjectName(u"DialogCreditEdit"_s);
+    const auto& tr = t().customer.creditEdit;
+    QVBoxLayout* column = assetColumn(this, tr.title);
+    QWidget* card = summaryCard(this);
+    auto* cv = new QVBoxLayout(card);
+    cv->setContentsMargins(0, 0, 0, 0);
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(16, 16, 16, 0);
+    inner->addWidget(keloLabel(tr.currentCredit, 14, 400, KeloColor::secondaryText, card));
+    auto* value = keloLabel(QString::number(credit), 28, 600, KeloColor::text, card);
+    value->setObjectName(u"creditEditCurrent"_s);
+    inner->addWidget(value);
+    cv->addLayout(inner);
+    cv->addStretch(1);
+    // The toggles span the card's foot.
+    direction_ = new MemberAdjustDirection(false, card);
+    cv->addWidget(direction_);
+    connect(direction_, &MemberAdjustDirection::chosen, this, [this](bool deduct) { setMode(deduct ? 1 : 0); });
+    auto* cardBox = new QVBoxLayout;
+    cardBox->setContentsMargins(20, 0, 20, 12);
+    cardBox->addWidget(card);
+    column->addLayout(cardBox);
+    auto* amountBox = new QWidget(this);
+    amountRow_ = new QVBoxLayout(amountBox);
+    amountRow_->setContentsMargins(20, 0, 20, 8);
+    column->addWidget(amountBox);
+    rebuildAmount();
+    remarkField_ = remarkField(column, tr.enterRemark, &remark_, this);
+    column->addStretch(1);
+    assetFooter(column, [this] { confirm(); });
+}
+
+void DialogCreditEdit::rebuildAmount() {
+    // Keyed by the direction: the entry starts again from 0 with its maximum.
+    while (QLayoutItem* item = amountRow_->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QLayout* l = item->layout()) {
+            while (QLayoutItem* c = l->takeAt(0)) {
+                if (c->widget()) c->widget()->deleteLater();
+                delete c;
+            }
+        }
+        delete item;
+    }
+    const auto& tr = t().customer.creditEdit;
+    auto* row = new QHBoxLayout;
+    row->addWidget(keloLabel(tr.creditAction(mode_ == 0 ? tr.add : tr.deduct), 14, 400, KeloColor::text, this));
+    row->addStretch(1);
+    row->addWidget(keloLabel(mode_ == 0 ? u"+"_s : u"-"_s, 16, 600, KeloColor::text, this));
+    amount_ = new KeloFormInput({.value = u"0"_s,
+                                 .size = {80, 30},
+                                 .keyboardType = KeloInputType::number,
+                                 .integerMode = true,
+                                 .min = Number(qint64(0)),
+                                 .max = mode_ == 1 ? std::optional<Number>(Number(credit_)) : std::nullopt},
+                                this);
+    amount_->setObjectName(u"creditEditAmount"_s);
+    connect(amount_, &KeloFormInput::changed, this, [this](const QString& v) { creditAmount_ = v.toLongLong(); });
+    row->addWidget(amount_);
+    amountRow_->addLayout(row);
+    creditAmount_ = 0;
+}
+
+void DialogCreditEdit::setMode(int mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    rebuildAmount();
+    auto* old = direction_;
+    direction_ = new MemberAdjustDirection(mode_ == 1, old->parentWidget());
+    old->parentWidget()->layout()->replaceWidget(old, direction_);
+    old->deleteLater();
+    connect(direction_, &MemberAdjustDirection::chosen, this, [this](bool deduct) { setMode(deduct ? 1 : 0); });
+}
+
+void DialogCreditEdit::confirm() {
+    creditAmount_ = amount_->text().toLongLong();
+    remark_ = remarkField_->text();
+    const QString error = memberCreditAdjustError(creditAmount_, remark_);
+    if (!error.isEmpty()) {
+        KeloNavigator::showToast(this, error);
+        return;
+    }
+    QPointer<DialogCreditEdit> self(this);
+    showKeloAlert(this, {.title = t().customer.creditEdit.confirmTitle, .content = QString(), .height = 152, .width = 320})
+        .then(this, [self](DialogResult r) {
+            if (!self || r != 1) return;
+            CustomerApi()
+                .creditSend({.credit = self->creditAmount_, .memberId = self->memberId_, .mode = self->mode_, .remark = self->remark_})
+                .then(self, [self](const auto& answer) {
+                    if (!self || !answer || answer->code != 0) return;  // the client has shown the refusal
+                    KeloNavigator::showToast(self, t().customer.creditEdit.success);
+                    KeloNavigator::pop(self, QVariant(1));
+                });
+        });
+}
+
+// --- One account's balance ------------------------------------------------------------
+
+DialogBalanceEdit::DialogBalanceEdit(qint64 memberId, StoreBalanceMemberBalanceStruct card, QWidget* parent)
+    : KeloDialogLayout(360, 535, nullptr, parent), memberId_(memberId), card_(std::move(card)) {
+    setObjectName(u"DialogBalanceEdit"_s);
+    const auto& tr = t().customer.balanceEdit;
+    QVBoxLayout* column = assetColumn(this, tr.title);
+    QWidget* summary = summaryCard(this);
+    auto* outer = new QVBoxLayout(summary);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* sv = new QVBoxLayout;
+    sv->setContentsMargins(16, 12, 16, 0);
+    outer->addLayout(sv);
+    auto* name = keloLabel(card_.name, 14, 600, KeloColor::text, summary);
+    sv->addWidget(name);
+    auto* amounts = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(keloLabel(CurrencyFormat::symbolByRef(nullptr) + Decimal::dropZero(card_.totalBalance),
+                              24, 600, KeloColor::text, summary));
+    if (card_.frozenBalance != 0)
+        left->addWidget(keloLabel(tr.frozenBalance + u' ' + withSymbol(this, card_.frozenBalance), 12, 400,
+                                  KeloColor::secondaryText, summary));
+    amounts->addLayout(left, 1);
+    auto* right = new QVBoxLayout;
+    auto* p = keloLabel(tr.principal + u' ' + withSymbol(this, card_.balance), 12, 400, KeloColor::secondaryText, summary);
+    p->setAlignment(Qt::AlignRight);
+    auto* b = keloLabel(tr.rewardBalance + u' ' + withSymbol(this, card_.rewardBalance), 12, 400, KeloColor::secondaryText,
+                        summary);
+    b->setAlignment(Qt::AlignRight);
+    right->addWidget(p);
+    right->addWidget(b);
+    amounts->addLayout(right);
+    sv->addLayout(amounts);
+    outer->addStretch(1);
+    direction_ = new MemberAdjustDirection(false, summary);
+    outer->addWidget(direction_);
+    connect(direction_, &MemberAdjustDirection::chosen, this, [this](bool deduct) { setMode(deduct ? -1 : 1); });
+    auto* cardBox = new QVBoxLayout;
+    cardBox->setContentsMargins(20, 0, 20, 12);
+    cardBox->addWidget(summary);
+    column->addLayout(cardBox);
+    amounts_ = new QWidget(this);
+    new QVBoxLayout(amounts_);
+    amounts_->layout()->setContentsMargins(20, 0, 20, 8);
+    column->addWidget(amounts_);
+    rebuildAmounts();
+    remarkField_ = remarkField(column, tr.enterRemark, &remark_, this);
+    summary_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+    summary_->setObjectName(u"balanceEditSummary"_s);
+    summary_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    summary_->setContentsMargins(20, 8, 20, 0);
+    column->addWidget(summary_);
+    column->addStretch(1);
+    assetFooter(column, [this] { confirm(); });
+    refreshSummary();
+}
+
+void DialogBalanceEdit::rebuildAmounts() {
+    auto* v = static_cast<QVBoxLayout*>(amounts_->layout());
+    while (QLayoutItem* item = v->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    const auto& tr = t().customer.balanceEdit;
+    const QString action = mode_ == 1 ? tr.add : tr.deduct;
+    auto row = [&](const QString& label, double cap, double* into) {
+        auto* line = new QWidget(amounts_);
+        line->setFixedHeight(44);
+        auto* h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(keloLabel(label, 14, 400, KeloColor::text, line));
+        h->addStretch(1);
+        h->addWidget(keloLabel(mode_ == 1 ? u"+"_s : u"-"_s, 16, 600, KeloColor::text, line));
+        auto* input = new KeloFormInput({.value = u"0.0"_s,
+                                         .size = {80, 30},
+                                         .keyboardType = KeloInputType::numberDecimal,
+                                         .decimalMode = true,
+                                         .min = Number(qint64(0)),
+                                         .max = mode_ == -1 ? std::optional<Number>(Number(cap)) : std::nullopt},
+                                        line);
+        connect(input, &KeloFormInput::changed, this, [this, into](const QString& text) {
+            *into = text.toDouble();
+            refreshSummary();
+        });
+        h->addWidget(input);
+        v->addWidget(line);
+        return input;
+    };
+    principal_ = row(tr.principalAction(action), card_.balance, &principalAmount_);
+    principal_->setObjectName(u"balanceEditPrincipal"_s);
+    bonus_ = row(tr.rewardBalanceAction(action), card_.rewardBalance, &rewardAmount_);
+    bonus_->setObjectName(u"balanceEditBonus"_s);
+    principalAmount_ = 0;
+    rewardAmount_ = 0;
+}
+
+QString DialogBalanceEdit::summaryText() const { return summary_ ? summary_->text() : QString(); }
+
+void DialogBalanceEdit::refreshSummary() {
+    if (!summary_) return;
+    const QString s = mode_ == 1 ? u"+"_s : u"-"_s;
+    const double sum = std::round((principalAmount_ + rewardAmount_) * 100.0) / 100.0;
+    summary_->setText(t().customer.balanceEdit.summary(s + numberText(sum), s + numberText(principalAmount_),
+                                                        s + numberText(rewardAmount_)));
+}
+
+void DialogBalanceEdit::setMode(int mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    rebuildAmounts();
+    auto* old = direction_;
+    direction_ = new MemberAdjustDirection(mode_ == -1, old->parentWidget());
+    old->parentWidget()->layout()->replaceWidget(old, direction_);
+    old->deleteLater();
+    connect(direction_, &MemberAdjustDirection::chosen, this, [this](bool deduct) { setMode(deduct ? -1 : 1); });
+    refreshSummary();
+}
+
+void DialogBalanceEdit::confirm() {
+    principalAmount_ = principal_->text().toDouble();
+    rewardAmount_ = bonus_->text().toDouble();
+    remark_ = remarkField_->text();
+    const QString error = memberBalanceAdjustError(principalAmount_, rewardAmount_, remark_);
+    if (!error.isEmpty()) {
+        KeloNavigator::showToast(this, error);
+        return;
+    }
+    QPointer<DialogBalanceEdit> self(this);
+    auto alertRef = std::make_shared<QPointer<QWidget>>();
+    auto* alert = new KeloAlertCustom(
+        {.title = t().customer.balanceEdit.confirmTitle, .content = QString(), .height = 152},
+        {.onConfirm = [self, alertRef] {
+            // The alert stays until the answer; a second tap meanwhile sends nothing.
+            if (!self || self->sending_) return;
+            self->sending_ = true;
+            CustomerApi()
+                .balanceRecharge(memberBalanceAdjustRequest(self->memberId_, self->card_, self->mode_, self->principalAmount_,
+                                                            self->rewardAmount_, self->remark_))
+                .then(self, [self, alertRef](const auto& answer) {
+                    if (*alertRef) KeloNavigator::pop(*alertRef);
+                    if (!self) return;
+                    self->sending_ = false;
+                    if (!answer || answer->code != 0) return;  // the client has shown the refusal
+                    KeloNavigator::showToast(self, t().customer.balanceEdit.success);
+                    KeloNavigator::pop(self, QVariant(1));
+                });
+        }});
+    *alertRef = alert;
+    KeloNavigator::showDialog(this, alert);
+}
+
+// --- The balance dialog -------------------------------------------------------------
+
+DialogStoreBalance::DialogStoreBalance(qint64 memberId, std::function<Future<bool>()> onRefresh,
+                                       std::function<void(CustomerOrderType)> onNavigate, bool showHistory, QWidget* parent)
+    : KeloDialogLayout(360, 502, nullptr, parent),
+      memberId_(memberId),
+      onRefresh_(std::move(onRefresh)),
+      onNavigate_(std::move(onNavigate)) {
+    setObjectName(u"DialogStoreBalance"_s);
+    const auto& tr = t().customer.balanceDialog;
+    QVBoxLayout* column = assetColumn(this, tr.title);
+    QHBoxLayout* head = padded(column);
+    head->addWidget(keloLabel(tr.currentBalance, 14, 600, KeloColor::text, this));
+    head->addSpacing(8);
+    total_ = keloLabel(QString(), 14, 600, KeloColor::text, this);
+    total_->setObjectName(u"storeBalanceTotal"_s);
+    head->addWidget(total_);
+    head->addSpacing(8);
+    frozen_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
+    frozen_->setObjectName(u"storeBalanceFrozen"_s);
+    frozen_->setToolTip(tr.frozenBalanceTips);
+    head->addWidget(frozen_);
+    head->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
+    auto* content = new QWidget;
+    list_ = new QVBoxLayout(content);
+    list_->setContentsMargins(20, 12, 20, 12);
+    list_->setSpacing(12);
+    list_->addStretch(1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(58);
+    auto* bh = new QHBoxLayout(bar);
+    bh->setSpacing(12);
+    bh->addStretch(1);
+    if (showHistory) {
+        auto* history = new KeloButton({.text = tr.rechargeRecords, .size = {154, 38}, .fontSize = 14}, bar);
+        history->setObjectName(u"storeBalanceHistory"_s);
+        connect(history, &KeloTapArea::tapped, this, [this] { navigateToCustomerOrder(CustomerOrderType::stored); });
+        bh->addWidget(history);
+    }
+    auto* logs = new KeloButton({.text = tr.balanceLogs, .size = {154, 38}, .fontSize = 14}, bar);
+    logs->setObjectName(u"storeBalanceLogs"_s);
+    connect(logs, &KeloTapArea::tapped, this, [this] { navigateToCustomerOrder(CustomerOrderType::balance); });
+    bh->addWidget(logs);
+    bh->addStretch(1);
+    column->addWidget(bar);
+    rebuild();
+    load();
+}
+
+void DialogStoreBalance::load() {
+    QPointer<DialogStoreBalance> self(this);
+    CustomerApi().memberStoreBalanceListGet({.memberId = memberId_, .page = 1, .pageSize = 10}).then(this, [self](const auto& r) {
+        if (!self || !r || r->code != 0 || !r->data) return;
+        self->accounts_ = *r->data;
+        self->rebuild();
+    });
+}
+
+void DialogStoreBalance::rebuild() {
+    total_->setText(withSymbol(this, accounts_.totalBalance));
+    frozen_->setVisible(accounts_.frozenBalance != 0);
+    frozen_->setText(t().customer.balanceDialog.frozenBalance + u' ' + withSymbol(this, accounts_.frozenBalance));
+    for (QWidget* c : std::as_const(cards_)) c->deleteLater();
+    cards_.clear();
+    QList<StoreBalanceMemberBalanceStruct> shown;
+    if (accounts_.memberBalanceStoreApply) shown << accounts_.memberBalanceData;
+    shown << accounts_.list;
+    const auto& tr = t().customer.balanceDialog;
+    for (const StoreBalanceMemberBalanceStruct& a : shown) {
+        auto* card = new QWidget(list_->parentWidget());
+        card->setObjectName(u"storeBalanceCard"_s);
+        card->setFixedSize(320, 157);
+        card->setAttribute(Qt::WA_StyledBackground);
+        card->setStyleSheet(u"#storeBalanceCard{background:#F7F8FA;border-radius:6px;}"_s);
+        auto* v = new QVBoxLayout(card);
+        v->setContentsMargins(16, 12, 16, 10);
+        v->addWidget(keloLabel(a.name, 14, 600, KeloColor::text, card));
+        auto* amounts = new QHBoxLayout;
+        auto* left = new QVBoxLayout;
+        left->addWidget(keloLabel(CurrencyFormat::symbolByRef(ProviderScope::of(this)) + Decimal::dropZero(a.totalBalance), 24,
+                                  600, KeloColor::text, card));
+        if (a.totalFrozenBalance != 0)
+            left->addWidget(keloLabel(tr.frozenBalance + u' ' + withSymbol(this, a.totalFrozenBalance), 12, 400,
+                                      KeloColor::secondaryText, card));
+        amounts->addLayout(left, 1);
+        auto* right = new QVBoxLayout;
+        auto* p = keloLabel(tr.capital + u' ' + Decimal::dropZero(a.balance), 12, 400, KeloColor::secondaryText, card);
+        p->setAlignment(Qt::AlignRight);
+        auto* b = keloLabel(tr.rewardBalance + u' ' + withSymbol(this, a.rewardBalance), 12, 400, KeloColor::secondaryText, card);
+        b->setAlignment(Qt::AlignRight);
+        right->addWidget(p);
+        right->addWidget(b);
+        amounts->addLayout(right);
+        v->addLayout(amounts);
+        auto* line = new QWidget(card);
+        line->setFixedHeight(1);
+        line->setObjectName(u"storeBalanceCut"_s);
+        line->setStyleSheet(u"#storeBalanceCut{border-top:1px dashed #E5E6EB;}"_s);
+        line->setAttribute(Qt::WA_StyledBackground);
+        v->addWidget(line);
+        auto* foot = new QHBoxLayout;
+        foot->addWidget(keloLabel(tr.latestRecharge(a.rechargeTime), 12, 400, KeloColor::secondaryText, card), 1);
+        auto* edit = new KeloTapArea(card);
+        edit->setObjectName(u"storeBalanceEdit"_s);
+        edit->setFixedSize(28, 28);
+        auto* ev = new QVBoxLayout(edit);
+        ev->setContentsMargins(0, 0, 0, 0);
+        ev->addWidget(new KeloIconView(KeloIcon::edit, 16, KeloColor::accent, edit), 0, Qt::AlignCenter);
+        connect(edit, &KeloTapArea::tapped, this, [this, a] { openEdit(a); });
+        foot->addWidget(edit);
+        v->addLayout(foot);
+        list_->insertWidget(int(cards_.size()), card);
+        cards_ << card;
+    }
+}
+
+void DialogStoreBalance::openEdit(const StoreBalanceMemberBalanceStruct& card) {
+    QPointer<DialogStoreBalance> self(this);
+    toDialogResult(KeloNavigator::showDialog(this, new DialogBalanceEdit(memberId_, card)))
+        .then(this, [self](DialogResult r) {
+            if (!self || r != 1) return;
+            if (!self->onRefresh_) {
+                self->load();
+                return;
+            }
+            self->onRefresh_().then(self, [self](bool) {
+                if (self) self->load();
+            });
+        });
+}
+
+void DialogStoreBalance::navigateToCustomerOrder(CustomerOrderType type) {
+    auto navigate = onNavigate_;
+    KeloNavigator::pop(this);
+    if (navigate) navigate(type);
+}
+
+}  // namespace kelo

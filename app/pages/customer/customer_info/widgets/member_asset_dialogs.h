@@ -1,0 +1,131 @@
+#pragma once
+// The member's money and points from the assets panel: the balance dialog
+// (the total, the frozen part and one card per stored-value account, at most
+// the first 10, with the record links), the adjustment of one account's
+// principal and bonus, and the points adjustment. An adjustment needs an
+// amount, then a remark, then the confirmation; a deduction is capped by
+// what the account or the member holds. Both adjustments close with 1 after
+// the back-end took them.
+//
+//   auto* d = new DialogCreditEdit(member.id, member.credit);
+#include "pages/customer/apis/customer_list_models.h"
+#include "pages/customer/apis/customer_models.h"
+#include "router/navigator.h"
+#include "utils/future.h"
+#include "widgets/common/kelo_dialog.h"
+
+#include <functional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace kelo {
+
+class KeloButton;
+class KeloFormInput;
+class KeloTextField;
+
+// The signed request of a balance adjustment (mode 1 add, -1 deduct).
+BrandBalanceRechargeReq memberBalanceAdjustRequest(qint64 memberId, const StoreBalanceMemberBalanceStruct& card, int mode,
+                                                   double principal, double bonus, const QString& remark);
+// The local checks of an adjustment in their order: the toast, or "".
+QString memberBalanceAdjustError(double principal, double bonus, const QString& remark);
+QString memberCreditAdjustError(qint64 credit, const QString& remark);
+
+// One direction toggle pair ("+ 增加" / "- 扣减") under a summary card.
+class MemberAdjustDirection : public QWidget {
+    Q_OBJECT
+public:
+    explicit MemberAdjustDirection(bool deduct, QWidget* parent = nullptr);
+    KeloButton* add() const { return add_; }
+    KeloButton* deduct() const { return deduct_; }
+signals:
+    void chosen(bool deduct);
+
+private:
+    KeloButton* add_;
+    KeloButton* deduct_;
+};
+
+class DialogCreditEdit : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    DialogCreditEdit(qint64 memberId, qint64 credit, QWidget* parent = nullptr);
+    int mode() const { return mode_; }
+    KeloFormInput* amount() const { return amount_; }
+    KeloTextField* remark() const { return remarkField_; }
+    void setMode(int mode);
+    void confirm();
+
+private:
+    void rebuildAmount();
+
+    qint64 memberId_;
+    qint64 credit_;
+    int mode_ = 0;  // 0 add, 1 deduct
+    qint64 creditAmount_ = 0;
+    QString remark_;
+    QVBoxLayout* amountRow_ = nullptr;
+    KeloFormInput* amount_ = nullptr;
+    KeloTextField* remarkField_ = nullptr;
+    QLabel* label_ = nullptr;
+    QLabel* sign_ = nullptr;
+    MemberAdjustDirection* direction_ = nullptr;
+};
+
+class DialogBalanceEdit : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    DialogBalanceEdit(qint64 memberId, StoreBalanceMemberBalanceStruct card, QWidget* parent = nullptr);
+    int mode() const { return mode_; }
+    KeloFormInput* principal() const { return principal_; }
+    KeloFormInput* bonus() const { return bonus_; }
+    KeloTextField* remark() const { return remarkField_; }
+    QString summaryText() const;
+    void setMode(int mode);
+    void confirm();
+
+private:
+    void rebuildAmounts();
+    void refreshSummary();
+
+    qint64 memberId_;
+    StoreBalanceMemberBalanceStruct card_;
+    int mode_ = 1;  // 1 add, -1 deduct
+    double principalAmount_ = 0;
+    double rewardAmount_ = 0;
+    QString remark_;
+    bool sending_ = false;
+    QWidget* amounts_ = nullptr;
+    KeloFormInput* principal_ = nullptr;
+    KeloFormInput* bonus_ = nullptr;
+    KeloTextField* remarkField_ = nullptr;
+    QLabel* summary_ = nullptr;
+    MemberAdjustDirection* direction_ = nullptr;
+};
+
+class DialogStoreBalance : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    DialogStoreBalance(qint64 memberId, std::function<Future<bool>()> onRefresh,
+                       std::function<void(CustomerOrderType)> onNavigate, bool showHistory, QWidget* parent = nullptr);
+    const MemberStoreBalanceListModel& accounts() const { return accounts_; }
+    QList<QWidget*> cards() const { return cards_; }
+    void load();
+    void openEdit(const StoreBalanceMemberBalanceStruct& card);
+    void navigateToCustomerOrder(CustomerOrderType type);
+
+private:
+    void rebuild();
+
+    qint64 memberId_;
+    std::function<Future<bool>()> onRefresh_;
+    std::function<void(CustomerOrderType)> onNavigate_;
+    MemberStoreBalanceListModel accounts_;
+    QLabel* total_ = nullptr;
+    QLabel* frozen_ = nullptr;
+    QVBoxLayout* list_ = nullptr;
+    QList<QWidget*> cards_;
+};
+
+}  // namespace kelo
