@@ -28,6 +28,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelo {
 
 namespace {
@@ -236,9 +238,16 @@ void ThirdTakeoutOrderRefundApplyInfoDrawer::rebuild() {
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(12);
+    // One label column for every row: the widest label decides (the
+    // English ones run past 86), so the values start in one line.
+    int labelWidth = kLabelWidth;
+    for (const QString& label : {tr.refundType, tr.applyTime, tr.refundReason, tr.orderNo, tr.platformOrderNo,
+                                 tr.ecoOrderNo, tr.orderTime, tr.store, tr.serialNo, tr.totalRefundAmount})
+        labelWidth = std::max(labelWidth, keloTextWidth(KeloTheme::font(14), label + t().widgets.calendarFilter.labelColon) + 2);
+    labelWidth = std::min(labelWidth, int(OrderInfoItem::kMaxLabelWidth));
     auto row = [&](const QString& key, const QString& label, const QString& value, bool copy = false) {
         if (!copy) {
-            v->addWidget(new OrderInfoItem({.label = label, .labelWidth = kLabelWidth, .value = value}, content));
+            v->addWidget(new OrderInfoItem({.label = label, .labelWidth = labelWidth, .value = value}, content));
             values_[key] = value;
             return;
         }
@@ -256,7 +265,7 @@ void ThirdTakeoutOrderRefundApplyInfoDrawer::rebuild() {
             KeloClipboard::copy(this, value, t().order.thirdRefundApply.copySuccess);
         });
         v->addWidget(new OrderInfoItem(
-            {.label = label, .labelWidth = kLabelWidth, .value = value, .valueWidget = area}, content));
+            {.label = label, .labelWidth = labelWidth, .value = value, .valueWidget = area}, content));
         values_[key] = value;
         copies_[key] = area;
     };
