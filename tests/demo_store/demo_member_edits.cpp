@@ -5,6 +5,11 @@
 // held by another member, an unknown member or a malformed value is refused
 // as the back-end refuses it.
 //
+// The member's stored value is one general account ("会员储值卡"): its
+// principal is the member's balance less the bonus kept as "rewardBalance" in
+// the member's record; an adjustment changes both and refuses a deduction
+// beyond either, as points adjustments refuse going below zero.
+//
 // State ("memberEdits"): {"mobileLog": [entry ...]}, entries as the change
 // log answers them, newest first.
 #include "demo_store.h"
@@ -12,6 +17,8 @@
 #include "pages/customer/apis/customer_models.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -105,6 +112,54 @@ public:
         return DemoStore::ok();
     }
 
+    fixture::FixtureReply accounts(const fixture::RecordedRequest& r) {
+        Json* m = member(r.queryValue(u"memberId").value_or(QString()).toLongLong());
+        if (!m) return DemoStore::refuse(kEditMemberMissing, u"会员不存在"_s);
+        const double total = (*m)[u"balance"].toReal();
+        const double bonus = m->find(u"rewardBalance") ? (*m)[u"rewardBalance"].toReal() : 0.0;
+        MemberStoreBalanceListModel answer;
+        answer.balance = total;
+        answer.totalBalance = total;
+        answer.memberBalanceStoreApply = true;
+        answer.memberBalanceData.name = u"会员储值卡"_s;
+        answer.memberBalanceData.totalBalance = total;
+        answer.memberBalanceData.balance = total - bonus;
+        answer.memberBalanceData.rewardBalance = bonus;
+        answer.memberBalanceData.rechargeTime = (*m)[u"createTime"].toString();
+        return DemoStore::ok(answer.toJson());
+    }
+
+    fixture::FixtureReply adjustBalance(const fixture::RecordedRequest& r) {
+        const Json b = DemoStore::body(r);
+        Json* m = member(b[u"memberId"].toInt());
+        if (!m) return DemoStore::refuse(kEditMemberMissing, u"会员不存在"_s);
+        if (b[u"remark"].toString().isEmpty()) return DemoStore::refuse(kEditRefused, u"请输入备注"_s);
+        const double total = (*m)[u"balance"].toReal();
+        const double bonus = m->find(u"rewardBalance") ? (*m)[u"rewardBalance"].toReal() : 0.0;
+        const double principal = total - bonus + b[u"rechargeBalance"].toReal();
+        const double reward = bonus + b[u"balance"].toReal();
+        if (principal < -1e-9 || reward < -1e-9) return DemoStore::refuse(kEditRefused, u"余额不足"_s);
+        m->set(u"balance"_s, std::round((principal + reward) * 100.0) / 100.0);
+        m->set(u"rewardBalance"_s, std::round(reward * 100.0) / 100.0);
+        store_.changed();
+        return DemoStore::ok();
+    }
+
+    fixture::FixtureReply sendCredit(const fixture::RecordedRequest& r) {
+        const Json b = DemoStore::body(r);
+        Json* m = member(b[u"memberId"].toInt());
+        if (!m) return DemoStore::refuse(kEditMemberMissing, u"会员不存在"_s);
+        const qint64 credit = b[u"credit"].toInt();
+        const qint64 mode = b[u"mode"].toInt();
+        if (credit <= 0 || (mode != 0 && mode != 1) || b[u"remark"].toString().isEmpty())
+            return DemoStore::refuse(kEditRefused, u"参数错误"_s);
+        const qint64 now = (*m)[u"credit"].toInt() + (mode == 0 ? credit : -credit);
+        if (now < 0) return DemoStore::refuse(kEditRefused, u"积分不足"_s);
+        m->set(u"credit"_s, now);
+        store_.changed();
+        return DemoStore::ok();
+    }
+
 private:
     Json* member(qint64 id) { return id > 0 && store_.findMember ? store_.findMember(id) : nullptr; }
 
@@ -133,6 +188,9 @@ void installMemberEditRules(DemoStore& store) {
     store.on("POST", base + u"brandMemberChangeMobile", [edits](const auto& r) { return edits->changeMobile(r); });
     store.on("GET", base + u"brandMemberChangeMobileLog", [edits](const auto& r) { return edits->mobileLog(r); });
     store.on("POST", base + u"blacklist-change", [edits](const auto& r) { return edits->blacklist(r); });
+    store.on("POST", base + u"balance-recharge", [edits](const auto& r) { return edits->adjustBalance(r); });
+    store.on("POST", base + u"credit-send", [edits](const auto& r) { return edits->sendCredit(r); });
+    store.on("GET", u"api/member/v1/storeBalance/member-balance"_s, [edits](const auto& r) { return edits->accounts(r); });
 }
 
 }  // namespace kelo::demo
