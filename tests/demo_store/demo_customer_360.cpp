@@ -37,6 +37,35 @@ CustomerLifecycleLog demoLog(const DemoStore& store, qint64 to, int daysAgo, boo
     return l;
 }
 
+// The member's present stage, entered `daysIn` days ago.
+void stageOf(CustomerOperationDetail& d, const DemoStore& store, qint64 code, const QString& label, double ratio,
+             int daysIn) {
+    d.lifeCycle = code;
+    d.lifeCycleLabel = label;
+    d.lifeCycleRatio = ratio;
+    d.lifeCycleTime = daysBefore(store, daysIn);
+}
+
+// The recency days, frequency and amount; then one value each for R, F and M.
+struct DemoRfm {
+    qint64 rDays;
+    qint64 fCount;
+    double mAmount;
+};
+struct DemoTriple {
+    qint64 r, f, m;
+};
+// The RFM figures with their levels and scores, the overall score and grade.
+void rfmOf(CustomerOperationDetail& d, DemoRfm figures, DemoTriple levels, DemoTriple scores, qint64 score,
+           const QString& grade, double percentile) {
+    d.rDays = figures.rDays, d.fCount = figures.fCount, d.mAmount = figures.mAmount;
+    d.rLevel = levels.r, d.fLevel = levels.f, d.mLevel = levels.m;
+    d.rScore = scores.r, d.fScore = scores.f, d.mScore = scores.m;
+    d.rfmScore = score;
+    d.rfmGradeLabel = grade;
+    d.rfmPercentile = percentile;
+}
+
 CustomerOperationDetail demoDetail(const DemoStore& store, qint64 memberId, const Json* member) {
     CustomerOperationDetail d;
     d.memberId = memberId;
@@ -49,18 +78,8 @@ CustomerOperationDetail demoDetail(const DemoStore& store, qint64 memberId, cons
     d.balance = member ? (*member)[u"balance"].toReal() : 0.0;
     switch (memberId) {
     case 1001:  // active, with a top-up, a favourite goods and a smart coupon
-        d.lifeCycle = 3;
-        d.lifeCycleLabel = u"活跃客"_s;
-        d.lifeCycleRatio = 23.5;
-        d.lifeCycleTime = daysBefore(store, 12);
-        d.rDays = 3;
-        d.fCount = 6;
-        d.mAmount = 368.5;
-        d.rLevel = 2, d.fLevel = 4, d.mLevel = 4;
-        d.rScore = 80, d.fScore = 75, d.mScore = 70;
-        d.rfmScore = 74;
-        d.rfmGradeLabel = u"重要客户"_s;
-        d.rfmPercentile = 18;
+        stageOf(d, store, 3, u"活跃客"_s, 23.5, 12);
+        rfmOf(d, {3, 6, 368.5}, {2, 4, 4}, {80, 75, 70}, 74, u"重要客户"_s, 18);
         d.historyClv = 1280, d.predictedClv = 960, d.totalClv = 2240;
         d.orderIncome90 = 368.5, d.orderCount90 = 6, d.retentionMonths = 8;
         d.matrixFeature = u"高价值活跃客户"_s;
@@ -81,16 +100,8 @@ CustomerOperationDetail demoDetail(const DemoStore& store, qint64 memberId, cons
         }
         break;
     case 1002:  // new: a first order and no remark
-        d.lifeCycle = 1;
-        d.lifeCycleLabel = u"新客"_s;
-        d.lifeCycleRatio = 12;
-        d.lifeCycleTime = daysBefore(store, 5);
-        d.rDays = 5, d.fCount = 1, d.mAmount = 28;
-        d.rLevel = 3, d.fLevel = 1, d.mLevel = 1;
-        d.rScore = 60, d.fScore = 20, d.mScore = 20;
-        d.rfmScore = 33;
-        d.rfmGradeLabel = u"待激活"_s;
-        d.rfmPercentile = 64;
+        stageOf(d, store, 1, u"新客"_s, 12, 5);
+        rfmOf(d, {5, 1, 28}, {3, 1, 1}, {60, 20, 20}, 33, u"待激活"_s, 64);
         d.firstOrderIncome = 28, d.monthlyConsume = 90, d.monthlyFrequency = 3;
         d.historyClv = 28, d.predictedClv = 300, d.totalClv = 328, d.retentionMonths = 4;
         d.lifecycleLogs = {demoLog(store, 1, 5, true), demoLog(store, 0, 30)};
@@ -101,31 +112,15 @@ CustomerOperationDetail demoDetail(const DemoStore& store, qint64 memberId, cons
         }
         break;
     case 1003:  // lost, on the blacklist
-        d.lifeCycle = 6;
-        d.lifeCycleLabel = u"流失客"_s;
-        d.lifeCycleRatio = 31.2;
-        d.lifeCycleTime = daysBefore(store, 20);
-        d.rDays = 96, d.fCount = 2, d.mAmount = 56;
-        d.rLevel = 5, d.fLevel = 1, d.mLevel = 2;
-        d.rScore = 10, d.fScore = 20, d.mScore = 30;
-        d.rfmScore = 15;
-        d.rfmGradeLabel = u"沉睡/流失"_s;
-        d.rfmPercentile = 88;
+        stageOf(d, store, 6, u"流失客"_s, 31.2, 20);
+        rfmOf(d, {96, 2, 56}, {5, 1, 2}, {10, 20, 30}, 15, u"沉睡/流失"_s, 88);
         d.lastConsumeTime = daysBefore(store, 96);
         d.historyClv = 56, d.predictedClv = 40, d.totalClv = 96, d.retentionMonths = 1;
         d.lifecycleLogs = {demoLog(store, 6, 20, true), demoLog(store, 5, 50), demoLog(store, 3, 200)};
         break;
     case 1004:  // loyal, a member card holder
-        d.lifeCycle = 4;
-        d.lifeCycleLabel = u"忠诚客"_s;
-        d.lifeCycleRatio = 8.6;
-        d.lifeCycleTime = daysBefore(store, 60);
-        d.rDays = 1, d.fCount = 24, d.mAmount = 1580;
-        d.rLevel = 1, d.fLevel = 5, d.mLevel = 5;
-        d.rScore = 100, d.fScore = 95, d.mScore = 90;
-        d.rfmScore = 94;
-        d.rfmGradeLabel = u"核心客户"_s;
-        d.rfmPercentile = 3;
+        stageOf(d, store, 4, u"忠诚客"_s, 8.6, 60);
+        rfmOf(d, {1, 24, 1580}, {1, 5, 5}, {100, 95, 90}, 94, u"核心客户"_s, 3);
         d.historyClv = 4200, d.predictedClv = 3600, d.totalClv = 7800;
         d.orderIncome90 = 1580, d.orderCount90 = 24, d.retentionMonths = 18;
         d.matrixFeature = u"核心忠诚客户"_s;
@@ -140,16 +135,8 @@ CustomerOperationDetail demoDetail(const DemoStore& store, qint64 memberId, cons
         }
         break;
     case 1005:  // returning after being lost
-        d.lifeCycle = 2;
-        d.lifeCycleLabel = u"回流客"_s;
-        d.lifeCycleRatio = 6.3;
-        d.lifeCycleTime = daysBefore(store, 4);
-        d.rDays = 4, d.fCount = 1, d.mAmount = 32;
-        d.rLevel = 2, d.fLevel = 1, d.mLevel = 2;
-        d.rScore = 80, d.fScore = 20, d.mScore = 30;
-        d.rfmScore = 45;
-        d.rfmGradeLabel = u"一般客户"_s;
-        d.rfmPercentile = 52;
+        stageOf(d, store, 2, u"回流客"_s, 6.3, 4);
+        rfmOf(d, {4, 1, 32}, {2, 1, 2}, {80, 20, 30}, 45, u"一般客户"_s, 52);
         d.lastConsumeTime = daysBefore(store, 4);
         d.historyClv = 310, d.predictedClv = 180, d.totalClv = 490, d.retentionMonths = 3;
         d.lifecycleLogs = {demoLog(store, 2, 4, true), demoLog(store, 6, 75), demoLog(store, 5, 105), demoLog(store, 3, 300)};
@@ -161,16 +148,8 @@ CustomerOperationDetail demoDetail(const DemoStore& store, qint64 memberId, cons
         }
         break;
     case 1006:  // silent for a while
-        d.lifeCycle = 5;
-        d.lifeCycleLabel = u"沉默客"_s;
-        d.lifeCycleRatio = 17.9;
-        d.lifeCycleTime = daysBefore(store, 15);
-        d.rDays = 45, d.fCount = 3, d.mAmount = 96;
-        d.rLevel = 4, d.fLevel = 2, d.mLevel = 2;
-        d.rScore = 30, d.fScore = 40, d.mScore = 40;
-        d.rfmScore = 36;
-        d.rfmGradeLabel = u"待激活"_s;
-        d.rfmPercentile = 70;
+        stageOf(d, store, 5, u"沉默客"_s, 17.9, 15);
+        rfmOf(d, {45, 3, 96}, {4, 2, 2}, {30, 40, 40}, 36, u"待激活"_s, 70);
         d.lastConsumeTime = daysBefore(store, 45);
         d.orderIncome90 = 96, d.orderCount90 = 3;
         d.historyClv = 180, d.predictedClv = 60, d.totalClv = 240, d.retentionMonths = 2;
