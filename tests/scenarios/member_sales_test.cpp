@@ -2,10 +2,14 @@
 // paid in cash (the store raises the member's balance by the tier and its
 // first-top-up bonus), a member card paid by the QR code shown to the
 // customer (paid at the store's third status check, the page closing by
-// itself) and a member card paid in cash.
+// itself) and a member card paid in cash; a custom top-up with a bonus
+// coupon of the cashier's choice paid by the QR code shown.
 #include "scenario_test.h"
 
 #include "support/test_support.h"
+#include "widgets/common/kelo_radio_group.h"
+
+#include <QTest>
 
 namespace kelo::scenario {
 namespace {
@@ -104,6 +108,63 @@ TEST_F(MemberSales, a_cash_top_up_and_two_cards_by_qr_code_and_in_cash) {
     EXPECT_TRUE(demo::DemoStore::body(store().sent(kCardSubmit).last())[u"cash"].toBool());
     EXPECT_EQ(store().sent(kCardPay).size(), 1);  // the cash card asks for no payment
     EXPECT_EQ(member()[u"cardNum"].toInt(), cards + 2);
+    terminal().expectSettled(u"back on the menu"_s);
+}
+
+TEST_F(MemberSales, a_custom_top_up_with_a_bonus_coupon_paid_by_the_qr_code_shown) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(takeMember());
+    const double balance = member()[u"balance"].toReal();
+    terminal().tapText(u"储值"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
+
+    // 88 on the custom amount's keypad.
+    terminal().tapText(u"自定义金额"_s);
+    ASSERT_TRUE(terminal().waitText(u"充值金额"_s)) << shown().toStdString();
+    terminal().tapKey(u"8"_s);
+    terminal().tapKey(u"8"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(test::waitFor([&] { return !store().sent(u"api/store/v1/assistant/member/assistantMemberCustomBalanceReward"_s).isEmpty(); }, kPatience));
+
+    // The cashier's own rewards: the second option of the reward mode, then a bonus coupon.
+    KeloRadioGroup* mode = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        for (QWidget* top : CashierTerminal::windows())
+            for (KeloRadioGroup* g : top->findChildren<KeloRadioGroup*>(u"rewardMode"_s))
+                if (g->isVisible()) mode = g;
+        return mode != nullptr;
+    }, kPatience)) << shown().toStdString();
+    QWidget* top = mode->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, mode->mapTo(top, mode->boxRect(1).center()));
+    ASSERT_TRUE(terminal().waitText(u"赠送优惠券"_s)) << shown().toStdString();
+    terminal().tapText(u"赠送优惠券"_s);
+    ASSERT_TRUE(terminal().waitText(u"满50减10元券"_s)) << shown().toStdString();
+    terminal().tapText(u"满50减10元券"_s);
+    ASSERT_TRUE(terminal().waitText(u"发放数量"_s)) << shown().toStdString();
+    terminal().screenshot(u"the_bonus_coupon_picked"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().findText(u"发放数量"_s) != nullptr && terminal().findText(u"全场八五折券"_s) == nullptr; },
+                              kPatience)) << shown().toStdString();
+
+    // Shown as a QR code, paid at the store's third check: the page closes by itself.
+    terminal().tapText(u"出示收款码"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    const auto deposits = store().sent(kDepositSubmit);
+    ASSERT_EQ(deposits.size(), 1);
+    const Json body = demo::DemoStore::body(deposits.first());
+    EXPECT_EQ(body[u"id"].toInt(), 0);
+    EXPECT_FALSE(body[u"cash"].toBool());
+    EXPECT_DOUBLE_EQ(body[u"customBalancePrice"].toReal(), 88);
+    EXPECT_EQ(body[u"customRewardMode"].toInt(), 1);
+    const Json coupons = body[u"customBalanceDiyReward"][u"couponReward"];
+    EXPECT_TRUE(coupons[u"open"].toBool());
+    ASSERT_EQ(coupons[u"value"].toArray().size(), 1u);
+    EXPECT_EQ(coupons[u"value"].toArray().front()[u"id"].toInt(), 601);
+    EXPECT_EQ(coupons[u"value"].toArray().front()[u"total"].toInt(), 1);
+    EXPECT_EQ(store().sent(u"api/store/v1/assistant/member/assistantCheckBalanceOrder"_s).size(), 3);
+    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + 88);
     terminal().expectSettled(u"back on the menu"_s);
 }
 
