@@ -1,8 +1,9 @@
 // Speed of the member card that follows its screen's member, offscreen and
 // without a back-end (the member's analysis each card asks for fails apart
 // from the timing):
-//  - a hundred bag changes of the sale while a card shows its member: the
-//    card is left as it is (never built again): budget 1 ms for the hundred;
+//  - a hundred bag changes of the sale (counts of a ten-goods bag) while a
+//    card placed as the bag places it shows its member: the card is left as
+//    it is (never built again): budget 1 ms for the hundred;
 //  - the member changed to another and back, each time the card built anew
 //    and laid out: budget 20 ms for the pair.
 // Run with --check-budgets on a quiet machine.
@@ -65,7 +66,17 @@ struct CardScreen {
         scope.attachTo(&host);
         sale->selectedMemberInfo = benchMember(61);
         auto* v = new QVBoxLayout(&host);
-        card = new MemberInfoCard({.fromPath = QStringLiteral("/checkstand/menu"), .followHolder = true}, &host);
+        // A bag of ten goods; the card as the bag places it, watching the goods in hand.
+        for (qint64 id = 1; id <= 10; ++id) {
+            GoodsCartStruct line;
+            line.goodsId = id;
+            line.goodsName = QStringLiteral("商品") + QString::number(id);
+            line.number = 1;
+            sale->shoppingBagList << line;
+        }
+        card = new MemberInfoCard({.showAssets = false, .fromPath = QStringLiteral("/checkstand/menu"), .followHolder = true,
+                                   .showStrategy = true, .strategyScene = CustomerStrategyScene::shoppingBag},
+                                  &host);
         v->addWidget(card);
         v->addStretch(1);
         host.resize(360, 700);
@@ -80,7 +91,9 @@ void BM_MemberCardHundredBagChanges(benchmark::State& state) {
     int count = 0;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) {
+            // A count changed: the same goods in hand.
             screen.sale->cartCount = ++count % 50;
+            screen.sale->shoppingBagList[count % 10].number = 1 + count % 3;
             emit screen.sale->changed();
         }
         flush();
