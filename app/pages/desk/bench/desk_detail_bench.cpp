@@ -141,6 +141,8 @@ struct DetailFixture {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QPixmap shot = nav->grab();
         benchmark::DoNotOptimize(shot);
+        // The screen it replaced goes on the next turn, as in the application.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
