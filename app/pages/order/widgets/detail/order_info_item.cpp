@@ -13,7 +13,17 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelo {
+
+int OrderInfoItem::labelColumnWidth(const QStringList& labels, int atLeast, bool bold) {
+    const QFont font = KeloTheme::font(14, bold ? 600 : 400);
+    int width = atLeast;
+    for (const QString& label : labels)
+        width = std::max(width, keloTextWidth(font, label + t().widgets.calendarFilter.labelColon) + 2);
+    return std::min(width, kMaxLabelWidth);
+}
 
 OrderInfoItem::OrderInfoItem(const OrderInfoItemSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
     const int weight = spec.bold ? 600 : 400;

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +39,10 @@ public:
     static constexpr int endGap = 36;
     static constexpr int kMaxLabelWidth = 160;
     explicit OrderInfoItem(const OrderInfoItemSpec& spec, QWidget* parent = nullptr);
+    // The label column that fits the widest of `labels` (their colon
+    // included), at least `atLeast` and at most kMaxLabelWidth: rows given
+    // it start their values in one line.
+    static int labelColumnWidth(const QStringList& labels, int atLeast, bool bold = false);
     QString labelText() const;
     QString valueText() const { return spec_.value; }
     QWidget* valueColumn() const { return value_; }

@@ -431,10 +431,15 @@ QWidget* recordCardOf(const BrandOrderRefundDetailsNewItem& r, const OrderRefund
     h->setSpacing(0);
     QWidget* left = infoColumn(card);
     auto* lv = static_cast<QVBoxLayout*>(left->layout());
-    auto item = [](QVBoxLayout* into, const QString& label, const QString& value, bool bold = false,
-                   QWidget* trailing = nullptr) {
-        auto* row = new OrderInfoItem({.label = label, .value = value, .bold = bold, .trailingWidget = trailing,
-                                       .noEndGap = trailing != nullptr});
+    // Each column's labels share one width, so its values start in one line.
+    const int leftLabels = OrderInfoItem::labelColumnWidth(
+        {tr.aftersaleType, tr.aftersaleNo, tr.aftersaleStatus, tr.applyTime, tr.finishTime}, 84, true);
+    const int rightLabels = OrderInfoItem::labelColumnWidth(
+        {tr.aftersaleSource, tr.store, tr.operator_, tr.refundType, tr.refundReason, tr.refundRemark}, 84);
+    auto item = [&](QVBoxLayout* into, const QString& label, const QString& value, bool bold = false,
+                    QWidget* trailing = nullptr) {
+        auto* row = new OrderInfoItem({.label = label, .labelWidth = into == lv ? leftLabels : rightLabels, .value = value,
+                                       .bold = bold, .trailingWidget = trailing, .noEndGap = trailing != nullptr});
         into->addWidget(row);
         return row;
     };

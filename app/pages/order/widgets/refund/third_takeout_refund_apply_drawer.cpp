@@ -28,8 +28,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace kelo {
 
 namespace {
@@ -240,11 +238,10 @@ void ThirdTakeoutOrderRefundApplyInfoDrawer::rebuild() {
     v->setSpacing(12);
     // One label column for every row: the widest label decides (the
     // English ones run past 86), so the values start in one line.
-    int labelWidth = kLabelWidth;
-    for (const QString& label : {tr.refundType, tr.applyTime, tr.refundReason, tr.orderNo, tr.platformOrderNo,
-                                 tr.ecoOrderNo, tr.orderTime, tr.store, tr.serialNo, tr.totalRefundAmount})
-        labelWidth = std::max(labelWidth, keloTextWidth(KeloTheme::font(14), label + t().widgets.calendarFilter.labelColon) + 2);
-    labelWidth = std::min(labelWidth, int(OrderInfoItem::kMaxLabelWidth));
+    const int labelWidth = OrderInfoItem::labelColumnWidth(
+        {tr.refundType, tr.applyTime, tr.refundReason, tr.orderNo, tr.platformOrderNo, tr.ecoOrderNo, tr.orderTime,
+         tr.store, tr.serialNo, tr.totalRefundAmount},
+        kLabelWidth);
     auto row = [&](const QString& key, const QString& label, const QString& value, bool copy = false) {
         if (!copy) {
             v->addWidget(new OrderInfoItem({.label = label, .labelWidth = labelWidth, .value = value}, content));
