@@ -106,13 +106,14 @@ QWidget* frozenPriceTip(ProviderScope* ref, double amount, QWidget* parent) {
     auto* row = new QHBoxLayout(tip);
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(4);
-    row->addStretch(0);
+    row->addStretch(1);  // the icon stays beside the text, both at the right
     row->addWidget(new KeloIconView(KeloIcon::warning, 12, kRewardOrange, tip), 0, Qt::AlignTop);
     QLabel* text = keloLabel(t().customer.memberDepositPage.frozenPriceTips(CurrencyFormat::formatByRef(ref, Number(amount))),
                              12, 400, kRewardOrange, tip);
     text->setWordWrap(true);  // the English tip takes two lines under a narrow amount
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(text, 1);
+    text->setMaximumWidth(qMax(120, keloTextWidth(text->font(), text->text()) + 2));
+    row->addWidget(text, 0);
     return tip;
 }
 

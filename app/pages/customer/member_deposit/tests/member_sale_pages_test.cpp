@@ -13,6 +13,7 @@
 #include "widgets/business/state/kelo_window_service.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_text_field.h"
@@ -382,6 +383,26 @@ TEST_F(MemberSalePagesTest, screenshots_of_the_top_up_page_and_its_dialogs) {
         ASSERT_TRUE(test::waitFor([&] { return dialog->cards().size() == 6; }));
         dialog->toggle(900);
         dialog->setCount(900, 3);
+    });
+}
+
+TEST_F(MemberSalePagesTest, screenshots_of_the_pages_without_tiers_or_cards) {
+    MemberDepositInfoResp none;
+    none.balanceCustomRule = {.open = 0, .rechargeSection = 0, .minPrice = 1, .maxPrice = 1, .isMatchRule = 1, .rewardType = {}};
+    backend.addRule({.path = u"api/store/v1/assistant/member/assistantMemberBalance"_s, .body = envelope(none.toJson())});
+    backend.addRule({.path = u"api/store/v1/assistant/member/assistantMemberCardList"_s, .body = envelope(MemberCardInfoResp{}.toJson())});
+    both(u"member_deposit_no_tiers"_s, [&] {
+        auto* page = new MemberDeposit(77, u"/checkstand/menu"_s);
+        navigator->pushPage(page, memberDepositRoute());
+        ASSERT_TRUE(test::waitFor([&] { return page->checkout() && !page->checkout()->tiles()->tiles().isEmpty(); }));
+        EXPECT_TRUE(page->tiers()->cards().isEmpty());
+    });
+    both(u"member_card_no_cards"_s, [&] {
+        auto* page = new MemberCardPage(77, u"/checkstand/menu"_s);
+        navigator->pushPage(page, memberCardRoute());
+        ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(u"api/store/v1/assistant/member/assistantMemberCardList"_s).isEmpty(); }));
+        ASSERT_TRUE(test::waitFor([&] { return page->findChild<KeloNoData*>() != nullptr; }));
+        EXPECT_TRUE(page->cardItems().isEmpty());
     });
 }
 
