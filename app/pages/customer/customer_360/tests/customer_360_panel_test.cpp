@@ -17,6 +17,7 @@
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QLabel>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -338,6 +339,21 @@ TEST_F(PanelTest, screenshots_of_the_adaptive_panel) {
     EXPECT_EQ(titles.at(1)->text(), t().customer.customerDetail.customer360.futureContribution);
     EXPECT_EQ(lifecycle->timeline()->cutRows(), 0);
     EXPECT_LE(lifecycle->timeline()->width(), CustomerLifecycleTimeline::kMaxWidth);
+}
+
+TEST_F(PanelTest, screenshots_of_the_compact_panel_at_its_lifecycle) {
+    answer(readyDetail(4), tagsJson(3, 6));
+    auto* p = panel(1, Customer360PanelMode::compact, 372);
+    ASSERT_TRUE(test::waitFor([&] { return loaded(p); }));
+    inBothLanguages(u"customer360_drawer_lifecycle"_s, [&] {
+        test::flushDeletes();
+        auto* lifecycle = p->content()->findChild<CustomerLifecycleCard*>();
+        ASSERT_TRUE(lifecycle);
+        if (auto* scroll = p->findChild<QScrollArea*>()) scroll->ensureWidgetVisible(lifecycle, 0, 0);
+    });
+    auto* lifecycle = p->content()->findChild<CustomerLifecycleCard*>();
+    ASSERT_TRUE(lifecycle && lifecycle->timeline());
+    EXPECT_EQ(lifecycle->timeline()->cutRows(), 0) << "English stage changes whole in the drawer too";
 }
 
 TEST_F(PanelTest, a_member_without_a_name_is_called_by_the_brands_nickname_or_dear_customer) {
