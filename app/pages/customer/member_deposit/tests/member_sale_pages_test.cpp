@@ -269,6 +269,23 @@ TEST_F(MemberSalePagesTest, the_top_up_page_rebuilds_each_section_only_for_its_o
     EXPECT_TRUE(KeloWindowService::isResizable(navigator.get()));
 }
 
+TEST_F(MemberSalePagesTest, leaving_the_top_up_page_stops_its_poll_and_gives_the_window_back) {
+    backend.addRule({.path = u"api/store/v1/assistant/member/assistantMemberSubmitBalance"_s,
+                     .body = envelope(Json::object({{"orderId", 501}}))});
+    backend.addRule({.path = u"api/store/v1/assistant/member/assistantBalanceOrderPay"_s,
+                     .body = envelope(OrderPayModel{.codeUrl = u"weixin://demo"_s, .needQuery = true}.toJson())});
+    MemberDeposit* page = openDeposit();
+    QPointer<MemberDepositNotifier> deposit = page->deposit();
+    // The QR tile: the order, its pay call, the QR dialog, which starts the poll.
+    test::tap(page->checkout()->tiles()->tiles()[2]);
+    ASSERT_TRUE(test::waitFor([&] { return deposit->polling(); })) << toast().toStdString();
+    while (navigator->canPop()) navigator->pop();
+    test::flushDeletes();
+    ASSERT_TRUE(deposit);
+    EXPECT_FALSE(deposit->polling());
+    EXPECT_TRUE(KeloWindowService::isResizable(navigator.get()));
+}
+
 TEST_F(MemberSalePagesTest, the_custom_amount_dialog_takes_the_bounds_and_refuses_what_lies_outside) {
     MemberDeposit* page = openDeposit();
     MemberDepositNotifier* deposit = page->deposit();
