@@ -1,7 +1,10 @@
 // The demo members' record lists of the customer page: the balance, points
 // and coupon logs, asked for by the member's mobile (memberKeyword) a page at
-// a time. Member 1001 has a few of each within the last 30 days, dated back
-// from the store's clock; every other member has none.
+// a time, and the member's gift-card, member-card and top-up orders (by
+// memberInfo or memberKeyword; without a member, the store's) with their
+// details, one of each refundable and one refunded. Member 1001 has a few of
+// each within the last 30 days, dated back from the store's clock; every
+// other member has none.
 #include "demo_store.h"
 
 #include "pages/customer/apis/customer_list_models.h"
@@ -91,6 +94,145 @@ fixture::FixtureReply page(const fixture::RecordedRequest& r, const Json::Array&
     return DemoStore::ok(Json::object({{u"count"_s, qint64(mine.size())}, {u"list"_s, Json(std::move(list))}}));
 }
 
+
+struct DemoCardOrder {
+    qint64 id;
+    const char* title;
+    double price;
+    const char* payType;
+    qint64 state;  // gift cards 10 done, -10 refunded; member cards 1 done, 2 refunded
+    int hoursAgo;
+};
+
+const DemoCardOrder kGiftOrders[] = {{9401, "咖啡礼品卡", 100.0, "微信支付", 10, 30}, {9402, "生日礼品卡", 50.0, "现金", -10, 200}};
+const DemoCardOrder kCardOrders[] = {{9501, "月享卡", 29.9, "现金", 1, 40}, {9502, "季享卡", 79.0, "微信支付", 2, 260}};
+const DemoCardOrder kStoredOrders[] = {{9601, "充100送10", 100.0, "现金", 1, 75}, {9602, "充50", 50.0, "微信支付", -2, 320}};
+
+QString orderNoOf(const DemoStore& store, const DemoCardOrder& o) {
+    return store.now().addSecs(-3600LL * o.hoursAgo).toString(u"yyyyMMddHHmmss"_s) + QString::number(o.id);
+}
+
+Json::Array giftOrders(const DemoStore& store) {
+    Json::Array out;
+    for (const DemoCardOrder& o : kGiftOrders) {
+        GiftCardOrderListItem item;
+        item.id = o.id;
+        item.orderNo = orderNoOf(store, o);
+        item.giftCardName = QString::fromUtf8(o.title);
+        item.giftTypeText = u"现金卡"_s;
+        item.payPrice = o.price;
+        item.payTypeText = QString::fromUtf8(o.payType);
+        item.payTime = hoursBefore(store, o.hoursAgo);
+        item.state = o.state;
+        out.push_back(item.toJson());
+    }
+    return out;
+}
+
+Json::Array cardOrders(const DemoStore& store) {
+    Json::Array out;
+    for (const DemoCardOrder& o : kCardOrders) {
+        MemberCardOrderListItem item;
+        item.id = o.id;
+        item.orderNo = orderNoOf(store, o);
+        item.memberCardTitle = QString::fromUtf8(o.title);
+        item.payPrice = o.price;
+        item.payTypeText = QString::fromUtf8(o.payType);
+        item.payTime = hoursBefore(store, o.hoursAgo);
+        item.state = o.state;
+        item.stateText = o.state == 1 ? u"已完成"_s : u"退款成功"_s;
+        out.push_back(item.toJson());
+    }
+    return out;
+}
+
+Json::Array storedOrders(const DemoStore& store) {
+    Json::Array out;
+    for (const DemoCardOrder& o : kStoredOrders) {
+        StoredOrderListItem item;
+        item.id = o.id;
+        item.orderNo = orderNoOf(store, o);
+        item.ruleName = QString::fromUtf8(o.title);
+        item.payPrice = o.price;
+        item.payTypeText = QString::fromUtf8(o.payType);
+        item.payTime = hoursBefore(store, o.hoursAgo);
+        item.channelText = u"收银POS"_s;
+        item.state = o.state;
+        item.stateText = o.state == 1 ? u"充值成功"_s : u"已退款"_s;
+        out.push_back(item.toJson());
+    }
+    return out;
+}
+
+// A page of orders for the member the query names (memberInfo or
+// memberKeyword), or the store's when it names none.
+fixture::FixtureReply orderPage(const fixture::RecordedRequest& r, const Json::Array& rows, bool stored) {
+    QString who = r.queryValue(stored ? u"memberKeyword" : u"memberInfo").value_or(QString()).trimmed();
+    if (who == u"null") who.clear();
+    const Json::Array& mine = who.isEmpty() || who == kRecordsMobile ? rows : Json::Array{};
+    const qint64 pageNo = std::max<qint64>(1, r.queryValue(u"page").value_or(u"1"_s).toLongLong());
+    const qint64 size = std::max<qint64>(1, r.queryValue(u"pageSize").value_or(u"20"_s).toLongLong());
+    Json::Array list;
+    for (qint64 i = (pageNo - 1) * size; i < qint64(mine.size()) && i < pageNo * size; ++i) list.push_back(mine[i]);
+    Json data = Json::object({{u"count"_s, qint64(mine.size())}, {u"list"_s, Json(std::move(list))}});
+    if (stored) data.set(u"customPaymentList"_s, Json::array());
+    return DemoStore::ok(std::move(data));
+}
+
+std::optional<DemoCardOrder> orderById(const DemoCardOrder* begin, const DemoCardOrder* end, qint64 id) {
+    for (const DemoCardOrder* o = begin; o != end; ++o)
+        if (o->id == id) return *o;
+    return std::nullopt;
+}
+
+fixture::FixtureReply giftDetail(const DemoStore& store, qint64 id) {
+    const auto o = orderById(std::begin(kGiftOrders), std::end(kGiftOrders), id);
+    if (!o) return DemoStore::refuse(100404, u"订单不存在"_s);
+    GiftCardOrderDetailModel d;
+    d.canRefund = o->state == 10 ? 1 : 0;
+    d.giftCardName = QString::fromUtf8(o->title);
+    d.giftTypeText = u"现金卡"_s;
+    Json out = d.toJson();
+    out.set(u"id"_s, o->id);
+    out.set(u"orderNo"_s, orderNoOf(store, *o));
+    out.set(u"payPrice"_s, o->price);
+    out.set(u"state"_s, o->state);
+    // The keys the back-end sends that the app checks but keeps no field for.
+    for (const char* key : {"giftCardId", "giftContentType", "giftType", "orderChannel", "refundChannel", "refundStoreId",
+                            "refundUid", "uid"})
+        out.set(QString::fromLatin1(key), qint64(0));
+    return DemoStore::ok(std::move(out));
+}
+
+fixture::FixtureReply cardDetail(const DemoStore& store, qint64 id) {
+    const auto o = orderById(std::begin(kCardOrders), std::end(kCardOrders), id);
+    if (!o) return DemoStore::refuse(100404, u"订单不存在"_s);
+    MemberCardOrderDetailModel d;
+    d.canRefund = o->state == 1;
+    Json out = d.toJson();
+    out.set(u"id"_s, o->id);
+    out.set(u"orderNo"_s, orderNoOf(store, *o));
+    out.set(u"payPrice"_s, o->price);
+    out.set(u"state"_s, o->state);
+    for (const char* key : {"createUserId", "memberCardId", "orderChannel", "refundChannel", "refundStoreId", "refundUserId"})
+        out.set(QString::fromLatin1(key), qint64(0));
+    out.set(u"storeCode"_s, u"2001"_s);
+    return DemoStore::ok(std::move(out));
+}
+
+fixture::FixtureReply storedDetail(const DemoStore& store, qint64 id) {
+    const auto o = orderById(std::begin(kStoredOrders), std::end(kStoredOrders), id);
+    if (!o) return DemoStore::refuse(100404, u"订单不存在"_s);
+    BalanceOrderDetailResp d;
+    d.canRefund = o->state == 1;
+    d.id = o->id;
+    d.orderNo = orderNoOf(store, *o);
+    d.channelText = u"收银POS"_s;
+    return DemoStore::ok(d.toJson());
+}
+
+qint64 queryId(const fixture::RecordedRequest& r) { return r.queryValue(u"id").value_or(QString()).toLongLong(); }
+
 }  // namespace
 
 void installMemberRecordRules(DemoStore& store) {
@@ -98,6 +240,12 @@ void installMemberRecordRules(DemoStore& store) {
     store.on("GET", u"api/member/v1/balance/log"_s, [s](const auto& r) { return page(r, balanceLogs(*s)); });
     store.on("GET", u"api/member/v1/credit/log"_s, [s](const auto& r) { return page(r, creditLogs(*s)); });
     store.on("GET", u"api/member/v1/member/coupon-log"_s, [s](const auto& r) { return page(r, couponLogs(*s)); });
+    store.on("GET", u"api/application/v1/giftCard/orderList"_s, [s](const auto& r) { return orderPage(r, giftOrders(*s), false); });
+    store.on("GET", u"api/application/v1/memberCard/orderList"_s, [s](const auto& r) { return orderPage(r, cardOrders(*s), false); });
+    store.on("GET", u"api/member/v1/balance/order"_s, [s](const auto& r) { return orderPage(r, storedOrders(*s), true); });
+    store.on("GET", u"api/application/v1/giftCard/orderDetail"_s, [s](const auto& r) { return giftDetail(*s, queryId(r)); });
+    store.on("GET", u"api/application/v1/memberCard/orderDetail"_s, [s](const auto& r) { return cardDetail(*s, queryId(r)); });
+    store.on("GET", u"api/member/v1/balance/order-detail"_s, [s](const auto& r) { return storedDetail(*s, queryId(r)); });
 }
 
 }  // namespace kelo::demo
