@@ -330,8 +330,10 @@ void OrderRefundPartial::takeAmounts(const PartialRefundAmounts& amounts) {
 
 void OrderRefundPartial::retranslate() {
     const auto& tr = t().order.partialRefund;
-    orderNoLabel_->setText(tr.orderNo + u"："_s);
-    methodLabel_->setText(tr.refundMethod + u"："_s);
+    // The colon of the language, as the order's label-value rows write it.
+    const QString colon = t().widgets.calendarFilter.labelColon;
+    orderNoLabel_->setText(tr.orderNo + colon);
+    methodLabel_->setText(tr.refundMethod + colon);
     leftHeading_->setText(tr.refundInfoSection);
     rightHeading_->setText(tr.refundInfoSection);
     reasonLabel_->setText(tr.refundRemark);
