@@ -334,3 +334,21 @@ TEST_F(MemberDepositNotifierTest, online_payment_without_pay_types_submits_nothi
     EXPECT_EQ(requestsTo(kSubmit), 0);
     EXPECT_FALSE(deposit->isSubmitting());
 }
+
+TEST_F(MemberDepositNotifierTest, a_refused_qr_pay_call_opens_no_dialog_and_a_second_refusal_gives_the_order_up) {
+    load();
+    backend.addRule({.path = kPay, .body = jsonOf(R"({"code":400000,"msg":"channel closed"})")});
+    deposit->handleDepositSubmit(&page, memberPayWay::primaryScan);
+    ASSERT_TRUE(waitFor([&] { return requestsTo(kPay) == 1 && !deposit->isSubmitting(); }));
+    EXPECT_TRUE(dialogs.qrs.isEmpty());
+    EXPECT_TRUE(nav.toasts.contains(u"channel closed"_s));
+    EXPECT_EQ(deposit->payFlow().unpaidOrderId(), 501);
+    // The retry pays the same order; refused again, that order is given up.
+    deposit->handleDepositSubmit(&page, memberPayWay::primaryScan);
+    ASSERT_TRUE(waitFor([&] { return requestsTo(kPay) == 2 && !deposit->isSubmitting(); }));
+    EXPECT_EQ(submits, 1);
+    EXPECT_EQ(deposit->payFlow().unpaidOrderId(), 0);
+    deposit->handleDepositSubmit(&page, memberPayWay::primaryScan);
+    ASSERT_TRUE(waitFor([&] { return requestsTo(kPay) == 3 && !deposit->isSubmitting(); }));
+    EXPECT_EQ(submits, 2);
+}
