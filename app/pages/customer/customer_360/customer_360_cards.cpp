@@ -603,21 +603,24 @@ void CustomerFitTitle::paintEvent(QPaintEvent*) {
 CustomerLifecycleTimeline::CustomerLifecycleTimeline(QList<CustomerLifecycleTimelineItem> items, QWidget* parent)
     : QWidget(parent), items_(std::move(items)) {
     int needed = kWidth;
-    for (const auto& item : items_)
-        needed = std::max(needed, kTimelineFixed + timelineLabelWidth(item) + timelineTimeWidth(item));
+    for (const auto& item : items_) {
+        timeWidths_ << timelineTimeWidth(item);
+        needed = std::max(needed, kTimelineFixed + timelineLabelWidth(item) + timeWidths_.last());
+    }
     setFixedWidth(std::min(needed, kMaxWidth));
     setFixedHeight(int(items_.size()) * 32);
 }
 
-int CustomerLifecycleTimeline::labelBox(const CustomerLifecycleTimelineItem& item) const {
+int CustomerLifecycleTimeline::labelBox(qsizetype row) const {
     const int rest = width() - kTimelineFixed;
-    return std::max(std::min(timelineLabelWidth(item), rest - timelineTimeWidth(item)), rest * 2 / 5);
+    return std::max(std::min(timelineLabelWidth(items_.at(row)), rest - timeWidths_.at(row)), rest * 2 / 5);
 }
 
 int CustomerLifecycleTimeline::cutRows() const {
     int n = 0;
-    for (const auto& item : items_) {
-        const int labelW = labelBox(item);
+    for (qsizetype row = 0; row < items_.size(); ++row) {
+        const auto& item = items_.at(row);
+        const int labelW = labelBox(row);
         if (timelineLabelWidth(item) > labelW || !wrapsWhole(timelineTimeFont(), item.time, width() - kTimelineFixed - labelW))
             ++n;
     }
@@ -638,7 +641,7 @@ void CustomerLifecycleTimeline::paintEvent(QPaintEvent*) {
         p.setPen(Qt::NoPen);
         p.setBrush(item.colour);
         p.drawEllipse(QRectF(2, mid - 3, 6, 6));
-        const int labelW = labelBox(item);
+        const int labelW = labelBox(i);
         p.setFont(timelineLabelFont());
         p.setPen(item.colour);
         p.drawText(QRect(15, top, labelW, 32), Qt::AlignLeft | Qt::AlignVCenter,

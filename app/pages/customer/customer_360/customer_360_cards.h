@@ -141,9 +141,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int labelBox(const CustomerLifecycleTimelineItem& item) const;
+    int labelBox(qsizetype row) const;
 
     QList<CustomerLifecycleTimelineItem> items_;
+    QList<int> timeWidths_;  // the narrowest width holding each time in two lines
 };
 
 // The stage chip and share, the diagram and the latest stage changes.
