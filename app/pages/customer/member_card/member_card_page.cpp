@@ -349,7 +349,7 @@ void MemberCardPage::rebuildInfo() {
     column->addWidget(new SettlementHeader({.title = tr.billInfo}, info_));
     auto* content = new QWidget;
     auto* lay = new QVBoxLayout(content);
-    lay->setContentsMargins(16, 12, 16, 12);
+    lay->setContentsMargins(11, 12, 11, 12);
     lay->setSpacing(8);
     lay->addWidget(new SettlementInfoItem({.height = 24, .title = tr.cardAmount, .value = d.price, .highlight = true,
                                            .showWhenZero = true}));
@@ -360,7 +360,8 @@ void MemberCardPage::rebuildInfo() {
     if (auto size = screenSize(ref)) screenW = size->width();
     const int lineWidth = qMax(200, screenW - 744);
     if (perks) {
-        lay->addWidget(new KeloCutLine({.width = lineWidth, .text = tr.exclusiveRights}));
+        lay->addWidget(new KeloCutLine({.width = lineWidth, .margin = QMargins(0, 8, 0, 8), .text = tr.exclusiveRights,
+                                        .textFont = KeloTheme::font(14, 600)}));
         if (d.goodsDiscountState == 1)
             lay->addWidget(perkRow(KeloIcon::discount, d.discountName, d.discountDesc,
                                    QString::number(d.minGoodsDiscount, 'g', 10).contains(u'.')
@@ -418,7 +419,7 @@ void MemberCardPage::rebuildInfo() {
                 }
             }
         }
-        lay->addWidget(new KeloCutLine({.width = lineWidth}));
+        lay->addWidget(new KeloCutLine({.width = lineWidth, .margin = QMargins(0, 8, 0, 8)}));
     }
     lay->addWidget(new SettlementInfoItem({.height = 32, .title = tr.orderReceivable, .value = d.price, .highlight = true,
                                            .valueFontSize = 22, .showWhenZero = true}));
