@@ -42,6 +42,22 @@ protected:
         ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
         terminal().expectNotLoading(u"after the order's detail"_s);
     }
+    // Confirm, and the page closes after the submission.
+    void confirmAndClose(OrderRefundPage* page) {
+        terminal().tap(page->confirmButton(), u"Confirm"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; },
+                                         u"the refund page closes"_s))
+            << shown().toStdString();
+    }
+    // The detail's "退款详情": the records drawer once loaded.
+    RefundInfoDrawer* openRecords() {
+        RefundInfoDrawer* drawer = nullptr;
+        terminal().tapText(u"退款详情"_s);
+        terminal().waitUntil(
+            [&] { return (drawer = terminal().findShown<RefundInfoDrawer>()) != nullptr && drawer->loaded(); },
+            u"the refund records drawer"_s);
+        return drawer && drawer->loaded() ? drawer : nullptr;
+    }
 };
 
 TEST_F(Refunds, one_unit_of_a_paid_order_is_refunded_with_a_preset_reason_and_the_detail_shows_it) {
@@ -67,10 +83,7 @@ TEST_F(Refunds, one_unit_of_a_paid_order_is_refunded_with_a_preset_reason_and_th
     terminal().tapText(u"上错菜"_s);
     terminal().screenshot(u"full_refund_one_coffee"_s);
     ASSERT_FALSE(page->confirmButton()->isButtonDisabled());
-    terminal().tap(page->confirmButton(), u"Confirm"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; },
-                                     u"the refund page closes"_s))
-        << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(confirmAndClose(page));
 
     const auto sent = store().sent(u"api/order/v1/refund/submit-refund-data");
     ASSERT_EQ(sent.size(), 1);
@@ -96,11 +109,8 @@ TEST_F(Refunds, one_unit_of_a_paid_order_is_refunded_with_a_preset_reason_and_th
     terminal().screenshot(u"order_after_refund"_s);
 
     // The refund made here is a record card: its coffee, its cash and its reason.
-    terminal().tapText(u"退款详情"_s);
-    RefundInfoDrawer* drawer = nullptr;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] { return (drawer = terminal().findShown<RefundInfoDrawer>()) != nullptr && drawer->loaded(); },
-        u"the refund records drawer"_s));
+    RefundInfoDrawer* drawer = openRecords();
+    ASSERT_NE(drawer, nullptr);
     ASSERT_EQ(drawer->recordCards().size(), 1);
     QWidget* card = drawer->recordCards().first();
     const auto goods = card->findChildren<MultiRefundGoodsTable*>();
@@ -157,10 +167,7 @@ TEST_F(Refunds, the_whole_mall_order_with_its_shipping_and_points_goes_back_thro
     EXPECT_FALSE(page->printRow() && page->printRow()->isVisible()) << "no kitchen ticket for a mall order";
     terminal().tapText(u"顾客不想要了"_s);
     terminal().screenshot(u"full_refund_mall_order"_s);
-    terminal().tap(page->confirmButton(), u"Confirm"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; },
-                                     u"the refund page closes"_s))
-        << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(confirmAndClose(page));
     const auto sent = store().sent(u"api/application/v1/shop/submit-refund-data");
     ASSERT_EQ(sent.size(), 1);
     const Json body = sent[0].bodyJson().value();
@@ -169,11 +176,8 @@ TEST_F(Refunds, the_whole_mall_order_with_its_shipping_and_points_goes_back_thro
     EXPECT_TRUE(store().sent(u"api/order/v1/refund/submit-refund-data").isEmpty());
 
     ASSERT_TRUE(terminal().waitText(u"退款详情"_s)) << shown().toStdString();
-    terminal().tapText(u"退款详情"_s);
-    RefundInfoDrawer* drawer = nullptr;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] { return (drawer = terminal().findShown<RefundInfoDrawer>()) != nullptr && drawer->loaded(); },
-        u"the refund records drawer"_s));
+    RefundInfoDrawer* drawer = openRecords();
+    ASSERT_NE(drawer, nullptr);
     ASSERT_EQ(drawer->recordCards().size(), 1);
     const auto tenders = drawer->recordCards().first()->findChildren<MultiRefundPriceTable*>();
     ASSERT_EQ(tenders.size(), 1);
