@@ -268,4 +268,42 @@ void writeTextFrom(const ModelInfo& info, const void* model, QByteArray& out) {
     out.append('}');
 }
 
+bool copyInto(const ModelInfo& info, const void* from, void* to, Error& error) {
+    // The model's own text holds its lists of models empty; their items
+    // follow one by one.
+    const char* base = static_cast<const char*>(from);
+    QByteArray text;
+    text.reserve(4096);
+    text.append('{');
+    bool first = true;
+    for (const ModelInfo::Field& field : info.fields) {
+        if (field.kind == ModelInfo::Kind::Check) continue;
+        const qsizetype skip = first ? 1 : 0;
+        appendRawBytes(text, field.keyText.constData() + skip, field.keyText.size() - skip);
+        first = false;
+        if (field.ops->copyItems)
+            appendRawBytes(text, "[]", 2);
+        else
+            field.ops->writeText(base + field.offset, text);
+    }
+    text.append('}');
+    {
+        Result<Json> parsed = Json::parse(text);
+        if (!parsed) {
+            error = parsed.error();
+            return false;
+        }
+        if (!readInto(info, *parsed, to, error)) return false;
+    }
+    char* into = static_cast<char*>(to);
+    for (const ModelInfo::Field& field : info.fields) {
+        if (field.kind == ModelInfo::Kind::Check || !field.ops->copyItems) continue;
+        if (!field.ops->copyItems(base + field.offset, into + field.offset, error)) {
+            error.message = fieldContext(info, field.key) + error.message;
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace kelo::json

@@ -110,14 +110,23 @@ QByteArray toText(const T& model) {
     return out;
 }
 
+// The model written as JSON text and read back into `to` (a new model);
+// the items of its lists of models each on their own (see copy).
+bool copyInto(const ModelInfo& info, const void* from, void* to, Error& error);
+
 // An independent copy made the way records are copied: the model written as
 // JSON text and read back (so a lenient block is normalised again). Fails
-// only for a model that does not read its own writing.
+// only for a model that does not read its own writing. The items of a list
+// of models (a cart's lines) are written and read one by one, which reads
+// the same as the whole text: each item's text and tree stay in the caches,
+// where a 2,000-line cart's 10 MB of text and its tree did not, and the
+// copy's cost grew faster than the lines.
 template <DeclaredModel T>
 Result<T> copy(const T& model) {
-    Result<Json> parsed = Json::parse(toText(model));
-    if (!parsed) return parsed.error();
-    return T::fromJson(*parsed);
+    T out{};
+    Error error;
+    if (!copyInto(T::jsonModel(), &model, &out, error)) return error;
+    return out;
 }
 
 }  // namespace kelo::json

@@ -323,6 +323,51 @@ void appendText(QByteArray& out, const T& v) {
         Codec<T>::write(v).writeTo(out);
 }
 
+// A list of models copied item by item, each written as text and read back
+// on its own (see copyInto); only lists of models have this step.
+template <typename List>
+bool copyItems(const void* from, void* to, Error& error) {
+    using T = typename List::value_type;
+    const List& items = *static_cast<const List*>(from);
+    List fresh(qsizetype(items.size()));
+    auto slot = fresh.begin();
+    QByteArray text;
+    qsizetype i = 0;
+    for (const T& item : items) {
+        text.resize(0);  // keeps its capacity for the next item
+        Codec<T>::writeText(text, item);
+        Result<Json> parsed = Json::parse(text);
+        if (!parsed) {
+            error = parsed.error();
+            atIndex(error, i);
+            return false;
+        }
+        if (!Codec<T>::read(*parsed, *slot, error)) {
+            atIndex(error, i);
+            return false;
+        }
+        ++slot;
+        ++i;
+    }
+    *static_cast<List*>(to) = std::move(fresh);
+    return true;
+}
+
+template <typename T>
+struct IsModelList : std::false_type {};
+template <DeclaredModel T>
+struct IsModelList<QList<T>> : std::true_type {};
+template <DeclaredModel T>
+struct IsModelList<std::vector<T>> : std::true_type {};
+
+template <typename T>
+constexpr auto copyItemsOf() -> bool (*)(const void*, void*, Error&) {
+    if constexpr (IsModelList<T>::value)
+        return &copyItems<T>;
+    else
+        return nullptr;
+}
+
 // One field's type, erased.
 struct FieldOps {
     bool (*read)(const Json& v, void* field, Error& error);
@@ -330,6 +375,7 @@ struct FieldOps {
     void (*writeText)(const void* field, QByteArray& out);
     bool (*check)(const Json& v, Error& error);  // reads into a throw-away value (checked keys only)
     bool nullable;
+    bool (*copyItems)(const void* from, void* to, Error& error) = nullptr;  // lists of models only
 };
 
 // A kept field is read and written; a checked key is only validated. Each
@@ -341,6 +387,7 @@ inline constexpr FieldOps kFieldOps = {
     [](const void* f, QByteArray& out) { appendText(out, *static_cast<const T*>(f)); },
     nullptr,
     Codec<T>::nullable,
+    copyItemsOf<T>(),
 };
 
 template <typename T>

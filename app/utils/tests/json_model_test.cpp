@@ -95,6 +95,15 @@ struct Crate {
     KELO_JSON_MODEL(Crate)
 };
 
+// Lists of records, which a copy takes item by item.
+struct Shop {
+    qint64 id = 0;
+    QList<Goods> goods;
+    std::vector<Tile> tiles;
+    std::optional<QList<Spec>> specials;
+    KELO_JSON_MODEL(Shop)
+};
+
 }  // namespace
 
 KELO_JSON_FIELDS(Spec, specId, specName, price)
@@ -128,6 +137,10 @@ KELO_JSON_DEFINE(Shelf) {
 
 KELO_JSON_FIELDS(Badge, price, usable)
 KELO_JSON_FIELDS(Tile, id, badge, rules, specsByKey)
+KELO_JSON_DEFINE(Shop) {
+    KELO_FIELDS(id, tiles, specials);
+    KELO_DEFAULTS(goods);
+}
 
 namespace {
 
@@ -468,6 +481,42 @@ TEST(JsonModel, text_writer_gives_the_bytes_of_the_value_writer) {
     copy = kelo::json::copy(answer);
     ASSERT_TRUE(copy) << copy.error().message.toStdString();
     EXPECT_EQ(copy->toJson(), answer.toJson());
+}
+
+// A copy takes a list of records item by item; it is what reading the whole
+// text gives, and a record that does not read its own writing fails the copy
+// as it fails that read.
+TEST(JsonModel, a_copy_of_lists_of_records_reads_as_the_whole_text_does) {
+    Shop shop;
+    shop.id = 3;
+    const Goods g = *Goods::fromJson(parse(kGoods));
+    shop.goods = {g, Goods(), g};
+    Tile lenient = *Tile::fromJson(parse(R"({"id":1,"badge":"x","specsByKey":{}})"));
+    lenient.badge.price = 2.5;
+    shop.tiles = {lenient, Tile()};
+    auto whole = [](const Shop& s) { return Shop::fromJson(*Json::parse(kelo::json::toText(s))); };
+
+    auto copy = kelo::json::copy(shop);
+    ASSERT_TRUE(copy) << copy.error().message.toStdString();
+    ASSERT_EQ(copy->goods.size(), 3);
+    EXPECT_EQ(copy->tiles.size(), 2u);
+    EXPECT_EQ(copy->goods[2].specs[0].specName, u"大");
+    EXPECT_FALSE(copy->specials);
+    EXPECT_EQ(kelo::json::toText(*copy), kelo::json::toText(*whole(shop)));
+
+    shop.goods.clear();
+    shop.specials = QList<Spec>{Spec{5, u"小"_s, 1}};
+    copy = kelo::json::copy(shop);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->goods.isEmpty());
+    EXPECT_EQ(kelo::json::toText(*copy), kelo::json::toText(*whole(shop)));
+
+    shop.goods = {g, g};
+    shop.goods[1].price = std::numeric_limits<double>::quiet_NaN();
+    copy = kelo::json::copy(shop);
+    ASSERT_FALSE(copy);
+    EXPECT_EQ(copy.error().message, whole(shop).error().message);
+    EXPECT_EQ(copy.error().message, u"Shop.goods: [1]: Goods.price: expected double, found null");
 }
 
 // The date-time field reads its own form directly and leaves every other

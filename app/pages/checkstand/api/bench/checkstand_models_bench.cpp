@@ -3,9 +3,10 @@
 //   - a goods-list answer of 2,000 goods in 150 categories: read (parse and
 //     model) <= 40 ms, written back (model and text) <= 30 ms;
 //   - a deep copy (write, encode, decode, read) of a cart of 200 lines with
-//     set-meal parts <= 15 ms, shown at 20 and 2,000 lines too with the growth
-//     (at 2,000 lines the 10 MB text and its tree no longer stay in the
-//     caches, so each step costs more than ten times);
+//     set-meal parts <= 15 ms, shown at 20 and 2,000 lines too with the growth:
+//     2,000 lines at most 11 times 200 (the copy takes the lines one by one,
+//     as the whole 10 MB text and its tree of 2,000 lines did not stay in the
+//     caches);
 //   - a batch detail answer of 50 full goods details with specs, options and
 //     set-meal groups, read <= 20 ms.
 // With --check-budgets the program fails when a budget is exceeded (run it
@@ -155,7 +156,7 @@ const std::map<std::string, double> kBudgetMs = {
     {"BM_GoodsListRead", 40}, {"BM_GoodsListWrite", 30}, {"BM_CartDeepCopy/200", 15}, {"BM_GoodsDetailBatchRead", 20}};
 
 const std::vector<kelo::bench::Growth> kGrowth = {{"BM_CartDeepCopy", "20", "200"},
-                                                  {"BM_CartDeepCopy", "200", "2000"}};
+                                                  {"BM_CartDeepCopy", "200", "2000", 11}};
 
 }  // namespace
 
