@@ -185,6 +185,8 @@ struct KeloHttpManager::ParsedAnswer {
 };
 
 namespace {
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
+
 // The chunks of an answer as one array; one chunk is taken as it is.
 QByteArray joined(QList<QByteArray> chunks, qsizetype size) {
     if (chunks.size() == 1) return std::move(chunks.front());
@@ -398,6 +400,11 @@ void KeloHttpManager::start(const std::shared_ptr<Pending>& p, const Json& data,
     } else {
         p->reply = sendsBody ? nam_->sendCustomRequest(req, verb, body) : nam_->sendCustomRequest(req, verb);
     }
+    // The reply holds at most kReadBufferBytes unread: a large answer then
+    // comes in slices, each read in its own turn of the event loop. Unbounded,
+    // a 50,000-goods menu came in pieces of tens of megabytes while the loop
+    // was busy, and each one's copy held the loop for 10-20 ms.
+    p->reply->setReadBufferSize(kReadBufferBytes);
     pending_.push_back(p);
     watch(p);
 }
