@@ -143,7 +143,7 @@ void CheckStandNotifier::applyBagAnswer(CartListModel cart, const BagRefreshOpti
     QList<qint64> bagGoods;
     bagGoods.reserve(cart.list.size());
     for (const GoodsCartStruct& line : cart.list) bagGoods.append(line.goodsId);
-    const QHash<qint64, qsizetype> tileAt = GoodsUtils::placesOfIds(tiles, bagGoods);
+    const QHash<qint64, qsizetype> tileAt = allGoodsPlaces_.of(tiles, bagGoods);
     const AssistantCashierDiscountJoinOrder orderDiscount =
         menuDatabase ? menuDatabase->cashierDiscountJoinOrder : AssistantCashierDiscountJoinOrder::none();
 

@@ -456,8 +456,13 @@ public:
 
 private:
     void applyBagAnswer(CartListModel cart, const BagRefreshOptions& options);
+    // The answer's list is priced where it was read (the menu cache's and
+    // the member's alike).
     void applyCategoryAnswer(const GoodsAndCateInterface& answer, bool reset, std::optional<bool> openedAll,
                              std::optional<bool> openedPopular);
+    // The places of allGoodsList's goods, for the lookups of its categories,
+    // favourites and bag.
+    mutable GoodsPlaces allGoodsPlaces_;
     QString addRefusal(const QString& message);
     // Builds the line's identity and add request and sends it; nothing when a
     // check refused it.

@@ -160,17 +160,43 @@ GoodsCalcPrice GoodsUtils::priceCalculator(const GoodsDetailModel& goods, PriceK
     return out;
 }
 
-QHash<qint64, qsizetype> GoodsUtils::placesOfIds(const QList<GoodsListStruct>& list, const QList<qint64>& ids) {
+namespace {
+// Where the first of each id is among `count` ids (idAt(i) the i-th), -1
+// where it is not; one pass that stops once all are found.
+template <typename IdAt>
+QHash<qint64, qsizetype> placesAmong(qsizetype count, IdAt idAt, const QList<qint64>& ids) {
     QHash<qint64, qsizetype> at;
     at.reserve(ids.size());
     for (qint64 id : ids) at.insert(id, -1);
     qsizetype missing = at.size();
-    for (qsizetype i = 0; missing > 0 && i < list.size(); ++i)
-        if (auto it = at.find(list[i].id); it != at.end() && *it < 0) {
+    for (qsizetype i = 0; missing > 0 && i < count; ++i)
+        if (auto it = at.find(idAt(i)); it != at.end() && *it < 0) {
             *it = i;
             --missing;
         }
     return at;
+}
+}  // namespace
+
+QHash<qint64, qsizetype> GoodsUtils::placesOfIds(const QList<GoodsListStruct>& list, const QList<qint64>& ids) {
+    return placesAmong(list.size(), [&list](qsizetype i) { return list[i].id; }, ids);
+}
+
+QHash<qint64, qsizetype> GoodsPlaces::of(const QList<GoodsListStruct>& list, const QList<qint64>& ids) {
+    if (ids.isEmpty()) return {};
+    if (list_.constData() != list.constData() || list_.size() != list.size()) {
+        list_ = list;
+        ids_.clear();
+        ids_.reserve(list.size());
+        for (const GoodsListStruct& g : list) ids_.append(g.id);
+    }
+    return placesAmong(ids_.size(), [this](qsizetype i) { return ids_[i]; }, ids);
+}
+
+void GoodsPlaces::keepOnly(const QList<GoodsListStruct>& list) {
+    if (list_.constData() == list.constData() && list_.size() == list.size()) return;
+    list_ = {};
+    ids_ = {};
 }
 
 QList<GoodsListStruct> GoodsUtils::goodsListPriceCalc(QList<GoodsListStruct>& list) {

@@ -120,4 +120,22 @@ public:
     static QString md5Hex(const QString& text);
 };
 
+// Where each goods of one goods list sits, made at the first lookup in that
+// list and used while the list is the same: the category shown, the
+// favourites and the bag's goods are looked up several times as a menu comes
+// in, and each pass over a 50,000-goods list read records 976 bytes apart.
+// It keeps a shared copy of the list it was made for, so the same data is
+// the same, unchanged list (a list that was changed has been detached).
+class GoodsPlaces {
+public:
+    // As GoodsUtils::placesOfIds.
+    QHash<qint64, qsizetype> of(const QList<GoodsListStruct>& list, const QList<qint64>& ids);
+    // Lets go of the list it was made for unless that is `list`.
+    void keepOnly(const QList<GoodsListStruct>& list);
+
+private:
+    QList<GoodsListStruct> list_;
+    QList<qint64> ids_;  // list_'s ids in its order, read in one pass
+};
+
 }  // namespace kelo

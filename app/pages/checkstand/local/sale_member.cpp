@@ -16,8 +16,8 @@ constexpr qint64 kFavourites = -999;
 
 // The goods of the ids, in their order (of goods sharing an id, the menu's
 // first).
-QList<GoodsListStruct> goodsOfIds(const QList<GoodsListStruct>& all, const QList<qint64>& ids) {
-    const QHash<qint64, qsizetype> at = GoodsUtils::placesOfIds(all, ids);
+QList<GoodsListStruct> goodsOfIds(const QList<GoodsListStruct>& all, GoodsPlaces& places, const QList<qint64>& ids) {
+    const QHash<qint64, qsizetype> at = places.of(all, ids);
     QList<GoodsListStruct> out;
     out.reserve(ids.size());
     for (qint64 id : ids)
@@ -27,9 +27,10 @@ QList<GoodsListStruct> goodsOfIds(const QList<GoodsListStruct>& all, const QList
 
 // The goods a category shows: those it was given, else its ids' goods of the
 // menu, in its order.
-QList<GoodsListStruct> goodsOfCategory(const QList<GoodsListStruct>& all, const GoodsCategoryListStruct& c) {
+QList<GoodsListStruct> goodsOfCategory(const QList<GoodsListStruct>& all, GoodsPlaces& places,
+                                       const GoodsCategoryListStruct& c) {
     if (c.goodsList) return *c.goodsList;
-    return goodsOfIds(all, c.goodsIdsSort);
+    return goodsOfIds(all, places, c.goodsIdsSort);
 }
 
 std::pair<qint64, qint64> savedStoreOf(const KeloMenuDatabase* menu) {
@@ -119,8 +120,9 @@ void CheckStandNotifier::applyCategoryAnswer(const GoodsAndCateInterface& answer
         const GoodsAndCateModel m = answer.data.value_or(GoodsAndCateModel{});
         canOrder = m.canOrder;
         canNotOrderTip = m.canNotOrderTip;
-        QList<GoodsListStruct> list = m.list;
-        allGoodsList = GoodsUtils::goodsListPriceCalc(list);
+        // Priced where it was read, off the UI thread: pricing 50,000 goods
+        // again here took 3-7 ms at each look at the categories.
+        allGoodsList = m.list;
         ndiscountInfo = m.ndiscountInfo.value_or(GoodsNdiscountInfo{});
         cateList = m.cateList;
         mustSelectCateIds.clear();
@@ -133,7 +135,9 @@ void CheckStandNotifier::applyCategoryAnswer(const GoodsAndCateInterface& answer
             for (GoodsCategoryListStruct& child : c.children) child.goodsList.reset();
         }
         QList<GoodsListStruct> shown;
-        auto categoryGoods = [this](const GoodsCategoryListStruct& c) { return goodsOfCategory(allGoodsList, c); };
+        auto categoryGoods = [this](const GoodsCategoryListStruct& c) {
+            return goodsOfCategory(allGoodsList, allGoodsPlaces_, c);
+        };
         if (reset && !cateList.isEmpty()) {
             if (openedPopular) openedPopularGoodsCate = *openedPopular;
             if (openedAll) openedAllGoodsCate = *openedAll;
@@ -188,11 +192,12 @@ void CheckStandNotifier::applyCategoryAnswer(const GoodsAndCateInterface& answer
         }
         currentGoodsList = cateList.isEmpty() ? QList<GoodsListStruct>{} : shown;
     }
+    allGoodsPlaces_.keepOnly(allGoodsList);  // an earlier list's memory goes with it
     notifyListenersDebounced();
 }
 
 QList<GoodsListStruct> CheckStandNotifier::popularGoodsGet() const {
-    return goodsOfIds(allGoodsList, popularGoodsIds);
+    return goodsOfIds(allGoodsList, allGoodsPlaces_, popularGoodsIds);
 }
 
 void CheckStandNotifier::currentCateSet(const GoodsCategoryListStruct& c, std::optional<qint64> index) {
@@ -219,7 +224,7 @@ void CheckStandNotifier::currentCateSet(const GoodsCategoryListStruct& c, std::o
     } else {
         currentSubCateId = id;
     }
-    if (id >= 1) currentGoodsList = goodsOfCategory(allGoodsList, c);
+    if (id >= 1) currentGoodsList = goodsOfCategory(allGoodsList, allGoodsPlaces_, c);
     else if (id == kAllGoods) currentGoodsList = allGoodsList;
     else if (id == kFavourites) currentGoodsList = popularGoodsGet();
     notifyListenersDebounced();

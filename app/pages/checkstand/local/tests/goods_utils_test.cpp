@@ -202,6 +202,35 @@ TEST(GoodsPlaces, the_first_goods_of_each_id_asked_for_and_none_for_the_others) 
     };
     for (const Case& c : cases) EXPECT_EQ(GoodsUtils::placesOfIds(list, c.ids), c.places) << c.ids.size();
     EXPECT_EQ(GoodsUtils::placesOfIds({}, {3}), (QHash<qint64, qsizetype>{{3, -1}}));
+
+    // Kept beside the list they were made for, the places answer the same.
+    GoodsPlaces kept;
+    for (const Case& c : cases) EXPECT_EQ(kept.of(list, c.ids), c.places) << c.ids.size();
+    EXPECT_EQ(kept.of({}, {3}), (QHash<qint64, qsizetype>{{3, -1}}));
+}
+
+TEST(GoodsPlaces, kept_places_follow_a_changed_list_and_let_go_of_an_old_one) {
+    QList<GoodsListStruct> list;
+    for (qint64 id : {5, 7, 9}) {
+        GoodsListStruct g;
+        g.id = id;
+        list.append(g);
+    }
+    GoodsPlaces places;
+    EXPECT_EQ(places.of(list, {9}), (QHash<qint64, qsizetype>{{9, 2}}));
+    EXPECT_FALSE(list.isDetached());  // the places hold the list as it was
+
+    // A changed list is another list, even of the same size.
+    list[0].id = 9;
+    EXPECT_EQ(places.of(list, {9, 5}), (QHash<qint64, qsizetype>{{9, 0}, {5, -1}}));
+    QList<GoodsListStruct> next = list;
+    next.removeLast();
+    EXPECT_EQ(places.of(next, {7, 9}), (QHash<qint64, qsizetype>{{7, 1}, {9, 0}}));
+
+    places.keepOnly(next);  // the list they were made for: kept
+    EXPECT_FALSE(next.isDetached());
+    places.keepOnly(list);  // another one: the old list is let go
+    EXPECT_TRUE(next.isDetached());
 }
 
 TEST(SpecMarkup, only_dearer_specs_get_a_surcharge) {
