@@ -286,6 +286,30 @@ TEST_F(MemberSalePagesTest, leaving_the_top_up_page_stops_its_poll_and_gives_the
     EXPECT_TRUE(KeloWindowService::isResizable(navigator.get()));
 }
 
+TEST_F(MemberSalePagesTest, the_own_reward_entries_share_the_width_and_the_stepper_stays_within_1_to_999) {
+    MemberDeposit* page = openDeposit();
+    RewardCustomPanel panel(page->deposit(), 300);
+    ASSERT_EQ(panel.entries().size(), 3);
+    QStringList labels;
+    for (KeloButton* b : panel.entries()) {
+        EXPECT_EQ(b->spec().size.width(), (300 - 2 * 10) / 3);
+        labels << b->text();
+    }
+    EXPECT_EQ(labels, (QStringList{u"赠送余额"_s, u"赠送积分"_s, u"赠送优惠券"_s}));
+    struct Case {
+        qint64 value;
+        bool minus;  // tapped minus, else plus
+        std::optional<qint64> reported;
+    } cases[] = {{1, true, std::nullopt}, {2, true, 1}, {998, false, 999}, {999, false, std::nullopt}};
+    for (const Case& c : cases) {
+        std::optional<qint64> got;
+        RewardQuantityStepper stepper(c.value, [&](qint64 v) { got = v; });
+        stepper.show();
+        test::tap(c.minus ? static_cast<QWidget*>(stepper.minusButton()) : stepper.plusButton());
+        EXPECT_EQ(got, c.reported) << c.value;
+    }
+}
+
 TEST_F(MemberSalePagesTest, the_custom_amount_dialog_takes_the_bounds_and_refuses_what_lies_outside) {
     MemberDeposit* page = openDeposit();
     MemberDepositNotifier* deposit = page->deposit();
