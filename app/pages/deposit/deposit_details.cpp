@@ -320,6 +320,7 @@ void DepositDetailView::refreshGrid(bool appendedPage) {
                                            col(u"settlementPrice"_s, 110, tr.fields.settlementAmount),
                                            col(u"linkOrderNo"_s, 150, tr.fields.linkOrderNo),
                                            col(u"operate"_s, 100, tr.common.operate)};
+            for (KeloTableColumn& c : columns) c.titleBuilder = [text = c.title] { return depositGridLabel(text); };
             columns[2].cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
                 const qint64 state = row.value(u"state"_s).toLongLong();
                 return depositTextCell(depositStateText(state), depositStateColor(state));

@@ -274,6 +274,10 @@ void DepositSummaryView::refreshGrid() {
                                            col(u"availablePrice"_s, 130, tr.fields.availableBalance),
                                            col(u"settlementPrice"_s, 130, tr.fields.settlementAmount),
                                            col(u"operate"_s, 120, tr.common.operate)};
+            const QStringList tips{{}, {}, tr.tips.depositCount, tr.tips.collectionAmount, tr.tips.consumeAmount,
+                                   tr.tips.refundAmount, tr.tips.availableBalance, tr.tips.settlementAmount, {}};
+            for (int i = 0; i < columns.size(); ++i)
+                columns[i].titleBuilder = [text = columns[i].title, tip = tips.value(i)] { return depositGridLabel(text, tip); };
             columns.last().cellBuilder = [self, can](const KeloTableRow&, int index) -> QWidget* {
                 if (!can) return depositTextCell(u"-"_s);
                 return depositLinkCell(t().deposit.common.viewDetail, [self, index] {

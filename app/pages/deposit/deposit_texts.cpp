@@ -4,8 +4,10 @@
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
 #include "utils/format/date_format.h"
+#include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
@@ -85,6 +87,28 @@ QWidget* depositTextCell(const QString& text, const QColor& color) {
     auto* label = new KeloElidedLabel(text, KeloTheme::font(14), color.isValid() ? color : KeloColor::text, cell);
     label->setProperty("keloElides", true);
     row->addWidget(label, 1);
+    return cell;
+}
+
+QWidget* depositGridLabel(const QString& text, const QString& tips) {
+    auto* cell = new QWidget;
+    cell->setObjectName(u"depositGridLabel"_s);
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(12, 0, 8, 0);
+    auto* inner = new QWidget;
+    auto* line = new QHBoxLayout(inner);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    QLabel* title = keloLabel(text, 14, 600, KeloColor::text, inner);
+    title->setWordWrap(true);
+    title->setMinimumHeight(40);  // room for an English title's second line
+    line->addWidget(title, 1);
+    if (tips.isEmpty()) {
+        row->addWidget(inner, 1);
+        return cell;
+    }
+    line->addWidget(new KeloIconView(KeloIcon::helpCircle, 14, KeloColor::secondaryText, inner), 0, Qt::AlignVCenter);
+    row->addWidget(new KeloPopup(inner, tips, 260, true, true, cell), 1);
     return cell;
 }
 

@@ -42,6 +42,9 @@ QList<KeloFormSelectOption> depositTimeTypeOptions();
 
 // A grid cell: one line of plain text (cut with an ellipsis), in `color` when valid.
 QWidget* depositTextCell(const QString& text, const QColor& color = {});
+// A grid header cell: the title in bold, with `tips` followed by the help
+// icon, the whole opening the tip in a bubble 260 wide.
+QWidget* depositGridLabel(const QString& text, const QString& tips = {});
 // A grid cell holding an accent link that emits through `onTap`.
 QWidget* depositLinkCell(const QString& text, std::function<void()> onTap);
 

@@ -254,7 +254,7 @@ protected:
             for (int c = from; c < to; ++c) {
                 const KeloTableColumn& col = s.columns[c];
                 const qreal w = table_->columnWidth(c);
-                if (col.key != KeloTableColumn::selectKey) {
+                if (col.key != KeloTableColumn::selectKey && !col.titleBuilder) {
                     QFont f = col.titleFont.value_or(*s.headerFont);
                     f.setPixelSize(int(std::lround(s.headerFontSize.value_or(14))));
                     p.setFont(f);
@@ -342,10 +342,12 @@ KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(paren
         outer->addWidget(hscroll_);
         if (spec_.frozenColumns > 0 || spec_.frozenTrailingColumns > 0) {
             connect(hscroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+                placeTitleCells();
                 header_->update();
                 body_->forEachBuiltItem([](int, QWidget* w) { static_cast<KeloTableRowWidget*>(w)->placeCells(); });
             });
             connect(hscroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+                placeTitleCells();
                 header_->update();
                 body_->forEachBuiltItem([](int, QWidget* w) { static_cast<KeloTableRowWidget*>(w)->placeCells(); });
             });
@@ -472,8 +474,45 @@ void KeloTable::rebuildHeader() {
         headerBox_->setGeometry(int(std::lround(x)), (header_->height() - h) / 2, int(std::lround(columnWidth(c))), h);
         break;
     }
+    for (int c = 0; c < int(spec_.columns.size()); ++c) {
+        if (!spec_.columns[c].titleBuilder) continue;
+        bool made = false;
+        for (const auto& [column, cell] : std::as_const(titleCells_)) made = made || (column == c && cell);
+        if (made) continue;
+        if (QWidget* cell = spec_.columns[c].titleBuilder()) {
+            cell->setParent(header_);
+            titleCells_.append({c, cell});
+        }
+    }
+    placeTitleCells();
     computeAllSelected();
     header_->update();
+}
+
+void KeloTable::placeTitleCells() {
+    const int shift = frozenShift();
+    const int view = hscroll_ ? hscroll_->viewport()->width() : int(std::lround(contentWidth()));
+    const int from = hscroll_ ? hscroll_->horizontalScrollBar()->value() : 0;
+    qreal leading = 0, trailing = 0;
+    for (int c = 0; c < int(spec_.columns.size()); ++c) {
+        if (isFrozenLeading(c)) leading += columnWidth(c);
+        else if (isFrozenTrailing(c)) trailing += columnWidth(c);
+    }
+    for (const auto& [c, cell] : std::as_const(titleCells_)) {
+        if (!cell) continue;
+        qreal x = 0;
+        for (int k = 0; k < c; ++k) x += columnWidth(k);
+        if (isFrozenLeading(c)) x += shift;
+        else if (isFrozenTrailing(c)) x += trailingShift();
+        const int w = int(std::lround(columnWidth(c)));
+        cell->setGeometry(int(std::lround(x)), 0, w, int(std::lround(spec_.headerHeight)));
+        // A cell of the scrolling part shows only while clear of the frozen ones.
+        const bool frozen = isFrozenLeading(c) || isFrozenTrailing(c);
+        const bool noneFrozen = spec_.frozenColumns <= 0 && spec_.frozenTrailingColumns <= 0;
+        const bool clear = frozen || noneFrozen || (x >= from + leading && x + w <= from + view - trailing);
+        cell->setVisible(clear);
+        if (frozen) cell->raise();
+    }
 }
 
 void KeloTable::refreshSelection() {

@@ -68,6 +68,9 @@ struct KeloTableColumn {
     bool flex = false;                      // takes what is left of the table's `width`
     std::function<QWidget*(const KeloTableRow& row, int index)> cellBuilder;
     std::function<QWidget*(const KeloTableRow& row, qreal tableWidth, int index)> expandBuilder;
+    // The header cell drawn by the caller in place of the title (a title
+    // with a tip, say); hidden while it is scrolled under frozen columns.
+    std::function<QWidget*()> titleBuilder;
 
     static inline const QString selectKey = QStringLiteral("col-select");
     static inline const QString operateKey = QStringLiteral("col-operate");
@@ -171,6 +174,7 @@ private:
     bool isSelectable() const;
     void refreshSelection();
     void rebuildHeader();
+    void placeTitleCells();
     void onModelReset();
 
     KeloTableSpec spec_;
@@ -185,6 +189,7 @@ private:
     KeloCheckbox* headerBox_ = nullptr;
     KeloListview* body_;
     QScrollArea* hscroll_ = nullptr;
+    QList<QPair<int, QPointer<QWidget>>> titleCells_;  // column, its header cell
 };
 
 // The header cell of a data grid drawn from widgets (the selectors' and

@@ -218,8 +218,9 @@ TEST(KeloTable, frozen_leading_and_trailing_columns_stay_in_view_when_scrolled_s
         return [text](const KeloTableRow&, int) -> QWidget* { return new QLabel(text); };
     };
     TableFixture f(5, {.columns = {{.key = "a", .width = 100, .title = "A", .cellBuilder = cell(u"a"_s)},
-                                   {.key = "b", .width = 300, .title = "B", .cellBuilder = cell(u"b"_s)},
-                                   {.key = "c", .width = 300, .title = "C", .cellBuilder = cell(u"c"_s)},
+                                   {.key = "b", .width = 150, .title = "B", .cellBuilder = cell(u"b"_s),
+                                    .titleBuilder = [] { return new QLabel(u"B?"_s); }},
+                                   {.key = "c", .width = 450, .title = "C", .cellBuilder = cell(u"c"_s)},
                                    {.key = "d", .width = 100, .title = "D", .cellBuilder = cell(u"d"_s)}},
                        .horizontalScroll = true,
                        .width = 400,
@@ -240,5 +241,11 @@ TEST(KeloTable, frozen_leading_and_trailing_columns_stay_in_view_when_scrolled_s
         EXPECT_EQ(xOf(u"a"_s) - to, 0) << to;
         EXPECT_EQ(xOf(u"d"_s) - to, view - 100) << to;
         EXPECT_EQ(xOf(u"b"_s), 100) << "the middle scrolls";
+        // The caller's header cell of the middle column shows only while clear of the frozen ones.
+        QLabel* title = nullptr;
+        for (QLabel* l : f.table->findChildren<QLabel*>())
+            if (l->text() == u"B?"_s) title = l;
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->isVisible(), to == 0) << to;
     }
 }
