@@ -120,21 +120,11 @@ CouponVerifyGoodsLs::CouponVerifyGoodsLs(CouponPlatform platform, QWidget* paren
     card_ = platform == CouponPlatform::tiktok ? static_cast<CouponVerifyInfo*>(new TiktokCouponInfo(this))
                                                : new MeituanCouponInfo(this);
     column->addWidget(card_);
-    auto* bodyHost = new QWidget(this);
-    body_ = new QStackedLayout(bodyHost);
-    grid_ = new GoodsListWrapper(bodyHost);
-    body_->addWidget(grid_);
-    emptyBox_ = new QWidget(bodyHost);
-    auto* emptyColumn = new QVBoxLayout(emptyBox_);
-    emptyColumn->setContentsMargins(0, KeloScale::screenSize().height() / 5, 0, 0);
-    auto* empty = new KeloNoData({.text = t().checkstand.couponVerify.emptyGoods,
-                                  .textColor = KeloColor::secondaryText,
-                                  .image = QStringLiteral("assets/images/common/empty_res.png"),
-                                  .imageSize = {120, 120}},
-                                 emptyBox_);
-    emptyColumn->addWidget(empty, 0, Qt::AlignHCenter | Qt::AlignTop);
-    emptyColumn->addStretch(1);
-    body_->addWidget(emptyBox_);
+    const GoodsGridWithEmpty body = goodsGridWithEmpty(t().checkstand.couponVerify.emptyGoods, this);
+    body_ = body.body;
+    grid_ = body.grid;
+    emptyBox_ = body.emptyBox;
+    QWidget* bodyHost = body.host;
     column->addWidget(bodyHost, 1);
     connect(card_->backButton(), &KeloTapArea::tapped, this, &CouponVerifyGoodsLs::dropCoupon);
 }

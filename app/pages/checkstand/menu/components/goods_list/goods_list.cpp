@@ -47,6 +47,24 @@ std::optional<GoodsCategoryListStruct> swipeTargetCategory(const QList<GoodsCate
 
 // ---- GoodsListWrapper ----
 
+GoodsGridWithEmpty goodsGridWithEmpty(const QString& emptyText, QWidget* parent) {
+    GoodsGridWithEmpty out;
+    out.host = new QWidget(parent);
+    out.body = new QStackedLayout(out.host);
+    // The grid keeps its own 12 on either side.
+    out.grid = new GoodsListWrapper(out.host);
+    out.body->addWidget(out.grid);
+    out.emptyBox = new QWidget(out.host);
+    auto* emptyColumn = new QVBoxLayout(out.emptyBox);
+    emptyColumn->setContentsMargins(0, KeloScale::screenSize().height() / 5, 0, 0);
+    out.empty = new KeloNoData({.text = emptyText, .textColor = KeloColor::secondaryText, .imageSize = {120, 120}},
+                               out.emptyBox);
+    emptyColumn->addWidget(out.empty, 0, Qt::AlignHCenter | Qt::AlignTop);
+    emptyColumn->addStretch(1);
+    out.body->addWidget(out.emptyBox);
+    return out;
+}
+
 GoodsListWrapper::GoodsListWrapper(QWidget* parent) : QAbstractScrollArea(parent) {
     setObjectName(QStringLiteral("GoodsListWrapper"));
     setFrameShape(QFrame::NoFrame);

@@ -91,6 +91,17 @@ private:
     bool swipedThisPress_ = false;
 };
 
+// A panel's goods grid with its empty state in its place: the picture and
+// `emptyText` a fifth of the screen down (the search and the coupon lists).
+struct GoodsGridWithEmpty {
+    QWidget* host = nullptr;  // holds both; the caller places it
+    QStackedLayout* body = nullptr;
+    GoodsListWrapper* grid = nullptr;
+    QWidget* emptyBox = nullptr;
+    KeloNoData* empty = nullptr;
+};
+GoodsGridWithEmpty goodsGridWithEmpty(const QString& emptyText, QWidget* parent);
+
 class GoodsList : public QWidget {
     Q_OBJECT
 public:

@@ -23,7 +23,6 @@ namespace {
 constexpr int kSearchHeaderHeight = 64;
 constexpr int kSearchBackWidth = 70;
 constexpr int kSearchSide = 12;
-constexpr int kSearchEmptyPicture = 120;
 const QString kGoodsListPanel = QStringLiteral("goodsList");
 
 }  // namespace
@@ -59,21 +58,12 @@ SearchGoodsList::SearchGoodsList(QWidget* parent)
     row->addStretch(1);
     column_->addWidget(headerRow);
 
-    auto* bodyHost = new QWidget(this);
-    body_ = new QStackedLayout(bodyHost);
-    // The grid keeps its own 12 on either side.
-    grid_ = new GoodsListWrapper(bodyHost);
-    body_->addWidget(grid_);
-    emptyBox_ = new QWidget(bodyHost);
-    auto* emptyColumn = new QVBoxLayout(emptyBox_);
-    emptyColumn->setContentsMargins(0, KeloScale::screenSize().height() / 5, 0, 0);
-    empty_ = new KeloNoData({.text = t().checkstand.search.emptyGoods,
-                             .textColor = KeloColor::secondaryText,
-                             .imageSize = {kSearchEmptyPicture, kSearchEmptyPicture}},
-                            emptyBox_);
-    emptyColumn->addWidget(empty_, 0, Qt::AlignHCenter | Qt::AlignTop);
-    emptyColumn->addStretch(1);
-    body_->addWidget(emptyBox_);
+    const GoodsGridWithEmpty body = goodsGridWithEmpty(t().checkstand.search.emptyGoods, this);
+    body_ = body.body;
+    grid_ = body.grid;
+    emptyBox_ = body.emptyBox;
+    empty_ = body.empty;
+    QWidget* bodyHost = body.host;
     column_->addWidget(bodyHost, 1);
 
     connect(back_, &KeloDrawerHeader::backTapped, this, [this] {
