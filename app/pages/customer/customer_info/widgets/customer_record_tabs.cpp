@@ -280,6 +280,8 @@ QWidget* couponLogTab(const MemberSearchModel& member, const QDateTime& now, QWi
     auto lists = CouponLogLists(member, now, host);
     MemberRecordTabSpec spec = recordBase(u"CustomerCouponLog"_s, lists.list, lists.req);
     spec.frozenColumns = 0;
+    // Its four controls are wider than the tab beside the member column.
+    spec.scrollingBar = true;
     QPointer<CouponLogRp> l(lists.list);
     QPointer<CouponLogReqRp> r(lists.req);
     spec.row = [l](int i) {
