@@ -720,7 +720,11 @@ QWidget* deskOrderList(QWidget* page) {
     list->setFrameShape(QFrame::NoFrame);
     // The page's grey behind the cards, by palette: a style sheet here would
     // reach every row of the list.
-    list->viewport()->setAttribute(Qt::WA_StyledBackground, false);
+    QPalette grey = list->viewport()->palette();
+    grey.setColor(QPalette::Window, kPageGrey);
+    grey.setColor(QPalette::Base, kPageGrey);
+    list->viewport()->setPalette(grey);
+    list->viewport()->setAutoFillBackground(true);
     return list;
 }
 
