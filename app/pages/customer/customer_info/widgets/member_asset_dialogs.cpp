@@ -1,5 +1,7 @@
 #include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
 
+#include "pages/customer/customer_info/widgets/member_dialog_frame.h"
+
 #include "i18n/translations.h"
 #include "pages/customer/apis/customer_api.h"
 #include "provider/provider_scope.h"
@@ -29,17 +31,6 @@ namespace kelo {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QVBoxLayout* assetColumn(KeloDialogLayout* dialog, const QString& title) {
-    dialog->setPadding(QMargins());
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader({.title = title}, body));
-    dialog->setChild(body);
-    return column;
-}
 
 QHBoxLayout* padded(QVBoxLayout* column, int left = 20, int right = 20) {
     auto* row = new QHBoxLayout;
@@ -73,12 +64,6 @@ KeloTextField* remarkField(QVBoxLayout* column, const QString& hint, QString* in
     QHBoxLayout* row = padded(column, 24, 24);
     row->addWidget(box);
     return field;
-}
-
-KeloDialogFooter* assetFooter(QVBoxLayout* column, std::function<void()> onConfirm) {
-    auto* footer = new KeloDialogFooter({.onConfirm = std::move(onConfirm)});
-    padded(column)->addWidget(footer);
-    return footer;
 }
 
 QString withSymbol(const QWidget* w, double v) { return CurrencyFormat::formatByRef(ProviderScope::of(w), Number(v)); }
@@ -139,7 +124,7 @@ DialogCreditEdit::DialogCreditEdit(qint64 memberId, qint64 credit, QWidget* pare
     : KeloDialogLayout(360, 445, nullptr, parent), memberId_(memberId), credit_(credit) {
     setObjectName(u"DialogCreditEdit"_s);
     const auto& tr = t().customer.creditEdit;
-    QVBoxLayout* column = assetColumn(this, tr.title);
+    QVBoxLayout* column = memberDialogColumn(this, tr.title);
     QWidget* card = summaryCard(this);
     auto* cv = new QVBoxLayout(card);
     cv->setContentsMargins(0, 0, 0, 0);
@@ -166,7 +151,7 @@ DialogCreditEdit::DialogCreditEdit(qint64 memberId, qint64 credit, QWidget* pare
     rebuildAmount();
     remarkField_ = remarkField(column, tr.enterRemark, &remark_, this);
     column->addStretch(1);
-    assetFooter(column, [this] { confirm(); });
+    memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}));
 }
 
 void DialogCreditEdit::rebuildAmount() {
@@ -239,7 +224,7 @@ DialogBalanceEdit::DialogBalanceEdit(qint64 memberId, StoreBalanceMemberBalanceS
     : KeloDialogLayout(360, 535, nullptr, parent), memberId_(memberId), card_(std::move(card)) {
     setObjectName(u"DialogBalanceEdit"_s);
     const auto& tr = t().customer.balanceEdit;
-    QVBoxLayout* column = assetColumn(this, tr.title);
+    QVBoxLayout* column = memberDialogColumn(this, tr.title);
     QWidget* summary = summaryCard(this);
     auto* outer = new QVBoxLayout(summary);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -286,7 +271,7 @@ DialogBalanceEdit::DialogBalanceEdit(qint64 memberId, StoreBalanceMemberBalanceS
     summary_->setContentsMargins(20, 8, 20, 0);
     column->addWidget(summary_);
     column->addStretch(1);
-    assetFooter(column, [this] { confirm(); });
+    memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}));
     refreshSummary();
 }
 
@@ -394,7 +379,7 @@ DialogStoreBalance::DialogStoreBalance(qint64 memberId, std::function<Future<boo
       onNavigate_(std::move(onNavigate)) {
     setObjectName(u"DialogStoreBalance"_s);
     const auto& tr = t().customer.balanceDialog;
-    QVBoxLayout* column = assetColumn(this, tr.title);
+    QVBoxLayout* column = memberDialogColumn(this, tr.title);
     QHBoxLayout* head = padded(column);
     head->addWidget(keloLabel(tr.currentBalance, 14, 600, KeloColor::text, this));
     head->addSpacing(8);

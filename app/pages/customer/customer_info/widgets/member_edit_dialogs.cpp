@@ -1,5 +1,7 @@
 #include "pages/customer/customer_info/widgets/member_edit_dialogs.h"
 
+#include "pages/customer/customer_info/widgets/member_dialog_frame.h"
+
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/customer/apis/customer_api.h"
@@ -29,27 +31,6 @@ namespace kelo {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The column of a profile dialog: header, body rows, footer.
-QVBoxLayout* editColumn(KeloDialogLayout* dialog, const QString& title) {
-    dialog->setPadding(QMargins());
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader({.title = title}, body));
-    dialog->setChild(body);
-    return column;
-}
-
-// The footer row, 20 from the right as the header's close mark.
-KeloDialogFooter* addFooter(QVBoxLayout* column, KeloDialogFooter* footer) {
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(20, 0, 20, 0);
-    row->addWidget(footer);
-    column->addLayout(row);
-    return footer;
-}
 
 // A labelled form row, 20 from the sides.
 QHBoxLayout* editRow(QVBoxLayout* column, const QString& label, int labelWidth = 56) {
@@ -136,7 +117,7 @@ DialogNameEdit::DialogNameEdit(const QString& name, std::optional<qint64> member
     : KeloDialogLayout(566, 192, nullptr, parent), memberId_(memberId), onSuccess_(std::move(onSuccess)), nameValue_(name) {
     setObjectName(u"DialogNameEdit"_s);
     const auto& tr = t().customer.nameEdit;
-    QVBoxLayout* column = editColumn(this, tr.title);
+    QVBoxLayout* column = memberDialogColumn(this, tr.title);
     QHBoxLayout* row = editRow(column, tr.name);
     input_ = new KeloFormInput({.value = name,
                                 .size = {454, 50},
@@ -149,7 +130,7 @@ DialogNameEdit::DialogNameEdit(const QString& name, std::optional<qint64> member
     row->addStretch(1);
     connect(input_, &KeloFormInput::changed, this, [this](const QString& text) { nameValue_ = text; });
     column->addStretch(1);
-    addFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, this));
+    memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, this));
 }
 
 void DialogNameEdit::confirm() {
@@ -176,7 +157,7 @@ DialogSexEdit::DialogSexEdit(qint64 sex, std::optional<qint64> memberId, MemberE
     : KeloDialogLayout(376, 180, nullptr, parent), memberId_(memberId), onSuccess_(std::move(onSuccess)), sexValue_(sex) {
     setObjectName(u"DialogSexEdit"_s);
     const auto& tr = t().customer.sexEdit;
-    QVBoxLayout* column = editColumn(this, tr.title);
+    QVBoxLayout* column = memberDialogColumn(this, tr.title);
     QHBoxLayout* row = editRow(column, tr.label, 40);
     group_ = new KeloButtonGroup({.value = {int(sex)},
                                   .options = {{tr.secret, 2}, {tr.male, 0}, {tr.female, 1}},
@@ -190,7 +171,7 @@ DialogSexEdit::DialogSexEdit(qint64 sex, std::optional<qint64> memberId, MemberE
         if (!v.isEmpty()) choose(v.first());
     });
     column->addStretch(1);
-    addFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, this));
+    memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, this));
 }
 
 void DialogSexEdit::choose(qint64 sex) {
@@ -225,7 +206,7 @@ DialogBirthdayEdit::DialogBirthdayEdit(const QString& birthday, std::optional<qi
       birthdayParts_(memberBirthdayParts(birthday)) {
     setObjectName(u"DialogBirthdayEdit"_s);
     const auto& tr = t().customer.birthdayEdit;
-    QVBoxLayout* column = editColumn(this, tr.title);
+    QVBoxLayout* column = memberDialogColumn(this, tr.title);
     QHBoxLayout* row = editRow(column, tr.birthday, 40);
     box_ = new KeloTapArea(this);
     box_->setObjectName(u"birthdayEditBox"_s);
@@ -241,7 +222,7 @@ DialogBirthdayEdit::DialogBirthdayEdit(const QString& birthday, std::optional<qi
     row->addWidget(box_);
     row->addStretch(1);
     column->addStretch(1);
-    addFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, this));
+    memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, this));
 }
 
 QDate DialogBirthdayEdit::pickerStart() const {
@@ -329,7 +310,7 @@ DialogLevelEdit::DialogLevelEdit(QList<MemberLevelListItem> levelList, std::opti
       onSuccess_(std::move(onSuccess)) {
     setObjectName(u"DialogLevelEdit"_s);
     const auto& tr = t().customer.levelEdit;
-    QVBoxLayout* column = editColumn(this, tr.title);
+    QVBoxLayout* column = memberDialogColumn(this, tr.title);
     auto* content = new QVBoxLayout;
     content->setContentsMargins(20, 0, 20, 0);
     content->setSpacing(10);
@@ -354,7 +335,7 @@ DialogLevelEdit::DialogLevelEdit(QList<MemberLevelListItem> levelList, std::opti
     v->addStretch(1);
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
-    addFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, this));
+    memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, this));
     refreshCards();
 }
 
@@ -420,7 +401,7 @@ DialogMobileEdit::DialogMobileEdit(qint64 memberId, const QString& mobile, Membe
     : KeloDialogLayout(360, 450, nullptr, parent), memberId_(memberId), mobile_(mobile), onSuccess_(std::move(onSuccess)) {
     setObjectName(u"DialogMobileEdit"_s);
     const auto& tr = t().customer.mobileEdit;
-    QVBoxLayout* column = editColumn(this, tr.title);
+    QVBoxLayout* column = memberDialogColumn(this, tr.title);
     auto* box = new QWidget(this);
     box->setObjectName(u"mobileEditBox"_s);
     box->setFixedSize(320, 121);
@@ -495,7 +476,7 @@ DialogMobileEdit::DialogMobileEdit(qint64 memberId, const QString& mobile, Membe
     tableRow->setContentsMargins(20, 0, 20, 0);
     tableRow->addWidget(table_);
     column->addLayout(tableRow, 1);
-    addFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, this));
+    memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, this));
 
     // The change log, once per opening; a refused answer leaves it empty.
     QPointer<DialogMobileEdit> self(this);
@@ -548,7 +529,7 @@ DialogBlacklistEdit::DialogBlacklistEdit(qint64 memberId, const QString& mobile,
       onSuccess_(std::move(onSuccess)) {
     setObjectName(u"DialogBlacklistEdit"_s);
     const auto& tr = t().customer.blacklist;
-    QVBoxLayout* column = editColumn(this, isBlacklisted ? tr.removeTitle : tr.addTitle);
+    QVBoxLayout* column = memberDialogColumn(this, isBlacklisted ? tr.removeTitle : tr.addTitle);
     auto* content = new QVBoxLayout;
     content->setContentsMargins(20, 0, 20, 0);
     content->setSpacing(12);
@@ -583,7 +564,7 @@ DialogBlacklistEdit::DialogBlacklistEdit(qint64 memberId, const QString& mobile,
     }
     column->addLayout(content);
     column->addStretch(1);
-    footer_ = addFooter(column, new KeloDialogFooter({.onConfirm = [this] { submit(); }}, this));
+    footer_ = memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { submit(); }}, this));
     refresh();
 }
 
