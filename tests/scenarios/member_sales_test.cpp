@@ -50,7 +50,7 @@ protected:
         terminal().tapText(u"开卡"_s);
         ASSERT_TRUE(terminal().waitRoute(u"/customer/member-card"_s)) << terminal().route().toStdString();
         ASSERT_TRUE(terminal().waitText(u"黄金权益卡"_s)) << shown().toStdString();
-        ASSERT_TRUE(terminal().waitText(u"订单应收"_s)) << shown().toStdString();
+        ASSERT_TRUE(terminal().waitText(u"权益卡金额"_s)) << shown().toStdString();
         terminal().expectNotLoading(u"on the card page"_s);
     }
 };
