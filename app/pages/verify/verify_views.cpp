@@ -24,6 +24,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -465,6 +466,12 @@ VerifyList::VerifyList(TicketHolders* holders, QWidget* parent) : QWidget(parent
     headerRow->setContentsMargins(16, 0, 16, 0);
     title_ = keloLabel(QString(), 16, 600, KeloColor::text, header);
     headerRow->addWidget(title_);
+    headerRow->addStretch(1);
+    // Turns while a pull-down reload runs.
+    spinner_ = new KeloSpinningPicture(u"assets/images/common/list_loading.png"_s, {20, 20}, header);
+    spinner_->setObjectName(u"verifyRefreshing"_s);
+    spinner_->hide();
+    headerRow->addWidget(spinner_);
     column->addWidget(header);
     body_ = new QWidget(this);
     new QVBoxLayout(body_);
@@ -476,6 +483,41 @@ VerifyList::VerifyList(TicketHolders* holders, QWidget* parent) : QWidget(parent
         rebuild();
         holders_->records.reFetch();
     });
+}
+
+void VerifyList::pullRefresh() {
+    if (refreshing_) return;
+    refreshing_ = true;
+    spinner_->show();
+    QPointer<VerifyList> self(this);
+    holders_->records.reFetch().then(this, [self](bool) {
+        self->refreshing_ = false;
+        self->spinner_->hide();
+    });
+}
+
+bool VerifyList::eventFilter(QObject* watched, QEvent* event) {
+    if (list_ && watched == list_->viewport()) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            pressY_ = int(mouse->position().y());
+            pulled_ = false;
+            break;
+        case QEvent::MouseMove:
+            if (pressY_ >= 0 && list_->scrollController()->value() == 0 &&
+                mouse->position().y() - pressY_ >= kPullDistance)
+                pulled_ = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (pulled_) pullRefresh();
+            pressY_ = -1;
+            pulled_ = false;
+            break;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void VerifyList::tapRecord(int index) {
@@ -560,6 +602,7 @@ void VerifyList::rebuild() {
                                   .endText = [] { return t().verify.recordList.noMore; }},
                                  body_);
         list_->setObjectName(u"verifyRecordList"_s);
+        list_->viewport()->installEventFilter(this);
         connect(list_, &KeloListview::loadMore, this, [this] {
             if (holders_->records.hasMore()) holders_->records.fetch();
         });

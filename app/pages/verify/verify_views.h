@@ -131,6 +131,14 @@ public:
     QWidget* empty() const { return empty_; }
     // Opens record `index` in the work area.
     void tapRecord(int index);
+    // A drag this far down from the list's top reloads it from page 1.
+    static constexpr int kPullDistance = 60;
+    void pullRefresh();
+    bool refreshing() const { return refreshing_; }
+    QWidget* refreshIndicator() const { return spinner_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
@@ -140,6 +148,10 @@ private:
     KeloListview* list_ = nullptr;
     QWidget* empty_ = nullptr;
     QLabel* title_ = nullptr;
+    QWidget* spinner_ = nullptr;
+    int pressY_ = -1;
+    bool pulled_ = false;
+    bool refreshing_ = false;
 };
 
 // A record beside its panel, with Cancel Verify while it may be cancelled.

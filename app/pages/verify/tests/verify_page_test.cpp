@@ -12,6 +12,8 @@
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_text_controller.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace kelo;
@@ -186,6 +188,22 @@ TEST_F(VerifyPageTest, a_record_opens_in_place_of_the_ticket_and_its_cancellatio
     ASSERT_EQ(backend.requestsTo(kCancel).size(), 1) << "a second tap while it runs sends nothing";
     EXPECT_EQ(backend.requestsTo(kCancel).first().body.toStdString(), R"({"id":55})");
     EXPECT_TRUE(page->record()->panelTexts().contains(u"取消时间：2026-12-19 11:00:00"_s));
+}
+
+// A drag down from the top of the records reloads them from page 1.
+TEST_F(VerifyPageTest, a_pull_down_reloads_the_records) {
+    VerifyLs* page = open();
+    KeloListview* list = page->records()->list();
+    ASSERT_NE(list, nullptr);
+    const auto before = backend.requestsTo(kList).size();
+    QWidget* area = list->viewport();
+    QTest::mousePress(area, Qt::LeftButton, {}, {100, 20});
+    for (int y = 30; y <= 20 + VerifyList::kPullDistance + 10; y += 10) QTest::mouseMove(area, {100, y});
+    QTest::mouseRelease(area, Qt::LeftButton, {}, {100, 20 + VerifyList::kPullDistance + 10});
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kList).size() == before + 1; }));
+    EXPECT_EQ(backend.requestsTo(kList).last().queryValue(u"page"), u"1"_s);
+    ASSERT_TRUE(test::waitFor([&] { return !page->records()->refreshing(); }));
+    EXPECT_FALSE(page->records()->refreshIndicator()->isVisible());
 }
 
 TEST_F(VerifyPageTest, camera_mode_shows_its_notice_and_typing_still_works) {
