@@ -718,14 +718,14 @@ QWidget* deskOrderList(QWidget* page) {
                                    .itemBuilder = [items](int i) { return (*items)[size_t(i)](); }});
     list->setObjectName(u"deskOrderList"_s);
     list->setFrameShape(QFrame::NoFrame);
-    // The page's grey behind the cards, by palette: a style sheet here would
-    // reach every row of the list.
-    QPalette grey = list->viewport()->palette();
-    grey.setColor(QPalette::Window, kPageGrey);
-    grey.setColor(QPalette::Base, kPageGrey);
-    list->viewport()->setPalette(grey);
-    list->viewport()->setAutoFillBackground(true);
-    return list;
+    // The page's grey behind the cards and below the last one: the list's
+    // viewport lets through the box it stands in.
+    list->viewport()->setAutoFillBackground(false);
+    auto* box = plainBox(u"deskOrderListBox"_s, kPageGrey);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(list);
+    return box;
 }
 
 QWidget* deskOperatorPanel(QWidget* page) {
