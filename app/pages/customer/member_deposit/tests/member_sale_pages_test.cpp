@@ -16,6 +16,7 @@
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_radio_group.h"
+#include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/tests/widget_test_util.h"
 
@@ -360,7 +361,11 @@ TEST_F(MemberSalePagesTest, the_cash_dialog_proposes_the_amount_and_counts_the_c
     auto* fresh = new DepositCashPayDialog(page->deposit());
     KeloNavigator::showDialog(page, fresh);
     // The field takes the focus with its whole text selected: the first key replaces the amount.
-    ASSERT_TRUE(test::waitFor([&] { return fresh->amountField()->field()->editor()->hasFocus(); }));
+    ASSERT_TRUE(test::waitFor([&] {
+        const KeloTextSelection s = fresh->amountField()->controller()->selection();
+        return fresh->amountField()->field()->editor()->hasFocus() && qMin(s.base, s.extent) == 0 &&
+               qMax(s.base, s.extent) == fresh->amountField()->text().size();
+    }));
     for (const char* key : {"1", ".", "5", ".", "5", "5"})
         fresh->priceChangeInsert(QString::fromLatin1(key), KeloKeyboardKeyType::singleNum);
     EXPECT_EQ(fresh->amountField()->text(), u"1.55"_s);
