@@ -35,6 +35,7 @@ inline const QColor controlBorder{0xD5, 0xD6, 0xDB};
 inline const QColor disabledFill{0xF2, 0xF3, 0xF5};
 inline const QColor secondaryText{0x86, 0x90, 0x9C};
 inline const QColor danger{0xE3, 0x4D, 0x59};              // also the badge red
+inline const QColor finished{0x00, 0xA8, 0x70};            // a finished order's state
 inline const QColor primaryDisabledFill{0xBA, 0xC3, 0xFC};
 inline const QColor onPrimary = QColor::fromRgba(0xE6FFFFFF);  // white at 90 %
 inline const QColor accentLight{0xEE, 0xF0, 0xFE};         // selected option, icon tile

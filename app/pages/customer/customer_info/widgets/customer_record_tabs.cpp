@@ -2,6 +2,7 @@
 
 #include "i18n/translations.h"
 #include "pages/customer/apis/member_list_filters.h"
+#include "pages/customer/customer_info/widgets/member_order_detail_panels.h"
 #include "pages/customer/customer_info/widgets/member_record_tab.h"
 #include "pages/customer/lists/member_record_lists.h"
 #include "pages/order/detail/order_child_page_drawer.h"
@@ -14,6 +15,7 @@
 #include "utils/format/currency_format.h"
 #include "utils/number_text.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_scaffold.h"
@@ -74,13 +76,10 @@ QString couponStoreTypeText(qint64 type) {
 
 // The opener of an order's drawer: the page's end drawer once the detail
 // has loaded; nothing while it loads or when it failed.
-// `hasPanel` false: the page has no panel for the key yet, so the drawer
-// stays closed rather than opening empty.
-void openOrderDrawer(QWidget* from, QStringView key, bool hasPanel = true) {
+void openOrderDrawer(QWidget* from, QStringView key) {
     ProviderScope* scope = ProviderScope::of(from);
     if (!scope) return;
     scope->read(orderChildPageDrawerProvider)->open(key);
-    if (!hasPanel) return;
     if (KeloScaffold* page = KeloScaffold::of(from)) page->openEndDrawer();
 }
 
@@ -145,7 +144,7 @@ std::function<void(int, qint64)> cardOrderOpener(QPointer<QWidget> h, QPointer<D
         d->fetch(id).then(h, [h, d, slot, key](bool ok) {
             if (!ok || !h) return;
             if (ProviderScope* scope = ProviderScope::of(h)) scope->read(memberOrderDrawerSourceProvider)->*slot = d;
-            openOrderDrawer(h, key, false);
+            openOrderDrawer(h, key);
         });
     };
 }
@@ -592,7 +591,7 @@ QWidget* storedOrderTab(const MemberSearchModel& member, const QDateTime& now, Q
         d->fetch(id).then(h, [h, index](bool ok) {
             if (!ok || !h) return;
             if (ProviderScope* s = ProviderScope::of(h)) s->read(memberOrderDrawerSourceProvider)->storedIndex->setState(index);
-            openOrderDrawer(h, memberOrderDrawer::stored, false);
+            openOrderDrawer(h, memberOrderDrawer::stored);
         });
     };
     spec.columns = [open] {
@@ -634,9 +633,134 @@ public:
 };
 }  // namespace
 
+namespace {
+
+using Rows = QList<std::pair<QString, QString>>;
+
+QString twoLines(const QString& a, const QString& b) { return b.isEmpty() ? a : a.isEmpty() ? b : a + u'\n' + b; }
+
+MemberOrderDetailView giftCardView(MemberOrderDrawerSource* source, ProviderScope* scope) {
+    MemberOrderDetailView v;
+    GiftCardOrderDetailRp* rp = source->giftCard;
+    if (!rp || rp->orderId() == 0 || !rp->detail()) return v;
+    const GiftCardOrderDetailModel& d = *rp->detail();
+    const auto& tr = t().customer.giftCardOrderDetail;
+    v.empty = false;
+    const bool done = d.state == 10;
+    v.stateText = done ? tr.completed : tr.refundSuccess;
+    v.stateColor = done ? KeloColor::finished : KeloColor::danger;
+    v.leftLines = {tr.customer(d.memberMobile), tr.cardType(d.giftTypeText)};
+    v.cardName = d.giftCardName;
+    v.cardNo = d.cardNo;
+    v.orderNo = d.orderNo;
+    v.rows = {{tr.purchaseTime, d.payTime}, {tr.purchaseChannel, d.orderChannelText}};
+    if (!d.storeName.isEmpty()) v.rows.append({tr.store, d.storeName});
+    if (!d.userName.isEmpty() || !d.userMobile.isEmpty()) v.rows.append({tr.operator_, twoLines(d.userName, d.userMobile)});
+    v.payType = d.payTypeText;
+    v.payPrice = d.payPrice;
+    if (!done) {
+        v.refundRows = {{tr.refundTime, d.refundTime}};
+        if (!d.refundStoreName.isEmpty()) v.refundRows.append({tr.store, d.refundStoreName});
+        v.refundRows.append({tr.operator_, twoLines(d.refundUserName, d.refundUserMobile)});
+        v.refundRows.append({tr.operationChannel, d.refundChannelText});
+    }
+    v.footer = d.canRefund == 1 && scope->read(accountPermRpProvider)->has(u"CheckstandCustomer.giftCardRefund"_s);
+    v.button = tr.refund;
+    v.confirmTitle = tr.refundConfirm;
+    // The whole paid amount: there is no partial refund of a card.
+    const MemberCardRefundReq body{.orderId = d.id, .refundPrice = d.payPrice};
+    v.request = [body] { return CustomerApi().giftCardRefund(body); };
+    QPointer<GiftCardOrderDetailRp> held(rp);
+    v.done = [held](QWidget*) {
+        if (held) held->orderOperated(0);
+    };
+    return v;
+}
+
+MemberOrderDetailView memberCardView(MemberOrderDrawerSource* source, ProviderScope* scope) {
+    MemberOrderDetailView v;
+    MemberCardOrderDetailRp* rp = source->memberCard;
+    if (!rp || rp->orderId() == 0 || !rp->detail()) return v;
+    const MemberCardOrderDetailModel& d = *rp->detail();
+    const auto& tr = t().customer.memberCardOrderDetail;
+    v.empty = false;
+    v.stateText = d.stateText;
+    v.stateColor = d.state == 1 ? KeloColor::finished : KeloColor::danger;
+    v.leftLines = {tr.customer(d.memberMobile)};
+    v.cardName = d.memberCardTitle;
+    v.cardLine = tr.validUntil(d.expireTime);
+    v.cardNo = d.memberCardNo;
+    v.orderNo = d.orderNo;
+    v.rows = {{tr.purchaseType, d.getTypeText},
+              {tr.purchaseTime, d.payTime},
+              {tr.purchaseChannel, d.orderChannelText},
+              {tr.store, d.storeName},
+              {tr.operator_, twoLines(d.createUserName, d.createUserMobile)}};
+    v.payType = d.payTypeText;
+    v.payPrice = d.payPrice;
+    if (d.state != 1) {
+        v.refundRows = {{tr.refundTime, d.refundTime}};
+        if (!d.refundStoreName.isEmpty()) v.refundRows.append({tr.store, d.refundStoreName});
+        v.refundRows.append({tr.operator_, twoLines(d.refundUserName, d.refundUserMobile)});
+        v.refundRows.append({tr.operationChannel, d.refundChannelText});
+    }
+    v.footer = d.canRefund && scope->read(accountPermRpProvider)->has(u"CheckstandCustomer.memberCardRefund"_s);
+    v.button = d.getType == 6 ? QString() : memberCardOperationText(d.getType);
+    v.confirmTitle = tr.confirmAction(memberCardOperationText(d.getType));
+    const MemberCardRefundReq body{.orderId = d.id, .refundPrice = d.payPrice};
+    v.request = [body] { return CustomerApi().memberCardRefund(body); };
+    QPointer<MemberCardOrderDetailRp> held(rp);
+    v.done = [held](QWidget*) {
+        if (held) held->orderOperated(0);
+    };
+    return v;
+}
+
+MemberOrderDetailView storedView(MemberOrderDrawerSource* source, ProviderScope* scope) {
+    MemberOrderDetailView v;
+    if (source->storedIndex->state() == -1 || !source->stored->state()) return v;
+    const BalanceOrderDetailResp& d = *source->stored->state();
+    const auto& tr = t().customer.storedOrderDetail;
+    v.empty = false;
+    v.title = d.ruleName;
+    v.stateText = d.stateText;
+    v.stateColor = d.state == 1 ? KeloColor::finished : KeloColor::danger;
+    v.leftLines = {tr.customer(d.memberInfo.mobile),
+                   tr.type(d.storeBalanceData.id != 0 ? tr.storeStoredValueCard : tr.memberStoredValueCard)};
+    v.orderNo = d.orderNo;
+    v.rows = {{tr.rechargeTime, d.payTime},
+              {tr.rechargeChannel, d.channelText},
+              {tr.store, d.storeData.name},
+              {tr.operator_, twoLines(d.userName, d.userMobile)}};
+    v.payType = d.payTypeText;
+    v.payPrice = d.payPrice;
+    if (d.state == -2) {
+        v.refundRows = {{tr.refundTime, d.refundTime}};
+        if (!d.refundStoreData.name.isEmpty()) v.refundRows.append({tr.store, d.refundStoreData.name});
+        v.refundRows.append({tr.operator_, twoLines(d.refundUserName, d.refundUserMobile)});
+        v.refundRows.append({tr.operationChannel, d.refundChannelText});
+    }
+    v.footer = d.canRefund && scope->read(accountPermRpProvider)->has(u"CheckstandCustomer.storedRefund"_s);
+    v.button = tr.refund;
+    v.confirmTitle = tr.refundConfirm;
+    const qint64 id = d.id;
+    v.request = [id] { return CustomerApi().balanceRefund(id); };
+    QPointer<StoredOrderListReqRp> req(source->storedReq);
+    v.done = [req](QWidget* panel) {
+        KeloNavigator::showToast(panel, t().customer.operationSuccess);
+        if (req) req->reset();
+        if (KeloScaffold* page = KeloScaffold::of(panel)) page->closeEndDrawer();
+    };
+    return v;
+}
+
+}  // namespace
+
 QWidget* makeMemberOrderDrawer(QStringView key, QWidget* page) {
     ProviderScope* scope = ProviderScope::of(page);
-    if (!scope || key != memberOrderDrawer::goods) return nullptr;
+    const bool known = key == memberOrderDrawer::goods || key == memberOrderDrawer::giftCard ||
+                       key == memberOrderDrawer::memberCard || key == memberOrderDrawer::stored;
+    if (!scope || !known) return nullptr;
     auto* drawer = new MemberOrderDrawerBox;
     drawer->setObjectName(u"memberOrderDrawer"_s);
     drawer->setAutoFillBackground(true);
@@ -651,9 +775,20 @@ QWidget* makeMemberOrderDrawer(QStringView key, QWidget* page) {
         if (KeloScaffold* s = KeloScaffold::of(drawer)) s->closeEndDrawer();
     });
     column->addWidget(header);
-    column->addWidget(new OrderDetail(scope->read(memberOrderDrawerSourceProvider)->goods,
-                                      scope->read(orderChildPageDrawerProvider), std::nullopt, drawer),
-                      1);
+    MemberOrderDrawerSource* source = scope->read(memberOrderDrawerSourceProvider);
+    QWidget* body = nullptr;
+    if (key == memberOrderDrawer::goods) {
+        body = new OrderDetail(source->goods, scope->read(orderChildPageDrawerProvider), std::nullopt, drawer);
+    } else if (key == memberOrderDrawer::giftCard) {
+        body = new MemberOrderDetailPanel(source->giftCard, [source, scope] { return giftCardView(source, scope); }, drawer);
+    } else if (key == memberOrderDrawer::memberCard) {
+        body = new MemberOrderDetailPanel(source->memberCard, [source, scope] { return memberCardView(source, scope); }, drawer);
+    } else {
+        auto* panel = new MemberOrderDetailPanel(source->stored, [source, scope] { return storedView(source, scope); }, drawer);
+        QObject::connect(source->storedIndex, &Notifier::changed, panel, &MemberOrderDetailPanel::rebuild);
+        body = panel;
+    }
+    column->addWidget(body, 1);
     return drawer;
 }
 

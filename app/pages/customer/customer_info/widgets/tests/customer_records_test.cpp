@@ -6,6 +6,9 @@
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/customer/customer_info/widgets/customer_record_tabs.h"
 #include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
+#include "pages/customer/customer_info/widgets/member_order_detail_panels.h"
+#include "pages/customer/lists/member_order_details.h"
+#include "provider/app_wide/app_state_providers.h"
 #include "pages/customer/customer_info/widgets/member_edit_dialogs.h"
 #include "pages/customer/customer_info/widgets/member_record_tab.h"
 #include "pages/customer/state/customer_info_rp.h"
@@ -283,6 +286,68 @@ TEST_F(CustomerRecordsTest, a_points_deduction_sends_the_whole_points_with_its_m
     closeDialogs();
 }
 
+
+Json giftDetail(qint64 state, qint64 canRefund) {
+    Json d = GiftCardOrderDetailModel{}.toJson();
+    d.set(u"id"_s, qint64(9401));
+    d.set(u"orderNo"_s, u"GC202612180001"_s);
+    d.set(u"giftCardName"_s, u"咖啡礼品卡"_s);
+    d.set(u"giftTypeText"_s, u"现金卡"_s);
+    d.set(u"cardNo"_s, u"GC0001"_s);
+    d.set(u"memberMobile"_s, u"13800000001"_s);
+    d.set(u"payPrice"_s, 100.0);
+    d.set(u"payTypeText"_s, u"微信支付"_s);
+    d.set(u"storeName"_s, u"演示门店"_s);
+    d.set(u"state"_s, state);
+    d.set(u"canRefund"_s, canRefund);
+    for (const char* key : {"giftCardId", "giftContentType", "giftType", "orderChannel", "refundChannel", "refundStoreId",
+                            "refundUid", "uid"})
+        d.set(QString::fromLatin1(key), qint64(0));
+    return envelope(d);
+}
+
+TEST_F(CustomerRecordsTest, a_gift_card_refund_is_confirmed_sent_once_for_the_whole_amount_and_the_order_read_again) {
+    scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.giftCardRefund"_s});
+    backend.addRule({.path = u"api/application/v1/giftCard/orderDetail"_s, .body = giftDetail(10, 1)});
+    backend.addRule({.path = u"api/application/v1/giftCard/refund"_s, .body = envelope(Json()), .delay = std::chrono::milliseconds(200)});
+    auto* detail = new GiftCardOrderDetailRp(std::make_shared<CustomerApi>(), host);
+    ASSERT_TRUE(await(detail->fetch(9401)));
+    scope.read(memberOrderDrawerSourceProvider)->giftCard = detail;
+    QWidget* drawer = makeMemberOrderDrawer(memberOrderDrawer::giftCard, host);
+    ASSERT_NE(drawer, nullptr);
+    place(drawer, true);
+    auto* panel = drawer->findChild<MemberOrderDetailPanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->operationButton(), nullptr);
+    EXPECT_EQ(panel->view().stateText, u"已完成"_s);
+    EXPECT_TRUE(panel->view().refundRows.isEmpty());
+    test::tap(panel->operationButton());
+    auto* alert = this->dialog<KeloAlertCustom>();
+    ASSERT_NE(alert, nullptr);
+    backend.addRule({.path = u"api/application/v1/giftCard/orderDetail"_s, .body = giftDetail(-10, 0)});
+    test::tap(alert->footer()->confirmButton());
+    test::tap(alert->footer()->confirmButton());  // a second tap while it is sent
+    ASSERT_TRUE(test::waitFor([&] { return panel->view().stateText == u"退款成功"_s; }));
+    const auto sent = backend.requestsTo(u"api/application/v1/giftCard/refund");
+    ASSERT_EQ(sent.size(), 1);
+    const Json body = *Json::parse(sent.last().body);
+    EXPECT_EQ(body[u"orderId"].toInt(), 9401);
+    EXPECT_EQ(body[u"refundPrice"].toReal(), 100.0);
+    // Refunded: the refund block and no operation any more.
+    EXPECT_FALSE(panel->view().refundRows.isEmpty());
+    EXPECT_EQ(panel->operationButton(), nullptr);
+    closeDialogs();
+}
+
+TEST_F(CustomerRecordsTest, the_member_card_operation_follows_the_purchase_type) {
+    const struct {
+        qint64 getType;
+        QString text;
+    } cases[] = {{0, u"退款退卡"_s}, {1, u"退款"_s}, {2, u"退卡"_s}, {3, u"取消续费"_s}, {4, u"退卡"_s}, {5, u"退卡"_s},
+                 {6, QString()}, {9, QString()}};
+    for (const auto& c : cases) EXPECT_EQ(memberCardOperationText(c.getType), c.text) << c.getType;
+}
+
 TEST_F(CustomerRecordsTest, screenshots) {
     backend.addRule({.path = u"api/member/v1/balance/log"_s, .body = balanceRows(8, 8)});
     backend.addRule({.path = u"api/member/v1/credit/log"_s, .body = envelope(Json::object({{u"count"_s, 0}, {u"list"_s, Json::array()}}))});
@@ -360,6 +425,19 @@ TEST_F(CustomerRecordsTest, screenshots) {
         closeDialogs();
         open(new DialogCreditEdit(1001, 1500))->setMode(1);
     });
+    scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.giftCardRefund"_s});
+    backend.addRule({.path = u"api/application/v1/giftCard/orderDetail"_s, .body = giftDetail(10, 1)});
+    auto* gift = new GiftCardOrderDetailRp(std::make_shared<CustomerApi>(), host);
+    ASSERT_TRUE(await(gift->fetch(9401)));
+    scope.read(memberOrderDrawerSourceProvider)->giftCard = gift;
+    inBothLanguages(u"gift_card_order_detail"_s, [&] {
+        closeDialogs();
+        for (QWidget* w : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;
+        QWidget* drawer = makeMemberOrderDrawer(memberOrderDrawer::giftCard, host);
+        drawer->setFixedHeight(768);
+        place(drawer, true);
+    });
+    for (QWidget* w : host->findChildren<QWidget*>(u"memberOrderDrawer"_s)) delete w;
     for (const auto& d : dialogs)
         inBothLanguages(QString::fromLatin1(d.name), [&] {
             closeDialogs();

@@ -1,0 +1,69 @@
+#pragma once
+// The order panels of the customer page's end drawer for a member's
+// gift-card, member-card and top-up order: what was bought on the left, the
+// order, its payment and, once undone, the refund on the right, and under
+// both the refund (or card return) for a cashier with its right while the
+// order allows it. The refund is confirmed first and sent once however
+// often Confirm is tapped; a card order is then read again in place, a
+// top-up closes the drawer after its list starts again.
+#include "pages/customer/apis/customer_list_models.h"
+#include "request/models/base_api_model.h"
+#include "utils/future.h"
+#include "utils/result.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace kelo {
+
+class KeloButton;
+class Notifier;
+
+// One panel's content, made from its detail record at each change.
+struct MemberOrderDetailView {
+    bool empty = true;
+    QString title;  // the left column's first line (the top-up's rule)
+    QString stateText;
+    QColor stateColor;
+    QStringList leftLines;  // "客户：…", "卡类型：…"
+    QString cardName, cardLine, cardNo;  // the card face; no name: none
+    QString orderNo;
+    QList<std::pair<QString, QString>> rows;
+    QString payType;
+    double payPrice = 0;
+    QList<std::pair<QString, QString>> refundRows;  // empty: not undone
+    bool footer = false;
+    QString button;  // empty: the footer bar without a button
+    QString confirmTitle;
+    std::function<Future<Result<BaseApiModel>>()> request;
+    std::function<void(QWidget* panel)> done;
+};
+
+// The member-card operation's word by purchase type ("" for none or unknown).
+QString memberCardOperationText(qint64 getType);
+
+class MemberOrderDetailPanel : public QWidget {
+    Q_OBJECT
+public:
+    MemberOrderDetailPanel(Notifier* source, std::function<MemberOrderDetailView()> view, QWidget* parent = nullptr);
+    KeloButton* operationButton() const { return button_; }
+    const MemberOrderDetailView& view() const { return view_; }
+    bool sending() const { return sending_; }
+    void operate();
+    void rebuild();
+
+private:
+    std::function<MemberOrderDetailView()> make_;
+    MemberOrderDetailView view_;
+    QVBoxLayout* body_ = nullptr;
+    QPointer<QWidget> content_;
+    KeloButton* button_ = nullptr;
+    bool sending_ = false;
+};
+
+}  // namespace kelo
