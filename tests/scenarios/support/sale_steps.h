@@ -5,6 +5,7 @@
 #include "cashier_terminal.h"
 
 #include "support/test_support.h"
+#include "widgets/common/kelo_code_scanner.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,20 @@ inline void teaToSettlement(CashierTerminal& terminal) {
     terminal.tapText(u"收银"_s);
     ASSERT_TRUE(terminal.waitRoute(u"/settlement"_s)) << terminal.route().toStdString();
     terminal.expectNotLoading(u"on the settlement page"_s);
+}
+
+// The scanner input that a dialog on screen reads the scan gun with, once it
+// has the focus and takes bursts (nullptr when none comes within the patience).
+inline KeloCodeScanner* readingCodeScanner() {
+    KeloCodeScanner* scanner = nullptr;
+    test::waitFor([&] {
+        scanner = nullptr;
+        for (QWidget* top : CashierTerminal::windows())
+            for (auto* s : top->findChildren<KeloCodeScanner*>())
+                if (s->isVisible() && s->window()->focusWidget() == s && s->isReady()) scanner = s;
+        return scanner != nullptr;
+    }, kPatience);
+    return scanner;
 }
 
 inline void payDueInCash(CashierTerminal& terminal) {

@@ -4,6 +4,8 @@
 // option the goods demand has been chosen.
 #include "pages/checkstand/local/check_stand_notifier.h"
 
+#include <QSet>
+
 #include "i18n/translations.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "router/navigator.h"
@@ -372,9 +374,29 @@ Future<BaseApiModel> CheckStandNotifier::addToShoppingBagFutureGenerate(const Go
 Future<std::optional<BaseApiModel>> CheckStandNotifier::sendConfiguredGoods(const AddToBagOptions& o) {
     using Answer = std::optional<BaseApiModel>;
     try {
+        // From a Douyin coupon list the unit takes a certificate of the coupon
+        // for this goods that no bag line holds yet, and is a line of its own.
+        std::optional<SaleDouyinVerifyCertificatePrepareItem> certificate;
+        if (o.goodsAdd && goodsPanelKey == kTiktokPanel) {
+            QSet<qint64> bound;
+            if (menuDatabase)
+                for (const auto& [key, held] : menuDatabase->tiktokVerifyGoodsMap) bound.insert(held.certificateId.value_or(0));
+            for (const SaleDouyinVerifyCertificatePrepareItem& c : tiktokVerifyInfo.goodsMap.value_or(
+                     QList<SaleDouyinVerifyCertificatePrepareItem>{}))
+                if (c.goodsId == goodsDetail.id && !bound.contains(c.certificateId)) {
+                    certificate = c;
+                    break;
+                }
+            if (!certificate) {
+                addRefusal(t().checkstand.feedback.noAvailableTiktokCoupon);
+                return Future<Answer>::ready(std::nullopt);
+            }
+        }
         // The discount key that keeps lines apart.
         std::optional<QString> salt;
-        if (goodsDetail.selectedDiscount) {
+        if (certificate) {
+            salt = certificate->encryptedCode + u'_' + QString::number(certificate->certificateId);
+        } else if (goodsDetail.selectedDiscount) {
             const StoreCashierDiscountItem& d = *goodsDetail.selectedDiscount;
             salt = d.id == 0 ? Decimal::dropZero(d.discountValue) : QString::number(d.id);
         } else if (goodsPanelKey == kMeituanPanel) {
@@ -404,6 +426,7 @@ Future<std::optional<BaseApiModel>> CheckStandNotifier::sendConfiguredGoods(cons
                 quantity = goodsDetail.startQuantity - same->number;
         }
         if (o.addNum != 0) quantity = o.addNum;
+        if (certificate) quantity = 1;  // one unit per certificate
         if (goodsDetail.selectedDiscount && goodsDetail.selectedDiscount->id == 0 &&
             goodsDetail.selectedDiscount->discountValue == 0)
             goodsDetail.selectedDiscount.reset();
@@ -471,11 +494,35 @@ Future<std::optional<BaseApiModel>> CheckStandNotifier::sendConfiguredGoods(cons
             meituanAfter = copy;
         }
 
+        std::optional<TiktokVerifyGoodsLsModel> tiktokAfter;
+        if (certificate) {
+            TiktokVerifySelectedCoupon chosen;
+            chosen.md5 = digest.md5;
+            chosen.skuId = certificate->skuId;
+            chosen.title = tiktokVerifyInfo.title;
+            chosen.verifyToken = tiktokVerifyInfo.verifyToken;
+            chosen.encryptedCode = certificate->encryptedCode;
+            chosen.certificateId = certificate->certificateId;
+            chosen.couponNo = tiktokVerifyInfo.couponNo;
+            chosen.isOld = 0;
+            goodsDetail.selectedTiktokCoupon = chosen;
+            TiktokVerifyGoodsLsModel copy = tiktokVerifyInfo;
+            copy.couponNum -= 1;
+            copy.usedCouponNum = copy.usedCouponNum.value_or(0) + 1;
+            QList<SaleDouyinVerifyCertificatePrepareItem> left = copy.goodsMap.value_or(QList<SaleDouyinVerifyCertificatePrepareItem>{});
+            left.removeIf([&](const SaleDouyinVerifyCertificatePrepareItem& c) { return c.certificateId == certificate->certificateId; });
+            copy.goodsMap = left;
+            tiktokAfter = copy;
+        } else {
+            goodsDetail.selectedTiktokCoupon.reset();
+        }
+
         QPointer<CheckStandNotifier> self(this);
         Promise<Answer> done;
         addToShoppingBagFutureGenerate(goodsDetail, req, digest, ids)
-            .then(this, [self, done, meituanAfter](const BaseApiModel& r) {
+            .then(this, [self, done, meituanAfter, tiktokAfter](const BaseApiModel& r) {
                 if (self && r.code == 0 && meituanAfter) self->meituanVerifyInfo = *meituanAfter;
+                if (self && r.code == 0 && tiktokAfter) self->tiktokVerifyInfo = *tiktokAfter;
                 done.resolve(Answer(r.code == 0 ? BaseApiModel{0, QString()} : r));
             });
         return done.future();

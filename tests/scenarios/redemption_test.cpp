@@ -1,0 +1,146 @@
+// Redemption at the menu, with the store's group-buy redemption switched on
+// (a terminal setting, as the store settings page saves it): the scan gun
+// reads a Douyin short link into the waiting dialog, the coupon's goods list
+// shows, the tea added from it carries the coupon and is paid in cash, and
+// the submitted order holds the coupon; then a member coupon ("HX…") and a
+// points-mall order ("JF…") are scanned, shown in their panels and redeemed.
+#include "sale_steps.h"
+#include "scenario_test.h"
+
+#include "pages/checkstand/third_party_coupon/coupon_goods_lists.h"
+#include "pages/checkstand/third_party_coupon/redemption_panels.h"
+#include "pages/checkstand/third_party_coupon/third_party_coupon_verify.h"
+#include "provider/global/global_notifier.h"
+#include "provider/provider_scope.h"
+#include "support/test_support.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_code_scanner.h"
+#include "widgets/common/kelo_icon_glyph.h"
+
+#include <QTest>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class Redemption : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    void startWithRedemption() {
+        ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+        GlobalNotifier* global = terminal().scope()->read(globalNotifierRiver);
+        global->cashSettings.thirdCouponVerify = true;
+        global->cashSettings.thirdPartyCouponVerifyScene = 0;
+        global->cashSettings.scanPayCodeType = 1;
+        global->cashSettingsInfoSet();
+        terminal().signIn();
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s));
+        terminal().expectNotLoading(u"on the menu"_s);
+    }
+    // Taps the tool bar's Redeem and scans `code` with the scan gun.
+    void scan(const QString& code) {
+        terminal().tapText(u"核销"_s);
+        ASSERT_TRUE(terminal().waitText(u"等待扫码中..."_s)) << shown().toStdString();
+        KeloCodeScanner* scanner = readingCodeScanner();
+        const bool reading = scanner != nullptr;
+        if (!reading) terminal().failWithScreenshot(u"redeem_scanner_not_reading"_s, u"the waiting dialog's scanner has no focus"_s);
+        ASSERT_TRUE(reading);
+        QTest::keyClicks(scanner, code);
+        QTest::keyClick(scanner, Qt::Key_Return);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"等待扫码中..."_s) == nullptr; },
+                                         u"the waiting dialog closes"_s))
+            << shown().toStdString();
+        terminal().expectNotLoading(u"after the scan"_s);
+    }
+};
+
+TEST_F(Redemption, a_douyin_combo_coupon_is_redeemed_at_the_menu_and_paid_with_the_order) {
+    ASSERT_NO_FATAL_FAILURE(startWithRedemption());
+    // The scanner sends the link as scanners do, "https;//"; it is repaired.
+    ASSERT_NO_FATAL_FAILURE(scan(u"https;//v.douyin.com/keloDemo1/"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<TiktokCouponVerifyGoodsLs>() != nullptr; },
+                                     u"the coupon's goods list"_s))
+        << shown().toStdString();
+    const auto prepared = store().sent(u"api/sale/v1/douyinVerify/saleCertificatePrepare");
+    ASSERT_EQ(prepared.size(), 1);
+    EXPECT_TRUE(prepared[0].queryValue(u"shortUrl").value_or(QString()) == u"https://v.douyin.com/keloDemo1/")
+        << prepared[0].query.toStdString();
+    ASSERT_TRUE(terminal().waitText(u"抖音双人奶茶套餐"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"适用于2件商品"_s)) << shown().toStdString();
+    terminal().screenshot(u"douyin_goods_list"_s);
+
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(test::waitFor([&] {
+        for (const QString& line : terminal().bagLines())
+            if (line.startsWith(u"珍珠奶茶")) return true;
+        return false;
+    })) << terminal().bagLines().join(u'\n').toStdString();
+    auto* list = terminal().findShown<TiktokCouponVerifyGoodsLs>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(terminal().waitUntil([&] { return list->card()->countText() == u"可用1张，已使用1张"; },
+                                     u"the card counts the coupon off"_s))
+        << list->card()->countText().toStdString();
+    // Back to the goods grid: the line keeps its coupon.
+    terminal().tap(list->card()->backButton(), u"the coupon card's back arrow"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<TiktokCouponVerifyGoodsLs>() == nullptr; },
+                                     u"the goods grid again"_s));
+
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    const auto submits = store().sent(u"api/store/v1/assistant/order/submit");
+    ASSERT_EQ(submits.size(), 1);
+    const Json body = submits[0].bodyJson().value();
+    bool carried = false;
+    for (const Json& c : body[u"saleDouyinVerifySelectedCoupon"].toArray())
+        if (c[u"encryptedCode"].toString() == u"dy-enc-1001" && c[u"certificateId"].toInt() == 8101) carried = true;
+    EXPECT_TRUE(carried) << "the order carries the coupon: " << Json::write(body[u"saleDouyinVerifySelectedCoupon"]).toStdString();
+    terminal().expectSettled(u"after the Douyin sale"_s);
+}
+
+TEST_F(Redemption, a_member_coupon_and_a_points_mall_order_are_redeemed_in_their_panels) {
+    ASSERT_NO_FATAL_FAILURE(startWithRedemption());
+    ASSERT_NO_FATAL_FAILURE(scan(u"HX88990011"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CouponVerifyDetail>() != nullptr; },
+                                     u"the member coupon panel"_s))
+        << shown().toStdString();
+    EXPECT_EQ(store().sent(u"api/store/v1/assistant/member/assistantMemberCouponVerifyDetail")[0].queryValue(u"verifyCode"),
+              u"88990011"_s);
+    ASSERT_TRUE(terminal().waitText(u"满30减5元优惠券"_s)) << shown().toStdString();
+    terminal().screenshot(u"member_coupon_panel"_s);
+    terminal().tapText(u"确认核销"_s);
+    terminal().expectNotLoading(u"after the coupon's redemption"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CouponVerifyDetail>() == nullptr; },
+                                     u"the panel closes after the redemption"_s))
+        << shown().toStdString();
+    const auto confirmed = store().sent(u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify");
+    ASSERT_EQ(confirmed.size(), 1);
+    EXPECT_EQ(confirmed[0].bodyJson().value()[u"id"].toInt(), 7001);
+
+    ASSERT_NO_FATAL_FAILURE(scan(u"JF0012345678"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<IntegralMallVerifyDetail>() != nullptr; },
+                                     u"the points-mall panel"_s))
+        << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"半糖"_s)) << shown().toStdString();
+    terminal().tapText(u"半糖"_s);
+    terminal().tapText(u"确认核销"_s);
+    terminal().expectNotLoading(u"after the order's redemption"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<IntegralMallVerifyDetail>() == nullptr; },
+                                     u"the points-mall panel closes"_s))
+        << shown().toStdString();
+    const auto mall = store().sent(u"api/application/v1/creditShop/confirm-verify");
+    ASSERT_EQ(mall.size(), 1);
+    const Json body = mall[0].bodyJson().value();
+    EXPECT_EQ(body[u"creditShopOrderId"].toInt(), 9001);
+    const Json& attrs = body[u"goods"].toArray().front()[u"attrStruct"];
+    ASSERT_EQ(attrs.toArray().size(), 2);
+    EXPECT_EQ(attrs.toArray()[0][u"id"].toInt(), 12);
+    EXPECT_EQ(attrs.toArray()[1][u"id"].toInt(), 23);
+    terminal().expectSettled(u"after the redemptions"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
