@@ -84,6 +84,7 @@ DepositSummaryView::DepositSummaryView(bool canViewDetail, std::function<void(co
       gridSlot_(new QVBoxLayout),
       grid_(this, gridSlot_) {
     setObjectName(u"DepositSummaryView"_s);
+    grid_.setCellLines(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 0);
     column->setSpacing(12);

@@ -66,12 +66,16 @@ public:
     KeloTable* grid() const { return grid_; }
     KeloTableModel* model() const { return model_; }
     int shownRows() const;
+    // Lines between all cells of the header and the body (the rows alone
+    // divide them otherwise); set before the first rows come.
+    void setCellLines(bool on) { cellLines_ = on; }
 
 private:
     QWidget* owner_;
     QVBoxLayout* slot_;
     KeloTableModel* model_;
     KeloTable* grid_ = nullptr;
+    bool cellLines_ = false;
     QWidget* empty_ = nullptr;
 };
 

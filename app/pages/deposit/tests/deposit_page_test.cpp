@@ -149,6 +149,15 @@ TEST_F(DepositPageTest, the_summary_pages_to_the_count_shows_its_totals_and_jump
     ASSERT_EQ(summary->cards().size(), 6);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(summary->cards()[i]->value(), values[i]) << i;
     EXPECT_EQ(summary->cards()[1]->label(), u"收款金额（￥）"_s);
+    {
+        // Lines between all cells: at the frozen columns' edges (70, 200) in the header and the
+        // first row, and none inside a cell.
+        const QImage shot = summary->grid()->grab().toImage();
+        const int header = 21, row = 42 + 26;
+        for (int x : {70, 200})
+            for (int y : {header, row}) EXPECT_EQ(shot.pixelColor(x, y), KeloColor::separator) << x << ',' << y;
+        EXPECT_NE(shot.pixelColor(135, row), KeloColor::separator);
+    }
 
     summary->chooseType(0);
     ASSERT_TRUE(test::waitFor([&] { return sent(DepositApi::kSummaryPath).last().queryValue(u"depositType") == u"0"_s; }));
