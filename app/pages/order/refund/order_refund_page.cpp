@@ -177,7 +177,10 @@ OrderRefundPage::OrderRefundPage(const OrderRefundArgs& args, QWidget* parent)
                             .headerFontSize = 12,
                             .rowHeight = kRowHeight,
                             .cellPadding = 8,
-                            .height = kHeaderHeight},
+                            .height = kHeaderHeight,
+                            // The page's width at 1024, the goods column taking the rest, so the
+                            // table ends where the fee notes under it do.
+                            .width = qreal(1024 - 2 * kMargin)},
                            body);
     table_->setObjectName(QStringLiteral("orderRefundGoods"));
     column->addWidget(table_);
