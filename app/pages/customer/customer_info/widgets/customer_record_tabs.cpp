@@ -639,6 +639,17 @@ using Rows = QList<std::pair<QString, QString>>;
 
 QString twoLines(const QString& a, const QString& b) { return b.isEmpty() ? a : a.isEmpty() ? b : a + u'\n' + b; }
 
+// The refund facts of an undone order; the store row only when it has a name.
+template <typename Texts>
+Rows refundFacts(const Texts& tr, const QString& time, const QString& store, const QString& user, const QString& mobile,
+                 const QString& channel) {
+    Rows rows{{tr.refundTime, time}};
+    if (!store.isEmpty()) rows.append({tr.store, store});
+    rows.append({tr.operator_, twoLines(user, mobile)});
+    rows.append({tr.operationChannel, channel});
+    return rows;
+}
+
 MemberOrderDetailView giftCardView(MemberOrderDrawerSource* source, ProviderScope* scope) {
     MemberOrderDetailView v;
     GiftCardOrderDetailRp* rp = source->giftCard;
@@ -658,12 +669,8 @@ MemberOrderDetailView giftCardView(MemberOrderDrawerSource* source, ProviderScop
     if (!d.userName.isEmpty() || !d.userMobile.isEmpty()) v.rows.append({tr.operator_, twoLines(d.userName, d.userMobile)});
     v.payType = d.payTypeText;
     v.payPrice = d.payPrice;
-    if (!done) {
-        v.refundRows = {{tr.refundTime, d.refundTime}};
-        if (!d.refundStoreName.isEmpty()) v.refundRows.append({tr.store, d.refundStoreName});
-        v.refundRows.append({tr.operator_, twoLines(d.refundUserName, d.refundUserMobile)});
-        v.refundRows.append({tr.operationChannel, d.refundChannelText});
-    }
+    if (!done)
+        v.refundRows = refundFacts(tr, d.refundTime, d.refundStoreName, d.refundUserName, d.refundUserMobile, d.refundChannelText);
     v.footer = d.canRefund == 1 && scope->read(accountPermRpProvider)->has(u"CheckstandCustomer.giftCardRefund"_s);
     v.button = tr.refund;
     v.confirmTitle = tr.refundConfirm;
@@ -698,12 +705,8 @@ MemberOrderDetailView memberCardView(MemberOrderDrawerSource* source, ProviderSc
               {tr.operator_, twoLines(d.createUserName, d.createUserMobile)}};
     v.payType = d.payTypeText;
     v.payPrice = d.payPrice;
-    if (d.state != 1) {
-        v.refundRows = {{tr.refundTime, d.refundTime}};
-        if (!d.refundStoreName.isEmpty()) v.refundRows.append({tr.store, d.refundStoreName});
-        v.refundRows.append({tr.operator_, twoLines(d.refundUserName, d.refundUserMobile)});
-        v.refundRows.append({tr.operationChannel, d.refundChannelText});
-    }
+    if (d.state != 1)
+        v.refundRows = refundFacts(tr, d.refundTime, d.refundStoreName, d.refundUserName, d.refundUserMobile, d.refundChannelText);
     v.footer = d.canRefund && scope->read(accountPermRpProvider)->has(u"CheckstandCustomer.memberCardRefund"_s);
     v.button = d.getType == 6 ? QString() : memberCardOperationText(d.getType);
     v.confirmTitle = tr.confirmAction(memberCardOperationText(d.getType));
@@ -734,12 +737,9 @@ MemberOrderDetailView storedView(MemberOrderDrawerSource* source, ProviderScope*
               {tr.operator_, twoLines(d.userName, d.userMobile)}};
     v.payType = d.payTypeText;
     v.payPrice = d.payPrice;
-    if (d.state == -2) {
-        v.refundRows = {{tr.refundTime, d.refundTime}};
-        if (!d.refundStoreData.name.isEmpty()) v.refundRows.append({tr.store, d.refundStoreData.name});
-        v.refundRows.append({tr.operator_, twoLines(d.refundUserName, d.refundUserMobile)});
-        v.refundRows.append({tr.operationChannel, d.refundChannelText});
-    }
+    if (d.state == -2)
+        v.refundRows =
+            refundFacts(tr, d.refundTime, d.refundStoreData.name, d.refundUserName, d.refundUserMobile, d.refundChannelText);
     v.footer = d.canRefund && scope->read(accountPermRpProvider)->has(u"CheckstandCustomer.storedRefund"_s);
     v.button = tr.refund;
     v.confirmTitle = tr.refundConfirm;
