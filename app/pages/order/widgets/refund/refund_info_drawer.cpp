@@ -24,6 +24,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -217,6 +218,17 @@ struct RefundInfoDrawer::State {
 };
 
 namespace {
+
+// A sub-goods row's grey band, painted by the row itself: the table's row
+// paints its white ground over a filled background.
+class RefundSubGoodsBand : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), KeloColor::softFill); }
+};
+
 constexpr int kRecordsAtOnce = 3;
 }  // namespace
 
@@ -340,12 +352,8 @@ QWidget* goodsTableOf(const OrderRefundInfoModel* info, const QString& symbol, K
              v->setSpacing(0);
              for (const QVariant& s : subs) {
                  const QVariantMap m = s.toMap();
-                 auto* line = new QWidget(box);
+                 auto* line = new RefundSubGoodsBand(box);
                  line->setFixedHeight(80);
-                 line->setAutoFillBackground(true);
-                 QPalette pal = line->palette();
-                 pal.setColor(QPalette::Window, KeloColor::softFill);
-                 line->setPalette(pal);
                  auto* h = new QHBoxLayout(line);
                  h->setContentsMargins(0, 0, 0, 0);
                  h->setSpacing(0);
