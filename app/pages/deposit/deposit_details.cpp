@@ -213,15 +213,21 @@ void DepositDetailView::rebuildFilter() {
     state_->setObjectName(u"depositDetailState"_s);
     connect(state_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { chooseState(v.toLongLong()); });
     flow->addWidget(state_);
+    // The border is the box's: a field draws no style-sheet border of its own.
+    auto* phoneBox = new QWidget(filter_);
+    phoneBox->setObjectName(u"depositDetailPhoneBox"_s);
+    phoneBox->setFixedSize(200, 38);
+    phoneBox->setStyleSheet(u"#depositDetailPhoneBox { border: 1px solid #E5E6EB; border-radius: 4px; background: white; }"_s);
+    auto* phoneRow = new QHBoxLayout(phoneBox);
+    phoneRow->setContentsMargins(1, 1, 1, 1);
     phoneField_ = new KeloTextField({.controller = phone_,
                                      .decoration = {.hintText = tr.filter.mobileSuffixHint, .contentPadding = {10, 0, 10, 0}},
                                      .textInputAction = KeloInputAction::search},
-                                    filter_);
+                                    phoneBox);
     phoneField_->setObjectName(u"depositDetailPhone"_s);
-    phoneField_->setFixedSize(200, 38);
-    phoneField_->setStyleSheet(u"#depositDetailPhone { border: 1px solid #E5E6EB; border-radius: 4px; }"_s);
+    phoneRow->addWidget(phoneField_);
     connect(phoneField_, &KeloTextField::submitted, this, [this](const QString&) { tapSearch(); });
-    flow->addWidget(phoneField_);
+    flow->addWidget(phoneBox);
     search_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.common.search, .size = {80, 38}, .fontSize = 14},
                              filter_);
     search_->setObjectName(u"depositDetailSearch"_s);
