@@ -7,6 +7,7 @@
 #include "pages/customer/manage/member_detail_page.h"
 #include "pages/customer/customer_info/widgets/customer_record_tabs.h"
 #include "pages/customer/member_lookup/member_drawer.h"
+#include "pages/customer/stored_order/stored_order_page.h"
 #include "pages/order/detail/order_child_page_drawer.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/providers.h"
@@ -153,6 +154,7 @@ void CustomerManage::rebuild() {
     QWidget* next = nullptr;
     if (shown == CustomerManagerPage::select) next = new MemberSelect(stack_);
     else if (shown == CustomerManagerPage::detail) next = new CustomerMemberDetail(stack_);
+    else if (shown == CustomerManagerPage::storedOrder) next = new StoredOrder(stack_);
     else next = makeMemberRecordPanel(storeOrderKind(shown), pureMemberInfo(), stack_);
     stack_->addWidget(next);
     QWidget* old = body_;
