@@ -110,11 +110,13 @@ void KeloImage::load() {
     const QString chosen = spec_.thumb && !spec_.thumb->isEmpty() ? *spec_.thumb : fallback;
     path_ = getOssImgPath(chosen);
     image_ = QImage();
+    imageKey_.clear();
+    scaled_ = QPixmap();
     applySize();
     const KeloImageSource source = sourceOf(path_);
     if (source != KeloImageSource::network) {
         if (const std::optional<QImage> local = readLocal(path_, source))
-            showImage(*local, chosen == fallback ? State::fallback : State::shown);
+            showImage(*local, chosen == fallback ? State::fallback : State::shown, path_);
         else
             showFallback();
         return;
@@ -134,14 +136,16 @@ void KeloImage::load() {
         QImage image;
         if (r.ok()) image.loadFromData(r.value());
         if (image.isNull()) return showFallback();
-        showImage(image, State::shown);
+        showImage(image, State::shown, path_);
         fade_ = 0;
         fadeIn_->start();
     });
 }
 
-void KeloImage::showImage(const QImage& image, State state) {
+void KeloImage::showImage(const QImage& image, State state, const QString& key) {
     image_ = image;
+    imageKey_ = key;
+    scaled_ = QPixmap();
     fade_ = 1;
     applySize();
     state_ = state;
@@ -154,9 +158,13 @@ void KeloImage::showFallback() {
     const QString resolved = getOssImgPath(fallback);
     const KeloImageSource source = sourceOf(resolved);
     std::optional<QImage> image;
+    QString key = resolved;
     if (source != KeloImageSource::network) image = readLocal(resolved, source);
-    if (!image) image = readLocal(QString::fromLatin1(defaultImage), KeloImageSource::asset);
-    showImage(image.value_or(QImage()), State::fallback);
+    if (!image) {
+        key = QString::fromLatin1(defaultImage);
+        image = readLocal(key, KeloImageSource::asset);
+    }
+    showImage(image.value_or(QImage()), State::fallback, key);
 }
 
 void KeloImage::paintEvent(QPaintEvent*) {
@@ -183,7 +191,22 @@ void KeloImage::paintEvent(QPaintEvent*) {
     }
     p.setClipPath(clip);
     p.setOpacity(std::clamp<qreal>(spec_.opacity, 0, 1) * fade_);
-    p.drawImage(fitRect(spec_.fit, QSizeF(image_.size()), box), image_);
+    const QRectF target = fitRect(spec_.fit, QSizeF(image_.size()), box);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (target.size() * ratio).toSize();
+    if (pixels.isEmpty()) return;
+    // Smooth scaling costs milliseconds a tile: it is done once for the
+    // box's size, not on every paint.
+    if (scaled_.isNull() || scaled_.size() != pixels || scaled_.devicePixelRatio() != ratio) {
+        const QString key = QStringLiteral("kelo-image-scaled:%1x%2@%3:").arg(pixels.width()).arg(pixels.height()).arg(ratio) +
+                            imageKey_;
+        if (imageKey_.isEmpty() || !QPixmapCache::find(key, &scaled_)) {
+            scaled_ = QPixmap::fromImage(image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            scaled_.setDevicePixelRatio(ratio);
+            if (!imageKey_.isEmpty()) QPixmapCache::insert(key, scaled_);
+        }
+    }
+    p.drawPixmap(target.topLeft(), scaled_);
 }
 
 // --- KeloImagePreviewer -----------------------------------------------------

@@ -20,6 +20,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPixmap>
 #include <QPointF>
 #include <QSize>
 #include <QSizeF>
@@ -82,6 +83,9 @@ public:
     // The path being shown or loaded (after getOssImgPath).
     QString resolvedPath() const { return path_; }
     const QImage& image() const { return image_; }
+    // The picture as last painted: scaled once for its box and kept, shared
+    // by the images that show the same picture at the same size.
+    const QPixmap& scaledPicture() const { return scaled_; }
     const KeloImageSpec& spec() const { return spec_; }
     void setThumb(const std::optional<QString>& thumb);
 
@@ -93,13 +97,15 @@ protected:
 
 private:
     void load();
-    void showImage(const QImage& image, State state);
+    void showImage(const QImage& image, State state, const QString& key);
     void showFallback();
     void applySize();
 
     KeloImageSpec spec_;
     QString path_;
     QImage image_;
+    QString imageKey_;  // where image_ came from, naming its scaled copies
+    QPixmap scaled_;
     State state_ = State::loading;
     QVariantAnimation* fadeIn_;
     qreal fade_ = 1;

@@ -120,6 +120,60 @@ TEST_F(ImageTest, corners_are_clipped_and_opacity_applies) {
     EXPECT_EQ(qAlpha(render(full).pixel(25, 25)), 255);
 }
 
+// A goods tile's picture is scaled for its box once: a repaint draws the kept
+// copy, another image of the same picture at that size shares it, and a new
+// size or picture scales again.
+TEST_F(ImageTest, a_repaint_draws_the_picture_scaled_once) {
+    QTemporaryDir dir;
+    QImage picture(240, 240, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    const QString file = dir.filePath(QStringLiteral("tea.png"));
+    ASSERT_TRUE(picture.save(file));
+    QImage other(240, 120, QImage::Format_ARGB32);
+    other.fill(Qt::blue);
+    const QString otherFile = dir.filePath(QStringLiteral("cake.png"));
+    ASSERT_TRUE(other.save(otherFile));
+    auto render = [](KeloImage& w) {
+        QImage out(w.size(), QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        w.render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
+        return out;
+    };
+    KeloImage tile({.thumb = file, .width = 84, .height = 84, .radius = 6});
+    EXPECT_TRUE(tile.scaledPicture().isNull());
+    const QImage first = render(tile);
+    ASSERT_FALSE(tile.scaledPicture().isNull());
+    EXPECT_EQ(tile.scaledPicture().size(), QSize(84, 84));
+    const qint64 scaled = tile.scaledPicture().cacheKey();
+    EXPECT_EQ(first.pixel(42, 42), QColor(Qt::green).rgba());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(render(tile), first);
+        EXPECT_EQ(tile.scaledPicture().cacheKey(), scaled) << "repaint " << i << " scaled again";
+    }
+    KeloImage neighbour({.thumb = file, .width = 84, .height = 84});
+    render(neighbour);
+    EXPECT_EQ(neighbour.scaledPicture().cacheKey(), scaled);
+
+    struct Case {
+        const char* what;
+        QString thumb;
+        QSize box;
+        QSize pixels;
+    };
+    const Case cases[] = {
+        {"a larger box", file, {120, 120}, {120, 120}},
+        {"another picture", otherFile, {84, 84}, {168, 84}},  // covered: wider than its box
+    };
+    for (const Case& c : cases) {
+        KeloImage img({.thumb = c.thumb, .width = qreal(c.box.width()), .height = qreal(c.box.height())});
+        const QImage out = render(img);
+        EXPECT_NE(img.scaledPicture().cacheKey(), scaled) << c.what;
+        EXPECT_EQ(img.scaledPicture().size(), c.pixels) << c.what;
+        EXPECT_EQ(out.pixel(c.box.width() / 2, c.box.height() / 2), img.image().pixel(img.image().width() / 2, img.image().height() / 2))
+            << c.what;
+    }
+}
+
 TEST(KeloImageFit, boxes_for_each_fit) {
     const QRectF box(0, 0, 100, 50);
     const QSizeF pic(200, 200);

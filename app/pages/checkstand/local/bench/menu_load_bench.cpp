@@ -17,8 +17,9 @@
 //     ticks): <= 50 ms at 50,000 goods;
 //   - "resident MB": what the process holds more than before the load, after
 //     both channels are in: <= 130 MB at 5,000 goods, <= 400 MB at 50,000
-//     (the largest of the runs: a later run reuses memory an earlier one
-//     left, so it shows less);
+//     (the largest of the runs). Each load runs in a fresh process (this
+//     program started again with --load-once N), so no load reuses memory
+//     the allocator kept from an earlier one;
 //   - a goods push of 100 changed goods on the 5,000-goods channel,
 //     rebuilding a 200-line cart: <= 20 ms of UI-thread work, network
 //     excluded (the new details are put in the cache as the batch answer
@@ -56,6 +57,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -240,10 +242,36 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The figures of one load, as a --load-once process prints them.
+constexpr const char* kLoadFigures = "%lf %lf %lf %lf %lf %lf %d";
+
+int loadOnce(int count) {
+    const LoadedMenu m = loadMenu(count);
+    std::printf(kLoadFigures, m.menuInMs, m.detailsInMs, m.wallMs, m.uiMs, m.longestGapMs, m.residentMb, int(m.loaded));
+    std::printf("\n");
+    return 0;
+}
+
+// One load in a fresh process: the memory of earlier loads, kept by the
+// allocator for reuse, must not lower a later one's figure.
+LoadedMenu loadMenuApart(int count) {
+    LoadedMenu m;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-once"), QString::number(count)});
+    if (!child.waitForFinished(300000) || child.exitCode() != 0) return m;
+    int loaded = 0;
+    const QByteArray out = child.readAllStandardOutput();
+    if (std::sscanf(out.constData(), kLoadFigures, &m.menuInMs, &m.detailsInMs, &m.wallMs, &m.uiMs, &m.longestGapMs,
+                    &m.residentMb, &loaded) == 7)
+        m.loaded = loaded != 0;
+    return m;
+}
+
 void BM_MenuLoad(benchmark::State& state) {
     const int count = int(state.range(0));
     for (auto _ : state) {
-        LoadedMenu m = loadMenu(count);
+        LoadedMenu m = loadMenuApart(count);
         if (!m.loaded) {
             state.SkipWithError("the menu did not load");
             return;
@@ -314,6 +342,7 @@ BENCHMARK(BM_GoodsPush)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(std::atoi(argv[2]));
     const bool check = bench::initializeWithBudgets(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
