@@ -172,7 +172,8 @@ void CustomerManage::showEndDrawer() {
     const QString key = scope->read(orderChildPageDrawerProvider)->state();
     // The registration drawer; the record tabs' order details come with their panels.
     if (key == u"addMember") {
-        auto* drawer = new MemberDrawer(QLatin1StringView(kCustomerManageRoute));
+        auto* drawer = new MemberDrawer(MemberDrawerOptions{.fromPath = QString::fromLatin1(kCustomerManageRoute),
+                                                            .title = t().customer.customerSelect.registerMember});
         drawer->setObjectName(u"customerManageMemberDrawer"_s);
         scaffold_->setEndDrawer(drawer);
     } else if (QWidget* drawer = makeMemberOrderDrawer(key, this)) {

@@ -241,7 +241,9 @@ TEST_F(DrawerSourcesTest, screenshots_of_the_drawer_on_each_screens_member) {
             MemberHolder::of(&scope, shot.route).clear();
             if (page) closePage();
             navigator->overlay()->hideToast();
-            open({.fromPath = shot.route});
+            // The customer page titles its drawer as its registration.
+            open({.fromPath = shot.route,
+                  .title = shot.route == u"/customer/manage"_s ? t().customer.customerSelect.registerMember : QString()});
             for (QChar d : u"13800007777"_s) drawer->pressKey(QString(d));
             (void)bag_test::BagScreenTest::await(drawer->search());
             EXPECT_TRUE(test::waitFor([&] { return drawer->view() == u"detail"; })) << drawer->view().toStdString();
