@@ -25,8 +25,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kAuthDialogWidth = 320;
-constexpr int kAuthDialogHeight = 300;
+// Title, 60 of space, the 200-pixel code and 20 more between paddings of 44;
+// wide enough that the centred title clears the close icon at the top left.
+constexpr int kAuthDialogWidth = 480;
+constexpr int kAuthDialogHeight = 44 + 28 + 60 + QrcodeAuthDialog::kPicture + 20 + 44;
 
 QVariant payStatusResult(PayStatus s) { return QVariant(int(s)); }
 
@@ -137,31 +139,32 @@ QrcodeAuthDialog::QrcodeAuthDialog(CustomerAuthQrcodeRp* auth, QWidget* parent) 
     outer->addWidget(frame);
     auto* body = new QWidget(frame);
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 12, 0, 20);
-    column->setSpacing(16);
-    auto* top = new QHBoxLayout;
-    top->addStretch(1);
-    auto* close = new KeloTapArea(body);
-    close->setObjectName(u"qrcodeAuthClose"_s);
-    close->setFixedSize(24, 24);
-    auto* closeRow = new QHBoxLayout(close);
-    closeRow->setContentsMargins(0, 0, 0, 0);
-    closeRow->addWidget(new KeloIconView(KeloIcon::close, 20, KeloColor::secondaryText, close));
-    connect(close, &KeloTapArea::tapped, this, [this] { KeloNavigator::pop(this, payStatusResult(PayStatus::failed)); });
-    close_ = close;
-    top->addWidget(close);
-    column->addLayout(top);
-    title_ = keloLabel(QString(), 16, 600, KeloColor::text, body);
+    column->setContentsMargins(0, 44, 0, 44);
+    column->setSpacing(0);
+    title_ = keloLabel(QString(), 20, 600, KeloColor::text, body);
     title_->setAlignment(Qt::AlignCenter);
     title_->setWordWrap(true);
     column->addWidget(title_);
+    column->addSpacing(60);
     qr_ = new QLabel(body);
     qr_->setObjectName(u"qrcodeAuthPicture"_s);
     qr_->setFixedSize(kPicture, kPicture);
-    qr_->setScaledContents(true);
+    qr_->setAlignment(Qt::AlignCenter);
     column->addWidget(qr_, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
     column->addStretch(1);
     frame->setChild(body);
+    // The 30-pixel icon at the panel's top left (20 in, 44 down), in a target big enough for a finger.
+    auto* close = new KeloTapArea(frame);
+    close->setObjectName(u"qrcodeAuthClose"_s);
+    close->setFixedSize(44, 44);
+    close->move(20 - 7, 44 - 7);
+    auto* closeRow = new QHBoxLayout(close);
+    closeRow->setContentsMargins(0, 0, 0, 0);
+    closeRow->addWidget(new KeloIconView(KeloIcon::close, 30, KeloColor::secondaryText, close), 0, Qt::AlignCenter);
+    connect(close, &KeloTapArea::tapped, this, [this] { KeloNavigator::pop(this, payStatusResult(PayStatus::failed)); });
+    close->raise();
+    close_ = close;
     if (auth_) connect(auth_, &Notifier::changed, this, &QrcodeAuthDialog::rebuild);
     bindTexts(this, [this](const Translations&) { rebuild(); });
 }
@@ -170,7 +173,10 @@ void QrcodeAuthDialog::rebuild() {
     title_->setText(t().customer.authQrCode.title);
     const QByteArray bytes = auth_ ? GraphicalCodeRepRq::pictureBytes(auth_->state().qrcode) : QByteArray();
     picture_ = QImage::fromData(bytes);
-    qr_->setPixmap(picture_.isNull() ? QPixmap() : QPixmap::fromImage(picture_));
+    // Within 200 × 200, keeping the picture's own proportions.
+    qr_->setPixmap(picture_.isNull() ? QPixmap()
+                                     : QPixmap::fromImage(picture_.scaled(kPicture, kPicture, Qt::KeepAspectRatio,
+                                                                          Qt::SmoothTransformation)));
 }
 
 }  // namespace kelo
