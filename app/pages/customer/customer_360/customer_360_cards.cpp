@@ -223,23 +223,31 @@ struct RfmMetric {
     QStringList scale;
 };
 
-QWidget* rfmMetricRow(const RfmMetric& m, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* r = rowOf(row, 8);
-    auto* left = new QWidget(row);
+// The text column's width a metric needs: its title or its value line.
+int rfmMetricTextWidth(const RfmMetric& m) {
     const int titleWidth = QFontMetrics(KeloTheme::font(11, 600)).horizontalAdvance(m.title);
     const int valueWidth = QFontMetrics(KeloTheme::font(12, 600)).horizontalAdvance(m.value) +
                            (m.period.isEmpty() ? 0 : QFontMetrics(KeloTheme::font(10, 400)).horizontalAdvance(QStringLiteral(" | ") + m.period));
-    // 98 as designed; a longer title or value (English) widens it.
-    left->setFixedWidth(std::clamp(std::max(titleWidth, valueWidth) + 2, 98, 150));
+    return std::max(titleWidth, valueWidth) + 2;
+}
+
+// `textWidth` is the same for the three rows, so their tracks line up.
+QWidget* rfmMetricRow(const RfmMetric& m, int textWidth, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    // Narrow gaps leave the scale its room beside a widened text column.
+    auto* r = rowOf(row, 4);
+    auto* left = new QWidget(row);
+    left->setFixedWidth(textWidth);
     auto* lc = columnOf(left, 2);
     lc->addWidget(label(m.title, 11, 600, KeloColor::text, left));
     auto* valueLine = new QWidget(left);
     auto* vr = rowOf(valueLine, 0);
     auto* value = new KeloElidedLabel(m.value, KeloTheme::font(12, 600), kHighlight, valueLine);
     value->setProperty("keloElides", true);
-    vr->addWidget(value, 1);
+    value->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    vr->addWidget(value);
     if (!m.period.isEmpty()) vr->addWidget(label(QStringLiteral(" | ") + m.period, 10, 400, kGrey, valueLine));
+    vr->addStretch(1);
     lc->addWidget(valueLine);
     r->addWidget(left);
     const int dots = int(m.scale.size());
@@ -716,9 +724,13 @@ QWidget* customerRfmCard(const CustomerOperationDetail& d, const CustomerOperati
         {tx.consumeAmount, potential ? tx.pendingConsume : moneyOrDash(ref, d.mAmount),
          potential ? QString() : tx.statisticsPeriod(rules.transactionAmountDays), scored ? d.mLevel : std::optional<qint64>(0),
          scored ? d.mScore : std::nullopt, amountScale}};
+    // 98 as designed; a longer title or value (English) widens the column of all three.
+    int textWidth = 98;
+    for (const RfmMetric& m : metrics) textWidth = std::max(textWidth, rfmMetricTextWidth(m));
+    textWidth = std::min(textWidth, 150);
     for (const RfmMetric& m : metrics) {
         c->addStretch(1);
-        c->addWidget(rfmMetricRow(m, content));
+        c->addWidget(rfmMetricRow(m, textWidth, content));
     }
     c->addStretch(1);
     return new Customer360Card(content, 12, KeloColor::white, kBorder, parent);
