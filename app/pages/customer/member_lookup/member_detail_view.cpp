@@ -178,7 +178,9 @@ MemberDetailView::MemberDetailView(const QString& fromPath, MemberDetailActions 
     column->addSpacing(12);
 
     // The basic data.
-    basic_ = new MemberBasicRows({.valueWidth = kValueWidth, .rowNamePrefix = u"member-drawer-edit-"_s}, content);
+    // The 174-wide area holds the value, the 4 of gap and the 14-wide arrow, so a long
+    // label (English "Blacklisted Member") keeps its row's arrow.
+    basic_ = new MemberBasicRows({.valueWidth = kValueWidth - 18, .rowNamePrefix = u"member-drawer-edit-"_s}, content);
     basic_->setObjectName(u"member-drawer-customer-info-fields"_s);
     connect(basic_, &MemberBasicRows::tapped, this, &MemberDetailView::openEdit);
     column->addWidget(basic_);
