@@ -146,9 +146,13 @@ Json::Array cardOrders(const DemoStore& store) {
     return out;
 }
 
-Json::Array storedOrders(const DemoStore& store) {
+// Seeded refundable, refunded since through the store's page.
+qint64 storedStateOf(DemoStore& store, const DemoCardOrder& o) { return demoStoredOrderRefunded(store, o.id) ? -2 : o.state; }
+
+Json::Array storedOrders(DemoStore& store) {
     Json::Array out;
     for (const DemoCardOrder& o : kStoredOrders) {
+        const qint64 state = storedStateOf(store, o);
         StoredOrderListItem item;
         item.id = o.id;
         item.orderNo = orderNoOf(store, o);
@@ -157,8 +161,10 @@ Json::Array storedOrders(const DemoStore& store) {
         item.payTypeText = QString::fromUtf8(o.payType);
         item.payTime = hoursBefore(store, o.hoursAgo);
         item.channelText = u"收银POS"_s;
-        item.state = o.state;
-        item.stateText = o.state == 1 ? u"充值成功"_s : u"已退款"_s;
+        item.channel = 3;
+        item.memberInfo.mobile = kRecordsMobile;
+        item.state = state;
+        item.stateText = state == 1 ? u"充值成功"_s : u"已退款"_s;
         out.push_back(item.toJson());
     }
     return out;
@@ -220,16 +226,46 @@ fixture::FixtureReply cardDetail(const DemoStore& store, qint64 id) {
     return DemoStore::ok(std::move(out));
 }
 
-fixture::FixtureReply storedDetail(const DemoStore& store, qint64 id) {
+fixture::FixtureReply storedDetail(DemoStore& store, qint64 id) {
     const auto o = orderById(std::begin(kStoredOrders), std::end(kStoredOrders), id);
     if (!o) return DemoStore::refuse(100404, u"订单不存在"_s);
     BalanceOrderDetailResp d;
-    d.canRefund = o->state == 1;
+    d.state = storedStateOf(store, *o);
+    d.stateText = d.state == 1 ? u"充值成功"_s : u"已退款"_s;
+    d.canRefund = d.state == 1;
     d.id = o->id;
     d.orderNo = orderNoOf(store, *o);
+    d.channel = 3;
     d.channelText = u"收银POS"_s;
+    d.ruleName = QString::fromUtf8(o->title);
+    d.payPrice = o->price;
+    d.payTypeText = QString::fromUtf8(o->payType);
+    d.payTime = hoursBefore(store, o->hoursAgo);
+    d.memberInfo.mobile = kRecordsMobile;
+    d.storeData.name = u"演示门店"_s;
+    d.userName = u"演示收银员"_s;
+    if (d.state == -2) {
+        d.refundTime = hoursBefore(store, o->hoursAgo > 100 ? o->hoursAgo - 2 : 0);
+        d.refundChannel = 3;
+        d.refundChannelText = u"收银台"_s;
+        d.refundStoreData.name = u"演示门店"_s;
+        d.refundUserName = u"演示收银员"_s;
+    }
     return DemoStore::ok(d.toJson());
 }
+
+}  // namespace
+
+bool demoStoredOrderKnown(qint64 id) {
+    return orderById(std::begin(kStoredOrders), std::end(kStoredOrders), id).has_value();
+}
+
+qint64 demoStoredOrderSeededState(qint64 id) {
+    const auto o = orderById(std::begin(kStoredOrders), std::end(kStoredOrders), id);
+    return o ? o->state : 0;
+}
+
+namespace {
 
 qint64 queryId(const fixture::RecordedRequest& r) { return r.queryValue(u"id").value_or(QString()).toLongLong(); }
 

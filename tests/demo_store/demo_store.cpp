@@ -30,6 +30,7 @@ Result<void> DemoStore::install() {
     installMemberRules(*this);
     installCustomer360Rules(*this);
     installMemberRecordRules(*this);
+    installMemberOrderRules(*this);
     installMemberEditRules(*this);
     installMemberSaleRules(*this);
     installDeskRules(*this);

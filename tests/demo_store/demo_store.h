@@ -212,6 +212,12 @@ void installRefundRecordRules(DemoStore& store);
 void installMemberRules(DemoStore& store);
 void installCustomer360Rules(DemoStore& store);
 void installMemberRecordRules(DemoStore& store);
+void installMemberOrderRules(DemoStore& store);
+// The top-up orders the store's pages refund: known ids, their seeded state,
+// and whether one has been refunded since.
+bool demoStoredOrderKnown(qint64 id);
+qint64 demoStoredOrderSeededState(qint64 id);
+bool demoStoredOrderRefunded(DemoStore& store, qint64 id);
 void installMemberEditRules(DemoStore& store);
 void installMemberSaleRules(DemoStore& store);
 void installDeskRules(DemoStore& store);

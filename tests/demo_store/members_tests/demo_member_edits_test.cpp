@@ -49,6 +49,31 @@ TEST_F(DemoMemberEditsTest, the_members_card_and_top_up_orders_and_their_details
     EXPECT_TRUE(top->data->canRefund);
 }
 
+TEST_F(DemoMemberEditsTest, a_top_up_order_refunded_from_the_store_page_reads_refunded_and_is_refused_a_second_time) {
+    const QDateTime now = store->now();
+    auto stored = await(api.storedOrderListGet(StoredOrderListReq::initial(now)));
+    ASSERT_TRUE(stored && stored->code == 0 && stored->data);
+    ASSERT_EQ(stored->data->list.size(), 2);
+    const qint64 id = stored->data->list[0].id;
+    auto refunded = await(api.balanceRefund(id));
+    ASSERT_TRUE(refunded);
+    EXPECT_EQ(refunded->code, 0);
+    auto again = await(api.balanceRefund(id));
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->code, 0);
+    auto top = await(api.balanceOrderDetail(id));
+    ASSERT_TRUE(top && top->data);
+    EXPECT_EQ(top->data->state, -2);
+    EXPECT_FALSE(top->data->canRefund);
+    EXPECT_EQ(top->data->refundChannel, 3);
+    auto list = await(api.storedOrderListGet(StoredOrderListReq::initial(now)));
+    ASSERT_TRUE(list && list->data);
+    EXPECT_EQ(list->data->list[0].state, -2);
+    auto unknown = await(api.balanceRefund(1));
+    ASSERT_TRUE(unknown);
+    EXPECT_NE(unknown->code, 0);
+}
+
 TEST_F(DemoMemberEditsTest, profile_edits_are_kept_for_the_next_lookup) {
     EXPECT_EQ(codeOf(api.editMemberName({.id = 1002, .name = u"李一一"_s})), 0);
     EXPECT_EQ(codeOf(api.editMemberSex({.id = 1002, .sex = 1})), 0);
