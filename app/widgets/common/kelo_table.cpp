@@ -10,6 +10,7 @@
 #include <QAbstractItemModel>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -506,12 +507,25 @@ void KeloTable::placeTitleCells() {
         else if (isFrozenTrailing(c)) x += trailingShift();
         const int w = int(std::lround(columnWidth(c)));
         cell->setGeometry(int(std::lround(x)), 0, w, int(std::lround(spec_.headerHeight)));
-        // A cell of the scrolling part shows only while clear of the frozen ones.
+        // A cell of the scrolling part shows only its part between the frozen
+        // ones: the frozen titles are painted on the row, under every cell.
         const bool frozen = isFrozenLeading(c) || isFrozenTrailing(c);
         const bool noneFrozen = spec_.frozenColumns <= 0 && spec_.frozenTrailingColumns <= 0;
-        const bool clear = frozen || noneFrozen || (x >= from + leading && x + w <= from + view - trailing);
-        cell->setVisible(clear);
-        if (frozen) cell->raise();
+        if (frozen || noneFrozen) {
+            cell->clearMask();
+            cell->setVisible(true);
+            if (frozen) cell->raise();
+            continue;
+        }
+        const int left = int(std::lround(std::max<qreal>(0, from + leading - x)));
+        const int right = int(std::lround(std::min<qreal>(w, from + view - trailing - x)));
+        if (right <= left) {
+            cell->setVisible(false);
+            continue;
+        }
+        if (left == 0 && right == w) cell->clearMask();
+        else cell->setMask(QRegion(left, 0, right - left, cell->height()));
+        cell->setVisible(true);
     }
 }
 
