@@ -40,11 +40,26 @@ namespace {
 
 constexpr int kSideWidth = 360;
 
-QWidget* header(ProviderScope& scope, QWidget* page) {
-    const DeskOrderDetail& order = scope.read(deskDetailRepositoryProvider)->state();
-    const AssistantDeskItem& desk = scope.read(deskInServiceProvider)->state();
+}  // namespace
+
+// The header stays for the page's life: a load only rewrites its texts, and
+// the member card in it follows the sale's member by itself.
+class DeskDetailHeader : public QWidget {
+public:
+    DeskDetailHeader(ProviderScope& scope, QWidget* page);
+    void refresh();
+
+private:
+    QPointer<ProviderScope> scope_;
+    QLabel* name_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* opened_ = nullptr;
+    QList<QLabel*> counts_;
+};
+
+DeskDetailHeader::DeskDetailHeader(ProviderScope& scope, QWidget* page) : scope_(&scope) {
     const auto& tx = t().desk.detail;
-    auto* box = new QWidget;
+    QWidget* box = this;
     box->setObjectName(u"deskDetailHeader"_s);
     box->setAttribute(Qt::WA_StyledBackground, true);
     box->setStyleSheet(u"#deskDetailHeader { background: #FFFFFF; }"_s);
@@ -82,12 +97,13 @@ QWidget* header(ProviderScope& scope, QWidget* page) {
         KeloNavigator::pop(page, state);
     });
     titleRow->addWidget(back);
-    auto* name = keloLabel(deskDetailFullNameText(t(), desk.name, desk.title, desk.floorName), 18, 600,
-                           KeloColor::text, title);
+    auto* name = keloLabel(QString(), 18, 600, KeloColor::text, title);
+    name_ = name;
     name->setObjectName(u"deskDetailName"_s);
     name->setAlignment(Qt::AlignCenter);
     titleRow->addWidget(name, 1);
-    auto* status = keloLabel(deskDetailStatusText(t(), order.state), 16, 600, deskStatusColor(order.state), title);
+    auto* status = keloLabel(QString(), 16, 600, KeloColor::text, title);
+    status_ = status;
     status->setObjectName(u"deskDetailStatus"_s);
     status->setMinimumWidth(88);
     status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -100,23 +116,18 @@ QWidget* header(ProviderScope& scope, QWidget* page) {
     auto* overviewRow = new QHBoxLayout(overview);
     overviewRow->setContentsMargins(16, 0, 16, 0);
     overviewRow->setSpacing(32);
-    const std::optional<QString> payTime = order.payTime.size() >= 7 ? std::optional<QString>(order.payTime) : std::nullopt;
-    auto* opened = keloLabel(tx.header.openTimeAndElapsed(order.createTime,
-                                                          deskCostTimeGet(order.createTime, payTime, QDateTime::currentDateTime())),
-                             14, 400, KeloColor::secondaryText, overview);
+    auto* opened = keloLabel(QString(), 14, 400, KeloColor::secondaryText, overview);
+    opened_ = opened;
     opened->setObjectName(u"deskDetailOpenTime"_s);
     overviewRow->addWidget(opened, 1);
-    auto count = [overview, overviewRow](const QString& objectName, const QString& label, qint64 n, const QColor& colour) {
+    for (const QString& objectName : {u"deskDetailAllGoods"_s, u"deskDetailOrderedGoods"_s, u"deskDetailRefundedGoods"_s}) {
         auto* l = new QLabel(overview);
         l->setObjectName(objectName);
         l->setTextFormat(Qt::RichText);
         l->setFont(KeloTheme::font(16, 600));
-        l->setText(u"%1: <span style=\"color:%2\">%3</span>"_s.arg(label.toHtmlEscaped(), colour.name()).arg(n));
         overviewRow->addWidget(l);
-    };
-    count(u"deskDetailAllGoods"_s, tx.header.allGoods, order.allGoodsNum, KeloColor::text);
-    count(u"deskDetailOrderedGoods"_s, tx.header.orderedGoods, order.orderGoodsNum, QColor(0x00, 0xA8, 0x70));
-    count(u"deskDetailRefundedGoods"_s, tx.header.refundedGoods, order.refundGoodsNum, KeloColor::danger);
+        counts_ << l;
+    }
     leftColumn->addWidget(overview);
     row->addWidget(left, 1);
 
@@ -160,8 +171,34 @@ QWidget* header(ProviderScope& scope, QWidget* page) {
     card->setObjectName(u"deskDetailMemberCard"_s);
     rightColumn->addWidget(card);
     row->addWidget(right);
-    return box;
+    refresh();
 }
+
+void DeskDetailHeader::refresh() {
+    if (!scope_) return;
+    const DeskOrderDetail& order = scope_->read(deskDetailRepositoryProvider)->state();
+    const AssistantDeskItem& desk = scope_->read(deskInServiceProvider)->state();
+    const auto& tx = t().desk.detail;
+    name_->setText(deskDetailFullNameText(t(), desk.name, desk.title, desk.floorName));
+    status_->setText(deskDetailStatusText(t(), order.state));
+    QPalette pal = status_->palette();
+    pal.setColor(QPalette::WindowText, deskStatusColor(order.state));
+    status_->setPalette(pal);
+    const std::optional<QString> payTime = order.payTime.size() >= 7 ? std::optional<QString>(order.payTime) : std::nullopt;
+    opened_->setText(tx.header.openTimeAndElapsed(order.createTime,
+                                                  deskCostTimeGet(order.createTime, payTime, QDateTime::currentDateTime())));
+    const struct {
+        QString label;
+        qint64 n;
+        QColor colour;
+    } counts[] = {{tx.header.allGoods, order.allGoodsNum, KeloColor::text},
+                  {tx.header.orderedGoods, order.orderGoodsNum, QColor(0x00, 0xA8, 0x70)},
+                  {tx.header.refundedGoods, order.refundGoodsNum, KeloColor::danger}};
+    for (int i = 0; i < 3; ++i)
+        counts_[i]->setText(u"%1: <span style=\"color:%2\">%3</span>"_s.arg(counts[i].label.toHtmlEscaped(), counts[i].colour.name()).arg(counts[i].n));
+}
+
+namespace {
 
 // The big Order button of a table opened and not yet ordered.
 QWidget* orderButtonBody(QWidget* page) {
@@ -243,6 +280,8 @@ void DeskDetailPage::start() {
     connect(scope_->read(deskInServiceProvider), &Notifier::changed, this, changed);
 }
 
+QWidget* DeskDetailPage::header() const { return header_; }
+
 void DeskDetailPage::rebuild() {
     if (!scope_) return;
     ProviderScope& scope = *scope_;
@@ -253,31 +292,45 @@ void DeskDetailPage::rebuild() {
         scaffold_->setBackgroundColor(KeloColor::white);
         scaffold_->setEndDrawer(new MemberDrawer(QString::fromLatin1(kDeskDetailRoute)));
         layout()->addWidget(scaffold_);
+        auto* content = new QWidget;
+        content->setObjectName(u"deskDetailContent"_s);
+        content->setAttribute(Qt::WA_StyledBackground, true);
+        content->setStyleSheet(u"#deskDetailContent { background: #F2F5F8; }"_s);
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        header_ = new DeskDetailHeader(scope, this);
+        column->addWidget(header_);
+        column->addSpacing(12);
+        scaffold_->setBody(content);
+        content_ = content;
+    } else {
+        header_->refresh();
+    }
+    // Only the part below the header is built anew.
+    if (body_) {
+        content_->layout()->removeWidget(body_);
+        body_->hide();
+        body_->deleteLater();
     }
     const DeskOrderDetail& order = scope.read(deskDetailRepositoryProvider)->state();
-    auto* content = new QWidget;
-    content->setObjectName(u"deskDetailContent"_s);
-    content->setAttribute(Qt::WA_StyledBackground, true);
-    content->setStyleSheet(u"#deskDetailContent { background: #F2F5F8; }"_s);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(header(scope, this));
-    column->addSpacing(12);
+    auto* body = new QWidget(content_);
+    body->setObjectName(u"deskDetailBody"_s);
     if (order.state == 1) {
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
         column->addWidget(deskNoteAndDepositRow(this, false));
         column->addWidget(orderButtonBody(this), 1);
     } else {
-        auto* body = new QWidget(content);
         auto* row = new QHBoxLayout(body);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         row->addWidget(deskOrderList(this), 1);
         row->addWidget(deskOperatorPanel(this));
-        column->addWidget(body, 1);
     }
-    scaffold_->setBody(content);
-    content_ = content;
+    static_cast<QVBoxLayout*>(content_->layout())->addWidget(body, 1);
+    body_ = body;
     shownState_ = order.state;
 }
 

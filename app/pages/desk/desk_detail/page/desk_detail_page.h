@@ -2,9 +2,10 @@
 // The screen of one table in service ("/desk/detail", the table's id as its
 // argument): a loading phase until 100 ms after its first load, then the
 // header (name, status, opening time and counts, party size, table actions,
-// member card) over either the Order button (a table opened and not yet
-// ordered, with its note and deposit row) or the order list beside the
-// operator panel. It rebuilds on every change of the table's order, points
+// member card; built once, its texts updated by each load) over either the
+// Order button (a table opened and not yet ordered, with its note and
+// deposit row) or the order list beside the operator panel. The part below
+// the header rebuilds on every change of the table's order, points
 // the push updater at itself, and leaving it drops the discount cart so the
 // next discount page starts afresh. Back closes it with the table's state.
 #include <QPointer>
@@ -12,6 +13,7 @@
 
 namespace kelo {
 
+class DeskDetailHeader;
 class KeloScaffold;
 class ProviderScope;
 
@@ -23,6 +25,8 @@ public:
     ~DeskDetailPage() override;
 
     bool isLoading() const { return loading_; }
+    // The header, built once and updated in place by every load.
+    QWidget* header() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,6 +44,8 @@ private:
     KeloScaffold* scaffold_ = nullptr;
     QWidget* loadingView_ = nullptr;
     QPointer<QWidget> content_;
+    DeskDetailHeader* header_ = nullptr;
+    QWidget* body_ = nullptr;
 };
 
 }  // namespace kelo

@@ -34,6 +34,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
@@ -246,6 +247,9 @@ QString specText(const AssistantAddGoodsItem& dish) {
     return s;
 }
 
+// The remark and the discount tags start under the name: past the dot and the picture.
+constexpr int kDishTextIndent = 24 + 60 + 12;
+
 QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderState, bool orderUnit) {
     const auto& tx = t().desk.detail.order;
     const bool returned = dish.state == -1;
@@ -261,20 +265,30 @@ QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderS
     line->setSpacing(12);
     auto* dot = keloLabel(u"●"_s, 14, 400, returned ? KeloColor::danger : kGreen, row);
     line->addWidget(dot, 0, Qt::AlignTop);
+    // The picture, faded when returned, with the hold badge in its corner; a tap shows it large.
+    auto* picture = new KeloImage({.thumb = dish.goodsThumb, .width = 60, .height = 60, .radius = 4,
+                                   .opacity = returned ? 0.6 : 1.0},
+                                  row);
+    picture->setObjectName(u"deskDishPicture"_s);
+    picture->setFixedSize(60, 60);
+    if (!dish.goodsThumb.isEmpty()) {
+        auto* preview = new KeloImagePreviewer({.image = dish.goodsThumb, .size = {60, 60}, .hideIcon = true}, picture);
+        preview->setObjectName(u"deskDishPicturePreview"_s);
+        preview->setGeometry(0, 0, 60, 60);
+    }
+    if (dish.waitCall == 1) {
+        auto* held = new CashierDiscountTag(tx.waitCallTag, KeloColor::accent, KeloColor::white, picture);
+        held->setObjectName(u"deskDishHeld"_s);
+        held->adjustSize();
+        held->move(0, 0);
+    }
+    line->addWidget(picture, 0, Qt::AlignTop);
     auto* info = new QVBoxLayout;
     info->setSpacing(2);
     auto* name = keloLabel(dish.goodsName, 16, 600, dark, row);
     name->setObjectName(u"deskDishName"_s);
     name->setWordWrap(true);
-    auto* nameRow = new QHBoxLayout;
-    nameRow->setSpacing(6);
-    if (dish.waitCall == 1) {
-        auto* held = new CashierDiscountTag(tx.waitCallTag, KeloColor::accent);
-        held->setObjectName(u"deskDishHeld"_s);
-        nameRow->addWidget(held);
-    }
-    nameRow->addWidget(name, 1);
-    info->addLayout(nameRow);
+    info->addWidget(name);
     if (dish.notJoinDiscountPrice > 0) {
         const double amount = Decimal::multi(dish.notJoinDiscountPrice, double(dish.num));
         info->addWidget(keloLabel(tx.notJoinDiscountAmount + money(page, amount), 12, 400, mid, row));
@@ -299,6 +313,7 @@ QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderS
     }
     if (const auto parts = dish.subCartItem.value_or(QList<AssistantAddGoodsItem>{}); !parts.isEmpty())
         info->addWidget(new DeskDetailSetmealGoods(parts, returned, row));
+    info->addStretch(1);
     line->addLayout(info, 1);
     auto* amounts = new QVBoxLayout;
     amounts->setSpacing(2);
@@ -337,11 +352,11 @@ QWidget* dishRow(QWidget* page, const AssistantAddGoodsItem& dish, qint64 orderS
         auto* remark = keloLabel(dish.remark, 13, 400, mid, row);
         remark->setObjectName(u"deskDishRemark"_s);
         remark->setWordWrap(true);
-        remark->setContentsMargins(24, 0, 0, 0);
+        remark->setContentsMargins(kDishTextIndent, 0, 0, 0);
         outer->addWidget(remark);
     }
     auto* discounts = new QHBoxLayout;
-    discounts->setContentsMargins(24, 0, 0, 0);
+    discounts->setContentsMargins(kDishTextIndent, 0, 0, 0);
     discounts->setSpacing(6);
     if (dish.cashierDiscount) {
         const auto& d = *dish.cashierDiscount;

@@ -7,6 +7,8 @@
 #include "pages/checkstand/menu/components/discount/cash_discount_dialogs.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
 #include "pages/checkstand/menu/components/discount/cash_discount_slider.h"
+#include "pages/customer/member_info/member_info_card.h"
+#include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/desk_detail_hooks.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
@@ -15,6 +17,10 @@
 #include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
 #include "pages/desk/desk_detail/page/desk_detail_actions.h"
 #include "pages/desk/desk_detail/widgets/desk_dining_num_editor.h"
+#include "pages/desk/service_fee/desk_service_fee_info_rp.h"
+#include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
+#include "pages/desk/widgets/desk_service_fee_btn.h"
+#include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "pages/settlement/page/discount/single_cashier_discount_config.h"
 #include "provider/global/global_notifier.h"
@@ -29,6 +35,7 @@
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_tabs.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
@@ -112,6 +119,7 @@ void DeskOrderDiscountPage::start() {
     };
     connect(scope_->read(deskOrderGoodsLsForRenderProvider), &Notifier::changed, this, changed);
     connect(scope_->read(deskOrderCartLsRepoProvider), &Notifier::changed, this, changed);
+    connect(scope_->read(selectedDeskServiceFeeRpProvider), &Notifier::changed, this, changed);
 }
 
 void DeskOrderDiscountPage::build() {
@@ -132,7 +140,12 @@ void DeskOrderDiscountPage::build() {
     selector->setObjectName(u"deskDiscountSelector"_s);
     selector_ = selector;
     row->addWidget(selector, 1);
-    layout()->addWidget(content);
+    // The member drawer opens from the left, over the order's column.
+    auto* scaffold = new KeloScaffold(nullptr, this);
+    scaffold->setObjectName(u"deskDiscountScaffold"_s);
+    scaffold->setDrawer(new MemberDrawer(kRoute));
+    scaffold->setBody(content);
+    layout()->addWidget(scaffold);
 }
 
 void DeskOrderDiscountPage::refresh() {
@@ -191,6 +204,21 @@ QWidget* DeskOrderDiscountPage::leftColumn() {
     headerRow->addWidget(new DeskDiningNumEditor(DeskDiningNumEditor::kDefaultSize, {}, header));
     column->addWidget(header);
 
+    // The sale's member, followed by the card itself; a tap opens the drawer.
+    QPointer<QWidget> leftRef(left);
+    auto* card = new MemberInfoCard({.width = kColumnWidth,
+                                     .radius = 0,
+                                     .from = MemberDrawerFrom::left,
+                                     .openDrawer =
+                                         [leftRef](MemberDrawerFrom) {
+                                             if (KeloScaffold* s = leftRef ? KeloScaffold::of(leftRef) : nullptr) s->openDrawer();
+                                         },
+                                     .fromPath = kRoute,
+                                     .followHolder = true},
+                                    left);
+    card->setObjectName(u"deskDiscountMemberCard"_s);
+    column->addWidget(card);
+
     // The rows, then the service fees chosen for the table.
     auto* scroll = new QScrollArea(left);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -211,6 +239,18 @@ QWidget* DeskOrderDiscountPage::leftColumn() {
     auto* wholeLine = new QHBoxLayout(wholeRow);
     wholeLine->setContentsMargins(12, 6, 12, 6);
     wholeLine->addStretch(1);
+    // A confirmed fee change re-prices the cart and reloads the table.
+    QPointer<ProviderScope> scopeRef(scope_);
+    auto* fee = new DeskServiceFeeBtn({.situation = service_fee_situation::deskDiscount,
+                                       .onChanged =
+                                           [scopeRef] {
+                                               if (!scopeRef) return;
+                                               (void)scopeRef->read(deskOrderCartLsRepoProvider)->fetch(false);
+                                               (void)scopeRef->read(deskDetailRepositoryProvider)->fetch();
+                                           }},
+                                      wholeRow);
+    fee->setObjectName(u"deskDiscountServiceFee"_s);
+    wholeLine->addWidget(fee);
     wholeRow_ = wholeRow;
     column->addWidget(wholeRow);
 
@@ -278,13 +318,17 @@ void DeskOrderDiscountPage::refreshRows() {
         item->setObjectName(u"deskDiscountRow:"_s + QString::number(i));
         rows->insertWidget(int(i), item);
     }
+    int at = int(goods.size());
+    if (SelectedDeskServiceFeeRp* fees = scope.peek(selectedDeskServiceFeeRpProvider))
+        for (const ServiceFeeForRender& fee : fees->state()) {
+            if (!fee.join) continue;
+            auto* item = new DeskServiceFeeInShoppingBag(fee, rowsList_);
+            item->setObjectName(u"deskDiscountFee:"_s + QString::number(fee.id));
+            rows->insertWidget(at++, item);
+        }
     // The whole-order chip follows the discount in force.
     auto* wholeLine = static_cast<QHBoxLayout*>(wholeRow_->layout());
-    if (wholeLine->count() > 1) {
-        QLayoutItem* item = wholeLine->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
+    delete wholeChip_;
     auto* chip = new OrderCashDiscountName(cart->state().oldCashierDiscountJoinOrder,
                                            [cart] {
                                                if (cart) cart->wholeDiscountDelete();
@@ -292,6 +336,7 @@ void DeskOrderDiscountPage::refreshRows() {
                                            wholeRow_);
     chip->setObjectName(u"deskDiscountWhole"_s);
     wholeLine->insertWidget(0, chip);
+    wholeChip_ = chip;
 }
 
 void DeskOrderDiscountPage::refreshTotals() {

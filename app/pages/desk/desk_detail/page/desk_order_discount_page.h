@@ -1,7 +1,9 @@
 #pragma once
 // The table's discount page: the table's order as a discount cart on the
-// left (its rows, the whole-order chip, the totals before and after, the
-// Confirm bar) and the store's cashier discounts on the right, on an item tab
+// left (the sale's member card, opening the member drawer from the left; its
+// rows and the table's chosen service fees; the whole-order chip beside the
+// Service Fee button, whose confirmed change re-prices the cart and reloads
+// the table; the totals before and after, the Confirm bar) and the store's cashier discounts on the right, on an item tab
 // for the row being edited and an order tab. Every choice re-prices the cart
 // through the back-end; Confirm saves the discounts to the table's order
 // (marked as this terminal's own change) and closes the page, a refused save
@@ -77,6 +79,7 @@ private:
     QPointer<QWidget> tiles_;
     QWidget* rowsList_ = nullptr;
     QWidget* wholeRow_ = nullptr;
+    QPointer<QWidget> wholeChip_;
     QLabel* count_ = nullptr;
     QLabel* total_ = nullptr;
     QLabel* saved_ = nullptr;

@@ -10,6 +10,8 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/models/goods_detail_model.h"
+#include "pages/customer/member_info/member_info_card.h"
+#include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/desk_detail_hooks.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
@@ -29,6 +31,8 @@
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/desk/service_fee/desk_service_fee_info_rp.h"
 #include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
+#include "pages/desk/widgets/desk_service_fee_btn.h"
+#include "pages/desk/widgets/desk_service_fee_in_shopping_bag.h"
 #include "pages/desk/widgets/desk_service_fee_selector.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "pages/desk/widgets/desk_open_time.h"
@@ -39,6 +43,8 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/tests/recording_navigator.h"
@@ -799,6 +805,178 @@ TEST_F(DeskDetailPageTest, a_store_without_service_fees_shows_no_service_total) 
     test::spin(std::chrono::milliseconds(20));
     QWidget* line = find(page, u"deskServicePrice"_s);
     EXPECT_TRUE(!line || !line->isVisible());
+}
+
+}  // namespace desk_detail_page_test
+
+namespace desk_detail_page_test {
+
+// A store fee charged by time, joined to the table.
+DeskServiceFeeResp timedFee() {
+    DeskServiceFeeResp fees;
+    AssistantDeskServiceType4 timed;
+    timed.id = 5;
+    timed.join = true;
+    timed.name = u"Room time"_s;
+    timed.price = 30;
+    fees.serviceType4 = timed;
+    return fees;
+}
+
+TEST_F(DeskOrderDiscountTest, the_member_card_opens_the_drawer_from_the_left_and_a_confirmed_fee_change_reprices_and_reloads) {
+    backend.addRule({.path = kDesk + u"getServiceFee"_s, .body = envelope(0, timedFee().toJson())});
+    backend.addRule({.path = kDesk + u"saveServiceFee"_s, .body = envelope(0)});
+    serve(tableOrder(2));
+    scope.read(deskDetailRepositoryProvider)->deskId = 6;
+    serveCart({cartRow(u"b"_s, 7, 2, 10)});
+    DeskOrderDiscountPage* page = openDiscount();
+
+    // The sale's member card, under the table's header, as wide as the column.
+    auto* card = find<MemberInfoCard>(page, u"deskDiscountMemberCard"_s);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->spec().from, MemberDrawerFrom::left);
+    EXPECT_TRUE(card->spec().followHolder);
+    EXPECT_EQ(card->width(), 360);
+    EXPECT_LT(card->mapTo(page, QPoint()).y(), find(page, u"deskDiscountRows"_s)->mapTo(page, QPoint()).y());
+    auto* scaffold = find<KeloScaffold>(page, u"deskDiscountScaffold"_s);
+    ASSERT_NE(scaffold, nullptr);
+    EXPECT_NE(qobject_cast<MemberDrawer*>(scaffold->drawer()), nullptr);
+    test::tap(card);
+    EXPECT_TRUE(test::waitFor([&] { return scaffold->isDrawerOpen(); }));
+    scaffold->closeDrawer();
+    ASSERT_TRUE(test::waitFor([&] { return !scaffold->drawer()->isVisible(); }));
+
+    // The joined fee is listed under the goods, and the button beside the order chip opens the selector.
+    ASSERT_TRUE(test::waitFor([&] { return find(page, u"deskDiscountFee:5"_s) != nullptr; }));
+    auto* button = find<DeskServiceFeeBtn>(page, u"deskDiscountServiceFee"_s);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return button->isVisible(); }));
+    EXPECT_GT(button->mapTo(page, QPoint()).x(), find(page, u"deskDiscountWhole"_s)->mapTo(page, QPoint()).x());
+    for (bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed);
+        backend.clearRequests();
+        test::tap(button->button());
+        DeskServiceFeeSelector* selector = nullptr;
+        ASSERT_TRUE(test::waitFor([&] { return (selector = nav->findChild<DeskServiceFeeSelector*>()) != nullptr; }));
+        test::tap(confirmed ? selector->footer()->confirmButton() : selector->footer()->cancelButton());
+        ASSERT_TRUE(test::waitFor([&] { return nav->dialogCount() == 0; }));
+        test::flushDeletes();
+        if (confirmed) {
+            EXPECT_TRUE(test::waitFor([&] { return !backend.requestsTo(kDetail).isEmpty() && !backend.requestsTo(kCart).isEmpty(); }));
+        } else {
+            test::spin(std::chrono::milliseconds(100));
+            EXPECT_TRUE(backend.requestsTo(kDetail).isEmpty()) << "a cancelled selector reloads no table";
+        }
+    }
+    EXPECT_TRUE(backend.requestsTo(kSave).isEmpty()) << "nothing of the discounts is saved";
+}
+
+TEST_F(DeskOrderDiscountTest, screenshots_with_the_member_card_and_the_service_fee) {
+    const QString shots = test::screenshotDir(QStringLiteral(KELO_DESK_DETAIL_SCREENSHOTS));
+    backend.addRule({.path = kDesk + u"getServiceFee"_s, .body = envelope(0, timedFee().toJson())});
+    backend.addRule({.path = kDesk + u"getTimerInfo"_s, .body = envelope(0, DeskServiceFeeTimerInfo{}.toJson())});
+    serveCart({cartRow(u"b"_s, 7, 2, 10), cartRow(u"c"_s, 8, 1, 6)});
+    global()->goodsDiscountList = {storeDiscount(31, u"Tea off"_s, {7})};
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString shot = u"order_discount_member_fee_"_s + (locale == AppLocale::zh ? u"zh"_s : u"en"_s);
+        DeskOrderDiscountPage* page = openDiscount();
+        ASSERT_TRUE(test::waitFor([&] {
+            auto* b = find(page, u"deskDiscountServiceFee"_s);
+            return b && b->isVisible() && find(page, u"deskDiscountFee:5"_s);
+        }));
+        test::spin(std::chrono::milliseconds(350));
+        EXPECT_TRUE(nav->grab().save(shots + u'/' + shot + u".png"));
+        test::expectLayoutClean(nav.get(), shot);
+        nav->pop();
+        test::flushDeletes();
+        scope.invalidate(deskOrderCartLsRepoProvider);
+    }
+}
+
+// The detail page builds its header once: a reload rewrites its texts and
+// leaves the member card alone.
+TEST_F(DeskDetailPageTest, a_reload_updates_the_header_in_place_and_keeps_the_member_card) {
+    DeskDetailPage* page = open(2);
+    QPointer<QWidget> header = page->header();
+    ASSERT_TRUE(header);
+    QPointer<MemberInfoCard> card = find<MemberInfoCard>(page, u"deskDetailMemberCard"_s);
+    ASSERT_TRUE(card);
+    const int builds = card->builds();
+    DeskOrderDetail billed = tableOrder(3);
+    billed.allGoodsNum = 9;
+    billed.deskInfo.name = u"B9"_s;
+    serve(billed);
+    // As a desk event's reload does.
+    (void)scope.read(deskDetailRepositoryProvider)->fetch();
+    ASSERT_TRUE(test::waitFor([&] { return find<QLabel>(page, u"deskDetailStatus"_s)->text() == deskDetailStatusText(t(), 3); }));
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(page->header(), header.data());
+    EXPECT_TRUE(card) << "the card is the same widget";
+    if (card) {
+        EXPECT_EQ(card->builds(), builds);
+    }
+    EXPECT_EQ(find<QLabel>(page, u"deskDetailStatus"_s)->palette().color(QPalette::WindowText), deskStatusColor(3));
+    EXPECT_TRUE(find<QLabel>(page, u"deskDetailAllGoods"_s)->text().contains(u">9<"_s));
+    EXPECT_TRUE(find<QLabel>(page, u"deskDetailName"_s)->text().contains(u"B9"_s));
+    EXPECT_TRUE(find(page, u"deskUndoBill"_s)) << "the body below follows the new state";
+    EXPECT_EQ(page->findChildren<MemberInfoCard*>().size(), 1);
+}
+
+// Each goods row shows its picture: faded when returned, the hold badge in
+// its corner, a full-screen preview only for a dish that has a picture.
+TEST_F(DeskDetailPageTest, each_goods_row_shows_its_picture_faded_when_returned_with_the_hold_badge_on_it) {
+    DeskOrderDetail order = tableOrder(2);
+    order.addGoodsOrder[0].addGoods[0].goodsThumb = u"goods/tea.png"_s;   // ordered
+    order.addGoodsOrder[0].addGoods[1].goodsThumb = u"goods/fish.png"_s;  // held
+    order.addGoodsOrder[0].addGoods[2].goodsThumb = u"goods/cola.png"_s;  // returned
+    order.addGoodsOrder[0].addGoods[2].waitCall = 0;
+    serve(order);
+    auto* page = new DeskDetailPage(6);
+    nav->pushPage(page, u"/desk/detail"_s, 6);
+    ASSERT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
+    test::spin(std::chrono::milliseconds(20));
+    struct Seen {
+        QString thumb;
+        qreal opacity = 0;
+        bool held = false;
+        bool preview = false;
+    };
+    std::map<QString, Seen> seen;
+    eachOrderItem(page, [&](QWidget* item) {
+        for (QWidget* row : item->findChildren<QWidget*>(u"deskDishRow"_s)) {
+            auto* picture = row->findChild<KeloImage*>(u"deskDishPicture"_s);
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->size(), QSize(60, 60));
+            seen[row->findChild<QLabel*>(u"deskDishName"_s)->text()] = {
+                picture->resolvedPath(), picture->spec().opacity,
+                picture->findChild<QWidget*>(u"deskDishHeld"_s) != nullptr,
+                picture->findChild<KeloImagePreviewer*>() != nullptr};
+        }
+    });
+    struct Case {
+        QString name;
+        QString thumb;
+        qreal opacity;
+        bool held;
+        bool preview;
+    } cases[] = {
+        {u"Jasmine Tea"_s, u"goods/tea.png"_s, 1.0, false, true},
+        {u"Steamed Fish"_s, u"goods/fish.png"_s, 1.0, true, true},
+        {u"Cola"_s, u"goods/cola.png"_s, 0.6, false, true},
+        {u"Fried Rice"_s, QString(), 1.0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ASSERT_TRUE(seen.count(c.name));
+        const Seen& s = seen[c.name];
+        if (!c.thumb.isEmpty()) {
+            EXPECT_EQ(s.thumb, KeloImage::getOssImgPath(c.thumb));
+        }
+        EXPECT_DOUBLE_EQ(s.opacity, c.opacity);
+        EXPECT_EQ(s.held, c.held);
+        EXPECT_EQ(s.preview, c.preview);
+    }
 }
 
 }  // namespace desk_detail_page_test
