@@ -309,8 +309,11 @@ void StoredOrder::rebuildFilter() {
 void StoredOrder::syncCards() {
     const QList<StoredOrderListItem>& rows = list_->state();
     ProviderScope* ref = ProviderScope::of(this);
-    // A later page only adds cards; a first page replaces them.
-    const bool append = !rows.isEmpty() && cardCount() > 0 && cardCount() <= rows.size() && rows.first().id == firstCardId_;
+    // A later page only adds cards; a first page (a reload after a refund
+    // among them) replaces them, as its rows may have changed.
+    const bool append = nextPageAsked_ && !rows.isEmpty() && cardCount() > 0 && cardCount() <= rows.size() &&
+                        rows.first().id == firstCardId_;
+    nextPageAsked_ = false;
     if (!append) {
         while (cardCount() > 0) {
             QLayoutItem* item = cardColumn_->takeAt(0);
@@ -347,7 +350,10 @@ void StoredOrder::markSelected() {
 void StoredOrder::maybeLoadMore() {
     QScrollBar* bar = scroll_->verticalScrollBar();
     const int room = std::max(0, bar->maximum() - bar->value());
-    if (room < kLoadMoreRoom && list_->hasMore() && !list_->loading() && !list_->state().isEmpty()) (void)list_->fetch();
+    if (room < kLoadMoreRoom && list_->hasMore() && !list_->loading() && !list_->state().isEmpty()) {
+        nextPageAsked_ = true;
+        (void)list_->fetch();
+    }
 }
 
 void StoredOrder::rebuildDetail() {

@@ -82,6 +82,7 @@ private:
     QWidget* footer_ = nullptr;
     qint64 firstCardId_ = 0;
     bool started_ = false;
+    bool nextPageAsked_ = false;
     bool refunding_ = false;
 };
 

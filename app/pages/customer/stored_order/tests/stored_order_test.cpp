@@ -225,6 +225,12 @@ TEST_F(StoredOrderTest, a_refund_is_sent_once_and_the_refunded_order_stays_chose
     EXPECT_EQ(p->detail()->state()->id, 2);
     EXPECT_EQ(p->detail()->state()->state, -2);
     EXPECT_FALSE(p->card(0)->property("selected").toBool());
+    // The reloaded page replaces its cards: the refunded one reads so.
+    ASSERT_TRUE(test::waitFor([&] {
+        for (QLabel* l : p->card(1)->findChildren<QLabel*>())
+            if (l->text() == u"已退款"_s) return true;
+        return false;
+    }));
     EXPECT_EQ(p->refundButton(), nullptr);  // refunded: canRefund false
     EXPECT_EQ(toast(), u"操作成功"_s);
     EXPECT_NE(p->findChild<QWidget*>(u"storedOrderRefundInfo"_s), nullptr);
