@@ -297,6 +297,9 @@ TEST_F(StoredOrderTest, screenshots) {
     });
     answerDetail(detailOf(1, 1));
     inBothLanguages(u"stored_order_refund_confirm"_s, [&] {
+        // The other language's alert goes first (a tap on its barrier would only close it).
+        while (navigator->topRoute() && navigator->topRoute() != host) KeloNavigator::pop(navigator->topRoute());
+        test::flushDeletes();
         StoredOrder* p = open();
         test::waitFor([&] { return p->refundButton(); });
         test::tap(p->refundButton());
