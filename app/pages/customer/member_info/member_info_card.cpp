@@ -493,15 +493,18 @@ void MemberInfoCard::openSalePage(bool topUp) {
     const qint64 memberId = member_.id;
     const MemberHolder holder = MemberHolder::of(scope, spec_.fromPath);
     const std::function<void()> bought = spec_.onMemberCardBought;
+    const std::function<void()> toppedUp = spec_.onToppedUp;
     const auto store = savedBrandAndStore(scope);
     auto isCurrent = [host, scopeRef, holder, memberId, store] {
         return host && scopeRef && holder.memberId() == memberId && savedBrandAndStore(scopeRef) == store;
     };
-    open(this, memberId, spec_.fromPath).then(scope, [isCurrent, holder, memberId, topUp, bought](const QVariant& result) {
+    open(this, memberId, spec_.fromPath)
+        .then(scope, [isCurrent, holder, memberId, topUp, bought, toppedUp](const QVariant& result) {
         const bool paid = topUp ? isMemberDepositSuccess(result)
                                 : result.typeId() == QMetaType::QString && result.toString() == u"success";
         if (!paid || !isCurrent()) return;
         if (!topUp && bought) bought();
+        if (topUp && toppedUp) toppedUp();
         if (!isCurrent()) return;
         holder.memberSearch(std::nullopt, std::nullopt, memberId);
         // The sale's member once more, when the payment has settled.

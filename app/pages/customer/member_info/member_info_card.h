@@ -60,6 +60,7 @@ struct MemberInfoCardSpec {
     QString fromPath;              // the screen's route: picks the holder; the reservation page shows no sale buttons
     bool hideSaleButtons = false;  // the member-sale pages themselves
     std::function<void()> onMemberCardBought;  // after a member card bought from the card
+    std::function<void()> onToppedUp;          // after a paid top-up started from the card
     std::function<void(qint64 memberId)> onRemark;  // the member's service remarks; none: not offered
     bool followHolder = false;     // the member of the route's holder, watched
     bool showExpandArrow = false;  // the fold handle at the card's foot

@@ -883,7 +883,9 @@ TEST_F(MemberCardSaleTest, a_paid_top_up_reads_the_member_now_and_once_more_late
     for (const Case& c : cases) {
         closing = Promise<QVariant>();
         backend.clearRequests();
-        MemberInfoCard* shown = card({.member = member(), .width = 336, .fromPath = u"/checkstand/menu"_s});
+        int toppedUp = 0;
+        MemberInfoCard* shown = card(
+            {.member = member(), .width = 336, .fromPath = u"/checkstand/menu"_s, .onToppedUp = [&] { ++toppedUp; }});
         ASSERT_TRUE(shown->topUpButton()) << c.name;
         messages.clear();
         test::tap(shown->topUpButton());
@@ -891,6 +893,7 @@ TEST_F(MemberCardSaleTest, a_paid_top_up_reads_the_member_now_and_once_more_late
         closing.resolve(c.result);
         test::spin(std::chrono::milliseconds(400));
         EXPECT_EQ(lookups(), c.reads) << c.name;
+        EXPECT_EQ(toppedUp, c.reads > 0 ? 1 : 0) << c.name << ": the screen's own action after a paid top-up only";
         if (c.reads > 0) {
             EXPECT_EQ(backend.requestsTo(kSearchPath).last().queryValue(u"memberId"), u"88"_s) << c.name;
         }

@@ -214,6 +214,19 @@ QWidget* DeskOrderDiscountPage::leftColumn() {
                                              if (KeloScaffold* s = leftRef ? KeloScaffold::of(leftRef) : nullptr) s->openDrawer();
                                          },
                                      .fromPath = kRoute,
+                                     .onToppedUp =
+                                         [leftRef] {
+                                             // The member's new balance may change its prices: the
+                                             // categories again, then the bag to the server and checked.
+                                             ProviderScope* scope = leftRef ? ProviderScope::of(leftRef) : nullptr;
+                                             CheckStandNotifier* sale = scope ? scope->read(checkStandNotifierRiver) : nullptr;
+                                             if (!sale) return;
+                                             QPointer<CheckStandNotifier> saleRef(sale);
+                                             sale->getCategoryList(false);
+                                             sale->batchAddToCart().then(sale, [saleRef](const auto&) {
+                                                 if (saleRef) saleRef->shoppingBagGoodsStatusCheck();
+                                             });
+                                         },
                                      .followHolder = true},
                                     left);
     card->setObjectName(u"deskDiscountMemberCard"_s);
