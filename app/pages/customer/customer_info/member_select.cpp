@@ -67,8 +67,10 @@ KeloTapArea* selectResultRow(const AssistantMemberList& m, QWidget* parent) {
     h->addWidget(keloLabel(m.mobile, 14, 600, KeloColor::text, row));
     if (!m.levelName.isEmpty()) {
         QLabel* level = keloLabel(m.levelName, 10, 400, KeloColor::white, row);
-        level->setStyleSheet(u"background: #1D2129; border-radius: 2px; padding: 1px 4px;"_s);
-        h->addWidget(level);
+        level->setStyleSheet(u"background: #1D2129; border-radius: 2px; padding: 0 4px;"_s);
+        // A tag beside the mobile, not a block as tall as the row.
+        level->setFixedHeight(16);
+        h->addWidget(level, 0, Qt::AlignVCenter);
     }
     h->addStretch(1);
     for (QWidget* w : row->findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
