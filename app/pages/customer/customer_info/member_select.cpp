@@ -40,7 +40,8 @@ constexpr int kBarHeight = 70;
 constexpr int kScanWidth = 166;
 constexpr int kDigitWidth = 105;
 constexpr int kDigitHeight = 69;
-constexpr int kRightWidth = 168;
+// What the three digit columns and the 1-wide borders between them leave of the pad.
+constexpr int kRightWidth = MemberSelect::kWidth - (3 * kDigitWidth + 2) - 1;
 constexpr int kResultRowHeight = 68;
 const QColor kGreyKey{0xC9, 0xCD, 0xD4};
 
