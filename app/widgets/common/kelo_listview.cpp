@@ -282,9 +282,23 @@ void KeloListview::layoutItems() {
     const int top = bar->value();
     for (const auto& [i, w] : built_) w->setGeometry(spec_.padding.left(), itemOffset(i) - top, width, heights_[i]);
     footer_->setVisible(spec_.showFooter);
-    if (spec_.showFooter)
+    if (spec_.showFooter) {
+        if (QLayout* band = footer_->layout()) {
+            const QMargins m = band->contentsMargins();
+            const int left = footerBandWidth_ < 0 ? 0 : std::clamp(footerBandLeft_, 0, width);
+            const int right = footerBandWidth_ < 0 ? 0 : std::max(0, width - left - footerBandWidth_);
+            if (m.left() != left || m.right() != right) band->setContentsMargins(left, m.top(), right, m.bottom());
+        }
         footer_->setGeometry(spec_.padding.left(), itemOffset(n) - top, width, footer_->sizeHint().height());
+    }
     laying_ = false;
+}
+
+void KeloListview::setFooterBand(int left, int width) {
+    if (footerBandLeft_ == left && footerBandWidth_ == width) return;
+    footerBandLeft_ = left;
+    footerBandWidth_ = width;
+    layoutItems();
 }
 
 void KeloListview::updateFooter() {

@@ -87,6 +87,10 @@ public:
     void setLoading(bool loading);
     void setShowFooter(bool show);
     void setPadding(const QMargins& padding);
+    // The part of the list's width that shows (a list wider than its view,
+    // scrolled sideways): the footer centres its text there. Negative width:
+    // the whole width.
+    void setFooterBand(int left, int width);
     // Drops every built item and builds what shows anew (the data changed).
     void reset();
     // Builds item `index` anew if it is built (its data or height changed).
@@ -140,6 +144,8 @@ private:
     QWidget* footerRow_;
     KeloSpinningPicture* footerSpinner_;
     QWidget* footerLabel_;
+    int footerBandLeft_ = 0;
+    int footerBandWidth_ = -1;
     int lastCount_ = -1;
     int lastViewportHeight_ = -1;
     bool laying_ = false;

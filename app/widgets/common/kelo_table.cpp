@@ -341,6 +341,11 @@ KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(paren
         hscroll_->setWidget(content_);
         keloTouchScroll(hscroll_);
         outer->addWidget(hscroll_);
+        auto band = [this] {
+            body_->setFooterBand(hscroll_->horizontalScrollBar()->value(), hscroll_->viewport()->width());
+        };
+        connect(hscroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, band);
+        connect(hscroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, band);
         if (spec_.frozenColumns > 0 || spec_.frozenTrailingColumns > 0) {
             connect(hscroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
                 placeTitleCells();

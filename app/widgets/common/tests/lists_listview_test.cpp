@@ -1,4 +1,5 @@
 #include "i18n/locale_settings.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 
 #include "support/test_support.h"
@@ -106,6 +107,21 @@ TEST(KeloListview, footer_shows_loading_end_of_list_or_nothing) {
     LocaleSettings::instance().setLocale(AppLocale::en);
     EXPECT_EQ(f.list.footerText(), "No more");
     LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+TEST(KeloListview, the_end_text_is_centred_in_the_band_that_shows) {
+    // A grid wider than its view, scrolled sideways: the text stays where it is seen.
+    ListviewFixture f({.itemCount = 4, .itemBuilder = [](int i) { return row(i); }, .showFooter = true}, {1200, 400});
+    auto* label = f.list.footer()->findChild<KeloElidedLabel*>();
+    ASSERT_TRUE(label);
+    auto centre = [&] { return label->mapTo(f.list.footer(), label->rect().center()).x(); };
+    EXPECT_NEAR(centre(), f.list.footer()->width() / 2, 2);
+    f.list.setFooterBand(700, 400);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(centre(), 900, 2);
+    f.list.setFooterBand(0, -1);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(centre(), f.list.footer()->width() / 2, 2);
 }
 
 TEST(KeloListview, hands_over_its_controller_before_the_first_build) {
