@@ -329,6 +329,12 @@ void CashierTerminal::tap(QWidget* w, const QString& what, std::chrono::millisec
         failWithScreenshot(QStringLiteral("gone_before_tap"), what + QStringLiteral(" went away before the tap"));
         return;
     }
+    // A cashier taps what shows: a page still putting itself together shows
+    // its controls a moment after they exist, later on a busy machine.
+    if (!test::waitFor([&] { return alive && shownAndReachable(alive); }, patience)) {
+        failWithScreenshot(QStringLiteral("not_shown_to_tap"), what + QStringLiteral(" never showed to be tapped"));
+        return;
+    }
     QWidget* top = w->window();
     // The field tapped is the one the cashier types into next.
     if (QWidget* input = inputOf(w)) lastField_ = input;
