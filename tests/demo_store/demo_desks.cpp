@@ -1,7 +1,7 @@
 // The demo store's desks: the areas and desks of the seed (desk.json), whose
 // state then follows what the terminal does: open, add dishes (the desk
 // cart becomes a batch of the desk's order), party size, member link,
-// service fees, payment (the sale area's paid order with the desk's id),
+// service fees and the timed fee's timer, payment (the sale area's paid order with the desk's id),
 // held dishes served, dishes moved to another desk, a whole order moved to a
 // free desk, desks merged, dishes returned and clear. Every change emits
 // deskChanged with the desk as the list shows it.
@@ -11,6 +11,7 @@
 // its order, by type), "order" (its open order as the desk order detail
 // answers it, null while the desk is empty), "orderCart" (the order's dishes
 // as the cart lines they were sent from, each under its dish's id),
+// "timerStart" (when the timed fee's timer began, absent before),
 // "discounts" (the discounts of the order: the discount page's last save as it
 // was sent, with those that came with dishes added) and "serviceGoods" (the
 // chosen fees priced, as the confirm lists them). The desk's checkout prices
@@ -24,6 +25,7 @@
 #include "pages/settlement/apis/service_fee_models.h"
 #include "utils/decimal.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -59,7 +61,13 @@ constexpr DeskSeedDish kDeskSeedDishes[] = {{1, 10, u"珍珠奶茶", 12.0, u"杯
                                             {13, 130, u"芝士蛋糕", 22.0, u"块"},
                                             {15, 150, u"葡式蛋挞", 7.0, u"个"}};
 
-// The store's fees: per order (chosen when a desk opens) and per guest.
+// The timed fee: 6.00 for each half hour begun, its timer started by hand.
+constexpr double kTimedFeeUnitPrice = 6.0;
+constexpr qint64 kTimedFeeUnitMinutes = 30;
+const QString kTimerNotStarted = u"0000-00-00 00:00:00"_s;
+
+// The store's fees: per order (chosen when a desk opens), per guest and by
+// time (neither chosen by default).
 DeskServiceFeeResp deskStoreFees() {
     DeskServiceFeeResp fees;
     AssistantDeskServiceType0 perOrder;
@@ -71,8 +79,20 @@ DeskServiceFeeResp deskStoreFees() {
     perGuest.basePrice = 2.0;
     perGuest.id = 2;
     perGuest.name = u"茶位费"_s;
+    AssistantDeskServiceType4 timed;
+    timed.id = 3;
+    timed.name = u"计时费"_s;
+    timed.timeRule = 2;
+    AssistantDeskServiceChargingRule rule;
+    rule.chargingRule = 0;
+    rule.startTime = u"00:00"_s;
+    rule.endTime = u"23:59"_s;
+    rule.unitPrice = kTimedFeeUnitPrice;
+    rule.unitTime = kTimedFeeUnitMinutes;
+    timed.chargingRule = {rule};
     fees.serviceType0 = perOrder;
     fees.serviceType1 = perGuest;
+    fees.serviceType4 = timed;
     return fees;
 }
 
@@ -647,8 +667,71 @@ public:
             const Json& join = (*desk)[u"serviceJoin"];
             if (fees.serviceType0) fees.serviceType0->join = join[u"0"].toBool();
             if (fees.serviceType1) fees.serviceType1->join = join[u"1"].toBool();
+            if (fees.serviceType4) {
+                const DeskServiceFeeTimerInfo timer = timerOf(*desk);
+                fees.serviceType4->join = join[u"4"].toBool();
+                fees.serviceType4->chargingState = timer.chargingState;
+                fees.serviceType4->chargingTime = timer.chargingTime;
+                fees.serviceType4->price = timer.price;
+            }
         }
         return DemoStore::ok(fees.toJson());
+    }
+
+    // The timed fee of a desk: running from its "timerStart", each half hour
+    // begun charged.
+    DeskServiceFeeTimerInfo timerOf(const Json& desk) const {
+        const AssistantDeskServiceType4 fee = *deskStoreFees().serviceType4;
+        DeskServiceFeeTimerInfo info;
+        info.id = fee.id;
+        info.name = fee.name;
+        info.chargingRule = fee.chargingRule;
+        info.timeRule = fee.timeRule;
+        info.chargingStartTime = kTimerNotStarted;
+        info.chargingEndTime = kTimerNotStarted;
+        const auto order = orderOf(desk);
+        info.openTime = order ? order->createTime : QString();
+        const QString start = desk[u"timerStart"].toString();
+        const QDateTime started = QDateTime::fromString(start, u"yyyy-MM-dd HH:mm:ss"_s);
+        if (!order || !started.isValid()) return info;
+        info.chargingState = 1;
+        info.chargingStartTime = start;
+        // Both read as text, so the clock's zone cannot shift the elapsed time.
+        const qint64 seconds = std::max<qint64>(0, started.secsTo(QDateTime::fromString(nowText(), u"yyyy-MM-dd HH:mm:ss"_s)));
+        info.chargingTime = seconds / 60;
+        const qint64 units = (seconds + kTimedFeeUnitMinutes * 60 - 1) / (kTimedFeeUnitMinutes * 60);
+        info.price = Decimal::multi(kTimedFeeUnitPrice, double(units), 2);
+        info.priceDetail = {u"计时||"_s + QString::number(info.chargingTime) + u"分钟"_s,
+                            u"费用||"_s + QString::number(info.price, 'f', 2)};
+        return info;
+    }
+
+    // By desk, or by the paid order for a reversal.
+    fixture::FixtureReply timerInfo(const fixture::RecordedRequest& r) {
+        const Json* desk = nullptr;
+        if (const QString after = r.queryValue(u"afterOrderId").value_or(QString()); !after.isEmpty())
+            desk = deskOfOrder(after.toLongLong());
+        else
+            desk = byId(r.queryValue(u"deskId").value_or(QString()).toLongLong());
+        if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
+        return DemoStore::ok(timerOf(*desk).toJson());
+    }
+
+    // Start sets the timer to now, modify to the time sent (not later than now).
+    fixture::FixtureReply setTimer(const fixture::RecordedRequest& r, bool start) {
+        const Json body = DemoStore::body(r);
+        OpenDesk open = openDesk(body[u"deskId"].toInt());
+        if (open.refusal) return *open.refusal;
+        QString time = nowText();
+        if (!start) {
+            time = body[u"time"].toString();
+            const QDateTime at = QDateTime::fromString(time, u"yyyy-MM-dd HH:mm:ss"_s);
+            if (!at.isValid() || at > QDateTime::fromString(nowText(), u"yyyy-MM-dd HH:mm:ss"_s)) return DemoStore::refuse(400, u"计时开始时间无效"_s);
+        } else if (timerOf(*open.desk).chargingState == 1) {
+            return DemoStore::refuse(400, u"计时已开始"_s);
+        }
+        open.desk->set(u"timerStart"_s, time);
+        return changed(*open.desk);
     }
 
     fixture::FixtureReply saveServiceFees(const fixture::RecordedRequest& r) {
@@ -661,6 +744,7 @@ public:
         Json join = Json::object();
         if (fees.serviceType0) join.set(u"0"_s, req->serviceType0.join);
         if (fees.serviceType1) join.set(u"1"_s, req->serviceType1.join);
+        if (fees.serviceType4) join.set(u"4"_s, req->serviceType4.join);
         desk->set(u"serviceJoin"_s, std::move(join));
         recount(*desk);
         return changed(*desk);
@@ -954,6 +1038,7 @@ private:
         desk.set(u"orderCart"_s, Json::array());
         desk.remove(u"discounts");
         desk.remove(u"serviceGoods");
+        desk.remove(u"timerStart");
         desk.set(u"serviceJoin"_s, Json::object());
         desk.set(u"state"_s, desk_state::empty);
         desk.set(u"deskOrderId"_s, 0);
@@ -1003,6 +1088,9 @@ void installDeskRules(DemoStore& store) {
                                            {"refundGoodsRemark", texts({"上菜太慢", "点错了"})}}));
     });
     store.on("POST", base + u"saveServiceFee", [desks](const auto& r) { return desks->saveServiceFees(r); });
+    store.on("GET", base + u"getTimerInfo", [desks](const auto& r) { return desks->timerInfo(r); });
+    store.on("POST", base + u"startTimer", [desks](const auto& r) { return desks->setTimer(r, true); });
+    store.on("POST", base + u"modifyTimer", [desks](const auto& r) { return desks->setTimer(r, false); });
     store.on("POST", base + u"order-set-willCheckout",
              [desks](const auto& r) { return desks->orderStep(r, desk_state::waitPay, desk_state::preCheckout); });
     store.on("POST", base + u"order-cancel-pay",

@@ -231,7 +231,8 @@ TEST_F(DemoDesksTest, service_fees_party_size_and_member_follow_the_desk_console
     EXPECT_TRUE(fees->data->serviceType0->join);
     EXPECT_FALSE(fees->data->serviceType1->join);
     EXPECT_DOUBLE_EQ(fees->data->serviceType1->basePrice, 2.0);
-    EXPECT_FALSE(fees->data->serviceType4);
+    ASSERT_TRUE(fees->data->serviceType4);
+    EXPECT_FALSE(fees->data->serviceType4->join) << "the timed fee is not chosen by default";
 
     DeskServiceFeeSaveReq save;
     save.deskId = 203;
