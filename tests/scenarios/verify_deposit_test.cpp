@@ -80,8 +80,6 @@ TEST_F(VerifyAndDeposit, two_uses_of_a_ticket_are_redeemed_and_the_redemption_is
     terminal().tapText(u"取消核销"_s);
     ASSERT_TRUE(terminal().waitText(u"确认要退回该核销次数吗？"_s)) << shown().toStdString();
     terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(terminal().waitText(u"取消时间："_s, std::chrono::seconds(10)) || terminal().findText(u"已取消"_s))
-        << shown().toStdString();
     ASSERT_TRUE(terminal().waitText(u"已取消"_s)) << shown().toStdString();
     ASSERT_EQ(store().sent(ticketPath(u"ticketCancelVerify")).size(), 1);
     terminal().screenshot(u"ticket_cancelled"_s);
@@ -93,8 +91,9 @@ TEST_F(VerifyAndDeposit, two_uses_of_a_ticket_are_redeemed_and_the_redemption_is
     terminal().tap(page->backButton(), u"the back arrow"_s);
     ASSERT_TRUE(terminal().waitUntil(scanShown, u"the scan view"_s));
     VerifyScan* scan = page->scan();
-    terminal().tap(scan->input(), u"the ticket number field"_s);
-    terminal().type(u"YY20261219001?5"_s);
+    // The scan view's field holds the focus already: the code goes straight in,
+    // as the scan gun sends it (a tap there would change nothing on screen).
+    terminal().type(scan->input(), u"YY20261219001?5"_s);
     terminal().press(Qt::Key_Return);
     ASSERT_TRUE(terminal().waitText(u"剩余核销次数：5/5次"_s)) << shown().toStdString();
     terminal().expectSettled(u"after the tickets"_s);
