@@ -7,6 +7,7 @@
 #include "pages/order_calling/notice/order_calling_notice.h"
 #include "i18n/locale_settings.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "provider/global/global_notifier.h"
 #include "widgets/business/account_info.h"
 #include "widgets/business/inlet_entries.h"
 #include "widgets/business/network_checker.h"
@@ -15,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 
 namespace kelo {
 
@@ -31,6 +33,18 @@ UtilsBar::UtilsBar(QWidget* parent) : QWidget(parent) {
 void UtilsBar::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setFixedWidth(KeloScale::screenSize().width() - kBagWidth);
+    // The terminal's cash settings may be read after the bar was made (a
+    // saved sign-in builds the menu at once): the redemption entry follows
+    // its switch.
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) scope = ProviderScope::root();
+    if (watchingSettings_ || !scope) return;
+    watchingSettings_ = true;
+    QPointer<ProviderScope> scopeRef(scope);
+    connect(scope->read(globalNotifierRiver), &Notifier::changed, this, [this, scopeRef] {
+        if (scopeRef && ThirdPartyCouponVerifyWidget::shownFor(scopeRef) != redeemShown_) rebuild();
+    });
+    if (ThirdPartyCouponVerifyWidget::shownFor(scope) != redeemShown_) rebuild();
 }
 
 QStringList UtilsBar::entryNames() const {
@@ -78,6 +92,7 @@ void UtilsBar::rebuild() {
     row_->addStretch(1);
     // The redemption entry takes no room while the store's switch is off.
     const bool redeem = ThirdPartyCouponVerifyWidget::shownFor(scope);
+    redeemShown_ = redeem;
     if (redeem) add(new ThirdPartyCouponVerifyWidget(this));
     if (!reverse) {
         if (redeem) gap();

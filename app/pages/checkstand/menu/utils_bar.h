@@ -28,6 +28,8 @@ protected:
 private:
     QHBoxLayout* row_;
     QList<QWidget*> entries_;
+    bool redeemShown_ = false;
+    bool watchingSettings_ = false;
 };
 
 }  // namespace kelo

@@ -325,7 +325,11 @@ TEST_F(MenuPage, the_tool_bar_follows_reverse_checkout_pre_order_and_finance) {
     scope.read(globalNotifierRiver)->cashSettings.thirdCouponVerify = false;
     page->utilsBar()->rebuild();
     EXPECT_FALSE(page->utilsBar()->entryNames().contains(u"ThirdPartyCouponVerifyWidget"_s));
+    // The switch read after the bar was made (a saved sign-in builds the menu
+    // first): the entry comes with the settings' change, no rebuild asked for.
     scope.read(globalNotifierRiver)->cashSettings.thirdCouponVerify = true;
+    emit scope.read(globalNotifierRiver)->changed();
+    EXPECT_TRUE(page->utilsBar()->entryNames().contains(u"ThirdPartyCouponVerifyWidget"_s));
     // Opened for a reverse checkout, the page builds its bar for it.
     navigator->pop();
     test::flushDeletes();
