@@ -30,6 +30,23 @@
 
 namespace kelo {
 
+// A parse's set-up kept for many small texts of one kind (the lines of a
+// cart being copied): the value stacks and the key and text caches are made
+// once instead of per text, and a key or short text one of them decoded is
+// shared by the next.
+class JsonParseState {
+public:
+    JsonParseState();
+    ~JsonParseState();
+    JsonParseState(const JsonParseState&) = delete;
+    JsonParseState& operator=(const JsonParseState&) = delete;
+    struct State;  // the parser's
+
+private:
+    friend class Json;
+    std::unique_ptr<State> state_;
+};
+
 class Json {
 public:
     enum class Type : std::uint8_t { Null, Bool, Int, Real, String, Array, Object };
@@ -130,6 +147,8 @@ public:
     // that fit 64 bits stay integers, any other number is a real; of
     // repeated keys the last value wins, at the first key's place.
     static Result<Json> parse(QByteArrayView utf8);
+    // The same, with the state kept in `kept` across many parses.
+    static Result<Json> parse(QByteArrayView utf8, JsonParseState& kept);
     // The same value parse() gives, the array at the object keys `path`
     // (e.g. "data", "list") read on `threads` threads, a slice of its items
     // each: a large list answer is mostly that array. Whatever the slices

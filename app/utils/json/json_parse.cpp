@@ -134,17 +134,43 @@ private:
     size_t mask_ = 0;
 };
 
+using KeyCache = TextCache<256, 32>;
+using ValueCache = TextCache<256, 16>;
+
+}  // namespace
+
+// What a parse sets up and a later one may reuse: the stacks the values are
+// collected on and the text caches.
+struct JsonParseState::State {
+    std::vector<Json> values;
+    std::vector<Json::Member> members;
+    std::vector<char16_t> scratch;
+    std::unique_ptr<KeyCache> keys;
+    std::unique_ptr<ValueCache> texts;
+};
+
+JsonParseState::JsonParseState() : state_(std::make_unique<State>()) {}
+JsonParseState::~JsonParseState() = default;
+
+namespace {
+
 class Parser {
     // Objects with more members than this index their keys.
     static constexpr size_t kIndexFrom = 32;
 
 public:
-    Parser(const char* begin, const char* end) : begin_(begin), p_(begin), end_(end) {
-        // The text caches cost more to set up than a small document saves.
-        if (end - begin >= kCacheFrom) {
-            keys_ = std::make_unique<KeyCache>();
-            texts_ = std::make_unique<ValueCache>();
+    // Without a kept state the parser sets up its own for the one text.
+    Parser(const char* begin, const char* end, JsonParseState::State* kept = nullptr)
+        : begin_(begin), p_(begin), end_(end), s_(kept ? *kept : own_) {
+        // The text caches cost more to set up than a small document saves;
+        // a kept state has them for the many texts it serves.
+        if (!s_.keys && (kept || end - begin >= kCacheFrom)) {
+            s_.keys = std::make_unique<KeyCache>();
+            s_.texts = std::make_unique<ValueCache>();
         }
+        // A failed parse leaves its partial values on the stacks.
+        s_.values.clear();
+        s_.members.clear();
     }
 
     // Items separated by commas up to the end: the items of an array at
@@ -208,7 +234,7 @@ private:
         case '"': {
             ++p_;
             QString s;
-            if (!parseString(s, texts_.get())) return false;
+            if (!parseString(s, s_.texts.get())) return false;
             put(out, std::move(s));
             return true;
         }
@@ -308,7 +334,7 @@ private:
             ++p_;
             QString key;
             quint32 hash = 0;
-            if (!parseString(key, keys_.get(), &hash)) return false;
+            if (!parseString(key, s_.keys.get(), &hash)) return false;
             skipSpace();
             if (p_ == end_ || *p_ != ':') {
                 fail("expected ':'");
@@ -628,14 +654,12 @@ private:
     const char* p_;
     const char* end_;
     Error error_;
-    std::vector<Json> values_;
-    std::vector<Json::Member> members_;
-    std::vector<char16_t> scratch_;
-    using KeyCache = TextCache<256, 32>;
-    using ValueCache = TextCache<256, 16>;
     static constexpr qsizetype kCacheFrom = 2048;  // bytes
-    std::unique_ptr<KeyCache> keys_;
-    std::unique_ptr<ValueCache> texts_;
+    JsonParseState::State own_;
+    JsonParseState::State& s_;
+    std::vector<Json>& values_ = s_.values;
+    std::vector<Json::Member>& members_ = s_.members;
+    std::vector<char16_t>& scratch_ = s_.scratch;
 };
 
 // Where the array at a key path lies in a text: its brackets and the commas
@@ -726,6 +750,11 @@ std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vect
 
 Result<Json> Json::parse(QByteArrayView utf8) {
     Parser parser(utf8.data(), utf8.data() + utf8.size());
+    return parser.run();
+}
+
+Result<Json> Json::parse(QByteArrayView utf8, JsonParseState& kept) {
+    Parser parser(utf8.data(), utf8.data() + utf8.size(), kept.state_.get());
     return parser.run();
 }
 

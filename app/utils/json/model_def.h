@@ -332,11 +332,15 @@ bool copyItems(const void* from, void* to, Error& error) {
     List fresh(qsizetype(items.size()));
     auto slot = fresh.begin();
     QByteArray text;
+    // One parse set-up for all the items: a fresh one for each item cost
+    // allocations of several kilobytes per line, whose freeing and merging
+    // grew faster than the lines.
+    JsonParseState parsing;
     qsizetype i = 0;
     for (const T& item : items) {
         text.resize(0);  // keeps its capacity for the next item
         Codec<T>::writeText(text, item);
-        Result<Json> parsed = Json::parse(text);
+        Result<Json> parsed = Json::parse(text, parsing);
         if (!parsed) {
             error = parsed.error();
             atIndex(error, i);

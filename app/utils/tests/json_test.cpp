@@ -207,6 +207,33 @@ TEST(JsonParse, spread_over_threads_reads_what_one_parse_reads) {
     EXPECT_EQ((*spread)[u"data"][u"list"].at(39)[u"name"].toString(), u"a, [b] {c} \"d\", \\");
 }
 
+TEST(JsonParse, a_kept_state_reads_each_text_as_a_parse_of_its_own) {
+    // Texts one after another through one state: the caches of an earlier
+    // text (a key written plainly and with an escape, a short value with
+    // the same bytes in another place, a value too long to be cached) and
+    // the stacks a failed parse left behind must not leak into the next.
+    const QByteArray texts[] = {
+        R"({"name":"珍珠","unit":"cup","list":[{"name":"a"},{"name":"b"}]})",
+        R"({"na\u006de":"cup","unit":"珍珠","list":[]})",
+        R"({"name":"a-text-longer-than-any-cached-one-by-far","list":[1,2,[3,{"x":"cup"}]]})",
+        R"({"name":"cut","list":[{"name":"a"},)",
+        R"([{"unit":"cup"},{"unit":"cup","unit":"mug"}])",
+        R"({"a":1,,"b":2})",
+        R"("cup")",
+        R"({"name":"a","list":[{"name":"b"}]})",
+    };
+    kelo::JsonParseState kept;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QByteArray& text : texts) {
+            Result<Json> alone = Json::parse(text);
+            Result<Json> reused = Json::parse(text, kept);
+            ASSERT_EQ(bool(alone), bool(reused)) << text.toStdString();
+            if (alone) EXPECT_EQ(*reused, *alone) << text.toStdString();
+            else EXPECT_EQ(reused.error().message, alone.error().message);
+        }
+    }
+}
+
 TEST(JsonWrite, writes_keys_in_order_texts_raw_and_numbers_exactly) {
     Json v = Json::object({
         {u"z"_s, 1},
