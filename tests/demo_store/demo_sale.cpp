@@ -44,6 +44,7 @@ constexpr qint64 kSalePayTypeWechat = 1;
 constexpr qint64 kSalePayTypeBalance = 3;
 constexpr qint64 kSalePayTypeCash = 4;
 constexpr qint64 kSalePayTypeCustom = 5;
+constexpr qint64 kSalePayTypeIcCard = 16384;
 
 qint64 saleNumber(const Json& object, QStringView key) {
     const Json& v = object[key];
@@ -398,7 +399,9 @@ private:
         p.request = desk ? withDeskDiscounts(body, *desk) : body;
         p.lines = desk ? deskLines(*desk, memberId) : pricedLines(cartKey(r, body), memberId);
         if (p.lines.isEmpty()) return DemoStore::refuse(kEmptyCartCode, u"购物车为空，请先添加商品"_s);
-        p.bill = billOf(p.lines, p.request, rightsOf(*member), desk ? (*desk)[u"serviceGoods"] : Json());
+        const qint64 cardId = saleNumber(p.request, u"iccardId");
+        const Json card = cardId > 0 && store_.icCardOf ? store_.icCardOf(cardId) : Json();
+        p.bill = billOf(p.lines, p.request, rightsOf(*member), desk ? (*desk)[u"serviceGoods"] : Json(), card);
         return p;
     }
 
@@ -426,10 +429,18 @@ private:
         // The member's balance and points go with the order: taken once here,
         // given back if the unpaid order is cancelled.
         const qint64 memberId = saleNumber(body, u"memberId");
+        // So does what the prepaid card pays.
+        const qint64 cardId = saleNumber(p.bill.icCard, u"cardId");
+        const bool cardPays = p.bill.icCardUsed > 0 && store_.chargeIcCard;
+        if (cardPays)
+            if (auto charged = store_.chargeIcCard(cardId, p.bill.icCardUsed); !charged)
+                return DemoStore::refuse(kPayMismatchCode, charged.error().message);
         const bool charges = p.bill.balanceUsed > 0 || p.bill.pointsUsed > 0;
         if (charges && store_.chargeMember)
-            if (auto charged = store_.chargeMember(memberId, p.bill.balanceUsed, p.bill.pointsUsed); !charged)
+            if (auto charged = store_.chargeMember(memberId, p.bill.balanceUsed, p.bill.pointsUsed); !charged) {
+                if (cardPays) (void)store_.chargeIcCard(cardId, -p.bill.icCardUsed);
                 return DemoStore::refuse(kPayMismatchCode, charged.error().message);
+            }
 
         Json order = orderOf(p, body);
         if (store_.addOrder) order = store_.addOrder(order);
@@ -441,6 +452,7 @@ private:
             if (auto closed = store_.reverseOrder(reversed, orderId); !closed) {
                 if (charges && store_.chargeMember)
                     (void)store_.chargeMember(memberId, -p.bill.balanceUsed, -p.bill.pointsUsed);
+                if (cardPays) (void)store_.chargeIcCard(cardId, -p.bill.icCardUsed);
                 if (Json* given = store_.findOrder ? store_.findOrder(orderId) : nullptr) {
                     given->set(u"state"_s, -10);
                     given->set(u"closeType"_s, 8);
@@ -456,7 +468,8 @@ private:
             pending().set(QString::number(orderId),
                           Json::object({{u"submit"_s, body}, {u"cart"_s, key}, {u"checks"_s, 0},
                                         {u"payCode"_s, QString()}, {u"paying"_s, false},
-                                        {u"balance"_s, p.bill.balanceUsed}, {u"points"_s, p.bill.pointsUsed}}));
+                                        {u"balance"_s, p.bill.balanceUsed}, {u"points"_s, p.bill.pointsUsed},
+                                        {u"icCardId"_s, cardId}, {u"icCard"_s, p.bill.icCardUsed}}));
             store_.changed();
         }
         return DemoStore::ok(Json::object({{u"orderId"_s, orderId}, {u"payFinish"_s, saleSameMoney(p.bill.payPrice, 0)}}));
@@ -483,7 +496,7 @@ private:
         const SaleBill& b = p.bill;
         const QString now = QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s);
         const bool cash = body[u"cash"].toBool();
-        const double customPaid = minus(minus(b.due, b.balanceUsed),
+        const double customPaid = minus(minus(minus(b.due, b.balanceUsed), b.icCardUsed),
                                         plus(paysOnline(body) ? b.payPrice : 0.0,
                                              cash ? minus(saleAmount(body, u"cashPrice"), saleAmount(body, u"giveChangePrice")) : 0.0));
         qint64 payType = kSalePayTypeCash;
@@ -497,6 +510,9 @@ private:
         } else if (!cash && b.balanceUsed > 0) {
             payType = kSalePayTypeBalance;
             payText = u"余额"_s;
+        } else if (!cash && b.icCardUsed > 0 && customPaid <= 0) {
+            payType = kSalePayTypeIcCard;
+            payText = u"预付卡"_s;
         } else if (!cash && customPaid > 0) {
             payType = kSalePayTypeCustom;
             payText = customName.isEmpty() ? u"自定义支付"_s : customName;
@@ -564,6 +580,8 @@ private:
                                               {u"discountPrice"_s, b.balanceUsed},
                                               {u"joinBalance"_s, b.balanceUsed > 0},
                                               {u"name"_s, u"余额"_s}}));
+        order.set(u"iccardPrice"_s, b.icCardUsed);
+        order.set(u"iccardInfo"_s, Json::object({{u"name"_s, u"预付卡"_s}, {u"price"_s, b.icCardUsed}}));
         order.set(u"customPayName"_s, customName);
         order.set(u"customPayPrice"_s, std::max(0.0, customPaid));
         order.set(u"customPayData"_s, custom.isArray() ? custom : Json());
@@ -725,6 +743,9 @@ private:
             if (balance > 0 || points > 0)
                 (void)store_.chargeMember(saleNumber((*waiting)[u"submit"], u"memberId"), -balance, -points);
         }
+        if (const Json* waiting = pendingOf(orderId); waiting && store_.chargeIcCard)
+            if (const double card = saleAmount(*waiting, u"icCard"); card > 0)
+                (void)store_.chargeIcCard(saleNumber(*waiting, u"icCardId"), -card);
         pending().remove(QString::number(orderId));
         order->set(u"state"_s, -10);
         order->set(u"closeType"_s, saleNumber(body, u"closeType"));

@@ -374,7 +374,8 @@ Result<Json> pricedCartLine(const DemoMenu& menu, const Json& request, qint64 li
     return line;
 }
 
-SaleBill billOf(const QList<Json>& lines, const Json& request, const SaleMember& member, const Json& serviceGoods) {
+SaleBill billOf(const QList<Json>& lines, const Json& request, const SaleMember& member, const Json& serviceGoods,
+                const Json& icCard) {
     SaleBill bill;
     const Json& itemEntries = request[u"cashierDiscountJoinGoods"];
     // Per item discount id: its answer block.
@@ -476,6 +477,12 @@ SaleBill billOf(const QList<Json>& lines, const Json& request, const SaleMember&
     }
     double rest = priceMinus(due, bill.balanceUsed);
     rest = priceMinus(rest, customPaid(request));
+    if (priceInt(request, u"iccardId") > 0 && icCard.isObject()) {
+        bill.icCard = icCard;
+        bill.icCardUsed = std::max(
+            0.0, std::min({priceReal(request, u"iccardPrice"), priceReal(icCard, u"availableDenom"), std::max(0.0, rest)}));
+        rest = priceMinus(rest, bill.icCardUsed);
+    }
     if (priceFlag(request, u"cash")) rest = pricePlus(priceMinus(rest, priceReal(request, u"cashPrice")), priceReal(request, u"giveChangePrice"));
     bill.payPrice = std::max(0.0, rest);
     return bill;
@@ -610,6 +617,12 @@ Json confirmAnswer(const QList<Json>& lines, const SaleBill& bill, const Json& r
     balance.set(u"reason"_s, isMember && has > 0 ? QString() : u"余额不足"_s);
     balance.set(u"usedBalanceVal"_s, bill.balanceUsed);
     data.set(u"balanceData"_s, std::move(balance));
+    if (bill.icCard.isObject())
+        data.set(u"iccardData"_s, Json::object({{u"cardNo"_s, bill.icCard[u"cardNo"]},
+                                                 {u"cardChipId"_s, bill.icCard[u"cardChipId"]},
+                                                 {u"availableDenom"_s, priceReal(bill.icCard, u"availableDenom")},
+                                                 {u"cardId"_s, priceInt(bill.icCard, u"cardId")},
+                                                 {u"usedDenom"_s, bill.icCardUsed}}));
     return data;
 }
 

@@ -76,6 +76,8 @@ struct SaleBill {
     double due = 0;             // to pay: goods, packing and fees less every discount
     double balanceUsed = 0;     // paid by the member's balance
     double balanceLimit = 0;    // the most the balance may pay
+    double icCardUsed = 0;      // paid by the prepaid card the request names
+    Json icCard;                // that card as icCardOf gives it; null: none
     double payPrice = 0;        // still to pay after the payments the request names
     qint64 count = 0;           // items
     Json cashierDiscountGoods = Json::array();   // per item discount: id, name, amount, lines
@@ -105,8 +107,11 @@ struct SaleBill {
 // in this order: member prices, item discounts, the order discount, coupons,
 // points, the price override; then packing and the service fees
 // (`serviceGoods`, the confirm's fee blocks by type, each with its "price")
-// are added and the wipe-zero taken.
-SaleBill billOf(const QList<Json>& lines, const Json& request, const SaleMember& member, const Json& serviceGoods = Json());
+// are added and the wipe-zero taken. The prepaid card `icCard` (the card of
+// the request's "iccardId" with the "availableDenom" it may pay; null: none)
+// pays the request's "iccardPrice", at most what it may pay and what is left.
+SaleBill billOf(const QList<Json>& lines, const Json& request, const SaleMember& member, const Json& serviceGoods = Json(),
+                const Json& icCard = Json());
 
 // The confirm answer's data for the priced lines, its bill and the member
 // record (null without one).

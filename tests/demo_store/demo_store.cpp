@@ -23,6 +23,7 @@ Result<void> DemoStore::install() {
     }
     if (auto state = loadState(); !state) return state.error();
     installAccountRules(*this);
+    installIcCardRules(*this);
     installSaleRules(*this);
     installOrderRules(*this);
     installOrderOperationRules(*this);

@@ -153,6 +153,12 @@ public:
     // cart list answers it), of the desk's cart when deskId > 0, else of the
     // member's (0: no member). The desk order add makes a batch of them.
     std::function<Json(qint64 memberId, qint64 deskId)> cartLines;
+    // The prepaid cards area: the card of an id as the card lookup answers
+    // it, its "availableDenom" what it may pay today (null for an unknown
+    // card); and the charge of a sale it pays, which fails, changing
+    // nothing, for an unknown card or one that cannot pay that much.
+    std::function<Json(qint64 cardId)> icCardOf;
+    std::function<Result<void>(qint64 cardId, double amount)> chargeIcCard;
     // The order operations: closes the paid order that a reverse checkout
     // replaces by the new order (the sale road calls it at a submit with
     // reverseCheckoutOrderId); fails, changing nothing, when the order cannot
@@ -227,5 +233,6 @@ void installAccountRules(DemoStore& store);
 void installRefundRules(DemoStore& store);
 void installDepositBillRules(DemoStore& store);
 void installRedemptionRules(DemoStore& store);
+void installIcCardRules(DemoStore& store);
 
 }  // namespace kelo::demo

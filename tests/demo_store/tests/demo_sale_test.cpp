@@ -644,4 +644,83 @@ TEST_F(DemoSaleTest, a_member_sale_charges_balance_and_points_once_and_a_cancell
     EXPECT_EQ(balanceAndPoints(*store, kMember), (std::pair{166.0, qint64(1000)}));
 }
 
+// What a prepaid card may pay today, as the card lookup answers it for a
+// 24.00 sale: the card of the number (any case), its balance while active
+// and in its period, else nothing.
+TEST_F(DemoSaleTest, a_prepaid_card_is_found_by_number_and_offers_what_it_may_pay) {
+    struct Case {
+        const char16_t* number;
+        bool found;
+        double available;
+    };
+    const Case cases[] = {{u"3F2A1B0C", true, 24.0}, {u"3f2a1b0c", true, 24.0}, {u"IC0002", true, 10.0},
+                          {u"IC0003", true, 0.0} /* frozen */, {u"IC0004", true, 0.0} /* past its period */,
+                          {u"NOPE", false, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.number).toStdString());
+        auto r = await(SettlementApi().icCardInfoSearch(QString::fromUtf16(c.number), 24.0));
+        ASSERT_TRUE(r.ok());
+        ASSERT_EQ(r->code, 0);
+        ASSERT_TRUE(r->data);
+        EXPECT_EQ(r->data->hasCard, c.found);
+        if (c.found) {
+            EXPECT_DOUBLE_EQ(r->data->cardData.availableDenom, c.available);
+        }
+    }
+}
+
+// A card that pays part of a sale is charged once at the submit, the rest
+// in cash; one that pays the whole sale finishes it at once; a cancelled
+// unpaid order gives the card its money back.
+TEST_F(DemoSaleTest, a_prepaid_card_pays_its_part_of_a_sale_and_is_charged_once) {
+    auto available = [this](const QString& number) {
+        auto r = await(SettlementApi().icCardInfoSearch(number, 1000.0));
+        return r && r->data ? r->data->cardData.availableDenom : -1.0;
+    };
+    addTwoTeas();  // 24.00
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.iccardId = 2;
+    req.iccardPrice = 10.0;
+    const OrderConfirmInterface priced = confirm(req);
+    ASSERT_TRUE(priced.data && priced.data->iccardData);
+    EXPECT_DOUBLE_EQ(priced.data->iccardData->usedDenom, 10.0);
+    EXPECT_DOUBLE_EQ(priced.data->price.payPrice, 14.0);
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+    body.cash = true;
+    body.cashPrice = 14.0;
+    body.giveChangePrice = 0.0;
+    const auto submitted = submit(body);
+    ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
+    EXPECT_TRUE(submitted.data->payFinish);
+    EXPECT_DOUBLE_EQ(available(u"IC0002"_s), 0.0);
+    auto detail = await(OrderApi().orderDetailGet(submitted.data->orderId, false));
+    ASSERT_TRUE(detail && detail->data);
+    EXPECT_DOUBLE_EQ(detail->data->iccardInfo.price, 10.0);
+
+    // The empty card can pay nothing more: the same request now leaves the whole sale to pay.
+    addTwoTeas();
+    EXPECT_DOUBLE_EQ(confirm(req).data->price.payPrice, 24.0);
+
+    req.iccardId = 1;
+    req.iccardPrice = 24.0;
+    OrderSubmitRequest whole = OrderSubmitRequest::fromConfirmRequest(req);
+    const auto paid = submit(whole);
+    ASSERT_EQ(paid.code, 0) << paid.msg.toStdString();
+    EXPECT_TRUE(paid.data->payFinish);
+    EXPECT_DOUBLE_EQ(available(u"3F2A1B0C"_s), 476.0);
+
+    addTwoTeas();
+    req.iccardPrice = 20.0;
+    OrderSubmitRequest partly = OrderSubmitRequest::fromConfirmRequest(req);
+    partly.wechatScanned = true;
+    partly.wechatPrice = 4.0;
+    const auto waiting = submit(partly);
+    ASSERT_EQ(waiting.code, 0) << waiting.msg.toStdString();
+    EXPECT_FALSE(waiting.data->payFinish);
+    EXPECT_DOUBLE_EQ(available(u"3F2A1B0C"_s), 456.0);
+    auto cancelled = await(SettlementApi().orderCancel(AssistantOrderCancelReq::unpaidOrder(waiting.data->orderId)));
+    ASSERT_TRUE(cancelled && cancelled->code == 0);
+    EXPECT_DOUBLE_EQ(available(u"3F2A1B0C"_s), 476.0);
+}
+
 }  // namespace
