@@ -200,14 +200,11 @@ void PaySettingsRp::paySettingsInfoGet() {
     PreferenceStore* prefs = prefsOf(scope());
     const std::optional<QString> text = prefs ? prefs->getString(QStringLiteral("KELO_PAY_SETTING")) : std::nullopt;
     if (!text || text->isEmpty()) return;
-    Result<Json> json = Json::parse(text->toUtf8());
-    Result<PaySettings> settings = json ? PaySettings::fromJson(*json) : Result<PaySettings>(json.error());
-    if (!settings) {
-        qCWarning(lcAppState).noquote() << "the stored pay settings do not read, the defaults stay:"
-                                        << settings.error().message;
-        return;
-    }
-    setState(std::move(settings).value());
+    // A damaged switch falls back to on alone; the others keep their values.
+    StoredRead<PaySettings> read = PaySettings::readStored(*text);
+    if (!read.faults.isEmpty())
+        qCWarning(lcAppState).noquote() << "stored pay settings keys fell back:" << read.faults.join(u',');
+    setState(std::move(read.record));
 }
 
 void PaySettingsRp::paySettingsInfoSet() {

@@ -124,8 +124,8 @@ public:
 class PaySettingsRp : public AccountStateNotifier<PaySettings> {
 public:
     explicit PaySettingsRp(ProviderScope& scope);
-    // "KELO_PAY_SETTING" of the preference store; text that does not read as
-    // pay settings keeps the value and is logged.
+    // "KELO_PAY_SETTING" of the preference store; a switch that does not
+    // read falls back to on alone and is logged.
     void paySettingsInfoGet();
     void paySettingsInfoSet();
 };

@@ -439,17 +439,18 @@ void GlobalNotifier::cashSettingsInfoGet() {
     const PreferenceStore* prefs = ref_.read(sharedPreferencesProvider);
     const std::optional<QString> text = prefs ? prefs->getString(kCashSettingKey) : std::nullopt;
     if (text && !text->isEmpty()) {
-        Result<Json> json = Json::parse(text->toUtf8());
-        Result<CashSettings> read = json ? CashSettings::fromJson(*json) : Result<CashSettings>(json.error());
-        if (read) {
-            cashSettings = std::move(read).value();
-            if (auto voice = PushVoiceSettings::fromJson(cashSettings.toJson()))
-                ref_.read(keloMqttClient)->setVoiceSettings(*voice);
-            emit changed();
-        } else {
-            qCWarning(lcGlobal).noquote() << "the stored cash settings do not read, the current ones stay:"
-                                          << read.error().message;
+        // A damaged key falls back alone (the next save writes the whole
+        // record again); the damage is reported once per load, never shown.
+        StoredRead<CashSettings> read = CashSettings::readStored(*text);
+        if (!read.faults.isEmpty()) {
+            qCWarning(lcGlobal).noquote() << "stored cash settings keys fell back:" << read.faults.join(u',');
+            sentryCaptureWarning(Json::object({{QStringLiteral("keys"), read.faults.join(u',')}}),
+                                 QStringLiteral("收银设置读取异常"));
         }
+        cashSettings = std::move(read.record);
+        if (auto voice = PushVoiceSettings::fromJson(cashSettings.toJson()))
+            ref_.read(keloMqttClient)->setVoiceSettings(*voice);
+        emit changed();
     }
     if (cameraNumGet() < 1) cashSettings.scanPayCodeType = 1;
 }

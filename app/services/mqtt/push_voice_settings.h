@@ -16,7 +16,7 @@ struct PushVoiceSettings {
     // Whether an event of that kind is announced at all.
     bool selfFetchOrderVoiceTips = true;
     bool takeOutOrderVoiceTips = true;
-    bool eatInOrderVoiceTips = false;
+    bool eatInOrderVoiceTips = true;
     bool paycodeOrderVoiceTips = true;
     bool thirdPartyTakeOutOrderVoiceTips = true;
     bool selfFetchOrderFinishVoiceTips = false;

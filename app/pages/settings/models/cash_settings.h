@@ -1,17 +1,32 @@
 #pragma once
 // The terminal's cash and pay settings, kept in the preference store as JSON
 // text ("KELO_CASH_SETTING", "KELO_PAY_SETTING"). A new record carries the
-// values a terminal starts with; every key of the stored text is optional,
-// so settings saved by an older version keep the defaults of keys they lack,
-// while a key of the wrong type fails the whole read.
+// values a terminal starts with. The strict reader fails on a missing
+// required key or a wrongly typed value; the stored text is read with
+// readStored, which keeps every readable key and falls back for the others
+// alone (naming them), so one damaged value never costs the other 51.
 //
-//   Result<CashSettings> s = CashSettings::fromJson(parsedText);
-//   prefs->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(s->toJson())));
+//   StoredRead<CashSettings> s = CashSettings::readStored(text);
+//   if (!s.faults.isEmpty()) report(s.faults);
+//   prefs->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(s.record.toJson())));
 #include "utils/json/model.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace kelo {
+
+// A stored record read key by key: the keys that could not be read (or the
+// text itself, "<text>", when it is not a JSON object) fell back.
+template <typename T>
+struct StoredRead {
+    T record;
+    QStringList faults;
+};
+
+// Quick-pay shortcut codes of quickBuyTypeList.
+enum QuickBuyType : qint64 { quickScanPay = 0, quickShowQr = 1, quickCash = 2, quickOpenDrawer = 3, quickDiscount = 4,
+                             quickCustomItem = 5 };
 
 struct CashSettings {
     // Menu page layout.
@@ -45,7 +60,7 @@ struct CashSettings {
     bool takeOutOrderVoiceTips = true;
     qint64 takeOutBookTimeSpan = 30;  // minutes
     qint64 takeOutVoiceType = 0;
-    bool eatInOrderVoiceTips = false;
+    bool eatInOrderVoiceTips = true;
     qint64 eatInVoiceType = 0;
     bool paycodeOrderVoiceTips = true;
     qint64 paycodeVoiceType = 0;
@@ -69,6 +84,9 @@ struct CashSettings {
     bool deskOrderAutoFinish = false;
     bool continuousWeighing = false;
     bool popCodePlate = false;
+
+    static StoredRead<CashSettings> readStored(const QString& text);
+    bool operator==(const CashSettings&) const = default;
     KELO_JSON_MODEL(CashSettings)
 };
 
@@ -77,6 +95,9 @@ struct PaySettings {
     bool isPaymentCodeEnabled = true;
     bool isScanPayEnabled = true;
     bool isOnAccountEnabled = true;
+
+    static StoredRead<PaySettings> readStored(const QString& text);
+    bool operator==(const PaySettings&) const = default;
     KELO_JSON_MODEL(PaySettings)
 };
 
