@@ -45,7 +45,9 @@ struct BoardQuery {
 
 bool onBoard(const Json& order) {
     const qint64 state = intOf(order, u"state");
-    return state >= kStateNew && state <= kStateCompleted && intOf(order, u"isNullify") != 1;
+    // Mall orders are shipped, never called out.
+    return state >= kStateNew && state <= kStateCompleted && intOf(order, u"isNullify") != 1 &&
+           intOf(order, u"isShop") != 1;
 }
 
 QString mobileOf(const Json& order) {

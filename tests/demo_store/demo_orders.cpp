@@ -187,7 +187,10 @@ public:
         return out;
     }
 
-    fixture::FixtureReply orderList(const fixture::RecordedRequest& r) {
+    // The store's orders (the order list) or the mall's (the mall's own
+    // list, and the order list asked with isShop 1): a record's "isShop"
+    // says which it is.
+    fixture::FixtureReply orderList(const fixture::RecordedRequest& r, bool mallPath = false) {
         auto text = [&r](QStringView key) { return r.queryValue(key).value_or(QString()).trimmed(); };
         auto filter = [&text](QStringView key) {
             bool ok = false;
@@ -202,7 +205,7 @@ public:
                                                {u"payList"_s, area[u"payList"]},
                                                {u"deliverList"_s, area[u"deliverList"]}}));
         };
-        if (filter(u"isShop") == 1) return answer(Json::array(), 0);  // the demo has no mall
+        const qint64 isShop = mallPath || filter(u"isShop") == 1 ? 1 : 0;
 
         // Equality filters: the key of the query and of the record.
         const QStringView exact[] = {u"state", u"orderType", u"payType", u"orderChannel", u"refundState",
@@ -234,6 +237,7 @@ public:
         QList<const Json*> matched;
         for (auto it = list().rbegin(); it != list().rend(); ++it) {
             const Json& o = *it;
+            if (orderNumberOf(o, u"isShop") != isShop) continue;
             if (!std::all_of(equal.begin(), equal.end(),
                              [&o](const auto& e) { return orderNumberOf(o, e.first) == e.second; }))
                 continue;
@@ -288,6 +292,7 @@ void installOrderRules(DemoStore& store) {
     store.findOrder = [area](qint64 id) { return area->find(id); };
     store.allOrders = [area] { return area->all(); };
     store.on("GET", u"api/order/v1/order/list"_s, [area](const auto& r) { return area->orderList(r); });
+    store.on("GET", u"api/application/v1/shop/orderList"_s, [area](const auto& r) { return area->orderList(r, true); });
     store.on("GET", u"api/order/v1/order/detail"_s, [area](const auto& r) { return area->orderDetail(r); });
 }
 

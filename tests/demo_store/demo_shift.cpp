@@ -124,7 +124,8 @@ Json figures(DemoStore& store, const Json& shift, const QString& end) {
     TypeRow typeTotal;
     if (store.allOrders) {
         for (const Json* order : store.allOrders()) {
-            if (!(*order)[u"isPaid"].toBool()) continue;
+            // The mall's orders are paid to the brand online, not taken at the counter.
+            if (!(*order)[u"isPaid"].toBool() || intOf(*order, u"isShop") == 1) continue;
             const bool paidHere = within((*order)[u"payTime"].toString());
             const bool refundedHere = intOf(*order, u"refundState") == 2 && within((*order)[u"refundTime"].toString());
             if (!paidHere && !refundedHere) continue;
@@ -200,7 +201,9 @@ qint64 countState(DemoStore& store, const QString& start, qint64 state) {
     qint64 n = 0;
     if (store.allOrders)
         for (const Json* order : store.allOrders())
-            if (intOf(*order, u"state") == state && (*order)[u"createTime"].toString() >= start) ++n;
+            if (intOf(*order, u"state") == state && intOf(*order, u"isShop") != 1 &&
+                (*order)[u"createTime"].toString() >= start)
+                ++n;
     return n;
 }
 

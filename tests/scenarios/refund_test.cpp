@@ -32,11 +32,16 @@ protected:
                                    u"CheckstandOrder.refund"_s, u"CheckstandPay.cashDrawer"_s});
     }
     // Signs in, opens the order list and the order's detail.
-    void openListedOrder(qint64 orderId, const QString& orderNo) {
+    // `tab`: the list's tab to show first (the mall's orders have their own).
+    void openListedOrder(qint64 orderId, const QString& orderNo, const QString& tab = {}) {
         ASSERT_NO_FATAL_FAILURE(startTerminal());
         ASSERT_FALSE(HasFailure());
         terminal().tapText(u"订单管理"_s);
         terminal().expectNotLoading(u"on the order list"_s);
+        if (!tab.isEmpty()) {
+            terminal().tapText(tab);
+            terminal().expectNotLoading(u"on the list's tab"_s);
+        }
         ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), orderId));
         ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
@@ -137,13 +142,13 @@ TEST_F(Refunds, one_unit_of_a_paid_order_is_refunded_with_a_preset_reason_and_th
 // refund of its refund menu; the page names the shipping fee and the points
 // given back, the mall's path receives it, and its records show the card.
 TEST_F(Refunds, the_whole_mall_order_with_its_shipping_and_points_goes_back_through_the_mall_path) {
-    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrderMall.refund"_s, u"CheckstandOrderMall.refundPart"_s,
-                               u"CheckstandPay.cashDrawer"_s});
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrderMall.view"_s, u"CheckstandOrderMall.refund"_s,
+                               u"CheckstandOrderMall.refundPart"_s, u"CheckstandPay.cashDrawer"_s});
     qint64 mall = 0;
     for (Json* o : store().demo().allOrders())
         if ((*o)[u"orderNo"].toString() == u"202612180001000106"_s) mall = (*o)[u"id"].toInt();
     ASSERT_NE(mall, 0);
-    ASSERT_NO_FATAL_FAILURE(openListedOrder(mall, u"202612180001000106"_s));
+    ASSERT_NO_FATAL_FAILURE(openListedOrder(mall, u"202612180001000106"_s, u"商城订单"_s));
 
     // Two refund actions: the menu, then its item refund.
     terminal().tapText(u"退款"_s);

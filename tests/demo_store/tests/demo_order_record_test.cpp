@@ -67,8 +67,9 @@ protected:
         return r && r->data ? *r->data : OrderDetailModel{};
     }
 
-    QList<OrderListItem> todaysOrders(qint64 timeType) {
+    QList<OrderListItem> todaysOrders(qint64 timeType, qint64 isShop = 0) {
         OrderListReq query;
+        query.isShop = isShop;
         query.timeType = timeType;
         query.timeSpan = QList<QDateTime>{clock, clock};
         query.pageSize = 50;
@@ -211,9 +212,13 @@ TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_in_their_main_states_wi
         install();
         for (qint64 timeType : {1, 5}) {  // by order time and by business date
             // The seven of the order records and, numbered after them, the
-            // eight orders in the refund states.
+            // seven store orders in the refund states; the mall's three
+            // (two of the records, one in a refund state) only in its list.
             const QList<OrderListItem> all = todaysOrders(timeType);
-            ASSERT_EQ(all.size(), 15) << "time type " << timeType;
+            ASSERT_EQ(all.size(), 14) << "time type " << timeType;
+            const QList<OrderListItem> mall = todaysOrders(timeType, 1);
+            ASSERT_EQ(mall.size(), 3) << "time type " << timeType;
+            for (const OrderListItem& o : mall) EXPECT_EQ(o.orderType, 4) << o.id;
             QList<OrderListItem> list;
             for (const OrderListItem& o : all)
                 if (o.id < 80001) list.append(o);
