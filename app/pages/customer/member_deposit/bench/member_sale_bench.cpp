@@ -1,6 +1,8 @@
 // The member sales' speed. Budgets (the fastest of five runs, so a shared
 // machine does not decide): with 50 tiers a tier change (the tier list and
-// the rewards) or a print change (the footer alone) in <= 8 ms; the bonus-coupon dialog
+// the rewards), a print change (the footer alone), a payment tile chosen (no
+// section) or a bonus of the cashier's own (the rewards alone) in <= 8 ms,
+// each failing when it rebuilt another section; the bonus-coupon dialog
 // with 500 coupons opens in <= 200 ms and toggles one in <= 16 ms; one
 // pay-status check of a running poll, answer handled, in <= 1 ms. With
 // --check-budgets the program fails when a budget is exceeded (run it so on
@@ -58,6 +60,8 @@ struct TopUp {
         }
         coupons.count = 500;
         backend.addRule({.path = QStringLiteral("api/member/v1/coupon/list"), .body = envelope(coupons.toJson())});
+        backend.addRule({.path = QStringLiteral("api/store/v1/assistant/member/assistantMemberCustomBalanceReward"),
+                         .body = envelope(tier(0).toJson())});
         bool loaded = false;
         deposit.handleMemberDepositLsGet().then(&deposit, [&loaded](bool) { loaded = true; });
         while (!loaded) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -104,6 +108,41 @@ void BM_PrintChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PrintChange)->Apply(kelo::bench::withMin)->Iterations(20);
+
+// A payment tile chosen: no section is built again.
+void BM_TileChange(benchmark::State& state) {
+    TopUp& f = topUp();
+    const int tiers = f.list->builds(), rewards = f.rewards->builds();
+    int i = 0;
+    for (auto _ : state) {
+        f.deposit.handleSelectedCustomPaymentUpdate(101 + i++ % 2);
+        QCoreApplication::processEvents();
+    }
+    if (f.list->builds() != tiers || f.rewards->builds() != rewards) state.SkipWithError("a tile change rebuilt a section");
+}
+BENCHMARK(BM_TileChange)->Apply(kelo::bench::withMin)->Iterations(20);
+
+// The cashier's own bonus points for a custom amount: the rewards alone.
+void BM_RewardChange(benchmark::State& state) {
+    TopUp& f = topUp();
+    bool priced = false;
+    f.deposit.handleDepositCustomPrice(88).then(&f.deposit, [&priced](bool) { priced = true; });
+    while (!priced) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    f.deposit.handleRewardModeUpdate(1);
+    QCoreApplication::processEvents();
+    const int tiers = f.list->builds(), rewards = f.rewards->builds();
+    int i = 0;
+    for (auto _ : state) {
+        f.deposit.handleCustomCreditUpdate(100 + i++);
+        QCoreApplication::processEvents();
+    }
+    if (f.list->builds() != tiers) state.SkipWithError("a reward change rebuilt the tiers");
+    if (f.rewards->builds() == rewards) state.SkipWithError("a reward change left the rewards as they were");
+    // Back to a tier for the benchmarks after it.
+    f.deposit.handleDepositSelect(f.deposit.memberDepositLs()[1]);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_RewardChange)->Apply(kelo::bench::withMin)->Iterations(20);
 
 void BM_CouponDialogOpen(benchmark::State& state) {
     TopUp& f = topUp();
@@ -165,6 +204,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return kelo::bench::runWithBudgets(argc, argv,
-                                       {{"BM_TierChange", 8}, {"BM_PrintChange", 8}, {"BM_CouponDialogOpen", 200}, {"BM_CouponToggle", 16},
+                                       {{"BM_TierChange", 8}, {"BM_PrintChange", 8}, {"BM_TileChange", 8}, {"BM_RewardChange", 8},
+                                        {"BM_CouponDialogOpen", 200}, {"BM_CouponToggle", 16},
                                         {"BM_PollCheck", 1}});
 }
