@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include <QHostAddress>
+
 #include "i18n/app_locale_service.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
@@ -25,6 +27,7 @@
 #include "request/trusted_roots.h"
 #include "services/db/kelo_db.h"
 #include "services/mqtt/kelo_mqtt_client.h"
+#include "pages/settings/printer/state/printer_ls_rp.h"
 #include "services/printer/kelo_printer_api.h"
 #include "services/printer/kelo_printer_manager.h"
 #include "services/printer/kelo_printer_net_scanner.h"
@@ -329,8 +332,21 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     printing.printerListGet = [](const PrinterListReq& req) { return KeloPrinterApi().printerListGet(req); };
     // A USB printer plugged in is offered with the found-printer dialog.
     printing.offerUsbPrinter = [](const KeloPrinterInstance& p) { return showKeloUsbPrinterConnector(nullptr, p); };
-    if (qEnvironmentVariable("KELO_PRINTER_LAN_DISCOVERY") != u"0")
+    // ... and saved as every printer is, through the printer list state.
+    printing.addPrinter = [scope](const BrandPrinter& p) {
+        return scope->read(printerLsRpProvider)->handlePrinterOperate(PrinterOperateType::add, p);
+    };
+    // A loopback address confines the search to its loopback /24 (the demo's
+    // and the tests' printers); any other value but the real search is none.
+    const QString discovery = qEnvironmentVariable("KELO_PRINTER_LAN_DISCOVERY");
+    if (discovery.isEmpty()) {
         printing.scanNetwork = [] { return KeloPrinterNetScanner::scanNetworkPrinters(); };
+    } else if (const QHostAddress loopback(discovery);
+               loopback.protocol() == QAbstractSocket::IPv4Protocol && loopback.isLoopback()) {
+        NetScanSettings confined;
+        confined.localAddress = [discovery] { return Future<QString>::ready(discovery); };
+        printing.scanNetwork = [confined] { return KeloPrinterNetScanner::scanNetworkPrinters(confined); };
+    }
     MqttNeighbours neighbours = MqttNeighbours::defaults();
     QPointer<KeloPrinterManager> printerRef(printer);
     neighbours.cashierEquipmentId = [printerRef] { return printerRef ? printerRef->cashierEquipmentId() : QString(); };

@@ -28,8 +28,8 @@ QString statusText(qint64 status) {
     }
 }
 
-// The printers of the seed's printer list.
-// The LAN printer at the loopback address of the options.
+// The printers of the seed's printer list, the LAN printer at the loopback
+// address of the options.
 Json seedPrinters(const DemoStore& store) {
     Json list = store.seedData(u"printers.json"_s, u"brandPrinterList")[u"list"];
     if (!list.isArray()) return Json::array();
@@ -37,6 +37,118 @@ Json seedPrinters(const DemoStore& store) {
         if (intOf(p, u"deviceLocation") == 1 && p[u"ipAddress"].toString() == u"127.0.0.1")
             p.set(u"ipAddress"_s, store.options().printerAddress);
     return list;
+}
+
+// The store's printers as they are now: the seed's at first, then as the
+// terminal adds, edits, renames, switches and deletes them.
+Json& printers(DemoStore& store) {
+    Json& area = store.area(u"printers");
+    if (!area.find(u"printers") || !area[u"printers"].isArray()) area.set(u"printers"_s, seedPrinters(store));
+    return *area.find(u"printers");
+}
+
+Json* printerOf(DemoStore& store, qint64 id) {
+    for (Json& p : printers(store).toArray())
+        if (intOf(p, u"id") == id) return &p;
+    return nullptr;
+}
+
+// A printer's configuration and routing, kept by id.
+Json& keptOf(DemoStore& store, QStringView kind) {
+    Json& area = store.area(u"printers");
+    if (!area.find(kind) || !area[kind].isObject()) area.set(kind.toString(), Json::object());
+    return *area.find(kind);
+}
+
+Json& tasks(DemoStore& store);
+
+// The templates a configuration prints, named as the push names them.
+Json printTypesOf(const Json& config) {
+    Json out = Json::array();
+    auto on = [&](QStringView key) { return intOf(config, key) == 1; };
+    auto copies = [&](QStringView key) { return std::max<qint64>(1, intOf(config, key)); };
+    if (intOf(config, u"type") != 0) {
+        if (on(u"tagPrint")) out.append(Json::object({{u"name"_s, u"杯贴"_s}, {u"printNum"_s, copies(u"tagNum")}}));
+        return out;
+    }
+    if (on(u"selffetchPrint") || on(u"takeoutPrint") || on(u"eatInPrint"))
+        out.append(Json::object({{u"name"_s, u"收银小票"_s}, {u"printNum"_s, copies(u"eatInNum")}}));
+    if (on(u"kitchenAllPrint"))
+        out.append(Json::object({{u"name"_s, u"厨房总单"_s}, {u"printNum"_s, copies(u"kitchenAllNum")}}));
+    return out;
+}
+
+// The list row of a saved configuration.
+Json rowOf(const Json& config, qint64 id, const QString& createTime) {
+    const qint64 type = intOf(config, u"type");
+    return Json::object({{u"createTime"_s, createTime},
+                         {u"deviceLocation"_s, intOf(config, u"deviceLocation")},
+                         {u"id"_s, id},
+                         {u"ipAddress"_s, config[u"ipAddress"].toString()},
+                         {u"name"_s, config[u"name"].toString()},
+                         {u"paperType"_s, intOf(config, u"paperType")},
+                         {u"printerBrandString"_s, QString()},
+                         {u"printerBrand"_s, intOf(config, u"printerBrand")},
+                         {u"printerType"_s, Json::array()},
+                         {u"printTypeLs"_s, printTypesOf(config)},
+                         {u"status"_s, config.find(u"status") ? intOf(config, u"status") : qint64(1)},
+                         {u"type"_s, type},
+                         {u"typeString"_s, type == 0 ? u"小票打印机"_s : u"标签打印机"_s},
+                         {u"waitPrintNum"_s, qint64(0)}});
+}
+
+// A printer's job of a few lines, as the store pushes a ticket.
+Json demoTicketJob(const Json& printer, const QString& title, const QString& orderNo, qint64 printType,
+                   const QString& clientId) {
+    Json body = Json::array();
+    for (const QString& line : QStringList{title, u"订单号: "_s + orderNo, u"--------------------------------"_s, u"谢谢惠顾"_s})
+        body.append(Json::object({{u"open"_s, false}, {u"value"_s, line}}));
+    return Json::object({{u"type"_s, intOf(printer, u"type")},
+                         {u"body"_s, QString::fromUtf8(Json::write(body))},
+                         {u"num"_s, qint64(1)},
+                         {u"clientId"_s, clientId},
+                         {u"ip"_s, printer[u"ipAddress"].toString()},
+                         {u"paperType"_s, intOf(printer, u"paperType")},
+                         {u"direction"_s, qint64(0)},
+                         {u"printType"_s, printType},
+                         {u"deviceLocation"_s, intOf(printer, u"deviceLocation")},
+                         {u"orderNo"_s, orderNo},
+                         {u"orderChannel"_s, u"3"_s},
+                         {u"orderDisplayNo"_s, QString()}});
+}
+
+// 45 tasks of the last days, 15 of each state, for the task lists and the
+// failed-print notice; a failed one of the LAN printer reprints to it.
+void seedTasks(DemoStore& store) {
+    Json& area = store.area(u"printers");
+    if (area.find(u"tasksSeeded")) return;
+    area.set(u"tasksSeeded"_s, true);
+    Json& all = tasks(store);
+    const Json list = printers(store);
+    for (qint64 i = 0; i < 45; ++i) {
+        const Json& printer = list.toArray()[std::size_t(i % std::max<qsizetype>(1, list.size()))];
+        const qint64 status = i % 3;
+        const QString orderNo = u"SO2026121800"_s + QString::number(100 + i);
+        const qint64 printType = i % 5 == 4 ? 20 : 4;
+        all.append(Json::object({
+            {u"taskId"_s, store.nextId(u"printTask", 8001)},
+            {u"status"_s, status},
+            {u"deviceLocation"_s, intOf(printer, u"deviceLocation")},
+            {u"createTime"_s, QStringLiteral("2026-12-18 %1:%2:00").arg(10 + i / 6, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'))},
+            {u"orderChannel"_s, qint64(3)},
+            {u"orderChannelText"_s, u"收银台"_s},
+            {u"orderDisplayNo"_s, QString::number(100 + i)},
+            {u"orderNo"_s, orderNo},
+            {u"printerId"_s, intOf(printer, u"id")},
+            {u"printerName"_s, printer[u"name"].toString()},
+            {u"printType"_s, printType},
+            {u"printTypeText"_s, printType == 20 ? u"预订单"_s : u"堂食订单小票"_s},
+            {u"remark"_s, status == 2 ? u"打印机连接失败"_s : QString()},
+            {u"scheduledPrintTime"_s, QString()},
+            {u"statusText"_s, statusText(status)},
+            {u"job"_s, demoTicketJob(printer, u"补打小票"_s, orderNo, 4, QString())},
+        }));
+    }
 }
 
 Json& tasks(DemoStore& store) {
@@ -71,13 +183,15 @@ std::optional<QList<Json*>> tasksOfBody(DemoStore& store, const fixture::Recorde
     return out;
 }
 
+void installPrinterEdits(DemoStore& store);
+
 void installTasks(DemoStore& store) {
-    const Json printers = seedPrinters(store);
-    store.printerList = [printers] { return printers; };
-    store.addPrintTask = [&store, printers](const Json& job) {
+    seedTasks(store);
+    store.printerList = [&store] { return printers(store); };
+    store.addPrintTask = [&store](const Json& job) {
         const QString address = job[u"ip"].toString();
         Json printer = Json::object();
-        for (const Json& p : printers.toArray())
+        for (const Json& p : printers(store).toArray())
             if (p[u"ipAddress"].toString() == address) printer = p;
         const qint64 taskId = store.nextId(u"printTask", 8001);
         Json task = Json::object({
@@ -102,11 +216,12 @@ void installTasks(DemoStore& store) {
         return taskId;
     };
 
-    // The printer list as the seed answers it, with the LAN printer at the
-    // address of the options.
-    store.on("GET", u"api/brand/v1/printer/store/brandPrinterList"_s, [printers](const fixture::RecordedRequest&) {
-        return DemoStore::ok(Json::object({{u"count"_s, qint64(printers.size())}, {u"list"_s, printers}}));
+    // The printer list, paged as asked.
+    store.on("GET", u"api/brand/v1/printer/store/brandPrinterList"_s, [&store](const fixture::RecordedRequest& request) {
+        const Json& all = printers(store);
+        return DemoStore::ok(pageOf(all, queryInt(request, u"page", 1), queryInt(request, u"pageSize", 100)));
     });
+    installPrinterEdits(store);
 
     store.on("GET", u"api/brand/v1/printer/store/brandPrinterTaskList"_s, [&store](const fixture::RecordedRequest& request) {
         const qint64 printerId = queryInt(request, u"printerId", 0);
@@ -128,8 +243,19 @@ void installTasks(DemoStore& store) {
              [&store](const fixture::RecordedRequest& request) {
                  const auto found = tasksOfBody(store, request);
                  if (!found) return DemoStore::refuse(kNoSuchTask, u"打印任务不存在"_s);
+                 const QString device = QString::fromUtf8(request.header("X-Device").value_or(QByteArray()));
                  for (Json* task : *found) {
                      setStatus(*task, kWaiting, QString());
+                     // A seeded task's job goes to the terminal that asks for it.
+                     if (Json* job = task->find(u"job"); job && (*job)[u"clientId"].toString().isEmpty()) {
+                         Json sent = *task;
+                         Json jobCopy = *job;
+                         jobCopy.set(u"clientId"_s, device);
+                         jobCopy.set(u"taskId"_s, intOf(*task, u"taskId"));
+                         sent.set(u"job"_s, jobCopy);
+                         emit store.printTaskReprint(sent);
+                         continue;
+                     }
                      emit store.printTaskReprint(*task);
                  }
                  store.changed();
@@ -159,23 +285,6 @@ void installTasks(DemoStore& store) {
             store.changed();
         }
         return DemoStore::ok();
-    });
-
-    // One printer's configuration as the engine reads it when a printer's
-    // address changed: the list row's connection, the print switches left
-    // out (the engine keeps them as they are).
-    store.on("GET", u"api/brand/v1/printer/store/brandPrinterGet"_s, [printers](const fixture::RecordedRequest& request) {
-        const qint64 id = queryInt(request, u"id", 0);
-        for (const Json& p : printers.toArray()) {
-            if (intOf(p, u"id") != id) continue;
-            Json printer = Json::object({{u"printerData"_s, Json::object({{u"key"_s, QString()}, {u"sn"_s, QString()}})},
-                                         {u"storeId"_s, queryInt(request, u"storeId", 0)}});
-            for (QStringView key : {u"id", u"name", u"ipAddress", u"deviceLocation", u"paperType", u"printerBrand",
-                                    u"status", u"type"})
-                printer.set(key.toString(), p[key]);
-            return DemoStore::ok(Json::object({{u"data"_s, std::move(printer)}}));
-        }
-        return DemoStore::refuse(kNoSuchPrinter, u"打印机不存在"_s);
     });
 
     // How often each ticket template of an order was printed.
@@ -209,6 +318,140 @@ void installTasks(DemoStore& store) {
                  return DemoStore::ok(Json::object(
                      {{u"count"_s, qint64(list.size())}, {u"list"_s, std::move(list)}, {u"totalPrintNum"_s, total}}));
              });
+}
+
+void installPrinterEdits(DemoStore& store) {
+    // One printer's configuration: the one the terminal saved, else the list
+    // row's connection with the template switches left out.
+    store.on("GET", u"api/brand/v1/printer/store/brandPrinterGet"_s, [&store](const fixture::RecordedRequest& request) {
+        const qint64 id = queryInt(request, u"id", 0);
+        const Json* p = printerOf(store, id);
+        if (!p) return DemoStore::refuse(kNoSuchPrinter, u"打印机不存在"_s);
+        if (const Json* kept = keptOf(store, u"configs").find(QString::number(id)))
+            return DemoStore::ok(Json::object({{u"data"_s, *kept}}));
+        Json printer = Json::object({{u"printerData"_s, Json::object({{u"key"_s, QString()}, {u"sn"_s, QString()}})},
+                                     {u"storeId"_s, queryInt(request, u"storeId", 0)}});
+        for (QStringView key : {u"id", u"name", u"ipAddress", u"deviceLocation", u"paperType", u"printerBrand", u"status", u"type"})
+            printer.set(key.toString(), (*p)[key]);
+        return DemoStore::ok(Json::object({{u"data"_s, std::move(printer)}}));
+    });
+    // A new printer (no id) or an edit; the list row follows the configuration.
+    store.on("POST", u"api/brand/v1/printer/store/brandPrinterSave"_s, [&store](const fixture::RecordedRequest& request) {
+        Json config = DemoStore::body(request)[u"data"];
+        if (!config.isObject() || config[u"name"].toString().isEmpty())
+            return DemoStore::refuse(kBadRequest, u"打印机名称不能为空"_s);
+        qint64 id = intOf(config, u"id");
+        Json* existing = id > 0 ? printerOf(store, id) : nullptr;
+        if (id > 0 && !existing) return DemoStore::refuse(kNoSuchPrinter, u"打印机不存在"_s);
+        if (!existing) {
+            id = store.nextId(u"printer", 9101);
+            config.set(u"id"_s, id);
+            printers(store).append(rowOf(config, id, storeTime(store)));
+        } else {
+            const qint64 waiting = intOf(*existing, u"waitPrintNum");
+            Json row = rowOf(config, id, (*existing)[u"createTime"].toString());
+            row.set(u"waitPrintNum"_s, waiting);
+            row.set(u"printerBrandString"_s, (*existing)[u"printerBrandString"]);
+            *existing = row;
+        }
+        keptOf(store, u"configs").set(QString::number(id), config);
+        store.changed();
+        return DemoStore::ok();
+    });
+    store.on("POST", u"api/brand/v1/printer/store/brandPrinterDelete"_s, [&store](const fixture::RecordedRequest& request) {
+        const qint64 id = intOf(DemoStore::body(request), u"id");
+        auto& all = printers(store).toArray();
+        const auto gone = std::remove_if(all.begin(), all.end(), [&](const Json& p) { return intOf(p, u"id") == id; });
+        if (gone == all.end()) return DemoStore::refuse(kNoSuchPrinter, u"打印机不存在"_s);
+        all.erase(gone, all.end());
+        store.changed();
+        return DemoStore::ok();
+    });
+    auto edit = [&store](const char* path, std::function<void(Json& printer, const Json& body)> apply) {
+        store.on("POST", QString::fromLatin1(path), [&store, apply](const fixture::RecordedRequest& request) {
+            const Json body = DemoStore::body(request);
+            Json* p = printerOf(store, intOf(body, u"id"));
+            if (!p) return DemoStore::refuse(kNoSuchPrinter, u"打印机不存在"_s);
+            apply(*p, body);
+            Json& configs = keptOf(store, u"configs");
+            if (Json* kept = configs.find(QString::number(intOf(body, u"id")))) {
+                kept->set(u"name"_s, (*p)[u"name"]);
+                kept->set(u"status"_s, (*p)[u"status"]);
+            }
+            store.changed();
+            return DemoStore::ok();
+        });
+    };
+    edit("api/brand/v1/printer/store/brandPrinterChangeStatus",
+         [](Json& p, const Json& body) { p.set(u"status"_s, intOf(body, u"status") == 0 ? qint64(0) : qint64(1)); });
+    edit("api/brand/v1/printer/store/brandPrinterNameChange",
+         [](Json& p, const Json& body) { p.set(u"name"_s, body[u"name"].toString()); });
+    edit("api/brand/v1/printer/store/brandPrinterClear", [](Json& p, const Json&) { p.set(u"waitPrintNum"_s, qint64(0)); });
+
+    // The routing: what the terminal saved, else none chosen (an empty source list).
+    store.on("GET", u"api/brand/v1/printer/store/brandPrinterGoodsGet"_s, [&store](const fixture::RecordedRequest& request) {
+        const qint64 id = queryInt(request, u"printerId", 0);
+        if (!printerOf(store, id)) return DemoStore::refuse(kNoSuchPrinter, u"打印机不存在"_s);
+        if (const Json* kept = keptOf(store, u"routing").find(QString::number(id))) return DemoStore::ok(*kept);
+        return DemoStore::ok(Json::object({{u"cashierEquipment"_s, qint64(0)}, {u"cashierEquipmentIds"_s, Json::array()},
+                                           {u"orderChannel"_s, Json::array()}, {u"deskType"_s, qint64(0)},
+                                           {u"deskValue"_s, Json()}, {u"goodsCateIds"_s, Json::array()},
+                                           {u"goodsIds"_s, Json::array()}, {u"printerGoodsType"_s, qint64(0)},
+                                           {u"splitMethod"_s, qint64(0)}, {u"packageSplitMethod"_s, qint64(0)},
+                                           {u"printTextType"_s, qint64(0)}}));
+    });
+    store.on("POST", u"api/brand/v1/printer/store/brandPrinterGoodsSet"_s, [&store](const fixture::RecordedRequest& request) {
+        Json body = DemoStore::body(request);
+        const qint64 id = intOf(body, u"printerId");
+        if (!printerOf(store, id)) return DemoStore::refuse(kNoSuchPrinter, u"打印机不存在"_s);
+        keptOf(store, u"routing").set(QString::number(id), body);
+        store.changed();
+        return DemoStore::ok();
+    });
+
+    // A test print: a short job with the order number "test", pushed to the
+    // terminal that asked, for the printer it names.
+    store.on("POST", u"api/brand/v1/printer/store/BrandPrinterLocalTest"_s, [&store](const fixture::RecordedRequest& request) {
+        const Json body = DemoStore::body(request);
+        if (intOf(body, u"deviceLocation") == 0) return DemoStore::refuse(kBadRequest, u"云打印机不支持本地测试"_s);
+        Json printer = Json::object({{u"type"_s, intOf(body, u"type")}, {u"ipAddress"_s, body[u"ipAddress"]},
+                                     {u"paperType"_s, intOf(body, u"paperType")},
+                                     {u"deviceLocation"_s, intOf(body, u"deviceLocation")}});
+        const Json job = demoTicketJob(printer, u"打印测试"_s, u"test"_s, 0, body[u"equipmentNo"].toString());
+        if (store.printJobs) store.printJobs({job});
+        return DemoStore::ok();
+    });
+
+    // The floors, areas and desks of the store as the desk console's seed has them.
+    store.on("GET", u"api/store/v1/desk/floor-list"_s, [&store](const fixture::RecordedRequest&) {
+        Json out = Json::array();
+        QList<qint64> seen;
+        for (const Json& a : store.seedData(u"desk.json"_s, u"desk-area")[u"areaList"].toArray()) {
+            const qint64 floor = intOf(a, u"floorName");
+            if (seen.contains(floor)) continue;
+            seen << floor;
+            out.append(Json::object({{u"id"_s, floor}, {u"name"_s, floor}, {u"areaNum"_s, qint64(1)},
+                                     {u"deskNum"_s, qint64(0)}, {u"edit"_s, qint64(1)}}));
+        }
+        return DemoStore::ok(out);
+    });
+    store.on("GET", u"api/store/v1/desk/area-desk"_s, [&store](const fixture::RecordedRequest&) {
+        Json out = Json::array();
+        for (const Json& a : store.seedData(u"desk.json"_s, u"desk-area")[u"areaList"].toArray())
+            out.append(Json::object({{u"id"_s, intOf(a, u"id")}, {u"name"_s, a[u"name"]}, {u"floorId"_s, intOf(a, u"floorName")},
+                                     {u"floorName"_s, intOf(a, u"floorName")}, {u"deskNum"_s, qint64(0)}, {u"edit"_s, qint64(1)}}));
+        return DemoStore::ok(out);
+    });
+    store.on("GET", u"api/store/v1/desk/store-desk-list"_s, [&store](const fixture::RecordedRequest& request) {
+        Json out = Json::array();
+        for (const Json& d : store.seedData(u"desk.json"_s, u"desk-list")[u"list"].toArray())
+            out.append(Json::object({{u"id"_s, intOf(d, u"id")}, {u"title"_s, d[u"title"]}, {u"areaId"_s, qint64(0)},
+                                     {u"areaText"_s, d[u"name"]}, {u"floorId"_s, intOf(d, u"floorName")},
+                                     {u"floorText"_s, intOf(d, u"floorName")}, {u"holdNum"_s, intOf(d, u"holdNum")},
+                                     {u"status"_s, qint64(1)}, {u"statusText"_s, QString()}, {u"remark"_s, QString()},
+                                     {u"createTime"_s, QString()}}));
+        return DemoStore::ok(pageOf(out, queryInt(request, u"page", 1), queryInt(request, u"pageSize", 9999))[u"list"]);
+    });
 }
 
 }  // namespace printers_area

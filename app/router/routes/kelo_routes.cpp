@@ -15,6 +15,8 @@
 #include "pages/order/list/order_ls.h"
 #include "pages/order_booking/order_booking_ls.h"
 #include "pages/order_calling/order_calling.h"
+#include "pages/settings/printer/print_tasks.h"
+#include "pages/settings/printer/printer_manage.h"
 #include "pages/settlement/page/order_settlement.h"
 #include "pages/settlement/page/reserve/reserve_order_settlement.h"
 #include "pages/verify/verify_ls.h"
@@ -104,7 +106,9 @@ std::vector<KeloRoute> makeRoutes() {
         {QStringLiteral("/handover/manage"), [](const QVariant&) -> QWidget* { return new HandoverManage; }},
         {QStringLiteral("/handover/detail"), [](const QVariant& id) -> QWidget* { return new HandoverDetail(id); }},
         {QStringLiteral("/record/detail"), [](const QVariant& id) -> QWidget* { return new RecordDetail(id); }},
-        {QStringLiteral("/printer/manage"), notFound},
+        {QStringLiteral("/printer/manage"), [](const QVariant&) -> QWidget* { return new SettingsPrinterManage; }},
+        // The failed-print notice's details.
+        {kPrinterFailedLogRoute, [](const QVariant&) -> QWidget* { return new PrinterFailedLogPage; }},
         // Pushed by the sign-in and settings pages (terms of service, privacy statement).
         {outPageRoute(), outPage},
     };

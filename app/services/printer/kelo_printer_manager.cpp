@@ -815,7 +815,7 @@ void KeloPrinterManager::injectFnForConnTestSet(std::function<void(const PrintRe
 }
 
 void KeloPrinterManager::injectFnForConnTestRollback() {
-    connTest_ = nullptr;
+    connTest_ = [](const PrintResponse&) {};
     connTestOn_ = false;
 }
 
@@ -824,32 +824,58 @@ void KeloPrinterManager::injectFnForConnTestRollback() {
 Future<bool> KeloPrinterManager::printerLsGet() {
     if (listLoading_) return Future<bool>::ready(false);
     listLoading_ = true;
+    Promise<bool> done;
+    printerLsPage(1, std::make_shared<QList<StorePrinterRow>>(), done);
+    return done.future();
+}
+
+// One page of the list after another, until the rows reach the count or a
+// page brings none: a store with more than one page of printers has them all
+// (a printer beyond the first page would be offered as found and added twice).
+void KeloPrinterManager::printerLsPage(qint64 page, std::shared_ptr<QList<StorePrinterRow>> rows, Promise<bool> done) {
     QPointer<KeloPrinterManager> self(this);
     PrinterListReq req;
     req.equipmentNo = cashierEquipmentId_;
     req.storeId = storeId_;
+    req.page = page;
     const auto fetched = env_.printerListGet
                              ? env_.printerListGet(req)
                              : Future<Result<BaseApiModelEx<BrandPrinterListResp>>>::ready(
                                    Error::argument(u"no printer list source"_s));
-    return fetched.map([self](const Result<BaseApiModelEx<BrandPrinterListResp>>& r) {
-        if (!self) return false;
+    const qint64 pageSize = req.pageSize;
+    fetched.map([self, page, pageSize, rows, done](const Result<BaseApiModelEx<BrandPrinterListResp>>& r) {
+        if (!self) return done.resolve(false), false;
         if (r && r->code == 0) {
-            QList<StorePrinterRow> rows;
-            if (r->data)
+            qsizetype got = 0;
+            qint64 count = 0;
+            if (r->data) {
+                got = r->data->list.size();
+                count = r->data->count;
                 for (StorePrinterRow row : r->data->list) {
-                    if (row.deviceLocation == 3) continue;  // Bluetooth: not on this terminal
-                    const auto found = self->printerCache_.constFind(row.ipAddress);
-                    row.isConnect = found != self->printerCache_.cend() && found->isConnected;
-                    rows.append(row);
+                    if (std::any_of(rows->cbegin(), rows->cend(),
+                                    [&](const StorePrinterRow& seen) { return seen.id == row.id; }))
+                        continue;
+                    rows->append(row);
                 }
-            self->printerList_ = rows;
+            }
+            if (got > 0 && page * pageSize < count) {
+                self->printerLsPage(page + 1, rows, done);
+                return true;
+            }
+            QList<StorePrinterRow> kept;
+            for (StorePrinterRow row : *rows) {
+                if (row.deviceLocation == 3) continue;  // Bluetooth: not on this terminal
+                const auto found = self->printerCache_.constFind(row.ipAddress);
+                row.isConnect = found != self->printerCache_.cend() && found->isConnected;
+                kept.append(row);
+            }
+            self->printerList_ = kept;
         } else {
-            qCWarning(lcPrinter).noquote() << "printer list not loaded:"
-                                           << (r ? r->msg : r.error().message);
+            qCWarning(lcPrinter).noquote() << "printer list not loaded:" << (r ? r->msg : r.error().message);
         }
         self->listLoading_ = false;
         self->printerLsConnectInit();
+        done.resolve(true);
         return true;
     });
 }

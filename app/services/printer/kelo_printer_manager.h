@@ -230,7 +230,7 @@ public:
     QList<StorePrinterRow>& printerList() { return printerList_; }
     QHash<QString, KeloPrinterInstance>& printerCache() { return printerCache_; }
 
-    // Fetches this terminal's printers (Bluetooth ones left out), each
+    // Fetches this terminal's printers, every page (Bluetooth ones left out), each
     // marked connected as the cache of found printers says; on a refusal or
     // a failure the old list stays. A fetch while one runs does nothing.
     // Once per sign-in the list's printers are then connected.
@@ -251,10 +251,12 @@ public:
     // initialised.
     void methodInvokeProcessor(const QString& method, const QString& argument);
     // Called when a row's connection changes and after the connections are set up.
-    void setPrinterListListener(std::function<void()> fn) { listListener_ = std::move(fn); }
+    void setPrinterListListener(std::function<void()> fn) { listListener_ = fn ? std::move(fn) : [] {}; }
     // Called whenever the printers found change.
-    void setInstanceListener(std::function<void()> fn) { instanceListener_ = std::move(fn); }
-    void injectFnRollback() { instanceListener_ = nullptr; }
+    void setInstanceListener(std::function<void()> fn) { instanceListener_ = fn ? std::move(fn) : [] {}; }
+    void injectFnRollback() { instanceListener_ = [] {}; }
+    // The host printer channel's last "bluetoothPower" call (off at start).
+    bool bluetoothPower() const { return bluetoothPower_; }
     // An older version kept a USB printer under the address "usb" and the
     // device it was on in a preference; the row takes that device's
     // identifier (saved on the back-end, not awaited), else stays "usb".
@@ -326,6 +328,7 @@ private:
     qint64 fallbackPrintId_ = kFallbackPrintIdStart;
     QSet<QString> recoveredStores_;  // "brand.store" of the stores whose unfinished jobs were taken up
     Future<bool> printerLsConnectInit();
+    void printerLsPage(qint64 page, std::shared_ptr<QList<StorePrinterRow>> rows, Promise<bool> done);
     Future<bool> discoverUsbPrinters();
     bool reportUsbScan(const Result<QString>& scanned);
 
@@ -336,12 +339,13 @@ private:
     bool listLoading_ = false;
     bool connectInitDone_ = false;
     bool bluetoothPower_ = false;
-    Seam<void(), "KeloPrinterManager.printerListListener", "services/printer"> listListener_;
-    Seam<void(), "KeloPrinterManager.instanceListener", "services/printer"> instanceListener_;
+    // The printer settings' slots: no-ops until a screen installs its own.
+    std::function<void()> listListener_ = [] {};
+    std::function<void()> instanceListener_ = [] {};
     QPointer<QTimer> receiptTimer_;
     bool flushing_ = false;
     bool uploading_ = false;
-    Seam<void(const PrintResponse&), "KeloPrinterManager.connTestFn", "services/printer"> connTest_;
+    std::function<void(const PrintResponse&)> connTest_ = [](const PrintResponse&) {};
     bool connTestOn_ = false;
 
     DeviceManager* devices() const;

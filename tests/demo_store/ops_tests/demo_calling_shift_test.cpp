@@ -247,7 +247,12 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
 TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_orders_print_log) {
     ASSERT_TRUE(store->addPrintTask);
     ASSERT_TRUE(store->printerList);
-    EXPECT_EQ(store->printerList().size(), 2);  // the seed's printers
+    EXPECT_EQ(store->printerList().size(), 4);  // the seed's printers
+    // The seed's 45 tasks (15 of each state) come before the ones pushed here.
+    QSet<qint64> seededFailed;
+    for (const BrandPrinterTask& t : await(KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = 2}, false))->data->list)
+        seededFailed.insert(t.taskId);
+    EXPECT_EQ(seededFailed.size(), 15);
     addOrder(1, 40);
     const QString orderNo = order(1)[u"orderNo"].toString();
     auto job = [&](qint64 printType) {
@@ -267,7 +272,7 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
             for (const BrandPrinterTask& t : r->data->list) out << t.taskId;
         return out;
     };
-    EXPECT_EQ(listed(-1), (QList<qint64>{again, kitchen, receipt}));  // newest first
+    EXPECT_EQ(listed(-1).mid(0, 3), (QList<qint64>{again, kitchen, receipt}));  // newest first
     // The terminal's report of a job, as its print engine sends it.
     auto notify = [&](qint64 taskId, qint64 status) {
         const auto r = await(KeloHttpManager::instance().request(
@@ -279,10 +284,10 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     EXPECT_TRUE(notify(kitchen, 2));
     EXPECT_TRUE(notify(again, 1));
     EXPECT_TRUE(notify(424242, 1));  // a job the store did not push is taken all the same
-    EXPECT_EQ(listed(2), (QList<qint64>{kitchen}));
+    EXPECT_EQ(listed(2).first(), kitchen);
     const auto failed = await(api.failedPrinterTaskIdsGet());
     ASSERT_TRUE(failed);
-    EXPECT_EQ(*failed, (QSet<qint64>{kitchen}));
+    EXPECT_EQ(*failed, seededFailed + QSet<qint64>{kitchen});
 
     // The print log counts the printed tickets by template.
     const auto counts = await(OrderApi().brandPrinterTimesLogList(1));
@@ -350,7 +355,7 @@ TEST_F(DemoShiftStateTest, a_handed_over_shift_and_the_print_tasks_stay_so_after
     ASSERT_EQ(records[u"count"].toInt(), 1);
     EXPECT_EQ(records[u"list"].at(0)[u"id"].toInt(), p->data->handoverRecordsId);
     const Json tasks = dataOf(restarted, "GET", u"api/brand/v1/printer/store/brandPrinterTaskList"_s);
-    ASSERT_EQ(tasks[u"count"].toInt(), 1);
+    ASSERT_EQ(tasks[u"count"].toInt(), 46);  // the seed's 45 and this one
     EXPECT_EQ(tasks[u"list"].at(0)[u"taskId"].toInt(), task);
     // The counters go on from where they were.
     EXPECT_GT(restarted.addPrintTask(Json::object()), task);

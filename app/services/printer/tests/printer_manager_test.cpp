@@ -207,10 +207,30 @@ TEST_F(PrinterManagerTest, found_printers_one_entry_per_usb_device_and_the_chann
 
 namespace {
 
+// A store with more printers than one page holds: every page is loaded, so a
+// printer beyond the first hundred is not offered again as found.
+TEST_F(PrinterManagerTest, every_page_of_a_long_list_is_loaded) {
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterList"_s,
+                     .respond = [](const fixture::RecordedRequest& r) {
+                         const qint64 page = r.queryValue(u"page").value_or(u"1"_s).toLongLong();
+                         Json::Array rows;
+                         for (qint64 i = (page - 1) * 100 + 1; i <= std::min<qint64>(page * 100, 150); ++i)
+                             rows.push_back(printerRow(i, 1, qPrintable(u"10.0.%1.%2"_s.arg(i / 100).arg(i % 100)), "P", 0));
+                         return fixture::FixtureReply{.body = Json::object(
+                                                          {{"code", 0}, {"msg", "ok"},
+                                                           {"data", Json::object({{"count", 150}, {"list", Json(std::move(rows))}})}})};
+                     }});
+    ASSERT_TRUE(await(manager->printerLsGet()));
+    EXPECT_EQ(manager->printerList().size(), 150);
+    EXPECT_EQ(backend.requestsTo(u"api/brand/v1/printer/store/brandPrinterList").size(), 2);
+    manager->discoveredPrinterInstanceCache(instance(1, u"10.0.1.20"_s), true);
+    EXPECT_TRUE(manager->printerInstanceLsGet(1).isEmpty());
+}
+
 TEST_F(PrinterManagerTest, the_demo_store_lists_its_printers) {
     ASSERT_TRUE(backend.loadFolder(QStringLiteral(KELO_DEMO_FIXTURES)).ok());
     ASSERT_TRUE(await(manager->printerLsGet()));
-    EXPECT_EQ(addresses(), (QList<QString>{u"127.0.0.1"_s, u"/dev/usb/lp0"_s}));
+    EXPECT_EQ(addresses(), (QList<QString>{u"127.0.0.1"_s, u"/dev/usb/lp0"_s, u""_s, u"DriverName:Kitchen_Raw"_s}));
     EXPECT_EQ(manager->printerList()[1].type, 1);
 }
 

@@ -6,7 +6,7 @@
 #include "pages/checkstand/local/goods_utils.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/local/neighbours/order_remark_config.h"
-#include "pages/checkstand/local/neighbours/printer_list.h"
+#include "pages/settings/printer/state/printer_ls_rp.h"
 #include "pages/checkstand/local/neighbours/store_goods_editor.h"
 #include "pages/checkstand/menu/components/goods_add/goods_keypad_input.h"
 #include "pages/checkstand/menu/menu_neighbours.h"

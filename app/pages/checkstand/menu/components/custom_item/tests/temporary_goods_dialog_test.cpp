@@ -5,7 +5,8 @@
 // offered, quick notes, and screenshots.
 #include "../../goods_add/tests/goods_dialog_test_support.h"
 #include "pages/checkstand/local/neighbours/order_remark_config.h"
-#include "pages/checkstand/local/neighbours/printer_list.h"
+#include "pages/settings/printer/state/printer_ls_rp.h"
+#include "services/printer/kelo_printer_manager.h"
 #include "pages/checkstand/local/neighbours/store_goods_editor.h"
 #include "pages/checkstand/menu/components/custom_item/temporary_goods_add_dialog.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
@@ -124,9 +125,12 @@ TEST_F(TemporaryGoodsDialogTest, a_count_item_is_created_remembered_and_added_wi
     setting.remarkOpen = true;
     setting.defaultRemarkArr = {QStringLiteral("少辣")};
     temp->setState(setting);
-    scope.read(printerLsRpProvider)->set({BrandPrinterList{.id = 7, .name = QStringLiteral("厨房"), .status = 1, .type = 0},
-                                          BrandPrinterList{.id = 8, .name = QStringLiteral("停用"), .status = 0, .type = 0},
-                                          BrandPrinterList{.id = 9, .name = QStringLiteral("标签"), .status = 1, .type = 1}});
+    // The engine's list, as the printer list state mirrors it.
+    scope.read(keloPrinterManager)->printerList() = {
+        BrandPrinterList{.id = 7, .name = QStringLiteral("厨房"), .status = 1, .type = 0},
+        BrandPrinterList{.id = 8, .name = QStringLiteral("停用"), .status = 0, .type = 0},
+        BrandPrinterList{.id = 9, .name = QStringLiteral("标签"), .status = 1, .type = 1}};
+    scope.read(printerLsRpProvider)->update();
     TemporaryGoodsAddDialog* d = open();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->height(), 500);

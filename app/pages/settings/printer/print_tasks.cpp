@@ -1,0 +1,538 @@
+#include "pages/settings/printer/print_tasks.h"
+
+#include "i18n/translations.h"
+#include "pages/settings/printer/state/printer_ls_rp.h"
+#include "provider/provider_scope.h"
+#include "services/printer/kelo_printer_api.h"
+#include "services/printer/model/kelo_printer_model.h"
+#include "utils/crash/sentry.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+bool printTaskCanDelete(const BrandPrinterTask& task) {
+    return task.status == 2 && task.deviceLocation && *task.deviceLocation != 0;
+}
+
+std::optional<std::pair<QString, QVariantMap>> printTaskOrderRoute(const BrandPrinterTask& task, const QDateTime& now) {
+    const QString number = task.orderNo.trimmed();
+    if (number.isEmpty() || number == u"test" || number == u"-") return std::nullopt;
+    const QDate today = now.date();
+    const QDate start = today.addDays(-6);
+    const QString time = u"[\""_s + start.toString(u"yyyy-MM-dd"_s) + u" 00:00:00\", \""_s + today.toString(u"yyyy-MM-dd"_s) +
+                         u" 23:59:59\"]"_s;
+    const QVariantList span{QDateTime(start, QTime(0, 0)), QDateTime(today, QTime(0, 0))};
+    QVariantMap args{{u"orderNoMobile"_s, number}, {u"time"_s, time}, {u"timeSpan"_s, span}};
+    if (task.printType == 19 || task.printType == 20) return std::pair{u"/order-booking"_s, args};
+    args.insert(u"isShop"_s, task.printType == 16);
+    return std::pair{u"/order-list"_s, args};
+}
+
+namespace {
+
+QString printTaskDash(const QString& text) { return text.trimmed().isEmpty() ? u"-"_s : text; }
+
+QLabel* printTaskCellText(const QString& text, const QColor& color = KeloColor::text, bool wrap = false) {
+    auto* label = keloLabel(printTaskDash(text), 14, 400, color, nullptr);
+    label->setWordWrap(wrap);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    return label;
+}
+
+}  // namespace
+
+PrintTasks::PrintTasks(bool failedOnly, QWidget* parent) : QWidget(parent), failedOnly_(failedOnly) {
+    setObjectName(failedOnly ? u"PrinterFailedLog"_s : u"PrintTasks"_s);
+    rows_ = new KeloTableModel(this);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(20, 12, 20, 12);
+    column_->setSpacing(8);
+    buildFilters();
+    auto* keep = keloLabel(t().settings.printer.failedLog.keepDays, 12, 400, KeloColor::secondaryText, this);
+    keep->setAlignment(Qt::AlignRight);
+    column_->addWidget(keep);
+    tableArea_ = new QWidget(this);
+    tableSlot_ = new QVBoxLayout(tableArea_);
+    tableSlot_->setContentsMargins(0, 0, 0, 0);
+    tableSlot_->setSpacing(8);
+    column_->addWidget(tableArea_, 1);
+    const auto& tr = t().settings.printer.printTask;
+    loadMore_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.loadMore, .size = {-1, 36}, .fontSize = 14}, this);
+    loadMore_->setObjectName(u"PrintTasksLoadMore"_s);
+    loadMore_->setMinimumWidth(200);
+    loadMore_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(loadMore_, &KeloButton::tapped, this, &PrintTasks::loadTasks);
+    column_->addWidget(loadMore_);
+    endText_ = keloLabel(tr.reachedEnd, 14, 400, KeloColor::secondaryText, this);
+    endText_->setAlignment(Qt::AlignCenter);
+    column_->addWidget(endText_);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(12);
+    actions->addStretch(1);
+    delete_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.delete_, .size = {96, 38}, .fontSize = 14}, this);
+    delete_->setObjectName(u"PrintTasksDelete"_s);
+    connect(delete_, &KeloButton::tapped, this, [this] { submitTasks(selectedTasks(), true); });
+    actions->addWidget(delete_);
+    reprint_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.reprint, .size = {96, 38}, .fontSize = 14}, this);
+    reprint_->setObjectName(u"PrintTasksReprint"_s);
+    connect(reprint_, &KeloButton::tapped, this, [this] { submitTasks(selectedTasks(), false); });
+    actions->addWidget(reprint_);
+    column_->addLayout(actions);
+    refresh();
+}
+
+void PrintTasks::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    // The printer filter follows the printer list.
+    if (ProviderScope* scope = ProviderScope::of(this))
+        if (PrinterLsRp* printers = scope->read(printerLsRpProvider))
+            connect(printers, &Notifier::changed, this, [this] {
+                delete filters_;
+                filters_ = nullptr;
+                buildFilters();
+            });
+    delete filters_;
+    filters_ = nullptr;
+    buildFilters();
+    loadTasks();
+}
+
+void PrintTasks::buildFilters() {
+    const auto& tr = t().settings.printer;
+    filters_ = new QWidget(this);
+    filters_->setObjectName(u"PrintTasksFilters"_s);
+    auto* flow = new KeloFlowLayout(filters_, 12, 12);
+    KeloFormSelectSpec tpl{.value = templateFilter_, .size = {98, 38}, .menuWidth = 200};
+    tpl.options << KeloFormSelectOption{tr.failedLog.template_, -1};
+    for (int i = 0; i < int(KeloPrintTplType::unknown); ++i) {
+        const auto type = KeloPrintTplType(i);
+        tpl.options << KeloFormSelectOption{KeloPrintTemplate::localizedText(type), KeloPrintTemplate::code(type)};
+    }
+    auto* tplSelect = new KeloFormSelect(tpl, filters_);
+    tplSelect->setObjectName(u"PrintTasksTemplate"_s);
+    connect(tplSelect, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { setTemplateFilter(v.toLongLong()); });
+    flow->addWidget(tplSelect);
+    if (!failedOnly_) {
+        KeloFormSelectSpec status{.value = statusFilter_, .size = {98, 38}, .menuWidth = 160};
+        status.options << KeloFormSelectOption{tr.printTask.status, -1}
+                       << KeloFormSelectOption{t().services.printer.printQueued, 0}
+                       << KeloFormSelectOption{tr.printTask.statusSuccess, 1}
+                       << KeloFormSelectOption{tr.printTask.statusFailed, 2};
+        auto* statusSelect = new KeloFormSelect(status, filters_);
+        statusSelect->setObjectName(u"PrintTasksStatus"_s);
+        connect(statusSelect, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { setStatusFilter(v.toLongLong()); });
+        flow->addWidget(statusSelect);
+    }
+    KeloFormSelectSpec printer{.value = printerFilter_, .size = {98, 38}, .menuWidth = 200};
+    printer.options << KeloFormSelectOption{tr.printTask.printerFilter, 0};
+    if (ProviderScope* scope = ProviderScope::of(this))
+        if (PrinterLsRp* printers = scope->peek(printerLsRpProvider))
+            for (const BrandPrinterList& p : printers->state()) printer.options << KeloFormSelectOption{p.name, p.id};
+    auto* printerSelect = new KeloFormSelect(printer, filters_);
+    printerSelect->setObjectName(u"PrintTasksPrinter"_s);
+    connect(printerSelect, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { setPrinterFilter(v.toLongLong()); });
+    flow->addWidget(printerSelect);
+    auto* order = new KeloFormInput({.value = keyword_, .size = {180, 38}, .placeholder = tr.failedLog.orderNoPlaceholder}, filters_);
+    order->setObjectName(u"PrintTasksOrderNo"_s);
+    connect(order, &KeloFormInput::changed, this, [this](const QString& text) { keyword_ = text; });
+    connect(order, &KeloFormInput::submitted, this, [this](const QString& text) {
+        keyword_ = text;
+        reload();
+    });
+    flow->addWidget(order);
+    auto* search = new KeloButton({.type = KeloButtonType::primary, .text = tr.printTask.search, .size = {80, 38}, .fontSize = 14}, filters_);
+    search->setObjectName(u"PrintTasksSearch"_s);
+    connect(search, &KeloButton::tapped, this, &PrintTasks::reload);
+    flow->addWidget(search);
+    auto* resetButton = new KeloButton({.type = KeloButtonType::outline, .text = tr.failedLog.reset, .size = {80, 38}, .fontSize = 14}, filters_);
+    resetButton->setObjectName(u"PrintTasksReset"_s);
+    connect(resetButton, &KeloButton::tapped, this, &PrintTasks::reset);
+    flow->addWidget(resetButton);
+    column_->insertWidget(0, filters_);
+}
+
+void PrintTasks::loadTasks() {
+    if (!hasMore_ || loading_) return;
+    const int seq = ++loadSeq_;
+    const qint64 page = page_;
+    loading_ = true;
+    loadFailed_ = false;
+    refresh();
+    PrinterTaskListReq req{.page = page, .pageSize = 20, .printerId = printerFilter_, .printType = templateFilter_,
+                           .status = failedOnly_ ? 2 : statusFilter_};
+    if (!appliedKeyword_.isEmpty()) req.orderNo = appliedKeyword_;
+    QPointer<PrintTasks> self(this);
+    KeloPrinterApi().printerTaskListGet(req).then(this, [this, seq, page](const Result<BaseApiModelEx<BrandPrinterTaskListResp>>& r) {
+        // An answer to a load that a reload replaced is dropped.
+        if (seq != loadSeq_) return;
+        if (!r) {
+            sentryCaptureError(u"打印任务列表解析失败"_s, r.error());
+            loadFailed_ = true;
+        } else if (r->code != 0 || !r->data) {
+            loadFailed_ = true;
+        } else {
+            tasks_.append(r->data->list);
+            hasMore_ = !r->data->list.isEmpty() && r->data->count > page * 20;
+            page_ = page + 1;
+        }
+        loading_ = false;
+        refresh();
+    });
+}
+
+void PrintTasks::reload() {
+    appliedKeyword_ = keyword_.trimmed();
+    page_ = 1;
+    hasMore_ = true;
+    loading_ = false;
+    tasks_.clear();
+    selection_.clear();
+    loadTasks();
+}
+
+void PrintTasks::reset() {
+    printerFilter_ = 0;
+    templateFilter_ = -1;
+    statusFilter_ = -1;
+    keyword_.clear();
+    delete filters_;
+    filters_ = nullptr;
+    buildFilters();
+    reload();
+}
+
+void PrintTasks::setPrinterFilter(qint64 id) {
+    printerFilter_ = id;
+    reload();
+}
+void PrintTasks::setTemplateFilter(qint64 code) {
+    templateFilter_ = code;
+    reload();
+}
+void PrintTasks::setStatusFilter(qint64 status) {
+    statusFilter_ = status;
+    reload();
+}
+void PrintTasks::setKeyword(const QString& text) { keyword_ = text; }
+
+void PrintTasks::toggleTask(qint64 taskId, bool on) {
+    if (submitting_) return;
+    selection_.removeAll(taskId);
+    if (on) selection_.append(taskId);
+    refresh();
+}
+
+void PrintTasks::toggleAll(bool on) {
+    if (submitting_) return;
+    selection_.clear();
+    if (on)
+        for (const BrandPrinterTask& task : std::as_const(tasks_))
+            if (!selection_.contains(task.taskId)) selection_.append(task.taskId);
+    refresh();
+}
+
+QList<BrandPrinterTask> PrintTasks::selectedTasks() const {
+    QList<BrandPrinterTask> out;
+    for (const BrandPrinterTask& task : tasks_)
+        if (selection_.contains(task.taskId)) out << task;
+    return out;
+}
+
+void PrintTasks::submitTasks(const QList<BrandPrinterTask>& tasks, bool remove) {
+    if (submitting_) return;
+    QList<qint64> ids;
+    for (const BrandPrinterTask& task : tasks)
+        if ((!remove || printTaskCanDelete(task)) && !ids.contains(task.taskId)) ids << task.taskId;
+    const auto& tr = t().settings.printer.printTask;
+    if (ids.isEmpty()) return KeloNavigator::showToast(this, tr.noSelected);
+    QPointer<PrintTasks> self(this);
+    showKeloAlert(this, {.title = remove ? tr.deleteOneTitle : tr.reprintOneTitle,
+                         .content = remove ? tr.deleteContent : QString(),
+                         .height = 152})
+        .then(this, [this, ids, remove](const DialogResult& r) {
+            if (r != 1 || submitting_) return;
+            submitting_ = true;
+            refresh();
+            const KeloPrinterApi api;
+            (remove ? api.printerTaskDelete(ids) : api.printerTaskReprint(ids)).then(this, [this, remove](bool ok) {
+                submitting_ = false;
+                const auto& tr = t().settings.printer;
+                if (ok) {
+                    KeloNavigator::showToast(this, remove ? tr.operationSuccess : tr.printTask.reprintSent);
+                    if (remove) return reload();
+                    selection_.clear();
+                }
+                refresh();
+            });
+        });
+}
+
+void PrintTasks::openOrder(int row) {
+    if (row < 0 || row >= tasks_.size()) return;
+    const auto route = printTaskOrderRoute(tasks_[row], QDateTime::currentDateTime());
+    if (!route) return;
+    if (Navigator* nav = Global::navigator()) nav->pushNamed(route->first, route->second);
+}
+
+void PrintTasks::refresh() {
+    const auto& tr = t().settings.printer;
+    // The table is made anew from the tasks and the selection.
+    if (table_) {
+        table_->deleteLater();
+        table_ = nullptr;
+    }
+    if (empty_) {
+        empty_->deleteLater();
+        empty_ = nullptr;
+    }
+    QList<QVariantMap> rows;
+    for (int i = 0; i < tasks_.size(); ++i) rows << QVariantMap{{u"key"_s, i}};
+    rows_->setRows(rows);
+    if (tasks_.isEmpty()) {
+        if (loading_) empty_ = keloLabel(t().common.pleaseWait, 14, 400, KeloColor::secondaryText, tableArea_);
+        else empty_ = new KeloNoData({.text = loadFailed_ ? t().feedback.networkError : QString()}, tableArea_);
+        empty_->setObjectName(u"PrintTasksEmpty"_s);
+        tableSlot_->addWidget(empty_, 1, Qt::AlignCenter);
+    } else {
+        const bool busy = submitting_;
+        auto cell = [this](int index) -> const BrandPrinterTask& { return tasks_[index]; };
+        QList<KeloTableColumn> columns;
+        KeloTableColumn select{.key = u"selected"_s, .width = 50};
+        select.titleBuilder = [this, busy]() -> QWidget* {
+            int on = 0;
+            for (const BrandPrinterTask& task : std::as_const(tasks_)) on += selection_.contains(task.taskId) ? 1 : 0;
+            auto* box = new KeloCheckbox({.checked = on > 0 && on == tasks_.size(), .disabled = busy,
+                                          .indeterminate = on > 0 && on < tasks_.size()});
+            box->setObjectName(u"PrintTasksAll"_s);
+            connect(box, &KeloCheckbox::changed, this, [this](bool v) { toggleAll(v); });
+            return box;
+        };
+        select.cellBuilder = [this, cell, busy](const KeloTableRow&, int index) -> QWidget* {
+            const qint64 id = cell(index).taskId;
+            auto* box = new KeloCheckbox({.checked = selection_.contains(id), .disabled = busy});
+            box->setObjectName(u"PrintTasksRowBox"_s);
+            connect(box, &KeloCheckbox::changed, this, [this, id](bool v) { toggleTask(id, v); });
+            return box;
+        };
+        columns << select;
+        auto textColumn = [&](const QString& key, qreal width, const QString& title,
+                              std::function<QString(const BrandPrinterTask&)> text, bool wrap = false) {
+            KeloTableColumn c{.key = key, .width = width, .title = title};
+            c.cellBuilder = [cell, text, wrap](const KeloTableRow&, int index) -> QWidget* {
+                return printTaskCellText(text(cell(index)), KeloColor::text, wrap);
+            };
+            columns << c;
+        };
+        textColumn(u"createTime"_s, 200, tr.printTask.time, [](const BrandPrinterTask& t) { return t.createTime; });
+        KeloTableColumn order{.key = u"orderNo"_s, .width = 250, .title = tr.printTask.orderNo};
+        order.cellBuilder = [this, cell](const KeloTableRow&, int index) -> QWidget* {
+            const BrandPrinterTask& task = cell(index);
+            if (!printTaskOrderRoute(task, QDateTime::currentDateTime())) return printTaskCellText(u"-"_s);
+            auto* link = new KeloTapArea;
+            link->setObjectName(u"PrintTasksOrderLink"_s);
+            auto* h = new QHBoxLayout(link);
+            h->setContentsMargins(0, 0, 0, 0);
+            auto* text = new KeloElidedLabel(task.orderNo.trimmed(), KeloTheme::font(14), KeloColor::accent, link);
+            text->setProperty("keloElides", true);
+            text->setAttribute(Qt::WA_TransparentForMouseEvents);
+            h->addWidget(text);
+            connect(link, &KeloTapArea::tapped, this, [this, index] { openOrder(index); });
+            return link;
+        };
+        columns << order;
+        textColumn(u"orderChannel"_s, 120, tr.printTask.source, [](const BrandPrinterTask& t) { return t.orderChannelText; });
+        textColumn(u"orderDisplayNo"_s, 180, tr.printTask.tableOrderCode, [](const BrandPrinterTask& t) { return t.orderDisplayNo; });
+        textColumn(u"printType"_s, 120, tr.printTask.receiptType, [](const BrandPrinterTask& t) { return t.printTypeText; });
+        textColumn(u"printerName"_s, 130, tr.printTask.printerName, [](const BrandPrinterTask& t) { return t.printerName; }, true);
+        KeloTableColumn status{.key = u"status"_s, .width = 90, .title = tr.printTask.status};
+        status.cellBuilder = [cell](const KeloTableRow&, int index) -> QWidget* {
+            const BrandPrinterTask& task = cell(index);
+            const auto& tt = t().settings.printer.printTask;
+            switch (task.status) {
+            case 0: return printTaskCellText(t().services.printer.printQueued, KeloColor::text, true);
+            case 1: return printTaskCellText(tt.statusSuccess, KeloColor::finished);
+            case 2: return printTaskCellText(tt.statusFailed, KeloColor::danger);
+            default: return printTaskCellText(task.statusText);
+            }
+        };
+        columns << status;
+        textColumn(u"remark"_s, 220, tr.printTask.remark, [](const BrandPrinterTask& t) { return t.remark; }, true);
+        KeloTableColumn operate{.key = u"operate"_s, .width = 140, .title = tr.failedLog.operate};
+        operate.cellBuilder = [this, cell, busy](const KeloTableRow&, int index) -> QWidget* {
+            const BrandPrinterTask task = cell(index);
+            auto* box = new QWidget;
+            auto* h = new QHBoxLayout(box);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(12);
+            auto link = [&](const QString& name, const QString& text, const QColor& color, bool remove) {
+                auto* l = new KeloTapArea(box);
+                l->setObjectName(name);
+                l->setMinimumHeight(44);
+                auto* lh = new QHBoxLayout(l);
+                lh->setContentsMargins(0, 0, 0, 0);
+                auto* label = keloLabel(text, 14, 400, color, l);
+                label->setAttribute(Qt::WA_TransparentForMouseEvents);
+                lh->addWidget(label);
+                connect(l, &KeloTapArea::tapped, this, [this, task, remove, busy] {
+                    if (!busy) submitTasks({task}, remove);
+                });
+                h->addWidget(l);
+            };
+            if (printTaskCanDelete(task)) link(u"PrintTasksRowDelete"_s, t().settings.printer.printTask.delete_, KeloColor::danger, true);
+            link(u"PrintTasksRowReprint"_s, t().settings.printer.printTask.reprint, KeloColor::accent, false);
+            h->addStretch(1);
+            return box;
+        };
+        columns << operate;
+        table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"key"_s, .headerHeight = 50, .rowHeight = 82,
+                                .horizontalScroll = true, .frozenColumns = 1},
+                               tableArea_);
+        table_->setObjectName(u"PrintTasksTable"_s);
+        tableSlot_->addWidget(table_, 1);
+    }
+    loadMore_->setVisible(hasMore_ && !tasks_.isEmpty());
+    loadMore_->setButtonDisabled(loading_);
+    loadMore_->setText(loading_ ? t().common.pleaseWait : tr.printTask.loadMore);
+    endText_->setVisible(!hasMore_ && !tasks_.isEmpty());
+    bool anyDeletable = false, selectedDeletable = false;
+    for (const BrandPrinterTask& task : std::as_const(tasks_)) {
+        if (!printTaskCanDelete(task)) continue;
+        anyDeletable = true;
+        if (selection_.contains(task.taskId)) selectedDeletable = true;
+    }
+    delete_->setVisible(anyDeletable);
+    delete_->setButtonDisabled(submitting_ || !selectedDeletable);
+    reprint_->setButtonDisabled(submitting_ || selection_.isEmpty());
+}
+
+// ------------------------------------------------------------ failed prints page
+
+PrinterFailedLogPage::PrinterFailedLogPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"PrinterFailedLogPage"_s);
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new KeloDrawerHeader({.title = t().settings.printer.manage.tabs.printLog, .showBack = true, .showBorder = true}, this);
+    connect(header, &KeloDrawerHeader::backTapped, this, [this] { KeloNavigator::pop(this); });
+    column->addWidget(header);
+    list_ = new PrintTasks(true, this);
+    column->addWidget(list_, 1);
+}
+
+// ------------------------------------------------------------ notice
+
+PrinterFailedLogNotice::PrinterFailedLogNotice(const QSet<qint64>& taskIds, std::chrono::milliseconds refreshEvery,
+                                               QWidget* parent)
+    : KeloDialogLayout(412, 162, nullptr, parent), taskIds_(taskIds) {
+    setObjectName(u"PrinterFailedLogNotice"_s);
+    const auto& tr = t().settings.printer.failedLogNotice;
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    header_ = new KeloDialogHeader({.title = tr.title}, body);
+    column->addWidget(header_);
+    text_ = new QLabel(body);
+    text_->setTextFormat(Qt::RichText);
+    text_->setFont(KeloTheme::font(14));
+    text_->setWordWrap(true);
+    column->addWidget(text_, 1);
+    footer_ = new KeloDialogFooter({.onConfirm = [this] { reprint(); }, .onCancel = [this] { viewDetails(); },
+                                    .cancelText = tr.viewDetails, .confirmText = tr.printNow},
+                                   body);
+    column->addWidget(footer_);
+    setChild(body);
+    timer_ = new QTimer(this);
+    connect(timer_, &QTimer::timeout, this, &PrinterFailedLogNotice::refresh);
+    timer_->start(refreshEvery);
+    redraw();
+}
+
+QString PrinterFailedLogNotice::line() const {
+    const auto& tr = t().settings.printer.failedLogNotice;
+    return (tr.prefix.isEmpty() ? QString() : tr.prefix + u' ') + tr.countText(qint64(taskIds_.size())) + tr.suffix;
+}
+
+void PrinterFailedLogNotice::redraw() {
+    const auto& tr = t().settings.printer.failedLogNotice;
+    // Only the count is markup of ours; the texts are the text tree's own.
+    const QString count = tr.countText(qint64(taskIds_.size())).toHtmlEscaped();
+    text_->setText((tr.prefix.isEmpty() ? QString() : tr.prefix.toHtmlEscaped() + u' ') +
+                   u"<b style=\"color:#5369F8\">"_s + count + u"</b>"_s + tr.suffix.toHtmlEscaped());
+    if (header_->closeButton()) header_->closeButton()->setVisible(!reprinting_);
+    footer_->setCancelDisabled(reprinting_);
+    footer_->setConfirmDisabled(reprinting_ || taskIds_.isEmpty());
+}
+
+bool PrinterFailedLogNotice::isTopRoute() const {
+    KeloRouteStack* stack = KeloRouteStack::of(this);
+    if (!stack) return false;
+    for (const QWidget* w = stack->topRoute(); w; w = w->parentWidget())
+        if (w == this) return true;
+    const QWidget* top = stack->topRoute();
+    return top && isAncestorOf(top);
+}
+
+void PrinterFailedLogNotice::refresh() {
+    if (refreshing_ || reprinting_) return;
+    refreshing_ = true;
+    QPointer<PrinterFailedLogNotice> self(this);
+    KeloPrinterApi().failedPrinterTaskIdsGet().then(this, [this](const std::optional<QSet<qint64>>& ids) {
+        refreshing_ = false;
+        if (reprinting_ || !ids) return;
+        taskIds_ = *ids;
+        redraw();
+        if (taskIds_.isEmpty() && isTopRoute()) KeloNavigator::pop(this);
+    });
+}
+
+void PrinterFailedLogNotice::reprint() {
+    if (reprinting_ || taskIds_.isEmpty()) return;
+    QList<qint64> ids = taskIds_.values();
+    std::sort(ids.begin(), ids.end());
+    reprinting_ = true;
+    redraw();
+    KeloPrinterApi().printerTaskReprint(ids).then(this, [this](bool ok) {
+        reprinting_ = false;
+        redraw();
+        if (!ok) return;
+        KeloNavigator::showToast(this, t().settings.printer.failedLog.printTaskSent);
+        if (isTopRoute()) KeloNavigator::pop(this, 1);
+    });
+}
+
+void PrinterFailedLogNotice::viewDetails() {
+    if (reprinting_) return;
+    KeloNavigator::pop(this);
+    if (Navigator* nav = Global::navigator()) nav->pushNamed(kPrinterFailedLogRoute);
+}
+
+Future<DialogResult> showPrinterFailedLogNotice(const QSet<qint64>& taskIds) {
+    return toDialogResult(KeloNavigator::showDialog(nullptr, new PrinterFailedLogNotice(taskIds)));
+}
+
+}  // namespace kelo

@@ -1,0 +1,779 @@
+#include "pages/settings/printer/printer_config_editor.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/desk/api/desk_no_manage_api.h"
+#include "pages/order/api/order_api.h"
+#include "pages/settings/printer/state/printer_ls_rp.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/provider_scope.h"
+#include "services/printer/kelo_printer_api.h"
+#include "services/printer/kelo_printer_manager.h"
+#include "widgets/business/goods_selector.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+void normalizePrinterConfig(BrandPrinterConfig& config, bool loaded) {
+    if (loaded) {
+        if (config.orderChannel.isEmpty()) config.orderChannel = {1, 2, 3, 5};
+        if (!config.areaCodeType) config.areaCodeType = 0;
+        if (!config.areaCodeData) config.areaCodeData = QList<qint64>{};
+    }
+    if (config.splitMethod == 4 && config.packageSplitMethod == 1) config.packageSplitMethod = 0;
+}
+
+namespace {
+
+qint64 printerConfigStoreId(const QObject* context) {
+    ProviderScope* scope = ProviderScope::of(context);
+    StoreId* id = scope ? scope->read(storeIdProvider) : nullptr;
+    return id ? id->state() : 0;
+}
+
+bool printerConfigEnglish() { return LocaleSettings::instance().currentLocale() == AppLocale::en; }
+
+QString printerConfigObjectWord(const QString& key) {
+    const auto& tr = t().settings.printer.config.selectorTypes;
+    if (key == u"device0") return tr.device;
+    if (key == u"goods1") return tr.category;
+    if (key == u"goods2" || key == u"goods3") return tr.goods;
+    if (key == u"desk1") return tr.floor;
+    if (key == u"desk2") return tr.area;
+    if (key == u"desk3") return tr.desk;
+    if (key == u"areaCode1") return tr.areaPickupCode;
+    return {};
+}
+
+QString printerConfigSelectorLabel(const QString& key) {
+    const auto v = t()[QString(u"settings.printer.config.selectorLabels."_s + key)];
+    return v ? v->text() : QString();
+}
+
+QLabel* printerConfigHint(const QString& text, QWidget* parent) {
+    auto* hint = keloLabel(text, 12, 400, KeloColor::secondaryText, parent);
+    hint->setWordWrap(true);
+    return hint;
+}
+
+// A required row: the 100-wide label, then the control (and hints below it).
+QWidget* printerConfigRow(const QString& name, const QString& label, QWidget* control, const QStringList& hints = {}) {
+    auto* row = new QWidget;
+    row->setObjectName(name);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 16);
+    h->setSpacing(20);
+    auto* labelBox = new QWidget(row);
+    labelBox->setFixedWidth(100);
+    auto* lh = new QHBoxLayout(labelBox);
+    lh->setContentsMargins(0, 8, 0, 0);
+    lh->setSpacing(0);
+    lh->addStretch(1);
+    lh->addWidget(keloLabel(u"* "_s, 14, 400, KeloColor::danger, labelBox));
+    auto* text = keloLabel(label, 14, 400, KeloColor::text, labelBox);
+    text->setWordWrap(true);
+    lh->addWidget(text);
+    h->addWidget(labelBox, 0, Qt::AlignTop);
+    auto* right = new QWidget(row);
+    auto* v = new QVBoxLayout(right);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(6);
+    v->addWidget(control);
+    for (const QString& hint : hints) v->addWidget(printerConfigHint(hint, right));
+    h->addWidget(right, 1);
+    return row;
+}
+
+}  // namespace
+
+std::optional<QString> printerConfigCheck(const BrandPrinterConfig& config) {
+    const auto& tr = t().settings.printer.config.validation;
+    if (config.orderChannel.isEmpty()) return tr.selectOrderSource;
+    if (config.cashierEquipment == 1 && config.cashierEquipmentIds.isEmpty()) return tr.addCashierDevice;
+    if (config.printerGoodsType == 1 && config.goodsCateIds.isEmpty()) return tr.selectCategory;
+    if ((config.printerGoodsType == 2 || config.printerGoodsType == 3) && config.goodsIds.isEmpty()) return tr.selectGoods;
+    const qint64 desk = config.deskType.value_or(0);
+    if (desk != 0 && config.deskValue.value_or(QList<qint64>{}).isEmpty())
+        return tr.selectDesk(printerConfigObjectWord(u"desk"_s + QString::number(desk)));
+    if (config.areaCodeType.value_or(0) == 1 && config.areaCodeData.value_or(QList<qint64>{}).isEmpty())
+        return tr.selectAreaPickupCode;
+    return std::nullopt;
+}
+
+PrinterConfigEditor::PrinterConfigEditor(qint64 printerId, const QString& printerName, KeloPrinterType printerType,
+                                         QWidget* parent)
+    : KeloDialogLayout(710, 500, nullptr, parent), printerId_(printerId), printerName_(printerName), printerType_(printerType) {
+    setObjectName(u"PrinterConfigEditor"_s);
+    config_.orderChannel = {1, 2, 3, 5};
+    config_.deskType = 0;
+    config_.areaCodeType = 0;
+    config_.areaCodeData = QList<qint64>{};
+    const auto& tr = t().settings.printer.config;
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = tr.title}, body));
+    auto* info = new QWidget(body);
+    info->setObjectName(u"PrinterConfigInfo"_s);
+    info->setAutoFillBackground(true);
+    QPalette pal = info->palette();
+    pal.setColor(QPalette::Window, KeloColor::softFill);
+    info->setPalette(pal);
+    auto* iv = new QVBoxLayout(info);
+    iv->setContentsMargins(12, 8, 12, 8);
+    iv->setSpacing(4);
+    iv->addWidget(keloLabel(printerName, 14, 700, KeloColor::text, info));
+    if (printerType_ == KeloPrinterType::esc) {
+        auto* hint = printerConfigHint(tr.escHint, info);
+        iv->addWidget(hint);
+    }
+    column->addWidget(info);
+    column->addSpacing(12);
+    scroll_ = new QScrollArea(body);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll_);
+    column->addWidget(scroll_, 1);
+    column->addWidget(new KeloDialogFooter({.onConfirm = [this] { handlePrinterGoodsAndDeskConfSet(); }}, body));
+    setChild(body);
+    rebuild();
+    // The store id is the scope's, reached once the dialog is shown.
+    QTimer::singleShot(0, this, &PrinterConfigEditor::load);
+}
+
+void PrinterConfigEditor::load() {
+    KeloPrinterApi().printerGoodsGet(printerId_, printerConfigStoreId(this))
+        .then(this, [this](const Result<BaseApiModelEx<BrandPrinterConfig>>& r) {
+            if (!r || r->code != 0 || !r->data) return;
+            config_ = *r->data;
+            normalizePrinterConfig(config_, true);
+            loaded_ = true;
+            rebuild();
+        });
+}
+
+QWidget* PrinterConfigEditor::row(const QString& name) const { return form_ ? form_->findChild<QWidget*>(name) : nullptr; }
+
+void PrinterConfigEditor::rebuild() {
+    const int at = scroll_->verticalScrollBar()->value();
+    QWidget* old = scroll_->takeWidget();
+    form_ = buildForm();
+    scroll_->setWidget(form_);
+    if (old) old->deleteLater();
+    scroll_->verticalScrollBar()->setValue(at);
+}
+
+void PrinterConfigEditor::setOrderChannel(const QList<int>& values) {
+    config_.orderChannel.clear();
+    for (int v : values) config_.orderChannel << v;
+    rebuild();
+}
+void PrinterConfigEditor::setCashierEquipment(qint64 value) {
+    config_.cashierEquipment = value;
+    rebuild();
+}
+void PrinterConfigEditor::setPrinterGoodsType(qint64 value) {
+    config_.goodsIds.clear();
+    config_.printerGoodsType = value;
+    rebuild();
+}
+void PrinterConfigEditor::setDeskType(qint64 value) {
+    config_.deskValue = QList<qint64>{};
+    config_.deskType = value;
+    rebuild();
+}
+void PrinterConfigEditor::setAreaCodeType(qint64 value) {
+    config_.areaCodeData = QList<qint64>{};
+    config_.areaCodeType = value;
+    rebuild();
+}
+void PrinterConfigEditor::setSplitMethod(qint64 value) {
+    config_.splitMethod = value;
+    normalizePrinterConfig(config_, false);
+    rebuild();
+}
+void PrinterConfigEditor::setPackageSplitMethod(qint64 value) {
+    config_.packageSplitMethod = value;
+    rebuild();
+}
+void PrinterConfigEditor::setPrintTextType(qint64 value) {
+    config_.printTextType = value;
+    rebuild();
+}
+
+QWidget* PrinterConfigEditor::buildForm() {
+    const auto& tr = t().settings.printer.config;
+    const auto& o = tr.options;
+    auto* form = new QWidget;
+    form->setObjectName(u"PrinterConfigForm"_s);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(20, 0, 20, 12);
+    column->setSpacing(0);
+    auto group = [this](const QString& name, const QList<std::pair<QString, int>>& options, const QList<int>& value,
+                        bool multi, std::function<void(const QList<int>&)> onChanged) {
+        KeloButtonGroupSpec spec{.value = value, .size = {-1, 38}, .fontSize = 14,
+                                 .selectType = multi ? KeloButtonGroupSelectType::multi : KeloButtonGroupSelectType::single};
+        for (const auto& [label, v] : options) {
+            const int w = std::max(88, QFontMetrics(KeloTheme::font(14)).horizontalAdvance(label) + 28);
+            spec.options << KeloButtonGroupOption{label, v, QSize(w, 38)};
+        }
+        auto* g = new KeloButtonGroup(spec);
+        g->setObjectName(name);
+        connect(g, &KeloButtonGroup::changed, this, [onChanged](const QList<int>& v) { onChanged(v); });
+        return g;
+    };
+    auto single = [](std::function<void(qint64)> set) {
+        return [set](const QList<int>& v) {
+            if (!v.isEmpty()) set(v.first());
+        };
+    };
+    QList<int> channels;
+    for (qint64 c : config_.orderChannel) channels << int(c);
+    column->addWidget(printerConfigRow(
+        u"PrinterConfigOrderSource"_s, tr.labels.orderSource,
+        group(u"PrinterConfigOrderSourceGroup"_s,
+              {{o.wechatChannel, 1}, {o.alipayChannel, 5}, {o.douyinChannel, 13}, {o.cashierPos, 3}, {o.assistant, 2}},
+              channels, true, [this](const QList<int>& v) { setOrderChannel(v); })));
+    column->addWidget(printerConfigRow(u"PrinterConfigDevice"_s, tr.labels.cashierDevice,
+                                       group(u"PrinterConfigDeviceGroup"_s, {{o.all, 0}, {o.specifiedDevice, 1}},
+                                             {int(config_.cashierEquipment)}, false,
+                                             single([this](qint64 v) { setCashierEquipment(v); }))));
+    auto selectorRow = [this, &column](const QString& key, qsizetype count) {
+        const auto& tr = t().settings.printer.config;
+        const bool device = key == u"device0";
+        const QString object = printerConfigObjectWord(key);
+        const QString action = device ? tr.actions.added : tr.actions.selected;
+        auto* box = new KeloTapArea;
+        box->setObjectName(u"PrinterConfigSelector_"_s + key);
+        box->setMinimumHeight(44);
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(24);
+        auto* summary = keloLabel(tr.selectorSummary(action, qint64(count), object), 14, 400, KeloColor::text, box);
+        summary->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(summary);
+        auto* link = keloLabel((device ? tr.manageCashierDevices : tr.chooseType(object)), 14, 700, KeloColor::accent, box);
+        link->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(link);
+        auto* arrow = new KeloIconView(KeloIcon::arrowRight, 12, KeloColor::accent, box);
+        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        h->addWidget(arrow);
+        h->addStretch(1);
+        connect(box, &KeloTapArea::tapped, this, [this, key] { openSelector(key); });
+        column->addWidget(printerConfigRow(u"PrinterConfigSelectorRow_"_s + key, printerConfigSelectorLabel(key), box));
+    };
+    if (config_.cashierEquipment == 1) selectorRow(u"device0"_s, config_.cashierEquipmentIds.size());
+    column->addWidget(printerConfigRow(
+        u"PrinterConfigGoods"_s, tr.labels.printGoods,
+        group(u"PrinterConfigGoodsGroup"_s,
+              {{o.allGoods, 0}, {o.specifiedGoodsCategory, 1}, {o.specifiedGoods, 2}, {o.specifiedGoodsNotPrint, 3}},
+              {int(config_.printerGoodsType)}, false, single([this](qint64 v) { setPrinterGoodsType(v); }))));
+    if (config_.printerGoodsType > 0)
+        selectorRow(u"goods"_s + QString::number(config_.printerGoodsType),
+                    config_.printerGoodsType == 1 ? config_.goodsCateIds.size() : config_.goodsIds.size());
+    const qint64 desk = config_.deskType.value_or(0);
+    column->addWidget(printerConfigRow(
+        u"PrinterConfigDesk"_s, tr.labels.printDesk,
+        group(u"PrinterConfigDeskGroup"_s, {{o.notLimited, 0}, {o.setByFloor, 1}, {o.setByArea, 2}, {o.setByDesk, 3}},
+              {int(desk)}, false, single([this](qint64 v) { setDeskType(v); }))));
+    if (desk > 0) selectorRow(u"desk"_s + QString::number(desk), config_.deskValue.value_or(QList<qint64>{}).size());
+    const qint64 area = config_.areaCodeType.value_or(0);
+    column->addWidget(printerConfigRow(u"PrinterConfigAreaCode"_s, tr.labels.printAreaPickupCode,
+                                       group(u"PrinterConfigAreaCodeGroup"_s, {{o.notLimited, 0}, {o.setByAreaPickupCode, 1}},
+                                             {int(area)}, false, single([this](qint64 v) { setAreaCodeType(v); }))));
+    if (area == 1) selectorRow(u"areaCode1"_s, config_.areaCodeData.value_or(QList<qint64>{}).size());
+    if (printerType_ == KeloPrinterType::esc)
+        column->addWidget(printerConfigRow(
+            u"PrinterConfigSplit"_s, tr.labels.splitMethod,
+            group(u"PrinterConfigSplitGroup"_s,
+                  {{o.oneOrderOneCut, 0}, {o.perDish, 1}, {o.totalPlusPerDish, 2}, {o.onePortionOneCut, 3}, {o.oneCategoryAllCut, 4}},
+                  {int(config_.splitMethod)}, false, single([this](qint64 v) { setSplitMethod(v); })),
+            {tr.splitMethodHint}));
+    const qint64 split = config_.splitMethod;
+    if (split >= 1 && split <= 4) {
+        const auto& hints = tr.packageSplitHints;
+        QList<std::pair<QString, int>> options;
+        QStringList lines;
+        if (split == 4) {
+            options = {{o.oneCategoryAllCut, 0}, {o.bySetMeal, 2}};
+            lines = {hints.oneCategoryAllCut, hints.bySetMealForCategory};
+        } else if (split == 3) {
+            options = {{o.onePortionOneCut, 0}, {o.byGoodsGroup, 1}, {o.bySetMeal, 2}};
+            lines = {hints.perPortion, hints.byGoodsGroupForPortion, hints.bySetMealForPortion};
+        } else {
+            options = {{o.perDish, 0}, {o.byGoodsGroup, 1}, {o.bySetMeal, 2}};
+            lines = {hints.perDish, hints.byGoodsGroup, hints.bySetMeal};
+        }
+        column->addWidget(printerConfigRow(u"PrinterConfigPackageSplit"_s, tr.labels.packageSplitMethod,
+                                           group(u"PrinterConfigPackageSplitGroup"_s, options,
+                                                 {int(config_.packageSplitMethod)}, false,
+                                                 single([this](qint64 v) { setPackageSplitMethod(v); })),
+                                           lines));
+    }
+    column->addWidget(printerConfigRow(u"PrinterConfigText"_s, tr.labels.printText,
+                                       group(u"PrinterConfigTextGroup"_s, {{u"简体中文"_s, 0}, {u"繁體中文"_s, 1}},
+                                             {int(config_.printTextType)}, false,
+                                             single([this](qint64 v) { setPrintTextType(v); }))));
+    column->addStretch(1);
+    return form;
+}
+
+void PrinterConfigEditor::openSelector(const QString& key) {
+    QPointer<PrinterConfigEditor> self(this);
+    if (key == u"device0") {
+        QString current;
+        if (ProviderScope* scope = ProviderScope::of(this))
+            if (PrinterLsRp* printers = scope->read(printerLsRpProvider))
+                if (KeloPrinterManager* manager = printers->manager()) current = manager->cashierEquipmentId();
+        KeloNavigator::showDialog(this, new PrinterDeviceManager(config_.cashierEquipmentIds, current, [self](const QList<QString>& ids) {
+            if (!self) return;
+            self->config_.cashierEquipmentIds = ids;
+            self->rebuild();
+        }));
+    } else if (key == u"goods2" || key == u"goods3") {
+        KeloNavigator::showDialog(this, new GoodsSelector({.selectedIds = config_.goodsIds, .onConfirm = [self](const QList<qint64>& ids) {
+            if (!self) return;
+            self->config_.goodsIds = ids;
+            self->rebuild();
+        }}));
+    } else if (key.startsWith(u"desk"_s)) {
+        KeloNavigator::showDialog(this, new PrinterDeskSelector(config_.deskValue.value_or(QList<qint64>{}), key.mid(4).toLongLong(),
+                                                                [self](const QList<qint64>& ids) {
+                                                                    if (!self) return;
+                                                                    self->config_.deskValue = ids;
+                                                                    self->rebuild();
+                                                                }));
+    } else if (key == u"areaCode1") {
+        KeloNavigator::showDialog(this, new PrinterAreaCodeSelector(config_.areaCodeData.value_or(QList<qint64>{}),
+                                                                    [self](const QList<qint64>& ids) {
+                                                                        if (!self) return;
+                                                                        self->config_.areaCodeData = ids;
+                                                                        self->rebuild();
+                                                                    }));
+    }
+}
+
+void PrinterConfigEditor::handlePrinterGoodsAndDeskConfSet() {
+    if (saving_) return;
+    if (const auto message = printerConfigCheck(config_)) return KeloNavigator::showToast(this, *message);
+    saving_ = true;
+    if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
+    KeloPrinterApi()
+        .printerGoodsSet(BrandPrinterConfigSet::of(config_, printerId_, printerConfigStoreId(this)))
+        .then(this, [this](const Result<BaseApiModel>& r) {
+            saving_ = false;
+            if (Navigator* nav = Global::navigator()) nav->hideLoading();
+            if (!r || r->code != 0) return;
+            KeloNavigator::showToast(this, t().settings.printer.config.validation.setSuccess);
+            KeloNavigator::pop(this, 1);
+        });
+}
+
+// ------------------------------------------------------------ selectors
+
+namespace {
+
+// The frame of a selector: header, the table's slot, the count on the left of the footer.
+QVBoxLayout* printerSelectorFrame(KeloDialogLayout* dialog, const QString& title, QLabel*& count,
+                                  std::function<void()> onConfirm) {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = title}, body));
+    auto* slot = new QVBoxLayout;
+    slot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(slot, 1);
+    auto* footer = new KeloDialogFooter({.onConfirm = std::move(onConfirm)}, body);
+    count = keloLabel(QString(), 14, 400, KeloColor::message, footer);
+    footer->setLeading(count);
+    column->addWidget(footer);
+    dialog->setChild(body);
+    dialog->setPadding(QMargins());
+    return slot;
+}
+
+QString printerSelectorFloor(qint64 floor) {
+    return printerConfigEnglish() ? u"Floor "_s + QString::number(floor)
+                                  : t().settings.printer.selectors.desk.floorSuffix(QString::number(floor));
+}
+
+QString printerSelectorFloorArea(qint64 floor, const QString& area) {
+    return printerConfigEnglish() ? u"Floor "_s + QString::number(floor) + u" | "_s + area
+                                  : t().settings.printer.selectors.desk.floorArea(QString::number(floor), area);
+}
+
+QList<qint64> printerSelectorIds(const QVariantList& keys) {
+    QList<qint64> out;
+    for (const QVariant& k : keys) out << k.toLongLong();
+    return out;
+}
+
+QVariantList printerSelectorKeys(const QList<qint64>& ids) {
+    QVariantList out;
+    for (qint64 id : ids) out << id;
+    return out;
+}
+
+}  // namespace
+
+PrinterDeskSelector::PrinterDeskSelector(const QList<qint64>& ids, qint64 deskType,
+                                         std::function<void(const QList<qint64>&)> onConfirm, QWidget* parent)
+    : KeloDialogLayout(780, 580, nullptr, parent), deskType_(deskType), selection_(ids), onConfirm_(std::move(onConfirm)) {
+    setObjectName(u"PrinterDeskSelector"_s);
+    model_ = new KeloTableModel(this);
+    const QString type = printerConfigObjectWord(u"desk"_s + QString::number(deskType));
+    slot_ = printerSelectorFrame(this, t().settings.printer.selectors.desk.selectType(type), count_, [this] { confirm(); });
+    rebuild();
+    QPointer<PrinterDeskSelector> self(this);
+    auto take = [self](auto rows) {
+        if (!self) return;
+        self->rows_ = rows;
+        self->rebuild();
+    };
+    QTimer::singleShot(0, this, [this, take] {
+        const qint64 store = printerConfigStoreId(this);
+        const DeskNoManageApi api;
+        if (deskType_ == 1)
+            api.deskFloorListGet(store).then(this, [take](const auto& r) {
+                if (!r || r->code != 0) return;
+                QList<QVariantMap> rows;
+                for (const AreaFloorListItem& f : r->data.value_or(QList<AreaFloorListItem>{}))
+                    rows << QVariantMap{{u"id"_s, f.id}, {u"name"_s, printerSelectorFloor(f.name)}};
+                take(rows);
+            });
+        else if (deskType_ == 2)
+            api.deskAreaListGet(store).then(this, [take](const auto& r) {
+                if (!r || r->code != 0) return;
+                QList<QVariantMap> rows;
+                for (const AreaDeskListItem& a : r->data.value_or(QList<AreaDeskListItem>{}))
+                    rows << QVariantMap{{u"id"_s, a.id}, {u"name"_s, printerSelectorFloorArea(a.floorName, a.name)}};
+                take(rows);
+            });
+        else if (deskType_ == 3)
+            api.deskListGet({.areaId = -1, .page = 1, .pageSize = 9999}).then(this, [take](const auto& r) {
+                if (!r || r->code != 0) return;
+                QList<QVariantMap> rows;
+                for (const BrandStoreDeskListItem& d : r->data.value_or(QList<BrandStoreDeskListItem>{}))
+                    rows << QVariantMap{{u"id"_s, d.id}, {u"name"_s, d.title},
+                                        {u"area"_s, printerSelectorFloorArea(d.floorText, d.areaText)}};
+                take(rows);
+            });
+    });
+}
+
+QString PrinterDeskSelector::countText() const {
+    const auto& tr = t().settings.printer.config;
+    return tr.selectorSummary(tr.actions.selected, qint64(selection_.size()),
+                              printerConfigObjectWord(u"desk"_s + QString::number(deskType_)));
+}
+
+void PrinterDeskSelector::setSelection(const QList<qint64>& ids) {
+    selection_ = ids;
+    rebuild();
+}
+
+void PrinterDeskSelector::rebuild() {
+    count_->setText(countText());
+    model_->setRows(rows_);
+    if (table_) {
+        table_->setSelectedKeys(printerSelectorKeys(selection_));
+        return;
+    }
+    QList<KeloTableColumn> columns{{.key = KeloTableColumn::selectKey, .width = 48},
+                                   {.key = u"name"_s, .width = 570,
+                                    .title = printerConfigObjectWord(u"desk"_s + QString::number(deskType_))}};
+    if (deskType_ == 3)
+        columns << KeloTableColumn{.key = u"area"_s, .width = 162, .title = t().settings.printer.selectors.desk.floorAreaHeader};
+    table_ = new KeloTable({.columns = columns, .data = model_, .rowKey = u"id"_s, .selectedKeys = printerSelectorKeys(selection_),
+                            .width = 780},
+                           this);
+    table_->setObjectName(u"PrinterDeskSelectorTable"_s);
+    connect(table_, &KeloTable::selectChanged, this, [this](const QVariantList& keys) {
+        // Ticks of rows not shown (targets that are gone) stay chosen.
+        QList<qint64> next = printerSelectorIds(keys);
+        QList<qint64> shown;
+        for (const QVariantMap& r : std::as_const(rows_)) shown << r.value(u"id"_s).toLongLong();
+        for (qint64 id : std::as_const(selection_))
+            if (!shown.contains(id) && !next.contains(id)) next << id;
+        setSelection(next);
+    });
+    slot_->addWidget(table_, 1);
+}
+
+void PrinterDeskSelector::confirm() {
+    if (onConfirm_) onConfirm_(selection_);
+    KeloNavigator::pop(this, 1);
+}
+
+PrinterAreaCodeSelector::PrinterAreaCodeSelector(const QList<qint64>& ids, std::function<void(const QList<qint64>&)> onConfirm,
+                                                 QWidget* parent)
+    : KeloDialogLayout(780, 580, nullptr, parent), selection_(ids), onConfirm_(std::move(onConfirm)) {
+    setObjectName(u"PrinterAreaCodeSelector"_s);
+    model_ = new KeloTableModel(this);
+    slot_ = printerSelectorFrame(this, t().settings.printer.config.areaCodeSelector.title, count_, [this] { confirm(); });
+    rebuild();
+    QTimer::singleShot(0, this, [this] {
+        AreaPickupCodeListReq req;
+        req.page = 1;
+        req.pageSize = 9999;
+        req.storeId = printerConfigStoreId(this);
+        OrderApi().areaPickupCodeList(req).then(this, [this](const Result<BaseApiModelEx<AreaPickupCodeListResp>>& r) {
+            if (r && r->code == 0) {
+                rows_.clear();
+                if (r->data)
+                    for (const AreaPickupCodeItem& c : r->data->list)
+                        rows_ << QVariantMap{{u"id"_s, c.id}, {u"name"_s, c.name},
+                                             {u"address"_s, QString(c.provinceCityArea + c.mapAddress + c.address)},
+                                             {u"status"_s, c.status}};
+            }
+            rebuild();
+        });
+    });
+}
+
+QString PrinterAreaCodeSelector::countText() const {
+    return t().settings.printer.config.areaCodeSelector.selectedCount(qint64(selection_.size()));
+}
+
+void PrinterAreaCodeSelector::toggle(qint64 id, bool on) {
+    QList<qint64> next = selection_;
+    next.removeAll(id);
+    if (on) next << id;
+    selection_ = next;
+    rebuild();
+}
+
+void PrinterAreaCodeSelector::toggleAll(bool on) {
+    QList<qint64> next;
+    if (on)
+        for (const QVariantMap& r : std::as_const(rows_)) next << r.value(u"id"_s).toLongLong();
+    selection_ = next;
+    rebuild();
+}
+
+void PrinterAreaCodeSelector::rebuild() {
+    count_->setText(countText());
+    delete table_;
+    model_->setRows(rows_);
+    const auto& tr = t().settings.printer.config.areaCodeSelector;
+    KeloTableColumn name{.key = u"name"_s, .width = 248};
+    name.titleBuilder = [this, tr]() -> QWidget* {
+        bool all = !rows_.isEmpty();
+        for (const QVariantMap& r : std::as_const(rows_)) all = all && selection_.contains(r.value(u"id"_s).toLongLong());
+        auto* box = new QWidget;
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        auto* check = new KeloCheckbox({.checked = all, .minWidth = 32}, box);
+        check->setObjectName(u"PrinterAreaCodeAll"_s);
+        connect(check, &KeloCheckbox::changed, this, [this](bool on) { toggleAll(on); });
+        h->addWidget(check);
+        h->addWidget(keloLabel(tr.name, 14, 600, KeloColor::text, box));
+        h->addStretch(1);
+        return box;
+    };
+    name.cellBuilder = [this](const KeloTableRow& row, int) -> QWidget* {
+        const qint64 id = row[u"id"_s].toLongLong();
+        auto* box = new QWidget;
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        auto* check = new KeloCheckbox({.checked = selection_.contains(id), .minWidth = 32}, box);
+        connect(check, &KeloCheckbox::changed, this, [this, id](bool on) { toggle(id, on); });
+        h->addWidget(check);
+        auto* text = keloLabel(row[u"name"_s].toString(), 14, 400, KeloColor::text, box);
+        text->setWordWrap(true);
+        h->addWidget(text, 1);
+        return box;
+    };
+    KeloTableColumn status{.key = u"status"_s, .width = 120, .title = tr.status};
+    status.cellBuilder = [tr](const KeloTableRow& row, int) -> QWidget* {
+        const bool on = row[u"status"_s].toLongLong() == 1;
+        return keloLabel(u"● "_s + (on ? tr.enabled : tr.disabled), 14, 400, on ? KeloColor::finished : KeloColor::danger, nullptr);
+    };
+    table_ = new KeloTable({.columns = {name, {.key = u"address"_s, .width = 360, .title = tr.address}, status},
+                            .data = model_, .rowKey = u"id"_s, .width = 780},
+                           this);
+    table_->setObjectName(u"PrinterAreaCodeTable"_s);
+    slot_->addWidget(table_, 1);
+}
+
+void PrinterAreaCodeSelector::confirm() {
+    if (onConfirm_) onConfirm_(selection_);
+    KeloNavigator::pop(this, 1);
+}
+
+// ------------------------------------------------------------ device manager
+
+PrinterDeviceManager::PrinterDeviceManager(const QList<QString>& deviceIds, const QString& currentDevice,
+                                           std::function<void(const QList<QString>&)> onConfirm, QWidget* parent)
+    : KeloDialogLayout(780, 580, nullptr, parent), current_(currentDevice), onConfirm_(std::move(onConfirm)) {
+    setObjectName(u"PrinterDeviceManager"_s);
+    qint64 key = 1;
+    for (const QString& id : deviceIds) rows_ << AddedDevice{key++, id};
+    validDeviceCountCalc();
+    shownCount_ = validCount_;
+    // The footer and the row links follow the typing a second after the last key.
+    inputDebounce_ = new QTimer(this);
+    inputDebounce_->setSingleShot(true);
+    inputDebounce_->setInterval(1000);
+    connect(inputDebounce_, &QTimer::timeout, this, &PrinterDeviceManager::rebuild);
+    const auto& tr = t().settings.printer.deviceManager;
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = tr.title}, body));
+    auto* head = new QWidget(body);
+    head->setFixedHeight(50);
+    head->setAutoFillBackground(true);
+    QPalette pal = head->palette();
+    pal.setColor(QPalette::Window, KeloColor::softFill);
+    head->setPalette(pal);
+    auto* hh = new QHBoxLayout(head);
+    hh->setContentsMargins(32, 0, 32, 0);
+    hh->addWidget(keloLabel(tr.deviceId, 14, 600, KeloColor::text, head));
+    hh->addStretch(1);
+    hh->addWidget(keloLabel(tr.operate, 14, 600, KeloColor::text, head));
+    column->addWidget(head);
+    auto* scroll = new QScrollArea(body);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
+    auto* content = new QWidget;
+    list_ = new QVBoxLayout(content);
+    list_->setContentsMargins(20, 0, 20, 12);
+    list_->setSpacing(0);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    auto* footer = new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, body);
+    count_ = keloLabel(QString(), 14, 400, KeloColor::message, footer);
+    footer->setLeading(count_);
+    column->addWidget(footer);
+    setChild(body);
+    rebuild();
+}
+
+void PrinterDeviceManager::validDeviceCountCalc() {
+    validCount_ = 0;
+    for (const AddedDevice& d : std::as_const(rows_)) validCount_ += d.deviceId.isEmpty() ? 0 : 1;
+}
+
+void PrinterDeviceManager::type(qint64 rowId, const QString& text) {
+    for (AddedDevice& d : rows_)
+        if (d.id == rowId) d.deviceId = text;
+    validDeviceCountCalc();
+    inputDebounce_->start();
+}
+
+void PrinterDeviceManager::addCurrent(qint64 rowId) {
+    for (AddedDevice& d : rows_)
+        if (d.id == rowId) d.deviceId = current_;
+    validDeviceCountCalc();
+    rebuild();
+}
+
+void PrinterDeviceManager::remove(qint64 rowId) {
+    rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [&](const AddedDevice& d) { return d.id == rowId; }), rows_.end());
+    inputs_.remove(rowId);
+    validDeviceCountCalc();
+    rebuild();
+}
+
+void PrinterDeviceManager::add() {
+    qint64 id = QDateTime::currentMSecsSinceEpoch();
+    for (const AddedDevice& d : std::as_const(rows_)) id = std::max(id, d.id + 1);
+    rows_ << AddedDevice{id, QString()};
+    rebuild();
+}
+
+void PrinterDeviceManager::confirm() {
+    if (validCount_ == 0) return KeloNavigator::showToast(this, t().settings.printer.deviceManager.pleaseAddDevice);
+    // Rows left empty are not handed back.
+    QList<QString> ids;
+    for (const AddedDevice& d : std::as_const(rows_))
+        if (!d.deviceId.isEmpty()) ids << d.deviceId;
+    if (onConfirm_) onConfirm_(ids);
+    KeloNavigator::pop(this, 1);
+}
+
+void PrinterDeviceManager::rebuild() {
+    inputDebounce_->stop();
+    shownCount_ = validCount_;
+    const auto& tr = t().settings.printer.deviceManager;
+    count_->setText(tr.addedSummary(qint64(shownCount_)));
+    delete listBox_;
+    listBox_ = new QWidget;
+    auto* v = new QVBoxLayout(listBox_);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    QHash<qint64, KeloFormInput*> inputs;
+    for (const AddedDevice& d : std::as_const(rows_)) {
+        auto* row = new QWidget(listBox_);
+        row->setObjectName(u"PrinterDeviceRow"_s);
+        row->setFixedHeight(60);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(12, 0, 12, 0);
+        h->setSpacing(12);
+        auto* input = new KeloFormInput({.value = d.deviceId, .size = {490, 38}, .maxLength = 9999}, row);
+        input->setObjectName(u"PrinterDeviceInput"_s);
+        const qint64 id = d.id;
+        connect(input, &KeloFormInput::changed, this, [this, id](const QString& text) { type(id, text); });
+        inputs.insert(id, input);
+        h->addWidget(input);
+        h->addStretch(1);
+        auto link = [&](const QString& name, const QString& text, std::function<void()> act) {
+            auto* l = new KeloTapArea(row);
+            l->setObjectName(name);
+            l->setMinimumHeight(44);
+            auto* lh = new QHBoxLayout(l);
+            lh->setContentsMargins(0, 0, 0, 0);
+            auto* label = keloLabel(text, 14, 400, KeloColor::accent, l);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            lh->addWidget(label);
+            connect(l, &KeloTapArea::tapped, this, std::move(act));
+            h->addWidget(l);
+        };
+        if (d.deviceId.isEmpty()) link(u"PrinterDeviceAddCurrent"_s, tr.addCurrentDevice.trimmed(), [this, id] { addCurrent(id); });
+        link(u"PrinterDeviceDelete"_s, tr.delete_.trimmed(), [this, id] { remove(id); });
+        v->addWidget(row);
+    }
+    inputs_ = inputs;
+    v->addSpacing(12);
+    auto* add = new KeloButton({.type = KeloButtonType::dotted, .text = u"+ "_s + tr.addCashierDevice.trimmed(), .size = {740, 44},
+                                .fontSize = 14},
+                               listBox_);
+    add->setObjectName(u"PrinterDeviceAdd"_s);
+    connect(add, &KeloButton::tapped, this, &PrinterDeviceManager::add);
+    v->addWidget(add);
+    list_->insertWidget(0, listBox_);
+    list_->addStretch(1);
+}
+
+}  // namespace kelo

@@ -1,0 +1,571 @@
+// The printer settings screens against a fixture back-end and a print
+// engine of their own: the cards' fallbacks, the editor's defaults, checks
+// and line spacing, the pickers' hook and selection, the tester's outcomes
+// (a refusal, a late result, none at all), the task list's paging and
+// stale answers, the notice's one reprint, the routing editor's rules and
+// the device list; screenshots of every screen in both languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/settings/printer/print_tasks.h"
+#include "pages/settings/printer/printer_config_editor.h"
+#include "pages/settings/printer/printer_dialogs.h"
+#include "pages/settings/printer/printer_editor.h"
+#include "pages/settings/printer/printer_manage.h"
+#include "pages/settings/printer/state/printer_ls_rp.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "services/printer/kelo_printer_api.h"
+#include "services/printer/kelo_printer_manager.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tabs.h"
+#include "widgets/common/kelo_text_controller.h"
+
+#include <QLabel>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+Json printerEnvelope(Json data) { return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(data)}}); }
+
+Json printerRowJson(qint64 id, qint64 location, const QString& address, const QString& name, qint64 brand = 0,
+                    std::optional<qint64> waiting = std::nullopt, qint64 type = 0) {
+    Json row = Json::object({{"createTime", "2026-12-01 09:00:00"}, {"deviceLocation", location}, {"id", id},
+                             {"ipAddress", address}, {"name", name}, {"paperType", 0}, {"printerBrandString", ""},
+                             {"printerBrand", brand}, {"printerType", Json::array({})},
+                             {"printTypeLs", Json::array({Json::object({{"name", "外卖订单小票"}, {"printNum", 2}}),
+                                                          Json::object({{"name", "堂食订单小票"}, {"printNum", 1}})})},
+                             {"status", 1}, {"type", type}, {"typeString", ""}});
+    if (waiting) row.set(u"waitPrintNum"_s, *waiting);
+    return row;
+}
+
+Json printerTaskJson(qint64 id, qint64 status, std::optional<qint64> location, const QString& orderNo = u"SO1"_s) {
+    Json t = Json::object({{"taskId", id}, {"status", status}, {"createTime", "2026-12-18 10:00:00"},
+                           {"orderChannelText", "收银台"}, {"orderDisplayNo", "101"}, {"orderNo", orderNo},
+                           {"printerName", "前台小票机"}, {"printType", 4}, {"printTypeText", "堂食订单小票"},
+                           {"remark", status == 2 ? "缺纸" : ""}, {"statusText", ""}, {"printerId", 1},
+                           {"scheduledPrintTime", ""}, {"orderChannel", 3}});
+    if (location) t.set(u"deviceLocation"_s, *location);
+    return t;
+}
+
+class PrinterSettingsTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+        PrinterEnvironment env;
+        env.deviceId = [] { return u"dev-7"_s; };
+        env.preferences = [this] { return prefs.get(); };
+        env.isInitialised = [] { return true; };
+        env.printerListGet = [](const PrinterListReq& req) { return KeloPrinterApi().printerListGet(req); };
+        env.usbLibrary = dir.filePath(u"no-bridge.so"_s);
+        env.driverServer = dir.filePath(u"no-cups.sock"_s);
+        env.connectInitDelay = 1ms;
+        env.receiptInterval = 1h;
+        env.invokeHost = [this](const QString& method, const Json& args) {
+            hostCalls << method + u' ' + QString::fromUtf8(Json::write(args));
+            return Future<Result<Json>>::ready(Json(hostReply));
+        };
+        manager = std::make_shared<KeloPrinterManager>(env);
+        scope.overrideWith(keloPrinterManager, manager);
+        answerPrinters({printerRowJson(1, 1, u"127.0.0.9"_s, u"前台小票机"_s), printerRowJson(2, 0, u""_s, u"外卖云打印机"_s, 0, 3),
+                        printerRowJson(3, 2, u"DriverName:Kitchen"_s, u"后厨驱动打印机"_s, 3)});
+    }
+    void TearDown() override {
+        while (navigator->dialogCount() > 0) navigator->pop();
+        test::flushDeletes();
+        BagScreenTest::TearDown();
+        manager.reset();
+    }
+    void answerPrinters(Json::Array rows) {
+        backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterList"_s,
+                         .body = printerEnvelope(Json::object({{"count", qint64(rows.size())}, {"list", Json(std::move(rows))}}))});
+    }
+    PrinterLsRp* loaded() {
+        PrinterLsRp* rp = scope.read(printerLsRpProvider);
+        EXPECT_TRUE(test::waitFor([&] { return !rp->state().isEmpty(); }));
+        return rp;
+    }
+    template <typename W>
+    W* openDialog(W* dialog) {
+        KeloNavigator::showDialog(host, dialog);
+        test::spin(300ms);
+        return dialog;
+    }
+    QString toast() const { return navigator->overlay()->toastText(); }
+    // Confirms the alert on top (a real dialog of the kit).
+    bool confirmTop() {
+        if (!test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(navigator->topRoute()) != nullptr; })) return false;
+        auto* alert = qobject_cast<KeloAlertCustom*>(navigator->topRoute());
+        test::tap(alert->footer()->confirmButton());
+        test::spin(50ms);
+        return true;
+    }
+    QList<fixture::RecordedRequest> sent(const QString& path) const { return backend.requestsTo(path); }
+    void shot(const QString& name, QWidget* what = nullptr) { saveShot(name, what); }
+    static QList<AppLocale> locales() { return {AppLocale::zh, AppLocale::en}; }
+    static QString lang(AppLocale l) { return l == AppLocale::en ? u"en"_s : u"zh"_s; }
+
+    std::shared_ptr<KeloPrinterManager> manager;
+    QStringList hostCalls;
+    QString hostReply = u"connect success"_s;
+};
+
+}  // namespace
+
+TEST_F(PrinterSettingsTest, cards_follow_the_rows_fallbacks) {
+    struct Case {
+        qint64 location, brand;
+        QString address;
+        std::optional<qint64> waiting;
+        QString key;
+        bool driver, clear, test, connect;
+    };
+    const Case cases[] = {
+        {0, 0, u""_s, 3, u"feie"_s, false, true, false, false},
+        {0, 0, u""_s, 0, u"feie"_s, false, false, false, false},
+        {0, 1, u""_s, std::nullopt, u"xy"_s, false, false, false, false},
+        {1, 0, u"10.0.0.2"_s, 3, u"other"_s, false, false, true, false},
+        {1, 3, u"10.0.0.2"_s, std::nullopt, u"yly"_s, false, false, true, false},
+        {2, 7, u"DriverName:Q"_s, std::nullopt, u"other"_s, true, false, true, true},
+        {2, 0, u"usb:DriverName:Q"_s, std::nullopt, u"other"_s, false, false, true, true},
+        {9, -1, u""_s, std::nullopt, u"other"_s, false, false, true, false},
+    };
+    PrinterLsRp* rp = loaded();
+    for (const Case& c : cases) {
+        const Result<BrandPrinterList> row =
+            BrandPrinterList::fromJson(printerRowJson(5, c.location, c.address, u"P"_s, c.brand, c.waiting));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(printerCardBrandKey(*row), c.key) << c.location << ' ' << c.brand;
+        EXPECT_EQ(printerCardTypeLine(*row).startsWith(t().settings.printer.list.driverPrefix), c.driver) << c.address.toStdString();
+        PrinterCard card(*row, rp);
+        EXPECT_EQ(card.part(u"PrinterCardClearQueue"_s) != nullptr, c.clear);
+        EXPECT_EQ(card.part(u"PrinterCardTest"_s) != nullptr, c.test);
+        EXPECT_EQ(card.part(u"PrinterCardConnect"_s) != nullptr, c.connect);
+    }
+}
+
+TEST_F(PrinterSettingsTest, a_status_change_edits_its_card_without_a_reload_and_a_second_tap_sends_nothing) {
+    auto* list = place(new PrinterList(host), true);
+    list->setFixedSize(1024, 700);
+    PrinterLsRp* rp = loaded();
+    ASSERT_TRUE(test::waitFor([&] { return list->cards().size() == 3; }));
+    PrinterCard* first = list->card(1);
+    backend.addRule({.method = "POST", .path = u"api/brand/v1/printer/store/brandPrinterChangeStatus"_s,
+                     .body = printerEnvelope(Json()), .delay = 100ms});
+    const qsizetype loads = sent(u"api/brand/v1/printer/store/brandPrinterList"_s).size();
+    first->tapStatus();
+    ASSERT_TRUE(confirmTop());
+    first->tapStatus();
+    ASSERT_TRUE(confirmTop());
+    ASSERT_TRUE(test::waitFor([&] { return list->card(1)->record().status == 0; }));
+    test::spin(200ms);
+    EXPECT_EQ(sent(u"api/brand/v1/printer/store/brandPrinterChangeStatus"_s).size(), 1);
+    EXPECT_EQ(sent(u"api/brand/v1/printer/store/brandPrinterList"_s).size(), loads);
+    EXPECT_EQ(list->card(1), first) << "the same card, rebuilt in place";
+    EXPECT_EQ(manager->printerList().first().status, 0);
+    EXPECT_FALSE(rp->operating());
+}
+
+TEST_F(PrinterSettingsTest, the_editor_starts_with_the_defaults_and_checks_in_order) {
+    BrandPrinter receipt = newPrinterRecord(KeloPrinterDeviceLocation::net, KeloPrinterType::esc, u"A"_s, u"dev-7"_s);
+    int on = 0;
+    for (const PrinterTemplateRow& row : printerReceiptTemplates()) on += (receipt.*row.print).value_or(0) == 1 && (receipt.*row.copies) == 1;
+    EXPECT_EQ(printerReceiptTemplates().size(), 28);
+    EXPECT_EQ(on, 28);
+    EXPECT_EQ(receipt.paperType, 0);
+    EXPECT_EQ(receipt.eatInPrintScene, 0);
+    const BrandPrinter label = newPrinterRecord(KeloPrinterDeviceLocation::usb, KeloPrinterType::tsc, u""_s, u"dev-7"_s);
+    EXPECT_EQ(label.paperType, 10);
+    EXPECT_EQ(label.tagPrint, 1);
+    EXPECT_EQ(label.weightTagPrint, 0);
+
+    const auto& tr = t().settings.printer.editor;
+    struct Case {
+        KeloPrinterDeviceLocation location;
+        KeloPrinterType type;
+        QString name, ip, sn, key;
+        qint64 brand;
+        bool orderTypes;
+        std::optional<QString> message;
+    };
+    const Case cases[] = {
+        {KeloPrinterDeviceLocation::net, KeloPrinterType::esc, u""_s, u"1.2.3.4"_s, {}, {}, 0, true, tr.nameRequired},
+        {KeloPrinterDeviceLocation::net, KeloPrinterType::esc, u"A"_s, u"256.1.1.1"_s, {}, {}, 0, true, tr.invalidIp},
+        {KeloPrinterDeviceLocation::net, KeloPrinterType::esc, u"A"_s, u"1.1.1"_s, {}, {}, 0, true, tr.invalidIp},
+        {KeloPrinterDeviceLocation::net, KeloPrinterType::esc, u"A"_s, u"a.b.c.d"_s, {}, {}, 0, true, tr.invalidIp},
+        {KeloPrinterDeviceLocation::net, KeloPrinterType::esc, u"A"_s, u"192.168.1.20"_s, {}, {}, 0, true, std::nullopt},
+        {KeloPrinterDeviceLocation::online, KeloPrinterType::esc, u"A"_s, {}, u""_s, {}, 3, true, tr.terminalNoRequired},
+        {KeloPrinterDeviceLocation::online, KeloPrinterType::esc, u"A"_s, {}, u""_s, {}, 0, true, tr.snRequired},
+        {KeloPrinterDeviceLocation::online, KeloPrinterType::esc, u"A"_s, {}, u"SN"_s, u""_s, 0, true, tr.keyRequired},
+        {KeloPrinterDeviceLocation::online, KeloPrinterType::esc, u"A"_s, {}, u"SN"_s, u""_s, 2, true, tr.keyRequired},
+        {KeloPrinterDeviceLocation::online, KeloPrinterType::esc, u"A"_s, {}, u"SN"_s, u""_s, 1, true, std::nullopt},
+        {KeloPrinterDeviceLocation::online, KeloPrinterType::esc, u"A"_s, {}, u"SN"_s, u""_s, 3, true, std::nullopt},
+        // The label printer's order types replace any earlier message.
+        {KeloPrinterDeviceLocation::usb, KeloPrinterType::tsc, u""_s, {}, {}, {}, 0, false, tr.orderTypeRequired},
+        {KeloPrinterDeviceLocation::usb, KeloPrinterType::tsc, u""_s, {}, {}, {}, 0, true, tr.nameRequired},
+    };
+    for (const Case& c : cases) {
+        BrandPrinter p = newPrinterRecord(c.location, c.type, c.name, u"dev-7"_s);
+        if (!c.ip.isNull()) p.ipAddress = c.ip;
+        p.printerData = {.key = c.key, .sn = c.sn};
+        p.printerBrand = c.brand;
+        if (!c.orderTypes) p.selffetchPrint = p.takeoutPrint = p.eatInPrint = 0;
+        EXPECT_EQ(printerEditorCheck(p, c.location, c.type), c.message) << c.name.toStdString() << ' ' << c.ip.toStdString();
+    }
+}
+
+TEST_F(PrinterSettingsTest, the_editor_keeps_the_line_spacing_per_address_and_follows_the_brand) {
+    struct Stored {
+        std::optional<QString> text;
+        std::optional<qint64> number;
+        int shown;
+    };
+    for (const Stored& s : {Stored{std::nullopt, std::nullopt, 10}, Stored{std::nullopt, 60, 60}, Stored{std::nullopt, 9999, 240},
+                            Stored{u"wide"_s, std::nullopt, 10}}) {
+        (void)prefs->remove(printerLineSpacingKey(u"10.0.0.5"_s));
+        if (s.number) (void)prefs->setInt(printerLineSpacingKey(u"10.0.0.5"_s), *s.number);
+        if (s.text) (void)prefs->setString(printerLineSpacingKey(u"10.0.0.5"_s), *s.text);
+        EXPECT_EQ(printerLineSpacingOf(prefs.get(), u"10.0.0.5"_s), s.shown);
+    }
+    std::optional<BrandPrinter> saved;
+    auto* editor = openDialog(new PrinterEditor({.deviceLocation = KeloPrinterDeviceLocation::net,
+                                                 .printerType = KeloPrinterType::esc,
+                                                 .identifier = u"10.0.0.6"_s,
+                                                 .onSave = [&](const BrandPrinter& p) { saved = p; }},
+                                                prefs.get(), u"dev-7"_s));
+    EXPECT_EQ(editor->info().ipAddress, u"10.0.0.6"_s);
+    EXPECT_EQ(editor->lineSpacing(), 10);
+    editor->setName(u"Bar"_s);
+    editor->setLineSpacing(70);
+    editor->confirm();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(prefs->getInt(printerLineSpacingKey(u"10.0.0.6"_s)), 70) << "stored before the save";
+    navigator->pop();
+
+    // A cloud receipt printer: Daqu forces 58 mm; Xprinter hides the KEY row; no spacing row.
+    auto* cloud = openDialog(new PrinterEditor({.deviceLocation = KeloPrinterDeviceLocation::online,
+                                                .printerType = KeloPrinterType::esc},
+                                               prefs.get(), u"dev-7"_s));
+    EXPECT_EQ(cloud->row(u"PrinterEditorLineSpacing"_s), nullptr);
+    cloud->setPaperType(1);
+    cloud->setBrand(2);
+    EXPECT_EQ(cloud->info().paperType, 0);
+    ASSERT_NE(cloud->row(u"PrinterEditorPaperGroup"_s), nullptr);
+    EXPECT_EQ(static_cast<KeloButtonGroup*>(cloud->row(u"PrinterEditorPaperGroup"_s))->buttons().size(), 1);
+    cloud->setBrand(1);
+    EXPECT_FALSE(cloud->row(u"PrinterEditorKey"_s)->isVisibleTo(cloud));
+    cloud->setCategory(u"kitchenReceipt"_s, 0);
+    EXPECT_EQ(cloud->categoryState(u"kitchenReceipt"_s), 0);
+    EXPECT_EQ(cloud->info().kitchenAllNum, 1) << "copies untouched";
+    cloud->setTemplate(printerReceiptTemplates()[22], 0);  // one of the two Ops rows
+    EXPECT_EQ(cloud->categoryState(u"operationReceipt"_s), 1);
+}
+
+TEST_F(PrinterSettingsTest, a_picker_lists_found_printers_hooked_while_open_and_keeps_its_selection) {
+    PrinterLsRp* rp = loaded();
+    manager->discoveredPrinterInstanceCache({.printerType = 1, .identifier = u"127.0.0.9"_s, .printerName = u"127.0.0.9"_s}, true);
+    manager->discoveredPrinterInstanceCache({.printerType = 1, .identifier = u"127.0.0.2"_s, .printerName = u"127.0.0.2"_s}, true);
+    auto* picker = openDialog(new NetPrinterSelector(rp));
+    ASSERT_EQ(picker->printers().size(), 1) << "the listed printer is not offered again";
+    EXPECT_EQ(picker->rowText(0), u"127.0.0.2"_s);
+    picker->toggle(0, true);
+    manager->discoveredPrinterInstanceCache({.printerType = 1, .identifier = u"127.0.0.3"_s, .printerName = u"127.0.0.3"_s}, true);
+    EXPECT_EQ(picker->printers().size(), 2) << "found through the hook";
+    EXPECT_EQ(picker->selectedIdentifier(), u"127.0.0.2"_s);
+    QVariant result;
+    KeloNavigator::showDialog(host, new QWidget);  // replaced below
+    navigator->pop();
+    picker->next();
+    test::spin(100ms);
+    EXPECT_EQ(navigator->dialogCount(), 0);
+    test::flushDeletes();
+    // Closed: a later discovery reaches nobody.
+    manager->discoveredPrinterInstanceCache({.printerType = 1, .identifier = u"127.0.0.4"_s}, true);
+
+    // USB: the connection first; a refusal keeps the picker open with the reply.
+    manager->discoveredPrinterInstanceCache({.printerType = 2, .identifier = u"usb-1"_s, .printerName = u"Label"_s}, true);
+    hostReply = u"401: device busy"_s;
+    auto* usb = openDialog(new UsbPrinterSelector(rp));
+    usb->next();
+    EXPECT_EQ(toast(), t().settings.printer.selectors.common.selectPrinter);
+    usb->toggle(0, true);
+    usb->next();
+    ASSERT_TRUE(test::waitFor([&] { return toast() == u"401: device busy"_s; }));
+    EXPECT_EQ(navigator->dialogCount(), 1);
+    ASSERT_FALSE(hostCalls.isEmpty());
+    EXPECT_TRUE(hostCalls.last().startsWith(u"connect "_s));
+}
+
+TEST_F(PrinterSettingsTest, the_tester_sends_once_shows_connected_only_for_a_printed_result_and_times_out) {
+    PrinterLsRp* rp = loaded();
+    backend.addRule({.method = "POST", .path = u"api/brand/v1/printer/store/BrandPrinterLocalTest"_s, .body = printerEnvelope(Json())});
+    const BrandPrinterList row = rp->state().first();
+    struct Case {
+        QString code, status;
+    };
+    for (const Case& c : {Case{u"PRINT_SUCCESS"_s, u"success"_s}, Case{u"PRINTER_PRINT_FAILED"_s, u"fail"_s}, Case{u"x"_s, u"fail"_s}}) {
+        auto* tester = openDialog(new PrinterConnTester(row, rp));
+        EXPECT_EQ(tester->status(), u"loading"_s);
+        tester->testStatusChange({.code = c.code});
+        EXPECT_EQ(tester->status(), c.status);
+        EXPECT_EQ(tester->title(), c.status == u"success" ? t().settings.printer.selectors.connTester.success
+                                                         : t().settings.printer.selectors.connTester.fail);
+        navigator->pop();
+        test::flushDeletes();
+    }
+    const auto tests = sent(u"api/brand/v1/printer/store/BrandPrinterLocalTest"_s);
+    ASSERT_EQ(tests.size(), 3) << "one request per tester";
+    const Json body = tests.first().bodyJson().value();
+    EXPECT_EQ(body[u"ipAddress"].toString(), u"127.0.0.9"_s);
+    EXPECT_EQ(body[u"equipmentNo"].toString(), manager->cashierEquipmentId());
+
+    // No result at all: "Connection Failed" after the time-out.
+    auto* silent = openDialog(new PrinterConnTester(row, rp, 200ms));
+    ASSERT_TRUE(test::waitFor([&] { return silent->status() == u"fail"_s; }));
+    navigator->pop();
+    test::flushDeletes();
+    // A refusal: "fail", and a result that still comes sets the state again.
+    backend.addRule({.method = "POST", .path = u"api/brand/v1/printer/store/BrandPrinterLocalTest"_s,
+                     .body = Json::object({{"code", 50001}, {"msg", "busy"}})});
+    auto* refused = openDialog(new PrinterConnTester(row, rp));
+    ASSERT_TRUE(test::waitFor([&] { return refused->status() == u"fail"_s; }));
+    refused->testStatusChange({.code = u"PRINT_SUCCESS"_s});
+    EXPECT_EQ(refused->status(), u"success"_s);
+}
+
+TEST_F(PrinterSettingsTest, the_task_list_pages_by_count_drops_stale_answers_and_sends_ids_once) {
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
+                     .respond = [](const fixture::RecordedRequest& r) {
+                         const qint64 page = r.queryValue(u"page").value_or(u"1"_s).toLongLong();
+                         Json::Array rows;
+                         const qint64 status = r.queryValue(u"status").value_or(u"-1"_s).toLongLong();
+                         for (qint64 i = (page - 1) * 20; i < std::min<qint64>(45, page * 20); ++i)
+                             rows.push_back(printerTaskJson(i + 1, status == 2 ? 2 : i % 3, i % 4 == 0 ? std::nullopt : std::optional<qint64>(i % 2)));
+                         return fixture::FixtureReply{.body = printerEnvelope(Json::object({{"count", 45}, {"list", Json(std::move(rows))}}))};
+                     }});
+    auto* tasks = place(new PrintTasks(false, host), true);
+    tasks->setFixedSize(1024, 700);
+    ASSERT_TRUE(test::waitFor([&] { return tasks->tasks().size() == 20; }));
+    EXPECT_TRUE(tasks->hasMore());
+    tasks->loadTasks();
+    ASSERT_TRUE(test::waitFor([&] { return tasks->tasks().size() == 40; }));
+    tasks->loadTasks();
+    ASSERT_TRUE(test::waitFor([&] { return tasks->tasks().size() == 45; }));
+    EXPECT_FALSE(tasks->hasMore());
+    // A filter change while a page loads: the older answer is dropped.
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterTaskList"_s, .delay = 150ms,
+                     .respond = [](const fixture::RecordedRequest&) {
+                         return fixture::FixtureReply{.body = printerEnvelope(Json::object(
+                                                          {{"count", 1}, {"list", Json::array({printerTaskJson(900, 2, 1)})}}))};
+                     }});
+    tasks->setStatusFilter(2);
+    tasks->setStatusFilter(1);
+    ASSERT_TRUE(test::waitFor([&] { return !tasks->tasks().isEmpty() && !tasks->loading(); }));
+    test::spin(300ms);
+    EXPECT_EQ(tasks->tasks().size(), 1);
+    EXPECT_EQ(sent(u"api/brand/v1/printer/store/brandPrinterTaskList"_s).last().queryValue(u"status"), u"1"_s);
+    // Duplicated ids go once; queued or cloud tasks are never deleted.
+    backend.addRule({.method = "POST", .path = u"api/brand/v1/printer/store/brandPrinterTaskReprint"_s, .body = printerEnvelope(Json())});
+    const BrandPrinterTask twice = BrandPrinterTask::fromJson(printerTaskJson(7, 2, 1)).value();
+    tasks->submitTasks({twice, twice}, false);
+    ASSERT_TRUE(confirmTop());
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"api/brand/v1/printer/store/brandPrinterTaskReprint"_s).size() == 1; }));
+    EXPECT_EQ(QString::fromUtf8(sent(u"api/brand/v1/printer/store/brandPrinterTaskReprint"_s).first().body), u"{\"taskIds\":[7]}"_s);
+    EXPECT_FALSE(printTaskCanDelete(BrandPrinterTask::fromJson(printerTaskJson(8, 2, 0)).value()));
+    EXPECT_FALSE(printTaskCanDelete(BrandPrinterTask::fromJson(printerTaskJson(8, 2, std::nullopt)).value()));
+    EXPECT_FALSE(printTaskCanDelete(BrandPrinterTask::fromJson(printerTaskJson(8, 1, 1)).value()));
+    EXPECT_TRUE(printTaskCanDelete(BrandPrinterTask::fromJson(printerTaskJson(8, 2, 2)).value()));
+    // The failed-only list asks for status 2 whatever the filter.
+    auto* failed = place(new PrintTasks(true, host), true);
+    ASSERT_TRUE(test::waitFor([&] { return !failed->tasks().isEmpty(); }));
+    EXPECT_EQ(sent(u"api/brand/v1/printer/store/brandPrinterTaskList"_s).last().queryValue(u"status"), u"2"_s);
+    // Order links: booking types to the goods-booking list, 16 in shop mode.
+    const QDateTime now(QDate(2026, 12, 19), QTime(10, 0));
+    BrandPrinterTask booking = twice;
+    booking.printType = 20;
+    EXPECT_EQ(printTaskOrderRoute(booking, now)->first, u"/order-booking"_s);
+    booking.printType = 16;
+    EXPECT_TRUE(printTaskOrderRoute(booking, now)->second.value(u"isShop"_s).toBool());
+    EXPECT_EQ(printTaskOrderRoute(booking, now)->second.value(u"time"_s).toString(),
+              u"[\"2026-12-13 00:00:00\", \"2026-12-19 23:59:59\"]"_s);
+    booking.orderNo = u" test "_s;
+    EXPECT_FALSE(printTaskOrderRoute(booking, now));
+}
+
+TEST_F(PrinterSettingsTest, print_now_reprints_every_failed_task_in_one_request) {
+    backend.addRule({.method = "POST", .path = u"api/brand/v1/printer/store/brandPrinterTaskReprint"_s, .body = printerEnvelope(Json())});
+    QSet<qint64> ids;
+    for (qint64 i = 1; i <= 150; ++i) ids.insert(i);
+    auto* notice = openDialog(new PrinterFailedLogNotice(ids));
+    notice->reprint();
+    notice->reprint();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->dialogCount() == 0; }));
+    const auto sentReprints = sent(u"api/brand/v1/printer/store/brandPrinterTaskReprint"_s);
+    ASSERT_EQ(sentReprints.size(), 1);
+    EXPECT_EQ(sentReprints.first().bodyJson().value()[u"taskIds"].size(), 150);
+}
+
+TEST_F(PrinterSettingsTest, the_routing_editor_keeps_its_rules_and_saves_once) {
+    BrandPrinterConfig empty;
+    empty.splitMethod = 4;
+    empty.packageSplitMethod = 1;
+    normalizePrinterConfig(empty, true);
+    EXPECT_EQ(empty.orderChannel, (QList<qint64>{1, 2, 3, 5}));
+    EXPECT_EQ(empty.packageSplitMethod, 0);
+    EXPECT_EQ(empty.areaCodeType, 0);
+    BrandPrinterConfig three;
+    three.splitMethod = 3;
+    three.packageSplitMethod = 1;
+    normalizePrinterConfig(three, false);
+    EXPECT_EQ(three.packageSplitMethod, 1);
+
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterGoodsGet"_s,
+                     .body = printerEnvelope(Json::object({{"cashierEquipment", 0}, {"orderChannel", Json::array()},
+                                                           {"deskType", 0}, {"deskValue", Json()}, {"goodsCateIds", Json::array()},
+                                                           {"goodsIds", Json::array({5, 6})}, {"printerGoodsType", 2},
+                                                           {"splitMethod", 0}, {"packageSplitMethod", 0}, {"printTextType", 0}}))});
+    backend.addRule({.method = "POST", .path = u"api/brand/v1/printer/store/brandPrinterGoodsSet"_s, .body = printerEnvelope(Json()),
+                     .delay = 100ms});
+    auto* editor = openDialog(new PrinterConfigEditor(1, u"前台小票机"_s, KeloPrinterType::esc));
+    ASSERT_TRUE(test::waitFor([&] { return editor->loaded(); }));
+    EXPECT_EQ(editor->config().orderChannel, (QList<qint64>{1, 2, 3, 5}));
+    editor->setPrinterGoodsType(3);
+    EXPECT_TRUE(editor->config().goodsIds.isEmpty());
+    editor->handlePrinterGoodsAndDeskConfSet();
+    EXPECT_EQ(toast(), t().settings.printer.config.validation.selectGoods);
+    editor->setPrinterGoodsType(0);
+    editor->setDeskType(1);
+    editor->handlePrinterGoodsAndDeskConfSet();
+    EXPECT_EQ(toast(), t().settings.printer.config.validation.selectDesk(t().settings.printer.config.selectorTypes.floor));
+    editor->setDeskType(0);
+    editor->handlePrinterGoodsAndDeskConfSet();
+    editor->handlePrinterGoodsAndDeskConfSet();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->dialogCount() == 0; }));
+    const auto saves = sent(u"api/brand/v1/printer/store/brandPrinterGoodsSet"_s);
+    ASSERT_EQ(saves.size(), 1);
+    const QString body = QString::fromUtf8(saves.first().body);
+    EXPECT_TRUE(body.endsWith(u"\"printerId\":1,\"storeId\":107}"_s)) << body.toStdString();
+}
+
+TEST_F(PrinterSettingsTest, the_device_list_counts_filled_rows_and_refuses_an_empty_confirm) {
+    QList<QString> handed;
+    bool called = false;
+    auto* devices = openDialog(new PrinterDeviceManager({u"A1"_s, u""_s}, u"dev-7"_s, [&](const QList<QString>& ids) {
+        handed = ids;
+        called = true;
+    }));
+    EXPECT_EQ(devices->devices().size(), 2);
+    EXPECT_EQ(devices->devices()[1].id, 2);
+    EXPECT_EQ(devices->validCount(), 1);
+    devices->type(1, QString());
+    EXPECT_EQ(devices->validCount(), 0);
+    EXPECT_EQ(devices->shownCount(), 1) << "the footer follows a second later";
+    ASSERT_TRUE(test::waitFor([&] { return devices->shownCount() == 0; }));
+    devices->confirm();
+    EXPECT_EQ(toast(), t().settings.printer.deviceManager.pleaseAddDevice);
+    EXPECT_FALSE(called);
+    devices->addCurrent(2);
+    EXPECT_EQ(devices->input(2)->text(), u"dev-7"_s);
+    devices->confirm();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(handed, (QList<QString>{u"dev-7"_s}));
+}
+
+TEST_F(PrinterSettingsTest, screenshots_of_every_screen_in_both_languages) {
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
+                     .body = printerEnvelope(Json::object({{"count", 3}, {"list", Json::array({printerTaskJson(1, 2, 1), printerTaskJson(2, 1, 1),
+                                                                                              printerTaskJson(3, 0, 0, u"test"_s)})}}))});
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterGoodsGet"_s,
+                     .body = printerEnvelope(Json::object({{"cashierEquipment", 1}, {"cashierEquipmentIds", Json::array({"dev-7"})},
+                                                           {"orderChannel", Json::array({1, 3})}, {"deskType", 2},
+                                                           {"deskValue", Json::array({11})}, {"areaCodeType", 1},
+                                                           {"areaCodeData", Json::array({1})}, {"goodsCateIds", Json::array()},
+                                                           {"goodsIds", Json::array()}, {"printerGoodsType", 0},
+                                                           {"splitMethod", 3}, {"packageSplitMethod", 1}, {"printTextType", 0}}))});
+    backend.addRule({.method = "GET", .path = u"api/store/v1/desk/area-desk"_s,
+                     .body = printerEnvelope(Json::array({Json::object({{"id", 11}, {"name", "大厅"}, {"floorName", 1}}),
+                                                          Json::object({{"id", 12}, {"name", "包间"}, {"floorName", 2}})}))});
+    backend.addRule({.method = "GET", .path = u"api/application/v1/araeSelfCode/areaSelfCodeList"_s,
+                     .body = printerEnvelope(Json::object({{"count", 1}, {"list", Json::array({Json::object(
+                                                              {{"id", 1}, {"name", "南门自提点"}, {"provinceCityArea", "上海市"},
+                                                               {"mapAddress", "人民路"}, {"address", "1号"}, {"status", 1}})})}}))});
+    PrinterLsRp* rp = loaded();
+    manager->discoveredPrinterInstanceCache({.printerType = 1, .identifier = u"127.0.0.2"_s, .printerName = u"127.0.0.2"_s}, true);
+    for (AppLocale locale : locales()) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString l = lang(locale);
+        auto* page = place(new SettingsPrinterManage(host), true);
+        page->setFixedSize(1024, 768);
+        test::spin(400ms);
+        shot(u"printer_list_"_s + l);
+        page->chooseTab(u"printTask"_s);
+        test::spin(400ms);
+        shot(u"print_tasks_"_s + l);
+        page->chooseTab(u"printLog"_s);
+        test::spin(400ms);
+        shot(u"failed_prints_"_s + l);
+        openDialog(new PrinterTypeSelector);
+        shot(u"type_selector_"_s + l);
+        navigator->pop();
+        openDialog(new NetPrinterSelector(rp));
+        shot(u"lan_picker_"_s + l);
+        navigator->pop();
+        openDialog(new BluetoothPrinterSelector(rp));
+        shot(u"bluetooth_picker_"_s + l);
+        navigator->pop();
+        openDialog(new PrinterEditor({.deviceLocation = KeloPrinterDeviceLocation::net, .printerType = KeloPrinterType::esc,
+                                      .identifier = u"127.0.0.2"_s},
+                                     prefs.get(), u"dev-7"_s));
+        shot(u"editor_lan_receipt_"_s + l);
+        navigator->pop();
+        openDialog(new PrinterEditor({.deviceLocation = KeloPrinterDeviceLocation::online, .printerType = KeloPrinterType::tsc},
+                                     prefs.get(), u"dev-7"_s));
+        shot(u"editor_cloud_label_"_s + l);
+        navigator->pop();
+        auto* tester = openDialog(new PrinterConnTester(rp->state().first(), rp));
+        shot(u"tester_loading_"_s + l);
+        tester->testStatusChange({.code = u"PRINT_SUCCESS"_s});
+        shot(u"tester_success_"_s + l);
+        navigator->pop();
+        openDialog(new PrinterNameEditor(u"前台小票机"_s, {}));
+        shot(u"name_editor_"_s + l);
+        navigator->pop();
+        auto* config = openDialog(new PrinterConfigEditor(1, u"前台小票机"_s, KeloPrinterType::esc));
+        ASSERT_TRUE(test::waitFor([&] { return config->loaded(); }));
+        test::spin(200ms);
+        shot(u"routing_editor_"_s + l);
+        navigator->pop();
+        auto* desks = openDialog(new PrinterDeskSelector({11, 99}, 2, {}));
+        ASSERT_TRUE(test::waitFor([&] { return desks->rows().size() == 2; }));
+        test::spin(200ms);
+        EXPECT_EQ(desks->countText(), t().settings.printer.config.selectorSummary(t().settings.printer.config.actions.selected, 2,
+                                                                                  t().settings.printer.config.selectorTypes.area));
+        shot(u"desk_selector_"_s + l);
+        navigator->pop();
+        auto* codes = openDialog(new PrinterAreaCodeSelector({1}, {}));
+        ASSERT_TRUE(test::waitFor([&] { return codes->rowCount() == 1; }));
+        test::spin(200ms);
+        shot(u"pickup_code_selector_"_s + l);
+        navigator->pop();
+        openDialog(new PrinterDeviceManager({u"dev-7"_s, u""_s}, u"dev-7"_s, {}));
+        shot(u"device_manager_"_s + l);
+        navigator->pop();
+        openDialog(new PrinterFailedLogNotice({1, 2, 3}));
+        shot(u"failed_notice_"_s + l);
+        navigator->pop();
+        delete page;
+        test::flushDeletes();
+    }
+}
