@@ -302,19 +302,38 @@ void MemberAssetsPanel::openAsset(MemberAssetKind kind) {
     const AccountPermRp* perms = scope->read(accountPermRpProvider);
     if (kind == MemberAssetKind::balance && !perms->has(u"CheckstandCustomer.editBalance"_s)) return;
     if (kind == MemberAssetKind::credit && !perms->has(u"CheckstandCustomer.editIntegral"_s)) return;
+    if (kind == MemberAssetKind::collect && !collect_) return;
     const auto& open = scope->read(memberAssetDialogsProvider)->state().open;
     if (!open) return;
     QPointer<MemberAssetsPanel> self(this);
     const qint64 memberId = spec_.member.id;
-    open(this, kind, spec_.member, [self](CustomerOrderType type) {
-        if (self && self->spec_.onOpenOrders) self->spec_.onOpenOrders(type);
-    }).then(this, [self, memberId](DialogResult r) {
+    const QString fromPath = spec_.fromPath.isEmpty() ? QString::fromLatin1(kCustomerManageRoute) : spec_.fromPath;
+    MemberAssetContext opener{
+        .openRecord = [self](CustomerOrderType type) {
+            if (self && self->spec_.onOpenOrders) self->spec_.onOpenOrders(type);
+        },
+        .refresh = [self, memberId]() -> Future<bool> { return self ? self->refreshMember(memberId) : Future<bool>::ready(false); },
+        .collect = collect_,
+        .fromPath = fromPath};
+    open(this, kind, spec_.member, opener).then(this, [self, memberId, kind](DialogResult r) {
         if (!self || r != 1 || self->spec_.member.id != memberId) return;
-        if (self->spec_.onRefresh) return self->spec_.onRefresh();
-        if (ProviderScope* s = ProviderScope::of(self))
-            (void)MemberHolder::of(s, QLatin1StringView(kCustomerManageRoute)).memberSearch(std::nullopt, std::nullopt,
-                                                                                             memberId);
+        // The collect-points dialog changed the standing, the others the member.
+        if (kind == MemberAssetKind::collect) return self->loadCollect();
+        (void)self->refreshMember(memberId);
     });
+}
+
+Future<bool> MemberAssetsPanel::refreshMember(qint64 memberId) {
+    if (spec_.member.id != memberId) return Future<bool>::ready(false);
+    if (spec_.onRefresh) {
+        spec_.onRefresh();
+        return Future<bool>::ready(true);
+    }
+    ProviderScope* s = ProviderScope::of(this);
+    if (!s) return Future<bool>::ready(false);
+    return MemberHolder::of(s, QLatin1StringView(kCustomerManageRoute))
+        .memberSearch(std::nullopt, std::nullopt, memberId)
+        .map([](const auto& r) { return r && r->code == 0; });
 }
 
 }  // namespace kelo

@@ -44,13 +44,19 @@ class KeloButton;
 
 // The asset dialogs of a member (level, balance, points, coupons, member
 // cards, gift cards, collect points), given by the member-record screens.
-// `open` shows the dialog of `kind` for the member over `context`;
-// `openRecord` takes the record tab a dialog's link asks for; the future
-// completes with the dialog's result (1: something changed).
+// `open` shows the dialog of `kind` for the member over `context`; the
+// future completes with the dialog's result (1: something changed).
 enum class MemberAssetKind { level, balance, credit, coupon, card, gift, collect };
+// What a dialog gets from its opener besides the member.
+struct MemberAssetContext {
+    std::function<void(CustomerOrderType)> openRecord;  // the record tab a dialog's link asks for
+    std::function<Future<bool>()> refresh;              // reads the opener's member again
+    std::optional<MemberCollectInfoResp> collect;       // the collect-points standing the tile shows
+    QString fromPath;                                   // the opener's route (the member-sale pages' holder)
+};
 struct MemberAssetDialogs {
     Seam<Future<DialogResult>(const QWidget* context, MemberAssetKind kind, const MemberSearchModel& member,
-                              std::function<void(CustomerOrderType)> openRecord),
+                              const MemberAssetContext& opener),
          "MemberAssetDialogs.open", "pages/customer">
         open;
 };
@@ -103,6 +109,7 @@ private:
 struct MemberAssetsSpec {
     MemberSearchModel member;
     qint64 scene = 0;
+    QString fromPath;  // empty: the customer page's
     std::function<void()> onRefresh;  // none: the customer page's member read again by id
     std::function<void(CustomerOrderType)> onOpenOrders;
 };
@@ -125,6 +132,8 @@ public:
 private:
     void loadCollect();
     void rebuild();
+    // The opener's way, else the customer page's member read again by id.
+    Future<bool> refreshMember(qint64 memberId);
 
     MemberAssetsSpec spec_;
     std::optional<MemberCollectInfoResp> collect_;

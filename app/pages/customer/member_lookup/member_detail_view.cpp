@@ -170,6 +170,7 @@ MemberDetailView::MemberDetailView(const QString& fromPath, MemberDetailActions 
     column->addSpacing(8);
     assetsPanel_ = new MemberAssetsPanel({.member = member_,
                                           .scene = 1,
+                                          .fromPath = fromPath_,
                                           .onRefresh = [this] { (void)refreshMember(); },
                                           .onOpenOrders = [this](CustomerOrderType type) { openRecord(type); }},
                                          content);

@@ -49,13 +49,27 @@ QWidget* summaryCard(QWidget* parent) {
     return card;
 }
 
-// The bordered remark field: three lines, at most 200 characters.
-KeloTextField* remarkField(QVBoxLayout* column, const QString& hint, QString* into, QWidget* parent) {
+QString withSymbol(const QWidget* w, double v) { return CurrencyFormat::formatByRef(ProviderScope::of(w), Number(v)); }
+
+}  // namespace
+
+void memberClearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        if (QLayout* inner = item->layout()) memberClearLayout(inner);
+        delete item;
+    }
+}
+
+KeloTextField* memberAssetRemarkField(QVBoxLayout* column, const QString& hint, QString* into, QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setObjectName(u"memberAssetRemark"_s);
     box->setFixedSize(312, 90);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(u"#memberAssetRemark{border:1px solid #E5E6EB;border-radius:4px;}"_s);
+    box->setStyleSheet(u"#memberAssetRemark{background:#FFFFFF;border:1px solid #E5E6EB;border-radius:4px;}"_s);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(10, 6, 10, 6);
     auto* field = new KeloTextField({.decoration = {.hintText = hint}, .maxLines = 3, .maxLength = 200}, box);
@@ -65,10 +79,6 @@ KeloTextField* remarkField(QVBoxLayout* column, const QString& hint, QString* in
     row->addWidget(box);
     return field;
 }
-
-QString withSymbol(const QWidget* w, double v) { return CurrencyFormat::formatByRef(ProviderScope::of(w), Number(v)); }
-
-}  // namespace
 
 BrandBalanceRechargeReq memberBalanceAdjustRequest(qint64 memberId, const StoreBalanceMemberBalanceStruct& card, int mode,
                                                    double principal, double bonus, const QString& remark) {
@@ -91,7 +101,9 @@ QString memberCreditAdjustError(qint64 credit, const QString& remark) {
     return {};
 }
 
-MemberAdjustDirection::MemberAdjustDirection(bool deduct, QWidget* parent) : QWidget(parent) {
+MemberAdjustDirection::MemberAdjustDirection(bool deduct, QWidget* parent, const QString& addWord,
+                                             const QString& deductWord)
+    : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -105,9 +117,9 @@ MemberAdjustDirection::MemberAdjustDirection(bool deduct, QWidget* parent) : QWi
                               .radius = 0};
     };
     KeloButtonSpec a = look(!deduct);
-    a.text = u"+ "_s + tr.add;
+    a.text = u"+ "_s + (addWord.isEmpty() ? tr.add : addWord);
     KeloButtonSpec d = look(deduct);
-    d.text = u"- "_s + tr.deduct;
+    d.text = u"- "_s + (deductWord.isEmpty() ? tr.deduct : deductWord);
     add_ = new KeloButton(a, this);
     add_->setObjectName(u"adjustAdd"_s);
     deduct_ = new KeloButton(d, this);
@@ -149,23 +161,14 @@ DialogCreditEdit::DialogCreditEdit(qint64 memberId, qint64 credit, QWidget* pare
     amountRow_->setContentsMargins(20, 0, 20, 8);
     column->addWidget(amountBox);
     rebuildAmount();
-    remarkField_ = remarkField(column, tr.enterRemark, &remark_, this);
+    remarkField_ = memberAssetRemarkField(column, tr.enterRemark, &remark_, this);
     column->addStretch(1);
     memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}));
 }
 
 void DialogCreditEdit::rebuildAmount() {
     // Keyed by the direction: the entry starts again from 0 with its maximum.
-    while (QLayoutItem* item = amountRow_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        if (QLayout* l = item->layout()) {
-            while (QLayoutItem* c = l->takeAt(0)) {
-                if (c->widget()) c->widget()->deleteLater();
-                delete c;
-            }
-        }
-        delete item;
-    }
+    memberClearLayout(amountRow_);
     const auto& tr = t().customer.creditEdit;
     auto* row = new QHBoxLayout;
     row->addWidget(keloLabel(tr.creditAction(mode_ == 0 ? tr.add : tr.deduct), 14, 400, KeloColor::text, this));
@@ -264,7 +267,7 @@ DialogBalanceEdit::DialogBalanceEdit(qint64 memberId, StoreBalanceMemberBalanceS
     amounts_->layout()->setContentsMargins(20, 0, 20, 8);
     column->addWidget(amounts_);
     rebuildAmounts();
-    remarkField_ = remarkField(column, tr.enterRemark, &remark_, this);
+    remarkField_ = memberAssetRemarkField(column, tr.enterRemark, &remark_, this);
     summary_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, this);
     summary_->setObjectName(u"balanceEditSummary"_s);
     summary_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -17,6 +17,7 @@
 #include <functional>
 
 class QLabel;
+class QLayout;
 class QVBoxLayout;
 
 namespace kelo {
@@ -32,11 +33,20 @@ BrandBalanceRechargeReq memberBalanceAdjustRequest(qint64 memberId, const StoreB
 QString memberBalanceAdjustError(double principal, double bonus, const QString& remark);
 QString memberCreditAdjustError(qint64 credit, const QString& remark);
 
-// One direction toggle pair ("+ 增加" / "- 扣减") under a summary card.
+// Empties `layout` (and the layouts in it); its widgets are hidden and go.
+void memberClearLayout(QLayout* layout);
+
+// The bordered remark box of an adjustment (312 × 90, three lines, at most
+// 200 characters) in a row of `column`; every change is stored in `into`.
+KeloTextField* memberAssetRemarkField(QVBoxLayout* column, const QString& hint, QString* into, QWidget* parent);
+
+// One direction toggle pair ("+ 增加" / "- 扣减") under a summary card; the
+// words are the balance adjustment's unless given.
 class MemberAdjustDirection : public QWidget {
     Q_OBJECT
 public:
-    explicit MemberAdjustDirection(bool deduct, QWidget* parent = nullptr);
+    explicit MemberAdjustDirection(bool deduct, QWidget* parent = nullptr, const QString& addWord = {},
+                                   const QString& deductWord = {});
     KeloButton* add() const { return add_; }
     KeloButton* deduct() const { return deduct_; }
 signals:

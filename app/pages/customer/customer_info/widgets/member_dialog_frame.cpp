@@ -7,13 +7,13 @@
 
 namespace kelo {
 
-QVBoxLayout* memberDialogColumn(KeloDialogLayout* dialog, const QString& title) {
+QVBoxLayout* memberDialogColumn(KeloDialogLayout* dialog, const QString& title, std::function<void()> onClose) {
     dialog->setPadding(QMargins());
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader({.title = title}, body));
+    column->addWidget(new KeloDialogHeader({.title = title, .onClose = std::move(onClose)}, body));
     dialog->setChild(body);
     return column;
 }

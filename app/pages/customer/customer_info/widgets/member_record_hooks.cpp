@@ -3,6 +3,11 @@
 #include "pages/customer/customer_info/member_overview.h"
 #include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
 #include "pages/customer/customer_info/widgets/member_edit_dialogs.h"
+#include "pages/customer/customer_info/widgets/member_assets/member_card_manage.h"
+#include "pages/customer/customer_info/widgets/member_assets/member_collect_dialogs.h"
+#include "pages/customer/customer_info/widgets/member_assets/member_coupon_manage.h"
+#include "pages/customer/customer_info/widgets/member_assets/member_gift_manage.h"
+#include "pages/customer/customer_360/smart_coupon_dialog.h"
 #include "pages/customer/state/customer_info_rp.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/common/kelo_navigator.h"
@@ -20,29 +25,44 @@ void installMemberRecordDialogs(ProviderScope& scope) {
     scope.read(memberEditDialogsProvider)->setState(std::move(edits));
 
     MemberAssetDialogs assets;
-    // The panel checks the edit rights first and reads the member again when
-    // a dialog closes with 1.
+    // The panel checks the edit rights first and reads the member (or the
+    // collect-points standing) again when a dialog closes with 1; the card
+    // and coupon dialogs read the member themselves after each change.
     assets.open = [](const QWidget* context, MemberAssetKind kind, const MemberSearchModel& member,
-                     std::function<void(CustomerOrderType)> openRecord) -> Future<DialogResult> {
+                     const MemberAssetContext& opener) -> Future<DialogResult> {
         ProviderScope* scope = ProviderScope::of(context);
         QPointer<CustomerInfoRp> info(scope ? scope->read(customerInfoRpProvider) : nullptr);
-        auto refresh = [info, id = member.id]() -> Future<bool> {
-            if (!info || info->member().id != id) return Future<bool>::ready(false);
-            return info->memberSearch(std::nullopt, std::nullopt, id).map([](const auto& r) { return r && r->code == 0; });
-        };
+        std::function<Future<bool>()> refresh = opener.refresh;
+        if (!refresh)
+            refresh = [info, id = member.id]() -> Future<bool> {
+                if (!info || info->member().id != id) return Future<bool>::ready(false);
+                return info->memberSearch(std::nullopt, std::nullopt, id).map([](const auto& r) { return r && r->code == 0; });
+            };
+        auto show = [context](QWidget* dialog) { return toDialogResult(KeloNavigator::showDialog(context, dialog)); };
         switch (kind) {
         case MemberAssetKind::level: return openMemberLevelDialog(context, member, {});
         case MemberAssetKind::balance:
-            return toDialogResult(KeloNavigator::showDialog(
-                context, new DialogStoreBalance(member.id, refresh, openRecord,
-                                                scope && scope->read(accountPermRpProvider)->has(
-                                                             QStringLiteral("CheckstandCustomer.storedOrder")))));
-        case MemberAssetKind::credit:
-            return toDialogResult(KeloNavigator::showDialog(context, new DialogCreditEdit(member.id, member.credit)));
-        default: return Future<DialogResult>::ready(std::nullopt);
+            return show(new DialogStoreBalance(member.id, refresh, opener.openRecord,
+                                               scope && scope->read(accountPermRpProvider)->has(
+                                                            QStringLiteral("CheckstandCustomer.storedOrder"))));
+        case MemberAssetKind::credit: return show(new DialogCreditEdit(member.id, member.credit));
+        case MemberAssetKind::card: return show(new DialogCardManage(member.id, refresh, opener.fromPath));
+        case MemberAssetKind::coupon: return show(new DialogCouponManage(member.id, refresh));
+        case MemberAssetKind::gift: return show(new DialogGiftManage(member.id));
+        case MemberAssetKind::collect:
+            if (!opener.collect) return Future<DialogResult>::ready(std::nullopt);
+            return show(new DialogCollectManage(member.id, *opener.collect));
         }
+        return Future<DialogResult>::ready(std::nullopt);
     };
     scope.read(memberAssetDialogsProvider)->setState(std::move(assets));
+
+    // The smart-coupon dialog and the strategy card open the member's coupons.
+    CustomerCouponHooks coupons;
+    coupons.couponManage = [](const QWidget* context, qint64 memberId, std::function<Future<bool>()> refresh) {
+        return toDialogResult(KeloNavigator::showDialog(context, new DialogCouponManage(memberId, std::move(refresh))));
+    };
+    scope.read(customerCouponHooksProvider)->setState(std::move(coupons));
 }
 
 }  // namespace kelo

@@ -1117,9 +1117,9 @@ TEST_F(MemberDetailTest, a_record_link_of_an_asset_dialog_opens_the_customer_pag
         QList<MemberAssetKind> dialogs;
         scope.read(memberAssetDialogsProvider)->setState({.open = [&](const QWidget*, MemberAssetKind kind,
                                                                       const MemberSearchModel&,
-                                                                      std::function<void(CustomerOrderType)> openRecord) {
+                                                                      const MemberAssetContext& opener) {
             dialogs << kind;
-            openRecord(c.asked);
+            opener.openRecord(c.asked);
             return Future<DialogResult>::ready(DialogResult(1));
         }});
         scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.edit"_s, c.permission});
@@ -1144,9 +1144,9 @@ TEST_F(MemberDetailTest, a_record_link_of_an_asset_dialog_opens_the_customer_pag
     // Balance without its edit permission opens nothing and goes nowhere.
     int opens = 0;
     scope.read(memberAssetDialogsProvider)->setState({.open = [&](const QWidget*, MemberAssetKind, const MemberSearchModel&,
-                                                                  std::function<void(CustomerOrderType)> openRecord) {
+                                                                  const MemberAssetContext& opener) {
         ++opens;
-        openRecord(CustomerOrderType::balance);
+        opener.openRecord(CustomerOrderType::balance);
         return Future<DialogResult>::ready(DialogResult(0));
     }});
     scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.edit"_s});
