@@ -210,11 +210,24 @@ void KeloDhNetScale::runPush(bool close, const QString& address, const QByteArra
     thread->start();
 }
 
+quint16 NetScaleSettings::defaultPort() {
+    bool ok = false;
+    const uint port = qEnvironmentVariable("KELO_SCALE_PORT").toUInt(&ok);
+    return ok && port > 0 && port <= 65535 ? quint16(port) : quint16(4001);
+}
+
 Future<BarcodeScaleResponse> barcodeScaleNetUpload(const QString& address, const QString& text, bool close,
                                                    NetScaleSettings settings) {
     QByteArray bytes;
     bytes.reserve(text.size() + 3);
-    for (const QChar c : text) bytes.append(char(c.unicode() & 0xFF));  // each code written as its low byte
+    for (const QChar c : text) {
+        // A character beyond ASCII has no byte of its own: its low byte would
+        // put another character on the label. Nothing is sent.
+        if (c.unicode() > 0x7F)
+            return Future<BarcodeScaleResponse>::ready(
+                {BarcodeScaleResponse::failed, NetScaleTexts::current().uploadFailedData(text)});
+        bytes.append(char(c.unicode()));
+    }
     bytes.append("\r\n\x03", 3);
     auto* client = new KeloDhNetScale(settings);
     client->init();

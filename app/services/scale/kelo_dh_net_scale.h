@@ -24,7 +24,10 @@
 namespace kelo {
 
 struct NetScaleSettings {
-    quint16 port = 4001;
+    // 4001, the scales' port; the environment's KELO_SCALE_PORT replaces it
+    // (the demo run's loopback scales listen there).
+    static quint16 defaultPort();
+    quint16 port = defaultPort();
     std::chrono::milliseconds connectTimeout = std::chrono::seconds(5);
     // After the command is sent with the close flag, the sending side closes
     // this much later; the answer can still arrive.
@@ -87,7 +90,8 @@ private:
 };
 
 // The store settings' push of one command text: the text's character codes
-// followed by 13, 10, 3, sent through a new client.
+// followed by 13, 10, 3, sent through a new client. A text with a character
+// beyond ASCII is refused as a failed push without a connection.
 Future<BarcodeScaleResponse> barcodeScaleNetUpload(const QString& address, const QString& text, bool close = false,
                                                    NetScaleSettings settings = {});
 

@@ -1,9 +1,11 @@
 #pragma once
 // The terminal's weighing settings (preference KELO_WEIGHING_SETTING, a JSON
-// object), as far as the scale readers use them.
+// object): the kind of scale, its serial port and the ports that were listed
+// when the kind was chosen.
 #include "utils/json/json.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kelo {
 
@@ -14,10 +16,13 @@ enum class WeightDevice : int { none = -1, os2 = 1, dahua = 2, qihua = 3, sunmi 
 struct WeighingSettings {
     int weightDevice = -1;
     QString weightPort;
+    QStringList ports;
 
-    // Absent or mistyped fields keep their defaults.
+    // Absent or mistyped fields keep their defaults (-1, "", none); the
+    // writer always writes all three.
     static WeighingSettings fromJson(const Json& json);
     Json toJson() const;
+    bool operator==(const WeighingSettings&) const = default;
 };
 
 }  // namespace kelo

@@ -13,23 +13,76 @@ namespace kelo {
 const Provider<WeighingSettingsRp> weighingSettingsRpProvider{
     "weighingSettingsRp", [](ProviderScope& s) {
         return std::make_shared<WeighingSettingsRp>(s.read(sharedPreferencesProvider));
-    }};
+    }, ProviderLife::process};
 
 const Provider<WeighingScale> weighingScaleProvider{
     "weighingScale", [](ProviderScope& s) { return std::make_shared<WeighingScale>(s.read(keloSunmiScaleService)); }};
 
-WeighingSettingsRp::WeighingSettingsRp(PreferenceStore* prefs)
-    : StateNotifier(fromPreference(prefs)), prefs_(prefs) {}
+WeighingSettingsRp::WeighingSettingsRp(PreferenceStore* prefs, PortLister lister)
+    : StateNotifier(fromPreference(prefs)), prefs_(prefs), lister_(std::move(lister)) {
+    if (!lister_) lister_ = [] { return Result<QStringList>(KeloSerialPort::listPorts()); };
+}
 
 void WeighingSettingsRp::reload() { setState(fromPreference(prefs_)); }
 
+WeighingSettings WeighingSettingsRp::initial() {
+    WeighingSettings s;
+    s.weightPort = QStringLiteral("/dev/ttyS4");
+    return s;
+}
+
+QString WeighingSettingsRp::defaultPort(int type) {
+    switch (type) {
+    case 1: return QStringLiteral("COM1");
+    case 3: return QStringLiteral("COM2");
+    case 2: return QStringLiteral("COM8");
+    default: return {};
+    }
+}
+
 WeighingSettings WeighingSettingsRp::fromPreference(const PreferenceStore* prefs) {
-    if (!prefs) return {};
+    if (!prefs) return initial();
     const std::optional<QString> text = prefs->getString(weighingSettingKey);
-    if (!text || text->isEmpty()) return {};
+    if (!text || text->isEmpty()) return initial();
     const Result<Json> json = Json::parse(text->toUtf8());
-    if (!json || !json->isObject()) return {};
+    if (!json || !json->isObject()) return initial();
     return WeighingSettings::fromJson(*json);
+}
+
+void WeighingSettingsRp::set(const QString& key, const QVariant& value) {
+    WeighingSettings next = state();
+    if (key == u"weightDevice") {
+        next.weightDevice = value.toInt();
+        setState(next);  // getPorts reads the new kind's record
+        getPorts(next.weightDevice);
+        next = state();
+    } else if (key == u"weightPort") {
+        next.weightPort = value.toString();
+    } else if (key == u"ports") {
+        next.ports = value.toStringList();
+    } else {
+        return;
+    }
+    setState(next);
+    if (prefs_) (void)prefs_->setString(weighingSettingKey, QString::fromUtf8(Json::write(next.toJson())));
+}
+
+void WeighingSettingsRp::getPorts(int type) {
+    QStringList listed;
+    QString port;
+    if (type != -1) {
+        Result<QStringList> found = lister_();
+        if (!found) {
+            set(QStringLiteral("ports"), QStringList());
+            return;
+        }
+        listed = *found;
+        port = defaultPort(type);
+        if (!listed.isEmpty() && !listed.contains(port)) port = listed.first();
+    }
+    listed.removeDuplicates();
+    set(QStringLiteral("weightPort"), port);
+    set(QStringLiteral("ports"), listed);
 }
 
 WeighingScale::WeighingScale(KeloSunmiScaleService* sunmi, WarningReporter reportWarning, QObject* parent)

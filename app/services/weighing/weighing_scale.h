@@ -1,8 +1,8 @@
 #pragma once
 // The weighing scale of the terminal as dialogs use it: the weighing
-// settings (until the store settings own them, read from the preference
-// "KELO_WEIGHING_SETTING"), and one service that starts the scale those
-// settings name and releases it again. Readings arrive in kilograms.
+// settings (the preference "KELO_WEIGHING_SETTING", set on the hardware
+// settings page), and one service that starts the scale those settings name
+// and releases it again. Readings arrive in kilograms.
 //
 //   auto* scale = scope->read(weighingScaleProvider);
 //   const WeighingSettings settings = scope->read(weighingSettingsRpProvider)->state();
@@ -15,8 +15,10 @@
 #include "provider/provider_scope.h"
 #include "services/scale/weighing_settings.h"
 #include "utils/json/json.h"
+#include "utils/result.h"
 
 #include <QObject>
+#include <QVariant>
 #include <QPointer>
 
 #include <functional>
@@ -29,15 +31,30 @@ class PreferenceStore;
 inline const QString weighingSettingKey = QStringLiteral("KELO_WEIGHING_SETTING");
 
 // The weighing settings as state; reload() reads the preference again.
+// Choosing a kind of scale lists the serial ports and picks the kind's
+// default port (else the first listed one); every set saves the whole record.
 class WeighingSettingsRp : public StateNotifier<WeighingSettings> {
 public:
-    explicit WeighingSettingsRp(PreferenceStore* prefs = nullptr);
+    // The serial ports present, or why they could not be listed.
+    using PortLister = std::function<Result<QStringList>()>;
+
+    explicit WeighingSettingsRp(PreferenceStore* prefs = nullptr, PortLister lister = {});
     void reload();
-    // Absent, damaged or mistyped values give no device (-1).
+    // "weightDevice" (an integer), "weightPort" (a text) or "ports" (a list
+    // of texts); any other key changes and saves nothing.
+    void set(const QString& key, const QVariant& value);
+    // Lists the ports and sets the port for the kind `type`.
+    void getPorts(int type);
+    // Nothing stored: no device on "/dev/ttyS4"; damaged or mistyped values
+    // fall back to no device.
     static WeighingSettings fromPreference(const PreferenceStore* prefs);
+    static WeighingSettings initial();
+    // The kind's default port: 1 "COM1", 3 "COM2", 2 "COM8", else "".
+    static QString defaultPort(int type);
 
 private:
     PreferenceStore* prefs_;
+    PortLister lister_;
 };
 
 extern const Provider<WeighingSettingsRp> weighingSettingsRpProvider;

@@ -7,8 +7,9 @@
 
 namespace kelo {
 
-PanelTransition::PanelTransition(QStackedWidget* stack, const QPixmap& from, const QPixmap& to)
-    : QWidget(stack), from_(from), to_(to) {
+PanelTransition::PanelTransition(QStackedWidget* stack, const QPixmap& from, const QPixmap& to,
+                                 Qt::Orientation orientation)
+    : QWidget(stack), from_(from), to_(to), orientation_(orientation) {
     setObjectName(QStringLiteral("panelTransition"));
     // The panel underneath is the live one: every tap goes straight to it.
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -28,7 +29,7 @@ PanelTransition::PanelTransition(QStackedWidget* stack, const QPixmap& from, con
     animation->start();
 }
 
-PanelTransition* PanelTransition::switchTo(QStackedWidget* stack, QWidget* next) {
+PanelTransition* PanelTransition::switchTo(QStackedWidget* stack, QWidget* next, Qt::Orientation orientation) {
     if (!stack || !next || stack->currentWidget() == next) return nullptr;
     QWidget* old = stack->currentWidget();
     const bool animate = old && stack->isVisible() && stack->width() > 0;
@@ -38,7 +39,7 @@ PanelTransition* PanelTransition::switchTo(QStackedWidget* stack, QWidget* next)
     stack->setCurrentWidget(next);
     if (!animate) return nullptr;
     next->resize(stack->size());
-    return new PanelTransition(stack, from, next->grab());
+    return new PanelTransition(stack, from, next->grab(), orientation);
 }
 
 void PanelTransition::paintEvent(QPaintEvent*) {
@@ -47,12 +48,13 @@ void PanelTransition::paintEvent(QPaintEvent*) {
     // The old picture is gone by 30 % of the way; the new one comes in after it.
     const qreal out = std::clamp(progress_ / 0.3, 0.0, 1.0);
     const qreal in = std::clamp((progress_ - 0.3) / 0.7, 0.0, 1.0);
+    const auto shifted = [this](qreal by) { return orientation_ == Qt::Horizontal ? QPointF(by, 0) : QPointF(0, by); };
     if (out < 1) {
         p.setOpacity(1 - out);
-        p.drawPixmap(QPointF(-kShift * progress_, 0), from_);
+        p.drawPixmap(shifted(-kShift * progress_), from_);
     }
     p.setOpacity(in);
-    p.drawPixmap(QPointF(kShift * (1 - progress_), 0), to_);
+    p.drawPixmap(shifted(kShift * (1 - progress_)), to_);
 }
 
 }  // namespace kelo

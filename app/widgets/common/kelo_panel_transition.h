@@ -2,8 +2,8 @@
 // The switch between the panels of a stack (the menu page's left panels, the
 // member drawer's views): the new panel is current at once (taps and state go
 // to it), while a picture over the stack plays the horizontal shared-axis
-// transition of the switch: the old panel slides left and fades out, the new
-// one slides in from the right and fades in.
+// transition of the switch: the old panel slides left (or up) and fades out,
+// the new one slides in from the right (or from below) and fades in.
 #include <QPointer>
 #include <QWidget>
 
@@ -20,7 +20,8 @@ public:
 
     // Makes `next` the stack's current panel; without a shown stack no
     // animation is played. Answers the running transition, or nullptr.
-    static PanelTransition* switchTo(QStackedWidget* stack, QWidget* next);
+    static PanelTransition* switchTo(QStackedWidget* stack, QWidget* next,
+                                     Qt::Orientation orientation = Qt::Horizontal);
 
     qreal progress() const { return progress_; }
 
@@ -28,8 +29,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    PanelTransition(QStackedWidget* stack, const QPixmap& from, const QPixmap& to);
+    PanelTransition(QStackedWidget* stack, const QPixmap& from, const QPixmap& to, Qt::Orientation orientation);
     QPixmap from_, to_;
+    Qt::Orientation orientation_;
     qreal progress_ = 0;
 };
 

@@ -1,25 +1,7 @@
 #include "pages/settlement/flow/ic_card_reader_server.h"
 
-#include "utils/json/json.h"
-#include "utils/preference_store.h"
 
 namespace kelo {
-
-IcCardReaderSettings IcCardReaderSettings::fromText(const QString& json) {
-    IcCardReaderSettings s;
-    const Result<Json> parsed = Json::parse(json.toUtf8());
-    if (!parsed || !parsed->isObject()) return s;
-    const Json input = (*parsed)[u"keyboardInputType"];
-    if (input.isNumber()) s.keyboardInputType = input.toInt();
-    const Json conn = (*parsed)[u"connType"];
-    if (conn.isString()) s.connType = conn.toString() == u"wifi" ? IccardConnType::wifi : IccardConnType::normal;
-    return s;
-}
-
-IcCardReaderSettings IcCardReaderSettings::fromPreferences(const PreferenceStore* prefs) {
-    if (!prefs) return {};
-    return fromText(prefs->getString(QString::fromLatin1(kPreference)).value_or(QString()));
-}
 
 IcCardReaderServer::IcCardReaderServer(IcCardReaderRelay& relay, TcpServerSettings settings,
                                        std::function<QString()> address, QObject* parent)

@@ -6,7 +6,8 @@
 // opens and stops it when it leaves.
 //
 //   IcCardReaderServer server(relay);
-//   server.init(IcCardReaderSettings::fromPreferences(prefs));
+//   server.init(scope->read(icCardReaderSettingsRpProvider)->state());
+#include "pages/settings/hardware/state/ic_card_reader_settings.h"
 #include "pages/settlement/flow/ic_card_reader_relay.h"
 #include "services/local_server/tcp_server.h"
 
@@ -16,23 +17,6 @@
 #include <memory>
 
 namespace kelo {
-
-class PreferenceStore;
-
-enum class IccardConnType { normal, wifi };
-
-// The reader settings as the store settings keep them (the preference
-// "KELO_IC_CARD_READER_SETTING", JSON); until those screens exist this is
-// the one place that reads them.
-struct IcCardReaderSettings {
-    qint64 keyboardInputType = 1;  // 1: card numbers may be typed
-    IccardConnType connType = IccardConnType::normal;
-
-    static constexpr const char* kPreference = "KELO_IC_CARD_READER_SETTING";
-    // Defaults for what is absent or unreadable.
-    static IcCardReaderSettings fromText(const QString& json);
-    static IcCardReaderSettings fromPreferences(const PreferenceStore* prefs);
-};
 
 class IcCardReaderServer : public QObject {
     Q_OBJECT

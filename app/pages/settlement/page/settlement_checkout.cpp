@@ -118,7 +118,12 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
     // The tiles' own pay dialogs, over the checkout of this visit.
     const CheckoutNotifiers checkout = env_.checkout;
     env_.openBalancePay = [checkout](const QWidget* context) { return showBalancePayDialog(context, checkout); };
-    env_.openIcCardPay = [checkout](const QWidget* context) { return showIcCardPayDialog(context, checkout); };
+    // The card dialog takes the reader's manual-entry rule of the hardware settings.
+    QPointer<IcCardReaderSettingsRp> reader(scope ? scope->read(icCardReaderSettingsRpProvider) : nullptr);
+    env_.openIcCardPay = [checkout, reader](const QWidget* context) {
+        return showIcCardPayDialog(context, checkout,
+                                   {.keyboardInputType = reader ? reader->state().keyboardInputType : 1});
+    };
     env_.openOnAccountPay = [checkout](const QWidget* context) {
         return runOnAccountPayment(context, checkout).map([](bool charged) { return QVariant(charged); });
     };

@@ -120,6 +120,26 @@ TEST(KeloDhNetScale, an_invalid_address_fails_at_once_and_an_unreachable_scale_f
     EXPECT_TRUE(down->message.startsWith(QStringLiteral("条码秤连接异常: "))) << down->message.toStdString();
 }
 
+TEST(KeloDhNetScale, a_line_beyond_ascii_is_refused_unsent_and_empty_or_long_lines_go_out_whole) {
+    FakeScale scale(Scale::answerZeroAndStay);
+    for (const QString& line : {QStringLiteral("!0Z01A日期"), QStringLiteral("caf\u00e9"), QStringLiteral("\U0001F600")}) {
+        const auto r = await(barcodeScaleNetUpload(kScale, line, false, settingsFor(scale.port())));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->code, BarcodeScaleResponse::failed) << line.toStdString();
+    }
+    EXPECT_EQ(scale.connections, 0);
+    const auto empty = await(barcodeScaleNetUpload(kScale, QString(), false, settingsFor(scale.port())));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->code, BarcodeScaleResponse::success);
+    EXPECT_EQ(scale.received, QByteArray("\r\n\x03"));
+    FakeScale big(Scale::answerZeroAndStay);
+    const QString line(64 * 1024, u'7');
+    const auto r = await(barcodeScaleNetUpload(kScale, line, false, settingsFor(big.port())));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->code, BarcodeScaleResponse::success);
+    EXPECT_EQ(big.received.size(), 64 * 1024 + 3);
+}
+
 TEST(KeloDhNetScale, each_push_ends_its_worker_and_a_push_before_init_waits_for_it) {
     FakeScale scale(Scale::stayMute);
     KeloDhNetScale client(settingsFor(scale.port()));

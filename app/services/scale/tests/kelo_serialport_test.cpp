@@ -126,15 +126,17 @@ TEST_F(SerialScaleTest, a_vanished_port_ends_the_reading) {
 }
 
 TEST(WeighingSettings, reads_its_fields_with_defaults) {
-    auto parsed = Json::parse(R"({"weightDevice":2,"weightPort":"COM3"})");
+    auto parsed = Json::parse(R"({"weightDevice":2,"weightPort":"COM3","ports":["COM3",7,"COM1"]})");
     ASSERT_TRUE(parsed);
     const auto s = WeighingSettings::fromJson(*parsed);
     EXPECT_EQ(s.weightDevice, 2);
     EXPECT_EQ(s.weightPort, QStringLiteral("COM3"));
+    EXPECT_EQ(s.ports, (QStringList{QStringLiteral("COM3"), QStringLiteral("COM1")})) << "a port that is no text is left out";
     const auto d = WeighingSettings::fromJson(Json::object({{QStringLiteral("weightDevice"), QStringLiteral("2")}}));
     EXPECT_EQ(d.weightDevice, -1);
     EXPECT_EQ(d.weightPort, QString());
-    EXPECT_EQ(Json::write(s.toJson()), QByteArray(R"({"weightDevice":2,"weightPort":"COM3"})"));
+    EXPECT_TRUE(d.ports.isEmpty());
+    EXPECT_EQ(Json::write(s.toJson()), QByteArray(R"({"weightDevice":2,"weightPort":"COM3","ports":["COM3","COM1"]})"));
 }
 
 }  // namespace

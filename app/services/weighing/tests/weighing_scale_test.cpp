@@ -28,10 +28,10 @@ TEST(WeighingSettingsRpTest, reads_the_preference_and_falls_back_to_no_device) {
         int device;
         const char* port;
     } cases[] = {
-        {nullptr, -1, ""},
-        {"", -1, ""},
-        {"not json {", -1, ""},
-        {"[1,2]", -1, ""},
+        {nullptr, -1, "/dev/ttyS4"},
+        {"", -1, "/dev/ttyS4"},
+        {"not json {", -1, "/dev/ttyS4"},
+        {"[1,2]", -1, "/dev/ttyS4"},
         {R"({"weightDevice":2,"weightPort":"/dev/ttyS1"})", 2, "/dev/ttyS1"},
         {R"({"weightDevice":"4","weightPort":7})", -1, ""},
         {R"({"weightDevice":4})", 4, ""},
@@ -44,6 +44,58 @@ TEST(WeighingSettingsRpTest, reads_the_preference_and_falls_back_to_no_device) {
         EXPECT_EQ(rp.state().weightPort, QString::fromUtf8(c.port)) << (c.stored ? c.stored : "absent");
     }
     EXPECT_EQ(WeighingSettingsRp(nullptr).state().weightDevice, -1);
+}
+
+TEST(WeighingSettingsRpTest, choosing_a_kind_lists_the_ports_picks_one_and_saves_three_times) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto opened = PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
+    ASSERT_TRUE(opened);
+    PreferenceStore& prefs = **opened;
+    const struct {
+        const char* name;
+        int kind;
+        std::optional<QStringList> listed;  // none: the listing fails
+        const char* port;
+        QStringList ports;
+    } cases[] = {
+        {"none clears port and ports", -1, QStringList{"COM1"}, "", {}},
+        {"no ports: the kind's default", 1, QStringList{}, "COM1", {}},
+        {"Dahua without ports", 2, QStringList{}, "COM8", {}},
+        {"Qihua without ports", 3, QStringList{}, "COM2", {}},
+        {"OS2 finds its default among others", 1, QStringList{"COM3", "COM1"}, "COM1", {"COM3", "COM1"}},
+        {"OS2 without its default takes the first", 1, QStringList{"COM3", "COM4"}, "COM3", {"COM3", "COM4"}},
+        {"repeated names appear once", 3, QStringList{"/dev/ttyS0", "/dev/ttyS0", "/dev/ttyUSB0"}, "/dev/ttyS0",
+         {"/dev/ttyS0", "/dev/ttyUSB0"}},
+        {"a failed listing empties the ports and keeps the port", 2, std::nullopt, "KEPT", {}},
+    };
+    for (const auto& c : cases) {
+        std::optional<QStringList> listed = c.listed;
+        int saves = 0;
+        WeighingSettingsRp rp(&prefs, [&]() -> Result<QStringList> {
+            if (!listed) return Error::io(QStringLiteral("no serial ports"));
+            return *listed;
+        });
+        WeighingSettings start;
+        start.weightPort = QStringLiteral("KEPT");
+        start.ports = {QStringLiteral("OLD")};
+        rp.setState(start);
+        QObject::connect(&rp, &Notifier::changed, [&] { ++saves; });
+        rp.set(QStringLiteral("weightDevice"), c.kind);
+        EXPECT_EQ(rp.state().weightDevice, c.kind) << c.name;
+        EXPECT_EQ(rp.state().weightPort, QString::fromUtf8(c.port)) << c.name;
+        EXPECT_EQ(rp.state().ports, c.ports) << c.name;
+        const auto stored = Json::parse(prefs.getString(weighingSettingKey).value_or(QString()).toUtf8());
+        ASSERT_TRUE(stored) << c.name;
+        EXPECT_EQ(WeighingSettings::fromJson(*stored), rp.state()) << c.name << ": the last save holds all three";
+        EXPECT_GE(saves, c.listed ? 3 : 2) << c.name;
+    }
+    WeighingSettingsRp rp(&prefs);
+    const WeighingSettings before = rp.state();
+    rp.set(QStringLiteral("unknown"), 5);
+    EXPECT_EQ(rp.state(), before);
+    rp.set(QStringLiteral("weightPort"), QStringLiteral("COM9"));
+    EXPECT_EQ(WeighingSettingsRp(&prefs).state().weightPort, QStringLiteral("COM9")) << "written at once";
 }
 
 class WeighingScaleTest : public ::testing::Test {

@@ -100,14 +100,12 @@ OrderCollectEnv orderCollectEnvOf(ProviderScope* scope) {
     QPointer<SecondScreenUtils> screen;
     QPointer<AccountPermRp> perms;
     QPointer<PaySettingsRp> pay;
-    const PreferenceStore* prefs = nullptr;
     if (scope) {
         global = scope->read(globalNotifierRiver);
         screen = scope->read(secondScreenUtils);
         perms = scope->read(accountPermRpProvider);
         pay = scope->read(paySettingsRpProvider);
         env.customPayments = scope->read(paymentCustomRpProvider);
-        prefs = scope->peek(sharedPreferencesProvider);
     }
     env.services.display = [screen](const QString& key, const QVariantMap& value) {
         if (screen) screen->sendDataToSecondScreen(key, value);
@@ -124,8 +122,8 @@ OrderCollectEnv orderCollectEnvOf(ProviderScope* scope) {
     };
     env.permissions = [perms] { return perms ? QStringList(perms->state()) : QStringList{}; };
     env.paySettings = [pay] { return pay ? pay->state() : PaySettings{}; };
-    const IcCardReaderSettings reader = IcCardReaderSettings::fromPreferences(prefs);
-    env.icCardReader = [reader] { return reader; };
+    QPointer<IcCardReaderSettingsRp> reader(scope ? scope->read(icCardReaderSettingsRpProvider) : nullptr);
+    env.icCardReader = [reader] { return reader ? reader->state() : IcCardReaderSettings{}; };
     return env;
 }
 

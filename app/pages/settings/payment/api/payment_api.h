@@ -4,6 +4,7 @@
 // client and comes back as the envelope's code.
 //
 //   PaymentApi().storeCustomPaymentAvailableGet().then(this, [](const auto& r) { ... });
+//   PaymentApi().customPaymentSave(Json::object({{"id", 3}, {"payType", 101}, {"state", 1}}));
 #include "pages/settlement/apis/custom_payment.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
@@ -23,8 +24,12 @@ using CustomPaymentInterface = BaseApiModelEx<CustomPaymentModel>;
 
 class PaymentApi {
 public:
+    // The brand's custom methods (GET, no query).
+    Future<Result<CustomPaymentInterface>> customPaymentGet() const;
     // The methods the store has switched on (GET, no query).
     Future<Result<CustomPaymentInterface>> storeCustomPaymentAvailableGet() const;
+    // Switches one method for the store: the body {"id", "payType", "state"}.
+    Future<Result<BaseApiModel>> customPaymentSave(const Json& body) const;
 };
 
 }  // namespace kelo

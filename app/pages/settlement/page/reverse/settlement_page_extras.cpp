@@ -194,8 +194,7 @@ FirstConfirmArgs SettlementPageExtras::firstConfirmArgs() const {
 
 void SettlementPageExtras::startIcCardReader() {
     if (!server_) server_ = std::make_unique<IcCardReaderServer>(relay_);
-    const PreferenceStore* prefs = scope_ ? scope_->peek(sharedPreferencesProvider) : nullptr;
-    server_->init(IcCardReaderSettings::fromPreferences(prefs));
+    server_->init(scope_ ? scope_->read(icCardReaderSettingsRpProvider)->state() : IcCardReaderSettings{});
 }
 
 }  // namespace kelo

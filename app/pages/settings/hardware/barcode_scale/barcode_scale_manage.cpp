@@ -1,0 +1,565 @@
+#include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/settings/hardware/barcode_scale/state/barcode_scale_notifiers.h"
+#include "pages/settings/widgets/settings_cards.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "utils/format/currency_format.h"
+#include "utils/number_text.h"
+#include "utils/validators.h"
+#include "widgets/business/goods_selector.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_pagination.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNeverUploaded = u"0000-00-00 00:00:00"_s;
+
+QString orDash(const QString& s) { return s.isEmpty() ? u"-"_s : s; }
+
+void toastTop(const QWidget* context, const QString& text) { KeloNavigator::showToast(context, text); }
+
+void clearLayout(QVBoxLayout* layout, int keep = 0) {
+    while (layout->count() > keep) {
+        QLayoutItem* item = layout->takeAt(keep);
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+// The delete question of the goods and hotkey rows.
+Future<QVariant> askDeleteGoods(const QWidget* context) {
+    const auto& tr = t().settings.hardware.barcodeScale;
+    return KeloNavigator::showDialog(context, new KeloAlertCustom({.title = tr.noticeTitle,
+                                                                   .content = tr.confirmDeleteGoods, .height = 152}));
+}
+
+// The footer of the two dialogs: the last upload time and the upload button.
+QWidget* uploadFooter(const QString& lastUpload, KeloButton* button, QWidget* parent) {
+    auto* footer = new QWidget(parent);
+    footer->setObjectName(u"BarcodeScaleUploadFooter"_s);
+    footer->setFixedHeight(58);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    if (lastUpload != kNeverUploaded && !lastUpload.isEmpty()) {
+        auto* time = keloLabel(t().settings.hardware.barcodeScale.lastUploadTime(lastUpload), 14, 400,
+                               KeloColor::secondaryText, footer);
+        time->setObjectName(u"BarcodeScaleLastUpload"_s);
+        row->addWidget(time);
+        row->addSpacing(32);
+    }
+    button->setParent(footer);
+    row->addWidget(button);
+    return footer;
+}
+
+QWidget* dialogBox(int width, int height, QVBoxLayout** body, const QString& title, QWidget* owner) {
+    auto* box = new QWidget(owner);
+    box->setFixedSize(width, height);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = title}, box));
+    *body = column;
+    return box;
+}
+
+}  // namespace
+
+// --- editor -----------------------------------------------------------------------------------
+
+BarcodeScaleEditor::BarcodeScaleEditor(BarcodeScaleAddDeviceReq info, Confirm onConfirm, QWidget* parent)
+    : KeloDialogLayout(780, 500, nullptr, parent), info_(std::move(info)), onConfirm_(std::move(onConfirm)) {
+    setObjectName(u"BarcodeScaleEditor"_s);
+    setPadding({});
+    const auto& tr = t().settings.hardware.barcodeScale;
+    QVBoxLayout* column = nullptr;
+    QWidget* box = dialogBox(780, 500, &column, info_.name.isEmpty() ? tr.addTitle : tr.editTitle, this);
+    auto* form = new QWidget(box);
+    auto* fl = new QVBoxLayout(form);
+    fl->setContentsMargins(40, 30, 40, 0);
+    fl->setSpacing(0);
+    name_ = new KeloFormInput({.value = info_.name, .size = {480, 44}, .placeholder = tr.enterDeviceRemarkName}, form);
+    name_->setObjectName(u"BarcodeScaleName"_s);
+    connect(name_, &KeloFormInput::changed, this, [this](const QString& v) { info_.name = v; });
+    fl->addWidget(new KeloFormItem({.label = tr.deviceRemarkName, .required = true, .width = 700, .height = 50,
+                                    .labelWidth = 140},
+                                   name_, form));
+    auto* type = keloLabel(barcodeScaleDeviceTypeText(info_.deviceType), 14, 400, KeloColor::text, form);
+    fl->addWidget(new KeloFormItem({.label = tr.deviceType, .width = 700, .height = 50, .labelWidth = 140}, type, form));
+    address_ = new KeloFormInput({.value = info_.ipAddress, .size = {480, 44}, .placeholder = tr.enterIpAddress}, form);
+    address_->setObjectName(u"BarcodeScaleAddress"_s);
+    connect(address_, &KeloFormInput::changed, this, [this](const QString& v) { info_.ipAddress = v; });
+    fl->addWidget(new KeloFormItem({.label = tr.ipAddress, .required = true, .width = 700, .height = 50,
+                                    .labelWidth = 140},
+                                   address_, form));
+    fl->addStretch(1);
+    column->addWidget(form, 1);
+    column->addWidget(new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, box));
+    setChild(box);
+}
+
+void BarcodeScaleEditor::confirm() {
+    const auto& tr = t().settings.hardware.barcodeScale;
+    if (info_.name.isEmpty()) return toastTop(this, tr.enterDeviceRemarkName);
+    if (info_.ipAddress.isEmpty()) return toastTop(this, tr.enterIpAddress);
+    if (!ipValidator(info_.ipAddress)) return toastTop(this, tr.enterValidIpAddress);
+    if (onConfirm_) onConfirm_(info_, this);
+}
+
+// --- devices page ---------------------------------------------------------------------------
+
+namespace {
+
+class DeviceCard : public QWidget {
+public:
+    DeviceCard(const BarcodeScaleDeviceListItem& device, BarcodeScaleManage* page) : QWidget(page) {
+        setObjectName(u"BarcodeScaleCard"_s);
+        setProperty("deviceName", device.name);
+        setFixedHeight(170);
+        const auto& tr = t().settings.hardware.barcodeScale;
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(20, 15, 20, 15);
+        row->setSpacing(20);
+        auto* picture = new KeloImage({.thumb = u"assets/images/settings/TM-F.png"_s, .width = 120, .height = 120,
+                                       .fit = KeloBoxFit::contain, .exactSize = true},
+                                      this);
+        row->addWidget(picture);
+        auto* info = new QWidget(this);
+        auto* ic = new QVBoxLayout(info);
+        ic->setContentsMargins(0, 10, 0, 10);
+        ic->setSpacing(8);
+        auto* name = new KeloElidedLabel(device.name, QFont(), KeloColor::text, info);
+        QFont bold = name->font();
+        bold.setPixelSize(16);
+        bold.setWeight(QFont::Bold);
+        name->setFont(bold);
+        ic->addWidget(name);
+        ic->addWidget(keloLabel(barcodeScaleDeviceTypeText(device.deviceType), 14, 400, KeloColor::secondaryText, info));
+        ic->addStretch(1);
+        ic->addWidget(keloLabel(u"IP: "_s + device.ipAddress, 14, 400, KeloColor::secondaryText, info));
+        row->addWidget(info, 1);
+        auto* size = new QWidget(this);
+        auto* sc = new QVBoxLayout(size);
+        sc->setContentsMargins(0, 10, 0, 10);
+        sc->addWidget(keloLabel(tr.labelSize, 14, 400, KeloColor::secondaryText, size));
+        sc->addWidget(keloLabel(u"40 x 30mm"_s, 14, 400, KeloColor::text, size));
+        sc->addStretch(1);
+        row->addWidget(size);
+        auto* buttons = new QWidget(this);
+        auto* bc = new QVBoxLayout(buttons);
+        bc->setContentsMargins(0, 0, 0, 0);
+        bc->setSpacing(2);
+        const auto button = [&](KeloButtonType type, const QString& text, bool light, std::function<void()> tap) {
+            auto* b = new KeloButton({.type = type, .text = text, .size = {110, 34}, .fontSize = 14,
+                                      .isOutlineLight = light},
+                                     buttons);
+            QObject::connect(b, &KeloButton::tapped, b, std::move(tap));
+            bc->addWidget(b);
+            return b;
+        };
+        QPointer<BarcodeScaleManage> owner(page);
+        button(KeloButtonType::outline, tr.edit, false, [owner, device] {
+            if (owner) owner->openEdit(device);
+        })->setObjectName(u"BarcodeScaleEdit"_s);
+        button(KeloButtonType::primary, tr.goodsManage, false, [owner, device] {
+            if (owner)
+                KeloNavigator::showDialog(owner, new BarcodeScaleGoodsDialog(device.id, device.ipAddress));
+        })->setObjectName(u"BarcodeScaleGoods"_s);
+        button(KeloButtonType::primary, tr.hotkeySettings, false, [owner, device] {
+            if (owner)
+                KeloNavigator::showDialog(owner, new BarcodeScaleHotkeysDialog(device.id, device.ipAddress));
+        })->setObjectName(u"BarcodeScaleHotkeys"_s);
+        button(KeloButtonType::outline, tr.delete_, true, [owner, id = device.id] {
+            if (owner) owner->askDelete(id);
+        })->setObjectName(u"BarcodeScaleDelete"_s);
+        row->addWidget(buttons);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(KeloColor::fieldBorder, 1));
+        p.setBrush(KeloColor::white);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+}  // namespace
+
+BarcodeScaleManage::BarcodeScaleManage(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"BarcodeScaleManage"_s);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, KeloColor::white);
+    setPalette(pal);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new KeloDrawerHeader({.title = t().settings.hardware.barcodeScale.manageTitle, .centerTitle = true,
+                                         .showBack = true, .showBorder = true},
+                                        this);
+    header->setObjectName(u"BarcodeScaleHeader"_s);
+    connect(header, &KeloDrawerHeader::backTapped, this, [this] { KeloNavigator::pop(this); });
+    column->addWidget(header);
+    auto* bar = new QWidget(this);
+    auto* br = new QHBoxLayout(bar);
+    br->setContentsMargins(20, 16, 20, 16);
+    add_ = new KeloButton({.type = KeloButtonType::primary, .text = t().settings.hardware.barcodeScale.addDevice,
+                           .size = {140, 44}, .fontSize = 16},
+                          bar);
+    add_->setObjectName(u"BarcodeScaleAdd"_s);
+    connect(add_, &KeloButton::tapped, this, &BarcodeScaleManage::openAdd);
+    br->addWidget(add_);
+    br->addStretch(1);
+    column->addWidget(bar);
+    list_ = new SettingsScrollColumn(this);
+    column_ = list_->column();
+    column_->setContentsMargins(20, 0, 20, 20);
+    column_->setSpacing(16);
+    column->addWidget(list_, 1);
+}
+
+BarcodeScaleManage::~BarcodeScaleManage() = default;
+
+void BarcodeScaleManage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (started_) return;
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    started_ = true;
+    rp_ = BarcodeScaleLsRp::acquire(scope);
+    connect(rp_.get(), &Notifier::changed, this, &BarcodeScaleManage::rebuild);
+    rebuild();
+}
+
+QList<QWidget*> BarcodeScaleManage::cards() const {
+    QList<QWidget*> out;
+    for (QWidget* w : list_->content()->findChildren<QWidget*>(u"BarcodeScaleCard"_s, Qt::FindDirectChildrenOnly))
+        if (!w->isHidden()) out.append(w);
+    return out;
+}
+
+void BarcodeScaleManage::rebuild() {
+    clearLayout(column_);
+    const auto& tr = t().settings.hardware.barcodeScale;
+    QWidget* content = list_->content();
+    if (!rp_ || rp_->state().isEmpty()) {
+        column_->addStretch(1);
+        auto* empty = new KeloNoData({.text = tr.empty, .image = u"assets/images/order/empty.order.png"_s,
+                                      .imageSize = {160, 160}},
+                                     content);
+        empty->setObjectName(u"BarcodeScaleEmpty"_s);
+        column_->addWidget(empty, 0, Qt::AlignCenter);
+        column_->addStretch(2);
+        return;
+    }
+    for (const BarcodeScaleDeviceListItem& device : rp_->state()) {
+        auto* card = new DeviceCard(device, this);
+        card->setParent(content);
+        column_->addWidget(card);
+    }
+    auto* end = keloLabel(tr.noMore, 14, 400, KeloColor::secondaryText, content);
+    end->setAlignment(Qt::AlignCenter);
+    end->setFixedHeight(40);
+    column_->addWidget(end);
+    column_->addStretch(1);
+}
+
+void BarcodeScaleManage::openAdd() {
+    std::shared_ptr<BarcodeScaleLsRp> rp = rp_;
+    auto* editor = new BarcodeScaleEditor({.deviceType = kBarcodeScaleTm30f},
+                                          [rp](const BarcodeScaleAddDeviceReq& req, BarcodeScaleEditor* dialog) {
+                                              if (!rp) return;
+                                              if (Navigator* nav = Global::navigator())
+                                                  nav->showLoading(t().common.pleaseWait);
+                                              QPointer<BarcodeScaleEditor> open(dialog);
+                                              rp->handleBarcodeScaleAdd(req).then(rp.get(), [open](bool ok) {
+                                                  if (ok && open) KeloNavigator::pop(open, 1);
+                                                  if (Navigator* nav = Global::navigator()) nav->hideLoading();
+                                              });
+                                          });
+    KeloNavigator::showDialog(this, editor);
+}
+
+void BarcodeScaleManage::openEdit(const BarcodeScaleDeviceListItem& device) {
+    std::shared_ptr<BarcodeScaleLsRp> rp = rp_;
+    auto* editor = new BarcodeScaleEditor(
+        {.deviceType = device.deviceType, .ipAddress = device.ipAddress, .name = device.name, .id = device.id},
+        [rp](const BarcodeScaleAddDeviceReq& req, BarcodeScaleEditor* dialog) {
+            if (!rp) return;
+            if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
+            QPointer<BarcodeScaleEditor> open(dialog);
+            rp->handleBarcodeScaleEdit(req).then(rp.get(), [open](bool ok) {
+                if (ok && open) KeloNavigator::pop(open, 1);
+                if (Navigator* nav = Global::navigator()) nav->hideLoading();
+            });
+        });
+    KeloNavigator::showDialog(this, editor);
+}
+
+void BarcodeScaleManage::askDelete(qint64 id) {
+    if (Navigator* nav = Global::navigator()) {
+        std::shared_ptr<BarcodeScaleLsRp> rp = rp_;
+        nav->showAlert({.title = t().settings.hardware.barcodeScale.confirmDeleteDevice}).then(this, [rp, id](DialogResult r) {
+            if (r == 1 && rp) rp->handleBarcodeScaleDelete(id);
+        });
+    }
+}
+
+// --- goods dialog ---------------------------------------------------------------------------
+
+BarcodeScaleGoodsDialog::BarcodeScaleGoodsDialog(qint64 id, QString ipAddress, QWidget* parent)
+    : KeloDialogLayout(780, 580, nullptr, parent), id_(id), ipAddress_(std::move(ipAddress)),
+      rp_(std::make_unique<BarcodeScaleGoodsLsRp>()) {
+    setObjectName(u"BarcodeScaleGoodsDialog"_s);
+    setPadding({});
+    const auto& tr = t().settings.hardware.barcodeScale;
+    QWidget* box = dialogBox(780, 580, &body_, tr.goodsDialogTitle, this);
+    auto* bar = new QWidget(box);
+    auto* br = new QHBoxLayout(bar);
+    br->setContentsMargins(20, 0, 20, 12);
+    br->setSpacing(12);
+    add_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.addGoods, .size = {80, 38}, .fontSize = 14}, bar);
+    add_->setObjectName(u"BarcodeScaleAddGoods"_s);
+    connect(add_, &KeloButton::tapped, this, &BarcodeScaleGoodsDialog::openAdd);
+    br->addWidget(add_);
+    auto* hint = keloLabel(tr.goodsHint, 12, 400, KeloColor::secondaryText, bar);
+    hint->setWordWrap(true);
+    br->addWidget(hint, 1);
+    body_->addWidget(bar);
+    rows_ = new KeloTableModel(this);
+    setChild(box);
+    connect(rp_.get(), &Notifier::changed, this, &BarcodeScaleGoodsDialog::rebuild);
+    rebuild();
+    QPointer<BarcodeScaleGoodsDialog> self(this);
+    QTimer::singleShot(0, this, [this] { rp_->fetch(id_); });
+}
+
+BarcodeScaleGoodsDialog::~BarcodeScaleGoodsDialog() = default;
+
+void BarcodeScaleGoodsDialog::rebuild() {
+    const auto& tr = t().settings.hardware.barcodeScale;
+    const QList<BarcodeScaleGoodsListItem>& list = rp_->state();
+    QList<QVariantMap> rows;
+    for (const BarcodeScaleGoodsListItem& g : list)
+        rows.append({{u"id"_s, g.id}, {u"name"_s, g.name}, {u"price"_s, numberText(g.price)},
+                     {u"productSn"_s, orDash(g.productSn)}, {u"pluCode"_s, orDash(g.pluCode)}});
+    rows_->setRows(rows);
+    // The grid is made anew when its number of rows changes, the pager when
+    // the list was reloaded after an add or a delete.
+    const bool remakeGrid = int(list.size()) != shownRows_ || rp_->reloadCounter() != shownReloads_ || !area_;
+    if (!remakeGrid && upload_) {
+        return;
+    }
+    const int keepPage = pager_ && rp_->reloadCounter() == shownReloads_ ? pager_->currentPage() : 1;
+    shownRows_ = int(list.size());
+    shownReloads_ = rp_->reloadCounter();
+    if (area_) {
+        area_->hide();
+        area_->deleteLater();
+    }
+    table_ = nullptr;
+    pager_ = nullptr;
+    upload_ = nullptr;
+    auto* area = new QWidget(child());
+    area_ = area;
+    auto* ac = new QVBoxLayout(area);
+    ac->setContentsMargins(0, 0, 0, 0);
+    ac->setSpacing(0);
+    body_->addWidget(area, 1);
+    if (list.isEmpty()) {
+        ac->addStretch(1);
+        ac->addWidget(new KeloNoData({}, area), 0, Qt::AlignCenter);
+        ac->addStretch(1);
+        return;
+    }
+    const QString priceTitle = CurrencyFormat::runtimeCurrencyTextByRef(ProviderScope::of(this), tr.priceYuan);
+    QPointer<BarcodeScaleGoodsDialog> self(this);
+    table_ = new KeloTable({.columns = {{.key = u"name"_s, .width = 230, .title = tr.goodsName},
+                                        {.key = u"price"_s, .width = 165, .title = priceTitle},
+                                        {.key = u"productSn"_s, .width = 165, .title = tr.productBarcode},
+                                        {.key = u"pluCode"_s, .width = 100, .title = tr.pluCode},
+                                        {.key = KeloTableColumn::operateKey, .width = 80, .title = tr.operate,
+                                         .cellBuilder = [self](const KeloTableRow& row, int) -> QWidget* {
+                                             auto* b = new KeloButton({.type = KeloButtonType::outline,
+                                                                       .text = t().settings.hardware.barcodeScale.delete_,
+                                                                       .size = {60, 38}, .fontSize = 14});
+                                             b->setObjectName(u"BarcodeScaleGoodsDelete"_s);
+                                             const qint64 recordId = row.value(u"id"_s).toLongLong();
+                                             QObject::connect(b, &KeloButton::tapped, b, [self, recordId] {
+                                                 if (self) self->askDelete(recordId);
+                                             });
+                                             return b;
+                                         }}},
+                            .data = rows_, .rowKey = u"id"_s, .height = 330, .width = 740, .hideRowDivider = true},
+                           area);
+    auto* tableRow = new QHBoxLayout;
+    tableRow->setContentsMargins(20, 0, 20, 0);
+    tableRow->addWidget(table_);
+    ac->addLayout(tableRow);
+    const int pages = int((rp_->count() + 19) / 20);
+    pager_ = new KeloPagination({.pageTotal = std::max(1, pages), .currentPage = keepPage, .pageButtonCount = 5}, area);
+    pager_->setObjectName(u"BarcodeScaleGoodsPager"_s);
+    connect(pager_, &KeloPagination::pageChanged, this, [this](int page) { rp_->fetch(id_, page); });
+    auto* pagerRow = new QHBoxLayout;
+    pagerRow->setContentsMargins(20, 6, 20, 0);
+    pagerRow->addStretch(1);
+    pagerRow->addWidget(pager_);
+    ac->addLayout(pagerRow);
+    ac->addStretch(1);
+    upload_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.uploadGoods, .size = {150, 38}, .fontSize = 14});
+    upload_->setObjectName(u"BarcodeScaleUploadGoods"_s);
+    connect(upload_, &KeloButton::tapped, this, &BarcodeScaleGoodsDialog::upload);
+    ac->addWidget(uploadFooter(rp_->deviceInfo().lastUploadGoodsTime, upload_, area));
+}
+
+void BarcodeScaleGoodsDialog::openAdd() {
+    QPointer<BarcodeScaleGoodsDialog> self(this);
+    showGoodsSelector(this, {.disabledIds = rp_->goodsIds(), .goodsType = 2, .onConfirm = [self](const QList<qint64>& ids) {
+                                 if (self) self->rp_->handleBarcodeScaleAddGoods(self->id_, ids);
+                             }});
+}
+
+void BarcodeScaleGoodsDialog::askDelete(qint64 recordId) {
+    askDeleteGoods(this).then(this, [this, recordId](const QVariant& r) {
+        if (toDialogResult(r) == 1) rp_->handleBarcodeScaleGoodsDelete(recordId, id_);
+    });
+}
+
+void BarcodeScaleGoodsDialog::upload() { rp_->handleBarcodeScaleUploadGoods(id_, ipAddress_); }
+
+// --- hotkeys dialog ---------------------------------------------------------------------------
+
+BarcodeScaleHotkeysDialog::BarcodeScaleHotkeysDialog(qint64 id, QString ipAddress, QWidget* parent)
+    : KeloDialogLayout(780, 580, nullptr, parent), id_(id), ipAddress_(std::move(ipAddress)),
+      rp_(std::make_unique<BarcodeScaleHotkeysLsRp>()) {
+    setObjectName(u"BarcodeScaleHotkeysDialog"_s);
+    setPadding({});
+    const auto& tr = t().settings.hardware.barcodeScale;
+    QWidget* box = dialogBox(780, 580, &body_, tr.hotkeysDialogTitle, this);
+    auto* hints = new QWidget(box);
+    auto* hc = new QVBoxLayout(hints);
+    hc->setContentsMargins(20, 0, 20, 12);
+    hc->setSpacing(4);
+    hc->addWidget(keloLabel(tr.hotkeyHint1, 12, 400, KeloColor::secondaryText, hints));
+    hc->addWidget(keloLabel(tr.hotkeyHint2, 12, 400, KeloColor::secondaryText, hints));
+    body_->addWidget(hints);
+    rows_ = new KeloTableModel(this);
+    setChild(box);
+    connect(rp_.get(), &Notifier::changed, this, &BarcodeScaleHotkeysDialog::rebuild);
+    rebuild();
+    QTimer::singleShot(0, this, [this] { rp_->fetch(id_); });
+}
+
+BarcodeScaleHotkeysDialog::~BarcodeScaleHotkeysDialog() = default;
+
+void BarcodeScaleHotkeysDialog::rebuild() {
+    const auto& tr = t().settings.hardware.barcodeScale;
+    const QList<BarcodeScaleHotkeysListItem>& list = rp_->state();
+    QList<QVariantMap> rows;
+    for (const BarcodeScaleHotkeysListItem& h : list)
+        rows.append({{u"id"_s, h.id}, {u"hotKey"_s, h.hotKey}, {u"goodsName"_s, orDash(h.goodsName)},
+                     {u"pluCode"_s, orDash(h.pluCode)}, {u"goodsId"_s, h.goodsId}});
+    if (area_) {
+        area_->hide();
+        area_->deleteLater();
+    }
+    table_ = nullptr;
+    upload_ = nullptr;
+    rows_->setRows(rows);
+    auto* area = new QWidget(child());
+    area_ = area;
+    auto* ac = new QVBoxLayout(area);
+    ac->setContentsMargins(0, 0, 0, 0);
+    ac->setSpacing(0);
+    body_->addWidget(area, 1);
+    if (list.isEmpty()) {
+        ac->addStretch(1);
+        ac->addWidget(new KeloNoData({}, area), 0, Qt::AlignCenter);
+        ac->addStretch(1);
+        return;
+    }
+    QPointer<BarcodeScaleHotkeysDialog> self(this);
+    table_ = new KeloTable(
+        {.columns = {{.key = u"hotKey"_s, .width = 220, .title = tr.hotKey},
+                     {.key = u"goodsName"_s, .width = 220, .title = tr.goodsName},
+                     {.key = u"pluCode"_s, .width = 200, .title = tr.pluCode},
+                     {.key = KeloTableColumn::operateKey, .width = 100, .title = tr.operate,
+                      .cellBuilder = [self](const KeloTableRow& row, int) -> QWidget* {
+                          const auto& tx = t().settings.hardware.barcodeScale;
+                          const bool bound = row.value(u"goodsId"_s).toLongLong() != 0;
+                          auto* b = new KeloButton({.type = bound ? KeloButtonType::outline : KeloButtonType::primary,
+                                                    .text = bound ? tx.delete_ : tx.chooseGoods,
+                                                    .size = {bound ? 60 : 80, 38}, .fontSize = 14});
+                          b->setObjectName(bound ? u"BarcodeScaleHotkeyDelete"_s : u"BarcodeScaleHotkeyChoose"_s);
+                          const qint64 recordId = row.value(u"id"_s).toLongLong();
+                          const QString hotKey = row.value(u"hotKey"_s).toString();
+                          QObject::connect(b, &KeloButton::tapped, b, [self, bound, recordId, hotKey] {
+                              if (!self) return;
+                              if (bound)
+                                  self->askDelete(recordId);
+                              else
+                                  self->chooseGoods(hotKey);
+                          });
+                          return b;
+                      }}},
+         .data = rows_, .rowKey = u"id"_s, .height = 360, .width = 740, .hideRowDivider = true,
+         .footerEndText = [] { return t().settings.hardware.barcodeScale.endReached; }},
+        area);
+    auto* tableRow = new QHBoxLayout;
+    tableRow->setContentsMargins(20, 0, 20, 0);
+    tableRow->addWidget(table_);
+    ac->addLayout(tableRow);
+    ac->addStretch(1);
+    upload_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.uploadHotkeys, .size = {152, 38}, .fontSize = 14});
+    upload_->setObjectName(u"BarcodeScaleUploadHotkeys"_s);
+    connect(upload_, &KeloButton::tapped, this, &BarcodeScaleHotkeysDialog::upload);
+    ac->addWidget(uploadFooter(rp_->deviceInfo().lastUploadHotkeysTime, upload_, area));
+}
+
+void BarcodeScaleHotkeysDialog::chooseGoods(const QString& hotKey) {
+    QPointer<BarcodeScaleHotkeysDialog> self(this);
+    showGoodsSelector(this, {.goodsType = 2, .single = true, .onConfirm = [self, hotKey](const QList<qint64>& ids) {
+                                 if (self && !ids.isEmpty())
+                                     self->rp_->handleBarcodeScaleAddHotkey(self->id_, hotKey, ids.first());
+                             }});
+}
+
+void BarcodeScaleHotkeysDialog::askDelete(qint64 recordId) {
+    askDeleteGoods(this).then(this, [this, recordId](const QVariant& r) {
+        if (toDialogResult(r) == 1) rp_->handleBarcodeScaleHotkeyDelete(recordId, id_);
+    });
+}
+
+void BarcodeScaleHotkeysDialog::upload() { rp_->handleBarcodeScaleUploadHotkeys(id_, ipAddress_); }
+
+}  // namespace kelo

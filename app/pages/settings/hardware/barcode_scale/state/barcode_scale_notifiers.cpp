@@ -1,0 +1,328 @@
+#include "pages/settings/hardware/barcode_scale/state/barcode_scale_notifiers.h"
+
+#include "i18n/translations.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "services/scale/kelo_dh_net_scale.h"
+#include "utils/area_code.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QPointer>
+
+#include <deque>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void toast(const QString& text) {
+    if (Navigator* nav = Global::navigator()) nav->showToast(text);
+}
+void showLoading(const QString& text) {
+    if (Navigator* nav = Global::navigator()) nav->showLoading(text);
+}
+void hideLoading() {
+    if (Navigator* nav = Global::navigator()) nav->hideLoading();
+}
+
+// The uploads waiting for each scale, by address.
+struct ScaleQueue {
+    bool running = false;
+    std::deque<std::function<void()>> waiting;
+};
+QHash<QString, ScaleQueue>& scaleQueues() {
+    static QHash<QString, ScaleQueue> queues;
+    return queues;
+}
+
+void runNext(const QString& address) {
+    ScaleQueue& q = scaleQueues()[address];
+    if (q.running || q.waiting.empty()) return;
+    q.running = true;
+    auto job = std::move(q.waiting.front());
+    q.waiting.pop_front();
+    job();
+}
+
+void finished(const QString& address) {
+    ScaleQueue& q = scaleQueues()[address];
+    q.running = false;
+    if (q.waiting.empty())
+        scaleQueues().remove(address);
+    else
+        runNext(address);
+}
+
+void sendFrom(const QString& address, std::shared_ptr<QStringList> lines, int index, bool stopOnFailure,
+              BarcodeScaleLinesOutcome outcome, Promise<BarcodeScaleLinesOutcome> done) {
+    if (index >= lines->size()) {
+        finished(address);
+        return done.resolve(outcome);
+    }
+    const bool last = index == lines->size() - 1;
+    barcodeScaleNetUpload(address, lines->at(index), last)
+        .map([=](const BarcodeScaleResponse& r) mutable {
+            if (r.code == BarcodeScaleResponse::success) {
+                ++outcome.sent;
+            } else if (outcome.ok) {
+                outcome.ok = false;
+                outcome.code = r.code;
+                if (stopOnFailure) {
+                    finished(address);
+                    done.resolve(outcome);
+                    return 0;
+                }
+            }
+            sendFrom(address, lines, index + 1, stopOnFailure, outcome, done);
+            return 0;
+        });
+}
+
+}  // namespace
+
+Future<BarcodeScaleLinesOutcome> barcodeScaleSendLines(const QString& address, const QStringList& lines,
+                                                       bool stopOnFailure) {
+    Promise<BarcodeScaleLinesOutcome> done;
+    auto shared = std::make_shared<QStringList>(lines);
+    scaleQueues()[address].waiting.push_back(
+        [address, shared, stopOnFailure, done] { sendFrom(address, shared, 0, stopOnFailure, {}, done); });
+    runNext(address);
+    return done.future();
+}
+
+QStringList barcodeScaleLabelCommands(const QString& storeName, const QString& labelDate, const QStringList& pushLabel) {
+    QStringList out{u"!0Z01A"_s + ToAreaCode::getAreaCodes(storeName) + u"0000B"_s,
+                    u"!0Z14A"_s + ToAreaCode::getAreaCodes(labelDate) + u"0000B"_s};
+    out.append(pushLabel);
+    return out;
+}
+
+Future<bool> handleBarcodeScaleUploadLabel(qint64 id, const QString& address, const QString& storeName) {
+    Promise<bool> done;
+    KeloBarcodeScaleApi().barcodeScaleUploadLabel(id).map(
+        [done, address, storeName](const Result<BaseApiModelEx<BarcodeScaleUploadLabelResp>>& r) {
+            if (!r || r->code != 0) {
+                done.resolve(false);
+                return 0;
+            }
+            const QStringList push = r->data ? QStringList(r->data->pushLabel) : QStringList();
+            const QStringList lines =
+                barcodeScaleLabelCommands(storeName, t().settings.hardware.barcodeScale.labelDate, push);
+            // The results of the label lines are not looked at: a refused line
+            // does not stop the following ones.
+            barcodeScaleSendLines(address, lines, false).map([done](const BarcodeScaleLinesOutcome&) {
+                done.resolve(true);
+                return 0;
+            });
+            return 0;
+        });
+    return done.future();
+}
+
+// --- device list --------------------------------------------------------------------------
+
+BarcodeScaleLsRp::BarcodeScaleLsRp(qint64 storeId, std::function<QString()> storeName)
+    : storeId_(storeId), storeName_(std::move(storeName)) {}
+
+std::shared_ptr<BarcodeScaleLsRp> BarcodeScaleLsRp::acquire(ProviderScope* scope) {
+    static std::weak_ptr<BarcodeScaleLsRp> shared;
+    if (auto live = shared.lock()) return live;
+    const qint64 storeId = scope ? scope->read(storeIdProvider)->state() : 0;
+    QPointer<StoreInfoRp> store(scope ? scope->read(storeInfoRpProvider) : nullptr);
+    auto made = std::make_shared<BarcodeScaleLsRp>(storeId, [store] { return store ? store->state().name : QString(); });
+    shared = made;
+    made->fetch();
+    return made;
+}
+
+void BarcodeScaleLsRp::fetch() {
+    showLoading(t().common.pleaseWait);
+    api_.barcodeScaleDeviceListGet(storeId_).then(this, [this](const auto& r) {
+        if (r && r->code == 0 && r->data) setState(r->data->list);
+        hideLoading();
+    });
+}
+
+Future<bool> BarcodeScaleLsRp::handleBarcodeScaleAdd(const BarcodeScaleAddDeviceReq& req) {
+    Promise<bool> done;
+    api_.barcodeScaleAddDevice(req).then(this, [this, done, req](const auto& r) {
+        const bool ok = r && r->code == 0;
+        if (ok) {
+            fetch();
+            handleBarcodeScaleUploadLabel(r->data ? r->data->id : 0, req.ipAddress, storeName_());
+        }
+        done.resolve(ok);
+    });
+    return done.future();
+}
+
+Future<bool> BarcodeScaleLsRp::handleBarcodeScaleEdit(const BarcodeScaleAddDeviceReq& req) {
+    Promise<bool> done;
+    api_.barcodeScaleEditDevice(req).then(this, [this, done, req](const Result<BaseApiModel>& r) {
+        const bool ok = r && r->code == 0;
+        if (ok) {
+            fetch();
+            handleBarcodeScaleUploadLabel(req.id.value_or(0), req.ipAddress, storeName_());
+        }
+        done.resolve(ok);
+    });
+    return done.future();
+}
+
+Future<bool> BarcodeScaleLsRp::handleBarcodeScaleDelete(qint64 id) {
+    Promise<bool> done;
+    api_.barcodeScaleDeviceDelete(id).then(this, [this, done](const Result<BaseApiModel>& r) {
+        const bool ok = r && r->code == 0;
+        if (ok) {
+            toast(t().settings.hardware.barcodeScale.actionSuccess);
+            fetch();
+        }
+        done.resolve(ok);
+    });
+    return done.future();
+}
+
+// --- one scale's goods and hotkeys ----------------------------------------------------------
+
+namespace {
+
+// The end of an upload's pushes: the overlay goes and the outcome is told.
+bool tellUploadOutcome(const BarcodeScaleLinesOutcome& outcome) {
+    const auto& tr = t().settings.hardware.barcodeScale;
+    hideLoading();
+    if (outcome.ok) {
+        toast(tr.uploadSuccess);
+        return true;
+    }
+    toast(outcome.code == BarcodeScaleResponse::connectFailed ? tr.invalidIp : tr.uploadFailed);
+    return false;
+}
+
+}  // namespace
+
+BarcodeScaleGoodsLsRp::BarcodeScaleGoodsLsRp() = default;
+
+Future<bool> BarcodeScaleGoodsLsRp::fetch(qint64 id, qint64 page, bool reFetch) {
+    if (busy_) return Future<bool>::ready(false);
+    busy_ = true;
+    req_.id = id;
+    req_.page = page;
+    Promise<bool> done;
+    api_.barcodeScaleGoodsListGet(req_).then(this, [this, done, reFetch](const auto& r) {
+        busy_ = false;
+        if (!r) return done.resolve(false);  // malformed: nothing changes
+        if (r->data) {
+            deviceInfo_ = r->data->deviceInfo;
+            goodsIds_ = r->data->goodsIds;
+            count_ = r->data->count;
+            if (reFetch) ++reloads_;
+        }
+        setState(r->data ? r->data->list : QList<BarcodeScaleGoodsListItem>{});
+        done.resolve(r->code == 0);
+    });
+    return done.future();
+}
+
+Future<bool> BarcodeScaleGoodsLsRp::handleBarcodeScaleAddGoods(qint64 id, const QList<qint64>& goodsIds) {
+    Promise<bool> done;
+    api_.barcodeScaleAddGoods(goodsIds, id).then(this, [this, done, id](const Result<BaseApiModel>& r) {
+        const bool ok = r && r->code == 0;
+        if (ok) {
+            toast(t().settings.hardware.barcodeScale.addSuccess);
+            fetch(id, 1, true);
+        }
+        done.resolve(ok);
+    });
+    return done.future();
+}
+
+Future<bool> BarcodeScaleGoodsLsRp::handleBarcodeScaleGoodsDelete(qint64 recordId, qint64 id) {
+    Promise<bool> done;
+    api_.barcodeScaleGoodsDelete(recordId).then(this, [this, done, id](const Result<BaseApiModel>& r) {
+        const bool ok = r && r->code == 0;
+        if (ok) {
+            toast(t().settings.hardware.barcodeScale.deleteSuccess);
+            fetch(id, 1, true);
+        }
+        done.resolve(ok);
+    });
+    return done.future();
+}
+
+Future<bool> BarcodeScaleGoodsLsRp::handleBarcodeScaleUploadGoods(qint64 id, const QString& ipAddress) {
+    Promise<bool> done;
+    api_.barcodeScaleUploadGoods(id).then(this, [this, done, id, ipAddress](const auto& r) {
+        if (!r || r->code != 0) return done.resolve(false);
+        showLoading(t().settings.hardware.barcodeScale.uploading);
+        fetch(id, req_.page);
+        const QStringList lines = r->data ? QStringList(r->data->pushGoods) : QStringList();
+        barcodeScaleSendLines(ipAddress, lines, true).map([done](const BarcodeScaleLinesOutcome& outcome) {
+            done.resolve(tellUploadOutcome(outcome));
+            return 0;
+        });
+    });
+    return done.future();
+}
+
+BarcodeScaleHotkeysLsRp::BarcodeScaleHotkeysLsRp() = default;
+
+Future<bool> BarcodeScaleHotkeysLsRp::fetch(qint64 id) {
+    if (busy_) return Future<bool>::ready(false);
+    busy_ = true;
+    Promise<bool> done;
+    api_.barcodeScaleHotkeysListGet(id).then(this, [this, done](const auto& r) {
+        busy_ = false;
+        if (!r) return done.resolve(false);
+        if (r->data) deviceInfo_ = r->data->deviceInfo;
+        setState(r->data ? r->data->list : QList<BarcodeScaleHotkeysListItem>{});
+        done.resolve(r->code == 0);
+    });
+    return done.future();
+}
+
+Future<bool> BarcodeScaleHotkeysLsRp::handleBarcodeScaleAddHotkey(qint64 id, const QString& hotKey, qint64 goodsId) {
+    Promise<bool> done;
+    api_.barcodeScaleAddHotkey(goodsId, hotKey, id).then(this, [this, done, id](const Result<BaseApiModel>& r) {
+        const bool ok = r && r->code == 0;
+        if (ok) {
+            toast(t().settings.hardware.barcodeScale.addSuccess);
+            fetch(id);
+        }
+        done.resolve(ok);
+    });
+    return done.future();
+}
+
+Future<bool> BarcodeScaleHotkeysLsRp::handleBarcodeScaleHotkeyDelete(qint64 recordId, qint64 id) {
+    Promise<bool> done;
+    api_.barcodeScaleHotkeyDelete(recordId).then(this, [this, done, id](const Result<BaseApiModel>& r) {
+        const bool ok = r && r->code == 0;
+        if (ok) {
+            toast(t().settings.hardware.barcodeScale.deleteSuccess);
+            fetch(id);
+        }
+        done.resolve(ok);
+    });
+    return done.future();
+}
+
+Future<bool> BarcodeScaleHotkeysLsRp::handleBarcodeScaleUploadHotkeys(qint64 id, const QString& ipAddress) {
+    Promise<bool> done;
+    api_.barcodeScaleUploadHotkeys(id).then(this, [this, done, id, ipAddress](const auto& r) {
+        if (!r || r->code != 0) return done.resolve(false);
+        showLoading(t().settings.hardware.barcodeScale.uploading);
+        fetch(id);
+        const QStringList lines = r->data ? QStringList(r->data->pushHotkeys) : QStringList();
+        barcodeScaleSendLines(ipAddress, lines, true).map([done](const BarcodeScaleLinesOutcome& outcome) {
+            done.resolve(tellUploadOutcome(outcome));
+            return 0;
+        });
+    });
+    return done.future();
+}
+
+}  // namespace kelo

@@ -1,0 +1,109 @@
+#pragma once
+// The state behind the barcode-scale screens: the store's scale list (one
+// list for every screen that shows it, released with the last of them), the
+// label upload that follows an added or edited scale, and the goods and
+// hotkeys of one scale with their uploads.
+//
+// The uploads to one scale run one after another: a goods upload started
+// while the label is still going in waits for it, so the lines of two
+// uploads never interleave on the scale.
+#include "pages/settings/hardware/barcode_scale/state/barcode_scale_models.h"
+#include "pages/settings/hardware/barcode_scale/state/kelo_barcode_scale_api.h"
+#include "provider/notifier.h"
+#include "utils/future.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace kelo {
+
+class ProviderScope;
+struct BarcodeScaleResponse;
+
+// How a line sequence ended: every line taken, or the first refusal.
+struct BarcodeScaleLinesOutcome {
+    bool ok = true;
+    QString code;  // of the first failed line
+    int sent = 0;  // lines the scale took
+};
+
+// Sends `lines` to the scale at `address` one at a time, `close` with the
+// last; stops at the first failure when `stopOnFailure`. Queued behind any
+// upload to the same scale that is still running.
+Future<BarcodeScaleLinesOutcome> barcodeScaleSendLines(const QString& address, const QStringList& lines,
+                                                       bool stopOnFailure);
+// The label commands of a store: its name, the date caption, the back-end's lines.
+QStringList barcodeScaleLabelCommands(const QString& storeName, const QString& labelDate, const QStringList& pushLabel);
+
+class BarcodeScaleLsRp : public StateNotifier<QList<BarcodeScaleDeviceListItem>> {
+    Q_OBJECT
+public:
+    BarcodeScaleLsRp(qint64 storeId, std::function<QString()> storeName);
+    // The list every screen shares; it loads when it is made.
+    static std::shared_ptr<BarcodeScaleLsRp> acquire(ProviderScope* scope);
+
+    void fetch();
+    Future<bool> handleBarcodeScaleAdd(const BarcodeScaleAddDeviceReq& req);
+    Future<bool> handleBarcodeScaleEdit(const BarcodeScaleAddDeviceReq& req);
+    Future<bool> handleBarcodeScaleDelete(qint64 id);
+
+private:
+    qint64 storeId_;
+    std::function<QString()> storeName_;
+    KeloBarcodeScaleApi api_;
+};
+
+// Uploads the store name, the date caption and the label layout of a
+// device; true when the back-end's call succeeded. Runs to its end whatever
+// screen is left meanwhile.
+Future<bool> handleBarcodeScaleUploadLabel(qint64 id, const QString& address, const QString& storeName);
+
+class BarcodeScaleGoodsLsRp : public StateNotifier<QList<BarcodeScaleGoodsListItem>> {
+    Q_OBJECT
+public:
+    BarcodeScaleGoodsLsRp();
+    Future<bool> fetch(qint64 id, qint64 page = 1, bool reFetch = false);
+    Future<bool> handleBarcodeScaleAddGoods(qint64 id, const QList<qint64>& goodsIds);
+    Future<bool> handleBarcodeScaleGoodsDelete(qint64 recordId, qint64 id);
+    Future<bool> handleBarcodeScaleUploadGoods(qint64 id, const QString& ipAddress);
+
+    const BarcodeScaleGoodsReq& request() const { return req_; }
+    const BarcodeScaleDeviceInfo& deviceInfo() const { return deviceInfo_; }
+    const QList<qint64>& goodsIds() const { return goodsIds_; }
+    qint64 count() const { return count_; }
+    int reloadCounter() const { return reloads_; }
+    bool busy() const { return busy_; }
+
+private:
+    KeloBarcodeScaleApi api_;
+    BarcodeScaleGoodsReq req_;
+    bool busy_ = false;
+    BarcodeScaleDeviceInfo deviceInfo_;
+    QList<qint64> goodsIds_;
+    qint64 count_ = 0;
+    int reloads_ = 0;
+};
+
+class BarcodeScaleHotkeysLsRp : public StateNotifier<QList<BarcodeScaleHotkeysListItem>> {
+    Q_OBJECT
+public:
+    BarcodeScaleHotkeysLsRp();
+    Future<bool> fetch(qint64 id);
+    Future<bool> handleBarcodeScaleAddHotkey(qint64 id, const QString& hotKey, qint64 goodsId);
+    Future<bool> handleBarcodeScaleHotkeyDelete(qint64 recordId, qint64 id);
+    Future<bool> handleBarcodeScaleUploadHotkeys(qint64 id, const QString& ipAddress);
+
+    const BarcodeScaleDeviceInfo& deviceInfo() const { return deviceInfo_; }
+    bool busy() const { return busy_; }
+
+private:
+    KeloBarcodeScaleApi api_;
+    bool busy_ = false;
+    BarcodeScaleDeviceInfo deviceInfo_;
+};
+
+}  // namespace kelo

@@ -1,0 +1,235 @@
+#include "pages/settings/hardware/settings_hardware.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/settings/hardware/barcode_scale/state/barcode_scale_notifiers.h"
+#include "pages/settings/widgets/settings_cards.h"
+#include "pages/settlement/flow/ic_card_reader_server.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "services/weighing/weighing_scale.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QList<int> kDeviceCodes{-1, 1, 2, 3};
+
+QStringList deviceNames() {
+    const auto& w = t().settings.hardware.weighing;
+    return {w.none, w.os2Scale, w.dahuaScale, w.qihuaScale};
+}
+
+// A weighing row: the value, 10 apart the grey arrow; the whole row taps.
+QWidget* tapRow(const QString& label, const QString& value, std::function<void()> onTap, QWidget* parent) {
+    auto* tap = new KeloTapArea(parent);
+    tap->setObjectName(u"HardwareRow"_s);
+    tap->setProperty("rowLabel", label);
+    tap->setProperty("rowValue", value);
+    tap->setCursor(Qt::PointingHandCursor);
+    auto* tl = new QVBoxLayout(tap);
+    tl->setContentsMargins(0, 0, 0, 0);
+    auto* trailing = new QWidget;
+    auto* row = new QHBoxLayout(trailing);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(keloLabel(value, 14, 400, KeloColor::text, trailing));
+    row->addWidget(settingsArrow(trailing), 0, Qt::AlignVCenter);
+    tl->addWidget(new SettingsCardItem({.label = label, .trailing = trailing}, tap));
+    QObject::connect(tap, &KeloTapArea::tapped, tap, std::move(onTap));
+    return tap;
+}
+
+}  // namespace
+
+DialogPortsEditor::DialogPortsEditor(const QString& title, const QStringList& choices, const QString& current,
+                                     std::function<void(const QString&)> onChange, QWidget* parent)
+    : QWidget(parent), choices_(choices), value_(current), onChange_(std::move(onChange)) {
+    setObjectName(u"DialogPortsEditor"_s);
+    setFixedSize(500, 450);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = title, .fontSize = 16}, this));
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget;
+    auto* lc = new QVBoxLayout(list);
+    lc->setContentsMargins(20, 0, 20, 0);
+    lc->setSpacing(0);
+    for (const QString& choice : choices_) {
+        auto* row = new KeloTapArea(list);
+        row->setObjectName(u"PortChoice"_s);
+        row->setFixedHeight(60);
+        row->setCursor(Qt::PointingHandCursor);
+        auto* rl = new QHBoxLayout(row);
+        rl->setContentsMargins(0, 0, 0, 0);
+        rl->setSpacing(12);
+        auto* mark = new KeloRadioCircle(choice == value_, std::nullopt, row);
+        marks_.append(mark);
+        rl->addWidget(mark);
+        rl->addWidget(keloLabel(choice, 14, 400, KeloColor::text, row), 1);
+        connect(row, &KeloTapArea::tapped, this, [this, choice] { choose(choice); });
+        lc->addWidget(row);
+    }
+    lc->addStretch(1);
+    scroll->setWidget(list);
+    keloTouchScroll(scroll);
+    column->addWidget(scroll, 1);
+    column->addWidget(new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, this));
+}
+
+void DialogPortsEditor::choose(const QString& value) {
+    value_ = value;
+    for (int i = 0; i < marks_.size(); ++i) marks_[i]->setSelected(choices_[i] == value_);
+}
+
+void DialogPortsEditor::confirm() {
+    if (onChange_) onChange_(value_);
+    KeloNavigator::pop(this, true);
+}
+
+void DialogPortsEditor::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(KeloColor::white);
+    p.drawRoundedRect(QRectF(rect()), KeloMetric::dialogRadius, KeloMetric::dialogRadius);
+}
+
+SettingsHardware::SettingsHardware(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"SettingsHardware"_s);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    scroll_ = new SettingsScrollColumn(this);
+    column_->addWidget(scroll_, 1);
+}
+
+SettingsHardware::~SettingsHardware() = default;
+
+void SettingsHardware::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (started_) return;
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    started_ = true;
+    scales_ = BarcodeScaleLsRp::acquire(scope);
+    connect(scales_.get(), &Notifier::changed, this, &SettingsHardware::rebuild);
+    connect(scope->read(weighingSettingsRpProvider), &Notifier::changed, this, &SettingsHardware::rebuild);
+    connect(scope->read(icCardReaderSettingsRpProvider), &Notifier::changed, this, &SettingsHardware::rebuild);
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+void SettingsHardware::rebuild() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    const auto& tr = t().settings.hardware;
+    const WeighingSettings weighing = scope->read(weighingSettingsRpProvider)->state();
+    const IcCardReaderSettings reader = scope->read(icCardReaderSettingsRpProvider)->state();
+    while (column_->count() > 1) delete column_->takeAt(0)->widget();
+    column_->insertWidget(0, new SettingsCardHeadline(tr.headline, nullptr, this));
+    QVBoxLayout* col = scroll_->column();
+    while (QLayoutItem* item = col->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    QWidget* content = scroll_->content();
+    col->addWidget(new SettingsCardTitle(tr.weighing.sectionTitle, content));
+    const int index = kDeviceCodes.indexOf(weighing.weightDevice);
+    // A kind this page does not name (the Sunmi scale, 5) shows as none and stays stored.
+    col->addWidget(tapRow(tr.weighing.deviceLabel, deviceNames().value(index < 0 ? 0 : index),
+                          [this] { chooseDevice(); }, content));
+    if (!weighing.ports.isEmpty())
+        col->addWidget(tapRow(tr.weighing.serialPortLabel, weighing.weightPort, [this] { choosePort(); }, content));
+    col->addWidget(tapRow(tr.weighing.barcodeScale, QString::number(scales_ ? scales_->state().size() : 0),
+                          [] {
+                              if (Navigator* nav = Global::navigator()) nav->pushNamed(u"/hardware/barcode-scale"_s);
+                          },
+                          content));
+    col->addSpacing(30);
+    col->addWidget(new SettingsCardTitle(tr.icCardReader.sectionTitle, content));
+    const SettingsPicker::Options options{{0, tr.icCardReader.disallowManualCardNo},
+                                          {1, tr.icCardReader.allowManualCardNo}};
+    QString label;
+    for (const auto& [v, text] : options)
+        if (v.toLongLong() == reader.keyboardInputType) label = text;
+    QPointer<IcCardReaderSettingsRp> rp(scope->read(icCardReaderSettingsRpProvider));
+    auto* picker = new SettingsPicker(reader.keyboardInputType, label, options,
+                                      [rp](const QVariant& v) {
+                                          if (rp) rp->set(v.toLongLong());
+                                      },
+                                      200, content);
+    col->addWidget(new SettingsCardItem({.label = tr.icCardReader.keyboardInputSecurity, .trailing = picker,
+                                         .divider = false},
+                                        content));
+    col->addStretch(1);
+}
+
+QStringList SettingsHardware::rowLabels() const {
+    QStringList out;
+    for (const QWidget* w : scroll_->content()->findChildren<KeloTapArea*>(u"HardwareRow"_s))
+        if (!w->property("dying").toBool()) out.append(w->property("rowLabel").toString());
+    return out;
+}
+
+QString SettingsHardware::rowValue(const QString& label) const {
+    for (const QWidget* w : scroll_->content()->findChildren<KeloTapArea*>(u"HardwareRow"_s))
+        if (w->property("rowLabel").toString() == label) return w->property("rowValue").toString();
+    return {};
+}
+
+void SettingsHardware::chooseDevice() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    QPointer<WeighingSettingsRp> rp(scope->read(weighingSettingsRpProvider));
+    const int index = std::max(0, int(kDeviceCodes.indexOf(rp->state().weightDevice)));
+    const QStringList names = deviceNames();
+    auto* dialog = new DialogPortsEditor(t().settings.hardware.weighing.deviceTitle, names, names.value(index),
+                                         [rp, names](const QString& chosen) {
+                                             const int i = int(names.indexOf(chosen));
+                                             if (rp && i >= 0) rp->set(u"weightDevice"_s, kDeviceCodes.value(i));
+                                         });
+    KeloNavigator::showDialog(this, dialog);
+}
+
+void SettingsHardware::choosePort() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    QPointer<WeighingSettingsRp> rp(scope->read(weighingSettingsRpProvider));
+    const auto& tr = t().settings.hardware.weighing;
+    auto* notice = new KeloAlertCustom({.title = tr.noticeTitle, .content = tr.portNotice, .height = 152});
+    notice->setObjectName(u"PortNotice"_s);
+    QPointer<SettingsHardware> self(this);
+    KeloNavigator::showDialog(this, notice).then(this, [this, rp](const QVariant& result) {
+        if (toDialogResult(result) != 1 || !rp) return;
+        auto* dialog = new DialogPortsEditor(t().settings.hardware.weighing.portTitle, rp->state().ports,
+                                             rp->state().weightPort, [rp](const QString& chosen) {
+                                                 if (rp) rp->set(u"weightPort"_s, chosen);
+                                             });
+        KeloNavigator::showDialog(this, dialog);
+    });
+}
+
+}  // namespace kelo

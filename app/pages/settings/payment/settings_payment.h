@@ -1,0 +1,54 @@
+#pragma once
+// The payments page: the terminal's built-in pay methods (show QR, scan to
+// pay, on account), saved on this terminal 1.5 s after the last change and
+// when the page is left, and the brand's custom methods, switched for the
+// store on the back-end (a switch moves only when the reload shows it).
+#include "pages/settings/payment/api/payment_api.h"
+#include "request/models/settings_models.h"
+#include "utils/guards.h"
+
+#include <QList>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace kelo {
+
+class KeloSwitch;
+class SettingsScrollColumn;
+
+class SettingsPayment : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsPayment(QWidget* parent = nullptr);
+    ~SettingsPayment() override;
+
+    const QList<CustomPayment>& methods() const { return methods_; }
+    qint64 personOnAccount() const { return personOnAccount_; }
+    // The switch rows in page order: show QR, scan to pay, on account, then
+    // one per custom method.
+    QList<KeloSwitch*> switches() const { return switches_; }
+    void rebuild();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void load();
+    void loadMethods();
+    void setBuiltIn(int which, bool value);
+    void switchCustom(const CustomPayment& method);
+    void save();
+
+    PaymentApi api_;
+    QList<CustomPayment> methods_;
+    qint64 personOnAccount_ = 0;
+    CustomerInfoModel contact_;
+    Debounced<> saver_;
+    bool started_ = false;
+    SettingsScrollColumn* scroll_;
+    QVBoxLayout* column_;
+    QList<KeloSwitch*> switches_;
+};
+
+}  // namespace kelo
