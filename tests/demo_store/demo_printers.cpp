@@ -123,8 +123,10 @@ void seedTasks(DemoStore& store) {
     Json& area = store.area(u"printers");
     if (area.find(u"tasksSeeded")) return;
     area.set(u"tasksSeeded"_s, true);
-    Json& all = tasks(store);
+    // The printers first: seeding them adds a key to this area, which would
+    // leave a reference to its task list dangling.
     const Json list = printers(store);
+    Json& all = tasks(store);
     for (qint64 i = 0; i < 45; ++i) {
         const Json& printer = list.toArray()[std::size_t(i % std::max<qsizetype>(1, list.size()))];
         const qint64 status = i % 3;
