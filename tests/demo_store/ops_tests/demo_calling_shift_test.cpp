@@ -250,8 +250,10 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     EXPECT_EQ(store->printerList().size(), 4);  // the seed's printers
     // The seed's 45 tasks (15 of each state) come before the ones pushed here.
     QSet<qint64> seededFailed;
-    for (const BrandPrinterTask& t : await(KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = 2}, false))->data->list)
-        seededFailed.insert(t.taskId);
+    // Kept in a local: a range over a member of the temporary answer would dangle.
+    const auto seeded = await(KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = 2}, false));
+    ASSERT_TRUE(seeded && seeded->data);
+    for (const BrandPrinterTask& t : seeded->data->list) seededFailed.insert(t.taskId);
     EXPECT_EQ(seededFailed.size(), 15);
     addOrder(1, 40);
     const QString orderNo = order(1)[u"orderNo"].toString();
