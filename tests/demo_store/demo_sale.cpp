@@ -569,7 +569,9 @@ private:
         order.set(u"smallPriceDiscount"_s, b.wipeOff);
         order.set(u"changePriceDiscount"_s, b.priceChangeOff);
         order.set(u"shouldPrice"_s, b.due);
-        order.set(u"payPrice"_s, b.due);
+        // What the sale road took (cash, online): the order detail adds the
+        // balance, the prepaid card and the custom methods to it for "Paid".
+        order.set(u"payPrice"_s, std::max(0.0, minus(minus(b.due, b.balanceUsed), plus(b.icCardUsed, std::max(0.0, customPaid)))));
         order.set(u"orderIncome"_s, b.due);
         order.set(u"cashPrice"_s, cash ? saleAmount(body, u"cashPrice") : 0.0);
         order.set(u"giveChangePrice"_s, cash ? saleAmount(body, u"giveChangePrice") : 0.0);

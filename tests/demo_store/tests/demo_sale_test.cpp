@@ -623,6 +623,7 @@ TEST_F(DemoSaleTest, a_member_sale_charges_balance_and_points_once_and_a_cancell
     EXPECT_DOUBLE_EQ(detail->data->coupon.coupon.discountPrice, 5.0);
     EXPECT_EQ(detail->data->credit.credit, 500);
     EXPECT_DOUBLE_EQ(detail->data->balance.balance, 34.0);
+    EXPECT_DOUBLE_EQ(detail->data->payPrice, 0.0) << "the balance paid it all; the detail adds it for Paid";
 
     // Below the coupon's 30.00 it is offered as not usable and not taken.
     add(addRequest(1, 10, 1, u"md5-tea"_s));
@@ -696,6 +697,7 @@ TEST_F(DemoSaleTest, a_prepaid_card_pays_its_part_of_a_sale_and_is_charged_once)
     auto detail = await(OrderApi().orderDetailGet(submitted.data->orderId, false));
     ASSERT_TRUE(detail && detail->data);
     EXPECT_DOUBLE_EQ(detail->data->iccardInfo.price, 10.0);
+    EXPECT_DOUBLE_EQ(detail->data->payPrice, 14.0) << "the detail adds the card to what the cash paid";
 
     // The empty card can pay nothing more: the same request now leaves the whole sale to pay.
     addTwoTeas();
