@@ -447,3 +447,160 @@ TEST_F(CustomerRecordsTest, screenshots) {
 }
 
 }  // namespace customer_records_test
+
+namespace customer_records_test {
+
+// A page of `n` records of `Model` (ids from `firstId`), `count` in all;
+// row `bad` (when in range) has its first key of the wrong type.
+template <typename Model>
+Json recordPage(int n, qint64 count, qint64 firstId, int bad = -1) {
+    Model page;
+    page.count = count;
+    for (int i = 0; i < n; ++i) {
+        typename decltype(Model::list)::value_type row;
+        row.id = firstId + i;
+        page.list << row;
+    }
+    Json data = page.toJson();
+    if (bad >= 0 && bad < n) {
+        Json& row = data.find(u"list")->toArray()[size_t(bad)];
+        auto& [key, value] = row.toObject().front();
+        value = value.isString() ? Json(5) : Json(u"x");
+    }
+    return envelope(data);
+}
+
+// A tab that loads at its first frame only while shown (the member-card
+// orders, built before the test's slot shows) is started as the cashier
+// starts it again: by its Reset.
+void startRecordTab(MemberRecordTab* tab) {
+    QCoreApplication::processEvents();
+    if (!tab->bar()) return;
+    if (auto* reset = tab->bar()->findChild<KeloButton*>(u"memberRecordReset"_s)) emit reset->tapped();
+}
+
+struct MalformedCase {
+    CustomerOrderType type;
+    QString path;
+    std::function<Json(int n, qint64 count, qint64 firstId, int bad)> page;
+};
+
+// A record that the reader cannot take makes its page count as failed: a
+// first page shows the placeholder, a later one leaves the rows loaded and
+// ends the paging; nothing crashes and nothing more is asked for.
+TEST_F(CustomerRecordsTest, a_malformed_row_fails_its_page_in_every_record_tab) {
+    const MalformedCase cases[] = {
+        {CustomerOrderType::balance, u"api/member/v1/balance/log"_s, recordPage<BalanceLogModel>},
+        {CustomerOrderType::credits, u"api/member/v1/credit/log"_s, recordPage<CreditLogModel>},
+        {CustomerOrderType::couponRecord, u"api/member/v1/member/coupon-log"_s, recordPage<CouponLogModel>},
+        {CustomerOrderType::giftCard, u"api/application/v1/giftCard/orderList"_s, recordPage<GiftCardOrderListModel>},
+        {CustomerOrderType::memberCard, u"api/application/v1/memberCard/orderList"_s, recordPage<MemberCardOrderListModel>},
+        {CustomerOrderType::stored, u"api/member/v1/balance/order"_s, recordPage<StoredOrderListModel>},
+    };
+    for (const MalformedCase& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        // A first page with a bad row: the placeholder.
+        backend.clearRules();
+        backend.addRule({.path = c.path, .body = c.page(20, 40, 1, 7)});
+        QWidget* slot = tab(c.type);
+        auto* t = slot->findChild<MemberRecordTab*>();
+        ASSERT_TRUE(t);
+        if (c.type == CustomerOrderType::memberCard) startRecordTab(t);
+        ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(c.path).isEmpty(); }));
+
+        ASSERT_TRUE(test::waitFor([&] { return t->noData()->isVisible(); }));
+        EXPECT_FALSE(t->showsGrid());
+        // A good first page, then a second one with a bad row: the 20 stay, the end.
+        backend.clearRules();
+        backend.addRule({.path = c.path, .body = c.page(20, 40, 1, -1)});
+        slot = tab(c.type);
+        t = slot->findChild<MemberRecordTab*>();
+        if (c.type == CustomerOrderType::memberCard) startRecordTab(t);
+        ASSERT_TRUE(test::waitFor([&] { return t->showsGrid() && t->shownRows() == 20; }));
+        backend.addRule({.path = c.path, .body = c.page(20, 40, 21, 3)});
+        const qsizetype asked = backend.requestsTo(c.path).size();
+        emit t->table()->loadMore();
+        ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(c.path).size() == asked + 1; }));
+        ASSERT_TRUE(test::waitFor([&] { return !t->table()->body()->footerSpinnerShown(); }));
+        EXPECT_EQ(t->shownRows(), 20);
+        EXPECT_FALSE(t->table()->body()->footerText().isEmpty());
+        emit t->table()->loadMore();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(backend.requestsTo(c.path).size(), asked + 1);
+    }
+}
+
+// The member-card and top-up order panels of the end drawer, refundable for
+// a cashier with the rights, in both languages.
+TEST_F(CustomerRecordsTest, order_panel_screenshots) {
+    scope.read(accountPermRpProvider)->setState(
+        {u"CheckstandCustomer.memberCardRefund"_s, u"CheckstandCustomer.storedRefund"_s});
+    MemberCardOrderDetailModel card;
+    card.id = 9501;
+    card.orderNo = u"MC202612180001"_s;
+    card.memberCardTitle = u"黄金权益卡"_s;
+    card.memberCardNo = u"MC0001"_s;
+    card.memberMobile = u"13800000001"_s;
+    card.getType = 0;
+    card.getTypeText = u"购卡"_s;
+    card.payPrice = 199;
+    card.payTime = u"2026-12-18 10:30:00"_s;
+    card.payTypeText = u"微信支付"_s;
+    card.orderChannelText = u"收银POS"_s;
+    card.storeName = u"演示门店"_s;
+    card.createUserName = u"小王"_s;
+    card.createUserMobile = u"13900000000"_s;
+    card.state = 1;
+    card.stateText = u"已完成"_s;
+    card.canRefund = true;
+    card.effectiveDays = 365;
+    card.expireTime = u"2027-12-18 23:59:59"_s;
+    card.rewardList = {RewardList{.name = u"满50减10元券"_s, .num = 2, .rewardType = 1, .unit = u"张"_s},
+                       RewardList{.name = u"赠送余额"_s, .num = 20, .rewardType = 2, .unit = u"元"_s},
+                       RewardList{.name = u"赠送积分"_s, .num = 100, .rewardType = 3, .unit = u"积分"_s}};
+    Json cardJson = card.toJson();
+    // The keys the reader checks without keeping.
+    for (const char* key : {"createUserId", "memberCardId", "orderChannel", "refundChannel", "refundStoreId", "refundUserId"})
+        cardJson.set(QString::fromLatin1(key), qint64(0));
+    cardJson.set(u"storeCode"_s, u"S2001"_s);
+    backend.addRule({.path = u"api/application/v1/memberCard/orderDetail"_s, .body = envelope(cardJson)});
+    auto* cards = new MemberCardOrderDetailRp(std::make_shared<CustomerApi>(), host);
+    ASSERT_TRUE(await(cards->fetch(9501)));
+    scope.read(memberOrderDrawerSourceProvider)->memberCard = cards;
+
+    BalanceOrderDetailResp topUp;
+    topUp.id = 9601;
+    topUp.orderNo = u"CZ202612180001"_s;
+    topUp.payPrice = 100;
+    topUp.payTime = u"2026-12-18 10:30:00"_s;
+    topUp.payTypeText = u"现金"_s;
+    topUp.channel = 3;
+    topUp.channelText = u"收银POS"_s;
+    topUp.ruleName = u"充100送20"_s;
+    topUp.state = 1;
+    topUp.stateText = u"充值成功"_s;
+    topUp.canRefund = true;
+    topUp.memberInfo.mobile = u"13800000001"_s;
+    topUp.storeData.name = u"演示门店"_s;
+    topUp.userName = u"小王"_s;
+    topUp.userMobile = u"13900000000"_s;
+    topUp.reward.balanceReward = {true, 20};
+    topUp.reward.creditReward = {true, 50};
+    backend.addRule({.path = u"api/member/v1/balance/order-detail"_s, .body = envelope(topUp.toJson())});
+    MemberOrderDrawerSource* source = scope.read(memberOrderDrawerSourceProvider);
+    ASSERT_TRUE(await(source->stored->fetch(9601)));
+    source->storedIndex->setState(0);  // the first row of its tab
+
+    for (const auto& [name, key] : {std::pair{u"member_card_order_detail"_s, memberOrderDrawer::memberCard},
+                                    std::pair{u"stored_order_detail"_s, memberOrderDrawer::stored}})
+        inBothLanguages(name, [&] {
+            for (QWidget* w : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;
+            QWidget* drawer = makeMemberOrderDrawer(key, host);
+            ASSERT_TRUE(drawer);
+            drawer->setFixedHeight(768);
+            place(drawer, true);
+        });
+    for (QWidget* w : host->findChildren<QWidget*>(u"memberOrderDrawer"_s)) delete w;
+}
+
+}  // namespace customer_records_test
