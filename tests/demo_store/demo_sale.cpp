@@ -597,6 +597,19 @@ private:
                                               {u"memberName"_s, p.member[u"nickname"].isString() ? p.member[u"nickname"] : Json(QString())},
                                               {u"mobile"_s, p.member[u"mobile"].isString() ? p.member[u"mobile"] : Json(QString())},
                                               {u"avatar"_s, QString()}}));
+        // The detail's customer line: the member's mobile and how many
+        // orders of theirs the store has counted, this one too.
+        if (memberId > 0) {
+            qint64 orders = 1;
+            if (store_.allOrders)
+                for (const Json* o : store_.allOrders())
+                    if (saleNumber((*o)[u"buyInfo"], u"memberId") == memberId && (*o)[u"isPaid"].toBool()) ++orders;
+            order.set(u"memberInfo"_s, Json::object({{u"id"_s, memberId},
+                                                     {u"mobile"_s, p.member[u"mobile"].isString() ? p.member[u"mobile"] : Json(QString())},
+                                                     {u"nickname"_s, p.member[u"nickname"].isString() ? p.member[u"nickname"] : Json(QString())},
+                                                     {u"name"_s, p.member[u"nickname"].isString() ? p.member[u"nickname"] : Json(QString())},
+                                                     {u"effectiveOrderNum"_s, orders}}));
+        }
         order.set(u"goods"_s, std::move(detailGoods));
         order.set(u"goodsList"_s, std::move(listGoods));
         order.set(u"needAutoFinish"_s, saleNumber(body, u"needAutoFinish"));

@@ -624,6 +624,8 @@ TEST_F(DemoSaleTest, a_member_sale_charges_balance_and_points_once_and_a_cancell
     EXPECT_EQ(detail->data->credit.credit, 500);
     EXPECT_DOUBLE_EQ(detail->data->balance.balance, 34.0);
     EXPECT_DOUBLE_EQ(detail->data->payPrice, 0.0) << "the balance paid it all; the detail adds it for Paid";
+    EXPECT_EQ(detail->data->memberInfo.id, kMember) << "the detail's customer line";
+    EXPECT_FALSE(detail->data->memberInfo.mobile.isEmpty());
 
     // Below the coupon's 30.00 it is offered as not usable and not taken.
     add(addRequest(1, 10, 1, u"md5-tea"_s));
