@@ -7,7 +7,12 @@
 #include "pages/customer/manage/member_detail_page.h"
 #include "pages/customer/customer_info/widgets/customer_record_tabs.h"
 #include "pages/customer/member_lookup/member_drawer.h"
+#include "pages/customer/gift_card_order/gift_card_order_page.h"
+#include "pages/customer/member_card_order/member_card_order_page.h"
+#include "pages/customer/paycode_order/paycode_order_page.h"
 #include "pages/customer/stored_order/stored_order_page.h"
+#include "pages/order/state/order_list_state.h"
+#include "pages/order/widgets/address/order_info_drawers.h"
 #include "pages/order/detail/order_child_page_drawer.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/providers.h"
@@ -42,16 +47,6 @@ QString pageButtonText(CustomerManagerPage page) {
     case CustomerManagerPage::giftCardOrder: return tx.customerDetail.tabs.giftCardOrder;
     }
     return {};
-}
-
-// The store's own order lists, every member's, until their pages are built.
-CustomerOrderType storeOrderKind(CustomerManagerPage page) {
-    switch (page) {
-    case CustomerManagerPage::storedOrder: return CustomerOrderType::stored;
-    case CustomerManagerPage::memberCardOrder: return CustomerOrderType::memberCard;
-    case CustomerManagerPage::giftCardOrder: return CustomerOrderType::giftCard;
-    default: return CustomerOrderType::payCode;
-    }
 }
 
 }  // namespace
@@ -155,7 +150,9 @@ void CustomerManage::rebuild() {
     if (shown == CustomerManagerPage::select) next = new MemberSelect(stack_);
     else if (shown == CustomerManagerPage::detail) next = new CustomerMemberDetail(stack_);
     else if (shown == CustomerManagerPage::storedOrder) next = new StoredOrder(stack_);
-    else next = makeMemberRecordPanel(storeOrderKind(shown), pureMemberInfo(), stack_);
+    else if (shown == CustomerManagerPage::memberCardOrder) next = new MemberCardOrder(stack_);
+    else if (shown == CustomerManagerPage::giftCardOrder) next = new GiftCardOrder(stack_);
+    else next = new PayCodeOrder(stack_);
     stack_->addWidget(next);
     QWidget* old = body_;
     body_ = next;
@@ -178,6 +175,12 @@ void CustomerManage::showEndDrawer() {
         scaffold_->setEndDrawer(drawer);
     } else if (QWidget* drawer = makeMemberOrderDrawer(key, this)) {
         scaffold_->setEndDrawer(drawer);
+    } else if (auto* payCode = qobject_cast<PayCodeOrder*>(body_.data())) {
+        // The pay-code order's own drawers (its log, refunds, delivery ...).
+        if (QWidget* orderDrawer = orderDetailDrawerFor(key, payCode->holders()->detail())) {
+            scaffold_->setEndDrawer(orderDrawer);
+            scaffold_->openEndDrawer();
+        }
     }
 }
 

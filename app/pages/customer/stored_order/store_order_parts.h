@@ -1,12 +1,19 @@
 #pragma once
 // The small pieces the store's member order pages share: the texts of a
-// card row (compact time, short order number, operator) and the channel tag.
+// card row (compact time, short order number, operator), the channel tag and
+// the rows of the detail panels (section strip, reward line, label-value and
+// copy rows, the payment block).
 //
 //   row->addWidget(storeOrderChannelTag(order.channel, row));
 //   label->setText(storeOrderShortNo(order.orderNo));   // the last 6 characters
 #include <QColor>
+#include <QFont>
 #include <QString>
+#include <QStringList>
 
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 namespace kelo {
@@ -24,9 +31,46 @@ struct StoreOrderChannelTag {
     QColor color;
 };
 // The channel's icon and colour; a channel outside the table shows the
-// assistant icon in blue.
-StoreOrderChannelTag storeOrderChannelTag(qint64 channel);
+// assistant icon in blue. Channel 4 has the posPal icon on the pages that
+// know it (the member-card page does not).
+StoreOrderChannelTag storeOrderChannelTag(qint64 channel, bool posPal = true);
 // The 24 × 24 square in the channel's colour with its white icon.
-QWidget* storeOrderChannelTagView(qint64 channel, QWidget* parent);
+QWidget* storeOrderChannelTagView(qint64 channel, QWidget* parent, bool posPal = true);
+
+class ProviderScope;
+
+QFont storeOrderFont(int px, int weight);
+// Green for a finished order, red otherwise.
+QColor storeOrderStateColor(bool done);
+// A touch-scrolled area without bars around `content`.
+QScrollArea* storeOrderScroll(QWidget* content, QWidget* parent);
+// The 40-high light grey strip with the bold title.
+QWidget* storeOrderSection(const QString& title, QWidget* parent);
+// A 48 × 20 tag in `color`, the name (one line) and the trailing text.
+QWidget* storeOrderRewardRow(const QString& tag, const QString& name, const QString& trailing, const QColor& color,
+                             QWidget* parent);
+// The label column of a panel: its widest label with "：", at least 72.
+int storeOrderLabelWidth(const QStringList& labels);
+// "label：value" with the panel's label column.
+QWidget* storeOrderInfoRow(const QString& label, const QString& value, int labelWidth, QWidget* parent);
+// The same with the value on up to two lines and a copy icon; a tap puts the
+// value on the clipboard and toasts `copied`.
+QWidget* storeOrderCopyRow(const QString& label, const QString& value, int labelWidth, const QString& copied,
+                           QWidget* parent);
+// The payment block: the section, the pay method's row (only for an amount
+// above 0 unless `payRowAtZero`) and the large red amount row.
+struct StoreOrderPayBlock {
+    QString header;
+    QString payTypeText;
+    double payPrice = 0;
+    bool payRowAtZero = false;
+    QString amountTitle;
+};
+void storeOrderAddPayBlock(QVBoxLayout* column, const StoreOrderPayBlock& block, ProviderScope* ref, QWidget* parent);
+// A bold title with `amount` as money in red, 20 px semi-bold, at the right.
+QWidget* storeOrderAmountRow(const QString& title, double amount, ProviderScope* ref, QWidget* parent);
+// The detail's two panels side by side: `left` 304 wide, `right` filling the
+// rest behind a left border; both scroll.
+void storeOrderAddPanels(QHBoxLayout* columns, QWidget* left, QWidget* right, QWidget* body);
 
 }  // namespace kelo

@@ -7,17 +7,13 @@
 // visit starts from the last 30 days with the first order shown.
 //
 //   auto* page = new StoredOrder(parent);   // loads page 1 as it is first shown
+#include "pages/customer/stored_order/store_order_frame.h"
 #include "widgets/common/kelo_button.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
-
-class QLabel;
-class QScrollArea;
-class QStackedWidget;
-class QVBoxLayout;
 
 namespace kelo {
 
@@ -31,58 +27,43 @@ struct BalanceOrderDetailResp;
 // by its code when the back-end sent one, else by its words.
 bool storedOrderRefundInStore(qint64 refundChannel, const QString& refundChannelText);
 
-class StoredOrder : public QWidget {
+class StoredOrder : public StoreOrderFrame {
     Q_OBJECT
 public:
-    static constexpr int kListWidth = 360;
-    static constexpr int kCardWidth = 336;
-    static constexpr int kCardHeight = 90;
-    static constexpr int kLoadMoreRoom = 120;
-
     explicit StoredOrder(QWidget* parent = nullptr);
 
     StoredOrderListReqRp* request() const { return req_; }
     StoredOrderListRp* list() const { return list_; }
     StoredOrderDetailRp* detail() const { return detail_; }
-    QScrollArea* listArea() const { return scroll_; }
-    QWidget* filterRow() const { return filter_; }
-    KeloButton* refundButton() const { return refund_; }
-    int cardCount() const;
-    QWidget* card(int index) const;
+    KeloButton* refundButton() const { return footerAction(); }
     // Start-up and Reset alike: no order chosen, the filter's defaults, page 1.
     void resetAll();
     void tapRefund();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    int resetCount() const override;
+    QList<QWidget*> filterControls(QWidget* bar) override;
+    int rowCount() const override;
+    StoreOrderCardSpec cardSpec(int row) const override;
+    qint64 selectedId() const override;
+    void cardTapped(qint64 id) override;
+    bool hasMore() const override;
+    bool loading() const override;
+    void fetchNext() override;
+    QString endText() const override;
+    QString emptyDetailText() const override;
+    bool buildDetail(QHBoxLayout* columns, QWidget* body) override;
+    KeloButton* buildAction(QWidget* footer) override;
+    void cardsSynced() override;
 
 private:
-    void rebuildFilter();
-    void syncCards();
-    void markSelected();
-    void rebuildDetail();
-    void maybeLoadMore();
-    void refund();
-
     StoredOrderListReqRp* req_ = nullptr;
     StoredOrderListRp* list_ = nullptr;
     StoredOrderDetailRp* detail_ = nullptr;
     std::shared_ptr<CustomerApi> api_;
-    QVBoxLayout* outer_ = nullptr;
-    QPointer<QWidget> filter_;
-    int filterResetCount_ = -1;
-    QScrollArea* scroll_ = nullptr;
-    QWidget* cards_ = nullptr;
-    QVBoxLayout* cardColumn_ = nullptr;
-    QLabel* endLine_ = nullptr;
-    QStackedWidget* listStack_ = nullptr;
-    QWidget* detailHost_ = nullptr;
-    QPointer<QWidget> detailBody_;
-    QPointer<KeloButton> refund_;
-    QWidget* footer_ = nullptr;
-    qint64 firstCardId_ = 0;
+    int payOptions_ = -1;
     bool started_ = false;
-    bool nextPageAsked_ = false;
     bool refunding_ = false;
 };
 

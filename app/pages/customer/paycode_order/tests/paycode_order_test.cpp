@@ -1,0 +1,101 @@
+// The store's pay-code order page against the fixture back-end: the order
+// centre's list asks for order type 3 only, the filter sends its picks with
+// page 1, a reset keeps the page on pay-code orders, the batch-print banner
+// and the print counts stay off, and screenshots in both languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/customer/customer_info/widgets/member_record_tab.h"
+#include "pages/customer/paycode_order/paycode_order_page.h"
+#include "pages/order/list/order_list_column.h"
+#include "pages/order/state/order_list_state.h"
+#include "pages/order/widgets/operator/order_operator.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "widgets/common/kelo_form_select.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace paycode_order_test {
+
+const QString kList = u"api/order/v1/order/list"_s;
+
+Json fixture(const char* name) {
+    QFile f(QStringLiteral(KELO_ORDER_MODEL_FIXTURES "/") + QLatin1StringView(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    auto parsed = Json::parse(f.readAll());
+    EXPECT_TRUE(parsed.ok()) << name;
+    return parsed ? *parsed : Json();
+}
+
+class PayCodeOrderTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+        Json list = fixture("OrderListInterface.json");
+        // Pay-code orders: the fixture's rows as order type 3.
+        for (Json& row : list.find(u"data")->find(u"list")->toArray()) row.set(u"orderType"_s, qint64(3));
+        backend.addRule({.path = kList, .body = list});
+        backend.addRule({.path = u"api/order/v1/order/detail"_s, .body = fixture("OrderDetailInterface.json")});
+        backend.addRule({.path = u"api/brand/v1/printer/store/brandPrinterTimesLogList"_s,
+                         .body = Json::object({{"code", 0}, {"msg", u"ok"_s}, {"data", Json::object({{u"list"_s, Json::array()}})}})});
+    }
+    PayCodeOrder* open() {
+        // Held by pointers: the old page takes some of its neighbours with it.
+        QList<QPointer<QWidget>> old;
+        for (QWidget* w : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) old << w;
+        for (const QPointer<QWidget>& w : old) delete w.data();
+        auto* p = new PayCodeOrder(host);
+        p->setFixedSize(1024, 708);  // the customer page below its button row
+        place(p, true);
+        p->show();
+        return p;
+    }
+    QList<fixture::RecordedRequest> lists() { return backend.requestsTo(kList); }
+};
+
+TEST_F(PayCodeOrderTest, the_list_asks_for_pay_code_orders_and_a_reset_keeps_them) {
+    PayCodeOrder* p = open();
+    ASSERT_TRUE(test::waitFor([&] { return !lists().isEmpty(); }));
+    EXPECT_EQ(lists().first().queryValue(u"orderType"), u"3"_s);
+    EXPECT_EQ(lists().first().queryValue(u"state"), u"-999"_s);
+    EXPECT_FALSE(p->list()->showsBanner());
+    EXPECT_FALSE(p->operatorBar()->showsPrintCount());
+    // A pick is sent with page 1, still for order type 3.
+    p->holders()->req()->set(u"state"_s, qint64(-10));
+    ASSERT_TRUE(test::waitFor([&] { return lists().size() >= 2; }));
+    EXPECT_EQ(lists().last().queryValue(u"state"), u"-10"_s);
+    EXPECT_EQ(lists().last().queryValue(u"page"), u"1"_s);
+    EXPECT_EQ(lists().last().queryValue(u"orderType"), u"3"_s);
+    // Reset: the defaults again, the filter row made anew, still pay-code orders.
+    QPointer<QWidget> row = p->filter()->row();
+    const int before = int(lists().size());
+    p->resetAll();
+    ASSERT_TRUE(test::waitFor([&] { return int(lists().size()) > before; }));
+    EXPECT_EQ(lists().last().queryValue(u"state"), u"-999"_s);
+    EXPECT_EQ(lists().last().queryValue(u"orderType"), u"3"_s);
+    test::flushDeletes();
+    EXPECT_TRUE(row.isNull());
+    ASSERT_NE(p->filter()->row(), nullptr);
+    EXPECT_EQ(p->filter()->row()->findChildren<KeloFormSelect*>().size(), 3);
+}
+
+TEST_F(PayCodeOrderTest, an_empty_search_is_refused_only_while_no_search_is_active) {
+    EXPECT_FALSE(memberRecordSearchAccepts(QString(), QString()));
+    EXPECT_TRUE(memberRecordSearchAccepts(QString(), u"A007"_s));  // clears the active search
+    EXPECT_TRUE(memberRecordSearchAccepts(u"A007"_s, QString()));
+}
+
+TEST_F(PayCodeOrderTest, screenshots) {
+    inBothLanguages(u"paycode_order_page"_s, [&] {
+        PayCodeOrder* p = open();
+        test::waitFor([&] { return !lists().isEmpty() && !backend.requestsTo(u"api/order/v1/order/detail").isEmpty(); });
+        (void)p;
+    });
+}
+
+}  // namespace paycode_order_test

@@ -1,0 +1,80 @@
+#pragma once
+// The member-card and gift-card order pages' common part over the frame:
+// their request, list and detail holders for every member (made by `Lists`),
+// the store's custom pay methods for the payment select (loaded as the page
+// opens, dropped with it), the start on first show and Reset (no order
+// chosen, the 30-day default, page 1 with the first order shown), and the
+// cards' paging. A page calls bindHolders() at the end of its constructor.
+//
+//   class GiftCardOrder : public StoreCardOrderPage<GiftCardOrderLists> { ... };
+#include "pages/customer/apis/member_search_model.h"
+#include "pages/customer/customer_info/widgets/member_record_tab.h"
+#include "pages/customer/member_card/state/member_card_payments.h"
+#include "pages/customer/stored_order/store_order_frame.h"
+
+#include <QDateTime>
+
+#include <memory>
+#include <type_traits>
+
+namespace kelo {
+
+template <typename Lists>
+class StoreCardOrderPage : public StoreOrderFrame {
+public:
+    using Req = std::remove_pointer_t<decltype(Lists::req)>;
+    using List = std::remove_pointer_t<decltype(Lists::list)>;
+    using Detail = std::remove_pointer_t<decltype(Lists::detail)>;
+
+    Req* request() const { return req_; }
+    List* list() const { return list_; }
+    Detail* detail() const { return detail_; }
+    // Start-up and Reset alike.
+    void resetAll() {
+        detail_->clear();
+        req_->reset(QString(), true);
+        rebuildFilter();  // the reset counter rises after the request is announced
+    }
+
+protected:
+    StoreCardOrderPage(const QString& name, QWidget* parent) : StoreOrderFrame(name, parent) {
+        // Every member's orders: the member filter stays empty.
+        Lists lists(MemberSearchModel{}, QDateTime::currentDateTime(), this);
+        req_ = lists.req;
+        list_ = lists.list;
+        detail_ = lists.detail;
+        customPays_ = makeCustomPaymentListRp();
+        connect(customPays_.get(), &Notifier::changed, this, [this] { rebuildFilter(true); });
+    }
+    void bindHolders() { bind(req_, list_, detail_); }
+
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (started_) return;
+        started_ = true;
+        resetAll();
+    }
+    int resetCount() const override { return req_->resetCount(); }
+    int rowCount() const override { return int(list_->state().size()); }
+    qint64 selectedId() const override { return detail_->orderId(); }
+    void cardTapped(qint64 id) override { (void)detail_->fetch(id); }
+    bool hasMore() const override { return list_->hasMore(); }
+    bool loading() const override { return list_->loading(); }
+    void fetchNext() override { (void)list_->fetch(); }
+    // The store's custom pay methods as select options.
+    QList<MemberRecordOption> customPayOptions() const {
+        QList<MemberRecordOption> out;
+        for (const CustomPayment& c : customPays_->state()) out.append({c.name, c.payType});
+        return out;
+    }
+
+    Req* req_ = nullptr;
+    List* list_ = nullptr;
+    Detail* detail_ = nullptr;
+
+private:
+    std::shared_ptr<CustomPaymentListRp> customPays_;
+    bool started_ = false;
+};
+
+}  // namespace kelo

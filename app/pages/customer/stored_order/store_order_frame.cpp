@@ -1,0 +1,275 @@
+#include "pages/customer/stored_order/store_order_frame.h"
+
+#include "i18n/translations.h"
+#include "pages/customer/stored_order/store_order_filter.h"
+#include "pages/customer/stored_order/store_order_parts.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/notifier.h"
+#include "provider/provider_scope.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_lines.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+// --- Card ------------------------------------------------------------------
+
+StoreOrderCard::StoreOrderCard(const StoreOrderCardSpec& spec, QWidget* parent) : KeloTapArea(parent), id_(spec.id) {
+    setObjectName(u"storeOrderCard"_s);
+    setFixedSize(StoreOrderFrame::kCardWidth, StoreOrderFrame::kCardHeight);
+    setAttribute(Qt::WA_StyledBackground);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(12, 8, 12, 8);
+    v->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    const QColor titleColor = spec.titleColor.isValid() ? spec.titleColor : KeloColor::text;
+    auto* title = new KeloElidedLabel(spec.title, storeOrderFont(spec.titlePx, spec.titleWeight), titleColor, this);
+    title->setObjectName(u"storeOrderTitle"_s);
+    top->addWidget(title, 1);
+    top->addWidget(keloLabel(storeOrderCompactTime(spec.payTime) + u"  "_s, 12, 400, KeloColor::secondaryText, this));
+    top->addWidget(keloLabel(spec.stateText, 12, 700, storeOrderStateColor(spec.done), this));
+    v->addLayout(top);
+    v->addWidget(new KeloDottedLine(StoreOrderFrame::kCardWidth - 24, this));
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(6);
+    bottom->addWidget(new KeloImage({.thumb = spec.avatar, .defaultImg = u"assets/images/common/default.usr.png"_s,
+                                     .width = 20, .height = 20, .radius = 10},
+                                    this));
+    auto* who = new KeloElidedLabel(spec.who, storeOrderFont(12, 400), KeloColor::text, this);
+    who->setObjectName(u"storeOrderMember"_s);
+    bottom->addWidget(who, 1);
+    if (spec.channel) {
+        bottom->addWidget(storeOrderChannelTagView(*spec.channel, this, spec.posPalChannel));
+    } else {
+        auto* room = new QWidget(this);  // no channel: the tag's place stays
+        room->setFixedSize(24, 24);
+        bottom->addWidget(room);
+    }
+    auto* no = keloLabel(t().customer.storedOrder.singleNo(storeOrderShortNo(spec.orderNo)), 12, 400,
+                         KeloColor::secondaryText, this);
+    no->setObjectName(u"storeOrderShortNo"_s);
+    bottom->addWidget(no);
+    v->addLayout(bottom);
+    setSelected(false);
+}
+
+void StoreOrderCard::setSelected(bool on) {
+    if (on == selected_ && styled_) return;
+    selected_ = on;
+    styled_ = true;
+    setProperty("selected", on);
+    setStyleSheet(on ? u"#storeOrderCard{border:1px solid #5369F8;background:#F6F7FF;border-radius:4px;}"_s
+                     : u"#storeOrderCard{border:1px solid #E5E6EB;background:#FFFFFF;border-radius:4px;}"_s);
+}
+
+// --- Frame -----------------------------------------------------------------
+
+StoreOrderFrame::StoreOrderFrame(const QString& name, QWidget* parent) : QWidget(parent) {
+    setObjectName(name);
+    outer_ = new QVBoxLayout(this);
+    outer_->setContentsMargins(0, 0, 0, 0);
+    outer_->setSpacing(0);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    listStack_ = new QStackedWidget(this);
+    listStack_->setFixedWidth(kListWidth);
+    auto* empty = new QWidget(listStack_);
+    auto* ev = new QVBoxLayout(empty);
+    ev->addStretch(1);
+    ev->addWidget(new KeloNoData({.text = t().order.list.empty, .image = u"assets/images/order/empty.order.png"_s,
+                                  .imageSize = {90, 100}},
+                                 empty));
+    ev->addSpacing(40);  // raised 20 px above the middle
+    ev->addStretch(1);
+    listStack_->addWidget(empty);
+    cards_ = new QWidget;
+    cards_->setObjectName(u"storeOrderCards"_s);
+    cardColumn_ = new QVBoxLayout(cards_);
+    cardColumn_->setContentsMargins(12, 12, 12, 12);
+    cardColumn_->setSpacing(8);
+    endLine_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, cards_);
+    endLine_->setAlignment(Qt::AlignCenter);
+    endLine_->setFixedHeight(30);
+    cardColumn_->addWidget(endLine_);
+    cardColumn_->addStretch(1);
+    scroll_ = storeOrderScroll(cards_, listStack_);
+    scroll_->setObjectName(u"storeOrderList"_s);
+    listStack_->addWidget(scroll_);
+    row->addWidget(listStack_);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &StoreOrderFrame::maybeLoadMore);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &StoreOrderFrame::maybeLoadMore);
+
+    auto* right = new QWidget(this);
+    right->setObjectName(u"storeOrderRight"_s);
+    right->setAttribute(Qt::WA_StyledBackground);
+    right->setStyleSheet(u"#storeOrderRight{border-left:1px solid #E9ECF0;}"_s);
+    auto* rv = new QVBoxLayout(right);
+    rv->setContentsMargins(0, 0, 0, 0);
+    rv->setSpacing(0);
+    detailHost_ = new QWidget(right);
+    auto* dh = new QVBoxLayout(detailHost_);
+    dh->setContentsMargins(0, 0, 0, 0);
+    rv->addWidget(detailHost_, 1);
+    footer_ = new QWidget(right);
+    footer_->setObjectName(u"storeOrderFooter"_s);
+    footer_->setFixedHeight(kFooterHeight);
+    footer_->setAttribute(Qt::WA_StyledBackground);
+    footer_->setStyleSheet(u"#storeOrderFooter{background:#FFFFFF;border-top:1px solid #E9ECF0;}"_s);
+    auto* fh = new QHBoxLayout(footer_);
+    fh->setContentsMargins(16, 0, 16, 0);
+    fh->addStretch(1);
+    rv->addWidget(footer_);
+    row->addWidget(right, 1);
+    outer_->addLayout(row, 1);
+}
+
+void StoreOrderFrame::bind(Notifier* request, Notifier* list, Notifier* detail) {
+    connect(list, &Notifier::changed, this, &StoreOrderFrame::syncCards);
+    connect(request, &Notifier::changed, this, [this] { rebuildFilter(); });
+    connect(detail, &Notifier::changed, this, [this] {
+        markSelected();
+        rebuildDetail();
+    });
+    // The footer's action follows the account's rights.
+    if (ProviderScope* scope = ProviderScope::of(this))
+        connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &StoreOrderFrame::rebuildDetail);
+    rebuildFilter();
+    syncCards();
+    rebuildDetail();
+}
+
+int StoreOrderFrame::cardCount() const { return cardColumn_->count() - 2; }
+
+QWidget* StoreOrderFrame::card(int index) const {
+    if (index < 0 || index >= cardCount()) return nullptr;
+    return cardColumn_->itemAt(index)->widget();
+}
+
+QString StoreOrderFrame::endLineText() const { return endLine_->text(); }
+
+void StoreOrderFrame::rebuildFilter(bool force) {
+    // Made anew only by a reset (its controls show the restored values).
+    if (!force && filter_ && filterResetCount_ == resetCount()) return;
+    filterResetCount_ = resetCount();
+    if (filter_) {
+        filter_->hide();  // a Reset tapped in it is still being delivered
+        filter_->deleteLater();
+    }
+    auto* bar = new QWidget(this);
+    bar->setObjectName(u"storeOrderFilter"_s);
+    bar->setFixedHeight(kFilterHeight);
+    auto* bv = new QVBoxLayout(bar);
+    bv->setContentsMargins(0, 0, 0, 0);
+    // The controls drag sideways where a language's labels make them wider
+    // than the page.
+    auto* row = new QWidget;
+    row->setObjectName(u"storeOrderFilterRow"_s);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(12, 7, 12, 7);
+    h->setSpacing(12);
+    for (QWidget* w : filterControls(row)) h->addWidget(w);
+    // Each control at its own width, also after a field grew for its text.
+    h->setSizeConstraint(QLayout::SetFixedSize);
+    auto* scroll = storeOrderScroll(row, bar);
+    scroll->setObjectName(u"storeOrderFilterScroll"_s);
+    bv->addWidget(scroll);
+    if (filter_) outer_->replaceWidget(filter_, bar);
+    else outer_->insertWidget(0, bar);
+    filter_ = bar;
+}
+
+void StoreOrderFrame::syncCards() {
+    const int rows = rowCount();
+    const qint64 firstId = rows > 0 ? cardSpec(0).id : 0;
+    // A later page only adds cards; a first page (a reload after a refund
+    // among them) replaces them, as its rows may have changed.
+    const bool append = nextPageAsked_ && rows > 0 && cardCount() > 0 && cardCount() <= rows && firstId == firstCardId_;
+    nextPageAsked_ = false;
+    if (!append) {
+        while (cardCount() > 0) {
+            QLayoutItem* item = cardColumn_->takeAt(0);
+            delete item->widget();
+            delete item;
+        }
+    }
+    for (int i = cardCount(); i < rows; ++i) {
+        auto* c = new StoreOrderCard(cardSpec(i), cards_);
+        const qint64 id = c->id();
+        connect(c, &KeloTapArea::tapped, this, [this, id] { cardTapped(id); });
+        cardColumn_->insertWidget(i, c);
+    }
+    firstCardId_ = firstId;
+    endLine_->setText(hasMore() ? t().order.list.loadingMore : endText());
+    listStack_->setCurrentIndex(rows == 0 ? 0 : 1);
+    markSelected();
+    cardsSynced();
+}
+
+void StoreOrderFrame::markSelected() {
+    const qint64 selected = selectedId();
+    for (int i = 0; i < cardCount(); ++i)
+        if (auto* c = static_cast<StoreOrderCard*>(card(i))) c->setSelected(selected != 0 && c->id() == selected);
+}
+
+void StoreOrderFrame::maybeLoadMore() {
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    const int room = std::max(0, bar->maximum() - bar->value());
+    if (room < kLoadMoreRoom && hasMore() && !loading() && rowCount() > 0) {
+        nextPageAsked_ = true;
+        fetchNext();
+    }
+}
+
+void StoreOrderFrame::rebuildDetail() {
+    if (detailBody_) detailBody_->deleteLater();
+    if (action_) action_->deleteLater();
+    action_ = nullptr;
+    auto* body = new QWidget(detailHost_);
+    detailBody_ = body;
+    detailHost_->layout()->addWidget(body);
+    auto* columns = new QHBoxLayout(body);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    if (!buildDetail(columns, body)) {
+        columns->addWidget(new KeloNoData({.text = emptyDetailText(), .image = u"assets/images/order/empty.order_detail.png"_s,
+                                           .imageSize = {130, 130}},
+                                          body),
+                           1);
+        return;
+    }
+    if (KeloButton* b = buildAction(footer_)) {
+        action_ = b;
+        static_cast<QHBoxLayout*>(footer_->layout())->addWidget(b);
+    }
+}
+
+}  // namespace kelo
+
+namespace kelo {
+
+// --- Filter ----------------------------------------------------------------
+
+QList<MemberRecordOption> storeOrderPayOptions(const QString& title, qint64 all, const QList<MemberRecordOption>& custom) {
+    const auto& f = t().customer.storedOrder.filter;
+    QList<MemberRecordOption> out{{title, all},         {f.wechat, 2}, {f.alipay, 8}, {f.douyin, 2097152},
+                                  {f.unionpay, 8589934592LL}, {f.cash, 4}};
+    out.append(custom);
+    return out;
+}
+
+}  // namespace kelo

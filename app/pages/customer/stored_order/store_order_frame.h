@@ -1,0 +1,131 @@
+#pragma once
+// The frame the store's member order pages (top-up, member-card and
+// gift-card orders) share: the 52-high filter bar across the top, made anew
+// after each reset of the page's request; the 360-wide column of 336 × 90
+// order cards that asks for the next page of 20 once less than 120 px remain
+// below, with the empty picture or the end line; and beside it the chosen
+// order's detail (the empty picture, or the page's two panels) above the
+// 64-high footer with the page's action. A page fills the frame through the
+// hooks and calls bind() once its holders exist.
+//
+//   class GiftCardOrder : public StoreOrderFrame { ... cardSpec(row) ... };
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_tap_area.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace kelo {
+
+class Notifier;
+
+// What one order card shows.
+struct StoreOrderCardSpec {
+    qint64 id = 0;
+    QString title;  // the first line's lead: a name, or an amount
+    int titlePx = 16;
+    int titleWeight = 600;
+    QColor titleColor;  // invalid: the text colour
+    QString payTime;    // shown compact
+    QString stateText;
+    bool done = false;  // green state, else red
+    QString avatar;     // empty: the default member picture
+    QString who;
+    std::optional<qint64> channel;  // none: the tag's room stays empty
+    bool posPalChannel = true;      // channel 4 has its own icon on this page
+    QString orderNo;                // shown by its last 6 characters
+};
+
+class StoreOrderCard : public KeloTapArea {
+    Q_OBJECT
+public:
+    StoreOrderCard(const StoreOrderCardSpec& spec, QWidget* parent = nullptr);
+    qint64 id() const { return id_; }
+    void setSelected(bool on);
+
+private:
+    qint64 id_;
+    bool selected_ = false;
+    bool styled_ = false;
+};
+
+class StoreOrderFrame : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kListWidth = 360;
+    static constexpr int kCardWidth = 336;
+    static constexpr int kCardHeight = 90;
+    static constexpr int kLoadMoreRoom = 120;
+    static constexpr int kFilterHeight = 52;
+    static constexpr int kFooterHeight = 64;
+
+    QScrollArea* listArea() const { return scroll_; }
+    QWidget* filterRow() const { return filter_; }
+    QWidget* footer() const { return footer_; }
+    // The footer's action, when the chosen order offers one.
+    KeloButton* footerAction() const { return action_; }
+    int cardCount() const;
+    QWidget* card(int index) const;
+    QString endLineText() const;
+
+protected:
+    StoreOrderFrame(const QString& name, QWidget* parent);
+
+    // Connects the page's holders (and the account's rights) and builds the
+    // bar, cards and detail once.
+    void bind(Notifier* request, Notifier* list, Notifier* detail);
+    // The bar anew: after a reset, or with `force` (its options changed).
+    void rebuildFilter(bool force = false);
+    void syncCards();
+    void markSelected();
+    void rebuildDetail();
+
+    virtual int resetCount() const = 0;
+    // The bar's controls, left to right.
+    virtual QList<QWidget*> filterControls(QWidget* bar) = 0;
+    virtual int rowCount() const = 0;
+    virtual StoreOrderCardSpec cardSpec(int row) const = 0;
+    virtual qint64 selectedId() const = 0;
+    virtual void cardTapped(qint64 id) = 0;
+    virtual bool hasMore() const = 0;
+    virtual bool loading() const = 0;
+    virtual void fetchNext() = 0;
+    virtual QString endText() const = 0;
+    virtual QString emptyDetailText() const = 0;
+    // Fills `columns` of `body` with the two panels; false when no order is
+    // chosen (the empty picture shows).
+    virtual bool buildDetail(QHBoxLayout* columns, QWidget* body) = 0;
+    // The footer's right-aligned action, or nullptr.
+    virtual KeloButton* buildAction(QWidget* footer) = 0;
+    // After the cards changed (a page's extra work).
+    virtual void cardsSynced() {}
+
+private:
+    void maybeLoadMore();
+
+    QVBoxLayout* outer_ = nullptr;
+    QPointer<QWidget> filter_;
+    int filterResetCount_ = -1;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* cards_ = nullptr;
+    QVBoxLayout* cardColumn_ = nullptr;
+    QLabel* endLine_ = nullptr;
+    QStackedWidget* listStack_ = nullptr;
+    QWidget* detailHost_ = nullptr;
+    QPointer<QWidget> detailBody_;
+    QPointer<KeloButton> action_;
+    QWidget* footer_ = nullptr;
+    qint64 firstCardId_ = 0;
+    bool nextPageAsked_ = false;
+};
+
+}  // namespace kelo
