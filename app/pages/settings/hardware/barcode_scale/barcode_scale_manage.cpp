@@ -128,6 +128,8 @@ BarcodeScaleEditor::BarcodeScaleEditor(BarcodeScaleAddDeviceReq info, Confirm on
 
 void BarcodeScaleEditor::confirm() {
     const auto& tr = t().settings.hardware.barcodeScale;
+    info_.name = name_->text();
+    info_.ipAddress = address_->text();
     if (info_.name.isEmpty()) return toastTop(this, tr.enterDeviceRemarkName);
     if (info_.ipAddress.isEmpty()) return toastTop(this, tr.enterIpAddress);
     if (!ipValidator(info_.ipAddress)) return toastTop(this, tr.enterValidIpAddress);
@@ -143,7 +145,7 @@ public:
     DeviceCard(const BarcodeScaleDeviceListItem& device, BarcodeScaleManage* page) : QWidget(page) {
         setObjectName(u"BarcodeScaleCard"_s);
         setProperty("deviceName", device.name);
-        setFixedHeight(170);
+        setFixedHeight(180);
         const auto& tr = t().settings.hardware.barcodeScale;
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(20, 15, 20, 15);
@@ -512,14 +514,15 @@ void BarcodeScaleHotkeysDialog::rebuild() {
     table_ = new KeloTable(
         {.columns = {{.key = u"hotKey"_s, .width = 220, .title = tr.hotKey},
                      {.key = u"goodsName"_s, .width = 220, .title = tr.goodsName},
-                     {.key = u"pluCode"_s, .width = 200, .title = tr.pluCode},
-                     {.key = KeloTableColumn::operateKey, .width = 100, .title = tr.operate,
+                     {.key = u"pluCode"_s, .width = 180, .title = tr.pluCode},
+                     // Wide enough for "Choose Items" beside the cell's padding.
+                     {.key = KeloTableColumn::operateKey, .width = 120, .title = tr.operate,
                       .cellBuilder = [self](const KeloTableRow& row, int) -> QWidget* {
                           const auto& tx = t().settings.hardware.barcodeScale;
                           const bool bound = row.value(u"goodsId"_s).toLongLong() != 0;
                           auto* b = new KeloButton({.type = bound ? KeloButtonType::outline : KeloButtonType::primary,
                                                     .text = bound ? tx.delete_ : tx.chooseGoods,
-                                                    .size = {bound ? 60 : 80, 38}, .fontSize = 14});
+                                                    .size = {bound ? 60 : 96, 38}, .fontSize = 14});
                           b->setObjectName(bound ? u"BarcodeScaleHotkeyDelete"_s : u"BarcodeScaleHotkeyChoose"_s);
                           const qint64 recordId = row.value(u"id"_s).toLongLong();
                           const QString hotKey = row.value(u"hotKey"_s).toString();

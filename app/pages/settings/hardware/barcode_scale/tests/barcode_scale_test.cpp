@@ -1,0 +1,309 @@
+// The store's LAN barcode scales against the fixture back-end and a
+// loopback scale: the 13 calls and their strict readers, the label commands
+// byte for byte, the goods and hotkeys lists with their pages and uploads
+// (stopping at the first refused line), uploads to one scale kept apart, the
+// editor's checks, the devices page, and screenshots in both languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
+#include "pages/settings/hardware/barcode_scale/state/barcode_scale_notifiers.h"
+#include "pages/settings/hardware/barcode_scale/state/kelo_barcode_scale_api.h"
+#include "scale_sink/scale_sink.h"
+#include "utils/area_code.h"
+#include "utils/validators.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_pagination.h"
+#include "widgets/common/kelo_text_controller.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kBase = u"api/application/v1/barcodeScale/"_s;
+
+Json envelope(Json data = nullptr) { return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(data)}}); }
+
+Json device(qint64 id, const QString& name, const QString& address) {
+    return Json::object({{"connectStatus", 1}, {"deviceType", "大华-TM-30F"}, {"id", id}, {"ipAddress", address}, {"name", name}});
+}
+
+Json info(qint64 id, const QString& address) {
+    Json d = device(id, u"前台"_s, address);
+    d.set(u"lastUploadGoodsTime"_s, Json(u"2026-12-18 09:30:00"_s));
+    d.set(u"lastUploadHotkeysTime"_s, Json(u"0000-00-00 00:00:00"_s));
+    d.set(u"lastUploadLabelTime"_s, Json(u"2026-12-18 09:00:00"_s));
+    return d;
+}
+
+Json goodsPage(qint64 page, qint64 total) {
+    Json list = Json::array();
+    Json ids = Json::array();
+    for (qint64 i = 1; i <= total; ++i) {
+        ids.append(Json(9000 + i));
+        if (i > (page - 1) * 20 && i <= page * 20)
+            list.append(Json::object({{"goodsId", 9000 + i}, {"id", 300 + i}, {"name", u"散装红茶 %1"_s.arg(i)},
+                                      {"pluCode", i % 9 ? QString::number(100 + i) : QString()},
+                                      {"price", i % 2 ? Json(qint64(12)) : Json(12.5)},
+                                      {"productSn", i % 7 ? u"69%1"_s.arg(i) : QString()}, {"unit", "kg"}}));
+    }
+    return Json::object({{"count", total}, {"deviceInfo", info(1, u"127.0.0.1"_s)}, {"goodsIds", ids}, {"list", list}});
+}
+
+class BarcodeScaleTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+        ASSERT_TRUE(sink.listen(0).ok());
+        qputenv("KELO_SCALE_PORT", QByteArray::number(sink.port()));
+        backend.addRule({.path = kBase + u"deviceList"_s,
+                         .body = envelope(Json::object({{"count", 2}, {"list", Json::array({device(1, u"前台条码秤"_s, u"127.0.0.1"_s),
+                                                                                             device(2, u"后厨条码秤"_s, u"127.0.0.2"_s)})}}))});
+        backend.addRule({.path = kBase + u"goodsList"_s, .respond = [](const fixture::RecordedRequest& r) {
+                             return fixture::FixtureReply{.body = envelope(goodsPage(r.queryValue(u"page").value_or(u"1"_s).toLongLong(), 45))};
+                         }});
+        Json hotkeys = Json::array();
+        for (int i = 1; i <= 4; ++i)
+            hotkeys.append(Json::object({{"goodsId", i <= 2 ? 9000 + i : 0}, {"goodsName", i <= 2 ? u"红茶"_s : QString()},
+                                         {"hotKey", u"A%1"_s.arg(i)}, {"id", 700 + i},
+                                         {"pluCode", i <= 2 ? u"10%1"_s.arg(i) : QString()}}));
+        backend.addRule({.path = kBase + u"hotkeysList"_s,
+                         .body = envelope(Json::object({{"deviceInfo", info(1, u"127.0.0.1"_s)}, {"list", hotkeys}}))});
+        backend.addRule({.path = kBase + u"uploadGoods"_s,
+                         .body = envelope(Json::object({{"ok", true}, {"pushGoods", Json::array({"G1", "G2", "G3"})}}))});
+        backend.addRule({.path = kBase + u"uploadHotkeys"_s,
+                         .body = envelope(Json::object({{"ok", true}, {"pushHotkeys", Json::array({"H1"})}}))});
+        backend.addRule({.path = kBase + u"uploadLabel"_s,
+                         .body = envelope(Json::object({{"ok", true}, {"pushLabel", Json::array({"L1", "L2"})}}))});
+        backend.addRule({.path = kBase + u"addDevice"_s, .body = envelope(Json::object({{"ok", true}, {"id", 3}}))});
+        for (const char* p : {"editDevice", "deviceDelete", "addGoods", "goodsDelete", "addHotkey", "hotkeyDelete"})
+            backend.addRule({.path = kBase + QString::fromLatin1(p), .body = envelope()});
+        backend.addRule({.path = u"api/store/v1/store/get"_s, .body = Json::object({{"code", 1}, {"msg", "x"}})});
+    }
+    void TearDown() override {
+        qunsetenv("KELO_SCALE_PORT");
+        BagScreenTest::TearDown();
+    }
+
+    template <typename T>
+    T await(const Future<T>& f) {
+        std::optional<T> out;
+        QObject guard;
+        f.then(&guard, [&](const T& v) { out = v; });
+        EXPECT_TRUE(test::waitFor([&] { return out.has_value(); }, std::chrono::seconds(20)));
+        if constexpr (std::is_default_constructible_v<T>)
+            return out.value_or(T{});
+        else
+            return out ? std::move(*out) : T(Error::io(QStringLiteral("no answer")));
+    }
+
+    loopback::ScaleSink sink;
+};
+
+}  // namespace
+
+TEST_F(BarcodeScaleTest, the_thirteen_calls_send_their_paths_and_bodies) {
+    KeloBarcodeScaleApi api;
+    (void)await(api.barcodeScaleDeviceListGet(107));
+    EXPECT_EQ(backend.requestsTo(QString(kBase + u"deviceList"_s)).last().queryValue(u"storeId"), u"107"_s);
+    (void)await(api.barcodeScaleAddDevice({.deviceType = kBarcodeScaleTm30f, .ipAddress = u"10.0.0.9"_s, .name = u"秤"_s, .id = 5}));
+    EXPECT_EQ(Json::write(backend.requestsTo(QString(kBase + u"addDevice"_s)).last().bodyJson().value()),
+              QByteArray(R"({"deviceType":"大华-TM-30F","ipAddress":"10.0.0.9","name":"秤","id":null})"));
+    (void)await(api.barcodeScaleEditDevice({.deviceType = kBarcodeScaleTm30f, .ipAddress = u"10.0.0.9"_s, .name = u"秤"_s, .id = 5}));
+    EXPECT_EQ(backend.requestsTo(QString(kBase + u"editDevice"_s)).last().bodyJson().value()[u"id"], Json(qint64(5)));
+    const auto goods = await(api.barcodeScaleGoodsListGet({.id = 1, .page = 3, .pageSize = 20}));
+    ASSERT_TRUE(goods && goods->data);
+    EXPECT_EQ(goods->data->list.size(), 5) << "45 goods: page 3 holds 5";
+    const auto& req = backend.requestsTo(QString(kBase + u"goodsList"_s)).last();
+    EXPECT_EQ(req.queryValue(u"id"), u"1"_s);
+    EXPECT_EQ(req.queryValue(u"page"), u"3"_s);
+    EXPECT_EQ(req.queryValue(u"pageSize"), u"20"_s);
+    const auto first = await(api.barcodeScaleGoodsListGet({.id = 1, .page = 1, .pageSize = 20}));
+    EXPECT_EQ(first->data->list[0].price, 12.0);
+    EXPECT_EQ(QString::fromUtf8(Json::write(first->data->list[0].toJson()[u"price"])), u"12.0"_s);
+    (void)await(api.barcodeScaleAddGoods({9001, 9002}, 1));
+    EXPECT_EQ(Json::write(backend.requestsTo(QString(kBase + u"addGoods"_s)).last().bodyJson().value()),
+              QByteArray(R"({"id":1,"goodsIds":[9001,9002]})"));
+    (void)await(api.barcodeScaleAddHotkey(9003, u"A3"_s, 1));
+    EXPECT_EQ(Json::write(backend.requestsTo(QString(kBase + u"addHotkey"_s)).last().bodyJson().value()),
+              QByteArray(R"({"id":1,"hotKey":"A3","goodsId":9003})"));
+    for (auto [path, call] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"deviceDelete", [&] { (void)await(api.barcodeScaleDeviceDelete(4)); }},
+             {"uploadLabel", [&] { (void)await(api.barcodeScaleUploadLabel(4)); }},
+             {"goodsDelete", [&] { (void)await(api.barcodeScaleGoodsDelete(4)); }},
+             {"uploadGoods", [&] { (void)await(api.barcodeScaleUploadGoods(4)); }},
+             {"hotkeysList", [&] { (void)await(api.barcodeScaleHotkeysListGet(4)); }},
+             {"hotkeyDelete", [&] { (void)await(api.barcodeScaleHotkeyDelete(4)); }},
+             {"uploadHotkeys", [&] { (void)await(api.barcodeScaleUploadHotkeys(4)); }}}) {
+        call();
+        const auto sent = backend.requestsTo(QString(kBase + QString::fromLatin1(path)));
+        ASSERT_EQ(sent.size(), 1) << path;
+        if (QByteArray(path) == "hotkeysList")
+            EXPECT_EQ(sent.last().queryValue(u"id"), u"4"_s);
+        else
+            EXPECT_EQ(Json::write(sent.last().bodyJson().value()), QByteArray(R"({"id":4})")) << path;
+    }
+}
+
+TEST_F(BarcodeScaleTest, a_malformed_answer_changes_nothing) {
+    BarcodeScaleGoodsLsRp rp;
+    ASSERT_TRUE(await(rp.fetch(1)));
+    ASSERT_EQ(rp.state().size(), 20);
+    Json bad = goodsPage(1, 45);
+    Json list = bad[u"list"];
+    Json first = list.at(0);
+    first.set(u"price"_s, Json(u"12"_s));  // a price as text
+    list.toArray()[0] = first;
+    bad.set(u"list"_s, list);
+    backend.addRule({.path = kBase + u"goodsList"_s, .body = envelope(bad)});
+    EXPECT_FALSE(await(rp.fetch(1, 2)));
+    EXPECT_EQ(rp.state().size(), 20);
+    EXPECT_EQ(rp.count(), 45);
+    EXPECT_FALSE(rp.busy());
+}
+
+TEST_F(BarcodeScaleTest, the_label_commands_hold_byte_for_byte) {
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    const QStringList zh = barcodeScaleLabelCommands(QString(), t().settings.hardware.barcodeScale.labelDate, {u"L1"_s});
+    EXPECT_EQ(zh, (QStringList{u"!0Z01A0000B"_s, u"!0Z14A405338580000B"_s, u"L1"_s}));
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    EXPECT_EQ(barcodeScaleLabelCommands(u"Kelo"_s, t().settings.hardware.barcodeScale.labelDate, {})[1],
+              u"!0Z14A03360365038403690000B"_s);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+
+    ASSERT_TRUE(await(handleBarcodeScaleUploadLabel(1, u"127.0.0.1"_s, u"茶"_s)));
+    ASSERT_TRUE(test::waitFor([&] { return sink.lines().size() == 4; }));
+    EXPECT_EQ(sink.lines(), (QList<QByteArray>{"!0Z01A" + ToAreaCode::getAreaCodes(u"茶").toLatin1() + "0000B",
+                                               "!0Z14A405338580000B", "L1", "L2"}));
+    EXPECT_EQ(sink.frames().first().right(3), QByteArray("\r\n\x03"));
+    EXPECT_EQ(Json::write(backend.requestsTo(QString(kBase + u"uploadLabel"_s)).last().bodyJson().value()),
+              QByteArray(R"({"id":1})"));
+    // An emoji in the store name has no code: it adds nothing.
+    sink.clear();
+    ASSERT_TRUE(await(handleBarcodeScaleUploadLabel(1, u"127.0.0.1"_s, u"\U0001F375"_s)));
+    ASSERT_TRUE(test::waitFor([&] { return sink.lines().size() == 4; }));
+    EXPECT_EQ(sink.lines().first(), QByteArray("!0Z01A0000B"));
+}
+
+TEST_F(BarcodeScaleTest, goods_upload_stops_at_the_first_refused_line_and_two_uploads_to_one_scale_stay_apart) {
+    BarcodeScaleGoodsLsRp rp;
+    sink.setBehaviour([](int line) { return line == 2 ? loopback::ScaleSink::Refuse : loopback::ScaleSink::Answer; });
+    EXPECT_FALSE(await(rp.handleBarcodeScaleUploadGoods(1, u"127.0.0.1"_s)));
+    EXPECT_EQ(sink.lines(), (QList<QByteArray>{"G1", "G2"})) << "the third line is not sent";
+    EXPECT_EQ(toast(), u"上传失败"_s);
+
+    sink.clear();
+    sink.setBehaviour({});
+    EXPECT_FALSE(await(rp.handleBarcodeScaleUploadGoods(1, u"192.168.1.300"_s)));
+    EXPECT_EQ(toast(), u"条码秤 IP 格式错误"_s);
+    EXPECT_TRUE(sink.lines().isEmpty());
+
+    // The label upload of an added scale and a goods upload right after it.
+    sink.clear();
+    auto label = handleBarcodeScaleUploadLabel(1, u"127.0.0.1"_s, u"A"_s);
+    auto goods = rp.handleBarcodeScaleUploadGoods(1, u"127.0.0.1"_s);
+    EXPECT_TRUE(await(goods));
+    EXPECT_TRUE(await(label));
+    EXPECT_EQ(sink.lines().size(), 7);
+    EXPECT_EQ(sink.lines().mid(4), (QList<QByteArray>{"G1", "G2", "G3"})) << "the goods wait for the label";
+    EXPECT_EQ(toast(), u"上传成功"_s);
+
+    // No scale listens at the address: the upload ends failed.
+    EXPECT_FALSE(await(BarcodeScaleHotkeysLsRp().handleBarcodeScaleUploadHotkeys(1, u"127.0.0.3"_s)));
+    EXPECT_EQ(toast(), u"上传失败"_s);
+}
+
+TEST_F(BarcodeScaleTest, the_goods_list_pages_drops_a_fetch_during_a_fetch_and_returns_to_page_1) {
+    BarcodeScaleGoodsLsRp rp;
+    auto firstFetch = rp.fetch(1);
+    EXPECT_FALSE(await(rp.fetch(1, 2))) << "a fetch while one runs is dropped";
+    EXPECT_TRUE(await(firstFetch));
+    EXPECT_EQ(rp.request().page, 1);
+    EXPECT_EQ(rp.goodsIds().size(), 45);
+    ASSERT_TRUE(await(rp.fetch(1, 3)));
+    EXPECT_EQ(rp.state().size(), 5);
+    EXPECT_TRUE(await(rp.handleBarcodeScaleGoodsDelete(303, 1)));
+    ASSERT_TRUE(test::waitFor([&] { return rp.reloadCounter() == 1 && !rp.busy(); }));
+    EXPECT_EQ(rp.request().page, 1);
+    EXPECT_EQ(toast(), u"删除成功"_s);
+    EXPECT_EQ(Json::write(backend.requestsTo(QString(kBase + u"goodsDelete"_s)).last().bodyJson().value()),
+              QByteArray(R"({"id":303})"));
+}
+
+TEST_F(BarcodeScaleTest, the_editor_checks_name_then_address_then_its_form) {
+    struct Case {
+        QString name, address, message;
+    };
+    const Case cases[] = {{"", "", u"请输入设备备注名称"_s},
+                          {"秤", "", u"请输入ip地址"_s},
+                          {"秤", "192.168.1.300", u"请输入正确ip地址"_s},
+                          {"秤", "1.2.3", u"请输入正确ip地址"_s},
+                          {"秤", " 10.0.0.1", u"请输入正确ip地址"_s},
+                          {"  ", "010.001.000.009", QString()}};
+    for (const Case& c : cases) {
+        int confirmed = 0;
+        BarcodeScaleEditor editor({.deviceType = kBarcodeScaleTm30f}, [&](const BarcodeScaleAddDeviceReq&, BarcodeScaleEditor*) {
+            ++confirmed;
+        });
+        place(&editor);
+        editor.nameInput()->controller()->setText(c.name);
+        editor.addressInput()->controller()->setText(c.address);
+        navigator->overlay()->hideToast();
+        editor.confirm();
+        if (c.message.isEmpty())
+            EXPECT_EQ(confirmed, 1) << c.address.toStdString();
+        else
+            EXPECT_EQ(toast(), c.message) << c.name.toStdString() << " " << c.address.toStdString();
+        editor.setParent(nullptr);
+    }
+    EXPECT_TRUE(ipValidator(u"010.001.000.009"));
+    EXPECT_FALSE(ipValidator(u""));
+}
+
+TEST_F(BarcodeScaleTest, the_devices_page_lists_the_scales_and_an_add_uploads_the_label) {
+    auto* page = new BarcodeScaleManage;
+    navigator->pushPage(page, u"/hardware/barcode-scale"_s);
+    ASSERT_TRUE(test::waitFor([&] { return page->cards().size() == 2; }));
+    page->openAdd();
+    auto* editor = dialog<BarcodeScaleEditor>();
+    ASSERT_TRUE(editor);
+    editor->nameInput()->controller()->setText(u"新秤"_s);
+    editor->addressInput()->controller()->setText(u"127.0.0.1"_s);
+    editor->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(QString(kBase + u"addDevice"_s)).size() == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return !dialog<BarcodeScaleEditor>(); })) << "closed after the add";
+    ASSERT_TRUE(test::waitFor([&] { return sink.lines().size() == 4; })) << "the label goes in without being waited for";
+    EXPECT_EQ(Json::write(backend.requestsTo(QString(kBase + u"uploadLabel"_s)).last().bodyJson().value()),
+              QByteArray(R"({"id":3})"));
+}
+
+TEST_F(BarcodeScaleTest, screenshots_of_the_devices_page_the_editor_and_the_two_dialogs) {
+    inBothLanguages(u"barcode_scale_devices"_s, [&] {
+        navigator->pushPage(new BarcodeScaleManage, u"/hardware/barcode-scale"_s);
+        test::spin(std::chrono::milliseconds(300));
+    });
+    backend.addRule({.path = kBase + u"deviceList"_s, .body = envelope(Json::object({{"count", 0}, {"list", Json::array()}}))});
+    inBothLanguages(u"barcode_scale_empty"_s, [&] {
+        navigator->pushPage(new BarcodeScaleManage, u"/hardware/barcode-scale"_s);
+        test::spin(std::chrono::milliseconds(300));
+    });
+    inBothLanguages(u"barcode_scale_editor"_s, [&] {
+        KeloNavigator::showDialog(nullptr, new BarcodeScaleEditor({.deviceType = kBarcodeScaleTm30f, .ipAddress = u"192.168.1.60"_s,
+                                                                    .name = u"前台条码秤"_s, .id = 1},
+                                                                   {}));
+        test::spin(std::chrono::milliseconds(300));
+    });
+    inBothLanguages(u"barcode_scale_goods"_s, [&] {
+        KeloNavigator::showDialog(nullptr, new BarcodeScaleGoodsDialog(1, u"127.0.0.1"_s));
+        test::spin(std::chrono::milliseconds(500));
+    });
+    inBothLanguages(u"barcode_scale_hotkeys"_s, [&] {
+        KeloNavigator::showDialog(nullptr, new BarcodeScaleHotkeysDialog(1, u"127.0.0.1"_s));
+        test::spin(std::chrono::milliseconds(500));
+    });
+}

@@ -1,0 +1,71 @@
+#include "scale_sink/scale_sink.h"
+
+#include <QFile>
+#include <QTcpSocket>
+
+namespace kelo::loopback {
+
+ScaleSink::ScaleSink(QObject* parent) : QObject(parent) {}
+
+ScaleSink::~ScaleSink() = default;
+
+Result<void> ScaleSink::listen(quint16 port, const QList<QHostAddress>& addresses) {
+    for (const QHostAddress& address : addresses) {
+        if (!address.isLoopback()) return Error::argument(QStringLiteral("the scale sink listens on loopback only"));
+        auto server = std::make_unique<QTcpServer>();
+        if (!server->listen(address, port_ ? port_ : port))
+            return Error::io(QStringLiteral("cannot listen on %1:%2: %3")
+                                 .arg(address.toString())
+                                 .arg(port_ ? port_ : port)
+                                 .arg(server->errorString()));
+        port_ = server->serverPort();
+        QTcpServer* raw = server.get();
+        connect(raw, &QTcpServer::newConnection, this, [this, raw] { accept(raw); });
+        servers_.push_back(std::move(server));
+    }
+    return {};
+}
+
+void ScaleSink::clear() {
+    lines_.clear();
+    frames_.clear();
+    addresses_.clear();
+    connections_ = 0;
+}
+
+void ScaleSink::accept(QTcpServer* server) {
+    while (QTcpSocket* socket = server->nextPendingConnection()) {
+        ++connections_;
+        ++open_;
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            --open_;
+            socket->deleteLater();
+        });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            if (!buffer->endsWith("\r\n\x03")) return;
+            const QByteArray frame = *buffer;
+            buffer->clear();
+            const QByteArray line = frame.left(frame.size() - 3);
+            lines_.append(line);
+            frames_.append(frame);
+            const QString from = socket->localAddress().toString();
+            addresses_.append(from);
+            if (!log_.isEmpty()) {
+                QFile file(log_);
+                if (file.open(QIODevice::Append)) file.write(from.toUtf8() + '\t' + line.toHex() + '\n');
+            }
+            const Behaviour b = behaviour_ ? behaviour_(int(lines_.size())) : Answer;
+            emit lineReceived(line);
+            switch (b) {
+            case Answer: socket->write("0"); break;
+            case Refuse: socket->write("E1"); break;
+            case Hang: break;
+            case Drop: socket->abort(); break;
+            }
+        });
+    }
+}
+
+}  // namespace kelo::loopback
