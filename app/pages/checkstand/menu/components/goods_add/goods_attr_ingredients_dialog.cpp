@@ -23,9 +23,6 @@
 
 namespace kelo {
 
-const Provider<GoodsOptionsIndexRp> goodsOptionsIndexProvider{
-    "goodsOptionsIndex", [](ProviderScope&) { return std::make_shared<GoodsOptionsIndexRp>(); }};
-
 namespace {
 
 class AttrItemTile : public KeloTapArea {
@@ -60,7 +57,7 @@ GoodsAttrIngredientsDialog::GoodsAttrIngredientsDialog(ProviderScope* scope, con
     // A private copy: nothing reaches the opener's part before confirm.
     const Result<GoodsDetailModel> copied = json::copy(part);
     copy_ = copied ? *copied : part;
-    if (scope_) index_ = scope_->read(goodsOptionsIndexProvider);
+    if (scope_) index_ = scope_->read(goodsNotifierProvider);
     auto* body = new QWidget;
     auto* col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +92,7 @@ GoodsAttrIngredientsDialog::GoodsAttrIngredientsDialog(ProviderScope* scope, con
         rebuildTiles();
     });
     if (index_)
-        connect(index_, &Notifier::changed, this, [this] {
+        connect(index_, &GoodsNotifier::goodsOptionsIndexChanged, this, [this] {
             options_->setGoods(copy_, selectedItem());
             rebuildTiles();
         });
@@ -105,7 +102,7 @@ GoodsAttrIngredientsDialog::GoodsAttrIngredientsDialog(ProviderScope* scope, con
 int GoodsAttrIngredientsDialog::itemCount() const { return int(copy_.selectedAttrs.value_or(QList<QList<GoodsExtraStruct>>{}).size()); }
 
 int GoodsAttrIngredientsDialog::selectedItem() const {
-    const int i = index_ ? index_->state() : 0;
+    const int i = index_ ? index_->goodsOptionsIndex : 0;
     return std::clamp(i, 0, std::max(0, itemCount() - 1));
 }
 

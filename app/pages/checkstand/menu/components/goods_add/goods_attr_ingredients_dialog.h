@@ -5,6 +5,7 @@
 // opener only when every item is complete, else it switches to the first
 // incomplete item and shows what is missing.
 #include "pages/checkstand/models/goods_detail_model.h"
+#include "pages/goods/state/goods_notifier.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "widgets/common/kelo_dialog.h"
@@ -19,16 +20,6 @@ class QScrollArea;
 namespace kelo {
 
 class GoodsOptionsWrapper;
-
-// Which item of a set-meal part the part options dialog edits; set by whoever
-// opens the dialog, and kept after it closes.
-class GoodsOptionsIndexRp : public StateNotifier<int> {
-public:
-    GoodsOptionsIndexRp() : StateNotifier(0) {}
-    void setGoodsOptionsIndex(int index) { setState(index); }
-};
-
-extern const Provider<GoodsOptionsIndexRp> goodsOptionsIndexProvider;
 
 class GoodsAttrIngredientsDialog : public KeloDialogLayout {
     Q_OBJECT
@@ -54,7 +45,9 @@ private:
     void scrollToTile(int index, const std::function<void()>& then);
 
     QPointer<ProviderScope> scope_;
-    QPointer<GoodsOptionsIndexRp> index_;
+    // Which item of the part the dialog edits: the goods notifier's options
+    // index, set by whoever opens the dialog and kept after it closes.
+    QPointer<GoodsNotifier> index_;
     GoodsDetailModel copy_;
     Confirm onConfirm_;
     bool validateOnOpen_;

@@ -201,7 +201,7 @@ SetMealGroupView::SetMealGroupView(ProviderScope* scope, const QList<GoodsDetail
     for (const GoodsDetailModel& p : parts) goodsList_ << smInit(p, ratio_);
     // The part options dialog of a part, by default over this group.
     openOptions = [this](const GoodsDetailModel& part, bool validateOnOpen) {
-        if (scope_) scope_->read(goodsOptionsIndexProvider)->setGoodsOptionsIndex(0);
+        if (scope_) scope_->read(goodsNotifierProvider)->setGoodsOptionsIndex(0);
         QPointer<SetMealGroupView> self(this);
         auto* dialog = new GoodsAttrIngredientsDialog(
             scope_, part, [self](const GoodsDetailModel& changed) {

@@ -58,7 +58,7 @@ void GoodsPriceEditDialog::getGoodsPrice() {
     QPointer<GoodsPriceEditDialog> self(this);
     GoodsApi()
         .goodsPriceInfoGet({.storeId = storeId_, .goodsId = sale_->goodsDetail.id, .channel = channel_})
-        .then(this, [self](const Result<BaseApiModelEx<GoodsStorePriceResp>>& r) {
+        .then(this, [self](const Result<goods::GoodsPriceInfoInterface>& r) {
             if (auto* stack = KeloRouteStack::primary()) stack->hideLoading();
             if (!self || !r || r->code != 0 || !r->data) return;
             self->storeSpecs_ = r->data->data.storeSpec;
@@ -83,7 +83,7 @@ void GoodsPriceEditDialog::confirm() {
     const GoodsDetailModel& goods = sale_->goodsDetail;
     const qint64 selectedId = goods.selectedSpecs ? goods.selectedSpecs->specId : 0;
     Json::Array specs;
-    for (GoodsStoreGoodsPriceData s : storeSpecs_) {
+    for (goods::GoodsStoreGoodsPriceData s : storeSpecs_) {
         if (s.specId == selectedId) {
             s.storePrice = price;
         } else {

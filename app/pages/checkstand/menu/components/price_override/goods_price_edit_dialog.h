@@ -42,7 +42,7 @@ private:
     qint64 channel_ = 0;
     bool loaded_ = false;
     bool saving_ = false;
-    QList<GoodsStoreGoodsPriceData> storeSpecs_;
+    QList<goods::GoodsStoreGoodsPriceData> storeSpecs_;
 };
 
 Future<DialogResult> openGoodsPriceEditDialog(const QWidget* from);

@@ -151,7 +151,7 @@ TEST_F(SetMealTest, the_part_dialog_edits_a_copy_and_confirms_only_complete_item
     (*p.selectedAttrs)[0] = {hot};
     (*p.selectedAttrs)[1] = {hot};
     std::optional<GoodsDetailModel> confirmed;
-    scope.read(goodsOptionsIndexProvider)->setGoodsOptionsIndex(0);
+    scope.read(goodsNotifierProvider)->setGoodsOptionsIndex(0);
     auto* d = new GoodsAttrIngredientsDialog(&scope, p, [&](const GoodsDetailModel& g) { confirmed = g; }, false);
     KeloNavigator::showDialog(page(), d);
     test::spin(50ms);
@@ -193,7 +193,7 @@ TEST_F(SetMealTest, screenshots) {
         GoodsDetailModel p = fixedPart;
         p.selectedAttrs = QList<QList<GoodsExtraStruct>>(2);
         p.selectedIngreds = QList<QList<GoodsExtraStruct>>(2);
-        scope.read(goodsOptionsIndexProvider)->setGoodsOptionsIndex(0);
+        scope.read(goodsNotifierProvider)->setGoodsOptionsIndex(0);
         KeloNavigator::showDialog(page(), new GoodsAttrIngredientsDialog(&scope, p, {}, true));
     });
 }

@@ -27,9 +27,9 @@ GoodsDetailModel seafood() {
 
 Json storeSpecs() {
     return Json::parse(R"({"code":0,"msg":"ok","data":{"data":{"channel":0,"goodsId":4,"openStorePrice":1,"storeId":5,
-        "storeSpec":[{"name":"小份","openStorePrice":1,"price":12.5,"priceGroup":null,"sellOff":0,"specId":41,"storePrice":11},
-                     {"name":"大份","openStorePrice":1,"price":30,"priceGroup":null,"sellOff":0,"specId":42,"storePrice":28},
-                     {"name":"旧份","openStorePrice":1,"price":9,"priceGroup":null,"sellOff":0,"specId":43,"storePrice":8}]}}})")
+        "storeSpec":[{"name":"小份","openStorePrice":1,"price":12.5,"priceGroup":-1,"sellOff":0,"specId":41,"storePrice":11},
+                     {"name":"大份","openStorePrice":1,"price":30,"priceGroup":-1,"sellOff":0,"specId":42,"storePrice":28},
+                     {"name":"旧份","openStorePrice":1,"price":9,"priceGroup":-1,"sellOff":0,"specId":43,"storePrice":8}]}}})")
         .value();
 }
 

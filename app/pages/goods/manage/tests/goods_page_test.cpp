@@ -1,0 +1,472 @@
+// The goods page against the fixture back-end: its tabs by permission, the
+// sold-out marks per spec and channel, on/off sale, the settings tab's saves,
+// the channel chooser by the store's sync items, the stock and price
+// dialogs' refusals, one save at a time, the linked-goods dialog's own list,
+// and screenshots of every tab and dialog in both languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/goods/manage/goods_manage_page.h"
+#include "pages/goods/manage/widgets/goods_dialogs.h"
+#include "pages/goods/manage/widgets/goods_kit.h"
+#include "pages/goods/manage/widgets/ingredient_ls.h"
+#include "pages/goods/manage/widgets/normal_goods_ls.h"
+#include "pages/goods/state/goods_notifier.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kAllPerms{u"CheckstandGoodsSell.stateChange"_s,    u"CheckstandGoodsSell.priceChange"_s,
+                            u"CheckstandGoodsSell.stockChange"_s,    u"CheckstandGoodsSell.attribute"_s,
+                            u"CheckstandGoodsSellOff.goods"_s,       u"CheckstandGoodsSellOff.ingredient"_s,
+                            u"CheckstandGoodsBooking.stateChange"_s, u"CheckstandGoodsBooking.stockChange"_s,
+                            u"CheckstandGoodsBooking.priceChange"_s, u"CheckstandGoodsSetting.manage"_s};
+
+Json envelope(Json data) { return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(data)}}); }
+
+Json spec(qint64 id, const char* name, double price, qint64 sellOff) {
+    return Json::object({{"specId", id}, {"specName", name}, {"name", name}, {"price", price}, {"sellOff", sellOff},
+                         {"stock", 8}, {"defaultStock", 20}, {"stockType", 1}});
+}
+
+Json goodsRow(qint64 id, const char* name, QList<Json> specs, qint64 status = 1, qint64 type = 100) {
+    const bool multi = specs.size() > 1;
+    double low = specs.first()[u"price"].toReal(), high = low;
+    for (const Json& s : specs) {
+        low = std::min(low, s[u"price"].toReal());
+        high = std::max(high, s[u"price"].toReal());
+    }
+    return Json::object({{"goodsId", id}, {"name", name}, {"thumb", ""}, {"type", type}, {"hasSpec", multi ? 1 : 0},
+                         {"createStoreId", id == 2 ? 5 : 0}, {"brandGoodsStatus", 1}, {"status", status},
+                         {"disabled", 0}, {"minPrice", low}, {"maxPrice", multi ? high : 0.0}, {"stock", 8},
+                         {"defaultStock", 20}, {"stockType", 1}, {"allSpec", Json(Json::Array(specs.begin(), specs.end()))}});
+}
+
+Json goodsPage() {
+    Json::Array rows{goodsRow(1, "珍珠奶茶", {spec(11, "中杯", 12, 0), spec(12, "大杯", 15, 1)}),
+                     goodsRow(2, "杨枝甘露", {spec(0, "", 18, 0)}),
+                     goodsRow(3, "双人套餐", {spec(0, "", 39, 2)}, 1, 1),
+                     goodsRow(4, "称重坚果", {spec(0, "", 5.5, 0)}, 0, 2)};
+    return envelope(Json::object({{"allCount", 4}, {"count", 4}, {"list", Json(std::move(rows))}, {"sellOutCount", 1},
+                                  {"statusDownCount", 1}, {"statusUpCount", 3}}));
+}
+
+Json categories() {
+    return envelope(Json::parse(R"({"count":2,"list":[
+        {"describe":"","id":1,"isMustSelect":0,"name":"奶茶","thumb":"","storeId":0,
+         "children":[{"describe":"","id":11,"isMustSelect":0,"name":"经典奶茶","thumb":"","children":[]}]},
+        {"describe":"","id":2,"isMustSelect":0,"name":"门店特调","thumb":"","storeId":5,"children":[]}]})")
+                        .value());
+}
+
+Json ingredient(qint64 id, const char* name, qint64 status, qint64 sellOff, qint64 count) {
+    return Json::object({{"createStoreId", id == 32 ? 5 : 0}, {"createTime", "2026-12-01 10:00:00"}, {"defaultStock", 30},
+                         {"ingredientId", id}, {"isFullOfNextDay", 1}, {"name", name}, {"thumb", ""},
+                         {"openStorePrice", 0}, {"price", 2.0}, {"priceFrom", 0}, {"priceGroup", -1.0},
+                         {"status", status}, {"stock", 12}, {"stockType", id == 31 ? 0 : 1}, {"storeId", 5},
+                         {"storePrice", 0.0}, {"sellOff", sellOff}, {"goodsCount", count}});
+}
+
+class GoodsPageTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+        // The page signs the terminal in to the store again, with the saved sign-in.
+        (void)prefs->setString(u"KELO_USR_TOKEN"_s, u"token"_s);
+        scope.read(accountPermRpProvider)->setState(kAllPerms);
+        StorePermModel perms;
+        perms.manageBrandGoods = true;
+        perms.channelGoodsDataType = 1;
+        perms.systemChannelGoodsData = {1, 2, 3};
+        scope.read(storePermsRpProvider)->setState(perms);
+        answer(u"api/goods/v1/store/goods/get-list"_s, goodsPage());
+        answer(u"api/goods/v1/store/goods/get-category-list"_s, categories());
+        answer(u"api/goods/v1/ingredient-category/get-list"_s,
+               envelope(Json::parse(R"({"count":1,"list":[{"id":3,"name":"小料","storeId":0,"updateTime":""}]})").value()));
+        answer(u"api/goods/v1/store/ingredient/get-list"_s,
+               envelope(Json::object({{"count", 3},
+                                      {"list", Json::array({ingredient(31, "珍珠", 1, 0, 4), ingredient(32, "椰果", 0, 1, 0),
+                                                            ingredient(33, "芋圆", 1, 2, 2)})}})));
+        const char* values = R"({"count":1,"list":[{"id":50,"name":"温度","parentId":0,"saleStatus":true,"storeId":0,
+            "updateTime":"","version":1,"children":[
+            {"id":51,"name":"少冰","parentId":50,"saleStatus":true,"storeId":0,"updateTime":"","version":1},
+            {"id":52,"name":"去冰","parentId":50,"saleStatus":false,"storeId":0,"updateTime":"","version":1}]}]})";
+        answer(u"api/goods/v1/store/spec/get-list"_s, envelope(Json::parse(values).value()));
+        answer(u"api/goods/v1/store/attribute/get-list"_s, envelope(Json::parse(values).value()));
+        for (const char* path : {"api/goods/v1/store/goods/setSellOffNew", "api/goods/v1/store/goods/set-status",
+                                 "api/goods/v1/store/ingredient/set-status", "api/goods/v1/store/ingredient/setSellOffNew",
+                                 "api/goods/v1/store/goods/set-stock", "api/goods/v1/store/goods/set-price",
+                                 "api/store/v1/store/setPerm", "api/goods/v1/store/spec/set-status"})
+            backend.addRule({.path = QString::fromUtf8(path), .body = bag_test::okBody()});
+        answer(u"api/store/v1/store/getPerm"_s, envelope(scope.read(storePermsRpProvider)->state().toJson()));
+        answer(u"api/goods/v1/store/goods/get-price"_s,
+               envelope(Json::parse(R"({"data":{"channel":0,"goodsId":1,"openStorePrice":1,"storeId":107,"storeSpec":[
+                 {"name":"中杯","openStorePrice":1,"price":12,"priceGroup":-1,"sellOff":0,"specId":11,"storePrice":11},
+                 {"name":"大杯","openStorePrice":1,"price":15,"priceGroup":-1,"sellOff":0,"specId":12,"storePrice":14}]}})")
+                            .value()));
+        answer(u"api/goods/v1/store/goods/get-stock"_s,
+               envelope(Json::parse(R"({"data":{"channel":0,"goodsId":1,"storeId":107,"storeSpec":[
+                 {"defaultStock":20,"isFullOfNextDay":0,"name":"中杯","sellOff":0,"specId":11,"stock":8,"stockType":1,"price":12,"bookingDate":""},
+                 {"defaultStock":20,"isFullOfNextDay":1,"name":"大杯","sellOff":1,"specId":12,"stock":3,"stockType":1,"price":15,"bookingDate":""}]}})")
+                            .value()));
+        goods = scope.read(goodsNotifierProvider);
+    }
+    void answer(const QString& path, Json body) { backend.addRule({.path = path, .body = std::move(body)}); }
+
+    GoodsManage* open() {
+        closeDialogs();
+        delete page_;
+        page_ = place(new GoodsManage(host), true);
+        page_->setFixedSize(1024, 768);
+        EXPECT_TRUE(test::waitFor([&] { return !goods->isLoading && !goods->goodsList.isEmpty(); }));
+        test::spin(std::chrono::milliseconds(350));
+        return page_;
+    }
+    void closeDialogs() {
+        for (int i = 0; i < 4 && qobject_cast<KeloDialogLayout*>(navigator->topRoute()); ++i) {
+            navigator->pop();
+            test::spin(std::chrono::milliseconds(250));
+        }
+    }
+    template <typename T>
+    T* top() const { return qobject_cast<T*>(navigator->topRoute()); }
+    template <typename T>
+    T* shown() const {
+        QWidget* view = page_ ? page_->container()->view() : nullptr;
+        if (!view) return nullptr;
+        if (auto* self = qobject_cast<T*>(view)) return self;
+        return view->findChild<T*>();
+    }
+    QList<fixture::RecordedRequest> sent(const QString& path) const { return backend.requestsTo(path); }
+    Json lastBody(const QString& path) const { return sent(path).last().bodyJson().value(); }
+    void tapConfirm() {
+        auto* alert = top<KeloAlertCustom>();
+        ASSERT_TRUE(alert);
+        alert->footer()->confirmButton()->tapped();
+        test::spin(std::chrono::milliseconds(100));
+    }
+    GoodsManageContainer* container() const { return page_->container(); }
+    void choose(GoodsPageTab tab) {
+        container()->chooseTab(tab);
+        test::spin(std::chrono::milliseconds(400));
+    }
+
+    GoodsNotifier* goods = nullptr;
+    QPointer<GoodsManage> page_;
+};
+
+}  // namespace
+
+TEST_F(GoodsPageTest, the_tab_column_follows_the_permissions) {
+    struct Case {
+        std::optional<bool> brand;
+        bool setting;
+        int tabs;
+    };
+    for (const Case& c : {Case{true, true, 6}, Case{false, true, 5}, Case{std::nullopt, false, 4}, Case{true, false, 5}}) {
+        StorePermModel perms = scope.read(storePermsRpProvider)->state();
+        perms.manageBrandGoods = c.brand;
+        scope.read(storePermsRpProvider)->setState(perms);
+        answer(u"api/store/v1/store/getPerm"_s, envelope(perms.toJson()));
+        QStringList keys = kAllPerms;
+        if (!c.setting) keys.removeAll(u"CheckstandGoodsSetting.manage"_s);
+        scope.read(accountPermRpProvider)->setState(keys);
+        open();
+        EXPECT_EQ(container()->shownTabs().size(), c.tabs);
+        EXPECT_EQ(container()->shownTabs().contains(GoodsPageTab::brand), c.brand.value_or(false));
+        EXPECT_TRUE(container()->shownTabs().contains(GoodsPageTab::booking));
+        EXPECT_EQ(container()->current(), GoodsPageTab::sellOff);
+    }
+}
+
+TEST_F(GoodsPageTest, opening_lists_listed_goods_and_a_spec_is_marked_sold_out_on_two_channels) {
+    open();
+    EXPECT_EQ(sent(u"api/goods/v1/store/goods/get-list"_s).first().queryValue(u"status"), u"1");
+    auto* list = shown<NormalGoodsLs>();
+    ASSERT_TRUE(list);
+    // Off-sale goods have no spec rows: 2 + 1 + 1 rows of the three listed goods.
+    ASSERT_EQ(list->rows().size(), 4);
+    EXPECT_EQ(goods_row::text(list->rows()[0], u"specName"), u"中杯");
+    list->tapOperate(0);
+    test::spin(std::chrono::milliseconds(300));
+    auto* channels = top<KeloAlertCustom>()->findChild<ChannelChoose*>();
+    ASSERT_TRUE(channels);
+    EXPECT_EQ(top<KeloAlertCustom>()->height(), 384);
+    top<KeloAlertCustom>()->findChild<SellOffChoose*>()->boxes()[0]->tapped();
+    channels->boxes()[1]->tapped();
+    tapConfirm();
+    ASSERT_TRUE(test::waitFor([&] { return !sent(u"api/goods/v1/store/goods/setSellOffNew"_s).isEmpty(); }));
+    EXPECT_EQ(lastBody(u"api/goods/v1/store/goods/setSellOffNew"_s),
+              Json::parse(R"({"storeId":107,"batchGoodsIds":["1:11"],"channels":[0,1],"sellOff":1})").value());
+    ASSERT_TRUE(test::waitFor([&] { return goods_row::specs(goods->goodsList[0])[0][u"sellOff"].toInt() == 1; }));
+}
+
+TEST_F(GoodsPageTest, the_channel_chooser_follows_the_sync_items) {
+    // Item × list × channel → chooser shown.
+    struct Case {
+        GoodsSyncDialog dialog;
+        QList<qint64> sync;
+        qint64 channel;
+        bool shown;
+    };
+    const Case cases[] = {
+        {GoodsSyncDialog::goodsPrice, {}, 0, true},          {GoodsSyncDialog::goodsPrice, {1}, 0, false},
+        {GoodsSyncDialog::goodsPrice, {}, 3, false},         {GoodsSyncDialog::goodsStock, {2}, 1, false},
+        {GoodsSyncDialog::goodsStock, {}, 3, false},         {GoodsSyncDialog::goodsStock, {1, 3}, 2, true},
+        {GoodsSyncDialog::goodsStatus, {3}, 0, false},       {GoodsSyncDialog::goodsStatus, {}, 3, true},
+        {GoodsSyncDialog::goodsBatchStatus, {}, 3, false},   {GoodsSyncDialog::goodsBatchStatus, {}, 0, true},
+        {GoodsSyncDialog::goodsSellOff, {4}, 0, false},      {GoodsSyncDialog::specStatus, {5}, 0, false},
+        {GoodsSyncDialog::attrStatus, {5}, 0, true},         {GoodsSyncDialog::ingredientStatus, {7}, 0, false},
+        {GoodsSyncDialog::ingredientSellOff, {4}, 1, false}, {GoodsSyncDialog::ingredientStock, {2}, 0, false},
+        {GoodsSyncDialog::ingredientPrice, {}, 3, true},     {GoodsSyncDialog::ingredientPrice, {1}, 0, false},
+    };
+    int i = 0;
+    for (const Case& c : cases) EXPECT_EQ(goodsChannelChooserShown(c.dialog, c.sync, c.channel), c.shown) << "case " << i++;
+
+    // In a dialog: the row's on/off sale, with and without item 3; what it sends.
+    for (const auto& [sync, height, channels] :
+         {std::tuple{QList<qint64>{}, 240, "[1,2]"}, std::tuple{QList<qint64>{3}, 190, "[1]"}}) {
+        StorePermModel perms = scope.read(storePermsRpProvider)->state();
+        perms.channelGoodsData = sync;
+        scope.read(storePermsRpProvider)->setState(perms);
+        answer(u"api/store/v1/store/getPerm"_s, envelope(perms.toJson()));
+        open();
+        choose(GoodsPageTab::sale);
+        auto* sale = shown<GoodsSale>();
+        ASSERT_TRUE(sale);
+        sale->chooseChannel(1);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading && goods->channel == 1; }));
+        auto* list = shown<NormalGoodsLs>();
+        list->tapOperate(0);
+        test::spin(std::chrono::milliseconds(300));
+        auto* alert = top<KeloAlertCustom>();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->height(), height);
+        if (auto* chooser = alert->findChild<ChannelChoose*>()) chooser->boxes()[2]->tapped();
+        const qsizetype before = sent(u"api/goods/v1/store/goods/set-status"_s).size();
+        tapConfirm();
+        ASSERT_TRUE(test::waitFor([&] { return sent(u"api/goods/v1/store/goods/set-status"_s).size() > before; }));
+        EXPECT_EQ(lastBody(u"api/goods/v1/store/goods/set-status"_s)[u"channels"], Json::parse(channels).value());
+    }
+}
+
+TEST_F(GoodsPageTest, the_settings_tab_edits_and_saves_the_whole_model) {
+    open();
+    choose(GoodsPageTab::setting);
+    auto* setting = shown<GoodsSetting>();
+    ASSERT_TRUE(setting);
+    setting->chooseSystem();
+    ASSERT_TRUE(test::waitFor([&] { return !sent(u"api/store/v1/store/setPerm"_s).isEmpty(); }));
+    EXPECT_EQ(lastBody(u"api/store/v1/store/setPerm"_s),
+              Json::parse(R"({"channelGoodsData":[1,2,3],"systemChannelGoodsData":[1,2,3],"channelGoodsDataType":0,
+                              "manageBrandGoods":true,"modifyStoreGoods":false})").value());
+    EXPECT_TRUE(setting->rows()[0]->findChildren<KeloSwitch*>().isEmpty()) << "system: read-only";
+    setting->chooseCustom();
+    setting->setItem(4, true);
+    setting->setItem(4, false);
+    setting->setItem(7, true);
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"api/store/v1/store/setPerm"_s).size() == 5; }));
+    EXPECT_EQ(lastBody(u"api/store/v1/store/setPerm"_s)[u"channelGoodsData"], Json::parse("[1,2,3,7]").value());
+    EXPECT_EQ(lastBody(u"api/store/v1/store/setPerm"_s)[u"channelGoodsDataType"].toInt(), 1);
+    EXPECT_EQ(setting->rows()[0]->findChildren<KeloSwitch*>().size(), 1);
+}
+
+TEST_F(GoodsPageTest, the_stock_dialog_refuses_unreadable_and_impossible_figures) {
+    open();
+    goods->channels = {0};
+    struct Case {
+        const char* stock;
+        const char* base;
+        bool sent;
+    };
+    const Case cases[] = {{"1e3", "20", false}, {"-1", "20", false}, {"1.999", "20", false}, {"", "20", false},
+                          {"abc", "20", false}, {"1234567890", "20", false}, {"21", "20", false}, {"5", "20", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stock);
+        std::optional<QList<goods::GoodsStoreGoodsStockData>> handed;
+        goods::GoodsStoreGoodsStockData row;
+        row.specId = 11;
+        row.stockType = 1;
+        row.stock = Number(qint64(8));
+        row.defaultStock = Number(qint64(20));
+        auto* dialog = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s}, {row}, 0,
+                                                  [&](const auto& rows) { handed = rows; }, {});
+        KeloNavigator::showDialog(host, dialog);
+        test::spin(std::chrono::milliseconds(200));
+        dialog->stockInputs()[0]->field()->controller()->setText(QString::fromUtf8(c.stock));
+        emit dialog->stockInputs()[0]->field()->changed(QString::fromUtf8(c.stock));
+        dialog->confirm();
+        EXPECT_EQ(handed.has_value(), c.sent);
+        if (handed) {
+            EXPECT_EQ(handed->first().stock.toInt(), 5);
+        }
+        closeDialogs();
+    }
+}
+
+TEST_F(GoodsPageTest, the_price_dialog_waits_for_its_prices_refuses_bad_ones_and_saves_once) {
+    open();
+    goods->channels = {0};
+    // A fetch that fails leaves Confirm without effect: the empty record is never sent.
+    backend.addRule({.path = u"api/goods/v1/store/goods/get-price"_s, .body = Json::object({{"code", 500}, {"msg", "忙"}}), .times = 1});
+    auto* failed = new DialogGoodsPriceEditor(goods, 1, true, u"珍珠奶茶"_s, 0, {});
+    KeloNavigator::showDialog(host, failed);
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"api/goods/v1/store/goods/get-price"_s).size() == 1; }));
+    test::spin(std::chrono::milliseconds(200));
+    failed->confirm();
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_TRUE(sent(u"api/goods/v1/store/goods/set-price"_s).isEmpty());
+    EXPECT_TRUE(qobject_cast<KeloButton*>(failed->confirmButton())->isButtonDisabled());
+    closeDialogs();
+
+    auto* dialog = new DialogGoodsPriceEditor(goods, 1, true, u"珍珠奶茶"_s, 0, {});
+    KeloNavigator::showDialog(host, dialog);
+    ASSERT_TRUE(test::waitFor([&] { return dialog->loaded(); }));
+    for (const char* bad : {"-1", "1.999", "abc", "", "1e3", "1234567890"}) {
+        dialog->inputs()[0]->field()->controller()->setText(QString::fromUtf8(bad));
+        emit dialog->inputs()[0]->field()->changed(QString::fromUtf8(bad));
+        dialog->confirm();
+        EXPECT_TRUE(sent(u"api/goods/v1/store/goods/set-price"_s).isEmpty()) << bad;
+    }
+    dialog->inputs()[0]->field()->controller()->setText(u"9.5"_s);
+    emit dialog->inputs()[0]->field()->changed(u"9.5"_s);
+    backend.addRule({.path = u"api/goods/v1/store/goods/set-price"_s, .body = bag_test::okBody(),
+                     .delay = std::chrono::milliseconds(200)});
+    dialog->confirm();
+    dialog->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return !top<DialogGoodsPriceEditor>(); }));
+    ASSERT_EQ(sent(u"api/goods/v1/store/goods/set-price"_s).size(), 1) << "one save at a time";
+    const Json data = lastBody(u"api/goods/v1/store/goods/set-price"_s)[u"data"];
+    EXPECT_DOUBLE_EQ(data[u"storeSpec"].at(0)[u"storePrice"].toReal(), 9.5);
+    EXPECT_EQ(data[u"channels"], Json::parse("[0]").value());
+    EXPECT_DOUBLE_EQ(goods_row::real(goods->goodsList[0], u"minPrice"), 9.5);
+    EXPECT_DOUBLE_EQ(goods_row::real(goods->goodsList[0], u"maxPrice"), 14);
+}
+
+TEST_F(GoodsPageTest, the_linked_goods_dialog_keeps_a_list_of_its_own) {
+    open();
+    const QList<Json> pageRows = goods->goodsList;
+    goods->keywords = u"奶"_s;
+    const qsizetype before = sent(u"api/goods/v1/store/goods/get-list"_s).size();
+    auto* list = shown<NormalGoodsLs>();
+    goods->isLoading = true;  // the page's own load still running does not drop the dialog's
+    openGoodsCorrelation(list, goods, {{u"specId"_s, Json(51)}}, u"规格"_s);
+    ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsCorrelation>() && !top<DialogGoodsCorrelation>()->isLoading(); }));
+    goods->isLoading = false;
+    const auto q = sent(u"api/goods/v1/store/goods/get-list"_s).last();
+    EXPECT_EQ(sent(u"api/goods/v1/store/goods/get-list"_s).size(), before + 1);
+    EXPECT_EQ(q.queryValue(u"specId"), u"51");
+    EXPECT_EQ(q.queryValue(u"name"), u"") << "the page's search does not filter it";
+    EXPECT_EQ(top<DialogGoodsCorrelation>()->count(), 4);
+    EXPECT_EQ(goods->goodsList, pageRows) << "the page's list is left alone";
+}
+
+TEST_F(GoodsPageTest, screenshots_of_every_tab_and_dialog) {
+    auto shootDialog = [&](const QString& name, const std::function<void(GoodsManage*)>& openIt) {
+        inBothLanguages(name, [&] {
+            GoodsManage* page = open();
+            openIt(page);
+            test::spin(std::chrono::milliseconds(400));
+        });
+    };
+    shootDialog(u"goods_sell_off_tab"_s, [](GoodsManage*) {});
+    shootDialog(u"goods_sell_off_batch"_s, [&](GoodsManage*) {
+        shown<NormalGoodsLs>()->enterBatch();
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+        goods->goodsSelectedAll(u"sellOff"_s);
+    });
+    shootDialog(u"goods_sell_off_dialog"_s, [&](GoodsManage*) { shown<NormalGoodsLs>()->tapOperate(0); });
+    shootDialog(u"goods_undo_sell_off_dialog"_s, [&](GoodsManage*) { shown<NormalGoodsLs>()->tapOperate(1); });
+    shootDialog(u"goods_batch_sell_off_dialog"_s, [&](GoodsManage*) {
+        shown<NormalGoodsLs>()->enterBatch();
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+        goods->goodsSelectedAll(u"sellOff"_s);
+        shown<NormalGoodsLs>()->batchSellOff(false);
+    });
+    shootDialog(u"goods_sell_off_addons"_s, [&](GoodsManage*) {
+        shown<GoodsSellOff>()->chooseSubTab(1);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty(); }));
+    });
+    shootDialog(u"goods_sale_tab"_s, [&](GoodsManage*) { choose(GoodsPageTab::sale); });
+    shootDialog(u"goods_sale_batch"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::sale);
+        shown<NormalGoodsLs>()->enterBatch();
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+    });
+    shootDialog(u"goods_status_dialog"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::sale);
+        shown<NormalGoodsLs>()->tapOperate(0);
+    });
+    shootDialog(u"goods_stock_dialog"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::sale);
+        shown<NormalGoodsLs>()->tapStock(0);
+        ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsStockEditor>(); }));
+    });
+    shootDialog(u"goods_price_dialog"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::sale);
+        shown<NormalGoodsLs>()->tapPrice(0);
+        ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsPriceEditor>() && top<DialogGoodsPriceEditor>()->loaded(); }));
+    });
+    shootDialog(u"goods_spec_values"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::sale);
+        shown<GoodsSale>()->chooseSubTab(1);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->currentSpecs.isEmpty(); }));
+    });
+    shootDialog(u"goods_linked_goods_dialog"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::sale);
+        shown<GoodsSale>()->chooseSubTab(2);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->currentAttrs.isEmpty(); }));
+        shown<GoodsOptionValues>()->tapLinked(0);
+        ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsCorrelation>() && top<DialogGoodsCorrelation>()->count() > 0; }));
+    });
+    shootDialog(u"goods_sale_addons"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::sale);
+        shown<GoodsSale>()->chooseSubTab(3);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty(); }));
+    });
+    shootDialog(u"goods_addon_stock_dialog"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::sale);
+        shown<GoodsSale>()->chooseSubTab(3);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty(); }));
+        shown<IngredientLs>()->tapStock(1);
+    });
+    shootDialog(u"goods_addon_price_dialog"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::sale);
+        shown<GoodsSale>()->chooseSubTab(3);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty(); }));
+        shown<IngredientLs>()->tapPrice(1);
+    });
+    shootDialog(u"goods_booking_tab"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::booking);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+    });
+    shootDialog(u"goods_booking_initial_stock"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::booking);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+        shown<NormalGoodsLs>()->enterBatch();
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+        goods->goodsSelectedAll(u"booking"_s);
+        shown<NormalGoodsLs>()->batchInitialStock();
+    });
+    shootDialog(u"goods_booking_current_stock"_s, [&](GoodsManage*) {
+        choose(GoodsPageTab::booking);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+        shown<NormalGoodsLs>()->enterBatch();
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+        goods->goodsSelectedAll(u"booking"_s);
+        shown<NormalGoodsLs>()->batchCurrentStock();
+    });
+    shootDialog(u"goods_settings_tab"_s, [&](GoodsManage*) { choose(GoodsPageTab::setting); });
+}

@@ -1,0 +1,967 @@
+#include "pages/goods/manage/widgets/goods_dialogs.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/goods/manage/widgets/goods_kit.h"
+#include "pages/goods/state/goods_status_texts.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "utils/decimal.h"
+#include "utils/format/currency_format.h"
+#include "utils/number_text.h"
+#include "widgets/business/business_neighbour_widgets.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+using namespace goods;
+
+namespace {
+
+Navigator* nav() { return Global::navigator(); }
+
+void toastFrom(const QWidget* from, const QString& text) { KeloNavigator::showToast(from, text); }
+
+QString amountText(const QWidget* from, double amount) {
+    return CurrencyFormat::formatByRef(ProviderScope::of(from), Number(amount));
+}
+
+QString numberShown(const Number& n) { return numberText(n); }
+
+// The dialog frame: a column of the title row, a scrolling body and the footer.
+struct DialogFrame {
+    QWidget* column;
+    QVBoxLayout* body;
+};
+
+DialogFrame dialogFrame(KeloDialogLayout* dialog, const QString& title, const QString& amount,
+                        std::function<void()> onConfirm, QWidget** footerOut = nullptr) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(getHeader(title, amount, column));
+    auto* scroll = new QScrollArea(column);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
+    auto* inner = new QWidget;
+    auto* body = new QVBoxLayout(inner);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    scroll->setWidget(inner);
+    layout->addWidget(scroll, 1);
+    QWidget* footer = getFooter(std::move(onConfirm), column);
+    layout->addWidget(footer);
+    if (footerOut) *footerOut = footer;
+    dialog->setChild(column);
+    return {column, body};
+}
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QLayout* l = item->layout()) clearLayout(l);
+        delete item;
+    }
+}
+
+QLabel* label(const QString& text, QWidget* parent, int width = 0) {
+    auto* l = keloLabel(text, 14, 400, KeloColor::text, parent);
+    if (width) l->setFixedWidth(width);
+    return l;
+}
+
+// A dialog's content that scrolls when it is taller than the dialog.
+QWidget* scrolling(QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+KeloSwitch* switchOf(bool on, QWidget* parent, qreal scale = 0.9) {
+    return new KeloSwitch({.value = on, .alignment = Qt::AlignVCenter | Qt::AlignLeft, .scale = scale}, parent);
+}
+
+// One line of a stock block: its label, its field, and a labelled switch
+// whose change runs `toggle` (after the tap, so the block can be made anew).
+QHBoxLayout* stockSettingLine(QWidget* parent, const QString& text, QWidget* field, const QString& switchText, bool on,
+                              std::function<void()> toggle) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(12);
+    line->addWidget(label(text, parent, 76));
+    line->addWidget(field);
+    line->addSpacing(12);
+    line->addWidget(label(switchText, parent, 90));
+    auto* sw = switchOf(on, parent);
+    QObject::connect(sw, &KeloSwitch::changed, parent, [toggle] {
+        QTimer::singleShot(0, [toggle] { toggle(); });
+    });
+    line->addWidget(sw);
+    line->addStretch(1);
+    return line;
+}
+
+}  // namespace
+
+// ---- goods stock
+
+DialogGoodsStockEditor::DialogGoodsStockEditor(GoodsNotifier* goods, const GoodsStockEditArgs& args,
+                                               QList<GoodsStoreGoodsStockData> storeSpec, qint64 channel,
+                                               std::function<void(const QList<GoodsStoreGoodsStockData>&)> onConfirm,
+                                               const QList<qint64>& channelGoodsData, QWidget* parent)
+    : KeloDialogLayout(500, 300, nullptr, parent),
+      goods_(goods),
+      args_(args),
+      records_(std::move(storeSpec)),
+      channel_(channel),
+      onConfirm_(std::move(onConfirm)),
+      chooser_(goodsChannelChooserShown(GoodsSyncDialog::goodsStock, channelGoodsData, channel)) {
+    setObjectName(u"DialogGoodsStockEditor"_s);
+    setFrameSize(500, args.hasSpec ? 420 : (channelGoodsData.contains(2) ? 260 : 300));
+    for (const GoodsStoreGoodsStockData& r : records_) {
+        stockTexts_ << numberShown(r.stock);
+        baseTexts_ << numberShown(r.defaultStock);
+    }
+    const QString amount =
+        !args.hasSpec && !records_.isEmpty() && records_.first().price ? amountText(this, *records_.first().price) : QString();
+    DialogFrame frame = dialogFrame(this, args.name, amount, [this] { confirm(); });
+    blocks_ = frame.body->parentWidget();
+    rebuild();
+}
+
+void DialogGoodsStockEditor::rebuild() {
+    auto* body = static_cast<QVBoxLayout*>(blocks_->layout());
+    clearLayout(body);
+    stockInputs_.clear();
+    baseInputs_.clear();
+    limitSwitches_.clear();
+    body->addSpacing(10);
+    const auto& s = t().goods.stockDialog;
+    for (int i = 0; i < records_.size(); ++i) {
+        GoodsStoreGoodsStockData& r = records_[i];
+        if (args_.hasSpec && args_.specId && r.specId != *args_.specId) continue;
+        if (!r.name.isEmpty()) {
+            auto* line = new QHBoxLayout;
+            line->addWidget(keloLabel(r.name, 14, 600, KeloColor::text, blocks_));
+            line->addStretch(1);
+            if (r.price) line->addWidget(label(amountText(this, *r.price), blocks_));
+            body->addLayout(line);
+            body->addSpacing(10);
+        }
+        auto* stock = getInput(stockTexts_[i], [this, i](const QString& text) { stockTexts_[i] = text; }, true, blocks_);
+        stock->setObjectName(u"goodsStockInput"_s);
+        stockInputs_ << stock;
+        QPointer<DialogGoodsStockEditor> self(this);
+        body->addLayout(stockSettingLine(blocks_, s.remainingStock, stock, s.unlimited, r.stockType == 0, [self, i] {
+            if (!self) return;
+            self->records_[i].stockType = self->records_[i].stockType == 0 ? 1 : 0;
+            self->rebuild();
+        }));
+        limitSwitches_ << blocks_->findChildren<KeloSwitch*>().last();
+        if (r.stockType == 1) {
+            body->addSpacing(20);
+            const bool weighed = args_.type == 2;
+            auto* base = new KeloFormInput({.value = baseTexts_[i],
+                                            .size = {180, 44},
+                                            .keyboardType = KeloInputType::numberDecimal,
+                                            .decimalMode = weighed,
+                                            .decimalDigits = weighed ? 3 : 2},
+                                           blocks_);
+            base->setObjectName(u"goodsBaseStockInput"_s);
+            connect(base, &KeloFormInput::changed, this, [this, i](const QString& text) { baseTexts_[i] = text; });
+            baseInputs_ << base;
+            body->addLayout(stockSettingLine(blocks_, s.initialStock, base, s.resetNextDay, r.isFullOfNextDay == 1, [self, i] {
+                if (!self) return;
+                self->records_[i].isFullOfNextDay = self->records_[i].isFullOfNextDay == 1 ? 0 : 1;
+                self->rebuild();
+            }));
+        }
+        body->addSpacing(20);
+    }
+    if (chooser_ && goods_) body->addWidget(new ChannelChoose(goods_, blocks_));
+    body->addStretch(1);
+}
+
+namespace {
+// A typed stock figure: a whole number from 0 up (weighed goods: up to three
+// decimals); nothing for an empty, negative or unreadable text.
+std::optional<Number> stockFigure(const QString& text, bool weighed) {
+    const QString trimmed = text.trimmed();
+    static const QRegularExpression whole(u"^[0-9]{1,9}$"_s);
+    static const QRegularExpression decimal(u"^[0-9]{1,9}(\\.[0-9]{1,3})?$"_s);
+    if (!(weighed ? decimal : whole).match(trimmed).hasMatch()) return std::nullopt;
+    if (!trimmed.contains(u'.')) return Number(trimmed.toLongLong());
+    return Number(trimmed.toDouble());
+}
+}  // namespace
+
+void DialogGoodsStockEditor::confirm() {
+    // Unreadable and negative figures, and more left than the base, are
+    // refused: stored, they would sell what is not there.
+    QList<GoodsStoreGoodsStockData> out = records_;
+    for (int i = 0; i < out.size(); ++i) {
+        if (args_.hasSpec && args_.specId && out[i].specId != *args_.specId) continue;
+        const bool weighed = args_.type == 2;
+        const auto stock = stockFigure(stockTexts_[i], weighed);
+        // The base counts only for limited stock; unlimited keeps what it had.
+        const auto base = out[i].stockType == 1 ? stockFigure(baseTexts_[i], weighed) : std::optional<Number>(out[i].defaultStock);
+        if (!stock || !base) {
+            toastFrom(this, t().goods.bookingStock.enterStock);
+            return;
+        }
+        if (out[i].stockType == 1 && stock->toReal() > base->toReal()) {
+            toastFrom(this, t().goods.bookingStock.enterStock);
+            return;
+        }
+        out[i].stock = *stock;
+        out[i].defaultStock = *base;
+    }
+    if (onConfirm_) onConfirm_(out);
+    KeloNavigator::pop(this);
+}
+
+Future<std::optional<QList<GoodsStoreGoodsStockData>>> openGoodsStockEditor(
+    QWidget* from, GoodsNotifier* goods, const GoodsStockEditArgs& args, const QList<GoodsStoreGoodsStockData>& rows) {
+    auto promise = std::make_shared<Promise<std::optional<QList<GoodsStoreGoodsStockData>>>>();
+    auto result = std::make_shared<std::optional<QList<GoodsStoreGoodsStockData>>>();
+    auto* dialog = new DialogGoodsStockEditor(
+        goods, args, rows, goods ? goods->channel : 0,
+        [result](const QList<GoodsStoreGoodsStockData>& edited) { *result = edited; }, storeChannelGoodsData(from));
+    KeloNavigator::showDialog(from, dialog).then(from, [promise, result](const QVariant&) {
+        promise->resolve(*result);
+    });
+    return promise->future();
+}
+
+GoodsStockEditors goodsStockEditors(QWidget* from, GoodsNotifier* goods) {
+    QPointer<QWidget> screen(from);
+    QPointer<GoodsNotifier> notifier(goods);
+    GoodsStockEditors editors;
+    editors.openStock = [screen, notifier](const GoodsStockEditArgs& args, const QList<GoodsStoreGoodsStockData>& rows) {
+        if (!screen) return Future<std::optional<QList<GoodsStoreGoodsStockData>>>::ready(std::nullopt);
+        return openGoodsStockEditor(screen, notifier, args, rows);
+    };
+    editors.openBooking = [screen, notifier](const GoodsStockEditArgs& args, const QList<GoodsBookingStockStruct>& groups) {
+        // The per-date booking stock shows in the ordinary editor, one block a date.
+        if (!screen) return;
+        QList<GoodsStoreGoodsStockData> rows;
+        for (const GoodsBookingStockStruct& g : groups)
+            for (GoodsStoreGoodsStockData d : g.bookingDate) {
+                d.name = g.name.isEmpty() ? d.bookingDate : g.name + u' ' + d.bookingDate;
+                rows << d;
+            }
+        GoodsStockEditArgs shown = args;
+        shown.hasSpec = true;
+        shown.specId.reset();
+        openGoodsStockEditor(screen, notifier, shown, rows);
+    };
+    return editors;
+}
+
+// ---- add-on stock
+
+DialogIngredientStockEditor::DialogIngredientStockEditor(
+    GoodsNotifier* goods, const GoodsStoreIngredientListStruct& ingredient,
+    std::function<void(const GoodsStoreIngredientListStruct&)> onConfirm, const QList<qint64>& channelGoodsData,
+    QWidget* parent)
+    : KeloDialogLayout(500, 340, nullptr, parent),
+      goods_(goods),
+      copy_(ingredient),  // a value: edits stay in the dialog until Confirm
+      stockText_(QString::number(ingredient.stock)),
+      baseText_(QString::number(ingredient.defaultStock)),
+      onConfirm_(std::move(onConfirm)),
+      chooser_(goodsChannelChooserShown(GoodsSyncDialog::ingredientStock, channelGoodsData, goods ? goods->channel : 0)) {
+    setObjectName(u"DialogIngredientStockEditor"_s);
+    const double amount = copy_.priceFrom == 1 ? copy_.priceGroup : copy_.priceFrom == 2 ? copy_.storePrice : copy_.price;
+    const bool hasAmount = copy_.priceFrom >= 0 && copy_.priceFrom <= 2;
+    DialogFrame frame = dialogFrame(this, copy_.name, hasAmount ? amountText(this, amount) : QString(), [this] { confirm(); });
+    body_ = frame.body->parentWidget();
+    rebuild();
+}
+
+void DialogIngredientStockEditor::rebuild() {
+    auto* body = static_cast<QVBoxLayout*>(body_->layout());
+    clearLayout(body);
+    inputs_.clear();
+    const auto& s = t().goods.stockDialog;
+    body->addSpacing(6);
+    auto* stock = getInput(stockText_, [this](const QString& text) { stockText_ = text; }, false, body_);
+    inputs_ << stock;
+    QPointer<DialogIngredientStockEditor> self(this);
+    body->addLayout(stockSettingLine(body_, s.remainingStock, stock, s.unlimited, copy_.stockType == 0, [self] {
+        if (!self) return;
+        self->copy_.stockType = self->copy_.stockType == 0 ? 1 : 0;
+        self->rebuild();
+    }));
+    if (copy_.stockType == 1) {
+        body->addSpacing(20);
+        auto* base = getInput(baseText_, [this](const QString& text) { baseText_ = text; }, false, body_);
+        inputs_ << base;
+        body->addLayout(stockSettingLine(body_, s.initialStock, base, s.resetNextDay, copy_.isFullOfNextDay == 1, [self] {
+            if (!self) return;
+            self->copy_.isFullOfNextDay = self->copy_.isFullOfNextDay == 1 ? 0 : 1;
+            self->rebuild();
+        }));
+    }
+    body->addSpacing(20);
+    if (chooser_ && goods_) body->addWidget(new ChannelChoose(goods_, body_));
+    body->addStretch(1);
+}
+
+void DialogIngredientStockEditor::confirm() {
+    const auto stock = goodsStockInput(stockText_.trimmed());
+    const auto base = copy_.stockType == 1 ? goodsStockInput(baseText_.trimmed()) : std::optional<qint64>(copy_.defaultStock);
+    if (!stock || !base || (copy_.stockType == 1 && *stock > *base)) {
+        toastFrom(this, t().goods.bookingStock.enterStock);
+        return;
+    }
+    copy_.stock = *stock;
+    copy_.defaultStock = *base;
+    if (onConfirm_) onConfirm_(copy_);
+    KeloNavigator::pop(this);
+}
+
+Future<bool> openIngredientStockEditor(QWidget* from, GoodsNotifier* goods, const GoodsStoreIngredientListStruct& ingredient) {
+    auto promise = std::make_shared<Promise<bool>>();
+    QPointer<GoodsNotifier> notifier(goods);
+    auto* dialog = new DialogIngredientStockEditor(
+        goods, ingredient,
+        [notifier, promise](const GoodsStoreIngredientListStruct& edited) {
+            if (!notifier) return promise->resolve(false);
+            notifier->handleIngredientStockSet(edited).then(notifier, [promise](bool ok) { promise->resolve(ok); });
+        },
+        storeChannelGoodsData(from));
+    KeloNavigator::showDialog(from, dialog);
+    return promise->future();
+}
+
+// ---- booking batch
+
+void openBookingInitialStockBatch(QWidget* from, GoodsNotifier* goods) {
+    struct Values {
+        qint64 type = 0;
+        std::optional<qint64> stock;
+        qint64 refill = 0;
+    };
+    auto values = std::make_shared<Values>();
+    const qint64 bookingType = ProviderScope::of(from)->read(goodsBookingSettingRpProvider)->state().bookingStockType;
+    const auto& b = t().goods.bookingStock;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* tip = new KeloParagraph(b.batchAdjustInitialStockTip, KeloTheme::font(12), KeloColor::message, 18, content);
+    column->addWidget(tip);
+    column->addWidget(keloLabel(b.initialStock, 14, 700, KeloColor::text, content));
+    auto* choices = new QWidget(content);
+    auto* choiceColumn = new QVBoxLayout(choices);
+    choiceColumn->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(choices);
+    auto rebuild = std::make_shared<std::function<void()>>();
+    *rebuild = [=] {
+        clearLayout(choiceColumn);
+        for (qint64 type : {qint64(0), qint64(1)}) {
+            auto* line = new KeloTapArea(choices);
+            auto* row = new QHBoxLayout(line);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(8);
+            row->addWidget(new KeloRadioCircle(values->type == type, std::nullopt, line));
+            row->addWidget(label(type == 0 ? b.unlimited : b.custom, line));
+            auto* hint = keloLabel(type == 0 ? b.unlimitedTip
+                                             : (bookingType == 2 ? b.customInitialStockTipNoNextDay : b.customInitialStockTip),
+                                   12, 400, KeloColor::secondaryText, line);
+            hint->setWordWrap(true);
+            row->addWidget(hint, 1);
+            QObject::connect(line, &KeloTapArea::tapped, line, [=] {
+                values->type = type;
+                QMetaObject::invokeMethod(choices, [rebuild] { (*rebuild)(); }, Qt::QueuedConnection);
+            });
+            choiceColumn->addWidget(line);
+        }
+        if (values->type == 1) {
+            auto* line = new QHBoxLayout;
+            auto* input = new KeloFormInput({.value = values->stock ? QString::number(*values->stock) : QString(),
+                                             .size = {160, 38}, .keyboardType = KeloInputType::number},
+                                            choices);
+            QObject::connect(input, &KeloFormInput::changed, input,
+                             [values](const QString& text) { values->stock = goodsStockInput(text); });
+            line->addWidget(input);
+            if (bookingType != 2) {
+                auto* box = new KeloCheckbox({.checked = values->refill == 1}, choices);
+                QObject::connect(box, &KeloCheckbox::changed, box, [values, box](bool on) {
+                    values->refill = on ? 1 : 0;
+                    box->setChecked(on);
+                });
+                line->addSpacing(12);
+                line->addWidget(box);
+                line->addWidget(label(t().goods.stockDialog.resetNextDay, choices));
+            }
+            line->addStretch(1);
+            choiceColumn->addLayout(line);
+        }
+    };
+    (*rebuild)();
+    column->addStretch(1);
+    QPointer<GoodsNotifier> notifier(goods);
+    auto alertRef = std::make_shared<QPointer<KeloAlertCustom>>();
+    auto confirm = [=] {
+        if (!notifier) return;
+        if (values->type == 1 && !values->stock) {
+            toastFrom(*alertRef, b.enterInitialStock);
+            return;
+        }
+        GoodsSetBookingInitialStockReq req;
+        req.bookingInitialStock = values->type == 1 ? *values->stock : 0;
+        req.bookingIsFullOfNextDay = values->type == 1 ? values->refill : 0;
+        req.bookingStockType = values->type;
+        for (const QVariant& k : notifier->selectedIds) req.goodsIds << k.toLongLong();
+        req.storeId = notifier->storeId;
+        if (*alertRef) KeloNavigator::pop(*alertRef, 1);
+        notifier->api().goodsBookingInitialStockBatchUpdate(req).then(notifier, [notifier](const Result<BaseApiModel>& r) {
+            if (!notifier || !r || r->code != 0) return;
+            if (auto* n = nav()) n->showToast(t().goods.shared.dialogs.operationSuccess);
+            notifier->batchReset();
+            notifier->goodsListGet({.isReset = true});
+        });
+    };
+    auto* alert = new KeloAlertCustom({.title = b.batchEditInitialStock, .height = 344, .width = 500}, {.onConfirm = confirm});
+    *alertRef = alert;
+    alert->setContentWidget(scrolling(content));
+    KeloNavigator::showDialog(from, alert);
+}
+
+void openBookingCurrentStockBatch(QWidget* from, GoodsNotifier* goods) {
+    auto req = std::make_shared<GoodsStoreGoodsBatchSetStockReq>();
+    req->storeId = goods->storeId;
+    for (const QVariant& k : goods->selectedIds) req->goodsIds << k.toLongLong();
+    const qint64 bookingType = ProviderScope::of(from)->read(goodsBookingSettingRpProvider)->state().bookingStockType;
+    const auto& b = t().goods.bookingStock;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(new KeloParagraph(b.batchAdjustCurrentStockTip, KeloTheme::font(12), KeloColor::message, 18, content));
+    auto* rows = new QWidget(content);
+    auto* rowsColumn = new QVBoxLayout(rows);
+    rowsColumn->setContentsMargins(0, 0, 0, 0);
+    rowsColumn->setSpacing(12);
+    column->addWidget(rows);
+    column->addStretch(1);
+    auto rebuild = std::make_shared<std::function<void()>>();
+    auto radioRow = [=](const QList<std::pair<QString, qint64>>& choices, qint64 current, std::function<void(qint64)> pick) {
+        auto* w = new QWidget(rows);
+        auto* row = new QHBoxLayout(w);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        for (const auto& [text, value] : choices) {
+            auto* choice = new KeloTapArea(w);
+            auto* line = new QHBoxLayout(choice);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(8);
+            line->addWidget(new KeloRadioCircle(current == value, std::nullopt, choice));
+            line->addWidget(keloLabel(text, 12, 400, KeloColor::text, choice));
+            QObject::connect(choice, &KeloTapArea::tapped, choice, [=] {
+                pick(value);
+                QMetaObject::invokeMethod(rows, [rebuild] { (*rebuild)(); }, Qt::QueuedConnection);
+            });
+            row->addWidget(choice);
+        }
+        row->addStretch(1);
+        return w;
+    };
+    *rebuild = [=] {
+        clearLayout(rowsColumn);
+        if (bookingType != 2)
+            rowsColumn->addWidget(new KeloFormItem({.label = b.noLimitStock, .required = true, .width = 460, .height = 38, .labelWidth = 110},
+                                                   radioRow({{b.turnOff, 0}, {b.turnOn, 1}}, req->unlimitedStockState,
+                                                            [req](qint64 v) { req->unlimitedStockState = v; }),
+                                                   rows));
+        if (req->unlimitedStockState == 0) {
+            rowsColumn->addWidget(new KeloFormItem(
+                {.label = b.adjustMode, .required = true, .width = 460, .height = 38, .labelWidth = 110},
+                radioRow({{b.increaseStock, 0}, {b.decreaseStock, 1}, {b.setTo, 2}}, req->updateType,
+                         [req](qint64 v) {
+                             req->updateType = v;
+                             req->updateNum = 0;
+                         }),
+                rows));
+            auto* input = new KeloFormInput({.value = QString::number(req->updateNum), .size = {200, 38},
+                                             .keyboardType = KeloInputType::number},
+                                            nullptr);
+            QObject::connect(input, &KeloFormInput::changed, input, [req](const QString& text) {
+                req->updateNum = goodsStockInput(text).value_or(0);
+            });
+            const QString kind = req->updateType == 0 ? b.batchStockIncrease
+                                 : req->updateType == 1 ? b.batchStockDecrease : b.batchStockSetTo;
+            rowsColumn->addWidget(new KeloFormItem({.label = kind, .required = true, .width = 460, .height = 38, .labelWidth = 110},
+                                                   input, rows));
+        }
+    };
+    (*rebuild)();
+    QPointer<GoodsNotifier> notifier(goods);
+    auto* alert = new KeloAlertCustom({.title = b.batchEditCurrentStock, .height = 344, .width = 500});
+    alert->setContentWidget(scrolling(content));
+    toDialogResult(KeloNavigator::showDialog(from, alert)).then(from, [notifier, req](DialogResult r) {
+        if (r != 1 || !notifier) return;
+        notifier->api().goodsStockBatchUpdate(*req).then(notifier, [notifier](const Result<BaseApiModel>& a) {
+            if (!notifier || !a || a->code != 0) return;
+            if (auto* n = nav()) n->showToast(t().goods.shared.dialogs.operationSuccess);
+            notifier->batchReset();
+            notifier->goodsListGet({.isReset = true});
+        });
+    });
+}
+
+// ---- goods prices
+
+DialogGoodsPriceEditor::DialogGoodsPriceEditor(GoodsNotifier* goods, qint64 goodsId, bool hasSpec, const QString& name,
+                                               qint64 channel, const QList<qint64>& channelGoodsData, QWidget* parent)
+    : KeloDialogLayout(500, hasSpec ? 428 : (channelGoodsData.contains(1) ? 280 : 320), nullptr, parent),
+      goods_(goods),
+      goodsId_(goodsId),
+      hasSpec_(hasSpec),
+      name_(name),
+      channel_(channel),
+      chooser_(goodsChannelChooserShown(GoodsSyncDialog::goodsPrice, channelGoodsData, channel)) {
+    setObjectName(u"DialogGoodsPriceEditor"_s);
+    QWidget* footer = nullptr;
+    DialogFrame frame = dialogFrame(this, name, {}, [this] { confirm(); }, &footer);
+    body_ = frame.body->parentWidget();
+    confirm_ = footer->findChild<KeloButton*>(u"goodsDialogConfirm"_s);
+    rebuild();
+    fetch();
+}
+
+void DialogGoodsPriceEditor::fetch() {
+    if (!goods_) return;
+    if (auto* n = nav()) n->showLoading();
+    QPointer<DialogGoodsPriceEditor> self(this);
+    goods_->api().goodsPriceInfoGet({goods_->storeId, goodsId_, channel_}).then(this, [self](const Result<GoodsPriceInfoInterface>& r) {
+        if (auto* n = nav()) n->hideLoading();
+        if (!self || !r || r->code != 0 || !r->data) return;
+        self->price_ = r->data->data;
+        self->loaded_ = true;
+        self->texts_.clear();
+        for (const GoodsStoreGoodsPriceData& s : self->price_.storeSpec) self->texts_ << Decimal::dropZero(Number(s.storePrice));
+        self->rebuild();
+    });
+}
+
+void DialogGoodsPriceEditor::rebuild() {
+    auto* body = static_cast<QVBoxLayout*>(body_->layout());
+    clearLayout(body);
+    inputs_.clear();
+    // Without the fetched record a save would send an empty one.
+    if (auto* b = qobject_cast<KeloButton*>(confirm_)) b->setButtonDisabled(!loaded_ || saving_);
+    const auto& p = t().goods.priceDialog;
+    auto* switchLine = new QHBoxLayout;
+    switchLine->addWidget(label(p.storeIndependentPrice, body_));
+    switch_ = switchOf(price_.openStorePrice == 1, body_, 0.7);
+    connect(switch_, &KeloSwitch::changed, this, [this](bool on) {
+        price_.openStorePrice = on ? 1 : 0;
+        rebuild();
+    });
+    switchLine->addWidget(switch_);
+    switchLine->addStretch(1);
+    body->addLayout(switchLine);
+    body->addSpacing(20);
+    ProviderScope* scope = ProviderScope::of(this);
+    for (int i = 0; i < price_.storeSpec.size(); ++i) {
+        const GoodsStoreGoodsPriceData& s = price_.storeSpec[i];
+        if (hasSpec_) {
+            body->addWidget(keloLabel(s.name, 14, 600, KeloColor::text, body_));
+            body->addSpacing(8);
+        }
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        line->addWidget(label(p.goodsPrice, body_, 110));
+        if (price_.openStorePrice == 1) {
+            auto* input = getInput(texts_.value(i), [this, i](const QString& text) { texts_[i] = text; }, true, body_);
+            input->setObjectName(u"goodsPriceInput"_s);
+            inputs_ << input;
+            line->addWidget(input);
+            line->addWidget(label(CurrencyFormat::symbolByRef(scope), body_));
+            line->addSpacing(12);
+            line->addWidget(keloLabel(p.originalPrice, 14, 400, KeloColor::secondaryText, body_));
+            line->addWidget(keloLabel(amountText(this, s.priceGroup > 1 ? s.priceGroup : s.price), 14, 400,
+                                      KeloColor::secondaryText, body_));
+        } else {
+            line->addWidget(label(amountText(this, s.priceGroup > -1 ? s.priceGroup : s.price), body_));
+        }
+        line->addStretch(1);
+        body->addLayout(line);
+        body->addSpacing(20);
+    }
+    if (chooser_ && goods_) body->addWidget(new ChannelChoose(goods_, body_));
+    body->addStretch(1);
+}
+
+void DialogGoodsPriceEditor::confirm() {
+    if (!goods_ || !loaded_ || saving_) return;
+    GoodsStoreGoodsPriceStruct record = price_;
+    if (record.openStorePrice == 1)
+        for (int i = 0; i < record.storeSpec.size(); ++i) {
+            const auto value = goodsPriceInput(texts_.value(i).trimmed());
+            if (!value) {
+                toastFrom(this, t().checkstand.goodsPriceEdit.priceRequired);
+                return;
+            }
+            record.storeSpec[i].storePrice = *value;
+        }
+    Json::Object data = record.toJson().toObject();
+    Json::Array channels;
+    for (qint64 c : goods_->channels) channels.emplace_back(c);
+    data.emplace_back(u"channels"_s, Json(std::move(channels)));
+    saving_ = true;
+    rebuild();
+    QPointer<DialogGoodsPriceEditor> self(this);
+    QPointer<GoodsNotifier> notifier(goods_);
+    goods_->api().goodsPriceUpdate({{u"data"_s, Json(std::move(data))}}).then(this, [self, notifier, record](const Result<BaseApiModel>& r) {
+        if (!self) return;
+        self->saving_ = false;
+        if (!r || r->code != 0) {
+            self->rebuild();
+            return;
+        }
+        if (notifier && notifier->touchesShownChannel() && !record.storeSpec.isEmpty()) {
+            for (Json& row : notifier->goodsList) {
+                if (goods_row::integer(row, u"goodsId") != record.goodsId) continue;
+                auto priceOf = [&](const GoodsStoreGoodsPriceData& s) { return record.openStorePrice == 1 ? s.storePrice : s.price; };
+                if (goods_row::integer(row, u"hasSpec") == 0) {
+                    row.set(u"minPrice"_s, Json(priceOf(record.storeSpec.first())));
+                    continue;
+                }
+                double low = priceOf(record.storeSpec.first()), high = low;
+                for (const auto& s : record.storeSpec) {
+                    low = std::min(low, priceOf(s));
+                    high = std::max(high, priceOf(s));
+                }
+                row.set(u"minPrice"_s, Json(low));
+                row.set(u"maxPrice"_s, Json(high));
+            }
+        }
+        KeloNavigator::pop(self, true);
+    });
+}
+
+Future<bool> openGoodsPriceEditor(QWidget* from, GoodsNotifier* goods, qint64 goodsId, bool hasSpec, const QString& name,
+                                  qint64 channel) {
+    auto* dialog = new DialogGoodsPriceEditor(goods, goodsId, hasSpec, name, channel, storeChannelGoodsData(from));
+    return KeloNavigator::showDialog(from, dialog).map([](const QVariant& v) { return v.typeId() == QMetaType::Bool && v.toBool(); });
+}
+
+// ---- add-on price
+
+DialogIngredientPriceEditor::DialogIngredientPriceEditor(GoodsNotifier* goods, const GoodsStoreIngredientListStruct& ingredient,
+                                                         const QList<qint64>& channelGoodsData, QWidget* parent)
+    : KeloDialogLayout(500, channelGoodsData.contains(1) ? 280 : 320, nullptr, parent),
+      goods_(goods),
+      copy_(ingredient),
+      text_(Decimal::dropZero(Number(ingredient.storePrice))),
+      chooser_(goodsChannelChooserShown(GoodsSyncDialog::ingredientPrice, channelGoodsData, goods ? goods->channel : 0)) {
+    setObjectName(u"DialogIngredientPriceEditor"_s);
+    DialogFrame frame = dialogFrame(this, copy_.name, {}, [this] { confirm(); });
+    body_ = frame.body->parentWidget();
+    rebuild();
+}
+
+void DialogIngredientPriceEditor::rebuild() {
+    auto* body = static_cast<QVBoxLayout*>(body_->layout());
+    clearLayout(body);
+    input_ = nullptr;
+    const auto& p = t().goods.priceDialog;
+    auto* switchLine = new QHBoxLayout;
+    switchLine->addWidget(label(p.storeIndependentPrice, body_));
+    switch_ = switchOf(copy_.openStorePrice == 1, body_, 0.7);
+    connect(switch_, &KeloSwitch::changed, this, [this](bool on) {
+        copy_.openStorePrice = on ? 1 : 0;
+        rebuild();
+    });
+    switchLine->addWidget(switch_);
+    switchLine->addStretch(1);
+    body->addLayout(switchLine);
+    body->addSpacing(20);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(label(p.goodsPrice, body_, 110));
+    if (copy_.openStorePrice == 1) {
+        input_ = getInput(text_, [this](const QString& text) { text_ = text; }, true, body_);
+        line->addWidget(input_);
+        line->addWidget(label(CurrencyFormat::symbolByRef(ProviderScope::of(this)), body_));
+        line->addSpacing(12);
+        line->addWidget(keloLabel(p.originalPrice, 14, 400, KeloColor::secondaryText, body_));
+        line->addWidget(keloLabel(amountText(this, copy_.priceGroup > 1 ? copy_.priceGroup : copy_.price), 14, 400,
+                                  KeloColor::secondaryText, body_));
+    } else {
+        line->addWidget(label(amountText(this, copy_.priceGroup > -1 ? copy_.priceGroup : copy_.price), body_));
+    }
+    line->addStretch(1);
+    body->addLayout(line);
+    body->addSpacing(30);
+    if (chooser_ && goods_) body->addWidget(new ChannelChoose(goods_, body_));
+    body->addStretch(1);
+}
+
+void DialogIngredientPriceEditor::confirm() {
+    if (!goods_ || saving_) return;
+    if (copy_.openStorePrice == 1) {
+        const auto value = goodsPriceInput(text_.trimmed());
+        if (!value) {
+            toastFrom(this, t().checkstand.goodsPriceEdit.priceRequired);
+            return;
+        }
+        copy_.storePrice = *value;
+    }
+    Json::Array channels;
+    for (qint64 c : goods_->channels) channels.emplace_back(c);
+    saving_ = true;
+    QPointer<DialogIngredientPriceEditor> self(this);
+    goods_->api()
+        .ingredientPriceSet({{u"storeId"_s, Json(goods_->storeId)},
+                             {u"ingredientId"_s, Json(copy_.ingredientId)},
+                             {u"channels"_s, Json(std::move(channels))},
+                             {u"openStorePrice"_s, Json(copy_.openStorePrice)},
+                             {u"storePrice"_s, Json(copy_.storePrice)}})
+        .then(this, [self](const Result<BaseApiModel>& r) {
+            if (!self) return;
+            self->saving_ = false;
+            if (r && r->code == 0) KeloNavigator::pop(self, true);
+        });
+}
+
+Future<bool> openIngredientPriceEditor(QWidget* from, GoodsNotifier* goods, const GoodsStoreIngredientListStruct& ingredient) {
+    auto* dialog = new DialogIngredientPriceEditor(goods, ingredient, storeChannelGoodsData(from));
+    return KeloNavigator::showDialog(from, dialog).map([](const QVariant& v) { return v.typeId() == QMetaType::Bool && v.toBool(); });
+}
+
+// ---- linked goods
+
+namespace {
+
+QString saleChannelText(const Json& row) {
+    const auto& c = t().goods.correlationDialog.channels;
+    QList<qint64> values{1};
+    if (const Json* list = row.find(u"saleChannel"); list && list->isArray()) {
+        values.clear();
+        for (const Json& v : list->toArray()) values << v.toInt();
+    }
+    QStringList out;
+    for (qint64 v : {1, 2, 3, 4})
+        if (values.contains(v)) out << (v == 1 ? c.order : v == 2 ? c.checkstand : v == 3 ? c.onlineMall : c.goodsBooking);
+    return out.join(u' ');
+}
+
+QString categoryText(const Json& row) {
+    QStringList names;
+    if (const Json* list = row.find(u"category"); list && list->isArray())
+        for (const Json& v : list->toArray())
+            if (v.isString()) names << v.toString();
+    return names.join(LocaleSettings::instance().currentLocale() == AppLocale::zh ? u"、"_s : u", "_s);
+}
+
+}  // namespace
+
+DialogGoodsCorrelation::DialogGoodsCorrelation(GoodsNotifier* goods, const Json::Object& query, const QString& type,
+                                               const QString& source, QWidget* parent)
+    : KeloDialogLayout(780, 510, nullptr, parent), goods_(goods), query_(query), type_(type), source_(source) {
+    setObjectName(u"DialogGoodsCorrelation"_s);
+    auto* alertBody = new QWidget;
+    auto* column = new QVBoxLayout(alertBody);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = t().goods.correlationDialog.title, .padding = QMargins(), .fontSize = 16},
+                                           alertBody));
+    auto* body = new QWidget(alertBody);
+    body->setFixedHeight(400);
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(12);
+    title_ = keloLabel({}, 14, 400, KeloColor::text, body);
+    title_->setObjectName(u"goodsCorrelationCount"_s);
+    bodyColumn->addWidget(title_);
+    model_ = new KeloTableModel(this);
+    const auto& tr = t().goods.correlationDialog.table;
+    QList<KeloTableColumn> columns{
+        {.key = u"name"_s, .width = 246, .title = tr.goodsName,
+         .cellBuilder = [this](const KeloTableRow& r, int) {
+             const Json row = rows_.value(r[u"rowIndex"_s].toInt());
+             auto* w = new QWidget;
+             auto* line = new QHBoxLayout(w);
+             line->setContentsMargins(0, 0, 0, 0);
+             line->setSpacing(8);
+             line->addWidget(new KeloImage({.thumb = goods_row::text(row, u"thumb"), .width = 50, .height = 50,
+                                            .radius = 4, .exactSize = true},
+                                           w));
+             auto* col = new QVBoxLayout;
+             col->setSpacing(2);
+             auto* name = new KeloElidedLabel(goods_row::text(row, u"name"), KeloTheme::font(14, 700), KeloColor::text, w);
+             name->setFixedWidth(122);
+             name->setProperty("keloElides", true);
+             col->addWidget(name);
+             const qint64 id = row.find(u"goodsId") ? goods_row::integer(row, u"goodsId") : goods_row::integer(row, u"id");
+             col->addWidget(keloLabel(t().goods.correlationDialog.idPrefix + QString::number(id), 12, 400,
+                                      KeloColor::secondaryText, w));
+             QStringList tags;
+             if (goods_row::integer(row, u"type") == 2) tags << u"weight"_s;
+             else if (goods_row::integer(row, u"hasSpec") == 1) tags << u"spec"_s;
+             else if (goods_row::integer(row, u"type") == 1) tags << u"setMeal"_s;
+             if (goods_row::integer(row, u"isTimePriceGoods") == 1) tags << u"timePrice"_s;
+             if (goods_row::integer(row, u"saleMethod") == 2) tags << u"exclusive"_s;
+             if (!tags.isEmpty()) {
+                 auto* tagRow = new QHBoxLayout;
+                 tagRow->setSpacing(4);
+                 for (const QString& tag : tags) tagRow->addWidget(new standin::GoodsTag(goodsTagText(tag), tag, w));
+                 tagRow->addStretch(1);
+                 col->addLayout(tagRow);
+             }
+             line->addLayout(col, 1);
+             return w;
+         }},
+        {.key = u"minPrice"_s, .width = 99, .title = tr.price,
+         .cellBuilder = [this](const KeloTableRow& r, int) {
+             const Json row = rows_.value(r[u"rowIndex"_s].toInt());
+             const double low = goods_row::real(row, u"minPrice"), high = goods_row::real(row, u"maxPrice");
+             QString text = amountText(this, low);
+             if (goods_row::integer(row, u"hasSpec") == 1 && high != 0) text += u'~' + amountText(this, high);
+             auto* l = keloLabel(text, 14, 400, KeloColor::text, nullptr);
+             l->setWordWrap(true);
+             return static_cast<QWidget*>(l);
+         }},
+        {.key = u"category"_s, .width = 125, .title = tr.goodsCategory,
+         .cellBuilder = [this](const KeloTableRow& r, int) {
+             auto* l = keloLabel(categoryText(rows_.value(r[u"rowIndex"_s].toInt())), 14, 400, KeloColor::text, nullptr);
+             l->setWordWrap(true);
+             return static_cast<QWidget*>(l);
+         }},
+        {.key = u"status"_s, .width = 84, .title = tr.status,
+         .cellBuilder = [this](const KeloTableRow& r, int) {
+             const bool on = goods_row::integer(rows_.value(r[u"rowIndex"_s].toInt()), u"status") == 1;
+             return static_cast<QWidget*>(keloLabel(u"●"_s + goodsShelfStatusText(on ? 1 : 0), 12, 400,
+                                                    on ? KeloColor::finished : KeloColor::danger, nullptr));
+         }},
+        {.key = u"saleChannel"_s, .width = 102, .title = tr.saleChannel,
+         .cellBuilder = [this](const KeloTableRow& r, int) {
+             auto* l = keloLabel(saleChannelText(rows_.value(r[u"rowIndex"_s].toInt())), 14, 400, KeloColor::text, nullptr);
+             l->setWordWrap(true);
+             return static_cast<QWidget*>(l);
+         }},
+        {.key = u"saleMethod"_s, .width = 84, .title = tr.saleMethod, .align = u"end"_s,
+         .cellBuilder = [this](const KeloTableRow& r, int) {
+             const auto& m = t().goods.correlationDialog.saleMethods;
+             const bool normal = goods_row::integer(rows_.value(r[u"rowIndex"_s].toInt()), u"saleMethod") == 0;
+             auto* l = keloLabel(normal ? m.normal : m.setMealOnly, 14, 400, KeloColor::text, nullptr);
+             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+             return static_cast<QWidget*>(l);
+         }},
+    };
+    table_ = new KeloTable({.columns = columns, .data = model_, .rowKey = u"rowIndex"_s, .loading = true,
+                            .headerHeight = 50, .rowHeight = 70, .showFooter = true, .width = 740},
+                           body);
+    connect(table_, &KeloTable::loadMore, this, [this] {
+        if (more_ && !loading_) load(false);
+    });
+    bodyColumn->addWidget(table_, 1);
+    noData_ = new KeloNoData({}, body);
+    bodyColumn->addWidget(noData_, 1);
+    column->addWidget(body);
+    column->addStretch(1);
+    auto* footer = new KeloDialogFooter({.onConfirm = [this] { KeloNavigator::pop(this, 1); }, .hideCancel = true}, alertBody);
+    column->addWidget(footer);
+    setChild(alertBody);
+    refresh();
+    load(true);
+}
+
+void DialogGoodsCorrelation::load(bool reset) {
+    if (!goods_) return;
+    if (reset) {
+        page_ = 1;
+        more_ = true;
+    }
+    loading_ = true;
+    // Its own list, filtered by its query alone: the page's list and filters stay as they are.
+    Json::Object q{{u"page"_s, Json(page_)},       {u"pageSize"_s, Json(20)},   {u"storeId"_s, Json(goods_->storeId)},
+                   {u"channel"_s, Json(goods_->channel)}, {u"categoryId"_s, Json(-1)}, {u"status"_s, Json(-1)},
+                   {u"sellOff"_s, Json(-1)},      {u"sellOut"_s, Json(-1)},    {u"name"_s, Json(QString())},
+                   {u"type"_s, Json(-1)},         {u"showAllSpec"_s, Json(1)}};
+    for (const char16_t* key : {u"specId", u"attributeId", u"ingredientId"}) {
+        const QString k = QString::fromUtf16(key);
+        const Json* v = nullptr;
+        for (const auto& m : query_)
+            if (m.first == k) v = &m.second;
+        q.emplace_back(k, v ? *v : Json(-1));
+    }
+    for (auto& m : q)
+        if (m.first == u"categoryId")
+            for (const auto& g : query_)
+                if (g.first == u"categoryId") m.second = g.second;
+    QPointer<DialogGoodsCorrelation> self(this);
+    goods_->api().storeGoodsGet(q).then(this, [self](const Result<StoreGoodsListInterface>& r) {
+        if (!self) return;
+        self->loading_ = false;
+        if (r && r->code == GoodsNotifier::kEmptyResult) {
+            self->rows_.clear();
+            self->count_ = 0;
+            self->more_ = false;
+        } else if (!r || r->code != 0) {
+            self->more_ = false;
+            if (r) toastFrom(self, r->msg);
+        } else {
+            if (self->page_ == 1) self->rows_.clear();
+            if (r->data && r->data->list)
+                for (const Json::Object& row : *r->data->list) self->rows_.push_back(Json(row));
+            self->count_ = r->data ? r->data->count : 0;
+            self->more_ = 20 * self->page_ < self->count_;
+            if (self->more_) ++self->page_;
+        }
+        self->refresh();
+    });
+}
+
+void DialogGoodsCorrelation::refresh() {
+    static_cast<QLabel*>(title_)->setText(
+        t().goods.correlationDialog.relatedCount(QString::number(count_), goodsCorrelationTypeText(type_)));
+    QList<QVariantMap> rows;
+    for (int i = 0; i < rows_.size(); ++i) rows.push_back({{u"rowIndex"_s, i}});
+    model_->setRows(std::move(rows));
+    table_->setLoading(more_);
+    const bool empty = rows_.isEmpty() && !loading_;
+    table_->setVisible(!empty);
+    noData_->setVisible(empty);
+}
+
+Future<DialogResult> openGoodsCorrelation(QWidget* from, GoodsNotifier* goods, const Json::Object& query,
+                                          const QString& type, const QString& source) {
+    return toDialogResult(KeloNavigator::showDialog(from, new DialogGoodsCorrelation(goods, query, type, source)));
+}
+
+}  // namespace kelo

@@ -1,0 +1,200 @@
+#pragma once
+// The goods pages' editing dialogs: goods and add-on stock, booking stock
+// per spec and date, store prices of goods and add-ons, and the goods that
+// use an add-on, spec value, attribute value or category. Each opens over
+// the screen it is given and reads the one GoodsNotifier of its scope.
+#include "pages/goods/api/goods_models.h"
+#include "pages/goods/state/goods_notifier.h"
+#include "utils/future.h"
+#include "widgets/common/kelo_dialog.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+namespace kelo {
+
+class GoodsDialogInput;
+class KeloSwitch;
+class KeloTable;
+class KeloTableModel;
+
+// ---- stock
+
+// The stock of one goods, a block per spec (only the row's spec when opened
+// from a spec row). Confirm refuses unreadable or negative figures and a
+// remaining stock above the base, with a toast; else it hands every record
+// on and closes.
+class DialogGoodsStockEditor : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    DialogGoodsStockEditor(GoodsNotifier* goods, const GoodsStockEditArgs& args,
+                           QList<goods::GoodsStoreGoodsStockData> storeSpec, qint64 channel,
+                           std::function<void(const QList<goods::GoodsStoreGoodsStockData>&)> onConfirm,
+                           const QList<qint64>& channelGoodsData, QWidget* parent = nullptr);
+    void confirm();
+    const QList<goods::GoodsStoreGoodsStockData>& records() const { return records_; }
+    QList<GoodsDialogInput*> stockInputs() const { return stockInputs_; }
+    QList<QWidget*> baseInputs() const { return baseInputs_; }
+    QList<KeloSwitch*> limitSwitches() const { return limitSwitches_; }
+    bool showsChooser() const { return chooser_; }
+
+private:
+    void rebuild();
+    QPointer<GoodsNotifier> goods_;
+    GoodsStockEditArgs args_;
+    QList<goods::GoodsStoreGoodsStockData> records_;
+    QList<QString> stockTexts_, baseTexts_;
+    qint64 channel_;
+    std::function<void(const QList<goods::GoodsStoreGoodsStockData>&)> onConfirm_;
+    bool chooser_;
+    QWidget* blocks_ = nullptr;
+    QList<GoodsDialogInput*> stockInputs_;
+    QList<QWidget*> baseInputs_;
+    QList<KeloSwitch*> limitSwitches_;
+};
+
+// The stock of one add-on, on a copy; Confirm hands the copy on.
+class DialogIngredientStockEditor : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    DialogIngredientStockEditor(GoodsNotifier* goods, const goods::GoodsStoreIngredientListStruct& ingredient,
+                                std::function<void(const goods::GoodsStoreIngredientListStruct&)> onConfirm,
+                                const QList<qint64>& channelGoodsData, QWidget* parent = nullptr);
+    void confirm();
+    const goods::GoodsStoreIngredientListStruct& copy() const { return copy_; }
+    QList<GoodsDialogInput*> inputs() const { return inputs_; }
+    bool showsChooser() const { return chooser_; }
+
+private:
+    void rebuild();
+    QPointer<GoodsNotifier> goods_;
+    goods::GoodsStoreIngredientListStruct copy_;
+    QString stockText_, baseText_;
+    std::function<void(const goods::GoodsStoreIngredientListStruct&)> onConfirm_;
+    bool chooser_;
+    QWidget* body_ = nullptr;
+    QList<GoodsDialogInput*> inputs_;
+};
+
+// Opens the goods stock editor; completes with the edited records, or none when cancelled.
+Future<std::optional<QList<goods::GoodsStoreGoodsStockData>>> openGoodsStockEditor(
+    QWidget* from, GoodsNotifier* goods, const GoodsStockEditArgs& args,
+    const QList<goods::GoodsStoreGoodsStockData>& rows);
+// The stock editors of the list opened from `from`.
+GoodsStockEditors goodsStockEditors(QWidget* from, GoodsNotifier* goods);
+Future<bool> openIngredientStockEditor(QWidget* from, GoodsNotifier* goods,
+                                       const goods::GoodsStoreIngredientListStruct& ingredient);
+
+// The booking list's batch edits of the selected goods: the initial booking
+// stock and the current booking stock.
+void openBookingInitialStockBatch(QWidget* from, GoodsNotifier* goods);
+void openBookingCurrentStockBatch(QWidget* from, GoodsNotifier* goods);
+
+// ---- prices
+
+// The store prices of one goods per spec: fetched when it opens; Confirm
+// waits for a fetch that succeeded, refuses negative prices and more than
+// two decimals, and saves once at a time. Completes with true after a save.
+class DialogGoodsPriceEditor : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    DialogGoodsPriceEditor(GoodsNotifier* goods, qint64 goodsId, bool hasSpec, const QString& name, qint64 channel,
+                           const QList<qint64>& channelGoodsData, QWidget* parent = nullptr);
+    void confirm();
+    bool loaded() const { return loaded_; }
+    bool saving() const { return saving_; }
+    const goods::GoodsStoreGoodsPriceStruct& price() const { return price_; }
+    QList<GoodsDialogInput*> inputs() const { return inputs_; }
+    KeloSwitch* storePriceSwitch() const { return switch_; }
+    QWidget* confirmButton() const { return confirm_; }
+    bool showsChooser() const { return chooser_; }
+
+private:
+    void fetch();
+    void rebuild();
+    QPointer<GoodsNotifier> goods_;
+    qint64 goodsId_;
+    bool hasSpec_;
+    QString name_;
+    qint64 channel_;
+    bool chooser_;
+    bool loaded_ = false;
+    bool saving_ = false;
+    goods::GoodsStoreGoodsPriceStruct price_;
+    QList<QString> texts_;
+    QWidget* body_ = nullptr;
+    QWidget* confirm_ = nullptr;
+    KeloSwitch* switch_ = nullptr;
+    QList<GoodsDialogInput*> inputs_;
+};
+
+// The store price of one add-on; saves itself, once at a time.
+class DialogIngredientPriceEditor : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    DialogIngredientPriceEditor(GoodsNotifier* goods, const goods::GoodsStoreIngredientListStruct& ingredient,
+                                const QList<qint64>& channelGoodsData, QWidget* parent = nullptr);
+    void confirm();
+    GoodsDialogInput* input() const { return input_; }
+    KeloSwitch* storePriceSwitch() const { return switch_; }
+    bool saving() const { return saving_; }
+    bool showsChooser() const { return chooser_; }
+
+private:
+    void rebuild();
+    QPointer<GoodsNotifier> goods_;
+    goods::GoodsStoreIngredientListStruct copy_;
+    QString text_;
+    bool chooser_;
+    bool saving_ = false;
+    QWidget* body_ = nullptr;
+    GoodsDialogInput* input_ = nullptr;
+    KeloSwitch* switch_ = nullptr;
+};
+
+Future<bool> openGoodsPriceEditor(QWidget* from, GoodsNotifier* goods, qint64 goodsId, bool hasSpec,
+                                  const QString& name, qint64 channel);
+Future<bool> openIngredientPriceEditor(QWidget* from, GoodsNotifier* goods,
+                                       const goods::GoodsStoreIngredientListStruct& ingredient);
+
+// ---- linked goods
+
+// The goods that use an add-on ({"ingredientId"}), spec value ({"specId"}),
+// attribute value ({"attributeId"}) or category ({"categoryId"}). The "sale"
+// source loads its own list, filtered only by the query, so the page's list
+// and filters are left alone.
+class DialogGoodsCorrelation : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    DialogGoodsCorrelation(GoodsNotifier* goods, const Json::Object& query, const QString& type, const QString& source,
+                           QWidget* parent = nullptr);
+    const QList<Json>& rows() const { return rows_; }
+    qint64 count() const { return count_; }
+    bool isLoading() const { return loading_; }
+    KeloTable* table() const { return table_; }
+
+private:
+    void load(bool reset);
+    void refresh();
+    QPointer<GoodsNotifier> goods_;
+    Json::Object query_;
+    QString type_;
+    QString source_;
+    QList<Json> rows_;
+    qint64 page_ = 1;
+    qint64 count_ = 0;
+    bool loading_ = false;
+    bool more_ = true;
+    QWidget* title_ = nullptr;
+    KeloTable* table_ = nullptr;
+    KeloTableModel* model_ = nullptr;
+    QWidget* noData_ = nullptr;
+};
+
+Future<DialogResult> openGoodsCorrelation(QWidget* from, GoodsNotifier* goods, const Json::Object& query,
+                                          const QString& type, const QString& source = QStringLiteral("sale"));
+
+}  // namespace kelo

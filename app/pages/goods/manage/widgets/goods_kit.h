@@ -1,0 +1,264 @@
+#pragma once
+// The small views the goods pages share: the sub-tab header, the side filter
+// of channels and categories (CategoryTab), the status filter (Search), the
+// choice boxes of the sell-off type and the channels, the goods card of the
+// sell-off dialogs, and the goods dialog kit (title row, footer, number
+// input). Each reads the one GoodsNotifier and redraws when it changes.
+#include "pages/goods/api/goods_models.h"
+#include "pages/goods/state/goods_channel_sync.h"
+#include "router/navigator.h"
+#include "utils/future.h"
+#include "utils/json/json.h"
+#include "widgets/common/kelo_tap_area.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QVBoxLayout;
+class QScrollArea;
+
+namespace kelo {
+
+class GoodsNotifier;
+class KeloButton;
+class KeloTable;
+class KeloTableModel;
+class KeloTextField;
+class ProviderScope;
+
+// A white box with the thin grey border and 4 of corner radius (search
+// boxes, the goods card).
+class GoodsBorderBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The thin line on top of a batch bar.
+class GoodsTopLine : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A bordered box showing a choice and a small down arrow; a tap opens its menu.
+class GoodsDropBox : public KeloTapArea {
+    Q_OBJECT
+public:
+    GoodsDropBox(QSize size, QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+};
+
+// The table of a goods list and its empty picture, shown in turn. The table
+// is kept while its shape (mode, batch mode, window width) stays.
+struct GoodsListBody {
+    KeloTable* table = nullptr;
+    KeloTableModel* model = nullptr;
+    QWidget* noData = nullptr;
+    QString shape;
+
+    // The empty picture when the list is empty and has no further page;
+    // answers whether rows are shown.
+    bool showRows(bool empty, QWidget* parent, QVBoxLayout* layout);
+    // Rows 0 … count − 1 into the table when it has this shape; answers false
+    // when the table must be made anew (the old one is then gone).
+    bool refill(int count, const QString& newShape, bool loading, QObject* owner);
+    // Places a new table above the rest of the list's body.
+    void place(KeloTable* made, QVBoxLayout* layout);
+};
+
+// What a goods or add-on list does when it opens: a white ground, the
+// account's permission keys read once, the sold-out filter at all and batch
+// mode off; answers its column (12 above and below, 12 apart).
+QVBoxLayout* openGoodsList(QWidget* list, QWidget* parent, GoodsNotifier* goods, QList<QString>& perms);
+
+// A table cell: its content at the start (or the end), centred in the row's height.
+QWidget* goodsCell(QWidget* content, bool alignEnd = false);
+
+// A box of a choice row (sell-off type, channels): blue border and light fill when chosen.
+class GoodsChoiceBox : public KeloTapArea {
+    Q_OBJECT
+public:
+    GoodsChoiceBox(const QString& text, QSize size, QWidget* parent = nullptr);
+    void setChosen(bool chosen);
+    bool isChosen() const { return chosen_; }
+    QString text() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    bool chosen_ = false;
+};
+
+// The white header row of a tab's sub-tabs: 64 high, a 4-thick blue line
+// under the current entry. A tap calls back with the entry's index, also for
+// the current one.
+class GoodsSubTabHeader : public QWidget {
+    Q_OBJECT
+public:
+    GoodsSubTabHeader(QList<QString> titles, int current, std::function<void(int)> onTap, QWidget* parent = nullptr);
+    QList<KeloTapArea*> entries() const { return entries_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<KeloTapArea*> entries_;
+    int current_;
+};
+
+// The side filter: the channel chooser (not for channel 3) and the option
+// tiles. An option with children opens and closes; one without is chosen.
+class CategoryTab : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 136;
+
+    CategoryTab(std::function<void(const goods::FilterSubTabOpt&)> onSelect, std::function<void(qint64)> onChannelChange,
+                QWidget* parent = nullptr);
+    void setData(const QList<goods::FilterSubTabOpt>& options, qint64 currentId, qint64 channel);
+
+    QWidget* channelBox() const { return channelBox_; }
+    QList<KeloTapArea*> tiles() const { return tiles_; }
+    // The tile of the option with this id, null when it is not shown.
+    KeloTapArea* tileOf(qint64 id) const;
+    void openChannelMenu();
+    bool isExpanded(qint64 id) const { return expanded_.value(id, false); }
+
+private:
+    void rebuild();
+    void addTile(const goods::FilterSubTabOpt& option, bool child);
+
+    std::function<void(const goods::FilterSubTabOpt&)> onSelect_;
+    std::function<void(qint64)> onChannelChange_;
+    QList<goods::FilterSubTabOpt> options_;
+    qint64 currentId_ = 0;
+    qint64 channel_ = 0;
+    QMap<qint64, bool> expanded_;
+    KeloTapArea* channelBox_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* list_ = nullptr;
+    QVBoxLayout* listLayout_ = nullptr;
+    QList<KeloTapArea*> tiles_;
+};
+
+// The status filter of the spec, attribute and add-on lists: All, On Sale, Off Sale.
+class GoodsStatusSearch : public QWidget {
+    Q_OBJECT
+public:
+    GoodsStatusSearch(GoodsNotifier* goods, const QString& filterKey, QWidget* parent = nullptr);
+    QList<KeloButton*> buttons() const { return buttons_; }
+
+private:
+    void refresh();
+    QPointer<GoodsNotifier> goods_;
+    QString key_;
+    QList<KeloButton*> buttons_;
+};
+
+// "Sell-Off Type": Today or Long-term, kept in the notifier's sellOffType.
+class SellOffChoose : public QWidget {
+    Q_OBJECT
+public:
+    explicit SellOffChoose(GoodsNotifier* goods, QWidget* parent = nullptr);
+    QList<GoodsChoiceBox*> boxes() const { return boxes_; }
+
+private:
+    void refresh();
+    QPointer<GoodsNotifier> goods_;
+    QList<GoodsChoiceBox*> boxes_;
+};
+
+// "Channels": pickup, delivery, dine-in; never leaves the chosen channels empty.
+class ChannelChoose : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChannelChoose(GoodsNotifier* goods, QWidget* parent = nullptr);
+    QList<GoodsChoiceBox*> boxes() const { return boxes_; }
+
+private:
+    void refresh();
+    QPointer<GoodsNotifier> goods_;
+    QList<GoodsChoiceBox*> boxes_;
+};
+
+// The goods card of the sell-off dialogs, 372 × 76: picture, name (with the
+// spec name), stock.
+class GoodsInfo : public QWidget {
+    Q_OBJECT
+public:
+    explicit GoodsInfo(const Json& goods, QWidget* parent = nullptr);
+    QString nameText() const { return name_; }
+    QString stockText() const { return stock_; }
+
+private:
+    QString name_;
+    QString stock_;
+};
+
+// The goods dialog kit.
+QWidget* getHeader(const QString& title, const QString& second = {}, QWidget* parent = nullptr);
+// Cancel closes the dialog; Confirm only calls onConfirm.
+QWidget* getFooter(std::function<void()> onConfirm, QWidget* parent = nullptr);
+
+// A 180 × 38 number field; every edit is handed on as typed. A new value
+// from the owner replaces the text only while the field is not focused.
+class GoodsDialogInput : public QWidget {
+    Q_OBJECT
+public:
+    GoodsDialogInput(const QString& value, std::function<void(const QString&)> onChanged, bool hasDecimal = false,
+                     QWidget* parent = nullptr);
+    void setValue(const QString& value);
+    QString text() const;
+    KeloTextField* field() const { return field_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    KeloTextField* field_;
+    QString value_;
+    std::function<void(const QString&)> onChanged_;
+};
+GoodsDialogInput* getInput(const QString& value, std::function<void(const QString&)> onChanged,
+                           bool hasDecimal = false, QWidget* parent = nullptr);
+
+// A number typed into a stock or price field, or nothing when it is not one
+// the field takes: stock is a whole number from 0 to 999,999,999; a price a
+// number from 0 with at most two decimals below 100,000,000.
+std::optional<qint64> goodsStockInput(const QString& text);
+std::optional<double> goodsPriceInput(const QString& text);
+
+// The alert frame of the goods dialogs with a content view under its
+// message; `content` may be null.
+Future<DialogResult> showGoodsAlert(const QWidget* from, const AlertSpec& spec, QWidget* content,
+                                    std::function<void(class KeloAlertCustom*)> prepare = {});
+
+// The content column of a goods alert: the message, then the views given,
+// `gap` apart (null entries are left out).
+QWidget* goodsAlertContent(const QString& message, const QList<QWidget*>& views, int gap = 20);
+
+// The store's channel-sync items, as the store goods permissions hold them now.
+QList<qint64> storeChannelGoodsData(const QWidget* from);
+// Whether the signed-in account holds the permission key.
+bool goodsPermitted(const QWidget* from, const QString& key);
+
+}  // namespace kelo

@@ -1,0 +1,109 @@
+#pragma once
+// The store goods list the sale, sold-out and booking tabs share, by list
+// mode: "sale" (a row per goods: on/off sale, stock, store price, platform
+// push), "sellOff" (a row per spec of an on-sale goods: sold-out marks) and
+// "booking" (a row per goods: on/off sale, booking stock, store price). Above
+// it the status, type and search bar; under it the batch bar. The rows are
+// the goods notifier's; every change goes through its operations.
+#include "pages/goods/manage/widgets/goods_kit.h"
+#include "utils/json/json.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace kelo {
+
+class GoodsNotifier;
+class KeloButton;
+class KeloCheckbox;
+class KeloTable;
+class KeloTableModel;
+class KeloTextField;
+
+// How many goods the selection keys name ("goodsId:specId" counts its goods once).
+int calculateCount(const QList<QVariant>& keys);
+// The name column's width at a window width: what the other columns leave, at least 200.
+int calculateNameColumnWidth(int windowWidth, const QString& listType);
+// The rows the sold-out list shows: one per spec of the on-sale goods that
+// passes the sell-off filter, with the goods' fields.
+QList<Json> goodsSellOffRows(const QList<Json>& goodsList, qint64 sellOffFilter);
+// The selection key of a row of the list mode.
+QVariant goodsRowKey(const Json& row, const QString& listType);
+
+class NormalGoodsLs : public QWidget {
+    Q_OBJECT
+public:
+    NormalGoodsLs(const QString& listType, GoodsNotifier* goods, QWidget* parent = nullptr);
+
+    QString listType() const { return listType_; }
+    const QList<Json>& rows() const { return rows_; }
+    KeloTable* table() const { return grid_.table; }
+    QWidget* noData() const { return grid_.noData; }
+    QWidget* batchBar() const { return batchBar_; }
+    KeloTextField* searchField() const { return search_; }
+    QList<KeloButton*> filterButtons() const { return filterButtons_; }
+    QWidget* typeBox() const { return typeBox_; }
+    // The batch bar's buttons, by their object names ("goodsBatchEnter", "goodsBatchPutOn" ...).
+    KeloButton* batchButton(const QString& name) const;
+    KeloCheckbox* selectAllBox() const { return selectAll_; }
+    QString selectedCountText() const;
+
+    // The row actions, as their cells' taps run them.
+    void tapOperate(int row);
+    void tapStock(int row);
+    void tapPrice(int row);
+    void tapPlatform(int row);
+    void toggleRow(int row);
+    void openTypeMenu();
+
+    // The batch bar's actions.
+    void enterBatch();
+    void leaveBatch();
+    void batchStatus(qint64 status);
+    void batchSellOff(bool undo);
+    void batchInitialStock();
+    void batchCurrentStock();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void rebuildBar();
+    void rebuildTable();
+    void rebuildBatchBar();
+    QWidget* nameCell(const Json& row, int index);
+    QWidget* operateCell(const Json& row, int index);
+    QWidget* stockCell(const Json& row, int index);
+    QWidget* priceCell(const Json& row, int index);
+    bool permitted(const QString& key) const;
+    QString statusPermission() const;
+    QString stockPermission() const;
+    QString pricePermission() const;
+    bool hasBatchBar() const;
+
+    QString listType_;
+    QPointer<GoodsNotifier> goods_;
+    QList<QString> perms_;
+    QList<Json> rows_;
+    qint64 statusFilter_ = -1;
+    qint64 sellOffFilter_ = -1;
+    qint64 typeFilter_ = -1;
+    QVBoxLayout* column_ = nullptr;
+    QWidget* bar_ = nullptr;
+    KeloTextField* search_ = nullptr;
+    QWidget* clear_ = nullptr;
+    QList<KeloButton*> filterButtons_;
+    QWidget* typeBox_ = nullptr;
+    QWidget* body_ = nullptr;
+    QVBoxLayout* bodyLayout_ = nullptr;
+    GoodsListBody grid_;
+    QWidget* batchBar_ = nullptr;
+    KeloCheckbox* selectAll_ = nullptr;
+};
+
+}  // namespace kelo

@@ -1,0 +1,806 @@
+#include "pages/goods/state/goods_notifier.h"
+
+#include "i18n/translations.h"
+#include "provider/providers.h"
+#include "router/navigator.h"
+#include "utils/preference_store.h"
+
+#include <QLoggingCategory>
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcGoods, "kelo.goods")
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+using namespace goods;
+
+// ---- goods rows
+
+namespace goods_row {
+
+qint64 integer(const Json& row, QStringView key, qint64 fallback) {
+    const Json* v = row.find(key);
+    return v && v->isNumber() ? v->toInt() : fallback;
+}
+
+double real(const Json& row, QStringView key, double fallback) {
+    const Json* v = row.find(key);
+    return v && v->isNumber() ? v->toReal() : fallback;
+}
+
+QString text(const Json& row, QStringView key) {
+    const Json* v = row.find(key);
+    return v && v->isString() ? v->toString() : QString();
+}
+
+const Json::Array& specs(const Json& row) {
+    static const Json::Array none;
+    const Json* v = row.find(u"allSpec");
+    return v && v->isArray() ? v->toArray() : none;
+}
+
+Json::Array* specsOf(Json& row) {
+    Json* v = row.find(u"allSpec");
+    return v && v->isArray() ? &v->toArray() : nullptr;
+}
+
+QString sellOffKey(qint64 goodsId, qint64 specId) { return QString::number(goodsId) + u':' + QString::number(specId); }
+
+}  // namespace goods_row
+
+namespace {
+
+Navigator* nav() { return Global::navigator(); }
+
+void toast(const QString& text) {
+    if (auto* n = nav(); n && !text.isEmpty()) n->showToast(text);
+}
+
+void done() { toast(t().goods.shared.dialogs.operationSuccess); }
+
+Json channelList(const QList<qint64>& channels) {
+    Json::Array out;
+    for (qint64 c : channels) out.emplace_back(c);
+    return Json(std::move(out));
+}
+
+void setKey(Json::Object& object, const QString& key, Json value) {
+    for (auto& member : object)
+        if (member.first == key) {
+            member.second = std::move(value);
+            return;
+        }
+    object.emplace_back(key, std::move(value));
+}
+
+// Options of goods categories, store-owned when their store id is above 0.
+QList<FilterSubTabOpt> categoryOptions(const QList<GoodsCategoryListStruct>& list) {
+    QList<FilterSubTabOpt> out{{t().common.all, -1, std::nullopt, std::nullopt}};
+    for (const GoodsCategoryListStruct& c : list) {
+        // An option needs an id to be chosen by; one without it is left out.
+        if (!c.id) continue;
+        const bool store = c.storeId.value_or(0) > 0;
+        QList<FilterSubTabOpt> children;
+        for (const GoodsCategoryListStruct& s : c.children)
+            if (s.id) children.push_back({s.name, *s.id, store, std::nullopt});
+        out.push_back({c.name, *c.id, store, children});
+    }
+    return out;
+}
+
+QList<FilterSubTabOpt> groupOptions(const QList<GoodsSpecListStruct>& groups) {
+    QList<FilterSubTabOpt> out;
+    for (const GoodsSpecListStruct& g : groups) out.push_back({g.name, g.id, g.storeId > 0, std::nullopt});
+    return out;
+}
+
+QList<GoodsSpecListStruct> valuesOf(const QList<GoodsSpecListStruct>& groups, qint64 groupId, qint64 filter) {
+    QList<GoodsSpecListStruct> out;
+    for (const GoodsSpecListStruct& g : groups)
+        if (g.id == groupId) {
+            out = g.children.value_or(QList<GoodsSpecListStruct>{});
+            break;
+        }
+    if (filter != -1) out.removeIf([filter](const GoodsSpecListStruct& v) { return qint64(v.saleStatus) != filter; });
+    return out;
+}
+
+QString messageOf(const BaseApiModel& r) { return r.msg; }
+
+}  // namespace
+
+// ---- stock cache
+
+QList<Json> syncGoodsStockCache(qint64 goodsId, QList<Json> goodsList, bool isSellOffList,
+                                const QList<GoodsStoreGoodsStockData>& rows) {
+    if (rows.isEmpty()) return goodsList;
+    QHash<qint64, const GoodsStoreGoodsStockData*> bySpec;
+    for (const GoodsStoreGoodsStockData& s : rows) bySpec.insert(s.specId, &s);
+    for (Json& row : goodsList) {
+        if (goods_row::integer(row, u"goodsId") != goodsId) continue;
+        const bool multi = goods_row::integer(row, u"hasSpec") == 1;
+        if (!isSellOffList && !multi) {
+            row.set(u"stock"_s, Json(rows.first().stock));
+            row.set(u"stockType"_s, Json(rows.first().stockType));
+            row.set(u"defaultStock"_s, Json(rows.first().defaultStock));
+            continue;
+        }
+        if (Json::Array* specs = goods_row::specsOf(row))
+            for (Json& spec : *specs)
+                if (const auto* s = bySpec.value(goods_row::integer(spec, u"specId"), nullptr)) {
+                    spec.set(u"stock"_s, Json(s->stock));
+                    spec.set(u"defaultStock"_s, Json(s->defaultStock));
+                    spec.set(u"stockType"_s, Json(s->stockType));
+                }
+        if (!multi) continue;
+        double stock = 0, base = 0;
+        bool unlimited = false;
+        for (const GoodsStoreGoodsStockData& s : rows) {
+            stock += s.stock.toReal();
+            base += s.defaultStock.toReal();
+            unlimited = unlimited || s.stockType == 0;
+        }
+        auto number = [](double v) { return v == std::trunc(v) ? Json(qint64(v)) : Json(v); };
+        row.set(u"stock"_s, number(stock));
+        row.set(u"defaultStock"_s, number(base));
+        row.set(u"stockType"_s, Json(qint64(unlimited ? 0 : 1)));
+    }
+    return goodsList;
+}
+
+QList<GoodsBookingStockStruct> groupBookingStock(const QList<GoodsStoreGoodsStockData>& rows) {
+    QList<GoodsBookingStockStruct> groups;
+    for (const GoodsStoreGoodsStockData& r : rows) {
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.specId == r.specId; });
+        if (it == groups.end()) groups.push_back({r.specId, r.name, {r}});
+        else it->bookingDate.push_back(r);
+    }
+    return groups;
+}
+
+// ---- the notifier
+
+GoodsNotifier::GoodsNotifier(ProviderScope* scope, QObject* parent) : Notifier(parent), scope_(scope) {}
+
+void GoodsNotifier::readStoreId() {
+    storeId = 0;
+    if (!scope_) return;
+    if (auto* prefs = scope_->read(sharedPreferencesProvider))
+        storeId = prefs->getInt(u"KELO_STORE_ID"_s).value_or(0);
+}
+
+Future<bool> GoodsNotifier::init(const GoodsInitArgs& args) {
+    readStoreId();
+    goodsListGet({.isReset = true,
+                  .keepOffset = args.keepOffset,
+                  .keywords = QString(),
+                  .state = args.state,
+                  .sellOff = -1,
+                  .type = -1,
+                  .categoryId = -1});
+    return goodsCateGet().map([](bool) { return true; });
+}
+
+Future<bool> GoodsNotifier::goodsCateGet() {
+    QPointer<GoodsNotifier> self(this);
+    return goodsApi_.storeGoodsCateGet(channel, storeId).map([self](const Result<StoreGoodsCateInterface>& r) {
+        if (!self || !r || r->code != 0) return false;
+        const QList<GoodsCategoryListStruct> list = r->data ? r->data->list : QList<GoodsCategoryListStruct>{};
+        self->goodsCateList = categoryOptions(list);
+        self->categoryId = self->goodsCateList.first().id;
+        return true;
+    });
+}
+
+Json::Object GoodsNotifier::goodsQuery(const GoodsListArgs& a) const {
+    Json::Object q{{u"page"_s, Json(page)},
+                   {u"pageSize"_s, Json(pageSize)},
+                   {u"storeId"_s, Json(storeId)},
+                   {u"channel"_s, Json(channel)},
+                   {u"categoryId"_s, Json(categoryId)},
+                   {u"status"_s, Json(status)},
+                   {u"sellOff"_s, Json(sellOff)},
+                   {u"sellOut"_s, Json(sellOut)},
+                   {u"name"_s, Json(keywords)},
+                   {u"type"_s, Json(goodsType)},
+                   {u"showAllSpec"_s, Json(1)}};
+    if (a.specId) setKey(q, u"specId"_s, Json(*a.specId));
+    if (a.attributeId) setKey(q, u"attributeId"_s, Json(*a.attributeId));
+    if (a.ingredientId) setKey(q, u"ingredientId"_s, Json(*a.ingredientId));
+    if (a.categoryId) setKey(q, u"categoryId"_s, Json(*a.categoryId));
+    return q;
+}
+
+Future<bool> GoodsNotifier::goodsListGet(const GoodsListArgs& args) {
+    if (args.isReset && !isLoading) {
+        page = 1;
+        pageSize = isBatch ? 999 : 20;
+        hasMore = true;
+    }
+    if (isLoading || !hasMore) return Future<bool>::ready(false);
+    isLoading = true;
+    if (args.keywords) keywords = *args.keywords;
+    if (!keywords.isEmpty()) categoryId = -1;
+    if (args.state) {
+        if (*args.state == 2) {
+            status = -1;
+            sellOut = 1;
+        } else {
+            status = *args.state;
+            sellOut = -1;
+        }
+    }
+    if (args.sellOff) sellOff = *args.sellOff;
+    if (args.type) goodsType = *args.type;
+    QPointer<GoodsNotifier> self(this);
+    const bool isReset = args.isReset, keepOffset = args.keepOffset;
+    return goodsApi_.storeGoodsGet(goodsQuery(args)).map([self, isReset, keepOffset](const auto& r) {
+        if (!self) return false;
+        self->applyGoodsPage(r, isReset, keepOffset);
+        return r && r->code == 0;
+    });
+}
+
+void GoodsNotifier::applyGoodsPage(const Result<StoreGoodsListInterface>& r, bool isReset, bool keepOffset) {
+    bool loaded = false;
+    if (!r) {
+        qCWarning(lcGoods) << "goods page unreadable:" << r.error().message;
+    } else if (r->code == kEmptyResult) {
+        goodsList.clear();
+        total = 0;
+        hasMore = false;
+        pendingSelectAll_.clear();
+    } else if (r->code != 0) {
+        toast(r->msg);
+        pendingSelectAll_.clear();
+    } else {
+        loaded = true;
+        isSelectedAll = false;
+        selectedIds.clear();
+        if (page == 1) goodsList.clear();
+        if (r->data && r->data->list) {
+            goodsList.reserve(goodsList.size() + r->data->list->size());
+            for (const Json::Object& row : *r->data->list) goodsList.push_back(Json(row));
+        }
+        const qint64 count = r->data ? r->data->count : 0;
+        hasMore = pageSize * page < count;
+        if (hasMore) ++page;
+        total = count;
+        if (isReset && !keepOffset && goodsListScrollToTop) goodsListScrollToTop();
+    }
+    isLoading = false;
+    if (loaded && !pendingSelectAll_.isEmpty()) {
+        // Select-all waits for every goods of the list.
+        if (hasMore) {
+            emit changed();
+            goodsListGet();
+            return;
+        }
+        const QString kind = std::exchange(pendingSelectAll_, QString());
+        isSelectedAll = false;
+        selectAllNow(kind);
+    }
+    emit changed();
+}
+
+Future<bool> GoodsNotifier::ingredientCateGet() {
+    ingredientKeywords.clear();
+    QPointer<GoodsNotifier> self(this);
+    auto promise = std::make_shared<Promise<bool>>();
+    goodsApi_.ingredientCateGet(storeId).then(this, [self, promise](const Result<IngredientCateInterface>& r) {
+        if (!self || !r || r->code != 0) {
+            promise->resolve(false);
+            return;
+        }
+        QList<FilterSubTabOpt> options{{t().common.all, 0, false, std::nullopt}};
+        if (r->data && r->data->list)
+            for (const GoodsIngredientCategoryListStruct& c : *r->data->list)
+                if (c.id) options.push_back({c.name, *c.id, c.storeId > 0, std::nullopt});
+        self->ingredientCateList = options;
+        self->categoryId = 0;
+        self->ingredientListGet(true).then(self, [promise](bool) { promise->resolve(true); });
+    });
+    return promise->future();
+}
+
+Future<bool> GoodsNotifier::ingredientListGet(bool isReset, bool keepOffset, std::optional<qint64> sellOffArg) {
+    if (isReset && !ingredientLoading) {
+        ingredientPage = 1;
+        ingredientPageSize = isBatch ? 999 : 20;
+        ingredientHasMore = true;
+    }
+    if (sellOffArg) sellOff = *sellOffArg;
+    if (ingredientLoading || !ingredientHasMore) return Future<bool>::ready(false);
+    ingredientLoading = true;
+    const Json::Object q{{u"page"_s, Json(ingredientPage)},
+                         {u"pageSize"_s, Json(ingredientPageSize)},
+                         {u"storeId"_s, Json(storeId)},
+                         {u"channel"_s, Json(channel)},
+                         {u"categoryId"_s, Json(categoryId)},
+                         {u"status"_s, Json(filterStatus.value(u"ingredient"_s, -1))},
+                         {u"name"_s, Json(ingredientKeywords)},
+                         {u"sellOff"_s, Json(sellOff)}};
+    QPointer<GoodsNotifier> self(this);
+    return goodsApi_.ingredientListGet(q).map([self, isReset, keepOffset](const Result<IngredientListInterface>& r) {
+        if (!self) return false;
+        if (self->ingredientPage == 1) self->ingredientList.clear();
+        const bool ok = r && r->code == 0;
+        if (r && r->data) self->ingredientList.append(r->data->list);
+        const qint64 count = r && r->data ? r->data->count : 0;
+        self->ingredientHasMore = self->ingredientPageSize * self->ingredientPage < count;
+        if (self->ingredientHasMore) ++self->ingredientPage;
+        self->ingredientTotal = count;
+        if (isReset && !keepOffset && self->goodsListScrollToTop) self->goodsListScrollToTop();
+        self->ingredientLoading = false;
+        emit self->changed();
+        return ok;
+    });
+}
+
+Future<bool> GoodsNotifier::goodsSpecListGet() {
+    QPointer<GoodsNotifier> self(this);
+    return goodsApi_.goodsSpecListGet(storeId, channel).map([self](const Result<StoreSpecInterface>& r) {
+        if (!self) return false;
+        const bool ok = r && r->code == 0;
+        if (ok) {
+            self->specList = r->data ? r->data->list.value_or(QList<GoodsSpecListStruct>{}) : QList<GoodsSpecListStruct>{};
+            if (!self->specList.isEmpty()) {
+                self->currentSpecs = self->specList.first().children.value_or(QList<GoodsSpecListStruct>{});
+                self->categoryId = self->specList.first().id;
+                self->specCateList = groupOptions(self->specList);
+            }
+        }
+        emit self->changed();
+        return ok;
+    });
+}
+
+Future<bool> GoodsNotifier::goodsAttrListGet() {
+    QPointer<GoodsNotifier> self(this);
+    return goodsApi_.goodsAttrListGet(storeId, channel).map([self](const Result<StoreAttrInterface>& r) {
+        if (!self) return false;
+        const bool ok = r && r->code == 0;
+        if (ok) {
+            self->attrList = r->data ? r->data->list : QList<GoodsAttributeListStruct>{};
+            if (!self->attrList.isEmpty()) {
+                self->currentAttrs = self->attrList.first().children.value_or(QList<GoodsSpecListStruct>{});
+                self->categoryId = self->attrList.first().id;
+                self->attrCateList = groupOptions(self->attrList);
+            }
+        }
+        emit self->changed();
+        return ok;
+    });
+}
+
+void GoodsNotifier::currentSpecsGet(qint64 groupId) {
+    currentSpecs = valuesOf(specList, groupId, filterStatus.value(u"spec"_s, -1));
+    emit changed();
+}
+
+void GoodsNotifier::currentAttrsGet(qint64 groupId) {
+    currentAttrs = valuesOf(attrList, groupId, filterStatus.value(u"attr"_s, -1));
+    emit changed();
+}
+
+// ---- filters and selection
+
+void GoodsNotifier::setFilterStatue(const QString& kind, qint64 value) {
+    filterStatus[kind] = value;
+    if (kind == u"attr") currentAttrsGet(categoryId);
+    else if (kind == u"spec") currentSpecsGet(categoryId);
+    else if (kind == u"ingredient") ingredientListGet(true);
+    emit changed();
+}
+
+void GoodsNotifier::setChooseChannel(qint64 c) {
+    if (channels.size() == 1 && channels.first() == c) return;
+    if (channels.contains(c)) channels.removeAll(c);
+    else channels.push_back(c);
+    emit changed();
+}
+
+void GoodsNotifier::setSellOff(qint64 value) {
+    sellOffType = value;
+    emit changed();
+}
+
+void GoodsNotifier::setGoodsOptionsIndex(int index) {
+    goodsOptionsIndex = index;
+    emit goodsOptionsIndexChanged(index);
+    emit changed();
+}
+
+void GoodsNotifier::selectAllNow(const QString& kind) {
+    isSelectedAll = !isSelectedAll;
+    selectedIds.clear();
+    if (!isSelectedAll) return;
+    if (kind == u"ingredient") {
+        for (const GoodsStoreIngredientListStruct& a : ingredientList) selectedIds.push_back(a.ingredientId);
+    } else if (kind == u"booking" || kind == u"sale") {
+        for (const Json& row : goodsList) selectedIds.push_back(goods_row::integer(row, u"goodsId"));
+    } else {
+        for (const Json& row : goodsList) {
+            const qint64 goodsId = goods_row::integer(row, u"goodsId");
+            if (goods_row::integer(row, u"hasSpec") != 1) {
+                selectedIds.push_back(goods_row::sellOffKey(goodsId, 0));
+                continue;
+            }
+            for (const Json& spec : goods_row::specs(row)) {
+                if (sellOff != -1 && goods_row::integer(spec, u"sellOff") != sellOff) continue;
+                selectedIds.push_back(goods_row::sellOffKey(goodsId, goods_row::integer(spec, u"specId")));
+            }
+        }
+    }
+}
+
+void GoodsNotifier::goodsSelectedAll(const QString& kind) {
+    // Goods still on later pages are loaded before they are selected, so a
+    // batch never misses goods the count claims.
+    if (!isSelectedAll && kind != u"ingredient" && hasMore && !goodsList.isEmpty()) {
+        pendingSelectAll_ = kind;
+        if (!isLoading) goodsListGet();
+        emit changed();
+        return;
+    }
+    pendingSelectAll_.clear();
+    selectAllNow(kind);
+    emit changed();
+}
+
+void GoodsNotifier::toggleSelected(const QVariant& key) {
+    const qsizetype at = selectedIds.indexOf(key);
+    if (at >= 0) {
+        selectedIds.removeAt(at);
+        isSelectedAll = false;
+    } else {
+        selectedIds.push_back(key);
+    }
+    emit changed();
+}
+
+void GoodsNotifier::batchReset() {
+    isBatch = false;
+    isSelectedAll = false;
+    selectedIds.clear();
+    pendingSelectAll_.clear();
+    emit changed();
+}
+
+void GoodsNotifier::chooseShownChannelOnly() { channels = {channel}; }
+
+// ---- goods status
+
+void GoodsNotifier::handleGoodsStatusChange(QObject* context, QList<QVariant> ids, qint64 newStatus,
+                                            std::function<void()> cb, const QString& type) {
+    (void)type;
+    if (isBatch && ids.isEmpty()) {
+        ids = selectedIds;
+        if (ids.isEmpty()) {
+            toast(t().goods.shared.dialogs.noSelectedGoods);
+            return;
+        }
+    }
+    QList<qint64> chosen;
+    if (newStatus == 1) {
+        QSet<qint64> wanted;
+        for (const QVariant& v : ids) wanted.insert(v.toLongLong());
+        for (const Json& row : goodsList) {
+            const qint64 id = goods_row::integer(row, u"goodsId");
+            if (wanted.contains(id) && goods_row::integer(row, u"disabled") == 0) chosen.push_back(id);
+        }
+        if (chosen.isEmpty()) {
+            toast(t().goods.notifier.warnings.disabledGoodsCannotPutOn);
+            return;
+        }
+    } else {
+        for (const QVariant& v : ids) chosen.push_back(v.toLongLong());
+    }
+    Json::Array idArray;
+    for (qint64 id : chosen) idArray.emplace_back(id);
+    // The back-end's refusal (314009: set meals would change with them) is
+    // never overridden unseen: every change goes without force first and a
+    // refusal asks the user (handleGoodsStatusForceChange).
+    Json::Object body{{u"channels"_s, channelList(channels)},
+                      {u"ids"_s, Json(std::move(idArray))},
+                      {u"status"_s, Json(newStatus)},
+                      {u"storeId"_s, Json(storeId)},
+                      {u"force"_s, Json(false)}};
+    const qint64 firstId = chosen.first();
+    QPointer<QObject> ctx(context);
+    if (chosen.size() <= 1) {
+        sendGoodsStatus(ctx, std::move(body), newStatus, firstId, std::move(cb));
+        return;
+    }
+    auto* n = nav();
+    if (!n) return;
+    const auto& d = t().goods.shared.dialogs;
+    const auto& w = t().goods.notifier.warnings;
+    n->showAlert({.title = newStatus != 0 ? d.confirmPutOnSelected : d.confirmTakeOffSelected,
+                  .content = newStatus != 0 ? w.packagePutOn : w.packageTakeOff,
+                  .height = 200,
+                  .cancelText = t().common.cancel,
+                  .confirmText = t().common.confirm})
+        .then(this, [this, ctx, body, newStatus, firstId, cb](DialogResult r) {
+            if (r == 1) sendGoodsStatus(ctx, body, newStatus, firstId, cb);
+        });
+}
+
+void GoodsNotifier::sendGoodsStatus(QPointer<QObject> context, Json::Object body, qint64 newStatus, qint64 firstId,
+                                    std::function<void()> cb) {
+    goodsApi_.goodsStatusChange(body).then(this, [this, context, body, newStatus, firstId,
+                                                  cb](const Result<BaseApiModel>& r) {
+        if (!r) return;
+        if (r->code == kForceRequired) {
+            handleGoodsStatusForceChange(context, r->msg, body);
+            return;
+        }
+        if (r->code != 0) {
+            toast(messageOf(*r));
+            return;
+        }
+        if (isBatch) batchReset();
+        done();
+        if (!touchesShownChannel()) return;
+        if (!cb) {
+            goodsListGet({.isReset = true});
+            return;
+        }
+        for (Json& row : goodsList)
+            if (goods_row::integer(row, u"goodsId") == firstId) row.set(u"status"_s, Json(newStatus));
+        cb();
+        emit changed();
+    });
+}
+
+void GoodsNotifier::handleGoodsStatusForceChange(QObject* context, const QString& message, Json::Object body) {
+    if (!context) return;
+    auto* n = nav();
+    if (!n) return;
+    setKey(body, u"force"_s, Json(true));
+    QPointer<QObject> ctx(context);
+    n->showAlert({.title = t().common.tip,
+                  .content = message,
+                  .height = 200,
+                  .cancelText = t().common.cancel,
+                  .confirmText = t().common.confirm})
+        .then(this, [this, ctx, body](DialogResult r) {
+            if (r != 1 || !ctx) return;
+            goodsApi_.goodsStatusChange(body).then(this, [this](const Result<BaseApiModel>& a) {
+                if (!a) return;
+                if (a->code != 0) toast(a->msg);
+                else goodsListGet({.isReset = true});
+            });
+        });
+}
+
+// ---- sold-out marks
+
+void GoodsNotifier::handleGoodsSellOff(const QString& goodsId, std::function<void()> cb) {
+    const QList<QVariant> keys = isBatch ? selectedIds : QList<QVariant>{goodsId};
+    if (keys.isEmpty()) {
+        toast(t().goods.shared.dialogs.noSelectedGoods);
+        return;
+    }
+    Json::Array batch;
+    for (const QVariant& k : keys) batch.emplace_back(k.toString());
+    const Json::Object body{{u"storeId"_s, Json(storeId)},
+                            {u"batchGoodsIds"_s, Json(std::move(batch))},
+                            {u"channels"_s, channelList(channels)},
+                            {u"sellOff"_s, Json(sellOffType)}};
+    const QString first = keys.first().toString();
+    const qint64 type = sellOffType;
+    goodsApi_.goodsSellOffNew(body).then(this, [this, first, type, cb](const Result<BaseApiModel>& r) {
+        if (!r || r->code != 0) return;
+        done();
+        if (isBatch) batchReset();
+        if (!touchesShownChannel()) return;
+        if (!cb) {
+            goodsListGet({.isReset = true});
+            return;
+        }
+        const qint64 goodsId = first.section(u':', 0, 0).toLongLong();
+        const qint64 specId = first.section(u':', 1, 1).toLongLong();
+        for (Json& row : goodsList) {
+            if (goods_row::integer(row, u"goodsId") != goodsId) continue;
+            Json::Array* specs = goods_row::specsOf(row);
+            if (!specs || specs->empty()) continue;
+            if (specId == 0) {
+                specs->front().set(u"sellOff"_s, Json(type));
+                continue;
+            }
+            for (Json& spec : *specs)
+                if (goods_row::integer(spec, u"specId") == specId) spec.set(u"sellOff"_s, Json(type));
+        }
+        cb();
+        emit changed();
+    });
+}
+
+void GoodsNotifier::handleIngredientSellOff(qint64 ingredientId, std::function<void()> cb) {
+    QList<qint64> ids;
+    if (isBatch) {
+        for (const QVariant& k : selectedIds) ids.push_back(k.toLongLong());
+    } else {
+        ids.push_back(ingredientId);
+    }
+    if (ids.isEmpty()) {
+        toast(t().goods.shared.dialogs.noSelectedGoods);
+        return;
+    }
+    Json::Array idArray;
+    for (qint64 id : ids) idArray.emplace_back(id);
+    const Json::Object body{{u"storeId"_s, Json(storeId)},
+                            {u"ingredientIds"_s, Json(std::move(idArray))},
+                            {u"channels"_s, channelList(channels)},
+                            {u"sellOff"_s, Json(sellOffType)}};
+    const qint64 type = sellOffType;
+    goodsApi_.ingredientSellOffNew(body).then(this, [this, ids, type, cb](const Result<BaseApiModel>& r) {
+        if (!r || r->code != 0) return;
+        done();
+        if (isBatch) batchReset();
+        if (!touchesShownChannel()) return;
+        if (!cb) {
+            ingredientListGet(true);
+            return;
+        }
+        for (GoodsStoreIngredientListStruct& a : ingredientList)
+            if (ids.contains(a.ingredientId)) a.sellOff = type;
+        cb();
+        emit changed();
+    });
+}
+
+// ---- single add-on, spec and attribute values
+
+Future<bool> GoodsNotifier::handleIngredientStatusChange(qint64 ingredientId, qint64 newStatus) {
+    const Json::Object body{{u"channels"_s, channelList(channels)},
+                            {u"ingredientId"_s, Json(ingredientId)},
+                            {u"status"_s, Json(newStatus)},
+                            {u"storeId"_s, Json(storeId)}};
+    QPointer<GoodsNotifier> self(this);
+    return goodsApi_.ingredientStatusChange(body).map([self, ingredientId, newStatus](const Result<BaseApiModel>& r) {
+        if (!self) return false;
+        const bool ok = r && r->code == 0;
+        if (ok && !self->touchesShownChannel()) return true;
+        if (ok)
+            for (GoodsStoreIngredientListStruct& a : self->ingredientList)
+                if (a.ingredientId == ingredientId) a.status = newStatus;
+        emit self->changed();
+        return ok;
+    });
+}
+
+Future<bool> GoodsNotifier::handleSpecSaleStatusChange(qint64 specId, qint64 newStatus) {
+    const Json::Object body{{u"storeId"_s, Json(storeId)},
+                            {u"specId"_s, Json(specId)},
+                            {u"channels"_s, channelList(channels)},
+                            {u"status"_s, Json(newStatus)}};
+    QPointer<GoodsNotifier> self(this);
+    return goodsApi_.goodsSpecSaleStatusChange(body).map([self, specId, newStatus](const Result<BaseApiModel>& r) {
+        if (!self) return false;
+        const bool ok = r && r->code == 0;
+        if (ok && !self->touchesShownChannel()) return true;
+        if (ok)
+            for (GoodsSpecListStruct& v : self->currentSpecs)
+                if (v.id == specId) v.saleStatus = newStatus == 1;
+        emit self->changed();
+        return ok;
+    });
+}
+
+Future<bool> GoodsNotifier::handleAttrSaleStatusChange(qint64 attributeId, qint64 newStatus) {
+    const Json::Object body{{u"storeId"_s, Json(storeId)},
+                            {u"attributeId"_s, Json(attributeId)},
+                            {u"channels"_s, channelList(channels)},
+                            {u"status"_s, Json(newStatus)}};
+    QPointer<GoodsNotifier> self(this);
+    return goodsApi_.goodsAttrSaleStatusChange(body).map([self, attributeId, newStatus](const Result<BaseApiModel>& r) {
+        if (!self) return false;
+        const bool ok = r && r->code == 0;
+        if (ok && !self->touchesShownChannel()) return true;
+        if (ok)
+            for (GoodsAttributeListStruct& v : self->currentAttrs)
+                if (v.id == attributeId) v.saleStatus = newStatus == 1;
+        emit self->changed();
+        return ok;
+    });
+}
+
+Future<bool> GoodsNotifier::handleIngredientStockSet(const GoodsStoreIngredientListStruct& row) {
+    const Json::Object body{{u"storeId"_s, Json(storeId)},
+                            {u"channels"_s, channelList(channels)},
+                            {u"ingredientId"_s, Json(row.ingredientId)},
+                            {u"stockType"_s, Json(row.stockType)},
+                            {u"stock"_s, Json(row.stock)},
+                            {u"defaultStock"_s, Json(row.defaultStock)},
+                            {u"isFullOfNextDay"_s, Json(row.isFullOfNextDay)}};
+    QPointer<GoodsNotifier> self(this);
+    return goodsApi_.ingredientStockSet(body).map([self](const Result<BaseApiModel>& r) {
+        const bool ok = r && r->code == 0;
+        if (!self || !ok) return ok;
+        done();
+        self->ingredientListGet(true);
+        return true;
+    });
+}
+
+// ---- goods stock
+
+void GoodsNotifier::handleGoodsStockEdit(std::function<void()> onDone, const GoodsStockEditArgs& args,
+                                         const GoodsStockEditors& editors) {
+    const qint64 shown = channel;
+    if (auto* n = nav()) n->showLoading(t().common.pleaseWait);
+    channels = {shown};
+    const GoodsQuery query{storeId, args.goodsId, shown};
+    goodsApi_.goodsStockInfoGet(query).then(this, [this, onDone, args, editors, query](
+                                                      const Result<StoreGoodsStockInfoInterface>& r) {
+        if (auto* n = nav()) n->hideLoading();
+        if (!r || r->code != 0) return;
+        const QList<GoodsStoreGoodsStockData> rows =
+            r->data ? r->data->data.storeSpec : QList<GoodsStoreGoodsStockData>{};
+        if (rows.isEmpty()) {
+            toast(t().goods.notifier.toasts.noStockData);
+            return;
+        }
+        if (query.channel == 3 && !rows.last().bookingDate.isEmpty()) {
+            if (editors.openBooking) editors.openBooking(args, groupBookingStock(rows));
+            return;
+        }
+        if (!editors.openStock) return;
+        editors.openStock(args, rows).then(this, [this, onDone, args, query](
+                                                     const std::optional<QList<GoodsStoreGoodsStockData>>& edited) {
+            if (!edited) return;
+            Json::Array specs;
+            for (const GoodsStoreGoodsStockData& s : *edited) specs.push_back(s.toJson());
+            const Json::Object body{
+                {u"data"_s, Json(Json::Object{{u"storeId"_s, Json(query.storeId)},
+                                              {u"goodsId"_s, Json(query.goodsId)},
+                                              {u"channel"_s, Json(query.channel)},
+                                              {u"storeSpec"_s, Json(std::move(specs))},
+                                              {u"channels"_s, channelList(channels)}})}};
+            if (auto* n = nav()) n->showLoading(t().common.pleaseWait);
+            const QList<GoodsStoreGoodsStockData> saved = *edited;
+            goodsApi_.goodsStockUpdate(body).then(this, [this, onDone, args, saved](const Result<BaseApiModel>& a) {
+                if (auto* n = nav()) n->hideLoading();
+                if (!a || a->code != 0) return;
+                done();
+                if (!touchesShownChannel()) return;
+                goodsList = syncGoodsStockCache(args.goodsId, std::move(goodsList), args.isSellOffList, saved);
+                if (onDone) onDone();
+                emit changed();
+            });
+        });
+    });
+}
+
+void GoodsNotifier::handlePlatformStatusUpdate(qint64 id, const QString& kind) {
+    if (auto* n = nav()) n->showLoading(t().common.pleaseWait);
+    const bool isGoods = kind == u"goods";
+    goodsApi_
+        .thirdTakeoutSyncDishStatusGet(isGoods ? QList<qint64>{id} : QList<qint64>{},
+                                       isGoods ? QList<qint64>{} : QList<qint64>{id})
+        .then(this, [](const Result<BaseApiModel>& r) {
+            if (auto* n = nav()) n->hideLoading();
+            if (r && r->code == 0) toast(t().goods.notifier.toasts.updateSuccess);
+        });
+}
+
+// ---- booking setting
+
+Future<bool> GoodsBookingSettingRp::fetch() {
+    QPointer<GoodsBookingSettingRp> self(this);
+    return goodsApi_.goodsBookingSettingGet().map([self](const auto& r) {
+        if (!self || !r) return false;
+        if (r->data) self->setState(*r->data);
+        return r->code == 0;
+    });
+}
+
+}  // namespace kelo
