@@ -27,6 +27,7 @@
 #include "request/trusted_roots.h"
 #include "services/db/kelo_db.h"
 #include "services/mqtt/kelo_mqtt_client.h"
+#include "pages/settings/printer/print_tasks.h"
 #include "pages/settings/printer/state/printer_ls_rp.h"
 #include "services/printer/kelo_printer_api.h"
 #include "services/printer/kelo_printer_manager.h"
@@ -336,6 +337,8 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     printing.addPrinter = [scope](const BrandPrinter& p) {
         return scope->read(printerLsRpProvider)->handlePrinterOperate(PrinterOperateType::add, p);
     };
+    // Failed prints raise the printer settings' notice.
+    printing.showFailedNotice = [](const QSet<qint64>& ids) { return showPrinterFailedLogNotice(ids); };
     // A loopback address confines the search to its loopback /24 (the demo's
     // and the tests' printers); any other value but the real search is none.
     const QString discovery = qEnvironmentVariable("KELO_PRINTER_LAN_DISCOVERY");

@@ -47,6 +47,8 @@ void HostMethodChannel::registerHost(const QString& name, Handler host) {
     }
 }
 
+bool HostMethodChannel::hasHost(const QString& name) { return hostChannelRegistry().hosts.contains(name); }
+
 Future<Result<Json>> HostMethodChannel::invokeMethod(const QString& method, const Json& arguments) {
     const auto host = hostChannelRegistry().hosts.value(name_);
     if (!host) {

@@ -36,6 +36,7 @@ public:
     static std::shared_ptr<HostMethodChannel> named(const QString& name);
     // The host's side of a channel; an empty handler unregisters it.
     static void registerHost(const QString& name, Handler host);
+    static bool hasHost(const QString& name);
 
     const QString& name() const { return name_; }
     // A call to the host.

@@ -88,34 +88,6 @@ BrandPrinter usbPrinterRecord(const KeloPrinterInstance& instance, KeloPrinterTy
     return p;
 }
 
-// The stand-in of the printer settings' failed-print notice: the count of
-// failed tasks, and "Print Now" sends them to be printed again.
-Future<DialogResult> showFailedPrintNotice(const QSet<qint64>& ids) {
-    Navigator* nav = Global::navigator();
-    if (!nav) return Future<DialogResult>::ready(DialogResult());
-    const auto& texts = t().settings.printer.failedLogNotice;
-    QString line = texts.prefix.isEmpty() ? QString() : texts.prefix + u' ';
-    line += texts.countText(qint64(ids.size())) + texts.suffix;
-    return nav->showAlert({.title = texts.title,
-                           .content = line,
-                           .height = 162,
-                           .width = 412,
-                           .hideCancel = true,
-                           .confirmText = texts.printNow})
-        .map([ids](const DialogResult& r) {
-            if (r == 1) {
-                QList<qint64> list = ids.values();
-                std::sort(list.begin(), list.end());
-                KeloPrinterApi().printerTaskReprint(list).map([](bool sent) {
-                    Navigator* nav = Global::navigator();
-                    if (sent && nav && nav->hasState()) nav->showToast(t().settings.printer.failedLog.printTaskSent);
-                    return 0;
-                });
-            }
-            return r;
-        });
-}
-
 using DrawerKicks = std::deque<std::function<Future<PrintResponse>()>>;
 
 // Sends the first kick and the rest once it has answered; each answer's
@@ -474,6 +446,20 @@ KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* 
             return done.future();
         };
     if (!env_.printerChannel) env_.printerChannel = HostMethodChannel::named(QLatin1String(kPrinterChannel));
+    // Where no host serves the printer channel, the engine is its host for
+    // "connect": a USB (or driver) printer is opened through the bridge.
+    if (!env_.invokeHost && !HostMethodChannel::hasHost(env_.printerChannel->name())) {
+        QPointer<KeloPrinterManager> host(this);
+        HostMethodChannel::registerHost(env_.printerChannel->name(), [host](const QString& method, const Json& args) {
+            if (method != u"connect" || !host)
+                return Future<Result<Json>>::ready(Error::io(u"no implementation found for method "_s + method));
+            const QString identifier = args[u"identifier"].toString();
+            if (args[u"printerConnType"].toInt() != 2)
+                return Future<Result<Json>>::ready(Json(u"401: "_s + t().services.printer.unsupportedOperation));
+            return host->usb_.connect(identifier).map([](const QString& reply) { return Result<Json>(Json(reply)); });
+        });
+        ownsChannelHost_ = true;
+    }
     if (!env_.invokeHost)
         env_.invokeHost = [channel = env_.printerChannel](const QString& method, const Json& arguments) {
             return channel->invokeMethod(method, arguments);
@@ -492,11 +478,11 @@ KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* 
         return Future<Result<Json>>::ready(Json());
     });
     if (!env_.failedTaskIds) env_.failedTaskIds = [] { return KeloPrinterApi().failedPrinterTaskIdsGet(); };
-    if (!env_.showFailedNotice) env_.showFailedNotice = showFailedPrintNotice;
     net_.init();
 }
 
 KeloPrinterManager::~KeloPrinterManager() {
+    if (ownsChannelHost_) HostMethodChannel::registerHost(env_.printerChannel->name(), {});
     delete receiptTimer_;
     net_.dispose();
 }
@@ -1227,6 +1213,10 @@ Future<bool> KeloPrinterManager::handlePrintFailedLogNotice() {
         if (!ids) sentryCaptureError(u"打印失败提醒查询失败"_s, u"the failed print tasks were not answered"_s);
         // Signed out, switched off or restarted meanwhile: this check shows nothing.
         if (!ids || ids->isEmpty() || !timer || timer != self->noticeTimer_ || !nav || !nav->hasCurrentContext()) {
+            self->noticeBusy_ = false;
+            return done.resolve(false);
+        }
+        if (!self->env_.showFailedNotice) {
             self->noticeBusy_ = false;
             return done.resolve(false);
         }

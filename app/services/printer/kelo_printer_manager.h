@@ -120,8 +120,9 @@ struct PrinterEnvironment {
     // no host serves it.
     std::function<Future<Result<Json>>(const QString& method, const Json& arguments)> invokeHost;
     // The ids of the store's failed server print tasks (the printer API's
-    // collector when not set) and the notice that shows them (an alert
-    // through the navigator when not set); the notice's future ends when it closes.
+    // collector when not set) and the notice that shows them (the printer
+    // settings' dialog, which start-up installs); the notice's future ends
+    // when it closes.
     std::function<Future<std::optional<QSet<qint64>>>()> failedTaskIds;
     Seam<Future<DialogResult>(const QSet<qint64>&), "PrinterEnvironment.showFailedNotice", "services/printer">
         showFailedNotice;
@@ -347,6 +348,7 @@ private:
     bool uploading_ = false;
     std::function<void(const PrintResponse&)> connTest_ = [](const PrintResponse&) {};
     bool connTestOn_ = false;
+    bool ownsChannelHost_ = false;
 
     DeviceManager* devices() const;
     UsbDeviceWatcher* usbWatcher_ = nullptr;

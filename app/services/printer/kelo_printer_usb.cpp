@@ -139,6 +139,38 @@ Future<PrintResponse> KeloPrinterUsb::usbPrint(const PrintInfoForPrinter& job) {
     return done.future();
 }
 
+Future<QString> KeloPrinterUsb::connect(const QString& identifier) {
+    Promise<QString> done;
+    if (KeloPrinterWindowsByDriver::isDriverIdentifier(identifier)) {
+        done.resolve(u"connect success"_s);
+        return done.future();
+    }
+    Result<const Bridge*> loaded = bridge();
+    if (!loaded) {
+        done.resolve(u"401: "_s + loaded.error().message);
+        return done.future();
+    }
+    const Bridge* b = *loaded;
+    QPointer<KeloPrinterUsb> self(this);
+    workers_.start([b, identifier, done, self] {
+        const QByteArray path = identifier.toUtf8();
+        char* handle = b->open(path.constData());
+        const QString opened = handle ? QString::fromUtf8(handle) : QString();
+        QString reply;
+        if (!handle || opened.contains(u"打印机连接失败"_s)) {
+            reply = u"401: "_s + (opened.isEmpty() ? t().services.printer.printCloseChannelError : opened);
+            b->release(handle);
+        } else {
+            b->close(handle);
+            b->release(handle);
+            reply = u"connect success"_s;
+        }
+        QMetaObject::invokeMethod(
+            self.data(), [done, reply] { done.resolve(reply); }, Qt::QueuedConnection);
+    });
+    return done.future();
+}
+
 Future<Result<QString>> KeloPrinterUsb::scan() {
     Promise<Result<QString>> done;
     Result<const Bridge*> loaded = bridge();

@@ -31,6 +31,10 @@ public:
     // with "打印成功" (and the close failure appended when the channel did
     // not close), or "PRINTER_PRINT_FAILED" with the bridge's text.
     Future<PrintResponse> usbPrint(const PrintInfoForPrinter& job);
+    // Opens and closes the printer to see that it answers: "connect success",
+    // or "401: " and the reason (the bridge's text, or why it is not there).
+    // A driver printer is reached through the print system, which holds it.
+    Future<QString> connect(const QString& identifier);
     // The bridge's JSON list of the USB printers present.
     Future<Result<QString>> scan();
     // The driver printers of the print system, listed on a worker thread.

@@ -152,8 +152,11 @@ TEST_F(PrintLogApiTest, filters_match_as_the_viewer_expects) {
         {"device 2", [](DbPrintLogReq& r) { r.deviceLocation = 2; }, {lower}},
         {"device 3", [](DbPrintLogReq& r) { r.deviceLocation = 3; }, {noOrder}},
         {"order search is a case-insensitive contains", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("abc1"); }, {upper}},
-        {"underscore matches one character", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("a_c"); }, {upper}},
-        {"percent matches any run", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("t%x"); }, {upper}},
+        // What the cashier types is matched as typed: "%" and "_" are no wildcards.
+        {"an underscore is itself", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("b_c"); }, {lower}},
+        {"an underscore matches no other character", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("a_c"); }, {}},
+        {"a percent matches no run", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("t%x"); }, {}},
+        {"a lone percent matches nothing here", [](DbPrintLogReq& r) { r.orderNo = QStringLiteral("%"); }, {}},
         {"failed true", [](DbPrintLogReq& r) { r.isFailed = true; }, {upper}},
         {"failed false leaves out rows still waiting", [](DbPrintLogReq& r) { r.isFailed = false; }, {lower, early}},
         {"equal start and end find that second",

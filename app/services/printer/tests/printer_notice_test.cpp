@@ -1,7 +1,7 @@
-// The failed-print notice: while switched on, a check every few minutes
-// shows the count of the store's failed print tasks, never a second notice
-// over an open one, nothing without a screen or after sign-out; "Print Now"
-// sends the failed tasks to be printed again.
+// The failed-print notice's check: while switched on, a check every few
+// minutes hands the store's failed print tasks to the notice (the printer
+// settings' dialog, faked here), never a second notice over an open one,
+// nothing without a screen or after sign-out.
 #include "api_test_support.h"
 #include "services/printer/kelo_printer_manager.h"
 #include "utils/preference_store.h"
@@ -16,18 +16,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The navigator with alerts that stay open until the test answers them.
+// The navigator of a screen that may be there or not.
 class AlertNavigator : public test::ToastNavigator {
 public:
-    QList<AlertSpec> alerts;
-    QList<Promise<DialogResult>> open;
     bool context = true;
     bool hasCurrentContext() const override { return context; }
-    Future<DialogResult> showAlert(const AlertSpec& spec) override {
-        alerts << spec;
-        open << Promise<DialogResult>();
-        return open.last().future();
-    }
 };
 
 class PrinterNoticeTest : public test::ApiTest {
@@ -61,20 +54,18 @@ protected:
             ++asked;
             return Future<std::optional<QSet<qint64>>>::ready(failed);
         };
+        // The notice stays open until the test closes it.
+        env.showFailedNotice = [this](const QSet<qint64>& ids) {
+            notices << ids;
+            open << Promise<DialogResult>();
+            return open.last().future();
+        };
         manager = std::make_unique<KeloPrinterManager>(env);
         manager->login();
     }
-    QList<qint64> reprinted() const {
-        QList<qint64> out;
-        for (const auto& r : backend.requests())
-            if (r.path.endsWith(u"brandPrinterTaskReprint"_s)) {
-                const Json body = Json::parse(r.body).value();
-                for (const Json& id : body[u"taskIds"].toArray()) out << id.toInt();
-            }
-        return out;
-    }
-
     AlertNavigator alerts;
+    QList<QSet<qint64>> notices;
+    QList<Promise<DialogResult>> open;
     QTemporaryDir dir;
     std::unique_ptr<PreferenceStore> prefs;
     std::unique_ptr<KeloPrinterManager> manager;
@@ -82,42 +73,23 @@ protected:
     int asked = 0;
 };
 
-TEST_F(PrinterNoticeTest, shows_the_failed_count_once_at_a_time_and_print_now_sends_them_again) {
-    for (const AppLocale locale : {AppLocale::zh, AppLocale::en}) {
-        SCOPED_TRACE(locale == AppLocale::zh ? "zh" : "en");
-        LocaleSettings::instance().setLocale(locale);
-        alerts.alerts.clear();
-        alerts.toasts.clear();
-        backend.clearRequests();
-        start(true);
-        EXPECT_TRUE(manager->failedNoticeRunning());
-        test::spin(50ms);
-        EXPECT_TRUE(alerts.alerts.isEmpty()) << "the first check waits a whole interval";
-        ASSERT_TRUE(test::waitFor([&] { return alerts.alerts.size() == 1; }, 2s));
-        const auto& texts = t().settings.printer.failedLogNotice;
-        const AlertSpec& shown = alerts.alerts[0];
-        EXPECT_EQ(shown.title, texts.title);
-        EXPECT_EQ(shown.content, locale == AppLocale::zh ? u"您有 3 条打印任务失败，请及时处理！"_s
-                                                         : u"You have 3 print task(s) failed to print. Please handle them soon."_s);
-        EXPECT_EQ(shown.confirmText, texts.printNow);
-        EXPECT_TRUE(shown.hideCancel);
-        // Open: the next checks ask nothing and show nothing.
-        const int askedWhileOpen = asked;
-        test::spin(350ms);
-        EXPECT_EQ(alerts.alerts.size(), 1);
-        EXPECT_EQ(asked, askedWhileOpen);
-
-        alerts.open[0].resolve(1);
-        ASSERT_TRUE(test::waitFor([&] { return !reprinted().isEmpty() && !alerts.toasts.isEmpty(); }, 3s));
-        EXPECT_EQ(reprinted(), (QList<qint64>{7, 12, 31}));
-        EXPECT_EQ(alerts.toasts, QStringList{t().settings.printer.failedLog.printTaskSent});
-        // Once closed, a later check shows it again while tasks still fail.
-        ASSERT_TRUE(test::waitFor([&] { return alerts.alerts.size() == 2; }, 2s));
-        alerts.open[1].resolve(std::nullopt);
-        manager.reset();
-        alerts.open.clear();
-    }
-    LocaleSettings::instance().setLocale(AppLocale::zh);
+TEST_F(PrinterNoticeTest, hands_the_failed_tasks_to_one_notice_at_a_time) {
+    start(true);
+    EXPECT_TRUE(manager->failedNoticeRunning());
+    test::spin(50ms);
+    EXPECT_TRUE(notices.isEmpty()) << "the first check waits a whole interval";
+    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 1; }, 2s));
+    EXPECT_EQ(notices[0], (QSet<qint64>{7, 12, 31}));
+    // Open: the next checks ask nothing and show nothing.
+    const int askedWhileOpen = asked;
+    test::spin(350ms);
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_EQ(asked, askedWhileOpen);
+    // Once closed, a later check shows it again while tasks still fail.
+    open[0].resolve(1);
+    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 2; }, 2s));
+    open[1].resolve(std::nullopt);
+    manager.reset();
 }
 
 TEST_F(PrinterNoticeTest, nothing_is_shown_when_off_without_failures_without_a_screen_or_after_sign_out) {
@@ -138,7 +110,7 @@ TEST_F(PrinterNoticeTest, nothing_is_shown_when_off_without_failures_without_a_s
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        alerts.alerts.clear();
+        notices.clear();
         alerts.context = c.context;
         failed = c.failed;
         asked = 0;
@@ -146,7 +118,7 @@ TEST_F(PrinterNoticeTest, nothing_is_shown_when_off_without_failures_without_a_s
         if (c.signOut) manager->logout();
         EXPECT_EQ(manager->failedNoticeRunning(), c.switchedOn && !c.signOut);
         test::spin(350ms);
-        EXPECT_TRUE(alerts.alerts.isEmpty());
+        EXPECT_TRUE(notices.isEmpty());
         EXPECT_EQ(asked > 0, c.asks) << asked;
         manager.reset();
     }
@@ -155,7 +127,7 @@ TEST_F(PrinterNoticeTest, nothing_is_shown_when_off_without_failures_without_a_s
     failed = QSet<qint64>{4};
     start(false);
     manager->printFailedLogNoticeLoop();
-    ASSERT_TRUE(test::waitFor([&] { return alerts.alerts.size() == 1; }, 2s));
+    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 1; }, 2s));
     manager->printFailedLogNoticeStop();
     EXPECT_FALSE(manager->failedNoticeRunning());
 }

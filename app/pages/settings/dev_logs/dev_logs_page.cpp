@@ -1,0 +1,380 @@
+#include "pages/settings/dev_logs/dev_logs_page.h"
+
+#include "i18n/translations.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/provider_scope.h"
+#include "provider/providers.h"
+#include "services/db/kelo_db.h"
+#include "services/printer/model/kelo_printer_model.h"
+#include "utils/preference_store.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_clipboard.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tabs.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+// ------------------------------------------------------------ unlock
+
+DevLogsUnlocker::DevLogsUnlocker(StateNotifier<bool>* open, std::function<void(const QString&)> toast, QObject* parent)
+    : QObject(parent), open_(open), toast_(std::move(toast)) {}
+
+void DevLogsUnlocker::devLogsOpenMultiTap(std::optional<qint64> nowMs) {
+    if (!open_ || open_->state()) return;
+    const qint64 now = nowMs.value_or(QDateTime::currentMSecsSinceEpoch());
+    if (last_ == 0) {
+        ++count_;
+        last_ = now;
+    } else if (now - last_ > kGapMs) {
+        // Too slow: this tap is not counted, the next one starts a new run.
+        count_ = 0;
+        last_ = 0;
+        return;
+    } else {
+        ++count_;
+        last_ = now;
+        if (count_ > 3 && toast_) toast_(t().settings.devLogs.unlockProgress(qint64(count_)));
+    }
+    if (count_ >= kTaps) {
+        if (toast_) toast_(t().settings.devLogs.unlocked);
+        count_ = 0;
+        last_ = 0;
+        set(true);
+    }
+}
+
+void DevLogsUnlocker::set(bool value) {
+    if (value) {
+        if (open_) open_->setState(true);
+        return;
+    }
+    QPointer<StateNotifier<bool>> open(open_);
+    QTimer::singleShot(kLockDelay, this, [open] {
+        if (open) open->setState(false);
+    });
+}
+
+// ------------------------------------------------------------ print logs
+
+namespace {
+
+QString printLogTime(const std::optional<QDateTime>& time) {
+    return time && time->isValid() ? time->toString(u"MM-dd HH:mm:ss"_s) : u"-"_s;
+}
+
+QWidget* printLogScrollText(const QString& text) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
+    // Outside data, shown as plain text.
+    auto* label = keloLabel(text, 12, 400, KeloColor::text, nullptr);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setWidget(label);
+    scroll->setFixedHeight(88);
+    return scroll;
+}
+
+}  // namespace
+
+PrintLogs::PrintLogs(std::shared_ptr<PrintLogApi> api, QWidget* parent)
+    : QWidget(parent), api_(std::move(api)), query_(defaultQuery()) {
+    setObjectName(u"PrintLogs"_s);
+    rows_ = new KeloTableModel(this);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(12, 12, 12, 12);
+    column_->setSpacing(8);
+    buildFilters();
+    summary_ = keloLabel(QString(), 14, 700, KeloColor::text, this);
+    column_->addWidget(summary_);
+    auto* area = new QWidget(this);
+    tableSlot_ = new QVBoxLayout(area);
+    tableSlot_->setContentsMargins(0, 0, 0, 0);
+    column_->addWidget(area, 1);
+    const auto& tr = t().settings.devLogs;
+    next_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.actions.nextPage, .size = {-1, 36}, .fontSize = 14}, this);
+    next_->setObjectName(u"PrintLogsNext"_s);
+    next_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    next_->setMinimumWidth(200);
+    connect(next_, &KeloButton::tapped, this, &PrintLogs::handlePrintLogLsGet);
+    column_->addWidget(next_);
+    end_ = keloLabel(tr.reachedEnd, 14, 400, KeloColor::secondaryText, this);
+    end_->setAlignment(Qt::AlignCenter);
+    column_->addWidget(end_);
+    redraw();
+}
+
+DbPrintLogReq PrintLogs::defaultQuery() {
+    DbPrintLogReq q;
+    const QDateTime now = QDateTime::currentDateTime();
+    q.startTime = now.addDays(-6);
+    q.endTime = now;
+    return q;
+}
+
+void PrintLogs::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (api_) {
+        if (shown_.total == 0 && shown_.list.empty() && hasMore_ && !fetching_) handlePrintLogLsGet();
+        return;
+    }
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    PreferenceStore* prefs = scope->read(sharedPreferencesProvider);
+    StoreId* store = scope->read(storeIdProvider);
+    KeloDatabase* db = scope->read(keloDatabaseProvider);
+    if (!db) return;
+    api_ = std::make_shared<PrintLogApi>(prefs ? prefs->getInt(u"KELO_BRAND_ID"_s).value_or(0) : 0, store ? store->state() : 0, db);
+    QTimer::singleShot(0, this, &PrintLogs::handlePrintLogLsGet);
+}
+
+void PrintLogs::buildFilters() {
+    const auto& tr = t().settings;
+    delete filters_;
+    filters_ = new QWidget(this);
+    filters_->setObjectName(u"PrintLogsFilters"_s);
+    auto* flow = new KeloFlowLayout(filters_, 12, 12);
+    KeloFormSelectSpec tpl{.value = query_.printType, .size = {98, 38}, .menuWidth = 200};
+    tpl.options << KeloFormSelectOption{tr.devLogs.filters.template_, -1};
+    for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 22})
+        tpl.options << KeloFormSelectOption{KeloPrintTemplate::localizedText(KeloPrintTemplate::getTypeFormValue(code)), code};
+    auto* tplSelect = new KeloFormSelect(tpl, filters_);
+    connect(tplSelect, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { setPrintType(v.toLongLong()); });
+    flow->addWidget(tplSelect);
+    KeloFormSelectSpec loc{.value = query_.deviceLocation.value_or(-1), .size = {120, 38}, .menuWidth = 160};
+    loc.options << KeloFormSelectOption{tr.devLogs.filters.printerType, -1}
+                << KeloFormSelectOption{t().services.printer.locationBt, 3} << KeloFormSelectOption{u"USB"_s, 2}
+                << KeloFormSelectOption{t().services.printer.locationNet, 1};
+    auto* locSelect = new KeloFormSelect(loc, filters_);
+    connect(locSelect, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { setDeviceLocation(v.toLongLong()); });
+    flow->addWidget(locSelect);
+    auto* order = new KeloFormInput({.value = query_.orderNo, .size = {180, 38}, .placeholder = tr.printer.failedLog.orderNoPlaceholder}, filters_);
+    connect(order, &KeloFormInput::changed, this, [this](const QString& text) { setOrderNo(text, false); });
+    connect(order, &KeloFormInput::submitted, this, [this](const QString& text) { setOrderNo(text, true); });
+    flow->addWidget(order);
+    auto* dates = new KeloCalendarFilter({.label = tr.devLogs.filters.date, .dates = {query_.startTime, query_.endTime}}, filters_);
+    connect(dates, &KeloCalendarFilter::changed, this, &PrintLogs::setDates);
+    flow->addWidget(dates);
+    auto* failed = new QWidget(filters_);
+    auto* fh = new QHBoxLayout(failed);
+    fh->setContentsMargins(0, 0, 0, 0);
+    fh->setSpacing(8);
+    auto* toggle = new KeloSwitch({.value = query_.isFailed.value_or(false)}, failed);
+    toggle->setObjectName(u"PrintLogsFailedOnly"_s);
+    connect(toggle, &KeloSwitch::changed, this, &PrintLogs::setFailedOnly);
+    fh->addWidget(toggle);
+    fh->addWidget(keloLabel(tr.devLogs.filters.onlyFailed, 14, 400, KeloColor::text, failed));
+    failed->setMinimumHeight(38);
+    flow->addWidget(failed);
+    auto* reset = new KeloButton({.type = KeloButtonType::outline, .text = tr.printer.failedLog.reset, .size = {80, 38}, .fontSize = 14}, filters_);
+    connect(reset, &KeloButton::tapped, this, &PrintLogs::handleReset);
+    flow->addWidget(reset);
+    auto* clear = new KeloButton({.type = KeloButtonType::primary, .text = tr.devLogs.actions.clear, .size = {80, 38}, .fontSize = 14,
+                                  .fillColor = KeloColor::danger},
+                                 filters_);
+    clear->setObjectName(u"PrintLogsClear"_s);
+    connect(clear, &KeloButton::tapped, this, &PrintLogs::handleClearAll);
+    flow->addWidget(clear);
+    column_->insertWidget(0, filters_);
+}
+
+QString PrintLogs::summary() const { return t().settings.devLogs.summary(shown_.orderCount, shown_.total); }
+
+void PrintLogs::handlePrintLogLsGet() {
+    if (!hasMore_ || !api_) return;
+    fetching_ = true;
+    redraw();
+    const int seq = ++seq_;
+    const int page = query_.page;
+    api_->printLogLsGet(query_).then(this, [this, seq, page](const Result<DbPrintLogResp>& r) {
+        if (seq != seq_) return;  // a later filter's answer wins
+        fetching_ = false;
+        if (r) shown_ = *r;
+        hasMore_ = qint64(page) * 20 < shown_.total;
+        if (hasMore_) query_.page = page + 1;
+        redraw();
+    });
+}
+
+void PrintLogs::refilter() {
+    query_.page = 1;
+    hasMore_ = true;
+    handlePrintLogLsGet();
+}
+
+void PrintLogs::setPrintType(qint64 type) {
+    query_.printType = type;
+    refilter();
+}
+void PrintLogs::setDeviceLocation(qint64 location) {
+    query_.deviceLocation = location;
+    refilter();
+}
+void PrintLogs::setOrderNo(const QString& text, bool fetch) {
+    query_.orderNo = text;
+    if (fetch) refilter();
+}
+void PrintLogs::setDates(const QList<QDateTime>& dates) {
+    if (dates.size() < 2) return;
+    query_.startTime = dates[0];
+    query_.endTime = dates[1];
+    refilter();
+}
+void PrintLogs::setFailedOnly(bool on) {
+    // Off means no filter at all, not successful rows only.
+    query_.isFailed = on ? std::optional<bool>(true) : std::nullopt;
+    refilter();
+}
+
+void PrintLogs::handleDelete(qint64 id) {
+    if (!api_) return;
+    api_->remove(id).then(this, [this, id](const Result<bool>& removed) {
+        if (!removed || !*removed) return;
+        auto& rows = shown_.list;
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const DbPrintLog& l) { return l.id == id; }), rows.end());
+        redraw();
+    });
+}
+
+void PrintLogs::handleClearAll() {
+    QPointer<PrintLogs> self(this);
+    showKeloAlert(this, {.title = t().settings.devLogs.clearTitle, .height = 152}).then(this, [this](const DialogResult& r) {
+        if (r != 1 || !api_) return;
+        // The brand's and store's rows only: other stores' logs stay.
+        api_->clear().then(this, [this](const Result<void>&) { handleReset(); });
+    });
+}
+
+void PrintLogs::handleReset() {
+    query_ = defaultQuery();
+    hasMore_ = true;
+    buildFilters();
+    handlePrintLogLsGet();
+}
+
+void PrintLogs::copyRow(int row) {
+    if (row < 0 || row >= int(shown_.list.size())) return;
+    KeloClipboard::copy(this, shown_.list[std::size_t(row)].toMapText(), t().settings.printer.failedLog.copySuccess);
+}
+
+void PrintLogs::redraw() {
+    summary_->setText(summary());
+    next_->setVisible(hasMore_);
+    next_->setButtonDisabled(fetching_);
+    next_->setText(fetching_ ? t().common.pleaseWait : t().settings.devLogs.actions.nextPage);
+    end_->setVisible(!hasMore_);
+    if (table_) table_->deleteLater();
+    QList<QVariantMap> rows;
+    for (std::size_t i = 0; i < shown_.list.size(); ++i) rows << QVariantMap{{u"key"_s, qint64(i)}};
+    rows_->setRows(rows);
+    const auto& tr = t().settings;
+    auto row = [this](int i) -> const DbPrintLog& { return shown_.list[std::size_t(i)]; };
+    QList<KeloTableColumn> columns;
+    auto text = [&](const QString& key, qreal width, const QString& title, std::function<QString(const DbPrintLog&)> value) {
+        KeloTableColumn c{.key = key, .width = width, .title = title};
+        c.cellBuilder = [row, value](const KeloTableRow&, int i) -> QWidget* {
+            auto* label = keloLabel(value(row(i)), 14, 400, KeloColor::text, nullptr);
+            label->setWordWrap(true);
+            return label;
+        };
+        columns << c;
+    };
+    text(u"id"_s, 50, u"ID"_s, [](const DbPrintLog& l) { return QString::number(l.id); });
+    text(u"printerName"_s, 130, tr.printer.failedLog.relatedPrinter, [](const DbPrintLog& l) { return l.printerName; });
+    KeloTableColumn body{.key = u"body"_s, .width = 300, .title = tr.devLogs.headers.printContent};
+    body.cellBuilder = [row](const KeloTableRow&, int i) -> QWidget* { return printLogScrollText(row(i).body); };
+    columns << body;
+    KeloTableColumn res{.key = u"printRes"_s, .width = 220, .title = tr.devLogs.headers.printResult};
+    res.cellBuilder = [row](const KeloTableRow&, int i) -> QWidget* { return printLogScrollText(row(i).printRes.value_or(QString())); };
+    columns << res;
+    text(u"code"_s, 220, u"CODE"_s, [](const DbPrintLog& l) { return l.code.value_or(u"-"_s); });
+    text(u"orderNo"_s, 250, tr.printer.failedLog.relatedOrder, [](const DbPrintLog& l) { return l.orderNo.value_or(QString()); });
+    text(u"createTime"_s, 130, tr.printer.failedLog.printTime, [](const DbPrintLog& l) { return printLogTime(l.createTime); });
+    text(u"updateTime"_s, 130, tr.devLogs.headers.updateTime, [](const DbPrintLog& l) { return printLogTime(l.updateTime); });
+    text(u"deviceLocation"_s, 116, tr.printer.failedLog.connectionType, [](const DbPrintLog& l) {
+        return t().settings.printer.failedLog.deviceLocationPrinter(
+            KeloPrinterLocType::localizedText(KeloPrinterLocType::getTypeFormValue(l.deviceLocation)));
+    });
+    text(u"printType"_s, 120, tr.printer.failedLog.template_, [](const DbPrintLog& l) {
+        return KeloPrintTemplate::localizedText(KeloPrintTemplate::getTypeFormValue(l.printType));
+    });
+    text(u"paperType"_s, 90, tr.devLogs.headers.paperType, [](const DbPrintLog& l) {
+        return KeloPrinterPaper::localizedText(KeloPrinterPaper::getTypeFormValue(l.paperType));
+    });
+    text(u"number"_s, 90, tr.devLogs.headers.printCount, [](const DbPrintLog& l) { return QString::number(l.number); });
+    KeloTableColumn operate{.key = u"operate"_s, .width = 200, .title = tr.printer.failedLog.operate};
+    operate.cellBuilder = [this, row](const KeloTableRow&, int i) -> QWidget* {
+        const qint64 id = row(i).id;
+        auto* box = new QWidget;
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        auto* copy = new KeloButton({.type = KeloButtonType::outline, .text = t().settings.devLogs.actions.copy, .size = {80, 38}, .fontSize = 14}, box);
+        copy->setObjectName(u"PrintLogsCopy"_s);
+        connect(copy, &KeloButton::tapped, this, [this, i] { copyRow(i); });
+        h->addWidget(copy);
+        auto* del = new KeloButton({.type = KeloButtonType::primary, .text = t().settings.printer.editor.delete_, .size = {80, 38},
+                                    .fontSize = 14, .fillColor = KeloColor::danger},
+                                   box);
+        del->setObjectName(u"PrintLogsDelete"_s);
+        connect(del, &KeloButton::tapped, this, [this, id] { handleDelete(id); });
+        h->addWidget(del);
+        return box;
+    };
+    columns << operate;
+    table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"key"_s, .headerHeight = 50, .rowHeight = 100,
+                            .horizontalScroll = true, .frozenColumns = 1},
+                           this);
+    table_->setObjectName(u"PrintLogsTable"_s);
+    tableSlot_->addWidget(table_, 1);
+}
+
+// ------------------------------------------------------------ page
+
+DevLogsPage::DevLogsPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"DevLogsPage"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(60);
+    bar->setAutoFillBackground(true);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, KeloColor::white);
+    bar->setPalette(pal);
+    auto* bh = new QHBoxLayout(bar);
+    bh->setContentsMargins(0, 0, 0, 0);
+    auto* tabs = new KeloTabs({.options = {{t().settings.devLogs.tabs.printLog, u"printLog"_s}}, .value = u"printLog"_s,
+                               .height = 60, .noBorder = true},
+                              bar);
+    bh->addStretch(1);
+    bh->addWidget(tabs);
+    bh->addStretch(1);
+    column->addWidget(bar);
+    logs_ = new PrintLogs(nullptr, this);
+    column->addWidget(logs_, 1);
+}
+
+}  // namespace kelo
