@@ -97,16 +97,13 @@ StoreOrderFrame::StoreOrderFrame(const QString& name, QWidget* parent) : QWidget
     ev->addSpacing(40);  // raised 20 px above the middle
     ev->addStretch(1);
     listStack_->addWidget(empty);
+    // The cards are placed by hand, one under the other: a layout would
+    // move every card of a long list again for each page appended.
     cards_ = new QWidget;
     cards_->setObjectName(u"storeOrderCards"_s);
-    cardColumn_ = new QVBoxLayout(cards_);
-    cardColumn_->setContentsMargins(12, 12, 12, 12);
-    cardColumn_->setSpacing(8);
     endLine_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, cards_);
     endLine_->setAlignment(Qt::AlignCenter);
-    endLine_->setFixedHeight(30);
-    cardColumn_->addWidget(endLine_);
-    cardColumn_->addStretch(1);
+    placeCards(0);
     scroll_ = storeOrderScroll(cards_, listStack_);
     scroll_->setObjectName(u"storeOrderList"_s);
     listStack_->addWidget(scroll_);
@@ -153,11 +150,19 @@ void StoreOrderFrame::bind(Notifier* request, Notifier* list, Notifier* detail) 
     rebuildDetail();
 }
 
-int StoreOrderFrame::cardCount() const { return cardColumn_->count() - 2; }
+int StoreOrderFrame::cardCount() const { return int(cardList_.size()); }
 
-QWidget* StoreOrderFrame::card(int index) const {
-    if (index < 0 || index >= cardCount()) return nullptr;
-    return cardColumn_->itemAt(index)->widget();
+QWidget* StoreOrderFrame::card(int index) const { return cardList_.value(index); }
+
+void StoreOrderFrame::placeCards(int from) {
+    constexpr int kEdge = 12, kGap = 8, kEndHeight = 30;
+    for (int i = from; i < cardCount(); ++i) {
+        cardList_[i]->move(kEdge, kEdge + i * (kCardHeight + kGap));
+        cardList_[i]->show();
+    }
+    const int endTop = kEdge + cardCount() * (kCardHeight + kGap);
+    endLine_->setGeometry(kEdge, endTop, kCardWidth, kEndHeight);
+    cards_->setMinimumHeight(endTop + kEndHeight + kEdge);
 }
 
 QString StoreOrderFrame::endLineText() const { return endLine_->text(); }
@@ -173,21 +178,27 @@ void StoreOrderFrame::rebuildFilter(bool force) {
     auto* bar = new QWidget(this);
     bar->setObjectName(u"storeOrderFilter"_s);
     bar->setFixedHeight(kFilterHeight);
-    auto* bv = new QVBoxLayout(bar);
-    bv->setContentsMargins(0, 0, 0, 0);
-    // The controls drag sideways where a language's labels make them wider
-    // than the page.
+    auto* bh = new QHBoxLayout(bar);
+    bh->setContentsMargins(0, 0, 12, 0);
+    bh->setSpacing(12);
+    // The date and the selects drag sideways where a language's labels make
+    // them wider than their room; the search and Reset (the last two) stay
+    // in sight at the right.
+    QList<QWidget*> controls = filterControls(bar);
+    QList<QWidget*> trailing;
+    for (int i = 0; i < kFixedFilterControls && !controls.isEmpty(); ++i) trailing.prepend(controls.takeLast());
     auto* row = new QWidget;
     row->setObjectName(u"storeOrderFilterRow"_s);
     auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(12, 7, 12, 7);
+    h->setContentsMargins(12, 7, 0, 7);
     h->setSpacing(12);
-    for (QWidget* w : filterControls(row)) h->addWidget(w);
+    for (QWidget* w : controls) h->addWidget(w);
     // Each control at its own width, also after a field grew for its text.
     h->setSizeConstraint(QLayout::SetFixedSize);
     auto* scroll = storeOrderScroll(row, bar);
     scroll->setObjectName(u"storeOrderFilterScroll"_s);
-    bv->addWidget(scroll);
+    bh->addWidget(scroll, 1);
+    for (QWidget* w : trailing) bh->addWidget(w);
     if (filter_) outer_->replaceWidget(filter_, bar);
     else outer_->insertWidget(0, bar);
     filter_ = bar;
@@ -201,18 +212,17 @@ void StoreOrderFrame::syncCards() {
     const bool append = nextPageAsked_ && rows > 0 && cardCount() > 0 && cardCount() <= rows && firstId == firstCardId_;
     nextPageAsked_ = false;
     if (!append) {
-        while (cardCount() > 0) {
-            QLayoutItem* item = cardColumn_->takeAt(0);
-            delete item->widget();
-            delete item;
-        }
+        qDeleteAll(cardList_);
+        cardList_.clear();
     }
-    for (int i = cardCount(); i < rows; ++i) {
+    const int from = cardCount();
+    for (int i = from; i < rows; ++i) {
         auto* c = new StoreOrderCard(cardSpec(i), cards_);
         const qint64 id = c->id();
         connect(c, &KeloTapArea::tapped, this, [this, id] { cardTapped(id); });
-        cardColumn_->insertWidget(i, c);
+        cardList_ << c;
     }
+    placeCards(from);
     firstCardId_ = firstId;
     endLine_->setText(hasMore() ? t().order.list.loadingMore : endText());
     listStack_->setCurrentIndex(rows == 0 ? 0 : 1);

@@ -67,6 +67,8 @@ public:
     static constexpr int kLoadMoreRoom = 120;
     static constexpr int kFilterHeight = 52;
     static constexpr int kFooterHeight = 64;
+    // The bar's last controls (the search and Reset), kept in sight.
+    static constexpr int kFixedFilterControls = 2;
 
     QScrollArea* listArea() const { return scroll_; }
     QWidget* filterRow() const { return filter_; }
@@ -86,11 +88,13 @@ protected:
     // The bar anew: after a reset, or with `force` (its options changed).
     void rebuildFilter(bool force = false);
     void syncCards();
+    // Cards `from` on at their places, the end line under the last.
+    void placeCards(int from);
     void markSelected();
     void rebuildDetail();
 
     virtual int resetCount() const = 0;
-    // The bar's controls, left to right.
+    // The bar's controls, left to right, the search and Reset last.
     virtual QList<QWidget*> filterControls(QWidget* bar) = 0;
     virtual int rowCount() const = 0;
     virtual StoreOrderCardSpec cardSpec(int row) const = 0;
@@ -117,7 +121,7 @@ private:
     int filterResetCount_ = -1;
     QScrollArea* scroll_ = nullptr;
     QWidget* cards_ = nullptr;
-    QVBoxLayout* cardColumn_ = nullptr;
+    QList<QWidget*> cardList_;  // in order, placed by placeCards
     QLabel* endLine_ = nullptr;
     QStackedWidget* listStack_ = nullptr;
     QWidget* detailHost_ = nullptr;
