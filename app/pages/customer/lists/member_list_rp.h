@@ -152,9 +152,10 @@ protected:
         auto finish = [this, done, page, pageSize, generation](const Envelope* reply) {
             const Model* data = reply && reply->data ? &*reply->data : nullptr;
             const bool firstPage = page == 1;
-            QList<Row> next = firstPage ? QList<Row>() : rows_;
-            if (data) next.append(data->list);
-            rows_ = std::move(next);
+            // In place: a copy of a long list for each page appended costs
+            // more than the page itself.
+            if (firstPage) rows_.clear();
+            if (data) rows_.append(data->list);
             pageTaken(data, firstPage);
             const qint64 count = data ? data->count : 0;
             hasMore_ = page * pageSize < count;
