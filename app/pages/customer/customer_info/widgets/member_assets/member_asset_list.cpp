@@ -66,7 +66,9 @@ QWidget* memberAssetLink(const QString& text, const QColor& color, std::function
     link->setMinimumHeight(44);
     auto* row = new QHBoxLayout(link);
     row->setContentsMargins(0, 0, 0, 0);
-    QLabel* label = keloLabel(text, 14, 400, color, link);
+    // Drawn in its own colour: a label made before its grid row takes the row's text colour.
+    auto* label = new KeloElidedLabel(text, KeloTheme::font(14), color, link);
+    label->setFixedWidth(keloTextWidth(label->font(), text));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(label);
     QObject::connect(link, &KeloTapArea::tapped, link, [onTap = std::move(onTap)] {
