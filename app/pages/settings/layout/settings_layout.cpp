@@ -2,11 +2,12 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "pages/settings/about/about_page.h"
 #include "pages/settings/cash/settings_cash.h"
+#include "pages/settings/dev_logs/dev_logs_page.h"
 #include "pages/settings/display/settings_display.h"
 #include "pages/settings/hardware/settings_hardware.h"
 #include "pages/settings/layout/dev_logs_open.h"
-#include "pages/settings/layout/settings_placeholder.h"
 #include "pages/settings/payment/settings_payment.h"
 #include "pages/settings/store_info/settings_store_info.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -173,8 +174,12 @@ Settings::Settings(QWidget* parent) : QWidget(parent) {
         {SettingsPageType::hardware, [] { return new SettingsHardware; }},
         {SettingsPageType::payment, [] { return new SettingsPayment; }},
         {SettingsPageType::display, [] { return new SettingsDisplay; }},
-        {SettingsPageType::aboutUs, [] { return settingsAboutUsPage(); }},
-        {SettingsPageType::logs, [] { return settingsDevLogsPage(); }},
+        {SettingsPageType::aboutUs,
+         [this] {
+             ProviderScope* scope = ProviderScope::of(this);
+             return new AboutPage(scope ? scope->read(devLogsOpenProvider) : nullptr);
+         }},
+        {SettingsPageType::logs, [] { return new DevLogsPage; }},
     };
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);

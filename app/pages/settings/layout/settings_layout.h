@@ -76,8 +76,7 @@ private:
 class Settings : public QWidget {
     Q_OBJECT
 public:
-    // How a page type's page is made; the about page and the logs come from
-    // the printer settings' widgets and stand in with a placeholder until then.
+    // How a page type's page is made.
     using PageFactory = std::function<QWidget*()>;
 
     explicit Settings(QWidget* parent = nullptr);
