@@ -166,6 +166,15 @@ void BM_PrintLogFilteredPage(benchmark::State& state) {
 
 void BM_PrintLogOpeningPage(benchmark::State& state) { page(state, sixDays()); }
 
+// The developer logs' viewer over 200,000 rows of ten stores: a filtered page
+// with its count, the order number matched as typed.
+void BM_PrintLogViewerPage(benchmark::State& state) {
+    kelo::DbPrintLogReq req = sixDays();
+    req.deviceLocation = 1;
+    req.orderNo = QStringLiteral("o20240");
+    page(state, req);
+}
+
 void BM_PrintLogUpload(benchmark::State& state) {
     kelo::PrintLogApi api(12, 34, fileOf(int(state.range(0))));
     size_t rows = 0;
@@ -201,9 +210,11 @@ BENCHMARK(BM_PrintLogFilteredPage)->Apply(withRows);
 BENCHMARK(BM_PrintLogOpeningPage)->Apply(withRows);
 BENCHMARK(BM_PrintLogUpload)->Apply(withRows);
 BENCHMARK(BM_PrintLogRestart)->Apply(withRows);
+BENCHMARK(BM_PrintLogViewerPage)->Arg(200000)->ArgName("rows")->Apply(kelo::bench::withMin);
 
 const std::map<std::string, double> kBudgetMs = {{"BM_PrintLogFilteredPage/rows:1000000", 50},
-                                                 {"BM_PrintLogOpeningPage/rows:1000000", 50}};
+                                                 {"BM_PrintLogOpeningPage/rows:1000000", 50},
+                                                 {"BM_PrintLogViewerPage/rows:200000", 50}};
 
 std::vector<kelo::bench::Growth> growth() {
     std::vector<kelo::bench::Growth> out;
