@@ -22,7 +22,7 @@ TEST(RouteTable, holds_every_route_name_in_its_order) {
         "/desk/panel", "/desk/detail", "/desk/desk-number", "/checkstand/menu", "/settlement",
         "/settlement-reserve-order", "/order-list", "/order-booking", "/order-batch-print", "/order/order-calling",
         "/account/login", "/account/daily_settlement", "/expiry-label", "/goods/manage", "/customer/manage",
-        "/customer/member-deposit", "/customer/member-card", "/finance2", "/settings", "/verify-list", KeloRoutes::notFoundRoute, "reserve/desk-list",
+        "/customer/member-deposit", "/customer/member-card", "/customer/send-coupon", "/finance2", "/settings", "/verify-list", KeloRoutes::notFoundRoute, "reserve/desk-list",
         "/hardware/barcode-scale", "save_liquor/order-list", "/on_account", "/deposit", "/on_account/details",
         "/on_account/repayment", "/handover/manage", "/handover/detail", "/record/detail", "/printer/manage",
         kelo::outPageRoute(),
@@ -55,8 +55,11 @@ const std::map<QString, QByteArray>& builtPages() {
         {QStringLiteral("/customer/manage"), "kelo::CustomerManageEntry"},
         {QStringLiteral("/customer/member-deposit"), "kelo::MemberDeposit"},
         {QStringLiteral("/customer/member-card"), "kelo::MemberCardPage"},
+        {QStringLiteral("/customer/send-coupon"), "kelo::SendCoupon"},
         {QStringLiteral("/verify-list"), "kelo::VerifyLs"},
         {QStringLiteral("/deposit"), "kelo::DepositPage"},
+        {QStringLiteral("/settings"), "kelo::Settings"},
+        {QStringLiteral("/hardware/barcode-scale"), "kelo::BarcodeScaleManage"},
     };
     return pages;
 }

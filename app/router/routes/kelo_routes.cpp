@@ -8,13 +8,17 @@
 #include "pages/customer/manage/customer_manage_page.h"
 #include "pages/customer/member_card/member_card_page.h"
 #include "pages/customer/member_deposit/member_deposit_page.h"
+#include "pages/customer/send_coupon/send_coupon_page.h"
 #include "pages/deposit/deposit_page.h"
+#include "pages/goods/manage/goods_manage_page.h"
 #include "pages/desk/desk_console/desk_panel.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/order/list/order_batch_print.h"
 #include "pages/order/list/order_ls.h"
 #include "pages/order_booking/order_booking_ls.h"
 #include "pages/order_calling/order_calling.h"
+#include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
+#include "pages/settings/layout/settings_layout.h"
 #include "pages/settings/printer/print_tasks.h"
 #include "pages/settings/printer/printer_manage.h"
 #include "pages/settlement/page/order_settlement.h"
@@ -78,7 +82,7 @@ std::vector<KeloRoute> makeRoutes() {
         {QStringLiteral("/account/login"), [](const QVariant&) -> QWidget* { return new AccountLogin(false); }},
         {QStringLiteral("/account/daily_settlement"), notFound},
         {QStringLiteral("/expiry-label"), notFound},
-        {QStringLiteral("/goods/manage"), notFound},
+        {QStringLiteral("/goods/manage"), [](const QVariant&) -> QWidget* { return new GoodsManage; }},
         {QStringLiteral("/customer/manage"),
          [](const QVariant& args) -> QWidget* {
              return new CustomerManageEntry(CustomerManageEntry::navigationOf(args));
@@ -92,12 +96,14 @@ std::vector<KeloRoute> makeRoutes() {
          [](const QVariant& args) -> QWidget* {
              return new MemberCardPage(memberSaleRouteMember(args), memberSaleRouteFrom(args));
          }},
+        // Brand coupons sent to {memberId}; pushed by the member coupon dialog.
+        {sendCouponRoute(), [](const QVariant& args) -> QWidget* { return new SendCoupon(sendCouponRouteMember(args)); }},
         {QStringLiteral("/finance2"), notFound},
-        {QStringLiteral("/settings"), notFound},
+        {QStringLiteral("/settings"), [](const QVariant&) -> QWidget* { return new Settings; }},
         {QStringLiteral("/verify-list"), [](const QVariant&) -> QWidget* { return new VerifyLs; }},
         {KeloRoutes::notFoundRoute, notFound},
         {QStringLiteral("reserve/desk-list"), notFound},
-        {QStringLiteral("/hardware/barcode-scale"), notFound},
+        {QStringLiteral("/hardware/barcode-scale"), [](const QVariant&) -> QWidget* { return new BarcodeScaleManage; }},
         {QStringLiteral("save_liquor/order-list"), notFound},
         {QStringLiteral("/on_account"), notFound},
         {QStringLiteral("/deposit"), [](const QVariant&) -> QWidget* { return new DepositPage; }},
