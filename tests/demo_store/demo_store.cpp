@@ -40,6 +40,7 @@ Result<void> DemoStore::install() {
     installRefundRules(*this);
     installRedemptionRules(*this);
     installDepositBillRules(*this);  // after the desks: it hands the tables' deposit refunds on to them
+    installGoodsSaleRules(*this);  // last: it answers the store goods permissions and adds the goods keys
     return {};
 }
 

@@ -232,6 +232,8 @@ void installPrinterRules(DemoStore& store);
 void installAccountRules(DemoStore& store);
 void installRefundRules(DemoStore& store);
 void installDepositBillRules(DemoStore& store);
+// The goods sale control: goods, add-ons, spec and attribute values per channel, stock, prices, permissions.
+void installGoodsSaleRules(DemoStore& store);
 void installRedemptionRules(DemoStore& store);
 void installIcCardRules(DemoStore& store);
 

@@ -1,0 +1,89 @@
+// The goods page reached from the side menu: a two-spec goods marked sold
+// out for today on pickup and delivery (a key "goodsId:specId" per spec), an
+// add-on put off sale on the sales tab, and a goods data sync item turned on
+// in the settings, which saves the store's whole goods permissions.
+#include "scenario_test.h"
+
+#include "widgets/common/kelo_checkbox.h"
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class GoodsSale : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    Json lastBody(const QString& path) {
+        const auto sent = store().sent(path);
+        if (sent.isEmpty()) return Json();
+        auto body = sent.last().bodyJson();
+        return body ? *body : Json();
+    }
+};
+
+TEST_F(GoodsSale, a_spec_goods_sold_out_on_two_channels_an_add_on_off_sale_and_a_sync_item_saved) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"商品管理"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"珍珠奶茶"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"大杯"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the sold-out tab"_s);
+
+    // Both specs of the milk tea, today, pickup and delivery.
+    for (const char* spec : {"1:11", "1:12"}) {
+        const qsizetype before = store().sent(u"api/goods/v1/store/goods/setSellOffNew"_s).size();
+        terminal().tapText(u"估清"_s);
+        ASSERT_TRUE(terminal().waitText(u"估清类型"_s)) << shown().toStdString();
+        terminal().tapText(u"外卖"_s);
+        terminal().tapText(u"确定"_s);
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] { return store().sent(u"api/goods/v1/store/goods/setSellOffNew"_s).size() > before; }, u"the sell-off"_s));
+        EXPECT_EQ(lastBody(u"api/goods/v1/store/goods/setSellOffNew"_s)[u"batchGoodsIds"],
+                  Json::array({QString::fromUtf8(spec)}));
+        EXPECT_EQ(lastBody(u"api/goods/v1/store/goods/setSellOffNew"_s)[u"channels"], Json::array({0, 1}));
+        EXPECT_EQ(lastBody(u"api/goods/v1/store/goods/setSellOffNew"_s)[u"sellOff"].toInt(), 1);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"估清类型"_s) == nullptr; }, u"the dialog closed"_s));
+    }
+    terminal().screenshot(u"goods_sold_out"_s);
+
+    // The add-on on sale goes off sale on the sales tab.
+    terminal().tapText(u"商品售卖"_s);
+    ASSERT_TRUE(terminal().waitText(u"规格"_s)) << shown().toStdString();
+    terminal().tapText(u"加料"_s);
+    ASSERT_TRUE(terminal().waitText(u"珍珠"_s)) << shown().toStdString();
+    terminal().tapText(u"停售"_s);
+    ASSERT_TRUE(terminal().waitText(u"您确定停售当前加料商品吗？"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return !store().sent(u"api/goods/v1/store/ingredient/set-status"_s).isEmpty(); }, u"the add-on off sale"_s));
+    const Json status = lastBody(u"api/goods/v1/store/ingredient/set-status"_s);
+    EXPECT_EQ(status[u"ingredientId"].toInt(), 701);
+    EXPECT_EQ(status[u"status"].toInt(), 0);
+
+    // Settings: the sold-out mark kept the same on every channel.
+    terminal().tapText(u"商品设置"_s);
+    ASSERT_TRUE(terminal().waitText(u"商品数据同步"_s)) << shown().toStdString();
+    QWidget* row = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            for (QWidget* top : CashierTerminal::windows())
+                for (QWidget* w : top->findChildren<QWidget*>(u"goodsSyncItem4"_s))
+                    if (CashierTerminal::shownAndReachable(w)) row = w;
+            return row != nullptr;
+        },
+        u"the sold-out sync row"_s));
+    QWidget* toggle = row->findChild<QWidget*>(u"goodsSyncSwitch"_s);
+    ASSERT_NE(toggle, nullptr);
+    terminal().tap(toggle, u"the sold-out sync switch"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/store/v1/store/setPerm"_s).isEmpty(); },
+                                     u"the permissions saved"_s));
+    EXPECT_EQ(lastBody(u"api/store/v1/store/setPerm"_s),
+              Json::parse(R"({"channelGoodsData":[1,2,4],"systemChannelGoodsData":[1,2,3],"channelGoodsDataType":1,
+                              "manageBrandGoods":true,"modifyStoreGoods":true})").value());
+    terminal().screenshot(u"goods_settings"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
