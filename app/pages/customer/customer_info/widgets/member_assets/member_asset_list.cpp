@@ -1,7 +1,7 @@
 #include "pages/customer/customer_info/widgets/member_assets/member_asset_list.h"
 
-#include "pages/customer/customer_info/widgets/member_dialog_frame.h"
 #include "i18n/translations.h"
+#include "pages/customer/customer_info/widgets/member_dialog_frame.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
@@ -184,8 +184,10 @@ void MemberAssetListDialog::showRows(QList<KeloTableColumn> columns, QList<QVari
     // the grid keeps its place.
     const bool appends = paging.on && keys == columnKeys_ && shown > 0 && rows.size() >= shown &&
                          rows.first().value(u"id"_s) == model_->row(0).value(u"id"_s);
-    if (appends) model_->appendRows(rows.mid(shown));
-    else model_->setRows(std::move(rows));
+    if (appends)
+        model_->appendRows(rows.mid(shown));
+    else
+        model_->setRows(std::move(rows));
     paged_ = paging.on;
     hasMore_ = paging.hasMore;
     // The cells follow the tab (their actions differ), so a list that was not
@@ -206,7 +208,9 @@ void MemberAssetListDialog::rebuildTable(QList<KeloTableColumn> columns, const P
         if (c.cellBuilder) continue;
         const QString key = c.key;
         const int width = int(c.width);
-        c.cellBuilder = [key, width](const KeloTableRow& row, int) { return memberAssetTextCell(row.value(key).toString(), width); };
+        c.cellBuilder = [key, width](const KeloTableRow& row, int) {
+            return memberAssetTextCell(row.value(key).toString(), width);
+        };
     }
     // The actions stay at the right edge while the other columns are dragged sideways.
     const bool actions = !columns.isEmpty() && (columns.last().key == u"operation" || columns.last().key == u"operate");

@@ -50,13 +50,15 @@ DialogCardManage::DialogCardManage(qint64 memberId, std::function<Future<bool>()
         // The buttons by the account's permissions, once the dialog is on its stack.
         const auto& tr = t().customer.cardManage;
         if (memberAssetPermitted(self, u"CheckstandCustomer.memberCard"_s)) {
-            self->openCard_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.openCard, .size = {88, 38}, .fontSize = 14});
+            self->openCard_ = new KeloButton(
+                {.type = KeloButtonType::primary, .text = tr.openCard, .size = {88, 38}, .fontSize = 14});
             self->openCard_->setObjectName(u"cardManageOpenCard"_s);
             connect(self->openCard_, &KeloTapArea::tapped, self, &DialogCardManage::openNewCard);
             self->addAction(self->openCard_);
         }
         if (memberAssetPermitted(self, u"CheckstandCustomer.addMemberCard"_s)) {
-            self->addCard_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.addCard, .size = {88, 38}, .fontSize = 14});
+            self->addCard_ =
+                new KeloButton({.type = KeloButtonType::primary, .text = tr.addCard, .size = {88, 38}, .fontSize = 14});
             self->addCard_->setObjectName(u"cardManageAddCard"_s);
             connect(self->addCard_, &KeloTapArea::tapped, self, &DialogCardManage::showMemberCardSelector);
             self->addAction(self->addCard_);
@@ -79,7 +81,9 @@ QList<KeloTableColumn> DialogCardManage::columns(qint64 canUse, bool mayEdit) {
         return self->lists_.list->state()[index];
     };
     QList<KeloTableColumn> out{
-        {.key = u"title"_s, .width = 180, .title = c.cardNameOrNo,
+        {.key = u"title"_s,
+         .width = 180,
+         .title = c.cardNameOrNo,
          .cellBuilder = [cardAt](const KeloTableRow& row, int) -> QWidget* {
              const auto card = cardAt(row.index());
              return memberAssetTwoLineCell(card ? card->title : QString(), card ? card->cardNo : QString(), 180);
@@ -91,7 +95,9 @@ QList<KeloTableColumn> DialogCardManage::columns(qint64 canUse, bool mayEdit) {
     };
     if (canUse == 2) {
         out << KeloTableColumn{.key = u"deleteTime"_s, .width = 200, .title = c.deleteTime};
-        out << KeloTableColumn{.key = u"deleteUserName"_s, .width = 130, .title = c.operatorName,
+        out << KeloTableColumn{.key = u"deleteUserName"_s,
+                               .width = 130,
+                               .title = c.operatorName,
                                .cellBuilder = [cardAt](const KeloTableRow& row, int) -> QWidget* {
                                    const auto card = cardAt(row.index());
                                    return memberAssetTwoLineCell(card ? card->deleteUserName : QString(),
@@ -100,7 +106,9 @@ QList<KeloTableColumn> DialogCardManage::columns(qint64 canUse, bool mayEdit) {
     }
     const int actionWidth = canUse == 2 ? 80 : 120;
     out << KeloTableColumn{
-        .key = u"operation"_s, .width = qreal(actionWidth), .title = c.operation,
+        .key = u"operation"_s,
+        .width = qreal(actionWidth),
+        .title = c.operation,
         .cellBuilder = [self, cardAt, canUse, mayEdit, actionWidth](const KeloTableRow& row, int) -> QWidget* {
             const auto card = cardAt(row.index());
             QList<QWidget*> links;
@@ -161,30 +169,31 @@ Future<bool> DialogCardManage::refreshMemberData() {
 void DialogCardManage::showRenewConfirm(const MemberCardManageListItem& card) {
     const auto& tr = t().customer.cardManage;
     QPointer<DialogCardManage> self(this);
-    showMemberAssetConfirm(this,
-                           {.title = tr.renewConfirm.title,
-                            .lines = {{tr.renewConfirm.content, true}},
-                            .confirmText = tr.renewConfirm.confirm},
-                           [self, card](KeloAlertCustom* alert) {
-        if (!self || self->renewing_) return;
-        self->renewing_ = true;
-        auto busy = memberAssetBusy();
-        QPointer<KeloAlertCustom> shown(alert);
-        // The binding record's id, not the card template's.
-        CustomerApi()
-            .memberCardManualBind({.memberCardId = card.id, .memberId = card.memberId, .isRenew = 1})
-            .then(self, [self, shown, busy](const Result<BaseApiModel>& r) {
-                if (!r || r->code != 0) {
-                    self->renewing_ = false;  // the client has shown the refusal; the confirmation stays
-                    return;
-                }
-                if (shown) KeloNavigator::pop(shown);
-                self->refreshMemberData().then(self, [self, busy](bool) {
-                    self->renewing_ = false;
-                    KeloNavigator::showToast(self, t().customer.cardManage.renewSuccess);
+    showMemberAssetConfirm(
+        this,
+        {.title = tr.renewConfirm.title,
+         .lines = {{tr.renewConfirm.content, true}},
+         .confirmText = tr.renewConfirm.confirm},
+        [self, card](KeloAlertCustom* alert) {
+            if (!self || self->renewing_) return;
+            self->renewing_ = true;
+            auto busy = memberAssetBusy();
+            QPointer<KeloAlertCustom> shown(alert);
+            // The binding record's id, not the card template's.
+            CustomerApi()
+                .memberCardManualBind({.memberCardId = card.id, .memberId = card.memberId, .isRenew = 1})
+                .then(self, [self, shown, busy](const Result<BaseApiModel>& r) {
+                    if (!r || r->code != 0) {
+                        self->renewing_ = false;  // the client has shown the refusal; the confirmation stays
+                        return;
+                    }
+                    if (shown) KeloNavigator::pop(shown);
+                    self->refreshMemberData().then(self, [self, busy](bool) {
+                        self->renewing_ = false;
+                        KeloNavigator::showToast(self, t().customer.cardManage.renewSuccess);
+                    });
                 });
-            });
-    });
+        });
 }
 
 void DialogCardManage::showDeleteConfirm(const MemberCardManageListItem& card) {
@@ -196,22 +205,24 @@ void DialogCardManage::showDeleteConfirm(const MemberCardManageListItem& card) {
                             .confirmText = tr.confirm,
                             .height = 190},
                            [self, card](KeloAlertCustom* alert) {
-        if (!self || self->deleting_) return;
-        self->deleting_ = true;
-        auto busy = memberAssetBusy();
-        QPointer<KeloAlertCustom> shown(alert);
-        CustomerApi().memberCardDeleteMember(card.id, card.memberId).then(self, [self, shown, busy](const Result<BaseApiModel>& r) {
-            if (!r || r->code != 0) {
-                self->deleting_ = false;
-                return;
-            }
-            if (shown) KeloNavigator::pop(shown);
-            self->refreshMemberData().then(self, [self, busy](bool) {
-                self->deleting_ = false;
-                KeloNavigator::showToast(self, t().customer.cardManage.deleteSuccess);
-            });
-        });
-    });
+                               if (!self || self->deleting_) return;
+                               self->deleting_ = true;
+                               auto busy = memberAssetBusy();
+                               QPointer<KeloAlertCustom> shown(alert);
+                               CustomerApi()
+                                   .memberCardDeleteMember(card.id, card.memberId)
+                                   .then(self, [self, shown, busy](const Result<BaseApiModel>& r) {
+                                       if (!r || r->code != 0) {
+                                           self->deleting_ = false;
+                                           return;
+                                       }
+                                       if (shown) KeloNavigator::pop(shown);
+                                       self->refreshMemberData().then(self, [self, busy](bool) {
+                                           self->deleting_ = false;
+                                           KeloNavigator::showToast(self, t().customer.cardManage.deleteSuccess);
+                                       });
+                                   });
+                           });
 }
 
 void DialogCardManage::showMemberCardSelector() {
@@ -231,14 +242,16 @@ void DialogCardManage::openNewCard() {
     scope->read(secondScreenUtils)->sendDataToSecondScreen(u"closeBusy"_s);
     QPointer<DialogCardManage> self(this);
     open(this, memberId_, fromPath_).then(this, [self](const QVariant& result) {
-        if (self && result.typeId() == QMetaType::QString && result.toString() == u"success") (void)self->refreshMemberData();
+        if (self && result.typeId() == QMetaType::QString && result.toString() == u"success")
+            (void)self->refreshMemberData();
     });
 }
 
 // --- The brand's cards -----------------------------------------------------------
 
 DialogMemberCardSelector::DialogMemberCardSelector(qint64 memberId, QWidget* parent)
-    : KeloDialogLayout(MemberAssetListDialog::kWidth, MemberAssetListDialog::kHeight, nullptr, parent), memberId_(memberId) {
+    : KeloDialogLayout(MemberAssetListDialog::kWidth, MemberAssetListDialog::kHeight, nullptr, parent),
+      memberId_(memberId) {
     setObjectName(u"DialogMemberCardSelector"_s);
     QVBoxLayout* column = memberDialogColumn(this, t().customer.cardManage.selector.title);
     filters_ = new QWidget(this);
@@ -284,16 +297,19 @@ void DialogMemberCardSelector::rebuildFilters() {
     row->addWidget(nameInput_);
     row->addSpacing(4);
     row->addWidget(keloLabel(tr.saleStatus, 14, 400, KeloColor::text, filters_));
-    auto* state = new KeloFormSelect({.options = {{tr.all, QVariant(qint64(-1))}, {tr.onShelf, QVariant(qint64(1))},
+    auto* state = new KeloFormSelect({.options = {{tr.all, QVariant(qint64(-1))},
+                                                  {tr.onShelf, QVariant(qint64(1))},
                                                   {tr.offShelf, QVariant(qint64(0))}},
                                       .value = QVariant(state_),
                                       .size = {200, 38}},
                                      filters_);
     state->setObjectName(u"cardSelectorState"_s);
-    connect(state, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { setStateFilter(v.toLongLong()); });
+    connect(state, &KeloFormSelect::changed, this,
+            [this](const QVariant& v, const QVariant&) { setStateFilter(v.toLongLong()); });
     row->addWidget(state);
     row->addStretch(1);
-    auto* search = new KeloButton({.type = KeloButtonType::primary, .text = tr.search, .size = {60, 38}, .fontSize = 14}, filters_);
+    auto* search = new KeloButton(
+        {.type = KeloButtonType::primary, .text = tr.search, .size = {60, 38}, .fontSize = 14}, filters_);
     search->setObjectName(u"cardSelectorSearch"_s);
     connect(search, &KeloTapArea::tapped, this, [this] { loadList(); });
     row->addWidget(search);
@@ -322,7 +338,8 @@ void DialogMemberCardSelector::loadList(int page) {
     rebuildBody();
     const int serial = ++loadSerial_;
     QPointer<DialogMemberCardSelector> self(this);
-    api_.memberCardListGet({.title = name_, .state = state_, .memberId = memberId_, .page = page, .pageSize = kPageSize})
+    api_.memberCardListGet(
+            {.title = name_, .state = state_, .memberId = memberId_, .page = page, .pageSize = kPageSize})
         .then(this, [self, serial](const Result<BaseApiModelEx<MemberCardListModel>>& r) {
             // Only the last filter's answer counts.
             if (!self || serial != self->loadSerial_) return;
@@ -359,13 +376,14 @@ void DialogMemberCardSelector::rebuildBody() {
     QList<QVariantMap> rows;
     ProviderScope* scope = ProviderScope::of(this);
     for (const MemberCardListItem& c : cards_)
-        rows << QVariantMap{{u"id"_s, c.id},
-                            {u"title"_s, c.title},
-                            {u"price"_s, CurrencyFormat::formatByRef(scope, Number(c.price))},
-                            {u"effective"_s, c.effectiveType == 1 ? c.effectiveDate : tr.days(QString::number(c.effectiveDays))},
-                            {u"createTime"_s, c.createTime},
-                            {u"state"_s, c.state == 1 ? tr.onShelf : tr.offShelf},
-                            {u"selected"_s, selectedId_ && *selectedId_ == c.id}};
+        rows << QVariantMap{
+            {u"id"_s, c.id},
+            {u"title"_s, c.title},
+            {u"price"_s, CurrencyFormat::formatByRef(scope, Number(c.price))},
+            {u"effective"_s, c.effectiveType == 1 ? c.effectiveDate : tr.days(QString::number(c.effectiveDays))},
+            {u"createTime"_s, c.createTime},
+            {u"state"_s, c.state == 1 ? tr.onShelf : tr.offShelf},
+            {u"selected"_s, selectedId_ && *selectedId_ == c.id}};
     model_->setRows(rows);
     // Any cell of a row chooses its card.
     QPointer<DialogMemberCardSelector> self(this);
@@ -383,16 +401,21 @@ void DialogMemberCardSelector::rebuildBody() {
         return area;
     };
     auto textColumn = [tappable](const QString& key, const QString& title, int width) {
-        return KeloTableColumn{.key = key, .width = qreal(width), .title = title,
+        return KeloTableColumn{.key = key,
+                               .width = qreal(width),
+                               .title = title,
                                .cellBuilder = [tappable, key, width](const KeloTableRow& row, int) {
                                    return tappable(memberAssetTextCell(row.value(key).toString(), width), row.index());
                                }};
     };
     const auto& c = tr.columns;
     QList<KeloTableColumn> columns{
-        {.key = u"selected"_s, .width = 50, .cellBuilder = [tappable](const KeloTableRow& row, int) {
-             return tappable(new KeloRadioCircle(row.value(u"selected"_s).toBool()), row.index());
-         }},
+        {.key = u"selected"_s,
+         .width = 50,
+         .cellBuilder =
+             [tappable](const KeloTableRow& row, int) {
+                 return tappable(new KeloRadioCircle(row.value(u"selected"_s).toBool()), row.index());
+             }},
         textColumn(u"title"_s, c.cardName, 180),
         textColumn(u"price"_s, c.salePrice, 130),
         textColumn(u"effective"_s, c.validity, 180),
@@ -433,23 +456,24 @@ void DialogMemberCardSelector::showAddConfirm() {
     }
     QPointer<DialogMemberCardSelector> self(this);
     const qint64 cardId = *selectedId_;
-    showMemberAssetConfirm(this,
-                           {.title = tr.addConfirm.title, .lines = {{tr.addConfirm.content, true}}, .confirmText = tr.addConfirm.confirm},
-                           [self, cardId](KeloAlertCustom* alert) {
-        if (!self || self->submitting_) return;
-        self->submitting_ = true;
-        auto busy = memberAssetBusy();
-        QPointer<KeloAlertCustom> shown(alert);
-        CustomerApi()
-            .memberCardManualBind({.memberCardId = cardId, .memberId = self->memberId_, .isRenew = 0})
-            .then(self, [self, shown, busy](const Result<BaseApiModel>& r) {
-                self->submitting_ = false;
-                if (!r || r->code != 0) return;
-                if (shown) KeloNavigator::pop(shown);
-                KeloNavigator::showToast(self, t().customer.cardManage.addSuccess);
-                KeloNavigator::pop(self, QVariant(true));
-            });
-    });
+    showMemberAssetConfirm(
+        this,
+        {.title = tr.addConfirm.title, .lines = {{tr.addConfirm.content, true}}, .confirmText = tr.addConfirm.confirm},
+        [self, cardId](KeloAlertCustom* alert) {
+            if (!self || self->submitting_) return;
+            self->submitting_ = true;
+            auto busy = memberAssetBusy();
+            QPointer<KeloAlertCustom> shown(alert);
+            CustomerApi()
+                .memberCardManualBind({.memberCardId = cardId, .memberId = self->memberId_, .isRenew = 0})
+                .then(self, [self, shown, busy](const Result<BaseApiModel>& r) {
+                    self->submitting_ = false;
+                    if (!r || r->code != 0) return;
+                    if (shown) KeloNavigator::pop(shown);
+                    KeloNavigator::showToast(self, t().customer.cardManage.addSuccess);
+                    KeloNavigator::pop(self, QVariant(true));
+                });
+        });
 }
 
 }  // namespace kelo

@@ -107,16 +107,21 @@ DialogCollectManage::DialogCollectManage(qint64 memberId, MemberCollectInfoResp 
     model_ = new KeloTableModel(this);
     const auto& c = tr.columns;
     auto small = [](const QString& key, const QString& title, qreal width) {
-        return KeloTableColumn{.key = key, .width = width, .title = title,
+        return KeloTableColumn{.key = key,
+                               .width = width,
+                               .title = title,
                                .cellBuilder = [k = key, width](const KeloTableRow& row, int) -> QWidget* {
                                    // A time breaks between its day and its hour.
-                                   QLabel* label = keloLabel(row.value(k).toString(), 12, 400, KeloColor::text, nullptr);
+                                   QLabel* label =
+                                       keloLabel(row.value(k).toString(), 12, 400, KeloColor::text, nullptr);
                                    label->setWordWrap(true);
                                    label->setFixedWidth(int(width) - 8);
                                    return label;
                                }};
     };
-    KeloTableColumn notes{.key = u"notes"_s, .title = c.remark, .flex = true,
+    KeloTableColumn notes{.key = u"notes"_s,
+                          .title = c.remark,
+                          .flex = true,
                           .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
                               auto* cell = new QWidget;
                               cell->setProperty("keloElides", true);
@@ -128,21 +133,22 @@ DialogCollectManage::DialogCollectManage(qint64 memberId, MemberCollectInfoResp 
                               return cell;
                           }};
     notes.width = 260;
-    table_ = new KeloTable({.columns = {small(u"sendTime"_s, c.time, 114), small(u"pointNum"_s, c.point, 50),
-                                        small(u"refundPointNum"_s, c.refundPoint, 66),
-                                        small(u"progress"_s, c.currentPoint, 70), small(u"orderNo"_s, c.orderNo, 150), notes},
-                            .data = model_,
-                            .rowKey = u"key"_s,
-                            .headerHeight = 36,
-                            .headerColor = KeloColor::gridHeader,
-                            .headerFontSize = 12,
-                            .headerTextColor = KeloColor::secondaryText,
-                            .rowHeight = 52,
-                            .cellPadding = 4,
-                            .showFooter = true,
-                            .width = 710,
-                            .loadMoreThreshold = 60},
-                           stack_);
+    table_ = new KeloTable(
+        {.columns = {small(u"sendTime"_s, c.time, 114), small(u"pointNum"_s, c.point, 50),
+                     small(u"refundPointNum"_s, c.refundPoint, 66), small(u"progress"_s, c.currentPoint, 70),
+                     small(u"orderNo"_s, c.orderNo, 150), notes},
+         .data = model_,
+         .rowKey = u"key"_s,
+         .headerHeight = 36,
+         .headerColor = KeloColor::gridHeader,
+         .headerFontSize = 12,
+         .headerTextColor = KeloColor::secondaryText,
+         .rowHeight = 52,
+         .cellPadding = 4,
+         .showFooter = true,
+         .width = 710,
+         .loadMoreThreshold = 60},
+        stack_);
     table_->setObjectName(u"collectRecords"_s);
     connect(table_, &KeloTable::loadMore, this, &DialogCollectManage::loadMore);
     stack_->addWidget(table_);
@@ -180,8 +186,10 @@ void DialogCollectManage::loadRecordList(bool more) {
         if (good) {
             const MemberCollectRecordListModel data = r->data.value_or(MemberCollectRecordListModel{});
             self->total_ = data.count;
-            if (more) self->records_.append(data.list);
-            else self->records_ = data.list;
+            if (more)
+                self->records_.append(data.list);
+            else
+                self->records_ = data.list;
         } else if (!more) {
             self->records_.clear();
             self->total_ = 0;
@@ -254,7 +262,8 @@ DialogCollectEdit::DialogCollectEdit(qint64 memberId, MemberCollectInfoResp info
     box->setObjectName(u"collectEditSummary"_s);
     box->setFixedSize(320, 130);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(u"#collectEditSummary{background:%1;border:1px solid #E5E6EB;border-radius:6px;}"_s.arg(kCollectCard.name()));
+    box->setStyleSheet(
+        u"#collectEditSummary{background:%1;border:1px solid #E5E6EB;border-radius:6px;}"_s.arg(kCollectCard.name()));
     auto* bv = new QVBoxLayout(box);
     bv->setContentsMargins(0, 0, 0, 0);
     bv->setSpacing(0);
@@ -262,7 +271,8 @@ DialogCollectEdit::DialogCollectEdit(qint64 memberId, MemberCollectInfoResp info
     top->setContentsMargins(16, 14, 16, 0);
     top->setSpacing(6);
     top->addWidget(keloLabel(tr.currentPoint, 16, 600, KeloColor::text, box));
-    QLabel* current = keloLabel(collectProgress(info_.currentPointNum, info_.targetPointNum), 20, 600, KeloColor::accent, box);
+    QLabel* current =
+        keloLabel(collectProgress(info_.currentPointNum, info_.targetPointNum), 20, 600, KeloColor::accent, box);
     current->setObjectName(u"collectEditCurrent"_s);
     top->addWidget(current);
     bv->addLayout(top);
@@ -362,18 +372,21 @@ void DialogCollectEdit::confirm() {
         return;
     }
     QPointer<DialogCollectEdit> self(this);
-    showKeloAlert(this, {.title = tr.confirmTitle, .content = QString(), .height = 152, .width = 320}).then(this, [self](DialogResult r) {
-        if (!self || r != 1) return;
-        CustomerApi()
-            .memberCollectAdjust({.memberId = self->memberId_, .adjustType = self->adjustType_, .pointNum = self->points_,
-                                  .remark = self->remark_})
-            .then(self, [self](const Result<BaseApiModel>& answer) {
-                // A refusal: the client has shown it; the dialog keeps what was typed.
-                if (!self || !answer || answer->code != 0) return;
-                KeloNavigator::showToast(self, t().customer.collectEdit.success);
-                KeloNavigator::pop(self, QVariant(1));
-            });
-    });
+    showKeloAlert(this, {.title = tr.confirmTitle, .content = QString(), .height = 152, .width = 320})
+        .then(this, [self](DialogResult r) {
+            if (!self || r != 1) return;
+            CustomerApi()
+                .memberCollectAdjust({.memberId = self->memberId_,
+                                      .adjustType = self->adjustType_,
+                                      .pointNum = self->points_,
+                                      .remark = self->remark_})
+                .then(self, [self](const Result<BaseApiModel>& answer) {
+                    // A refusal: the client has shown it; the dialog keeps what was typed.
+                    if (!self || !answer || answer->code != 0) return;
+                    KeloNavigator::showToast(self, t().customer.collectEdit.success);
+                    KeloNavigator::pop(self, QVariant(1));
+                });
+        });
 }
 
 }  // namespace kelo

@@ -4,8 +4,8 @@
 #include "i18n/translations.h"
 #include "pages/customer/apis/customer_api.h"
 #include "pages/customer/apis/member_search_model.h"
-#include "pages/customer/state/customer_info_rp.h"
 #include "pages/customer/send_coupon/send_coupon_page.h"
+#include "pages/customer/state/customer_info_rp.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "widgets/common/kelo_button.h"
@@ -22,10 +22,14 @@ using namespace Qt::StringLiterals;
 QString memberCouponStoreText(qint64 storeType) {
     const auto& s = t().customer.couponManage.storeType;
     switch (storeType) {
-    case 1: return s.all;
-    case 2: return s.includeStores;
-    case 3: return s.excludeStores;
-    default: return u"-"_s;
+        case 1:
+            return s.all;
+        case 2:
+            return s.includeStores;
+        case 3:
+            return s.excludeStores;
+        default:
+            return u"-"_s;
     }
 }
 
@@ -94,18 +98,20 @@ void DialogCouponManage::rebuild() {
     columns << KeloTableColumn{.key = u"endTime"_s, .width = 240, .title = col.validity};
     const bool mayDelete = memberAssetPermitted(this, u"CheckstandCustomer.deleteCoupon"_s);
     QPointer<DialogCouponManage> self(this);
-    columns << KeloTableColumn{
-        .key = u"operate"_s, .width = 100, .title = col.operation,
-        .cellBuilder = [self, mayDelete](const KeloTableRow& row, int) -> QWidget* {
-            QList<QWidget*> links;
-            if (self && mayDelete && row.index() < self->lists_.list->state().size()) {
-                const MemberCouponListItem coupon = self->lists_.list->state()[row.index()];
-                links << memberAssetLink(t().customer.couponManage.delete_, KeloColor::accent, [self, coupon] {
-                    if (self) self->showDeleteConfirm(coupon);
-                });
-            }
-            return memberAssetLinks(links, 100);
-        }};
+    columns << KeloTableColumn{.key = u"operate"_s,
+                               .width = 100,
+                               .title = col.operation,
+                               .cellBuilder = [self, mayDelete](const KeloTableRow& row, int) -> QWidget* {
+                                   QList<QWidget*> links;
+                                   if (self && mayDelete && row.index() < self->lists_.list->state().size()) {
+                                       const MemberCouponListItem coupon = self->lists_.list->state()[row.index()];
+                                       links << memberAssetLink(t().customer.couponManage.delete_, KeloColor::accent,
+                                                                [self, coupon] {
+                                                                    if (self) self->showDeleteConfirm(coupon);
+                                                                });
+                                   }
+                                   return memberAssetLinks(links, 100);
+                               }};
     showRows(std::move(columns), std::move(rows),
              {.on = true, .hasMore = list->hasMore(), .endText = [] { return t().customer.couponManage.endReached; }});
 }
@@ -124,19 +130,22 @@ void DialogCouponManage::refreshAfterChange() {
 void DialogCouponManage::showDeleteConfirm(const MemberCouponListItem& coupon) {
     const auto& tr = t().customer.couponManage.deleteDialog;
     QPointer<DialogCouponManage> self(this);
-    showMemberAssetConfirm(this, {.title = tr.title, .lines = {{tr.content, false}}, .width = 412, .height = 152, .outsideCloses = true},
-                           [self, id = coupon.id](KeloAlertCustom* alert) {
-        if (!self || self->deleting_.contains(id)) return;
-        self->deleting_.insert(id);
-        QPointer<KeloAlertCustom> shown(alert);
-        // Silent: a refusal leaves the confirmation open and the list as it was.
-        CustomerApi().memberCouponDelete({.id = id, .memberId = self->memberId_}).then(self, [self, shown, id](const Result<BaseApiModel>& r) {
-            self->deleting_.remove(id);
-            if (!r || r->code != 0) return;
-            if (shown) KeloNavigator::pop(shown);
-            self->refreshAfterChange();
+    showMemberAssetConfirm(
+        this, {.title = tr.title, .lines = {{tr.content, false}}, .width = 412, .height = 152, .outsideCloses = true},
+        [self, id = coupon.id](KeloAlertCustom* alert) {
+            if (!self || self->deleting_.contains(id)) return;
+            self->deleting_.insert(id);
+            QPointer<KeloAlertCustom> shown(alert);
+            // Silent: a refusal leaves the confirmation open and the list as it was.
+            CustomerApi()
+                .memberCouponDelete({.id = id, .memberId = self->memberId_})
+                .then(self, [self, shown, id](const Result<BaseApiModel>& r) {
+                    self->deleting_.remove(id);
+                    if (!r || r->code != 0) return;
+                    if (shown) KeloNavigator::pop(shown);
+                    self->refreshAfterChange();
+                });
         });
-    });
 }
 
 void DialogCouponManage::openSendCoupon() {

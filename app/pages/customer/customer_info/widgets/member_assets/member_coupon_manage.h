@@ -8,8 +8,8 @@
 //
 //   KeloNavigator::showDialog(this, new DialogCouponManage(memberId, refresh));
 #include "pages/customer/apis/customer_list_models.h"
-#include "pages/customer/lists/member_record_lists.h"
 #include "pages/customer/customer_info/widgets/member_assets/member_asset_list.h"
+#include "pages/customer/lists/member_record_lists.h"
 #include "utils/future.h"
 
 #include <QSet>

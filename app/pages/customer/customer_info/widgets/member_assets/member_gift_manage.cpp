@@ -26,14 +26,19 @@ using namespace Qt::StringLiterals;
 QString memberGiftContentText(const MemberGiftManageListItem& card, ProviderScope* ref) {
     const auto& c = t().customer.giftManage.content;
     switch (card.giftContentType) {
-    case 2: return CurrencyFormat::formatByRef(ref, Number(card.giftContent.cashAmount));
-    case 3: return c.memberCard(card.giftContent.memberCardName);
-    default: return c.couponCount(QString::number(card.giftContent.couponNum));
+        case 2:
+            return CurrencyFormat::formatByRef(ref, Number(card.giftContent.cashAmount));
+        case 3:
+            return c.memberCard(card.giftContent.memberCardName);
+        default:
+            return c.couponCount(QString::number(card.giftContent.couponNum));
     }
 }
 
 DialogGiftManage::DialogGiftManage(qint64 memberId, QWidget* parent)
-    : MemberAssetListDialog(t().customer.giftManage.title, parent), memberId_(memberId), lists_(memberAssetOwner(memberId), this) {
+    : MemberAssetListDialog(t().customer.giftManage.title, parent),
+      memberId_(memberId),
+      lists_(memberAssetOwner(memberId), this) {
     setObjectName(u"DialogGiftManage"_s);
     connect(lists_.list, &Notifier::changed, this, &DialogGiftManage::rebuild);
     connect(lists_.req, &Notifier::changed, this, &DialogGiftManage::rebuild);
@@ -53,7 +58,8 @@ void DialogGiftManage::rebuild() {
     const auto& tr = t().customer.giftManage;
     const MemberGiftManageListRp* list = lists_.list;
     const qint64 state = lists_.req->state().exchangeState;
-    showTabs({{tr.tabs.unused(QString::number(list->canUseCount)), 0}, {tr.tabs.used(QString::number(list->notUseCount)), 1}},
+    showTabs({{tr.tabs.unused(QString::number(list->canUseCount)), 0},
+              {tr.tabs.used(QString::number(list->notUseCount)), 1}},
              state);
     ProviderScope* scope = ProviderScope::of(this);
     QList<QVariantMap> rows;
@@ -71,15 +77,18 @@ void DialogGiftManage::rebuild() {
     columns << KeloTableColumn{.key = u"orderCount"_s, .width = 190, .title = col.content};
     if (state == 0) {
         QPointer<DialogGiftManage> self(this);
-        columns << KeloTableColumn{
-            .key = u"operation"_s, .width = 176, .title = col.operation,
-            .cellBuilder = [self](const KeloTableRow& row, int) -> QWidget* {
-                const qint64 id = row.value(u"id"_s).toLongLong();
-                return memberAssetLinks({memberAssetLink(t().customer.giftManage.exchange, KeloColor::accent, [self, id] {
-                                            if (self) self->handleExchange(id);
-                                        })},
-                                        176);
-            }};
+        columns << KeloTableColumn{.key = u"operation"_s,
+                                   .width = 176,
+                                   .title = col.operation,
+                                   .cellBuilder = [self](const KeloTableRow& row, int) -> QWidget* {
+                                       const qint64 id = row.value(u"id"_s).toLongLong();
+                                       return memberAssetLinks(
+                                           {memberAssetLink(t().customer.giftManage.exchange, KeloColor::accent,
+                                                            [self, id] {
+                                                                if (self) self->handleExchange(id);
+                                                            })},
+                                           176);
+                                   }};
     }
     showRows(std::move(columns), std::move(rows));
 }

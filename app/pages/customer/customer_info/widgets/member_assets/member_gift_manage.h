@@ -5,8 +5,8 @@
 //
 //   KeloNavigator::showDialog(this, new DialogGiftManage(memberId));
 #include "pages/customer/apis/customer_list_models.h"
-#include "pages/customer/lists/member_record_lists.h"
 #include "pages/customer/customer_info/widgets/member_assets/member_asset_list.h"
+#include "pages/customer/lists/member_record_lists.h"
 
 namespace kelo {
 

@@ -185,8 +185,9 @@ protected:
         v->setContentsMargins(0, 0, 0, 0);
         navigator->pushPage(host, u"/customer/manage"_s);
         test::showWindow(navigator.get(), {1024, 768});
-        scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.memberCard"_s, u"CheckstandCustomer.addMemberCard"_s,
-                                                     u"CheckstandCustomer.addCoupon"_s, u"CheckstandCustomer.deleteCoupon"_s});
+        scope.read(accountPermRpProvider)
+            ->setState({u"CheckstandCustomer.memberCard"_s, u"CheckstandCustomer.addMemberCard"_s,
+                        u"CheckstandCustomer.addCoupon"_s, u"CheckstandCustomer.deleteCoupon"_s});
     }
     template <typename D>
     D* open(D* dialog) {
@@ -344,19 +345,21 @@ TEST_F(MemberAssetsTest, an_adjustment_is_sent_after_the_confirmation_and_the_re
 
 TEST_F(MemberAssetsTest, card_actions_follow_the_tab_canRenew_and_the_permission) {
     const QString path = u"api/application/v1/memberCard/manageList"_s;
-    backend.addRule({.path = path, .respond = [](const fixture::RecordedRequest&) {
-                         Json::Array list{boundCard(1, true), boundCard(2, false)};
-                         return fixture::FixtureReply{.body = envelope(Json::object({{u"canUseCount"_s, 2}, {u"expireCount"_s, 2},
-                                                                                      {u"deleteCount"_s, 2}, {u"list"_s, Json(list)}}))};
-                     }});
+    backend.addRule(
+        {.path = path, .respond = [](const fixture::RecordedRequest&) {
+             Json::Array list{boundCard(1, true), boundCard(2, false)};
+             return fixture::FixtureReply{
+                 .body = envelope(Json::object(
+                     {{u"canUseCount"_s, 2}, {u"expireCount"_s, 2}, {u"deleteCount"_s, 2}, {u"list"_s, Json(list)}}))};
+         }});
     const struct {
         bool permitted;
         qint64 canUse;
         QString first, second;  // the actions of a renewable card and of one that is not
         int columns;
     } cases[] = {
-        {true, 1, u"续费 删除"_s, u"删除"_s, 6},    {true, 0, u"续费"_s, u"-"_s, 6},  {true, 2, u"-"_s, u"-"_s, 8},
-        {false, 1, QString(), QString(), 6}, {false, 0, u"-"_s, u"-"_s, 6},
+        {true, 1, u"续费 删除"_s, u"删除"_s, 6}, {true, 0, u"续费"_s, u"-"_s, 6}, {true, 2, u"-"_s, u"-"_s, 8},
+        {false, 1, QString(), QString(), 6},     {false, 0, u"-"_s, u"-"_s, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.canUse);
@@ -369,7 +372,8 @@ TEST_F(MemberAssetsTest, card_actions_follow_the_tab_canRenew_and_the_permission
         EXPECT_EQ(d->addCardButton() != nullptr, c.permitted);
         if (c.canUse != 1) {
             d->tabs()->changed(QVariant(c.canUse));
-            ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(path).last().queryValue(u"canUse") == QString::number(c.canUse); }));
+            ASSERT_TRUE(test::waitFor(
+                [&] { return backend.requestsTo(path).last().queryValue(u"canUse") == QString::number(c.canUse); }));
             test::waitFor([&] { return !d->list()->loading(); });
             QCoreApplication::processEvents();
         }
@@ -396,7 +400,9 @@ TEST_F(MemberAssetsTest, card_actions_follow_the_tab_canRenew_and_the_permission
 
 TEST_F(MemberAssetsTest, a_renewal_sends_the_binding_id_once_then_the_list_and_the_member_are_read_again) {
     backend.addRule({.path = u"api/application/v1/memberCard/manageList"_s,
-                     .body = envelope(Json::object({{u"canUseCount"_s, 1}, {u"expireCount"_s, 0}, {u"deleteCount"_s, 0},
+                     .body = envelope(Json::object({{u"canUseCount"_s, 1},
+                                                    {u"expireCount"_s, 0},
+                                                    {u"deleteCount"_s, 0},
                                                     {u"list"_s, Json::array({boundCard(5101, true)})}}))});
     const QString bind = u"api/application/v1/memberCard/manualBindMember"_s;
     backend.addRule({.path = bind, .body = envelope(Json()), .delay = std::chrono::milliseconds(200)});
@@ -479,9 +485,10 @@ TEST_F(MemberAssetsTest, the_selector_pages_by_five_keeps_its_choice_and_binds_t
 }
 
 TEST_F(MemberAssetsTest, new_card_opens_the_purchase_page_for_the_member_and_only_success_refreshes) {
-    backend.addRule({.path = u"api/application/v1/memberCard/manageList"_s,
-                     .body = envelope(Json::object({{u"canUseCount"_s, 0}, {u"expireCount"_s, 0}, {u"deleteCount"_s, 0},
-                                                    {u"list"_s, Json::array()}}))});
+    backend.addRule(
+        {.path = u"api/application/v1/memberCard/manageList"_s,
+         .body = envelope(Json::object(
+             {{u"canUseCount"_s, 0}, {u"expireCount"_s, 0}, {u"deleteCount"_s, 0}, {u"list"_s, Json::array()}}))});
     QList<std::pair<qint64, QString>> opened;
     Promise<QVariant> page;
     MemberSalePages pages;
@@ -492,10 +499,13 @@ TEST_F(MemberAssetsTest, new_card_opens_the_purchase_page_for_the_member_and_onl
     };
     scope.read(memberSalePagesProvider)->setState(std::move(pages));
     int refreshed = 0;
-    auto* d = open(new DialogCardManage(1001, [&] {
-        ++refreshed;
-        return Future<bool>::ready(true);
-    }, u"/checkstand/menu"_s));
+    auto* d = open(new DialogCardManage(
+        1001,
+        [&] {
+            ++refreshed;
+            return Future<bool>::ready(true);
+        },
+        u"/checkstand/menu"_s));
     ASSERT_TRUE(test::waitFor([&] { return d->openCardButton() != nullptr; }));
     for (const QVariant& result : {QVariant(), QVariant(1), QVariant(u"success"_s)}) {
         messages.clear();
@@ -520,8 +530,9 @@ TEST_F(MemberAssetsTest, coupons_page_by_twenty_to_the_end_and_the_gifted_tab_ha
     const QString path = u"api/member/v1/member/coupon"_s;
     backend.addRule({.path = path, .respond = [](const fixture::RecordedRequest& r) {
                          const qint64 n = queryInt(r, u"state") == 0 ? 45 : 1;
-                         return pageOf(r, n, memberCoupon,
-                                       Json::object({{u"canUseCount"_s, 45}, {u"notUseCount"_s, 0}, {u"transferCount"_s, 1}}));
+                         return pageOf(
+                             r, n, memberCoupon,
+                             Json::object({{u"canUseCount"_s, 45}, {u"notUseCount"_s, 0}, {u"transferCount"_s, 1}}));
                      }});
     auto* d = open(new DialogCouponManage(1001));
     ASSERT_TRUE(test::waitFor([&] { return d->shownRows() == 20; }));
@@ -555,7 +566,8 @@ TEST_F(MemberAssetsTest, coupons_page_by_twenty_to_the_end_and_the_gifted_tab_ha
 TEST_F(MemberAssetsTest, a_coupon_delete_is_sent_once_silently_refused_and_reads_the_member_again) {
     const QString path = u"api/member/v1/member/coupon"_s;
     const QString del = u"api/member/v1/member/coupon-delete"_s;
-    backend.addRule({.path = path, .respond = [](const auto& r) { return pageOf(r, 2, memberCoupon, couponCounts(2)); }});
+    backend.addRule(
+        {.path = path, .respond = [](const auto& r) { return pageOf(r, 2, memberCoupon, couponCounts(2)); }});
     backend.addRule({.path = del, .body = refusal(104410, u"优惠券已使用"_s), .delay = std::chrono::milliseconds(150)});
     backend.addRule({.path = u"api/store/v1/assistant/member/assistantMember"_s,
                      .body = envelope(Json::object({{u"id"_s, 1001}, {u"mobile"_s, u"13800000001"_s}}))});
@@ -577,8 +589,10 @@ TEST_F(MemberAssetsTest, a_coupon_delete_is_sent_once_silently_refused_and_reads
     // Accepted: the list from page 1, and the customer page's member read again.
     backend.addRule({.path = del, .body = envelope(Json())});
     test::tap(alert->footer()->confirmButton());
-    ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(u"api/store/v1/assistant/member/assistantMember"_s).isEmpty(); }));
-    EXPECT_EQ(backend.requestsTo(u"api/store/v1/assistant/member/assistantMember"_s).last().queryValue(u"memberId"), u"1001"_s);
+    ASSERT_TRUE(test::waitFor(
+        [&] { return !backend.requestsTo(u"api/store/v1/assistant/member/assistantMember"_s).isEmpty(); }));
+    EXPECT_EQ(backend.requestsTo(u"api/store/v1/assistant/member/assistantMember"_s).last().queryValue(u"memberId"),
+              u"1001"_s);
     EXPECT_EQ(lastBody(del)[u"id"].toInt(), 7000);
     EXPECT_EQ(lastBody(del)[u"memberId"].toInt(), 1001);
     ASSERT_TRUE(test::waitFor([&] { return sent(path) == 2; }));
@@ -587,7 +601,8 @@ TEST_F(MemberAssetsTest, a_coupon_delete_is_sent_once_silently_refused_and_reads
 }
 
 TEST_F(MemberAssetsTest, add_coupon_opens_the_sending_page_and_only_1_reloads) {
-    backend.addRule({.path = u"api/member/v1/member/coupon"_s, .respond = [](const auto& r) { return pageOf(r, 1, memberCoupon, couponCounts(1)); }});
+    backend.addRule({.path = u"api/member/v1/member/coupon"_s,
+                     .respond = [](const auto& r) { return pageOf(r, 1, memberCoupon, couponCounts(1)); }});
     int refreshed = 0;
     auto* d = open(new DialogCouponManage(1001, [&] {
         ++refreshed;
@@ -624,15 +639,17 @@ TEST_F(MemberAssetsTest, a_gift_cards_content_reads_by_its_kind) {
         QString text;
     } cases[] = {{2, u"￥50"_s}, {3, u"月享卡"_s}, {1, u"优惠券：3张"_s}, {0, u"优惠券：3张"_s}};
     for (const auto& c : cases)
-        EXPECT_EQ(memberGiftContentText(*MemberGiftManageListItem::fromJson(giftCard(0, c.kind)), &scope), c.text) << c.kind;
+        EXPECT_EQ(memberGiftContentText(*MemberGiftManageListItem::fromJson(giftCard(0, c.kind)), &scope), c.text)
+            << c.kind;
 }
 
 TEST_F(MemberAssetsTest, gift_card_columns_follow_the_tab_and_a_redemption_needs_the_tick) {
     const QString path = u"api/application/v1/giftCard/memberCard"_s;
     const QString exchange = u"api/application/v1/giftCard/memberCardExchange"_s;
     backend.addRule({.path = path, .respond = [](const fixture::RecordedRequest& r) {
-                         return pageOf(r, 2, [](qint64 i) { return giftCard(i, 2); },
-                                       Json::object({{u"canUseCount"_s, 2}, {u"notUseCount"_s, 2}}));
+                         return pageOf(
+                             r, 2, [](qint64 i) { return giftCard(i, 2); },
+                             Json::object({{u"canUseCount"_s, 2}, {u"notUseCount"_s, 2}}));
                      }});
     auto* d = open(new DialogGiftManage(1001));
     ASSERT_TRUE(test::waitFor([&] { return d->shownRows() == 2; }));
@@ -648,7 +665,8 @@ TEST_F(MemberAssetsTest, gift_card_columns_follow_the_tab_and_a_redemption_needs
     EXPECT_EQ(keysOf(), (QStringList{u"giftCardName"_s, u"time"_s, u"fromText"_s, u"orderCount"_s}));
     EXPECT_EQ(d->cellText(0, u"time"_s), u"2026-12-11 10:00:00"_s);
     d->tabs()->changed(QVariant(qint64(0)));
-    ASSERT_TRUE(test::waitFor([&] { return keysOf().contains(u"operation"_s) && sent(path) == 3 && !d->list()->loading(); }));
+    ASSERT_TRUE(
+        test::waitFor([&] { return keysOf().contains(u"operation"_s) && sent(path) == 3 && !d->list()->loading(); }));
     const qsizetype lists = sent(path);
 
     // Cancelled: nothing reloads.
@@ -688,22 +706,31 @@ TEST_F(MemberAssetsTest, gift_card_columns_follow_the_tab_and_a_redemption_needs
 // --- Screenshots -----------------------------------------------------------------------
 
 TEST_F(MemberAssetsTest, screenshots) {
-    backend.addRule({.path = u"api/sale/v1/collectionPoint/member/record"_s, .respond = [](const auto& r) { return pageOf(r, 8, collectRecord); }});
-    backend.addRule({.path = u"api/application/v1/memberCard/manageList"_s, .respond = [](const fixture::RecordedRequest&) {
-                         Json::Array list{boundCard(5101, true), boundCard(5102, false)};
-                         return fixture::FixtureReply{.body = envelope(Json::object({{u"canUseCount"_s, 2}, {u"expireCount"_s, 1},
-                                                                                      {u"deleteCount"_s, 1}, {u"list"_s, Json(list)}}))};
-                     }});
-    backend.addRule({.path = u"api/application/v1/memberCard/list"_s, .respond = [](const auto& r) { return pageOf(r, 7, brandCard); }});
+    backend.addRule({.path = u"api/sale/v1/collectionPoint/member/record"_s,
+                     .respond = [](const auto& r) { return pageOf(r, 8, collectRecord); }});
+    backend.addRule(
+        {.path = u"api/application/v1/memberCard/manageList"_s, .respond = [](const fixture::RecordedRequest&) {
+             Json::Array list{boundCard(5101, true), boundCard(5102, false)};
+             return fixture::FixtureReply{
+                 .body = envelope(Json::object(
+                     {{u"canUseCount"_s, 2}, {u"expireCount"_s, 1}, {u"deleteCount"_s, 1}, {u"list"_s, Json(list)}}))};
+         }});
+    backend.addRule({.path = u"api/application/v1/memberCard/list"_s,
+                     .respond = [](const auto& r) { return pageOf(r, 7, brandCard); }});
     backend.addRule({.path = u"api/member/v1/member/coupon"_s, .respond = [](const auto& r) {
-                         return pageOf(r, 6, memberCoupon, Json::object({{u"canUseCount"_s, 6}, {u"notUseCount"_s, 1}, {u"transferCount"_s, 6}}));
+                         return pageOf(
+                             r, 6, memberCoupon,
+                             Json::object({{u"canUseCount"_s, 6}, {u"notUseCount"_s, 1}, {u"transferCount"_s, 6}}));
                      }});
-    backend.addRule({.path = u"api/application/v1/giftCard/memberCard"_s, .respond = [](const fixture::RecordedRequest& r) {
-                         return pageOf(r, 3, [](qint64 i) { return giftCard(i, 1 + i % 3); },
-                                       Json::object({{u"canUseCount"_s, 3}, {u"notUseCount"_s, 3}}));
-                     }});
-    scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.memberCard"_s, u"CheckstandCustomer.addMemberCard"_s,
-                                                 u"CheckstandCustomer.addCoupon"_s, u"CheckstandCustomer.deleteCoupon"_s});
+    backend.addRule(
+        {.path = u"api/application/v1/giftCard/memberCard"_s, .respond = [](const fixture::RecordedRequest& r) {
+             return pageOf(
+                 r, 3, [](qint64 i) { return giftCard(i, 1 + i % 3); },
+                 Json::object({{u"canUseCount"_s, 3}, {u"notUseCount"_s, 3}}));
+         }});
+    scope.read(accountPermRpProvider)
+        ->setState({u"CheckstandCustomer.memberCard"_s, u"CheckstandCustomer.addMemberCard"_s,
+                    u"CheckstandCustomer.addCoupon"_s, u"CheckstandCustomer.deleteCoupon"_s});
     inBothLanguages(u"collect_manage"_s, [&] {
         closeDialogs();
         auto* d = open(new DialogCollectManage(1001, collectInfo()));
