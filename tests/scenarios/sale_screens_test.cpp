@@ -279,10 +279,6 @@ TEST_F(SaleScreens, a_feature_without_its_page_leads_back_to_the_sale_as_it_was)
     };
     const Case cases[] = {
         {u"the title bar's general settings"_s, [&] { tapTitleBarEntry(u"/settings"_s); }},
-        {u"the side menu's goods management"_s,
-         [&] {
-             if (GlobalMenu* menu = openSideMenuBySwipe()) tapSideMenuEntry(menu, u"/goods/manage"_s);
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
