@@ -129,3 +129,22 @@ TEST_F(PrinterUsbTest, a_stalled_device_holds_up_neither_the_ui_thread_nor_anoth
 }
 
 }  // namespace
+
+// The printer channel's "connect" for a USB printer: the bridge opens and
+// closes it, and a printer that is not there is refused with the reason, as
+// the picker and the card read a reply (a "401" is a refusal).
+namespace {
+
+TEST_F(PrinterUsbTest, connect_opens_a_present_printer_and_refuses_a_missing_one_with_the_reason) {
+    KeloPrinterUsb usb(QStringLiteral(USBPIPE_LIBRARY));
+    DeviceReader reader(sysfs.lpPath(0));
+    EXPECT_EQ(await(usb.connect(QString::fromStdString(sysfs.lpPath(0)))), u"connect success"_s);
+    const QString missing = await(usb.connect(QString::fromStdString(sysfs.lpPath(7))));
+    EXPECT_TRUE(missing.startsWith(u"401: "_s)) << missing.toStdString();
+    EXPECT_GT(missing.size(), 5) << "the reason follows";
+    EXPECT_EQ(await(usb.connect(u"DriverName:Kitchen"_s)), u"connect success"_s) << "the print system holds a driver queue";
+    KeloPrinterUsb none(u"/nonexistent/libusbpipe.so"_s);
+    EXPECT_TRUE(await(none.connect(u"/dev/usb/lp0"_s)).startsWith(u"401: "_s));
+}
+
+}  // namespace
