@@ -308,6 +308,77 @@ TEST_F(PrinterSettingsTest, a_picker_lists_found_printers_hooked_while_open_and_
     EXPECT_TRUE(hostCalls.last().startsWith(u"connect "_s));
 }
 
+TEST_F(PrinterSettingsTest, the_flows_fetch_once_put_the_picked_address_in_and_keep_the_editor_after_a_failed_save) {
+    PrinterLsRp* rp = loaded();
+    // Edit: two quick taps fetch the configuration once and open one editor.
+    BrandPrinter stored = newPrinterRecord(KeloPrinterDeviceLocation::net, KeloPrinterType::esc, u"前台小票机"_s, u"dev-7"_s);
+    stored.id = 1;
+    stored.ipAddress = u"127.0.0.9"_s;
+    backend.addRule({.method = "GET", .path = u"api/brand/v1/printer/store/brandPrinterGet"_s,
+                     .body = printerEnvelope(Json::object({{"data", stored.toJson()}})), .delay = 100ms});
+    handlePrinterEdit(host, rp, rp->state().first());
+    handlePrinterEdit(host, rp, rp->state().first());
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<PrinterEditor*>(navigator->topRoute()) != nullptr; }));
+    test::spin(200ms);
+    EXPECT_EQ(sent(u"api/brand/v1/printer/store/brandPrinterGet"_s).size(), 1);
+    EXPECT_EQ(navigator->dialogCount(), 1);
+    auto* editor = qobject_cast<PrinterEditor*>(navigator->topRoute());
+    EXPECT_TRUE(editor->isEdit());
+    EXPECT_EQ(editor->info().ipAddress, u"127.0.0.9"_s);
+    // A refused save keeps the editor with the input; the next one closes it.
+    backend.addRule({.method = "POST", .path = u"api/brand/v1/printer/store/brandPrinterSave"_s,
+                     .body = Json::object({{"code", 40001}, {"msg", "no"}})});
+    editor->setName(u"改名"_s);
+    editor->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"api/brand/v1/printer/store/brandPrinterSave"_s).size() == 1 && !rp->operating(); }));
+    test::spin(100ms);
+    EXPECT_EQ(navigator->topRoute(), editor);
+    EXPECT_EQ(editor->info().name, u"改名"_s);
+    backend.addRule({.method = "POST", .path = u"api/brand/v1/printer/store/brandPrinterSave"_s, .body = printerEnvelope(Json())});
+    editor->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->dialogCount() == 0; }));
+
+    // Add: LAN, a picked printer; its address wins over the one typed.
+    manager->discoveredPrinterInstanceCache({.printerType = 1, .identifier = u"127.0.0.2"_s, .printerName = u"127.0.0.2"_s}, true);
+    handlePrinterAdd(host, rp);
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<PrinterTypeSelector*>(navigator->topRoute()) != nullptr; }));
+    auto* type = qobject_cast<PrinterTypeSelector*>(navigator->topRoute());
+    type->chooseDeviceLocation(KeloPrinterDeviceLocation::net);
+    test::tap(type->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<PrinterPicker*>(navigator->topRoute()) != nullptr; }));
+    auto* picker = qobject_cast<PrinterPicker*>(navigator->topRoute());
+    picker->toggle(0, true);
+    picker->next();
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<PrinterEditor*>(navigator->topRoute()) != nullptr; }));
+    auto* added = qobject_cast<PrinterEditor*>(navigator->topRoute());
+    EXPECT_FALSE(added->isEdit());
+    EXPECT_EQ(added->info().name, u"127.0.0.2"_s) << "the picked printer's name";
+    added->setIpAddress(u"10.9.9.9"_s);
+    added->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->dialogCount() == 0; }));
+    const Json data = sent(u"api/brand/v1/printer/store/brandPrinterSave"_s).last().bodyJson().value()[u"data"];
+    EXPECT_EQ(data[u"ipAddress"].toString(), u"127.0.0.2"_s);
+    EXPECT_EQ(data[u"storeId"].toInt(), 107);
+
+    // "Add Manually": on to the editor with nothing picked, the typed address saved.
+    handlePrinterAdd(host, rp);
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<PrinterTypeSelector*>(navigator->topRoute()) != nullptr; }));
+    type = qobject_cast<PrinterTypeSelector*>(navigator->topRoute());
+    type->chooseDeviceLocation(KeloPrinterDeviceLocation::net);
+    test::tap(type->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<PrinterPicker*>(navigator->topRoute()) != nullptr; }));
+    qobject_cast<PrinterPicker*>(navigator->topRoute())->addManually();
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<PrinterEditor*>(navigator->topRoute()) != nullptr; }));
+    auto* manual = qobject_cast<PrinterEditor*>(navigator->topRoute());
+    EXPECT_TRUE(manual->info().name.isEmpty());
+    manual->setName(u"手动"_s);
+    manual->setIpAddress(u"10.9.9.8"_s);
+    manual->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->dialogCount() == 0; }));
+    EXPECT_EQ(sent(u"api/brand/v1/printer/store/brandPrinterSave"_s).last().bodyJson().value()[u"data"][u"ipAddress"].toString(),
+              u"10.9.9.8"_s);
+}
+
 TEST_F(PrinterSettingsTest, the_tester_sends_once_shows_connected_only_for_a_printed_result_and_times_out) {
     PrinterLsRp* rp = loaded();
     backend.addRule({.method = "POST", .path = u"api/brand/v1/printer/store/BrandPrinterLocalTest"_s, .body = printerEnvelope(Json())});
