@@ -103,12 +103,14 @@ StoreOrderFrame::StoreOrderFrame(const QString& name, QWidget* parent) : QWidget
     cards_->setObjectName(u"storeOrderCards"_s);
     endLine_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, cards_);
     endLine_->setAlignment(Qt::AlignCenter);
-    placeCards(0);
+    placeCards();
     scroll_ = storeOrderScroll(cards_, listStack_);
     scroll_->setObjectName(u"storeOrderList"_s);
     listStack_->addWidget(scroll_);
     row->addWidget(listStack_);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &StoreOrderFrame::buildShownCards);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &StoreOrderFrame::maybeLoadMore);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &StoreOrderFrame::buildShownCards);
     connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &StoreOrderFrame::maybeLoadMore);
 
     auto* right = new QWidget(this);
@@ -150,19 +152,48 @@ void StoreOrderFrame::bind(Notifier* request, Notifier* list, Notifier* detail) 
     rebuildDetail();
 }
 
+namespace {
+constexpr int kCardEdge = 12, kCardGap = 8, kCardEndHeight = 30;
+}  // namespace
+
 int StoreOrderFrame::cardCount() const { return int(cardList_.size()); }
 
-QWidget* StoreOrderFrame::card(int index) const { return cardList_.value(index); }
+QWidget* StoreOrderFrame::card(int index) const {
+    if (index < 0 || index >= cardCount()) return nullptr;
+    // A card not yet in sight is made when asked for.
+    return const_cast<StoreOrderFrame*>(this)->buildCard(index);
+}
 
-void StoreOrderFrame::placeCards(int from) {
-    constexpr int kEdge = 12, kGap = 8, kEndHeight = 30;
-    for (int i = from; i < cardCount(); ++i) {
-        cardList_[i]->move(kEdge, kEdge + i * (kCardHeight + kGap));
-        cardList_[i]->show();
-    }
-    const int endTop = kEdge + cardCount() * (kCardHeight + kGap);
-    endLine_->setGeometry(kEdge, endTop, kCardWidth, kEndHeight);
-    cards_->setMinimumHeight(endTop + kEndHeight + kEdge);
+QWidget* StoreOrderFrame::buildCard(int index) {
+    if (QWidget* built = cardList_[index]) return built;
+    auto* c = new StoreOrderCard(cardSpec(index), cards_);
+    const qint64 id = c->id();
+    connect(c, &KeloTapArea::tapped, this, [this, id] { cardTapped(id); });
+    const qint64 selected = selectedId();
+    c->setSelected(selected != 0 && id == selected);
+    c->move(kCardEdge, kCardEdge + index * (kCardHeight + kCardGap));
+    c->show();
+    cardList_[index] = c;
+    return c;
+}
+
+void StoreOrderFrame::placeCards() {
+    const int endTop = kCardEdge + cardCount() * (kCardHeight + kCardGap);
+    endLine_->setGeometry(kCardEdge, endTop, kCardWidth, kCardEndHeight);
+    cards_->setMinimumHeight(endTop + kCardEndHeight + kCardEdge);
+    buildShownCards();
+}
+
+void StoreOrderFrame::buildShownCards() {
+    // The cards in sight and one more above and below; the others wait, so
+    // a page appended to a long list costs only its place.
+    if (!scroll_ || cardList_.isEmpty()) return;
+    const int top = scroll_->verticalScrollBar()->value();
+    const int view = std::max(scroll_->viewport()->height(), kCardHeight);
+    const int pitch = kCardHeight + kCardGap;
+    const int first = std::max(0, (top - kCardEdge) / pitch - 1);
+    const int last = std::min(cardCount() - 1, (top + view - kCardEdge) / pitch + 1);
+    for (int i = first; i <= last; ++i) buildCard(i);
 }
 
 QString StoreOrderFrame::endLineText() const { return endLine_->text(); }
@@ -212,17 +243,11 @@ void StoreOrderFrame::syncCards() {
     const bool append = nextPageAsked_ && rows > 0 && cardCount() > 0 && cardCount() <= rows && firstId == firstCardId_;
     nextPageAsked_ = false;
     if (!append) {
-        qDeleteAll(cardList_);
+        for (QWidget* c : std::as_const(cardList_)) delete c;
         cardList_.clear();
     }
-    const int from = cardCount();
-    for (int i = from; i < rows; ++i) {
-        auto* c = new StoreOrderCard(cardSpec(i), cards_);
-        const qint64 id = c->id();
-        connect(c, &KeloTapArea::tapped, this, [this, id] { cardTapped(id); });
-        cardList_ << c;
-    }
-    placeCards(from);
+    cardList_.resize(rows);
+    placeCards();
     firstCardId_ = firstId;
     endLine_->setText(hasMore() ? t().order.list.loadingMore : endText());
     listStack_->setCurrentIndex(rows == 0 ? 0 : 1);
@@ -232,8 +257,8 @@ void StoreOrderFrame::syncCards() {
 
 void StoreOrderFrame::markSelected() {
     const qint64 selected = selectedId();
-    for (int i = 0; i < cardCount(); ++i)
-        if (auto* c = static_cast<StoreOrderCard*>(card(i))) c->setSelected(selected != 0 && c->id() == selected);
+    for (QWidget* w : std::as_const(cardList_))
+        if (auto* c = static_cast<StoreOrderCard*>(w)) c->setSelected(selected != 0 && c->id() == selected);
 }
 
 void StoreOrderFrame::maybeLoadMore() {

@@ -88,8 +88,11 @@ protected:
     // The bar anew: after a reset, or with `force` (its options changed).
     void rebuildFilter(bool force = false);
     void syncCards();
-    // Cards `from` on at their places, the end line under the last.
-    void placeCards(int from);
+    // The column as tall as its cards, the end line under the last, the
+    // cards in sight made.
+    void placeCards();
+    void buildShownCards();
+    QWidget* buildCard(int index);
     void markSelected();
     void rebuildDetail();
 
@@ -121,7 +124,7 @@ private:
     int filterResetCount_ = -1;
     QScrollArea* scroll_ = nullptr;
     QWidget* cards_ = nullptr;
-    QList<QWidget*> cardList_;  // in order, placed by placeCards
+    QList<QPointer<QWidget>> cardList_;  // one per row, made once in sight (buildShownCards)
     QLabel* endLine_ = nullptr;
     QStackedWidget* listStack_ = nullptr;
     QWidget* detailHost_ = nullptr;

@@ -143,6 +143,28 @@ TEST(StoreOrderParts, a_refund_counts_as_in_store_by_its_code_before_its_words) 
         EXPECT_EQ(storedOrderRefundInStore(c.channel, c.text), c.inStore) << c.channel << ' ' << c.text.toStdString();
 }
 
+// A long column makes the cards in sight only; the others as they come in
+// sight (or when asked for), each in its place under the one before.
+TEST_F(StoredOrderTest, a_long_column_makes_only_the_cards_in_sight) {
+    QList<StoredOrderListItem> rows;
+    for (int i = 1; i <= 20; ++i) rows << row(i, 1);
+    backend.addRule({.path = u"api/member/v1/balance/order"_s, .body = page(rows, 20)});
+    answerDetail(detailOf(1, 1));
+    StoredOrder* p = open();
+    ASSERT_TRUE(test::waitFor([&] { return p->cardCount() == 20 && p->detail()->state(); }));
+    const auto built = [&] { return int(p->listArea()->widget()->findChildren<StoreOrderCard*>().size()); };
+    EXPECT_GT(built(), 0);
+    EXPECT_LT(built(), 20);
+    QScrollBar* bar = p->listArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QWidget* last = p->card(19);
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_EQ(last->y() - p->card(18)->y(), StoredOrder::kCardHeight + 8);
+    EXPECT_TRUE(p->card(0)->property("selected").toBool());  // the first order is the chosen one
+    EXPECT_FALSE(last->property("selected").toBool());
+}
+
 TEST_F(StoredOrderTest, the_first_load_sends_the_filter_defaults_and_shows_the_first_order) {
     backend.addRule({.path = u"api/member/v1/balance/order"_s, .body = page({row(1, 1, 99), row(2, -2, 1)}, 2)});
     answerDetail(detailOf(1, 1));
