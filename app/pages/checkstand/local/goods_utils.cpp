@@ -184,19 +184,47 @@ QHash<qint64, qsizetype> GoodsUtils::placesOfIds(const QList<GoodsListStruct>& l
 
 QHash<qint64, qsizetype> GoodsPlaces::of(const QList<GoodsListStruct>& list, const QList<qint64>& ids) {
     if (ids.isEmpty()) return {};
-    if (list_.constData() != list.constData() || list_.size() != list.size()) {
-        list_ = list;
-        ids_.clear();
-        ids_.reserve(list.size());
-        for (const GoodsListStruct& g : list) ids_.append(g.id);
-    }
-    return placesAmong(ids_.size(), [this](qsizetype i) { return ids_[i]; }, ids);
+    if (!madeFor(list)) makeFor(list);
+    QHash<qint64, qsizetype> at;
+    at.reserve(ids.size());
+    for (qint64 id : ids) at.insert(id, firstPlaces_.value(id, -1));
+    return at;
+}
+
+QList<GoodsListStruct> GoodsPlaces::goodsOf(const QList<GoodsListStruct>& list, const QList<qint64>& ids) {
+    if (ids.isEmpty()) return {};
+    if (!madeFor(list)) makeFor(list);
+    if (!lastIds_.isEmpty() && lastIds_ == ids) return lastGoods_;
+    QList<GoodsListStruct> out;
+    out.reserve(ids.size());
+    for (qint64 id : ids)
+        if (const qsizetype i = firstPlaces_.value(id, -1); i >= 0) out.append(list[i]);
+    lastIds_ = ids;
+    lastGoods_ = out;
+    return out;
+}
+
+// The list kept is shared, so its data cannot be another list's while kept.
+bool GoodsPlaces::madeFor(const QList<GoodsListStruct>& list) const {
+    return list_.constData() == list.constData() && list_.size() == list.size();
+}
+
+void GoodsPlaces::makeFor(const QList<GoodsListStruct>& list) {
+    list_ = list;
+    lastIds_ = {};
+    lastGoods_ = {};
+    firstPlaces_.clear();
+    firstPlaces_.reserve(list.size());
+    // From the end, so that of goods sharing an id the first stays.
+    for (qsizetype i = list.size() - 1; i >= 0; --i) firstPlaces_.insert(list[i].id, i);
 }
 
 void GoodsPlaces::keepOnly(const QList<GoodsListStruct>& list) {
-    if (list_.constData() == list.constData() && list_.size() == list.size()) return;
+    if (madeFor(list)) return;
     list_ = {};
-    ids_ = {};
+    firstPlaces_ = {};
+    lastIds_ = {};
+    lastGoods_ = {};
 }
 
 QList<GoodsListStruct> GoodsUtils::goodsListPriceCalc(QList<GoodsListStruct>& list) {

@@ -130,12 +130,26 @@ class GoodsPlaces {
 public:
     // As GoodsUtils::placesOfIds.
     QHash<qint64, qsizetype> of(const QList<GoodsListStruct>& list, const QList<qint64>& ids);
+    // The goods of the ids, in their order (of goods sharing an id, the
+    // first). The last answer is kept and given again for the same ids of
+    // the same list: the shown category is read several times as a menu
+    // comes in, and copying its goods out of a 50,000-goods list took
+    // milliseconds each time.
+    QList<GoodsListStruct> goodsOf(const QList<GoodsListStruct>& list, const QList<qint64>& ids);
     // Lets go of the list it was made for unless that is `list`.
     void keepOnly(const QList<GoodsListStruct>& list);
 
 private:
+    bool madeFor(const QList<GoodsListStruct>& list) const;
+    void makeFor(const QList<GoodsListStruct>& list);
+
     QList<GoodsListStruct> list_;
-    QList<qint64> ids_;  // list_'s ids in its order, read in one pass
+    QList<qint64> lastIds_;
+    QList<GoodsListStruct> lastGoods_;
+    // The first place of each id of list_: a lookup costs what its ids do,
+    // where a pass over the list's ids until all were found went through
+    // nearly all 50,000 for a category whose goods lie spread over the menu.
+    QHash<qint64, qsizetype> firstPlaces_;
 };
 
 }  // namespace kelo

@@ -10,6 +10,7 @@
 
 #include <QLoggingCategory>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -101,8 +102,14 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
             if (loads_[channel] != load) return finish(BaseApiModel{});
             fetchSetMealParts(setMeals, channel, load).then(this, [finish](bool) { finish(BaseApiModel{0, QString()}); });
         });
-        // The first batches are out before the page builds its tiles.
-        if (options.listIn && loads_[channel] == load) options.listIn();
+        // The first batches are out before the page builds its tiles, which
+        // it does in a later turn (from a timer: a posted call follows this
+        // one without the loop coming round): this one has read the list and
+        // the saved cart, and a 50,000-goods menu held the loop for both.
+        if (options.listIn)
+            QTimer::singleShot(1, Qt::PreciseTimer, this, [this, channel, load, listIn = options.listIn] {
+                if (loads_[channel] == load) listIn();
+            });
     });
     return done.future();
 }

@@ -14,23 +14,12 @@ namespace {
 constexpr qint64 kAllGoods = -1;
 constexpr qint64 kFavourites = -999;
 
-// The goods of the ids, in their order (of goods sharing an id, the menu's
-// first).
-QList<GoodsListStruct> goodsOfIds(const QList<GoodsListStruct>& all, GoodsPlaces& places, const QList<qint64>& ids) {
-    const QHash<qint64, qsizetype> at = places.of(all, ids);
-    QList<GoodsListStruct> out;
-    out.reserve(ids.size());
-    for (qint64 id : ids)
-        if (const qsizetype i = at.value(id, -1); i >= 0) out.append(all[i]);
-    return out;
-}
-
 // The goods a category shows: those it was given, else its ids' goods of the
 // menu, in its order.
 QList<GoodsListStruct> goodsOfCategory(const QList<GoodsListStruct>& all, GoodsPlaces& places,
                                        const GoodsCategoryListStruct& c) {
     if (c.goodsList) return *c.goodsList;
-    return goodsOfIds(all, places, c.goodsIdsSort);
+    return places.goodsOf(all, c.goodsIdsSort);
 }
 
 std::pair<qint64, qint64> savedStoreOf(const KeloMenuDatabase* menu) {
@@ -197,7 +186,7 @@ void CheckStandNotifier::applyCategoryAnswer(const GoodsAndCateInterface& answer
 }
 
 QList<GoodsListStruct> CheckStandNotifier::popularGoodsGet() const {
-    return goodsOfIds(allGoodsList, allGoodsPlaces_, popularGoodsIds);
+    return allGoodsPlaces_.goodsOf(allGoodsList, popularGoodsIds);
 }
 
 void CheckStandNotifier::currentCateSet(const GoodsCategoryListStruct& c, std::optional<qint64> index) {

@@ -78,6 +78,7 @@ private:
     void placeScopedParts();
     void rebuild();
     void placeDrawer();
+    void revealInTurns();
     void scheduleRebuild();
     void afterBuild();
     CheckStandNotifier* sale() const;
@@ -89,6 +90,7 @@ private:
     bool depositAsked_ = false;
     bool depositAskedThisBuild_ = false;
     bool rebuildQueued_ = false;
+    bool revealing_ = false;  // the first showing has begun
 
     KeloCodeScannerController* scanner_;
     GoodsAddOrOrderScanner* scannerInput_ = nullptr;

@@ -6,6 +6,8 @@
 namespace kelo {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 GoodsDetailSpecData spec(qint64 id, double price, double stock = 10, qint64 stockType = 0) {
     GoodsDetailSpecData s;
     s.specId = id;
@@ -231,6 +233,34 @@ TEST(GoodsPlaces, kept_places_follow_a_changed_list_and_let_go_of_an_old_one) {
     EXPECT_FALSE(next.isDetached());
     places.keepOnly(list);  // another one: the old list is let go
     EXPECT_TRUE(next.isDetached());
+}
+
+TEST(GoodsPlaces, the_goods_of_ids_come_in_their_order_and_are_read_again_only_for_other_ids_or_lists) {
+    QList<GoodsListStruct> list;
+    for (qint64 id : {5, 7, 5, 9}) {
+        GoodsListStruct g;
+        g.id = id;
+        g.name = QString::number(id) + u'@' + QString::number(list.size());
+        list.append(g);
+    }
+    auto names = [](const QList<GoodsListStruct>& goods) {
+        QStringList out;
+        for (const GoodsListStruct& g : goods) out << g.name;
+        return out;
+    };
+    GoodsPlaces places;
+    // In the ids' order, the first of a repeated id, none for an unknown id.
+    const QList<GoodsListStruct> first = places.goodsOf(list, {9, 4, 5});
+    EXPECT_EQ(names(first), (QStringList{u"9@3"_s, u"5@0"_s}));
+    // The same ids again: the same goods, not copied out once more.
+    EXPECT_EQ(places.goodsOf(list, {9, 4, 5}).constData(), first.constData());
+    EXPECT_EQ(names(places.goodsOf(list, {7})), QStringList{u"7@1"_s});
+    EXPECT_TRUE(places.goodsOf(list, {}).isEmpty());
+
+    // A changed list is read anew, for the same ids too.
+    list[3].name = u"nine"_s;
+    EXPECT_EQ(names(places.goodsOf(list, {7})), QStringList{u"7@1"_s});
+    EXPECT_EQ(names(places.goodsOf(list, {9, 4, 5})), (QStringList{u"nine"_s, u"5@0"_s}));
 }
 
 TEST(SpecMarkup, only_dearer_specs_get_a_surcharge) {
