@@ -1,5 +1,6 @@
 #include "pages/settings/printer/printer_config_editor.h"
 
+#include "pages/settings/printer/printer_scroll.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/desk/api/desk_no_manage_api.h"
@@ -150,12 +151,7 @@ PrinterConfigEditor::PrinterConfigEditor(qint64 printerId, const QString& printe
     }
     column->addWidget(info);
     column->addSpacing(12);
-    scroll_ = new QScrollArea(body);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keloTouchScroll(scroll_);
+    scroll_ = printerScrollArea(body);
     column->addWidget(scroll_, 1);
     column->addWidget(new KeloDialogFooter({.onConfirm = [this] { handlePrinterGoodsAndDeskConfSet(); }}, body));
     setChild(body);
@@ -178,12 +174,8 @@ void PrinterConfigEditor::load() {
 QWidget* PrinterConfigEditor::row(const QString& name) const { return form_ ? form_->findChild<QWidget*>(name) : nullptr; }
 
 void PrinterConfigEditor::rebuild() {
-    const int at = scroll_->verticalScrollBar()->value();
-    QWidget* old = scroll_->takeWidget();
     form_ = buildForm();
-    scroll_->setWidget(form_);
-    if (old) old->deleteLater();
-    scroll_->verticalScrollBar()->setValue(at);
+    printerReplaceContent(scroll_, form_);
 }
 
 void PrinterConfigEditor::setOrderChannel(const QList<int>& values) {
@@ -660,12 +652,7 @@ PrinterDeviceManager::PrinterDeviceManager(const QList<QString>& deviceIds, cons
     hh->addStretch(1);
     hh->addWidget(keloLabel(tr.operate, 14, 600, KeloColor::text, head));
     column->addWidget(head);
-    auto* scroll = new QScrollArea(body);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keloTouchScroll(scroll);
+    auto* scroll = printerScrollArea(body);
     auto* content = new QWidget;
     list_ = new QVBoxLayout(content);
     list_->setContentsMargins(20, 0, 20, 12);

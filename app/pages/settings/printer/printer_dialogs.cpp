@@ -1,5 +1,6 @@
 #include "pages/settings/printer/printer_dialogs.h"
 
+#include "pages/settings/printer/printer_scroll.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/settings/printer/state/printer_ls_rp.h"
@@ -477,12 +478,7 @@ void PrinterPicker::rebuild() {
         body_->addWidget(content_, 1);
         return;
     }
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keloTouchScroll(scroll);
+    auto* scroll = printerScrollArea();
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "pages/settings/printer/printer_editor.h"
 
+#include "pages/settings/printer/printer_scroll.h"
 #include "i18n/translations.h"
 #include "utils/preference_store.h"
 #include "utils/validators.h"
@@ -230,13 +231,8 @@ PrinterEditor::PrinterEditor(PrinterEditorArgs args, PreferenceStore* prefs, con
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new KeloDialogHeader({.title = localizedPrinterEditorTitle(info_, isEdit())}, body));
-    scroll_ = new QScrollArea(body);
+    scroll_ = printerScrollArea(body);
     scroll_->setObjectName(u"PrinterEditorScroll"_s);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keloTouchScroll(scroll_);
     column->addWidget(scroll_, 1);
     footer_ = new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, body);
     if (isEdit()) {
@@ -256,12 +252,8 @@ QWidget* PrinterEditor::row(const QString& name) const {
 }
 
 void PrinterEditor::rebuild() {
-    const int at = scroll_->verticalScrollBar()->value();
-    QWidget* old = scroll_->takeWidget();
     form_ = buildForm();
-    scroll_->setWidget(form_);
-    if (old) old->deleteLater();
-    scroll_->verticalScrollBar()->setValue(at);
+    printerReplaceContent(scroll_, form_);
 }
 
 void PrinterEditor::setName(const QString& name) { info_.name = name; }

@@ -1,5 +1,6 @@
 #include "pages/settings/printer/printer_manage.h"
 
+#include "pages/settings/printer/printer_scroll.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/settings/printer/print_tasks.h"
@@ -517,13 +518,8 @@ PrinterList::PrinterList(QWidget* parent) : QWidget(parent) {
     empty_ = new KeloNoData({.text = tr.empty, .image = u"assets/images/order/empty.order.png"_s, .imageSize = {90, 100}}, this);
     empty_->setObjectName(u"PrinterListEmpty"_s);
     outer->addWidget(empty_, 1);
-    scroll_ = new QScrollArea(this);
+    scroll_ = printerScrollArea(this);
     scroll_->setObjectName(u"PrinterListScroll"_s);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keloTouchScroll(scroll_);
     auto* content = new QWidget;
     column_ = new QVBoxLayout(content);
     column_->setContentsMargins(0, 0, 0, 12);
