@@ -387,7 +387,7 @@ PrinterPicker::PrinterPicker(KeloPrinterDeviceLocation kind, PrinterLsRp* printe
     footer_ = new KeloDialogFooter({.onConfirm = [this] { next(); }, .confirmText = t().settings.printer.selectors.common.nextStep}, body);
     auto* leading = new QWidget(footer_);
     auto* lead = new QHBoxLayout(leading);
-    lead->setContentsMargins(0, 0, 0, 0);
+    lead->setContentsMargins(0, 0, 24, 0);
     lead->setSpacing(16);
     auto* scan = new KeloTapArea(leading);
     scan->setObjectName(u"PrinterPickerRescan"_s);
