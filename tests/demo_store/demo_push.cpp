@@ -186,9 +186,14 @@ QList<PrintInfoItemFromMqtt> pushReceiptItems(const QString& title, const Json& 
     items << pushItem(pushRule());
     items << pushItem(pushColumns(u"商品金额"_s, pushMoney(pushNumber(order, u"goodsPrice"))));
     if (const double off = pushNumber(order, u"discountPrice"); off > 0) items << pushItem(pushColumns(u"优惠"_s, u'-' + pushMoney(off)));
-    items << pushItem(pushColumns(u"实收"_s, pushMoney(pushNumber(order, u"payPrice"))), 0, 0, 1);
+    // What the order came to, whatever paid it ("payPrice" is only the
+    // part the sale road took in cash or online).
+    const double received = order[u"shouldPrice"].isNumber() ? pushNumber(order, u"shouldPrice") : pushNumber(order, u"payPrice");
+    items << pushItem(pushColumns(u"实收"_s, pushMoney(received)), 0, 0, 1);
     if (const double balance = pushNumber(order, u"balancePrice"); balance > 0)
         items << pushItem(pushColumns(u"余额"_s, pushMoney(balance)));
+    if (const double card = pushNumber(order, u"iccardPrice"); card > 0)
+        items << pushItem(pushColumns(u"预付卡"_s, pushMoney(card)));
     if (const double cash = pushNumber(order, u"cashPrice"); cash > 0) items << pushItem(pushColumns(u"现金"_s, pushMoney(cash)));
     if (const double change = pushNumber(order, u"giveChangePrice"); change > 0)
         items << pushItem(pushColumns(u"找零"_s, pushMoney(change)));
