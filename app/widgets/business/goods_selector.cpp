@@ -7,6 +7,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/business/business_neighbour_widgets.h"
 #include "widgets/business/selector_parts.h"
+#include "pages/goods/store_goods/apis/store_goods_api.h"
 #include "widgets/business/state/neighbours.h"
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
@@ -77,11 +78,11 @@ void GoodsSelector::goodsListGet(int page) {
                              {QStringLiteral("type[]"), Json(spec_.goodsType.value_or(-1))},
                              {QStringLiteral("showBrand"), Json(true)},
                              {QStringLiteral("allGoods"), Json(true)}};
-    selectorLoad(this, standin::StoreGoodsApi().storeBrandGoodsListGet(query),
-                 [this, page](const Result<standin::StoreBrandGoodsInterface>& answer) { applyAnswer(page, answer); });
+    selectorLoad(this, store_goods::StoreGoodsApi().storeBrandGoodsListGet(query),
+                 [this, page](const Result<store_goods::StoreBrandGoodsInterface>& answer) { applyAnswer(page, answer); });
 }
 
-void GoodsSelector::applyAnswer(int page, const Result<standin::StoreBrandGoodsInterface>& answer) {
+void GoodsSelector::applyAnswer(int page, const Result<store_goods::StoreBrandGoodsInterface>& answer) {
     page_ = page;
     if (page == 1) ++pageKey_;
     if (answer && answer->code == emptyCatalogueCode) {

@@ -10,6 +10,7 @@
 #include "utils/future.h"
 #include "utils/json/json.h"
 #include "widgets/business/selector_parts.h"
+#include "pages/goods/store_goods/apis/store_goods_api.h"
 #include "widgets/business/state/neighbours.h"
 
 #include <QList>
@@ -55,7 +56,7 @@ public:
     // Loads one page; asked while a page loads, it does nothing.
     void goodsListGet(int page);
     // What a page's answer does to the picker (the end of goodsListGet).
-    void applyAnswer(int page, const Result<standin::StoreBrandGoodsInterface>& answer);
+    void applyAnswer(int page, const Result<store_goods::StoreBrandGoodsInterface>& answer);
     // The ids now ticked on the page on show.
     void selectedGoodsIdsCollector(const QList<qint64>& ids);
     void confirm() override;

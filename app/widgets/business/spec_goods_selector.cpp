@@ -34,7 +34,7 @@ constexpr int kSpecColumnWidths[] = {100, 110, 180, 130};
 SpecGoodsSelector::SpecGoodsSelector(SpecGoodsSelectorSpec spec, QWidget* parent)
     : SelectorFrame(QStringLiteral("SpecGoodsSelector"), t().widgets.selector.specGoods.title, parent), spec_(std::move(spec)),
       selected_(spec_.selectedKeys) {
-    for (standin::GoodsSpecMapList& record : spec_.selectedGoods) {
+    for (store_goods::GoodsSpecMapList& record : spec_.selectedGoods) {
         if (!record.id) record.id = rowKey(record.goodsId, record.optionId);
         storeRecord(*record.id, record);
     }
@@ -104,7 +104,7 @@ void SpecGoodsSelector::showEvent(QShowEvent* event) {
     goodsListGet(1);
 }
 
-void SpecGoodsSelector::storeRecord(const QString& key, const standin::GoodsSpecMapList& record) {
+void SpecGoodsSelector::storeRecord(const QString& key, const store_goods::GoodsSpecMapList& record) {
     for (auto& [k, r] : selectedMap_)
         if (k == key) {
             r = record;
@@ -117,8 +117,8 @@ void SpecGoodsSelector::dropRecord(const QString& key) {
     selectedMap_.removeIf([&](const auto& entry) { return entry.first == key; });
 }
 
-QList<standin::GoodsSpecMapList> SpecGoodsSelector::selectedRecords() const {
-    QList<standin::GoodsSpecMapList> out;
+QList<store_goods::GoodsSpecMapList> SpecGoodsSelector::selectedRecords() const {
+    QList<store_goods::GoodsSpecMapList> out;
     for (const QString& key : selected_)
         for (const auto& [k, r] : selectedMap_)
             if (k == key) {
@@ -130,7 +130,7 @@ QList<standin::GoodsSpecMapList> SpecGoodsSelector::selectedRecords() const {
 
 bool SpecGoodsSelector::pageAllChosen() const {
     if (goodsLs_.isEmpty()) return false;
-    for (const standin::GoodsSpecMapList& row : goodsLs_)
+    for (const store_goods::GoodsSpecMapList& row : goodsLs_)
         if (!isChosen(row.id.value_or(QString()))) return false;
     return true;
 }
@@ -138,7 +138,7 @@ bool SpecGoodsSelector::pageAllChosen() const {
 void SpecGoodsSelector::goodsListGet(int page) {
     if (loading_) return;
     loading_ = true;
-    standin::GetSpecListReq query;
+    store_goods::GetSpecListReq query;
     query.categoryIds = categoryIds_;
     query.containStoreGoods = 1;
     query.name = keyword_;
@@ -148,15 +148,15 @@ void SpecGoodsSelector::goodsListGet(int page) {
     query.type = 0;
     query.isSaveLiquor = spec_.isSaveLiquor.value_or(0);
     selectorLoad(
-        this, standin::StoreGoodsApi().specListGet(query),
-        [this, page](const Result<BaseApiModelEx<standin::GoodsSpecMapListResp>>& answer) {
+        this, store_goods::StoreGoodsApi().specListGet(query),
+        [this, page](const Result<BaseApiModelEx<store_goods::GoodsSpecMapListResp>>& answer) {
             page_ = page;
             if (page == 1) ++pageKey_;
             if (answer && answer->code != 0) {
                 KeloNavigator::showToast(this, answer->msg);
             } else if (answer) {
-                QList<standin::GoodsSpecMapList> rows = answer->data ? answer->data->list : QList<standin::GoodsSpecMapList>{};
-                for (standin::GoodsSpecMapList& row : rows) {
+                QList<store_goods::GoodsSpecMapList> rows = answer->data ? answer->data->list : QList<store_goods::GoodsSpecMapList>{};
+                for (store_goods::GoodsSpecMapList& row : rows) {
                     row.id = rowKey(row.goodsId, row.optionId);
                     if (isChosen(*row.id)) storeRecord(*row.id, row);
                 }
@@ -179,7 +179,7 @@ bool SpecGoodsSelector::canSelectMore() {
 
 void SpecGoodsSelector::toggleRow(int index) {
     if (index < 0 || index >= goodsLs_.size()) return;
-    const standin::GoodsSpecMapList& row = goodsLs_[index];
+    const store_goods::GoodsSpecMapList& row = goodsLs_[index];
     const QString key = row.id.value_or(rowKey(row.goodsId, row.optionId));
     if (isChosen(key)) {
         selected_.removeAll(key);
@@ -197,7 +197,7 @@ void SpecGoodsSelector::toggleRow(int index) {
 void SpecGoodsSelector::goodsSelectedAll() {
     allSelected_ = !allSelected_;
     QStringList pageKeys;
-    for (const standin::GoodsSpecMapList& row : std::as_const(goodsLs_)) pageKeys << row.id.value_or(QString());
+    for (const store_goods::GoodsSpecMapList& row : std::as_const(goodsLs_)) pageKeys << row.id.value_or(QString());
     selected_.removeIf([&](const QString& k) { return pageKeys.contains(k); });
     for (const QString& k : std::as_const(pageKeys)) dropRecord(k);
     if (allSelected_) {
@@ -245,13 +245,13 @@ void SpecGoodsSelector::openCategoryPicker() {
 
 void SpecGoodsSelector::openStatusMenu() {
     const auto& tr = t();
-    const QList<standin::GoodsStateItem> options{{tr.common.all, -1},
+    const QList<store_goods::GoodsStateItem> options{{tr.common.all, -1},
                                                  {tr.widgets.selector.common.onShelf, 1},
                                                  {tr.widgets.selector.common.offShelf, 0}};
     QList<KeloMenuEntry> entries;
-    for (const standin::GoodsStateItem& option : options) {
+    for (const store_goods::GoodsStateItem& option : options) {
         const qint64 value = option.value;
-        entries.append({.text = option.text, .marked = value == status_, .onChoose = [this, value] { setStatus(value); }});
+        entries.append({.text = option.label, .marked = value == status_, .onChoose = [this, value] { setStatus(value); }});
     }
     statusMenu_ = showKeloMenu(statusButton_, entries, statusButton_->width());
 }
@@ -271,7 +271,7 @@ void SpecGoodsSelector::confirm() {
     const auto keysDone = spec_.onConfirm;
     const auto goodsDone = spec_.onGoodsConfirm;
     const QStringList keys = selected_;
-    const QList<standin::GoodsSpecMapList> records = selectedRecords();
+    const QList<store_goods::GoodsSpecMapList> records = selectedRecords();
     KeloNavigator::pop(this);
     if (keysDone) keysDone(keys);
     if (goodsDone) goodsDone(records);
@@ -286,7 +286,7 @@ QString SpecGoodsSelector::statusText() const {
 
 QWidget* SpecGoodsSelector::nameCell(int index) {
     if (index < 0 || index >= goodsLs_.size()) return nullptr;
-    const standin::GoodsSpecMapList& row = goodsLs_[index];
+    const store_goods::GoodsSpecMapList& row = goodsLs_[index];
     auto* cell = new QWidget;
     auto* line = new QHBoxLayout(cell);
     line->setContentsMargins(0, 0, 0, 0);
@@ -346,7 +346,7 @@ void SpecGoodsSelector::retranslate() {
 void SpecGoodsSelector::rebuild() {
     QList<QVariantMap> rows;
     rows.reserve(goodsLs_.size());
-    for (const standin::GoodsSpecMapList& g : std::as_const(goodsLs_)) {
+    for (const store_goods::GoodsSpecMapList& g : std::as_const(goodsLs_)) {
         const QString key = g.id.value_or(QString());
         rows.append({{QStringLiteral("id"), key},
                      {QStringLiteral("chosen"), isChosen(key)},

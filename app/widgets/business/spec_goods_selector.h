@@ -6,6 +6,7 @@
 // records (preselected records count without their page being opened).
 #include "router/navigator.h"
 #include "utils/future.h"
+#include "pages/goods/store_goods/apis/store_goods_api.h"
 #include "widgets/business/state/neighbours.h"
 #include "widgets/business/selector_parts.h"
 
@@ -31,11 +32,11 @@ class SelectorSearchField;
 
 struct SpecGoodsSelectorSpec {
     QStringList selectedKeys;
-    QList<standin::GoodsSpecMapList> selectedGoods;  // records of preselected rows
+    QList<store_goods::GoodsSpecMapList> selectedGoods;  // records of preselected rows
     std::optional<qint64> isSaveLiquor;               // absent: 0
     std::optional<int> maxCount;                      // absent: no limit
     std::function<void(const QStringList& keys)> onConfirm;
-    std::function<void(const QList<standin::GoodsSpecMapList>& goods)> onGoodsConfirm;
+    std::function<void(const QList<store_goods::GoodsSpecMapList>& goods)> onGoodsConfirm;
 };
 
 class SpecGoodsSelector : public SelectorFrame {
@@ -66,8 +67,8 @@ public:
     void confirm() override;
 
     const QStringList& selected() const { return selected_; }
-    QList<standin::GoodsSpecMapList> selectedRecords() const;
-    const QList<standin::GoodsSpecMapList>& goods() const { return goodsLs_; }
+    QList<store_goods::GoodsSpecMapList> selectedRecords() const;
+    const QList<store_goods::GoodsSpecMapList>& goods() const { return goodsLs_; }
     bool allSelected() const { return allSelected_; }
     bool loading() const { return loading_; }
     int page() const { return page_; }
@@ -87,7 +88,7 @@ protected:
 
 private:
     bool isChosen(const QString& key) const { return selected_.contains(key); }
-    void storeRecord(const QString& key, const standin::GoodsSpecMapList& record);
+    void storeRecord(const QString& key, const store_goods::GoodsSpecMapList& record);
     void dropRecord(const QString& key);
     bool pageAllChosen() const;
     void rebuild();
@@ -97,13 +98,13 @@ private:
     QWidget* statusCell(int index) const;
 
     SpecGoodsSelectorSpec spec_;
-    QList<standin::GoodsSpecMapList> goodsLs_;
+    QList<store_goods::GoodsSpecMapList> goodsLs_;
     QString keyword_;
     qint64 status_ = -1;
     QList<qint64> categoryIds_;
     QString categoryText_;
     QStringList selected_;
-    QList<QPair<QString, standin::GoodsSpecMapList>> selectedMap_;
+    QList<QPair<QString, store_goods::GoodsSpecMapList>> selectedMap_;
     bool loading_ = false;
     qint64 total_ = 0;
     int pageCount_ = 0;

@@ -18,8 +18,5 @@ Q_LOGGING_CATEGORY(lcMenuNeighbours, "kelo.checkstand.neighbours")
 
 namespace kelo {
 
-void openNewStoreGoodsDialog(QWidget*, qint64 categoryId) {
-    qCInfo(lcMenuNeighbours) << "new store goods dialog not available; category" << categoryId;
-}
 
 }  // namespace kelo

@@ -2,7 +2,6 @@
 // The thinnest forms of what the menu page places from areas that have not
 // landed yet, in one place; each owner replaces its part with the real one:
 //   - the parked-orders drawer (park and recall),
-//   - the New Item dialog (goods library),
 //   - the store-discount strip under the goods grid (store discounts).
 #include "pages/checkstand/models/goods_cart_struct.h"
 // The goods dialogs' hold box, placed from here before the desk detail had it.
@@ -20,9 +19,5 @@
 
 namespace kelo {
 
-
-// The New Item dialog of the goods library (a store goods of a kind the
-// cashier chooses, in `categoryId`); nothing opens yet.
-void openNewStoreGoodsDialog(QWidget* from, qint64 categoryId);
 
 }  // namespace kelo

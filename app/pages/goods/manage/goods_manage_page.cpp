@@ -2,10 +2,13 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "pages/goods/manage/widgets/goods_dialogs.h"
 #include "pages/goods/manage/widgets/goods_kit.h"
 #include "pages/goods/manage/widgets/ingredient_ls.h"
 #include "pages/goods/manage/widgets/normal_goods_ls.h"
 #include "pages/goods/state/goods_notifier.h"
+#include "pages/goods/store_goods/store_goods_manage.h"
+#include "pages/goods/store_goods/widgets/store_goods_kit.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
@@ -496,12 +499,14 @@ void GoodsSetting::setItem(qint64 value, bool on) {
 // ---- the library's tabs
 
 QWidget* goodsLibraryTab(const QString& key, QWidget* parent) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(u"goodsLibrary_"_s + key);
-    fillWith(w, KeloColor::white);
-    auto* column = new QVBoxLayout(w);
-    column->addWidget(new KeloNoData({}, w), 1);
-    return w;
+    // The library lists a value's linked goods in this page's dialog.
+    if (!storeGoodsLinkedGoods().open)
+        storeGoodsLinkedGoods().open = [](QWidget* from, const Json::Object& query, const QString& kind) {
+            openGoodsCorrelation(from, goodsOf(from), query, kind, u"store"_s);
+        };
+    auto* library = new StoreGoods(parent);
+    library->setObjectName(u"goodsLibrary_"_s + key);
+    return library;
 }
 
 // ---- GoodsManageContainer

@@ -126,9 +126,8 @@ private:
     QList<KeloTapArea*> choices_;
 };
 
-// The library's catalogue tabs ("Store Goods" / "Brand Goods") are the goods
-// library's views; until they are part of this build their tabs show an
-// empty view under their key.
+// The library's catalogue tabs ("Store Goods" / "Brand Goods"): a goods
+// library page each, under its key, with its own current tab.
 QWidget* goodsLibraryTab(const QString& key, QWidget* parent);
 
 class GoodsManageContainer : public QWidget {

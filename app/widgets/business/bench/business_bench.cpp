@@ -11,6 +11,7 @@
 #include "services/network/kelo_network_observer.h"
 #include "utils/preference_store.h"
 #include "widgets/business/goods_selector.h"
+#include "pages/goods/store_goods/apis/store_goods_api.h"
 #include "widgets/business/state/neighbours.h"
 #include "widgets/business/state/network_status.h"
 #include "widgets/business/windows_title_bar.h"
@@ -65,11 +66,11 @@ void BM_TitleBarAllFeatures(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleBarAllFeatures)->Apply(bench::withMin);
 
-standin::StoreBrandGoodsInterface hundredGoods() {
-    standin::StoreBrandGoodsInterface page;
+store_goods::StoreBrandGoodsInterface hundredGoods() {
+    store_goods::StoreBrandGoodsInterface page;
     page.code = 0;
     page.msg = QStringLiteral("ok");
-    standin::StoreBrandGoodsLs data;
+    store_goods::StoreBrandGoodsLs data;
     data.count = 100;
     for (int i = 1; i <= 100; ++i)
         data.list << Json::object({{"id", i},
@@ -90,7 +91,7 @@ standin::StoreBrandGoodsInterface hundredGoods() {
 
 void BM_GoodsSelectorPage100(benchmark::State& state) {
     Host host;
-    const Result<standin::StoreBrandGoodsInterface> answer(hundredGoods());
+    const Result<store_goods::StoreBrandGoodsInterface> answer(hundredGoods());
     for (auto _ : state) {
         // Made without being shown, so it asks the back-end for nothing.
         auto picker = std::make_unique<GoodsSelector>(GoodsSelectorSpec{.selectedIds = {3, 50}});

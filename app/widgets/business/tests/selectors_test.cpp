@@ -5,6 +5,7 @@
 #include "widgets/business/goods_selector.h"
 #include "widgets/business/order_selector.h"
 #include "widgets/business/spec_goods_selector.h"
+#include "pages/goods/store_goods/apis/store_goods_api.h"
 #include "widgets/business/state/neighbours.h"
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -41,16 +42,29 @@ Json catalogueGoods(int id) {
                          {"saleMethod", 0}});
 }
 
+// A goods-by-spec row with every key its strict reader requires.
 Json specRow(int i) {
     return Json::object({{"categoryName", Json::array({"饮品", "热销"})},
+                         {"costPrice", 0},
+                         {"goodsCode", ""},
                          {"goodsId", 100 + i},
                          {"goodsName", QStringLiteral("规格商品%1").arg(i)},
+                         {"goodsType", 0},
+                         {"hasSpec", i % 2 == 0 ? 1 : 0},
+                         {"isFullOfNextDay", 0},
                          {"name", i % 2 == 0 ? Json("大杯") : Json("")},
                          {"optionId", 500 + i},
+                         {"packingFee", 0},
                          {"price", i % 2 == 0 ? Json(12) : Json(9.9)},
+                         {"productSn", ""},
+                         {"shopSell", 1},
                          {"status", i % 4 == 0 ? 0 : 1},
+                         {"stock", 0},
+                         {"stockType", 0},
                          {"thumb", ""},
-                         {"id", nullptr}});
+                         {"weight", 0},
+                         {"id", nullptr},
+                         {"depositExpireDay", 0}});
 }
 
 int pageOf(const fixture::RecordedRequest& r) { return r.queryValue(u"page").value_or(QStringLiteral("1")).toInt(); }
@@ -215,6 +229,7 @@ TEST_F(SelectorsTest, goods_selector_ignores_a_page_asked_while_one_loads) {
 }
 
 TEST_F(SelectorsTest, goods_selector_answers_of_the_back_end) {
+    const Json noStatus = Json::object({{"putawayNum", 0}, {"soldOutNum", 0}});
     struct Case {
         const char* name;
         Json answer;
@@ -225,9 +240,10 @@ TEST_F(SelectorsTest, goods_selector_answers_of_the_back_end) {
     } cases[] = {
         {"314004: an empty catalogue of one page", Json::object({{"code", 314004}, {"msg", "无商品"}}), 0, 1, true, {}},
         {"another code: toast, rows kept", Json::object({{"code", 500}, {"msg", "服务繁忙"}}), 20, 2, true, "服务繁忙"},
-        {"count 0 hides the pager", envelope(Json::object({{"count", 0}, {"list", Json::array()}})), 0, 0, false, {}},
-        {"a negative count hides the pager", envelope(Json::object({{"count", -7}, {"list", Json::array()}})), 0, 0,
-         false, {}},
+        {"count 0 hides the pager",
+         envelope(Json::object({{"count", 0}, {"statusNum", noStatus}, {"list", Json::array()}})), 0, 0, false, {}},
+        {"a negative count hides the pager",
+         envelope(Json::object({{"count", -7}, {"statusNum", noStatus}, {"list", Json::array()}})), 0, 0, false, {}},
     };
     for (const Case& c : cases) {
         backend.clearRules();
@@ -379,16 +395,16 @@ TEST_F(SpecSelectorsTest, the_limit_holds_for_single_ticks_and_the_select_all_bo
 }
 
 TEST_F(SpecSelectorsTest, preselected_records_come_back_without_their_page) {
-    standin::GoodsSpecMapList kept;
+    store_goods::GoodsSpecMapList kept;
     kept.goodsId = 7;
     kept.optionId = 70;
     kept.goodsName = QStringLiteral("未打开的页");
     QStringList confirmedKeys;
-    QList<standin::GoodsSpecMapList> confirmedGoods;
+    QList<store_goods::GoodsSpecMapList> confirmedGoods;
     auto* d = openSpec({.selectedKeys = {QStringLiteral("7_70"), QStringLiteral("102_502"), QStringLiteral("8_80")},
                         .selectedGoods = {kept},
                         .onConfirm = [&](const QStringList& k) { confirmedKeys = k; },
-                        .onGoodsConfirm = [&](const QList<standin::GoodsSpecMapList>& g) { confirmedGoods = g; }});
+                        .onGoodsConfirm = [&](const QList<store_goods::GoodsSpecMapList>& g) { confirmedGoods = g; }});
     EXPECT_EQ(d->footerText(), "已选择 3 个商品");
     d->toggleRow(0);  // 101_501 joins
     d->confirm();

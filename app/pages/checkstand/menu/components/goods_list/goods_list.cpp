@@ -5,6 +5,7 @@
 #include "pages/checkstand/menu/components/favourites/popular_goods_selector_dialog.h"
 #include "pages/checkstand/menu/components/goods_list/goods_category_filter.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
+#include "pages/goods/store_goods/widgets/dialog_goods_add.h"
 #include "pages/checkstand/menu/menu_sale_ops.h"
 #include "provider/global/global_notifier.h"
 #include "widgets/common/kelo_listview.h"
@@ -297,7 +298,11 @@ GoodsList::GoodsList(QWidget* utilsBar, QWidget* discountStrip, QWidget* parent)
     connect(grid_, &GoodsListWrapper::favouritesRequested, this, [this] { openPopularGoodsSelector(this, true); });
     connect(grid_, &GoodsListWrapper::newGoodsRequested, this, [this] {
         const MenuContext ctx = menuContextOf(this);
-        if (ctx.sale) openNewStoreGoodsDialog(this, ctx.sale->currentSubCateId ? ctx.sale->currentSubCateId : ctx.sale->currentCateId);
+        // Store goods only, synced by hand, in the sub-category chosen, else the category.
+        if (ctx.sale)
+            DialogGoodsAdd::show(this, {.isStoreAddBrand = false, .brandSync = 0,
+                                        .categoryId = ctx.sale->currentSubCateId ? ctx.sale->currentSubCateId
+                                                                                 : ctx.sale->currentCateId});
     });
     rebuildOnSaleChange(this, [this] { rebuild(); });
 }

@@ -1,0 +1,455 @@
+#include "pages/goods/store_goods/widgets/store_goods_category.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/goods/store_goods/notifier/notifier_store_goods.h"
+#include "pages/goods/store_goods/widgets/store_goods_kit.h"
+#include "request/api/image_uploader.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+using store_goods::GoodsCategoryListStruct;
+
+namespace {
+
+// A two-choice row of the editor: a radio circle, two blanks and the word.
+QWidget* categoryChoice(const QString& text, bool selected, std::function<void()> onTap, QList<QWidget*>& all) {
+    auto* area = new KeloTapArea;
+    area->setObjectName(u"categoryChoice"_s);
+    auto* h = new QHBoxLayout(area);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    h->addWidget(new KeloRadioCircle(selected, std::nullopt, area));
+    h->addWidget(keloLabel(u"  "_s + text, 14, 400, KeloColor::text, area));
+    area->setAccessibleName(text);
+    area->setProperty("selected", selected);
+    QObject::connect(area, &KeloTapArea::tapped, area, std::move(onTap));
+    all.append(area);
+    return area;
+}
+
+}  // namespace
+
+StoreGoodsCategory::StoreGoodsCategory(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"storeGoodsCategory"_s);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    sideColumn_ = new StoreGoodsSideColumn(this);
+    sideColumn_->setFixedWidth(160);
+    auto* sc = new QVBoxLayout(sideColumn_);
+    sc->setContentsMargins(0, 12, 0, 0);
+    sideList_ = storeGoodsSideList(sideColumn_, 12);
+    row->addWidget(sideColumn_);
+    right_ = new QWidget(this);
+    rightLayout_ = new QVBoxLayout(right_);
+    rightLayout_->setContentsMargins(0, 12, 0, 0);
+    rightLayout_->setSpacing(12);
+    bar_ = new QWidget(right_);
+    bar_->setFixedHeight(38);
+    auto* bar = new QHBoxLayout(bar_);
+    bar->setContentsMargins(0, 0, 12, 0);
+    bar->setSpacing(12);
+    bar->addStretch(1);
+    search_ = new StoreGoodsSearchBox(QString(), 220, true, bar_);
+    bar->addWidget(search_);
+    rightLayout_->addWidget(bar_);
+    row->addWidget(right_, 1);
+    rows_ = new KeloTableModel(this);
+    connect(search_, &StoreGoodsSearchBox::changed, this, [this](const QString& text) {
+        if (goods_) goods_->cateKeywords = text;
+    });
+    connect(search_, &StoreGoodsSearchBox::submitted, this, [this](const QString& text) {
+        if (!goods_) return;
+        if (goods_->sortState) goods_->catePosition(text);
+        else goods_->goodsCateGet(true);
+    });
+    connect(search_, &StoreGoodsSearchBox::cleared, this, [this] {
+        if (!goods_) return;
+        goods_->cateKeywords.clear();
+        goods_->goodsCateGet(true);
+    });
+}
+
+void StoreGoodsCategory::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!opened_) open();
+}
+
+void StoreGoodsCategory::open() {
+    goods_ = storeGoodsOf(this);
+    if (!goods_) return;
+    opened_ = true;
+    goods_->categoryId = -1;
+    goods_->sortState = false;
+    goods_->cateKeywords.clear();
+    goods_->sortMap.clear();
+    goods_->goodsCateGet(true);
+    connect(goods_, &Notifier::changed, this, &StoreGoodsCategory::rebuild);
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+void StoreGoodsCategory::rebuild() {
+    if (!goods_) return;
+    const bool sort = goods_->sortState;
+    const bool canEdit = storeGoodsRight(this, u"category");
+    const auto& tr = t().goods.storeGoods.category;
+    search_->setHint(tr.validation.enterCategoryName);
+    search_->setClearable(!sort);
+    if (goods_->cateKeywords.isEmpty()) search_->setText(QString());
+
+    // Side tabs (sort mode): all first-level categories, then each one with sub-categories.
+    for (SubMenuItem* e : std::as_const(side_)) e->deleteLater();
+    side_.clear();
+    sideColumn_->setVisible(sort);
+    if (sort) {
+        QList<std::pair<qint64, QString>> tabs{{-1, tr.allPrimary}};
+        for (const GoodsCategoryListStruct& c : goods_->goodsCateTree)
+            if (!c.children.isEmpty()) tabs.append({c.id.value_or(0), c.name});
+        int at = 0;
+        for (const auto& [id, name] : tabs) {
+            auto* e = new SubMenuItem({.title = name, .selected = id == goods_->categoryId});
+            e->setObjectName(u"categorySideEntry"_s);
+            connect(e, &KeloTapArea::tapped, this, [this, id = id] {
+                goods_->categoryId = id;
+                rebuild();
+            });
+            sideList_->insertWidget(at++, e);
+            side_.append(e);
+        }
+    }
+
+    // The bar: "Move Disabled Down" in sort mode.
+    if (bottom_) bottom_->deleteLater();
+    if (sort) {
+        auto* b = storeGoodsButton(tr.dialogs.disabledToBottom, false, {144, 38}, [this] { goods_->setCateBottom([this] { rebuild(); }); });
+        b->setObjectName(u"disabledToBottom"_s);
+        static_cast<QHBoxLayout*>(bar_->layout())->insertWidget(1, b);
+        bottom_ = b;
+    }
+
+    // The table.
+    if (tableArea_) tableArea_->deleteLater();
+    table_ = nullptr;
+    const QList<GoodsCategoryListStruct> shown = sort ? goods_->cateSortRows() : goods_->goodsCateLs;
+    if (shown.isEmpty()) {
+        tableArea_ = new KeloNoData({}, right_);
+    } else {
+        QList<QVariantMap> rows;
+        for (qsizetype i = 0; i < shown.size(); ++i) rows.append({{u"id"_s, shown[i].id.value_or(0)}, {u"rowIndex"_s, i}});
+        rows_->setRows(rows);
+        QPointer<StoreGoodsCategory> self(this);
+        const bool topScope = goods_->categoryId == -1;
+        auto at = [shown](int i) { return shown.value(i); };
+        QList<KeloTableColumn> columns;
+        columns.append({.key = u"name"_s, .width = 100, .title = tr.table.categoryName, .flex = true,
+                        .cellBuilder = [at, sort, topScope](const KeloTableRow&, int i) -> QWidget* {
+                            const GoodsCategoryListStruct c = at(i);
+                            auto* cell = new QWidget;
+                            auto* h = new QHBoxLayout(cell);
+                            h->setContentsMargins(0, 0, 0, 0);
+                            h->setSpacing(8);
+                            if (!sort || topScope) {
+                                if (c.level == 2) h->addSpacing(24);
+                                if (c.level == 1)
+                                    h->addWidget(new KeloImage({.thumb = c.thumb, .width = 50, .height = 50, .radius = 4,
+                                                                .exactSize = true}, cell));
+                                else
+                                    h->addSpacing(50);
+                            }
+                            auto* name = keloLabel(c.name, 14, 400, KeloColor::text, cell);
+                            name->setTextFormat(Qt::PlainText);
+                            name->setWordWrap(true);
+                            name->setMaximumHeight(40);
+                            h->addWidget(name, 1);
+                            return cell;
+                        }});
+        if (!sort) {
+            columns.append({.key = u"name"_s, .width = 100, .title = t().goods.shared.table.relatedGoods,
+                            .cellBuilder = [self, at](const KeloTableRow&, int i) -> QWidget* {
+                                const GoodsCategoryListStruct c = at(i);
+                                if (!c.children.isEmpty()) return new QWidget;
+                                return storeGoodsLinkCell(self, {{u"categoryId"_s, Json(c.id.value_or(0))}},
+                                                          t().goods.shared.correlations.categoryType);
+                            }});
+        }
+        columns.append({.key = u"name"_s, .width = 100, .title = tr.table.required,
+                        .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
+                            const GoodsCategoryListStruct c = at(i);
+                            const auto& f = t().goods.storeGoods.category.form;
+                            return storeGoodsTextCell(c.level == 2 ? u"-"_s : c.isMustSelect == 0 ? f.no : f.yes, KeloColor::text);
+                        }});
+        columns.append({.key = u"name"_s, .width = 80, .title = t().goods.shared.table.status,
+                        .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
+                            const bool on = at(i).status != 0;
+                            const auto& s = t().goods.correlationDialog.statuses;
+                            return storeGoodsTextCell(on ? s.enabled : s.disabled, on ? KeloColor::finished : KeloColor::danger);
+                        }});
+        if (sort) {
+            const qsizetype n = shown.size();
+            columns.append({.key = u"sort"_s, .width = 104, .title = tr.dialogs.currentSort,
+                            .cellBuilder = [self, n](const KeloTableRow&, int i) -> QWidget* {
+                                return storeGoodsPositionSelect(i, n, 84, [self, i](qint64 p) {
+                                    if (self) self->goods_->setCateSort(p, i, [self] { if (self) self->rebuild(); });
+                                });
+                            }});
+        }
+        columns.append({.key = KeloTableColumn::operateKey, .width = sort ? 140.0 : 280.0, .title = t().goods.shared.table.operate,
+                        .align = u"end"_s,
+                        .cellBuilder = [self, at, sort, canEdit, n = shown.size()](const KeloTableRow&, int i) -> QWidget* {
+                            if (!canEdit) return storeGoodsActions({});
+                            if (sort)
+                                return storeGoodsMoveIcons(i, n, [self, i](qint64 p) {
+                                    if (self) QMetaObject::invokeMethod(self, [self, p, i] {
+                                        if (self) self->goods_->setCateSort(p, i, [self] { if (self) self->rebuild(); });
+                                    }, Qt::QueuedConnection);
+                                });
+                            const GoodsCategoryListStruct c = at(i);
+                            const qint64 id = c.id.value_or(0);
+                            const auto& a = t().goods.storeGoods.shared.actions;
+                            auto* w = new QWidget;
+                            auto* h = new QHBoxLayout(w);
+                            h->setContentsMargins(0, 0, 0, 0);
+                            h->setSpacing(8);
+                            h->addStretch(1);
+                            if (c.level == 1 && c.goodsNum == 0) {
+                                auto* b = storeGoodsButton(t().goods.storeGoods.category.actions.newSecondCategory, false, {108, 38},
+                                                           [self, id] { if (self) self->newSubCategory(id); }, false, w);
+                                b->setObjectName(u"rowNewSubCategory"_s);
+                                h->addWidget(b);
+                            }
+                            h->addWidget(storeGoodsButton(a.edit, false, {60, 38}, [self, id, c] {
+                                if (self) self->editCategory(id, c.parentId, c.level);
+                            }, false, w));
+                            h->addWidget(storeGoodsButton(a.delete_, false, {60, 38}, [self, id, name = c.name] {
+                                if (self) self->deleteCategory(id, name);
+                            }, false, w));
+                            return w;
+                        }});
+        const int width = std::max(400, window()->width() - (sort ? 376 : 216));
+        table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,
+                                .rowHeight = StoreGoodsNotifier::kRowHeight,
+                                .onScrollControllerReady = [self](QScrollBar* bar) { if (self) self->goods_->goodsCateScrollCtrl = bar; },
+                                .cellPadding = 10, .width = qreal(width)},
+                               right_);
+        table_->setObjectName(u"categoryTable"_s);
+        tableArea_ = table_;
+    }
+    rightLayout_->insertWidget(1, tableArea_, 1);
+
+    // The footer.
+    if (footer_) footer_->deleteLater();
+    QList<QWidget*> buttons;
+    if (sort) {
+        buttons << storeGoodsButton(t().common.cancel, false, {134, 44}, [this] { goods_->setCateSortState(false); })
+                << storeGoodsButton(t().goods.storeGoods.shared.actions.save, true, {134, 44}, [this] { goods_->saveCateSort(); });
+        buttons[1]->setObjectName(u"categorySortSave"_s);
+    } else if (canEdit) {
+        buttons << storeGoodsButton(tr.actions.sortCategories, false, {134, 44}, [this] { goods_->setCateSortState(true); })
+                << storeGoodsButton(tr.actions.newSecondCategory, true, {134, 44}, [this] { newSubCategory(0); })
+                << storeGoodsButton(tr.actions.newCategory, true, {134, 44}, [this] { newCategory(); });
+        buttons[0]->setObjectName(u"categorySortButton"_s);
+        buttons[1]->setObjectName(u"newSubCategory"_s);
+        buttons[2]->setObjectName(u"newCategory"_s);
+    }
+    footer_ = buttons.isEmpty() ? nullptr : storeGoodsFooter(buttons, right_);
+    if (footer_) rightLayout_->addWidget(footer_);
+}
+
+void StoreGoodsCategory::newCategory() {
+    goods_->clearGoodsCategory();
+    KeloNavigator::showDialog(this, new StoreGoodsCategoryEditor(goods_, {.title = t().goods.storeGoods.category.actions.newCategory,
+                                                                          .height = 266, .parentId = 0, .level = 1}, this));
+}
+
+void StoreGoodsCategory::newSubCategory(qint64 parentId) {
+    goods_->clearGoodsCategory();
+    KeloNavigator::showDialog(this, new StoreGoodsCategoryEditor(goods_, {.title = t().goods.storeGoods.category.dialogs.newSecondCategory,
+                                                                          .height = 340, .parentId = parentId, .level = 2}, this));
+}
+
+void StoreGoodsCategory::editCategory(qint64 id, qint64 parentId, qint64 level) {
+    QPointer<StoreGoodsCategory> self(this);
+    goods_->goodsCateDetail(id).then(this, [self, parentId, level](bool ok) {
+        if (!ok || !self) return;
+        KeloNavigator::showDialog(self, new StoreGoodsCategoryEditor(self->goods_, {.title = t().goods.storeGoods.category.dialogs.editCategory,
+                                                                                    .height = level == 2 ? 340 : 266,
+                                                                                    .parentId = parentId, .level = level, .edit = true}, self));
+    });
+}
+
+void StoreGoodsCategory::deleteCategory(qint64 id, const QString& name) {
+    const auto& d = t().goods.storeGoods.category.dialogs;
+    QPointer<StoreGoodsCategory> self(this);
+    showKeloAlert(this, {.title = d.deleteTitle, .content = d.deleteConfirm(name)}).then(this, [self, id](DialogResult r) {
+        if (r == 1 && self) self->goods_->goodsCateDelete(id);
+    });
+}
+
+// ---- the editor
+
+StoreGoodsCategoryEditor::StoreGoodsCategoryEditor(StoreGoodsNotifier* goods, const StoreGoodsCategoryEditorSpec& spec, QWidget* parent)
+    : KeloAlertCustom({.title = spec.title, .height = spec.height, .width = 592}, {.onConfirm = [this] { submit(); }}, parent),
+      goods_(goods), spec_(spec) {
+    setObjectName(u"categoryEditor"_s);
+    auto& record = goods_->goodsCategory;
+    record.parentId = spec_.parentId;
+    record.level = spec_.level;
+    const auto& f = t().goods.storeGoods.category.form;
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    if (spec_.level == 1) {
+        auto* picker = new QWidget(content);
+        picker->setFixedSize(120, 120);
+        imagePath_ = record.thumb.value_or(QString());
+        image_ = new KeloImage({.thumb = imagePath_, .width = 120, .height = 120, .radius = 4, .exactSize = true}, picker);
+        auto* band = new KeloTapArea(picker);
+        band->setObjectName(u"categoryImageBand"_s);
+        band->setGeometry(0, 90, 120, 30);
+        band->setStyleSheet(u"background: rgba(0,0,0,153); border-bottom-left-radius: 4px; border-bottom-right-radius: 4px;"_s);
+        band->setAttribute(Qt::WA_StyledBackground);
+        auto* bl = new QHBoxLayout(band);
+        bl->setContentsMargins(0, 0, 0, 0);
+        auto* text = keloLabel(f.uploadCategoryImage, 12, 400, KeloColor::white, band);
+        text->setAlignment(Qt::AlignCenter);
+        bl->addWidget(text);
+        connect(band, &KeloTapArea::tapped, this, &StoreGoodsCategoryEditor::pickImage);
+        imageBand_ = band;
+        row->addWidget(picker, 0, Qt::AlignTop);
+    }
+    auto* form = new QVBoxLayout;
+    form->setSpacing(0);
+    // 88 wide, or as wide as the longest label needs (English).
+    int labelWidth = 88;
+    for (const QString& l : {f.primaryCategory, f.categoryName, f.categoryRequired, f.categoryStatus})
+        labelWidth = std::max(labelWidth, QFontMetrics(KeloTheme::font(14)).horizontalAdvance(l) + 14);
+    const int extra = labelWidth - 88;
+    if (spec_.level == 2) {
+        // The first-level categories that may take sub-categories, as the table holds them.
+        QList<KeloFormSelectOption> options;
+        for (const GoodsCategoryListStruct& c : goods_->goodsCateLs)
+            if (c.level == 1) options.append({.label = c.name, .value = QVariant(c.id.value_or(0)), .disabled = c.goodsNum > 0});
+        parentSelect_ = new KeloFormSelect({.options = options, .value = QVariant(record.parentId.value_or(0)),
+                                            .size = {320, 50},
+                                            .placeholder = f.selectPrimaryCategory, .disabled = spec_.edit});
+        parentSelect_->setObjectName(u"categoryParent"_s);
+        connect(parentSelect_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
+            goods_->goodsCategory.parentId = v.toLongLong();
+        });
+        form->addWidget(new KeloFormItem({.label = f.primaryCategory, .required = true, .width = 432 + extra, .labelWidth = labelWidth},
+                                         parentSelect_));
+    }
+    const int nameWidth = spec_.level == 1 ? 420 - labelWidth - KeloFormItem::labelGap : 320;
+    name_ = new KeloFormInput({.value = record.name, .size = {nameWidth, 50}, .placeholder = f.enterCategoryName,
+                               .maxLength = 40, .showCounter = true});
+    name_->setObjectName(u"categoryName"_s);
+    connect(name_, &KeloFormInput::changed, this, [this](const QString& text) { goods_->goodsCategory.name = text; });
+    // Beside the picture the rows keep to the 420 the dialog leaves.
+    const int rowWidth = spec_.level == 1 ? 420 : 432 + extra;
+    form->addWidget(new KeloFormItem({.label = f.categoryName, .required = true, .width = rowWidth,
+                                      .labelWidth = labelWidth}, name_));
+    auto choiceRow = [&](const QString& label, std::function<QWidget*()> makeChoices, int bottom) {
+        form->addWidget(new KeloFormItem({.label = label, .width = spec_.level == 1 ? 420 : 432 + extra, .height = 20, .labelWidth = labelWidth,
+                                          .margin = QMargins(0, 0, 0, bottom)}, makeChoices()));
+    };
+    if (spec_.level == 1)
+        choiceRow(f.categoryRequired, [this, &f] {
+            auto* w = new QWidget;
+            w->setObjectName(u"requiredChoices"_s);
+            new QHBoxLayout(w);
+            w->layout()->setContentsMargins(0, 0, 0, 0);
+            return w;
+        }, 20);
+    choiceRow(f.categoryStatus, [] {
+        auto* w = new QWidget;
+        w->setObjectName(u"statusChoices"_s);
+        new QHBoxLayout(w);
+        w->layout()->setContentsMargins(0, 0, 0, 0);
+        return w;
+    }, 10);
+    row->addLayout(form, 1);
+    setContentWidget(content);
+    refreshChoices();
+}
+
+void StoreGoodsCategoryEditor::refreshChoices() {
+    for (QWidget* c : std::as_const(choices_)) c->deleteLater();
+    choices_.clear();
+    auto& record = goods_->goodsCategory;
+    const auto& f = t().goods.storeGoods.category.form;
+    const auto& s = t().goods.correlationDialog.statuses;
+    auto fill = [&](const char* name, const QList<std::tuple<QString, bool, std::function<void()>>>& items) {
+        QWidget* holder = findChild<QWidget*>(QString::fromLatin1(name));
+        if (!holder) return;
+        auto* h = static_cast<QHBoxLayout*>(holder->layout());
+        while (QLayoutItem* item = h->takeAt(0)) delete item;
+        for (const auto& [text, selected, onTap] : items) {
+            QWidget* c = categoryChoice(text, selected, onTap, choices_);
+            c->setParent(holder);
+            h->addWidget(c);
+            h->addSpacing(32);
+        }
+        h->addStretch(1);
+    };
+    QPointer<StoreGoodsCategoryEditor> self(this);
+    fill("requiredChoices", {{f.yes, record.isMustSelect == 1, [self] { if (self) { self->goods_->goodsCategory.isMustSelect = 1; self->refreshChoices(); } }},
+                             {f.no, record.isMustSelect == 0, [self] { if (self) { self->goods_->goodsCategory.isMustSelect = 0; self->refreshChoices(); } }}});
+    fill("statusChoices", {{s.enabled, record.status == 1, [self] { if (self) { self->goods_->goodsCategory.status = 1; self->refreshChoices(); } }},
+                           {s.disabled, record.status == 0, [self] { if (self) { self->goods_->goodsCategory.status = 0; self->refreshChoices(); } }}});
+}
+
+void StoreGoodsCategoryEditor::setUploader(ImageUploader* uploader) { uploader_ = uploader; }
+
+void StoreGoodsCategoryEditor::pickImage() {
+    static ImageUploader platform;
+    const ImageUploader& up = uploader_ ? *uploader_ : platform;
+    const QString path = up.imagePick();
+    QPointer<StoreGoodsCategoryEditor> self(this);
+    up.upload(path).then(this, [self, path](const Result<BaseApiModelEx<FileUploadResp>>& r) {
+        if (!self || !r || r->code != 0) return;  // the client has shown why; the former picture stays
+        const QString stored = r->data && !r->data->path.isEmpty() ? r->data->path : path;
+        self->imagePath_ = stored;
+        self->image_->setThumb(stored);
+        self->goods_->goodsCategory.thumb = stored;
+    });
+}
+
+void StoreGoodsCategoryEditor::submit() {
+    if (saving_ || !goods_) return;
+    const auto& v = t().goods.storeGoods.category.validation;
+    const auto& record = goods_->goodsCategory;
+    if (spec_.level == 2 && record.parentId.value_or(0) == 0) return KeloNavigator::showToast(this, v.selectPrimaryCategory);
+    if (record.name.isEmpty())
+        return KeloNavigator::showToast(this, spec_.level == 1 && !spec_.edit ? v.fillCategoryName : v.enterCategoryName);
+    // Stays open until the answer: a refused save keeps what was typed.
+    saving_ = true;
+    QPointer<StoreGoodsCategoryEditor> self(this);
+    (spec_.edit ? goods_->goodsCateUpdate() : goods_->goodsCateCreate()).then(this, [self](bool ok) {
+        if (!self) return;
+        self->saving_ = false;
+        if (ok) KeloNavigator::pop(self, 1);
+    });
+}
+
+}  // namespace kelo

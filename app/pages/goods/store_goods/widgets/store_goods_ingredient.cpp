@@ -1,0 +1,295 @@
+#include "pages/goods/store_goods/widgets/store_goods_ingredient.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/goods/store_goods/notifier/notifier_store_goods.h"
+#include "pages/goods/store_goods/widgets/store_goods_editor_route.h"
+#include "pages/goods/store_goods/widgets/store_goods_kit.h"
+#include "provider/provider_scope.h"
+#include "utils/format/currency_format.h"
+#include "utils/number_text.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+using store_goods::GoodsIngredientListStruct;
+
+namespace {
+
+}  // namespace
+
+StoreGoodsIngredient::StoreGoodsIngredient(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"storeGoodsIngredient"_s);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    column_ = new StoreGoodsSideColumn(this);
+    column_->setFixedWidth(240);
+    auto* col = new QVBoxLayout(column_);
+    col->setContentsMargins(0, 12, 0, 0);
+    list_ = storeGoodsSideList(column_, 12);
+    row->addWidget(column_);
+    right_ = new QWidget(this);
+    rightLayout_ = new QVBoxLayout(right_);
+    rightLayout_->setContentsMargins(0, 12, 0, 0);
+    rightLayout_->setSpacing(12);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(0, 0, 20, 0);
+    searchRow->addStretch(1);
+    search_ = new StoreGoodsSearchBox(QString(), 220, true, right_);
+    searchRow->addWidget(search_);
+    rightLayout_->addLayout(searchRow);
+    row->addWidget(right_, 1);
+    rows_ = new KeloTableModel(this);
+    connect(search_, &StoreGoodsSearchBox::changed, this, [this](const QString& text) {
+        if (goods_) goods_->ingredientKeywords = text;
+    });
+    connect(search_, &StoreGoodsSearchBox::submitted, this, [this](const QString& text) {
+        if (!goods_) return;
+        if (goods_->sortState) goods_->ingredientPosition(text);
+        else goods_->ingredientListGet({.isReset = true, .keywords = text});
+    });
+    connect(search_, &StoreGoodsSearchBox::cleared, this, [this] {
+        if (!goods_) return;
+        goods_->ingredientKeywords.clear();
+        goods_->ingredientListGet({.isReset = true, .keywords = QString()});
+    });
+}
+
+void StoreGoodsIngredient::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!opened_) open();
+}
+
+void StoreGoodsIngredient::open() {
+    goods_ = storeGoodsOf(this);
+    if (!goods_) return;
+    opened_ = true;
+    goods_->ingredientCateId = -1;
+    goods_->sortState = false;
+    goods_->ingredientKeywords.clear();
+    goods_->goodsIngredientCateGet();
+    goods_->ingredientListGet({.isReset = true});
+    connect(goods_, &Notifier::changed, this, &StoreGoodsIngredient::rebuild);
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+void StoreGoodsIngredient::rebuild() {
+    if (!goods_) return;
+    const bool sort = goods_->sortState;
+    const bool canEdit = storeGoodsRight(this, u"attribute");
+    const auto& tr = t().goods.storeGoods.ingredient;
+    search_->setHint(sort ? tr.sortSearchPlaceholder : tr.searchPlaceholder);
+    search_->setClearable(!sort);
+    if (goods_->ingredientKeywords.isEmpty()) search_->setText(QString());
+
+    // The categories.
+    for (SubMenuItem* e : std::as_const(entries_)) e->deleteLater();
+    entries_.clear();
+    QList<goods::FilterSubTabOpt> options;
+    for (const auto& o : goods_->ingredientCateOpts)
+        if (!(sort && o.id == -1)) options.append(o);
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const goods::FilterSubTabOpt o = options[i];
+        QList<QWidget*> icons;
+        if (canEdit && !sort && i > 0) {
+            auto icon = [&](KeloGlyph glyph, const char* name, std::function<void()> onTap) {
+                auto* b = new KeloGlyphButton(glyph, 20, KeloColor::secondaryText);
+                b->setFixedSize(32, 38);
+                b->setObjectName(QString::fromLatin1(name));
+                connect(b, &KeloTapArea::tapped, this, std::move(onTap));
+                icons.append(b);
+            };
+            if (i > 1) icon(KeloIcon::upStickLine, "categoryPin", [this, id = o.id] { goods_->ingredientCateUpStick(id); });
+            icon(KeloIcon::edit, "categoryEdit", [this, o] { editCategory(o.id, o.name); });
+            icon(KeloIcon::delete_, "categoryDelete", [this, o] { deleteCategory(o.id, o.name); });
+        }
+        auto* entry = new SubMenuItem({.title = o.id == -1 ? t().common.all : o.name, .size = {216, 38},
+                                       .selected = o.id == goods_->ingredientCateId, .trailing = icons, .rightInset = 0});
+        entry->setObjectName(u"ingredientCategoryEntry"_s);
+        connect(entry, &KeloTapArea::tapped, this, [this, id = o.id] {
+            goods_->ingredientCateId = id;
+            if (id != -1) goods_->ingredientKeywords.clear();
+            goods_->ingredientListGet({.isReset = true});
+            rebuild();
+        });
+        list_->insertWidget(int(i), entry);
+        entries_.append(entry);
+    }
+    if (columnFooter_) columnFooter_->deleteLater();
+    if (canEdit && !sort) {
+        auto* add = storeGoodsButton(t().goods.storeGoods.shared.actions.addCategory, false, {216, 44}, [this] { addCategory(); }, true);
+        add->setObjectName(u"addIngredientCategory"_s);
+        columnFooter_ = storeGoodsFooter({add}, column_);
+        static_cast<QVBoxLayout*>(column_->layout())->addWidget(columnFooter_);
+    }
+
+    // The add-ons.
+    if (goods_->ingredientLs.isEmpty() && !goods_->ingredientHasMore) {
+        if (tableArea_) tableArea_->deleteLater();
+        table_ = nullptr;
+        tableArea_ = new KeloNoData({}, right_);
+        rightLayout_->insertWidget(1, tableArea_, 1);
+    } else {
+        QList<QVariantMap> rows;
+        for (qsizetype i = 0; i < goods_->ingredientLs.size(); ++i)
+            rows.append({{u"id"_s, goods_->ingredientLs[i].id.value_or(0)}, {u"rowIndex"_s, i}});
+        if (!table_ || tableSortMode_ != sort) {
+            if (tableArea_) tableArea_->deleteLater();
+            tableSortMode_ = sort;
+            rows_->setRows(rows);
+            QPointer<StoreGoodsIngredient> self(this);
+            auto at = [self](int i) {
+                return self && i >= 0 && i < self->goods_->ingredientLs.size() ? self->goods_->ingredientLs[i]
+                                                                               : GoodsIngredientListStruct{};
+            };
+            ProviderScope* scope = ProviderScope::of(this);
+            QList<KeloTableColumn> columns;
+            columns.append({.key = u"name"_s, .width = 160, .title = t().goods.shared.table.goodsName,
+                            .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
+                                const GoodsIngredientListStruct a = at(i);
+                                auto* cell = new QWidget;
+                                auto* h = new QHBoxLayout(cell);
+                                h->setContentsMargins(0, 0, 0, 0);
+                                h->setSpacing(8);
+                                h->addWidget(new KeloImage({.thumb = a.thumb, .width = 50, .height = 50, .exactSize = true}, cell));
+                                auto* name = keloLabel(a.name, 14, 400, KeloColor::text, cell);
+                                name->setTextFormat(Qt::PlainText);
+                                name->setWordWrap(true);
+                                name->setFixedWidth(78);
+                                name->setMaximumHeight(40);
+                                h->addWidget(name);
+                                return cell;
+                            }});
+            columns.append({.key = u"price"_s, .width = 90,
+                            .title = CurrencyFormat::runtimeCurrencyTextByRef(scope, t().goods.shared.table.priceSpaced),
+                            .cellBuilder = [at, self](const KeloTableRow&, int i) -> QWidget* {
+                                return storeGoodsTextCell(CurrencyFormat::formatByRef(ProviderScope::of(self), Number(at(i).price)),
+                                                          KeloColor::text);
+                            }});
+            columns.append({.key = u"stock"_s, .width = 92, .title = t().goods.stockDialog.initialStock,
+                            .cellBuilder = [at](const KeloTableRow&, int i) -> QWidget* {
+                                const GoodsIngredientListStruct a = at(i);
+                                return storeGoodsTextCell(a.stockType == 0 ? t().goods.bookingStock.noLimitStock
+                                                                           : QString::number(a.stock.value_or(0)),
+                                                          KeloColor::text);
+                            }});
+            if (!sort) {
+                columns.append({.key = u"linked"_s, .width = 80, .title = t().goods.shared.table.relatedGoods,
+                                .cellBuilder = [self, at](const KeloTableRow&, int i) -> QWidget* {
+                                    return storeGoodsLinkCell(self, {{u"ingredientId"_s, Json(at(i).id.value_or(0))}},
+                                                              t().goods.shared.correlations.ingredientType);
+                                }});
+            } else {
+                columns.append({.key = u"sort"_s, .width = 104, .title = t().goods.storeGoods.shared.labels.currentSort,
+                                .cellBuilder = [self](const KeloTableRow&, int i) -> QWidget* {
+                                    return storeGoodsPositionSelect(i, self ? self->goods_->ingredientLs.size() : 0, 92,
+                                                                    [self, i](qint64 p) { if (self) self->goods_->setIngredientSort(p, i); });
+                                }});
+            }
+            columns.append({.key = KeloTableColumn::operateKey, .width = 100, .title = t().goods.shared.table.operate,
+                            .align = u"end"_s, .flex = true,
+                            .cellBuilder = [self, at, sort, canEdit](const KeloTableRow&, int i) -> QWidget* {
+                                if (!self) return new QWidget;
+                                if (sort)
+                                    return storeGoodsMoveIcons(i, self->goods_->ingredientLs.size(), [self, i](qint64 p) {
+                                        if (self) QMetaObject::invokeMethod(self, [self, p, i] {
+                                            if (self) self->goods_->setIngredientSort(p, i);
+                                        }, Qt::QueuedConnection);
+                                    });
+                                if (!canEdit) return storeGoodsActions({});
+                                const GoodsIngredientListStruct a = at(i);
+                                const qint64 id = a.id.value_or(0);
+                                const auto& act = t().goods.storeGoods.shared.actions;
+                                return storeGoodsActions({{act.edit, [self, id] { if (self) self->openCreator(id); }},
+                                                          {act.delete_, [self, id, name = a.name] {
+                                                               if (!self) return;
+                                                               const auto& s = t().goods.storeGoods.shared;
+                                                               showKeloAlert(self, {.title = s.labels.goodsDelete,
+                                                                                    .content = s.dialogs.deleteGoodsConfirm(name)})
+                                                                   .then(self, [self, id](DialogResult r) {
+                                                                       if (r == 1 && self) self->goods_->ingredientDelete(id);
+                                                                   });
+                                                           }}});
+                            }});
+            const int width = std::max(400, window()->width() - 456);
+            table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,
+                                    .headerColor = QColor::fromRgba(0xFFF6F8FC), .rowHeight = StoreGoodsNotifier::kRowHeight,
+                                    .onScrollControllerReady = [self](QScrollBar* bar) { if (self) self->goods_->ingredientLsScrollCtrl = bar; },
+                                    .cellPadding = 6, .showFooter = true, .width = qreal(width)},
+                                   right_);
+            table_->setObjectName(u"ingredientTable"_s);
+            connect(table_, &KeloTable::loadMore, this, [self] { if (self) self->goods_->ingredientListGet(); });
+            tableArea_ = table_;
+            rightLayout_->insertWidget(1, tableArea_, 1);
+        } else {
+            rows_->setRows(rows);
+        }
+        table_->setLoading(goods_->ingredientHasMore);
+    }
+
+    // The footer.
+    if (footer_) footer_->deleteLater();
+    const auto& a = t().goods.storeGoods.shared.actions;
+    QList<QWidget*> buttons;
+    if (sort) {
+        buttons << storeGoodsButton(t().common.cancel, false, {134, 44}, [this] { goods_->setIngredientSortState(false); })
+                << storeGoodsButton(a.save, true, {134, 44}, [this] { goods_->saveIngredientSort(); });
+    } else if (canEdit) {
+        buttons << storeGoodsButton(a.goodsSort, false, {134, 44}, [this] { goods_->setIngredientSortState(true); }, true)
+                << storeGoodsButton(a.newGoods, true, {134, 44}, [this] { openCreator(std::nullopt); });
+    }
+    footer_ = buttons.isEmpty() ? nullptr : storeGoodsFooter(buttons, right_);
+    if (footer_) rightLayout_->addWidget(footer_);
+}
+
+void StoreGoodsIngredient::addCategory() {
+    QPointer<StoreGoodsIngredient> self(this);
+    KeloFormValueEditor::show(this, {.title = t().goods.storeGoods.shared.actions.addCategory,
+                                     .onConfirm = [self](const QString& text) { if (self) self->goods_->ingredientsCateCreate(text); }});
+}
+
+void StoreGoodsIngredient::editCategory(qint64 id, const QString& name) {
+    QPointer<StoreGoodsIngredient> self(this);
+    KeloFormValueEditor::show(this, {.title = t().goods.storeGoods.ingredient.editCategory, .value = name,
+                                     .onConfirm = [self, id](const QString& text) { if (self) self->goods_->ingredientCateUpdate(text, id); }});
+}
+
+void StoreGoodsIngredient::deleteCategory(qint64 id, const QString& name) {
+    QPointer<StoreGoodsIngredient> self(this);
+    showKeloAlert(this, {.title = t().goods.storeGoods.ingredient.deleteCategoryConfirm(name)}).then(this, [self, id](DialogResult r) {
+        if (r == 1 && self) self->goods_->ingredientCateDelete(id);
+    });
+}
+
+void StoreGoodsIngredient::openCreator(std::optional<qint64> id) {
+    auto& hook = storeGoodsEditorHooks().ingredientCreator;
+    if (!hook) return;
+    StoreGoodsIngredientCreatorArgs args{.categoryId = goods_->ingredientCateId, .id = id};
+    for (const auto& o : goods_->ingredientCateOpts)
+        if (o.id != -1) args.categories.append({o.name, o.id});
+    QPointer<StoreGoodsIngredient> self(this);
+    args.onSaved = [self] { if (self) self->goods_->ingredientListGet({.isReset = true}); };
+    hook(this, args);
+}
+
+}  // namespace kelo

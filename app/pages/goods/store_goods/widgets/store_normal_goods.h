@@ -1,0 +1,88 @@
+#pragma once
+// The goods tab of the library: the category column on the left; on the
+// right the search and filter bar, the goods table and the bottom bar (sort,
+// new item; in sort mode cancel and save). Everything it shows lives in the
+// one StoreGoodsNotifier; opening the tab resets the category to "All",
+// leaves sort mode and loads the categories and the first page.
+#include "pages/goods/store_goods/store_goods_manage.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace kelo {
+
+class KeloButton;
+class KeloTable;
+class KeloTableModel;
+class StoreGoodsNotifier;
+class StoreGoodsSearchBox;
+class SubMenuItem;
+namespace goods {
+struct FilterSubTabOpt;
+}
+
+class StoreNormalGoodsLs : public QWidget {
+    Q_OBJECT
+public:
+    explicit StoreNormalGoodsLs(std::function<void(StoreGoodsType)> mainTabChange, QWidget* parent = nullptr);
+
+    KeloTable* table() const { return table_; }
+    QList<SubMenuItem*> categoryEntries() const { return entries_; }
+    QWidget* categoryButton() const { return categoryButton_; }
+    QWidget* footer() const { return footer_; }
+    // The bar's controls (sort mode: Move Off-sale Down and the locate field).
+    QWidget* typeFilter() const { return typeBox_; }
+    QWidget* stateFilter() const { return stateBox_; }
+    StoreGoodsSearchBox* searchBox() const { return search_; }
+    QWidget* resetButton() const { return reset_; }
+    QWidget* bottomButton() const { return bottom_; }
+    void openTypeMenu();
+    void openStateMenu();
+    // The category column's selection callback.
+    void selectCategory(const goods::FilterSubTabOpt& option);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void open();
+    void rebuild();
+    void rebuildColumn();
+    void rebuildBar();
+    void rebuildTable();
+    void rebuildFooter();
+    void editGoods(qint64 id);
+    void deleteGoods(qint64 id, const QString& name);
+    void newGoods();
+
+    std::function<void(StoreGoodsType)> mainTabChange_;
+    QPointer<StoreGoodsNotifier> goods_;
+    bool opened_ = false;
+    QMap<qint64, bool> expanded_;
+    QWidget* column_;
+    QVBoxLayout* columnList_;
+    QList<SubMenuItem*> entries_;
+    QWidget* categoryButton_ = nullptr;
+    QWidget* right_;
+    QVBoxLayout* rightLayout_;
+    QWidget* bar_;
+    QWidget* typeBox_ = nullptr;
+    QWidget* stateBox_ = nullptr;
+    StoreGoodsSearchBox* search_ = nullptr;
+    QWidget* reset_ = nullptr;
+    QWidget* bottom_ = nullptr;
+    qint64 chosenType_ = -1;
+    qint64 chosenState_ = -1;
+    QPointer<QWidget> tableArea_;
+    KeloTable* table_ = nullptr;
+    KeloTableModel* rows_;
+    bool tableSortMode_ = false;
+    QPointer<QWidget> footer_;
+};
+
+}  // namespace kelo

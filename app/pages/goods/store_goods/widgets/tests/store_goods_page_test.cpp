@@ -1,0 +1,352 @@
+// The goods library page and its tabs against the demo store: the tabs of
+// each scope, what a right-less account sees, the goods tab's sort mode by
+// taps, the spec tab's values creator, the category editor's checks, the
+// kind dialog of each scope; and the screenshots of every tab and dialog in
+// Chinese and English, each with the layout check.
+#include "demo_store/demo_store.h"
+#include "pages/goods/store_goods/notifier/notifier_store_goods.h"
+#include "pages/goods/store_goods/store_goods_manage.h"
+#include "pages/goods/store_goods/widgets/dialog_goods_add.h"
+#include "pages/goods/store_goods/widgets/store_goods_category.h"
+#include "pages/goods/store_goods/widgets/store_goods_combination.h"
+#include "pages/goods/store_goods/widgets/store_goods_ingredient.h"
+#include "pages/goods/store_goods/widgets/store_goods_kit.h"
+#include "pages/goods/store_goods/widgets/store_goods_spec.h"
+#include "pages/goods/store_goods/widgets/store_goods_values_creator.h"
+#include "pages/goods/store_goods/widgets/store_normal_goods.h"
+#include "support/layout_check.h"
+#include "widgets/business/tests/business_test_support.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_text_field.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace kelo::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using business_test::BusinessTest;
+
+QStringList allGoodsRights() {
+    QStringList out;
+    for (const char* scope : {"Brand", "Store"})
+        for (const char* area : {"add", "edit", "delete", "category", "attribute", "optional"})
+            out << u"CheckstandGoods%1.%2"_s.arg(QLatin1String(scope), QLatin1String(area));
+    return out;
+}
+
+// Typed into a field as a keyboard sends it (QTest's key clicks take no Chinese).
+void typeInto(QWidget* field, const QString& text) {
+    QLineEdit* line = field->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(line, &press);
+    QCoreApplication::processEvents();
+}
+
+class StoreGoodsPageTest : public BusinessTest {
+protected:
+    void SetUp() override {
+        BusinessTest::SetUp();
+        // The demo store's goods library alone: the other areas are not this page's.
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        demo::installGoodsLibraryRules(*store);
+        // The store's goods permissions and the brand's goods setting, as the seed holds them.
+        backend.addRule({.path = u"api/store/v1/store/getPerm"_s, .body = Json::parse(
+            R"({"code":0,"msg":"ok","data":{"channelGoodsData":[],"systemChannelGoodsData":[],"channelGoodsDataType":null,"manageBrandGoods":true,"modifyStoreGoods":true}})").value()});
+        backend.addRule({.path = u"api/brand/v1/setting/getGoodsSetting"_s, .body = Json::parse(R"({"code":0,"msg":"ok","data":null})").value()});
+        signIn(allGoodsRights());
+        Store s = scope.read(storeInfoRpProvider)->state();
+        s.createStoreGoodsOpen = true;
+        scope.read(storeInfoRpProvider)->setState(s);
+        scope.read(globalNotifierRiver)->storeId = 2001;
+        goods = scope.read(storeGoodsNotifierProvider);
+    }
+    void TearDown() override {
+        navigator.reset();
+        store.reset();
+        BusinessTest::TearDown();
+    }
+    // The library as the goods page hosts it: right of the page's 216-wide tab column.
+    StoreGoods* openLibrary(bool brand) {
+        scope.read(globalNotifierRiver)->modifyBrandStatus(brand);
+        auto* page = new QWidget;
+        page->setObjectName(u"route:/goods/manage"_s);
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(216, 0, 0, 0);
+        auto* library = new StoreGoods(page);
+        row->addWidget(library);
+        navigator->pushPage(page, u"/goods/manage"_s);
+        EXPECT_TRUE(waitFor([&] { return library->isVisible() && library->panel(); }));
+        return library;
+    }
+    // A tap where the cashier's finger lands: through the window, as the
+    // touch scrolling of lists sees it.
+    void tap(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(waitFor([&] { return w->isVisible(); }));
+        QWidget* top = w->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
+    }
+    void idle() {
+        EXPECT_TRUE(waitFor([&] {
+            return !goods->goodsLoading && !goods->ingredientLoading && !goods->combinationLoading &&
+                   backend.requests().size() == requestCount();
+        }));
+    }
+    qsizetype requestCount() {
+        // Settled when no request came during a few loop turns.
+        const qsizetype n = backend.requests().size();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        return n;
+    }
+    void shot(const QString& name) {
+        QDir().mkpath(QStringLiteral(KELO_STORE_GOODS_SCREENSHOTS));
+        test::flushDeletes();
+        test::spin(400ms);  // pictures and menus settle
+        expectLayoutClean(navigator.get(), name);
+        ASSERT_TRUE(navigator->grab().save(QStringLiteral(KELO_STORE_GOODS_SCREENSHOTS "/") + name + u".png"));
+    }
+    template <typename T>
+    T* topDialog() {
+        test::flushDeletes();
+        T* found = nullptr;
+        waitFor([&] {
+            found = nullptr;
+            for (T* d : navigator->findChildren<T*>())
+                if (d->isVisible()) found = d;
+            return found != nullptr;
+        });
+        return found;
+    }
+    static QString tabName(StoreGoodsType type) { return storeGoodsTypeText(type).mid(15); }
+
+    std::unique_ptr<demo::DemoStore> store;
+    StoreGoodsNotifier* goods = nullptr;
+};
+
+TEST_F(StoreGoodsPageTest, store_scope_shows_five_tabs_and_brand_scope_six) {
+    const struct {
+        bool brand;
+        QList<StoreGoodsType> tabs;
+    } cases[] = {{false, {StoreGoodsType::normal, StoreGoodsType::specification, StoreGoodsType::attribute,
+                          StoreGoodsType::ingredient, StoreGoodsType::category}},
+                 {true, {StoreGoodsType::normal, StoreGoodsType::specification, StoreGoodsType::attribute,
+                         StoreGoodsType::ingredient, StoreGoodsType::combination, StoreGoodsType::category}}};
+    for (const auto& c : cases) {
+        StoreGoods* library = openLibrary(c.brand);
+        EXPECT_EQ(library->shownTabs(), c.tabs);
+        EXPECT_EQ(library->currentTab(), StoreGoodsType::normal);
+        KeloNavigator::pop(library);
+        test::flushDeletes();
+    }
+}
+
+TEST_F(StoreGoodsPageTest, an_account_without_the_rights_sees_dashes_and_no_buttons) {
+    scope.read(accountPermRpProvider)->setState({});
+    StoreGoods* library = openLibrary(true);
+    auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(waitFor([&] { return tab->table() && tab->table()->rowCount() > 0 && tab->table()->rowWidget(0); }));
+    EXPECT_EQ(tab->footer()->findChildren<KeloButton*>().size(), 0);
+    EXPECT_TRUE(tab->table()->rowWidget(0)->findChildren<KeloButton*>().isEmpty());
+    library->mainTabChange(StoreGoodsType::specification);
+    auto* spec = qobject_cast<StoreGoodsSpec*>(library->panel());
+    ASSERT_NE(spec, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !spec->entries().isEmpty(); }));
+    EXPECT_EQ(spec->newGroupButton(), nullptr);
+    EXPECT_EQ(spec->addValueButton(), nullptr);
+    EXPECT_TRUE(spec->entryIcons(1).isEmpty());
+}
+
+TEST_F(StoreGoodsPageTest, goods_sort_mode_moves_rows_by_taps_and_saves_in_order) {
+    StoreGoods* library = openLibrary(true);
+    auto* tab = qobject_cast<StoreNormalGoodsLs*>(library->panel());
+    ASSERT_TRUE(waitFor([&] {
+        return goods->goodsCateOpts.size() > 1 && tab->footer() && tab->footer()->findChild<QWidget*>(u"goodsSortButton"_s);
+    }));
+    tap(tab->footer()->findChild<QWidget*>(u"goodsSortButton"_s));
+    // The first category has sub-categories: its first one is chosen and loaded whole.
+    ASSERT_TRUE(waitFor([&] { return goods->categoryId == 11 && !goods->goodsLoading && goods->goodsLs.size() == 5; }))
+        << goods->categoryId << " " << goods->goodsLs.size() << " " << goods->sortState << " "
+        << backend.requests().last().path.toStdString() << "?" << backend.requests().last().query.toStdString();
+    EXPECT_EQ(backend.requests().last().queryValue(u"pageSize"), u"99999");
+    ASSERT_TRUE(waitFor([&] { return tab->table() && tab->table()->rowWidget(1); }));
+    tap(tab->table()->rowWidget(1)->findChild<QWidget*>(u"sortTop"_s));
+    ASSERT_TRUE(waitFor([&] { return goods->sortMap.size() == 1; }));
+    tap(tab->bottomButton());
+    ASSERT_TRUE(waitFor([&] { return tab->footer() && tab->footer()->findChild<QWidget*>(u"sortSave"_s); }));
+    tap(tab->footer()->findChild<QWidget*>(u"sortSave"_s));
+    ASSERT_TRUE(waitFor([&] { return !goods->sortState; }));
+    const auto saved = backend.requestsTo(u"api/goods/v1/category/updateGoodsIdsSort");
+    ASSERT_EQ(saved.size(), 1);
+    // 5002 to the top, then the two off-sale rows (5003, 5004) at the end.
+    EXPECT_EQ(Json::parse(saved[0].body).value(), Json::parse(R"({"id":11,"goodsIds":[5002,5001,5005,5003,5004]})").value());
+}
+
+TEST_F(StoreGoodsPageTest, the_values_creator_hands_over_a_name_and_every_value_or_refuses) {
+    QList<QString> got;
+    int calls = 0;
+    StoreGoodsValuesCreator::show(navigator.get(), StoreGoodsValueCreatorType::spec, [&](const QList<QString>& texts) {
+        got = texts;
+        ++calls;
+    });
+    auto* creator = topDialog<StoreGoodsValuesCreator>();
+    ASSERT_NE(creator, nullptr);
+    creator->confirm();
+    EXPECT_EQ(navigator->overlay()->toastText(), u"请输入规格");
+    typeInto(creator->nameInput(), u"Size"_s);
+    creator->addRow();
+    creator->addRow();
+    creator->removeRow(creator->rows()[1].key);
+    ASSERT_EQ(creator->valueInputs().size(), 2);
+    typeInto(creator->valueInputs()[0], u"S"_s);
+    creator->confirm();
+    EXPECT_EQ(navigator->overlay()->toastText(), u"请输入规格值");
+    EXPECT_EQ(calls, 0);
+    typeInto(creator->valueInputs()[1], u"M"_s);
+    creator->confirm();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got, (QList<QString>{u"Size"_s, u"S"_s, u"M"_s}));
+}
+
+TEST_F(StoreGoodsPageTest, the_category_editor_checks_in_order_and_stays_open_on_a_refusal) {
+    StoreGoods* library = openLibrary(true);
+    library->mainTabChange(StoreGoodsType::category);
+    auto* tab = qobject_cast<StoreGoodsCategory*>(library->panel());
+    ASSERT_TRUE(waitFor([&] { return tab->table() && !goods->goodsCateLs.isEmpty(); }));
+    tab->newSubCategory(0);
+    auto* editor = topDialog<StoreGoodsCategoryEditor>();
+    ASSERT_NE(editor, nullptr);
+    editor->submit();
+    EXPECT_EQ(navigator->overlay()->toastText(), u"请选择一级分类") << "the parent is checked before the name";
+    KeloNavigator::pop(editor);
+    test::flushDeletes();
+    tab->newCategory();
+    editor = topDialog<StoreGoodsCategoryEditor>();
+    editor->submit();
+    EXPECT_EQ(navigator->overlay()->toastText(), u"请填写分类名称");
+    // A name the catalogue already has is refused by the store: the dialog stays with what was typed.
+    typeInto(editor->nameInput(), u"咖啡"_s);
+    editor->submit();
+    ASSERT_TRUE(waitFor([&] { return navigator->overlay()->toastText().contains(u"分类名称已存在"_s); }));
+    test::flushDeletes();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(goods->goodsCategory.name, u"咖啡");
+    editor->nameInput()->findChild<QLineEdit*>()->selectAll();
+    typeInto(editor->nameInput(), u"果茶"_s);
+    editor->submit();
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& c : goods->goodsCateLs)
+            if (c.name == u"果茶") return true;
+        return false;
+    }));
+}
+
+TEST_F(StoreGoodsPageTest, the_kind_dialog_offers_the_kinds_of_its_scope_and_sets_the_scope) {
+    const struct {
+        bool brand;
+        int kinds;
+        int height;
+    } cases[] = {{false, 3, 325}, {true, 4, 405}};
+    for (const auto& c : cases) {
+        scope.read(globalNotifierRiver)->modifyBrandStatus(!c.brand);
+        DialogGoodsAdd::show(navigator.get(), {.isStoreAddBrand = c.brand, .brandSync = 0, .categoryId = 11});
+        auto* dialog = topDialog<DialogGoodsAdd>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->kindRows().size(), c.kinds);
+        EXPECT_EQ(dialog->height(), c.height);
+        EXPECT_EQ(prefs->getBool(u"isStoreAddBrand"_s), c.brand);
+        KeloNavigator::pop(dialog);
+        test::flushDeletes();
+    }
+}
+
+TEST_F(StoreGoodsPageTest, screens_of_every_tab_and_dialog) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString lang = locale == AppLocale::zh ? u"zh"_s : u"en"_s;
+        for (const bool brand : {false, true}) {
+            StoreGoods* library = openLibrary(brand);
+            const QString scopeName = brand ? u"brand"_s : u"store"_s;
+            for (StoreGoodsType type : library->shownTabs()) {
+                library->mainTabChange(type);
+                idle();
+                shot(u"library_%1_%2_%3"_s.arg(scopeName, tabName(type), lang));
+            }
+            if (brand) {
+                library->mainTabChange(StoreGoodsType::normal);
+                idle();
+                goods->setSortState(true);
+                idle();
+                shot(u"library_brand_goods_sort_%1"_s.arg(lang));
+                library->mainTabChange(StoreGoodsType::category);
+                idle();
+                goods->setCateSortState(true);
+                idle();
+                shot(u"library_brand_category_sort_%1"_s.arg(lang));
+                goods->categoryId = 1;
+                static_cast<StoreGoodsCategory*>(library->panel())->update();
+                goods->setCateSort(1, 1, [] {});
+                goods->setCateSortState(false);
+                idle();
+                auto* category = static_cast<StoreGoodsCategory*>(library->panel());
+                category->newCategory();
+                shot(u"category_editor_new_%1"_s.arg(lang));
+                KeloNavigator::pop(topDialog<StoreGoodsCategoryEditor>());
+                category->newSubCategory(0);
+                shot(u"category_editor_new_sub_%1"_s.arg(lang));
+                KeloNavigator::pop(topDialog<StoreGoodsCategoryEditor>());
+                category->newSubCategory(3);
+                shot(u"category_editor_row_sub_%1"_s.arg(lang));
+                KeloNavigator::pop(topDialog<StoreGoodsCategoryEditor>());
+                category->editCategory(31, 3, 2);
+                ASSERT_NE(topDialog<StoreGoodsCategoryEditor>(), nullptr);
+                shot(u"category_editor_edit_%1"_s.arg(lang));
+                KeloNavigator::pop(topDialog<StoreGoodsCategoryEditor>());
+                category->deleteCategory(5, u"季节限定"_s);
+                shot(u"category_delete_alert_%1"_s.arg(lang));
+                KeloNavigator::pop(navigator->findChild<KeloAlertCustom*>());
+                test::flushDeletes();
+                library->mainTabChange(StoreGoodsType::specification);
+                idle();
+                auto* spec = static_cast<StoreGoodsSpec*>(library->panel());
+                spec->newGroup();
+                shot(u"values_creator_spec_%1"_s.arg(lang));
+                KeloNavigator::pop(topDialog<StoreGoodsValuesCreator>());
+                test::flushDeletes();
+                spec->addValue();
+                shot(u"value_editor_add_%1"_s.arg(lang));
+                KeloNavigator::pop(topDialog<KeloFormValueEditor>());
+                test::flushDeletes();
+                spec->deleteValue(22, u"中杯"_s);
+                shot(u"spec_value_delete_alert_%1"_s.arg(lang));
+                KeloNavigator::pop(navigator->findChild<KeloAlertCustom*>());
+                test::flushDeletes();
+                library->mainTabChange(StoreGoodsType::attribute);
+                idle();
+                static_cast<StoreGoodsSpec*>(library->panel())->newGroup();
+                shot(u"values_creator_attribute_%1"_s.arg(lang));
+                KeloNavigator::pop(topDialog<StoreGoodsValuesCreator>());
+                test::flushDeletes();
+            }
+            DialogGoodsAdd::show(library, {.isStoreAddBrand = brand, .brandSync = 1, .categoryId = 11});
+            shot(u"kind_dialog_%1_%2"_s.arg(scopeName, lang));
+            KeloNavigator::pop(topDialog<DialogGoodsAdd>());
+            test::flushDeletes();
+            KeloNavigator::pop(library);
+            test::flushDeletes();
+        }
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+}  // namespace
+}  // namespace kelo::test

@@ -1,0 +1,791 @@
+// The demo store's goods library: the brand's and the store's own catalogue
+// (goods, two-level categories with pictures, specs and attributes with
+// their values, add-ons with their categories, product groups), kept in the
+// area "goodsLibrary" and changed by every edit, reorder and deletion.
+//
+// Each record carries its catalogue ("scope": "brand" or "store"); a list
+// request names its catalogue with isStoreAddBrand. The add-on categories'
+// list is the goods sale control's (its seed, installed after this area),
+// whose ids the add-ons here use. Goods rows keep, beside
+// what the lists answer, the categories, specs, attributes and add-ons that
+// use them, so the linked-goods filters answer. A category name already used
+// in its catalogue is refused (the store's one refused save), as is a change
+// sent with a stale version. Pictures of the seed and uploaded pictures are
+// served from demo/images/ (uploads live for the run only).
+#include "demo_order_steps.h"
+#include "demo_refunds.h"
+#include "demo_store.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QPainter>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo::demo {
+
+namespace {
+
+constexpr qint64 kLibDuplicateName = 40901;
+constexpr qint64 kLibStaleVersion = 40902;
+constexpr qint64 kLibNotFound = 40401;
+constexpr qint64 kLibNotImage = 40003;
+constexpr qint64 kLibStoreId = 2001;
+
+const QString kLibImagePrefix = u"demo/images/goods-library/"_s;
+
+bool libBrandScope(const fixture::RecordedRequest& r) { return r.queryValue(u"isStoreAddBrand") == u"true"; }
+bool libBodyBrandScope(const Json& body) { return body[u"isStoreAddBrand"].toBool(); }
+QString libScopeName(bool brand) { return brand ? u"brand"_s : u"store"_s; }
+QString libQueryText(const fixture::RecordedRequest& r, QStringView key) { return r.queryValue(key).value_or(QString()); }
+bool libHas(const Json& list, qint64 id) {
+    for (const Json& v : list.toArray())
+        if (v.toInt() == id) return true;
+    return false;
+}
+
+// A small square picture of one colour with a lighter disc: enough to show
+// that a category's picture loads.
+QByteArray libPicture(QRgb colour) {
+    QImage image(120, 120, QImage::Format_RGB32);
+    image.fill(colour);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 120));
+        p.drawEllipse(QRect(30, 30, 60, 60));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class GoodsLibraryArea {
+public:
+    explicit GoodsLibraryArea(DemoStore& store) : store_(store) {}
+
+    Json& area() { return store_.area(u"goodsLibrary"); }
+    Json& listOf(QStringView key) {
+        if (!area().find(key)) area().set(key.toString(), Json::array());
+        return *area().find(key);
+    }
+
+    void seed() {
+        if (area().find(u"goods")) return;
+        const Json seed = store_.seedData(u"goods_library.json"_s, u"demo/seed/goods-library");
+        Json categories = Json::array();
+        for (const bool brand : {true, false}) {
+            qint64 order = 0;
+            for (Json c : seed[u"categories"][libScopeName(brand)].toArray()) {
+                Json children = Json::array();
+                qint64 childOrder = 0;
+                for (Json child : c[u"children"].toArray()) {
+                    child.set(u"parentId"_s, c[u"id"]);
+                    child.set(u"level"_s, Json(2));
+                    child.set(u"thumb"_s, Json(u""_s));
+                    child.set(u"isMustSelect"_s, Json(0));
+                    child.set(u"displayOrder"_s, Json(++childOrder));
+                    child.set(u"scope"_s, Json(libScopeName(brand)));
+                    child.set(u"version"_s, Json(1));
+                    children.append(std::move(child));
+                }
+                c.set(u"children"_s, std::move(children));
+                c.set(u"parentId"_s, Json(0));
+                c.set(u"level"_s, Json(1));
+                c.set(u"displayOrder"_s, Json(++order));
+                c.set(u"scope"_s, Json(libScopeName(brand)));
+                c.set(u"version"_s, Json(1));
+                categories.append(std::move(c));
+            }
+        }
+        area().set(u"categories"_s, std::move(categories));
+        for (const char16_t* key : {u"goods", u"specs", u"attributes", u"ingredientCategories", u"ingredients",
+                                    u"combinations"})
+            area().set(QString::fromUtf16(key), seed[key]);
+        store_.changed();
+    }
+
+    qint64 nextId() { return store_.nextId(u"goodsLibraryId", 9001); }
+    QString now() const { return storeTime(store_); }
+
+    // ---- categories
+
+    // Every category of the catalogue, primaries and children, by pointer.
+    QList<Json*> allCategories(const QString& scope) {
+        QList<Json*> out;
+        for (Json& c : listOf(u"categories").toArray()) {
+            if (textOf(c, u"scope") != scope) continue;
+            out << &c;
+            for (Json& child : c.find(u"children")->toArray()) out << &child;
+        }
+        return out;
+    }
+    Json* category(qint64 id) {
+        for (const bool brand : {true, false})
+            for (Json* c : allCategories(libScopeName(brand)))
+                if (intOf(*c, u"id") == id) return c;
+        return nullptr;
+    }
+    qint64 goodsNumOf(qint64 id) {
+        qint64 n = 0;
+        for (const Json& g : listOf(u"goods").toArray()) n += libHas(g[u"categoryIds"], id);
+        return n;
+    }
+    Json categoryRow(const Json& c) {
+        Json children = Json::array();
+        for (const Json& child : c[u"children"].toArray()) children.append(categoryRow(child));
+        return Json::object({{u"createTime"_s, Json(u"2026-01-01 09:00:00"_s)},
+                             {u"describe"_s, Json(u""_s)},
+                             {u"displayOrder"_s, c[u"displayOrder"]},
+                             {u"goodsNum"_s, Json(goodsNumOf(intOf(c, u"id")))},
+                             {u"id"_s, c[u"id"]},
+                             {u"isMustSelect"_s, Json(intOf(c, u"isMustSelect"))},
+                             {u"name"_s, c[u"name"]},
+                             {u"status"_s, Json(intOf(c, u"status"))},
+                             {u"storeId"_s, Json(textOf(c, u"scope") == u"store" ? kLibStoreId : 0)},
+                             {u"thumb"_s, Json(textOf(c, u"thumb"))},
+                             {u"level"_s, c[u"level"]},
+                             {u"parentId"_s, c[u"parentId"]},
+                             {u"firstChild"_s, Json()},
+                             {u"children"_s, std::move(children)}});
+    }
+    fixture::FixtureReply categoryList(const fixture::RecordedRequest& r) {
+        const QString scope = libScopeName(libBrandScope(r));
+        const QString name = libQueryText(r, u"name");
+        Json list = Json::array();
+        for (const Json& c : listOf(u"categories").toArray()) {
+            if (textOf(c, u"scope") != scope) continue;
+            Json row = categoryRow(c);
+            if (!name.isEmpty() && !textOf(c, u"name").contains(name)) {
+                Json kept = Json::array();
+                for (const Json& child : row[u"children"].toArray())
+                    if (textOf(child, u"name").contains(name)) kept.append(child);
+                if (kept.size() == 0) continue;
+                row.set(u"children"_s, std::move(kept));
+            }
+            list.append(std::move(row));
+        }
+        return DemoStore::ok(Json::object({{u"count"_s, Json(list.size())}, {u"list"_s, std::move(list)}}));
+    }
+    fixture::FixtureReply categorySelector(const fixture::RecordedRequest& r) {
+        Json list = Json::array();
+        for (Json* c : allCategories(libScopeName(libBrandScope(r))))
+            list.append(Json::object({{u"createTime"_s, Json(u"2026-01-01 09:00:00"_s)}, {u"id"_s, (*c)[u"id"]},
+                                      {u"isMustSelect"_s, Json(intOf(*c, u"isMustSelect"))}, {u"name"_s, (*c)[u"name"]},
+                                      {u"status"_s, Json(intOf(*c, u"status"))}}));
+        return DemoStore::ok(Json::object({{u"list"_s, std::move(list)}}));
+    }
+    Json categoryRecord(const Json& c) {
+        return Json::object({{u"describe"_s, Json(u""_s)}, {u"id"_s, c[u"id"]},
+                             {u"isMustSelect"_s, Json(intOf(c, u"isMustSelect"))}, {u"name"_s, c[u"name"]},
+                             {u"status"_s, Json(intOf(c, u"status"))},
+                             {u"storeId"_s, Json(textOf(c, u"scope") == u"store" ? kLibStoreId : 0)},
+                             {u"thumb"_s, Json(textOf(c, u"thumb"))}, {u"putOnType"_s, Json(0)},
+                             {u"banner"_s, Json::array()}, {u"putOnDiyTime"_s, Json::array()},
+                             {u"version"_s, c[u"version"]}, {u"parentId"_s, c[u"parentId"]},
+                             {u"level"_s, c[u"level"]}});
+    }
+    fixture::FixtureReply categoryGet(const fixture::RecordedRequest& r) {
+        const Json* c = category(queryInt(r, u"id", 0));
+        if (!c) return DemoStore::refuse(kLibNotFound, u"分类不存在"_s);
+        return DemoStore::ok(Json::object({{u"data"_s, categoryRecord(*c)}}));
+    }
+    bool nameTaken(const QString& scope, const QString& name, qint64 exceptId) {
+        for (Json* c : allCategories(scope))
+            if (textOf(*c, u"name") == name && intOf(*c, u"id") != exceptId) return true;
+        return false;
+    }
+    fixture::FixtureReply categoryCreate(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const Json& data = body[u"data"];
+        const QString scope = libScopeName(libBodyBrandScope(body));
+        const QString name = textOf(data, u"name");
+        if (name.isEmpty()) return DemoStore::refuse(400, u"请填写分类名称"_s);
+        if (nameTaken(scope, name, 0)) return DemoStore::refuse(kLibDuplicateName, u"分类名称已存在"_s);
+        const qint64 id = nextId();
+        const qint64 parent = intOf(data, u"parentId");
+        Json c = Json::object({{u"id"_s, Json(id)}, {u"name"_s, Json(name)}, {u"thumb"_s, Json(textOf(data, u"thumb"))},
+                               {u"status"_s, Json(intOf(data, u"status"))},
+                               {u"isMustSelect"_s, Json(intOf(data, u"isMustSelect"))},
+                               {u"children"_s, Json::array()}, {u"parentId"_s, Json(parent)},
+                               {u"level"_s, Json(parent > 0 ? 2 : 1)}, {u"scope"_s, Json(scope)},
+                               {u"version"_s, Json(1)}});
+        if (parent > 0) {
+            Json* p = category(parent);
+            if (!p || intOf(*p, u"level") != 1) return DemoStore::refuse(400, u"请选择一级分类"_s);
+            c.set(u"displayOrder"_s, Json((*p)[u"children"].size() + 1));
+            p->find(u"children")->append(std::move(c));
+        } else {
+            c.set(u"displayOrder"_s, Json(listOf(u"categories").size() + 1));
+            listOf(u"categories").append(std::move(c));
+        }
+        store_.changed();
+        return DemoStore::ok(Json::object({{u"id"_s, Json(id)}}));
+    }
+    fixture::FixtureReply categoryUpdate(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const Json& data = body[u"data"];
+        Json* c = category(intOf(data, u"id"));
+        if (!c) return DemoStore::refuse(kLibNotFound, u"分类不存在"_s);
+        if (data[u"version"].isNumber() && intOf(data, u"version") != intOf(*c, u"version"))
+            return DemoStore::refuse(kLibStaleVersion, u"分类已被修改，请刷新后重试"_s);
+        const QString name = textOf(data, u"name");
+        if (nameTaken(textOf(*c, u"scope"), name, intOf(*c, u"id")))
+            return DemoStore::refuse(kLibDuplicateName, u"分类名称已存在"_s);
+        c->set(u"name"_s, Json(name));
+        c->set(u"status"_s, Json(intOf(data, u"status")));
+        if (intOf(*c, u"level") == 1) {
+            c->set(u"thumb"_s, Json(textOf(data, u"thumb")));
+            c->set(u"isMustSelect"_s, Json(intOf(data, u"isMustSelect")));
+        }
+        c->set(u"version"_s, Json(intOf(*c, u"version") + 1));
+        store_.changed();
+        return DemoStore::ok(Json::object({{u"id"_s, (*c)[u"id"]}}));
+    }
+    fixture::FixtureReply categoryDelete(const fixture::RecordedRequest& r) {
+        const qint64 id = intOf(DemoStore::body(r), u"id");
+        const Json* c = category(id);
+        if (!c) return DemoStore::refuse(kLibNotFound, u"分类不存在"_s);
+        if ((*c)[u"children"].size() > 0) return DemoStore::refuse(400, u"请先删除二级分类"_s);
+        if (goodsNumOf(id) > 0) return DemoStore::refuse(400, u"分类下有商品，不能删除"_s);
+        for (Json& top : listOf(u"categories").toArray()) std::erase_if(top.find(u"children")->toArray(), [id](const Json& x) { return intOf(x, u"id") == id; });
+        std::erase_if(listOf(u"categories").toArray(), [id](const Json& x) { return intOf(x, u"id") == id; });
+        store_.changed();
+        return DemoStore::ok();
+    }
+    // The ids of one level (the primaries of a catalogue, or one primary's
+    // children) in their new order.
+    fixture::FixtureReply categoryOrder(const fixture::RecordedRequest& r) {
+        const Json ids = DemoStore::body(r)[u"ids"];
+        if (ids.size() == 0) return DemoStore::ok();
+        const Json* first = category(ids.at(0).toInt());
+        if (!first) return DemoStore::refuse(kLibNotFound, u"分类不存在"_s);
+        Json* level = intOf(*first, u"level") == 1 ? &listOf(u"categories") : category(intOf(*first, u"parentId"))->find(u"children");
+        reorder(level->toArray(), ids, u"id");
+        qint64 order = 0;
+        for (Json& c : level->toArray())
+            if (libHas(ids, intOf(c, u"id"))) c.set(u"displayOrder"_s, Json(++order));
+        store_.changed();
+        return DemoStore::ok();
+    }
+    // Puts the items whose `key` is among `ids` into the places they hold,
+    // in the order of `ids`; the others stay where they are.
+    static void reorder(Json::Array& items, const Json& ids, QStringView key) {
+        QList<qsizetype> places;
+        std::map<qint64, Json> byId;
+        for (qsizetype i = 0; i < qsizetype(items.size()); ++i) {
+            const qint64 id = intOf(items[size_t(i)], key);
+            if (libHas(ids, id)) {
+                places << i;
+                byId[id] = items[size_t(i)];
+            }
+        }
+        qsizetype n = 0;
+        for (const Json& id : ids.toArray()) {
+            auto it = byId.find(id.toInt());
+            if (it == byId.end() || n >= places.size()) continue;
+            items[size_t(places[n++])] = it->second;
+            byId.erase(it);
+        }
+    }
+
+    // ---- goods
+
+    bool typeMatches(const Json& g, qint64 type) {
+        switch (type) {
+        case 100: return intOf(g, u"type") == 0 && intOf(g, u"hasSpec") == 0;
+        case 101: return intOf(g, u"type") == 0 && intOf(g, u"hasSpec") == 1;
+        case 1:
+        case 2: return intOf(g, u"type") == type;
+        default: return true;
+        }
+    }
+    bool inCategory(const Json& g, qint64 id) {
+        if (libHas(g[u"categoryIds"], id)) return true;
+        const Json* c = category(id);
+        if (!c) return false;
+        for (const Json& child : (*c)[u"children"].toArray())
+            if (libHas(g[u"categoryIds"], intOf(child, u"id"))) return true;
+        return false;
+    }
+    Json goodsRow(const Json& g) {
+        Json row = g;
+        for (const char16_t* key : {u"scope", u"categoryIds", u"specIds", u"attributeIds", u"ingredientIds"}) row.remove(key);
+        row.set(u"storeId"_s, textOf(g, u"scope") == u"store" ? Json(kLibStoreId) : Json());
+        return row;
+    }
+    fixture::FixtureReply goodsList(const fixture::RecordedRequest& r, bool privateList) {
+        const std::optional<QString> scopeKey = r.queryValue(u"isStoreAddBrand");
+        const qint64 categoryId = queryInt(r, u"categoryId", -1);
+        const qint64 type = queryInt(r, u"type", -1);
+        const qint64 status = queryInt(r, privateList ? u"disabled" : u"status", -1);
+        const QString name = libQueryText(r, u"name");
+        Json rows = Json::array();
+        qint64 on = 0, off = 0;
+        for (const Json& g : listOf(u"goods").toArray()) {
+            const bool store = textOf(g, u"scope") == u"store";
+            if (privateList && !store) continue;
+            if (!privateList && scopeKey == u"true" && store) continue;
+            if (categoryId != -1 && !inCategory(g, categoryId)) continue;
+            if (!typeMatches(g, type)) continue;
+            if (!name.isEmpty() && !textOf(g, u"name").contains(name)) continue;
+            bool linked = true;
+            for (const auto& [filter, key] : {std::pair{u"specId", u"specIds"}, {u"attributeId", u"attributeIds"},
+                                              {u"ingredientId", u"ingredientIds"}}) {
+                const qint64 id = queryInt(r, filter, -1);
+                if (id != -1 && !libHas(g[key], id)) linked = false;
+            }
+            if (!linked) continue;
+            const qint64 own = intOf(g, privateList ? u"disabled" : u"status");
+            if (status != -1 && own != status) continue;
+            (privateList ? own == 0 : own == 1) ? ++on : ++off;
+            rows.append(goodsRow(g));
+        }
+        Json page = pageOf(rows, queryInt(r, u"page", 1), queryInt(r, u"pageSize", 20));
+        if (privateList)
+            page.set(u"disabledStautsCount"_s,
+                     Json::object({{u"disabled"_s, Json(off)}, {u"enable"_s, Json(on)}, {u"total"_s, Json(on + off)}}));
+        else
+            page.set(u"statusNum"_s, Json::object({{u"putawayNum"_s, Json(on)}, {u"soldOutNum"_s, Json(0)}}));
+        // count, then the counts, then list, as the back-end writes them.
+        Json out = Json::object({{u"count"_s, page[u"count"]}});
+        out.set(privateList ? u"disabledStautsCount"_s : u"statusNum"_s,
+                page[privateList ? u"disabledStautsCount" : u"statusNum"]);
+        out.set(u"list"_s, page[u"list"]);
+        return DemoStore::ok(std::move(out));
+    }
+    Json* goods(qint64 id) {
+        for (Json& g : listOf(u"goods").toArray())
+            if (intOf(g, u"id") == id) return &g;
+        return nullptr;
+    }
+    fixture::FixtureReply goodsDelete(const fixture::RecordedRequest& r) {
+        for (const Json& entry : DemoStore::body(r)[u"data"].toArray()) {
+            const qint64 id = intOf(entry, u"goodsId");
+            const Json* g = goods(id);
+            if (!g || textOf(*g, u"scope") != u"store") return DemoStore::refuse(kLibNotFound, u"商品不存在"_s);
+            std::erase_if(listOf(u"goods").toArray(), [id](const Json& x) { return intOf(x, u"id") == id; });
+        }
+        store_.changed();
+        return DemoStore::ok();
+    }
+    fixture::FixtureReply goodsOrder(const fixture::RecordedRequest& r) {
+        reorder(listOf(u"goods").toArray(), DemoStore::body(r)[u"goodsIds"], u"id");
+        store_.changed();
+        return DemoStore::ok();
+    }
+    // The goods item in full, as the editor reads it.
+    fixture::FixtureReply goodsGet(const fixture::RecordedRequest& r) {
+        const Json* g = goods(queryInt(r, u"id", 0));
+        if (!g) return DemoStore::refuse(kLibNotFound, u"商品不存在"_s);
+        Json record = Json::object({{u"categoryList"_s, (*g)[u"categoryIds"]}, {u"hasSpec"_s, Json(intOf(*g, u"hasSpec"))},
+                                    {u"id"_s, (*g)[u"id"]}, {u"markExpiryDateType"_s, Json(0)}, {u"name"_s, (*g)[u"name"]},
+                                    {u"specStruct"_s, Json::array()}, {u"status"_s, Json(intOf(*g, u"status"))},
+                                    {u"thumb"_s, Json(textOf(*g, u"thumb"))}, {u"type"_s, Json(intOf(*g, u"type"))},
+                                    {u"saleMethod"_s, Json(intOf(*g, u"saleMethod"))},
+                                    {u"saleChannel"_s, Json::array({Json(1), Json(2)})}, {u"isTempGoods"_s, Json(false)},
+                                    {u"isTimePriceGoods"_s, Json(intOf(*g, u"isTimePriceGoods"))},
+                                    {u"spec"_s, Json::array({Json::object({{u"optionId"_s, Json(0)},
+                                                                           {u"price"_s, (*g)[u"minPrice"]},
+                                                                           {u"weightUnit"_s, Json(0)}})})}});
+        return DemoStore::ok(Json::object({{u"data"_s, std::move(record)}}));
+    }
+    fixture::FixtureReply goodsSave(const fixture::RecordedRequest& r, bool create) {
+        const Json body = DemoStore::body(r);
+        const Json& data = body[u"data"];
+        if (textOf(data, u"name").trimmed().isEmpty()) return DemoStore::refuse(400, u"请输入商品名称"_s);
+        const qint64 id = create ? nextId() : intOf(data, u"id");
+        Json* g = create ? nullptr : goods(id);
+        if (!create && !g) return DemoStore::refuse(kLibNotFound, u"商品不存在"_s);
+        double price = 0;
+        for (const Json& s : data[u"spec"].toArray()) price = s[u"price"].isString() ? s[u"price"].toString().toDouble() : s[u"price"].toReal();
+        Json row = Json::object({{u"id"_s, Json(id)}, {u"name"_s, data[u"name"]}, {u"thumb"_s, Json(textOf(data, u"thumb"))},
+                                 {u"type"_s, Json(intOf(data, u"type"))}, {u"hasSpec"_s, Json(intOf(data, u"hasSpec"))},
+                                 {u"minPrice"_s, Json(price)}, {u"maxPrice"_s, Json(price)},
+                                 {u"isTimePriceGoods"_s, Json(intOf(data, u"isTimePriceGoods"))},
+                                 {u"saleMethod"_s, Json(intOf(data, u"saleMethod"))},
+                                 {u"scope"_s, Json(libScopeName(libBodyBrandScope(body)))},
+                                 {u"categoryIds"_s, data[u"categoryList"]}, {u"specIds"_s, Json::array()},
+                                 {u"attributeIds"_s, Json::array()}, {u"ingredientIds"_s, Json::array()}});
+        if (libBodyBrandScope(body)) row.set(u"status"_s, Json(intOf(data, u"status")));
+        else row.set(u"disabled"_s, Json(intOf(data, u"status") == 1 ? 0 : 1));
+        if (create) listOf(u"goods").append(std::move(row));
+        else *g = std::move(row);
+        store_.changed();
+        return DemoStore::ok(Json::object({{u"id"_s, Json(id)}}));
+    }
+
+    // ---- specs and attributes (the same shape, each in its own list)
+
+    Json optionRow(const Json& o, qint64 parentId, const QString& scope) {
+        Json children = Json::array();
+        for (const Json& child : o[u"children"].toArray()) children.append(optionRow(child, intOf(o, u"id"), scope));
+        Json row = Json::object({{u"children"_s, parentId == 0 ? std::move(children) : Json()}, {u"id"_s, o[u"id"]},
+                                 {u"name"_s, o[u"name"]}, {u"parentId"_s, Json(parentId)}, {u"saleStatus"_s, Json(true)},
+                                 {u"storeId"_s, Json(scope == u"store" ? kLibStoreId : 0)},
+                                 {u"updateTime"_s, Json(u"2026-01-01 09:00:00"_s)}, {u"version"_s, Json(1)}});
+        return row;
+    }
+    fixture::FixtureReply optionList(QStringView key, const fixture::RecordedRequest& r) {
+        const QString scope = libScopeName(libBrandScope(r));
+        Json list = Json::array();
+        for (const Json& o : listOf(key).toArray())
+            if (textOf(o, u"scope") == scope) list.append(optionRow(o, 0, scope));
+        return DemoStore::ok(Json::object({{u"count"_s, Json(list.size())}, {u"list"_s, std::move(list)}}));
+    }
+    Json* option(QStringView key, qint64 id, Json** parent = nullptr) {
+        for (Json& o : listOf(key).toArray()) {
+            if (intOf(o, u"id") == id) return &o;
+            for (Json& child : o.find(u"children")->toArray())
+                if (intOf(child, u"id") == id) {
+                    if (parent) *parent = &o;
+                    return &child;
+                }
+        }
+        return nullptr;
+    }
+    fixture::FixtureReply optionCreate(QStringView key, const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const Json& data = body[u"data"];
+        const QString name = textOf(data, u"name");
+        if (name.isEmpty()) return DemoStore::refuse(400, u"名称不能为空"_s);
+        const qint64 parent = intOf(data, u"parentId");
+        const qint64 id = nextId();
+        Json o = Json::object({{u"id"_s, Json(id)}, {u"name"_s, Json(name)}, {u"children"_s, Json::array()},
+                               {u"scope"_s, Json(libScopeName(libBodyBrandScope(body)))}});
+        if (parent > 0) {
+            Json* group = option(key, parent);
+            if (!group) return DemoStore::refuse(kLibNotFound, u"分组不存在"_s);
+            group->find(u"children")->append(std::move(o));
+        } else {
+            listOf(key).append(std::move(o));
+        }
+        store_.changed();
+        return DemoStore::ok(Json::object({{u"id"_s, Json(id)}}));
+    }
+    fixture::FixtureReply optionUpdate(QStringView key, const fixture::RecordedRequest& r) {
+        const Json& data = DemoStore::body(r)[u"data"];
+        Json* o = option(key, intOf(data, u"id"));
+        if (!o) return DemoStore::refuse(kLibNotFound, u"数据不存在"_s);
+        o->set(u"name"_s, data[u"name"]);
+        store_.changed();
+        return DemoStore::ok();
+    }
+    fixture::FixtureReply optionDelete(QStringView key, const fixture::RecordedRequest& r) {
+        const qint64 id = intOf(DemoStore::body(r), u"id");
+        Json* parent = nullptr;
+        Json* o = option(key, id, &parent);
+        if (!o) return DemoStore::refuse(kLibNotFound, u"数据不存在"_s);
+        if (!parent && (*o)[u"children"].size() > 0) return DemoStore::refuse(400, u"请先删除子项"_s);
+        Json::Array& from = parent ? parent->find(u"children")->toArray() : listOf(key).toArray();
+        std::erase_if(from, [id](const Json& x) { return intOf(x, u"id") == id; });
+        store_.changed();
+        return DemoStore::ok();
+    }
+    fixture::FixtureReply optionStick(QStringView key, const fixture::RecordedRequest& r) {
+        const qint64 id = intOf(DemoStore::body(r), u"id");
+        Json::Array& list = listOf(key).toArray();
+        auto it = std::find_if(list.begin(), list.end(), [id](const Json& x) { return intOf(x, u"id") == id; });
+        if (it == list.end()) return DemoStore::refuse(kLibNotFound, u"数据不存在"_s);
+        std::rotate(list.begin(), it, it + 1);
+        store_.changed();
+        return DemoStore::ok();
+    }
+
+    // ---- add-ons and their categories
+
+    Json ingredientRow(const Json& i) {
+        return Json::object({{u"createTime"_s, Json(u"2026-01-01 09:00:00"_s)}, {u"id"_s, i[u"id"]}, {u"name"_s, i[u"name"]},
+                             {u"thumb"_s, Json(textOf(i, u"thumb"))}, {u"price"_s, i[u"price"]}, {u"stock"_s, i[u"stock"]},
+                             {u"stockType"_s, Json(intOf(i, u"stockType"))}});
+    }
+    Json* ingredient(qint64 id) {
+        for (Json& i : listOf(u"ingredients").toArray())
+            if (intOf(i, u"id") == id) return &i;
+        return nullptr;
+    }
+    fixture::FixtureReply ingredientList(const fixture::RecordedRequest& r) {
+        const QString scope = libScopeName(libBrandScope(r));
+        const qint64 categoryId = queryInt(r, u"categoryId", -1);
+        const QString name = libQueryText(r, u"name");
+        Json rows = Json::array();
+        for (const Json& i : listOf(u"ingredients").toArray()) {
+            if (textOf(i, u"scope") != scope) continue;
+            if (categoryId != -1 && intOf(i, u"categoryId") != categoryId) continue;
+            if (!name.isEmpty() && !textOf(i, u"name").contains(name) && textOf(i, u"code") != name) continue;
+            rows.append(ingredientRow(i));
+        }
+        return DemoStore::ok(pageOf(rows, queryInt(r, u"page", 1), queryInt(r, u"pageSize", 20)));
+    }
+    fixture::FixtureReply ingredientGet(const fixture::RecordedRequest& r) {
+        const Json* i = ingredient(queryInt(r, u"id", 0));
+        if (!i) return DemoStore::refuse(kLibNotFound, u"加料不存在"_s);
+        Json record = Json::object({{u"categoryId"_s, (*i)[u"categoryId"]}, {u"code"_s, Json(textOf(*i, u"code"))},
+                                    {u"id"_s, (*i)[u"id"]}, {u"isFullOfNextDay"_s, Json(0)}, {u"name"_s, (*i)[u"name"]},
+                                    {u"price"_s, (*i)[u"price"]}, {u"stock"_s, (*i)[u"stock"]},
+                                    {u"stockType"_s, Json(intOf(*i, u"stockType"))}, {u"thumb"_s, Json(textOf(*i, u"thumb"))},
+                                    {u"version"_s, Json(1)}});
+        return DemoStore::ok(Json::object({{u"data"_s, std::move(record)}}));
+    }
+    fixture::FixtureReply ingredientSave(const fixture::RecordedRequest& r, bool create) {
+        const Json body = DemoStore::body(r);
+        const Json& data = body[u"data"];
+        if (textOf(data, u"name").isEmpty()) return DemoStore::refuse(400, u"加料名称不能为空"_s);
+        const qint64 id = create ? nextId() : intOf(data, u"id");
+        Json* i = create ? nullptr : ingredient(id);
+        if (!create && !i) return DemoStore::refuse(kLibNotFound, u"加料不存在"_s);
+        Json row = Json::object({{u"id"_s, Json(id)}, {u"name"_s, data[u"name"]}, {u"price"_s, Json(data[u"price"].toReal())},
+                                 {u"stockType"_s, Json(intOf(data, u"stockType"))}, {u"stock"_s, data[u"stock"]},
+                                 {u"categoryId"_s, Json(intOf(data, u"categoryId"))}, {u"thumb"_s, Json(textOf(data, u"thumb"))},
+                                 {u"code"_s, Json(textOf(data, u"code"))},
+                                 {u"scope"_s, create ? Json(libScopeName(libBodyBrandScope(body))) : (*i)[u"scope"]}});
+        if (create) listOf(u"ingredients").append(std::move(row));
+        else *i = std::move(row);
+        store_.changed();
+        return DemoStore::ok(Json::object({{u"id"_s, Json(id)}}));
+    }
+    fixture::FixtureReply ingredientDelete(const fixture::RecordedRequest& r) {
+        const qint64 id = intOf(DemoStore::body(r), u"id");
+        if (!ingredient(id)) return DemoStore::refuse(kLibNotFound, u"加料不存在"_s);
+        std::erase_if(listOf(u"ingredients").toArray(), [id](const Json& x) { return intOf(x, u"id") == id; });
+        store_.changed();
+        return DemoStore::ok();
+    }
+    fixture::FixtureReply ingredientOrder(const fixture::RecordedRequest& r) {
+        Json items = DemoStore::body(r)[u"data"];
+        std::stable_sort(items.toArray().begin(), items.toArray().end(),
+                         [](const Json& a, const Json& b) { return intOf(a, u"displayOrder") < intOf(b, u"displayOrder"); });
+        Json ids = Json::array();
+        for (const Json& item : items.toArray()) ids.append(item[u"id"]);
+        reorder(listOf(u"ingredients").toArray(), ids, u"id");
+        store_.changed();
+        return DemoStore::ok();
+    }
+    Json* ingredientCategory(qint64 id) {
+        for (Json& c : listOf(u"ingredientCategories").toArray())
+            if (intOf(c, u"id") == id) return &c;
+        return nullptr;
+    }
+    fixture::FixtureReply ingredientCategoryList(const fixture::RecordedRequest& r) {
+        const std::optional<QString> scopeKey = r.queryValue(u"isStoreAddBrand");
+        const bool withIngredients = queryInt(r, u"hasIngredient", 0) == 1;
+        Json rows = Json::array();
+        for (const Json& c : listOf(u"ingredientCategories").toArray()) {
+            if (scopeKey && !scopeKey->isEmpty() && textOf(c, u"scope") != libScopeName(*scopeKey == u"true")) continue;
+            Json row = Json::object({{u"goodsIngredientList"_s, Json()}, {u"id"_s, c[u"id"]}, {u"name"_s, c[u"name"]},
+                                     {u"storeId"_s, Json(textOf(c, u"scope") == u"store" ? kLibStoreId : 0)},
+                                     {u"updateTime"_s, Json(u"2026-01-01 09:00:00"_s)}, {u"version"_s, c[u"version"]},
+                                     {u"selected"_s, Json()}});
+            if (withIngredients) {
+                Json inside = Json::array();
+                for (const Json& i : listOf(u"ingredients").toArray())
+                    if (intOf(i, u"categoryId") == intOf(c, u"id"))
+                        inside.append(Json::object({{u"id"_s, i[u"id"]}, {u"name"_s, i[u"name"]}, {u"price"_s, i[u"price"]},
+                                                    {u"selected"_s, Json()}}));
+                row.set(u"goodsIngredientList"_s, std::move(inside));
+            }
+            rows.append(std::move(row));
+        }
+        return DemoStore::ok(pageOf(rows, queryInt(r, u"page", 1), queryInt(r, u"pageSize", 20)));
+    }
+    fixture::FixtureReply ingredientCategoryCreate(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const QString name = textOf(body[u"data"], u"name");
+        if (name.isEmpty()) return DemoStore::refuse(400, u"名称不能为空"_s);
+        const qint64 id = nextId();
+        listOf(u"ingredientCategories")
+            .append(Json::object({{u"id"_s, Json(id)}, {u"name"_s, Json(name)},
+                                  {u"scope"_s, Json(libScopeName(libBodyBrandScope(body)))}, {u"version"_s, Json(1)}}));
+        store_.changed();
+        return DemoStore::ok(Json::object({{u"id"_s, Json(id)}}));
+    }
+    fixture::FixtureReply ingredientCategoryUpdate(const fixture::RecordedRequest& r) {
+        const Json& data = DemoStore::body(r)[u"data"];
+        Json* c = ingredientCategory(intOf(data, u"id"));
+        if (!c) return DemoStore::refuse(kLibNotFound, u"分类不存在"_s);
+        if (intOf(data, u"version") != intOf(*c, u"version"))
+            return DemoStore::refuse(kLibStaleVersion, u"分类已被修改，请刷新后重试"_s);
+        c->set(u"name"_s, data[u"name"]);
+        c->set(u"version"_s, Json(intOf(*c, u"version") + 1));
+        store_.changed();
+        return DemoStore::ok();
+    }
+    fixture::FixtureReply ingredientCategoryDelete(const fixture::RecordedRequest& r) {
+        const qint64 id = intOf(DemoStore::body(r), u"id");
+        if (!ingredientCategory(id)) return DemoStore::refuse(kLibNotFound, u"分类不存在"_s);
+        for (const Json& i : listOf(u"ingredients").toArray())
+            if (intOf(i, u"categoryId") == id) return DemoStore::refuse(400, u"分类下有加料，不能删除"_s);
+        std::erase_if(listOf(u"ingredientCategories").toArray(), [id](const Json& x) { return intOf(x, u"id") == id; });
+        store_.changed();
+        return DemoStore::ok();
+    }
+    fixture::FixtureReply ingredientCategoryStick(const fixture::RecordedRequest& r) { return optionStick(u"ingredientCategories", r); }
+
+    // ---- product groups (the brand's)
+
+    Json* combination(qint64 id) {
+        for (Json& c : listOf(u"combinations").toArray())
+            if (intOf(c, u"id") == id) return &c;
+        return nullptr;
+    }
+    fixture::FixtureReply combinationList(const fixture::RecordedRequest& r) {
+        const QString name = libQueryText(r, u"name");
+        const qint64 status = queryInt(r, u"status", -1);
+        Json rows = Json::array();
+        for (const Json& c : listOf(u"combinations").toArray()) {
+            if (!name.isEmpty() && !textOf(c, u"name").contains(name)) continue;
+            if (status != -1 && intOf(c, u"status") != status) continue;
+            Json row = c;
+            row.set(u"createTime"_s, Json(u"2026-01-01 09:00:00"_s));
+            rows.append(std::move(row));
+        }
+        return DemoStore::ok(pageOf(rows, queryInt(r, u"page", 1), queryInt(r, u"pageSize", 20)));
+    }
+    fixture::FixtureReply combinationGet(const fixture::RecordedRequest& r) {
+        const Json* c = combination(queryInt(r, u"id", 0));
+        if (!c) return DemoStore::refuse(kLibNotFound, u"商品组不存在"_s);
+        return DemoStore::ok(Json::object({{u"data"_s, *c}}));
+    }
+    fixture::FixtureReply combinationSave(const fixture::RecordedRequest& r, bool create) {
+        Json data = DemoStore::body(r)[u"data"];
+        if (textOf(data, u"name").trimmed().isEmpty()) return DemoStore::refuse(400, u"请输入商品组名称"_s);
+        if (create) {
+            const qint64 id = nextId();
+            data.set(u"id"_s, Json(id));
+            data.set(u"version"_s, Json(1));
+            if (!data[u"status"].isNumber()) data.set(u"status"_s, Json(1));
+            listOf(u"combinations").append(std::move(data));
+            store_.changed();
+            return DemoStore::ok(Json::object({{u"id"_s, Json(id)}}));
+        }
+        Json* c = combination(intOf(data, u"id"));
+        if (!c) return DemoStore::refuse(kLibNotFound, u"商品组不存在"_s);
+        if (intOf(data, u"version") != intOf(*c, u"version"))
+            return DemoStore::refuse(kLibStaleVersion, u"商品组已被修改，请刷新后重试"_s);
+        data.set(u"version"_s, Json(intOf(*c, u"version") + 1));
+        *c = std::move(data);
+        store_.changed();
+        return DemoStore::ok();
+    }
+    fixture::FixtureReply combinationDelete(const fixture::RecordedRequest& r) {
+        const qint64 id = intOf(DemoStore::body(r), u"id");
+        if (!combination(id)) return DemoStore::refuse(kLibNotFound, u"商品组不存在"_s);
+        std::erase_if(listOf(u"combinations").toArray(), [id](const Json& x) { return intOf(x, u"id") == id; });
+        store_.changed();
+        return DemoStore::ok();
+    }
+    fixture::FixtureReply combinationStatus(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        for (const Json& id : body[u"ids"].toArray())
+            if (Json* c = combination(id.toInt())) c->set(u"status"_s, Json(intOf(body, u"status")));
+        store_.changed();
+        return DemoStore::ok();
+    }
+
+    // ---- pictures
+
+    fixture::FixtureReply upload(const fixture::RecordedRequest& r) {
+        const QByteArray& body = r.body;
+        const qsizetype png = body.indexOf("\x89PNG");
+        const qsizetype jpeg = body.indexOf("\xFF\xD8\xFF");
+        if (png < 0 && jpeg < 0) return DemoStore::refuse(kLibNotImage, u"仅支持上传图片"_s);
+        const qsizetype start = png >= 0 ? png : jpeg;
+        const qsizetype end = body.lastIndexOf("\r\n--");
+        const QByteArray file = body.mid(start, end > start ? end - start : -1);
+        const QString name = u"upload-"_s + QString::number(store_.nextId(u"goodsLibraryUpload")) + (png >= 0 ? u".png"_s : u".jpg"_s);
+        uploads_[name] = file;
+        const QImage image = QImage::fromData(file);
+        const QString path = kLibImagePrefix + name;
+        return DemoStore::ok(Json::object({{u"ext"_s, Json(png >= 0 ? u"png"_s : u"jpg"_s)}, {u"height"_s, Json(image.height())},
+                                           {u"md5"_s, Json(QString::fromLatin1(QCryptographicHash::hash(file, QCryptographicHash::Md5).toHex()))},
+                                           {u"name"_s, Json(name)}, {u"path"_s, Json(path)}, {u"size"_s, Json(file.size())},
+                                           {u"url"_s, Json(path)}, {u"width"_s, Json(image.width())}}));
+    }
+    fixture::FixtureReply picture(const QString& name) {
+        static const std::map<QString, QRgb> colours{{u"milk-tea.png"_s, 0xFFC8A27A}, {u"coffee.png"_s, 0xFF6F4E37},
+                                                     {u"dessert.png"_s, 0xFFF2A7C3}, {u"combo.png"_s, 0xFF5369F8},
+                                                     {u"special.png"_s, 0xFF00A870}, {u"snack.png"_s, 0xFFF7B500}};
+        if (auto it = uploads_.find(name); it != uploads_.end())
+            return fixture::FixtureReply{.rawBody = it->second};
+        auto colour = colours.find(name);
+        if (colour == colours.end()) return fixture::FixtureReply{.rawBody = QByteArray(), .status = 404};
+        return fixture::FixtureReply{.rawBody = libPicture(colour->second)};
+    }
+
+private:
+    DemoStore& store_;
+    std::map<QString, QByteArray> uploads_;
+};
+
+}  // namespace
+
+void installGoodsLibraryRules(DemoStore& store) {
+    auto area = std::make_shared<GoodsLibraryArea>(store);
+    area->seed();
+    using R = const fixture::RecordedRequest&;
+    auto get = [&](const QString& path, std::function<fixture::FixtureReply(R)> f) { store.on("GET", path, std::move(f)); };
+    auto post = [&](const QString& path, std::function<fixture::FixtureReply(R)> f) { store.on("POST", path, std::move(f)); };
+    const QString g = u"api/goods/v1/"_s;
+    get(g + u"goods/get-list"_s, [area](R r) { return area->goodsList(r, false); });
+    get(g + u"store/goods/get-store-private-goods-list"_s, [area](R r) { return area->goodsList(r, true); });
+    get(g + u"goods/get"_s, [area](R r) { return area->goodsGet(r); });
+    post(g + u"goods/create"_s, [area](R r) { return area->goodsSave(r, true); });
+    post(g + u"goods/update"_s, [area](R r) { return area->goodsSave(r, false); });
+    post(g + u"store/goods/store-assistant-goods-sync"_s, [](R) { return DemoStore::ok(); });
+    post(g + u"store/goods/delete-private-goods"_s, [area](R r) { return area->goodsDelete(r); });
+    get(g + u"goods/unit-list"_s, [](R) {
+        return DemoStore::ok(Json::object({{u"list"_s, Json::array({Json(u"杯"_s), Json(u"份"_s), Json(u"个"_s), Json(u"斤"_s)})}}));
+    });
+    get(g + u"category/get-list"_s, [area](R r) { return area->categoryList(r); });
+    get(g + u"category/selector-list"_s, [area](R r) { return area->categorySelector(r); });
+    get(g + u"category/get"_s, [area](R r) { return area->categoryGet(r); });
+    post(g + u"category/create"_s, [area](R r) { return area->categoryCreate(r); });
+    post(g + u"category/update"_s, [area](R r) { return area->categoryUpdate(r); });
+    post(g + u"category/delete"_s, [area](R r) { return area->categoryDelete(r); });
+    post(g + u"category/batchSetDisplayOrder"_s, [area](R r) { return area->categoryOrder(r); });
+    post(g + u"category/updateGoodsIdsSort"_s, [area](R r) { return area->goodsOrder(r); });
+    for (const auto& [kind, key] : {std::pair{u"spec"_s, u"specs"_s}, {u"attribute"_s, u"attributes"_s}}) {
+        get(g + kind + u"/get-list"_s, [area, key](R r) { return area->optionList(key, r); });
+        post(g + kind + u"/create"_s, [area, key](R r) { return area->optionCreate(key, r); });
+        post(g + kind + u"/update"_s, [area, key](R r) { return area->optionUpdate(key, r); });
+        post(g + kind + u"/delete"_s, [area, key](R r) { return area->optionDelete(key, r); });
+        post(g + kind + u"/set-stick"_s, [area, key](R r) { return area->optionStick(key, r); });
+    }
+    get(g + u"ingredient/get-list"_s, [area](R r) { return area->ingredientList(r); });
+    get(g + u"ingredient/get"_s, [area](R r) { return area->ingredientGet(r); });
+    post(g + u"ingredient/create"_s, [area](R r) { return area->ingredientSave(r, true); });
+    post(g + u"ingredient/update"_s, [area](R r) { return area->ingredientSave(r, false); });
+    post(g + u"ingredient/delete"_s, [area](R r) { return area->ingredientDelete(r); });
+    post(g + u"ingredient/set-display-order"_s, [area](R r) { return area->ingredientOrder(r); });
+    post(g + u"store/ingredient/store-assistant-ingredient-sync"_s, [](R) { return DemoStore::ok(); });
+    get(g + u"ingredient-category/get-list"_s, [area](R r) { return area->ingredientCategoryList(r); });
+    post(g + u"ingredient-category/create"_s, [area](R r) { return area->ingredientCategoryCreate(r); });
+    post(g + u"ingredient-category/update"_s, [area](R r) { return area->ingredientCategoryUpdate(r); });
+    post(g + u"ingredient-category/delete"_s, [area](R r) { return area->ingredientCategoryDelete(r); });
+    post(g + u"ingredient-category/set-stick"_s, [area](R r) { return area->ingredientCategoryStick(r); });
+    get(g + u"combination/get-list"_s, [area](R r) { return area->combinationList(r); });
+    get(g + u"combination/get"_s, [area](R r) { return area->combinationGet(r); });
+    post(g + u"combination/create"_s, [area](R r) { return area->combinationSave(r, true); });
+    post(g + u"combination/update"_s, [area](R r) { return area->combinationSave(r, false); });
+    post(g + u"combination/delete"_s, [area](R r) { return area->combinationDelete(r); });
+    post(g + u"combination/change-status"_s, [area](R r) { return area->combinationStatus(r); });
+    post(u"api/common/v1/attach/global-upload"_s, [area](R r) { return area->upload(r); });
+    for (const char16_t* name : {u"milk-tea.png", u"coffee.png", u"dessert.png", u"combo.png", u"special.png", u"snack.png"})
+        get(kLibImagePrefix + QString::fromUtf16(name), [area, n = QString::fromUtf16(name)](R) { return area->picture(n); });
+    // Uploads get paths of their own; the store answers them by this prefix.
+    for (int i = 1; i <= 50; ++i)
+        for (const char16_t* ext : {u".png", u".jpg"}) {
+            const QString name = u"upload-"_s + QString::number(i) + QString::fromUtf16(ext);
+            get(kLibImagePrefix + name, [area, name](R) { return area->picture(name); });
+        }
+}
+
+}  // namespace kelo::demo
