@@ -115,14 +115,7 @@ void DialogPortsEditor::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()), KeloMetric::dialogRadius, KeloMetric::dialogRadius);
 }
 
-SettingsHardware::SettingsHardware(QWidget* parent) : QWidget(parent) {
-    setObjectName(u"SettingsHardware"_s);
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
-    scroll_ = new SettingsScrollColumn(this);
-    column_->addWidget(scroll_, 1);
-}
+SettingsHardware::SettingsHardware(QWidget* parent) : SettingsScrollPage(parent) { setObjectName(u"SettingsHardware"_s); }
 
 SettingsHardware::~SettingsHardware() = default;
 
@@ -145,17 +138,8 @@ void SettingsHardware::rebuild() {
     const auto& tr = t().settings.hardware;
     const WeighingSettings weighing = scope->read(weighingSettingsRpProvider)->state();
     const IcCardReaderSettings reader = scope->read(icCardReaderSettingsRpProvider)->state();
-    while (column_->count() > 1) delete column_->takeAt(0)->widget();
-    column_->insertWidget(0, new SettingsCardHeadline(tr.headline, nullptr, this));
-    QVBoxLayout* col = scroll_->column();
-    while (QLayoutItem* item = col->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
-    QWidget* content = scroll_->content();
+    QVBoxLayout* col = restart(tr.headline);
+    QWidget* content = this->content();
     col->addWidget(new SettingsCardTitle(tr.weighing.sectionTitle, content));
     const int index = kDeviceCodes.indexOf(weighing.weightDevice);
     // A kind this page does not name (the Sunmi scale, 5) shows as none and stays stored.
@@ -189,13 +173,13 @@ void SettingsHardware::rebuild() {
 
 QStringList SettingsHardware::rowLabels() const {
     QStringList out;
-    for (const QWidget* w : scroll_->content()->findChildren<KeloTapArea*>(u"HardwareRow"_s))
+    for (const QWidget* w : this->content()->findChildren<KeloTapArea*>(u"HardwareRow"_s))
         if (!w->property("dying").toBool()) out.append(w->property("rowLabel").toString());
     return out;
 }
 
 QString SettingsHardware::rowValue(const QString& label) const {
-    for (const QWidget* w : scroll_->content()->findChildren<KeloTapArea*>(u"HardwareRow"_s))
+    for (const QWidget* w : this->content()->findChildren<KeloTapArea*>(u"HardwareRow"_s))
         if (w->property("rowLabel").toString() == label) return w->property("rowValue").toString();
     return {};
 }

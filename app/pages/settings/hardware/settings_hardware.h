@@ -3,6 +3,8 @@
 // the store's barcode scales and the card reader's manual-entry rule. A
 // change is saved at once and starts nothing: the readers take it the next
 // time they open.
+#include "pages/settings/widgets/settings_cards.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,7 +43,7 @@ private:
     QList<KeloRadioCircle*> marks_;
 };
 
-class SettingsHardware : public QWidget {
+class SettingsHardware : public SettingsScrollPage {
     Q_OBJECT
 public:
     explicit SettingsHardware(QWidget* parent = nullptr);
@@ -58,8 +60,6 @@ protected:
 
 private:
     std::shared_ptr<BarcodeScaleLsRp> scales_;
-    SettingsScrollColumn* scroll_;
-    QVBoxLayout* column_;
     bool started_ = false;
 };
 

@@ -36,13 +36,8 @@ KeloSwitch* settingsSwitch(bool value, bool disabled, QWidget* parent) {
 }  // namespace
 
 SettingsPayment::SettingsPayment(QWidget* parent)
-    : QWidget(parent), saver_([this] { save(); }, kSaveDelay) {
+    : SettingsScrollPage(parent), saver_([this] { save(); }, kSaveDelay) {
     setObjectName(u"SettingsPayment"_s);
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
-    scroll_ = new SettingsScrollColumn(this);
-    column_->addWidget(scroll_, 1);
 }
 
 SettingsPayment::~SettingsPayment() {
@@ -127,18 +122,9 @@ void SettingsPayment::rebuild() {
     const auto& tr = t().settings.payment;
     const PaySettings& pay = scope->read(paySettingsRpProvider)->state();
     const bool v1 = scope->read(globalNotifierRiver)->brandVer == 1;
-    while (column_->count() > 1) delete column_->takeAt(0)->widget();
-    column_->insertWidget(0, new SettingsCardHeadline(tr.headline, nullptr, this));
-    QVBoxLayout* col = scroll_->column();
-    while (QLayoutItem* item = col->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    QVBoxLayout* col = restart(tr.headline);
     switches_.clear();
-    QWidget* content = scroll_->content();
+    QWidget* content = this->content();
     if (v1) {
         auto* box = new QWidget(content);
         box->setObjectName(u"SettingsPaymentNotice"_s);

@@ -4,6 +4,7 @@
 // when the page is left, and the brand's custom methods, switched for the
 // store on the back-end (a switch moves only when the reload shows it).
 #include "pages/settings/payment/api/payment_api.h"
+#include "pages/settings/widgets/settings_cards.h"
 #include "request/models/settings_models.h"
 #include "utils/guards.h"
 
@@ -17,7 +18,7 @@ namespace kelo {
 class KeloSwitch;
 class SettingsScrollColumn;
 
-class SettingsPayment : public QWidget {
+class SettingsPayment : public SettingsScrollPage {
     Q_OBJECT
 public:
     explicit SettingsPayment(QWidget* parent = nullptr);
@@ -46,8 +47,6 @@ private:
     CustomerInfoModel contact_;
     Debounced<> saver_;
     bool started_ = false;
-    SettingsScrollColumn* scroll_;
-    QVBoxLayout* column_;
     QList<KeloSwitch*> switches_;
 };
 

@@ -77,13 +77,8 @@ QString businessTimeGet(const Store& store) {
 }
 
 SettingsStoreInfo::SettingsStoreInfo(QWidget* parent, std::function<QString()> picker)
-    : QWidget(parent), picker_(std::move(picker)) {
+    : SettingsScrollPage(parent), picker_(std::move(picker)) {
     setObjectName(u"SettingsStoreInfo"_s);
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
-    scroll_ = new SettingsScrollColumn(this);
-    column_->addWidget(scroll_, 1);
 }
 
 SettingsStoreInfo::~SettingsStoreInfo() = default;
@@ -107,17 +102,8 @@ void SettingsStoreInfo::rebuild() {
     const BrandInfo& brand = scope->read(brandInfoRpProvider)->state();
     const bool v1 = scope->read(globalNotifierRiver)->brandVer == 1;
 
-    while (column_->count() > 1) delete column_->takeAt(0)->widget();
-    column_->insertWidget(0, new SettingsCardHeadline(tr.headline, nullptr, this));
-    QVBoxLayout* col = scroll_->column();
-    while (QLayoutItem* item = col->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
-    QWidget* content = scroll_->content();
+    QVBoxLayout* col = restart(tr.headline);
+    QWidget* content = this->content();
     const auto value = [&](const QString& text, bool arrow, std::function<void()> onTap) {
         return new SettingCardVal({.text = text, .arrow = arrow, .onTap = std::move(onTap)}, content);
     };

@@ -5,6 +5,8 @@
 // back-end at once and fetches the store again.
 #include "request/models/store_models.h"
 
+#include "pages/settings/widgets/settings_cards.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -22,7 +24,7 @@ QString businessTimeGet(const Store& store);
 QString formatTimeRange(const TimeSlotNew& slot);
 QString weekdayLabel(qint64 day);
 
-class SettingsStoreInfo : public QWidget {
+class SettingsStoreInfo : public SettingsScrollPage {
     Q_OBJECT
 public:
     // `picker` chooses the logo file (the platform's image dialog when empty).
@@ -42,8 +44,6 @@ private:
     void editStoreValue(const QString& title, const QString& value, bool phone, const QString& identify);
 
     std::function<QString()> picker_;
-    QVBoxLayout* column_;
-    SettingsScrollColumn* scroll_;
     bool bound_ = false;
 };
 

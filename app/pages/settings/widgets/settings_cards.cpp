@@ -203,4 +203,28 @@ SettingsScrollColumn::SettingsScrollColumn(QWidget* parent) : QWidget(parent) {
     outer->addWidget(area_);
 }
 
+SettingsScrollPage::SettingsScrollPage(QWidget* parent) : QWidget(parent) {
+    outer_ = new QVBoxLayout(this);
+    outer_->setContentsMargins(0, 0, 0, 0);
+    outer_->setSpacing(0);
+    scroll_ = new SettingsScrollColumn(this);
+    outer_->addWidget(scroll_, 1);
+}
+
+QWidget* SettingsScrollPage::content() const { return scroll_->content(); }
+
+QVBoxLayout* SettingsScrollPage::restart(const QString& title) {
+    while (outer_->count() > 1) delete outer_->takeAt(0)->widget();
+    outer_->insertWidget(0, new SettingsCardHeadline(title, nullptr, this));
+    QVBoxLayout* col = scroll_->column();
+    while (QLayoutItem* item = col->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    return col;
+}
+
 }  // namespace kelo

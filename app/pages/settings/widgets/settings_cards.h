@@ -162,6 +162,25 @@ private:
     QVBoxLayout* column_;
 };
 
+// A settings page: the headline over a touch-scrolling column, both made
+// anew by each rebuild of the page.
+class SettingsScrollPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsScrollPage(QWidget* parent = nullptr);
+
+protected:
+    // Puts a new headline in place and empties the column, which it gives
+    // to be filled; the old rows go once the event loop runs.
+    QVBoxLayout* restart(const QString& title);
+    QWidget* content() const;
+    SettingsScrollColumn* scroll() const { return scroll_; }
+
+private:
+    QVBoxLayout* outer_;
+    SettingsScrollColumn* scroll_;
+};
+
 // A 16-px grey right arrow, as rows and pickers draw it.
 QWidget* settingsArrow(QWidget* parent = nullptr);
 

@@ -80,6 +80,35 @@ QWidget* uploadFooter(const QString& lastUpload, KeloButton* button, QWidget* pa
     return footer;
 }
 
+// Puts a new list area into the dialog's body in place of the last one:
+// the placeholder when the list is empty (then no layout to fill), else the
+// layout the table, pager and footer go into.
+QVBoxLayout* replaceArea(QPointer<QWidget>& area, QVBoxLayout* body, QWidget* parent, bool empty) {
+    if (area) {
+        area->hide();
+        area->deleteLater();
+    }
+    auto* fresh = new QWidget(parent);
+    area = fresh;
+    auto* column = new QVBoxLayout(fresh);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    body->addWidget(fresh, 1);
+    if (!empty) return column;
+    column->addStretch(1);
+    column->addWidget(new KeloNoData({}, fresh), 0, Qt::AlignCenter);
+    column->addStretch(1);
+    return nullptr;
+}
+
+// The list's table, 20 in from the dialog's sides.
+void addTable(QVBoxLayout* column, KeloTable* table) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(20, 0, 20, 0);
+    row->addWidget(table);
+    column->addLayout(row);
+}
+
 QWidget* dialogBox(int width, int height, QVBoxLayout** body, const QString& title, QWidget* owner) {
     auto* box = new QWidget(owner);
     box->setFixedSize(width, height);
@@ -385,25 +414,12 @@ void BarcodeScaleGoodsDialog::rebuild() {
     const int keepPage = pager_ && rp_->reloadCounter() == shownReloads_ ? pager_->currentPage() : 1;
     shownRows_ = int(list.size());
     shownReloads_ = rp_->reloadCounter();
-    if (area_) {
-        area_->hide();
-        area_->deleteLater();
-    }
     table_ = nullptr;
     pager_ = nullptr;
     upload_ = nullptr;
-    auto* area = new QWidget(child());
-    area_ = area;
-    auto* ac = new QVBoxLayout(area);
-    ac->setContentsMargins(0, 0, 0, 0);
-    ac->setSpacing(0);
-    body_->addWidget(area, 1);
-    if (list.isEmpty()) {
-        ac->addStretch(1);
-        ac->addWidget(new KeloNoData({}, area), 0, Qt::AlignCenter);
-        ac->addStretch(1);
-        return;
-    }
+    QVBoxLayout* ac = replaceArea(area_, body_, child(), list.isEmpty());
+    if (!ac) return;
+    QWidget* area = area_;
     const QString priceTitle = CurrencyFormat::runtimeCurrencyTextByRef(ProviderScope::of(this), tr.priceYuan);
     QPointer<BarcodeScaleGoodsDialog> self(this);
     table_ = new KeloTable({.columns = {{.key = u"name"_s, .width = 230, .title = tr.goodsName},
@@ -424,10 +440,7 @@ void BarcodeScaleGoodsDialog::rebuild() {
                                          }}},
                             .data = rows_, .rowKey = u"id"_s, .height = 330, .width = 740, .hideRowDivider = true},
                            area);
-    auto* tableRow = new QHBoxLayout;
-    tableRow->setContentsMargins(20, 0, 20, 0);
-    tableRow->addWidget(table_);
-    ac->addLayout(tableRow);
+    addTable(ac, table_);
     const int pages = int((rp_->count() + 19) / 20);
     pager_ = new KeloPagination({.pageTotal = std::max(1, pages), .currentPage = keepPage, .pageButtonCount = 5}, area);
     pager_->setObjectName(u"BarcodeScaleGoodsPager"_s);
@@ -491,25 +504,12 @@ void BarcodeScaleHotkeysDialog::rebuild() {
     for (const BarcodeScaleHotkeysListItem& h : list)
         rows.append({{u"id"_s, h.id}, {u"hotKey"_s, h.hotKey}, {u"goodsName"_s, orDash(h.goodsName)},
                      {u"pluCode"_s, orDash(h.pluCode)}, {u"goodsId"_s, h.goodsId}});
-    if (area_) {
-        area_->hide();
-        area_->deleteLater();
-    }
     table_ = nullptr;
     upload_ = nullptr;
     rows_->setRows(rows);
-    auto* area = new QWidget(child());
-    area_ = area;
-    auto* ac = new QVBoxLayout(area);
-    ac->setContentsMargins(0, 0, 0, 0);
-    ac->setSpacing(0);
-    body_->addWidget(area, 1);
-    if (list.isEmpty()) {
-        ac->addStretch(1);
-        ac->addWidget(new KeloNoData({}, area), 0, Qt::AlignCenter);
-        ac->addStretch(1);
-        return;
-    }
+    QVBoxLayout* ac = replaceArea(area_, body_, child(), list.isEmpty());
+    if (!ac) return;
+    QWidget* area = area_;
     QPointer<BarcodeScaleHotkeysDialog> self(this);
     table_ = new KeloTable(
         {.columns = {{.key = u"hotKey"_s, .width = 220, .title = tr.hotKey},
@@ -538,10 +538,7 @@ void BarcodeScaleHotkeysDialog::rebuild() {
          .data = rows_, .rowKey = u"id"_s, .height = 360, .width = 740, .hideRowDivider = true,
          .footerEndText = [] { return t().settings.hardware.barcodeScale.endReached; }},
         area);
-    auto* tableRow = new QHBoxLayout;
-    tableRow->setContentsMargins(20, 0, 20, 0);
-    tableRow->addWidget(table_);
-    ac->addLayout(tableRow);
+    addTable(ac, table_);
     ac->addStretch(1);
     upload_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.uploadHotkeys, .size = {152, 38}, .fontSize = 14});
     upload_->setObjectName(u"BarcodeScaleUploadHotkeys"_s);
