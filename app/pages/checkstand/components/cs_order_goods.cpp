@@ -1,4 +1,5 @@
 #include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/goods/remark/goods_remark.h"
 
 #include "pages/checkstand/third_party_coupon/third_party_coupon_tag.h"
 
@@ -181,11 +182,12 @@ QWidget* lineSetMealPart(const GoodsCartStruct& part, bool showRemark, const CsO
     }
     if (showRemark) {
         const QString remark = args.remarkMap ? args.remarkMap->value(part.uuid) : QString();
-        if (!remark.trimmed().isEmpty()) {
-            auto* r = new KeloElidedLabel(remark, KeloTheme::font(12), kRemarkText, w);
+        const bool editable = args.remarkEditable.value_or(true) && args.reverseStatus != -1;
+        if (editable || !remark.trimmed().isEmpty()) {
+            auto* r = new GoodsRemark({.maxWidth = 156, .marginTop = 4, .editable = editable, .uuid = part.uuid,
+                                       .remark = remark, .textColor = kRemarkText},
+                                      w);
             r->setObjectName(QStringLiteral("partRemark"));
-            r->setMaximumWidth(156);
-            v->addSpacing(4);
             v->addWidget(r);
         }
     }
@@ -300,9 +302,8 @@ CsOrderGoodsItem::CsOrderGoodsItem(const GoodsCartStruct& goods, const CsOrderGo
         b->setObjectName(QStringLiteral("thumbBadge"));
     }
     if (goods.waitCall.value_or(0) == 1) {
-        auto* hold = lineTag(tx.waitCallShort, 10, KeloColor::accent, Qt::white, thumbBox, 16, 18);
+        auto* hold = new GoodsTag(tx.waitCallShort, KeloColor::accent, 0, thumbBox);
         hold->setObjectName(QStringLiteral("waitCallTag"));
-        hold->move(0, 0);
     }
     if (args.reverseStatus != 0 && from == u"settlementReverse") {
         QString text;
@@ -451,10 +452,11 @@ CsOrderGoodsItem::CsOrderGoodsItem(const GoodsCartStruct& goods, const CsOrderGo
         const bool editable = args.remarkEditable.value_or(true);
         if (editable || !remark.trimmed().isEmpty()) {
             const bool tight = goods.goodsCashDiscountInfo || goods.tiktokCouponInfo || goods.meituanCouponInfo;
-            auto* r = new KeloElidedLabel(remark, KeloTheme::font(12), kRemarkText, this);
+            auto* r = new GoodsRemark({.maxWidth = 270, .marginTop = qreal(tight ? 0 : 8), .editable = editable,
+                                       .isTempGoods = goods.isTempGoods.value_or(false), .uuid = goods.uuid, .remark = remark,
+                                       .textColor = kRemarkText},
+                                      this);
             r->setObjectName(QStringLiteral("lineRemark"));
-            r->setMaximumWidth(270);
-            outer->addSpacing(tight ? 0 : 8);
             outer->addWidget(r);
         }
     }

@@ -1,3 +1,4 @@
+#include "pages/goods/remark/goods_remark.h"
 #include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/checkstand/local/tests/cart_test_support.h"
@@ -175,10 +176,10 @@ TEST_F(LineViewTest, set_meal_lists_its_parts_and_no_options_of_its_own) {
                                        host));
     EXPECT_EQ(row->findChildren<QWidget*>(u"setMealPart"_s).size(), 2);
     EXPECT_TRUE(row->findChildren<QLabel*>(u"lineOptions"_s).isEmpty());
-    EXPECT_TRUE(row->findChildren<KeloElidedLabel*>(u"lineRemark"_s).isEmpty());  // no remark row of its own
-    const auto partRemarks = row->findChildren<KeloElidedLabel*>(u"partRemark"_s);
+    EXPECT_TRUE(row->findChildren<GoodsRemark*>(u"lineRemark"_s).isEmpty());  // no remark row of its own
+    const auto partRemarks = row->findChildren<GoodsRemark*>(u"partRemark"_s);
     ASSERT_EQ(partRemarks.size(), 1);  // only the part with a text, the map being read-only
-    EXPECT_EQ(partRemarks[0]->text(), u"去冰"_s);
+    EXPECT_EQ(partRemarks[0]->shownText(), u"去冰"_s);
 }
 
 TEST_F(LineViewTest, remark_row_rules) {
@@ -199,7 +200,7 @@ TEST_F(LineViewTest, remark_row_rules) {
     };
     for (const Case& c : cases) {
         auto* item = place(new CsOrderGoodsItem(g, c.args, c.interactive, 0, host));
-        EXPECT_EQ(!item->findChildren<KeloElidedLabel*>(u"lineRemark"_s).isEmpty(), c.shown);
+        EXPECT_EQ(!item->findChildren<GoodsRemark*>(u"lineRemark"_s).isEmpty(), c.shown);
         delete item;
     }
 }

@@ -3,6 +3,7 @@
 #include "i18n/translations.h"
 #include "pages/order/models/order_side_models.h"
 #include "pages/order/widgets/detail/order_detail_values.h"
+#include "pages/goods/remark/goods_remark.h"
 #include "pages/order/widgets/detail/order_goods_tags.h"
 #include "pages/order/widgets/detail/order_info_item.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
@@ -132,7 +133,8 @@ OrderDetailGoodsLine::OrderDetailGoodsLine(const OrderDetailGoodsItem& line, boo
         column->addWidget(new ThirdPartyCouponTag(spec, body), 0, Qt::AlignLeft);
     }
     if (!hasParts && line.goodsType != 1 && !line.remark.isEmpty() && context.remarkOpen)
-        column->addWidget(new GoodsRemark({.maxWidth = 230, .top = 4, .remark = line.remark, .maxLines = 5}, body));
+        column->addWidget(new GoodsRemark(
+            {.maxWidth = 230, .marginTop = 4, .remark = line.remark, .maxLines = 5, .textColor = KeloColor::secondaryText}, body));
     outer->addWidget(body);
     if (line.goodsType == 1 && line.subGoods)
         for (const OrderDetailGoodsItem& part : *line.subGoods) outer->addWidget(new OrderDetailGoodsLine(part, true, context, this));

@@ -46,15 +46,4 @@ void CartGoodsTag::paintEvent(QPaintEvent*) {
     p.drawText(rect(), Qt::AlignCenter, text());
 }
 
-GoodsRemark::GoodsRemark(const GoodsRemarkSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {
-    setObjectName(QStringLiteral("goodsRemark"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, spec.top, 0, 0);
-    auto* text = new OrderClampedText(this->text(), KeloTheme::font(12), spec.color, spec.maxLines, this);
-    text->setMaximumWidth(spec.maxWidth);
-    column->addWidget(text);
-}
-
-QString GoodsRemark::text() const { return labelled(t().goods.remark.labelWithColon, spec_.remark); }
-
 }  // namespace kelo

@@ -2,8 +2,8 @@
 // The chips of an order's goods line, to the interfaces the checkstand and
 // the redemption screens publish for them, until those screens bring their
 // own (then these go and the line uses theirs, keeping the names):
-// - CartGoodsTag: a 16-high tag, corners of radius 4 except the lower left;
-// - GoodsRemark: a line remark "Note: …" (read-only here: no edit icon).
+// - CartGoodsTag: a 16-high tag, corners of radius 4 except the lower left.
+// The line's remark is the goods remark line (pages/goods/remark).
 #include "pages/checkstand/third_party_coupon/third_party_coupon_tag.h"
 
 #include <QColor>
@@ -35,25 +35,6 @@ protected:
 
 private:
     CartGoodsTagSpec spec_;
-};
-
-struct GoodsRemarkSpec {
-    int maxWidth = 230;
-    int top = 4;
-    bool editable = false;
-    QString remark;
-    int maxLines = 5;
-    QColor color{0x86, 0x90, 0x9C};
-};
-
-class GoodsRemark : public QWidget {
-    Q_OBJECT
-public:
-    explicit GoodsRemark(const GoodsRemarkSpec& spec, QWidget* parent = nullptr);
-    QString text() const;
-
-private:
-    GoodsRemarkSpec spec_;
 };
 
 }  // namespace kelo

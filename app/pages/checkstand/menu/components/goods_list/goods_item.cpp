@@ -1,4 +1,5 @@
 #include "pages/checkstand/menu/components/goods_list/goods_item.h"
+#include "pages/goods/remark/goods_remark.h"
 
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
@@ -383,19 +384,10 @@ bool GoodsItem::eventFilter(QObject* watched, QEvent* event) {
 
 void GoodsItem::paintCorner(QPainter& p) const {
     if (corner_.text.isEmpty()) return;
-    const QRectF box(1, overhang + 1, 20, 18);
-    QPainterPath path;
-    path.moveTo(box.left(), box.top() + 4);
-    path.arcTo(QRectF(box.left(), box.top(), 8, 8), 180, -90);
-    path.lineTo(box.right(), box.top());
-    path.lineTo(box.right(), box.bottom() - 6);
-    path.arcTo(QRectF(box.right() - 12, box.bottom() - 12, 12, 12), 0, -90);
-    path.lineTo(box.left(), box.bottom());
-    path.closeSubpath();
-    p.fillPath(path, corner_.color);
-    p.setPen(KeloColor::white);
-    p.setFont(tileFonts().corner);
-    p.drawText(box, Qt::AlignCenter, corner_.text);
+    // The goods badge, in the corner the goods card layout puts it.
+    QRectF box = GoodsTag::boxIn(width_, context_.goodsCardType);
+    box.translate(0, overhang);
+    GoodsTag::paint(p, box, corner_.text, corner_.color, context_.goodsCardType);
 }
 
 void GoodsItem::paintSoldOutBand(QPainter& p) const {
