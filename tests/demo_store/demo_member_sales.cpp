@@ -2,13 +2,14 @@
 // counter or paid online. The tiers, the custom-amount rule, the coupons, the
 // cards and the store's custom pay methods are the seed's (member_sales.json).
 // A cash or custom-method order is paid as it is made; an online order waits
-// for its pay call and turns paid at its third status check. A paid top-up
+// for its pay call and turns paid at its third status check; one paid with the
+// refused payment code (kRefusedPayCode) is refused at its first check. A paid top-up
 // raises the member's balance by its amount and bonus; a paid card counts
 // one more card.
 //
 // State ("memberSales"): {"orders": [{"orderId", "kind" ("deposit"/"card"),
 // "memberId", "amount", "bonus", "cash", "customPayType", "print", "paid",
-// "payCalls", "checks", "body"}]}.
+// "refused", "payCalls", "checks", "body"}]}.
 #include "demo_store.h"
 
 using namespace Qt::StringLiterals;
@@ -67,6 +68,7 @@ public:
         if (!order) return DemoStore::refuse(kSaleRefused, u"订单不存在"_s);
         if ((*order)[u"paid"].toBool()) return DemoStore::ok(payModel(u""_s, true));
         order->set(u"payCalls"_s, (*order)[u"payCalls"].toInt() + 1);
+        order->set(u"refused"_s, b[u"authCode"].toString() == QStringView(kRefusedPayCode));
         store_.changed();
         const bool scanned = b[u"payMethod"].toInt() == 1;
         const QString code = scanned ? QString() : u"weixin://wxpay/demo/"_s + QString::number(b[u"orderId"].toInt());
@@ -77,6 +79,7 @@ public:
         const qint64 orderId = r.queryValue(u"orderId").value_or(QString()).toLongLong();
         Json* order = orderOf(orderId, kind);
         if (!order) return DemoStore::refuse(kSaleRefused, u"订单不存在"_s);
+        if ((*order)[u"refused"].toBool()) return DemoStore::refuse(kSaleRefused, u"付款码无效，支付失败"_s);
         if (!(*order)[u"paid"].toBool() && (*order)[u"payCalls"].toInt() > 0) {
             const qint64 checks = (*order)[u"checks"].toInt() + 1;
             order->set(u"checks"_s, checks);

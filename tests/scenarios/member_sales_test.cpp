@@ -3,12 +3,17 @@
 // first-top-up bonus), a member card paid by the QR code shown to the
 // customer (paid at the store's third status check, the page closing by
 // itself) and a member card paid in cash; a custom top-up with a bonus
-// coupon of the cashier's choice paid by the QR code shown.
+// coupon of the cashier's choice paid by the QR code shown; a top-up paid
+// with a payment code the store refuses. The customer display, on its own
+// engine, is told of each top-up's end.
 #include "scenario_test.h"
 
+#include "pages/secondary_screen/secondary_screen_app.h"
+#include "support/sale_steps.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_radio_group.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace kelo::scenario {
@@ -26,6 +31,22 @@ const QString kCardCheck = u"api/store/v1/assistant/member/assistantMemberCardCh
 class MemberSales : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
+
+    // Records the messages that the customer display, on the second
+    // screen, handles from now on.
+    void watchDisplay() {
+        SecondaryScreenApp* display = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* app = top->findChild<SecondaryScreenApp*>(); app && top->isVisible()) display = app;
+            return display != nullptr;
+        }, u"customer display"_s));
+        QObject::connect(display, &SecondaryScreenApp::messageHandled, display, [this](const QString& key) { displayed << key; });
+    }
+    bool displayGot(const QString& key) {
+        return terminal().waitUntil([&] { return displayed.contains(key); }, u"display "_s + key);
+    }
+    QStringList displayed;
 
     Json member() {
         const Json* m = store().demo().findMember ? store().demo().findMember(kMemberId) : nullptr;
@@ -59,6 +80,7 @@ TEST_F(MemberSales, a_cash_top_up_and_two_cards_by_qr_code_and_in_cash) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(takeMember());
+    ASSERT_NO_FATAL_FAILURE(watchDisplay());
     const double balance = member()[u"balance"].toReal();
     const qint64 cards = member()[u"cardNum"].toInt();
 
@@ -84,6 +106,7 @@ TEST_F(MemberSales, a_cash_top_up_and_two_cards_by_qr_code_and_in_cash) {
     EXPECT_TRUE(body[u"cash"].toBool());
     EXPECT_TRUE(body[u"print"].toBool());
     EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + 120);
+    EXPECT_TRUE(displayGot(u"depositPaySuccess"_s)) << displayed.join(u", ").toStdString();
 
     // A card shown as a QR code: paid at the third check, the dialog and the page close by themselves.
     ASSERT_NO_FATAL_FAILURE(openCardPage());
@@ -115,6 +138,7 @@ TEST_F(MemberSales, a_custom_top_up_with_a_bonus_coupon_paid_by_the_qr_code_show
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(takeMember());
+    ASSERT_NO_FATAL_FAILURE(watchDisplay());
     const double balance = member()[u"balance"].toReal();
     terminal().tapText(u"储值"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
@@ -165,7 +189,40 @@ TEST_F(MemberSales, a_custom_top_up_with_a_bonus_coupon_paid_by_the_qr_code_show
     EXPECT_EQ(coupons[u"value"].toArray().front()[u"total"].toInt(), 1);
     EXPECT_EQ(store().sent(u"api/store/v1/assistant/member/assistantCheckBalanceOrder"_s).size(), 3);
     EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + 88);
+    EXPECT_TRUE(displayGot(u"depositPaySuccess"_s)) << displayed.join(u", ").toStdString();
+    EXPECT_FALSE(displayed.contains(u"depositPayError"_s)) << displayed.join(u", ").toStdString();
     terminal().expectSettled(u"back on the menu"_s);
+}
+
+TEST_F(MemberSales, a_top_up_paid_with_a_refused_code_tells_the_display_of_the_error) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(takeMember());
+    ASSERT_NO_FATAL_FAILURE(watchDisplay());
+    const double balance = member()[u"balance"].toReal();
+    terminal().tapText(u"储值"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"扫码支付"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the top-up page"_s);
+
+    // The scan gun reads a code the store refuses at its first status check.
+    terminal().tapText(u"扫码支付"_s);
+    KeloCodeScanner* scanner = readingCodeScanner();
+    if (!scanner) terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
+    ASSERT_NE(scanner, nullptr);
+    QTest::keyClicks(scanner, QString::fromUtf16(demo::kRefusedPayCode));
+    QTest::keyClick(scanner, Qt::Key_Return);
+    EXPECT_TRUE(displayGot(u"depositPayError"_s)) << displayed.join(u", ").toStdString();
+    EXPECT_FALSE(displayed.contains(u"depositPaySuccess"_s)) << displayed.join(u", ").toStdString();
+    EXPECT_EQ(store().sent(u"api/store/v1/assistant/member/assistantCheckBalanceOrder"_s).size(), 1);
+    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance);
+    EXPECT_EQ(terminal().route(), u"/customer/member-deposit"_s);
+    ASSERT_TRUE(terminal().waitText(u"支付失败，请重新确认客户付款码"_s)) << shown().toStdString();
+    terminal().screenshot(u"the_refused_top_up"_s);
+    // Back from the refusal, to the top-up as it was.
+    terminal().closeDialog(u"支付失败，请重新确认客户付款码"_s, u"返回"_s);
+    EXPECT_EQ(terminal().route(), u"/customer/member-deposit"_s);
+    terminal().expectSettled(u"back on the top-up page"_s);
 }
 
 }  // namespace
