@@ -759,6 +759,9 @@ void installGoodsLibraryRules(DemoStore& store) {
         post(g + kind + u"/delete"_s, [area, key](R r) { return area->optionDelete(key, r); });
         post(g + kind + u"/set-stick"_s, [area, key](R r) { return area->optionStick(key, r); });
     }
+    // The goods sale control answers the add-on categories when it is installed.
+    if (!store.handlerOf("GET", g + u"ingredient-category/get-list"_s))
+        get(g + u"ingredient-category/get-list"_s, [area](R r) { return area->ingredientCategoryList(r); });
     get(g + u"ingredient/get-list"_s, [area](R r) { return area->ingredientList(r); });
     get(g + u"ingredient/get"_s, [area](R r) { return area->ingredientGet(r); });
     post(g + u"ingredient/create"_s, [area](R r) { return area->ingredientSave(r, true); });
@@ -766,7 +769,6 @@ void installGoodsLibraryRules(DemoStore& store) {
     post(g + u"ingredient/delete"_s, [area](R r) { return area->ingredientDelete(r); });
     post(g + u"ingredient/set-display-order"_s, [area](R r) { return area->ingredientOrder(r); });
     post(g + u"store/ingredient/store-assistant-ingredient-sync"_s, [](R) { return DemoStore::ok(); });
-    get(g + u"ingredient-category/get-list"_s, [area](R r) { return area->ingredientCategoryList(r); });
     post(g + u"ingredient-category/create"_s, [area](R r) { return area->ingredientCategoryCreate(r); });
     post(g + u"ingredient-category/update"_s, [area](R r) { return area->ingredientCategoryUpdate(r); });
     post(g + u"ingredient-category/delete"_s, [area](R r) { return area->ingredientCategoryDelete(r); });
@@ -778,6 +780,22 @@ void installGoodsLibraryRules(DemoStore& store) {
     post(g + u"combination/delete"_s, [area](R r) { return area->combinationDelete(r); });
     post(g + u"combination/change-status"_s, [area](R r) { return area->combinationStatus(r); });
     post(u"api/common/v1/attach/global-upload"_s, [area](R r) { return area->upload(r); });
+    // The account's keys of the library join those answered before.
+    if (const DemoStore::Handler keys = store.handlerOf("GET", u"api/brand/v1/manage/managerPrem"_s)) {
+        store.on("GET", u"api/brand/v1/manage/managerPrem"_s, [keys](R r) {
+            fixture::FixtureReply reply = keys(r);
+            Json* data = reply.body.find(u"data");
+            if (!data || !data->isObject()) return reply;
+            Json prem = (*data)[u"prem"].isArray() ? (*data)[u"prem"] : Json::array();
+            for (const char* scope : {"Brand", "Store"})
+                for (const char* right : {"add", "edit", "delete", "category", "attribute", "optional"}) {
+                    const Json key(u"CheckstandGoods%1.%2"_s.arg(QLatin1String(scope), QLatin1String(right)));
+                    if (std::find(prem.toArray().begin(), prem.toArray().end(), key) == prem.toArray().end()) prem.append(key);
+                }
+            data->set(u"prem"_s, std::move(prem));
+            return reply;
+        });
+    }
     for (const char16_t* name : {u"milk-tea.png", u"coffee.png", u"dessert.png", u"combo.png", u"special.png", u"snack.png"})
         get(kLibImagePrefix + QString::fromUtf16(name), [area, n = QString::fromUtf16(name)](R) { return area->picture(n); });
     // Uploads get paths of their own; the store answers them by this prefix.

@@ -7,11 +7,14 @@
 // dialog in store scope.
 #include "scenario_test.h"
 
+#include "pages/goods/manage/goods_manage_page.h"
 #include "pages/goods/store_goods/notifier/notifier_store_goods.h"
 #include "pages/goods/store_goods/widgets/dialog_goods_add.h"
 #include "pages/goods/store_goods/widgets/store_goods_values_creator.h"
 #include "pages/goods/store_goods/widgets/store_normal_goods.h"
 #include "support/test_support.h"
+#include "utils/preference_store.h"
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_table.h"
 
@@ -24,15 +27,27 @@ class GoodsLibrary : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     StoreNormalGoodsLs* goodsTab() { return terminal().findShown<StoreNormalGoodsLs>(); }
-    static Json bodyOf(const fixture::RecordedRequest& r) { return Json::parse(r.body).value_or(Json()); }
+    // The goods page's tab column: its entries are drawn, not labels.
+    void openGoodsTab(GoodsPageTab tab, const QString& what) {
+        GoodsManageContainer* page = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (page = terminal().findShown<GoodsManageContainer>()) != nullptr; },
+                                         u"the goods page"_s));
+        const qsizetype at = page->shownTabs().indexOf(tab);
+        ASSERT_GE(at, 0) << what.toStdString() << " is not offered";
+        terminal().tap(page->entries()[at], what);
+    }
+    static Json bodyOf(const fixture::RecordedRequest& r) {
+        auto parsed = Json::parse(r.body);
+        return parsed ? *parsed : Json();
+    }
 };
 
 TEST_F(GoodsLibrary, brand_goods_are_sorted_a_spec_is_created_store_goods_deleted_and_new_item_opens) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    terminal().openRoute(u"/goods/manage"_s);
-    ASSERT_TRUE(terminal().waitText(u"品牌商品库"_s)) << shown().toStdString();
-    terminal().tapText(u"品牌商品库"_s);
+    terminal().tapText(u"商品管理"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsTab(GoodsPageTab::brand, u"Brand Goods"_s));
     ASSERT_TRUE(terminal().waitText(u"商品排序"_s)) << shown().toStdString();
     ASSERT_TRUE(terminal().waitText(u"商品组"_s)) << "brand scope has the product group tab: " << shown().toStdString();
 
@@ -84,7 +99,7 @@ TEST_F(GoodsLibrary, brand_goods_are_sorted_a_spec_is_created_store_goods_delete
     terminal().screenshot(u"spec_created"_s);
 
     // The store's own goods: one deleted after the question.
-    terminal().tapText(u"门店商品库"_s);
+    ASSERT_NO_FATAL_FAILURE(openGoodsTab(GoodsPageTab::store, u"Store Goods"_s));
     ASSERT_TRUE(terminal().waitText(u"门店桂花拿铁"_s)) << shown().toStdString();
     const auto storeLists = store().sent(u"api/goods/v1/store/goods/get-store-private-goods-list"_s);
     ASSERT_FALSE(storeLists.isEmpty());

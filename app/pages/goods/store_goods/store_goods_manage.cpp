@@ -11,10 +11,12 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -40,28 +42,24 @@ namespace {
 // accent colour when current.
 class StoreGoodsMainTab : public KeloTapArea {
 public:
-    StoreGoodsMainTab(const QString& text, bool current, QWidget* parent) : KeloTapArea(parent), text_(text), current_(current) {
-        QFont f = KeloTheme::font(16);
-        f.setWeight(QFont::DemiBold);
-        setFont(f);
-        setFixedHeight(64);
-        setMinimumWidth(QFontMetrics(f).horizontalAdvance(text_) + 32);
+    StoreGoodsMainTab(const QString& text, bool current, QWidget* parent) : KeloTapArea(parent), current_(current) {
         setObjectName(u"storeGoodsMainTab"_s);
-        setAccessibleName(text_);
+        setFixedHeight(64);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 0, 16, 4);
+        label_ = keloLabel(text, 16, 600, current ? KeloColor::text : KeloColor::secondaryText, this);
+        label_->setAlignment(Qt::AlignCenter);
+        row->addWidget(label_);
     }
-    QString text() const { return text_; }
+    QString text() const { return label_->text(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setFont(font());
-        p.setPen(current_ ? KeloColor::text : KeloColor::secondaryText);
-        p.drawText(rect().adjusted(0, 0, 0, -4), Qt::AlignCenter, text_);
-        if (current_) p.fillRect(QRect(16, height() - 4, width() - 32, 4), KeloColor::accent);
+        if (current_) QPainter(this).fillRect(QRect(16, height() - 4, width() - 32, 4), KeloColor::accent);
     }
 
 private:
-    QString text_;
+    QLabel* label_;
     bool current_;
 };
 
