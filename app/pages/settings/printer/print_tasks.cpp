@@ -373,8 +373,8 @@ void PrintTasks::refresh() {
             const auto& tt = t().settings.printer.printTask;
             switch (task.status) {
             case 0: return printTaskCellText(t().services.printer.printQueued, KeloColor::text, true);
-            case 1: return printTaskCellText(tt.statusSuccess, KeloColor::finished);
-            case 2: return printTaskCellText(tt.statusFailed, KeloColor::danger);
+            case 1: return new KeloElidedLabel(tt.statusSuccess, KeloTheme::font(14), KeloColor::finished);
+            case 2: return new KeloElidedLabel(tt.statusFailed, KeloTheme::font(14), KeloColor::danger);
             default: return printTaskCellText(task.statusText);
             }
         };

@@ -4,6 +4,7 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/desk/api/desk_no_manage_api.h"
+#include "pages/goods/store_goods/apis/store_goods_api.h"
 #include "pages/order/api/order_api.h"
 #include "pages/settings/printer/state/printer_ls_rp.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -345,6 +346,12 @@ void PrinterConfigEditor::openSelector(const QString& key) {
             self->config_.cashierEquipmentIds = ids;
             self->rebuild();
         }));
+    } else if (key == u"goods1") {
+        KeloNavigator::showDialog(this, new PrinterGoodsCateSelector(config_.goodsCateIds, [self](const QList<qint64>& ids) {
+            if (!self) return;
+            self->config_.goodsCateIds = ids;
+            self->rebuild();
+        }));
     } else if (key == u"goods2" || key == u"goods3") {
         KeloNavigator::showDialog(this, new GoodsSelector({.selectedIds = config_.goodsIds, .onConfirm = [self](const QList<qint64>& ids) {
             if (!self) return;
@@ -404,7 +411,6 @@ QVBoxLayout* printerSelectorFrame(KeloDialogLayout* dialog, const QString& title
     footer->setLeading(count);
     column->addWidget(footer);
     dialog->setChild(body);
-    dialog->setPadding(QMargins());
     return slot;
 }
 
@@ -424,9 +430,12 @@ QList<qint64> printerSelectorIds(const QVariantList& keys) {
     return out;
 }
 
-QVariantList printerSelectorKeys(const QList<qint64>& ids) {
+// The ticks the table shows: the chosen ids among its rows (the others stay
+// chosen without a row, and do not make the header box read "all").
+QVariantList printerSelectorShown(const QList<qint64>& ids, const QList<QVariantMap>& rows) {
     QVariantList out;
-    for (qint64 id : ids) out << id;
+    for (const QVariantMap& r : rows)
+        if (ids.contains(r.value(u"id"_s).toLongLong())) out << r.value(u"id"_s);
     return out;
 }
 
@@ -492,16 +501,16 @@ void PrinterDeskSelector::rebuild() {
     count_->setText(countText());
     model_->setRows(rows_);
     if (table_) {
-        table_->setSelectedKeys(printerSelectorKeys(selection_));
+        table_->setSelectedKeys(printerSelectorShown(selection_, rows_));
         return;
     }
     QList<KeloTableColumn> columns{{.key = KeloTableColumn::selectKey, .width = 48},
-                                   {.key = u"name"_s, .width = 570,
+                                   {.key = u"name"_s, .width = deskType_ == 3 ? 530.0 : 570.0,
                                     .title = printerConfigObjectWord(u"desk"_s + QString::number(deskType_))}};
     if (deskType_ == 3)
         columns << KeloTableColumn{.key = u"area"_s, .width = 162, .title = t().settings.printer.selectors.desk.floorAreaHeader};
-    table_ = new KeloTable({.columns = columns, .data = model_, .rowKey = u"id"_s, .selectedKeys = printerSelectorKeys(selection_),
-                            .width = 780},
+    table_ = new KeloTable({.columns = columns, .data = model_, .rowKey = u"id"_s, .selectedKeys = printerSelectorShown(selection_, rows_),
+                            .width = 740},
                            this);
     table_->setObjectName(u"PrinterDeskSelectorTable"_s);
     connect(table_, &KeloTable::selectChanged, this, [this](const QVariantList& keys) {
@@ -517,6 +526,72 @@ void PrinterDeskSelector::rebuild() {
 }
 
 void PrinterDeskSelector::confirm() {
+    if (onConfirm_) onConfirm_(selection_);
+    KeloNavigator::pop(this, 1);
+}
+
+PrinterGoodsCateSelector::PrinterGoodsCateSelector(const QList<qint64>& ids, std::function<void(const QList<qint64>&)> onConfirm,
+                                                   QWidget* parent)
+    : KeloDialogLayout(780, 580, nullptr, parent), selection_(ids), onConfirm_(std::move(onConfirm)) {
+    setObjectName(u"PrinterGoodsCateSelector"_s);
+    model_ = new KeloTableModel(this);
+    slot_ = printerSelectorFrame(this, t().settings.printer.selectors.goodsCategory.title, count_, [this] { confirm(); });
+    rebuild();
+    store_goods::StoreGoodsApi()
+        .selectorCategoryListGet({{u"status"_s, qint64(-1)}, {u"page"_s, qint64(1)}, {u"pageSize"_s, qint64(9999)}, {u"showBrand"_s, true}})
+        .then(this, [this](const Result<store_goods::GoodsCategorySelectorListResp>& r) {
+            if (!r || r->code != 0 || !r->data) return;
+            rows_.clear();
+            for (const store_goods::GoodsCategorySelectorListItem& c : r->data->list)
+                rows_ << QVariantMap{{u"id"_s, c.id}, {u"name"_s, c.name}, {u"status"_s, c.status}};
+            rebuild();
+        });
+}
+
+QString PrinterGoodsCateSelector::countText() const {
+    const auto& tr = t().settings.printer.config;
+    return tr.selectorSummary(tr.actions.selected, qint64(selection_.size()), tr.selectorTypes.category);
+}
+
+void PrinterGoodsCateSelector::setSelection(const QList<qint64>& ids) {
+    selection_ = ids;
+    rebuild();
+}
+
+void PrinterGoodsCateSelector::rebuild() {
+    count_->setText(countText());
+    model_->setRows(rows_);
+    if (table_) {
+        table_->setSelectedKeys(printerSelectorShown(selection_, rows_));
+        return;
+    }
+    const auto& tr = t().settings.printer.selectors.goodsCategory;
+    KeloTableColumn status{.key = u"status"_s, .width = 96, .title = tr.status};
+    status.cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
+        const auto& tr = t().settings.printer.selectors.goodsCategory;
+        const bool off = row[u"status"_s].toLongLong() == 0;
+        // Drawn in its own colour (a table cell's label takes the row's).
+        return new KeloElidedLabel(off ? tr.disabled : tr.enabled, KeloTheme::font(14), off ? KeloColor::danger : KeloColor::finished);
+    };
+    table_ = new KeloTable({.columns = {{.key = KeloTableColumn::selectKey, .width = 48},
+                                        {.key = u"name"_s, .width = 570, .title = tr.name},
+                                        status},
+                            .data = model_, .rowKey = u"id"_s, .selectedKeys = printerSelectorShown(selection_, rows_), .width = 740},
+                           this);
+    table_->setObjectName(u"PrinterGoodsCateTable"_s);
+    connect(table_, &KeloTable::selectChanged, this, [this](const QVariantList& keys) {
+        // Ticks of categories not listed (gone since) stay chosen.
+        QList<qint64> next = printerSelectorIds(keys);
+        QList<qint64> shown;
+        for (const QVariantMap& r : std::as_const(rows_)) shown << r.value(u"id"_s).toLongLong();
+        for (qint64 id : std::as_const(selection_))
+            if (!shown.contains(id) && !next.contains(id)) next << id;
+        setSelection(next);
+    });
+    slot_->addWidget(table_, 1);
+}
+
+void PrinterGoodsCateSelector::confirm() {
     if (onConfirm_) onConfirm_(selection_);
     KeloNavigator::pop(this, 1);
 }
@@ -605,10 +680,11 @@ void PrinterAreaCodeSelector::rebuild() {
     KeloTableColumn status{.key = u"status"_s, .width = 120, .title = tr.status};
     status.cellBuilder = [tr](const KeloTableRow& row, int) -> QWidget* {
         const bool on = row[u"status"_s].toLongLong() == 1;
-        return keloLabel(u"● "_s + (on ? tr.enabled : tr.disabled), 14, 400, on ? KeloColor::finished : KeloColor::danger, nullptr);
+        return new KeloElidedLabel(u"● "_s + (on ? tr.enabled : tr.disabled), KeloTheme::font(14),
+                                   on ? KeloColor::finished : KeloColor::danger);
     };
     table_ = new KeloTable({.columns = {name, {.key = u"address"_s, .width = 360, .title = tr.address}, status},
-                            .data = model_, .rowKey = u"id"_s, .width = 780},
+                            .data = model_, .rowKey = u"id"_s, .width = 740},
                            this);
     table_->setObjectName(u"PrinterAreaCodeTable"_s);
     slot_->addWidget(table_, 1);

@@ -96,6 +96,30 @@ private:
     QLabel* count_;
 };
 
+// The goods categories of the store and the brand, of every status.
+class PrinterGoodsCateSelector : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    PrinterGoodsCateSelector(const QList<qint64>& ids, std::function<void(const QList<qint64>&)> onConfirm,
+                             QWidget* parent = nullptr);
+    const QList<qint64>& selection() const { return selection_; }
+    int rowCount() const { return int(rows_.size()); }
+    void setSelection(const QList<qint64>& ids);
+    void confirm();
+    QString countText() const;
+
+private:
+    void rebuild();
+
+    QList<qint64> selection_;
+    QList<QVariantMap> rows_;
+    std::function<void(const QList<qint64>&)> onConfirm_;
+    KeloTableModel* model_;
+    QVBoxLayout* slot_;
+    QPointer<KeloTable> table_;
+    QLabel* count_;
+};
+
 // The store's pickup-code points.
 class PrinterAreaCodeSelector : public KeloDialogLayout {
     Q_OBJECT

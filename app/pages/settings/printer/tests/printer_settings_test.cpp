@@ -565,6 +565,11 @@ TEST_F(PrinterSettingsTest, screenshots_of_every_screen_in_both_languages) {
                                                            {"areaCodeData", Json::array({1})}, {"goodsCateIds", Json::array()},
                                                            {"goodsIds", Json::array()}, {"printerGoodsType", 0},
                                                            {"splitMethod", 3}, {"packageSplitMethod", 1}, {"printTextType", 0}}))});
+    backend.addRule({.method = "GET", .path = u"api/goods/v1/category/selector-list"_s,
+                     .body = printerEnvelope(Json::object({{"list", Json::array({Json::object({{"createTime", ""}, {"id", 21}, {"isMustSelect", 0},
+                                                                                               {"name", "奶茶"}, {"status", 1}}),
+                                                                                 Json::object({{"createTime", ""}, {"id", 22}, {"isMustSelect", 0},
+                                                                                               {"name", "停售小食"}, {"status", 0}})})}}))});
     backend.addRule({.method = "GET", .path = u"api/store/v1/desk/area-desk"_s,
                      .body = printerEnvelope(Json::array({Json::object({{"id", 11}, {"name", "大厅"}, {"floorName", 1}}),
                                                           Json::object({{"id", 12}, {"name", "包间"}, {"floorName", 2}})}))});
@@ -624,6 +629,12 @@ TEST_F(PrinterSettingsTest, screenshots_of_every_screen_in_both_languages) {
         EXPECT_EQ(desks->countText(), t().settings.printer.config.selectorSummary(t().settings.printer.config.actions.selected, 2,
                                                                                   t().settings.printer.config.selectorTypes.area));
         shot(u"desk_selector_"_s + l);
+        navigator->pop();
+        auto* cates = openDialog(new PrinterGoodsCateSelector({21, 404}, {}));
+        ASSERT_TRUE(test::waitFor([&] { return cates->rowCount() == 2; }));
+        test::spin(200ms);
+        EXPECT_EQ(cates->selection(), (QList<qint64>{21, 404})) << "a category gone since stays chosen";
+        shot(u"category_selector_"_s + l);
         navigator->pop();
         auto* codes = openDialog(new PrinterAreaCodeSelector({1}, {}));
         ASSERT_TRUE(test::waitFor([&] { return codes->rowCount() == 1; }));
