@@ -1,10 +1,12 @@
 // The demo members' record lists of the customer page: the balance, points
 // and coupon logs, asked for by the member's mobile (memberKeyword) a page at
-// a time, and the member's gift-card, member-card and top-up orders (by
-// memberInfo or memberKeyword; without a member, the store's) with their
-// details, one of each refundable and one refunded. Member 1001 has a few of
-// each within the last 30 days, dated back from the store's clock; every
-// other member has none.
+// a time, and the gift-card, member-card and top-up orders (by memberInfo or
+// memberKeyword; without a member, the store's) with their details, one of
+// each refundable and one refunded for member 1001 and a few of other
+// members, dated back from the store's clock. The card and gift-card refunds
+// of the store's pages are kept in the "memberOrders" area ("cardRefunds":
+// the amount by order id, "giftRefunded": the ids), so the lists and details
+// read them back refunded and a second refund is refused.
 #include "demo_store.h"
 
 #include "pages/customer/apis/customer_list_models.h"
@@ -100,47 +102,125 @@ struct DemoCardOrder {
     const char* title;
     double price;
     const char* payType;
-    qint64 state;  // gift cards 10 done, -10 refunded; member cards 1 done, 2 refunded
+    qint64 state;  // top-ups 1 done, -2 refunded
     int hoursAgo;
 };
 
-const DemoCardOrder kGiftOrders[] = {{9401, "咖啡礼品卡", 100.0, "微信支付", 10, 30}, {9402, "生日礼品卡", 50.0, "现金", -10, 200}};
-const DemoCardOrder kCardOrders[] = {{9501, "月享卡", 29.9, "现金", 1, 40}, {9502, "季享卡", 79.0, "微信支付", 2, 260}};
 const DemoCardOrder kStoredOrders[] = {{9601, "充100送10", 100.0, "现金", 1, 75}, {9602, "充50", 50.0, "微信支付", -2, 320}};
 
-QString orderNoOf(const DemoStore& store, const DemoCardOrder& o) {
+// The store's member-card orders: member 1001's purchase (refundable in part)
+// and refunded renewal, and other members' renewal, manual add (returned
+// whole) and lucky-draw card (no refund). getType 0 buy, 1 renew, 2 manual
+// add, 6 lucky draw.
+struct DemoMemberCardOrder {
+    qint64 id;
+    const char* title;
+    double price;
+    const char* payType;
+    qint64 state;  // 1 done, 2 refunded
+    qint64 getType;
+    const char* getTypeText;
+    qint64 channel;
+    const char* channelText;
+    const char* mobile;
+    int hoursAgo;
+};
+
+const DemoMemberCardOrder kCardOrders[] = {
+    {9501, "月享卡", 29.9, "现金", 1, 0, "购卡", 3, "收银POS", "13800000001", 40},
+    {9502, "季享卡", 79.0, "微信支付", 2, 1, "续卡", 1, "微信小程序", "13800000001", 260},
+    {9503, "月享卡", 29.9, "微信支付", 1, 1, "续卡", 1, "微信小程序", "13800000002", 20},
+    {9504, "年享卡", 199.0, "现金", 1, 2, "手动添加", 6, "系统后台", "13800000003", 60},
+    {9505, "周享卡", 0.0, "", 1, 6, "幸运大抽奖", 1, "微信小程序", "13800000004", 100}};
+
+// The store's gift-card orders: member 1001's cash card (refundable) and
+// refunded combo card, another member's coupon card. State 10 done, -10
+// refunded.
+struct DemoGiftCardOrder {
+    qint64 id;
+    const char* title;
+    double price;
+    const char* payType;
+    qint64 state;
+    qint64 giftType;  // 1 coupon, 2 cash, 4 combo
+    const char* giftTypeText;
+    qint64 channel;
+    const char* channelText;
+    const char* mobile;
+    int hoursAgo;
+};
+
+const DemoGiftCardOrder kGiftOrders[] = {
+    {9401, "咖啡礼品卡", 100.0, "微信支付", 10, 2, "现金卡", 1, "微信小程序", "13800000001", 30},
+    {9402, "生日礼品卡", 50.0, "现金", -10, 4, "综合卡", 3, "收银POS", "13800000001", 200},
+    {9403, "茶饮礼品卡", 88.0, "支付宝", 10, 1, "优惠券卡", 5, "支付宝小程序", "13800000005", 12}};
+
+template <typename Order>
+QString orderNoOf(const DemoStore& store, const Order& o) {
     return store.now().addSecs(-3600LL * o.hoursAgo).toString(u"yyyyMMddHHmmss"_s) + QString::number(o.id);
 }
 
-Json::Array giftOrders(const DemoStore& store) {
+constexpr QStringView kOrdersArea = u"memberOrders";
+constexpr QStringView kCardRefunds = u"cardRefunds";  // {"<id>": refunded amount}
+constexpr QStringView kGiftRefunded = u"giftRefunded";
+
+// The amount a member-card order was refunded by the store's page, if it was.
+std::optional<double> cardRefundOf(DemoStore& store, qint64 id) {
+    const Json* refunds = store.area(kOrdersArea).find(kCardRefunds);
+    const Json* v = refunds ? refunds->find(QString::number(id)) : nullptr;
+    if (!v || !v->isNumber()) return std::nullopt;
+    return v->toReal();
+}
+
+bool giftRefunded(DemoStore& store, qint64 id) {
+    const Json* ids = store.area(kOrdersArea).find(kGiftRefunded);
+    if (!ids) return false;
+    for (const Json& v : ids->toArray())
+        if (v.toInt() == id) return true;
+    return false;
+}
+
+qint64 cardStateOf(DemoStore& store, const DemoMemberCardOrder& o) { return cardRefundOf(store, o.id) ? 2 : o.state; }
+qint64 giftStateOf(DemoStore& store, const DemoGiftCardOrder& o) { return giftRefunded(store, o.id) ? -10 : o.state; }
+
+Json::Array giftOrders(DemoStore& store) {
     Json::Array out;
-    for (const DemoCardOrder& o : kGiftOrders) {
+    for (const DemoGiftCardOrder& o : kGiftOrders) {
         GiftCardOrderListItem item;
         item.id = o.id;
         item.orderNo = orderNoOf(store, o);
         item.giftCardName = QString::fromUtf8(o.title);
-        item.giftTypeText = u"现金卡"_s;
+        item.giftType = o.giftType;
+        item.giftTypeText = QString::fromUtf8(o.giftTypeText);
         item.payPrice = o.price;
         item.payTypeText = QString::fromUtf8(o.payType);
         item.payTime = hoursBefore(store, o.hoursAgo);
-        item.state = o.state;
+        item.state = giftStateOf(store, o);
+        item.orderChannel = o.channel;
+        item.memberMobile = QString::fromUtf8(o.mobile);
         out.push_back(item.toJson());
     }
     return out;
 }
 
-Json::Array cardOrders(const DemoStore& store) {
+Json::Array cardOrders(DemoStore& store) {
     Json::Array out;
-    for (const DemoCardOrder& o : kCardOrders) {
+    for (const DemoMemberCardOrder& o : kCardOrders) {
+        const qint64 state = cardStateOf(store, o);
         MemberCardOrderListItem item;
         item.id = o.id;
         item.orderNo = orderNoOf(store, o);
         item.memberCardTitle = QString::fromUtf8(o.title);
+        item.getType = o.getType;
+        item.getTypeText = QString::fromUtf8(o.getTypeText);
         item.payPrice = o.price;
         item.payTypeText = QString::fromUtf8(o.payType);
         item.payTime = hoursBefore(store, o.hoursAgo);
-        item.state = o.state;
-        item.stateText = o.state == 1 ? u"已完成"_s : u"退款成功"_s;
+        item.orderChannel = o.channel;
+        item.orderChannelText = QString::fromUtf8(o.channelText);
+        item.memberMobile = QString::fromUtf8(o.mobile);
+        item.state = state;
+        item.stateText = state == 1 ? u"已完成"_s : u"退款成功"_s;
         out.push_back(item.toJson());
     }
     return out;
@@ -175,7 +255,11 @@ Json::Array storedOrders(DemoStore& store) {
 fixture::FixtureReply orderPage(const fixture::RecordedRequest& r, const Json::Array& rows, bool stored) {
     QString who = r.queryValue(stored ? u"memberKeyword" : u"memberInfo").value_or(QString()).trimmed();
     if (who == u"null") who.clear();
-    const Json::Array& mine = who.isEmpty() || who == kRecordsMobile ? rows : Json::Array{};
+    Json::Array mine;
+    for (const Json& row : rows) {
+        const Json& member = stored ? row[u"memberInfo"][u"mobile"] : row[u"memberMobile"];
+        if (who.isEmpty() || (member.isString() && member.toString() == who)) mine.push_back(row);
+    }
     const qint64 pageNo = std::max<qint64>(1, r.queryValue(u"page").value_or(u"1"_s).toLongLong());
     const qint64 size = std::max<qint64>(1, r.queryValue(u"pageSize").value_or(u"20"_s).toLongLong());
     Json::Array list;
@@ -185,45 +269,137 @@ fixture::FixtureReply orderPage(const fixture::RecordedRequest& r, const Json::A
     return DemoStore::ok(std::move(data));
 }
 
-std::optional<DemoCardOrder> orderById(const DemoCardOrder* begin, const DemoCardOrder* end, qint64 id) {
-    for (const DemoCardOrder* o = begin; o != end; ++o)
+template <typename Order>
+std::optional<Order> orderById(const Order* begin, const Order* end, qint64 id) {
+    for (const Order* o = begin; o != end; ++o)
         if (o->id == id) return *o;
     return std::nullopt;
 }
 
-fixture::FixtureReply giftDetail(const DemoStore& store, qint64 id) {
+fixture::FixtureReply giftDetail(DemoStore& store, qint64 id) {
     const auto o = orderById(std::begin(kGiftOrders), std::end(kGiftOrders), id);
     if (!o) return DemoStore::refuse(100404, u"订单不存在"_s);
+    const qint64 state = giftStateOf(store, *o);
     GiftCardOrderDetailModel d;
-    d.canRefund = o->state == 10 ? 1 : 0;
+    d.canRefund = state == 10 ? 1 : 0;
+    d.cardNo = u"GC"_s + QString::number(o->id * 7919);
     d.giftCardName = QString::fromUtf8(o->title);
-    d.giftTypeText = u"现金卡"_s;
+    d.giftTypeText = QString::fromUtf8(o->giftTypeText);
+    d.memberMobile = QString::fromUtf8(o->mobile);
+    d.orderChannelText = QString::fromUtf8(o->channelText);
+    d.payTypeText = QString::fromUtf8(o->payType);
+    d.payTime = hoursBefore(store, o->hoursAgo);
+    d.storeName = u"演示门店"_s;
+    if (o->channel == 3) d.userName = u"演示收银员"_s;
+    if (o->giftType == 2) d.giftContent.cashAmount = o->price;
+    if (o->giftType == 1) d.giftContent.couponNum = 5;
+    if (o->giftType == 4) {
+        d.giftContent.couponNum = 3;
+        d.giftContent.memberCardName = u"月享卡"_s;
+    }
+    if (state == -10) {
+        d.refundTime = hoursBefore(store, giftRefunded(store, o->id) ? 0 : o->hoursAgo - 2);
+        d.refundStoreName = u"演示门店"_s;
+        d.refundUserName = u"演示收银员"_s;
+    }
     Json out = d.toJson();
     out.set(u"id"_s, o->id);
     out.set(u"orderNo"_s, orderNoOf(store, *o));
     out.set(u"payPrice"_s, o->price);
-    out.set(u"state"_s, o->state);
+    out.set(u"state"_s, state);
     // The keys the back-end sends that the app checks but keeps no field for.
-    for (const char* key : {"giftCardId", "giftContentType", "giftType", "orderChannel", "refundChannel", "refundStoreId",
-                            "refundUid", "uid"})
+    for (const char* key : {"giftCardId", "giftContentType", "refundChannel", "refundStoreId", "refundUid", "uid"})
         out.set(QString::fromLatin1(key), qint64(0));
+    out.set(u"giftType"_s, o->giftType);
+    out.set(u"orderChannel"_s, o->channel);
     return DemoStore::ok(std::move(out));
 }
 
-fixture::FixtureReply cardDetail(const DemoStore& store, qint64 id) {
+fixture::FixtureReply cardDetail(DemoStore& store, qint64 id) {
     const auto o = orderById(std::begin(kCardOrders), std::end(kCardOrders), id);
     if (!o) return DemoStore::refuse(100404, u"订单不存在"_s);
+    const qint64 state = cardStateOf(store, *o);
     MemberCardOrderDetailModel d;
-    d.canRefund = o->state == 1;
+    d.canRefund = state == 1 && o->getType <= 5;
+    d.memberCardNo = u"MC"_s + QString::number(o->id * 7919);
+    d.memberCardTitle = QString::fromUtf8(o->title);
+    d.memberMobile = QString::fromUtf8(o->mobile);
+    d.getType = o->getType;
+    d.getTypeText = QString::fromUtf8(o->getTypeText);
+    d.orderChannelText = QString::fromUtf8(o->channelText);
+    d.payTypeText = QString::fromUtf8(o->payType);
+    d.payTime = hoursBefore(store, o->hoursAgo);
+    d.storeName = u"演示门店"_s;
+    if (o->channel == 3 || o->channel == 6) {
+        d.createUserName = u"演示收银员"_s;
+        d.createUserMobile = u"13700000000"_s;
+    }
+    d.stateText = state == 1 ? u"已完成"_s : u"退款成功"_s;
+    if (o->getType == 2) {
+        d.effectiveType = 1;
+        d.effectiveDate = store.now().addDays(365).toString(u"yyyy-MM-dd"_s);
+    } else {
+        d.effectiveType = 0;
+        d.effectiveDays = o->id == 9502 ? 90 : 30;
+    }
+    d.rewardList = {RewardList{.name = u"满20减3元"_s, .num = 2, .rewardType = 1, .rewardTypeText = u"优惠券"_s, .unit = u"张"_s},
+                    RewardList{.name = u"开卡积分"_s, .num = 100, .rewardType = 3, .rewardTypeText = u"积分"_s, .unit = QString()}};
+    if (state == 2) {
+        const std::optional<double> refunded = cardRefundOf(store, o->id);
+        d.refundPrice = refunded.value_or(o->price);
+        d.refundTime = hoursBefore(store, refunded ? 0 : o->hoursAgo - 2);
+        d.refundStoreName = u"演示门店"_s;
+        d.refundUserName = u"演示收银员"_s;
+        d.refundChannelText = u"收银台"_s;
+    }
     Json out = d.toJson();
     out.set(u"id"_s, o->id);
     out.set(u"orderNo"_s, orderNoOf(store, *o));
     out.set(u"payPrice"_s, o->price);
-    out.set(u"state"_s, o->state);
-    for (const char* key : {"createUserId", "memberCardId", "orderChannel", "refundChannel", "refundStoreId", "refundUserId"})
+    out.set(u"state"_s, state);
+    for (const char* key : {"createUserId", "memberCardId", "refundChannel", "refundStoreId", "refundUserId"})
         out.set(QString::fromLatin1(key), qint64(0));
+    out.set(u"orderChannel"_s, o->channel);
     out.set(u"storeCode"_s, u"2001"_s);
     return DemoStore::ok(std::move(out));
+}
+
+// A refund from the store's member-card page: purchases and renewals by any
+// amount from 0.01 to the paid one, the others whole; lucky draws and
+// upgrades are not refunded.
+fixture::FixtureReply cardRefund(DemoStore& store, const fixture::RecordedRequest& r) {
+    const auto body = r.bodyJson();
+    const qint64 id = body ? (*body)[u"orderId"].toInt() : 0;
+    const auto o = orderById(std::begin(kCardOrders), std::end(kCardOrders), id);
+    if (!o) return DemoStore::refuse(100404, u"订单不存在"_s);
+    if (cardStateOf(store, *o) != 1) return DemoStore::refuse(100400, u"订单已退款"_s);
+    if (o->getType > 5) return DemoStore::refuse(100400, u"该订单不可退款"_s);
+    const double price = body && (*body)[u"refundPrice"].isNumber() ? (*body)[u"refundPrice"].toReal() : -1;
+    const qint64 cents = qRound64(price * 100);
+    const bool partial = o->getType == 0 || o->getType == 1;
+    if (partial ? (cents < 1 || cents > qRound64(o->price * 100)) : cents != qRound64(o->price * 100))
+        return DemoStore::refuse(100400, u"退款金额有误"_s);
+    Json& area = store.area(kOrdersArea);
+    if (!area.find(kCardRefunds)) area.set(kCardRefunds.toString(), Json::object());
+    area.find(kCardRefunds)->set(QString::number(id), price);
+    store.changed();
+    return DemoStore::ok();
+}
+
+// A gift card is refunded whole.
+fixture::FixtureReply giftRefund(DemoStore& store, const fixture::RecordedRequest& r) {
+    const auto body = r.bodyJson();
+    const qint64 id = body ? (*body)[u"orderId"].toInt() : 0;
+    const auto o = orderById(std::begin(kGiftOrders), std::end(kGiftOrders), id);
+    if (!o) return DemoStore::refuse(100404, u"订单不存在"_s);
+    if (giftStateOf(store, *o) != 10) return DemoStore::refuse(100400, u"订单已退款"_s);
+    const double price = body && (*body)[u"refundPrice"].isNumber() ? (*body)[u"refundPrice"].toReal() : -1;
+    if (qRound64(price * 100) != qRound64(o->price * 100)) return DemoStore::refuse(100400, u"退款金额有误"_s);
+    Json& area = store.area(kOrdersArea);
+    if (!area.find(kGiftRefunded)) area.set(kGiftRefunded.toString(), Json::array());
+    area.find(kGiftRefunded)->toArray().push_back(Json(id));
+    store.changed();
+    return DemoStore::ok();
 }
 
 fixture::FixtureReply storedDetail(DemoStore& store, qint64 id) {
@@ -282,6 +458,8 @@ void installMemberRecordRules(DemoStore& store) {
     store.on("GET", u"api/application/v1/giftCard/orderDetail"_s, [s](const auto& r) { return giftDetail(*s, queryId(r)); });
     store.on("GET", u"api/application/v1/memberCard/orderDetail"_s, [s](const auto& r) { return cardDetail(*s, queryId(r)); });
     store.on("GET", u"api/member/v1/balance/order-detail"_s, [s](const auto& r) { return storedDetail(*s, queryId(r)); });
+    store.on("POST", u"api/application/v1/memberCard/memberCardRefund"_s, [s](const auto& r) { return cardRefund(*s, r); });
+    store.on("POST", u"api/application/v1/giftCard/refund"_s, [s](const auto& r) { return giftRefund(*s, r); });
 }
 
 }  // namespace kelo::demo
