@@ -11,6 +11,7 @@
 #include "pages/goods/manage/widgets/normal_goods_ls.h"
 #include "pages/goods/state/goods_notifier.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "provider/global/global_notifier.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
@@ -371,6 +372,26 @@ TEST_F(GoodsPageTest, the_linked_goods_dialog_keeps_a_list_of_its_own) {
     EXPECT_EQ(q.queryValue(u"name"), u"") << "the page's search does not filter it";
     EXPECT_EQ(top<DialogGoodsCorrelation>()->count(), 4);
     EXPECT_EQ(goods->goodsList, pageRows) << "the page's list is left alone";
+}
+
+TEST_F(GoodsPageTest, the_catalogues_linked_goods_come_from_the_catalogue_of_the_flag) {
+    open();
+    for (const auto& [brand, path] : {std::pair{false, u"api/goods/v1/store/goods/get-store-private-goods-list"_s},
+                                      std::pair{true, u"api/goods/v1/goods/get-list"_s}}) {
+        scope.read(globalNotifierRiver)->isStoreAddBrand = brand;
+        answer(path, envelope(Json::object({{"count", 1},
+                                            {"statusNum", Json::object({{"putawayNum", 1}, {"soldOutNum", 0}})},
+                                            {"disabledStautsCount", Json::object({{"disabled", 0}, {"enable", 1}, {"total", 1}})},
+                                            {"list", Json::array({goodsRow(9, "品牌奶茶", {spec(0, "", 10, 0)})})}})));
+        closeDialogs();
+        openGoodsCorrelation(container(), goods, {{u"ingredientId"_s, Json(701)}}, u"加料"_s, u"store"_s);
+        ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsCorrelation>() && !top<DialogGoodsCorrelation>()->isLoading(); }));
+        ASSERT_FALSE(sent(path).isEmpty()) << path.toStdString();
+        EXPECT_EQ(sent(path).last().queryValue(u"ingredientId"), u"701");
+        EXPECT_EQ(sent(path).last().queryValue(u"isStoreAddBrand"), brand ? u"true" : u"false");
+        EXPECT_EQ(top<DialogGoodsCorrelation>()->count(), 1);
+    }
+    scope.read(globalNotifierRiver)->isStoreAddBrand = false;
 }
 
 TEST_F(GoodsPageTest, screenshots_of_every_tab_and_dialog) {

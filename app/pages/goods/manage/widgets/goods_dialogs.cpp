@@ -4,6 +4,8 @@
 #include "i18n/translations.h"
 #include "pages/goods/manage/widgets/goods_kit.h"
 #include "pages/goods/state/goods_status_texts.h"
+#include "pages/goods/store_goods/apis/store_goods_api.h"
+#include "provider/global/global_notifier.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
@@ -865,7 +867,11 @@ DialogGoodsCorrelation::DialogGoodsCorrelation(GoodsNotifier* goods, const Json:
         {.key = u"status"_s, .width = 84, .title = tr.status,
          .cellBuilder = [this](const KeloTableRow& r, int) {
              const bool on = goods_row::integer(rows_.value(r[u"rowIndex"_s].toInt()), u"status") == 1;
-             return static_cast<QWidget*>(keloLabel(u"●"_s + goodsShelfStatusText(on ? 1 : 0), 12, 400,
+             const auto& st = t().goods.correlationDialog.statuses;
+             const QString text = source_ != u"store" ? goodsShelfStatusText(on ? 1 : 0)
+                                  : brandCatalogue()  ? (on ? st.selling : st.stopped)
+                                                      : (on ? st.enabled : st.disabled);
+             return static_cast<QWidget*>(keloLabel(u"●"_s + text, 12, 400,
                                                     on ? KeloColor::finished : KeloColor::danger, nullptr));
          }},
         {.key = u"saleChannel"_s, .width = 102, .title = tr.saleChannel,
@@ -925,26 +931,67 @@ void DialogGoodsCorrelation::load(bool reset) {
             for (const auto& g : query_)
                 if (g.first == u"categoryId") m.second = g.second;
     QPointer<DialogGoodsCorrelation> self(this);
-    goods_->api().storeGoodsGet(q).then(this, [self](const Result<StoreGoodsListInterface>& r) {
+    auto take = [self](qint64 code, const QString& msg, const QList<Json::Object>* rows, qint64 count, bool read) {
         if (!self) return;
         self->loading_ = false;
-        if (r && r->code == GoodsNotifier::kEmptyResult) {
+        if (read && code == GoodsNotifier::kEmptyResult) {
             self->rows_.clear();
             self->count_ = 0;
             self->more_ = false;
-        } else if (!r || r->code != 0) {
+        } else if (!read || code != 0) {
             self->more_ = false;
-            if (r) toastFrom(self, r->msg);
+            if (read) toastFrom(self, msg);
         } else {
             if (self->page_ == 1) self->rows_.clear();
-            if (r->data && r->data->list)
-                for (const Json::Object& row : *r->data->list) self->rows_.push_back(Json(row));
-            self->count_ = r->data ? r->data->count : 0;
+            if (rows)
+                for (const Json::Object& row : *rows) self->rows_.push_back(Json(row));
+            self->count_ = count;
             self->more_ = 20 * self->page_ < self->count_;
             if (self->more_) ++self->page_;
         }
         self->refresh();
+    };
+    if (source_ == u"store") {
+        // The catalogue's goods: the brand's or the store's own, by the catalogue's flag.
+        const bool brand = brandCatalogue();
+        Json::Object c{{u"page"_s, Json(page_)},
+                       {u"pageSize"_s, Json(20)},
+                       {u"storeId"_s, Json(brand ? 0 : goods_->storeId)},
+                       {u"categoryId"_s, Json(-1)},
+                       {u"type"_s, Json(-1)},
+                       {u"isStoreAddBrand"_s, Json(brand)},
+                       {u"sortType"_s, Json(1)}};
+        for (const auto& m : query_) {
+            bool replaced = false;
+            for (auto& e : c)
+                if (e.first == m.first) {
+                    e.second = m.second;
+                    replaced = true;
+                }
+            if (!replaced) c.push_back(m);
+        }
+        const store_goods::StoreGoodsApi api;
+        if (brand)
+            api.storeBrandGoodsListGet(c).then(this, [take](const Result<store_goods::StoreBrandGoodsInterface>& r) {
+                take(r ? r->code : 0, r ? r->msg : QString(), r && r->data ? &r->data->list : nullptr,
+                     r && r->data ? r->data->count : 0, bool(r));
+            });
+        else
+            api.storePrivateGoodsListGet(c).then(this, [take](const Result<store_goods::StorePrivateGoodsInterface>& r) {
+                take(r ? r->code : 0, r ? r->msg : QString(), r && r->data ? &r->data->list : nullptr,
+                     r && r->data ? r->data->count : 0, bool(r));
+            });
+        return;
+    }
+    goods_->api().storeGoodsGet(q).then(this, [take](const Result<StoreGoodsListInterface>& r) {
+        take(r ? r->code : 0, r ? r->msg : QString(), r && r->data && r->data->list ? &*r->data->list : nullptr,
+             r && r->data ? r->data->count : 0, bool(r));
     });
+}
+
+bool DialogGoodsCorrelation::brandCatalogue() const {
+    ProviderScope* scope = ProviderScope::of(this);
+    return scope && scope->read(globalNotifierRiver)->isStoreAddBrand;
 }
 
 void DialogGoodsCorrelation::refresh() {

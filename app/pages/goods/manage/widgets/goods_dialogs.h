@@ -163,9 +163,10 @@ Future<bool> openIngredientPriceEditor(QWidget* from, GoodsNotifier* goods,
 // ---- linked goods
 
 // The goods that use an add-on ({"ingredientId"}), spec value ({"specId"}),
-// attribute value ({"attributeId"}) or category ({"categoryId"}). The "sale"
-// source loads its own list, filtered only by the query, so the page's list
-// and filters are left alone.
+// attribute value ({"attributeId"}) or category ({"categoryId"}): the store's
+// sale goods ("sale") or the goods catalogue's ("store", the brand's or the
+// store's own). Either loads a list of its own, filtered only by the query,
+// so the page's lists and filters are left alone.
 class DialogGoodsCorrelation : public KeloDialogLayout {
     Q_OBJECT
 public:
@@ -179,6 +180,7 @@ public:
 private:
     void load(bool reset);
     void refresh();
+    bool brandCatalogue() const;
     QPointer<GoodsNotifier> goods_;
     Json::Object query_;
     QString type_;
