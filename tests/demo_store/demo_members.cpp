@@ -5,8 +5,8 @@
 // text it is; sending it asks for the picture captcha, whose code is always
 // 2468), the member authorisation through a QR code that the demo
 // customer agrees to on the third check (member 1002), the pay password of a
-// balance payment, the desk's member link check, the charge the sale area
-// makes when balance or points pay, and the members' collect-points progress.
+// balance payment, the desk's member link check and the charge the sale area
+// makes when balance or points pay (the collect points are kept with the members' assets).
 //
 // State ("members"): {"list": [record ...]}. A record is the member as the
 // lookup answers it plus what only the back-end knows: "memberCode", the pay
@@ -341,13 +341,6 @@ void installMemberRules(DemoStore& store) {
     store.on("POST", base + u"assistantMemberCheckLoginInfo", [members](const auto& r) { return members->authCheck(r); });
     store.on("POST", base + u"assistantMemberVerifyPayPassword",
              [members](const auto& r) { return members->verifyPayPassword(r); });
-    // The collect-points activity of the member details: 1001 has 3 of 10 cups, the others none.
-    store.on("GET", u"api/sale/v1/collectionPoint/member/current"_s, [](const fixture::RecordedRequest& r) {
-        if (r.queryValue(u"memberId").value_or(QString()).toLongLong() != 1001) return DemoStore::ok(Json());
-        return DemoStore::ok(Json::object({{u"activityId"_s, 31}, {u"activityName"_s, u"集满10杯送1杯"_s},
-                                           {u"currentPointNum"_s, 3}, {u"targetPointNum"_s, 10},
-                                           {u"totalPointNum"_s, 13}, {u"successTimes"_s, 1}}));
-    });
 }
 
 }  // namespace kelo::demo

@@ -1,8 +1,10 @@
 // The demo store's member records and edits through the app's own member
 // calls: member 1001's gift-card, member-card and top-up orders with their
 // details (another member has none), the profile edits kept for the next
-// lookup, a mobile held by another member refused, and the stored value and
-// points adjusted within what the member holds.
+// lookup, a mobile held by another member refused, the stored value and
+// points adjusted within what the member holds, and the member's assets:
+// cards bound, renewed and deleted, a coupon deleted, a gift card redeemed
+// once, collect points added and deducted within their limits.
 #include "demo_area_test_support.h"
 
 #include "pages/customer/apis/customer_api.h"
@@ -113,6 +115,87 @@ TEST_F(DemoMemberEditsTest, stored_value_and_points_move_within_what_the_member_
     EXPECT_EQ(codeOf(api.creditSend({.credit = 500, .memberId = 1001, .mode = 1, .remark = u"兑换"_s})), 0);
     EXPECT_EQ(lookup(1001).credit, 1000);
     EXPECT_NE(codeOf(api.creditSend({.credit = 5000, .memberId = 1001, .mode = 1, .remark = u"兑换"_s})), 0);
+}
+
+TEST_F(DemoMemberEditsTest, bound_cards_are_bound_renewed_and_deleted_and_the_member_counts_the_valid_ones) {
+    auto valid = [&] {
+        auto r = await(api.memberCardManageListGet({.memberId = 1001, .page = 1, .pageSize = 20, .canUse = 1}));
+        EXPECT_TRUE(r && r->code == 0 && r->data);
+        return r && r->data ? *r->data : MemberCardManageListModel{};
+    };
+    const MemberCardManageListModel before = valid();
+    EXPECT_EQ(before.canUseCount, 2);
+    EXPECT_EQ(before.expireCount, 1);
+    EXPECT_EQ(before.deleteCount, 1);
+    EXPECT_EQ(lookup(1001).cardNum, 2);
+    auto brand = await(api.memberCardListGet({.title = u"享"_s, .state = 1, .memberId = 1001, .page = 1, .pageSize = 5}));
+    ASSERT_TRUE(brand && brand->code == 0 && brand->data);
+    EXPECT_EQ(brand->data->count, 3);
+    EXPECT_EQ(codeOf(api.memberCardManualBind({.memberCardId = 802, .memberId = 1001, .isRenew = 0})), 0);
+    EXPECT_EQ(valid().canUseCount, 3);
+    EXPECT_EQ(lookup(1001).cardNum, 3);
+    // A renewal names the binding: the expired one comes back, one not renewable is refused.
+    EXPECT_EQ(codeOf(api.memberCardManualBind({.memberCardId = 5103, .memberId = 1001, .isRenew = 1})), 0);
+    EXPECT_EQ(valid().expireCount, 0);
+    EXPECT_NE(codeOf(api.memberCardManualBind({.memberCardId = 5102, .memberId = 1001, .isRenew = 1})), 0);
+    EXPECT_EQ(codeOf(api.memberCardDeleteMember(5101, 1001)), 0);
+    EXPECT_NE(codeOf(api.memberCardDeleteMember(5101, 1001)), 0) << "deleted once";
+    const MemberCardManageListModel after = valid();
+    EXPECT_EQ(after.canUseCount, 3);
+    EXPECT_EQ(after.deleteCount, 2);
+    EXPECT_EQ(lookup(1001).cardNum, 3);
+}
+
+TEST_F(DemoMemberEditsTest, a_deleted_coupon_leaves_the_members_list_and_a_gift_card_redeems_once) {
+    auto unused = await(api.memberCouponListGet({.memberId = 1001, .page = 1, .pageSize = 20, .state = 0}));
+    ASSERT_TRUE(unused && unused->code == 0 && unused->data);
+    EXPECT_EQ(unused->data->canUseCount, 2);
+    EXPECT_EQ(unused->data->notUseCount, 1);
+    EXPECT_EQ(unused->data->transferCount, 1);
+    ASSERT_EQ(unused->data->list.size(), 2);
+    EXPECT_EQ(codeOf(api.memberCouponDelete({.id = unused->data->list[0].id, .memberId = 1001})), 0);
+    EXPECT_EQ(lookup(1001).couponNum, 1);
+    EXPECT_NE(codeOf(api.memberCouponDelete({.id = unused->data->list[0].id, .memberId = 1001})), 0);
+    EXPECT_EQ(codeOf(api.memberGiftCardExchange(6101, 1001)), 0);
+    EXPECT_EQ(lookup(1001).balance, 250.0) << "a cash card adds its amount";
+    EXPECT_NE(codeOf(api.memberGiftCardExchange(6101, 1001)), 0);
+    auto redeemed = await(api.memberGiftCardListGet({.memberId = 1001, .page = 1, .pageSize = 20, .exchangeState = 1}));
+    ASSERT_TRUE(redeemed && redeemed->code == 0 && redeemed->data);
+    EXPECT_EQ(redeemed->data->notUseCount, 2);
+    EXPECT_EQ(redeemed->data->canUseCount, 1);
+}
+
+TEST_F(DemoMemberEditsTest, collect_points_complete_and_reclaim_the_activity_within_their_limits) {
+    const struct {
+        qint64 type, points;
+        bool accepted;
+        qint64 current, total, times;
+    } steps[] = {
+        {1, 11, false, 3, 13, 1},  // more than the target
+        {1, 9, true, 2, 22, 2},    // past the target: completed once more
+        {2, 23, false, 2, 22, 2},  // more than the total
+        {2, 4, true, 8, 18, 1},    // below zero: a completion reclaimed
+        {1, 0, false, 8, 18, 1},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.points);
+        const auto code = codeOf(api.memberCollectAdjust({.memberId = 1001, .adjustType = s.type, .pointNum = s.points,
+                                                          .remark = u"补录"_s}));
+        EXPECT_EQ(code == 0, s.accepted);
+        auto info = await(api.memberCollectInfoGet(1001));
+        ASSERT_TRUE(info && info->data);
+        EXPECT_EQ(info->data->currentPointNum, s.current);
+        EXPECT_EQ(info->data->totalPointNum, s.total);
+        EXPECT_EQ(info->data->successTimes, s.times);
+    }
+    auto records = await(api.memberCollectRecordGet(1001, 1));
+    ASSERT_TRUE(records && records->code == 0 && records->data);
+    EXPECT_EQ(records->data->count, 5);
+    EXPECT_EQ(records->data->list[0].refundPointNum, 4);
+    EXPECT_EQ(records->data->list[0].operatorName, u"演示收银员"_s);
+    auto none = await(api.memberCollectInfoGet(1002));
+    ASSERT_TRUE(none && none->code == 0);
+    EXPECT_FALSE(none->data.has_value());
 }
 
 }  // namespace

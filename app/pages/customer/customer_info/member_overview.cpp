@@ -300,8 +300,11 @@ void MemberAssetsPanel::openAsset(MemberAssetKind kind) {
     if (!scope || spec_.member.id <= 0) return;
     // Balance and points change only with their edit permissions.
     const AccountPermRp* perms = scope->read(accountPermRpProvider);
-    if (kind == MemberAssetKind::balance && !perms->has(u"CheckstandCustomer.editBalance"_s)) return;
-    if (kind == MemberAssetKind::credit && !perms->has(u"CheckstandCustomer.editIntegral"_s)) return;
+    if ((kind == MemberAssetKind::balance && !perms->has(u"CheckstandCustomer.editBalance"_s)) ||
+        (kind == MemberAssetKind::credit && !perms->has(u"CheckstandCustomer.editIntegral"_s))) {
+        KeloNavigator::showToast(this, t().customer.memberInfoCard.noPermission);
+        return;
+    }
     if (kind == MemberAssetKind::collect && !collect_) return;
     const auto& open = scope->read(memberAssetDialogsProvider)->state().open;
     if (!open) return;
