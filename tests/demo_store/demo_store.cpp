@@ -41,6 +41,7 @@ Result<void> DemoStore::install() {
     installRedemptionRules(*this);
     installDepositBillRules(*this);  // after the desks: it hands the tables' deposit refunds on to them
     installGoodsSaleRules(*this);  // last: it answers the store goods permissions and adds the goods keys
+    installSettingsRules(*this);  // after the member sales: it answers the offered custom pay methods
     return {};
 }
 

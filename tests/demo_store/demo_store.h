@@ -236,5 +236,6 @@ void installDepositBillRules(DemoStore& store);
 void installGoodsSaleRules(DemoStore& store);
 void installRedemptionRules(DemoStore& store);
 void installIcCardRules(DemoStore& store);
+void installSettingsRules(DemoStore& store);
 
 }  // namespace kelo::demo

@@ -1,0 +1,189 @@
+// The store settings on the demo store, as a store owner sets up the
+// terminal: General opened from the title bar, a quick-pay shortcut and a
+// voice notice switched on the cash tabs (kept in the terminal's preference
+// file), the store phone edited on the store information (saved on the
+// back-end), and on the hardware page a LAN barcode scale added, which takes
+// its label, and goods chosen for it and uploaded into it.
+#include "scenario_test.h"
+
+#include "pages/settings/cash/settings_cash.h"
+#include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
+#include "pages/settings/models/cash_settings.h"
+#include "scale_sink/scale_sink.h"
+#include "support/test_support.h"
+#include "utils/preference_store.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include "widgets/business/goods_selector.h"
+#include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_tabs.h"
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kScale = u"api/application/v1/barcodeScale/"_s;
+
+class StoreSettings : public ScenarioTest {
+protected:
+    void SetUp() override {
+        // The store's scales answer on loopback, on a port of this run.
+        ASSERT_TRUE(sink.listen(0, {QHostAddress(u"127.0.0.1"_s)}).ok());
+        qputenv("KELO_SCALE_PORT", QByteArray::number(sink.port()));
+        ScenarioTest::SetUp();
+    }
+    void TearDown() override {
+        ScenarioTest::TearDown();
+        qunsetenv("KELO_SCALE_PORT");
+    }
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    CashSettings stored() {
+        const std::optional<QString> text = terminal().preferences()->getString(u"KELO_CASH_SETTING"_s);
+        return text ? CashSettings::readStored(*text).record : CashSettings{};
+    }
+    template <typename W>
+    static W* shownNamed(const QString& name, const std::function<bool(W*)>& pick = {}) {
+        W* found = nullptr;
+        for (QWidget* top : CashierTerminal::windows())
+            for (W* w : top->findChildren<W*>(name))
+                if (CashierTerminal::shownAndReachable(w) && (!pick || pick(w))) found = w;
+        return found;
+    }
+
+    // A page or dialog on screen (its own centre may be covered by its children).
+    template <typename W>
+    static W* visible() {
+        for (QWidget* top : CashierTerminal::windows())
+            for (W* w : top->findChildren<W*>())
+                if (w->isVisible()) return w;
+        return nullptr;
+    }
+
+    loopback::ScaleSink sink;
+};
+
+TEST_F(StoreSettings, general_sets_a_shortcut_a_notice_the_store_phone_and_loads_a_new_scale) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+
+    // The title bar's "General", scrolled into view.
+    WindowsTitleBarContainer* bar = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
+                                     u"the title bar"_s));
+    WindowsTitleBarMenuItem* item = bar->item(u"/settings"_s);
+    ASSERT_NE(item, nullptr) << "no General in the title bar";
+    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
+    terminal().tap(item, u"the title bar's General"_s);
+    ASSERT_TRUE(terminal().waitText(u"门店名称"_s)) << shown().toStdString();
+
+    // A quick-pay shortcut: Open Drawer joins the list, saved 1.5 s later.
+    terminal().tapText(u"收银设置"_s);
+    ASSERT_TRUE(terminal().waitText(u"点单页-分类展示"_s)) << shown().toStdString();
+    CashNormalSettings* general = visible<CashNormalSettings>();
+    ASSERT_TRUE(general);
+    KeloButton* drawer = nullptr;
+    for (KeloButton* b : general->quickButtons())
+        if (b->text() == u"开钱箱"_s) drawer = b;
+    ASSERT_TRUE(drawer);
+    // Scrolled down to the quick-pay card, as a finger drags the tab.
+    general->scrollArea()->ensureWidgetVisible(drawer, 0, 80);
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(drawer); }, u"the card in view"_s));
+    terminal().tap(drawer, u"Open Drawer"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return stored().quickBuyTypeList.contains(3); }, u"the shortcut saved"_s));
+
+    // A voice notice: the offline alert goes off.
+    SettingsCash* cash = visible<SettingsCash>();
+    ASSERT_TRUE(cash);
+    KeloTabItem* alerts = nullptr;
+    for (KeloTabItem* tab : cash->tabs()->items())
+        if (tab->label() == u"提示设置"_s) alerts = tab;
+    ASSERT_TRUE(alerts);
+    terminal().tap(alerts, u"the Alerts tab"_s);
+    ASSERT_TRUE(terminal().waitText(u"断网语音提醒"_s)) << shown().toStdString();
+    CashNoticeSettings* notice = visible<CashNoticeSettings>();
+    ASSERT_TRUE(notice);
+    terminal().tap(notice->switchOf(u"断网语音提醒"_s), u"the offline alert's switch"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !stored().offlineVoiceTips; }, u"the notice saved"_s));
+    EXPECT_TRUE(stored().quickBuyTypeList.contains(3));
+
+    // The store phone, saved on the back-end and shown as it holds it now.
+    terminal().tapText(u"门店信息"_s);
+    ASSERT_TRUE(terminal().waitText(u"021-00000000"_s)) << shown().toStdString();
+    terminal().tapText(u"021-00000000"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return visible<KeloFormValueEditor>() != nullptr; }, u"the phone editor"_s));
+    terminal().tap(visible<KeloFormValueEditor>()->input(), u"the phone field"_s);
+    terminal().type(u"88"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/store/v1/store/store-save-type").isEmpty(); },
+                                     u"the phone sent"_s));
+    EXPECT_EQ(store().sent(u"api/store/v1/store/store-save-type").last().bodyJson().value(),
+              Json::object({{"identify", "mobile"}, {"value", "021-0000000088"}}));
+    ASSERT_TRUE(terminal().waitText(u"021-0000000088"_s)) << shown().toStdString();
+
+    // A barcode scale added on the hardware page takes its label at once.
+    terminal().tapText(u"硬件设备"_s);
+    ASSERT_TRUE(terminal().waitText(u"条码秤"_s)) << shown().toStdString();
+    terminal().tapText(u"条码秤"_s);
+    ASSERT_TRUE(terminal().waitText(u"前台条码秤"_s)) << shown().toStdString();
+    terminal().tapText(u"添加条码秤"_s);
+    ASSERT_TRUE(terminal().waitText(u"请输入设备备注名称"_s));
+    terminal().tapText(u"请输入设备备注名称"_s);
+    terminal().type(u"Counter Scale"_s);
+    terminal().tapText(u"请输入ip地址"_s);
+    terminal().type(u"127.0.0.1"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitText(u"Counter Scale"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return sink.lines().size() == 4; }, u"the label in the scale"_s));
+    EXPECT_EQ(sink.lines()[1], QByteArray("!0Z14A405338580000B"));
+    EXPECT_EQ(Json::write(store().sent(QString(kScale + u"addDevice"_s)).last().bodyJson().value()),
+              QByteArray(R"({"deviceType":"大华-TM-30F","ipAddress":"127.0.0.1","name":"Counter Scale","id":null})"));
+
+    // Its goods: one chosen in the goods chooser, then uploaded into it.
+    auto* card = shownNamed<QWidget>(u"BarcodeScaleCard"_s,
+                                     [](QWidget* w) { return w->property("deviceName").toString() == u"Counter Scale"_s; });
+    ASSERT_TRUE(card);
+    QWidget* goods = nullptr;
+    for (QWidget* b : card->findChildren<QWidget*>(u"BarcodeScaleGoods"_s)) goods = b;
+    terminal().tap(goods, u"the new scale's Goods"_s);
+    ASSERT_TRUE(terminal().waitText(u"添加商品"_s));
+    terminal().tapText(u"添加商品"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return visible<GoodsSelector>() != nullptr; }, u"the chooser"_s));
+    GoodsSelector* chooser = visible<GoodsSelector>();
+    ASSERT_TRUE(terminal().waitUntil([&] { return !chooser->loading() && chooser->total() > 0; }, u"the chooser's goods"_s));
+    KeloCheckbox* first = nullptr;
+    for (KeloCheckbox* box : chooser->findChildren<KeloCheckbox*>())
+        if (CashierTerminal::shownAndReachable(box)) {
+            if (!first) first = box;  // the header's box
+            else if (first && box != first) { first = box; break; }
+        }
+    ASSERT_TRUE(first);
+    terminal().tap(first, u"the first goods"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(QString(kScale + u"addGoods"_s)).isEmpty(); },
+                                     u"the goods added"_s));
+    ASSERT_TRUE(terminal().waitText(u"上传商品至条码秤"_s)) << shown().toStdString();
+    sink.clear();
+    terminal().tapText(u"上传商品至条码秤"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"上传成功"_s; }, u"the goods uploaded"_s));
+    EXPECT_FALSE(sink.lines().isEmpty());
+    for (const QByteArray& line : sink.lines()) EXPECT_TRUE(line.startsWith("!0V")) << line.toStdString();
+    EXPECT_EQ(sink.frames().last().right(3), QByteArray("\r\n\x03"));
+    auto* dialog = visible<BarcodeScaleGoodsDialog>();
+    ASSERT_TRUE(dialog);
+    KeloGlyphButton* close = nullptr;
+    for (KeloGlyphButton* b : dialog->findChildren<KeloGlyphButton*>())
+        if (CashierTerminal::shownAndReachable(b)) close = b;
+    terminal().tap(close, u"the goods dialog's close icon"_s);
+    terminal().expectSettled(u"after the upload"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
