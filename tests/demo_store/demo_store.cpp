@@ -34,14 +34,16 @@ Result<void> DemoStore::install() {
     installMemberOrderRules(*this);
     installMemberEditRules(*this);
     installMemberSaleRules(*this);
+    installCouponSendingRules(*this);
     installDeskRules(*this);
     installShiftRules(*this);
     installPrinterRules(*this);
     installRefundRules(*this);
     installRedemptionRules(*this);
     installDepositBillRules(*this);  // after the desks: it hands the tables' deposit refunds on to them
-    installGoodsSaleRules(*this);  // last: it answers the store goods permissions and adds the goods keys
     installSettingsRules(*this);  // after the member sales: it answers the offered custom pay methods
+    installGoodsSaleRules(*this);  // last: it answers the store goods permissions and adds the goods keys
+    installGoodsLibraryRules(*this);  // after the goods sale control: it adds the library's keys to the account's
     return {};
 }
 

@@ -226,16 +226,19 @@ qint64 demoStoredOrderSeededState(qint64 id);
 bool demoStoredOrderRefunded(DemoStore& store, qint64 id);
 void installMemberEditRules(DemoStore& store);
 void installMemberSaleRules(DemoStore& store);
+// After the member sales: it answers the brand-coupon list and hands the others on to the seed.
+void installCouponSendingRules(DemoStore& store);
 void installDeskRules(DemoStore& store);
 void installShiftRules(DemoStore& store);
 void installPrinterRules(DemoStore& store);
 void installAccountRules(DemoStore& store);
 void installRefundRules(DemoStore& store);
 void installDepositBillRules(DemoStore& store);
-// The goods sale control: goods, add-ons, spec and attribute values per channel, stock, prices, permissions.
-void installGoodsSaleRules(DemoStore& store);
+void installGoodsLibraryRules(DemoStore& store);
 void installRedemptionRules(DemoStore& store);
 void installIcCardRules(DemoStore& store);
 void installSettingsRules(DemoStore& store);
+// The goods sale control: goods, add-ons, spec and attribute values per channel, stock, prices, permissions.
+void installGoodsSaleRules(DemoStore& store);
 
 }  // namespace kelo::demo
