@@ -190,6 +190,25 @@ TEST_F(CustomerManageTest, opened_for_a_member_it_shows_that_detail_and_tab_in_a
     EXPECT_NE(page->search(), nullptr) << "with no member Customer Info stays on the search";
 }
 
+TEST_F(CustomerManageTest, each_store_order_button_shows_its_own_page) {
+    CustomerManageEntry* entry = open();
+    CustomerManage* page = entry->page();
+    const struct {
+        CustomerManagerPage button;
+        const char* page;
+    } cases[] = {{CustomerManagerPage::storedOrder, "kelo::StoredOrder"},
+                 {CustomerManagerPage::payCodeOrder, "kelo::PayCodeOrder"},
+                 {CustomerManagerPage::memberCardOrder, "kelo::MemberCardOrder"},
+                 {CustomerManagerPage::giftCardOrder, "kelo::GiftCardOrder"}};
+    for (const auto& c : cases) {
+        ASSERT_NE(page->button(c.button), nullptr) << c.page;
+        test::tap(page->button(c.button));
+        ASSERT_TRUE(test::waitFor([&] { return page->body() && QByteArray(page->body()->metaObject()->className()) == c.page; }))
+            << c.page;
+        EXPECT_EQ(page->shown(), c.button);
+    }
+}
+
 TEST_F(CustomerManageTest, a_record_tab_without_permission_moves_to_the_next_after_the_frame) {
     scope.read(accountPermRpProvider)->setState({u"CheckstandCustomer.giftCardOrder"_s});
     CustomerManageEntry* entry =
