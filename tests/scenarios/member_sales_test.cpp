@@ -43,6 +43,18 @@ protected:
         }, u"customer display"_s));
         QObject::connect(display, &SecondaryScreenApp::messageHandled, display, [this](const QString& key) { displayed << key; });
     }
+    // Signed in, the member taken and the display watched: the top-up page
+    // from the bag's member card, with the first tier's rewards.
+    void openTopUp() {
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+        ASSERT_FALSE(HasFailure());
+        ASSERT_NO_FATAL_FAILURE(takeMember());
+        ASSERT_NO_FATAL_FAILURE(watchDisplay());
+        terminal().tapText(u"储值"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
+        ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the top-up page"_s);
+    }
     bool displayGot(const QString& key) {
         return terminal().waitUntil([&] { return displayed.contains(key); }, u"display "_s + key);
     }
@@ -135,14 +147,8 @@ TEST_F(MemberSales, a_cash_top_up_and_two_cards_by_qr_code_and_in_cash) {
 }
 
 TEST_F(MemberSales, a_custom_top_up_with_a_bonus_coupon_paid_by_the_qr_code_shown) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(takeMember());
-    ASSERT_NO_FATAL_FAILURE(watchDisplay());
     const double balance = member()[u"balance"].toReal();
-    terminal().tapText(u"储值"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openTopUp());
 
     // 88 on the custom amount's keypad.
     terminal().tapText(u"自定义金额"_s);
@@ -195,15 +201,8 @@ TEST_F(MemberSales, a_custom_top_up_with_a_bonus_coupon_paid_by_the_qr_code_show
 }
 
 TEST_F(MemberSales, a_top_up_paid_with_a_refused_code_tells_the_display_of_the_error) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(takeMember());
-    ASSERT_NO_FATAL_FAILURE(watchDisplay());
     const double balance = member()[u"balance"].toReal();
-    terminal().tapText(u"储值"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitText(u"扫码支付"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the top-up page"_s);
+    ASSERT_NO_FATAL_FAILURE(openTopUp());
 
     // The scan gun reads a code the store refuses at its first status check.
     terminal().tapText(u"扫码支付"_s);
