@@ -77,11 +77,12 @@ protected:
         OrderItemCard* card = listedOrderCard(idOf(orderNo));
         return card && card->texts().contains(u"退款异常"_s);
     }
-    // The card follows the detail without the list reloading.
+    // The card follows the detail without the list reloading. The list may
+    // have moved under a card cut by its edge: it is scrolled back to it.
     bool cardUnmarked(const QString& orderNo) {
         return terminal().waitUntil(
             [&] {
-                OrderItemCard* card = listedOrderCard(idOf(orderNo));
+                OrderItemCard* card = orderCardScrolledTo(idOf(orderNo));
                 return card && !card->texts().contains(u"退款异常"_s);
             },
             u"the order's card without its refund exception"_s);

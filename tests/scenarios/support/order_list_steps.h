@@ -38,6 +38,21 @@ inline OrderItemCard* listedOrderCard(qint64 orderId) {
     return nullptr;
 }
 
+// The card of the order `orderId` when it shows; else the shown list is
+// scrolled half a page on (to the top again from its end), for a caller that
+// waits until it shows. Scrolling loads nothing while the list has no more.
+inline OrderItemCard* orderCardScrolledTo(qint64 orderId) {
+    if (OrderItemCard* card = listedOrderCard(orderId)) return card;
+    for (QWidget* top : CashierTerminal::windows())
+        for (OrderList* list : top->findChildren<OrderList*>()) {
+            QScrollBar* bar = list->listView()->scrollController();
+            if (!list->isVisible()) continue;
+            bar->setValue(bar->value() < bar->maximum() ? std::min(bar->maximum(), bar->value() + std::max(1, bar->pageStep() / 2))
+                                                        : bar->minimum());
+        }
+    return nullptr;
+}
+
 // Taps the card of the order `orderId` unless it is selected already, and
 // waits until it is. The list opens its first order by itself; a tap before
 // that detail came would be undone by it, so the step waits for it first.
@@ -49,20 +64,9 @@ inline void selectListedOrder(CashierTerminal& terminal, qint64 orderId) {
     }
     // Cards are built as they scroll into view: the list is scrolled half a
     // page at a time (a card cut by the edge comes whole into view on the
-    // next step, never past it) until the card shows or the list ends.
+    // next step, never past it) until the card shows.
     OrderItemCard* card = nullptr;
-    test::waitFor(
-        [&] {
-            if ((card = listedOrderCard(orderId))) return true;
-            for (QWidget* top : CashierTerminal::windows())
-                for (OrderList* list : top->findChildren<OrderList*>()) {
-                    QScrollBar* bar = list->listView()->scrollController();
-                    if (list->isVisible() && bar->value() < bar->maximum())
-                        bar->setValue(std::min(bar->maximum(), bar->value() + std::max(1, bar->pageStep() / 2)));
-                }
-            return false;
-        },
-        kPatience);
+    test::waitFor([&] { return (card = orderCardScrolledTo(orderId)) != nullptr; }, kPatience);
     if (!card) {
         terminal.failWithScreenshot(u"no_order_card"_s, u"the order list shows no card of order "_s + QString::number(orderId));
         return;
