@@ -86,18 +86,8 @@ bool GiftCardOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {
     // Overview: the card, its state, the customer, the card type and content.
     auto* overview = new QWidget;
     overview->setObjectName(u"giftCardOverviewPanel"_s);
-    auto* lv = new QVBoxLayout(overview);
-    lv->setContentsMargins(16, 16, 16, 16);
-    lv->setSpacing(4);
-    auto* title = new QHBoxLayout;
-    title->setSpacing(12);
-    auto* name = keloLabel(d.giftCardName, 18, 700, KeloColor::text, overview);
-    name->setWordWrap(true);
-    title->addWidget(name, 1);
-    title->addWidget(keloLabel(giftCardOrderStateText(d.state), 18, 700, storeOrderStateColor(d.state == 10), overview), 0,
-                     Qt::AlignTop);
-    lv->addLayout(title);
-    lv->addSpacing(8);
+    QVBoxLayout* lv = storeOrderPanelColumn(overview, 4);
+    storeOrderAddTitle(lv, d.giftCardName, 700, giftCardOrderStateText(d.state), 18, d.state == 10, overview);
     // The customer and the card type, a row each: both fit in either language.
     const int whoLabel = storeOrderLabelWidth({tr.customerLabel, tr.cardTypeLabel});
     lv->addWidget(storeOrderInfoRow(tr.customerLabel, d.memberMobile, whoLabel, overview));
@@ -119,9 +109,7 @@ bool GiftCardOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {
     // Information: the order, its payment and its refund.
     auto* info = new QWidget;
     info->setObjectName(u"giftCardOrderInfoPanel"_s);
-    auto* iv = new QVBoxLayout(info);
-    iv->setContentsMargins(16, 16, 16, 16);
-    iv->setSpacing(8);
+    QVBoxLayout* iv = storeOrderPanelColumn(info, 8);
     const int label = storeOrderLabelWidth({tr.orderNo, tr.cardNo, tr.purchaseTime, tr.purchaseType, tr.purchaseChannel, tr.store,
                                             tr.operator_, tr.refundTime});
     iv->addWidget(storeOrderCopyRow(tr.orderNo, d.orderNo, label, tr.copySuccess, info));

@@ -236,17 +236,8 @@ bool MemberCardOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {
     // Overview: the card, its state, the customer, the validity and the rewards.
     auto* overview = new QWidget;
     overview->setObjectName(u"memberCardOverviewPanel"_s);
-    auto* lv = new QVBoxLayout(overview);
-    lv->setContentsMargins(16, 16, 16, 16);
-    lv->setSpacing(4);
-    auto* title = new QHBoxLayout;
-    title->setSpacing(12);
-    auto* name = keloLabel(d.memberCardTitle, 18, 600, KeloColor::text, overview);
-    name->setWordWrap(true);
-    title->addWidget(name, 1);
-    title->addWidget(keloLabel(d.stateText, 18, 600, storeOrderStateColor(d.state == 1), overview), 0, Qt::AlignTop);
-    lv->addLayout(title);
-    lv->addSpacing(8);
+    QVBoxLayout* lv = storeOrderPanelColumn(overview, 4);
+    storeOrderAddTitle(lv, d.memberCardTitle, 600, d.stateText, 18, d.state == 1, overview);
     const bool fixedDate = d.effectiveType.value_or(0) == 1;
     const QString validLabel = fixedDate ? tr.expiryTime : tr.validity;
     const QString customerLabel = t().customer.storedOrderDetail.customerLabel;
@@ -266,9 +257,7 @@ bool MemberCardOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {
     // Information: the order, its payment and its refund.
     auto* info = new QWidget;
     info->setObjectName(u"memberCardOrderInfoPanel"_s);
-    auto* iv = new QVBoxLayout(info);
-    iv->setContentsMargins(16, 16, 16, 16);
-    iv->setSpacing(8);
+    QVBoxLayout* iv = storeOrderPanelColumn(info, 8);
     const int label = storeOrderLabelWidth({tr.orderNo, tr.cardNo, tr.purchaseTime, tr.purchaseType, tr.purchaseChannel,
                                             tr.store, tr.operator_, tr.refundTime});
     iv->addWidget(storeOrderCopyRow(tr.orderNo, d.orderNo, label, tr.copySuccess, info));

@@ -162,6 +162,25 @@ void storeOrderAddPayBlock(QVBoxLayout* column, const StoreOrderPayBlock& block,
     column->addWidget(storeOrderAmountRow(block.amountTitle, block.payPrice, ref, parent));
 }
 
+QVBoxLayout* storeOrderPanelColumn(QWidget* panel, int spacing) {
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(spacing);
+    return column;
+}
+
+void storeOrderAddTitle(QVBoxLayout* column, const QString& title, int weight, const QString& state, int statePx, bool done,
+                        QWidget* parent) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(12);
+    auto* name = keloLabel(title, 18, weight, KeloColor::text, parent);
+    name->setWordWrap(true);
+    line->addWidget(name, 1);
+    line->addWidget(keloLabel(state, statePx, weight, storeOrderStateColor(done), parent), 0, Qt::AlignTop);
+    column->addLayout(line);
+    column->addSpacing(8);
+}
+
 void storeOrderAddPanels(QHBoxLayout* columns, QWidget* left, QWidget* right, QWidget* body) {
     auto* leftScroll = storeOrderScroll(left, body);
     leftScroll->setFixedWidth(304);

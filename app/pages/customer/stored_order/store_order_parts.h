@@ -69,6 +69,12 @@ struct StoreOrderPayBlock {
 void storeOrderAddPayBlock(QVBoxLayout* column, const StoreOrderPayBlock& block, ProviderScope* ref, QWidget* parent);
 // A bold title with `amount` as money in red, 20 px semi-bold, at the right.
 QWidget* storeOrderAmountRow(const QString& title, double amount, ProviderScope* ref, QWidget* parent);
+// A detail panel's column: 16 px margins, rows `spacing` apart.
+QVBoxLayout* storeOrderPanelColumn(QWidget* panel, int spacing);
+// The panel's title (wrapping) with the state text at its right, green
+// when `done`; then 8 px.
+void storeOrderAddTitle(QVBoxLayout* column, const QString& title, int weight, const QString& state, int statePx, bool done,
+                        QWidget* parent);
 // The detail's two panels side by side: `left` 304 wide, `right` filling the
 // rest behind a left border; both scroll.
 void storeOrderAddPanels(QHBoxLayout* columns, QWidget* left, QWidget* right, QWidget* body);

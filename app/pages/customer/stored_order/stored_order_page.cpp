@@ -148,17 +148,8 @@ bool StoredOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {
     // Reward panel: what the top-up was and what it gave besides.
     auto* reward = new QWidget;
     reward->setObjectName(u"storedOrderRewardPanel"_s);
-    auto* lv = new QVBoxLayout(reward);
-    lv->setContentsMargins(16, 16, 16, 16);
-    lv->setSpacing(4);
-    auto* title = new QHBoxLayout;
-    title->setSpacing(12);
-    auto* rule = keloLabel(d.ruleName, 18, 600, KeloColor::text, reward);
-    rule->setWordWrap(true);
-    title->addWidget(rule, 1);
-    title->addWidget(keloLabel(d.stateText, 14, 600, storeOrderStateColor(d.state == 1), reward), 0, Qt::AlignTop);
-    lv->addLayout(title);
-    lv->addSpacing(8);
+    QVBoxLayout* lv = storeOrderPanelColumn(reward, 4);
+    storeOrderAddTitle(lv, d.ruleName, 600, d.stateText, 14, d.state == 1, reward);
     lv->addWidget(storeOrderInfoRow(tr.customerLabel, d.memberInfo.mobile, leftLabel, reward));
     lv->addWidget(storeOrderInfoRow(tr.rechargeType, d.storeBalanceData.id != 0 ? tr.storeStoredValueCard : tr.memberStoredValueCard,
                                     leftLabel, reward));
@@ -183,9 +174,7 @@ bool StoredOrder::buildDetail(QHBoxLayout* columns, QWidget* body) {
     // Information panel: the order, its payment and its refund.
     auto* info = new QWidget;
     info->setObjectName(u"storedOrderInfoPanel"_s);
-    auto* iv = new QVBoxLayout(info);
-    iv->setContentsMargins(16, 16, 16, 16);
-    iv->setSpacing(4);
+    QVBoxLayout* iv = storeOrderPanelColumn(info, 4);
     iv->addWidget(storeOrderCopyRow(tr.orderNo, d.orderNo, rightLabel, tr.copySuccess, info));
     iv->addWidget(storeOrderInfoRow(tr.rechargeTime, d.payTime, rightLabel, info));
     iv->addWidget(storeOrderInfoRow(tr.rechargeChannel, d.channelText, rightLabel, info));
