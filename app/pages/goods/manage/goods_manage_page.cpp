@@ -538,6 +538,11 @@ GoodsManageContainer::GoodsManageContainer(QWidget* parent) : QWidget(parent) {
     row->addWidget(stack_, 1);
     reloadStorePerms(parent);
     rebuildTabs();
+    // The tabs follow the permissions when they arrive after the page opened.
+    if (ProviderScope* scope = ProviderScope::of(parent)) {
+        connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &GoodsManageContainer::rebuildTabs);
+        connect(scope->read(storePermsRpProvider), &Notifier::changed, this, &GoodsManageContainer::rebuildTabs);
+    }
     view_ = makeView(current_);
     stack_->addWidget(view_);
     // Right after the first build: the goods list, then the store's state again.

@@ -118,6 +118,7 @@ IngredientLs::IngredientLs(const QString& listType, GoodsNotifier* goods, QWidge
 
 void IngredientLs::rebuild() {
     if (!goods_) return;
+    if (ProviderScope* scope = ProviderScope::of(this)) perms_ = scope->read(accountPermRpProvider)->state();
     for (int i = 0; i < filterButtons_.size(); ++i) {
         KeloButtonSpec spec = filterButtons_[i]->spec();
         spec.type = (i - 1) == sellOffFilter_ ? KeloButtonType::primary : KeloButtonType::outline;
@@ -489,6 +490,8 @@ GoodsOptionValues::GoodsOptionValues(const QString& kind, GoodsNotifier* goods, 
 
 void GoodsOptionValues::rebuild() {
     if (!goods_) return;
+    if (ProviderScope* scope = ProviderScope::of(this))
+        permitted_ = scope->read(accountPermRpProvider)->has(u"CheckstandGoodsSell.attribute"_s);
     const auto& list = kind_ == u"spec" ? goods_->currentSpecs : goods_->currentAttrs;
     QList<QVariantMap> rows;
     for (int i = 0; i < list.size(); ++i) rows.push_back({{kIndex, i}});

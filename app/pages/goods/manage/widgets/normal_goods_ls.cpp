@@ -255,6 +255,8 @@ void NormalGoodsLs::openTypeMenu() {
 
 void NormalGoodsLs::rebuild() {
     if (!goods_) return;
+    // The account's keys as they are now: they may arrive after the list opened.
+    if (ProviderScope* scope = ProviderScope::of(this)) perms_ = scope->read(accountPermRpProvider)->state();
     // The bar shows the filters in force.
     const qint64 shown = listType_ == u"sellOff" ? sellOffFilter_ : statusFilter_;
     const qint64 values[] = {-1, listType_ == u"sellOff" ? 0 : 1, listType_ == u"sellOff" ? 1 : 0, 2};
