@@ -368,7 +368,8 @@ public:
         return nullptr;
     }
     fixture::FixtureReply goodsDelete(const fixture::RecordedRequest& r) {
-        for (const Json& entry : DemoStore::body(r)[u"data"].toArray()) {
+        const Json entries = DemoStore::body(r)[u"data"];  // held: the loop must not outlive the body
+        for (const Json& entry : entries.toArray()) {
             const qint64 id = intOf(entry, u"goodsId");
             const Json* g = goods(id);
             if (!g || textOf(*g, u"scope") != u"store") return DemoStore::refuse(kLibNotFound, u"商品不存在"_s);
@@ -472,7 +473,7 @@ public:
         return DemoStore::ok(Json::object({{u"id"_s, Json(id)}}));
     }
     fixture::FixtureReply optionUpdate(QStringView key, const fixture::RecordedRequest& r) {
-        const Json& data = DemoStore::body(r)[u"data"];
+        const Json data = DemoStore::body(r)[u"data"];
         Json* o = option(key, intOf(data, u"id"));
         if (!o) return DemoStore::refuse(kLibNotFound, u"数据不存在"_s);
         o->set(u"name"_s, data[u"name"]);
@@ -608,7 +609,7 @@ public:
         return DemoStore::ok(Json::object({{u"id"_s, Json(id)}}));
     }
     fixture::FixtureReply ingredientCategoryUpdate(const fixture::RecordedRequest& r) {
-        const Json& data = DemoStore::body(r)[u"data"];
+        const Json data = DemoStore::body(r)[u"data"];
         Json* c = ingredientCategory(intOf(data, u"id"));
         if (!c) return DemoStore::refuse(kLibNotFound, u"分类不存在"_s);
         if (intOf(data, u"version") != intOf(*c, u"version"))
@@ -780,19 +781,26 @@ void installGoodsLibraryRules(DemoStore& store) {
     post(g + u"combination/delete"_s, [area](R r) { return area->combinationDelete(r); });
     post(g + u"combination/change-status"_s, [area](R r) { return area->combinationStatus(r); });
     post(u"api/common/v1/attach/global-upload"_s, [area](R r) { return area->upload(r); });
-    // The account's keys of the library join those answered before.
+    // The account's keys of the library join those answered before (and
+    // those of the seed's answer, with its order sources, which an answer
+    // made by another area may lack).
     if (const DemoStore::Handler keys = store.handlerOf("GET", u"api/brand/v1/manage/managerPrem"_s)) {
-        store.on("GET", u"api/brand/v1/manage/managerPrem"_s, [keys](R r) {
+        const Json seed = store.seedData(u"store.json"_s, u"manage/managerPrem");
+        store.on("GET", u"api/brand/v1/manage/managerPrem"_s, [keys, seed](R r) {
             fixture::FixtureReply reply = keys(r);
             Json* data = reply.body.find(u"data");
             if (!data || !data->isObject()) return reply;
             Json prem = (*data)[u"prem"].isArray() ? (*data)[u"prem"] : Json::array();
+            auto add = [&prem](const Json& key) {
+                if (std::find(prem.toArray().begin(), prem.toArray().end(), key) == prem.toArray().end()) prem.append(key);
+            };
+            const Json seedKeys = seed[u"prem"];
+            for (const Json& key : seedKeys.toArray()) add(key);
             for (const char* scope : {"Brand", "Store"})
-                for (const char* right : {"add", "edit", "delete", "category", "attribute", "optional"}) {
-                    const Json key(u"CheckstandGoods%1.%2"_s.arg(QLatin1String(scope), QLatin1String(right)));
-                    if (std::find(prem.toArray().begin(), prem.toArray().end(), key) == prem.toArray().end()) prem.append(key);
-                }
+                for (const char* right : {"add", "edit", "delete", "category", "attribute", "optional"})
+                    add(Json(u"CheckstandGoods%1.%2"_s.arg(QLatin1String(scope), QLatin1String(right))));
             data->set(u"prem"_s, std::move(prem));
+            if (!data->find(u"orderSource") && seed[u"orderSource"].isObject()) data->set(u"orderSource"_s, seed[u"orderSource"]);
             return reply;
         });
     }
