@@ -102,7 +102,7 @@ Json demoTicketJob(const Json& printer, const QString& title, const QString& ord
                    const QString& clientId) {
     Json body = Json::array();
     for (const QString& line : QStringList{title, u"订单号: "_s + orderNo, u"--------------------------------"_s, u"谢谢惠顾"_s})
-        body.append(Json::object({{u"open"_s, false}, {u"value"_s, line}}));
+        body.append(Json::object({{u"open"_s, true}, {u"value"_s, line}}));
     return Json::object({{u"type"_s, intOf(printer, u"type")},
                          {u"body"_s, QString::fromUtf8(Json::write(body))},
                          {u"num"_s, qint64(1)},

@@ -664,7 +664,9 @@ void KeloPrinterManager::handlePrintRes(const PrintResponse& response) {
             if (!row) {
                 sentryCaptureError(u"打印测试结果通知失败"_s, row.error(), Json::object({{u"printId"_s, response.printId}}));
             } else if (*row && (*row)->orderNo == u"test" && self->connTestOn_ && self->connTest_) {
-                self->connTest_(response);
+                // A copy: the handler takes itself out of the slot while it runs.
+                const auto handler = self->connTest_;
+                handler(response);
             }
             return 0;
         });

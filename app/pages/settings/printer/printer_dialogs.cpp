@@ -101,8 +101,8 @@ PrinterConnTester::PrinterConnTester(const BrandPrinterList& printer, PrinterLsR
         QPointer<PrinterConnTester> self(this);
         QPointer<KeloPrinterManager> engine(manager);
         manager->injectFnForConnTestSet([self, engine](const PrintResponse& response) {
-            if (engine) engine->injectFnForConnTestRollback();
             if (self) self->testStatusChange(response);
+            if (engine) engine->injectFnForConnTestRollback();
         });
     }
 }

@@ -341,6 +341,7 @@ void PrinterCard::build() {
         strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         strip_->setWidgetResizable(false);
+        strip_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         keloTouchScroll(strip_);
         auto* tiles = new QWidget;
         auto* th = new QHBoxLayout(tiles);
