@@ -4,6 +4,7 @@
 #include "request/api/base_api.h"
 #include "request/api_call.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model_def.h"
 #include "utils/preference_store.h"
 
 #include <QLoggingCategory>
@@ -245,6 +246,17 @@ Future<Result<void>> TemporaryGoodsSettingRp::fetch() {
                            setting.isTempDishEnabled = setting.enabledForStore(store);
                            setState(std::move(setting));
                        });
+}
+
+KELO_JSON_DEFINE(SaveLiquorSettingModel) { KELO_DEFAULTS(open); }
+
+SaveLiquorSwitchRp::SaveLiquorSwitchRp(ProviderScope& scope) : AccountStateNotifier(scope, 0) {}
+
+Future<Result<void>> SaveLiquorSwitchRp::fetch() {
+    return applyAnswer(this,
+                       apiCall<BaseApiModelEx<SaveLiquorSettingModel>>(
+                           QStringLiteral("api/store/v1/assistant/setting/saveLiquorSetting"), KeloHttpMethod::get),
+                       "saved-liquor setting", [this](const SaveLiquorSettingModel& data) { setState(data.open); });
 }
 
 CustomerServiceInfoRp::CustomerServiceInfoRp(ProviderScope& scope)

@@ -22,6 +22,7 @@
 #include "request/models/settings_models.h"
 #include "request/models/store_models.h"
 #include "utils/future.h"
+#include "utils/json/model.h"
 #include "utils/result.h"
 
 #include <QList>
@@ -146,6 +147,21 @@ public:
     Future<Result<void>> fetch();
 };
 
+// The store's saved-liquor setting ("open": 1 on), as the back-end keeps it.
+struct SaveLiquorSettingModel {
+    qint64 open = 0;
+    KELO_JSON_MODEL(SaveLiquorSettingModel)
+};
+
+// The store's saved-liquor switch (1 on), read at sign-in; 0 until then, and
+// after a refused or unreadable answer.
+class SaveLiquorSwitchRp : public AccountStateNotifier<qint64> {
+public:
+    explicit SaveLiquorSwitchRp(ProviderScope& scope);
+    // GET assistant/setting/saveLiquorSetting.
+    Future<Result<void>> fetch();
+};
+
 class CustomerServiceInfoRp : public AccountStateNotifier<CustomerInfoModel> {
 public:
     explicit CustomerServiceInfoRp(ProviderScope& scope);
@@ -182,6 +198,8 @@ inline const Provider<IsSingleStoreRp> isSingleStoreRpProvider{
     "isSingleStoreRpProvider", [](ProviderScope& s) { return std::make_shared<IsSingleStoreRp>(s); }};
 inline const Provider<TemporaryGoodsSettingRp> temporaryGoodsSettingRpProvider{
     "temporaryGoodsSettingRpProvider", [](ProviderScope& s) { return std::make_shared<TemporaryGoodsSettingRp>(s); }};
+inline const Provider<SaveLiquorSwitchRp> saveLiquorSwitchRpProvider{
+    "saveLiquorSwitchRpProvider", [](ProviderScope& s) { return std::make_shared<SaveLiquorSwitchRp>(s); }};
 inline const Provider<CustomerServiceInfoRp> customerServiceInfoRpProvider{
     "customerServiceInfoRpProvider", [](ProviderScope& s) { return std::make_shared<CustomerServiceInfoRp>(s); }};
 // The window's, not an account's.

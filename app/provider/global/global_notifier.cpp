@@ -216,6 +216,7 @@ void GlobalNotifier::finishSignIn(const QString& from, const Promise<Result<bool
     ref_.read(storePermsRpProvider)->getStorePerm();
     cashSettingsInfoGet();
     ref_.read(paySettingsRpProvider)->paySettingsInfoGet();
+    ref_.read(saveLiquorSwitchRpProvider)->fetch();
     isLogin = network().isOnline();
     mqttConnect();
     ref_.read(keloPrinterManager)->login();

@@ -48,7 +48,7 @@ FeatureConditions featureConditions(ProviderScope* scope) {
     if (!scope) return {};
     return {.permissions = scope->read(accountPermRpProvider)->state(),
             .deskMode = scope->read(settleCartTypeProvider)->state() == SettleCartType::kDesk,
-            .saveLiquorSwitch = scope->read(standin::saveLiquorSwitchProvider)->state()};
+            .saveLiquorSwitch = int(scope->read(saveLiquorSwitchRpProvider)->state())};
 }
 
 }  // namespace kelo

@@ -240,6 +240,7 @@ void GlobalMenu::opened() {
     if (!scope) return;
     connect(scope->read(handoverOpenProvider), &Notifier::changed, this, &GlobalMenu::rebuild, Qt::UniqueConnection);
     connect(scope->read(settleCartTypeProvider), &Notifier::changed, this, &GlobalMenu::rebuild, Qt::UniqueConnection);
+    connect(scope->read(saveLiquorSwitchRpProvider), &Notifier::changed, this, &GlobalMenu::rebuild, Qt::UniqueConnection);
     QTimer::singleShot(0, this, [this, opening, scope] {
         if (opening != opening_) return;
         goodsBookingOrderCountGet();

@@ -442,6 +442,9 @@ void WindowsTitleBarContainer::showEvent(QShowEvent* event) {
         if (scope) {
             connect(scope->read(settleCartTypeProvider), &Notifier::changed, this, &WindowsTitleBarContainer::rebuild,
                     Qt::UniqueConnection);
+            // The saved-liquor entry follows the store's switch, read after the bar was made.
+            connect(scope->read(saveLiquorSwitchRpProvider), &Notifier::changed, this,
+                    &WindowsTitleBarContainer::rebuild, Qt::UniqueConnection);
             WinFullScreen* flag = scope->read(winFullScreenProvider);
             flag->watch(this);
             connect(flag, &Notifier::changed, this, &WindowsTitleBarContainer::rebuild, Qt::UniqueConnection);

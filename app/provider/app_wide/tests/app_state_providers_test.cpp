@@ -147,6 +147,17 @@ TEST_F(AppStateTest, temporary_goods_are_enabled_by_the_limit_of_the_store) {
     }
 }
 
+TEST_F(AppStateTest, the_saved_liquor_switch_is_the_stores_setting_and_stays_off_when_refused) {
+    SaveLiquorSwitchRp* rp = scope.read(saveLiquorSwitchRpProvider);
+    EXPECT_EQ(rp->state(), 0);
+    answer("api/store/v1/assistant/setting/saveLiquorSetting", ok(Json::object({{"open", 1}})));
+    ASSERT_TRUE(await(rp->fetch()).ok());
+    EXPECT_EQ(rp->state(), 1);
+    answer("api/store/v1/assistant/setting/saveLiquorSetting", Json::object({{"code", 50001}, {"msg", "x"}}));
+    ASSERT_TRUE(await(rp->fetch()).ok());
+    EXPECT_EQ(rp->state(), 1) << "a refused answer changes nothing";
+}
+
 TEST_F(AppStateTest, stored_pay_settings_that_do_not_read_keep_the_value) {
     PaySettingsRp* pay = scope.read(paySettingsRpProvider);
     for (const char* text : {"", "{", "[true]", R"({"isScanPayEnabled": "no"})"}) {

@@ -48,7 +48,7 @@ struct Host {
         scope.read(accountPermRpProvider)->setState(kAllPermissions);
         // Desk mode and the saved-liquor switch bring the row to all fifteen.
         scope.read(settleCartTypeProvider)->setState(SettleCartType::kDesk);
-        scope.read(standin::saveLiquorSwitchProvider)->setState(1);
+        scope.read(saveLiquorSwitchRpProvider)->setState(1);
         window.resize(1024, 700);
         window.show();
     }

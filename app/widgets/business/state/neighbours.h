@@ -61,16 +61,4 @@ inline const seam::StandIn menuDrawerKeyRpStandIn{"standin::menuDrawerKeyRpProvi
 inline const Provider<MenuDrawerKeyRp> menuDrawerKeyRpProvider{
     "menuDrawerKeyRpProvider", [](ProviderScope&) { return std::make_shared<MenuDrawerKeyRp>(); }};
 
-// The store's saved-liquor switch (1 on); off until the store settings read it.
-class SaveLiquorSwitch : public StateNotifier<int> {
-    Q_OBJECT
-public:
-    SaveLiquorSwitch() : StateNotifier(0) {}
-};
-
-inline const seam::StandIn saveLiquorSwitchStandIn{"standin::saveLiquorSwitchProvider", "widgets/business",
-                                                   "store settings"};
-inline const Provider<SaveLiquorSwitch> saveLiquorSwitchProvider{
-    "saveLiquorSwitchProvider", [](ProviderScope&) { return std::make_shared<SaveLiquorSwitch>(); }};
-
 }  // namespace kelo::standin
