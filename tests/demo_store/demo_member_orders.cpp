@@ -109,8 +109,10 @@ fixture::FixtureReply payCodeList(DemoStore& store, const fixture::RecordedReque
             if (const qint64 v = filter(key); v != -999 && payCodeNumber(o, key) != v) keep = false;
         if (!word.isEmpty() && !payCodeText(o, u"orderNo").contains(word) && !payCodeText(o[u"buyInfo"], u"mobile").contains(word))
             keep = false;
+        // The store's time texts sort as times; a business date period holds days only.
         const QString at = payCodeText(o, u"createTime");
-        if (!first.isEmpty() && (at < first || at > last)) keep = false;  // the store's time texts sort as times
+        const qsizetype n = filter(u"timeType") == 5 ? 10 : at.size();
+        if (!first.isEmpty() && (at.left(n) < first.left(n) || at.left(n) > last.left(n))) keep = false;
         if (keep) matched.push_back(o);
     }
     const qint64 size = std::clamp<qint64>(filter(u"pageSize") == -999 ? 20 : filter(u"pageSize"), 1, 200);

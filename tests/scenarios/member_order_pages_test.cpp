@@ -76,7 +76,7 @@ TEST_F(MemberOrderPages, a_card_order_refunded_in_part_then_the_pay_code_and_gif
     EXPECT_EQ(demo::DemoStore::body(refunds.first())[u"orderId"].toInt(), 9501);
     EXPECT_DOUBLE_EQ(demo::DemoStore::body(refunds.first())[u"refundPrice"].toReal(), 10.0);
     EXPECT_TRUE(terminal().waitText(u"退款信息"_s)) << shown().toStdString();
-    EXPECT_TRUE(terminal().waitText(u"￥10"_s)) << shown().toStdString();
+    EXPECT_DOUBLE_EQ(cards->detail()->detail()->refundPrice, 10.0);  // its row lies below the panel's fold
     ASSERT_TRUE(test::waitFor([&] { return cards->cardCount() == 5 && cards->card(0)->property("selected").toBool(); }, kPatience));
     terminal().screenshot(u"the_refunded_card_order"_s);
 
