@@ -213,7 +213,7 @@ void StoreGoodsCategory::rebuild() {
                                 });
                             }});
         }
-        columns.append({.key = KeloTableColumn::operateKey, .width = sort ? 140.0 : 280.0, .title = t().goods.shared.table.operate,
+        columns.append({.key = KeloTableColumn::operateKey, .width = sort ? 140.0 : 300.0, .title = t().goods.shared.table.operate,
                         .align = u"end"_s,
                         .cellBuilder = [self, at, sort, canEdit, n = shown.size()](const KeloTableRow&, int i) -> QWidget* {
                             if (!canEdit) return storeGoodsActions({});

@@ -68,6 +68,8 @@ protected:
         scope.read(storeInfoRpProvider)->setState(s);
         scope.read(globalNotifierRiver)->storeId = 2001;
         goods = scope.read(storeGoodsNotifierProvider);
+        // The page the goods page was opened from.
+        navigator->pushPage(business_test::routePage(u"/checkstand/menu"_s), u"/checkstand/menu"_s);
     }
     void TearDown() override {
         navigator.reset();
