@@ -131,6 +131,7 @@ void CashTab::showEvent(QShowEvent* event) {
 CashSettings* CashTab::record() const { return global_ ? &global_->cashSettings : nullptr; }
 QVBoxLayout* CashTab::column() const { return scroll_->column(); }
 QWidget* CashTab::content() const { return scroll_->content(); }
+QScrollArea* CashTab::scrollArea() const { return scroll_->area(); }
 
 void CashTab::refresh() {
     if (!record()) return;

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -47,6 +48,7 @@ public:
     QList<QPair<QString, KeloSwitch*>> switches() const { return switches_; }
     KeloSwitch* switchOf(const QString& label) const;
     bool rowShown(const QString& label) const;
+    QScrollArea* scrollArea() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
