@@ -414,7 +414,10 @@ GoodsSetting::GoodsSetting(QWidget* parent) : QWidget(parent) {
 void GoodsSetting::rebuild() {
     StorePermsRp* perms = permsOf(this);
     const StorePermModel model = perms ? perms->state() : StorePermsRp::initialPerm();
-    for (KeloTapArea* c : choices_) c->deleteLater();
+    for (KeloTapArea* c : choices_) {
+        c->hide();
+        c->deleteLater();
+    }
     choices_.clear();
     while (QLayoutItem* item = choiceRow_->takeAt(0)) delete item;
     const auto& s = t().goods.settingsPage;
@@ -430,7 +433,10 @@ void GoodsSetting::rebuild() {
         choiceRow_->addWidget(choice);
         choices_ << choice;
     }
-    for (QWidget* r : rows_) r->deleteLater();
+    for (QWidget* r : rows_) {
+        r->hide();
+        r->deleteLater();
+    }
     rows_.clear();
     while (QLayoutItem* item = list_->takeAt(0)) delete item;
     const bool editable = model.channelGoodsDataType == 1;
@@ -561,7 +567,10 @@ GoodsManageContainer::GoodsManageContainer(QWidget* parent) : QWidget(parent) {
 }
 
 void GoodsManageContainer::rebuildTabs() {
-    for (KeloTapArea* e : entries_) e->deleteLater();
+    for (KeloTapArea* e : entries_) {
+        e->hide();
+        e->deleteLater();
+    }
     entries_.clear();
     shownTabs_.clear();
     while (QLayoutItem* item = tabColumn_->takeAt(0)) delete item;

@@ -343,7 +343,10 @@ void CategoryTab::addTile(const goods::FilterSubTabOpt& option, bool child) {
 void CategoryTab::rebuild() {
     channelBox_->setVisible(channel_ != 3);
     static_cast<GoodsDropBox*>(channelBox_)->setText(channelGoodsText(channel_));
-    for (KeloTapArea* tile : tiles_) tile->deleteLater();
+    for (KeloTapArea* tile : tiles_) {
+        tile->hide();
+        tile->deleteLater();
+    }
     tiles_.clear();
     while (QLayoutItem* item = listLayout_->takeAt(0)) delete item;
     for (const goods::FilterSubTabOpt& o : options_) addTile(o, false);
