@@ -1,0 +1,188 @@
+// A member's assets on the customer page, through the real start-up against
+// the demo store: member 1001 found by mobile; the collect-points tile opens
+// the record, whose adjustment adds two points with a note after the
+// confirmation (the tile then reads 5/10); the member-card tile binds a card
+// of the brand from the selector and renews a bound one; the coupon tile
+// deletes a coupon; the gift-card tile redeems a card once its tick is set.
+// Each step checks what the cashier sees and the body the demo received.
+#include "scenario_test.h"
+
+#include "pages/customer/customer_info/widgets/member_assets/member_card_manage.h"
+#include "pages/customer/customer_info/widgets/member_assets/member_collect_dialogs.h"
+#include "pages/customer/customer_info/widgets/member_assets/member_coupon_manage.h"
+#include "pages/customer/customer_info/widgets/member_assets/member_gift_manage.h"
+#include "support/test_support.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_tabs.h"
+#include "widgets/common/kelo_text_field.h"
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kMemberMobile = u"13800000001"_s;
+constexpr qint64 kMemberId = 1001;
+const QString kSearchHint = u"请输入客户手机号/后4位数字"_s;
+
+class MemberAssets : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+
+    QWidget* tile(const QString& name) {
+        QWidget* found = nullptr;
+        for (QWidget* top : CashierTerminal::windows())
+            for (QWidget* w : top->findChildren<QWidget*>(u"memberAsset-"_s + name))
+                if (CashierTerminal::shownAndReachable(w)) found = w;
+        return found;
+    }
+    // The close mark of the dialog on top.
+    template <typename D>
+    void closeDialog(D* dialog, const QString& what) {
+        auto* header = dialog->template findChild<KeloDialogHeader*>();
+        ASSERT_NE(header, nullptr);
+        QPointer<D> alive(dialog);
+        terminal().tap(header->closeButton(), what);
+        ASSERT_TRUE(test::waitFor([&] { return alive.isNull() || !alive->isVisible(); }, kPatience))
+            << what.toStdString();
+    }
+    // Whether the asset dialog on screen names tab `index` so (a tab draws its words itself).
+    template <typename D>
+    bool tabReads(int index, const QString& label) {
+        return terminal().waitUntil(
+            [&] {
+                D* d = terminal().findShown<D>();
+                return d && d->tabs()->items().size() > index && d->tabs()->items()[index]->label() == label;
+            },
+            u"the tab "_s + label);
+    }
+    Json lastBody(const QString& path) {
+        const auto sent = store().sent(path);
+        return sent.isEmpty() ? Json() : demo::DemoStore::body(sent.last());
+    }
+};
+
+TEST_F(MemberAssets, collect_points_cards_coupons_and_gift_cards_change_through_their_dialogs) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"客户管理"_s);
+    ASSERT_TRUE(terminal().waitText(kSearchHint)) << shown().toStdString();
+    for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitText(u"切换会员"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
+
+    // Collect points: 3 of 10, two added with a note.
+    ASSERT_TRUE(test::waitFor([&] { return tile(u"collect"_s) != nullptr; }, kPatience)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"3/10"_s));
+    terminal().tap(tile(u"collect"_s), u"the collect-points tile"_s);
+    ASSERT_TRUE(terminal().waitText(u"集点管理"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"备注：补录上次漏集"_s)) << shown().toStdString();
+    terminal().screenshot(u"the_collect_points_record"_s);
+    terminal().tapText(u"调整"_s);
+    ASSERT_TRUE(terminal().waitText(u"调整集点"_s)) << shown().toStdString();
+    auto* edit = terminal().findShown<DialogCollectEdit>();
+    ASSERT_NE(edit, nullptr);
+    terminal().type(edit->pointsInput()->field(), u"2"_s);
+    terminal().type(edit->remark(), u"scenario"_s);
+    terminal().tap(edit->findChild<KeloDialogFooter*>()->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitText(u"您确定调整集点吗？"_s)) << shown().toStdString();
+    auto* alert = terminal().findShown<KeloAlertCustom>();
+    ASSERT_NE(alert, nullptr);
+    terminal().tap(alert->footer()->confirmButton(), u"the alert's Confirm"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().findShown<DialogCollectEdit>() == nullptr; }, kPatience));
+    ASSERT_EQ(store().sent(u"api/sale/v1/collectionPoint/member/adjust"_s).size(), 1);
+    const Json adjust = lastBody(u"api/sale/v1/collectionPoint/member/adjust"_s);
+    EXPECT_EQ(adjust[u"memberId"].toInt(), kMemberId);
+    EXPECT_EQ(adjust[u"adjustType"].toInt(), 1);
+    EXPECT_EQ(adjust[u"pointNum"].toInt(), 2);
+    EXPECT_EQ(adjust[u"remark"].toString(), u"scenario"_s);
+    // The record reads the standing and its first page again: the new movement first.
+    ASSERT_TRUE(terminal().waitText(u"备注：scenario"_s)) << shown().toStdString();
+    auto* manage = terminal().findShown<DialogCollectManage>();
+    ASSERT_NE(manage, nullptr);
+    EXPECT_EQ(manage->info().totalPointNum, 15);
+    ASSERT_NO_FATAL_FAILURE(closeDialog(manage, u"the record's close mark"_s));
+    ASSERT_TRUE(terminal().waitText(u"5/10"_s)) << "the tile reads the standing again: " << shown().toStdString();
+
+    // Member cards: one of the brand's bound, then a bound one renewed.
+    terminal().tap(tile(u"card"_s), u"the member-card tile"_s);
+    ASSERT_TRUE(terminal().waitText(u"权益卡管理"_s)) << shown().toStdString();
+    ASSERT_TRUE(tabReads<DialogCardManage>(0, u"有效卡2"_s)) << shown().toStdString();
+    terminal().tapText(u"添加"_s);
+    ASSERT_TRUE(terminal().waitText(u"选择权益卡"_s)) << shown().toStdString();
+    terminal().tapText(u"季享卡"_s);
+    auto* selector = terminal().findShown<DialogMemberCardSelector>();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->selectedId(), 802);
+    terminal().tap(selector->footer()->confirmButton(), u"the selector's Confirm"_s);
+    terminal().tapText(u"确定添加"_s);
+    ASSERT_TRUE(tabReads<DialogCardManage>(0, u"有效卡3"_s)) << shown().toStdString();
+    ASSERT_EQ(store().sent(u"api/application/v1/memberCard/manualBindMember"_s).size(), 1);
+    Json bind = lastBody(u"api/application/v1/memberCard/manualBindMember"_s);
+    EXPECT_EQ(bind[u"memberCardId"].toInt(), 802);
+    EXPECT_EQ(bind[u"memberId"].toInt(), kMemberId);
+    EXPECT_EQ(bind[u"isRenew"].toInt(), 0);
+    terminal().screenshot(u"the_bound_cards"_s);
+    terminal().tapText(u"续费"_s);
+    terminal().tapText(u"确定续费"_s);
+    ASSERT_TRUE(test::waitFor(
+        [&] { return store().sent(u"api/application/v1/memberCard/manualBindMember"_s).size() == 2; }, kPatience));
+    bind = lastBody(u"api/application/v1/memberCard/manualBindMember"_s);
+    EXPECT_EQ(bind[u"isRenew"].toInt(), 1);
+    EXPECT_NE(bind[u"memberCardId"].toInt(), 802) << "a renewal names the binding, not the card";
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"续费成功"; }, u"the renewal's toast"_s));
+    Json* member = store().demo().findMember(kMemberId);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ((*member)[u"cardNum"].toInt(), 3);
+    ASSERT_NO_FATAL_FAILURE(closeDialog(terminal().findShown<DialogCardManage>(), u"the card dialog's close mark"_s));
+
+    // Coupons: the first unused one deleted.
+    terminal().tap(tile(u"coupon"_s), u"the coupon tile"_s);
+    ASSERT_TRUE(terminal().waitText(u"优惠券管理"_s)) << shown().toStdString();
+    ASSERT_TRUE(tabReads<DialogCouponManage>(0, u"未使用2"_s)) << shown().toStdString();
+    terminal().tapText(u"删除"_s);
+    ASSERT_TRUE(terminal().waitText(u"您确定删除当前优惠券吗？"_s)) << shown().toStdString();
+    alert = terminal().findShown<KeloAlertCustom>();
+    ASSERT_NE(alert, nullptr);
+    terminal().tap(alert->footer()->confirmButton(), u"the delete's Confirm"_s);
+    ASSERT_TRUE(tabReads<DialogCouponManage>(0, u"未使用1"_s)) << shown().toStdString();
+    ASSERT_EQ(store().sent(u"api/member/v1/member/coupon-delete"_s).size(), 1);
+    const Json deleted = lastBody(u"api/member/v1/member/coupon-delete"_s);
+    EXPECT_EQ(deleted[u"memberId"].toInt(), kMemberId);
+    EXPECT_TRUE(deleted[u"id"].toInt() == 7001 || deleted[u"id"].toInt() == 7002) << deleted[u"id"].toInt();
+    EXPECT_EQ((*store().demo().findMember(kMemberId))[u"couponNum"].toInt(), 1);
+    ASSERT_NO_FATAL_FAILURE(
+        closeDialog(terminal().findShown<DialogCouponManage>(), u"the coupon dialog's close mark"_s));
+
+    // Gift cards: the redemption waits for its tick.
+    terminal().tap(tile(u"gift"_s), u"the gift-card tile"_s);
+    ASSERT_TRUE(terminal().waitText(u"礼品卡管理"_s)) << shown().toStdString();
+    ASSERT_TRUE(tabReads<DialogGiftManage>(0, u"未兑换2"_s)) << shown().toStdString();
+    terminal().tapText(u"兑换"_s);
+    ASSERT_TRUE(terminal().waitText(u"确定要兑换礼品卡吗？"_s)) << shown().toStdString();
+    auto* exchange = terminal().findShown<DialogGiftExchange>();
+    ASSERT_NE(exchange, nullptr);
+    terminal().tap(exchange->footer()->confirmButton(), u"Confirm without the tick"_s);
+    EXPECT_TRUE(
+        terminal().waitUntil([&] { return terminal().toast() == u"请先勾选「确认兑换」"; }, u"the tick's toast"_s));
+    EXPECT_TRUE(store().sent(u"api/application/v1/giftCard/memberCardExchange"_s).isEmpty());
+    terminal().tap(exchange->tickLabel(), u"the tick's words"_s);
+    terminal().tap(exchange->footer()->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(tabReads<DialogGiftManage>(1, u"已兑换2"_s)) << shown().toStdString();
+    ASSERT_EQ(store().sent(u"api/application/v1/giftCard/memberCardExchange"_s).size(), 1);
+    const Json redeemed = lastBody(u"api/application/v1/giftCard/memberCardExchange"_s);
+    EXPECT_EQ(redeemed[u"memberId"].toInt(), kMemberId);
+    const qint64 card = redeemed[u"id"].toInt();
+    EXPECT_TRUE(card == 6101 || card == 6102) << "one of the two unredeemed cards: " << card;
+    terminal().expectNotLoading(u"after the redemption"_s);
+    terminal().screenshot(u"the_redeemed_gift_card"_s);
+    ASSERT_NO_FATAL_FAILURE(closeDialog(terminal().findShown<DialogGiftManage>(), u"the gift-card dialog's close mark"_s));
+    terminal().expectSettled(u"after the asset dialogs"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
