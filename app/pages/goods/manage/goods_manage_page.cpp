@@ -638,9 +638,21 @@ GoodsManage::GoodsManage(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold_);
+    body_ = body;
+    column_ = column;
+    if (parent) showContainer();
+}
+
+void GoodsManage::showContainer() {
+    if (container_) return;
     // The container reads the scope, so it is made once the page is in the scope's tree.
-    container_ = new GoodsManageContainer(body);
-    column->addWidget(container_, 1);
+    container_ = new GoodsManageContainer(body_);
+    column_->addWidget(container_, 1);
+}
+
+void GoodsManage::showEvent(QShowEvent* event) {
+    showContainer();
+    QWidget::showEvent(event);
 }
 
 }  // namespace kelo

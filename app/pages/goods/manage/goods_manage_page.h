@@ -162,8 +162,14 @@ public:
     KeloScaffold* scaffold() const { return scaffold_; }
     GoodsManageContainer* container() const { return container_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void showContainer();
     KeloScaffold* scaffold_ = nullptr;
+    QWidget* body_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
     GoodsManageContainer* container_ = nullptr;
 };
 
