@@ -127,16 +127,23 @@ fixture::FixtureReply payCodeList(DemoStore& store, const fixture::RecordedReque
                                        {u"deliverList"_s, Json::array()}}));
 }
 
-const Json* payCodeOrder(DemoStore& store, qint64 id) {
-    for (const Json& o : payCodeOrders(store))
+Json* payCodeOrder(DemoStore& store, qint64 id) {
+    for (Json& o : payCodeOrders(store))
         if (payCodeNumber(o, u"id") == id) return &o;
     return nullptr;
 }
 
 // The pay-code tab rides on the order centre's list and detail: order type 3
-// and the pay-code ids are answered here, everything else as before.
+// and the pay-code ids are answered here, everything else as before; the
+// order operations find the pay-code orders through findOrder.
 void installPayCodeRules(DemoStore& store) {
     DemoStore* s = &store;
+    // The order operations (refund facts, print, remarks ...) find them as
+    // any order; the store's own lists (allOrders) still leave them out.
+    store.findOrder = [s, previous = store.findOrder](qint64 id) -> Json* {
+        if (Json* o = payCodeOrder(*s, id)) return o;
+        return previous ? previous(id) : nullptr;
+    };
     DemoStore::Handler list = store.handlerOf("GET", u"api/order/v1/order/list"_s);
     store.on("GET", u"api/order/v1/order/list"_s, [s, list](const fixture::RecordedRequest& r) {
         if (r.queryValue(u"orderType").value_or(QString()) == u"3") return payCodeList(*s, r);

@@ -11,10 +11,12 @@
 #include "pages/customer/lists/member_order_details.h"
 #include "pages/customer/member_card_order/member_card_order_page.h"
 #include "pages/customer/paycode_order/paycode_order_page.h"
+#include "pages/order/list/order_list_column.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_text_field.h"
 
 #include <QLineEdit>
@@ -88,8 +90,13 @@ TEST_F(MemberOrderPages, a_card_order_refunded_in_part_then_the_pay_code_and_gif
         const auto sent = store().sent(u"api/order/v1/order/list"_s);
         return !sent.isEmpty() && sent.last().queryValue(u"orderType").value_or(QString()) == u"3";
     }, kPatience));
-    EXPECT_TRUE(terminal().waitText(u"门店收款码"_s) || terminal().waitText(u"￥36"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"门店收款码"_s)) << shown().toStdString();  // the chosen order's pay code
+    // The store's three pay-code orders, newest first, the first one's detail beside them.
+    EXPECT_TRUE(test::waitFor([&] {
+        return payCode->list()->rowFor(79001) && payCode->list()->rowFor(79002) && payCode->list()->rowFor(79003);
+    }, kPatience)) << shown().toStdString();
     terminal().expectNotLoading(u"on the pay-code orders"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().findShown<PanelTransition>() == nullptr; }, kPatience));
     terminal().screenshot(u"the_pay_code_orders"_s);
 
     // Gift-card orders.
@@ -98,6 +105,7 @@ TEST_F(MemberOrderPages, a_card_order_refunded_in_part_then_the_pay_code_and_gif
     ASSERT_TRUE(test::waitFor([&] { return (gifts = terminal().findShown<GiftCardOrder>()) != nullptr; }, kPatience));
     ASSERT_TRUE(test::waitFor([&] { return gifts->cardCount() == 3 && gifts->refundButton(); }, kPatience)) << shown().toStdString();
     EXPECT_TRUE(terminal().waitText(u"咖啡礼品卡"_s)) << shown().toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return terminal().findShown<PanelTransition>() == nullptr; }, kPatience));
     terminal().screenshot(u"the_gift_card_orders"_s);
 
     // A gift card is refunded whole.
