@@ -599,6 +599,25 @@ QWidget* goodsAlertContent(const QString& message, const QList<QWidget*>& views,
     return w;
 }
 
+Future<DialogResult> showBatchSellOff(QWidget* from, GoodsNotifier* goods, bool undo, GoodsSyncDialog dialog) {
+    if (!goods) return Future<DialogResult>::ready(std::nullopt);
+    if (goods->selectedIds.isEmpty()) {
+        KeloNavigator::showToast(from, t().goods.shared.dialogs.noSelectedGoods);
+        return Future<DialogResult>::ready(std::nullopt);
+    }
+    goods->setSellOff(undo ? 0 : 1);
+    goods->chooseShownChannelOnly();
+    const auto& d = t().goods.shared.dialogs;
+    const bool chooser = goodsChannelChooserShown(dialog, storeChannelGoodsData(from), goods->channel);
+    QList<QWidget*> views;
+    if (!undo) views << new SellOffChoose(goods);
+    if (chooser) views << new ChannelChoose(goods);
+    const int height = undo ? (chooser ? 238 : 180) : (chooser ? 320 : 240);
+    return showGoodsAlert(from, {.title = undo ? d.batchCancelSellOffTitle : d.batchSellOffTitle, .height = height},
+                          goodsAlertContent(undo ? d.batchCancelSellOffMessage : d.batchSellOffMessage, views,
+                                            undo ? 10 : 20));
+}
+
 QList<qint64> storeChannelGoodsData(const QWidget* from) {
     ProviderScope* scope = ProviderScope::of(from);
     return scope ? scope->read(storePermsRpProvider)->state().channelGoodsData : QList<qint64>{};

@@ -256,6 +256,12 @@ Future<DialogResult> showGoodsAlert(const QWidget* from, const AlertSpec& spec, 
 // `gap` apart (null entries are left out).
 QWidget* goodsAlertContent(const QString& message, const QList<QWidget*>& views, int gap = 20);
 
+// The batch sell-off dialog (or its undo) of a list's selection: the type
+// chooser when marking, the channel chooser unless the store syncs the
+// sold-out mark; completes with the dialog's result. Nothing selected: the
+// toast, and no dialog.
+Future<DialogResult> showBatchSellOff(QWidget* from, GoodsNotifier* goods, bool undo, GoodsSyncDialog dialog);
+
 // The store's channel-sync items, as the store goods permissions hold them now.
 QList<qint64> storeChannelGoodsData(const QWidget* from);
 // Whether the signed-in account holds the permission key.

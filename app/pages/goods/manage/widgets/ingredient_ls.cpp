@@ -340,25 +340,10 @@ void IngredientLs::enterBatch() {
 }
 
 void IngredientLs::batchSellOff(bool undo) {
-    if (!goods_) return;
-    if (goods_->selectedIds.isEmpty()) {
-        KeloNavigator::showToast(this, t().goods.shared.dialogs.noSelectedGoods);
-        return;
-    }
-    goods_->setSellOff(undo ? 0 : 1);
-    goods_->chooseShownChannelOnly();
-    const auto& d = t().goods.shared.dialogs;
-    const bool chooser = goodsChannelChooserShown(GoodsSyncDialog::ingredientSellOff, storeChannelGoodsData(this), goods_->channel);
-    QList<QWidget*> views;
-    if (!undo) views << new SellOffChoose(goods_);
-    if (chooser) views << new ChannelChoose(goods_);
-    const int height = undo ? (chooser ? 238 : 180) : (chooser ? 320 : 240);
     QPointer<IngredientLs> self(this);
-    showGoodsAlert(this, {.title = undo ? d.batchCancelSellOffTitle : d.batchSellOffTitle, .height = height},
-                   goodsAlertContent(undo ? d.batchCancelSellOffMessage : d.batchSellOffMessage, views))
-        .then(this, [self](DialogResult r) {
-            if (r == 1 && self && self->goods_) self->goods_->handleIngredientSellOff();
-        });
+    showBatchSellOff(this, goods_, undo, GoodsSyncDialog::ingredientSellOff).then(this, [self](DialogResult r) {
+        if (r == 1 && self && self->goods_) self->goods_->handleIngredientSellOff();
+    });
 }
 
 void IngredientLs::tapPlatform(int row) {

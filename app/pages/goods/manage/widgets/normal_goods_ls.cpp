@@ -675,25 +675,10 @@ void NormalGoodsLs::batchStatus(qint64 status) {
 }
 
 void NormalGoodsLs::batchSellOff(bool undo) {
-    if (!goods_) return;
-    if (goods_->selectedIds.isEmpty()) {
-        KeloNavigator::showToast(this, t().goods.shared.dialogs.noSelectedGoods);
-        return;
-    }
-    goods_->setSellOff(undo ? 0 : 1);
-    goods_->chooseShownChannelOnly();
-    const auto& d = t().goods.shared.dialogs;
-    const bool chooser = goodsChannelChooserShown(GoodsSyncDialog::goodsSellOff, storeChannelGoodsData(this), goods_->channel);
-    QList<QWidget*> views;
-    if (!undo) views << new SellOffChoose(goods_);
-    if (chooser) views << new ChannelChoose(goods_);
-    const int height = undo ? (chooser ? 238 : 180) : (chooser ? 320 : 240);
     QPointer<NormalGoodsLs> self(this);
-    showGoodsAlert(this, {.title = undo ? d.batchCancelSellOffTitle : d.batchSellOffTitle, .height = height},
-                   goodsAlertContent(undo ? d.batchCancelSellOffMessage : d.batchSellOffMessage, views, undo ? 10 : 20))
-        .then(this, [self](DialogResult r) {
-            if (r == 1 && self && self->goods_) self->goods_->handleGoodsSellOff();
-        });
+    showBatchSellOff(this, goods_, undo, GoodsSyncDialog::goodsSellOff).then(this, [self](DialogResult r) {
+        if (r == 1 && self && self->goods_) self->goods_->handleGoodsSellOff();
+    });
 }
 
 void NormalGoodsLs::batchInitialStock() {
