@@ -419,7 +419,7 @@ TEST_F(MemberAssetsTest, a_renewal_sends_the_binding_id_once_then_the_list_and_t
     ASSERT_NE(alert, nullptr);
     test::tap(alert->footer()->confirmButton());
     test::tap(alert->footer()->confirmButton());
-    ASSERT_TRUE(test::waitFor([&] { return refreshed == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return refreshed == 1 && toast() == u"续费成功"_s; }));
     ASSERT_EQ(sent(bind), 1);
     const Json body = lastBody(bind);
     EXPECT_EQ(body[u"memberCardId"].toInt(), 5101) << "the binding record, not the card template 801";
