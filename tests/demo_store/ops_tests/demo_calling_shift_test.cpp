@@ -310,10 +310,12 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     QSignalSpy reprinted(store.get(), &demo::DemoStore::printTaskReprint);
     EXPECT_TRUE(await(api.printerTaskReprint({kitchen})));
     EXPECT_EQ(reprinted.size(), 1);
-    EXPECT_EQ(listed(0), (QList<qint64>{kitchen}));
+    EXPECT_EQ(listed(0).first(), kitchen);  // the newest waiting one, before the seed's
     EXPECT_FALSE(await(api.printerTaskReprint({999})));
     EXPECT_TRUE(await(api.printerTaskDelete({kitchen, receipt})));
-    EXPECT_EQ(listed(-1), (QList<qint64>{again}));
+    EXPECT_EQ(listed(-1).first(), again);
+    EXPECT_FALSE(listed(-1).contains(kitchen));
+    EXPECT_FALSE(listed(-1).contains(receipt));
 }
 
 }  // namespace demo_calling_shift_test
