@@ -108,26 +108,31 @@ MemberAdjustDirection::MemberAdjustDirection(bool deduct, QWidget* parent, const
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     const auto& tr = t().customer.balanceEdit;
-    auto look = [](bool on) {
-        return KeloButtonSpec{.type = KeloButtonType::outline,
-                              .size = {160, 38},
-                              .fontSize = 14,
-                              .isOutlineLight = on,
-                              .backgroundColor = on ? KeloColor::accentLight : KeloColor::white,
-                              .radius = 0};
-    };
-    KeloButtonSpec a = look(!deduct);
-    a.text = u"+ "_s + (addWord.isEmpty() ? tr.add : addWord);
-    KeloButtonSpec d = look(deduct);
-    d.text = u"- "_s + (deductWord.isEmpty() ? tr.deduct : deductWord);
-    add_ = new KeloButton(a, this);
+    add_ = new KeloButton({.text = u"+ "_s + (addWord.isEmpty() ? tr.add : addWord)}, this);
     add_->setObjectName(u"adjustAdd"_s);
-    deduct_ = new KeloButton(d, this);
+    deduct_ = new KeloButton({.text = u"- "_s + (deductWord.isEmpty() ? tr.deduct : deductWord)}, this);
     deduct_->setObjectName(u"adjustDeduct"_s);
     row->addWidget(add_);
     row->addWidget(deduct_);
+    setDeduct(deduct);
     connect(add_, &KeloTapArea::tapped, this, [this] { emit chosen(false); });
     connect(deduct_, &KeloTapArea::tapped, this, [this] { emit chosen(true); });
+}
+
+void MemberAdjustDirection::setDeduct(bool deduct) {
+    // The chosen side: accent border on the light ground; the other grey on white.
+    auto look = [](KeloButton* b, bool on) {
+        KeloButtonSpec spec = b->spec();
+        spec.type = KeloButtonType::outline;
+        spec.size = {160, 38};
+        spec.fontSize = 14;
+        spec.isOutlineLight = on;
+        spec.backgroundColor = on ? KeloColor::accentLight : KeloColor::white;
+        spec.radius = 0;
+        b->setSpec(spec);
+    };
+    look(add_, !deduct);
+    look(deduct_, deduct);
 }
 
 // --- Points -----------------------------------------------------------------------
@@ -192,11 +197,7 @@ void DialogCreditEdit::setMode(int mode) {
     if (mode == mode_) return;
     mode_ = mode;
     rebuildAmount();
-    auto* old = direction_;
-    direction_ = new MemberAdjustDirection(mode_ == 1, old->parentWidget());
-    old->parentWidget()->layout()->replaceWidget(old, direction_);
-    old->deleteLater();
-    connect(direction_, &MemberAdjustDirection::chosen, this, [this](bool deduct) { setMode(deduct ? 1 : 0); });
+    direction_->setDeduct(mode_ == 1);
 }
 
 void DialogCreditEdit::confirm() {
@@ -331,11 +332,7 @@ void DialogBalanceEdit::setMode(int mode) {
     if (mode == mode_) return;
     mode_ = mode;
     rebuildAmounts();
-    auto* old = direction_;
-    direction_ = new MemberAdjustDirection(mode_ == -1, old->parentWidget());
-    old->parentWidget()->layout()->replaceWidget(old, direction_);
-    old->deleteLater();
-    connect(direction_, &MemberAdjustDirection::chosen, this, [this](bool deduct) { setMode(deduct ? -1 : 1); });
+    direction_->setDeduct(mode_ == -1);
     refreshSummary();
 }
 

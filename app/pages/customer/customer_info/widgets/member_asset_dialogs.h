@@ -48,6 +48,8 @@ public:
     explicit MemberAdjustDirection(bool deduct, QWidget* parent = nullptr, const QString& addWord = {},
                                    const QString& deductWord = {});
     KeloButton* add() const { return add_; }
+    // Marks the chosen side.
+    void setDeduct(bool deduct);
     KeloButton* deduct() const { return deduct_; }
 signals:
     void chosen(bool deduct);

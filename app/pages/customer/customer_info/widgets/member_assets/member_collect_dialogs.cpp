@@ -349,13 +349,7 @@ void DialogCollectEdit::setAdjustType(int type) {
     if (type == adjustType_) return;
     adjustType_ = type;
     rebuildInput();
-    auto* old = direction_;
-    const auto& tr = t().customer.collectEdit;
-    direction_ = new MemberAdjustDirection(adjustType_ == 2, old->parentWidget(), tr.add, tr.deduct);
-    old->parentWidget()->layout()->replaceWidget(old, direction_);
-    old->hide();
-    old->deleteLater();
-    connect(direction_, &MemberAdjustDirection::chosen, this, [this](bool deduct) { setAdjustType(deduct ? 2 : 1); });
+    direction_->setDeduct(adjustType_ == 2);
 }
 
 void DialogCollectEdit::confirm() {
