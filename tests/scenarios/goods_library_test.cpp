@@ -7,6 +7,7 @@
 // dialog in store scope.
 #include "scenario_test.h"
 
+#include "pages/checkstand/menu/components/goods_list/goods_item.h"
 #include "pages/goods/manage/goods_manage_page.h"
 #include "pages/goods/store_goods/notifier/notifier_store_goods.h"
 #include "pages/goods/store_goods/widgets/dialog_goods_add.h"
@@ -15,6 +16,8 @@
 #include "support/test_support.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_table.h"
 
@@ -121,14 +124,19 @@ TEST_F(GoodsLibrary, brand_goods_are_sorted_a_spec_is_created_store_goods_delete
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"门店桂花拿铁"_s) == nullptr; }, u"the row gone"_s));
 
     // The checkstand's New Item: the kind dialog of the store's own goods.
-    terminal().openRoute(u"/checkstand/menu"_s);
-    ASSERT_TRUE(terminal().waitText(u"新建商品"_s)) << shown().toStdString();
-    terminal().tapText(u"新建商品"_s);
+    terminal().tapText(u"点单收银"_s);
+    NewGoodsCreateButton* newItem = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (newItem = terminal().findShown<NewGoodsCreateButton>()) != nullptr; },
+                                     u"the New Item tile"_s));
+    terminal().tap(newItem, u"New Item"_s);
     ASSERT_TRUE(terminal().waitText(u"门店商品：仅可在当前门店售卖"_s)) << shown().toStdString();
     EXPECT_EQ(terminal().findText(u"套餐商品"_s), nullptr) << "no combo kind in store scope";
     EXPECT_EQ(terminal().preferences()->getBool(u"isStoreAddBrand"_s), false);
     terminal().screenshot(u"new_item_kinds"_s);
-    terminal().closeDialog(u"门店商品：仅可在当前门店售卖"_s, u"close"_s);
+    auto* kinds = terminal().findShown<DialogGoodsAdd>();
+    ASSERT_NE(kinds, nullptr);
+    terminal().tap(kinds->findChild<KeloDialogHeader*>()->closeButton(), u"the kind dialog's close icon"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DialogGoodsAdd>() == nullptr; }, u"the kind dialog gone"_s));
     terminal().expectSettled(u"after the new item dialog"_s);
 }
 
