@@ -3,15 +3,21 @@
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_route_stack.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEasingCurve>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QThreadPool>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcImage, "kelo.widgets.image")
 
@@ -24,19 +30,119 @@ KeloImageBackend& installedBackend() {
     return backend;
 }
 
+QString localFile(const QString& path, KeloImageSource source) {
+    return source == KeloImageSource::asset ? QStringLiteral(":/") + path : path;
+}
+
 // Decoded pictures of assets and files, shared by every image that shows them.
 std::optional<QImage> readLocal(const QString& path, KeloImageSource source) {
     const QString key = QStringLiteral("kelo-image:") + path;
     QPixmap cached;
     if (QPixmapCache::find(key, &cached)) return cached.toImage();
-    const QString file = source == KeloImageSource::asset ? QStringLiteral(":/") + path : path;
-    QImage image(file);
+    QImage image(localFile(path, source));
     if (image.isNull()) return std::nullopt;
     QPixmapCache::insert(key, QPixmap::fromImage(image));
     return image;
 }
 
+// The box of an image showing `picture` (empty while there is none).
+QSize boxFor(const KeloImageSpec& spec, QSizeF picture) {
+    const qreal own = 60;
+    const qreal w = spec.width.value_or(spec.exactSize ? picture.width() : own);
+    const qreal h = spec.height.value_or(spec.exactSize ? picture.height() : own);
+    return {std::max(0, qCeil(w)), std::max(0, qCeil(h))};
+}
+
+// The device pixels `picture` is scaled to for drawing into `box`.
+QSize scaledPixels(KeloBoxFit fit, QSizeF picture, QSize box, qreal ratio) {
+    return (KeloImage::fitRect(fit, picture, QRectF(QPointF(), QSizeF(box))).size() * ratio).toSize();
+}
+
+QString scaledKey(QSize pixels, qreal ratio, const QString& imageKey) {
+    return QStringLiteral("kelo-image-scaled:%1x%2@%3:").arg(pixels.width()).arg(pixels.height()).arg(ratio) + imageKey;
+}
+
+struct Decoded {
+    QImage image;
+    QImage scaled;  // for the box; null when the box is empty
+};
+
+// The decodes under way by source and size, with the images waiting for each.
+QHash<QString, std::vector<Promise<Decoded>>>& decodesWaiting() {
+    static QHash<QString, std::vector<Promise<Decoded>>> waiting;
+    return waiting;
+}
+
+// Decodes and scales a picture (downloaded `bytes`, else the `file`) on a
+// worker: a goods tile's first picture took 15-21 ms of the UI thread while a
+// big menu loaded. An image asking for what is already under way waits for
+// the same answer.
+Future<Decoded> decodeOffThread(const QByteArray& bytes, const QString& file, const KeloImageSpec& spec, qreal ratio,
+                                const QString& path) {
+    const QString key = QStringLiteral("%1x%2/%3/%4@%5:")
+                            .arg(spec.width.value_or(-1))
+                            .arg(spec.height.value_or(-1))
+                            .arg(int(spec.exactSize))
+                            .arg(int(spec.fit))
+                            .arg(ratio) +
+                        path;
+    Promise<Decoded> answer;
+    auto& waiting = decodesWaiting();
+    const bool underWay = waiting.contains(key);
+    waiting[key].push_back(answer);
+    if (underWay) return answer.future();
+    // The global pool is waited for when the application object ends.
+    QThreadPool::globalInstance()->start([bytes, file, spec, ratio, key] {
+        Decoded d;
+        if (file.isEmpty()) d.image.loadFromData(bytes);
+        else d.image.load(file);
+        if (!d.image.isNull()) {
+            const QSizeF picture(d.image.size());
+            const QSize pixels = scaledPixels(spec.fit, picture, boxFor(spec, picture), ratio);
+            if (!pixels.isEmpty()) {
+                d.scaled = d.image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                // The format a pixmap keeps, so taking it on the UI thread copies nothing.
+                d.scaled.convertTo(d.scaled.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32);
+            }
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [key, d = std::move(d)] {
+            for (const Promise<Decoded>& p : decodesWaiting().take(key)) p.resolve(d);
+        }, Qt::QueuedConnection);
+    });
+    return answer.future();
+}
+
+// The scaled picture of `d`, kept for the images that show `path` at its size.
+QPixmap keepScaled(const Decoded& d, qreal ratio, const QString& path) {
+    if (d.scaled.isNull()) return {};
+    QPixmap scaled = QPixmap::fromImage(d.scaled);
+    scaled.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(scaledKey(d.scaled.size(), ratio, path), scaled);
+    return scaled;
+}
+
 }  // namespace
+
+int KeloImage::decodesInFlight() { return int(decodesWaiting().size()); }
+
+void KeloImage::prepare(const KeloImageSpec& spec) {
+    const QString fallback = spec.defaultImg.value_or(QString::fromLatin1(defaultImage));
+    const QString path = getOssImgPath(spec.thumb && !spec.thumb->isEmpty() ? *spec.thumb : fallback);
+    const KeloImageSource source = sourceOf(path);
+    if (source == KeloImageSource::network) return;
+    const QString key = QStringLiteral("kelo-image:") + path;
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) return;  // read before: its first image paid for it
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    const Future<Decoded> decoded = decodeOffThread({}, localFile(path, source), spec, ratio, path);
+    decoded.then(QCoreApplication::instance(), [key, ratio, path](const Decoded& d) {
+        if (d.image.isNull()) return;
+        QPixmap kept;
+        if (!QPixmapCache::find(key, &kept)) QPixmapCache::insert(key, QPixmap::fromImage(d.image));
+        keepScaled(d, ratio, path);
+    });
+}
 
 void KeloImage::setBackend(KeloImageBackend backend) { installedBackend() = std::move(backend); }
 
@@ -96,13 +202,7 @@ void KeloImage::setThumb(const std::optional<QString>& thumb) {
     load();
 }
 
-void KeloImage::applySize() {
-    const qreal own = 60;
-    const QSizeF picture = image_.isNull() ? QSizeF() : QSizeF(image_.size());
-    qreal w = spec_.width.value_or(spec_.exactSize ? picture.width() : own);
-    qreal h = spec_.height.value_or(spec_.exactSize ? picture.height() : own);
-    setFixedSize(std::max(0, qCeil(w)), std::max(0, qCeil(h)));
-}
+void KeloImage::applySize() { setFixedSize(boxFor(spec_, image_.isNull() ? QSizeF() : QSizeF(image_.size()))); }
 
 void KeloImage::load() {
     ++generation_;
@@ -133,19 +233,23 @@ void KeloImage::load() {
     const int generation = generation_;
     b.fetch(QUrl(path_)).then(this, [this, generation](const Result<QByteArray>& r) {
         if (generation != generation_) return;
-        QImage image;
-        if (r.ok()) image.loadFromData(r.value());
-        if (image.isNull()) return showFallback();
-        showImage(image, State::shown, path_);
-        fade_ = 0;
-        fadeIn_->start();
+        if (!r.ok()) return showFallback();
+        const qreal ratio = devicePixelRatioF();
+        // An answer for a path this image no longer shows is dropped.
+        decodeOffThread(r.value(), {}, spec_, ratio, path_).then(this, [this, generation, ratio](const Decoded& d) {
+            if (generation != generation_) return;
+            if (d.image.isNull()) return showFallback();
+            showImage(d.image, State::shown, path_, keepScaled(d, ratio, path_));
+            fade_ = 0;
+            fadeIn_->start();
+        });
     });
 }
 
-void KeloImage::showImage(const QImage& image, State state, const QString& key) {
+void KeloImage::showImage(const QImage& image, State state, const QString& key, const QPixmap& scaled) {
     image_ = image;
     imageKey_ = key;
-    scaled_ = QPixmap();
+    scaled_ = scaled;
     fade_ = 1;
     applySize();
     state_ = state;
@@ -193,13 +297,12 @@ void KeloImage::paintEvent(QPaintEvent*) {
     p.setOpacity(std::clamp<qreal>(spec_.opacity, 0, 1) * fade_);
     const QRectF target = fitRect(spec_.fit, QSizeF(image_.size()), box);
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (target.size() * ratio).toSize();
+    const QSize pixels = scaledPixels(spec_.fit, QSizeF(image_.size()), size(), ratio);
     if (pixels.isEmpty()) return;
     // Smooth scaling costs milliseconds a tile: it is done once for the
-    // box's size, not on every paint.
+    // box's size, not on every paint (a downloaded picture comes scaled).
     if (scaled_.isNull() || scaled_.size() != pixels || scaled_.devicePixelRatio() != ratio) {
-        const QString key = QStringLiteral("kelo-image-scaled:%1x%2@%3:").arg(pixels.width()).arg(pixels.height()).arg(ratio) +
-                            imageKey_;
+        const QString key = scaledKey(pixels, ratio, imageKey_);
         if (imageKey_.isEmpty() || !QPixmapCache::find(key, &scaled_)) {
             scaled_ = QPixmap::fromImage(image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             scaled_.setDevicePixelRatio(ratio);

@@ -12,7 +12,8 @@
 // Network pictures come through the backend that start-up installs (the
 // image loader with its disk cache, and the attachment base address); the
 // kit itself holds no network code. Without a backend, or when a download
-// fails, the fallback shows in the same box.
+// fails, the fallback shows in the same box. A downloaded picture is decoded
+// and scaled for its box on a worker thread; the box stays empty until then.
 #include "utils/future.h"
 #include "utils/result.h"
 #include "utils/seam.h"
@@ -76,6 +77,14 @@ public:
     // without the path's own leading slashes).
     static QString getOssImgPath(const QString& path);
     static KeloImageSource sourceOf(const QString& resolvedPath);
+    // Downloaded pictures being decoded and scaled off the UI thread, one per
+    // source and size however many images wait for it.
+    static int decodesInFlight();
+    // Decodes and scales the local picture (an asset, a file, or the fallback
+    // of an absent thumb) that an image of `spec` shows, on a worker, so the
+    // first such image paints from the caches. A network thumb waits for its
+    // download instead.
+    static void prepare(const KeloImageSpec& spec);
     // The box of `picture` drawn with `fit` into `box`.
     static QRectF fitRect(KeloBoxFit fit, QSizeF picture, const QRectF& box);
 
@@ -97,7 +106,7 @@ protected:
 
 private:
     void load();
-    void showImage(const QImage& image, State state, const QString& key);
+    void showImage(const QImage& image, State state, const QString& key, const QPixmap& scaled = {});
     void showFallback();
     void applySize();
 

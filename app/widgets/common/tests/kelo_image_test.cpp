@@ -1,6 +1,7 @@
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_route_stack.h"
 
+#include "support/picture_bytes.h"
 #include "support/test_support.h"
 #include "widget_test_util.h"
 
@@ -207,4 +208,98 @@ TEST(KeloImagePreviewer, shows_its_hint_and_opens_the_picture) {
     EXPECT_EQ(picture->size(), QSize(240, 240));  // its own size
     test::tap(&stack, QPoint(5, 5));  // outside the dialog
     EXPECT_TRUE(test::waitFor([&] { return stack.dialogCount() == 0; }, 1s));
+}
+
+
+// A downloaded picture is decoded and scaled off the UI thread, once for the
+// images that ask for the same source and size; the box stays empty until it
+// comes, and an image that has gone or shows another path by then drops it.
+TEST_F(ImageTest, a_downloaded_picture_comes_decoded_and_scaled_and_a_late_one_is_dropped) {
+    const QByteArray png = test::pngBytes(Qt::green, {240, 240});
+    int fetches = 0;
+    KeloImage::setBackend({.fetch = [&](const QUrl&) {
+        ++fetches;
+        return Future<Result<QByteArray>>::ready(Result<QByteArray>(png));
+    }});
+    const QString url = QStringLiteral("https://cdn.example/tea.png");
+    const KeloImageSpec tileSpec{.thumb = url, .width = 84, .height = 84, .radius = 6};
+    auto* gone = new KeloImage(tileSpec);
+    KeloImage changed(tileSpec), kept(tileSpec);
+    KeloImage larger({.thumb = url, .width = 120, .height = 120});
+    for (KeloImage* img : {gone, &changed, &kept, &larger}) EXPECT_EQ(img->state(), KeloImage::State::loading);
+
+    QTemporaryDir dir;
+    QImage red(30, 20, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString local = dir.filePath(QStringLiteral("pick.png"));
+    ASSERT_TRUE(red.save(local));
+    // Runs after the downloads' answers started the decodes, before any decode
+    // can answer (its answer is posted after this).
+    int underWay = -1;
+    QMetaObject::invokeMethod(qApp, [&] {
+        underWay = KeloImage::decodesInFlight();
+        delete gone;
+        changed.setThumb(local);
+    }, Qt::QueuedConnection);
+    ASSERT_TRUE(test::waitFor([&] { return underWay >= 0 && KeloImage::decodesInFlight() == 0; }));
+    EXPECT_EQ(underWay, 2) << "one decode for each size of the one source";
+    EXPECT_EQ(fetches, 4);
+    ASSERT_TRUE(test::waitFor(
+        [&] { return kept.state() == KeloImage::State::shown && larger.state() == KeloImage::State::shown; }));
+
+    // The late picture did not replace the path shown since.
+    EXPECT_EQ(changed.state(), KeloImage::State::shown);
+    EXPECT_EQ(changed.resolvedPath(), local);
+    EXPECT_EQ(changed.image().size(), QSize(30, 20));
+
+    // Scaled for its box before its first paint, and the paint (once faded
+    // in) keeps it.
+    ASSERT_TRUE(test::waitForAnimationsAtRest(&kept));
+    const qint64 scaled = kept.scaledPicture().cacheKey();
+    EXPECT_EQ(kept.scaledPicture().size(), QSize(84, 84));
+    EXPECT_EQ(larger.scaledPicture().size(), QSize(120, 120));
+    QImage out(kept.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    kept.render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(kept.scaledPicture().cacheKey(), scaled);
+    EXPECT_EQ(out.pixel(42, 42) & 0x00FFFFFF, QColor(Qt::green).rgb() & 0x00FFFFFF);
+}
+
+TEST_F(ImageTest, a_download_that_is_no_picture_shows_the_fallback) {
+    KeloImage::setBackend({.fetch = [](const QUrl&) {
+        return Future<Result<QByteArray>>::ready(Result<QByteArray>(QByteArray("<html>not found</html>")));
+    }});
+    KeloImage img({.thumb = QStringLiteral("https://cdn.example/x.png"), .width = 84, .height = 84});
+    ASSERT_TRUE(test::waitFor([&] { return img.state() != KeloImage::State::loading; }));
+    EXPECT_EQ(img.state(), KeloImage::State::fallback);
+    EXPECT_FALSE(img.image().isNull());
+    EXPECT_EQ(KeloImage::decodesInFlight(), 0);
+}
+
+// A prepared local picture is decoded and scaled on a worker: the first image
+// that shows it takes both from the caches (the file changed since is not
+// read again).
+TEST_F(ImageTest, a_prepared_picture_is_painted_from_the_caches) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("prepared.png"));
+    QImage green(240, 240, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(file));
+    const KeloImageSpec spec{.thumb = file, .width = 88, .height = 88, .fit = KeloBoxFit::cover, .exactSize = true};
+    KeloImage::prepare(spec);
+    EXPECT_EQ(KeloImage::decodesInFlight(), 1);
+    KeloImage::prepare(spec);
+    EXPECT_EQ(KeloImage::decodesInFlight(), 1) << "one decode for one source and size";
+    ASSERT_TRUE(test::waitFor([] { return KeloImage::decodesInFlight() == 0; }));
+    QImage blue(240, 240, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(file));
+
+    KeloImage img(spec);
+    EXPECT_EQ(img.image().pixel(10, 10), QColor(Qt::green).rgba());
+    QImage out(img.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    img.render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(img.scaledPicture().size(), QSize(88, 88));
+    EXPECT_EQ(out.pixel(44, 44), QColor(Qt::green).rgba());
 }

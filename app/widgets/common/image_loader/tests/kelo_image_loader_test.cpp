@@ -2,6 +2,7 @@
 #include "widgets/common/kelo_image.h"
 
 #include "fixture_backend/fixture_backend.h"
+#include "support/picture_bytes.h"
 #include "support/redirect_server.h"
 #include "support/test_support.h"
 
@@ -18,15 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QByteArray png(QColor color, QSize size = {8, 8}) {
-    QImage img(size, QImage::Format_ARGB32);
-    img.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray png(QColor color, QSize size = {8, 8}) { return test::pngBytes(color, size); }
 
 class ImageLoaderTest : public ::testing::Test {
 protected:

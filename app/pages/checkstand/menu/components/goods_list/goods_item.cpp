@@ -40,6 +40,11 @@ const QColor kExclusiveTagFill{0xFD, 0xEF, 0xE5};
 const QColor kMemberDayFill{0xFF, 0xEC, 0xE8};
 constexpr int kPicture = 88;
 
+KeloImageSpec pictureSpec(const QString& thumb, bool soldOut) {
+    return {.thumb = thumb, .width = kPicture, .height = kPicture, .topLeftRadius = 4, .bottomLeftRadius = 4,
+            .fit = KeloBoxFit::cover, .exactSize = true, .opacity = soldOut ? 0.6 : 1.0};
+}
+
 QString countText(double v) { return QString::number(v, 'g', 12); }
 
 // The tile's fonts, made once: a grid paints thousands of tiles.
@@ -197,6 +202,8 @@ void goodsTileAddToCart(QWidget* from, const GoodsListStruct& goods) {
 
 // ---- GoodsItem ----
 
+void GoodsItem::preparePicture() { KeloImage::prepare(pictureSpec({}, false)); }
+
 GoodsItem::GoodsItem(const GoodsListStruct& goods, double width, const GoodsTileContext& context,
                      const GoodsItemFlags& flags, QWidget* parent)
     : KeloTapArea(parent), goods_(goods), width_(width), context_(context), flags_(flags) {
@@ -226,10 +233,7 @@ void GoodsItem::refresh() {
     nameText_ = keloWrapLines(tileFonts().name, goods_.name, int(width_) - 8 - x0, nameLines());
     if (context_.goodsCardType == 0) {
         if (!picture_) {
-            picture_ = new KeloImage({.thumb = goods_.thumb, .width = kPicture, .height = kPicture,
-                                      .topLeftRadius = 4, .bottomLeftRadius = 4, .fit = KeloBoxFit::cover,
-                                      .exactSize = true, .opacity = isSoldOut() ? 0.6 : 1.0},
-                                     this);
+            picture_ = new KeloImage(pictureSpec(goods_.thumb, isSoldOut()), this);
             picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
             picture_->move(1, overhang + 1);
             pictureCover_ = new QWidget(this);

@@ -89,6 +89,10 @@ public:
     GoodsItem(const GoodsListStruct& goods, double width, const GoodsTileContext& context,
               const GoodsItemFlags& flags = {}, QWidget* parent = nullptr);
 
+    // Readies the tiles' fallback picture off the UI thread before the first
+    // tile shows it.
+    static void preparePicture();
+
     const GoodsListStruct& goods() const { return goods_; }
     void setContext(const GoodsTileContext& context);
     bool isSoldOut() const { return goods_.isSoldOut(); }

@@ -73,6 +73,8 @@ GoodsListWrapper::GoodsListWrapper(QWidget* parent) : QAbstractScrollArea(parent
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QAbstractScrollArea { background: transparent; }"));
+    // The menu takes long enough to come for the tiles' picture to be ready.
+    GoodsItem::preparePicture();
 }
 
 void GoodsListWrapper::setGoods(const QList<GoodsListStruct>& goods, bool favourites,
