@@ -4,6 +4,7 @@
 // in the settings, which saves the store's whole goods permissions.
 #include "scenario_test.h"
 
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 
 namespace kelo::scenario {
@@ -20,6 +21,27 @@ protected:
         auto body = sent.last().bodyJson();
         return body ? *body : Json();
     }
+    // The button showing `button` on the list row that shows `rowText`: a
+    // list holds that button on many rows, and the cashier taps the one on
+    // the row meant.
+    QWidget* buttonOnRow(const QString& rowText, const QString& button) {
+        QWidget* cell = terminal().findText(rowText);
+        if (!cell) return nullptr;
+        const int y = cell->mapToGlobal(cell->rect().center()).y();
+        for (QWidget* top : CashierTerminal::windows())
+            for (KeloButton* b : top->findChildren<KeloButton*>()) {
+                if (b->text() != button || !CashierTerminal::shownAndReachable(b)) continue;
+                const int from = b->mapToGlobal(QPoint(0, 0)).y();
+                if (y >= from && y < from + b->height()) return b;
+            }
+        return nullptr;
+    }
+    void tapOnRow(const QString& rowText, const QString& button) {
+        QWidget* b = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (b = buttonOnRow(rowText, button)) != nullptr; },
+                                         button + u" on the row of "_s + rowText));
+        terminal().tap(b, button + u" on the row of "_s + rowText);
+    }
 };
 
 TEST_F(GoodsSale, a_spec_goods_sold_out_on_two_channels_an_add_on_off_sale_and_a_sync_item_saved) {
@@ -32,9 +54,9 @@ TEST_F(GoodsSale, a_spec_goods_sold_out_on_two_channels_an_add_on_off_sale_and_a
     terminal().expectNotLoading(u"on the sold-out tab"_s);
 
     // Both specs of the milk tea, today, pickup and delivery.
-    for (const char* spec : {"1:11", "1:12"}) {
+    for (const auto& [spec, specName] : {std::pair{"1:11", u"中杯"}, std::pair{"1:12", u"大杯"}}) {
         const qsizetype before = store().sent(u"api/goods/v1/store/goods/setSellOffNew"_s).size();
-        terminal().tapText(u"估清"_s);
+        ASSERT_NO_FATAL_FAILURE(tapOnRow(QString::fromUtf16(specName), u"估清"_s));
         ASSERT_TRUE(terminal().waitText(u"估清类型"_s)) << shown().toStdString();
         terminal().tapText(u"外卖"_s);
         terminal().tapText(u"确定"_s);
@@ -53,7 +75,7 @@ TEST_F(GoodsSale, a_spec_goods_sold_out_on_two_channels_an_add_on_off_sale_and_a
     ASSERT_TRUE(terminal().waitText(u"规格"_s)) << shown().toStdString();
     terminal().tapText(u"加料"_s);
     ASSERT_TRUE(terminal().waitText(u"珍珠"_s)) << shown().toStdString();
-    terminal().tapText(u"停售"_s);
+    ASSERT_NO_FATAL_FAILURE(tapOnRow(u"珍珠"_s, u"停售"_s));
     ASSERT_TRUE(terminal().waitText(u"您确定停售当前加料商品吗？"_s)) << shown().toStdString();
     terminal().tapText(u"确定"_s);
     ASSERT_TRUE(terminal().waitUntil(

@@ -72,17 +72,22 @@ public:
         : KeloTapArea(parent), text_(text), current_(current) {
         setFixedSize(156, 50);
         setObjectName(u"goodsMainTab"_s);
+        // The text is a label of its own, so it reads as the tile's text.
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(20, 0, 0, 0);
+        auto* label = keloLabel(text, 16, current ? 600 : 400, KeloColor::text, this);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(label);
     }
     QString text() const { return text_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (!current_) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (current_) KeloTheme::fillRounded(p, rect(), 4, KeloColor::accentLight);
-        p.setFont(KeloTheme::font(16, current_ ? 600 : 400));
-        p.setPen(KeloColor::text);
-        p.drawText(rect().adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text_);
+        KeloTheme::fillRounded(p, rect(), 4, KeloColor::accentLight);
     }
 
 private:

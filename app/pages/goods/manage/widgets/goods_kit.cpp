@@ -202,10 +202,20 @@ void GoodsListBody::place(KeloTable* made, QVBoxLayout* layout) {
 
 GoodsChoiceBox::GoodsChoiceBox(const QString& text, QSize size, QWidget* parent) : KeloTapArea(parent), text_(text) {
     setFixedSize(size);
+    // The text is a label of its own, so it reads as the box's text.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    label_ = keloLabel(text, 14, 400, KeloColor::text, this);
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(label_);
 }
 
 void GoodsChoiceBox::setChosen(bool chosen) {
     chosen_ = chosen;
+    QPalette pal = label_->palette();
+    pal.setColor(QPalette::WindowText, chosen_ ? KeloColor::accent : KeloColor::text);
+    label_->setPalette(pal);
     update();
 }
 
@@ -215,9 +225,6 @@ void GoodsChoiceBox::paintEvent(QPaintEvent*) {
     p.setPen(QPen(chosen_ ? KeloColor::accent : KeloColor::fieldBorder, 1));
     p.setBrush(chosen_ ? KeloColor::accentLight : KeloColor::white);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    p.setFont(KeloTheme::font(14));
-    p.setPen(chosen_ ? KeloColor::accent : KeloColor::text);
-    p.drawText(rect(), Qt::AlignCenter, text_);
 }
 
 // ---- GoodsSubTabHeader
@@ -230,16 +237,19 @@ public:
         const QFont font = KeloTheme::font(16, 600);
         setFixedSize(QFontMetrics(font).horizontalAdvance(text) + 24 + 2, 64);
         setObjectName(u"goodsSubTab"_s);
+        // The text is a label of its own, so it reads as the entry's text.
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 4);
+        auto* label = keloLabel(text, 16, 600, current ? KeloColor::text : KeloColor::secondaryText, this);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(label);
     }
     QString text() const { return text_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setFont(KeloTheme::font(16, 600));
-        p.setPen(current_ ? KeloColor::text : KeloColor::secondaryText);
-        p.drawText(QRect(0, 0, width(), 60), Qt::AlignCenter, text_);
-        if (current_) p.fillRect(QRect(0, 60, width(), 4), KeloColor::accent);
+        if (current_) QPainter(this).fillRect(QRect(0, 60, width(), 4), KeloColor::accent);
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "utils/json/json.h"
 #include "widgets/common/kelo_tap_area.h"
 
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -105,6 +106,7 @@ protected:
 
 private:
     QString text_;
+    QLabel* label_ = nullptr;
     bool chosen_ = false;
 };
 
