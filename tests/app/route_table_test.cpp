@@ -25,7 +25,7 @@ TEST(RouteTable, holds_every_route_name_in_its_order) {
         "/customer/member-deposit", "/customer/member-card", "/customer/send-coupon", "/finance2", "/settings", "/verify-list", KeloRoutes::notFoundRoute, "reserve/desk-list",
         "/hardware/barcode-scale", "save_liquor/order-list", "/on_account", "/deposit", "/on_account/details",
         "/on_account/repayment", "/handover/manage", "/handover/detail", "/record/detail", "/printer/manage",
-        kelo::outPageRoute(),
+        "/printer/failed-log", kelo::outPageRoute(),
     };
     QStringList names;
     for (const kelo::KeloRoute& r : KeloRoutes::routes()) names << r.name;
@@ -60,6 +60,9 @@ const std::map<QString, QByteArray>& builtPages() {
         {QStringLiteral("/deposit"), "kelo::DepositPage"},
         {QStringLiteral("/settings"), "kelo::Settings"},
         {QStringLiteral("/hardware/barcode-scale"), "kelo::BarcodeScaleManage"},
+        {QStringLiteral("/goods/manage"), "kelo::GoodsManage"},
+        {QStringLiteral("/printer/manage"), "kelo::SettingsPrinterManage"},
+        {QStringLiteral("/printer/failed-log"), "kelo::PrinterFailedLogPage"},
     };
     return pages;
 }

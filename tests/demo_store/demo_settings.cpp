@@ -66,11 +66,17 @@ public:
         if (!a[u"customPayments"].isArray()) {
             Json methods = Json::array();
             const Json seeded = store_.seedData(u"member_sales.json"_s, u"member_sales/customPayments");
-            for (const Json& m : seeded[u"list"].toArray()) methods.append(m);
-            methods.append(Json::object({{u"id"_s, 2}, {u"name"_s, u"银行转账"_s}, {u"payType"_s, 1025}, {u"state"_s, 1},
+            // The seed's methods are offered at the counter (the checkout and
+            // the member sales show them); one more of the brand's is not.
+            Json offered = Json::array();
+            for (const Json& m : seeded[u"list"].toArray()) {
+                methods.append(m);
+                offered.append(intOf(m, u"payType"));
+            }
+            methods.append(Json::object({{u"id"_s, 3}, {u"name"_s, u"银行转账"_s}, {u"payType"_s, 1025}, {u"state"_s, 1},
                                          {u"explain"_s, u"顾客转账至门店对公账户"_s}}));
             a.set(u"customPayments"_s, methods);
-            a.set(u"offered"_s, Json::array({1024}));
+            a.set(u"offered"_s, std::move(offered));
         }
         if (!a[u"scales"].isArray()) {
             a.set(u"scales"_s, Json::array({scale(1, u"前台条码秤"_s, u"127.0.0.1"_s), scale(2, u"后厨条码秤"_s, u"127.0.0.2"_s)}));

@@ -6,6 +6,7 @@
 // holding the window and the menu's refresh, and a member's bag whose minus
 // and remove reach the server cart.
 #include "scenario_test.h"
+#include "support/order_list_steps.h"
 
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/order_calling/notice/order_calling_notice.h"
@@ -59,6 +60,8 @@ protected:
 
     // The side menu slid in whole and standing still.
     GlobalMenu* openSideMenuBySwipe() {
+        // The menu page makes its side drawer last, a moment after it shows.
+        test::waitFor([&] { return terminal().window()->findChild<GlobalMenu*>() != nullptr; }, kPatience);
         const int y = terminal().window()->height() / 2;
         drag({4, y}, {320, y + 6});
         GlobalMenu* menu = nullptr;
@@ -163,13 +166,6 @@ TEST_F(SaleScreens, the_side_menu_opens_by_a_swipe_and_the_title_bar_row_by_a_dr
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(terminal().route(), u"/checkstand/menu"_s);
 
-    // The printer's entry lies beyond the row's end at 1024; dragged into
-    // view, a tap opens it (its page is not built: the not-found page).
-    ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(u"/printer/manage"_s));
-    ASSERT_NO_FATAL_FAILURE(backFromNotFound(u"the title bar's printer"_s));
-    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
-    terminal().screenshot(u"back_on_the_menu"_s);
-
     // A swipe from the left edge over the bag opens the side menu; its
     // order-calling entry opens that page.
     GlobalMenu* menu = openSideMenuBySwipe();
@@ -265,9 +261,16 @@ TEST_F(SaleScreens, the_order_calling_inlet_opens_its_drawer_and_it_closes_again
     if (!closed) terminal().failWithScreenshot(u"calling_drawer_stays"_s, u"the order-calling drawer did not close"_s);
     ASSERT_TRUE(closed);
     ASSERT_NO_FATAL_FAILURE(teaInBag(u"珍珠奶茶 |  | x 1"_s));
+
+    // The printer's entry lies beyond the row's end at 1024; dragged into
+    // view, a tap opens its page.
+    ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(u"/printer/manage"_s));
+    ASSERT_TRUE(terminal().waitText(u"添加打印机"_s)) << "the printer page";
 }
 
 TEST_F(SaleScreens, a_feature_without_its_page_leads_back_to_the_sale_as_it_was) {
+    // The store lets the cashier keep credit customers, whose page is not built yet.
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOnAccount.view"_s});
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(teaInBag(u"珍珠奶茶 |  | x 1"_s));
@@ -278,7 +281,7 @@ TEST_F(SaleScreens, a_feature_without_its_page_leads_back_to_the_sale_as_it_was)
         std::function<void()> open;
     };
     const Case cases[] = {
-        {u"the title bar's general settings"_s, [&] { tapTitleBarEntry(u"/settings"_s); }},
+        {u"the title bar's on-account customers"_s, [&] { tapTitleBarEntry(u"/on_account"_s); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -135,6 +135,11 @@ TEST_F(UsbPrinterConnectorTest, a_printer_plugged_in_is_offered_and_saved_as_the
     env.toast = [&toasts](const QString& text) { toasts << text; };
     env.printerListGet = [](const kelo::PrinterListReq& req) { return kelo::KeloPrinterApi().printerListGet(req); };
     env.offerUsbPrinter = [](const KeloPrinterInstance& p) { return kelo::showKeloUsbPrinterConnector(nullptr, p); };
+    // The plugged-in printer answers the connection (there is no device
+    // behind /dev/usb/lp4 here): the add is announced only then.
+    env.invokeHost = [](const QString&, const Json&) {
+        return kelo::Future<kelo::Result<Json>>::ready(Json(QStringLiteral("connect success")));
+    };
     kelo::KeloPrinterManager engine(env);
     engine.login();
 
