@@ -439,6 +439,17 @@ QVariantList printerSelectorShown(const QList<qint64>& ids, const QList<QVariant
     return out;
 }
 
+// The ticks after a change in the table: its ticked keys, and the chosen ids
+// that have no row (targets that are gone), which stay chosen.
+QList<qint64> printerSelectorTicked(const QVariantList& keys, const QList<QVariantMap>& rows, const QList<qint64>& chosen) {
+    QList<qint64> next = printerSelectorIds(keys);
+    QList<qint64> shown;
+    for (const QVariantMap& r : rows) shown << r.value(u"id"_s).toLongLong();
+    for (qint64 id : chosen)
+        if (!shown.contains(id) && !next.contains(id)) next << id;
+    return next;
+}
+
 }  // namespace
 
 PrinterDeskSelector::PrinterDeskSelector(const QList<qint64>& ids, qint64 deskType,
@@ -513,15 +524,8 @@ void PrinterDeskSelector::rebuild() {
                             .width = 740},
                            this);
     table_->setObjectName(u"PrinterDeskSelectorTable"_s);
-    connect(table_, &KeloTable::selectChanged, this, [this](const QVariantList& keys) {
-        // Ticks of rows not shown (targets that are gone) stay chosen.
-        QList<qint64> next = printerSelectorIds(keys);
-        QList<qint64> shown;
-        for (const QVariantMap& r : std::as_const(rows_)) shown << r.value(u"id"_s).toLongLong();
-        for (qint64 id : std::as_const(selection_))
-            if (!shown.contains(id) && !next.contains(id)) next << id;
-        setSelection(next);
-    });
+    connect(table_, &KeloTable::selectChanged, this,
+            [this](const QVariantList& keys) { setSelection(printerSelectorTicked(keys, rows_, selection_)); });
     slot_->addWidget(table_, 1);
 }
 
@@ -579,15 +583,8 @@ void PrinterGoodsCateSelector::rebuild() {
                             .data = model_, .rowKey = u"id"_s, .selectedKeys = printerSelectorShown(selection_, rows_), .width = 740},
                            this);
     table_->setObjectName(u"PrinterGoodsCateTable"_s);
-    connect(table_, &KeloTable::selectChanged, this, [this](const QVariantList& keys) {
-        // Ticks of categories not listed (gone since) stay chosen.
-        QList<qint64> next = printerSelectorIds(keys);
-        QList<qint64> shown;
-        for (const QVariantMap& r : std::as_const(rows_)) shown << r.value(u"id"_s).toLongLong();
-        for (qint64 id : std::as_const(selection_))
-            if (!shown.contains(id) && !next.contains(id)) next << id;
-        setSelection(next);
-    });
+    connect(table_, &KeloTable::selectChanged, this,
+            [this](const QVariantList& keys) { setSelection(printerSelectorTicked(keys, rows_, selection_)); });
     slot_->addWidget(table_, 1);
 }
 
