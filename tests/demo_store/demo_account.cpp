@@ -97,6 +97,14 @@ void installAccountRules(DemoStore& store) {
     store.on("POST", u"api/store/v1/assistant/handover/padCashStoreLogin"_s,
              [area](const auto&) { return area->storeSignIn(); });
     store.on("GET", u"api/store/v1/assistant/user/get-info"_s, [area](const auto&) { return DemoStore::ok(area->user()); });
+    // The update service: the terminal runs the newest version. Its answer is
+    // the bare record, not the back-end's envelope.
+    store.on("GET", u"api/win-update-json"_s, [](const fixture::RecordedRequest& r) {
+        fixture::FixtureReply reply;
+        reply.body = Json::object({{u"version"_s, r.queryValue(u"currentVersion").value_or(u"0.0.0"_s)},
+                                   {u"forceUpdate"_s, false}, {u"updateReminder"_s, false}});
+        return reply;
+    });
 }
 
 }  // namespace kelo::demo

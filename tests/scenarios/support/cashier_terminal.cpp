@@ -192,6 +192,8 @@ bool CashierTerminal::start() {
     qputenv("XDG_CONFIG_HOME", (home_ + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home_ + QStringLiteral("/cache")).toUtf8());
     qputenv("KELO_API_BASE", apiBase_.toUtf8());
+    // The update check asks the demo store, never the real update service.
+    qputenv("KELO_UPDATE_BASE", (apiBase_ + QStringLiteral("/")).toUtf8());
     // A scenario may confine the search to a loopback network of its own.
     if (qEnvironmentVariableIsEmpty("KELO_PRINTER_LAN_DISCOVERY")) qputenv("KELO_PRINTER_LAN_DISCOVERY", "0");
     qunsetenv("KELO_SENTRY_DSN");

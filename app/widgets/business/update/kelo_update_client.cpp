@@ -214,7 +214,11 @@ std::optional<QString> verifyPackage(const QString& path, const QByteArray& publ
 
 KeloUpdateConfig KeloUpdateConfig::fromBuild() {
     KeloUpdateConfig c;
-    c.baseUrl = QUrl(QStringLiteral(KELO_UPDATE_BASE));
+    // The address is a setting like the back-end's (a test or demo service on
+    // loopback); the key that signs packages is not: it stays the build's.
+    const QString overridden = qEnvironmentVariable("KELO_UPDATE_BASE");
+    c.baseUrl = QUrl(overridden.isEmpty() ? QStringLiteral(KELO_UPDATE_BASE) : overridden);
+    if (!c.baseUrl.path().endsWith(u'/')) c.baseUrl.setPath(c.baseUrl.path() + u'/');
     c.publicKeyPem = QByteArray(KELO_UPDATE_PUBLIC_KEY).replace("\\n", "\n");
     return c;
 }

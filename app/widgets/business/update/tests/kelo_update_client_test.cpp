@@ -435,3 +435,16 @@ TEST_F(UpdateClientTest, a_failed_start_turns_close_prevention_back_on) {
     EXPECT_TRUE(updater->cancelButton()->isVisible());
     EXPECT_TRUE(updater->showsCloseIcon());
 }
+
+TEST(UpdateClientConfig, the_service_address_is_a_setting_and_the_signing_key_stays_the_builds) {
+    const QByteArray saved = qgetenv("KELO_UPDATE_BASE");
+    const KeloUpdateConfig built = KeloUpdateConfig::fromBuild();
+    qputenv("KELO_UPDATE_BASE", "http://127.0.0.1:4321/updates");
+    const KeloUpdateConfig set = KeloUpdateConfig::fromBuild();
+    if (saved.isEmpty()) qunsetenv("KELO_UPDATE_BASE");
+    else qputenv("KELO_UPDATE_BASE", saved);
+    // A base without its closing slash would lose its last segment when the
+    // check's path is resolved against it.
+    EXPECT_EQ(set.baseUrl.toString(), QStringLiteral("http://127.0.0.1:4321/updates/"));
+    EXPECT_EQ(set.publicKeyPem, built.publicKeyPem);
+}
