@@ -7,8 +7,8 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/local/neighbours/order_remark_config.h"
 #include "pages/settings/printer/state/printer_ls_rp.h"
-#include "pages/checkstand/local/neighbours/store_goods_editor.h"
 #include "pages/checkstand/menu/components/goods_add/goods_keypad_input.h"
+#include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/app_wide/settle_cart_type.h"
@@ -102,6 +102,8 @@ TemporaryGoodsAddDialog::TemporaryGoodsAddDialog(ProviderScope* scope, QWidget* 
     setChild(body);
 
     if (editor_) {
+        // Whatever the last use left behind, this item starts empty.
+        editor_->init();
         connect(editor_, &Notifier::changed, this, &TemporaryGoodsAddDialog::rebuild);
         editor_->goodsUnitListGet();
     }
@@ -133,9 +135,14 @@ int TemporaryGoodsAddDialog::quickNoteWidth(const QString& note) {
     return w;
 }
 
+store_goods::GoodsDetailSpecData* TemporaryGoodsAddDialog::firstSpec() const {
+    if (!editor_ || !editor_->goodsInfo.spec || editor_->goodsInfo.spec->isEmpty()) return nullptr;
+    return &editor_->goodsInfo.spec->first();
+}
+
 qint64 TemporaryGoodsAddDialog::weightUnit() const {
-    if (!editor_ || editor_->goods.spec.isEmpty()) return 3;
-    return editor_->goods.spec.first().weightUnit;
+    const store_goods::GoodsDetailSpecData* spec = firstSpec();
+    return spec ? spec->weightUnit : 3;
 }
 
 QWidget* TemporaryGoodsAddDialog::row(QWidget* left, QWidget* right) {
@@ -151,9 +158,9 @@ QWidget* TemporaryGoodsAddDialog::row(QWidget* left, QWidget* right) {
 
 void TemporaryGoodsAddDialog::rebuild() {
     if (!editor_) return;
-    GoodsStruct& goods = editor_->goods;
+    store_goods::GoodsStruct& goods = editor_->goodsInfo;
     // A unit the cashier chose is kept; an unset one takes the default.
-    if (!editor_->unitList.isEmpty() && (!unitChosen_ || goods.unit.isEmpty()))
+    if (!editor_->unitLs.isEmpty() && (!unitChosen_ || goods.unit.value_or(QString()).isEmpty()))
         goods.unit = t().checkstand.goodsItem.defaultUnit;
     const QPointer<QWidget> focused = QApplication::focusWidget();
     const bool nameFocused = name_ && focused && name_->isAncestorOf(focused);
@@ -169,8 +176,9 @@ void TemporaryGoodsAddDialog::rebuild() {
 
 QWidget* TemporaryGoodsAddDialog::buildForm() {
     const auto& tr = t().checkstand.tempGoods;
-    GoodsStruct& goods = editor_->goods;
+    store_goods::GoodsStruct& goods = editor_->goodsInfo;
     const bool weighed = goods.type == 2;
+    const QString unit = goods.unit.value_or(QString());
     auto* form = new QWidget;
     auto* col = new QVBoxLayout(form);
     col->setContentsMargins(0, 0, 0, 0);
@@ -191,7 +199,7 @@ QWidget* TemporaryGoodsAddDialog::buildForm() {
                                .maxLength = 40, .showCounter = true});
     name_->setObjectName(QStringLiteral("tempGoodsName"));
     connect(name_->controller(), &KeloTextController::textChanged, this, [this](const QString& v) {
-        if (editor_) editor_->goods.name = v;
+        if (editor_) editor_->goodsInfo.name = v;
     });
     auto* switchBox = new QWidget;
     switchBox->setFixedSize(kTempFieldWidth, kTempFieldHeight);
@@ -219,18 +227,18 @@ QWidget* TemporaryGoodsAddDialog::buildForm() {
         // names lack it (an English terminal's "ea" among Chinese names), so the
         // select shows the unit that will be saved.
         QList<KeloFormSelectOption> units;
-        if (!goods.unit.isEmpty() && !editor_->unitList.contains(goods.unit)) units.append({goods.unit, goods.unit});
-        for (const QString& u : editor_->unitList) units.append({u, u});
+        if (!unit.isEmpty() && !editor_->unitLs.contains(unit)) units.append({unit, unit});
+        for (const QString& u : editor_->unitLs) units.append({u, u});
         unitSelect_ = new KeloFormSelect(
-            {.options = units, .value = goods.unit, .size = fieldSize, .placeholder = tr.selectPlaceholder});
+            {.options = units, .value = unit, .size = fieldSize, .placeholder = tr.selectPlaceholder});
         connect(unitSelect_, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
             if (!editor_) return;
-            editor_->goods.unit = v.toString();
+            editor_->goodsInfo.unit = v.toString();
             unitChosen_ = true;
         });
     }
     unitSelect_->setObjectName(QStringLiteral("tempGoodsUnit"));
-    const std::optional<double> price = goods.spec.isEmpty() ? std::nullopt : goods.spec.first().price;
+    const std::optional<double> price = firstSpec() ? storeGoodsSpecPrice(firstSpec()->price) : std::nullopt;
     price_ = new KeloFormInput({.value = price ? keypadDropZero(*price) : QString(),
                                 .size = fieldSize,
                                 .placeholder = tr.enterPlaceholder,
@@ -238,9 +246,10 @@ QWidget* TemporaryGoodsAddDialog::buildForm() {
                                 .maxLength = 6});
     price_->setObjectName(QStringLiteral("tempGoodsPrice"));
     connect(price_->controller(), &KeloTextController::textChanged, this, [this](const QString& text) {
-        if (!editor_ || editor_->goods.spec.isEmpty()) return;
+        store_goods::GoodsDetailSpecData* spec = firstSpec();
+        if (!spec) return;
         // An erased price is no price: it is asked for again rather than saved as 0.
-        editor_->goods.spec.first().price = text.trimmed().isEmpty() ? std::nullopt : std::optional(tempNumber(text));
+        spec->price = text.trimmed().isEmpty() ? Json(QString()) : Json(tempNumber(text));
     });
     col->addWidget(row(item(weighed ? tr.weightUnit : tr.goodsUnit, true, unitSelect_), item(tr.price, true, price_)));
 
@@ -254,7 +263,7 @@ QWidget* TemporaryGoodsAddDialog::buildForm() {
     quantityInput_->setObjectName(QStringLiteral("tempGoodsQuantity"));
     connect(quantityInput_->controller(), &KeloTextController::textChanged, this, [this](const QString& text) {
         quantity_ = tempNumber(text);
-        if (!editor_ || editor_->goods.type != 2 || syncing_) return;
+        if (!editor_ || editor_->goodsInfo.type != 2 || syncing_) return;
         // An overtyped reading is not applied again.
         suppressedReading_ = readingHeld_ ? std::optional(heldReading_) : std::nullopt;
     });
@@ -330,7 +339,7 @@ void TemporaryGoodsAddDialog::appendQuickNote(const QString& note) {
 void TemporaryGoodsAddDialog::weightSerialPort() {
     if (!scope_ || !editor_) return;
     const WeighingSettings settings = scope_->read(weighingSettingsRpProvider)->state();
-    scaleOpen_ = editor_->goods.type == 2 && settings.weightDevice != int(WeightDevice::none);
+    scaleOpen_ = editor_->goodsInfo.type == 2 && settings.weightDevice != int(WeightDevice::none);
     if (!scaleOpen_) return;
     readingHeld_ = false;
     heldReading_ = 0;
@@ -349,7 +358,7 @@ void TemporaryGoodsAddDialog::closeWeightSerialPort() {
 }
 
 void TemporaryGoodsAddDialog::weightChange(double kilograms) {
-    if (!isVisible() || !editor_ || editor_->goods.type != 2) return;
+    if (!isVisible() || !editor_ || editor_->goodsInfo.type != 2) return;
     const qint64 unit = weightUnit();
     const double w = convertWeightByUnit(kilograms, 3, unit);
     if (suppressedReading_ && *suppressedReading_ == w) return;
@@ -381,7 +390,7 @@ void TemporaryGoodsAddDialog::syncWeightInputValue(double weight) {
 
 void TemporaryGoodsAddDialog::handleWeightGoodsSwitchChange() {
     if (!editor_) return;
-    GoodsStruct& goods = editor_->goods;
+    store_goods::GoodsStruct& goods = editor_->goodsInfo;
     goods.type = goods.type == 2 ? 0 : 2;
     suppressedReading_.reset();
     readingHeld_ = false;
@@ -391,12 +400,12 @@ void TemporaryGoodsAddDialog::handleWeightGoodsSwitchChange() {
 }
 
 void TemporaryGoodsAddDialog::handleWeightUnitChange(qint64 code) {
-    if (!editor_ || editor_->goods.spec.isEmpty()) return;
+    if (!firstSpec()) return;
     const qint64 old = weightUnit();
     if (code == old) return;
     if (readingHeld_) heldReading_ = convertWeightByUnit(heldReading_, old, code);
     if (suppressedReading_) suppressedReading_ = convertWeightByUnit(*suppressedReading_, old, code);
-    editor_->goods.spec.first().weightUnit = code;
+    firstSpec()->weightUnit = code;
     const double converted = convertWeightByUnit(quantity_, old, code);
     rebuild();
     syncWeightInputValue(converted);
@@ -405,18 +414,19 @@ void TemporaryGoodsAddDialog::handleWeightUnitChange(qint64 code) {
 void TemporaryGoodsAddDialog::confirm() {
     if (!editor_ || !sale_ || saving_) return;
     const auto& tr = t().checkstand.tempGoods;
-    GoodsStruct& goods = editor_->goods;
+    store_goods::GoodsStruct& goods = editor_->goodsInfo;
     const bool weighed = goods.type == 2;
     const QString specWord = goods.hasSpec == 1 ? tr.specLabel : QString();
     auto refuse = [this](const QString& text) { KeloNavigator::showToast(this, text); };
     if (goods.name.isEmpty()) return refuse(tr.nameRequired);
-    if (!weighed && goods.unit.isEmpty()) return refuse(tr.unitRequired);
+    if (!weighed && goods.unit.value_or(QString()).isEmpty()) return refuse(tr.unitRequired);
     if (!(quantity_ > 0)) return refuse(weighed ? tr.weightRequired(specWord) : tr.quantityRequired);
     const QString typed = quantityInput_ ? quantityInput_->text() : QString();
     if (!weighed && (typed.contains(u'.') || std::floor(quantity_) != quantity_)) return refuse(tr.integerQuantityOnly);
-    for (const StoreGoodsSpecTemplate& s : goods.spec)
-        if (!s.price) return refuse(tr.priceRequired(specWord));
-    for (const StoreGoodsSpecTemplate& s : goods.spec)
+    const QList<store_goods::GoodsDetailSpecData> specs = goods.spec.value_or(QList<store_goods::GoodsDetailSpecData>{});
+    for (const store_goods::GoodsDetailSpecData& s : specs)
+        if (!storeGoodsSpecPrice(s.price)) return refuse(tr.priceRequired(specWord));
+    for (const store_goods::GoodsDetailSpecData& s : specs)
         if (!s.weight || *s.weight <= 0) return refuse(tr.weightRequired(specWord));
 
     goods.storeId = storeId_;
@@ -431,14 +441,14 @@ void TemporaryGoodsAddDialog::confirm() {
         self->saving_ = false;
         if (!message.isEmpty()) KeloNavigator::showToast(self, message);
     };
-    editor_->handleStoreGoodsSubmit(QStringLiteral("add"), true).then(this, [self, stop](const std::optional<qint64>& id) {
+    editor_->handleStoreGoodsSubmit(QStringLiteral("add"), true).then(this, [self, stop](qint64 id) {
         // A refused creation was shown by the client; a second save answers 0.
-        if (!self || !id || *id <= 0 || !self->sale_ || !self->sale_->menuDatabase) return stop();
+        if (!self || id <= 0 || !self->sale_ || !self->sale_->menuDatabase) return stop();
         KeloMenuDatabase* menu = self->sale_->menuDatabase;
         QList<qint64> ids = menu->localizeTempGoodsIdsGet();
-        ids.append(*id);
+        ids.append(id);
         menu->localizeTempGoodsIdsSet(ids);
-        const Json::Object query{{QStringLiteral("channel"), Json(QStringLiteral("0"))}, {QStringLiteral("id"), Json(*id)}};
+        const Json::Object query{{QStringLiteral("channel"), Json(QStringLiteral("0"))}, {QStringLiteral("id"), Json(id)}};
         self->sale_->checkstandApi.goodsDetailGet(query, false).then(self, [self, stop](const Result<GoodsDetailInterface>& r) {
             if (!self) return stop();
             if (!r || r->code != 0 || !r->data) {
@@ -457,12 +467,11 @@ void TemporaryGoodsAddDialog::finishAdd(GoodsDetailModel data) {
     // Later lookups of this goods hit the cache on both channels.
     menu->setGoodsDetail(0, data);
     menu->setGoodsDetail(2, data);
-    const StoreGoodsSpecTemplate tmpl =
-        editor_->goods.spec.isEmpty() ? StoreGoodsSpecTemplate{} : editor_->goods.spec.first();
+    const store_goods::GoodsDetailSpecData* tmpl = firstSpec();
     const GoodsOptions opt = GoodsUtils::selectedOptInitCalculator(data, data.discountRights / 10.0);
     GoodsDetailSpecData spec;
-    spec.price = tmpl.price.value_or(0);
-    spec.weightUnit = tmpl.weightUnit;
+    spec.price = tmpl ? storeGoodsSpecPrice(tmpl->price).value_or(0) : 0;
+    spec.weightUnit = tmpl ? tmpl->weightUnit : 3;
     spec.packingFee = 0;
     spec.specId = 0;
     spec.stock = 9999;

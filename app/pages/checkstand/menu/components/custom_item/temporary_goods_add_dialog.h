@@ -21,6 +21,10 @@ class QVBoxLayout;
 
 namespace kelo {
 
+namespace store_goods {
+struct GoodsDetailSpecData;
+}
+
 class CheckStandNotifier;
 class DeskDishHoldOnCheckbox;
 class KeloButton;
@@ -83,6 +87,8 @@ private:
     void weightSerialPort();
     void closeWeightSerialPort();
     qint64 weightUnit() const;
+    // The record's first spec row, which holds the price and weight unit; none before a record.
+    store_goods::GoodsDetailSpecData* firstSpec() const;
     void finishAdd(GoodsDetailModel data);
 
     QPointer<ProviderScope> scope_;

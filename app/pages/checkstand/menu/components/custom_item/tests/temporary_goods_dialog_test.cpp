@@ -7,7 +7,7 @@
 #include "pages/checkstand/local/neighbours/order_remark_config.h"
 #include "pages/settings/printer/state/printer_ls_rp.h"
 #include "services/printer/kelo_printer_manager.h"
-#include "pages/checkstand/local/neighbours/store_goods_editor.h"
+#include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"
 #include "pages/checkstand/menu/components/custom_item/temporary_goods_add_dialog.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
 #include "provider/app_wide/settle_cart_type.h"
@@ -53,8 +53,7 @@ protected:
     void SetUp() override {
         GoodsDialogTest::SetUp();
         backend.addRule({.path = QStringLiteral("api/goods/v1/goods/unit-list"),
-                         .body = business_test::envelope(Json(Json::Array{Json::object({{"name", "份"}}),
-                                                                          Json::object({{"name", "杯"}})}))});
+                         .body = business_test::envelope(Json::object({{"list", Json::array({"份", "杯"})}}))});
         backend.addRule({.path = QStringLiteral("api/goods/v1/goods/create"),
                          .body = business_test::envelope(Json::object({{"id", 501}}))});
         backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-one"),
@@ -66,7 +65,7 @@ protected:
         openTemporaryGoodsAddDialog(page());
         auto* d = topDialog<TemporaryGoodsAddDialog>();
         EXPECT_NE(d, nullptr);
-        EXPECT_TRUE(test::waitFor([&] { return !editor()->unitList.isEmpty(); })) << "the unit names";
+        EXPECT_TRUE(test::waitFor([&] { return !editor()->unitLs.isEmpty(); })) << "the unit names";
         test::spin(20ms);
         return d;
     }
@@ -86,7 +85,7 @@ TEST_F(TemporaryGoodsDialogTest, confirm_checks_its_entries_in_order) {
     const auto& tr = t().checkstand.tempGoods;
     EXPECT_EQ(confirmToast(d), tr.nameRequired) << "the name comes first, even with no price";
     d->nameInput()->controller()->setText(QStringLiteral("鱼"));
-    EXPECT_EQ(editor()->goods.unit, t().checkstand.goodsItem.defaultUnit);
+    EXPECT_EQ(editor()->goodsInfo.unit, t().checkstand.goodsItem.defaultUnit);
     d->quantityInput()->controller()->setText(QStringLiteral("0"));
     EXPECT_EQ(confirmToast(d), tr.quantityRequired);
     d->quantityInput()->controller()->setText(QStringLiteral("2.0"));
@@ -109,7 +108,7 @@ TEST_F(TemporaryGoodsDialogTest, the_default_unit_shows_in_both_languages) {
         ASSERT_NE(d, nullptr);
         const QString unit = t().checkstand.goodsItem.defaultUnit;
         EXPECT_EQ(d->unitSelect()->selected().label, unit);
-        EXPECT_EQ(editor()->goods.unit, unit);
+        EXPECT_EQ(editor()->goodsInfo.unit, unit);
         d->unitSelect()->openMenu();
         EXPECT_EQ(d->unitSelect()->menuTexts().count(unit), 1) << "offered once";
         d->unitSelect()->closeMenu();
@@ -158,6 +157,9 @@ TEST_F(TemporaryGoodsDialogTest, a_count_item_is_created_remembered_and_added_wi
     EXPECT_EQ(body[u"data"][u"name"].toString(), u"酸菜鱼");
     EXPECT_EQ(body[u"data"][u"unit"].toString(), u"杯") << "the chosen unit survives the rebuilds";
     EXPECT_TRUE(body[u"data"][u"isTempGoods"].toBool());
+    EXPECT_EQ(body[u"isSync"].toInt(), 1);
+    EXPECT_EQ(body[u"isStoreAddBrand"], Json(false));
+    EXPECT_EQ(body[u"syncChannel"], Json::object({{"selffetch", 1}, {"takeout", 0}, {"eatIn", 1}, {"booking", 0}}));
     EXPECT_DOUBLE_EQ(body[u"data"][u"spec"].at(0)[u"price"].toReal(), 18.5);
     EXPECT_NE(menu.goodsDetail(0, 501), nullptr) << "the detail is cached";
     EXPECT_NE(menu.goodsDetail(2, 501), nullptr);
@@ -172,7 +174,7 @@ TEST_F(TemporaryGoodsDialogTest, a_count_item_is_created_remembered_and_added_wi
     // The dialog resets it as it is destroyed, a moment after it closed.
     EXPECT_TRUE(test::waitFor([&] {
         test::flushDeletes();
-        return editor()->goods.name.isEmpty();
+        return editor()->goodsInfo.name.isEmpty();
     }))
         << "the template is reset when the dialog goes";
 }
@@ -181,7 +183,7 @@ TEST_F(TemporaryGoodsDialogTest, a_weighed_item_takes_scale_readings_in_its_unit
     GlobalNotifier* global = scope.read(globalNotifierRiver);
     TemporaryGoodsAddDialog* d = open();
     d->handleWeightGoodsSwitchChange();
-    ASSERT_EQ(editor()->goods.type, 2);
+    ASSERT_EQ(editor()->goodsInfo.type, 2);
     d->handleWeightUnitChange(0);  // grams
     d->weightChange(1.25);
     EXPECT_EQ(d->quantityInput()->text(), u"1250");
