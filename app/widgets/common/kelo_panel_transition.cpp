@@ -8,8 +8,8 @@
 namespace kelo {
 
 PanelTransition::PanelTransition(QStackedWidget* stack, const QPixmap& from, const QPixmap& to,
-                                 Qt::Orientation orientation)
-    : QWidget(stack), from_(from), to_(to), orientation_(orientation) {
+                                 Qt::Orientation orientation, bool fade)
+    : QWidget(stack), from_(from), to_(to), orientation_(orientation), fade_(fade) {
     setObjectName(QStringLiteral("panelTransition"));
     // The panel underneath is the live one: every tap goes straight to it.
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -30,6 +30,14 @@ PanelTransition::PanelTransition(QStackedWidget* stack, const QPixmap& from, con
 }
 
 PanelTransition* PanelTransition::switchTo(QStackedWidget* stack, QWidget* next, Qt::Orientation orientation) {
+    return start(stack, next, orientation, false);
+}
+
+PanelTransition* PanelTransition::fadeTo(QStackedWidget* stack, QWidget* next) {
+    return start(stack, next, Qt::Horizontal, true);
+}
+
+PanelTransition* PanelTransition::start(QStackedWidget* stack, QWidget* next, Qt::Orientation orientation, bool fade) {
     if (!stack || !next || stack->currentWidget() == next) return nullptr;
     QWidget* old = stack->currentWidget();
     const bool animate = old && stack->isVisible() && stack->width() > 0;
@@ -39,7 +47,7 @@ PanelTransition* PanelTransition::switchTo(QStackedWidget* stack, QWidget* next,
     stack->setCurrentWidget(next);
     if (!animate) return nullptr;
     next->resize(stack->size());
-    return new PanelTransition(stack, from, next->grab(), orientation);
+    return new PanelTransition(stack, from, next->grab(), orientation, fade);
 }
 
 void PanelTransition::paintEvent(QPaintEvent*) {
@@ -48,6 +56,19 @@ void PanelTransition::paintEvent(QPaintEvent*) {
     // The old picture is gone by 30 % of the way; the new one comes in after it.
     const qreal out = std::clamp(progress_ / 0.3, 0.0, 1.0);
     const qreal in = std::clamp((progress_ - 0.3) / 0.7, 0.0, 1.0);
+    if (fade_) {
+        if (out < 1) {
+            p.setOpacity(1 - out);
+            p.drawPixmap(0, 0, from_);
+        }
+        // The new picture grows from 92 % to its size about the centre.
+        const qreal scale = 0.92 + 0.08 * in;
+        p.setOpacity(in);
+        p.translate(width() * (1 - scale) / 2, height() * (1 - scale) / 2);
+        p.scale(scale, scale);
+        p.drawPixmap(0, 0, to_);
+        return;
+    }
     const auto shifted = [this](qreal by) { return orientation_ == Qt::Horizontal ? QPointF(by, 0) : QPointF(0, by); };
     if (out < 1) {
         p.setOpacity(1 - out);

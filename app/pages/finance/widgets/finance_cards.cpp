@@ -1,9 +1,12 @@
 #include "pages/finance/widgets/finance_cards.h"
 
+#include "pages/finance/widgets/finance_title.h"
+
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -18,6 +21,61 @@ using namespace Qt::StringLiterals;
 
 int financeCardWidthCalc() { return (KeloScale::screenSize().width() - 24 - 24) / 4; }
 
+// The large-type figure: the label with its help icon (the whole line opens
+// the hint, an empty one too), 10 below it the value in 20-pixel type.
+class FinanceFigureBlock : public QWidget {
+public:
+    FinanceFigureBlock(const QString& label, const QString& hint, const QString& value, QWidget* parent)
+        : QWidget(parent), rawLabel(label) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* line = new QWidget;
+        line->setFixedHeight(20);
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        labelView = keloLabel(CurrencyFormat::runtimeCurrencyText(label), 14, 600, KeloColor::text, line);
+        labelView->setTextFormat(Qt::PlainText);
+        row->addWidget(labelView);
+        row->addWidget(new KeloIconView(KeloIcon::helpCircle, 16, KeloColor::secondaryText, line));
+        row->addStretch(1);
+        hintView = new KeloPopup(line, hint, FinanceSimpleDataCard::kHintWidth, true, false, this);
+        hintView->setObjectName(u"financeCardHint"_s);
+        auto* top = new QHBoxLayout;
+        top->setContentsMargins(0, 0, 0, 0);
+        top->addWidget(hintView);
+        top->addStretch(1);
+        column->addLayout(top);
+        column->addSpacing(10);
+        valueView = keloLabel(value, 20, 600, KeloColor::text, this);
+        valueView->setTextFormat(Qt::PlainText);
+        valueView->setFixedHeight(28);
+        column->addWidget(valueView);
+    }
+
+    QString rawLabel;
+    QLabel* labelView;
+    QLabel* valueView;
+    KeloPopup* hintView;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        // The store's symbol once the card sits in a scope.
+        if (ProviderScope* scope = ProviderScope::of(this))
+            labelView->setText(CurrencyFormat::runtimeCurrencyTextByRef(scope, rawLabel));
+    }
+};
+
+void paintFinanceCardFrame(QWidget* card) {
+    QPainter p(card);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(KeloColor::fieldBorder, 1));
+    p.setBrush(KeloColor::white);
+    p.drawRoundedRect(QRectF(card->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
 FinanceSimpleDataCard::FinanceSimpleDataCard(const QString& label, const QString& hint, const QString& value,
                                              QWidget* parent)
     : QWidget(parent), rawLabel_(label) {
@@ -26,50 +84,171 @@ FinanceSimpleDataCard::FinanceSimpleDataCard(const QString& label, const QString
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 13);
     column->setSpacing(0);
-
-    auto* line = new QWidget;
-    line->setFixedHeight(20);
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    label_ = keloLabel(CurrencyFormat::runtimeCurrencyText(label), 14, 600, KeloColor::text, line);
-    label_->setTextFormat(Qt::PlainText);
-    row->addWidget(label_);
-    auto* icon = new KeloIconView(KeloIcon::helpCircle, 16, KeloColor::secondaryText, line);
-    row->addWidget(icon);
-    row->addStretch(1);
-    // The whole line opens the hint, an empty one too.
-    hint_ = new KeloPopup(line, hint, kHintWidth, true, false, this);
-    hint_->setObjectName(u"financeCardHint"_s);
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(hint_);
-    top->addStretch(1);
-    column->addLayout(top);
-    column->addSpacing(10);
-    value_ = keloLabel(value, 20, 600, KeloColor::text, this);
-    value_->setTextFormat(Qt::PlainText);
-    value_->setFixedHeight(28);
-    column->addWidget(value_);
+    auto* block = new FinanceFigureBlock(label, hint, value, this);
+    label_ = block->labelView;
+    value_ = block->valueView;
+    hint_ = block->hintView;
+    column->addWidget(block);
     column->addStretch(1);
 }
 
 QString FinanceSimpleDataCard::label() const { return label_->text(); }
 QString FinanceSimpleDataCard::value() const { return value_->text(); }
 
-void FinanceSimpleDataCard::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The store's symbol once the card sits in a scope.
-    if (ProviderScope* scope = ProviderScope::of(this))
-        label_->setText(CurrencyFormat::runtimeCurrencyTextByRef(scope, rawLabel_));
+void FinanceSimpleDataCard::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
+
+void FinanceSimpleDataCard::paintEvent(QPaintEvent*) { paintFinanceCardFrame(this); }
+
+// ---- comparison rows and the other cards
+
+namespace {
+
+QLabel* financeCardText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent) {
+    QLabel* l = keloLabel(text, size, weight, color, parent);
+    l->setTextFormat(Qt::PlainText);
+    return l;
 }
 
-void FinanceSimpleDataCard::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(KeloColor::fieldBorder, 1));
-    p.setBrush(KeloColor::white);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+// A figure row of a metric card: label (hint icon and bubble when the hint is
+// not empty) at the left, value at the right.
+QWidget* financeDataItem(const FinanceDataCardData& d, int height, qreal labelSize, int labelWeight, qreal valueSize,
+                         int valueWeight, int iconSize, QWidget* parent) {
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(height);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* label = new QWidget;
+    auto* labelRow = new QHBoxLayout(label);
+    labelRow->setContentsMargins(0, 0, 0, 0);
+    labelRow->setSpacing(4);
+    labelRow->addWidget(
+        financeCardText(CurrencyFormat::runtimeCurrencyText(d.label), labelSize, labelWeight, KeloColor::text, label));
+    if (!d.hint.isEmpty()) {
+        labelRow->addWidget(new KeloIconView(KeloIcon::helpCircle, iconSize, KeloColor::secondaryText, label));
+        row->addWidget(new KeloPopup(label, d.hint, 220, true, false, line));
+    } else {
+        row->addWidget(label);
+    }
+    row->addStretch(1);
+    row->addWidget(financeCardText(d.value, valueSize, valueWeight, KeloColor::text, line));
+    return line;
 }
+
+}  // namespace
+
+FinanceCompareRow::FinanceCompareRow(const QString& label, const QString& rate, QWidget* parent) : QWidget(parent) {
+    setObjectName(u"financeCompareRow"_s);
+    setFixedHeight(18);
+    bool ok = false;
+    const double n = rate.trimmed().toDouble(&ok);
+    trend_ = !ok || n == 0 ? 0 : n > 0 ? 1 : -1;
+    const QColor color = trend_ > 0 ? KeloColor::danger : trend_ < 0 ? KeloColor::finished : KeloColor::secondaryText;
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(financeCardText(label, 12, 400, KeloColor::secondaryText, this));
+    row->addStretch(1);
+    rate_ = financeCardText(rate + u'%', 12, 400, color, this);
+    row->addWidget(rate_);
+    if (trend_ != 0) {
+        // Up for a rise, down for a fall.
+        auto* arrow = new FinanceGlyph(KeloIcon::caretLeftSmall, 14, color, trend_ > 0 ? 0.25 : -0.25, this);
+        arrow->setFixedSize(14, 18);
+        row->addWidget(arrow);
+    }
+}
+
+QString FinanceCompareRow::rateText() const { return rate_->text(); }
+
+FinanceDataCompareCard::FinanceDataCompareCard(const FinanceDataCompareCardSpec& spec, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(u"FinanceDataCompareCard"_s);
+    setFixedSize(financeCardWidthCalc(), spec.height);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 13);
+    column->setSpacing(0);
+    figure_ = new FinanceFigureBlock(spec.label, spec.hint, spec.value, this);
+    column->addWidget(figure_);
+    column->addStretch(1);
+    bool first = true;
+    for (const FinanceCompare& c : spec.compare) {
+        if (c.label.isEmpty()) continue;
+        if (!first) column->addSpacing(2);
+        first = false;
+        auto* r = new FinanceCompareRow(c.label, c.rate, this);
+        rows_ << r;
+        column->addWidget(r);
+    }
+}
+
+QString FinanceDataCompareCard::label() const { return figure_->labelView->text(); }
+QString FinanceDataCompareCard::value() const { return figure_->valueView->text(); }
+void FinanceDataCompareCard::paintEvent(QPaintEvent*) { paintFinanceCardFrame(this); }
+
+FinanceDataCard::FinanceDataCard(const FinanceDataCardSpec& spec, QWidget* parent) : QWidget(parent) {
+    setObjectName(u"FinanceDataCard"_s);
+    setFixedSize(financeCardWidthCalc(), spec.height);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 13);
+    column->setSpacing(0);
+    column->addWidget(financeDataItem(spec.main, 20, 14, 600, 16, 600, 16, this));
+    if (!spec.large) {
+        column->addSpacing(11);
+        column->addWidget(new KeloCutLine({.width = financeCardWidthCalc() - 24}, this));
+        column->addSpacing(13);
+    }
+    column->addSpacing(4);
+    for (int i = 0; i < spec.items.size(); ++i) {
+        if (spec.large) {
+            column->addSpacing(i == 0 ? 10 : 14);
+            column->addWidget(financeDataItem(spec.items[i], 20, 14, 600, 16, 600, 16, this));
+        } else {
+            if (i > 0) column->addStretch(1);
+            column->addWidget(financeDataItem(spec.items[i], 18, 12, 400, 12, 400, 14, this));
+        }
+    }
+    if (spec.large || spec.items.isEmpty()) column->addStretch(1);
+    column->addSpacing(4);
+}
+
+void FinanceDataCard::paintEvent(QPaintEvent*) { paintFinanceCardFrame(this); }
+
+FinanceTableCard::FinanceTableCard(const FinanceTableCardData& header, const QList<FinanceTableCardData>& rows,
+                                   QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(u"FinanceTableCard"_s);
+    setFixedSize(financeCardWidthCalc(), kHeight);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 13);
+    column->setSpacing(0);
+    const auto line = [this](const FinanceTableCardData& d, int weight) {
+        auto* w = new QWidget(this);
+        w->setFixedHeight(18);
+        auto* row = new QHBoxLayout(w);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        QLabel* name = financeCardText(d.name, 12, weight, KeloColor::text, w);
+        name->setFixedWidth(60);
+        row->addWidget(name);
+        QLabel* amount = financeCardText(d.amount, 12, weight, KeloColor::text, w);
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(amount, 1);
+        QLabel* share = financeCardText(d.share, 12, weight, KeloColor::text, w);
+        share->setFixedWidth(74);
+        share->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(share);
+        return w;
+    };
+    column->addWidget(line(header, 600));
+    column->addSpacing(6);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0) column->addSpacing(3);
+        column->addWidget(line(rows[i], 400));
+    }
+    column->addStretch(1);
+}
+
+void FinanceTableCard::paintEvent(QPaintEvent*) { paintFinanceCardFrame(this); }
 
 }  // namespace kelo

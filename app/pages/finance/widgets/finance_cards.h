@@ -5,10 +5,20 @@
 //
 //   auto* card = new FinanceSimpleDataCard(tr.fields.depositCount, tr.tips.depositCount, u"12"_s, this);
 //
+// FinanceDataCompareCard adds up to two comparison rows at its foot (a row
+// whose label is empty is left out); FinanceDataCard shows a main figure over
+// its sub-figures; FinanceTableCard a small three-column table.
+//
+//   new FinanceDataCompareCard({.label = tr.income, .value = u"1280.5"_s,
+//                               .compare = {{labels[0], u"12.50"_s}, {labels[1], u"-3"_s}}}, this);
+//
 // The label gets the store's currency symbol in place of
 // "__CURRENCY_SYMBOL__"; the value is shown as given.
+#include <QList>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 
@@ -42,5 +52,94 @@ private:
     QLabel* value_;
     KeloPopup* hint_;
 };
+
+// One figure: its label (may hold "__CURRENCY_SYMBOL__"), its hint (empty:
+// none) and its value, formatted by the caller.
+struct FinanceDataCardData {
+    QString label;
+    QString hint;
+    QString value;
+};
+
+// A comparison row: the rate text read as a number ("abc" counts as 0) is
+// shown as given with "%", red with an up arrow above 0, green with a down
+// arrow below, grey at 0.
+class FinanceCompareRow : public QWidget {
+    Q_OBJECT
+public:
+    FinanceCompareRow(const QString& label, const QString& rate, QWidget* parent = nullptr);
+    QString rateText() const;
+    // 1 above 0, -1 below, 0 otherwise.
+    int trend() const { return trend_; }
+
+private:
+    QLabel* rate_;
+    int trend_ = 0;
+};
+
+struct FinanceCompare {
+    QString label;  // empty: the row is left out
+    QString rate;
+};
+
+struct FinanceDataCompareCardSpec {
+    QString label;
+    QString hint;
+    QString value;
+    QList<FinanceCompare> compare;  // at most two
+    int height = 135;
+};
+
+class FinanceDataCompareCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit FinanceDataCompareCard(const FinanceDataCompareCardSpec& spec, QWidget* parent = nullptr);
+    QString label() const;
+    QString value() const;
+    QList<FinanceCompareRow*> rows() const { return rows_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<FinanceCompareRow*> rows_;
+    class FinanceFigureBlock* figure_;
+};
+
+struct FinanceDataCardSpec {
+    FinanceDataCardData main;
+    QList<FinanceDataCardData> items;
+    bool large = false;
+    int height = 135;
+};
+
+class FinanceDataCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit FinanceDataCard(const FinanceDataCardSpec& spec, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+struct FinanceTableCardData {
+    QString name;
+    QString amount;
+    QString share;
+};
+
+class FinanceTableCard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 156;
+    FinanceTableCard(const FinanceTableCardData& header, const QList<FinanceTableCardData>& rows,
+                     QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The white card frame with the light border that every finance card uses.
+void paintFinanceCardFrame(QWidget* card);
 
 }  // namespace kelo

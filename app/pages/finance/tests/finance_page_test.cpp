@@ -1,0 +1,118 @@
+// The finance page: its tabs by permission, the first report chosen after
+// opening, the current tab tapped again, and screenshots in both languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/finance/finance.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "widgets/common/kelo_button.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FinancePageTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+    }
+    Finance* open(const QStringList& perms) {
+        scope.read(accountPermRpProvider)->setState(perms);
+        delete page_;
+        page_ = new Finance(host);
+        shown.clear();
+        QObject::connect(page_.data(), &Finance::bodyChanged, page_.data(), [this](FinancePageType t) { shown << t; });
+        place(page_.data(), true);
+        page_->setFixedSize(1024, 768);
+        QCoreApplication::processEvents();
+        return page_;
+    }
+    QStringList labels() const {
+        QStringList out;
+        for (KeloButton* b : page_->tabButtons()) out << b->spec().text;
+        return out;
+    }
+    FinancePageType current() { return scope.read(financeProvider)->state(); }
+    QPointer<Finance> page_;
+    QList<FinancePageType> shown;
+};
+
+}  // namespace
+
+TEST_F(FinancePageTest, tabs_follow_the_held_keys_in_tab_order_and_the_first_permitted_is_chosen_after_opening) {
+    struct Case {
+        QStringList perms;
+        QStringList tabs;
+        FinancePageType chosen;
+    };
+    const Case cases[] = {
+        {{u"CheckstandFinance.goodsSummary"_s, u"CheckstandFinance.groupPurchaseReconciliation"_s},
+         {u"商品销售"_s, u"团购对账"_s},
+         FinancePageType::groupPurchaseReconciliation},
+        {{u"CheckstandFinance.dailySummary"_s}, {u"数据日结"_s}, FinancePageType::dailySummary},
+        {{u"CheckstandFinance.dailySummary"_s, u"CheckstandFinance.businessIncome"_s},
+         {u"综合营业"_s, u"数据日结"_s},
+         FinancePageType::overallBusiness},
+        // Unknown, repeated and differently cased keys give nothing more.
+        {{u"CheckstandFinance.receivables"_s, u"CheckstandFinance.receivables"_s, u"checkstandfinance.businessData"_s,
+          u"CheckstandFinance.unknown"_s},
+         {u"收款对账"_s},
+         FinancePageType::paymentReconciliation},
+    };
+    for (const Case& c : cases) {
+        // The last visit's choice is shown first, then replaced.
+        scope.read(financeProvider)->setState(FinancePageType::dailySummary);
+        Finance* page = open(c.perms);
+        EXPECT_EQ(labels(), c.tabs) << c.perms.join(u',').toStdString();
+        ASSERT_TRUE(test::waitFor([&] { return current() == c.chosen; }));
+        EXPECT_EQ(page->shownType(), c.chosen);
+        const QList<FinancePageType> expected = c.chosen == FinancePageType::dailySummary
+                                                    ? QList{FinancePageType::dailySummary}
+                                                    : QList{FinancePageType::dailySummary, c.chosen};
+        EXPECT_EQ(shown, expected);
+        for (KeloButton* b : page->tabButtons())
+            EXPECT_EQ(b->spec().type, b == page->tabButton(c.chosen) ? KeloButtonType::primary : KeloButtonType::outline);
+    }
+}
+
+TEST_F(FinancePageTest, no_finance_key_gives_an_empty_bar_and_body_and_the_choice_stays) {
+    scope.read(financeProvider)->setState(FinancePageType::businessIncome);
+    Finance* page = open({u"CheckstandOrder.view"_s});
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_TRUE(page->tabButtons().isEmpty());
+    EXPECT_EQ(page->body(), nullptr);
+    EXPECT_EQ(current(), FinancePageType::businessIncome);
+}
+
+TEST_F(FinancePageTest, a_tap_chooses_its_report_the_current_tab_keeps_its_body_and_the_tabs_keep_their_snapshot) {
+    Finance* page = open({u"CheckstandFinance.businessIncome"_s, u"CheckstandFinance.dailySummary"_s});
+    ASSERT_TRUE(test::waitFor([&] { return current() == FinancePageType::overallBusiness; }));
+    QWidget* body = page->body();
+    page->tabButton(FinancePageType::overallBusiness)->tapped();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->body(), body);
+    EXPECT_TRUE(page->findChildren<QWidget*>(u"panelTransition"_s).isEmpty()) << "no fade for the current tab";
+    page->tabButton(FinancePageType::dailySummary)->tapped();
+    EXPECT_EQ(current(), FinancePageType::dailySummary);
+    EXPECT_EQ(page->shownType(), FinancePageType::dailySummary);
+    EXPECT_EQ(page->tabButton(FinancePageType::dailySummary)->spec().type, KeloButtonType::primary);
+    scope.read(accountPermRpProvider)->setState({u"CheckstandFinance.goodsSummary"_s});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labels(), (QStringList{u"综合营业"_s, u"数据日结"_s}));
+}
+
+TEST_F(FinancePageTest, screenshots_of_the_tab_bar_with_every_tab) {
+    const QStringList all{u"CheckstandFinance.businessIncome"_s, u"CheckstandFinance.goodsSummary"_s,
+                          u"CheckstandFinance.timeSpanSummary"_s, u"CheckstandFinance.deskSummary"_s,
+                          u"CheckstandFinance.businessData"_s, u"CheckstandFinance.receivables"_s,
+                          u"CheckstandFinance.groupPurchaseReconciliation"_s, u"CheckstandFinance.dailySummary"_s};
+    inBothLanguages(u"finance_tabs"_s, [&] {
+        scope.read(financeProvider)->setState(FinancePageType::goodsSummary);
+        open(all);
+        ASSERT_TRUE(test::waitFor([&] { return current() == FinancePageType::overallBusiness; }));
+        test::spin(std::chrono::milliseconds(350));
+    });
+}
