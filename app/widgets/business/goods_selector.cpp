@@ -5,7 +5,7 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
-#include "widgets/business/business_neighbour_widgets.h"
+#include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 #include "widgets/business/selector_parts.h"
 #include "pages/goods/store_goods/apis/store_goods_api.h"
 #include "widgets/business/state/neighbours.h"
@@ -176,7 +176,7 @@ QWidget* GoodsSelector::nameCell(int index) const {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        for (const GoodsSelectorTag& tag : tags) row->addWidget(new standin::GoodsTag(tag.text, tag.kind, cell));
+        for (const GoodsSelectorTag& tag : tags) row->addWidget(new store_goods::GoodsTag(tag.text, tag.kind, cell));
         row->addStretch(1);
         column->addLayout(row);
     }

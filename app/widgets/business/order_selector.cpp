@@ -6,7 +6,6 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "utils/format/date_format.h"
-#include "widgets/business/business_neighbour_widgets.h"
 #include "widgets/business/selector_parts.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar_filter.h"

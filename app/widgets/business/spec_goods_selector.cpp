@@ -4,7 +4,7 @@
 #include "i18n/translations.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
-#include "widgets/business/business_neighbour_widgets.h"
+#include "pages/goods/store_goods/editor/kit/goods_cate_selector.h"
 #include "widgets/business/selector_parts.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -234,10 +234,10 @@ void SpecGoodsSelector::setCategories(const QList<qint64>& ids, const QString& t
 
 void SpecGoodsSelector::openCategoryPicker() {
     QPointer<SpecGoodsSelector> self(this);
-    KeloNavigator::showDialog(this, new standin::GoodsCateSelector(
+    KeloNavigator::showDialog(this, new store_goods::GoodsCateSelector(
                                         {.selectedIds = categoryIds_,
-                                         .includeBrand = true,
-                                         .allowCreate = false,
+                                         .showBrand = true,
+                                         .createRow = false,
                                          .onConfirm = [self](const QList<qint64>& ids, const QString& names) {
                                              if (self) self->setCategories(ids, names);
                                          }}));

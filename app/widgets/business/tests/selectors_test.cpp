@@ -14,7 +14,8 @@
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
 #include "support/layout_check.h"
-#include "widgets/business/business_neighbour_widgets.h"
+#include "pages/goods/store_goods/editor/kit/goods_cate_selector.h"
+#include "widgets/common/kelo_checkbox.h"
 #include "widgets/business/selector_parts.h"
 
 #include <QLabel>
@@ -417,7 +418,15 @@ TEST_F(SpecSelectorsTest, preselected_records_come_back_without_their_page) {
 }
 
 TEST_F(SpecSelectorsTest, filters_and_reset_keep_the_choice) {
-    scope.read(standin::goodsCategoryChoicesProvider)->setState({{11, QStringLiteral("饮品")}, {12, QStringLiteral("小吃")}});
+    auto category = [](qint64 id, const char* name) {
+        return Json::object({{"createTime", ""}, {"describe", ""}, {"displayOrder", 0}, {"goodsNum", 0}, {"id", id},
+                             {"isMustSelect", 0}, {"name", name}, {"status", 1}, {"storeId", 0}, {"thumb", ""},
+                             {"level", 1}, {"parentId", 0}, {"children", Json::array()}});
+    };
+    backend.addRule({.path = QStringLiteral("api/goods/v1/category/get-list"),
+                     .body = Json::object({{"code", 0}, {"msg", "ok"},
+                                           {"data", Json::object({{"count", 2}, {"list", Json::array({category(11, "饮品"),
+                                                                                                       category(12, "小吃")})}})}})});
     auto* d = openSpec({.selectedKeys = {QStringLiteral("101_501")}});
 
     d->search()->setText(QStringLiteral("奶茶"));
@@ -434,12 +443,13 @@ TEST_F(SpecSelectorsTest, filters_and_reset_keep_the_choice) {
     EXPECT_EQ(d->statusButton()->shownText(), "上架");
 
     d->openCategoryPicker();
-    auto* picker = top<standin::GoodsCateSelector>();
+    auto* picker = top<store_goods::GoodsCateSelector>();
     ASSERT_NE(picker, nullptr);
-    test::spin(50ms);
-    ASSERT_EQ(picker->boxes().size(), 2);
-    emit picker->boxes()[0]->changed(true);
-    emit picker->boxes()[1]->changed(true);
+    ASSERT_TRUE(test::waitFor([&] { return picker->categories().size() == 2; }));
+    EXPECT_EQ(picker->nameInput(), nullptr) << "no create row in this picker";
+    EXPECT_EQ(backend.requestsTo(u"/api/goods/v1/category/get-list").last().queryValue(u"showBrand"), "true");
+    emit picker->boxOf(11)->changed(true);
+    emit picker->boxOf(12)->changed(true);
     picker->confirm();
     waitIdle(d, 4);
     EXPECT_EQ(d->categoryField()->shownText(), "饮品，小吃");

@@ -12,7 +12,7 @@
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
 #include "utils/number_text.h"
-#include "widgets/business/business_neighbour_widgets.h"
+#include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
@@ -841,7 +841,7 @@ DialogGoodsCorrelation::DialogGoodsCorrelation(GoodsNotifier* goods, const Json:
              if (!tags.isEmpty()) {
                  auto* tagRow = new QHBoxLayout;
                  tagRow->setSpacing(4);
-                 for (const QString& tag : tags) tagRow->addWidget(new standin::GoodsTag(goodsTagText(tag), tag, w));
+                 for (const QString& tag : tags) tagRow->addWidget(new store_goods::GoodsTag(goodsTagText(tag), tag, w));
                  tagRow->addStretch(1);
                  col->addLayout(tagRow);
              }

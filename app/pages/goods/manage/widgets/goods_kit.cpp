@@ -508,27 +508,6 @@ QWidget* getHeader(const QString& title, const QString& second, QWidget* parent)
     return w;
 }
 
-QWidget* getFooter(std::function<void()> onConfirm, QWidget* parent) {
-    auto* w = new QWidget(parent);
-    w->setFixedHeight(58);
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addStretch(1);
-    auto* cancel = new KeloButton({.text = t().common.cancel, .size = {96, 38}, .fontSize = 14}, w);
-    cancel->setObjectName(u"goodsDialogCancel"_s);
-    QObject::connect(cancel, &KeloTapArea::tapped, w, [w] { KeloNavigator::pop(w); });
-    auto* confirm = new KeloButton(
-        {.type = KeloButtonType::primary, .text = t().common.confirm, .size = {96, 38}, .fontSize = 14}, w);
-    confirm->setObjectName(u"goodsDialogConfirm"_s);
-    QObject::connect(confirm, &KeloTapArea::tapped, w, [onConfirm] {
-        if (onConfirm) onConfirm();
-    });
-    row->addWidget(cancel);
-    row->addWidget(confirm);
-    return w;
-}
-
 GoodsDialogInput::GoodsDialogInput(const QString& value, std::function<void(const QString&)> onChanged, bool hasDecimal,
                                    QWidget* parent)
     : QWidget(parent), value_(value), onChanged_(std::move(onChanged)) {

@@ -6,6 +6,7 @@
 // input). Each reads the one GoodsNotifier and redraws when it changes.
 #include "pages/goods/api/goods_models.h"
 #include "pages/goods/state/goods_channel_sync.h"
+#include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 #include "router/navigator.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -218,8 +219,7 @@ private:
 
 // The goods dialog kit.
 QWidget* getHeader(const QString& title, const QString& second = {}, QWidget* parent = nullptr);
-// Cancel closes the dialog; Confirm only calls onConfirm.
-QWidget* getFooter(std::function<void()> onConfirm, QWidget* parent = nullptr);
+// getFooter (goods_editor_kit.h) closes the kit: Cancel closes the dialog; Confirm only calls onConfirm.
 
 // A 180 × 38 number field; every edit is handed on as typed. A new value
 // from the owner replaces the text only while the field is not focused.

@@ -10,7 +10,7 @@
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
 #include "utils/number_text.h"
-#include "widgets/business/business_neighbour_widgets.h"
+#include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
@@ -375,7 +375,7 @@ QWidget* NormalGoodsLs::nameCell(const Json& row, int index) {
     if (!tags.isEmpty()) {
         auto* tagRow = new QHBoxLayout;
         tagRow->setSpacing(4);
-        for (const QString& tag : tags) tagRow->addWidget(new standin::GoodsTag(goodsTagText(tag), tag, w));
+        for (const QString& tag : tags) tagRow->addWidget(new store_goods::GoodsTag(goodsTagText(tag), tag, w));
         tagRow->addStretch(1);
         column->addLayout(tagRow);
     }

@@ -12,7 +12,7 @@
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
 #include "utils/number_text.h"
-#include "widgets/business/business_neighbour_widgets.h"
+#include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_select.h"
@@ -335,7 +335,7 @@ void StoreNormalGoodsLs::rebuildTable() {
                         else if (normalRowInt(*row, u"type") == 1) kinds << u"setMeal"_s;
                         if (normalRowInt(*row, u"isTimePriceGoods") == 1) kinds << u"timePrice"_s;
                         if (normalRowInt(*row, u"saleMethod") == 2) kinds << u"exclusive"_s;
-                        for (const QString& kind : kinds) tags->addWidget(new standin::GoodsTag(goodsTagText(kind), kind, cell));
+                        for (const QString& kind : kinds) tags->addWidget(new store_goods::GoodsTag(goodsTagText(kind), kind, cell));
                         tags->addStretch(1);
                         if (!kinds.isEmpty()) texts->addLayout(tags);
                         h->addLayout(texts, 1);

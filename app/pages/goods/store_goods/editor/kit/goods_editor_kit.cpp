@@ -1,0 +1,317 @@
+#include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
+
+#include "i18n/translations.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+namespace {
+
+const QColor kEditorKitBorder{0xE5, 0xE6, 0xEB};
+const QColor kEditorKitGrey{0x86, 0x90, 0x9C};
+
+// A five-pointed star filling `box`.
+QPainterPath editorKitStar(const QRectF& box) {
+    QPainterPath path;
+    const QPointF c = box.center();
+    const qreal outer = box.width() / 2;
+    const qreal inner = outer * 0.45;
+    for (int i = 0; i < 10; ++i) {
+        const qreal r = i % 2 == 0 ? outer : inner;
+        const qreal a = -M_PI / 2 + i * M_PI / 5;
+        const QPointF p(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+        if (i == 0) path.moveTo(p);
+        else path.lineTo(p);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+// The recommend star of a value chip: filled amber when recommended.
+class EditorKitStar : public KeloTapArea {
+public:
+    EditorKitStar(bool filled, QWidget* parent) : KeloTapArea(parent), filled_(filled) { setFixedSize(20, 20); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath star = editorKitStar(QRectF(2, 2, 16, 16));
+        const QColor amber(0xFF, 0xB4, 0x00);
+        p.setPen(QPen(filled_ ? amber : kEditorKitGrey, 1.2));
+        p.setBrush(filled_ ? amber : Qt::transparent);
+        p.drawPath(star);
+    }
+
+private:
+    bool filled_;
+};
+
+}  // namespace
+
+QWidget* getFooter(std::function<void()> onConfirm, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setFixedHeight(58);
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addStretch(1);
+    auto* cancel = new KeloButton({.text = t().common.cancel, .size = {96, 38}, .fontSize = 14}, w);
+    cancel->setObjectName(u"goodsDialogCancel"_s);
+    QObject::connect(cancel, &KeloTapArea::tapped, w, [w] { KeloNavigator::pop(w); });
+    auto* confirm = new KeloButton(
+        {.type = KeloButtonType::primary, .text = t().common.confirm, .size = {96, 38}, .fontSize = 14}, w);
+    confirm->setObjectName(u"goodsDialogConfirm"_s);
+    QObject::connect(confirm, &KeloTapArea::tapped, w, [onConfirm] {
+        if (onConfirm) onConfirm();
+    });
+    row->addWidget(cancel);
+    row->addWidget(confirm);
+    return w;
+}
+
+namespace store_goods {
+
+GoodsTag::GoodsTag(const QString& text, const QString& kind, QWidget* parent)
+    : QWidget(parent), text_(text), kind_(kind) {
+    setObjectName(u"GoodsTag"_s);
+    setFixedSize(chipWidth + 4, chipHeight + 2);
+}
+
+QColor GoodsTag::textColor(const QString& kind) {
+    if (kind == u"store") return QColor(0x00, 0xA8, 0x70);
+    if (kind == u"timePrice") return QColor(0x00, 0x75, 0xFF);
+    if (kind == u"spec") return QColor(0x53, 0x69, 0xF8);
+    return QColor(0xED, 0x7B, 0x2F);
+}
+
+QColor GoodsTag::fillColor(const QString& kind) {
+    if (kind == u"store") return QColor(0xE8, 0xF8, 0xF2);
+    if (kind == u"timePrice") return QColor(0xE8, 0xF7, 0xFF);
+    if (kind == u"spec") return QColor(0xEE, 0xF0, 0xFE);
+    return QColor(0xFE, 0xF3, 0xE6);
+}
+
+void GoodsTag::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF chip(0.5, 2.5, chipWidth - 1, chipHeight - 1);
+    p.setPen(QPen(textColor(kind_), 1));
+    p.setBrush(fillColor(kind_));
+    p.drawRoundedRect(chip, 3, 3);
+    p.setFont(KeloTheme::font(10));
+    p.drawText(QRectF(0, 2, chipWidth, chipHeight), Qt::AlignCenter,
+               QFontMetrics(p.font()).elidedText(text_, Qt::ElideRight, chipWidth - 2));
+}
+
+StoreGoodsEditorLayout::StoreGoodsEditorLayout(QWidget* child, QWidget* parent) : QWidget(parent) {
+    setObjectName(u"StoreGoodsEditorLayout"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 11);
+    layout->setSpacing(0);
+    if (child) layout->addWidget(child);
+}
+
+void StoreGoodsEditorLayout::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kEditorKitBorder, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
+StoreGoodsEditorButton::StoreGoodsEditorButton(const QString& label, QWidget* parent)
+    : KeloTapArea(parent), label_(label) {
+    setObjectName(u"StoreGoodsEditorButton"_s);
+    setFixedHeight(44);
+    setMinimumWidth(200);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void StoreGoodsEditorButton::setLabel(const QString& label) {
+    label_ = label;
+    update();
+}
+
+void StoreGoodsEditorButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(KeloColor::accent, 1, Qt::DashLine);
+    p.setPen(pen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    const QFont font = KeloTheme::font(16);
+    const int textWidth = QFontMetrics(font).horizontalAdvance(label_);
+    const int total = 16 + 6 + textWidth;
+    const int x = (width() - total) / 2;
+    paintKeloGlyph(p, QRectF(x, (height() - 16) / 2.0, 16, 16), KeloIcon::add, KeloColor::accent);
+    p.setFont(font);
+    p.setPen(KeloColor::accent);
+    p.drawText(QRect(x + 22, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, label_);
+}
+
+StoreGoodsMoveTag::StoreGoodsMoveTag(const QString& label, qint64 recommend, QWidget* parent)
+    : QWidget(parent), label_(label), recommend_(recommend) {
+    setObjectName(u"StoreGoodsMoveTag"_s);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(6);
+    handle_ = new KeloIconView(KeloIcon::move, 16, kEditorKitGrey, this);
+    row->addWidget(handle_);
+    star_ = new EditorKitStar(recommend != 0, this);
+    star_->setObjectName(u"moveTagStar"_s);
+    row->addWidget(star_);
+    row->addWidget(keloLabel(label, 14, 400, KeloColor::text, this));
+    delete_ = new KeloGlyphButton(KeloIcon::close, 12, kEditorKitGrey, this);
+    delete_->setObjectName(u"moveTagDelete"_s);
+    delete_->setFixedSize(24, 24);
+    row->addWidget(delete_);
+    setFixedHeight(44);
+    connect(star_, &KeloTapArea::tapped, this, [this] { emit recommendChanged(recommend_ == 0 ? 1 : 0); });
+    connect(delete_, &KeloTapArea::tapped, this, &StoreGoodsMoveTag::deleted);
+}
+
+void StoreGoodsMoveTag::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(KeloColor::accentLight);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0, 4, 0, -4), 4, 4);
+}
+
+GoodsSelectorCreateButton::GoodsSelectorCreateButton(const QString& label, QWidget* parent)
+    : KeloTapArea(parent), label_(label) {
+    setObjectName(u"GoodsSelectorCreateButton"_s);
+    setFixedHeight(50);
+}
+
+void GoodsSelectorCreateButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFont font = KeloTheme::font(14);
+    const int textWidth = QFontMetrics(font).horizontalAdvance(label_);
+    const int x = (width() - (18 + 4 + textWidth)) / 2;
+    paintKeloGlyph(p, QRectF(x, (height() - 18) / 2.0, 18, 18), KeloIcon::add, KeloColor::accent);
+    p.setFont(font);
+    p.setPen(KeloColor::accent);
+    p.drawText(QRect(x + 22, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, label_);
+}
+
+GoodsSelectorPanel::GoodsSelectorPanel(const QString& title, QWidget* body, GoodsSelectorCreateButton* create,
+                                       const QString& trailing, QWidget* parent)
+    : QWidget(parent), body_(body), create_(create) {
+    setObjectName(u"GoodsSelectorPanel"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    auto* header = new QWidget(this);
+    header->setObjectName(u"goodsSelectorPanelHeader"_s);
+    header->setFixedHeight(50);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(8);
+    auto* titleLabel = new KeloElidedLabel(title, KeloTheme::font(14, 600), KeloColor::text, header);
+    row->addWidget(titleLabel, 1);
+    if (!trailing.isEmpty()) {
+        trailing_ = keloLabel(trailing, 14, 400, KeloColor::secondaryText, header);
+        row->addWidget(trailing_);
+    }
+    column->addWidget(header);
+    auto* line = new QWidget(this);
+    line->setFixedHeight(1);
+    line->setStyleSheet(u"background:#E5E6EB"_s);
+    column->addWidget(line);
+    column->addWidget(body, 1);
+    if (create) {
+        auto* footLine = new QWidget(this);
+        footLine->setFixedHeight(1);
+        footLine->setStyleSheet(u"background:#E5E6EB"_s);
+        column->addWidget(footLine);
+        column->addWidget(create);
+    }
+}
+
+QString GoodsSelectorPanel::trailingText() const { return trailing_ ? trailing_->text() : QString(); }
+
+void GoodsSelectorPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kEditorKitBorder, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
+GoodsSelectorListItem::GoodsSelectorListItem(const QString& title, bool selected, bool bold, int indent,
+                                             QWidget* trailing, QWidget* parent)
+    : KeloTapArea(parent), selected_(selected) {
+    setObjectName(u"GoodsSelectorListItem"_s);
+    setMinimumHeight(44);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12 + indent, 0, 8, 0);
+    row->setSpacing(8);
+    title_ = new KeloElidedLabel(title, KeloTheme::font(14, bold ? 600 : 400), KeloColor::text, this);
+    row->addWidget(title_, 1);
+    if (trailing) {
+        trailing->setParent(this);
+        row->addWidget(trailing);
+    }
+}
+
+QString GoodsSelectorListItem::title() const { return title_->text(); }
+
+void GoodsSelectorListItem::paintEvent(QPaintEvent*) {
+    if (!selected_) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(KeloColor::accentLight);
+    p.drawRoundedRect(QRectF(rect()).adjusted(4, 2, -4, -2), 3, 3);
+}
+
+QWidget* goodsSelectorEmpty(const QString& text, QWidget* parent) {
+    auto* label = keloLabel(text, 14, 400, KeloColor::secondaryText, parent);
+    label->setObjectName(u"goodsSelectorEmpty"_s);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+GoodsSelectorCheckboxItem::GoodsSelectorCheckboxItem(bool checked, const QString& label, QWidget* parent)
+    : KeloTapArea(parent), checked_(checked) {
+    setObjectName(u"GoodsSelectorCheckboxItem"_s);
+    setFixedHeight(44);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 0, 6, 0);
+    row->setSpacing(10);
+    box_ = new KeloCheckbox({.checked = checked}, this);
+    row->addWidget(box_);
+    label_ = new KeloElidedLabel(label, KeloTheme::font(14), KeloColor::text, this);
+    row->addWidget(label_, 1);
+    connect(box_, &KeloCheckbox::changed, this, &GoodsSelectorCheckboxItem::changed);
+}
+
+QString GoodsSelectorCheckboxItem::label() const { return label_->text(); }
+
+KeloTapArea* goodsSelectorIconButton(bool closeIcon, QWidget* parent) {
+    auto* b = new KeloGlyphButton(closeIcon ? KeloIcon::close : KeloIcon::delete_, 14, kEditorKitGrey, parent);
+    b->setObjectName(closeIcon ? u"goodsSelectorClose"_s : u"goodsSelectorDelete"_s);
+    b->setFixedSize(32, 32);
+    return b;
+}
+
+}  // namespace store_goods
+}  // namespace kelo
