@@ -17,10 +17,6 @@ Q_LOGGING_CATEGORY(lcOrderDetail, "kelo.order_detail")
 
 }  // namespace
 
-bool isNewReportDataHide(const QDateTime& time, QStringView kind) {
-    return time <= (kind == u"report" ? kReportDataCutOver : kOrderReportCutOver);
-}
-
 bool isRefundViewCloseType(qint64 closeType) {
     return closeType == 2 || closeType == 5 || closeType == 6 || closeType == 7 || closeType == 11;
 }

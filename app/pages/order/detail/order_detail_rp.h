@@ -22,6 +22,7 @@
 //   orderCancel, orderAccept, orderRefuse, orderFinishMake, orderFinish,
 //   orderSelfDeliveryFinish, orderCancelDelivery, orderSend, orderExpressSend,
 //   orderOperated, orderPrint, payCodeOrderPrint, toggleExpansion: as named.
+#include "pages/finance/overall_business/state/is_new_report_data_hide.h"
 #include "pages/order/api/order_api.h"
 #include "provider/notifier.h"
 #include "utils/future.h"
@@ -34,16 +35,6 @@
 #include <optional>
 
 namespace kelo {
-
-// Orders created at or before this moment belong to the old report data (the
-// revenue and refund views of the detail do not apply to them).
-inline const QDateTime kOrderReportCutOver{QDate(2025, 9, 1), QTime(5, 10, 0)};
-// The same cut-over for the reports themselves.
-inline const QDateTime kReportDataCutOver{QDate(2025, 8, 31), QTime(23, 59, 59)};
-
-// True when `time` lies at or before the cut-over of `kind`: "report" for the
-// reports, any other kind for orders. Read as the terminal's local time.
-bool isNewReportDataHide(const QDateTime& time, QStringView kind);
 
 // The authorising credentials and refund type of a cancel; absent values go
 // as null.

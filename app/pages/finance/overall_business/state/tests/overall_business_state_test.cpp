@@ -1,0 +1,245 @@
+// The overall business data against the fixture back-end: the comparison
+// calls and their periods, the rates, the labels, the newest filter winning
+// over a slower fetch, and replies that cannot be read.
+#include "api_test_support.h"
+#include "pages/finance/overall_business/state/is_new_report_data_hide.h"
+#include "pages/finance/overall_business/state/overall_business_state.h"
+#include "utils/clock.h"
+#include "utils/format/date_format.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A total row with every required key; `income` and the valid orders vary.
+Json totalRow(double income, qint64 orders = 10) {
+    Json::Object row;
+    for (const char* k : {"income", "turnover", "discount", "shopDiscount", "groupDiscount", "orderExpend",
+                          "beforeUnitPrice", "unitPrice", "beforeDiningUnitPrice", "diningUnitPrice", "aliPrice",
+                          "douyinPrice", "wechatPrice", "cashPrice", "balancePrice", "balanceReward", "iccardPrice",
+                          "onAccountPrice", "reserveDeskDepositDeductPrice", "creditDiscount", "dyGroupPrice",
+                          "dyGroupDiscount", "dyVoucherGroupPrice", "dyVoucherGroupDiscount", "mtGroupPrice",
+                          "mtGroupDiscount", "mtVoucherGroupPrice", "mtVoucherGroupDiscount", "thirdTakeoutMtPrice",
+                          "thirdTakeoutMtDiscountPrice", "thirdTakeoutElmPrice", "thirdTakeoutElmDiscountPrice",
+                          "thirdTakeoutJdPrice", "thirdTakeoutJdDiscountPrice", "goodsTurnover", "goodsDiscount",
+                          "goodsIncome", "packTurnover", "packDiscount", "packIncome", "deliveryTurnover",
+                          "deliveryDiscount", "deliveryIncome", "serviceTurnover", "serviceDiscount", "serviceIncome",
+                          "partRefundGoodsPrice", "partRefundPackPrice", "partRefundServicePrice",
+                          "partRefundDeliveryPrice", "partNewRefundGoodsPrice", "partNewRefundPackPrice",
+                          "partNewRefundServicePrice", "partNewRefundDeliveryPrice"})
+        row.emplace_back(QString::fromLatin1(k), Json(0.0));
+    for (const char* k : {"diningNum", "validOrderCount", "payOrderCount", "invalidOrderCount", "refundRefusalCount",
+                          "refundTimeoutCount", "refundDeliveryCount", "refundRorderCount", "refundRpriceCountGoods"})
+        row.emplace_back(QString::fromLatin1(k), Json(qint64(0)));
+    for (int c : kOverallChannelCodes)
+        for (const char* col : {"Income", "Turnover", "Discount", "ValidOrderCount"})
+            row.emplace_back(QStringLiteral("channel%1%2").arg(c).arg(QLatin1StringView(col)), Json(0.0));
+    for (int c : kOverallTypeCodes)
+        for (const char* col : {"Income", "Turnover", "Discount", "ValidOrderCount"})
+            row.emplace_back(QStringLiteral("type%1%2").arg(c).arg(QLatin1StringView(col)), Json(0.0));
+    row.emplace_back(u"customPrice"_s, Json::object());
+    row.emplace_back(u"shopDiscountList"_s, Json::object());
+    for (auto& [k, v] : row) {
+        if (k == u"income") v = Json(income);
+        if (k == u"validOrderCount") v = Json(orders);
+    }
+    return Json(std::move(row));
+}
+
+Json reply(Json total) {
+    return Json::object({{"code", 0},
+                         {"msg", ""},
+                         {"data", Json::object({{"count", 0},
+                                                {"list", Json(Json::Array{})},
+                                                {"payTypeList", Json(Json::Array{})},
+                                                {"shopDiscountTypeList", Json(Json::Array{})},
+                                                {"total", std::move(total)}})}});
+}
+
+QStringList days(const fixture::RecordedRequest& r) {
+    QStringList out;
+    const auto body = r.bodyJson();
+    if (!body) return out;
+    for (const Json& d : (*body)[u"time"].toArray()) out << d.toString();
+    return out;
+}
+
+class OverallBusinessStateTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        // A Wednesday.
+        Clock::set(QDateTime(QDate(2026, 3, 18), QTime(10, 30)));
+    }
+    void TearDown() override {
+        Clock::set(std::nullopt);
+        ApiTest::TearDown();
+    }
+    // Answers by the first day asked: `byDay` maps it to a row, others get 100.
+    void answer(std::map<QString, Json> byDay, std::chrono::milliseconds delayToday = 0ms) {
+        fixture::FixtureRule rule;
+        rule.path = OverallBusinessApi::kPath;
+        rule.respond = [byDay](const fixture::RecordedRequest& r) {
+            const QString first = days(r).value(0);
+            const auto it = byDay.find(first);
+            return fixture::FixtureReply{.body = it != byDay.end() ? it->second : reply(totalRow(100))};
+        };
+        backend.addRule(rule);
+        (void)delayToday;
+    }
+    QList<QStringList> sentDays() const {
+        QList<QStringList> out;
+        for (const auto& r : backend.requestsTo(OverallBusinessApi::kPath)) out << days(r);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(OverallBusinessRates, by_decimal_arithmetic_to_two_places_and_zero_against_zero) {
+    struct Case {
+        double current, compared;
+        QString text;
+    };
+    const Case cases[] = {{150, 120, u"25.00"_s}, {100, 300, u"-66.67"_s}, {7, 3, u"133.33"_s},
+                          {5, 0, u"0.00"_s},      {0, 0, u"0.00"_s},       {0, 40, u"-100.00"_s}};
+    for (const Case& c : cases)
+        EXPECT_EQ(overallBusinessRateText(overallBusinessRateOf(c.current, c.compared)), c.text)
+            << c.current << " vs " << c.compared;
+}
+
+TEST(OverallBusinessPeriods, a_week_before_for_one_day_and_the_previous_period_later_day_first) {
+    const auto d = [](int y, int m, int day) { return QDateTime(QDate(y, m, day), QTime(9, 0)); };
+    Clock::set(d(2026, 3, 18));
+    struct Case {
+        QList<QDateTime> time;
+        std::optional<QString> week;
+        QString previousFirst, previousSecond;
+    };
+    const Case cases[] = {
+        {{d(2026, 3, 18), d(2026, 3, 18)}, u"2026-03-11"_s, u"2026-03-17"_s, u"2026-03-17"_s},
+        {{d(2026, 3, 10), d(2026, 3, 16)}, std::nullopt, u"2026-03-09"_s, u"2026-03-03"_s},
+        // Across a month end and a leap day.
+        {{d(2024, 3, 1), d(2024, 3, 1)}, u"2024-02-23"_s, u"2024-02-29"_s, u"2024-02-29"_s},
+        {{d(2026, 3, 1), d(2026, 3, 31)}, std::nullopt, u"2026-02-28"_s, u"2026-01-29"_s},
+        // Across a year end.
+        {{d(2026, 1, 1), d(2026, 1, 2)}, std::nullopt, u"2025-12-31"_s, u"2025-12-30"_s},
+    };
+    for (const Case& c : cases) {
+        const auto week = overallBusinessWeekPeriod(c.time);
+        EXPECT_EQ(week.has_value(), c.week.has_value());
+        if (week && c.week) {
+            EXPECT_EQ(dayTimeGet((*week)[0]), *c.week);
+        }
+        const QList<QDateTime> prev = overallBusinessPreviousPeriod(c.time);
+        EXPECT_EQ(dayTimeGet(prev[0]), c.previousFirst);
+        EXPECT_EQ(dayTimeGet(prev[1]), c.previousSecond);
+    }
+    Clock::set(std::nullopt);
+}
+
+TEST(ReportCutOver, inclusive_at_its_second_for_reports_and_at_five_past_ten_for_orders) {
+    const QDateTime report(QDate(2025, 8, 31), QTime(23, 59, 59));
+    EXPECT_TRUE(isNewReportDataHide(report, u"report"));
+    EXPECT_FALSE(isNewReportDataHide(report.addMSecs(500), u"report"));
+    EXPECT_TRUE(isNewReportDataHide(QDateTime(QDate(2025, 9, 1), QTime(0, 0)), u"order"));
+    EXPECT_TRUE(isNewReportDataHide(QDateTime(QDate(2025, 9, 1), QTime(5, 10)), u"order"));
+    EXPECT_FALSE(isNewReportDataHide(QDateTime(QDate(2025, 9, 1), QTime(5, 10, 0, 1)), u"order"));
+}
+
+TEST_F(OverallBusinessStateTest, today_sends_a_week_ago_then_yesterday_then_today_and_rates_against_them) {
+    answer({{u"2026-03-11"_s, reply(totalRow(120, 3))}, {u"2026-03-17"_s, reply(totalRow(300, 10))},
+            {u"2026-03-18"_s, reply(totalRow(150, 7))}});
+    OverallBusinessReqRp req;
+    OverallBusinessRespRp resp(&req);
+    EXPECT_TRUE(resp.isFetching());
+    ASSERT_TRUE(test::waitFor([&] { return !resp.isFetching(); }));
+    EXPECT_EQ(sentDays(), (QList<QStringList>{{u"2026-03-11"_s, u"2026-03-11"_s},
+                                              {u"2026-03-17"_s, u"2026-03-17"_s},
+                                              {u"2026-03-18"_s, u"2026-03-18"_s}}));
+    EXPECT_EQ(resp.state().total.income, 150);
+    EXPECT_EQ(overallBusinessRateText(resp.rate().incomeWeekRate), u"25.00"_s);
+    EXPECT_EQ(overallBusinessRateText(resp.rate().incomePeriodRate), u"-50.00"_s);
+    EXPECT_EQ(overallBusinessRateText(resp.rate().validOrderWeekRate), u"133.33"_s);
+    EXPECT_EQ(resp.periodCompareLabel(), u"较昨天"_s);
+    EXPECT_EQ(resp.weekCompareLabel(), u"较上周三"_s);
+    EXPECT_EQ(resp.refreshTime(), u"2026-03-18 10:30:00"_s);
+    const auto body = backend.requestsTo(OverallBusinessApi::kPath).last().bodyJson();
+    ASSERT_TRUE(body.ok());
+    EXPECT_EQ(Json::write(*body),
+              QByteArray(R"({"discountType":null,"expendType":null,"requestExport":null,"incomeType":null,)"
+                         R"("isBrand":false,"isMonth":false,"orderChannel":-1,"orderType":-1,"organizationIds":null,)"
+                         R"("page":1,"pageSize":9999999,"storeIds":null,"time":["2026-03-18","2026-03-18"]})"));
+}
+
+TEST_F(OverallBusinessStateTest, a_change_during_a_fetch_is_fetched_and_only_the_newest_reply_shows) {
+    // Today's answer is slow; the channel chosen meanwhile gets its own.
+    fixture::FixtureRule slow;
+    slow.path = OverallBusinessApi::kPath;
+    slow.respond = [](const fixture::RecordedRequest& r) {
+        const bool pos = (*r.bodyJson())[u"orderChannel"].toInt() == 3;
+        return fixture::FixtureReply{.body = reply(totalRow(pos ? 33 : 99))};
+    };
+    backend.addRule(slow);
+    OverallBusinessReqRp req;
+    OverallBusinessRespRp resp(&req);
+    req.set(u"orderChannel"_s, 3);
+    EXPECT_EQ(req.state().orderChannel, 3) << "not dropped while the first fetch runs";
+    ASSERT_TRUE(test::waitFor([&] { return !resp.isFetching(); }));
+    EXPECT_EQ(resp.state().total.income, 33);
+    // And a reset meanwhile: today's figures, not the channel's.
+    req.reset();
+    ASSERT_TRUE(test::waitFor([&] { return !resp.isFetching(); }));
+    EXPECT_EQ(req.state().orderChannel, -1);
+    EXPECT_EQ(resp.state().total.income, 99);
+}
+
+TEST_F(OverallBusinessStateTest, a_failed_comparison_gives_no_rate_and_unreadable_replies_keep_the_figures) {
+    answer({{u"2026-03-11"_s, reply(totalRow(120))}, {u"2026-03-17"_s, reply(totalRow(300))},
+            {u"2026-03-18"_s, reply(totalRow(150))}});
+    OverallBusinessReqRp req;
+    OverallBusinessRespRp resp(&req);
+    ASSERT_TRUE(test::waitFor([&] { return !resp.isFetching(); }));
+    ASSERT_NE(resp.rate().incomeWeekRate, 0);
+    // Yesterday alone: its week comparison fails, its previous day answers.
+    Json broken = totalRow(80);
+    broken.toObject().erase(broken.toObject().begin());  // "income" missing
+    const QDateTime y(QDate(2026, 3, 17), QTime(9, 0));
+    answer({{u"2026-03-10"_s, Json::object({{"code", 500}, {"msg", "busy"}})},
+            {u"2026-03-16"_s, reply(totalRow(100))},
+            {u"2026-03-17"_s, reply(totalRow(200))}});
+    req.set(u"time"_s, QVariant::fromValue(QList<QDateTime>{y, y}));
+    ASSERT_TRUE(test::waitFor([&] { return !resp.isFetching() && resp.state().total.income == 200; }));
+    EXPECT_EQ(resp.rate().incomeWeekRate, 0) << "not the older request's comparison";
+    EXPECT_EQ(overallBusinessRateText(resp.rate().incomePeriodRate), u"100.00"_s);
+    EXPECT_EQ(resp.periodCompareLabel(), u"环比上期"_s);
+    EXPECT_EQ(resp.weekCompareLabel(), u"同比上期"_s);
+    // Replies the reader refuses, or code 0 without data: the figures stay.
+    for (const Json& bad : {reply(broken), Json::object({{"code", 0}, {"msg", ""}}), Json::object({{"code", 0}})}) {
+        fixture::FixtureRule rule;
+        rule.path = OverallBusinessApi::kPath;
+        rule.body = bad;
+        backend.addRule(rule);
+        resp.fetch();
+        EXPECT_TRUE(resp.isFetching());
+        ASSERT_TRUE(test::waitFor([&] { return !resp.isFetching(); }));
+        EXPECT_EQ(resp.state().total.income, 200);
+    }
+}
+
+TEST_F(OverallBusinessStateTest, the_sales_mix_shows_for_periods_after_the_cut_over) {
+    answer({});
+    OverallBusinessReqRp req;
+    OverallBusinessRespRp resp(&req);
+    EXPECT_TRUE(req.showNewReport());
+    const QDateTime before(QDate(2025, 8, 31), QTime(8, 0));
+    req.set(u"time"_s, QVariant::fromValue(QList<QDateTime>{before, before.addDays(2)}));
+    EXPECT_FALSE(req.showNewReport());
+    req.set(u"time"_s, QVariant::fromValue(QList<QDateTime>{before.addDays(1), before.addDays(2)}));
+    EXPECT_TRUE(req.showNewReport());
+    ASSERT_TRUE(test::waitFor([&] { return !resp.isFetching(); }));
+}
