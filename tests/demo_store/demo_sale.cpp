@@ -114,6 +114,8 @@ private:
     // --- Carts ---------------------------------------------------------------
 
     static QString cartKey(const fixture::RecordedRequest& request, const Json& body) {
+        // A booking's pre-order has a cart of its own, also while its desk is served.
+        if (const QString pre = body[u"preOrderCartId"].toString(); !pre.isEmpty()) return u"pre:"_s + pre;
         if (const qint64 desk = saleNumber(body, u"deskId"); desk > 0) return u"desk:"_s + QString::number(desk);
         return u"counter:"_s + QString::fromUtf8(request.header("X-Device").value_or(QByteArray()));
     }

@@ -40,10 +40,14 @@ Result<void> DemoStore::install() {
     installPrinterRules(*this);
     installRefundRules(*this);
     installRedemptionRules(*this);
+    installOnAccountRules(*this);
     installDepositBillRules(*this);  // after the desks: it hands the tables' deposit refunds on to them
+    installReservationRules(*this);  // after the deposit bills: it hands the other deposit refunds on to them
     installSettingsRules(*this);  // after the member sales: it answers the offered custom pay methods
     installGoodsSaleRules(*this);  // last: it answers the store goods permissions and adds the goods keys
     installGoodsLibraryRules(*this);  // after the goods sale control: it adds the library's keys to the account's
+    installFinanceReportRules(*this);  // reads the goods library's catalogue when it answers
+    installSaveLiquorRules(*this);  // after the goods: it answers the deposit's liquor and hands other spec lists on
     return {};
 }
 

@@ -234,11 +234,18 @@ void installPrinterRules(DemoStore& store);
 void installAccountRules(DemoStore& store);
 void installRefundRules(DemoStore& store);
 void installDepositBillRules(DemoStore& store);
+// After the deposit bills and the sale road: it refunds the bookings' deposit orders and seeds their pre-order carts.
+void installReservationRules(DemoStore& store);
 void installGoodsLibraryRules(DemoStore& store);
 void installRedemptionRules(DemoStore& store);
+// Saved liquor: deposits, take-outs with the SMS code, postponements, records, cabinets (after the members and the goods).
+void installSaveLiquorRules(DemoStore& store);
 void installIcCardRules(DemoStore& store);
 void installSettingsRules(DemoStore& store);
+void installOnAccountRules(DemoStore& store);
 // The goods sale control: goods, add-ons, spec and attribute values per channel, stock, prices, permissions.
 void installGoodsSaleRules(DemoStore& store);
+// Finance reports II: goods sales (overview and five paged reports) and hourly sales.
+void installFinanceReportRules(DemoStore& store);
 
 }  // namespace kelo::demo

@@ -5,7 +5,7 @@
 // (desk_open_flow.h). The desk and booking records are shared with the
 // panel's lists; the flow changes them in place.
 #include "pages/desk/desk_console/state/desk_panel_state.h"
-#include "pages/desk/desk_console/state/desk_reserve_neighbours.h"
+#include "pages/reserve/state/reserve_desk_state.h"
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QColor>

@@ -9,7 +9,7 @@
 #include "pages/desk/desk_detail/desk_in_service.h"
 #include "pages/desk/desk_detail/widgets/desk_conflict_selector_dialog.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
-#include "pages/reserve/api/reserve_api.h"
+#include "pages/reserve/state/reserve_list_state.h"
 #include "router/navigator.h"
 #include "utils/json/model.h"
 #include "widgets/common/kelo_navigator.h"
@@ -55,13 +55,10 @@ public:
 private:
     void choose(int choice) {
         if (choice == 2) {
+            // Seated once the desk opened: a failed open leaves the booking as it was.
             guests_ = booking_->seats;
-            if (!hooks_.seatBooking) return finish(false);
-            hooks_.seatBooking(booking_->id, 1, false).then(this, [this](bool seated) {
-                if (!seated) return finish(false);
-                seated_ = true;
-                open();
-            });
+            seated_ = true;
+            open();
             return;
         }
         if (!hooks_.openDeskDialog) return finish(false);
@@ -83,7 +80,9 @@ private:
         DeskPanelDeskLs* desks = scope_ ? scope_->peek(deskPanelDeskLsProvider) : nullptr;
         if (!desks) return finish(true);
         desks->deskOpen(guests_, desk_->id, remark_, memberId_, booking_->id).then(this, [this](bool ok) {
+            if (!ok) seated_ = false;
             if (ok) desk_->state = 1;
+            if (seated_ && hooks_.seatBooking) (void)hooks_.seatBooking(booking_->id, 1, false);
             afterOpen();
         });
     }
@@ -205,7 +204,7 @@ DeskOpenFlowHooks DeskOpenFlowHooks::defaults(ProviderScope& scope) {
         });
     };
     h.setReserveOpenData = [ref](int how) {
-        if (IsReserveDeskOpenData* data = ref ? ref->read(isReserveDeskOpenDataProvider) : nullptr) data->setState(how);
+        if (IsReserveDeskOpenData* data = ref ? ref->read(isReserveDeskOpenDataProvider) : nullptr) data->set(how);
     };
     // The open items of a new desk's order count from 1.
     h.setNextOpenItemNumber = [sale](qint64 n) {
@@ -217,10 +216,13 @@ DeskOpenFlowHooks DeskOpenFlowHooks::defaults(ProviderScope& scope) {
         if (!s) return Future<bool>::ready(false);
         return s->shoppingBagGoodsStatusCheck({.fromOdrStash = true, .preOrderCartId = cartId});
     };
-    // Seating a booking: true only when the back-end took it.
-    h.seatBooking = [](qint64 bookingId, qint64 finishType, bool) {
-        return ReserveApi().reserveDeskOrderFinish(bookingId, finishType).map([](const Result<BaseApiModel>& r) {
-            return r && r->code == 0;
+    // Seating a booking through the reservations' own finish (its guard
+    // included): true only when the back-end took it.
+    h.seatBooking = [ref](qint64 bookingId, qint64 finishType, bool isFetch) {
+        ReserveDeskDetailRp* detail = ref ? ref->read(reserveDeskDetailRpProvider) : nullptr;
+        if (!detail) return Future<bool>::ready(false);
+        return detail->deskOrderFinish(bookingId, finishType, isFetch).map([](const std::optional<bool>& r) {
+            return r.value_or(false);
         });
     };
     QPointer<ProviderScope> menuScope(&scope);

@@ -14,7 +14,7 @@
 // an empty desk does not open).
 #include "pages/desk/api/desk_models.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
-#include "pages/desk/desk_console/state/desk_reserve_neighbours.h"
+#include "pages/reserve/state/reserve_desk_state.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
 #include "utils/seam.h"

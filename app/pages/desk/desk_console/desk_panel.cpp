@@ -10,7 +10,7 @@
 #include "pages/desk/desk_console/desk_open_flow.h"
 #include "pages/desk/desk_console/desk_status_bar.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
-#include "pages/desk/desk_console/state/desk_reserve_neighbours.h"
+#include "pages/reserve/state/reserve_desk_state.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "pages/order_calling/notice/order_calling_notice.h"

@@ -1,20 +1,41 @@
 #pragma once
-// The reservations' requests that other screens make.
+// The reservation endpoints: the booking list and its day tabs, one booking
+// with its pre-ordered goods, the store's booking settings, create or edit,
+// finish, cancel, refund, and the bookings of listed desks. No state.
 //
 //   ReserveApi().reserveDeskOrderListDetail(id).then(this, [](const auto& r) { ... });
-#include "pages/reserve/api/reserve_desk_order_detail.h"
+#include "pages/reserve/api/reserve_models.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
+#include "utils/json/json.h"
 #include "utils/result.h"
 
 namespace kelo {
 
 class ReserveApi {
 public:
-    // GET reserveDesk/reserve-desk-order-detail?id=
-    Future<Result<BaseApiModelEx<ReserveDeskOrderDetailRp>>> reserveDeskOrderListDetail(qint64 id) const;
-    // POST reserveDesk/reserve-desk-order-finish {orderId, finishType}; finish type 1 seats the booking.
+    template <typename T>
+    using Reply = Future<Result<BaseApiModelEx<T>>>;
+
+    Reply<ReserveDeskOrderListResp> reserveDeskOrderListGet(const ReserveDeskOrderListReq& req) const;
+    Reply<ReserveDeskOrderListDateResp> reserveDeskOrderListDate() const;
+    Reply<ReserveDeskOrderDetailRp> reserveDeskOrderListDetail(qint64 id) const;
+    Reply<ReserveDeskOrderListDateRespNew> reserveDeskStoreDeskOrderGoodsGetNew(qint64 orderId) const;
+    // `body`: empty, or {reserveTime: "yyyy-MM-dd HH:mm:00"}.
+    Reply<ReserveDeskOrderConfirmRp> reserveDeskOrderConfirm(const Json& body) const;
+    // The slot is folded into reserveTime with ":00"; time and timeSpan stay here.
+    Reply<ReserveDeskOrderCreateResp> reserveDeskOrderCreate(const ReserveDeskOrderCreateReq& req) const;
+    // finishType 0: arrived; 1: seated at the booked desk.
     Future<Result<BaseApiModel>> reserveDeskOrderFinish(qint64 orderId, qint64 finishType) const;
+    Future<Result<BaseApiModel>> reserveDeskOrderCancel(qint64 orderId) const;
+    Future<Result<BaseApiModel>> reserveDeskOrderRefund(qint64 orderId) const;
+    // `reserveTime`: "yyyy-MM-dd HH:mm" (no seconds), or "" for no slot.
+    Reply<ReserveDeskStoreDeskListResp> reserveDeskStoreDeskListGet(const QList<qint64>& deskIds,
+                                                                   const QString& reserveTime) const;
+
+    // The bodies as sent (for the tests and the benchmarks).
+    static Json listBody(const ReserveDeskOrderListReq& req);
+    static Json createBody(const ReserveDeskOrderCreateReq& req);
 };
 
 }  // namespace kelo

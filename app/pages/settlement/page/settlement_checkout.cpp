@@ -8,8 +8,10 @@
 #include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
 #include "pages/checkstand/third_party_coupon/third_party_coupon_verify.h"
 #include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
+#include "pages/reserve/state/reserve_list_state.h"
 #include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
-#include "pages/order/widgets/collect/api/collect_neighbour_apis.h"
+#include "pages/customer/member_card/state/member_card_payments.h"
+#include "pages/on_account/api/on_account_apis.h"
 #include "pages/settlement/flow/exchange_goods_fetch.h"
 #include "pages/settlement/page/discount/single_cashier_discount_config.h"
 #include "pages/settlement/page/member/settlement_operator_member_rights.h"
@@ -153,20 +155,15 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
 
 void SettlementCheckout::wirePayMethods() {
     // The store's own methods, loaded after the first confirm; their tiles and bill rows follow.
-    customPayments_ = std::make_unique<PaymentCustomRp>();
-    QPointer<PaymentCustomRp> methods = customPayments_.get();
+    customPayments_ = std::make_unique<CustomPaymentListRp>();
+    QPointer<CustomPaymentListRp> methods = customPayments_.get();
     confirm_->fetchCustomPayments = [methods] {
         if (methods) methods->fetch();
     };
     env_.customPayments = [methods] { return methods ? methods->state() : QList<CustomPayment>{}; };
     connect(methods.data(), &Notifier::changed, &saleChanged_, &Notifier::changed);
     // Whether the store has on-account customers to charge: the person list's personOnAccount.
-    env_.personOnAccount = [] {
-        return OnAccountApi().onAccountPersonLsGet({.keywords = QString(), .page = 1, .pageSize = 10})
-            .map([](const Result<BaseApiModelEx<OnAccountPersonLsResp>>& r) {
-                return r && r->code == 0 && r->data ? r->data->personOnAccount : qint64(0);
-            });
-    };
+    env_.personOnAccount = [] { return OnAccountApi().personOnAccountGet(); };
 }
 
 void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
@@ -196,6 +193,12 @@ void SettlementCheckout::wireCashierDiscounts(ProviderScope* scope) {
     };
     env_.applyCustomOrderDiscount = [basis](QWidget* from) { return customCashDiscountConfig(from, false, basis()); };
     env_.bagOrderType = [sale] { return sale ? sale->orderType : qint64(0); };
+    // A booking's deposit taken off the bill goes back through the reservations.
+    QPointer<ReserveDeskDetailRp> reserve = scope ? scope->read(reserveDeskDetailRpProvider) : nullptr;
+    env_.depositRefund = [reserve](qint64 depositOrderId, qint64 bookingId, bool print) {
+        if (!reserve) return Future<bool>::ready(false);
+        return reserve->deskOrderRefund(depositOrderId, bookingId, print ? 1 : 0);
+    };
     env_.shoppingList = [sale] { return sale ? sale->shoppingBagList : QList<GoodsCartStruct>{}; };
     env_.itemReduceDiscount = [sale](const QString& kind, double value) {
         return sale ? sale->goodsReduceDiscountConfGet(kind, value) : StoreCashierDiscountItem{};

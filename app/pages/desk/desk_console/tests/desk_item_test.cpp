@@ -331,14 +331,14 @@ TEST_F(DeskOpenDialogsFlowTest, the_open_dialog_answers_the_request_and_the_conf
     }
 }
 
-TEST_F(DeskOpenDialogsFlowTest, the_reservation_choice_seats_the_booking_and_opens_for_its_guests) {
+TEST_F(DeskOpenDialogsFlowTest, the_reservation_choice_opens_for_its_guests_and_then_seats_the_booking) {
     const QString finish = u"api/application/v1/reserveDesk/reserve-desk-order-finish"_s;
-    for (qint64 code : {qint64(0), qint64(1)}) {
+    for (qint64 openCode : {qint64(0), qint64(500)}) {
         closeScene();
         record_ = Record{};
         openScene();
-        answerOpen(0);
-        backend.addRule({.method = "POST", .path = finish, .body = Json::object({{"code", code}, {"msg", code ? "no" : ""}})});
+        answerOpen(openCode);
+        backend.addRule({.method = "POST", .path = finish, .body = Json::object({{"code", 0}, {"msg", ""}})});
         DeskPanel* panel = openPanel();
         ASSERT_NE(panel, nullptr);
         const ReserveDeskStoreDeskListItem booking{.id = 55, .deskId = 1, .seats = 6, .isAboutToExpire = true,
@@ -352,15 +352,14 @@ TEST_F(DeskOpenDialogsFlowTest, the_reservation_choice_seats_the_booking_and_ope
         ASSERT_NE(conflict, nullptr);
         test::tap(conflict->footer()->cancelButton());  // Reservation
         ASSERT_TRUE(test::waitFor([&] { return record_.steps.contains(u"memberClear"_s); }));
-        const auto seated = backend.requestsTo(finish);
-        ASSERT_EQ(seated.size(), 1);
-        EXPECT_EQ(seated[0].body, QByteArray(R"({"orderId":55,"finishType":1})"));
         const auto sent = opens();
-        if (code == 0) {
-            ASSERT_EQ(sent.size(), 1);
-            EXPECT_EQ(sent[0].body, QByteArray(R"({"deskId":1,"diningNum":6,"remark":"","reserveDeskOrderId":55,"memberId":0})"));
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].body, QByteArray(R"({"deskId":1,"diningNum":6,"remark":"","reserveDeskOrderId":55,"memberId":0})"));
+        if (openCode == 0) {
+            ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(finish).size() == 1; }));
+            EXPECT_EQ(backend.requestsTo(finish)[0].body, QByteArray(R"({"orderId":55,"finishType":1})"));
         } else {
-            EXPECT_TRUE(sent.isEmpty()) << "a refused seating opens nothing";
+            EXPECT_TRUE(backend.requestsTo(finish).isEmpty()) << "a desk that did not open seats no booking";
         }
     }
 }
@@ -378,7 +377,7 @@ TEST_F(DeskOpenDialogsFlowTest, by_default_open_items_count_from_one_the_panel_o
     EXPECT_EQ(sale->unNumberedGoodsIdx, 1);
     // Opened from the panel, for the reservations.
     real.setReserveOpenData(2);
-    EXPECT_EQ(sc().read(isReserveDeskOpenDataProvider)->state(), 2);
+    EXPECT_EQ(sc().read(isReserveDeskOpenDataProvider)->openFrom(), 2);
     // The desk in service is the record as given.
     AssistantDeskItem desk = AssistantDeskItem::none();
     desk.id = 9;

@@ -2,7 +2,7 @@
 // A desk whose booking is about to start: open it for walk-in guests
 // (closes with 1, the default) or seat the booking (2); a tap outside closes
 // it with nothing.
-#include "pages/desk/desk_console/state/desk_reserve_neighbours.h"
+#include "pages/reserve/api/reserve_models.h"
 #include "widgets/common/kelo_dialog.h"
 
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/local/must_plan.h"
 #include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
-#include "pages/desk/desk_console/state/desk_reserve_neighbours.h"
+#include "pages/reserve/state/reserve_desk_state.h"
 #include "pages/desk/desk_detail/widgets/desk_dining_num_editor.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "provider/app_wide/settle_cart_type.h"
@@ -152,8 +152,8 @@ void DeskNoInfo::back() {
     if (scope) {
         scope->read(deskDetailRepositoryProvider)->orderRemark.clear();
         IsReserveDeskOpenData* marker = scope->read(isReserveDeskOpenDataProvider);
-        openedFrom = marker->state();
-        if (openedFrom == 1 || openedFrom == 2) marker->setState(0);
+        openedFrom = marker->openFrom();
+        marker->reset();
     }
     Navigator* nav = Global::navigator();
     if (!nav) return;

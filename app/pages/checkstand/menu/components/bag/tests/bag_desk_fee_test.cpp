@@ -11,7 +11,7 @@
 #include "pages/checkstand/menu/components/bag/shopping_bag.h"
 #include "pages/checkstand/menu/components/bag/desk_headers.h"
 #include "pages/checkstand/local/must_plan.h"
-#include "pages/desk/desk_console/state/desk_reserve_neighbours.h"
+#include "pages/reserve/state/reserve_desk_state.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/widgets/consumer_num_selector_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_dining_num_editor.h"
@@ -359,12 +359,12 @@ TEST_F(BagDeskTest, leaving_the_desk_goes_back_where_it_was_opened_from) {
         auto* page = new QWidget;
         navigator->pushPage(page, u"/checkstand/menu"_s);
         auto* header = new DeskNoInfo(false, page);
-        openedFrom->setState(c.marker);
+        openedFrom->set(c.marker);
         header->back();
         test::flushDeletes();
         EXPECT_EQ(navigator->currentRouteName(), QString::fromLatin1(c.lands)) << c.marker;
         EXPECT_EQ(navigator->routeCount(), c.routes) << c.marker;
-        EXPECT_EQ(openedFrom->state(), 0) << c.marker;
+        EXPECT_EQ(openedFrom->openFrom(), 0) << c.marker;
     }
 }
 
