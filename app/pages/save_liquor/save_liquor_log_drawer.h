@@ -1,0 +1,37 @@
+#pragma once
+// The operation records of the selected saved-liquor order, as the order
+// page's end drawer: its take-outs and its postponements on two tabs.
+#include "widgets/common/kelo_table.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace kelo {
+
+class KeloTabs;
+class SaveLiquorDetailRp;
+class SaveLiquorOrderRecordRp;
+
+class SaveLiquorOperateLogDrawer : public QWidget {
+    Q_OBJECT
+public:
+    explicit SaveLiquorOperateLogDrawer(SaveLiquorDetailRp* detail, QWidget* parent = nullptr);
+    ~SaveLiquorOperateLogDrawer() override;
+    qint64 recordType() const { return recordType_; }
+    void chooseTab(qint64 recordType);
+    KeloTable* table() const { return table_; }
+    SaveLiquorOrderRecordRp* records() const { return records_; }
+
+private:
+    void rebuildTable();
+    QPointer<SaveLiquorDetailRp> detail_;
+    SaveLiquorOrderRecordRp* records_;
+    qint64 recordType_ = 1;
+    KeloTabs* tabs_;
+    QVBoxLayout* tableSlot_;
+    QPointer<KeloTable> table_;
+};
+
+}  // namespace kelo

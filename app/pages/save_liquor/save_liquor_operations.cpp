@@ -1,0 +1,580 @@
+#include "pages/save_liquor/save_liquor_operations.h"
+
+#include "i18n/translations.h"
+#include "pages/account/graphical_code_dialog.h"
+#include "pages/save_liquor/save_liquor_order_add.h"
+#include "pages/save_liquor/state/save_liquor_state.h"
+#include "pages/save_liquor/widgets/save_liquor_parts.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "utils/format/date_format.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_lines.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class LiquorPanel : public QWidget {
+public:
+    LiquorPanel(const QColor& fill, const QColor& border, qreal radius, QWidget* parent = nullptr)
+        : QWidget(parent), fill_(fill), border_(border), radius_(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(border_.isValid() ? QPen(border_, 1) : Qt::NoPen);
+        p.setBrush(fill_);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
+    }
+
+private:
+    QColor fill_, border_;
+    qreal radius_;
+};
+
+void liquorToast(const QWidget* context, const QString& text) { KeloNavigator::showToast(context, text); }
+
+// The facts over both operation pages: order, customer, cabinet, time, remark.
+void addOrderFacts(QVBoxLayout* column, const SaveLiquorOrderDetailResp& d, QWidget* parent) {
+    const auto& tr = t().saveLiquor;
+    const auto row = [&](const QString& label, const QString& value) {
+        column->addWidget(new SaveLiquorFormItem(label, saveLiquorText(value, 14, 400, KeloColor::text), 32, false, parent));
+    };
+    row(tr.shared.orderNo, d.orderNo);
+    row(tr.shared.customerInfo, d.memberId < 1 ? u"-"_s : d.memberName + u' ' + d.memberMobile);
+    row(tr.shared.cabinet, d.cabinetName.isEmpty() ? u"-"_s : d.cabinetName);
+    row(tr.shared.saveTime, d.createTime);
+    row(tr.postpone.saveRemark, d.remark.isEmpty() ? u"-"_s : d.remark);
+    auto* line = new KeloDottedLine(1, parent);
+    line->setMinimumWidth(0);
+    line->setMaximumWidth(QWIDGETSIZE_MAX);
+    line->setFixedHeight(1);
+    line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(line);
+}
+
+// A page of an operation: the header with its back arrow, the scrolling
+// body and the footer. Returns the body's column.
+QVBoxLayout* operationFrame(QWidget* page, const QString& title, const QString& confirm, KeloButton** button,
+                            const std::function<void()>& onBack) {
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* header = new KeloDrawerHeader({.title = title, .centerTitle = true, .showBack = true}, page);
+    QObject::connect(header, &KeloDrawerHeader::backTapped, page, onBack);
+    outer->addWidget(header);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 0, 20, 20);
+    column->setSpacing(0);
+    outer->addWidget(saveLiquorScroll(body, page), 1);
+    outer->addWidget(saveLiquorFooter(confirm, button, page));
+    return column;
+}
+
+QWidget* sectionTitle(const QString& text) {
+    auto* box = new QWidget;
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(0, 12, 0, 20);
+    l->addWidget(saveLiquorText(text, 16, 600, KeloColor::text, box));
+    return box;
+}
+
+QList<KeloTableColumn> headed(QList<KeloTableColumn> columns) {
+    for (KeloTableColumn& c : columns) c.titleFont = KeloTheme::font(14, 600);
+    return columns;
+}
+
+KeloTable* linesTable(const QList<KeloTableColumn>& columns, int lines, QWidget* parent) {
+    auto* model = new KeloTableModel;
+    QList<QVariantMap> rows;
+    for (int i = 0; i < lines; ++i) rows.append({{u"key"_s, i}});
+    model->setRows(rows);
+    auto* table = new KeloTable({.columns = headed(columns), .data = model, .rowKey = u"key"_s, .headerHeight = 38,
+                                 .headerColor = KeloColor::gridHeader, .headerTextColor = KeloColor::text,
+                                 .rowHeight = 70, .height = 38 + 70.0 * lines, .hideRowDivider = true},
+                                parent);
+    model->setParent(table);
+    table->setFixedHeight(lines * 70 + 62);
+    return table;
+}
+
+}  // namespace
+
+// ---- take-out
+
+SaveLiquorOrderTakeout::SaveLiquorOrderTakeout(ProviderScope* pageScope, QWidget* parent)
+    : QWidget(parent), scope_(pageScope) {
+    setObjectName(u"SaveLiquorOrderTakeout"_s);
+    setAutoFillBackground(true);
+    detail_ = pageScope->read(saveLiquorDetailRpProvider);
+    req_ = pageScope->read(saveLiquorOrderSaveReqProvider);
+    setting_ = pageScope->read(saveLiquorGetSettingProvider);
+    remark_ = new KeloTextController(QString(), this);
+    const auto& tr = t().saveLiquor.takeout;
+    QVBoxLayout* column = operationFrame(this, tr.title, t().common.confirm, &confirm_, [this] { back(); });
+    confirm_->setObjectName(u"saveLiquorTakeoutConfirm"_s);
+    connect(confirm_, &KeloTapArea::tapped, this, &SaveLiquorOrderTakeout::takeOut);
+
+    // The table bar.
+    auto* bar = new LiquorPanel(KeloColor::selectedFill, QColor(), 4, this);
+    bar->setFixedHeight(48);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 0, 16, 0);
+    barRow->setSpacing(8);
+    barRow->addWidget(new KeloIconView(KeloIcon::warning, 16, KeloColor::accent, bar));
+    barRow->addWidget(saveLiquorText(tr.toDesk, 14, 600, KeloColor::text, bar));
+    deskText_ = saveLiquorText(QString(), 14, 400, KeloColor::text, bar);
+    barRow->addWidget(deskText_);
+    barRow->addStretch(1);
+    auto* link = new KeloTapArea(bar);
+    link->setObjectName(u"saveLiquorSelectDesk"_s);
+    auto* linkRow = new QHBoxLayout(link);
+    linkRow->setContentsMargins(0, 0, 0, 0);
+    linkRow->setSpacing(2);
+    linkRow->addWidget(saveLiquorText(tr.selectDesk, 14, 400, KeloColor::accent, link));
+    linkRow->addWidget(new KeloIconView(KeloIcon::chevronRight, 14, KeloColor::accent, link));
+    link->setMinimumHeight(44);
+    barRow->addWidget(link);
+    deskLink_ = link;
+    connect(link, &KeloTapArea::tapped, this, [this] {
+        if (req_) KeloNavigator::showDialog(this, SaveLiquorDeskSelectorDialog(req_));
+    });
+    auto* barBox = new QWidget;
+    auto* barBoxL = new QVBoxLayout(barBox);
+    barBoxL->setContentsMargins(0, 12, 0, 12);
+    barBoxL->addWidget(bar);
+    column->addWidget(barBox);
+
+    if (detail_ && detail_->detail()) addOrderFacts(column, *detail_->detail(), this);
+    column->addWidget(sectionTitle(tr.goodsSection));
+
+    const int n = detail_ ? int(detail_->operateGoods().size()) : 0;
+    quantities_.resize(n);
+    const auto& c = tr.columns;
+    QPointer<SaveLiquorDetailRp> detail = detail_;
+    const auto line = [detail](int i) { return detail ? detail->operateGoods().value(i) : SaveLiquorRecordGoods{}; };
+    const auto expired = [detail](int i) {
+        return detail && detail->detail() && i < detail->detail()->orderGoods.size() && detail->detail()->orderGoods[i].isExpired;
+    };
+    QList<KeloTableColumn> columns = {
+        {.key = u"goodsName"_s, .width = 252, .title = c.goodsName,
+         .cellBuilder = [line](const KeloTableRow& r, int) { return saveLiquorGoodsCell(line(r.index()).goodsImage.value_or(QString()), line(r.index()).goodsName); }},
+        {.key = u"optionName"_s, .width = 140, .title = c.spec,
+         .cellBuilder = [line](const KeloTableRow& r, int) {
+             const SaveLiquorRecordGoods g = line(r.index());
+             return saveLiquorTextCell(g.optionId < 1 ? u"-"_s : g.optionName);
+         }},
+        {.key = u"surplusNum"_s, .width = 104, .title = c.remainingQty,
+         .cellBuilder = [line](const KeloTableRow& r, int) { return saveLiquorTextCell(QString::number(line(r.index()).surplusNum.value_or(0))); }},
+        {.key = u"num"_s, .width = 160, .title = c.takeoutQty,
+         .cellBuilder = [this, line, expired](const KeloTableRow& r, int) -> QWidget* {
+             const int i = r.index();
+             const SaveLiquorRecordGoods g = line(i);
+             const qint64 max = g.surplusNum.value_or(0);
+             auto* input = new KeloFormInput({.value = QString::number(g.num), .size = {100, 38},
+                                              .keyboardType = KeloInputType::number, .integerMode = true,
+                                              .min = Number(0), .max = Number(max), .maxLength = 9,
+                                              .readOnly = expired(i) || max == 0});
+             input->setObjectName(u"saveLiquorQty_"_s + saveLiquorLineKey(g.goodsId, g.optionId));
+             if (i < quantities_.size()) quantities_[i] = input;
+             connect(input, &KeloFormInput::changed, this, [this, i, max](const QString& text) {
+                 if (!detail_ || i >= detail_->operateGoods().size()) return;
+                 detail_->operateGoods()[i].num = saveLiquorClampedQty(text, max);
+             });
+             return saveLiquorCell(input);
+         }},
+        {.key = u"expireDate"_s, .width = 120, .title = c.expireTime,
+         .cellBuilder = [line, expired, tr](const KeloTableRow& r, int) -> QWidget* {
+             const int i = r.index();
+             auto* box = new QWidget;
+             auto* l = new QVBoxLayout(box);
+             l->setContentsMargins(0, 0, 0, 0);
+             l->setSpacing(2);
+             const bool late = expired(i);
+             l->addWidget(saveLiquorText(saveLiquorDateText(line(i).expireDate), 14, 400,
+                                         late ? KeloColor::danger : KeloColor::text, box));
+             if (late) l->addWidget(saveLiquorText(tr.expired, 14, 400, KeloColor::danger, box));
+             return saveLiquorCell(box);
+         }},
+    };
+    column->addWidget(linesTable(columns, n, this));
+
+    auto* remarkBox = new LiquorPanel(KeloColor::white, KeloColor::fieldBorder, 8);
+    remarkBox->setFixedSize(550, 120);
+    auto* remarkL = new QVBoxLayout(remarkBox);
+    remarkL->setContentsMargins(12, 8, 12, 8);
+    auto* field = new KeloTextField({.controller = remark_, .decoration = {.hintText = tr.enterRemark},
+                                     .textInputAction = KeloInputAction::done, .maxLines = 3, .maxLength = 200},
+                                    remarkBox);
+    field->setObjectName(u"saveLiquorTakeoutRemark"_s);
+    remarkL->addWidget(field);
+    auto* remarkRow = new QWidget;
+    auto* rr = new QVBoxLayout(remarkRow);
+    rr->setContentsMargins(0, 12, 0, 12);
+    rr->addWidget(new SaveLiquorFormItem(tr.takeoutRemark, remarkBox, 120, false, remarkRow));
+    column->addWidget(remarkRow);
+    column->addStretch(1);
+
+    if (req_) connect(req_, &Notifier::changed, this, &SaveLiquorOrderTakeout::rebuildDesk);
+    rebuildDesk();
+    if (setting_) setting_->fetch();
+}
+
+KeloFormInput* SaveLiquorOrderTakeout::quantityField(int i) const { return quantities_.value(i); }
+
+void SaveLiquorOrderTakeout::rebuildDesk() {
+    if (req_) deskText_->setText(req_->deskText);
+}
+
+void SaveLiquorOrderTakeout::back() {
+    if (detail_) detail_->fetch(detail_->id());
+    saveLiquorClosePage(this);
+}
+
+void SaveLiquorOrderTakeout::takeOut() {
+    if (!detail_) return;
+    const auto request = [this] {
+        SaveLiquorGetLiquorReq req;
+        req.deskId = req_ ? req_->state().deskId.value_or(0) : 0;
+        for (const SaveLiquorRecordGoods& g : detail_->operateGoods())
+            if (g.num != 0) req.goodsData.append(g);
+        req.orderId = detail_->id();
+        req.remark = remark_->text();
+        return req;
+    };
+    const SaveLiquorGetLiquorReq req = request();
+    if (req.goodsData.isEmpty()) {
+        liquorToast(this, t().saveLiquor.takeout.enterTakeoutQty);
+        return;
+    }
+    QPointer<SaveLiquorOrderTakeout> self(this);
+    // Until the store's setting is known a take-out could skip the SMS code
+    // that the store asks for: it is read again first.
+    Future<bool> settingKnown = setting_ && setting_->known() ? Future<bool>::ready(true)
+                                : setting_                   ? setting_->fetch()
+                                                             : Future<bool>::ready(false);
+    settingKnown.then(this, [self, req, request](bool) {
+        if (!self || !self->setting_ || !self->setting_->known()) return;
+        SaveLiquorApi().saveLiquorGetLiquorCheck(req).then(self, [self, request](const Result<BaseApiModel>& checked) {
+            if (!self || saveLiquorCode(checked) != 0 || !self->isVisible()) return;
+            const auto finish = [self](bool succeeded) {
+                if (!self) return;
+                if (self->detail_) self->detail_->fetch(self->detail_->id());
+                if (!succeeded) return;
+                const QPointer<QWidget> context = self->parentWidget();
+                saveLiquorClosePage(self);
+                liquorToast(context, t().saveLiquor.takeout.takeoutSuccess);
+            };
+            if (self->setting_->state().openVerify == 1) {
+                auto* dialog = new SaveLiquorSmsCodeDialog(self->scope_, self->detail_->operateGoods(), self->remark_->text());
+                KeloNavigator::showDialog(self, dialog).then(self, [finish](const QVariant& r) {
+                    if (r.toBool()) finish(true);
+                });
+                return;
+            }
+            const auto& tr = t().saveLiquor.takeout;
+            Global::navigator()
+                ->showAlert({.title = tr.confirmTakeoutTitle, .content = tr.confirmTakeoutContent, .height = 156})
+                .then(self, [self, request, finish](DialogResult answer) {
+                    if (!self || answer != 1 || !self->isVisible() || !self->detail_) return;
+                    self->detail_->saveLiquorGetLiquor(request()).then(self, [finish](const std::optional<BaseApiModel>& r) {
+                        if (!r) return;
+                        finish(r->code == 0);
+                    });
+                });
+        });
+    });
+}
+
+// ---- postpone
+
+SaveLiquorOrderPostpone::SaveLiquorOrderPostpone(ProviderScope* pageScope, QWidget* parent) : QWidget(parent) {
+    setObjectName(u"SaveLiquorOrderPostpone"_s);
+    setAutoFillBackground(true);
+    detail_ = pageScope->read(saveLiquorDetailRpProvider);
+    const auto& tr = t().saveLiquor.postpone;
+    QVBoxLayout* column = operationFrame(this, tr.title, tr.confirmPostponeTitle, &confirm_, [this] { back(); });
+    confirm_->setObjectName(u"saveLiquorPostponeConfirm"_s);
+    connect(confirm_, &KeloTapArea::tapped, this, &SaveLiquorOrderPostpone::postpone);
+    auto* top = new QWidget;
+    top->setFixedHeight(12);
+    column->addWidget(top);
+    if (detail_ && detail_->detail()) addOrderFacts(column, *detail_->detail(), this);
+    column->addWidget(sectionTitle(tr.goodsSection));
+    const int n = detail_ ? int(detail_->operateGoods().size()) : 0;
+    QPointer<SaveLiquorDetailRp> detail = detail_;
+    const auto line = [detail](int i) { return detail ? detail->operateGoods().value(i) : SaveLiquorRecordGoods{}; };
+    const auto& c = tr.columns;
+    const QDateTime today = QDateTime(QDate::currentDate(), QTime(0, 0));
+    QList<KeloTableColumn> columns = {
+        {.key = u"goodsName"_s, .width = 252, .title = c.goodsName,
+         .cellBuilder = [line](const KeloTableRow& r, int) { return saveLiquorGoodsCell(line(r.index()).goodsImage.value_or(QString()), line(r.index()).goodsName); }},
+        {.key = u"optionName"_s, .width = 140, .title = c.spec,
+         .cellBuilder = [line](const KeloTableRow& r, int) {
+             const SaveLiquorRecordGoods g = line(r.index());
+             return saveLiquorTextCell(g.optionId < 1 ? u"-"_s : g.optionName);
+         }},
+        {.key = u"surplusNum"_s, .width = 104, .title = c.remainingQty,
+         .cellBuilder = [line](const KeloTableRow& r, int) { return saveLiquorTextCell(QString::number(line(r.index()).surplusNum.value_or(0))); }},
+        {.key = u"expireDate"_s, .width = 120, .title = c.expireTime,
+         .cellBuilder = [line](const KeloTableRow& r, int) { return saveLiquorTextCell(saveLiquorDateText(line(r.index()).expireDate)); }},
+        {.key = u"postponeDate"_s, .width = 160, .title = c.postponeTime,
+         .cellBuilder = [this, line, today](const KeloTableRow& r, int) -> QWidget* {
+             const int i = r.index();
+             const SaveLiquorRecordGoods g = line(i);
+             if (g.surplusNum.value_or(0) < 1) return saveLiquorTextCell(u"-"_s);
+             QDate shown = QDate::fromString(g.postponeDate, Qt::ISODate);
+             const bool has = shown.isValid();
+             if (!has) shown = today.date();
+             auto* field = new KeloCalendarFilter({.label = u" "_s, .dates = {QDateTime(shown, QTime(0, 0)), QDateTime(shown, QTime(0, 0))},
+                                                   .singleSelection = true, .hasValue = has, .width = 120,
+                                                   .minDate = today, .type = u"single"_s, .dateOnly = true});
+             field->setObjectName(u"saveLiquorPostponeDate_"_s + QString::number(g.goodsId) + QString::number(g.optionId));
+             connect(field, &KeloCalendarFilter::changed, this, [this, i](const QList<QDateTime>& dates) {
+                 if (!dates.isEmpty()) pickDate(i, dates.first().date());
+             });
+             return saveLiquorCell(field);
+         }},
+    };
+    table_ = linesTable(columns, n, this);
+    column->addWidget(table_);
+    column->addStretch(1);
+}
+
+void SaveLiquorOrderPostpone::pickDate(int i, const QDate& date) {
+    if (!detail_ || i < 0 || i >= detail_->operateGoods().size() || !date.isValid()) return;
+    detail_->operateGoods()[i].postponeDate = dayTimeGet(QDateTime(date, QTime(0, 0)));
+}
+
+void SaveLiquorOrderPostpone::back() {
+    if (detail_) detail_->fetch(detail_->id());
+    saveLiquorClosePage(this);
+}
+
+void SaveLiquorOrderPostpone::postpone() {
+    if (!detail_) return;
+    const auto& tr = t().saveLiquor.postpone;
+    QPointer<SaveLiquorOrderPostpone> self(this);
+    Global::navigator()
+        ->showAlert({.title = tr.confirmPostponeTitle, .content = tr.confirmPostponeContent, .height = 156})
+        .then(this, [self](DialogResult answer) {
+            if (!self || answer != 1 || !self->detail_) return;
+            SaveLiquorPostponeReq req;
+            for (const SaveLiquorRecordGoods& g : self->detail_->operateGoods())
+                if (g.surplusNum.value_or(0) > 0) req.goodsData.append(g);
+            req.orderId = self->detail_->id();
+            self->detail_->saveLiquorPostpone(req).then(self, [self](bool ok) {
+                if (!self) return;
+                if (self->detail_) self->detail_->fetch(self->detail_->id());
+                if (!ok) return;
+                const QPointer<QWidget> context = self->parentWidget();
+                saveLiquorClosePage(self);
+                liquorToast(context, t().saveLiquor.postpone.postponeSuccess);
+            });
+        });
+}
+
+// ---- the SMS code
+
+SaveLiquorSmsCodeDialog::SaveLiquorSmsCodeDialog(ProviderScope* pageScope, QList<SaveLiquorRecordGoods> goods,
+                                                 QString remark, QWidget* parent)
+    : KeypadDialogLayout({.title = t().saveLiquor.dialogs.smsCode.title,
+                          .height = 559,
+                          .onConfirm = [this] { handleCodeConfirm(); },
+                          .noDot = true},
+                         parent),
+      goods_(std::move(goods)),
+      remark_(std::move(remark)) {
+    setObjectName(u"SaveLiquorSmsCodeDialog"_s);
+    detail_ = pageScope->read(saveLiquorDetailRpProvider);
+    req_ = pageScope->read(saveLiquorOrderSaveReqProvider);
+    masked_ = saveLiquorMaskedMobile(detail_ && detail_->detail() ? detail_->detail()->memberMobile : QString());
+    timer_ = new QTimer(this);
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &SaveLiquorSmsCodeDialog::tick);
+
+    auto* content = new QWidget;
+    content->setFixedSize(480, 134);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 0, 24, 0);
+    column->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    prompt_ = saveLiquorText(QString(), 14, 400, KeloColor::text, content);
+    top->addWidget(prompt_, 1);
+    auto* send = new KeloTapArea(content);
+    send->setObjectName(u"saveLiquorSmsSend"_s);
+    send->setMinimumHeight(32);
+    auto* sendRow = new QHBoxLayout(send);
+    sendRow->setContentsMargins(0, 0, 0, 0);
+    sendRow->setSpacing(2);
+    sendLabel_ = saveLiquorText(QString(), 14, 400, KeloColor::accent, send);
+    sendRow->addWidget(sendLabel_);
+    sendRow->addWidget(new KeloIconView(KeloIcon::arrowRight, 14, KeloColor::accent, send));
+    send_ = send;
+    connect(send, &KeloTapArea::tapped, this, &SaveLiquorSmsCodeDialog::tapSend);
+    top->addWidget(send);
+    column->addLayout(top);
+    column->addSpacing(12);
+    auto* boxes = new QHBoxLayout;
+    boxes->setSpacing(0);
+    for (int i = 0; i < 4; ++i) {
+        auto* box = new LiquorPanel(KeloColor::white, KeloColor::fieldBorder, 8, content);
+        box->setFixedSize(60, 60);
+        auto* bl = new QVBoxLayout(box);
+        QLabel* dot = keloLabel(QString(), 28, 600, KeloColor::text, box);
+        dot->setAlignment(Qt::AlignCenter);
+        bl->addWidget(dot);
+        boxes_.append(box);
+        if (i > 0) boxes->addStretch(1);
+        boxes->addWidget(box);
+    }
+    column->addLayout(boxes);
+    errorLabel_ = saveLiquorText(QString(), 14, 400, KeloColor::danger, content);
+    column->addSpacing(8);
+    column->addWidget(errorLabel_);
+    column->addStretch(1);
+    setContent(content);
+    connect(this, &KeypadDialogLayout::key, this, [this](const QString& key, KeloKeyboardKeyType type) {
+        changeInsert(key, type == KeloKeyboardKeyType::delete_);
+    });
+    setFocusPolicy(Qt::StrongFocus);
+    refresh();
+}
+
+SaveLiquorSmsCodeDialog::~SaveLiquorSmsCodeDialog() { timer_->stop(); }
+
+QString SaveLiquorSmsCodeDialog::errorText() const { return error_; }
+QString SaveLiquorSmsCodeDialog::prompt() const { return prompt_->text(); }
+QString SaveLiquorSmsCodeDialog::sendText() const { return sendLabel_->text(); }
+
+void SaveLiquorSmsCodeDialog::refresh() {
+    const auto& tr = t().saveLiquor.dialogs.smsCode;
+    prompt_->setText(codeSent_ ? tr.sentToMobile(masked_) : tr.sendToMobile(masked_));
+    sendLabel_->setText(locked_ && codeSent_ && timer_->isActive() ? tr.resendIn(countdown_)
+                        : sendTried_                               ? tr.resend
+                                                                   : tr.send);
+    for (int i = 0; i < boxes_.size(); ++i)
+        if (auto* dot = boxes_[i]->findChild<QLabel*>()) dot->setText(i < code_.size() ? u"●"_s : QString());
+    errorLabel_->setText(error_);
+}
+
+void SaveLiquorSmsCodeDialog::changeInsert(const QString& value, bool isDelete) {
+    if (isDelete) code_.chop(1);
+    else if (code_.size() < 4 && value.size() == 1 && value.at(0).isDigit()) code_.append(value);
+    refresh();
+}
+
+void SaveLiquorSmsCodeDialog::physicalKey(const QString& label) {
+    QString key = label.toLower();
+    if (key.startsWith(u"numpad"_s)) key = key.mid(6).trimmed();
+    bool digit = false;
+    key.toInt(&digit);
+    if (digit && key.size() == 1) {
+        if (code_.size() < 4) code_.append(key);
+        refresh();
+    } else if (key.startsWith(u"backspace"_s)) {
+        if (!code_.isEmpty()) code_.chop(1);
+        refresh();
+    } else if (key == u"enter") {
+        handleCodeConfirm();
+    }
+}
+
+void SaveLiquorSmsCodeDialog::keyPressEvent(QKeyEvent* event) {
+    const int k = event->key();
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) {
+        const QString digit = QString::number(k - Qt::Key_0);
+        physicalKey(event->modifiers() & Qt::KeypadModifier ? u"Numpad "_s + digit : digit);
+    } else if (k == Qt::Key_Backspace) {
+        physicalKey(u"Backspace"_s);
+    } else if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        physicalKey(u"Enter"_s);
+    } else {
+        KeypadDialogLayout::keyPressEvent(event);
+    }
+}
+
+void SaveLiquorSmsCodeDialog::tapSend() {
+    if (locked_ || !detail_ || !detail_->detail()) return;
+    locked_ = true;
+    refresh();
+    const qint64 memberId = detail_->detail()->memberId;
+    QPointer<SaveLiquorSmsCodeDialog> self(this);
+    showGraphicalCodeDialog(this, [self, memberId](const QString& id, const QString& code) {
+        return SaveLiquorApi().getLiquorVerifyCode(memberId, id, code).map([self](const Result<BaseApiModel>& r) {
+            const bool sent = saveLiquorCode(r) == 0;
+            if (self) {
+                self->sendTried_ = true;
+                if (sent) {
+                    self->codeSent_ = true;
+                    self->countdown_ = 60;
+                    self->timer_->start();
+                }
+                self->refresh();
+            }
+            return sent ? GraphicalCodeVerdict::closeWith(1) : GraphicalCodeVerdict::newPicture();
+        });
+    }).then(this, [self](DialogResult) {
+        // Closed without a code sent: the control can be used again.
+        if (self && !self->timer_->isActive()) {
+            self->locked_ = false;
+            self->refresh();
+        }
+    });
+}
+
+void SaveLiquorSmsCodeDialog::tick() {
+    if (--countdown_ <= 0) {
+        timer_->stop();
+        countdown_ = 60;
+        locked_ = false;
+    }
+    refresh();
+}
+
+void SaveLiquorSmsCodeDialog::handleCodeConfirm() {
+    if (!detail_) return;
+    SaveLiquorGetLiquorReq req;
+    req.deskId = req_ ? req_->state().deskId.value_or(0) : 0;
+    for (const SaveLiquorRecordGoods& g : goods_)
+        if (g.num != 0) req.goodsData.append(g);
+    req.orderId = detail_->id();
+    req.remark = remark_;
+    req.code = code_;
+    QPointer<SaveLiquorSmsCodeDialog> self(this);
+    detail_->saveLiquorGetLiquor(req).then(this, [self](const std::optional<BaseApiModel>& r) {
+        if (!self || !r) return;
+        self->error_ = r->code != 0 ? r->msg : QString();
+        self->code_.clear();
+        self->refresh();
+        if (r->code == 0) saveLiquorClosePage(self, true);
+    });
+}
+
+}  // namespace kelo

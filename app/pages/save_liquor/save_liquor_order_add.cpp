@@ -1,0 +1,618 @@
+#include "pages/save_liquor/save_liquor_order_add.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/customer/member_lookup/member_drawer.h"
+#include "pages/customer/state/member_holder.h"
+#include "pages/customer/state/saved_liquor_member.h"
+#include "pages/desk/api/desk_console_api.h"
+#include "pages/goods/store_goods/apis/store_goods_api.h"
+#include "pages/goods/store_goods/widgets/store_goods_kit.h"
+#include "pages/save_liquor/state/save_liquor_state.h"
+#include "pages/save_liquor/widgets/save_liquor_parts.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "utils/format/date_format.h"
+#include "widgets/business/order_selector.h"
+#include "widgets/business/spec_goods_selector.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 kLiquorMaxQty = 9999;
+
+class LiquorBox : public QWidget {
+public:
+    LiquorBox(const QColor& fill, const QColor& border, qreal radius, QWidget* parent = nullptr)
+        : QWidget(parent), fill_(fill), border_(border), radius_(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(border_.isValid() ? QPen(border_, 1) : Qt::NoPen);
+        p.setBrush(fill_);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
+    }
+
+private:
+    QColor fill_, border_;
+    qreal radius_;
+};
+
+int liquorChoiceWidth() { return LocaleSettings::instance().currentLocale() == AppLocale::zh ? 96 : 136; }
+
+// A chosen value's text (when any) and its outline button.
+QWidget* liquorChoice(const QString& text, const QString& button, const QString& name, std::function<void()> onTap) {
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    if (!text.isEmpty()) row->addWidget(saveLiquorText(text, 14, 400, KeloColor::text, box));
+    auto* b = new KeloButton({.text = button, .size = {liquorChoiceWidth(), 38}, .fontSize = 14}, box);
+    b->setObjectName(name);
+    QObject::connect(b, &KeloTapArea::tapped, box, std::move(onTap));
+    row->addWidget(b);
+    row->addStretch(1);
+    return box;
+}
+
+void liquorAddToast(const QWidget* context, const QString& text) { KeloNavigator::showToast(context, text); }
+
+}  // namespace
+
+// ---- the deposit page
+
+SaveLiquorOrderAdd::SaveLiquorOrderAdd(ProviderScope* pageScope, QWidget* parent) : QWidget(parent) {
+    setObjectName(u"SaveLiquorOrderAdd"_s);
+    scope_ = saveLiquorDepositScope(pageScope, this);
+    req_ = scope_->read(saveLiquorOrderSaveReqProvider);
+    remark_ = new KeloTextController(QString(), this);
+    const auto& tr = t().saveLiquor.add;
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new KeloDrawerHeader({.title = tr.title, .centerTitle = true, .showBack = true}, body);
+    connect(header, &KeloDrawerHeader::backTapped, this, [this] { saveLiquorClosePage(this); });
+    column->addWidget(header);
+    auto* formBox = new QWidget;
+    rows_ = new QVBoxLayout(formBox);
+    rows_->setContentsMargins(0, 0, 0, 20);
+    column->addWidget(saveLiquorScroll(formBox, body), 1);
+    column->addWidget(saveLiquorFooter(t().common.confirm, &confirm_, body));
+    confirm_->setObjectName(u"saveLiquorAddConfirm"_s);
+    connect(confirm_, &KeloTapArea::tapped, this, &SaveLiquorOrderAdd::confirm);
+
+    scaffold_ = new KeloScaffold(body, this);
+    scaffold_->setBackgroundColor(KeloColor::white);
+    scaffold_->setDrawer(new MemberDrawer({.fromPath = QString::fromLatin1(kSaveLiquorAddRoute), .selectOnly = false}));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scaffold_);
+
+    connect(remark_, &KeloTextController::changed, this, [this] {
+        if (req_ && req_->state().remark.value_or(QString()) != remark_->text()) {
+            // The remark is kept in the request without rebuilding the form.
+            const QSignalBlocker quiet(req_);
+            req_->setRemark(remark_->text());
+        }
+    });
+    if (req_) connect(req_, &Notifier::changed, this, &SaveLiquorOrderAdd::rebuild);
+    connect(scope_->read(saveLiquorCustomerInfoRpProvider), &Notifier::changed, this, &SaveLiquorOrderAdd::rebuild);
+    connect(scope_->read(saveLiquorGetSettingProvider), &Notifier::changed, this, &SaveLiquorOrderAdd::rebuild);
+    rebuild();
+    scope_->read(saveLiquorGetSettingProvider)->fetch();
+}
+
+void SaveLiquorOrderAdd::rebuild() {
+    if (!req_) return;
+    if (form_) {
+        form_->hide();
+        form_->deleteLater();
+    }
+    const auto& tr = t().saveLiquor.add;
+    const SaveLiquorOrderCreateReq& req = req_->state();
+    const MemberSearchModel member = scope_->read(saveLiquorCustomerInfoRpProvider)->member();
+    auto* form = new QWidget;
+    form_ = form;
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The related order.
+    auto* band = new LiquorBox(KeloColor::softFill, QColor(), 0, form);
+    band->setFixedHeight(48);
+    auto* bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(20, 0, 20, 0);
+    bandRow->setSpacing(8);
+    bandRow->addWidget(new KeloIconView(KeloIcon::order1, 16, KeloColor::accent, band));
+    bandRow->addWidget(saveLiquorText(tr.relatedOrder, 14, 600, KeloColor::text, band));
+    if (!req_->relatedOrderText.isEmpty()) bandRow->addWidget(saveLiquorText(req_->relatedOrderText, 14, 400, KeloColor::text, band));
+    bandRow->addStretch(1);
+    auto* link = new KeloTapArea(band);
+    link->setObjectName(u"saveLiquorSelectOrder"_s);
+    link->setMinimumHeight(44);
+    auto* linkRow = new QHBoxLayout(link);
+    linkRow->setContentsMargins(0, 0, 0, 0);
+    linkRow->setSpacing(2);
+    linkRow->addWidget(saveLiquorText(tr.selectOrder, 14, 400, KeloColor::accent, link));
+    linkRow->addWidget(new KeloIconView(KeloIcon::chevronRight, 14, KeloColor::accent, link));
+    connect(link, &KeloTapArea::tapped, this, &SaveLiquorOrderAdd::openOrderSelector);
+    bandRow->addWidget(link);
+    column->addWidget(band);
+    column->addSpacing(16);
+
+    const auto addRow = [&](const QString& label, QWidget* content, int height, bool required) {
+        column->addWidget(new SaveLiquorFormItem(label, content, height, required, form));
+    };
+    addRow(tr.selectCustomerLabel,
+           liquorChoice(member.id != 0 ? member.nickname + u"  "_s + member.mobile : QString(), tr.selectCustomerButton,
+                        u"saveLiquorSelectCustomer"_s, [this] { openMemberDrawer(); }),
+           50, true);
+    addRow(tr.consumeDesk, liquorChoice(req_->deskText, tr.selectDesk, u"saveLiquorAddDesk"_s, [this] { openDeskSelector(); }),
+           50, false);
+    addRow(t().saveLiquor.shared.cabinet,
+           liquorChoice(req_->cabinetText, tr.selectCabinet, u"saveLiquorAddCabinet"_s, [this] { openCabinetSelector(); }),
+           50, false);
+    auto* remarkBox = new LiquorBox(KeloColor::white, KeloColor::fieldBorder, 4);
+    remarkBox->setFixedSize(550, 120);
+    auto* rl = new QVBoxLayout(remarkBox);
+    rl->setContentsMargins(12, 8, 12, 8);
+    auto* field = new KeloTextField({.controller = remark_, .decoration = {.hintText = tr.enterRemark},
+                                     .textInputAction = KeloInputAction::done, .maxLines = 3, .maxLength = 200},
+                                    remarkBox);
+    field->setObjectName(u"saveLiquorAddRemark"_s);
+    rl->addWidget(field);
+    addRow(tr.saveRemark, remarkBox, 132, false);
+    addRow(tr.goodsSection, liquorChoice(QString(), tr.selectGoods, u"saveLiquorSelectGoods"_s, [this] { openGoodsSelector(); }),
+           50, true);
+
+    // The goods lines.
+    const QList<SaveLiquorOrderGoods> lines = req.goodsData;
+    const auto& c = tr.columns;
+    QPointer<SaveLiquorOrderSaveReq> holder = req_;
+    const auto edit = [holder](int i, const std::function<void(SaveLiquorOrderGoods&)>& change) {
+        if (!holder || i >= holder->state().goodsData.size()) return;
+        QList<SaveLiquorOrderGoods> next = holder->state().goodsData;
+        change(next[i]);
+        holder->setGoods(next);
+    };
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    QList<KeloTableColumn> columns = {
+        {.key = u"goodsName"_s, .width = 252, .title = c.goodsName,
+         .cellBuilder = [lines](const KeloTableRow& r, int) { return saveLiquorGoodsCell(lines[r.index()].goodsImage, lines[r.index()].goodsName); }},
+        {.key = u"optionName"_s, .width = 140, .title = c.spec,
+         .cellBuilder = [lines](const KeloTableRow& r, int) {
+             const SaveLiquorOrderGoods& g = lines[r.index()];
+             return saveLiquorTextCell(g.optionId < 1 ? u"-"_s : g.optionName);
+         }},
+        {.key = u"num"_s, .width = 160, .title = c.qty,
+         .cellBuilder = [lines, edit](const KeloTableRow& r, int) -> QWidget* {
+             const int i = r.index();
+             auto* input = new KeloFormInput({.value = QString::number(lines[i].num), .size = {100, 38},
+                                              .keyboardType = KeloInputType::number, .integerMode = true,
+                                              .min = Number(0), .max = Number(kLiquorMaxQty), .maxLength = 4});
+             input->setObjectName(u"saveLiquorAddQty_"_s + saveLiquorLineKey(lines[i].goodsId, lines[i].optionId));
+             QObject::connect(input, &KeloFormInput::changed, input, [edit, i](const QString& text) {
+                 const qint64 qty = saveLiquorClampedQty(text, kLiquorMaxQty);
+                 // Kept without rebuilding the table under the cashier's finger.
+                 edit(i, [qty](SaveLiquorOrderGoods& g) { g.num = qty; });
+             });
+             return saveLiquorCell(input);
+         }},
+        {.key = u"expireDate"_s, .width = 160, .title = c.expireTime,
+         .cellBuilder = [lines, edit, today](const KeloTableRow& r, int) -> QWidget* {
+             const int i = r.index();
+             const QDate date = QDate::fromString(lines[i].expireDate, Qt::ISODate);
+             const QDateTime shown(date.isValid() ? date : today.date(), QTime(0, 0));
+             auto* field = new KeloCalendarFilter({.label = u" "_s, .dates = {shown, shown}, .singleSelection = true,
+                                                   .hasValue = date.isValid(), .width = 120, .minDate = today,
+                                                   .type = u"single"_s, .dateOnly = true});
+             field->setObjectName(u"saveLiquorAddDate_"_s + saveLiquorLineKey(lines[i].goodsId, lines[i].optionId));
+             QObject::connect(field, &KeloCalendarFilter::changed, field, [edit, i](const QList<QDateTime>& dates) {
+                 if (dates.isEmpty()) return;
+                 const QString day = dayTimeGet(dates.first());
+                 edit(i, [day](SaveLiquorOrderGoods& g) { g.expireDate = day; });
+             });
+             return saveLiquorCell(field);
+         }},
+        {.key = u"canSell"_s, .width = 120, .title = c.saleable, .align = u"end"_s,
+         .cellBuilder = [lines, edit](const KeloTableRow& r, int) -> QWidget* {
+             const int i = r.index();
+             auto* cell = new QWidget;
+             auto* row = new QHBoxLayout(cell);
+             row->setContentsMargins(12, 0, 12, 0);
+             row->addStretch(1);
+             auto* sw = new KeloSwitch({.value = lines[i].canSell == 1}, cell);
+             QObject::connect(sw, &KeloSwitch::changed, sw, [edit, i](bool on) {
+                 edit(i, [on](SaveLiquorOrderGoods& g) { g.canSell = on ? 1 : 0; });
+             });
+             row->addWidget(sw);
+             return cell;
+         }},
+        {.key = u"colOperate"_s, .width = 120, .title = c.operate, .align = u"end"_s,
+         .cellBuilder = [lines, holder, tr](const KeloTableRow& r, int) -> QWidget* {
+             const QString key = saveLiquorLineKey(lines[r.index()].goodsId, lines[r.index()].optionId);
+             auto* cell = new QWidget;
+             auto* row = new QHBoxLayout(cell);
+             row->setContentsMargins(12, 0, 12, 0);
+             row->addStretch(1);
+             auto* b = new KeloButton({.text = tr.delete_, .size = {60, 38}, .fontSize = 14}, cell);
+             b->setObjectName(u"saveLiquorAddDelete_"_s + key);
+             QObject::connect(b, &KeloTapArea::tapped, b, [holder, key] {
+                 if (!holder) return;
+                 QList<SaveLiquorOrderGoods> next;
+                 for (const SaveLiquorOrderGoods& g : holder->state().goodsData)
+                     if (saveLiquorLineKey(g.goodsId, g.optionId) != key) next.append(g);
+                 holder->setGoods(next);
+             });
+             row->addWidget(b);
+             return cell;
+         }},
+    };
+    for (KeloTableColumn& col : columns) col.titleFont = KeloTheme::font(14, 600);
+    auto* model = new KeloTableModel;
+    QList<QVariantMap> rows;
+    for (const SaveLiquorOrderGoods& g : lines) rows.append({{u"key"_s, saveLiquorLineKey(g.goodsId, g.optionId)}});
+    model->setRows(rows);
+    auto* tableBox = new QWidget(form);
+    auto* tl = new QHBoxLayout(tableBox);
+    tl->setContentsMargins(112, 0, 20, 0);
+    auto* table = new KeloTable({.columns = columns, .data = model, .rowKey = u"key"_s, .headerHeight = 38,
+                                 .headerColor = KeloColor::gridHeader, .headerTextColor = KeloColor::text,
+                                 .rowHeight = 70, .height = 38 + 70.0 * lines.size(), .hideRowDivider = true},
+                                tableBox);
+    table->setObjectName(u"saveLiquorAddGoods"_s);
+    model->setParent(table);
+    table->setFixedHeight(int(lines.size() * 70 + 62));
+    tl->addWidget(table, 0, Qt::AlignLeft);
+    tl->addStretch(1);
+    column->addWidget(tableBox);
+    column->addStretch(1);
+    rows_->addWidget(form);
+}
+
+void SaveLiquorOrderAdd::openMemberDrawer() {
+    scope_->read(menuDrawerKeyRpProvider)->setState(MenuDrawerKeys::member);
+    scaffold_->openDrawer();
+}
+
+void SaveLiquorOrderAdd::openDeskSelector() {
+    if (req_) KeloNavigator::showDialog(this, SaveLiquorDeskSelectorDialog(req_));
+}
+
+void SaveLiquorOrderAdd::openCabinetSelector() {
+    if (req_) KeloNavigator::showDialog(this, CabinetSelectorDialog(req_));
+}
+
+void SaveLiquorOrderAdd::openOrderSelector() {
+    if (!req_) return;
+    const qint64 current = req_->state().orderId.value_or(0);
+    QPointer<SaveLiquorOrderAdd> self(this);
+    KeloNavigator::showDialog(
+        this, new OrderSelector({.selectedIds = current != 0 ? QList<qint64>{current} : QList<qint64>{},
+                                 .onConfirm = [self](const QList<qint64>& ids, const QList<OrderListItem>& orders) {
+                                     if (!self || !self->req_) return;
+                                     if (!orders.isEmpty()) {
+                                         const OrderListItem& o = orders.first();
+                                         if (o.buyInfo.memberId > 0)
+                                             self->scope_->read(saveLiquorCustomerInfoRpProvider)
+                                                 ->memberSearch(std::nullopt, std::nullopt, o.buyInfo.memberId);
+                                         if (o.deskId > 0)
+                                             self->req_->setDesk(o.deskId, saveLiquorDeskText(o.storeFloorName, o.storeAreaName,
+                                                                                              o.storeDeskTitle));
+                                     }
+                                     self->req_->setRelatedOrder(ids.isEmpty() ? 0 : ids.first(),
+                                                                 orders.isEmpty() ? QString() : orders.first().orderNo);
+                                 }}));
+}
+
+void SaveLiquorOrderAdd::openGoodsSelector() {
+    if (!req_) return;
+    QStringList keys;
+    for (const SaveLiquorOrderGoods& g : req_->state().goodsData) keys.append(saveLiquorLineKey(g.goodsId, g.optionId));
+    QPointer<SaveLiquorOrderAdd> self(this);
+    KeloNavigator::showDialog(this, new SpecGoodsSelector({.selectedKeys = keys, .isSaveLiquor = 1,
+                                                           .onConfirm = [self](const QStringList& chosen) {
+                                                               if (self) self->handleGoodsListGet(chosen);
+                                                           }}));
+}
+
+void SaveLiquorOrderAdd::handleGoodsListGet(const QStringList& keys) {
+    if (keys.isEmpty() || !req_) return;
+    store_goods::GetSpecListReq query;
+    query.containStoreGoods = 1;
+    query.goodsOptionIdsString = keys.join(u',');
+    query.page = 1;
+    query.pageSize = 99999;
+    query.status = -1;
+    query.isSaveLiquor = 1;
+    const int ask = ++goodsAsk_;
+    QPointer<SaveLiquorOrderAdd> self(this);
+    store_goods::StoreGoodsApi().specListGet(query).then(this, [self, ask](const auto& r) {
+        // A later choice of goods is the one the lines follow.
+        if (!self || ask != self->goodsAsk_ || !self->req_ || !r || r->code != 0 || !r->data) return;
+        const QList<SaveLiquorOrderGoods> old = self->req_->state().goodsData;
+        const qint64 defaultSell = self->scope_->read(saveLiquorGetSettingProvider)->state().defaultSell;
+        QList<SaveLiquorOrderGoods> lines;
+        for (const store_goods::GoodsSpecMapList& spec : r->data->list) {
+            SaveLiquorOrderGoods line;
+            const QString key = saveLiquorLineKey(spec.goodsId, spec.optionId);
+            auto kept = std::find_if(old.begin(), old.end(), [&](const SaveLiquorOrderGoods& g) {
+                return saveLiquorLineKey(g.goodsId, g.optionId) == key;
+            });
+            if (kept != old.end()) {
+                line.num = kept->num;
+                line.expireDate = kept->expireDate;
+                line.canSell = kept->canSell;
+            } else {
+                line.num = 1;
+                line.canSell = defaultSell;
+                line.expireDate = spec.depositExpireDay >= 1
+                                      ? dayTimeGet(QDateTime::currentDateTime().addDays(spec.depositExpireDay))
+                                      : QString();
+            }
+            line.goodsId = spec.goodsId;
+            line.goodsName = spec.goodsName;
+            line.optionId = spec.optionId;
+            line.goodsImage = spec.thumb;
+            line.optionName = spec.name;
+            line.surplusNum = qint64(spec.stock);
+            line.isExpired = false;
+            lines.append(line);
+        }
+        self->req_->setGoods(lines);
+    });
+}
+
+void SaveLiquorOrderAdd::confirm() {
+    if (!req_) return;
+    const auto& tr = t().saveLiquor.add;
+    const qint64 memberId = scope_->read(saveLiquorCustomerInfoRpProvider)->member().id;
+    const QList<SaveLiquorOrderGoods>& lines = req_->state().goodsData;
+    QString refusal;
+    if (memberId <= 0) refusal = tr.selectCustomerRequired;
+    else if (lines.isEmpty()) refusal = tr.selectGoodsRequired;
+    else if (std::any_of(lines.begin(), lines.end(), [](const SaveLiquorOrderGoods& g) { return g.num < 1; }))
+        refusal = tr.enterGoodsQty;
+    else if (std::any_of(lines.begin(), lines.end(), [](const SaveLiquorOrderGoods& g) {
+                 return g.expireDate.isEmpty() || g.expireDate == u"0000-00-00";
+             }))
+        refusal = tr.selectExpireTime;
+    if (!refusal.isEmpty()) {
+        liquorAddToast(this, refusal);
+        return;
+    }
+    if (req_->sending()) return;
+    QPointer<SaveLiquorOrderAdd> self(this);
+    Global::navigator()
+        ->showAlert({.title = tr.confirmSaveTitle, .content = tr.confirmSaveContent, .height = 156})
+        .then(this, [self, memberId](DialogResult answer) {
+            if (!self || answer != 1 || !self->req_) return;
+            self->req_->fetch(memberId).then(self, [self](bool ok) {
+                if (!self) return;
+                self->scope_->read(saveLiquorOrderListRpProvider)->reFetch();
+                if (!ok) return;
+                const QPointer<QWidget> context = self->parentWidget();
+                saveLiquorClosePage(self);
+                liquorAddToast(context, t().saveLiquor.add.saveSuccess);
+            });
+        });
+}
+
+// ---- the pickers
+
+SaveLiquorPickerDialog::SaveLiquorPickerDialog(Spec spec, QWidget* parent)
+    : KeloDialogLayout(472, 450, nullptr, parent), spec_(std::move(spec)), selectedId_(spec_.selectedId),
+      selectedText_(spec_.selectedText),
+      tabId_(spec_.ownTabs.isEmpty() ? 0 : spec_.ownTabs.first().id) {
+    setObjectName(u"SaveLiquorPickerDialog"_s);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = spec_.title}, content));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(16);
+    auto* tabs = new QWidget;
+    tabs->setFixedWidth(136);
+    tabColumn_ = new QVBoxLayout(tabs);
+    tabColumn_->setContentsMargins(0, 0, 0, 0);
+    tabColumn_->setSpacing(0);
+    row->addWidget(saveLiquorScroll(tabs, content));
+    auto* right = new QVBoxLayout;
+    right->setSpacing(0);
+    auto* heading = new LiquorBox(KeloColor::gridHeader, QColor(), 0, content);
+    heading->setFixedSize(280, 40);
+    auto* hl = new QHBoxLayout(heading);
+    hl->setContentsMargins(16, 0, 16, 0);
+    hl->addWidget(saveLiquorText(spec_.heading, 14, 600, KeloColor::text, heading));
+    right->addWidget(heading);
+    auto* entries = new QWidget;
+    entryColumn_ = new QVBoxLayout(entries);
+    entryColumn_->setContentsMargins(0, 0, 0, 0);
+    entryColumn_->setSpacing(0);
+    right->addWidget(saveLiquorScroll(entries, content), 1);
+    row->addLayout(right, 1);
+    column->addLayout(row, 1);
+    column->addWidget(new KeloDialogFooter({.onConfirm = [this] { confirm(); }, .cancelWidth = 96, .confirmWidth = 96}, content));
+    setChild(content);
+
+    tabList_ = spec_.ownTabs;
+    rebuildTabs();
+    QPointer<SaveLiquorPickerDialog> self(this);
+    spec_.tabs().then(this, [self](const QList<Tab>& more) {
+        if (!self) return;
+        self->tabList_ = self->spec_.ownTabs + more;
+        self->rebuildTabs();
+    });
+    tapTab(tabId_);
+}
+
+void SaveLiquorPickerDialog::rebuildTabs() {
+    while (QLayoutItem* item = tabColumn_->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    for (const Tab& tab : tabList_) {
+        auto* entry = new SubMenuItem({.title = tab.label, .size = {136, 38}, .selected = tab.id == tabId_, .fontSize = 14});
+        connect(entry, &KeloTapArea::tapped, this, [this, id = tab.id] { tapTab(id); });
+        tabColumn_->addWidget(entry);
+    }
+    tabColumn_->addStretch(1);
+}
+
+void SaveLiquorPickerDialog::rebuildEntries() {
+    while (QLayoutItem* item = entryColumn_->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    for (const Entry& e : entryList_) {
+        auto* row = new KeloTapArea;
+        row->setObjectName(u"saveLiquorPickerEntry"_s);
+        row->setFixedHeight(44);
+        auto* l = new QHBoxLayout(row);
+        l->setContentsMargins(16, 0, 16, 0);
+        l->setSpacing(8);
+        l->addWidget(new KeloRadioCircle(e.id == selectedId_, std::nullopt, row));
+        l->addWidget(saveLiquorText(e.label, 14, 400, KeloColor::text, row), 1);
+        connect(row, &KeloTapArea::tapped, this, [this, id = e.id] { tapEntry(id); });
+        entryColumn_->addWidget(row);
+    }
+    entryColumn_->addStretch(1);
+}
+
+void SaveLiquorPickerDialog::tapTab(qint64 id) {
+    tabId_ = id;
+    rebuildTabs();
+    const int ask = ++asked_;
+    QPointer<SaveLiquorPickerDialog> self(this);
+    spec_.entries(id).then(this, [self, ask](const QList<Entry>& list) {
+        if (!self || ask != self->asked_) return;
+        self->entryList_ = list;
+        self->rebuildEntries();
+    });
+}
+
+void SaveLiquorPickerDialog::tapEntry(qint64 id) {
+    if (id == selectedId_) {
+        selectedId_ = 0;
+        selectedText_.clear();
+    } else {
+        selectedId_ = id;
+        for (const Entry& e : entryList_)
+            if (e.id == id) selectedText_ = e.text;
+    }
+    rebuildEntries();
+}
+
+QStringList SaveLiquorPickerDialog::entryLabels() const {
+    QStringList out;
+    for (const Entry& e : entryList_) out.append(e.label);
+    return out;
+}
+
+void SaveLiquorPickerDialog::confirm() {
+    if (spec_.onConfirm) spec_.onConfirm(selectedId_, selectedText_);
+    saveLiquorClosePage(this, 1);
+}
+
+SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req) {
+    const auto& tr = t().saveLiquor.dialogs.cabinetSelector;
+    QPointer<SaveLiquorOrderSaveReq> holder(req);
+    const qint64 storeId = ProviderScope::root() ? ProviderScope::root()->read(storeIdProvider)->state() : 0;
+    using Tab = SaveLiquorPickerDialog::Tab;
+    using Entry = SaveLiquorPickerDialog::Entry;
+    return new SaveLiquorPickerDialog(
+        {.title = tr.title,
+         .heading = tr.cabinetNo,
+         .selectedId = req->state().cabinetNumberId.value_or(0),
+         .selectedText = req->cabinetText,
+         .tabs = [storeId] {
+             return SaveLiquorApi().cabinetListGet(storeId).map([](const auto& r) {
+                 QList<Tab> tabs;
+                 if (r && r->code == 0 && r->data && r->data->list)
+                     for (const SaveLiquorCabinetListItem& c : *r->data->list) tabs.append({c.id, c.name});
+                 return tabs;
+             });
+         },
+         .ownTabs = {Tab{0, t().common.all}},
+         .entries = [storeId](qint64 cabinetId) {
+             return SaveLiquorApi().cabinetNumberListGet(storeId, cabinetId).map([](const auto& r) {
+                 QList<Entry> list;
+                 if (r && r->code == 0 && r->data && r->data->list)
+                     for (const SaveLiquorCabinetNumberListItem& n : *r->data->list)
+                         list.append({n.id, n.name, n.cabinetName + u' ' + n.name});
+                 return list;
+             });
+         },
+         .onConfirm = [holder](qint64 id, const QString& text) {
+             if (holder) holder->setCabinetNumber(id, text);
+         }});
+}
+
+SaveLiquorPickerDialog* SaveLiquorDeskSelectorDialog(SaveLiquorOrderSaveReq* req) {
+    const auto& tr = t().saveLiquor.dialogs.deskSelector;
+    QPointer<SaveLiquorOrderSaveReq> holder(req);
+    using Tab = SaveLiquorPickerDialog::Tab;
+    using Entry = SaveLiquorPickerDialog::Entry;
+    return new SaveLiquorPickerDialog(
+        {.title = tr.title,
+         .heading = tr.deskNo,
+         .selectedId = req->state().deskId.value_or(0),
+         .selectedText = req->deskText,
+         .tabs = [] {
+             return DeskConsoleApi().deskAreaForConsole().map([](const auto& r) {
+                 QList<Tab> tabs;
+                 if (r && r->code == 0 && r->data)
+                     for (const AssistantAreaItem& a : r->data->areaList)
+                         tabs.append({a.id, (a.floorName >= 1 ? t().saveLiquor.add.floorWithDivider(a.floorName) : QString()) + a.name});
+                 return tabs;
+             });
+         },
+         .ownTabs = {Tab{-1, t().common.all}, Tab{0, t().desk.common.unassignedArea}},
+         .entries = [](qint64 areaId) {
+             return DeskConsoleApi().deskListForConsole({.areaId = areaId, .name = QString(), .state = -1}).map([](const auto& r) {
+                 QList<Entry> list;
+                 if (r && r->code == 0 && r->data)
+                     for (const AssistantDeskItem& d : r->data->list)
+                         list.append({d.id, d.title, saveLiquorDeskText(d.floorName, d.name, d.title)});
+                 return list;
+             });
+         },
+         .onConfirm = [holder](qint64 id, const QString& text) {
+             if (holder) holder->setDesk(id, text);
+         }});
+}
+
+}  // namespace kelo

@@ -1,0 +1,310 @@
+// The saved-liquor screens against the demo store's saved liquor: the list
+// and detail, a take-out refused without the member's code and done with it,
+// the quantity rules, a postponement, the deposit's checks in their order
+// and its goods, the records drawer, the pickers, and screenshots of every
+// page and dialog in both languages.
+#include "demo_store/demo_store.h"
+#include "pages/account/graphical_code_dialog.h"
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/customer/state/saved_liquor_member.h"
+#include "pages/save_liquor/save_liquor_log_drawer.h"
+#include "pages/save_liquor/save_liquor_operations.h"
+#include "pages/save_liquor/save_liquor_order_add.h"
+#include "pages/save_liquor/save_liquor_order_ls.h"
+#include "pages/save_liquor/state/save_liquor_state.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLiquor = u"api/store/v1/assistant/saveLiquor/"_s;
+
+class SaveLiquorPageTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+        store = std::make_unique<demo::DemoStore>(
+            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+                                            .now = [] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0)); }});
+        ASSERT_TRUE(store->install().ok());
+        scope.read(accountPermRpProvider)
+            ->setState({u"CheckstandSaveLiquor.view"_s, u"CheckstandSaveLiquor.save"_s, u"CheckstandSaveLiquor.get"_s});
+    }
+    void TearDown() override {
+        delete page_;
+        BagScreenTest::TearDown();
+    }
+    SaveLiquorOrderLs* open() {
+        while (navigator->topRoute() != host) {
+            navigator->pop();
+            test::spin(std::chrono::milliseconds(100));
+        }
+        delete page_;
+        auto* page = new SaveLiquorOrderLs(host);
+        page_ = page;
+        place(page, true);
+        page->setFixedSize(1024, 768);
+        EXPECT_TRUE(test::waitFor([&] { return detail() && detail()->id() == 3026 && !detail()->loading(); }));
+        test::spin(std::chrono::milliseconds(200));
+        return page;
+    }
+    SaveLiquorDetailRp* detail() const { return page_ ? page_->scope()->read(saveLiquorDetailRpProvider) : nullptr; }
+    template <typename T>
+    T* top() {
+        T* found = nullptr;
+        test::waitFor([&] { return (found = dialog<T>()) != nullptr; });
+        return found;
+    }
+    QList<fixture::RecordedRequest> sent(const QString& call) const { return backend.requestsTo(QString(kLiquor + call)); }
+    SaveLiquorOrderTakeout* openTakeout() {
+        page_->openTakeout();
+        return top<SaveLiquorOrderTakeout>();
+    }
+    void answerAlert(int result) {
+        ASSERT_TRUE(test::waitFor([&] { return dialog<KeloAlertCustom>() != nullptr; }));
+        navigator->pop(result);
+    }
+    void sendCode(SaveLiquorSmsCodeDialog* sms) {
+        sms->tapSend();
+        auto* captcha = top<GraphicalCodeDialog>();
+        ASSERT_NE(captcha, nullptr);
+        ASSERT_TRUE(test::waitFor([&] { return !captcha->picture().isNull(); }));
+        captcha->codeInput()->controller()->setText(u"ab12"_s);
+        captcha->confirm();
+        ASSERT_TRUE(test::waitFor([&] { return dialog<SaveLiquorSmsCodeDialog>() == sms; }));
+    }
+    std::unique_ptr<demo::DemoStore> store;
+    QPointer<SaveLiquorOrderLs> page_;
+};
+
+}  // namespace
+
+TEST_F(SaveLiquorPageTest, the_first_order_is_selected_and_a_card_tap_loads_another) {
+    SaveLiquorOrderLs* page = open();
+    auto* list = page->scope()->read(saveLiquorOrderListRpProvider);
+    EXPECT_EQ(list->state().size(), 10);
+    EXPECT_TRUE(list->hasMore());
+    EXPECT_EQ(sent(u"orderList"_s).first().query, u"memberInfo=&orderNo=&page=1&pageSize=10"_s);
+    EXPECT_TRUE(page->operatorBar()->isVisible());
+    ASSERT_TRUE(page->operatorBar()->takeoutButton());
+    // The next pages until the count is reached (26 orders: 3 pages).
+    EXPECT_TRUE(test::waitFor([&] { return !list->loading(); }));
+    list->fetch();
+    ASSERT_TRUE(test::waitFor([&] { return list->state().size() == 20; }));
+    list->fetch();
+    ASSERT_TRUE(test::waitFor([&] { return list->state().size() == 26; }));
+    EXPECT_FALSE(list->hasMore());
+    // A filter fetches page 1 again and selects its first order.
+    page->filter()->mobileField()->controller()->setText(u"13800000002"_s);
+    page->filter()->submit(u"memberInfo"_s);
+    ASSERT_TRUE(test::waitFor([&] { return !list->state().isEmpty() && list->state().first().memberId == 1002 && !detail()->loading(); }));
+    EXPECT_EQ(sent(u"orderList"_s).last().queryValue(u"page"), u"1"_s);
+    EXPECT_EQ(detail()->id(), list->state().first().id);
+    page->filter()->clearBox(u"memberInfo"_s);
+    ASSERT_TRUE(test::waitFor([&] { return list->state().size() == 10 && detail()->id() == 3026; }));
+}
+
+TEST_F(SaveLiquorPageTest, a_take_out_needs_the_members_code_and_the_wrong_one_is_refused) {
+    open();
+    SaveLiquorOrderTakeout* takeout = openTakeout();
+    ASSERT_NE(takeout, nullptr);
+    takeout->takeOut();
+    ASSERT_TRUE(test::waitFor([&] { return toast() == u"请输入取出数量"_s; }));
+    EXPECT_TRUE(sent(u"getLiquorCheck"_s).isEmpty());
+    // Quantities: clamped to what is left; expired and empty lines read-only.
+    struct Qty {
+        int line;
+        QString typed;
+        qint64 kept;
+    };
+    ASSERT_NE(takeout->quantityField(0), nullptr);
+    EXPECT_TRUE(takeout->quantityField(1)->field()->lineEdit()->isReadOnly()) << "expired";
+    EXPECT_TRUE(takeout->quantityField(2)->field()->lineEdit()->isReadOnly()) << "nothing left";
+    for (const Qty& q : {Qty{0, u"12"_s, 2}, Qty{0, u""_s, 0}, Qty{0, u"1"_s, 1}}) {
+        QLineEdit* edit = takeout->quantityField(q.line)->field()->lineEdit();
+        edit->selectAll();
+        if (q.typed.isEmpty()) QTest::keyClick(edit, Qt::Key_Backspace);
+        else QTest::keyClicks(edit, q.typed);
+        EXPECT_EQ(detail()->operateGoods()[q.line].num, q.kept) << q.typed.toStdString();
+    }
+    takeout->remark()->setText(u"生日"_s);
+    // The store asks for the code: the plain alert never shows, the SMS dialog does.
+    takeout->takeOut();
+    auto* sms = top<SaveLiquorSmsCodeDialog>();
+    ASSERT_NE(sms, nullptr);
+    ASSERT_EQ(sent(u"getLiquorCheck"_s).size(), 1);
+    EXPECT_EQ(sent(u"getLiquorCheck"_s).first().body.toStdString(),
+              R"({"deskId":0,"goodsData":[{"expireDate":"2027-01-17","goodsId":8001,"goodsName":"茅台飞天 53度","num":1,"optionId":8101,"optionName":"500ml","postponeDate":"2027-01-17","surplusNum":2,"goodsImage":""}],"orderId":3026,"remark":"生日","code":null})");
+    EXPECT_EQ(sms->prompt(), u"给138****0001的手机号发送验证码"_s);
+    // A code-less take-out: the store refuses it, the dialog stays and says why.
+    sms->handleCodeConfirm();
+    ASSERT_TRUE(test::waitFor([&] { return sms->errorText() == u"验证码错误"_s; }));
+    EXPECT_EQ(sent(u"getLiquor"_s).size(), 1);
+    ASSERT_NO_FATAL_FAILURE(sendCode(sms));
+    EXPECT_EQ(sent(u"getLiquorVerifyCode"_s).first().body.toStdString(), R"({"memberId":1001,"captchaId":"captcha-demo","captchaCode":"ab12"})");
+    EXPECT_EQ(sms->sendText(), u"60s 后重新发送"_s);
+    EXPECT_EQ(sms->prompt(), u"已给138****0001的手机号发送验证码"_s);
+    sms->tapSend();
+    EXPECT_EQ(dialog<SaveLiquorSmsCodeDialog>(), sms) << "taps during the count do nothing";
+    for (const char* key : {"Numpad 1", "2", "9", "backspace", "3", "4", "5"}) sms->physicalKey(QString::fromLatin1(key));
+    EXPECT_EQ(sms->code(), u"1234"_s) << "four kept";
+    sms->physicalKey(u"Enter"_s);
+    ASSERT_TRUE(test::waitFor([&] { return dialog<SaveLiquorOrderTakeout>() == nullptr && toast() == u"取出成功"_s; }));
+    EXPECT_EQ(QJsonDocument::fromJson(sent(u"getLiquor"_s).last().body).object().value(u"code"_s).toString(), u"1234"_s);
+    ASSERT_TRUE(test::waitFor([&] { return !detail()->operating() && detail()->detail()->orderGoods[0].surplusNum == 1; }));
+}
+
+TEST_F(SaveLiquorPageTest, a_postponement_sends_every_line_with_bottles_and_reloads_the_detail) {
+    open();
+    page_->openPostpone();
+    auto* postpone = top<SaveLiquorOrderPostpone>();
+    ASSERT_NE(postpone, nullptr);
+    postpone->pickDate(0, QDate(2030, 3, 5));
+    postpone->postpone();
+    ASSERT_NO_FATAL_FAILURE(answerAlert(0));
+    EXPECT_TRUE(sent(u"postpone"_s).isEmpty()) << "cancelled";
+    postpone->postpone();
+    ASSERT_NO_FATAL_FAILURE(answerAlert(1));
+    ASSERT_TRUE(test::waitFor([&] { return toast() == u"延期成功"_s; }));
+    const QJsonObject body = QJsonDocument::fromJson(sent(u"postpone"_s).first().body).object();
+    const QJsonArray lines = body.value(u"goodsData"_s).toArray();
+    ASSERT_EQ(lines.size(), 3) << "the line without bottles is left out";
+    EXPECT_EQ(lines[0].toObject().value(u"postponeDate"_s).toString(), u"2030-03-05"_s);
+    EXPECT_EQ(lines[1].toObject().value(u"postponeDate"_s).toString(), u"2026-12-01"_s) << "untouched lines go as they are";
+    ASSERT_TRUE(test::waitFor([&] { return detail()->detail()->orderGoods[0].expireDate == u"2030-03-05"_s; }));
+}
+
+TEST_F(SaveLiquorPageTest, the_deposit_checks_come_in_order_and_a_stored_deposit_reloads_the_list) {
+    open();
+    page_->openDeposit();
+    auto* add = top<SaveLiquorOrderAdd>();
+    ASSERT_NE(add, nullptr);
+    auto* req = add->scope()->read(saveLiquorOrderSaveReqProvider);
+    auto* member = add->scope()->read(saveLiquorCustomerInfoRpProvider);
+    EXPECT_NE(req, page_->scope()->read(saveLiquorOrderSaveReqProvider)) << "the deposit's own request";
+    add->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return toast() == u"请选择客户"_s; }));
+    member->memberSearch(u"13800000001"_s);
+    ASSERT_TRUE(test::waitFor([&] { return member->member().id == 1001; }));
+    add->handleGoodsListGet({u"8001_8101"_s, u"8004_0"_s});
+    ASSERT_TRUE(test::waitFor([&] { return req->state().goodsData.size() == 2; }));
+    EXPECT_EQ(req->state().goodsData[0].expireDate, QDate::currentDate().addDays(30).toString(Qt::ISODate)) << "30 days on";
+    EXPECT_EQ(req->state().goodsData[1].expireDate, u""_s) << "no keeping days: no date";
+    struct Check {
+        const char* what;
+        std::function<void()> change;
+        QString toast;
+    };
+    const Check checks[] = {
+        {"a line without quantity", [&] {
+             auto lines = req->state().goodsData;
+             lines[0].num = 0;
+             req->setGoods(lines);
+         }, u"请输入商品数量"_s},
+        {"a line without date", [&] {
+             auto lines = req->state().goodsData;
+             lines[0].num = 2;
+             req->setGoods(lines);
+         }, u"请选择过期时间"_s},
+    };
+    for (const Check& c : checks) {
+        c.change();
+        navigator->overlay()->hideToast();
+        add->confirm();
+        EXPECT_TRUE(test::waitFor([&] { return toast() == c.toast; })) << c.what;
+    }
+    auto lines = req->state().goodsData;
+    lines[1].expireDate = u"2027-06-01"_s;
+    req->setGoods(lines);
+    req->setCabinetNumber(101, u"红酒柜 A01"_s);
+    const qsizetype listed = sent(u"orderList"_s).size();
+    add->confirm();
+    add->confirm();
+    ASSERT_NO_FATAL_FAILURE(answerAlert(1));
+    ASSERT_TRUE(test::waitFor([&] { return toast() == u"存酒成功"_s && dialog<SaveLiquorOrderAdd>() == nullptr; }));
+    ASSERT_EQ(sent(u"addOrder"_s).size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(sent(u"addOrder"_s).first().body).object();
+    EXPECT_EQ(body.value(u"memberId"_s).toInt(), 1001);
+    EXPECT_EQ(body.value(u"cabinetId"_s).toInt(), 0);
+    EXPECT_EQ(body.value(u"cabinetNumberId"_s).toInt(), 101);
+    EXPECT_EQ(body.value(u"goodsData"_s).toArray().size(), 2);
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"orderList"_s).size() > listed; })) << "page 1 again";
+    EXPECT_EQ(sent(u"orderList"_s).last().queryValue(u"page"), u"1"_s);
+}
+
+TEST_F(SaveLiquorPageTest, the_records_drawer_follows_the_tab_chosen_last) {
+    open();
+    auto* drawer = new SaveLiquorOperateLogDrawer(detail());
+    std::unique_ptr<SaveLiquorOperateLogDrawer> owned(drawer);
+    ASSERT_TRUE(test::waitFor([&] { return drawer->records()->state().size() == 1; }));
+    EXPECT_EQ(drawer->records()->state().first().recordType, 1);
+    drawer->chooseTab(2);
+    drawer->chooseTab(1);
+    drawer->chooseTab(2);
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"orderRecord"_s).size() == 4; }));
+    test::spin(std::chrono::milliseconds(200));
+    ASSERT_EQ(drawer->records()->state().size(), 1);
+    EXPECT_EQ(drawer->records()->state().first().recordType, 2);
+}
+
+TEST_F(SaveLiquorPageTest, screenshots_of_every_page_and_dialog) {
+    inBothLanguages(u"save_liquor_order_list"_s, [&] { open(); });
+    inBothLanguages(u"save_liquor_log_drawer"_s, [&] {
+        open();
+        page_->openLogs();
+        test::spin(std::chrono::milliseconds(400));
+    });
+    inBothLanguages(u"save_liquor_takeout"_s, [&] { openTakeout(); });
+    inBothLanguages(u"save_liquor_sms_code"_s, [&] {
+        SaveLiquorOrderTakeout* t = openTakeout();
+        t->quantityField(0)->field()->lineEdit()->setText(u"1"_s);
+        detail()->operateGoods()[0].num = 1;
+        t->takeOut();
+        top<SaveLiquorSmsCodeDialog>();
+    });
+    inBothLanguages(u"save_liquor_postpone"_s, [&] {
+        open();
+        page_->openPostpone();
+        top<SaveLiquorOrderPostpone>();
+    });
+    inBothLanguages(u"save_liquor_order_add"_s, [&] {
+        open();
+        page_->openDeposit();
+        auto* add = top<SaveLiquorOrderAdd>();
+        add->scope()->read(saveLiquorCustomerInfoRpProvider)->memberSearch(u"13800000001"_s);
+        add->handleGoodsListGet({u"8001_8101"_s, u"8003_0"_s});
+        test::waitFor([&] { return add->scope()->read(saveLiquorOrderSaveReqProvider)->state().goodsData.size() == 2; });
+    });
+    inBothLanguages(u"save_liquor_cabinet_selector"_s, [&] {
+        open();
+        page_->openDeposit();
+        top<SaveLiquorOrderAdd>()->openCabinetSelector();
+        auto* picker = top<SaveLiquorPickerDialog>();
+        test::waitFor([&] { return picker && picker->entryLabels().size() == 4; });
+    });
+    inBothLanguages(u"save_liquor_desk_selector"_s, [&] {
+        open();
+        page_->openDeposit();
+        top<SaveLiquorOrderAdd>()->openDeskSelector();
+        auto* picker = top<SaveLiquorPickerDialog>();
+        test::waitFor([&] { return picker && !picker->entryLabels().isEmpty(); });
+    });
+}
