@@ -112,7 +112,14 @@ void forChannels(DemoStore& store, const Json& seed, const Json& body, F&& chang
     store.changed();
 }
 
-Json stockRows(const Json& goods, qint64 channel, const Json& seed) {
+// The booking channel keeps each spec's stock per booking date, under
+// "goodsId:specId:date"; a date not yet set has the spec's own stock (the
+// first date a little less, so the dates differ).
+QString bookingKey(qint64 goodsId, qint64 specId, const QString& date) {
+    return QString::number(goodsId) + u':' + QString::number(specId) + u':' + date;
+}
+
+Json stockRows(const Json& goods, qint64 channel, const Json& seed, const Json& state) {
     Json::Array rows;
     const QList<QString> dates = [&] {
         QList<QString> d;
@@ -121,17 +128,31 @@ Json stockRows(const Json& goods, qint64 channel, const Json& seed) {
         if (d.isEmpty()) d << QString();
         return d;
     }();
+    const Json* dated = state.find(u"bookingStock");
     for (const Json& s : goods[u"allSpec"].toArray())
-        for (const QString& date : dates)
+        for (int i = 0; i < dates.size(); ++i) {
+            const QString& date = dates[i];
+            Json stock = s[u"stock"];
+            qint64 stockType = intOf(s, u"stockType");
+            if (!date.isEmpty()) {
+                const Json* saved = dated ? dated->find(bookingKey(intOf(goods, u"goodsId"), intOf(s, u"specId"), date)) : nullptr;
+                if (saved) {
+                    stock = (*saved)[u"stock"];
+                    stockType = intOf(*saved, u"stockType");
+                } else if (i == 0 && stock.isNumber()) {
+                    stock = Json(std::max<qint64>(0, stock.toInt() - 2));
+                }
+            }
             rows.push_back(Json::object({{"defaultStock", s[u"defaultStock"]},
                                          {"isFullOfNextDay", intOf(s, u"isFullOfNextDay")},
                                          {"name", s[u"specName"].isString() ? s[u"specName"] : Json(u""_s)},
                                          {"sellOff", intOf(s, u"sellOff")},
                                          {"specId", intOf(s, u"specId")},
-                                         {"stock", s[u"stock"]},
-                                         {"stockType", intOf(s, u"stockType")},
+                                         {"stock", stock},
+                                         {"stockType", stockType},
                                          {"price", s[u"price"]},
                                          {"bookingDate", date}}));
+        }
     return Json(std::move(rows));
 }
 
@@ -241,7 +262,7 @@ void installGoodsSaleRules(DemoStore& store) {
         if (!g) return DemoStore::refuse(404001, u"商品不存在"_s);
         return DemoStore::ok(Json::object({{"data", Json::object({{"channel", channel}, {"goodsId", intOf(*g, u"goodsId")},
                                                                    {"storeId", qi(r, u"storeId", 0)},
-                                                                   {"storeSpec", stockRows(*g, channel, seed)}})}}));
+                                                                   {"storeSpec", stockRows(*g, channel, seed, state)}})}}));
     });
 
     store.on("POST", u"api/goods/v1/store/goods/set-stock"_s, [&store, seed](const fixture::RecordedRequest& r) {
@@ -249,11 +270,21 @@ void installGoodsSaleRules(DemoStore& store) {
         forChannels(store, seed, data, [&](Json& state) {
             Json* g = goodsById(state, intOf(data, u"goodsId"));
             if (!g) return;
-            for (const Json& row : data[u"storeSpec"].toArray())
+            for (const Json& row : data[u"storeSpec"].toArray()) {
+                // A dated row is that date's booking stock.
+                if (const QString date = row[u"bookingDate"].isString() ? row[u"bookingDate"].toString() : QString();
+                    !date.isEmpty()) {
+                    if (!state.find(u"bookingStock")) state.set(u"bookingStock"_s, Json::object());
+                    state.find(u"bookingStock")
+                        ->set(bookingKey(intOf(data, u"goodsId"), intOf(row, u"specId"), date),
+                              Json::object({{"stock", row[u"stock"]}, {"stockType", intOf(row, u"stockType")}}));
+                    continue;
+                }
                 for (Json& s : arr(*g, u"allSpec"_s))
                     if (intOf(s, u"specId") == intOf(row, u"specId"))
                         for (const char16_t* k : {u"stock", u"defaultStock", u"stockType", u"isFullOfNextDay"})
                             s.set(QString::fromUtf16(k), row[k]);
+            }
         });
         return DemoStore::ok();
     });
@@ -301,7 +332,7 @@ void installGoodsSaleRules(DemoStore& store) {
     });
 
     store.on("GET", u"api/application/v1/goodsBooking/getSetting"_s, [](const fixture::RecordedRequest&) {
-        return DemoStore::ok(Json::object({{"bookingStockType", 1}, {"deliveryType", Json::array({1, 2})},
+        return DemoStore::ok(Json::object({{"bookingStockType", 2}, {"deliveryType", Json::array({1, 2})},
                                            {"receiptPrintBookingTime", 1}, {"receiptPrintType", Json::array({1})}}));
     });
 

@@ -5,6 +5,7 @@
 // and screenshots of every tab and dialog in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/goods/manage/goods_manage_page.h"
+#include "pages/goods/manage/widgets/goods_booking_stock_dialog.h"
 #include "pages/goods/manage/widgets/goods_dialogs.h"
 #include "pages/goods/manage/widgets/goods_kit.h"
 #include "pages/goods/manage/widgets/ingredient_ls.h"
@@ -15,6 +16,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_controller.h"
@@ -112,6 +114,10 @@ protected:
                                  "api/store/v1/store/setPerm", "api/goods/v1/store/spec/set-status"})
             backend.addRule({.path = QString::fromUtf8(path), .body = bag_test::okBody()});
         answer(u"api/store/v1/store/getPerm"_s, envelope(scope.read(storePermsRpProvider)->state().toJson()));
+        // Booking stock kept per booking date.
+        answer(u"api/application/v1/goodsBooking/getSetting"_s,
+               envelope(Json::parse(R"({"bookingStockType":2,"deliveryType":[1,2],"receiptPrintBookingTime":1,"receiptPrintType":[1]})")
+                            .value()));
         answer(u"api/goods/v1/store/goods/get-price"_s,
                envelope(Json::parse(R"({"data":{"channel":0,"goodsId":1,"openStorePrice":1,"storeId":107,"storeSpec":[
                  {"name":"中杯","openStorePrice":1,"price":12,"priceGroup":-1,"sellOff":0,"specId":11,"storePrice":11},
@@ -356,6 +362,173 @@ TEST_F(GoodsPageTest, the_price_dialog_waits_for_its_prices_refuses_bad_ones_and
     EXPECT_DOUBLE_EQ(goods_row::real(goods->goodsList[0], u"maxPrice"), 14);
 }
 
+namespace {
+
+// Booking stock of two specs over three dates, the second spec's records apart.
+Json bookingStock() {
+    return envelope(Json::parse(R"({"data":{"channel":3,"goodsId":1,"storeId":107,"storeSpec":[
+      {"defaultStock":20,"isFullOfNextDay":0,"name":"中杯","sellOff":0,"specId":11,"stock":3,"stockType":1,"price":12,"bookingDate":"12-20"},
+      {"defaultStock":20,"isFullOfNextDay":0,"name":"大杯","sellOff":0,"specId":12,"stock":8,"stockType":1,"price":15,"bookingDate":"12-20"},
+      {"defaultStock":20,"isFullOfNextDay":0,"name":"中杯","sellOff":0,"specId":11,"stock":8,"stockType":1,"price":12,"bookingDate":"12-21"},
+      {"defaultStock":20,"isFullOfNextDay":0,"name":"中杯","sellOff":0,"specId":11,"stock":0,"stockType":0,"price":12,"bookingDate":"12-22"},
+      {"defaultStock":20,"isFullOfNextDay":0,"name":"大杯","sellOff":0,"specId":12,"stock":2,"stockType":1,"price":15,"bookingDate":"12-21"}]}})")
+                        .value());
+}
+
+const GoodsStockEditArgs kBookingArgs{.hasSpec = true, .goodsId = 1, .maxPrice = 15, .minPrice = 12, .name = u"珍珠奶茶"_s};
+
+QList<qint64> stocksOf(const goods::GoodsBookingStockStruct& g) {
+    QList<qint64> out;
+    for (const auto& r : g.bookingDate) out << (r.stockType == 0 ? -1 : r.stock.toInt());
+    return out;
+}
+
+}  // namespace
+
+TEST(BookingStock, a_batch_adds_takes_off_sets_or_lifts_the_limit_of_the_chosen_specs_only) {
+    goods::GoodsBookingStockStruct a{.specId = 11, .name = u"中杯"_s, .bookingDate = {}};
+    for (qint64 v : {3, 8}) {
+        goods::GoodsStoreGoodsStockData r;
+        r.specId = 11;
+        r.stockType = 1;
+        r.stock = Number(v);
+        a.bookingDate << r;
+    }
+    goods::GoodsBookingStockStruct b = a;
+    b.specId = 12;
+    struct Case {
+        EditStockModel edit;
+        QList<qint64> stocks;  // -1: unlimited
+    };
+    const Case cases[] = {{{.number = 5, .mode = 1}, {0, 3}},
+                          {{.number = 5, .mode = 0}, {8, 13}},
+                          {{.number = 0, .mode = 2}, {0, 0}},
+                          {{.number = 3, .mode = 1}, {0, 5}},
+                          {{.number = 5, .mode = 0, .noLimit = 1}, {-1, -1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit.mode * 10 + c.edit.noLimit);
+        const auto out = bookingBatchApplied({a, b}, {11}, c.edit);
+        EXPECT_EQ(stocksOf(out[0]), c.stocks);
+        EXPECT_EQ(stocksOf(out[1]), (QList<qint64>{3, 8})) << "a spec not chosen is left alone";
+        if (c.edit.noLimit == 1) {
+            EXPECT_EQ(out[0].bookingDate[1].stock.toInt(), 8) << "the number stays";
+        }
+    }
+    EXPECT_EQ(DialogGoodsBookingStockEditor::specButtonWidth(u"中杯"_s), 68);
+    EXPECT_EQ(DialogGoodsBookingStockEditor::specButtonWidth(u"Large"_s), 75);
+}
+
+TEST_F(GoodsPageTest, the_booking_stock_dialog_edits_a_date_and_a_batch_and_saves_every_record) {
+    open();
+    choose(GoodsPageTab::booking);
+    ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+    answer(u"api/goods/v1/store/goods/get-stock"_s, bookingStock());
+    shown<NormalGoodsLs>()->tapStock(0);
+    ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsBookingStockEditor>(); }));
+    auto* d = top<DialogGoodsBookingStockEditor>();
+    EXPECT_EQ(sent(u"api/goods/v1/store/goods/get-stock"_s).last().queryValue(u"channel"), u"3");
+    ASSERT_EQ(d->groups().size(), 2) << "records of one spec that came apart form one group";
+    EXPECT_EQ(stocksOf(d->groups()[0]), (QList<qint64>{3, 8, -1}));
+    EXPECT_EQ(d->dateCells().size(), 3);
+    EXPECT_FALSE(d->footer()->confirmButton()->isVisible()) << "the overview has no Cancel and Confirm";
+    d->tapSpec(1);
+    EXPECT_EQ(d->dateCells().size(), 2);
+
+    // One date: Custom with nothing typed is refused; then 5 is saved with every record.
+    d->tapDate(1);
+    ASSERT_EQ(d->view(), DialogGoodsBookingStockEditor::View::date);
+    EXPECT_EQ(d->edit().mode, 2);
+    d->confirm();
+    EXPECT_EQ(toast(), t().goods.bookingStock.enterStock);
+    EXPECT_TRUE(sent(u"api/goods/v1/store/goods/set-stock"_s).isEmpty());
+    emit d->numberInput()->changed(u"5"_s);
+    d->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return d->view() == DialogGoodsBookingStockEditor::View::overview; }));
+    Json data = lastBody(u"api/goods/v1/store/goods/set-stock"_s)[u"data"];
+    EXPECT_EQ(data[u"channel"].toInt(), 3);
+    ASSERT_EQ(data[u"storeSpec"].toArray().size(), 5);
+    EXPECT_EQ(data[u"storeSpec"].at(4)[u"stock"].toInt(), 5) << "the second spec's second date";
+    EXPECT_EQ(data[u"storeSpec"].at(4)[u"bookingDate"].toString(), u"12-21");
+    EXPECT_EQ(stocksOf(d->groups()[1]), (QList<qint64>{8, 5}));
+
+    // A batch: every spec chosen, the last one stays chosen; Reduce with nothing typed is refused.
+    d->startBatch();
+    EXPECT_EQ(d->selectedSpecIds(), (QList<qint64>{11, 12}));
+    d->tapSpec(0);
+    d->tapSpec(1);
+    EXPECT_EQ(d->selectedSpecIds(), (QList<qint64>{12})) << "the last chosen spec is never dropped";
+    d->tapSpec(0);
+    emit d->numberInput()->changed(u"4"_s);
+    d->chooseMode(1);
+    EXPECT_FALSE(d->edit().number) << "Reduce clears the number";
+    d->confirm();
+    EXPECT_EQ(toast(), t().goods.bookingStock.enterStock);
+    emit d->numberInput()->changed(u"4"_s);
+    d->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return d->view() == DialogGoodsBookingStockEditor::View::overview; }));
+    EXPECT_EQ(stocksOf(d->groups()[0]), (QList<qint64>{0, 4, 0})) << "an unlimited date becomes limited";
+    EXPECT_EQ(stocksOf(d->groups()[1]), (QList<qint64>{4, 1}));
+    EXPECT_EQ(sent(u"api/goods/v1/store/goods/set-stock"_s).size(), 2);
+
+    // A refused save keeps the view and the number.
+    d->startBatch();
+    emit d->numberInput()->changed(u"2"_s);
+    answer(u"api/goods/v1/store/goods/set-stock"_s, Json::object({{"code", 500}, {"msg", "忙"}}));
+    d->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"api/goods/v1/store/goods/set-stock"_s).size() == 3; }));
+    test::flushDeletes();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->view(), DialogGoodsBookingStockEditor::View::batch);
+    EXPECT_EQ(d->edit().number, 2);
+    EXPECT_EQ(stocksOf(d->groups()[1]), (QList<qint64>{4, 1}));
+}
+
+TEST_F(GoodsPageTest, the_booking_initial_stock_saves_then_reloads_once_more_and_offers_a_reload_when_both_fail) {
+    open();
+    answer(u"api/goods/v1/store/goods/get-stock"_s, bookingStock());
+    answer(u"api/goods/v1/store/goods/get-booking-initial-stock"_s,
+           envelope(Json::parse(R"({"bookingInitialStock":30,"bookingIsFullOfNextDay":1,"bookingStockType":1,"goodsId":1,
+                                    "specList":[],"storeId":107})").value()));
+    answer(u"api/goods/v1/store/goods/set-booking-initial-stock"_s, bag_test::okBody());
+    auto* d = new DialogGoodsBookingStockEditor(goods, kBookingArgs, groupBookingStock(
+        goods::StoreGoodsStockInfoInterface::fromJson(bookingStock())->data->data.storeSpec), true);
+    KeloNavigator::showDialog(host, d);
+    d->startInitialStock();
+    ASSERT_TRUE(test::waitFor([&] { return d->view() == DialogGoodsBookingStockEditor::View::initialStock; }));
+    EXPECT_EQ(d->initialStock(), 30);
+    d->chooseInitialStockType(1);
+    emit d->numberInput()->changed(u"12"_s);
+    // The save's reload fails, and so does its one retry.
+    backend.addRule({.path = u"api/goods/v1/store/goods/get-stock"_s, .body = Json::object({{"code", 500}, {"msg", "忙"}}), .times = 2});
+    const qsizetype before = sent(u"api/goods/v1/store/goods/get-stock"_s).size();
+    d->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return !d->isBusy() && sent(u"api/goods/v1/store/goods/get-stock"_s).size() == before + 2; }));
+    const Json body = lastBody(u"api/goods/v1/store/goods/set-booking-initial-stock"_s);
+    EXPECT_EQ(body[u"bookingInitialStock"].toInt(), 12);
+    EXPECT_EQ(body[u"bookingIsFullOfNextDay"].toInt(), 1) << "the loaded flag, unchanged";
+    EXPECT_EQ(body[u"goodsIds"], Json::parse("[1]").value());
+    EXPECT_TRUE(d->needsReload());
+    EXPECT_EQ(toast(), t().goods.bookingStock.stockRefreshFailureTip);
+    EXPECT_EQ(d->links().size(), 1) << "only Reload stock";
+    d->tapDate(0);
+    EXPECT_EQ(d->view(), DialogGoodsBookingStockEditor::View::overview) << "no edit on stale stock";
+    d->reloadStock();
+    ASSERT_TRUE(test::waitFor([&] { return !d->needsReload() && !d->isBusy(); }));
+    EXPECT_EQ(d->links().size(), 2);
+    EXPECT_EQ(sent(u"api/goods/v1/store/goods/get-stock"_s).size(), before + 3);
+}
+
+TEST_F(GoodsPageTest, without_the_booking_stock_key_the_booking_stock_only_shows) {
+    open();
+    auto* d = new DialogGoodsBookingStockEditor(goods, kBookingArgs, groupBookingStock(
+        goods::StoreGoodsStockInfoInterface::fromJson(bookingStock())->data->data.storeSpec), false);
+    KeloNavigator::showDialog(host, d);
+    EXPECT_TRUE(d->links().isEmpty());
+    d->tapDate(0);
+    d->startBatch();
+    EXPECT_EQ(d->view(), DialogGoodsBookingStockEditor::View::overview);
+}
+
 TEST_F(GoodsPageTest, the_linked_goods_dialog_keeps_a_list_of_its_own) {
     open();
     const QList<Json> pageRows = goods->goodsList;
@@ -488,6 +661,26 @@ TEST_F(GoodsPageTest, screenshots_of_every_tab_and_dialog) {
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
         goods->goodsSelectedAll(u"booking"_s);
         shown<NormalGoodsLs>()->batchCurrentStock();
+    });
+    const auto bookingDialog = [&](const std::function<void(DialogGoodsBookingStockEditor*)>& then) {
+        answer(u"api/goods/v1/store/goods/get-stock"_s, bookingStock());
+        answer(u"api/goods/v1/store/goods/get-booking-initial-stock"_s,
+               envelope(Json::parse(R"({"bookingInitialStock":30,"bookingIsFullOfNextDay":1,"bookingStockType":1,
+                                        "goodsId":1,"specList":[],"storeId":107})").value()));
+        choose(GoodsPageTab::booking);
+        ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
+        shown<NormalGoodsLs>()->tapStock(0);
+        ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsBookingStockEditor>(); }));
+        then(top<DialogGoodsBookingStockEditor>());
+    };
+    shootDialog(u"goods_booking_stock_dialog"_s, [&](GoodsManage*) { bookingDialog([](auto*) {}); });
+    shootDialog(u"goods_booking_stock_date"_s, [&](GoodsManage*) { bookingDialog([](auto* d) { d->tapDate(0); }); });
+    shootDialog(u"goods_booking_stock_batch"_s, [&](GoodsManage*) { bookingDialog([](auto* d) { d->startBatch(); }); });
+    shootDialog(u"goods_booking_stock_initial"_s, [&](GoodsManage*) {
+        bookingDialog([&](auto* d) {
+            d->startInitialStock();
+            ASSERT_TRUE(test::waitFor([&] { return d->view() == DialogGoodsBookingStockEditor::View::initialStock; }));
+        });
     });
     shootDialog(u"goods_settings_tab"_s, [&](GoodsManage*) { choose(GoodsPageTab::setting); });
 }

@@ -2,6 +2,7 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "pages/goods/manage/widgets/goods_booking_stock_dialog.h"
 #include "pages/goods/manage/widgets/goods_kit.h"
 #include "pages/goods/state/goods_status_texts.h"
 #include "pages/goods/store_goods/apis/store_goods_api.h"
@@ -273,18 +274,7 @@ GoodsStockEditors goodsStockEditors(QWidget* from, GoodsNotifier* goods) {
         return openGoodsStockEditor(screen, notifier, args, rows);
     };
     editors.openBooking = [screen, notifier](const GoodsStockEditArgs& args, const QList<GoodsBookingStockStruct>& groups) {
-        // The per-date booking stock shows in the ordinary editor, one block a date.
-        if (!screen) return;
-        QList<GoodsStoreGoodsStockData> rows;
-        for (const GoodsBookingStockStruct& g : groups)
-            for (GoodsStoreGoodsStockData d : g.bookingDate) {
-                d.name = g.name.isEmpty() ? d.bookingDate : g.name + u' ' + d.bookingDate;
-                rows << d;
-            }
-        GoodsStockEditArgs shown = args;
-        shown.hasSpec = true;
-        shown.specId.reset();
-        openGoodsStockEditor(screen, notifier, shown, rows);
+        if (screen) openGoodsBookingStockEditor(screen, notifier, args, groups);
     };
     return editors;
 }
@@ -479,26 +469,12 @@ void openBookingCurrentStockBatch(QWidget* from, GoodsNotifier* goods) {
     column->addWidget(rows);
     column->addStretch(1);
     auto rebuild = std::make_shared<std::function<void()>>();
+    // A choice is taken, then the rows are made anew.
     auto radioRow = [=](const QList<std::pair<QString, qint64>>& choices, qint64 current, std::function<void(qint64)> pick) {
-        auto* w = new QWidget(rows);
-        auto* row = new QHBoxLayout(w);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
-        for (const auto& [text, value] : choices) {
-            auto* choice = new KeloTapArea(w);
-            auto* line = new QHBoxLayout(choice);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(8);
-            line->addWidget(new KeloRadioCircle(current == value, std::nullopt, choice));
-            line->addWidget(keloLabel(text, 12, 400, KeloColor::text, choice));
-            QObject::connect(choice, &KeloTapArea::tapped, choice, [=] {
-                pick(value);
-                QMetaObject::invokeMethod(rows, [rebuild] { (*rebuild)(); }, Qt::QueuedConnection);
-            });
-            row->addWidget(choice);
-        }
-        row->addStretch(1);
-        return w;
+        return goodsRadioChoices(choices, current, [rebuild, pick](qint64 v) {
+            pick(v);
+            (*rebuild)();
+        }, rows, 12);
     };
     *rebuild = [=] {
         clearLayout(rowsColumn);

@@ -5,6 +5,7 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_icon.h"
@@ -610,6 +611,31 @@ Future<DialogResult> showBatchSellOff(QWidget* from, GoodsNotifier* goods, bool 
 QList<qint64> storeChannelGoodsData(const QWidget* from) {
     ProviderScope* scope = ProviderScope::of(from);
     return scope ? scope->read(storePermsRpProvider)->state().channelGoodsData : QList<qint64>{};
+}
+
+QWidget* goodsRadioChoices(const QList<std::pair<QString, qint64>>& choices, qint64 current,
+                           std::function<void(qint64)> pick, QWidget* parent, qreal fontSize) {
+    auto* w = new QWidget(parent);
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    for (const auto& [text, value] : choices) {
+        auto* choice = new KeloTapArea(w);
+        choice->setObjectName(u"goodsRadioChoice"_s);
+        choice->setMinimumHeight(38);
+        auto* line = new QHBoxLayout(choice);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        line->addWidget(new KeloRadioCircle(current == value, std::nullopt, choice));
+        line->addWidget(keloLabel(text, fontSize, 400, KeloColor::text, choice));
+        const qint64 v = value;
+        QObject::connect(choice, &KeloTapArea::tapped, w, [w, pick, v] {
+            QMetaObject::invokeMethod(w, [pick, v] { pick(v); }, Qt::QueuedConnection);
+        });
+        row->addWidget(choice);
+    }
+    row->addStretch(1);
+    return w;
 }
 
 bool goodsPermitted(const QWidget* from, const QString& key) {

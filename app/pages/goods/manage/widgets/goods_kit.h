@@ -264,6 +264,11 @@ QWidget* goodsAlertContent(const QString& message, const QList<QWidget*>& views,
 // toast, and no dialog.
 Future<DialogResult> showBatchSellOff(QWidget* from, GoodsNotifier* goods, bool undo, GoodsSyncDialog dialog);
 
+// A row of radio choices (text, value), the one of `current` chosen; a tap
+// calls `pick` with its value after the tap, so the caller may make the row anew.
+QWidget* goodsRadioChoices(const QList<std::pair<QString, qint64>>& choices, qint64 current,
+                           std::function<void(qint64)> pick, QWidget* parent = nullptr, qreal fontSize = 14);
+
 // The store's channel-sync items, as the store goods permissions hold them now.
 QList<qint64> storeChannelGoodsData(const QWidget* from);
 // Whether the signed-in account holds the permission key.
