@@ -65,19 +65,29 @@ TEST_F(PayCodeOrderTest, the_list_asks_for_pay_code_orders_and_a_reset_keeps_the
     EXPECT_EQ(lists().first().queryValue(u"state"), u"-999"_s);
     EXPECT_FALSE(p->list()->showsBanner());
     EXPECT_FALSE(p->operatorBar()->showsPrintCount());
-    // A pick is sent with page 1, still for order type 3.
+    // A pick is sent with page 1, still for order type 3. The list may ask
+    // for its second page on its own first (a short first page), so the
+    // pick's request is found by its state, not by its place.
     p->holders()->req()->set(u"state"_s, qint64(-10));
-    ASSERT_TRUE(test::waitFor([&] { return lists().size() >= 2; }));
-    EXPECT_EQ(lists().last().queryValue(u"state"), u"-10"_s);
-    EXPECT_EQ(lists().last().queryValue(u"page"), u"1"_s);
-    EXPECT_EQ(lists().last().queryValue(u"orderType"), u"3"_s);
+    auto picked = [&]() -> std::optional<fixture::RecordedRequest> {
+        for (const fixture::RecordedRequest& r : lists())
+            if (r.queryValue(u"state") == u"-10"_s) return r;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(test::waitFor([&] { return picked().has_value(); }));
+    EXPECT_EQ(picked()->queryValue(u"page"), u"1"_s);
+    EXPECT_EQ(picked()->queryValue(u"orderType"), u"3"_s);
     // Reset: the defaults again, the filter row made anew, still pay-code orders.
     QPointer<QWidget> row = p->filter()->row();
     const int before = int(lists().size());
     p->resetAll();
-    ASSERT_TRUE(test::waitFor([&] { return int(lists().size()) > before; }));
-    EXPECT_EQ(lists().last().queryValue(u"state"), u"-999"_s);
-    EXPECT_EQ(lists().last().queryValue(u"orderType"), u"3"_s);
+    ASSERT_TRUE(test::waitFor([&] {
+        const auto all = lists();
+        for (qsizetype i = before; i < all.size(); ++i)
+            if (all[i].queryValue(u"state") == u"-999"_s) return true;
+        return false;
+    }));
+    for (qsizetype i = before; i < lists().size(); ++i) EXPECT_EQ(lists()[i].queryValue(u"orderType"), u"3"_s);
     test::flushDeletes();
     EXPECT_TRUE(row.isNull());
     ASSERT_NE(p->filter()->row(), nullptr);
