@@ -358,7 +358,7 @@ void GlobalMenuButton::onTap() {
     if (!scope) return;
     SettleCartType* type = scope->read(settleCartTypeProvider);
     if (type->state() == type->savedType()) {
-        scope->read(standin::menuDrawerKeyRpProvider)->setState(standin::MenuDrawerKeys::global);
+        scope->read(menuDrawerKeyRpProvider)->setState(MenuDrawerKeys::global);
         if (KeloScaffold* page = KeloScaffold::of(this)) page->openDrawer();
         return;
     }

@@ -2,8 +2,6 @@
 // The thinnest forms of what the business components need of areas that have
 // not landed yet, in one place; each owner replaces its part here with the
 // real one:
-//   - the drawer key of the checkstand and desk pages (cart engine),
-//   - the store's saved-liquor switch (store settings),
 //   - the categories the category picker offers (goods library; the picker
 //     and the goods tag chip are widgets: business_neighbour_widgets.h).
 // They live in their own namespace so that they never clash with the real
@@ -44,21 +42,5 @@ inline const seam::StandIn goodsCategoryChoicesStandIn{"standin::goodsCategoryCh
                                                        "goods library"};
 inline const Provider<GoodsCategoryChoices> goodsCategoryChoicesProvider{
     "goodsCategoryChoicesProvider", [](ProviderScope&) { return std::make_shared<GoodsCategoryChoices>(); }};
-
-// The left drawers of the checkstand screen and the desk panel.
-enum class MenuDrawerKeys { global, orderStash, member, orderCallingNotice };
-// "MenuDrawerKeys." + the value's name.
-QString menuDrawerKeyText(MenuDrawerKeys key);
-
-class MenuDrawerKeyRp : public StateNotifier<MenuDrawerKeys> {
-    Q_OBJECT
-public:
-    MenuDrawerKeyRp() : StateNotifier(MenuDrawerKeys::global) {}
-};
-
-inline const seam::StandIn menuDrawerKeyRpStandIn{"standin::menuDrawerKeyRpProvider", "widgets/business",
-                                                  "cart engine"};
-inline const Provider<MenuDrawerKeyRp> menuDrawerKeyRpProvider{
-    "menuDrawerKeyRpProvider", [](ProviderScope&) { return std::make_shared<MenuDrawerKeyRp>(); }};
 
 }  // namespace kelo::standin

@@ -238,6 +238,21 @@ TEST_F(AccountMenuTest, menu_button_restores_the_saved_cart_type_and_shows_only_
     EXPECT_TRUE(cache->meituanVerifyGoodsMap.empty());
 }
 
+TEST_F(AccountMenuTest, menu_button_on_the_saved_cart_type_opens_the_side_menu_over_another_drawer) {
+    signIn({});
+    // The member drawer was the last one shown; the menu button brings the side menu back.
+    scope.read(menuDrawerKeyRpProvider)->setState(MenuDrawerKeys::member);
+    auto* body = new QWidget;
+    auto* page = new KeloScaffold(body);
+    auto* button = new GlobalMenuButton(body);
+    button->move(10, 10);
+    navigator->pushPage(page, QStringLiteral("/checkstand/menu"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(button->glyph(), KeloIcon::viewList);
+    test::tap(button);
+    EXPECT_EQ(scope.read(menuDrawerKeyRpProvider)->state(), MenuDrawerKeys::global);
+}
+
 TEST_F(AccountMenuTest, screens_of_the_side_menu_and_the_account_dialogs) {
     struct MenuCase {
         const char* name;
