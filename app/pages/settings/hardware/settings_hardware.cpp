@@ -35,6 +35,18 @@ QStringList deviceNames() {
     return {w.none, w.os2Scale, w.dahuaScale, w.qihuaScale};
 }
 
+// The kinds the scale readers serve beyond those the page offers keep their
+// own names: 4 the Sunmi scale of the host's scale service, 5 a serial scale
+// read by the generic reader. Any other stored code has none and reads as
+// none, which is what the readers do with it.
+QString deviceName(int code) {
+    const auto& w = t().settings.hardware.weighing;
+    if (code == 4) return w.sunmiScale;
+    if (code == 5) return w.serialScale;
+    const int index = int(kDeviceCodes.indexOf(code));
+    return deviceNames().value(index < 0 ? 0 : index);
+}
+
 // A weighing row: the value, 10 apart the grey arrow; the whole row taps.
 QWidget* tapRow(const QString& label, const QString& value, std::function<void()> onTap, QWidget* parent) {
     auto* tap = new KeloTapArea(parent);
@@ -141,10 +153,8 @@ void SettingsHardware::rebuild() {
     QVBoxLayout* col = restart(tr.headline);
     QWidget* content = this->content();
     col->addWidget(new SettingsCardTitle(tr.weighing.sectionTitle, content));
-    const int index = kDeviceCodes.indexOf(weighing.weightDevice);
-    // A kind this page does not name (the Sunmi scale, 5) shows as none and stays stored.
-    col->addWidget(tapRow(tr.weighing.deviceLabel, deviceNames().value(index < 0 ? 0 : index),
-                          [this] { chooseDevice(); }, content));
+    col->addWidget(tapRow(tr.weighing.deviceLabel, deviceName(weighing.weightDevice), [this] { chooseDevice(); },
+                          content));
     if (!weighing.ports.isEmpty())
         col->addWidget(tapRow(tr.weighing.serialPortLabel, weighing.weightPort, [this] { choosePort(); }, content));
     col->addWidget(tapRow(tr.weighing.barcodeScale, QString::number(scales_ ? scales_->state().size() : 0),
@@ -188,9 +198,11 @@ void SettingsHardware::chooseDevice() {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) return;
     QPointer<WeighingSettingsRp> rp(scope->read(weighingSettingsRpProvider));
-    const int index = std::max(0, int(kDeviceCodes.indexOf(rp->state().weightDevice)));
     const QStringList names = deviceNames();
-    auto* dialog = new DialogPortsEditor(t().settings.hardware.weighing.deviceTitle, names, names.value(index),
+    // A kind the dialog does not offer (4, 5) marks no choice, so a Confirm
+    // without a tap keeps it.
+    auto* dialog = new DialogPortsEditor(t().settings.hardware.weighing.deviceTitle, names,
+                                         deviceName(rp->state().weightDevice),
                                          [rp, names](const QString& chosen) {
                                              const int i = int(names.indexOf(chosen));
                                              if (rp && i >= 0) rp->set(u"weightDevice"_s, kDeviceCodes.value(i));

@@ -423,6 +423,32 @@ TEST_F(SettingsPageTest, the_hardware_page_sets_the_scale_and_the_card_reader) {
     EXPECT_EQ(IcCardReaderSettings::fromPreferences(prefs.get()).keyboardInputType, 0);
 }
 
+TEST_F(SettingsPageTest, the_hardware_page_names_the_kinds_only_the_readers_serve_and_keeps_them) {
+    struct KindCase {
+        int stored;
+        QString shown;
+    } cases[] = {{4, u"商米电子秤"_s}, {5, u"串口电子秤"_s}, {7, u"无"_s}, {-1, u"无"_s}, {2, u"大华电子秤"_s}};
+    auto* weighing = scope.read(weighingSettingsRpProvider);
+    auto* page = show(new SettingsHardware);
+    for (const KindCase& c : cases) {
+        (void)prefs->setString(u"KELO_WEIGHING_SETTING"_s,
+                         u"{\"weightDevice\":%1,\"weightPort\":\"/dev/ttyS1\",\"ports\":[]}"_s.arg(c.stored));
+        weighing->reload();
+        test::flushDeletes();
+        EXPECT_EQ(page->rowValue(u"称重设备"_s), c.shown) << c.stored;
+    }
+    // The dialog offers the four kinds; a Sunmi scale marks none of them and a
+    // Confirm without a tap leaves it stored.
+    (void)prefs->setString(u"KELO_WEIGHING_SETTING"_s, u"{\"weightDevice\":4,\"weightPort\":\"\",\"ports\":[]}"_s);
+    weighing->reload();
+    page->chooseDevice();
+    auto* chooser = dialog<DialogPortsEditor>();
+    ASSERT_TRUE(chooser);
+    EXPECT_FALSE(chooser->choices().contains(chooser->value()));
+    chooser->confirm();
+    EXPECT_EQ(weighing->state().weightDevice, 4);
+}
+
 TEST_F(SettingsPageTest, screenshots_of_every_settings_page_in_both_languages) {
     scope.read(storeInfoRpProvider)->storeInfoGet(107);
     ASSERT_TRUE(test::waitFor([&] { return !scope.read(storeInfoRpProvider)->state().name.isEmpty(); }));
