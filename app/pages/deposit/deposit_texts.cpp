@@ -228,7 +228,7 @@ void DepositGridSlot::show(const QList<QVariantMap>& rows, bool append, const st
         s.data = model_;
         s.showFooter = true;
         s.slimFooter = true;
-        s.footerEndText = [] { return t().deposit.common.loadEnd; };
+        s.footerEndText = endText_ ? endText_ : [] { return t().deposit.common.loadEnd; };
         grid_ = new KeloTable(s, owner_);
         QObject::connect(grid_, &KeloTable::loadMore, owner_, [owner = owner_, more, loadMore] {
             if (more()) QTimer::singleShot(0, owner, loadMore);

@@ -69,6 +69,8 @@ public:
     // Lines between all cells of the header and the body (the rows alone
     // divide them otherwise); set before the first rows come.
     void setCellLines(bool on) { cellLines_ = on; }
+    // The end row's text once no more rows come; none: the deposit tabs' own.
+    void setEndText(std::function<QString()> text) { endText_ = std::move(text); }
 
 private:
     QWidget* owner_;
@@ -76,6 +78,7 @@ private:
     KeloTableModel* model_;
     KeloTable* grid_ = nullptr;
     bool cellLines_ = false;
+    std::function<QString()> endText_;
     QWidget* empty_ = nullptr;
 };
 

@@ -10,13 +10,22 @@
 #include "pages/customer/member_deposit/member_deposit_page.h"
 #include "pages/customer/send_coupon/send_coupon_page.h"
 #include "pages/deposit/deposit_page.h"
+#include "pages/finance/finance.h"
 #include "pages/goods/manage/goods_manage_page.h"
+#include "pages/goods/store_goods/editor/store_goods_editor.h"
+#include "pages/goods/store_goods/widgets/store_goods_editor_route.h"
+#include "pages/on_account/on_account.h"
+#include "pages/on_account/person/details.h"
+#include "pages/on_account/repayment/repayment.h"
+#include "pages/vazovev_psi/daily_settlement/daily_settlement.h"
 #include "pages/desk/desk_console/desk_panel.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/order/list/order_batch_print.h"
 #include "pages/order/list/order_ls.h"
 #include "pages/order_booking/order_booking_ls.h"
 #include "pages/order_calling/order_calling.h"
+#include "pages/reserve/desk_ls/reserve_desk_ls.h"
+#include "pages/save_liquor/save_liquor_order_ls.h"
 #include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
 #include "pages/settings/layout/settings_layout.h"
 #include "pages/settings/printer/print_tasks.h"
@@ -80,9 +89,12 @@ std::vector<KeloRoute> makeRoutes() {
          [](const QVariant& args) -> QWidget* { return new OrderBatchPrintLs(args); }},
         {QStringLiteral("/order/order-calling"), [](const QVariant&) -> QWidget* { return new OrderCalling; }},
         {QStringLiteral("/account/login"), [](const QVariant&) -> QWidget* { return new AccountLogin(false); }},
-        {QStringLiteral("/account/daily_settlement"), notFound},
+        {QStringLiteral("/account/daily_settlement"), [](const QVariant&) -> QWidget* { return new VazovevDailySettlement; }},
         {QStringLiteral("/expiry-label"), notFound},
         {QStringLiteral("/goods/manage"), [](const QVariant&) -> QWidget* { return new GoodsManage; }},
+        // Pushed by the goods library with {mode, id, categoryId, preset}.
+        {kStoreGoodsEditorRoute,
+         [](const QVariant& args) -> QWidget* { return new StoreGoodsEditor(StoreGoodsEditorParams::fromRoute(args)); }},
         {QStringLiteral("/customer/manage"),
          [](const QVariant& args) -> QWidget* {
              return new CustomerManageEntry(CustomerManageEntry::navigationOf(args));
@@ -98,17 +110,17 @@ std::vector<KeloRoute> makeRoutes() {
          }},
         // Brand coupons sent to {memberId}; pushed by the member coupon dialog.
         {sendCouponRoute(), [](const QVariant& args) -> QWidget* { return new SendCoupon(sendCouponRouteMember(args)); }},
-        {QStringLiteral("/finance2"), notFound},
+        {QStringLiteral("/finance2"), [](const QVariant&) -> QWidget* { return new Finance; }},
         {QStringLiteral("/settings"), [](const QVariant&) -> QWidget* { return new Settings; }},
         {QStringLiteral("/verify-list"), [](const QVariant&) -> QWidget* { return new VerifyLs; }},
         {KeloRoutes::notFoundRoute, notFound},
-        {QStringLiteral("reserve/desk-list"), notFound},
+        {QStringLiteral("reserve/desk-list"), [](const QVariant&) -> QWidget* { return new ReserveDeskLs; }},
         {QStringLiteral("/hardware/barcode-scale"), [](const QVariant&) -> QWidget* { return new BarcodeScaleManage; }},
-        {QStringLiteral("save_liquor/order-list"), notFound},
-        {QStringLiteral("/on_account"), notFound},
+        {QStringLiteral("save_liquor/order-list"), [](const QVariant&) -> QWidget* { return new SaveLiquorOrderLs; }},
+        {QStringLiteral("/on_account"), [](const QVariant&) -> QWidget* { return new OnAccount; }},
         {QStringLiteral("/deposit"), [](const QVariant&) -> QWidget* { return new DepositPage; }},
-        {QStringLiteral("/on_account/details"), notFound},
-        {QStringLiteral("/on_account/repayment"), notFound},
+        {QStringLiteral("/on_account/details"), [](const QVariant& id) -> QWidget* { return new OnAccountDetails(id); }},
+        {QStringLiteral("/on_account/repayment"), [](const QVariant& id) -> QWidget* { return new OnAccountRepayment(id); }},
         {QStringLiteral("/handover/manage"), [](const QVariant&) -> QWidget* { return new HandoverManage; }},
         {QStringLiteral("/handover/detail"), [](const QVariant& id) -> QWidget* { return new HandoverDetail(id); }},
         {QStringLiteral("/record/detail"), [](const QVariant& id) -> QWidget* { return new RecordDetail(id); }},

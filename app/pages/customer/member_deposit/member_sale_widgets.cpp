@@ -330,6 +330,7 @@ MemberSaleAmountDialog::MemberSaleAmountDialog(MemberSaleAmountSpec spec, QWidge
         column->addWidget(
             new TextInputLayout({.label = spec_.label, .width = kSaleContentWidth, .hideCurrency = spec_.noSymbol}, field_));
     }
+    if (spec_.footnote) column->addWidget(spec_.footnote);
     setContent(content);
     connect(this, &KeypadDialogLayout::key, this, &MemberSaleAmountDialog::priceChangeInsert);
     keepFocusOn(field_->field()->editor());

@@ -153,6 +153,7 @@ struct MemberSaleAmountSpec {
     bool integer = false;        // points: no point key
     bool noSymbol = false;
     std::optional<double> due;   // the cash dialog: the change box and the quick amounts
+    QWidget* footnote = nullptr;  // under the amount (a link, a note); the dialog owns it
     // The confirm button's label for an amount; empty: "确定" / "Confirm".
     std::function<QString(double amount)> confirmText;
     std::function<void(class MemberSaleAmountDialog* dialog, double amount)> onConfirm;

@@ -2,7 +2,7 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
-#include "pages/order/widgets/collect/api/collect_neighbour_apis.h"
+#include "pages/on_account/api/on_account_apis.h"
 #include "pages/settings/widgets/settings_cards.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
@@ -72,12 +72,10 @@ void SettingsPayment::load() {
         rebuild();
     });
     loadMethods();
-    OnAccountApi().onAccountPersonLsGet({.keywords = QString(), .page = 1, .pageSize = 10})
-        .then(this, [this](const Result<BaseApiModelEx<OnAccountPersonLsResp>>& r) {
-            if (!r) return;
-            personOnAccount_ = r->data ? r->data->personOnAccount : 0;
-            rebuild();
-        });
+    OnAccountApi().personOnAccountGet().then(this, [this](qint64 personOnAccount) {
+        personOnAccount_ = personOnAccount;
+        rebuild();
+    });
 }
 
 void SettingsPayment::loadMethods() {

@@ -63,7 +63,7 @@ TEST_F(NotFoundPageTest, as_the_only_page_it_offers_the_sign_out) {
 
 TEST_F(NotFoundPageTest, over_another_page_it_leads_back) {
     nav->pushNamedAndRemoveUntil(QStringLiteral("/account/login"));
-    nav->pushNamed(QStringLiteral("/on_account"));
+    nav->pushNamed(QStringLiteral("/expiry-label"));
     test::flushDeletes();
     ASSERT_NE(page(), nullptr);
     ASSERT_TRUE(test::waitFor([&] { return page()->backAction()->isVisible(); }));
@@ -97,8 +97,8 @@ TEST_F(NotFoundPageTest, opened_as_a_replacement_it_keeps_the_page_it_came_from)
         std::function<void()> open;
     };
     const Way ways[] = {
-        {"remove until", [&] { nav->pushNamedAndRemoveUntil(QStringLiteral("/finance2")); }},
-        {"replacement", [&] { nav->pushReplacementNamed(QStringLiteral("/on_account")); }},
+        {"remove until", [&] { nav->pushNamedAndRemoveUntil(QStringLiteral("/expiry-label")); }},
+        {"replacement", [&] { nav->pushReplacementNamed(QStringLiteral("/expiry-label")); }},
     };
     for (const Way& way : ways) {
         nav->pushNamedAndRemoveUntil(QStringLiteral("/account/login"));

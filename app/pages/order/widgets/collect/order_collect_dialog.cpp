@@ -1,5 +1,7 @@
 #include "pages/order/widgets/collect/order_collect_dialog.h"
 
+#include "pages/on_account/api/on_account_apis.h"
+
 #include "i18n/label_text.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
@@ -105,7 +107,7 @@ OrderCollectEnv orderCollectEnvOf(ProviderScope* scope) {
         screen = scope->read(secondScreenUtils);
         perms = scope->read(accountPermRpProvider);
         pay = scope->read(paySettingsRpProvider);
-        env.customPayments = scope->read(paymentCustomRpProvider);
+        env.customPayments = scope->read(customPaymentListRpProvider);
     }
     env.services.display = [screen](const QString& key, const QVariantMap& value) {
         if (screen) screen->sendDataToSecondScreen(key, value);
@@ -133,7 +135,7 @@ OrderCollectDialog::OrderCollectDialog(OrderDetailModel order, OrderCollectEnv e
     : KeloDialogLayout(kWidth, kHeight, nullptr, parent), order_(std::move(order)), env_(std::move(env)) {
     entries_.setPayPrice(order_.shouldPrice);
     if (!env_.customPayments) {
-        ownCustomPayments_ = std::make_unique<PaymentCustomRp>();
+        ownCustomPayments_ = std::make_unique<CustomPaymentListRp>();
         env_.customPayments = ownCustomPayments_.get();
     }
     buildScreen();
@@ -142,12 +144,11 @@ OrderCollectDialog::OrderCollectDialog(OrderDetailModel order, OrderCollectEnv e
     const QStringList perms = env_.permissions ? env_.permissions() : QStringList{};
     const PaySettings pay = env_.paySettings ? env_.paySettings() : PaySettings{};
     if (perms.contains(kCollectOnAccountPermission) && pay.isOnAccountEnabled) {
-        OnAccountApi().onAccountPersonLsGet({.keywords = QString(), .page = 1, .pageSize = 10})
-            .then(this, [this](const Result<BaseApiModelEx<OnAccountPersonLsResp>>& r) {
-                if (!mounted()) return;
-                personOnAccount_ = r && r->data ? r->data->personOnAccount : 0;
-                rebuildTiles();
-            });
+        OnAccountApi().personOnAccountGet().then(this, [this](qint64 personOnAccount) {
+            if (!mounted()) return;
+            personOnAccount_ = personOnAccount;
+            rebuildTiles();
+        });
     }
     // After the dialog is on the screen: the reader's server, the display, the load.
     QTimer::singleShot(0, this, [this] {

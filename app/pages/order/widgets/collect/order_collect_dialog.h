@@ -17,7 +17,7 @@
 // and record the customer display and the cash drawer.
 #include "pages/order/models/order_detail_models.h"
 #include "pages/order/models/order_operation_models.h"
-#include "pages/order/widgets/collect/api/collect_neighbour_apis.h"
+#include "pages/customer/member_card/state/member_card_payments.h"
 #include "pages/order/widgets/collect/order_collect_entries.h"
 #include "pages/settings/models/cash_settings.h"
 #include "pages/settlement/apis/order_submit_models.h"
@@ -56,7 +56,7 @@ struct OrderCollectEnv {
     PayDialogs* payDialogs = nullptr;  // none: the checkout's pay dialogs over this dialog
     Seam<QStringList(), "OrderCollectEnv.permissions", "pages/order"> permissions;
     Seam<PaySettings(), "OrderCollectEnv.paySettings", "pages/order"> paySettings;
-    QPointer<PaymentCustomRp> customPayments;  // none: a list of the dialog's own
+    QPointer<CustomPaymentListRp> customPayments;  // none: a list of the dialog's own
     // The crash reporter: message, error text and hint.
     Seam<void(const QString& message, const QString& error, const Json& hint), "OrderCollectEnv.reportError",
          "pages/order">
@@ -187,7 +187,7 @@ private:
     OrderDetailModel order_;
     OrderCollectEnv env_;
     std::unique_ptr<NavigatorPayDialogs> ownDialogs_;
-    std::unique_ptr<PaymentCustomRp> ownCustomPayments_;
+    std::unique_ptr<CustomPaymentListRp> ownCustomPayments_;
     IcCardReaderRelay icCardRelay_;
     std::unique_ptr<IcCardReaderServer> icCardServer_;
     QPointer<KeloRouteStack> stack_;

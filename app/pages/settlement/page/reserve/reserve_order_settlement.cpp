@@ -5,7 +5,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/customer/member_info/member_info_card.h"
 #include "pages/customer/member_lookup/member_drawer.h"
-#include "pages/order/widgets/collect/api/collect_neighbour_apis.h"
+#include "pages/customer/member_card/state/member_card_payments.h"
 #include "pages/reserve/widgets/pre_form_item.h"
 #include "pages/settlement/page/components/settlement_bordered_column.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
@@ -372,7 +372,7 @@ void ReserveOrderSettlement::build() {
     TimerSource& timers = QtTimerSource::shared();
     booking_ = std::make_unique<ReserveOrderSubmitRp>();
     payWays_ = std::make_unique<DeskPaymentWayRp>();
-    customPayments_ = std::make_unique<PaymentCustomRp>();
+    customPayments_ = std::make_unique<CustomPaymentListRp>();
     request_ = std::make_unique<OrderConfirmReqRp>();
     bill_ = std::make_unique<ComputedOdrPriceRp>(timers);
     dialogs_ = std::make_unique<NavigatorPayDialogs>(services, timers);

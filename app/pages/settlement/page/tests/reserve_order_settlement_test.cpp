@@ -4,7 +4,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "widgets/common/kelo_scaffold.h"
-#include "pages/order/widgets/collect/api/collect_neighbour_apis.h"
+#include "pages/customer/member_card/state/member_card_payments.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/settlement/page/reserve/reserve_order_settlement.h"
 #include "pages/settlement/page/reserve/reserve_order_submit_rp.h"

@@ -61,7 +61,7 @@ struct Fixture {
                          .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"list", Json::array({})}})}})});
     }
     fixture::FixtureBackend backend;
-    PaymentCustomRp customs;
+    CustomPaymentListRp customs;
     ManualTimerSource clock;
     int messages = 0;
 };

@@ -147,7 +147,7 @@ protected:
     ManualTimerSource clock;
     RecordingPayDialogs pay;
     bool realPayDialogs = false;
-    PaymentCustomRp customs;
+    CustomPaymentListRp customs;
     QStringList perms;
     PaySettings paySettings;
     CashSettings cash;

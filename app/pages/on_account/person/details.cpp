@@ -1,0 +1,403 @@
+#include "pages/on_account/person/details.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/customer/customer_info/widgets/member_record_tab.h"
+#include "pages/on_account/on_account.h"
+#include "router/navigator.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kDetailsHeader = 38;
+constexpr int kDetailsRow = 60;
+
+QLabel* detailsLabel(const QString& text, int size, const QColor& color, int weight = 400) {
+    auto* l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(KeloTheme::font(size, weight));
+    l->setStyleSheet(u"color: %1;"_s.arg(color.name()));
+    return l;
+}
+
+KeloTableColumn detailsColumn(const QString& key, qreal width, const QString& title) {
+    KeloTableColumn c{.key = key, .width = width, .title = title};
+    c.titleBuilder = [title, width] { return labelWidgetGet(title, int(width), kDetailsHeader); };
+    return c;
+}
+
+// A card of the holder's amounts; with an action, the value larger with the link at its right.
+QWidget* amountCard(const QString& title, const QString& value, QWidget* action) {
+    auto* card = new QWidget;
+    card->setObjectName(u"onAccountAmountCard"_s);
+    card->setStyleSheet(u"#onAccountAmountCard{background:#F7F8FA;border-radius:8px;}"_s);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setFixedHeight(92);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+    column->addWidget(detailsLabel(title, 14, KeloColor::secondaryText));
+    auto* line = new QHBoxLayout;
+    line->addWidget(detailsLabel(value, action ? 20 : 16, KeloColor::text, action ? 600 : 400), 1);
+    if (action) line->addWidget(action);
+    column->addLayout(line);
+    return card;
+}
+}  // namespace
+
+QString onAccountOrderTypeText(qint64 orderType) {
+    const auto& o = t().onAccount.personDetails.typeOptions;
+    switch (orderType) {
+    case 0: return o.onAccountConsume;
+    case 1: return o.cancelOnAccount;
+    case 2: return o.repayment;
+    case 3: return o.cancelRepayment;
+    default: return {};
+    }
+}
+
+OnAccountDetails::OnAccountDetails(const QVariant& personId, QWidget* parent)
+    : QWidget(parent),
+      pager_(
+          this, [](const OnAccountDetailsReq& r) { return OnAccountApi().onAccountDetailsGet(r); },
+          [this](const std::optional<OnAccountDetailsResp>& data, bool first) {
+              const auto page = data ? data->list : QList<OnAccountDetailsItem>{};
+              if (first) records_ = page;
+              else records_.append(page);
+              refreshGrid();
+          }),
+      gridSlot_(new QVBoxLayout),
+      grid_(this, gridSlot_) {
+    setObjectName(u"OnAccountDetails"_s);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    grid_.setEndText([] { return t().onAccount.personDetails.endReached; });
+    const OnAccountRange range = onAccountDefaultRange(QDateTime::currentDateTime());
+    pager_.params.time = range.time;
+    pager_.params.timeSpan = range.timeSpan;
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new KeloDrawerHeader({.title = t().onAccount.personDetails.pageTitle, .centerTitle = true,
+                                         .showBack = true, .showBorder = true});
+    header->setObjectName(u"onAccountDetailsHeader"_s);
+    connect(header, &KeloDrawerHeader::backTapped, this, [this] { KeloNavigator::pop(this); });
+    column->addWidget(header);
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(16, 12, 16, 0);
+    inner->setSpacing(12);
+    top_ = new QWidget(this);
+    inner->addWidget(top_);
+    filterRow_ = new QWidget(this);
+    filterRow_->setFixedHeight(38);
+    inner->addWidget(filterRow_);
+    inner->addLayout(gridSlot_, 1);
+    column->addLayout(inner, 1);
+    rebuildTop();
+    rebuildFilter();
+    bindTexts(this, [this, header](const Translations& tr) {
+        header->setTitle(tr.onAccount.personDetails.pageTitle);
+        rebuildTop();
+        rebuildFilter();
+    });
+    // Only an id that is an integer starts the loads.
+    bool isInt = false;
+    const qint64 id = personId.toLongLong(&isInt);
+    if (!isInt || !personId.isValid()) return;
+    pager_.params.personId = id;
+    QTimer::singleShot(0, this, [this] {
+        getPersonDetail();
+        getPersonDetails();
+    });
+}
+
+void OnAccountDetails::getPersonDetail() {
+    OnAccountApi().onAccountPersonDetailGet(pager_.params.personId).then(this, [this](const auto& r) {
+        if (!r || r->code != 0 || !r->data) return;
+        person_ = *r->data;
+        rebuildTop();
+    });
+}
+
+void OnAccountDetails::rebuildTop() {
+    const auto& tr = t().onAccount.personDetails;
+    ProviderScope* scope = ProviderScope::of(this);
+    delete top_->layout();
+    for (QWidget* w : top_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        w->hide();
+        w->deleteLater();
+    }
+    auto* column = new QVBoxLayout(top_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(detailsLabel(tr.personInfoTitle, 16, KeloColor::text, 600));
+    auto* line = new QHBoxLayout;
+    line->setSpacing(32);
+    line->addWidget(detailsLabel(tr.personLine(person_.name), 14, KeloColor::text));
+    line->addWidget(detailsLabel(tr.mobileLine(person_.mobile), 14, KeloColor::text));
+    auto* remark = detailsLabel(tr.remarkLine(person_.remark), 14, KeloColor::text);
+    line->addWidget(remark, 1);
+    column->addLayout(line);
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(12);
+    auto title = [scope](const QString& text) { return CurrencyFormat::runtimeCurrencyTextByRef(scope, text); };
+    cards->addWidget(amountCard(title(tr.limitTitle), CurrencyFormat::formatByRef(scope, person_.amount), nullptr), 1);
+    QWidget* repay = nullptr;
+    if (onAccountPerm::has(this, onAccountPerm::personRepayment)) {
+        auto* link = new KeloButton({.type = KeloButtonType::text, .text = tr.repay, .size = {60, 38}, .fontSize = 14,
+                                     .textColor = KeloColor::accent});
+        link->setObjectName(u"onAccountDetailsRepay"_s);
+        connect(link, &KeloTapArea::tapped, this, &OnAccountDetails::openRepay);
+        repay = link;
+    }
+    cards->addWidget(amountCard(title(tr.storeAmountTitle), CurrencyFormat::formatByRef(scope, person_.usedAmount), repay), 1);
+    cards->addWidget(amountCard(title(tr.surplusAmountTitle), CurrencyFormat::formatByRef(scope, person_.surplusAmount), nullptr),
+                     1);
+    column->addLayout(cards);
+    column->addWidget(detailsLabel(tr.transactionsTitle, 16, KeloColor::text, 600));
+}
+
+void OnAccountDetails::rebuildFilter() {
+    const auto& tr = t().onAccount;
+    delete filterRow_->layout();
+    for (QWidget* w : filterRow_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        w->hide();
+        w->deleteLater();
+    }
+    auto* row = new QHBoxLayout(filterRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto& q = pager_.params;
+    auto* calendar = new KeloCalendarFilter({.label = tr.common.txnTime, .dates = q.timeSpan, .noFuture = true,
+                                             .width = 340, .dateOnly = true},
+                                            filterRow_);
+    calendar->setObjectName(u"onAccountDetailsCalendar"_s);
+    connect(calendar, &KeloCalendarFilter::changed, this, [this](const QList<QDateTime>& dates) {
+        if (dates.isEmpty()) return;
+        const OnAccountRange range = onAccountRangeOf(dates);
+        pager_.params.time = range.time;
+        pager_.params.timeSpan = range.timeSpan;
+        getPersonDetails(1);
+    });
+    row->addWidget(calendar);
+    const auto& o = tr.personDetails.typeOptions;
+    auto* type = new KeloFormSelect({.options = {{.label = o.all, .value = -1},
+                                                 {.label = o.onAccountConsume, .value = 0},
+                                                 {.label = o.cancelOnAccount, .value = 1},
+                                                 {.label = o.repayment, .value = 2},
+                                                 {.label = o.cancelRepayment, .value = 3}},
+                                     .value = q.orderType.value_or(-1),
+                                     .size = {240, 38},
+                                     .allValue = -1},
+                                    filterRow_);
+    type->setObjectName(u"onAccountDetailsType"_s);
+    connect(type, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
+        pager_.params.orderType = v.toLongLong();
+        getPersonDetails(1);
+    });
+    row->addWidget(type);
+    row->addWidget(memberRecordResetButton(tr.personDetails.reset, [this] { reset(); }, filterRow_));
+    row->addStretch(1);
+}
+
+void OnAccountDetails::reset() {
+    const OnAccountRange range = onAccountDefaultRange(QDateTime::currentDateTime());
+    pager_.params.orderType = -1;
+    pager_.params.time = range.time;
+    pager_.params.timeSpan = range.timeSpan;
+    rebuildFilter();
+    getPersonDetails(1);
+}
+
+void OnAccountDetails::refreshGrid() {
+    ProviderScope* scope = ProviderScope::of(this);
+    QList<QVariantMap> rows;
+    for (int i = 0; i < records_.size(); ++i) {
+        const auto& r = records_[i];
+        rows << QVariantMap{{u"id"_s, i},
+                            {u"orderNo"_s, r.orderNo},
+                            {u"createTime"_s, r.createTime},
+                            {u"orderTypeText"_s, onAccountOrderTypeText(r.orderType)},
+                            {u"price"_s, CurrencyFormat::formatByRef(scope, r.price)},
+                            {u"discountPrice"_s, CurrencyFormat::formatByRef(scope, r.discountPrice)},
+                            {u"storeWaitPayPrice"_s, CurrencyFormat::formatByRef(scope, r.storeWaitPayPrice)},
+                            {u"payTypeText"_s, r.payTypeText},
+                            {u"channelText"_s, r.channelText},
+                            {u"uid"_s, QString(r.userName + u"("_s + r.userMobile + u")"_s)},
+                            {u"remark"_s, r.remark},
+                            {u"orderType"_s, r.orderType},
+                            {u"operate"_s, QString()}};
+    }
+    QPointer<OnAccountDetails> self(this);
+    grid_.show(
+        rows, false,
+        [self] {
+            const auto& c = t().onAccount.common;
+            QList<KeloTableColumn> columns{
+                detailsColumn(u"orderNo"_s, 250, c.txnNo),
+                detailsColumn(u"createTime"_s, 160, c.txnTime),
+                detailsColumn(u"orderTypeText"_s, 100, c.txnType),
+                detailsColumn(u"price"_s, 110, c.storeTxnAmount),
+                detailsColumn(u"discountPrice"_s, 110, c.storeDiscountAmount),
+                detailsColumn(u"storeWaitPayPrice"_s, 130, c.storeWaitRepaymentAmount),
+                detailsColumn(u"payTypeText"_s, 110, c.paymentMethod),
+                detailsColumn(u"channelText"_s, 110, c.actionChannel),
+                detailsColumn(u"uid"_s, 230, c.operator_),
+                detailsColumn(u"remark"_s, 230, c.remark),
+                detailsColumn(u"operate"_s, 110, c.operate)};
+            columns.last().cellBuilder = [self](const KeloTableRow& row, int) -> QWidget* {
+                const qint64 type = row.value(u"orderType"_s).toLongLong();
+                const auto& tr = t().onAccount.personDetails;
+                auto* b = new KeloButton({.type = KeloButtonType::outline,
+                                          .text = type == 0 || type == 1 ? tr.orderAction : tr.repaymentAction,
+                                          .size = {90, 38}, .fontSize = 14});
+                b->setObjectName(u"onAccountRecordAction"_s);
+                const int i = row.value(u"id"_s).toInt();
+                QObject::connect(b, &KeloTapArea::tapped, b, [self, i] {
+                    if (self) self->openRecord(i);
+                });
+                return b;
+            };
+            return KeloTableSpec{.columns = columns, .headerHeight = kDetailsHeader, .rowHeight = kDetailsRow,
+                                 .horizontalScroll = true, .frozenColumns = 1, .frozenTrailingColumns = 1};
+        },
+        [self] { return self && self->pager_.more(); },
+        [self] {
+            if (self) self->getPersonDetails();
+        });
+    if (grid_.grid()) grid_.grid()->setObjectName(u"onAccountDetailsGrid"_s);
+}
+
+void OnAccountDetails::openRepay() {
+    Navigator* nav = Global::navigator();
+    if (!nav) return;
+    QPointer<OnAccountDetails> self(this);
+    nav->pushNamedForResult(u"/on_account/repayment"_s, pager_.params.personId).then(this, [self](const QVariant&) {
+        if (!self) return;
+        self->getPersonDetail();
+        self->getPersonDetails(1);
+    });
+}
+
+void OnAccountDetails::openRecord(int row) {
+    if (row < 0 || row >= records_.size()) return;
+    const auto& r = records_[row];
+    if (r.orderType == 0 || r.orderType == 1) {
+        QVariantList span;
+        for (const QDateTime& d : pager_.params.timeSpan) span << d;
+        if (Navigator* nav = Global::navigator())
+        {
+            QVariantMap args;
+            args.insert(u"orderNoMobile"_s, r.orderNo);
+            args.insert(u"time"_s, pager_.params.time);
+            args.insert(u"timeSpan"_s, span);
+            args.insert(u"timeType"_s, r.orderType == 1 ? 3 : 1);
+            nav->pushNamed(u"/order-list"_s, args);
+        }
+        return;
+    }
+    KeloNavigator::showDialog(this, new OnAccountOrderDetailsDialog(r.id));
+}
+
+// ---- The written-off orders
+
+OnAccountOrderDetailsDialog::OnAccountOrderDetailsDialog(qint64 recordId, QWidget* parent)
+    : KeloDialogLayout(1000, 578, nullptr, parent), recordId_(recordId), gridSlot_(new QVBoxLayout), grid_(this, gridSlot_) {
+    setObjectName(u"OnAccountOrderDetailsDialog"_s);
+    const auto& tr = t().onAccount.repaymentOrderDetails;
+    grid_.setEndText([] { return t().onAccount.repaymentOrderDetails.endReached; });
+    setPadding(QMargins());
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(new KeloDialogHeader({.title = tr.title}));
+    search_ = new QWidget(box);
+    auto* row = new QHBoxLayout(search_);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(12);
+    auto* input = new KeloFormInput({.size = {180, 38}, .placeholder = tr.enterOrderNo, .syncValue = true}, search_);
+    input->setObjectName(u"onAccountOrderDetailsSearch"_s);
+    connect(input, &KeloFormInput::changed, this, [this](const QString& v) { keyword_ = v; });
+    connect(input, &KeloFormInput::submitted, this, [this](const QString& v) {
+        keyword_ = v;
+        getList();
+    });
+    row->addWidget(input);
+    row->addWidget(memberRecordResetButton(tr.reset, [this, input] {
+        keyword_.clear();
+        input->setValue(QString());
+        getList();
+    }, search_));
+    row->addStretch(1);
+    column->addWidget(search_);
+    auto* grid = new QVBoxLayout;
+    grid->setContentsMargins(20, 0, 20, 0);
+    grid->addLayout(gridSlot_, 1);
+    column->addLayout(grid, 1);
+    column->addWidget(new KeloDialogFooter({.hideConfirm = true}));
+    setChild(box);
+    refresh();
+    getList();
+}
+
+void OnAccountOrderDetailsDialog::getList() {
+    OnAccountApi().onAccountRepaymentOrderDetailGet(recordId_, keyword_).then(this, [this](const auto& r) {
+        if (!r || r->code != 0) return;
+        rows_ = r->data ? r->data->list : QList<OnAccountRepaymentOrderDetailsItem>{};
+        refresh();
+    });
+}
+
+void OnAccountOrderDetailsDialog::refresh() {
+    ProviderScope* scope = ProviderScope::of(this);
+    QList<QVariantMap> rows;
+    for (int i = 0; i < rows_.size(); ++i) {
+        const auto& r = rows_[i];
+        rows << QVariantMap{{u"id"_s, i},
+                            {u"orderNo"_s, r.orderNo},
+                            {u"price"_s, CurrencyFormat::formatByRef(scope, r.price)},
+                            {u"repaymentPrice"_s, CurrencyFormat::formatByRef(scope, r.repaymentPrice)},
+                            {u"totalRepaymentPrice"_s, CurrencyFormat::formatByRef(scope, r.totalRepaymentPrice)},
+                            {u"waitPayPrice"_s, CurrencyFormat::formatByRef(scope, r.waitPayPrice)},
+                            {u"createTime"_s, r.createTime},
+                            {u"storeName"_s, r.storeName}};
+    }
+    grid_.show(
+        rows, false,
+        [] {
+            const auto& c = t().onAccount.repaymentOrderDetails.columns;
+            return KeloTableSpec{.columns = {detailsColumn(u"orderNo"_s, 250, c.orderNo),
+                                             detailsColumn(u"price"_s, 110, c.amount),
+                                             detailsColumn(u"repaymentPrice"_s, 110, c.currentRepaymentAmount),
+                                             detailsColumn(u"totalRepaymentPrice"_s, 110, c.totalRepaymentAmount),
+                                             detailsColumn(u"waitPayPrice"_s, 110, c.waitRepaymentAmount),
+                                             detailsColumn(u"createTime"_s, 160, c.createTime),
+                                             detailsColumn(u"storeName"_s, 160, c.storeName)},
+                                 .headerHeight = kDetailsHeader, .rowHeight = kDetailsRow, .horizontalScroll = true,
+                                 .frozenColumns = 1};
+        },
+        [] { return false; }, [] {});
+}
+
+}  // namespace kelo

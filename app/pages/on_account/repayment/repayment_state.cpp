@@ -1,0 +1,174 @@
+#include "pages/on_account/repayment/repayment_state.h"
+
+#include "i18n/translations.h"
+#include "utils/decimal.h"
+#include "utils/json/model.h"
+#include "widgets/common/kelo_navigator.h"
+
+#include <QDateTime>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+MemberSalePayFlow::Config repaymentPayConfig() {
+    OnAccountApi api;
+    return {.pay =
+                [api](const Json::Object& p) {
+                    // A pay answer of code 0 without data paid nothing: a failed pay call.
+                    return api.repaymentPay(p).map([](const Result<OrderPayInterface>& r) -> Result<OrderPayInterface> {
+                        if (!r || r->code != 0 || r->data) return r;
+                        OrderPayInterface failed = *r;
+                        failed.code = -1;
+                        return failed;
+                    });
+                },
+            .check =
+                [api](const Json::Object& p) {
+                    return api.orderPayStatusCheck(p).map(
+                        [](const Result<BaseApiModelEx<AssistantOnAccountOrderCheckPayResp>>& r)
+                            -> Result<BaseApiModelEx<DepositOrderStatusCheck>> {
+                            if (!r) return r.error();
+                            BaseApiModelEx<DepositOrderStatusCheck> out;
+                            out.code = r->code;
+                            out.msg = r->msg;
+                            if (r->data) out.data = DepositOrderStatusCheck{.payFinish = r->data->payFinish};
+                            return out;
+                        });
+                },
+            .paymentUnsetText = [] { return t().onAccount.paymentFlow.brandPayNotSet; },
+            .paySuccessText = [] { return t().onAccount.paymentFlow.paySuccess; },
+            .checkFailedText = [] { return t().onAccount.paymentFlow.checkPayResultFailed; },
+            .statusExceptionText = [] { return t().onAccount.paymentFlow.payStatusErrorRetry; },
+            .errorTopic = u"mrepayment checkout error"_s};
+}
+
+double money(double a, double b, DecimalMethod m) {
+    auto r = Decimal::getNum(m, a, b, 2);
+    return r ? *r : 0;
+}
+
+}  // namespace
+
+Future<bool> OnAccountPersonInfoRp::fetch(qint64 personId) {
+    Promise<bool> out;
+    OnAccountApi().onAccountPersonDetailGet(personId).then(this, [this, out](const auto& r) {
+        // Code 0 without a holder is no holder: the old one stays.
+        const bool ok = r && r->code == 0 && r->data;
+        if (ok) person = *r->data;
+        setState(state() + 1);
+        out.resolve(ok);
+    });
+    return out.future();
+}
+
+OnAccountRepaymentSubmitParamsReq::OnAccountRepaymentSubmitParamsReq() : StateNotifier(build()), editable_(build()) {}
+
+OnAccountRepaymentSubmitReq OnAccountRepaymentSubmitParamsReq::build() {
+    auto copy = json::copy(OnAccountRepaymentSubmitReq{});
+    return copy ? *copy : OnAccountRepaymentSubmitReq{};
+}
+
+void OnAccountRepaymentSubmitParamsReq::set(const QString& key, const QVariant& value) {
+    if (key == u"repaymentPrice") editable_.repaymentPrice = value.toDouble();
+    else if (key == u"discountPrice") editable_.discountPrice = value.toDouble();
+    else if (key == u"payType") editable_.payType = value.toLongLong();
+    else if (key == u"remark") editable_.remark = value.toString();
+    forceUpdate();
+}
+
+void OnAccountRepaymentSubmitParamsReq::setOrderIds(const QList<qint64>& ids) {
+    editable_.orderIds = ids;
+    forceUpdate();
+}
+
+void OnAccountRepaymentSubmitParamsReq::forceUpdate() {
+    auto copy = json::copy(editable_);
+    if (copy) editable_ = *copy;
+    setState(editable_);
+}
+
+OnAccountRepaymentPreviewRp::OnAccountRepaymentPreviewRp(OnAccountRepaymentSubmitParamsReq& params, QObject* parent)
+    : StateNotifier(0, parent), params_(params) {
+    resetRange();
+}
+
+void OnAccountRepaymentPreviewRp::resetRange() {
+    const OnAccountRange range = onAccountDefaultRange(QDateTime::currentDateTime());
+    req.time = range.time;
+    req.timeSpan = range.timeSpan;
+}
+
+double OnAccountRepaymentPreviewRp::dueOf(const QList<qint64>& ids) const {
+    double sum = 0;
+    for (const auto& o : orderList)
+        if (ids.contains(o.id)) sum = money(sum, o.waitPayPrice, DecimalMethod::add);
+    return sum;
+}
+
+Future<bool> OnAccountRepaymentPreviewRp::fetch() {
+    Promise<bool> out;
+    const quint64 ask = ++asked_;
+    OnAccountApi().onAccountRepaymentPreview(req).then(this, [this, out, ask](const auto& r) {
+        const bool ok = r && r->code == 0;
+        // An older preview's answer (a type tapped twice) changes nothing.
+        if (ask != asked_) return out.resolve(ok);
+        if (ok) {
+            payments = r->data ? r->data->payments : QList<qint64>{};
+            paymentWay = r->data ? r->data->paymentWay : QList<qint64>{};
+            orderList = r->data ? r->data->orderList : QList<OnAccountRepaymentPreviewOrderItem>{};
+            dueAmount = req.repaymentType == 1 ? (r->data ? r->data->amount : 0) : dueOf(params_.state().orderIds);
+            params_.set(u"repaymentPrice"_s, dueAmount);
+            params_.set(u"discountPrice"_s, 0.0);
+        }
+        setState(state() + 1);
+        out.resolve(ok);
+    });
+    return out.future();
+}
+
+OnAccountRepaymentSubmitRp::OnAccountRepaymentSubmitRp(OnAccountRepaymentPreviewRp& preview,
+                                                       OnAccountRepaymentSubmitParamsReq& params,
+                                                       MemberSaleServices services, TimerSource& timers, QObject* parent)
+    : QObject(parent), preview_(preview), params_(params), flow_(repaymentPayConfig(), std::move(services), timers, this) {}
+
+void OnAccountRepaymentSubmitRp::handleRepaymentSubmit(const QWidget* context, const QString& method) {
+    MemberSalePayFlow::Sale sale;
+    sale.payWay = method;
+    sale.amount = params_.state().repaymentPrice;
+    sale.payments = preview_.payments;
+    sale.beforeSubmit = [this] {
+        params_.edit().personId = preview_.req.personId;
+        params_.edit().repaymentType = preview_.req.repaymentType;
+    };
+    // The same repayment (amounts, orders, remark, way) left unpaid online is paid, not submitted again.
+    sale.saleKey = QString::fromUtf8(json::toText(params_.state())) + u"|"_s +
+                   QString::number(preview_.req.personId) + u"|"_s + QString::number(preview_.req.repaymentType);
+    sale.customPayType = [this, method] { return method == memberPayWay::custom ? params_.edit().payType : qint64(0); };
+    const bool online = memberPayWay::isOnline(method);
+    sale.submit = [this, online] {
+        return OnAccountApi().repaymentSubmit(params_.edit()).map([online](const auto& r) -> qint64 {
+            if (!r || r->code != 0) return 0;
+            const qint64 id = r->data ? r->data->orderId : 0;
+            // Cash and custom are done with the submit, id or not; a code pays the order it names.
+            return id > 0 ? id : (online ? 0 : 1);
+        });
+    };
+    flow_.start(context, std::move(sale));
+}
+
+OnAccountRepaymentState::OnAccountRepaymentState(MemberSaleServices services, TimerSource& timers)
+    : preview(params), submit(preview, params, std::move(services), timers) {}
+
+bool OnAccountRepaymentState::canPay(const QWidget* context) const {
+    const auto& p = params.state();
+    if (p.discountPrice == 0 && p.repaymentPrice == 0) {
+        KeloNavigator::showToast(context, t().onAccount.repayment.zeroAmountError, 2000);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kelo

@@ -1,0 +1,561 @@
+// The on-account screens against the fixture back-end: the strict readers,
+// the holder editor's checks and its one save, the holder list's paging and
+// permissions, the repayment's payment (cash once, the code poll's endings,
+// a poll that outlives nothing), the collected list's newest query, the
+// money sums, and screenshots of every page and dialog in both languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/customer/member_deposit/member_sale_widgets.h"
+#include "pages/on_account/api/on_account_apis.h"
+#include "pages/on_account/on_account.h"
+#include "pages/on_account/order/order_list.h"
+#include "pages/on_account/person/details.h"
+#include "pages/on_account/repayment/repayment.h"
+#include "pages/on_account/widgets/dialog_person_editor.h"
+#include "pages/settlement/flow/pay_dialogs.h"
+#include "pages/settlement/flow/timer_source.h"
+#include "pages/vazovev_psi/daily_settlement/daily_settlement.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_table.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+Json envelope(Json data) { return Json::object({{"code", 0}, {"msg", ""}, {"data", std::move(data)}}); }
+
+Json holder(qint64 id, double used, qint64 pin = 0) {
+    return Json::object({{"amount", 1000.0}, {"id", id}, {"mobile", QStringLiteral("1380000%1").arg(1000 + id)},
+                         {"name", QStringLiteral("客户%1").arg(id)}, {"openPayPassword", pin}, {"remark", ""},
+                         {"surplusAmount", 1000.0 - used}, {"usedAmount", used}});
+}
+
+Json charged(qint64 id, double due) {
+    return Json::object({{"createTime", "2024-05-01 12:00:00"}, {"id", id}, {"orderId", 800 + id},
+                         {"orderNo", QStringLiteral("GZ%1").arg(id)}, {"price", due}, {"remark", ""},
+                         {"repaymentPrice", 0.0}, {"waitPayPrice", due}});
+}
+
+Json repaymentRow(qint64 id, qint64 state) {
+    return Json::object({{"channel", 1}, {"channelText", "收银台"}, {"discountPrice", 0.0}, {"id", id},
+                         {"orderNo", QStringLiteral("HK%1").arg(id)}, {"payPrice", 20.0}, {"payTime", "2024-05-01 10:00:00"},
+                         {"payType", 4}, {"payTypeText", "现金支付"}, {"personId", 601}, {"personMobile", "13800001000"},
+                         {"personName", "张会计"}, {"price", 20.0}, {"refundChannel", 0}, {"refundChannelText", ""},
+                         {"refundRemark", ""}, {"refundTime", state == 2 ? "2024-05-02 10:00:00" : "0000-00-00 00:00:00"},
+                         {"refundUid", 0}, {"refundUserMobile", ""}, {"refundUserName", ""}, {"remark", ""}, {"state", state},
+                         {"storeId", 1}, {"storeName", "一店"}, {"uid", 1}, {"userMobile", ""}, {"userName", "王"},
+                         {"personCode", "P601"}, {"stateText", "收款"}});
+}
+
+const QStringList kAllKeys{onAccountPerm::personView, onAccountPerm::personManage, onAccountPerm::personRepayment,
+                           onAccountPerm::orderView, onAccountPerm::orderRefund, u"CheckstandPay.cashDrawer"_s};
+
+// The pay dialogs as a test drives them: requests kept, the QR dialog starts
+// the checker at once, each closes when the test says so.
+class RecordingPayDialogs : public PayDialogs {
+public:
+    std::optional<QrPayRequest> qr;
+    std::optional<ScanPayRequest> scan;
+    QList<PayResult> outcomes;
+    Promise<std::optional<PayStatus>> closed;
+    Future<std::optional<PayStatus>> scanPay(ScanPayRequest request) override {
+        scan = std::move(request);
+        closed = {};
+        return closed.future();
+    }
+    Future<std::optional<PayStatus>> qrPay(QrPayRequest request) override {
+        qr = std::move(request);
+        closed = {};
+        qr->checkFn(qr->checkParams, [this](const PayResult& r) { outcomes << r; });
+        return closed.future();
+    }
+    Future<std::optional<PayStatus>> payResult(double, PayStatus, PaySituation) override {
+        return Future<std::optional<PayStatus>>::ready(std::nullopt);
+    }
+};
+
+class OnAccountTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+        scope.read(accountPermRpProvider)->setState(kAllKeys);
+        answerHolders(45, 1);
+        backend.addRule({.path = u"api/store/v1/onAccount/person-detail"_s,
+                         .body = envelope(Json::object({{"amount", 2000.0}, {"id", 601}, {"mobile", "13800001000"},
+                                                        {"name", "张会计"}, {"remark", "财务部月结"},
+                                                        {"surplusAmount", 1700.0}, {"usedAmount", 300.0}}))});
+        backend.addRule({.path = u"api/store/v1/onAccount/repayment-preview"_s,
+                         .body = envelope(Json::object({{"amount", 300.0},
+                                                        {"orderList", Json::array({charged(1, 100.1), charged(2, 99.95), charged(3, 99.95)})},
+                                                        {"paymentWay", Json::array({1, 2, 3})},
+                                                        {"payments", Json::array({2, 8})}}))});
+        backend.addRule({.path = u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s,
+                         .body = envelope(Json::object({{"list", Json::array({Json::object(
+                                                             {{"id", 1}, {"name", "转账支付方式"}, {"payType", 7},
+                                                              {"state", 1}, {"explain", ""}, {"switched", true}})})}}))});
+        backend.addRule({.path = u"api/store/v1/onAccount/details"_s,
+                         .body = envelope(Json::object({{"count", 0}, {"list", Json::array()}}))});
+        answerOrders({repaymentRow(1, 1), repaymentRow(2, 2)});
+        backend.addRule({.path = u"api/store/v1/onAccount/order-detail"_s, .body = envelope(repaymentRow(1, 1))});
+        backend.addRule({.path = u"api/store/v1/onAccount/repayment-submit"_s, .body = envelope(Json::object({{"orderId", 77}}))});
+    }
+    void answerHolders(int count, qint64 personOnAccount) {
+        fixture::FixtureRule rule;
+        rule.path = u"api/store/v1/onAccount/person-list"_s;
+        rule.respond = [count, personOnAccount](const fixture::RecordedRequest& r) {
+            const int page = r.queryValue(u"page").value_or(u"1"_s).toInt();
+            Json::Array rows;
+            for (int i = (page - 1) * 20; i < std::min(count, page * 20); ++i) rows.push_back(holder(601 + i, i == 1 ? 0 : 10.5));
+            return fixture::FixtureReply{.body = envelope(Json::object(
+                                             {{"count", count}, {"list", Json(std::move(rows))}, {"personOnAccount", personOnAccount}}))};
+        };
+        backend.addRule(rule);
+    }
+    void answerOrders(Json::Array rows) {
+        backend.addRule({.path = u"api/store/v1/onAccount/order-list"_s,
+                         .body = envelope(Json::object({{"count", qint64(rows.size())}, {"list", Json(std::move(rows))}}))});
+    }
+    template <typename W>
+    W* show(W* w) {
+        for (int i = 0; i < 3 && qobject_cast<KeloDialogLayout*>(navigator->topRoute()); ++i) {
+            navigator->pop();
+            test::spin(250ms);
+        }
+        delete shown_;
+        shown_ = w;
+        place(w, true);
+        w->setFixedSize(1024, 768);
+        test::spin(350ms);
+        return w;
+    }
+    QList<fixture::RecordedRequest> sent(const QString& path) const { return backend.requestsTo(path); }
+    QPointer<QWidget> shown_;
+};
+
+}  // namespace
+
+TEST_F(OnAccountTest, readers_are_strict_and_an_envelope_without_data_gives_nothing) {
+    OnAccountApi api;
+    backend.clearRules();
+    // 12.0 for an integer, 12 for a decimal.
+    Json item = holder(601, 12);
+    item.set(u"id"_s, Json(601.0));
+    backend.addRule({.path = u"api/store/v1/onAccount/person-list"_s,
+                     .body = envelope(Json::object({{"count", 1}, {"list", Json::array({item})}, {"personOnAccount", 1}}))});
+    auto ok = await(api.onAccountPersonLsGet({}));
+    ASSERT_TRUE(ok) << ok.error().message.toStdString();
+    EXPECT_EQ(ok->data->list.front().id, 601);
+    EXPECT_EQ(ok->data->list.front().usedAmount, 12.0);
+    for (const Json& remark : {Json(), Json(nullptr)}) {
+        backend.clearRules();
+        Json bad = holder(601, 12);
+        if (remark.isNull() && bad.find(u"remark")) bad.set(u"remark"_s, remark);
+        if (!remark.isNull()) bad.remove(u"remark");
+        else bad.set(u"remark"_s, Json(nullptr));
+        backend.addRule({.path = u"api/store/v1/onAccount/person-list"_s,
+                         .body = envelope(Json::object({{"count", 1}, {"list", Json::array({bad})}, {"personOnAccount", 1}}))});
+        EXPECT_FALSE(await(api.onAccountPersonLsGet({}))) << "a holder without remark reads";
+    }
+    backend.clearRules();
+    backend.addRule({.path = u"api/store/v1/onAccount/person-list"_s, .body = Json::object({{"code", 0}, {"msg", ""}})});
+    EXPECT_EQ(await(api.personOnAccountGet()), 0);
+    // The refund path keeps its leading slash; the poll is silent.
+    backend.addRule({.path = u"/api/store/v1/onAccount/repayment-order-refund"_s, .body = envelope(Json())});
+    EXPECT_TRUE(await(api.repaymentOrderRefund(5, u"多付"_s)));
+    const auto refunds = sent(u"/api/store/v1/onAccount/repayment-order-refund"_s);
+    ASSERT_EQ(refunds.size(), 1);
+    EXPECT_EQ(refunds[0].bodyJson()->toObject().size(), 2u);
+    backend.addRule({.path = u"api/store/v1/assistant/onAccount/check-order-pay"_s,
+                     .body = Json::object({{"code", 500}, {"msg", "busy"}})});
+    EXPECT_TRUE(await(api.orderPayStatusCheck({{u"orderId"_s, Json(5)}, {u"isQuery"_s, false}})));
+    EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
+}
+
+TEST_F(OnAccountTest, the_editor_checks_in_order_and_sends_no_pin_while_it_is_off) {
+    const auto& v = t().onAccount.personEditor.validation;
+    struct Case {
+        const char* name;
+        OnAccountPersonEditReq req;
+        bool hadPin;
+        QString error;
+    };
+    const Case cases[] = {
+        {"no name", {.amount = 10, .name = ""}, false, v.enterPerson},
+        {"spaces pass the name", {.amount = 10, .name = "  "}, false, {}},
+        {"10 digits", {.amount = 10, .mobile = "1380000000", .name = "a"}, false, v.mobileLength},
+        {"12 digits", {.amount = 10, .mobile = "138000000001", .name = "a"}, false, v.mobileLength},
+        {"an erased mobile", {.amount = 10, .mobile = "0", .name = "a"}, false, {}},
+        {"no limit", {.amount = 0, .name = "a"}, false, v.enterAmount},
+        {"5-digit pin", {.amount = 10, .name = "a", .openPayPassword = 1, .payPassword = "12345", .confirmPassword = "12345"}, false, v.enterPassword},
+        {"a point in the pin", {.amount = 10, .name = "a", .openPayPassword = 1, .payPassword = "12.456", .confirmPassword = "12.456"}, false, v.enterPassword},
+        {"mismatch", {.amount = 10, .name = "a", .openPayPassword = 1, .payPassword = "123456", .confirmPassword = "123457"}, false, v.passwordMismatch},
+        {"kept pin", {.amount = 10, .name = "a", .openPayPassword = 1}, true, {}},
+        {"pin off ignores the fields", {.amount = 10, .name = "a", .openPayPassword = 0, .payPassword = "1", .confirmPassword = "2"}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(personEditorCheck(c.req, c.hadPin).value_or(QString()), c.error);
+    }
+    const auto body = personEditorBody({.amount = 10, .name = "a", .openPayPassword = 0, .payPassword = "123456", .confirmPassword = "123456"});
+    EXPECT_TRUE(body.payPassword.isEmpty());
+    EXPECT_TRUE(body.confirmPassword.isEmpty());
+}
+
+TEST_F(OnAccountTest, the_editor_saves_once_raises_the_limit_and_closes_on_acceptance) {
+    fixture::FixtureRule slow{.path = u"api/store/v1/onAccount/person-create"_s, .body = envelope(Json())};
+    slow.delay = 300ms;
+    backend.addRule(slow);
+    auto* dialog = new PersonEditorDialog({.name = u"陈"_s}, 0.01);
+    std::optional<QVariant> result;
+    KeloNavigator::showDialog(host, dialog).then(host, [&](const QVariant& r) { result = r; });
+    test::spin(200ms);
+    dialog->amountLeft();
+    test::spin(50ms);
+    EXPECT_EQ(dialog->request().amount, 0.01);
+    dialog->confirm();
+    dialog->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(result->toBool(), true);
+    EXPECT_EQ(sent(u"api/store/v1/onAccount/person-create"_s).size(), 1);
+    // Edit: a limit below the used amount is raised to it.
+    auto* edit = new PersonEditorDialog({.amount = 200, .id = 601, .name = u"张"_s}, 300);
+    KeloNavigator::showDialog(host, edit);
+    test::spin(200ms);
+    edit->amountLeft();
+    EXPECT_EQ(edit->request().amount, 300);
+    navigator->pop();
+}
+
+TEST_F(OnAccountTest, the_holders_page_through_45_and_follow_the_switch_and_permissions) {
+    auto* page = show(new OnAccount);
+    OnAccountPersonList* list = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (list = page->personList()) && list->rows().size() == 20; }));
+    EXPECT_TRUE(list->more());
+    list->getPersonList();
+    ASSERT_TRUE(test::waitFor([&] { return list->rows().size() == 40; }));
+    list->getPersonList();
+    ASSERT_TRUE(test::waitFor([&] { return list->rows().size() == 45; }));
+    EXPECT_FALSE(list->more());
+    list->getPersonList();
+    test::spin(200ms);
+    EXPECT_EQ(sent(u"api/store/v1/onAccount/person-list"_s).size(), 3);
+    // A search while loading is dropped: its keywords wait for the next fetch.
+    list->search(u"x"_s);
+    list->search(u"客户602"_s);
+    test::spin(300ms);
+    EXPECT_EQ(sent(u"api/store/v1/onAccount/person-list"_s).size(), 4);
+    // No Repay for a holder with nothing charged.
+    list->search(QString());
+    ASSERT_TRUE(test::waitFor([&] { return list->rows().size() == 20; }));
+    test::spin(200ms);
+    auto repayIn = [&](int row) {
+        QWidget* w = list->grid()->rowWidget(row);
+        return w && !w->findChildren<QWidget*>(u"onAccountRepay"_s).isEmpty();
+    };
+    EXPECT_TRUE(repayIn(0));
+    EXPECT_FALSE(repayIn(1));
+    ASSERT_NE(list->addButton(), nullptr);
+    EXPECT_FALSE(list->addButton()->spec().disabled);
+    // Switched off by head office: Add Holder greyed.
+    answerHolders(20, 0);
+    list->search(QString());
+    ASSERT_TRUE(test::waitFor([&] { return list->personOnAccount() == 0 && list->addButton() && list->addButton()->spec().disabled; }));
+    // Only the collected payments: that tab is shown; neither: no tab at all.
+    scope.read(accountPermRpProvider)->setState({onAccountPerm::orderView});
+    auto* orders = show(new OnAccount);
+    EXPECT_EQ(orders->shown(), OnAccountPageType::onAccountOrder);
+    EXPECT_EQ(orders->tabButton(OnAccountPageType::onAccountPerson), nullptr);
+    ASSERT_NE(orders->orderList(), nullptr);
+    scope.read(accountPermRpProvider)->setState({});
+    auto* none = show(new OnAccount);
+    EXPECT_EQ(none->tabButton(OnAccountPageType::onAccountOrder), nullptr);
+    EXPECT_EQ(none->personList(), nullptr);
+    EXPECT_EQ(none->orderList(), nullptr);
+}
+
+TEST_F(OnAccountTest, the_collected_list_shows_the_newest_query_and_refunds_once) {
+    fixture::FixtureRule slow;
+    slow.path = u"api/store/v1/onAccount/order-list"_s;
+    slow.respond = [](const fixture::RecordedRequest& r) {
+        const QString state = r.queryValue(u"state").value_or(u"-1"_s);
+        Json::Array rows{repaymentRow(state == u"2" ? 2 : 1, state == u"2" ? 2 : 1)};
+        return fixture::FixtureReply{.body = envelope(Json::object({{"count", 1}, {"list", Json(std::move(rows))}}))};
+    };
+    slow.delay = 300ms;
+    backend.addRule(slow);
+    auto* page = show(new OnAccount);
+    page->tapTab(OnAccountPageType::onAccountOrder);
+    OnAccountOrderList* list = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (list = page->orderList()) != nullptr; }));
+    // A filter changed while the first page loads: the rows are the new filter's.
+    list->rp()->query().state = 2;
+    list->rp()->fetch(1);
+    ASSERT_TRUE(test::waitFor([&] { return !list->rp()->busy() && !list->rp()->orders().isEmpty() && list->rp()->orders()[0].state == 2; }, 5s));
+    test::spin(500ms);
+    EXPECT_EQ(list->rp()->orders()[0].state, 2);
+    EXPECT_EQ(onAccountRefundTimeText(u"0000-00-00 00:00:00"_s), u"-"_s);
+    EXPECT_EQ(onAccountUserWithMobile(u"王"_s, QString()), u"王"_s);
+    EXPECT_EQ(onAccountUserWithMobile(u"王"_s, u"139"_s), u"王(139)"_s);
+    // The refund: one call however many taps, then the list's first page again.
+    backend.addRule({.path = u"/api/store/v1/onAccount/repayment-order-refund"_s, .body = envelope(Json()), .delay = 200ms});
+    int refunded = 0;
+    auto* refund = new DialogOnAccountRefund(*OnAccountOrderDetailResp::fromJson(repaymentRow(1, 1)), [&] { ++refunded; });
+    KeloNavigator::showDialog(host, refund);
+    test::spin(200ms);
+    refund->confirm();
+    refund->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return refunded == 1; }));
+    EXPECT_EQ(sent(u"/api/store/v1/onAccount/repayment-order-refund"_s).size(), 1);
+}
+
+TEST_F(OnAccountTest, a_cash_repayment_submits_once_and_pops_the_dialog_and_the_page) {
+    navigator->pushPage(new QWidget, u"/on_account"_s);
+    auto* page = new OnAccountRepayment(601);
+    navigator->pushPage(page, u"/on_account/repayment"_s);
+    ASSERT_TRUE(test::waitFor([&] { return page->state().preview.paymentWay.size() == 3 && page->state().person.person; }));
+    EXPECT_EQ(page->state().params.state().repaymentPrice, 300.0);
+    // By orders: the two chosen orders' sum, to the cent.
+    page->chooseType(2);
+    ASSERT_TRUE(test::waitFor([&] { return page->state().preview.req.repaymentType == 2 && page->state().params.state().repaymentPrice == 0; }));
+    auto* orders = new OnAccountRepaymentOrderDialog(page->state());
+    KeloNavigator::showDialog(page, orders);
+    orders->toggle(1);
+    orders->toggle(2);
+    EXPECT_EQ(orders->selectedTotal(), 200.05);
+    orders->confirm();
+    EXPECT_EQ(page->state().params.state().repaymentPrice, 200.05);
+    EXPECT_EQ(page->state().params.state().orderIds, (QList<qint64>{1, 2}));
+    fixture::FixtureRule slow{.path = u"api/store/v1/onAccount/repayment-submit"_s,
+                              .body = envelope(Json::object({{"orderId", 77}})), .delay = 300ms};
+    backend.addRule(slow);
+    MemberSaleAmountDialog* cash = repaymentCashPayDialog(page->state());
+    KeloNavigator::showDialog(page, cash);
+    test::spin(200ms);
+    cash->priceChangeInsert(u"50"_s, KeloKeyboardKeyType::wholeNum);
+    EXPECT_EQ(cash->change(), 0);
+    cash->confirmButton()->tapped();
+    EXPECT_EQ(sent(u"api/store/v1/onAccount/repayment-submit"_s).size(), 0) << "cash below the due";
+    cash->priceChangeInsert(u"300"_s, KeloKeyboardKeyType::wholeNum);
+    EXPECT_EQ(cash->change(), 99.95);
+    cash->confirmButton()->tapped();
+    cash->confirmButton()->tapped();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->currentRouteName() == u"/on_account"; }));
+    const auto submits = sent(u"api/store/v1/onAccount/repayment-submit"_s);
+    ASSERT_EQ(submits.size(), 1);
+    const Json body = *submits[0].bodyJson();
+    EXPECT_EQ(body[u"payType"].toInt(), 4);
+    EXPECT_EQ(body[u"personId"].toInt(), 601);
+    EXPECT_EQ(body[u"repaymentType"].toInt(), 2);
+    EXPECT_EQ(body[u"repaymentPrice"].toReal(), 200.05);
+}
+
+TEST_F(OnAccountTest, the_code_poll_ends_on_payment_a_refusal_the_31st_check_or_the_dialog_closing) {
+    struct Case {
+        const char* name;
+        int paidAt;     // 0: never
+        int refuseAt;   // 0: never
+        int checks;     // checks answered before the end
+        bool closeAfterTwo;
+        std::optional<PayStatus> end;
+    };
+    const Case cases[] = {
+        {"paid at the 3rd", 3, 0, 3, false, PayStatus::succeed},
+        {"never paid", 0, 0, 31, false, PayStatus::failed},
+        {"refused", 0, 2, 2, false, PayStatus::failed},
+        {"closed by the cashier", 0, 0, 2, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearRequests();
+        int polls = 0;
+        fixture::FixtureRule check;
+        check.path = u"api/store/v1/assistant/onAccount/check-order-pay"_s;
+        check.respond = [&polls, c](const fixture::RecordedRequest&) {
+            ++polls;
+            if (c.refuseAt && polls == c.refuseAt) return fixture::FixtureReply{.body = Json::object({{"code", 500}, {"msg", "no"}})};
+            return fixture::FixtureReply{.body = envelope(Json::object({{"payFinish", c.paidAt && polls >= c.paidAt}}))};
+        };
+        backend.addRule(check);
+        backend.addRule({.path = u"api/store/v1/assistant/onAccount/order-pay"_s,
+                         .body = envelope(Json::object({{"codeUrl", "weixin://x"}, {"needQuery", true}, {"payFinish", false}}))});
+        ManualTimerSource timers;
+        OnAccountRepaymentState state({}, timers);
+        RecordingPayDialogs dialogs;
+        state.submit.flow().setPayDialogs(&dialogs);
+        state.preview.payments = {2, 8};
+        state.preview.req.personId = 601;
+        state.params.set(u"repaymentPrice"_s, 50.0);
+        state.submit.handleRepaymentSubmit(host, u"wechatPrimaryScan"_s);
+        ASSERT_TRUE(test::waitFor([&] { return dialogs.qr.has_value(); }));
+        EXPECT_EQ(dialogs.qr->payType, 2);
+        EXPECT_EQ(dialogs.qr->payments, (QList<qint64>{2, 8}));
+        for (int i = 0; i < 40 && dialogs.outcomes.isEmpty(); ++i) {
+            if (c.closeAfterTwo && polls == 2) {
+                dialogs.closed.resolve(PayStatus::cancel);
+                test::spin(50ms);
+                const int before = polls;
+                timers.advance(9000);
+                test::spin(200ms);
+                EXPECT_EQ(polls, before) << "a poll outlived its dialog";
+                EXPECT_FALSE(state.submit.submitting());
+                break;
+            }
+            timers.advance(3000);
+            const int want = i + 1;
+            ASSERT_TRUE(test::waitFor([&] { return polls >= want || !dialogs.outcomes.isEmpty(); }, 5s));
+            test::spin(20ms);
+        }
+        EXPECT_EQ(polls, c.checks);
+        if (c.end) {
+            ASSERT_FALSE(dialogs.outcomes.isEmpty());
+            EXPECT_EQ(dialogs.outcomes.last().status, *c.end);
+        } else {
+            EXPECT_TRUE(dialogs.outcomes.isEmpty());
+        }
+        const auto pays = sent(u"api/store/v1/assistant/onAccount/order-pay"_s);
+        ASSERT_FALSE(pays.isEmpty());
+        EXPECT_EQ((*pays[0].bodyJson())[u"payMethod"].toInt(), 0);
+        EXPECT_EQ(sent(u"api/store/v1/assistant/onAccount/check-order-pay"_s).last().queryValue(u"isQuery"), u"false"_s);
+        if (navigator->overlay()->isToastVisible()) navigator->overlay()->hideToast();
+    }
+}
+
+TEST_F(OnAccountTest, no_brand_pay_type_sends_nothing_and_a_zero_repayment_is_refused) {
+    ManualTimerSource timers;
+    OnAccountRepaymentState state({}, timers);
+    state.params.set(u"repaymentPrice"_s, 10.0);
+    state.submit.handleRepaymentSubmit(host, u"wechatScanned"_s);
+    test::spin(200ms);
+    EXPECT_TRUE(sent(u"api/store/v1/onAccount/repayment-submit"_s).isEmpty());
+    EXPECT_EQ(toast(), t().onAccount.paymentFlow.brandPayNotSet);
+    state.params.set(u"repaymentPrice"_s, 0.0);
+    EXPECT_FALSE(state.canPay(host));
+    state.params.set(u"discountPrice"_s, 5.0);
+    EXPECT_TRUE(state.canPay(host));
+}
+
+TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
+    inBothLanguages(u"on_account_holders"_s, [&] {
+        auto* page = show(new OnAccount);
+        ASSERT_TRUE(test::waitFor([&] { return page->personList() && !page->personList()->rows().isEmpty(); }));
+    });
+    inBothLanguages(u"on_account_collected"_s, [&] {
+        auto* page = show(new OnAccount);
+        page->tapTab(OnAccountPageType::onAccountOrder);
+        ASSERT_TRUE(test::waitFor([&] { return page->orderList() && !page->orderList()->rp()->orders().isEmpty(); }));
+    });
+    inBothLanguages(u"on_account_drawer"_s, [&] {
+        auto* page = show(new OnAccount);
+        page->tapTab(OnAccountPageType::onAccountOrder);
+        ASSERT_TRUE(test::waitFor([&] { return page->orderList() && !page->orderList()->rp()->orders().isEmpty(); }));
+        page->orderList()->viewDetails(0);
+        ASSERT_TRUE(test::waitFor([&] { return page->scaffold()->isEndDrawerOpen(); }));
+        test::spin(400ms);
+    });
+    inBothLanguages(u"on_account_refund_dialog"_s, [&] {
+        show(new QWidget);
+        KeloNavigator::showDialog(host, new DialogOnAccountRefund(*OnAccountOrderDetailResp::fromJson(repaymentRow(1, 1)), {}));
+    });
+    inBothLanguages(u"on_account_add_holder"_s, [&] {
+        show(new QWidget);
+        KeloNavigator::showDialog(host, new PersonEditorDialog({}, 0.01));
+    });
+    inBothLanguages(u"on_account_edit_holder"_s, [&] {
+        show(new QWidget);
+        auto* d = new PersonEditorDialog({.amount = 500, .id = 601, .name = u"张会计"_s, .openPayPassword = 1}, 300);
+        KeloNavigator::showDialog(host, d);
+    });
+    inBothLanguages(u"on_account_details"_s, [&] {
+        auto* page = show(new OnAccountDetails(601));
+        ASSERT_TRUE(test::waitFor([&] { return page->person().id == 601; }));
+    });
+    inBothLanguages(u"on_account_repayment_orders_dialog"_s, [&] {
+        show(new QWidget);
+        KeloNavigator::showDialog(host, new OnAccountOrderDetailsDialog(7001));
+    });
+    inBothLanguages(u"on_account_repayment"_s, [&] {
+        auto* page = show(new OnAccountRepayment(601));
+        ASSERT_TRUE(test::waitFor([&] { return page->state().person.person.has_value(); }));
+        page->chooseType(2);
+        test::spin(300ms);
+    });
+    inBothLanguages(u"on_account_order_selector"_s, [&] {
+        auto* page = show(new OnAccountRepayment(601));
+        ASSERT_TRUE(test::waitFor([&] { return !page->state().preview.orderList.isEmpty(); }));
+        page->openOrders();
+    });
+    for (const auto& [name, key] : {std::pair{u"on_account_price_dialog"_s, u"repaymentPrice"_s},
+                                    std::pair{u"on_account_discount_dialog"_s, u"discountPrice"_s}})
+        inBothLanguages(name, [&, key = key] {
+            auto* page = show(new OnAccountRepayment(601));
+            ASSERT_TRUE(test::waitFor([&] { return page->state().preview.dueAmount > 0; }));
+            page->openPrice(key);
+        });
+    inBothLanguages(u"on_account_cash_dialog"_s, [&] {
+        auto* page = show(new OnAccountRepayment(601));
+        ASSERT_TRUE(test::waitFor([&] { return page->state().preview.dueAmount > 0; }));
+        page->payCash();
+    });
+    inBothLanguages(u"on_account_custom_dialog"_s, [&] {
+        auto* page = show(new OnAccountRepayment(601));
+        ASSERT_TRUE(test::waitFor([&] { return page->state().preview.dueAmount > 0; }));
+        page->payCustom({.id = 1, .name = u"转账支付方式"_s, .payType = 7});
+    });
+    inBothLanguages(u"on_account_remark_dialog"_s, [&] {
+        auto* page = show(new OnAccountRepayment(601));
+        page->openRemark();
+    });
+}
+
+TEST_F(OnAccountTest, the_daily_close_runs_once_and_its_records_page_and_screenshots) {
+    backend.addRule({.path = u"api/store/v1/assistant/vazovevPsi/vazovevPsiDailyGet"_s,
+                     .body = envelope(Json::object({{"cost", 920.5}, {"date", "2024-05-01"}, {"createTime", "2024-05-02 01:00:00"},
+                                                    {"oidcount", 12}, {"settledDaily", true}, {"total", 1000.0}}))});
+    fixture::FixtureRule records;
+    records.path = u"api/store/v1/assistant/vazovevPsi/vazovevPsiDailyRecord"_s;
+    records.respond = [](const fixture::RecordedRequest& r) {
+        const int page = r.queryValue(u"page").value_or(u"1"_s).toInt();
+        Json::Array rows;
+        for (int i = (page - 1) * 20; i < std::min(45, page * 20); ++i)
+            rows.push_back(Json::object({{"dailyDate", "2024-05-01"}, {"id", i}, {"operatorMobile", "139"},
+                                         {"operatorName", "王"}, {"orderCost", 1.0}, {"orderOidcount", 1},
+                                         {"orderTotal", 1.0}, {"storeId", 1}}));
+        return fixture::FixtureReply{.body = envelope(Json::object({{"count", 45}, {"list", Json(std::move(rows))}}))};
+    };
+    backend.addRule(records);
+    backend.addRule({.path = u"api/store/v1/assistant/vazovevPsi/vazovevPsiDaily"_s, .body = envelope(Json()), .delay = 300ms});
+    inBothLanguages(u"daily_close"_s, [&] {
+        auto* page = show(new VazovevDailySettlement);
+        ASSERT_TRUE(test::waitFor([&] { return page->data().total == 1000.0; }));
+    });
+    inBothLanguages(u"daily_close_records"_s, [&] {
+        show(new QWidget);
+        auto* d = new VazovevDailySettlementRecordsDialog;
+        KeloNavigator::showDialog(host, d);
+        ASSERT_TRUE(test::waitFor([&] { return d->records().size() == 20; }));
+    });
+    inBothLanguages(u"daily_close_confirm"_s, [&] {
+        auto* page = show(new VazovevDailySettlement);
+        page->runDailyClose();
+    });
+    // One close however often Confirm is tapped.
+    auto* page = show(new VazovevDailySettlement);
+    auto* alert = new QWidget;
+    page->confirmClose(alert);
+    page->confirmClose(alert);
+    ASSERT_TRUE(test::waitFor([&] { return !page->busy(); }));
+    EXPECT_EQ(sent(u"api/store/v1/assistant/vazovevPsi/vazovevPsiDaily"_s).size(), 1);
+    delete alert;
+    // 45 records in three pages.
+    auto* d = new VazovevDailySettlementRecordsDialog;
+    KeloNavigator::showDialog(host, d);
+    ASSERT_TRUE(test::waitFor([&] { return d->records().size() == 20; }));
+    EXPECT_TRUE(d->more());
+}

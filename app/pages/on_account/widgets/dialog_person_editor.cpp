@@ -1,0 +1,247 @@
+#include "pages/on_account/widgets/dialog_person_editor.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/on_account/api/on_account_apis.h"
+#include "utils/decimal.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kRowWidth = 550;
+// 88 as designed; the English labels need more.
+int editorLabelWidth() { return LocaleSettings::instance().currentLocale() == AppLocale::en ? 120 : 88; }
+constexpr double kMaxAmount = 999999999.99;
+
+QLabel* editorNote(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setFont(KeloTheme::font(12));
+    l->setStyleSheet(u"color: %1;"_s.arg(KeloColor::placeholder.name()));
+    return l;
+}
+}  // namespace
+
+std::optional<QString> personEditorCheck(const OnAccountPersonEditReq& req, bool hadPin) {
+    const auto& v = t().onAccount.personEditor.validation;
+    if (req.name.isEmpty()) return v.enterPerson;
+    if (!req.mobile.isEmpty() && req.mobile != u"0" && req.mobile.size() != 11) return v.mobileLength;
+    if (!(req.amount > 0)) return v.enterAmount;
+    if (req.openPayPassword == 1) {
+        const bool digits = std::all_of(req.payPassword.begin(), req.payPassword.end(), [](QChar c) { return c.isDigit(); });
+        // A new PIN is six digits; a kept one may stay empty.
+        if ((!hadPin || !req.payPassword.isEmpty()) && (req.payPassword.size() != 6 || !digits)) return v.enterPassword;
+        if (req.payPassword != req.confirmPassword) return v.passwordMismatch;
+    }
+    return std::nullopt;
+}
+
+OnAccountPersonEditReq personEditorBody(OnAccountPersonEditReq req) {
+    if (req.openPayPassword != 1) {
+        req.payPassword.clear();
+        req.confirmPassword.clear();
+    }
+    return req;
+}
+
+PersonEditorDialog::PersonEditorDialog(OnAccountPersonEditReq req, double minAmount, QWidget* parent)
+    : KeloDialogLayout(dialogWidth, dialogHeight, nullptr, parent),
+      req_(std::move(req)),
+      minAmount_(minAmount),
+      hadPin_(req_.id >= 1 && req_.openPayPassword == 1) {
+    setObjectName(u"PersonEditorDialog"_s);
+    const auto& tr = t().onAccount.personEditor;
+    setPadding(QMargins());
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = req_.id < 1 ? tr.addTitle : tr.editTitle}));
+    auto* scroll = new QScrollArea(box);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    keloTouchScroll(scroll);
+    auto* body = new QWidget;
+    form_ = new QVBoxLayout(body);
+    form_->setContentsMargins(20, 12, 20, 0);
+    form_->setSpacing(0);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+    column->addWidget(new KeloDialogFooter({.onConfirm = [this] { confirm(); }}));
+    setChild(box);
+    rebuildForm();
+}
+
+void PersonEditorDialog::rebuildForm() {
+    const auto& tr = t().onAccount.personEditor;
+    while (QLayoutItem* item = form_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    QWidget* parent = form_->parentWidget();
+    auto row = [&](const QString& label, bool required, QWidget* child, int height = 50) {
+        auto* item = new KeloFormItem({.label = label, .required = required, .width = kRowWidth, .height = height,
+                                       .labelWidth = editorLabelWidth()}, child, parent);
+        form_->addWidget(item);
+        return item;
+    };
+    name_ = new KeloFormInput({.value = req_.name, .size = {400, 50}, .placeholder = tr.enterName});
+    name_->setObjectName(u"personEditorName"_s);
+    connect(name_, &KeloFormInput::changed, this, [this](const QString& v) { req_.name = v; });
+    row(tr.personLabel, true, name_);
+
+    mobile_ = new KeloFormInput({.value = req_.mobile, .size = {400, 50}, .placeholder = tr.enterMobile,
+                                 .keyboardType = KeloInputType::number, .integerMode = true, .maxLength = 11});
+    mobile_->setObjectName(u"personEditorMobile"_s);
+    connect(mobile_, &KeloFormInput::changed, this, [this](const QString& v) { req_.mobile = v; });
+    row(tr.mobileLabel, false, mobile_);
+
+    remark_ = new KeloFormInput({.value = req_.remark, .size = {400, 50}, .placeholder = tr.enterRemark});
+    remark_->setObjectName(u"personEditorRemark"_s);
+    connect(remark_, &KeloFormInput::changed, this, [this](const QString& v) { req_.remark = v; });
+    row(tr.remarkLabel, false, remark_);
+
+    auto* amountRow = new QWidget;
+    auto* ar = new QHBoxLayout(amountRow);
+    ar->setContentsMargins(0, 6, 0, 6);
+    ar->setSpacing(8);
+    amount_ = new KeloFormInput({.value = Decimal::dropZero(Number(req_.amount)).isEmpty() ? u"0"_s
+                                                                                           : Decimal::dropZero(Number(req_.amount)),
+                                 .size = {120, 38}, .placeholder = tr.enterAmount,
+                                 .keyboardType = KeloInputType::numberDecimal, .decimalMode = true, .max = kMaxAmount},
+                                amountRow);
+    amount_->setObjectName(u"personEditorAmount"_s);
+    connect(amount_, &KeloFormInput::changed, this, [this](const QString& v) { req_.amount = v.toDouble(); });
+    connect(amount_, &KeloFormInput::focusChanged, this, [this](bool has) {
+        if (!has) amountLeft();
+    });
+    ar->addWidget(amount_);
+    auto* symbol = new QLabel(CurrencyFormat::symbolByRef(ProviderScope::of(this)), amountRow);
+    symbol->setFont(KeloTheme::font(14));
+    ar->addWidget(symbol);
+    if (req_.id >= 1) {
+        auto* hint = editorNote(tr.usedAmountHint(CurrencyFormat::formatByRef(ProviderScope::of(this), minAmount_)), amountRow);
+        ar->addWidget(hint);
+    }
+    ar->addStretch(1);
+    row(tr.amountLabel, true, amountRow);
+
+    auto* pinSwitch = new QWidget;
+    auto* ps = new QHBoxLayout(pinSwitch);
+    ps->setContentsMargins(0, 0, 0, 0);
+    ps->setSpacing(24);
+    for (bool on : {true, false}) {
+        auto* choice = new KeloTapArea(pinSwitch);
+        choice->setObjectName(on ? u"personEditorPinOn"_s : u"personEditorPinOff"_s);
+        auto* cl = new QHBoxLayout(choice);
+        cl->setContentsMargins(0, 0, 0, 0);
+        cl->setSpacing(8);
+        cl->addWidget(new KeloRadioCircle((req_.openPayPassword == 1) == on, std::nullopt, choice));
+        auto* label = new QLabel(on ? tr.open : tr.close, choice);
+        label->setFont(KeloTheme::font(14));
+        cl->addWidget(label);
+        choice->setMinimumHeight(44);
+        connect(choice, &KeloTapArea::tapped, this, [this, on] { choosePin(on); });
+        ps->addWidget(choice);
+    }
+    ps->addStretch(1);
+    row(tr.payPasswordLabel, false, pinSwitch);
+    auto* note = editorNote(tr.payPasswordHint, parent);
+    note->setContentsMargins(editorLabelWidth() + KeloFormItem::labelGap, 0, 0, 16);
+    form_->addWidget(note);
+
+    if (req_.openPayPassword == 1) {
+        auto pinInput = [&](QString* text, bool* hidden, const QString& name) {
+            auto* eye = new KeloGlyphButton(*hidden ? KeloIcon::browseOff : KeloIcon::browseOn, 20, KeloColor::placeholder);
+            auto* input = new KeloFormInput({.value = *text, .size = {400, 50}, .placeholder = tr.enterPassword,
+                                             .keyboardType = KeloInputType::number, .integerMode = true, .maxLength = 6,
+                                             .obscureText = *hidden, .suffix = eye});
+            input->setObjectName(name);
+            // The field's own digits: a PIN keeps its leading zeros.
+            connect(input, &KeloFormInput::changed, this, [text, input](const QString&) { *text = input->text(); });
+            connect(eye, &KeloTapArea::tapped, this, [this, hidden] {
+                *hidden = !*hidden;
+                QTimer::singleShot(0, this, [this] { rebuildForm(); });
+            });
+            return input;
+        };
+        pin_ = pinInput(&req_.payPassword, &pinHidden_, u"personEditorPin"_s);
+        if (hadPin_) {
+            auto* box = new QWidget;
+            auto* bl = new QVBoxLayout(box);
+            bl->setContentsMargins(0, 0, 0, 0);
+            bl->setSpacing(4);
+            pin_->setParent(box);
+            bl->addWidget(pin_);
+            bl->addWidget(editorNote(tr.keepPasswordHint, box));
+            row(tr.accountPasswordLabel, false, box, 75);
+        } else {
+            row(tr.accountPasswordLabel, true, pin_);
+        }
+        confirm_ = pinInput(&req_.confirmPassword, &confirmHidden_, u"personEditorConfirmPin"_s);
+        row(tr.confirmPasswordLabel, !hadPin_, confirm_);
+    } else {
+        pin_ = nullptr;
+        confirm_ = nullptr;
+    }
+    form_->addStretch(1);
+}
+
+void PersonEditorDialog::choosePin(bool on) {
+    req_.openPayPassword = on ? 1 : 0;
+    QTimer::singleShot(0, this, [this] { rebuildForm(); });
+}
+
+void PersonEditorDialog::amountLeft() {
+    const double bound = minAmount_ > 0.01 ? minAmount_ : 0.01;
+    if (req_.amount >= bound) return;
+    req_.amount = bound;
+    // Drawn anew showing the bound, after the focus change has run its course.
+    QTimer::singleShot(0, this, [this] { rebuildForm(); });
+}
+
+void PersonEditorDialog::confirm() {
+    if (saving_) return;  // a second tap would add a second holder
+    // A limit still being typed counts as left first.
+    if (amount_ && amount_->hasInputFocus()) amountLeft();
+    if (const auto error = personEditorCheck(req_, hadPin_)) {
+        KeloNavigator::showToast(this, *error, 2000);
+        return;
+    }
+    saving_ = true;
+    const OnAccountPersonEditReq body = personEditorBody(req_);
+    OnAccountApi api;
+    auto call = body.id < 1 ? api.personCreate(body) : api.personEdit(body);
+    QPointer<PersonEditorDialog> self(this);
+    call.then(this, [self](const Result<BaseApiModel>& r) {
+        if (!self) return;
+        self->saving_ = false;
+        if (r && r->code == 0) KeloNavigator::pop(self, true);
+    });
+}
+
+}  // namespace kelo

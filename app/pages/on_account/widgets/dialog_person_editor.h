@@ -1,0 +1,63 @@
+#pragma once
+// Adds or edits an account holder: name, mobile, note, credit limit and the
+// PIN asked at on-account purchases. Closes with true once the back-end
+// accepted the save; Cancel or a tap outside closes it without a value.
+//
+//   KeloNavigator::showDialog(this, new PersonEditorDialog(req, usedAmount))
+//       .then(this, [this](const QVariant& saved) { if (saved.isValid()) reload(); });
+#include "pages/on_account/api/on_account_apis_model.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
+
+#include <QPointer>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace kelo {
+
+class KeloButton;
+class KeloFormInput;
+
+// The first check that the holder fails, in the editor's order; none when it may be saved.
+// `hadPin`: the holder had a PIN when the editor opened.
+std::optional<QString> personEditorCheck(const OnAccountPersonEditReq& req, bool hadPin);
+// The request as it is sent: no PIN travels while the PIN is off.
+OnAccountPersonEditReq personEditorBody(OnAccountPersonEditReq req);
+
+class PersonEditorDialog : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    static constexpr int dialogWidth = 590;
+    static constexpr int dialogHeight = 578;
+
+    PersonEditorDialog(OnAccountPersonEditReq req, double minAmount, QWidget* parent = nullptr);
+
+    const OnAccountPersonEditReq& request() const { return req_; }
+    bool saving() const { return saving_; }
+    KeloFormInput* nameInput() const { return name_; }
+    KeloFormInput* mobileInput() const { return mobile_; }
+    KeloFormInput* amountInput() const { return amount_; }
+    KeloFormInput* pinInput() const { return pin_; }
+    KeloFormInput* confirmInput() const { return confirm_; }
+    // Taps on the PIN switch's choices.
+    void choosePin(bool on);
+    void confirm();
+    // The credit-limit input lost the focus: raised to the lower bound.
+    void amountLeft();
+
+private:
+    void rebuildForm();
+
+    OnAccountPersonEditReq req_;
+    double minAmount_;
+    bool hadPin_;
+    bool pinHidden_ = true;
+    bool confirmHidden_ = true;
+    bool saving_ = false;
+    QVBoxLayout* form_ = nullptr;
+    QPointer<KeloFormInput> name_, mobile_, remark_, amount_, pin_, confirm_;
+};
+
+}  // namespace kelo

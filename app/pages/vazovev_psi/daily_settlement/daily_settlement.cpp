@@ -1,0 +1,333 @@
+#include "pages/vazovev_psi/daily_settlement/daily_settlement.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "provider/provider_scope.h"
+#include "utils/format/currency_format.h"
+#include "utils/format/date_format.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_radio_group.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel* dailyLabel(const QString& text, int size, const QColor& color, int weight = 400) {
+    auto* l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(KeloTheme::font(size, weight));
+    l->setStyleSheet(u"color: %1;"_s.arg(color.name()));
+    return l;
+}
+
+void clearDaily(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        } else if (QLayout* l = item->layout()) {
+            clearDaily(l);
+        }
+        delete item;
+    }
+}
+
+}  // namespace
+
+QString vazovevDayText(const QDateTime& day) { return day.date().toString(u"yyyy-MM-dd"_s); }
+
+VazovevDailySettlement::VazovevDailySettlement(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"VazovevDailySettlement"_s);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    main_ = new QVBoxLayout(this);
+    main_->setContentsMargins(0, 0, 0, 0);
+    main_->setSpacing(0);
+    rebuild();
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+    fetchDailyData(day_);
+}
+
+void VazovevDailySettlement::fetchDailyData(const QDateTime& day) {
+    const quint64 ask = ++asked_;
+    api_.getVazovevPsiDailyData(vazovevDayText(day)).then(this, [this, ask](const auto& r) {
+        // An earlier day's answer that comes late changes nothing.
+        if (ask != asked_ || !r || r->code != 0 || !r->data) return;
+        data_ = *r->data;
+        rebuild();
+    });
+}
+
+void VazovevDailySettlement::chooseDay(const QDateTime& day) {
+    day_ = day;
+    rebuild();
+    fetchDailyData(day_);
+}
+
+void VazovevDailySettlement::rebuild() {
+    const auto& tr = t().vazovevPsi.dailySettlement;
+    clearDaily(main_);
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(56);
+    bar->setObjectName(u"vazovevAppBar"_s);
+    bar->setStyleSheet(u"#vazovevAppBar{border-bottom:1px solid #E9ECF0;}"_s);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    auto* br = new QHBoxLayout(bar);
+    br->setContentsMargins(8, 0, 16, 0);
+    auto* back = new KeloGlyphButton(KeloIcon::navBack, 22, KeloColor::text, bar);
+    back->setObjectName(u"vazovevBack"_s);
+    back->setFixedSize(48, 48);
+    connect(back, &KeloTapArea::tapped, this, [this] { KeloNavigator::pop(this); });
+    br->addWidget(back);
+    br->addWidget(dailyLabel(tr.title, 18, KeloColor::text, 600));
+    br->addStretch(1);
+    main_->addWidget(bar);
+    auto* banner = new QWidget(this);
+    banner->setObjectName(u"vazovevBanner"_s);
+    banner->setStyleSheet(u"#vazovevBanner{background:#FEF3E6;}"_s);
+    banner->setAttribute(Qt::WA_StyledBackground);
+    auto* bl = new QHBoxLayout(banner);
+    bl->setContentsMargins(16, 10, 16, 10);
+    bl->addWidget(dailyLabel(tr.infoBanner, 14, QColor(0xFF, 0x8D, 0x1A)));
+    main_->addWidget(banner);
+
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(24, 24, 24, 24);
+    content->setSpacing(0);
+    auto* dateBox = new QWidget;
+    auto* dl = new QVBoxLayout(dateBox);
+    dl->setContentsMargins(0, 0, 0, 0);
+    dl->setSpacing(4);
+    auto* pick = new KeloTapArea(dateBox);
+    pick->setObjectName(u"vazovevDate"_s);
+    pick->setMinimumHeight(40);
+    auto* pl = new QHBoxLayout(pick);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->setSpacing(8);
+    pl->addWidget(dailyLabel(vazovevDayText(day_), 16, KeloColor::text, 600));
+    pl->addWidget(new KeloIconView(KeloIcon::remarkEdit, 18, KeloColor::accent, pick));
+    pl->addStretch(1);
+    connect(pick, &KeloTapArea::tapped, this, &VazovevDailySettlement::openDatePicker);
+    dl->addWidget(pick);
+    if (data_.settledDaily) {
+        auto* settled = dailyLabel(tr.settledAt(data_.createTime), 12, KeloColor::secondaryText);
+        settled->setObjectName(u"vazovevSettled"_s);
+        dl->addWidget(settled);
+    }
+    ProviderScope* scope = ProviderScope::of(this);
+    content->addWidget(new KeloFormItem({.label = tr.dateLabel, .width = 600, .height = 64, .labelWidth = 140}, dateBox));
+    auto* total = dailyLabel(CurrencyFormat::formatByRef(scope, data_.total), 16, KeloColor::text, 600);
+    total->setObjectName(u"vazovevTotal"_s);
+    content->addWidget(new KeloFormItem({.label = tr.orderReceivable, .width = 600, .labelWidth = 140}, total));
+    auto* cost = dailyLabel(CurrencyFormat::formatByRef(scope, data_.cost), 16, KeloColor::text, 600);
+    cost->setObjectName(u"vazovevCost"_s);
+    content->addWidget(new KeloFormItem({.label = tr.orderReceived, .width = 600, .labelWidth = 140}, cost));
+    content->addStretch(1);
+    main_->addLayout(content, 1);
+
+    auto* actions = new QWidget(this);
+    actions->setObjectName(u"vazovevActions"_s);
+    actions->setStyleSheet(u"#vazovevActions{border-top:1px solid #E9ECF0;}"_s);
+    actions->setAttribute(Qt::WA_StyledBackground);
+    actions->setFixedHeight(76);
+    auto* ar = new QHBoxLayout(actions);
+    ar->setContentsMargins(24, 0, 24, 0);
+    ar->setSpacing(16);
+    ar->addStretch(1);
+    const auto& common = t().common;
+    auto add = [&](KeloButtonType type, const QString& text, const QString& name, auto tap) {
+        auto* b = new KeloButton({.type = type, .text = text, .size = {134, 44}, .fontSize = 16}, actions);
+        b->setObjectName(name);
+        connect(b, &KeloTapArea::tapped, this, tap);
+        ar->addWidget(b);
+    };
+    add(KeloButtonType::outline, common.cancel, u"vazovevCancel"_s, [this] { KeloNavigator::pop(this); });
+    add(KeloButtonType::outline, tr.records, u"vazovevRecords"_s, [this] { openRecords(); });
+    add(KeloButtonType::primary, common.confirm, u"vazovevConfirm"_s, [this] { runDailyClose(); });
+    main_->addWidget(actions);
+}
+
+void VazovevDailySettlement::openDatePicker() {
+    auto* picker = new DatePicker({.dates = {day_, day_}, .singleSelection = true, .maxDate = QDateTime::currentDateTime(),
+                                   .type = u"single"_s});
+    connect(picker, &DatePicker::confirmed, this, [this](const QList<QDateTime>& dates) {
+        if (!dates.isEmpty()) chooseDay(dates.front());
+    });
+    KeloNavigator::showDialog(this, new KeloDialogLayout(DatePicker::dialogWidth, DatePicker::dialogHeight, picker));
+}
+
+void VazovevDailySettlement::openRecords() { KeloNavigator::showDialog(this, new VazovevDailySettlementRecordsDialog); }
+
+void VazovevDailySettlement::runDailyClose() {
+    QPointer<VazovevDailySettlement> self(this);
+    auto alert = std::make_shared<QPointer<KeloAlertCustom>>();
+    auto* dialog = new KeloAlertCustom({.title = t().vazovevPsi.dailySettlement.confirmSettlement, .height = 152, .width = 320},
+                                       {.onConfirm = [self, alert] {
+                                           if (self && *alert) self->confirmClose(*alert);
+                                       }});
+    dialog->setObjectName(u"vazovevConfirmAlert"_s);
+    *alert = dialog;
+    KeloNavigator::showDialog(this, dialog).then(this, [self](const QVariant& r) {
+        if (self && r.toInt() == 1) KeloNavigator::pop(self);
+    });
+}
+
+void VazovevDailySettlement::confirmClose(QWidget* alert) {
+    if (busy_) return;
+    busy_ = true;
+    QPointer<QWidget> guard(alert);
+    QPointer<VazovevDailySettlement> self(this);
+    api_.setVazovevPsiDaily(vazovevDayText(day_)).then(this, [self, guard](const Result<BaseApiModel>& r) {
+        if (self) self->busy_ = false;
+        if (r && r->code == 0 && guard) KeloNavigator::pop(guard, 1);
+    });
+}
+
+// ---- The closes run
+
+VazovevDailySettlementRecordsDialog::VazovevDailySettlementRecordsDialog(QWidget* parent)
+    : KeloDialogLayout(800, 620, nullptr, parent), gridSlot_(new QVBoxLayout), grid_(this, gridSlot_) {
+    setObjectName(u"VazovevDailySettlementRecordsDialog"_s);
+    grid_.setEndText([] { return t().widgets.listNoMore; });
+    const QDateTime now = QDateTime::currentDateTime();
+    range_ = {now, now};
+    setPadding(QMargins());
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 16);
+    column->setSpacing(12);
+    column->addWidget(new KeloDialogHeader({.title = t().vazovevPsi.dailySettlement.recordsDialog.title}));
+    filter_ = new QWidget(box);
+    filter_->setFixedHeight(40);
+    column->addWidget(filter_);
+    auto* grid = new QVBoxLayout;
+    grid->setContentsMargins(20, 0, 20, 0);
+    grid->addLayout(gridSlot_, 1);
+    column->addLayout(grid, 1);
+    setChild(box);
+    rebuildFilter();
+    resetAndReload();
+}
+
+void VazovevDailySettlementRecordsDialog::rebuildFilter() {
+    const auto& tr = t();
+    delete filter_->layout();
+    for (QWidget* w : filter_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        w->hide();
+        w->deleteLater();
+    }
+    auto* row = new QHBoxLayout(filter_);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(12);
+    auto* calendar = new KeloCalendarFilter({.label = tr.vazovevPsi.dailySettlement.recordsDialog.dateFilter,
+                                             .dates = range_, .width = 340, .dateOnly = true},
+                                            filter_);
+    calendar->setObjectName(u"vazovevRecordsCalendar"_s);
+    connect(calendar, &KeloCalendarFilter::changed, this, [this](const QList<QDateTime>& dates) {
+        if (dates.size() == 2) setRange(dates);
+    });
+    row->addWidget(calendar);
+    auto* quick = new KeloButtonRadioGroup({.options = {{tr.widgets.calendarFilter.presets.last7Days, 7, {}},
+                                                        {tr.widgets.calendarFilter.presets.last30Days, 30, {}}},
+                                            .value = quick_,
+                                            .itemSize = {80, 38}},
+                                           filter_);
+    quick->setObjectName(u"vazovevRecordsQuick"_s);
+    connect(quick, &KeloButtonRadioGroup::changed, this,
+            [this](const KeloButtonRadioGroupOption& o) { chooseQuick(o.value.toInt()); });
+    row->addWidget(quick);
+    row->addStretch(1);
+}
+
+void VazovevDailySettlementRecordsDialog::setRange(const QList<QDateTime>& range) {
+    range_ = range;
+    resetAndReload();
+}
+
+void VazovevDailySettlementRecordsDialog::chooseQuick(int days) {
+    const QDateTime now = QDateTime::currentDateTime();
+    quick_ = days;
+    range_ = {now.addDays(-(days - 1)), now};
+    rebuildFilter();
+    resetAndReload();
+}
+
+void VazovevDailySettlementRecordsDialog::resetAndReload() {
+    // A load of the former range still out is dropped when it answers.
+    ++generation_;
+    loading_ = false;
+    nextPage_ = 1;
+    more_ = true;
+    records_.clear();
+    refreshGrid();
+    loadMore();
+}
+
+void VazovevDailySettlementRecordsDialog::loadMore() {
+    if (loading_ || !more_) return;
+    loading_ = true;
+    const quint64 generation = generation_;
+    api_.getVazovevPsiDailyRecord(nextPage_, vazovevDayText(range_.front()), vazovevDayText(range_.back()))
+        .then(this, [this, generation](const auto& r) {
+            if (generation != generation_) return;
+            loading_ = false;
+            if (!r || r->code != 0) {
+                more_ = false;
+                refreshGrid();
+                return;
+            }
+            if (r->data) records_.append(r->data->list);
+            more_ = r->data && records_.size() < r->data->count;
+            if (more_) ++nextPage_;
+            refreshGrid();
+        });
+}
+
+void VazovevDailySettlementRecordsDialog::refreshGrid() {
+    QList<QVariantMap> rows;
+    for (int i = 0; i < records_.size(); ++i) {
+        const auto& r = records_[i];
+        rows << QVariantMap{{u"id"_s, i},
+                            {u"dailyDate"_s, r.dailyDate},
+                            {u"createTime"_s, r.createTime.value_or(QString())},
+                            {u"operatorName"_s, QString(r.operatorName + u" "_s + r.operatorMobile)}};
+    }
+    if (rows.isEmpty() && loading_) return;
+    QPointer<VazovevDailySettlementRecordsDialog> self(this);
+    grid_.show(
+        rows, false,
+        [] {
+            const auto& c = t().vazovevPsi.dailySettlement.recordsDialog.columns;
+            auto col = [](const QString& key, qreal width, const QString& title) {
+                KeloTableColumn k{.key = key, .width = width, .title = title};
+                k.titleBuilder = [title, width] { return labelWidgetGet(title, int(width), 44); };
+                return k;
+            };
+            return KeloTableSpec{.columns = {col(u"dailyDate"_s, 240, c.date), col(u"createTime"_s, 240, c.settlementTime),
+                                             col(u"operatorName"_s, 280, c.operator_)},
+                                 .headerHeight = 44, .rowHeight = 48};
+        },
+        [self] { return self && self->more_; },
+        [self] {
+            if (self) self->loadMore();
+        });
+    if (grid_.grid()) grid_.grid()->setObjectName(u"vazovevRecordsGrid"_s);
+}
+
+}  // namespace kelo

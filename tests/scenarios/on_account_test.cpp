@@ -1,0 +1,217 @@
+// The store's credit customers from the side menu: a holder added with the
+// editor, chosen charged orders of another repaid in cash (the outstanding
+// drops, the drawer opens), a third holder's account repaid by a shown QR
+// code paid at the third status check, and the day closed towards the
+// stock-management service from the shift page.
+#include "scenario_test.h"
+
+#include "loopback_printer/loopback_printer.h"
+#include "pages/on_account/on_account.h"
+#include "pages/on_account/repayment/repayment.h"
+#include "pages/on_account/widgets/dialog_person_editor.h"
+#include "support/test_support.h"
+#include "widgets/business/global_menu.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_text_field.h"
+
+#include <QTest>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+class OnAccountScenario : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+
+    void drag(QPoint from, QPoint to) {
+        QWindow* win = terminal().window()->windowHandle();
+        QTest::mousePress(win, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 12; ++i) {
+            test::spin(10ms);
+            QTest::mouseMove(win, from + (to - from) * i / 12);
+        }
+        test::spin(10ms);
+        QTest::mouseRelease(win, Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+    }
+
+    // The side menu, opened by the swipe from the left edge; its on-account entry tapped.
+    void openOnAccount() {
+        test::waitFor([&] { return terminal().window()->findChild<GlobalMenu*>() != nullptr; }, kPatience);
+        const int y = terminal().window()->height() / 2;
+        drag({4, y}, {320, y + 6});
+        GlobalMenu* menu = nullptr;
+        const bool open = test::waitFor([&] {
+            menu = terminal().findShown<GlobalMenu>();
+            KeloScaffold* frame = menu ? KeloScaffold::of(menu) : nullptr;
+            return menu && frame && frame->isDrawerOpen() && menu->geometry().left() == 0;
+        }, kPatience);
+        ASSERT_TRUE(open) << "no side menu";
+        GlobalMenuItem* tile = menu->item(u"/on_account"_s);
+        ASSERT_NE(tile, nullptr) << "no on-account entry";
+        terminal().tap(tile, u"the side menu's On Account"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/on_account"_s)) << terminal().route().toStdString();
+        ASSERT_TRUE(terminal().waitText(u"张会计"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the holders"_s);
+    }
+
+    OnAccountPersonList* persons() {
+        OnAccountPersonList* list = terminal().findShown<OnAccountPersonList>();
+        return list;
+    }
+
+    // The row's button named `name` of the holder `holder`.
+    QWidget* rowButton(const QString& holder, const QString& name) {
+        OnAccountPersonList* list = persons();
+        if (!list || !list->grid()) return nullptr;
+        int row = -1;
+        for (int i = 0; i < list->rows().size(); ++i)
+            if (list->rows()[i].name == holder) row = i;
+        QWidget* w = row < 0 ? nullptr : list->grid()->rowWidget(row);
+        if (!w) return nullptr;
+        for (QWidget* b : w->findChildren<QWidget*>(name))
+            if (CashierTerminal::shownAndReachable(b)) return b;
+        return nullptr;
+    }
+
+    QString usedOf(const QString& holder) {
+        OnAccountPersonList* list = persons();
+        if (!list) return {};
+        for (const auto& p : list->rows())
+            if (p.name == holder) return QString::number(p.usedAmount, 'f', 2);
+        return {};
+    }
+
+    Json lastBody(const QString& path) {
+        const auto sent = store().sent(path);
+        if (sent.isEmpty()) return {};
+        auto body = sent.last().bodyJson();
+        return body ? *body : Json();
+    }
+};
+
+TEST_F(OnAccountScenario, a_holder_is_added_orders_are_repaid_in_cash_and_by_qr_and_the_day_is_closed) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(openOnAccount());
+    terminal().screenshot(u"on_account_holders"_s);
+
+    // A new holder: name, mobile and limit, saved once.
+    terminal().tapText(u"添加挂账人"_s);
+    ASSERT_TRUE(terminal().waitText(u"请输入姓名"_s)) << shown().toStdString();
+    auto* editor = terminal().findShown<PersonEditorDialog>();
+    ASSERT_NE(editor, nullptr);
+    terminal().type(editor->nameInput()->field(), u"陈师傅"_s);
+    terminal().type(editor->mobileInput()->field(), u"13900001111"_s);
+    terminal().type(editor->amountInput()->field(), u"500"_s);
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<PersonEditorDialog>() == nullptr; },
+                                     u"the editor closed"_s));
+    const Json created = lastBody(u"api/store/v1/onAccount/person-create"_s);
+    EXPECT_EQ(created[u"name"].toString(), u"陈师傅"_s);
+    EXPECT_EQ(created[u"mobile"].toString(), u"13900001111"_s);
+    EXPECT_EQ(created[u"amount"].toReal(), 500.0);
+    EXPECT_EQ(store().sent(u"api/store/v1/onAccount/person-create"_s).size(), 1);
+    // Found by the search.
+    terminal().type(persons()->searchField(), u"陈师傅"_s);
+    terminal().tapText(u"搜索"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return persons() && persons()->rows().size() == 1 && persons()->rows()[0].name == u"陈师傅"; },
+                                     u"the new holder listed"_s)) << shown().toStdString();
+    terminal().tapText(u"重置"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return persons() && persons()->rows().size() == 20; }, u"all holders again"_s));
+
+    // 张会计's first two charged orders repaid in cash.
+    const QString before = usedOf(u"张会计"_s);
+    QWidget* repay = rowButton(u"张会计"_s, u"onAccountRepay"_s);
+    ASSERT_NE(repay, nullptr) << shown().toStdString();
+    terminal().tap(repay, u"张会计's Repay"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/on_account/repayment"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"财务部月结"_s, kPatience)) << shown().toStdString();
+    terminal().tapText(u"按订单还款"_s);
+    ASSERT_TRUE(terminal().waitText(u"请选择还款订单"_s)) << shown().toStdString();
+    terminal().tapText(u"请选择还款订单"_s);
+    ASSERT_TRUE(terminal().waitText(u"选择订单"_s)) << shown().toStdString();
+    auto* orders = terminal().findShown<OnAccountRepaymentOrderDialog>();
+    ASSERT_NE(orders, nullptr);
+    QList<QWidget*> items;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        items = orders->findChildren<QWidget*>(u"repaymentOrderItem"_s);
+        return items.size() >= 2;
+    }, u"the charged orders listed"_s));
+    const qint64 first = items[0]->property("orderId").toLongLong();
+    const qint64 second = items[1]->property("orderId").toLongLong();
+    terminal().tap(items[0], u"the first order"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return orders->selectedIds().size() == 1; }, u"one chosen"_s));
+    items = orders->findChildren<QWidget*>(u"repaymentOrderItem"_s);
+    terminal().tap(items[1], u"the second order"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return orders->selectedIds().size() == 2; }, u"two chosen"_s));
+    terminal().screenshot(u"on_account_orders_chosen"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OnAccountRepaymentOrderDialog>() == nullptr; },
+                                     u"the order dialog closed"_s));
+    terminal().tapText(u"现金支付"_s);
+    ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
+    terminal().screenshot(u"on_account_cash"_s);
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/on_account"_s)) << terminal().route().toStdString();
+    const Json cash = lastBody(u"api/store/v1/onAccount/repayment-submit"_s);
+    EXPECT_EQ(cash[u"payType"].toInt(), 4);
+    EXPECT_EQ(cash[u"repaymentType"].toInt(), 2);
+    ASSERT_EQ(cash[u"orderIds"].size(), 2);
+    EXPECT_EQ(cash[u"orderIds"].at(0).toInt(), first);
+    EXPECT_EQ(cash[u"orderIds"].at(1).toInt(), second);
+    EXPECT_EQ(store().sent(u"api/store/v1/onAccount/repayment-submit"_s).size(), 1);
+    EXPECT_TRUE(store().sent(u"api/store/v1/assistant/onAccount/order-pay"_s).isEmpty());
+    // The outstanding dropped on the list reloaded on return.
+    ASSERT_TRUE(terminal().waitUntil([&] { return !usedOf(u"张会计"_s).isEmpty() && usedOf(u"张会计"_s) != before; },
+                                     u"the outstanding dropped"_s)) << before.toStdString();
+    EXPECT_LT(usedOf(u"张会计"_s).toDouble(), before.toDouble());
+    // The drawer under the receipt printer opened.
+    EXPECT_TRUE(terminal().waitUntil([&] {
+        return std::count(store().printed().cbegin(), store().printed().cend(), loopback::drawerOpenedText()) >= 1;
+    }, u"drawer kicked"_s)) << store().printed().join(u"\n---\n").toStdString();
+
+    // 王老师's account by a shown QR code, paid at the third check.
+    QWidget* repay2 = rowButton(u"王老师"_s, u"onAccountRepay"_s);
+    ASSERT_NE(repay2, nullptr);
+    terminal().tap(repay2, u"王老师's Repay"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/on_account/repayment"_s));
+    ASSERT_TRUE(terminal().waitText(u"出示收款码"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the repayment"_s);
+    terminal().tapText(u"出示收款码"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/store/v1/assistant/onAccount/order-pay"_s).isEmpty(); },
+                                     u"the pay call"_s));
+    const Json pay = lastBody(u"api/store/v1/assistant/onAccount/order-pay"_s);
+    EXPECT_EQ(pay[u"payMethod"].toInt(), 0);
+    EXPECT_EQ(pay[u"payType"].toInt(), 2);
+    ASSERT_TRUE(terminal().waitRoute(u"/on_account"_s, 60s)) << terminal().route().toStdString();
+    const auto checks = store().sent(u"api/store/v1/assistant/onAccount/check-order-pay"_s);
+    EXPECT_EQ(checks.size(), 3);
+    if (!checks.isEmpty()) EXPECT_EQ(checks.last().queryValue(u"isQuery").value_or(QString()), u"false"_s);
+    EXPECT_EQ(usedOf(u"王老师"_s), u"0.00"_s);
+
+    // The day closed from the shift page.
+    terminal().tapText(u"员工账号"_s);
+    terminal().tapText(u"交接班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
+    terminal().tapText(u"日结"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/account/daily_settlement"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"当日订单应收"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the daily close"_s);
+    terminal().screenshot(u"daily_close"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitText(u"您确认要进行日结吗？"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
+    const Json closed = lastBody(u"api/store/v1/assistant/vazovevPsi/vazovevPsiDaily"_s);
+    EXPECT_EQ(closed[u"date"].toString(), QDate::currentDate().toString(u"yyyy-MM-dd"_s));
+    EXPECT_EQ(store().sent(u"api/store/v1/assistant/vazovevPsi/vazovevPsiDaily"_s).size(), 1);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
