@@ -222,20 +222,32 @@ FinanceTableCard::FinanceTableCard(const FinanceTableCardData& header, const QLi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 13);
     column->setSpacing(0);
-    const auto line = [this](const FinanceTableCardData& d, int weight) {
+    // The amount and share columns as wide as their widest text (the header's
+    // semibold), the name taking the rest: an English name may be long.
+    QFont probe;
+    probe.setPixelSize(12);
+    probe.setWeight(QFont::DemiBold);
+    const QFontMetrics metrics(probe);
+    int amountWidth = 0, shareWidth = 40;
+    for (const FinanceTableCardData& d : QList<FinanceTableCardData>{header} + rows) {
+        amountWidth = std::max(amountWidth, metrics.horizontalAdvance(d.amount) + 8);
+        shareWidth = std::max(shareWidth, metrics.horizontalAdvance(d.share) + 8);
+    }
+    const auto line = [this, amountWidth, shareWidth](const FinanceTableCardData& d, int weight) {
         auto* w = new QWidget(this);
         w->setFixedHeight(18);
         auto* row = new QHBoxLayout(w);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         QLabel* name = financeCardText(d.name, 12, weight, KeloColor::text, w);
-        name->setFixedWidth(60);
-        row->addWidget(name);
+        name->setMinimumWidth(60);
+        row->addWidget(name, 1);
         QLabel* amount = financeCardText(d.amount, 12, weight, KeloColor::text, w);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(amount, 1);
+        amount->setFixedWidth(amountWidth);
+        row->addWidget(amount);
         QLabel* share = financeCardText(d.share, 12, weight, KeloColor::text, w);
-        share->setFixedWidth(74);
+        share->setFixedWidth(shareWidth);
         share->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(share);
         return w;

@@ -9,6 +9,7 @@
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -160,7 +161,15 @@ void FinanceFilter::build() {
         strip_->setSpacing(8);
         QList<KeloButtonRadioGroupOption> options;
         for (const PreSetTimeSpan& s : financeQuickOptions(in_.isDaily, Clock::now())) options.push_back({s.label, s.id, {}});
-        quickButtons_ = new KeloButtonRadioGroup({.options = options, .value = quick_, .itemSize = {80, 38}}, stripBox_);
+        quickButtons_ = new KeloButtonRadioGroup(
+            {.options = options,
+             .value = quick_,
+             .itemSize = {80, 38},
+             // 80, or wider where a label needs it (the English ones).
+             .widthOf = [](const KeloButtonRadioGroupOption& o) {
+                 return std::max(80, QFontMetrics(KeloTheme::font(14)).horizontalAdvance(o.label) + 20);
+             }},
+            stripBox_);
         quickButtons_->setObjectName(u"financeQuickButtons"_s);
         connect(quickButtons_, &KeloButtonRadioGroup::changed, this,
                 [this](const KeloButtonRadioGroupOption& o) { quickTimeChange(o.value.toInt()); });

@@ -153,9 +153,10 @@ void KeloDoughnutChart::clearSelection() {
 
 void KeloDoughnutChart::placeTooltip() {
     delete tooltip_;
-    if (!selected_ || *selected_ < 0 || *selected_ >= segments_.size() || !window()) return;
-    // Over the chart, centred, free to stand out of it: a child of the window.
-    QWidget* top = window();
+    if (!selected_ || *selected_ < 0 || *selected_ >= segments_.size()) return;
+    // Over the chart, centred, free to stand out of it: a child of the
+    // chart's parent, so it scrolls with it.
+    QWidget* top = parentWidget() ? parentWidget() : window();
     tooltip_ = new KeloDoughnutTooltip(segments_[*selected_], total_, top);
     const QPoint centre = mapTo(top, rect().center());
     tooltip_->move(centre - QPoint(tooltip_->width() / 2, tooltip_->height() / 2));

@@ -142,7 +142,16 @@ OverallBusinessCompositionCard::OverallBusinessCompositionCard(bool tall, QWidge
     scroll->setWidgetResizable(true);
     keloTouchScroll(scroll);
     scroll->setGeometry(14, 14, leftWidth, height() - 28);
+    // White under the rows, as the card.
+    QPalette white = scroll->palette();
+    white.setColor(QPalette::Window, KeloColor::white);
+    white.setColor(QPalette::Base, KeloColor::white);
+    scroll->setPalette(white);
+    scroll->viewport()->setPalette(white);
+    scroll->viewport()->setAutoFillBackground(true);
     left_ = new QWidget;
+    left_->setPalette(white);
+    left_->setAutoFillBackground(true);
     rowsColumn_ = new QVBoxLayout(left_);
     rowsColumn_->setContentsMargins(0, 0, 0, 0);
     rowsColumn_->setSpacing(0);

@@ -2,6 +2,7 @@
 // calls and their periods, the rates, the labels, the newest filter winning
 // over a slower fetch, and replies that cannot be read.
 #include "api_test_support.h"
+#include "pages/finance/overall_business/tests/overall_business_rows.h"
 #include "pages/finance/overall_business/state/is_new_report_data_hide.h"
 #include "pages/finance/overall_business/state/overall_business_state.h"
 #include "utils/clock.h"
@@ -12,53 +13,10 @@
 using namespace kelo;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+using test::reply;
+using test::totalRow;
 
 namespace {
-
-// A total row with every required key; `income` and the valid orders vary.
-Json totalRow(double income, qint64 orders = 10) {
-    Json::Object row;
-    for (const char* k : {"income", "turnover", "discount", "shopDiscount", "groupDiscount", "orderExpend",
-                          "beforeUnitPrice", "unitPrice", "beforeDiningUnitPrice", "diningUnitPrice", "aliPrice",
-                          "douyinPrice", "wechatPrice", "cashPrice", "balancePrice", "balanceReward", "iccardPrice",
-                          "onAccountPrice", "reserveDeskDepositDeductPrice", "creditDiscount", "dyGroupPrice",
-                          "dyGroupDiscount", "dyVoucherGroupPrice", "dyVoucherGroupDiscount", "mtGroupPrice",
-                          "mtGroupDiscount", "mtVoucherGroupPrice", "mtVoucherGroupDiscount", "thirdTakeoutMtPrice",
-                          "thirdTakeoutMtDiscountPrice", "thirdTakeoutElmPrice", "thirdTakeoutElmDiscountPrice",
-                          "thirdTakeoutJdPrice", "thirdTakeoutJdDiscountPrice", "goodsTurnover", "goodsDiscount",
-                          "goodsIncome", "packTurnover", "packDiscount", "packIncome", "deliveryTurnover",
-                          "deliveryDiscount", "deliveryIncome", "serviceTurnover", "serviceDiscount", "serviceIncome",
-                          "partRefundGoodsPrice", "partRefundPackPrice", "partRefundServicePrice",
-                          "partRefundDeliveryPrice", "partNewRefundGoodsPrice", "partNewRefundPackPrice",
-                          "partNewRefundServicePrice", "partNewRefundDeliveryPrice"})
-        row.emplace_back(QString::fromLatin1(k), Json(0.0));
-    for (const char* k : {"diningNum", "validOrderCount", "payOrderCount", "invalidOrderCount", "refundRefusalCount",
-                          "refundTimeoutCount", "refundDeliveryCount", "refundRorderCount", "refundRpriceCountGoods"})
-        row.emplace_back(QString::fromLatin1(k), Json(qint64(0)));
-    for (int c : kOverallChannelCodes)
-        for (const char* col : {"Income", "Turnover", "Discount", "ValidOrderCount"})
-            row.emplace_back(QStringLiteral("channel%1%2").arg(c).arg(QLatin1StringView(col)), Json(0.0));
-    for (int c : kOverallTypeCodes)
-        for (const char* col : {"Income", "Turnover", "Discount", "ValidOrderCount"})
-            row.emplace_back(QStringLiteral("type%1%2").arg(c).arg(QLatin1StringView(col)), Json(0.0));
-    row.emplace_back(u"customPrice"_s, Json::object());
-    row.emplace_back(u"shopDiscountList"_s, Json::object());
-    for (auto& [k, v] : row) {
-        if (k == u"income") v = Json(income);
-        if (k == u"validOrderCount") v = Json(orders);
-    }
-    return Json(std::move(row));
-}
-
-Json reply(Json total) {
-    return Json::object({{"code", 0},
-                         {"msg", ""},
-                         {"data", Json::object({{"count", 0},
-                                                {"list", Json(Json::Array{})},
-                                                {"payTypeList", Json(Json::Array{})},
-                                                {"shopDiscountTypeList", Json(Json::Array{})},
-                                                {"total", std::move(total)}})}});
-}
 
 QStringList days(const fixture::RecordedRequest& r) {
     QStringList out;
