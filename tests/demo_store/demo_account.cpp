@@ -6,6 +6,11 @@
 //
 // State ("account"): {"user": the user info as get-info answers it,
 // "signInTime": the store sign-in's time, "" before the first}.
+//
+// Accounts see the seed's brand (brand version 2, the current platform)
+// unless they are one of the two accounts of older brands below, so the
+// screens that differ by brand version can be tried: each sees one brand
+// with one store, chosen by itself as the seed's is.
 #include "demo_order_steps.h"
 
 using namespace Qt::StringLiterals;
@@ -33,6 +38,22 @@ Json seededStore(const DemoStore& store) {
     const Json info = store.seedData(u"store.json"_s, u"store/v1/store/get")[u"store"];
     return Json::object({{u"id"_s, info[u"id"]}, {u"name"_s, info[u"name"]}});
 }
+
+// The brands of older versions: 1 made by the terminal's own new-store
+// registration (the brand's name and logo edited at the counter), 0 a brand
+// of the first platform.
+struct OtherBrand {
+    const char16_t* account;
+    qint64 brandId;
+    const char16_t* brandName;
+    qint64 storeId;
+    const char16_t* storeName;
+    qint64 version;
+};
+constexpr OtherBrand kOtherBrands[] = {
+    {u"13811110001", 1002, u"自营品牌", 2002, u"自营门店", 1},
+    {u"13811110000", 1003, u"经典品牌", 2003, u"经典门店", 0},
+};
 
 class AccountArea {
 public:
@@ -82,6 +103,33 @@ public:
                              {u"storeName"_s, storeInfo_[u"name"].isString() ? storeInfo_[u"name"] : Json(QString())}});
     }
 
+    // The brand of an older version the signed-in account belongs to, if any.
+    const OtherBrand* otherBrand() {
+        const Json mobile = user()[u"mobile"];
+        for (const OtherBrand& b : kOtherBrands)
+            if (mobile.isString() && mobile.toString() == QStringView(b.account)) return &b;
+        return nullptr;
+    }
+
+    fixture::FixtureReply brandList() {
+        const OtherBrand* b = otherBrand();
+        if (!b) return DemoStore::ok(store_.seedData(u"account.json"_s, u"brand/v1/list"));
+        const Json brand = Json::object({{u"id"_s, b->brandId}, {u"industry"_s, u"茶饮"_s}, {u"isTry"_s, 0},
+                                         {u"logo"_s, Json()}, {u"name"_s, QString::fromUtf16(b->brandName)},
+                                         {u"brandVersion"_s, b->version}});
+        return DemoStore::ok(Json::object(
+            {{u"brandNum"_s, 1}, {u"count"_s, 1}, {u"list"_s, Json::array({brand})}, {u"selfCreateCount"_s, 1}}));
+    }
+
+    fixture::FixtureReply storeList() {
+        const OtherBrand* b = otherBrand();
+        if (!b) return DemoStore::ok(store_.seedData(u"account.json"_s, u"brand/v1/store-list"));
+        const Json shop = Json::object({{u"id"_s, b->storeId}, {u"industry"_s, u"茶饮"_s}, {u"isTry"_s, 0},
+                                        {u"logo"_s, Json()}, {u"name"_s, QString::fromUtf16(b->storeName)},
+                                        {u"brandVersion"_s, b->version}});
+        return DemoStore::ok(Json::object({{u"count"_s, 1}, {u"list"_s, Json::array({shop})}}));
+    }
+
 private:
     DemoStore& store_;
     const Json storeInfo_;
@@ -96,6 +144,8 @@ void installAccountRules(DemoStore& store) {
     store.on("POST", u"api/user/v1/login-mobile"_s, [area](const auto& r) { return area->signIn(r); });
     store.on("POST", u"api/store/v1/assistant/handover/padCashStoreLogin"_s,
              [area](const auto&) { return area->storeSignIn(); });
+    store.on("GET", u"api/brand/v1/list"_s, [area](const auto&) { return area->brandList(); });
+    store.on("GET", u"api/brand/v1/store-list"_s, [area](const auto&) { return area->storeList(); });
     store.on("GET", u"api/store/v1/assistant/user/get-info"_s, [area](const auto&) { return DemoStore::ok(area->user()); });
     // The update service: the terminal runs the newest version. Its answer is
     // the bare record, not the back-end's envelope.

@@ -192,6 +192,35 @@ TEST_F(DemoOrderRecordTest, the_sign_in_time_and_user_are_the_actual_sign_in) {
     EXPECT_NE(noNumber->code, 0);
 }
 
+TEST_F(DemoOrderRecordTest, each_brand_version_has_an_account_with_one_brand_and_one_store) {
+    struct Case {
+        QString mobile;
+        qint64 brandId;
+        qint64 storeId;
+        qint64 version;
+    } cases[] = {
+        {u"13800000000"_s, 1001, 2001, 2},
+        {u"13811110001"_s, 1002, 2002, 1},
+        {u"13811110000"_s, 1003, 2003, 0},
+        {u"13912345678"_s, 1001, 2001, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mobile.toStdString());
+        auto signIn = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(c.mobile, u"pw"_s, {}, {})));
+        ASSERT_TRUE(signIn.ok() && signIn->code == 0);
+        auto brands = await(AccountApi().brandListGet({{u"page"_s, 1}, {u"pageSize"_s, 20}}));
+        ASSERT_TRUE(brands.ok() && brands->code == 0 && brands->data);
+        ASSERT_EQ(brands->data->list.size(), 1);
+        EXPECT_EQ(brands->data->list[0].id, c.brandId);
+        EXPECT_EQ(brands->data->list[0].brandVersionOrZero(), c.version);
+        auto stores = await(AccountApi().storeListGet({{u"page"_s, 1}, {u"pageSize"_s, 20}, {u"brandId"_s, c.brandId}}));
+        ASSERT_TRUE(stores.ok() && stores->code == 0 && stores->data);
+        ASSERT_EQ(stores->data->list.size(), 1);
+        EXPECT_EQ(stores->data->list[0].id, c.storeId);
+        EXPECT_EQ(stores->data->list[0].brandVersionOrZero(), c.version);
+    }
+}
+
 TEST_F(DemoOrderRecordTest, the_seeded_orders_are_todays_in_their_main_states_with_their_times_between_them) {
     struct Case {
         const char* name;
