@@ -1,0 +1,269 @@
+#include "pages/finance/goods/goods_summary.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/finance/goods/widgets/goods_summary_tables.h"
+#include "pages/finance/widgets/finance_cards.h"
+#include "pages/finance/widgets/finance_filter.h"
+#include "pages/finance/widgets/finance_title.h"
+#include "provider/provider_scope.h"
+#include "utils/decimal.h"
+#include "utils/format/currency_format.h"
+#include "utils/number_text.h"
+#include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_tabs.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+namespace {
+
+QString summaryDrop(double v) { return Decimal::dropZero(Number(v)); }
+QString summaryRate(double v) { return summaryDrop(v) + u'%'; }
+
+// The refund-only notice: a light orange box with the warning picture.
+class SummaryNotice : public QWidget {
+public:
+    SummaryNotice(const QString& richText, QWidget* parent) : QWidget(parent) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 8, 12, 8);
+        row->setSpacing(6);
+        row->addWidget(new KeloIconView(KeloIcon::warning, 16, QColor(0xED, 0x7B, 0x2F), this), 0, Qt::AlignTop);
+        QLabel* text = keloLabel({}, 14, 400, KeloColor::text, this);
+        text->setTextFormat(Qt::RichText);
+        text->setWordWrap(true);
+        text->setText(richText);
+        row->addWidget(text, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFE, 0xF3, 0xE6));
+        p.drawRoundedRect(rect(), 8, 8);
+    }
+};
+
+QString summaryAccent(const QString& text) {
+    return u"<span style=\"color:#5369F8\"> %1 </span>"_s.arg(text.toHtmlEscaped());
+}
+
+}  // namespace
+
+// ---- Preview -----------------------------------------------------------------
+
+GoodsSummaryPreview::GoodsSummaryPreview(GoodsSummaryState* state, QWidget* parent)
+    : QWidget(parent), state_(state) {
+    setObjectName(u"goodsSummaryPreview"_s);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(12, 0, 12, 0);
+    connect(state_->overview(), &Notifier::changed, this, &GoodsSummaryPreview::rebuild);
+    bindTexts(this, [this](const Translations&) { rebuild(); });
+}
+
+QString GoodsSummaryPreview::noticeText() const { return notice_; }
+
+void GoodsSummaryPreview::rebuild() {
+    if (content_) content_->deleteLater();
+    content_ = new QWidget(this);
+    column_->addWidget(content_);
+    auto* box = new QVBoxLayout(content_);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(8);
+    const auto& tr = t().finance.goodsSummary.preview;
+    const GoodsSummaryOverviewRp* rp = state_->overview();
+    const GoodsSummaryOverview& o = rp->state();
+    QPointer<GoodsSummaryState> st(state_);
+    auto* title = new FinanceTitleWithRefresher(tr.title, rp->updateTimeText, [st] {
+        if (st) st->req()->dataFetch();
+    }, content_);
+    title->setObjectName(u"goodsSummaryTitle"_s);
+    box->addWidget(title);
+
+    ProviderScope* scope = ProviderScope::of(this);
+    const QString count = QString::number(o.refundOnlyCount);
+    const QString amount = CurrencyFormat::formatByRef(scope, Number(o.refundOnlyOriginalPrice));
+    notice_ = u" "_s + tr.warning.prefix + u" "_s + count + u" "_s + tr.warning.middle + u" "_s + amount + u" "_s +
+              tr.warning.suffix;
+    auto* notice = new SummaryNotice(u" "_s + tr.warning.prefix.toHtmlEscaped() + summaryAccent(count) +
+                                         tr.warning.middle.toHtmlEscaped() + summaryAccent(amount) +
+                                         tr.warning.suffix.toHtmlEscaped(),
+                                     content_);
+    notice->setObjectName(u"goodsSummaryNotice"_s);
+    box->addWidget(notice);
+
+    auto* cards = new QWidget(content_);
+    auto* flow = new KeloFlowLayout(cards, 8, 8);
+    const QList<QString> labels{rp->firstCompareLabel, rp->secondCompareLabel};
+    auto compare = [&labels](const GoodsTurnoverCompare& c) {
+        return QList<FinanceCompare>{{labels[0], summaryDrop(c.yesterdayRate)}, {labels[1], summaryDrop(c.weekRate)}};
+    };
+    const auto& c = tr.cards;
+    flow->addWidget(new FinanceDataCompareCard({.label = c.goodsSales.title, .hint = c.goodsSales.tips,
+                                                .value = QString::number(o.sellCount),
+                                                .compare = compare(o.sellCountCompare)}));
+    flow->addWidget(new FinanceDataCompareCard({.label = c.salesAmount.title, .hint = c.salesAmount.tips,
+                                                .value = summaryDrop(o.sellPrice),
+                                                .compare = compare(o.sellPriceCompare)}));
+    flow->addWidget(new FinanceDataCompareCard({.label = c.discountAmount.title, .hint = c.discountAmount.tips,
+                                                .value = summaryDrop(o.discountPrice),
+                                                .compare = compare(o.discountPriceCompare)}));
+    flow->addWidget(new FinanceDataCompareCard({.label = c.goodsIncome.title, .hint = c.goodsIncome.tips,
+                                                .value = summaryDrop(o.payPrice),
+                                                .compare = compare(o.payPriceCompare)}));
+    flow->addWidget(new FinanceDataCompareCard({.label = c.discountRate.title, .hint = c.discountRate.tips,
+                                                .value = summaryRate(o.discountRate),
+                                                .compare = compare(o.discountRateCompare), .height = 156}));
+    // Revenue amounts in their plain floating form (12 reads 12.0).
+    const auto& inc = tr.incomeComposition;
+    flow->addWidget(new FinanceTableCard({inc.title, inc.income, inc.share},
+                                         {{inc.goods, numberText(o.goodsPayPrice), summaryRate(o.goodsPayPriceRate)},
+                                          {inc.ingredient, numberText(o.ingredientPayPrice),
+                                           summaryRate(o.ingredientPayPriceRate)},
+                                          {inc.packageFee, numberText(o.packagePayPrice),
+                                           summaryRate(o.packagePayPriceRate)}}));
+    const auto& ref = tr.refundComposition;
+    flow->addWidget(new FinanceTableCard(
+        {ref.title, ref.count, ref.refundRate},
+        {{ref.refundCount, QString::number(o.refundCount), summaryRate(o.refundCountRate)},
+         {ref.refundReturn, QString::number(o.refundGoodsCount), summaryRate(o.refundGoodsCountRate)},
+         {ref.refundOnly, QString::number(o.refundOnlyCount), summaryRate(o.refundOnlyCountRate)}}));
+    const auto& ot = tr.orderTypeComposition;
+    const auto& types = t().finance.shared.orderTypes;
+    flow->addWidget(new FinanceTableCard(
+        {ot.title, ot.sales, ot.share},
+        {{types.pickup, QString::number(o.selffetchCount), summaryRate(o.selffetchRate)},
+         {types.delivery, QString::number(o.takeoutCount), summaryRate(o.takeoutRate)},
+         {types.dineIn, QString::number(o.eatinCount), summaryRate(o.eatinRate)},
+         {types.thirdPartyDelivery, QString::number(o.thirdTakeoutCount), summaryRate(o.thirdTakeoutRate)},
+         {types.thirdPartyPickup, QString::number(o.thirdSelffetchCount), summaryRate(o.thirdSelffetchRate)}}));
+    box->addWidget(cards);
+}
+
+// ---- Table tabs --------------------------------------------------------------
+
+GoodsSummaryTableLayout::GoodsSummaryTableLayout(GoodsSummaryState* state, QWidget* parent)
+    : QWidget(parent), state_(state) {
+    setObjectName(u"goodsSummaryTableLayout"_s);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, KeloColor::white);
+    setPalette(p);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 16, 0, 16);
+    column_->setSpacing(0);
+    const auto& tabs = t().finance.goodsSummary.tabs;
+    tabs_ = new KeloTabs({.options = {{tabs.goods, 0}, {tabs.spec, 1}, {tabs.ingredient, 2}, {tabs.category, 3},
+                                      {tabs.refund, 4}},
+                          .value = state_->tab()->state(),
+                          .height = 46,
+                          .itemWidth = 104,
+                          .fontSize = 14,
+                          .itemGap = 0},
+                         this);
+    tabs_->setObjectName(u"goodsSummaryTabs"_s);
+    column_->addWidget(tabs_);
+    connect(tabs_, &KeloTabs::changed, this, [this](const QVariant& v) {
+        tabs_->setValue(v);
+        state_->showTab(v.toInt());  // a new holder: its page 1 loads at once
+    });
+    connect(state_, &GoodsSummaryState::detailChanged, this, &GoodsSummaryTableLayout::showTable);
+    showTable();
+}
+
+void GoodsSummaryTableLayout::showTable() {
+    if (table_) {
+        table_->hide();
+        table_->deleteLater();
+    }
+    GoodsReportRpBase* rp = state_->detail();
+    switch (state_->tab()->state()) {
+    case 1: table_ = makeGoodsSpecTable(qobject_cast<GoodsSpecSummaryRp*>(rp), this); break;
+    case 2: table_ = makeGoodsIngredientTable(qobject_cast<GoodsIngredientSummaryRp*>(rp), this); break;
+    case 3: table_ = makeGoodsCateTable(qobject_cast<GoodsCateSummaryRp*>(rp), this); break;
+    case 4: table_ = makeGoodsRefundTable(qobject_cast<GoodsRefundSummaryRp*>(rp), this); break;
+    default: table_ = makeGoodsSummaryTable(qobject_cast<GoodsComprehensiveSummaryRp*>(rp), this); break;
+    }
+    column_->addWidget(table_);
+}
+
+// ---- Page --------------------------------------------------------------------
+
+GoodsSummary::GoodsSummary(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"GoodsSummary"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    state_ = new GoodsSummaryState(ProviderScope::of(parent), this);
+    filter_ = new FinanceFilter(this);
+    column->addWidget(filter_);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(u"goodsSummaryScroll"_s);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll_);
+    auto* inner = new QWidget;
+    auto* stack = new QVBoxLayout(inner);
+    stack->setContentsMargins(0, 12, 0, 12);
+    stack->setSpacing(12);
+    stack->addWidget(new GoodsSummaryPreview(state_, inner));
+    tables_ = new GoodsSummaryTableLayout(state_, inner);
+    stack->addWidget(tables_);
+    stack->addStretch(1);
+    scroll_->setWidget(inner);
+    column->addWidget(scroll_, 1);
+    connect(state_->req(), &Notifier::changed, this, &GoodsSummary::applyFilter);
+    applyFilter();
+}
+
+void GoodsSummary::applyFilter() {
+    const GoodsSummaryReq& req = state_->req()->state();
+    QPointer<GoodsSummaryState> st(state_);
+    filter_->setInputs({.dateRange = req.date,
+                        .onDateRangeChange =
+                            [st](const QList<QDateTime>& d) {
+                                if (st) st->req()->set(u"date"_s, QVariantList{d.value(0), d.value(1)});
+                            },
+                        .orderChannel = int(req.orderChannel),
+                        .onOrderChannelChange =
+                            [st](int v) {
+                                if (st) st->req()->set(u"orderChannel"_s, v);
+                            },
+                        .orderType = int(req.orderType),
+                        .onOrderTypeChange =
+                            [st](int v) {
+                                if (st) st->req()->set(u"orderType"_s, v);
+                            },
+                        .onReset =
+                            [st] {
+                                if (st) st->req()->reset();
+                            },
+                        .withThirdParty = true,
+                        .isBusinessDate = true});
+}
+
+void GoodsSummary::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The first showing loads the overview and the table on show.
+    if (!started_) {
+        started_ = true;
+        state_->req()->dataFetch();
+    }
+}
+
+}  // namespace kelo

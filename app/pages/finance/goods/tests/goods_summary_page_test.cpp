@@ -1,0 +1,272 @@
+// The goods sales report on screen against the fixture back-end: the tables
+// page, sort by a header tap and load on their tab, their columns follow the
+// modes, the refund labels read in the current language, the pickers hand
+// over what was chosen, and screenshots of every tab and picker in both
+// languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/finance/goods/goods_summary.h"
+#include "pages/finance/goods/widgets/finance_goods_selectors.h"
+#include "pages/finance/goods/widgets/goods_summary_tables.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_multi_picker.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tabs.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Json envelope(Json data) { return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(data)}}); }
+
+Json goodsRow(qint64 n) {
+    Json::Object o;
+    for (const char* k : {"categoryName", "organizationText", "storeCode", "storeName", "tagName"})
+        o.emplace_back(QString::fromLatin1(k), Json(u"x"_s));
+    o.emplace_back(u"goodsName"_s, Json(u"奶茶 %1"_s.arg(n)));
+    o.emplace_back(u"optionName"_s, Json(u"大杯"_s));
+    for (const char* k : {"goodsId", "refundAllTotalNum", "refundOnlyTotal", "refundTotal", "relevanceOrderNum",
+                          "saleNum", "saleType", "total"})
+        o.emplace_back(QString::fromLatin1(k), Json(n));
+    for (const char* k : {"discountAfterAveragePrice", "discountBeforeAveragePrice", "discountPrice",
+                          "discountPriceRate", "orderRate", "refundAllTotalNumRate", "refundAllTotalRate",
+                          "refundOnlyNumRate", "refundOnlyRate", "refundTotalNumRate", "refundTotalRate",
+                          "revenuePrice", "revenuePriceRate", "salePrice", "salePriceRate", "saleRate", "salesKCount",
+                          "totalRate"})
+        o.emplace_back(QString::fromLatin1(k), Json(12.5));
+    return Json(std::move(o));
+}
+
+Json overview() {
+    Json::Object o;
+    for (const char* k :
+         {"discountPrice", "discountPriceCompare", "discountRate", "discountRateCompare", "eatinCount", "eatinRate",
+          "goodsPayPrice", "goodsPayPriceRate", "ingredientPayPrice", "ingredientPayPriceRate", "packagePayPrice",
+          "packagePayPriceRate", "payPrice", "payPriceCompare", "refundCount", "refundCountCompare",
+          "refundCountRate", "refundGoodsCount", "refundGoodsCountRate", "refundOnlyCount", "refundOnlyCountRate",
+          "refundOnlyPrice", "refundOnlyOriginalPrice", "refundPrice", "refundPriceCompare", "selffetchCount",
+          "selffetchRate", "sellCount", "sellCountCompare", "sellPrice", "sellPriceCompare", "takeoutCount",
+          "takeoutRate", "thirdTakeoutCount", "thirdTakeoutRate", "thirdSelffetchCount", "thirdSelffetchRate"}) {
+        const QString key = QString::fromLatin1(k);
+        o.emplace_back(key, key.endsWith(u"Compare") ? Json::object({{"weekRate", -2.5}, {"yesterdayRate", 12.5}})
+                                                     : Json(qint64(12)));
+    }
+    return Json(std::move(o));
+}
+
+Json smallReport(Json::Array list) {
+    return envelope(Json::object({{"count", qint64(list.size())}, {"list", Json(std::move(list))},
+                                  {"total", Json::object({{"saleTypeText", ""}, {"storeId", 12}})}}));
+}
+
+class GoodsSummaryPageTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+        scope.read(storeIdProvider)->setState(12);
+        backend.addRule({.path = GoodsSummaryApi::kOverviewPath, .body = envelope(overview())});
+        backend.addRule({.path = GoodsSummaryApi::kGoodsPath, .respond = [](const fixture::RecordedRequest& r) {
+                             const qint64 page = r.bodyJson() ? (*r.bodyJson())[u"page"].toInt() : 1;
+                             Json::Array list;
+                             for (qint64 i = (page - 1) * 20 + 1; i <= std::min<qint64>(45, page * 20); ++i)
+                                 list.push_back(goodsRow(i));
+                             return fixture::FixtureReply{.body = envelope(Json::object(
+                                                              {{"count", 45}, {"list", Json(std::move(list))},
+                                                               {"total", goodsRow(0)}}))};
+                         }});
+        backend.addRule({.path = GoodsSummaryApi::kSpecPath,
+                         .body = smallReport({Json::object({{"optionName", "杯型"}, {"optionValue", "大杯"},
+                                                            {"saleNum", 3}, {"salePrice", 36.0},
+                                                            {"saleTypeText", "单品"}, {"storeId", 12}})})});
+        backend.addRule({.path = GoodsSummaryApi::kIngredientPath,
+                         .body = smallReport({Json::object({{"ingredientCategoryName", "小料"},
+                                                            {"ingredientName", "珍珠"}, {"goodsId", 7},
+                                                            {"saleNum", 4}, {"saleRate", 40.0}})})});
+        backend.addRule({.path = GoodsSummaryApi::kCatePath,
+                         .body = smallReport({Json::object({{"categoryName", "奶茶"}, {"categoryName2", "经典"},
+                                                            {"goodsSaleNum", 9}, {"income", 88.5}})})});
+        backend.addRule({.path = GoodsSummaryApi::kRefundPath,
+                         .body = smallReport({Json::object({{"goodsName", "奶茶"}, {"goodsId", 7}, {"refundType", 2},
+                                                            {"refundTypeText", "退款退货"}, {"saleType", 1},
+                                                            {"categoryName", Json::array({"奶茶", "经典"})},
+                                                            {"refundTotal", 1}, {"refundRate", 5.0}})})});
+        backend.addRule({.path = u"api/goods/v1/goods/get-list"_s,
+                         .body = envelope(Json::object(
+                             {{"count", 3},
+                              {"statusNum", Json::object({{"putawayNum", 3}, {"soldOutNum", 0}})},
+                              {"list", Json::array({Json::object({{"id", 1}, {"name", "珍珠奶茶"}}),
+                                                    Json::object({{"id", 2}, {"name", "门店特调"}, {"storeId", 12}}),
+                                                    Json::object({{"id", 3}, {"name", "旧款"}, {"delState", true}})})}}))});
+        backend.addRule({.path = u"api/goods/v1/category/get-list"_s,
+                         .body = envelope(Json::object({{"count", 0}, {"list", Json::array({})}}))});
+    }
+    GoodsSummary* open() {
+        for (int i = 0; i < 3 && qobject_cast<KeloDialogLayout*>(navigator->topRoute()); ++i) {
+            navigator->pop();
+            test::spin(std::chrono::milliseconds(250));
+        }
+        delete page_;
+        page_ = new GoodsSummary(host);
+        place(page_.data(), true);
+        page_->setFixedSize(1024, 768 - 60);
+        EXPECT_TRUE(test::waitFor([&] { return page_->state()->detail()->rowCount() > 0; }));
+        return page_;
+    }
+    KeloMultiPickerDialog* pickerDialog() {
+        test::flushDeletes();
+        return navigator->findChild<KeloMultiPickerDialog*>();
+    }
+    GoodsReportTable* table() const { return qobject_cast<GoodsReportTable*>(page_->tables()->table()); }
+    QPointer<GoodsSummary> page_;
+};
+
+}  // namespace
+
+TEST_F(GoodsSummaryPageTest, the_goods_table_shows_the_totals_row_pages_on_and_sorts_by_a_header_tap) {
+    GoodsSummary* page = open();
+    GoodsReportTable* goods = table();
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(goods->rowTexts(0).first(), t().finance.shared.table.total);
+    EXPECT_EQ(goods->rowTexts(0).value(goods->columnKeys().indexOf(u"relevanceOrderNum"_s)), u"-"_s);
+    EXPECT_EQ(goods->rowTexts(1).value(goods->columnKeys().indexOf(u"saleRate"_s)), u"12.5%"_s);
+    EXPECT_EQ(goods->rowTexts(1).value(goods->columnKeys().indexOf(u"salePrice"_s)), u"12.5"_s);
+    EXPECT_EQ(goods->grid()->spec().frozenColumns, 2);
+    EXPECT_EQ(goods->grid()->height(), 496) << "21 rows capped at 768 − 272";
+    emit goods->grid()->loadMore();
+    ASSERT_TRUE(test::waitFor([&] { return page->state()->detail()->rowCount() == 41; }));
+    EXPECT_EQ(goods->grid()->rowCount(), 40) << "page 2 appended under the totals row";
+
+    backend.clearRequests();
+    goods->tapHeader(u"salePrice"_s);
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(GoodsSummaryApi::kGoodsPath).size() == 1; }));
+    Json body = *backend.requestsTo(GoodsSummaryApi::kGoodsPath).first().bodyJson();
+    EXPECT_EQ(body[u"sort"].toString(), u"sale_price"_s);
+    EXPECT_EQ(body[u"sortType"].toInt(), 1);
+    EXPECT_EQ(body[u"page"].toInt(), 1);
+    ASSERT_TRUE(test::waitFor([&] { return !page->state()->detail()->loading(); }));
+    table()->tapHeader(u"salePrice"_s);
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(GoodsSummaryApi::kGoodsPath).size() == 2; }));
+    EXPECT_EQ((*backend.requestsTo(GoodsSummaryApi::kGoodsPath)[1].bodyJson())[u"sortType"].toInt(), 2);
+}
+
+TEST_F(GoodsSummaryPageTest, a_tab_loads_its_first_page_and_its_columns_follow_the_mode) {
+    GoodsSummary* page = open();
+    struct Case {
+        int tab;
+        QString key;
+        qint64 mode;
+        int columns;
+    };
+    const Case cases[] = {
+        {0, u"optionMarge"_s, 1, 26},       {0, u"optionMarge"_s, 0, 27},      {2, u"statisticalMethod"_s, 1, 12},
+        {2, u"statisticalMethod"_s, 2, 14}, {2, u"statisticalMethod"_s, 3, 15}, {3, u"categoryType"_s, 1, 10},
+        {3, u"categoryType"_s, 2, 11},      {4, u"statisticalMethod"_s, 1, 11}, {4, u"statisticalMethod"_s, 2, 14},
+        {4, u"statisticalMethod"_s, 3, 15}, {4, u"statisticalMethod"_s, 4, 15}, {4, u"statisticalMethod"_s, 5, 16},
+        {1, u"saleType"_s, 5, 12},
+    };
+    for (const Case& c : cases) {
+        if (page->state()->tab()->state() != c.tab) {
+            page->tables()->tabs()->changed(c.tab);
+            ASSERT_TRUE(test::waitFor([&] { return page->state()->detail()->rowCount() > 0; })) << c.tab;
+        }
+        ASSERT_TRUE(test::waitFor([&] { return !page->state()->detail()->loading(); }));
+        ASSERT_TRUE(page->state()->detail()->set(c.key, c.mode));
+        ASSERT_TRUE(test::waitFor([&] { return table() && table()->columnKeys().size() == c.columns; }))
+            << c.tab << " " << c.key.toStdString() << " " << c.mode << ": " << table()->columnKeys().size();
+    }
+}
+
+TEST_F(GoodsSummaryPageTest, refund_and_sale_types_read_in_the_current_language_whatever_form_they_came_in) {
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    const QHash<qint64, QString> labels = goodsRefundTypeLabels(t());
+    const QHash<QString, qint64> aliases = goodsBuildTypeAliases(goodsRefundTypeLabels(AppLocale::zh.translations()), labels);
+    const QHash<qint64, QString> saleLabels = goodsSaleTypeLabels(t());
+    const QHash<QString, qint64> saleAliases =
+        goodsBuildTypeAliases(goodsSaleTypeLabels(AppLocale::zh.translations()), saleLabels);
+    struct Case {
+        std::optional<qint64> code;
+        std::optional<QString> text;
+        bool sale;
+        QString shown;
+    };
+    const Case cases[] = {
+        {2, std::nullopt, false, u"Refund + Return"_s},
+        {std::nullopt, u"退款退货"_s, false, u"Refund + Return"_s},
+        {std::nullopt, u"  REFUND   only "_s, false, u"Refund Only"_s},
+        {std::nullopt, u"refund + return"_s, false, u"Refund + Return"_s},
+        {9, u"其他"_s, false, u"其他"_s},
+        {std::nullopt, std::nullopt, false, u""_s},
+        {1, u"单品"_s, true, u"Item"_s},
+        {std::nullopt, u"单品+套餐"_s, true, u"Item+Set"_s},
+        {7, u"组合"_s, true, u"组合"_s},
+        {7, std::nullopt, true, u""_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(goodsTranslateType(c.code, c.text, c.sale ? saleLabels : labels, c.sale ? saleAliases : aliases),
+                  c.shown)
+            << c.text.value_or(u"-"_s).toStdString();
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+TEST_F(GoodsSummaryPageTest, the_goods_picker_delivers_every_visible_goods_and_the_switch_hides_the_deleted) {
+    QList<qint64> delivered;
+    auto* picker = new finance::GoodsSelector({}, [&](const QList<qint64>& ids) { delivered = ids; }, host);
+    place(picker);
+    picker->show();
+    picker->open();
+    ASSERT_TRUE(test::waitFor([&] { return pickerDialog() != nullptr; }));
+    auto* dlg = pickerDialog();
+    EXPECT_EQ(dlg->selectedIds().size(), 3) << "an empty selection opens with every goods chosen";
+    picker->setShowDel(false);
+    EXPECT_EQ(dlg->currentOptions().size(), 2);
+    EXPECT_EQ(dlg->selectedIds().size(), 2) << "the deleted goods left the selection";
+    dlg->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return delivered.size() == 2; }));
+    EXPECT_EQ(picker->displayText(), u"珍珠奶茶"_s);
+    EXPECT_EQ(picker->countText(), u"+1"_s);
+    EXPECT_EQ(backend.requestsTo(u"api/goods/v1/goods/get-list"_s).size(), 1);
+    EXPECT_TRUE(backend.requestsTo(u"api/goods/v1/goods/get-list"_s).first().query.contains(u"pageSize=99999"_s));
+    picker->open();
+    ASSERT_TRUE(test::waitFor([&] { return pickerDialog() != nullptr; }));
+    EXPECT_EQ(backend.requestsTo(u"api/goods/v1/goods/get-list"_s).size(), 1) << "the catalogue loads once";
+}
+
+TEST_F(GoodsSummaryPageTest, a_category_picker_without_categories_ends_in_its_no_data_toast) {
+    auto* picker = new finance::GoodsCateSelector({}, [](const QList<qint64>&) {}, host);
+    place(picker);
+    picker->open();
+    ASSERT_TRUE(test::waitFor([&] { return !toast().isEmpty(); }));
+    EXPECT_EQ(toast(), t().finance.goodsSelectors.common.noData(t().finance.goodsSelectors.names.category));
+    const auto query = backend.requestsTo(u"api/goods/v1/category/get-list"_s).value(0).query;
+    EXPECT_TRUE(query.contains(u"otherStoreIds=12"_s)) << query.toStdString();
+}
+
+TEST_F(GoodsSummaryPageTest, screenshots_of_every_tab_and_the_goods_picker) {
+    const char* names[] = {"goods", "spec", "ingredient", "category", "refund"};
+    for (int tab = 0; tab < 5; ++tab)
+        inBothLanguages(u"finance_goods_summary_"_s + QString::fromLatin1(names[tab]), [&] {
+            GoodsSummary* page = open();
+            if (tab) {
+                page->tables()->tabs()->changed(tab);
+                ASSERT_TRUE(test::waitFor([&] { return page->state()->detail()->rowCount() > 0; }));
+            }
+            // The tables are under the overview: scroll to them.
+            test::spin(std::chrono::milliseconds(100));
+            page->scrollArea()->verticalScrollBar()->setValue(page->tables()->y());
+        });
+    inBothLanguages(u"finance_goods_picker"_s, [&] {
+        GoodsSummary* page = open();
+        auto* picker = page->findChild<finance::GoodsSelector*>();
+        ASSERT_TRUE(picker);
+        picker->open();
+        ASSERT_TRUE(test::waitFor([&] { return pickerDialog() != nullptr; }));
+    });
+}

@@ -1,0 +1,413 @@
+// The demo store's finance reports II: goods sales (the overview and its five
+// detail reports, paged by 20, sorted and filtered on this side) and hourly
+// sales.
+//
+// The goods report's rows are the catalogue's goods (as the goods list
+// answers them) padded with seasonal items to 45, so the table has three
+// pages; one row per goods and cup size when specs are not merged. The
+// category report follows the catalogue's category tree; a category filter
+// keeps the rows of the chosen categories. Refunds come by refund type, some
+// with their type only as a Chinese label. A range that starts after today
+// has no sales: every report answers its empty state. Hourly sales has a
+// slot per hour, the night hours empty and one hour with a negative
+// revenue (a refund larger than its sales).
+#include "demo_store.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo::demo {
+
+namespace {
+
+const QString kFinGoodsBase = u"api/brand/v1/report/report-goods-sale-data-"_s;
+
+// The body's one-element or empty list of ids ("storeId", "goodsId" ...).
+QList<qint64> finIds(const Json& body, QStringView key) {
+    QList<qint64> out;
+    for (const Json& v : body[key].toArray()) out << v.toInt();
+    return out;
+}
+
+// How many days the body's range covers (0 when it starts after today).
+qint64 finDays(const DemoStore& store, const QString& start, const QString& end) {
+    const QDate today = store.now().date();
+    const QDate from = QDate::fromString(start, u"yyyy-MM-dd"_s);
+    const QDate to = QDate::fromString(end, u"yyyy-MM-dd"_s);
+    if (!from.isValid() || !to.isValid() || from > today) return 0;
+    return std::max<qint64>(1, from.daysTo(std::min(to, today)) + 1);
+}
+
+qint64 finDaysOf(const DemoStore& store, const Json& body) {
+    if (body[u"time"].isArray()) return finDays(store, body[u"time"].at(0).toString(), body[u"time"].at(1).toString());
+    if (body[u"date"].isArray()) return finDays(store, body[u"date"].at(0).toString(), body[u"date"].at(1).toString());
+    return finDays(store, body[u"startTime"].toString(), body[u"endTime"].toString());
+}
+
+// A handler's answer's "data" for a GET (the catalogue's lists).
+Json finCatalogue(DemoStore& store, const QString& path, const QString& query) {
+    DemoStore::Handler h = store.handlerOf("GET", path);
+    if (!h) return Json();
+    fixture::RecordedRequest r;
+    r.method = "GET";
+    r.path = path;
+    r.query = query;
+    return h(r).body[u"data"];
+}
+
+// Page `page` of `rows` sorted by `field` (1 ascending, 2 descending), with
+// the totals of the numeric fields of `sums`.
+Json finPage(QList<Json> rows, const Json& body, const QString& sortField, qint64 direction, Json total,
+             const QStringList& sums) {
+    if (!sortField.isEmpty() && direction > 0)
+        std::stable_sort(rows.begin(), rows.end(), [&](const Json& a, const Json& b) {
+            return direction == 1 ? a[sortField].toReal() < b[sortField].toReal()
+                                  : a[sortField].toReal() > b[sortField].toReal();
+        });
+    for (const QString& key : sums) {
+        double sum = 0;
+        bool integral = true;
+        for (const Json& r : rows) {
+            sum += r[key].toReal();
+            integral = integral && r[key].isInt();
+        }
+        total.set(key, integral ? Json(qint64(sum)) : Json(sum));
+    }
+    const qint64 page = std::max<qint64>(1, body[u"page"].toInt());
+    const qint64 size = std::max<qint64>(1, body[u"pageSize"].toInt());
+    Json::Array list;
+    for (qint64 i = (page - 1) * size; i < std::min<qint64>(rows.size(), page * size); ++i) list.push_back(rows[i]);
+    return Json::object({{u"count"_s, Json(qint64(rows.size()))}, {u"list"_s, Json(std::move(list))},
+                         {u"total"_s, std::move(total)}});
+}
+
+double finRound(double v) { return std::round(v * 100) / 100; }
+
+class FinanceReportsArea {
+public:
+    explicit FinanceReportsArea(DemoStore& store) : store_(store) {}
+
+    // The catalogue's goods, padded to 45 with seasonal items.
+    QList<std::pair<qint64, QString>> goods() {
+        QList<std::pair<qint64, QString>> out;
+        const Json data = finCatalogue(store_, u"api/goods/v1/goods/get-list"_s,
+                                       u"page=1&pageSize=99999&showDel=true&showBrand=true&showStore=true"_s);
+        for (const Json& g : data[u"list"].toArray())
+            if (g[u"id"].isNumber()) out << std::pair{g[u"id"].toInt(), g[u"name"].toString()};
+        for (int i = 1; out.size() < 45; ++i) out << std::pair{qint64(900 + i), u"季节限定 %1"_s.arg(i)};
+        return out;
+    }
+
+    fixture::FixtureReply overview(const fixture::RecordedRequest& r) {
+        const qint64 days = finDaysOf(store_, DemoStore::body(r));
+        auto compare = [](double y, double w) { return Json::object({{u"weekRate"_s, w}, {u"yesterdayRate"_s, y}}); };
+        const double k = double(days);
+        Json::Object o{
+            {u"discountPrice"_s, Json(finRound(186.4 * k))}, {u"discountPriceCompare"_s, compare(-3.2, 5.1)},
+            {u"discountRate"_s, Json(days ? 8.6 : 0.0)}, {u"discountRateCompare"_s, compare(0.4, -1.1)},
+            {u"eatinCount"_s, Json(112 * days)}, {u"eatinRate"_s, Json(days ? 46.7 : 0.0)},
+            {u"goodsPayPrice"_s, Json(finRound(1720 * k))}, {u"goodsPayPriceRate"_s, Json(days ? 86.0 : 0.0)},
+            {u"ingredientPayPrice"_s, Json(finRound(212.5 * k))}, {u"ingredientPayPriceRate"_s, Json(days ? 10.6 : 0.0)},
+            {u"packagePayPrice"_s, Json(finRound(67.5 * k))}, {u"packagePayPriceRate"_s, Json(days ? 3.4 : 0.0)},
+            {u"payPrice"_s, Json(finRound(2000 * k))}, {u"payPriceCompare"_s, compare(12.5, -4)},
+            {u"refundCount"_s, Json(9 * days)}, {u"refundCountCompare"_s, compare(0, 2)},
+            {u"refundCountRate"_s, Json(days ? 3.75 : 0.0)},
+            {u"refundGoodsCount"_s, Json(6 * days)}, {u"refundGoodsCountRate"_s, Json(days ? 2.5 : 0.0)},
+            {u"refundOnlyCount"_s, Json(3 * days)}, {u"refundOnlyCountRate"_s, Json(days ? 1.25 : 0.0)},
+            {u"refundOnlyPrice"_s, Json(45.0 * k)}, {u"refundOnlyOriginalPrice"_s, Json(45.0 * k)},
+            {u"refundPrice"_s, Json(126.0 * k)}, {u"refundPriceCompare"_s, compare(-8, 0)},
+            {u"selffetchCount"_s, Json(64 * days)}, {u"selffetchRate"_s, Json(days ? 26.7 : 0.0)},
+            {u"sellCount"_s, Json(240 * days)}, {u"sellCountCompare"_s, compare(6.25, -2.5)},
+            {u"sellPrice"_s, Json(finRound(2186.4 * k))}, {u"sellPriceCompare"_s, compare(9.8, 1.2)},
+            {u"takeoutCount"_s, Json(40 * days)}, {u"takeoutRate"_s, Json(days ? 16.7 : 0.0)},
+            {u"thirdTakeoutCount"_s, Json(18 * days)}, {u"thirdTakeoutRate"_s, Json(days ? 7.5 : 0.0)},
+            {u"thirdSelffetchCount"_s, Json(6 * days)}, {u"thirdSelffetchRate"_s, Json(days ? 2.5 : 0.0)}};
+        return DemoStore::ok(Json(std::move(o)));
+    }
+
+    // One goods row of the comprehensive report.
+    static Json goodsRow(qint64 id, const QString& name, const QString& spec, qint64 seed, qint64 days, qint64 saleType) {
+        const qint64 n = days * (3 + (seed * 7) % 17) * (saleType == 2 ? 0 : 1 + (saleType >= 4));
+        const double price = 8 + (seed % 9) * 2;
+        const qint64 refund = (seed % 5 == 0) ? std::min<qint64>(n, days) : 0;
+        const qint64 refundOnly = (seed % 7 == 0) ? std::min<qint64>(n, days) : 0;
+        const double sale = finRound(n * price);
+        const double discount = finRound(sale * 0.08);
+        return Json::object({{u"categoryName"_s, Json(u"奶茶"_s)},
+                             {u"discountAfterAveragePrice"_s, Json(n ? finRound((sale - discount) / n) : 0.0)},
+                             {u"discountBeforeAveragePrice"_s, Json(n ? price : 0.0)},
+                             {u"discountPrice"_s, Json(discount)},
+                             {u"discountPriceRate"_s, Json(n ? 2.2 : 0.0)},
+                             {u"goodsId"_s, Json(id)},
+                             {u"goodsName"_s, Json(name)},
+                             {u"optionName"_s, Json(spec)},
+                             {u"orderRate"_s, Json(n ? 12.5 : 0.0)},
+                             {u"organizationText"_s, Json(u"总部"_s)},
+                             {u"refundAllTotalNum"_s, Json(refund + refundOnly)},
+                             {u"refundAllTotalNumRate"_s, Json(refund + refundOnly ? 5.0 : 0.0)},
+                             {u"refundAllTotalRate"_s, Json(n ? finRound(100.0 * (refund + refundOnly) / (n + refund)) : 0.0)},
+                             {u"refundOnlyNumRate"_s, Json(refundOnly ? 10.0 : 0.0)},
+                             {u"refundOnlyRate"_s, Json(n ? finRound(100.0 * refundOnly / (n + refund)) : 0.0)},
+                             {u"refundOnlyTotal"_s, Json(refundOnly)},
+                             {u"refundTotal"_s, Json(refund)},
+                             {u"refundTotalNumRate"_s, Json(refund ? 8.0 : 0.0)},
+                             {u"refundTotalRate"_s, Json(n ? finRound(100.0 * refund / (n + refund)) : 0.0)},
+                             {u"relevanceOrderNum"_s, Json(n ? n - seed % 3 : 0)},
+                             {u"revenuePrice"_s, Json(finRound(sale - discount))},
+                             {u"revenuePriceRate"_s, Json(n ? 2.2 : 0.0)},
+                             {u"saleNum"_s, Json(n)},
+                             {u"salePrice"_s, Json(sale)},
+                             {u"salePriceRate"_s, Json(n ? 2.2 : 0.0)},
+                             {u"saleRate"_s, Json(n ? 2.2 : 0.0)},
+                             {u"salesKCount"_s, Json(n ? finRound(n * 1000.0 / (240 * days)) : 0.0)},
+                             {u"saleType"_s, Json(saleType)},
+                             {u"storeCode"_s, Json(u"S001"_s)},
+                             {u"storeName"_s, Json(u"演示门店"_s)},
+                             {u"tagName"_s, Json(u""_s)},
+                             {u"total"_s, Json(n + refund)},
+                             {u"totalRate"_s, Json(n ? 2.2 : 0.0)}});
+    }
+
+    fixture::FixtureReply goodsReport(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const qint64 days = finDaysOf(store_, body);
+        const QList<qint64> chosen = finIds(body, u"goodsId");
+        const bool merged = body[u"optionMarge"].toInt() != 0;
+        const qint64 saleType = body[u"saleType"].toInt();
+        QList<Json> rows;
+        qint64 seed = 0;
+        if (days > 0)
+            for (const auto& [id, name] : goods()) {
+                ++seed;
+                if (!chosen.isEmpty() && !chosen.contains(id)) continue;
+                if (merged) rows << goodsRow(id, name, u""_s, seed, days, saleType);
+                else
+                    for (const QString& spec : {u"中杯"_s, u"大杯"_s}) rows << goodsRow(id, name, spec, seed + spec.size(), days, saleType);
+            }
+        static const QHash<QString, QString> fields{{u"sale_num"_s, u"saleNum"_s}, {u"sale_price"_s, u"salePrice"_s},
+                                                    {u"revenue_price"_s, u"revenuePrice"_s}, {u"total"_s, u"total"_s},
+                                                    {u"refund_total"_s, u"refundTotal"_s},
+                                                    {u"refund_only_total"_s, u"refundOnlyTotal"_s},
+                                                    {u"refund_all_total_num"_s, u"refundAllTotalNum"_s}};
+        Json total = goodsRow(0, u""_s, u""_s, 0, 0, saleType);
+        total.set(u"goodsName"_s, Json(u""_s));
+        total.set(u"relevanceOrderNum"_s, Json(qint64(rows.size())));
+        return DemoStore::ok(finPage(rows, body, fields.value(body[u"sort"].toString()), body[u"sortType"].toInt(),
+                                     total,
+                                     {u"saleNum"_s, u"salePrice"_s, u"discountPrice"_s, u"revenuePrice"_s, u"total"_s,
+                                      u"refundTotal"_s, u"refundOnlyTotal"_s, u"refundAllTotalNum"_s}));
+    }
+
+    fixture::FixtureReply specReport(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const qint64 days = finDaysOf(store_, body);
+        const QList<std::tuple<qint64, QString, QString>> values{{101, u"杯型"_s, u"中杯"_s}, {102, u"杯型"_s, u"大杯"_s},
+                                                                 {201, u"温度"_s, u"冰"_s},   {202, u"温度"_s, u"热"_s},
+                                                                 {301, u"甜度"_s, u"少糖"_s}, {302, u"甜度"_s, u"标准糖"_s}};
+        const QList<qint64> chosen = finIds(body, u"optionId");
+        QList<Json> rows;
+        qint64 i = 0;
+        if (days > 0)
+            for (const auto& [id, group, value] : values) {
+                ++i;
+                if (!chosen.isEmpty() && !chosen.contains(id)) continue;
+                const qint64 n = days * (10 + i * 6);
+                rows << Json::object({{u"optionName"_s, Json(group)}, {u"optionValue"_s, Json(value)},
+                                      {u"saleNum"_s, Json(n)}, {u"salePrice"_s, Json(finRound(n * 14.5))},
+                                      {u"discountPrice"_s, Json(finRound(n * 1.2))},
+                                      {u"revenuePrice"_s, Json(finRound(n * 13.3))}, {u"saleRate"_s, Json(16.5)},
+                                      {u"revenueRate"_s, Json(16.0)}, {u"total"_s, Json(n + 1)},
+                                      {u"refundTotal"_s, Json(qint64(1))}, {u"refundTotalRate"_s, Json(1.5)},
+                                      {u"saleTypeText"_s, Json(u"单品"_s)}, {u"storeId"_s, Json(qint64(12))}});
+            }
+        static const QHash<QString, QString> fields{{u"sale_price"_s, u"salePrice"_s},
+                                                    {u"revenue_price"_s, u"revenuePrice"_s}, {u"total"_s, u"total"_s},
+                                                    {u"refund_total"_s, u"refundTotal"_s}};
+        Json total = Json::object({{u"saleTypeText"_s, Json(u""_s)}, {u"storeId"_s, Json(qint64(12))}});
+        return DemoStore::ok(finPage(rows, body, fields.value(body[u"sort"].toString()), body[u"sortType"].toInt(),
+                                     total,
+                                     {u"saleNum"_s, u"salePrice"_s, u"discountPrice"_s, u"revenuePrice"_s, u"total"_s,
+                                      u"refundTotal"_s}));
+    }
+
+    fixture::FixtureReply ingredientReport(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const qint64 days = finDaysOf(store_, body);
+        const qint64 mode = body[u"statisticalMethod"].toInt();
+        const QList<std::tuple<qint64, QString, QString>> addOns{{1, u"小料"_s, u"珍珠"_s}, {2, u"小料"_s, u"椰果"_s},
+                                                                 {3, u"小料"_s, u"布丁"_s}, {4, u"奶盖"_s, u"芝士奶盖"_s}};
+        const QList<qint64> chosen = finIds(body, u"ingredientId");
+        QList<Json> rows;
+        qint64 i = 0;
+        if (days > 0)
+            for (const auto& [id, cate, name] : addOns) {
+                ++i;
+                if (!chosen.isEmpty() && !chosen.contains(id)) continue;
+                const int per = mode == 1 ? 1 : 2;
+                for (int g = 0; g < per; ++g) {
+                    const qint64 n = days * (8 + i * 3 + g);
+                    Json row = Json::object({{u"ingredientCategoryName"_s, Json(cate)}, {u"ingredientName"_s, Json(name)},
+                                             {u"saleNum"_s, Json(n)}, {u"salePrice"_s, Json(n * 2.0)},
+                                             {u"discountPrice"_s, Json(0.0)}, {u"revenuePrice"_s, Json(n * 2.0)},
+                                             {u"saleRate"_s, Json(12.5)}, {u"revenueRate"_s, Json(12.5)},
+                                             {u"total"_s, Json(n)}, {u"refundTotal"_s, Json(qint64(0))},
+                                             {u"refundTotalRate"_s, Json(0.0)}});
+                    if (mode != 1) {
+                        row.set(u"goodsName"_s, Json(g ? u"珍珠奶茶"_s : u"椰果奶茶"_s));
+                        row.set(u"goodsId"_s, Json(qint64(100 + g)));
+                    }
+                    if (mode == 3) row.set(u"optionName"_s, Json(u"大杯"_s));
+                    rows << row;
+                }
+            }
+        static const QHash<QString, QString> fields{{u"sale_num"_s, u"saleNum"_s}, {u"sale_price"_s, u"salePrice"_s},
+                                                    {u"revenue_price"_s, u"revenuePrice"_s}, {u"total"_s, u"total"_s},
+                                                    {u"refund_total"_s, u"refundTotal"_s}};
+        return DemoStore::ok(finPage(rows, body, fields.value(body[u"sort"].toString()), body[u"sortType"].toInt(),
+                                     Json::object({}),
+                                     {u"saleNum"_s, u"salePrice"_s, u"discountPrice"_s, u"revenuePrice"_s, u"total"_s,
+                                      u"refundTotal"_s}));
+    }
+
+    fixture::FixtureReply categoryReport(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const qint64 days = finDaysOf(store_, body);
+        const bool secondary = body[u"categoryType"].toInt() == 2;
+        const QList<qint64> chosen = finIds(body, u"categoryId");
+        const Json cats = finCatalogue(store_, u"api/goods/v1/category/get-list"_s,
+                                       u"page=1&pageSize=99999&showBrand=true&otherStoreIds=12"_s);
+        QList<Json> rows;
+        qint64 seed = 0;
+        auto row = [&](qint64 id, const QString& name, qint64 id2, const QString& name2) {
+            const qint64 n = days * (12 + (++seed * 5) % 23);
+            Json out = Json::object({{u"categoryId"_s, Json(id)}, {u"categoryName"_s, Json(name)},
+                                     {u"goodsSaleNum"_s, Json(n)}, {u"goodsSaleNumRate"_s, Json(20.0)},
+                                     {u"saleTotalPrice"_s, Json(finRound(n * 15.5))}, {u"saleTotalPriceRate"_s, Json(20.0)},
+                                     {u"discountPrice"_s, Json(finRound(n * 1.1))}, {u"discountPriceRate"_s, Json(20.0)},
+                                     {u"income"_s, Json(finRound(n * 14.4))}, {u"incomeRate"_s, Json(20.0)}});
+            if (secondary) {
+                out.set(u"categoryId2"_s, Json(id2));
+                out.set(u"categoryName2"_s, Json(name2));
+            }
+            rows << out;
+        };
+        if (days > 0)
+            for (const Json& c : cats[u"list"].toArray()) {
+                const qint64 id = c[u"id"].toInt();
+                const QString name = c[u"name"].toString();
+                QList<std::pair<qint64, QString>> children;
+                for (const Json& k : c[u"children"].toArray()) children << std::pair{k[u"id"].toInt(), k[u"name"].toString()};
+                auto picked = [&](qint64 cid) { return chosen.isEmpty() || chosen.contains(cid); };
+                if (secondary) {
+                    for (const auto& [cid, cname] : children)
+                        if (picked(cid)) row(id, name, cid, cname);
+                } else {
+                    bool any = children.isEmpty() ? picked(id) : false;
+                    for (const auto& [cid, cname] : children) any = any || picked(cid);
+                    if (any) row(id, name, 0, {});
+                }
+            }
+        static const QHash<QString, QString> fields{
+            {u"1"_s, u"goodsSaleNum"_s}, {u"2"_s, u"saleTotalPrice"_s}, {u"3"_s, u"income"_s}};
+        return DemoStore::ok(finPage(rows, body, fields.value(QString::number(body[u"sortField"].toInt())),
+                                     body[u"by"].toInt(), Json::object({{u"categoryName"_s, Json(u""_s)}}),
+                                     {u"goodsSaleNum"_s, u"saleTotalPrice"_s, u"discountPrice"_s, u"income"_s}));
+    }
+
+    fixture::FixtureReply refundReport(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const qint64 days = finDaysOf(store_, body);
+        const qint64 mode = body[u"statisticalMethod"].toInt();
+        QList<Json> rows;
+        if (days > 0) {
+            const auto list = goods();
+            for (int i = 0; i < 25; ++i) {
+                const auto& [id, name] = list[i % list.size()];
+                const qint64 type = i % 2 + 1;
+                const qint64 n = days * (1 + i % 4);
+                Json row = Json::object({{u"total"_s, Json(n * 10)}, {u"saleNum"_s, Json(n * 9)},
+                                         {u"refundGoodsTotal"_s, Json(type == 2 ? n : 0)},
+                                         {u"refundGoodsTotalRate"_s, Json(type == 2 ? 4.0 : 0.0)},
+                                         {u"refundOnlyTotal"_s, Json(type == 1 ? n : 0)},
+                                         {u"refundOnlyTotalRate"_s, Json(type == 1 ? 4.0 : 0.0)},
+                                         {u"refundTotal"_s, Json(n)}, {u"refundTotalRate"_s, Json(4.0)},
+                                         {u"refundRate"_s, Json(10.0)}, {u"refundTotalPrice"_s, Json(n * 12.0)}});
+                if (mode != 1) {
+                    row.set(u"goodsName"_s, Json(name));
+                    row.set(u"goodsId"_s, Json(id));
+                    row.set(u"categoryName"_s, Json::array({Json(u"奶茶"_s), Json(u"经典奶茶"_s)}));
+                    // Some rows carry their sale type only as a text.
+                    if (i % 3) row.set(u"saleType"_s, Json(qint64(1)));
+                    row.set(u"saleTypeText"_s, Json(u"单品"_s));
+                }
+                if (mode == 4 || mode == 5) row.set(u"optionName"_s, Json(i % 2 ? u"大杯"_s : u"中杯"_s));
+                if (mode == 1 || mode == 3 || mode == 5) {
+                    // The back-end's Chinese label, with or without its code.
+                    if (i % 4) row.set(u"refundType"_s, Json(type));
+                    row.set(u"refundTypeText"_s, Json(type == 1 ? u"仅退款"_s : u" 退款退货 "_s));
+                }
+                rows << row;
+            }
+        }
+        static const QHash<QString, QString> fields{{u"sale_num"_s, u"saleNum"_s}, {u"total"_s, u"total"_s},
+                                                    {u"refund_total"_s, u"refundTotal"_s},
+                                                    {u"refund_total_price"_s, u"refundTotalPrice"_s},
+                                                    {u"refund_only_total"_s, u"refundOnlyTotal"_s},
+                                                    {u"refund_goods_total"_s, u"refundGoodsTotal"_s}};
+        return DemoStore::ok(finPage(rows, body, fields.value(body[u"sort"].toString()), body[u"sortType"].toInt(),
+                                     Json::object({}),
+                                     {u"total"_s, u"saleNum"_s, u"refundGoodsTotal"_s, u"refundOnlyTotal"_s,
+                                      u"refundTotal"_s}));
+    }
+
+    fixture::FixtureReply hourly(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const qint64 days = finDaysOf(store_, body);
+        Json::Array list;
+        qint64 orders = 0, quantity = 0;
+        double amount = 0, income = 0;
+        for (int h = 0; h < 24; ++h) {
+            // Closed at night: those hours are empty.
+            const bool open = h >= 9 && h <= 21;
+            const qint64 n = open ? days * (4 + ((h - 9) * 7) % 13) : 0;
+            const double sales = finRound(n * 18.5);
+            // A refund larger than the hour's sales leaves its revenue below zero.
+            const double revenue = h == 21 && days ? -36.0 : finRound(sales * 0.92);
+            Json slot = Json::object({{u"orderNum"_s, Json(n)}, {u"salesAmount"_s, Json(sales)},
+                                      {u"salesQuantity"_s, Json(n * 2)},
+                                      {u"timeBucket"_s, Json(u"%1:00 - %2:00"_s.arg(h, 2, 10, QChar(u'0')).arg(h + 1, 2, 10, QChar(u'0')))}});
+            if (h != 9) slot.set(u"salesIncome"_s, Json(revenue));  // one slot without its revenue key
+            list.push_back(std::move(slot));
+            orders += n;
+            quantity += n * 2;
+            amount += sales;
+            income += h == 9 ? 0 : revenue;
+        }
+        return DemoStore::ok(Json::object({{u"list"_s, Json(std::move(list))}, {u"orderNum"_s, Json(orders)},
+                                           {u"salesAmount"_s, Json(finRound(amount))},
+                                           {u"salesIncome"_s, Json(finRound(income))},
+                                           {u"salesQuantity"_s, Json(quantity)}}));
+    }
+
+private:
+    DemoStore& store_;
+};
+
+}  // namespace
+
+void installFinanceReportRules(DemoStore& store) {
+    auto area = std::make_shared<FinanceReportsArea>(store);
+    using R = const fixture::RecordedRequest&;
+    store.on("POST", u"api/store/v1/assistant/data/goodsTurnoverData"_s, [area](R r) { return area->overview(r); });
+    store.on("POST", kFinGoodsBase + u"goods-comprehensive-aggregate"_s, [area](R r) { return area->goodsReport(r); });
+    store.on("POST", kFinGoodsBase + u"goods-option-aggregate"_s, [area](R r) { return area->specReport(r); });
+    store.on("POST", kFinGoodsBase + u"goods-ingredient"_s, [area](R r) { return area->ingredientReport(r); });
+    store.on("POST", kFinGoodsBase + u"category-aggregate"_s, [area](R r) { return area->categoryReport(r); });
+    store.on("POST", kFinGoodsBase + u"goods-refund"_s, [area](R r) { return area->refundReport(r); });
+    store.on("POST", u"api/store/v1/assistant/data/goodsTimeTurnover"_s, [area](R r) { return area->hourly(r); });
+}
+
+}  // namespace kelo::demo
