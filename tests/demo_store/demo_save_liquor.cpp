@@ -215,7 +215,9 @@ void installSaveLiquorRules(DemoStore& store) {
             for (Json& g : liquorMember(*order, u"orderGoods"_s).toArray())
                 if (liquorLineKey(g) == liquorLineKey(want) && want[u"postponeDate"].isString()) {
                     const QString date = want[u"postponeDate"].toString();
-                    if (date < today) return DemoStore::refuse(kLiquorTooManyCode, u"延期日期不能早于今天"_s);
+                    // A line left as it was keeps its date, past or none.
+                    if (date != g[u"expireDate"].toString() && date < today)
+                        return DemoStore::refuse(kLiquorTooManyCode, u"延期日期不能早于今天"_s);
                     g.set(u"expireDate"_s, Json(date));
                     g.set(u"isExpired"_s, Json(false));
                     moved.append(want);

@@ -135,8 +135,8 @@ void SaveLiquorOperateLogDrawer::rebuildTable() {
     model->setRows(rows);
     auto* table = new KeloTable({.columns = columns, .data = model, .rowKey = u"id"_s, .headerHeight = 50,
                                  .headerColor = KeloColor::gridHeader, .headerTextColor = KeloColor::text,
-                                 .rowHeight = rowHeight, .horizontalScroll = true, .width = 640,
-                                 .hideRowDivider = true, .frozenColumns = 1},
+                                 .rowHeight = rowHeight, .cellPadding = 0, .horizontalScroll = true, .width = 640,
+                                 .frozenColumns = 1},
                                 this);
     table->setObjectName(u"saveLiquorLogTable"_s);
     model->setParent(table);

@@ -117,7 +117,7 @@ KeloTable* linesTable(const QList<KeloTableColumn>& columns, int lines, QWidget*
     model->setRows(rows);
     auto* table = new KeloTable({.columns = headed(columns), .data = model, .rowKey = u"key"_s, .headerHeight = 38,
                                  .headerColor = KeloColor::gridHeader, .headerTextColor = KeloColor::text,
-                                 .rowHeight = 70, .height = 38 + 70.0 * lines, .hideRowDivider = true},
+                                 .rowHeight = 70, .cellPadding = 0, .height = 38 + 70.0 * lines, .hideRowDivider = false},
                                 parent);
     model->setParent(table);
     table->setFixedHeight(lines * 70 + 62);
@@ -420,9 +420,9 @@ SaveLiquorSmsCodeDialog::SaveLiquorSmsCodeDialog(ProviderScope* pageScope, QList
     connect(timer_, &QTimer::timeout, this, &SaveLiquorSmsCodeDialog::tick);
 
     auto* content = new QWidget;
-    content->setFixedSize(480, 134);
+    content->setFixedSize(446, 134);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 0, 24, 0);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* top = new QHBoxLayout;
     prompt_ = saveLiquorText(QString(), 14, 400, KeloColor::text, content);

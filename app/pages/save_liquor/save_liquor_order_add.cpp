@@ -289,7 +289,7 @@ void SaveLiquorOrderAdd::rebuild() {
     tl->setContentsMargins(112, 0, 20, 0);
     auto* table = new KeloTable({.columns = columns, .data = model, .rowKey = u"key"_s, .headerHeight = 38,
                                  .headerColor = KeloColor::gridHeader, .headerTextColor = KeloColor::text,
-                                 .rowHeight = 70, .height = 38 + 70.0 * lines.size(), .hideRowDivider = true},
+                                 .rowHeight = 70, .cellPadding = 0, .height = 38 + 70.0 * lines.size(), .hideRowDivider = false},
                                 tableBox);
     table->setObjectName(u"saveLiquorAddGoods"_s);
     model->setParent(table);

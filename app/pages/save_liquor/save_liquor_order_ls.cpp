@@ -99,8 +99,22 @@ private:
     bool topRule_;
 };
 
+class LiquorSearchFrame : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(KeloColor::fieldBorder, 1));
+        p.setBrush(KeloColor::white);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+};
+
 QWidget* liquorSearchBox(KeloTextField* field, QWidget* clear, QWidget* parent) {
-    auto* box = new KeloTapArea(parent);
+    auto* box = new LiquorSearchFrame(parent);
     box->setFixedSize(260, 38);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 0, 8, 0);
@@ -110,7 +124,6 @@ QWidget* liquorSearchBox(KeloTextField* field, QWidget* clear, QWidget* parent) 
     row->addWidget(field, 1);
     clear->setParent(box);
     row->addWidget(clear);
-    box->setStyleSheet(QString());
     return box;
 }
 
@@ -387,7 +400,8 @@ QWidget* saveLiquorDetailGoodsTable(const QList<SaveLiquorOrderGoods>& goods, QW
     for (KeloTableColumn& c : columns) c.titleFont = head;
     auto* table = new KeloTable({.columns = columns, .data = model, .rowKey = u"key"_s, .headerHeight = 38,
                                  .headerColor = KeloColor::gridHeader, .headerTextColor = KeloColor::text,
-                                 .rowHeight = 70, .height = 38 + 70.0 * goods.size(), .hideRowDivider = true},
+                                 .rowHeight = 70, .cellPadding = 0, .horizontalScroll = true, .height = 38 + 70.0 * goods.size(),
+                                 .width = 616, .hideRowDivider = false, .frozenColumns = 1},
                                 parent);
     model->setParent(table);
     table->setObjectName(u"saveLiquorDetailGoods"_s);

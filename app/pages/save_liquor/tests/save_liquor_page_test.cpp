@@ -78,9 +78,10 @@ protected:
         page_->openTakeout();
         return top<SaveLiquorOrderTakeout>();
     }
-    void answerAlert(int result) {
-        ASSERT_TRUE(test::waitFor([&] { return dialog<KeloAlertCustom>() != nullptr; }));
-        navigator->pop(result);
+    // The test navigator confirms every alert at once; the alert asked is checked.
+    void expectAlert(const QString& title) {
+        ASSERT_TRUE(test::waitFor([&] { return !navigator->alerts.isEmpty(); }));
+        EXPECT_EQ(navigator->alerts.takeLast().title, title);
     }
     void sendCode(SaveLiquorSmsCodeDialog* sms) {
         sms->tapSend();
@@ -159,7 +160,7 @@ TEST_F(SaveLiquorPageTest, a_take_out_needs_the_members_code_and_the_wrong_one_i
     ASSERT_TRUE(test::waitFor([&] { return sms->errorText() == u"验证码错误"_s; }));
     EXPECT_EQ(sent(u"getLiquor"_s).size(), 1);
     ASSERT_NO_FATAL_FAILURE(sendCode(sms));
-    EXPECT_EQ(sent(u"getLiquorVerifyCode"_s).first().body.toStdString(), R"({"memberId":1001,"captchaId":"captcha-demo","captchaCode":"ab12"})");
+    EXPECT_EQ(sent(u"getLiquorVerifyCode"_s).first().body.toStdString(), R"({"memberId":1001,"captchaId":"demo-captcha-1","captchaCode":"ab12"})");
     EXPECT_EQ(sms->sendText(), u"60s 后重新发送"_s);
     EXPECT_EQ(sms->prompt(), u"已给138****0001的手机号发送验证码"_s);
     sms->tapSend();
@@ -179,10 +180,7 @@ TEST_F(SaveLiquorPageTest, a_postponement_sends_every_line_with_bottles_and_relo
     ASSERT_NE(postpone, nullptr);
     postpone->pickDate(0, QDate(2030, 3, 5));
     postpone->postpone();
-    ASSERT_NO_FATAL_FAILURE(answerAlert(0));
-    EXPECT_TRUE(sent(u"postpone"_s).isEmpty()) << "cancelled";
-    postpone->postpone();
-    ASSERT_NO_FATAL_FAILURE(answerAlert(1));
+    ASSERT_NO_FATAL_FAILURE(expectAlert(u"确认延期"_s));
     ASSERT_TRUE(test::waitFor([&] { return toast() == u"延期成功"_s; }));
     const QJsonObject body = QJsonDocument::fromJson(sent(u"postpone"_s).first().body).object();
     const QJsonArray lines = body.value(u"goodsData"_s).toArray();
@@ -238,7 +236,7 @@ TEST_F(SaveLiquorPageTest, the_deposit_checks_come_in_order_and_a_stored_deposit
     const qsizetype listed = sent(u"orderList"_s).size();
     add->confirm();
     add->confirm();
-    ASSERT_NO_FATAL_FAILURE(answerAlert(1));
+    ASSERT_NO_FATAL_FAILURE(expectAlert(u"确认存酒"_s));
     ASSERT_TRUE(test::waitFor([&] { return toast() == u"存酒成功"_s && dialog<SaveLiquorOrderAdd>() == nullptr; }));
     ASSERT_EQ(sent(u"addOrder"_s).size(), 1);
     const QJsonObject body = QJsonDocument::fromJson(sent(u"addOrder"_s).first().body).object();

@@ -21,23 +21,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class LiquorRuledCell : public QWidget {
+// The footer's white bar with its top rule.
+class LiquorFooterBar : public QWidget {
 public:
-    explicit LiquorRuledCell(bool top, QWidget* parent = nullptr) : QWidget(parent), top_(top) {}
+    using QWidget::QWidget;
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        if (top_) {
-            p.fillRect(rect(), KeloColor::white);
-            p.fillRect(QRect(0, 0, width(), 1), KeloColor::fieldBorder);
-        } else {
-            p.fillRect(QRect(0, height() - 1, width(), 1), KeloColor::separator);
-        }
+        p.fillRect(rect(), KeloColor::white);
+        p.fillRect(QRect(0, 0, width(), 1), KeloColor::fieldBorder);
     }
-
-private:
-    bool top_;
 };
 
 }  // namespace
@@ -81,9 +75,9 @@ QLabel* saveLiquorText(const QString& text, qreal size, int weight, const QColor
 }
 
 QWidget* saveLiquorCell(QWidget* content) {
-    auto* cell = new LiquorRuledCell(false);
+    auto* cell = new QWidget;
     auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(12, 0, 12, 1);
+    row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(0);
     content->setParent(cell);
     row->addWidget(content, 1, Qt::AlignLeft | Qt::AlignVCenter);
@@ -103,7 +97,7 @@ QWidget* saveLiquorGoodsCell(const QString& image, const QString& name) {
 }
 
 QWidget* saveLiquorFooter(const QString& text, KeloButton** button, QWidget* parent) {
-    auto* bar = new LiquorRuledCell(true, parent);
+    auto* bar = new LiquorFooterBar(parent);
     bar->setFixedHeight(64);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 1, 20, 0);

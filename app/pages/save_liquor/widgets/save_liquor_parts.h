@@ -29,7 +29,7 @@ public:
 // A label that shows outside data as plain text.
 QLabel* saveLiquorText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent = nullptr,
                        int maxLines = 1);
-// A grid body cell: 12 of inset, a thin bottom rule, `content` left-aligned.
+// A grid body cell: 12 of inset, `content` left-aligned (the grid draws the rule).
 QWidget* saveLiquorCell(QWidget* content);
 QWidget* saveLiquorTextCell(const QString& text);
 // Picture 50 × 50 and the name in at most 2 lines.
