@@ -1,0 +1,161 @@
+#include "pages/finance/daily/state/daily_summary_state.h"
+
+#include "i18n/translations.h"
+#include "request/api_call.h"
+#include "router/navigator.h"
+#include "utils/clock.h"
+#include "utils/format/date_format.h"
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+Json DailySummaryApi::body(const DailySummaryReq& req) {
+    return Json::object({{"date", req.date.isEmpty() ? QString() : dayTimeGet(req.date[0])},
+                         {"orderChannel", req.orderChannel}});
+}
+
+Json DailySummaryApi::goodsBody(const DailySummaryReq& req, const AssistantDailySettlementDataGoodsReq& sort) {
+    Json b = body(req);
+    b.set(u"goodsRankSortType"_s, Json(sort.goodsRankSortType));
+    b.set(u"goodsOnlyRefundSortType"_s, Json(sort.goodsOnlyRefundSortType));
+    b.set(u"goodsRefundReturnSortType"_s, Json(sort.goodsRefundReturnSortType));
+    return b;
+}
+
+Future<Result<BaseApiModelEx<AssistantDailySettlementDataSummaryResp>>> DailySummaryApi::summary(
+    const DailySummaryReq& req) const {
+    return apiCall<BaseApiModelEx<AssistantDailySettlementDataSummaryResp>>(kSummaryPath, KeloHttpMethod::post, body(req));
+}
+
+Future<Result<BaseApiModelEx<AssistantDailySettlementDataTurnoverResp>>> DailySummaryApi::turnover(
+    const DailySummaryReq& req) const {
+    return apiCall<BaseApiModelEx<AssistantDailySettlementDataTurnoverResp>>(kTurnoverPath, KeloHttpMethod::post,
+                                                                             body(req));
+}
+
+Future<Result<BaseApiModelEx<AssistantDailySettlementDataCollectionResp>>> DailySummaryApi::collection(
+    const DailySummaryReq& req) const {
+    return apiCall<BaseApiModelEx<AssistantDailySettlementDataCollectionResp>>(kCollectionPath, KeloHttpMethod::post,
+                                                                               body(req));
+}
+
+Future<Result<BaseApiModelEx<AssistantDailySettlementDataGoodsResp>>> DailySummaryApi::goods(
+    const DailySummaryReq& req, const AssistantDailySettlementDataGoodsReq& sort) const {
+    return apiCall<BaseApiModelEx<AssistantDailySettlementDataGoodsResp>>(kGoodsPath, KeloHttpMethod::post,
+                                                                          goodsBody(req, sort));
+}
+
+Future<Result<BaseApiModel>> DailySummaryApi::print(const DailySummaryReq& req,
+                                                    const AssistantDailySettlementDataGoodsReq& sort) const {
+    return apiCall<BaseApiModel>(kPrintPath, KeloHttpMethod::post, goodsBody(req, sort));
+}
+
+DailySummaryReq dailySummaryDefaultReq() {
+    const QDateTime now = Clock::now();
+    return {.date = {now, now}, .orderChannel = -1};
+}
+
+DailySummaryReport::DailySummaryReport(QObject* parent)
+    : QObject(parent), req_(dailySummaryDefaultReq(), this), type_(u"turnover"_s, this), goodsSort_({}, this),
+      summary_(this), turnover_(this), collection_(this), goods_(this) {}
+
+bool DailySummaryReport::loading() const {
+    return summary_.loading() || turnover_.loading() || collection_.loading() || goods_.loading();
+}
+
+template <typename T, typename F>
+void DailySummaryReport::fetchInto(DailyReplyRp<T>& rp, F call, bool summary) {
+    const quint64 ticket = rp.guard().begin();
+    emit loadingChanged();
+    call().then(this, [this, &rp, ticket, summary](const Result<BaseApiModelEx<T>>& r) {
+        // Only the newest fetch's reply shows; an unreadable one keeps the figures.
+        if (rp.guard().end(ticket) && r && r->code == 0 && r->data) {
+            if (summary) updateTime_ = dayTimeGet(Clock::now(), {.h = true, .m = true, .s = true});
+            rp.setState(*r->data);
+        }
+        emit loadingChanged();
+    });
+}
+
+void DailySummaryReport::fetchSummary() {
+    fetchInto(summary_, [this] { return api_.summary(req_.state()); }, true);
+}
+void DailySummaryReport::fetchTurnover() {
+    fetchInto(turnover_, [this] { return api_.turnover(req_.state()); }, false);
+}
+void DailySummaryReport::fetchCollection() {
+    fetchInto(collection_, [this] { return api_.collection(req_.state()); }, false);
+}
+void DailySummaryReport::fetchGoods() {
+    fetchInto(goods_, [this] { return api_.goods(req_.state(), goodsSort_.state()); }, false);
+}
+
+void DailySummaryReport::fetchOpenTab() {
+    const QString& open = type_.state();
+    if (open == u"turnover") fetchTurnover();
+    else if (open == u"collection") fetchCollection();
+    else if (open == u"goods") fetchGoods();
+}
+
+void DailySummaryReport::set(const QString& key, const QVariant& value) {
+    DailySummaryReq req = req_.state();
+    if (key == u"date") {
+        const QList<QDateTime> date = value.value<QList<QDateTime>>();
+        if (date.isEmpty()) return;
+        req.date = date;
+    } else if (key == u"orderChannel") {
+        req.orderChannel = value.toLongLong();
+    }
+    Result<DailySummaryReq> copy = json::copy(req);
+    req_.setState(copy ? std::move(*copy) : std::move(req));
+    fetchSummary();
+    fetchOpenTab();
+}
+
+void DailySummaryReport::reset() {
+    req_.setState(dailySummaryDefaultReq());
+    fetchSummary();
+    fetchOpenTab();
+}
+
+void DailySummaryReport::showTab(const QString& key) {
+    type_.setState(key);
+    // A tab's data start afresh; the goods sorts at 1, 1, 1.
+    if (key == u"turnover") turnover_.reset();
+    else if (key == u"collection") collection_.reset();
+    else if (key == u"goods") {
+        goods_.reset();
+        goodsSort_.setState({});
+    }
+    fetchOpenTab();
+}
+
+void DailySummaryReport::setGoodsSort(const QString& key, qint64 value) {
+    AssistantDailySettlementDataGoodsReq sort = goodsSort_.state();
+    if (key == u"goodsRankSortType") sort.goodsRankSortType = value;
+    else if (key == u"goodsOnlyRefundSortType") sort.goodsOnlyRefundSortType = value;
+    else if (key == u"goodsRefundReturnSortType") sort.goodsRefundReturnSortType = value;
+    goodsSort_.setState(sort);
+    fetchGoods();
+}
+
+void DailySummaryReport::dailySummaryPrint() {
+    if (printing_) return;
+    printing_ = true;
+    // From another tab than goods the sorts are the defaults.
+    const AssistantDailySettlementDataGoodsReq sort =
+        type_.state() == u"goods" ? goodsSort_.state() : AssistantDailySettlementDataGoodsReq{};
+    if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
+    api_.print(req_.state(), sort).then(this, [this](const Result<BaseApiModel>& r) {
+        // However the answer reads, the overlay and the mark go.
+        printing_ = false;
+        Navigator* nav = Global::navigator();
+        if (nav) nav->hideLoading();
+        const bool ok = r && r->code == 0;
+        if (ok && nav) nav->showToast(t().finance.daily.printSentToPrinter);
+        emit printFinished(ok);
+    });
+}
+
+}  // namespace kelo

@@ -1,0 +1,122 @@
+#pragma once
+// The daily close report's data: the day and channel asked for, the open
+// tab, the goods sort orders, the four replies and the print request.
+//
+// One DailySummaryReport belongs to the page that shows it (reopened, it
+// starts from today, all channels, the turnover tab). Every change of the
+// day, channel or a sort order fetches at once; only the newest fetch's
+// reply is shown, so the figures always belong to what the filter shows.
+#include "pages/finance/daily/state/daily_summary_models.h"
+#include "pages/finance/overall_business/state/finance_fetch_guard.h"
+#include "provider/notifier.h"
+#include "request/models/base_api_model.h"
+#include "utils/future.h"
+#include "utils/result.h"
+
+#include <QObject>
+#include <QVariant>
+
+namespace kelo {
+
+class DailySummaryApi {
+public:
+    static inline const QString kBase = QStringLiteral("api/store/v1/assistant/data/");
+    static inline const QString kSummaryPath = kBase + QStringLiteral("dailySettlementDataSummary");
+    static inline const QString kTurnoverPath = kBase + QStringLiteral("dailySettlementDataTurnover");
+    static inline const QString kCollectionPath = kBase + QStringLiteral("dailySettlementDataCollection");
+    static inline const QString kGoodsPath = kBase + QStringLiteral("dailySettlementDataGoods");
+    static inline const QString kPrintPath = kBase + QStringLiteral("dailySettlementPrint");
+
+    // {"date": the first day as yyyy-MM-dd, "orderChannel"}.
+    static Json body(const DailySummaryReq& req);
+    // The body with the three sort types after the channel.
+    static Json goodsBody(const DailySummaryReq& req, const AssistantDailySettlementDataGoodsReq& sort);
+
+    Future<Result<BaseApiModelEx<AssistantDailySettlementDataSummaryResp>>> summary(const DailySummaryReq& req) const;
+    Future<Result<BaseApiModelEx<AssistantDailySettlementDataTurnoverResp>>> turnover(const DailySummaryReq& req) const;
+    Future<Result<BaseApiModelEx<AssistantDailySettlementDataCollectionResp>>> collection(const DailySummaryReq& req) const;
+    Future<Result<BaseApiModelEx<AssistantDailySettlementDataGoodsResp>>> goods(
+        const DailySummaryReq& req, const AssistantDailySettlementDataGoodsReq& sort) const;
+    Future<Result<BaseApiModel>> print(const DailySummaryReq& req, const AssistantDailySettlementDataGoodsReq& sort) const;
+};
+
+// One reply held with the fetch rule of the finance reports.
+template <typename T>
+class DailyReplyRp : public StateNotifier<T> {
+public:
+    explicit DailyReplyRp(QObject* parent = nullptr) : StateNotifier<T>(T{}, parent) {}
+    bool loading() const { return guard_.busy(); }
+    FinanceFetchGuard& guard() { return guard_; }
+    void reset() { this->setState(T{}); }
+
+private:
+    FinanceFetchGuard guard_;
+};
+
+using DailySummaryNewRespRp = DailyReplyRp<AssistantDailySettlementDataSummaryResp>;
+using DailySummaryDataTurnoverRespRp = DailyReplyRp<AssistantDailySettlementDataTurnoverResp>;
+using DailySummaryDataCollectionRespRp = DailyReplyRp<AssistantDailySettlementDataCollectionResp>;
+using DailySummaryDataGoodsRespRp = DailyReplyRp<AssistantDailySettlementDataGoodsResp>;
+using DailySummaryReqRp = StateNotifier<DailySummaryReq>;
+using DailySummaryDataGoodsReqRp = StateNotifier<AssistantDailySettlementDataGoodsReq>;
+// "turnover", "collection" or "goods".
+using DailySummaryType = StateNotifier<QString>;
+
+DailySummaryReq dailySummaryDefaultReq();
+
+class DailySummaryReport : public QObject {
+    Q_OBJECT
+public:
+    explicit DailySummaryReport(QObject* parent = nullptr);
+
+    DailySummaryReqRp* request() { return &req_; }
+    DailySummaryType* type() { return &type_; }
+    DailySummaryDataGoodsReqRp* goodsSort() { return &goodsSort_; }
+    DailySummaryNewRespRp* summary() { return &summary_; }
+    DailySummaryDataTurnoverRespRp* turnover() { return &turnover_; }
+    DailySummaryDataCollectionRespRp* collection() { return &collection_; }
+    DailySummaryDataGoodsRespRp* goods() { return &goods_; }
+    const QString& updateTime() const { return updateTime_; }
+    // Any fetch of the summary or the open tab under way.
+    bool loading() const;
+    bool printing() const { return printing_; }
+
+    // "date" (a list of date-times) or "orderChannel" (an integer): the
+    // summary and the open tab fetched again.
+    void set(const QString& key, const QVariant& value);
+    void reset();
+    // A tab shown: its data start afresh and are fetched.
+    void showTab(const QString& key);
+    // "goodsRankSortType", "goodsOnlyRefundSortType" or "goodsRefundReturnSortType" with 1 or 2.
+    void setGoodsSort(const QString& key, qint64 value);
+
+    void fetchSummary();
+    void fetchTurnover();
+    void fetchCollection();
+    void fetchGoods();
+    void fetchOpenTab();
+    // Asks the back-end to print the day's receipt: the loading overlay,
+    // then the success toast on code 0; the overlay goes however it ends.
+    void dailySummaryPrint();
+
+signals:
+    void loadingChanged();
+    void printFinished(bool ok);
+
+private:
+    template <typename T, typename F>
+    void fetchInto(DailyReplyRp<T>& rp, F call, bool summary);
+
+    DailySummaryApi api_;
+    DailySummaryReqRp req_;
+    DailySummaryType type_;
+    DailySummaryDataGoodsReqRp goodsSort_;
+    DailySummaryNewRespRp summary_;
+    DailySummaryDataTurnoverRespRp turnover_;
+    DailySummaryDataCollectionRespRp collection_;
+    DailySummaryDataGoodsRespRp goods_;
+    QString updateTime_;
+    bool printing_ = false;
+};
+
+}  // namespace kelo
