@@ -462,7 +462,8 @@ Future<bool> GoodsSummaryReqRp::dataFetch() {
 GoodsSummaryState::GoodsSummaryState(ProviderScope* scope, QObject* parent)
     : GoodsSummaryState(
           [scope = QPointer<ProviderScope>(scope)]() -> qint64 {
-              StoreId* id = scope ? scope->read(storeIdProvider) : nullptr;
+              ProviderScope* s = scope ? scope.data() : ProviderScope::root();
+              StoreId* id = s ? s->read(storeIdProvider) : nullptr;
               return id ? id->state() : 0;
           },
           parent) {}
