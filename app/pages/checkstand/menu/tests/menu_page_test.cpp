@@ -13,6 +13,7 @@
 #include "widgets/common/kelo_button.h"
 #include "menu_test_support.h"
 
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -136,6 +137,58 @@ TEST_F(MenuPage, a_category_of_two_thousand_goods_builds_only_the_tiles_on_scree
     // Building and scrolling read the menu's goods in place: a copy of a
     // 50,000-goods list held the screen for tens of milliseconds.
     EXPECT_TRUE(g->goods().isSharedWith(sale()->allGoodsList));
+}
+
+TEST_F(MenuPage, the_category_bar_makes_its_buttons_as_they_come_into_view) {
+    serveDemo();
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    GoodsCategoryFilter* filter = page->goodsList()->categoryFilter();
+    ASSERT_TRUE(test::waitFor([&] { return !filter->mainButtons().isEmpty(); }));
+    // A menu of 80 categories on one scrolling line.
+    QList<GoodsCategoryListStruct> many;
+    for (int i = 0; i < 80; ++i) {
+        GoodsCategoryListStruct c = sale()->cateList.first();
+        c.id = 5000 + i;
+        c.name = u"分类%1"_s.arg(i);
+        c.children.clear();
+        many << c;
+    }
+    cash().allGoodsCate = 0;
+    cash().popularGoodsCate = 0;
+    cash().cateLine = 1;
+    sale()->cateList = many;
+    sale()->currentCateSet(many.first(), 0);
+    ASSERT_TRUE(test::waitFor([&] { return filter->categories().size() == 80; }));
+    QScrollBar* bar = filter->mainRow()->horizontalScrollBar();
+    bar->setValue(0);
+    const int made = int(filter->mainButtons().size());
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 40) << "only the buttons near the shown part are made";
+    // Each button stands where a flow of equal buttons 8 apart puts it.
+    const auto expectInPlace = [&](int perLine) {
+        for (int i = 0; i < 80; ++i) {
+            KeloButton* b = filter->mainButton(i);
+            if (!b) continue;
+            const int w = b->width();
+            EXPECT_EQ(b->geometry().topLeft(), QPoint((i % perLine) * (w + 8), 12 + (i / perLine) * 46)) << i;
+            EXPECT_EQ(b->objectName(), u"cateKey%1"_s.arg(5000 + i));
+        }
+    };
+    expectInPlace(80);
+    // Scrolled to the end, the last ones are made; a tap on one chooses it.
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(filter->mainButton(79));
+    expectInPlace(80);
+    test::tap(filter->mainButton(79));
+    EXPECT_EQ(sale()->currentCateId, 5079);
+    // As many lines as needed: the whole bar is shown and every button made.
+    cash().cateLine = 0;
+    sale()->notifyListenersDebounced();
+    ASSERT_TRUE(test::waitFor([&] { return filter->mainButtons().size() == 80; }));
+    const int perLine = (int(std::ceil(filter->geometryInUse().rowWidth)) + 8) / (filter->mainButton(0)->width() + 8);
+    EXPECT_GT(filter->mainButton(79)->y(), filter->mainButton(0)->y());
+    expectInPlace(perLine);
 }
 
 TEST_F(MenuPage, a_sideways_swipe_moves_one_category_and_a_short_one_nothing) {

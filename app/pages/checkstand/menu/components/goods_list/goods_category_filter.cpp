@@ -5,7 +5,6 @@
 #include "pages/checkstand/menu/menu_sale_ops.h"
 #include "provider/global/global_notifier.h"
 #include "widgets/common/kelo_button.h"
-#include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
@@ -136,10 +135,8 @@ GoodsCategoryFilter::GoodsCategoryFilter(GoodsCategoryFilterArgs args, QWidget* 
     mainRow_->setObjectName(QStringLiteral("cateMainRow"));
     mainContent_ = new QWidget;
     paintWhite(mainContent_);
-    mainFlow_ = new KeloFlowLayout(nullptr, 8, 8);
-    mainFlow_->setContentsMargins(0, 12, 0, 0);
-    mainContent_->setLayout(mainFlow_);
     mainRow_->setWidget(mainContent_);
+    connect(mainRow_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { makeNearButtons(); });
     column_->addWidget(mainRow_);
 
     subLine_ = new QWidget(this);
@@ -184,6 +181,60 @@ void GoodsCategoryFilter::showEvent(QShowEvent* event) {
 void GoodsCategoryFilter::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeScrollButtons();
+    makeNearButtons();
+}
+
+QList<KeloButton*> GoodsCategoryFilter::mainButtons() const {
+    QList<KeloButton*> made;
+    for (KeloButton* b : mainButtons_)
+        if (b) made << b;
+    return made;
+}
+
+// The buttons wrap as a flow of equal buttons 8 apart would: as many to a
+// line as the row's width holds, lines 8 apart under a 12 high margin.
+QRect GoodsCategoryFilter::mainSlot(qsizetype index) const {
+    const int line = int(index / mainPerLine_);
+    const int column = int(index % mainPerLine_);
+    return {column * (mainButtonWidth_ + 8), 12 + line * (38 + 8), mainButtonWidth_, 38};
+}
+
+void GoodsCategoryFilter::makeNearButtons() {
+    if (mainButtons_.isEmpty()) return;
+    // The shown part and a screen's width on either side, so a swipe finds
+    // its buttons made.
+    const int reach = std::max(mainRow_->viewport()->width(), 1);
+    const int from = mainRow_->horizontalScrollBar()->value() - reach;
+    const int to = mainRow_->horizontalScrollBar()->value() + 2 * reach;
+    for (qsizetype i = 0; i < mainButtons_.size(); ++i) {
+        if (mainButtons_[i]) continue;
+        const QRect slot = mainSlot(i);
+        if (slot.right() >= from && slot.left() <= to) makeMainButton(i);
+    }
+}
+
+KeloButton* GoodsCategoryFilter::makeMainButton(qsizetype i) {
+    const GoodsCategoryListStruct& c = shown_[i];
+    const bool selected = c.id.value_or(0) == highlightedId_;
+    const QFont labelFont = KeloTheme::font(14, 600);
+    auto* b = new KeloButton({.type = selected ? KeloButtonType::primary : KeloButtonType::outline,
+                              .text = keloElide(labelFont, c.name, mainButtonWidth_ - 16),
+                              .size = {mainButtonWidth_, 38},
+                              .fontSize = 14,
+                              .fontWeight = 600,
+                              .padding = QMargins(8, 0, 8, 0),
+                              .badgeCount = int(c.shoppingBagNum.value_or(0))},
+                             mainContent_);
+    b->setObjectName(u"cateKey" + QString::number(c.id.value_or(0)));
+    b->setProperty("keloElides", true);
+    const qint64 id = c.id.value_or(0);
+    connect(b, &KeloTapArea::tapped, this, [this, id, i] {
+        if (i < shown_.size() && shown_[i].id.value_or(0) == id) select(shown_[i], i);
+    });
+    b->setGeometry(mainSlot(i));
+    b->show();
+    mainButtons_[i] = b;
+    return b;
 }
 
 void GoodsCategoryFilter::start() {
@@ -230,31 +281,14 @@ void GoodsCategoryFilter::rebuild() {
             if (c.id.value_or(0) == mainId) highlightedId_ = mainId;
     }
 
-    // Main buttons.
-    for (KeloButton* b : std::as_const(mainButtons_)) b->deleteLater();
-    mainButtons_.clear();
-    while (QLayoutItem* item = mainFlow_->takeAt(0)) delete item;
-    const int buttonWidth = int(std::floor(geometry_.buttonWidth));
-    const QFont labelFont = KeloTheme::font(14, 600);
-    for (qsizetype i = 0; i < shown_.size(); ++i) {
-        const GoodsCategoryListStruct& c = shown_[i];
-        const bool selected = c.id.value_or(0) == highlightedId_;
-        auto* b = new KeloButton({.type = selected ? KeloButtonType::primary : KeloButtonType::outline,
-                                  .text = keloElide(labelFont, c.name, buttonWidth - 16),
-                                  .size = {buttonWidth, 38},
-                                  .fontSize = 14,
-                                  .fontWeight = 600,
-                                  .padding = QMargins(8, 0, 8, 0),
-                                  .badgeCount = int(c.shoppingBagNum.value_or(0))},
-                                 mainContent_);
-        b->setObjectName(u"cateKey" + QString::number(c.id.value_or(0)));
-        b->setProperty("keloElides", true);
-        connect(b, &KeloTapArea::tapped, this, [this, c, i] { select(c, i); });
-        mainFlow_->addWidget(b);
-        mainButtons_ << b;
-    }
+    // Main buttons: their places now, the buttons as they come near the shown part.
+    for (KeloButton* b : std::as_const(mainButtons_))
+        if (b) b->deleteLater();
+    mainButtons_ = QList<KeloButton*>(shown_.size(), nullptr);
+    mainButtonWidth_ = int(std::floor(geometry_.buttonWidth));
     const int contentWidth = int(std::ceil(geometry_.rowWidth));
     const int rowsHeight = int(std::ceil(geometry_.rowsHeight));
+    mainPerLine_ = std::max(1, (std::max(contentWidth, 1) + 8) / (mainButtonWidth_ + 8));
     mainContent_->setFixedSize(std::max(contentWidth, 1), 12 + rowsHeight);
     mainRow_->setFixedHeight(16 + rowsHeight);
     mainRow_->setFixedWidth(int(std::floor(geometry_.available)));
@@ -317,6 +351,7 @@ void GoodsCategoryFilter::rebuild() {
     }
     placeScrollButtons();
     updateGeometry();
+    makeNearButtons();
     if (index != lastCentredIndex_) {
         QTimer::singleShot(0, this, [this, index] { scrollItemToCenter(index); });
     }
@@ -333,9 +368,11 @@ void GoodsCategoryFilter::placeScrollButtons() {
 void GoodsCategoryFilter::scrollItemToCenter(qint64 index) {
     if (index == lastCentredIndex_ || index < 0 || index >= mainButtons_.size()) return;
     lastCentredIndex_ = index;
-    KeloButton* b = mainButtons_[index];
-    const double w = b->isVisible() ? b->width() : 0;
-    const double x = b->isVisible() ? b->mapTo(window(), QPoint(0, 0)).x() : 0;
+    // From the button's place, made or not.
+    const QRect slot = mainSlot(index);
+    const bool shown = mainContent_->isVisible();
+    const double w = shown ? slot.width() : 0;
+    const double x = shown ? mainContent_->mapTo(window(), slot.topLeft()).x() : 0;
     const double screen = KeloScale::screenSize().width();
     const double now = mainRow_->horizontalScrollBar()->value();
     const double target = now - ((screen - kBagWidth) / 2 - (x - kBagWidth + w / 2));

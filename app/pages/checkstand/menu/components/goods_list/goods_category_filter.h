@@ -5,7 +5,9 @@
 // scroll buttons, 2 and more at most that many), each with the bag quantity
 // of its goods as a badge, and under them the selected category's
 // sub-categories as chips in a scrolling row. The selected category is
-// scrolled to the middle of the bar.
+// scrolled to the middle of the bar. A main button is made when its place
+// comes within a screen's width of the row's shown part, so a menu of many
+// categories does not make all their buttons at each change of the sale.
 #include "pages/checkstand/menu/components/goods_list/goods_dimens.h"
 #include "pages/checkstand/models/goods_list_models.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -25,7 +27,6 @@ namespace kelo {
 
 class CheckStandNotifier;
 class KeloButton;
-class KeloFlowLayout;
 
 // The quantity in the bag of a category's goods: a category without children
 // sums the lines of its own goods; one with children sums the lines of its
@@ -71,7 +72,10 @@ public:
 
     // For tests and the host.
     const QList<GoodsCategoryListStruct>& categories() const { return shown_; }
-    QList<KeloButton*> mainButtons() const { return mainButtons_; }
+    // The main buttons made so far, in the bar's order.
+    QList<KeloButton*> mainButtons() const;
+    // The button of the index-th shown category, or null while it is not made.
+    KeloButton* mainButton(qsizetype index) const { return index >= 0 && index < mainButtons_.size() ? mainButtons_[index] : nullptr; }
     QList<KeloButton*> subButtons() const { return subButtons_; }
     qint64 highlightedId() const { return highlightedId_; }
     qint64 highlightedSubId() const { return highlightedSubId_; }
@@ -89,6 +93,10 @@ protected:
 
 private:
     void start();
+    // Makes the main buttons whose places lie near the row's shown part.
+    void makeNearButtons();
+    KeloButton* makeMainButton(qsizetype index);
+    QRect mainSlot(qsizetype index) const;
     void scrollItemToCenter(qint64 index);
     void placeScrollButtons();
     void select(const GoodsCategoryListStruct& category, qint64 index);
@@ -98,7 +106,9 @@ private:
     bool started_ = false;
     qint64 lastCentredIndex_ = 0;
     QList<GoodsCategoryListStruct> shown_;
-    QList<KeloButton*> mainButtons_;
+    QList<KeloButton*> mainButtons_;  // one per shown category, null until made
+    int mainButtonWidth_ = 0;
+    int mainPerLine_ = 1;
     QList<KeloButton*> subButtons_;
     qint64 highlightedId_ = 0;
     qint64 highlightedSubId_ = 0;
@@ -107,7 +117,6 @@ private:
     QVBoxLayout* column_;
     QScrollArea* mainRow_;
     QWidget* mainContent_;
-    KeloFlowLayout* mainFlow_;
     QWidget* subLine_;
     class KeloElidedLabel* subTitle_;
     QScrollArea* subRow_;
