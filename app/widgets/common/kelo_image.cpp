@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
+#include <QImageReader>
 #include <QPixmapCache>
 #include <QThreadPool>
 #include <QVariantAnimation>
@@ -214,13 +215,7 @@ void KeloImage::load() {
     scaled_ = QPixmap();
     applySize();
     const KeloImageSource source = sourceOf(path_);
-    if (source != KeloImageSource::network) {
-        if (const std::optional<QImage> local = readLocal(path_, source))
-            showImage(*local, chosen == fallback ? State::fallback : State::shown, path_);
-        else
-            showFallback();
-        return;
-    }
+    if (source != KeloImageSource::network) return loadLocal(source, chosen == fallback);
     const KeloImageBackend& b = installedBackend();
     if (!b.fetch) {
         qCInfo(lcImage) << "no image backend; showing the fallback for a network picture";
@@ -243,6 +238,42 @@ void KeloImage::load() {
             fade_ = 0;
             fadeIn_->start();
         });
+    });
+}
+
+void KeloImage::loadLocal(KeloImageSource source, bool isFallback) {
+    const State shownState = isFallback ? State::fallback : State::shown;
+    QPixmap cached;
+    if (QPixmapCache::find(QStringLiteral("kelo-image:") + path_, &cached))
+        return showImage(cached.toImage(), shownState, path_);
+    const QString file = localFile(path_, source);
+    // The fallbacks are a few small assets shared by every image (the goods
+    // tiles' one is readied on a worker while the menu comes): read at once.
+    if (isFallback || !QFileInfo::exists(file)) {
+        if (const std::optional<QImage> local = isFallback ? readLocal(path_, source) : std::nullopt)
+            return showImage(*local, shownState, path_);
+        return showFallback();
+    }
+    // Any other local picture is read the first time on a worker, like a
+    // download: its decode held the UI thread for milliseconds while a big
+    // menu loaded. The box takes the picture's size from its header at once,
+    // so nothing moves when it comes.
+    if (spec_.exactSize) {
+        const QSize size = QImageReader(file).size();
+        if (size.isValid()) setFixedSize(boxFor(spec_, QSizeF(size)));
+    }
+    state_ = State::loading;
+    emit stateChanged(state_);
+    update();
+    const int generation = generation_;
+    const qreal ratio = devicePixelRatioF();
+    decodeOffThread({}, file, spec_, ratio, path_).then(this, [this, generation, ratio, shownState](const Decoded& d) {
+        if (generation != generation_) return;
+        if (d.image.isNull()) return showFallback();
+        const QString key = QStringLiteral("kelo-image:") + path_;
+        QPixmap kept;
+        if (!QPixmapCache::find(key, &kept)) QPixmapCache::insert(key, QPixmap::fromImage(d.image));
+        showImage(d.image, shownState, path_, keepScaled(d, ratio, path_));
     });
 }
 

@@ -12,8 +12,9 @@
 // Network pictures come through the backend that start-up installs (the
 // image loader with its disk cache, and the attachment base address); the
 // kit itself holds no network code. Without a backend, or when a download
-// fails, the fallback shows in the same box. A downloaded picture is decoded
-// and scaled for its box on a worker thread; the box stays empty until then.
+// fails, the fallback shows in the same box. A downloaded picture, and a local
+// one the first time any image reads it, is decoded and scaled for its box on
+// a worker thread; the box stays empty until then.
 #include "utils/future.h"
 #include "utils/result.h"
 #include "utils/seam.h"
@@ -77,8 +78,9 @@ public:
     // without the path's own leading slashes).
     static QString getOssImgPath(const QString& path);
     static KeloImageSource sourceOf(const QString& resolvedPath);
-    // Downloaded pictures being decoded and scaled off the UI thread, one per
-    // source and size however many images wait for it.
+    // Pictures (downloaded, or local ones read the first time) being decoded
+    // and scaled off the UI thread, one per source and size however many
+    // images wait for it.
     static int decodesInFlight();
     // Decodes and scales the local picture (an asset, a file, or the fallback
     // of an absent thumb) that an image of `spec` shows, on a worker, so the
@@ -106,6 +108,7 @@ protected:
 
 private:
     void load();
+    void loadLocal(KeloImageSource source, bool isFallback);
     void showImage(const QImage& image, State state, const QString& key, const QPixmap& scaled = {});
     void showFallback();
     void applySize();

@@ -84,11 +84,31 @@ TEST_F(ImageTest, a_local_file_is_read_and_sized_exactly) {
     red.fill(Qt::red);
     const QString file = dir.filePath(QStringLiteral("pick.png"));
     ASSERT_TRUE(red.save(file));
+    // Read on a worker the first time; the box has the picture's size at once.
     KeloImage own({.thumb = file, .exactSize = true});
-    EXPECT_EQ(own.state(), KeloImage::State::shown);
+    EXPECT_EQ(own.state(), KeloImage::State::loading);
+    EXPECT_TRUE(own.image().isNull());
     EXPECT_EQ(own.size(), QSize(30, 20));
     KeloImage wide({.thumb = file, .width = 50, .exactSize = true});
     EXPECT_EQ(wide.size(), QSize(50, 20));
+    ASSERT_TRUE(test::waitFor([&] { return own.state() == KeloImage::State::shown && wide.state() == KeloImage::State::shown; }));
+    EXPECT_EQ(own.size(), QSize(30, 20));
+    EXPECT_EQ(own.image().size(), QSize(30, 20));
+    EXPECT_EQ(KeloImage::decodesInFlight(), 0);
+    // Read once: a later image of it is shown at once, from the cache.
+    KeloImage again({.thumb = file, .exactSize = true});
+    EXPECT_EQ(again.state(), KeloImage::State::shown);
+    EXPECT_EQ(KeloImage::decodesInFlight(), 0);
+    // A picture that is no picture falls back once read.
+    const QString junk = dir.filePath(QStringLiteral("junk.png"));
+    QFile bad(junk);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    KeloImage broken({.thumb = junk});
+    ASSERT_TRUE(test::waitFor([&] { return broken.state() != KeloImage::State::loading; }));
+    EXPECT_EQ(broken.state(), KeloImage::State::fallback);
+    EXPECT_FALSE(broken.image().isNull());
 }
 
 TEST_F(ImageTest, corners_are_clipped_and_opacity_applies) {
@@ -98,6 +118,7 @@ TEST_F(ImageTest, corners_are_clipped_and_opacity_applies) {
     const QString file = dir.filePath(QStringLiteral("b.png"));
     ASSERT_TRUE(blue.save(file));
     auto render = [](KeloImage& w) {
+        test::waitFor([&] { return w.state() != KeloImage::State::loading; });
         QImage out(w.size(), QImage::Format_ARGB32_Premultiplied);
         out.fill(Qt::transparent);
         w.render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -135,6 +156,7 @@ TEST_F(ImageTest, a_repaint_draws_the_picture_scaled_once) {
     const QString otherFile = dir.filePath(QStringLiteral("cake.png"));
     ASSERT_TRUE(other.save(otherFile));
     auto render = [](KeloImage& w) {
+        test::waitFor([&] { return w.state() != KeloImage::State::loading; });
         QImage out(w.size(), QImage::Format_ARGB32_Premultiplied);
         out.fill(Qt::transparent);
         w.render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -142,6 +164,9 @@ TEST_F(ImageTest, a_repaint_draws_the_picture_scaled_once) {
     };
     KeloImage tile({.thumb = file, .width = 84, .height = 84, .radius = 6});
     EXPECT_TRUE(tile.scaledPicture().isNull());
+    // Read and scaled for its box on a worker, before its first paint.
+    ASSERT_TRUE(test::waitFor([&] { return tile.state() == KeloImage::State::shown; }));
+    EXPECT_EQ(tile.scaledPicture().size(), QSize(84, 84));
     const QImage first = render(tile);
     ASSERT_FALSE(tile.scaledPicture().isNull());
     EXPECT_EQ(tile.scaledPicture().size(), QSize(84, 84));
