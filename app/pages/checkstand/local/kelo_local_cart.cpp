@@ -603,10 +603,13 @@ CartListInterface KeloMenuDatabase::keloCartListGet() const {
     out.code = 0;
     // A plain copy: every field of the cart is written and read back
     // unchanged (a test holds the two copies equal), and the write alone
-    // would cost milliseconds on a large cart.
+    // would cost milliseconds on a large cart. The copy shares the lines
+    // until either side changes them, so it costs the same however long the
+    // cart is; reading them must not make it copy them (a loop over the
+    // copy's own list did, every line of every copy).
     CartListModel data = cartInfo_;
     QList<qint64> ids;
-    for (const GoodsCartStruct& line : data.list) {
+    for (const GoodsCartStruct& line : std::as_const(data.list)) {
         if (const GoodsDetailModel* g = goodsDetail(channel_, line.goodsId)) ids << g->categoryIds;
         if (line.goodsType == 1 && line.subCartItem)
             for (const GoodsCartStruct& p : *line.subCartItem)

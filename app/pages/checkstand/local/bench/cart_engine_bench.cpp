@@ -6,11 +6,17 @@
 //     and writes it) <= 2 ms;
 //   - one count change of a line in the middle of a 200-line cart (the line
 //     found, its count and identity made anew, the totals, the save) <= 2 ms;
+//   - the cart's deep copy as the engine hands it out (keloCartListGet, the
+//     category ids of its goods filled) and read through once, as the bag
+//     does, of a 200-line cart <= 15 ms;
 // The budgets are UI-thread work: the benchmark thread's CPU time, so the
 // writer thread sharing a pinned core does not count.
 //   - ten times the lines costs at most about ten times the time: each of
-//     the three, and an add in a scanner burst, at most 11 times from 200 to
-//     2,000 lines (the ratio is printed for 20 to 200 as well).
+//     the four, and an add in a scanner burst, at most 11 times from 200 to
+//     2,000 lines (the ratio is printed for 20 to 200 as well). The copy
+//     shares the lines until one side changes them, so it is no longer a
+//     write and read back of tens of megabytes whose cost follows the
+//     caches (checkstand_models_bench still measures that model copy).
 // With --check-budgets the program fails when a budget is exceeded (run it
 // so on a quiet machine; it is no CTest case).
 #include "pages/checkstand/local/goods_utils.h"
@@ -142,6 +148,21 @@ void BM_CartAddBurst(benchmark::State& state) {
     }
 }
 
+// The bag's copy of the cart, read through once as the bag does.
+void BM_CartDeepCopy(benchmark::State& state) {
+    auto menu = cartOf(int(state.range(0)));
+    for (auto _ : state) {
+        const CartListInterface copy = menu->keloCartListGet();
+        qint64 pieces = 0;
+        for (const GoodsCartStruct& line : copy.data->list) pieces += line.number;
+        benchmark::DoNotOptimize(pieces);
+    }
+    // A reader changing the copy leaves the cart as it was.
+    CartListInterface changed = menu->keloCartListGet();
+    changed.data->list[0].number += 1;
+    if (menu->cartInfo().list[0].number != 1) state.SkipWithError("the copy changed the cart");
+}
+
 void withSizes(benchmark::internal::Benchmark* b) {
     b->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
     b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
@@ -151,9 +172,10 @@ BENCHMARK(BM_CartPriceUpdate)->Apply(withSizes);
 BENCHMARK(BM_CartAdd)->Apply(withSizes)->Iterations(200);
 BENCHMARK(BM_CartCountChange)->Apply(withSizes)->Iterations(200);
 BENCHMARK(BM_CartAddBurst)->Apply(withSizes);
+BENCHMARK(BM_CartDeepCopy)->Apply(withSizes);
 
 const std::map<std::string, double> kBudgetMs = {
-    {"BM_CartPriceUpdate/200", 1}, {"BM_CartAdd/200", 2}, {"BM_CartCountChange/200", 2}};
+    {"BM_CartPriceUpdate/200", 1}, {"BM_CartAdd/200", 2}, {"BM_CartCountChange/200", 2}, {"BM_CartDeepCopy/200", 15}};
 constexpr double kMaxGrowth = 11;  // from 200 to 2,000 lines
 
 }  // namespace
@@ -166,7 +188,7 @@ int main(int argc, char** argv) {
     // The last cart is written before the records' statics go at exit.
     (void)benchPrefs()->flush();
     std::vector<bench::Growth> growth;
-    for (const char* f : {"BM_CartPriceUpdate", "BM_CartAdd", "BM_CartCountChange", "BM_CartAddBurst"}) {
+    for (const char* f : {"BM_CartPriceUpdate", "BM_CartAdd", "BM_CartCountChange", "BM_CartAddBurst", "BM_CartDeepCopy"}) {
         growth.push_back({f, "20", "200"});
         growth.push_back({f, "200", "2000", kMaxGrowth});
     }

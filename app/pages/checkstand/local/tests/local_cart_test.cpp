@@ -292,6 +292,9 @@ TEST_F(LocalCartTest, the_bag_reads_a_copy_with_the_category_ids_of_its_goods) {
     CartListInterface copy = menu->keloCartListGet();
     ASSERT_TRUE(copy.data.has_value());
     EXPECT_EQ(copy.data->categoryIds, (QList<qint64>{4, 8}));
+    // The copy shares the lines until one side changes them: a copy of a
+    // 2,000-line cart costs what one of 200 lines does.
+    EXPECT_TRUE(copy.data->list.isSharedWith(cart().list));
     copy.data->list[0].number = 99;
     EXPECT_EQ(cart().list[0].number, 1);
     EXPECT_TRUE(cart().categoryIds.isEmpty());
