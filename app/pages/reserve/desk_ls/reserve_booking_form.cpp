@@ -1,0 +1,721 @@
+#include "pages/reserve/desk_ls/reserve_booking_form.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/desk/desk_console/state/desk_panel_state.h"
+#include "pages/desk/desk_detail/widgets/desk_note_input.h"
+#include "pages/desk/texts/desk_i18n.h"
+#include "pages/reserve/state/reserve_desk_state.h"
+#include "pages/reserve/state/reserve_form_state.h"
+#include "pages/reserve/state/reserve_list_state.h"
+#include "pages/reserve/widgets/pre_form_item.h"
+#include "router/navigator.h"
+#include "utils/format/currency_format.h"
+#include "utils/format/date_format.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kFormColumn = 360;
+const QColor kBlue{0x53, 0x69, 0xF8};
+const QColor kPaleBlue{0xEE, 0xF0, 0xFE};
+const QColor kPaleGrey{0xF2, 0xF5, 0xF8};
+const QColor kTileBorder{0xD5, 0xD6, 0xDB};
+const QColor kMarkGrey{0x4E, 0x59, 0x69};
+const QColor kLightText{0xC9, 0xCD, 0xD4};
+
+QLabel* placeholderOr(const QString& value, const QString& placeholder) {
+    auto* l = keloLabel(value.isEmpty() ? placeholder : value, 14, 400, value.isEmpty() ? kLightText : KeloColor::text,
+                        nullptr);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+// A tile of the chooser: a desk or an area, painted by its state.
+class ReserveChoiceTile : public KeloTapArea {
+public:
+    ReserveChoiceTile(QColor border, QColor fill, QWidget* parent = nullptr)
+        : KeloTapArea(parent), border_(border), fill_(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(border_, 1));
+        p.setBrush(fill_);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+
+private:
+    QColor border_;
+    QColor fill_;
+};
+
+}  // namespace
+
+// ---- the remark dialog
+
+ReserveDeskRemarkDialog::ReserveDeskRemarkDialog(ReserveDeskSaveReq* form, const QList<QString>& quickRemarks,
+                                                 QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(u"reserveRemarkDialog"_s);
+    auto* layout = new KeloDialogLayout(460, 360, nullptr, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(layout);
+    layout->setPadding({});
+    auto* body = new QWidget(layout);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* header = new KeloDialogHeader({.title = t().reserve.remarkDialog.title}, body);
+    column->addWidget(header);
+    auto* note = new DeskNoteInput({.hint = t().reserve.remarkDialog.placeholder, .width = 420, .lines = 4,
+                                    .maxLength = 200, .chipRule = DeskChipRule::orderNote},
+                                   body);
+    note->setObjectName(u"reserveRemarkInput"_s);
+    if (form) note->setText(form->state().remark);
+    column->addWidget(note, 0, Qt::AlignHCenter);
+    // The quick remarks: each tap ticks or unticks one in the booking at once.
+    auto* chips = new QWidget(body);
+    auto* chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(20, 0, 20, 0);
+    chipRow->setSpacing(8);
+    QPointer<ReserveDeskSaveReq> booking(form);
+    for (const QString& q : quickRemarks) {
+        const bool on = form && form->state().defaultRemark.value_or(QList<QString>{}).contains(q);
+        auto* chip = new KeloButton({.type = KeloButtonType::outline, .text = q,
+                                     .size = {deskPresetChipWidth(q, DeskChipRule::orderNote), 32}, .fontSize = 14,
+                                     .isOutlineLight = on},
+                                    chips);
+        chip->setObjectName(u"reserveQuickRemark"_s);
+        connect(chip, &KeloTapArea::tapped, chip, [booking, chip, q] {
+            if (!booking) return;
+            ReserveDeskOrderCreateReq r = booking->state();
+            QList<QString> list = r.defaultRemark.value_or(QList<QString>{});
+            if (list.contains(q)) list.removeAll(q);
+            else list << q;
+            r.defaultRemark = list;
+            booking->setState(r);
+            KeloButtonSpec spec = chip->spec();
+            spec.isOutlineLight = list.contains(q);
+            chip->setSpec(spec);
+        });
+        chipRow->addWidget(chip);
+    }
+    chipRow->addStretch(1);
+    column->addWidget(chips);
+    column->addStretch(1);
+    auto* footer = new KeloDialogFooter({.onConfirm = [this, booking, note] {
+                                            if (booking) {
+                                                ReserveDeskOrderCreateReq r = booking->state();
+                                                r.remark = note->text();
+                                                booking->setState(r);
+                                            }
+                                            KeloNavigator::pop(this);
+                                        }},
+                                        body);
+    column->addWidget(footer);
+    layout->setChild(body);
+}
+
+// ---- the form
+
+ReserveBookingForm::ReserveBookingForm(const QString& type, qint64 id, QWidget* parent)
+    : QWidget(parent), type_(type), id_(id) {
+    setObjectName(u"ReserveBookingForm"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"#ReserveBookingForm{background:#FFFFFF;}"_s);
+}
+
+ReserveBookingForm::~ReserveBookingForm() {
+    // The next opening starts from the defaults; the desks' bookings go back to no time.
+    if (!form_) return;
+    disconnect(form_, nullptr, this, nullptr);
+    form_->setState({});
+}
+
+bool ReserveBookingForm::isTableBooking() const { return settings_ && settings_->state().checkstandReserve != 1; }
+
+void ReserveBookingForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (built_) return;
+    built_ = true;
+    build();
+}
+
+void ReserveBookingForm::build() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    form_ = scope->read(reserveDeskSaveReqProvider);
+    ReserveDeskOrderCreateReq fresh;
+    fresh.defaultRemark = QList<QString>{};
+    fresh.deskName = QString();
+    fresh.time = QString();
+    fresh.timeSpan = QList<QDateTime>{QDateTime::currentDateTime(), QDateTime::currentDateTime()};
+    form_->setState(fresh);
+    settings_ = std::make_shared<ReserveDeskConfirmReqRp>(form_);
+    const bool edit = type_ == u"edit";
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new KeloDrawerHeader({.title = edit ? t().reserve.add.editTitle : t().reserve.add.createTitle,
+                                         .centerTitle = true, .showBack = true, .showBorder = true},
+                                        this);
+    connect(header, &KeloDrawerHeader::backTapped, this, [this] { KeloNavigator::pop(this); });
+    column->addWidget(header);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    auto* left = new QWidget(this);
+    left->setFixedWidth(kFormColumn);
+    auto* lc = new QVBoxLayout(left);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->setSpacing(0);
+    auto* scroll = new QScrollArea(left);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    keloTouchScroll(scroll);
+    formHost_ = new QWidget;
+    auto* fh = new QVBoxLayout(formHost_);
+    fh->setContentsMargins(12, 12, 12, 12);
+    fh->addStretch(1);
+    scroll->setWidget(formHost_);
+    lc->addWidget(scroll, 1);
+    auto* bar = new QWidget(left);
+    bar->setObjectName(u"reserveFormBar"_s);
+    bar->setFixedHeight(64);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(u"#reserveFormBar{background:#FFFFFF;border-top:1px solid #E5E6EB;}"_s);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(12, 10, 12, 10);
+    confirm_ = new KeloButton({.type = KeloButtonType::primary, .size = {336, 44}, .fontSize = 16, .fontWeight = 600}, bar);
+    confirm_->setObjectName(u"reserveFormConfirm"_s);
+    connect(confirm_, &KeloTapArea::tapped, this, &ReserveBookingForm::confirm);
+    barRow->addWidget(confirm_);
+    lc->addWidget(bar);
+    row->addWidget(left);
+    chooserHost_ = new QWidget(this);
+    chooserHost_->setObjectName(u"reserveChooser"_s);
+    chooserHost_->setAttribute(Qt::WA_StyledBackground);
+    chooserHost_->setStyleSheet(u"#reserveChooser{background:#FFFFFF;border-left:1px solid #E5E6EB;}"_s);
+    new QVBoxLayout(chooserHost_);
+    chooserHost_->layout()->setContentsMargins(1, 0, 0, 0);
+    row->addWidget(chooserHost_, 1);
+    column->addLayout(row, 1);
+
+    connect(form_, &Notifier::changed, this, [this] {
+        rebuildForm();
+        rebuildChooser();
+    });
+    connect(settings_.get(), &Notifier::changed, this, [this] {
+        rebuildForm();
+        rebuildChooser();
+        if (isTableBooking()) reloadDesks();
+    });
+    ProviderScope* root = ProviderScope::of(this);
+    connect(root->read(deskPanelDeskLsProvider), &Notifier::changed, this, &ReserveBookingForm::rebuildChooser);
+    connect(root->read(reserveDeskListRespProvider), &Notifier::changed, this, &ReserveBookingForm::rebuildChooser);
+    connect(root->read(deskPanelAreaLsProvider), &Notifier::changed, this, &ReserveBookingForm::rebuildChooser);
+    connect(root->read(deskPanelDeskLsReqProvider), &Notifier::changed, this, &ReserveBookingForm::rebuildChooser);
+    rebuildForm();
+    rebuildChooser();
+    if (!edit) {
+        (void)settings_->fetch();
+        return;
+    }
+    // Editing: the settings first, then the booking as the detail holds it.
+    QPointer<ReserveBookingForm> self(this);
+    ReserveDeskDetailRp* detailRp = nullptr;
+    for (ProviderScope* s = ProviderScope::of(parentWidget() ? parentWidget() : this); s; s = s->outer()) {
+        if (ReserveDeskDetailRp* d = s->peek(reserveDeskDetailRpProvider)) {
+            detailRp = d;
+            break;
+        }
+    }
+    QPointer<ReserveDeskDetailRp> rp = detailRp ? detailRp : root->read(reserveDeskDetailRpProvider);
+    settings_->fetch().then(this, [self, rp](bool) {
+        if (!self || !rp) return;
+        rp->fetch(self->id_).then(self.data(), [self, rp](bool) {
+            if (!self || !rp || !rp->detail) return;
+            const ReserveDeskOrderDetailRp& d = *rp->detail;
+            ReserveDeskOrderCreateReq r;
+            r.areaId = d.areaId;
+            r.areaName = d.area;
+            r.contact = reserveContactWithoutSalutation(d.contact);
+            r.defaultRemark = d.defaultRemark;
+            r.mobile = d.mobile;
+            r.remark = d.remark;
+            r.seats = d.seats;
+            r.sex = d.sex;
+            r.deskId = d.deskId;
+            r.deskName = d.deskName;
+            r.deposit = d.deposit;
+            r.id = 0;
+            r.orderId = d.id;
+            const qsizetype blank = d.reserveTime.indexOf(u' ');
+            r.reserveTime = blank > 0 ? d.reserveTime.left(blank) : d.reserveTime;
+            r.time = blank > 0 ? d.reserveTime.mid(blank + 1) : QString();
+            const QDateTime at = QDateTime::fromString(d.reserveTime, u"yyyy-MM-dd HH:mm"_s);
+            r.timeSpan = QList<QDateTime>{at, at};
+            if (d.deskId > 0) {
+                ReserveDeskOrderConfirmRp s = self->settings_->state();
+                s.checkstandReserve = 2;
+                self->settings_->setState(s);
+            }
+            self->settings_->setAll(r);
+        });
+    });
+}
+
+void ReserveBookingForm::rebuildForm() {
+    if (!form_ || !settings_ || !formHost_) return;
+    const ReserveDeskOrderCreateReq r = form_->state();
+    const auto& tr = t().reserve.add;
+    const bool add = type_ != u"edit";
+    const bool table = isTableBooking();
+    // The button's label follows the deposit.
+    if (!add) confirm_->setText(tr.confirmButton);
+    else if (r.deposit > 0)
+        confirm_->setText(tr.confirmButtonWithDeposit(CurrencyFormat::formatByRef(ProviderScope::of(this), Number(r.deposit))));
+    else confirm_->setText(tr.confirmButtonNoDeposit);
+    // The inputs are built anew only for a new settings id (a loaded booking),
+    // so typing is not interrupted; the value rows follow every change.
+    const qint64 key = r.id * 10 + (table ? 1 : 0) + (r.orderId > 0 ? 5 : 0);
+    if (formContent_ && key == formKey_) {
+        for (PreFormItem* item : formContent_->findChildren<PreFormItem*>(u"reserveRowValue"_s)) {
+            const QString field = item->property("field").toString();
+            auto* label = qobject_cast<QLabel*>(item->value());
+            if (!label) continue;
+            const QString value = field == u"desk" ? r.deskName.value_or(QString())
+                                  : field == u"area" ? r.areaName.value_or(QString())
+                                  : field == u"remark" ? r.remark
+                                                       : QString();
+            const QString hint = field == u"desk" ? tr.selectDesk : field == u"area" ? tr.selectLocation : tr.inputRemark;
+            label->setText(value.isEmpty() ? hint : value);
+            label->setStyleSheet(value.isEmpty() ? u"color:#C9CDD4;"_s : u"color:#272E3B;"_s);
+        }
+        if (auto* slot = formContent_->findChild<QWidget*>(u"reserveSlotRow"_s)) {
+            const bool haveSlots = !r.reserveTime.isEmpty() && !settings_->timeList.isEmpty();
+            if (slot->property("haveSlots").toBool() != haveSlots ||
+                slot->property("day").toString() != r.reserveTime) {
+                formKey_ = -2;  // the slot choices changed: build the rows anew
+                return rebuildForm();
+            }
+        }
+        for (auto* radio : formContent_->findChildren<KeloRadio*>()) radio->setChecked(radio->property("sex").toInt() == r.sex);
+        return;
+    }
+    formKey_ = key;
+    delete formContent_;
+    formContent_ = new QWidget(formHost_);
+    formContent_->setObjectName(u"reserveFormPanel"_s);
+    formContent_->setAttribute(Qt::WA_StyledBackground);
+    formContent_->setStyleSheet(u"#reserveFormPanel{background:#F7F8FA;border-radius:8px;}"_s);
+    static_cast<QVBoxLayout*>(formHost_->layout())->insertWidget(0, formContent_);
+    auto* col = new QVBoxLayout(formContent_);
+    col->setContentsMargins(12, 0, 12, 0);
+    col->setSpacing(0);
+    QPointer<ReserveDeskConfirmReqRp> s = settings_.get();
+    auto valueRow = [&](const QString& label, const QString& field, const QString& value, const QString& hint,
+                        std::function<void()> tap, bool border = true) {
+        auto* item = new PreFormItem({.label = label, .noBorder = !border, .onTap = std::move(tap), .showChevron = true,
+                                      .value = placeholderOr(value, hint)},
+                                     formContent_);
+        item->setObjectName(u"reserveRowValue"_s);
+        item->setProperty("field", field);
+        col->addWidget(item);
+    };
+    if (table) valueRow(tr.deskLabel, u"desk"_s, r.deskName.value_or(QString()), tr.selectDesk, {});
+    else valueRow(tr.locationLabel, u"area"_s, r.areaName.value_or(QString()), tr.selectLocation, {});
+    if (table && add) {
+        auto* deposit = new KeloFormInput({.value = r.deposit > 0 ? QString::number(r.deposit) : QString(),
+                                           .size = {180, 38}, .placeholder = tr.inputDeposit,
+                                           .keyboardType = KeloInputType::numberDecimal, .decimalMode = true,
+                                           .textAlign = Qt::AlignRight},
+                                          nullptr);
+        deposit->setObjectName(u"reserveDepositInput"_s);
+        connect(deposit, &KeloFormInput::changed, this, [s](const QString& text) {
+            bool ok = false;
+            const double v = text.toDouble(&ok);
+            if (s) s->set(u"deposit"_s, ok ? v : 0.0);
+        });
+        col->addWidget(new PreFormItem({.label = tr.depositLabel, .value = deposit}, formContent_));
+    }
+    if (table) {
+        auto* seats = new KeloFormInput({.value = r.seats > 0 ? QString::number(r.seats) : QString(), .size = {180, 38},
+                                         .placeholder = tr.inputSeats, .keyboardType = KeloInputType::number,
+                                         .maxLength = 10, .textAlign = Qt::AlignRight},
+                                        nullptr);
+        seats->setObjectName(u"reserveSeatsInput"_s);
+        connect(seats, &KeloFormInput::changed, this, [s](const QString& text) {
+            bool ok = false;
+            const qint64 n = text.toLongLong(&ok);
+            if (s) s->set(u"seats"_s, ok ? n : 0);
+        });
+        col->addWidget(new PreFormItem({.label = tr.seatsLabel, .value = seats}, formContent_));
+    } else {
+        QList<KeloFormSelectOption> options;
+        for (qint64 n = settings_->seatOptionMin; n <= settings_->seatOptionMax && n - settings_->seatOptionMin < 200; ++n) {
+            QString label = tr.seatRange(QString::number(n), QString::number(n));
+            label.replace(u" - "_s + QString::number(n), QString());
+            options << KeloFormSelectOption{.label = label, .value = n};
+        }
+        auto* seats = new KeloFormSelect({.options = options, .value = r.seats > 0 ? QVariant(r.seats) : QVariant(),
+                                          .size = {180, 38}, .placeholder = tr.selectSeats, .textAlign = Qt::AlignRight},
+                                         nullptr);
+        seats->setObjectName(u"reserveSeatsSelect"_s);
+        connect(seats, &KeloFormSelect::changed, this, [s](const QVariant& v, const QVariant&) {
+            if (s) s->set(u"seats"_s, v.toLongLong());
+        });
+        col->addWidget(new PreFormItem({.label = tr.seatsLabel, .showChevron = true, .value = seats}, formContent_));
+    }
+    // The day: one of the bookable days of the settings.
+    auto* dayFace = placeholderOr(r.reserveTime, tr.selectDate);
+    dayFace->setObjectName(u"reserveDayFace"_s);
+    auto* day = new KeloCalendarFilter({.label = QString(),
+                                        .dates = r.timeSpan.value_or(QList<QDateTime>{}),
+                                        .singleSelection = true,
+                                        .hasValue = !r.reserveTime.isEmpty(),
+                                        .width = 150,
+                                        .height = 50,
+                                        .minDate = QDateTime(settings_->firstDate, QTime(0, 0)),
+                                        .maxDate = QDateTime(settings_->lastDate, QTime(23, 59)),
+                                        .type = u"single"_s,
+                                        .child = dayFace,
+                                        .dateOnly = true},
+                                       nullptr);
+    day->setObjectName(u"reserveDayPicker"_s);
+    connect(day, &KeloCalendarFilter::changed, this, [s](const QList<QDateTime>& dates) {
+        if (!s || dates.isEmpty()) return;
+        s->set(u"reserveTime"_s, dates.first().date().toString(u"yyyy-MM-dd"_s));
+        QVariantList span;
+        for (const QDateTime& d : dates) span << d;
+        s->set(u"timeSpan"_s, span);
+    });
+    col->addWidget(new PreFormItem({.label = tr.reserveDateLabel, .showChevron = true, .value = day}, formContent_));
+    const bool haveSlots = !r.reserveTime.isEmpty() && !settings_->timeList.isEmpty();
+    QWidget* slotValue = nullptr;
+    std::function<void()> slotTap;
+    if (haveSlots) {
+        QList<KeloFormSelectOption> options;
+        for (const QString& t : settings_->timeList) options << KeloFormSelectOption{.label = t, .value = t};
+        auto* slot = new KeloFormSelect({.options = options,
+                                         .value = r.time.value_or(QString()).isEmpty() ? QVariant() : QVariant(*r.time),
+                                         .size = {180, 38}, .placeholder = tr.selectTimeSlot, .textAlign = Qt::AlignRight},
+                                        nullptr);
+        slot->setObjectName(u"reserveSlotSelect"_s);
+        connect(slot, &KeloFormSelect::changed, this, [s](const QVariant& v, const QVariant&) {
+            if (s) s->set(u"time"_s, v.toString());
+        });
+        slotValue = slot;
+    } else {
+        slotValue = placeholderOr(QString(), tr.selectTimeSlot);
+        const bool dayChosen = !r.reserveTime.isEmpty();
+        QPointer<ReserveBookingForm> self(this);
+        slotTap = [self, dayChosen] {
+            if (self && dayChosen) KeloNavigator::showToast(self, t().reserve.add.noTimeSlots);
+        };
+    }
+    auto* slotRow = new PreFormItem({.label = tr.timeSlotLabel, .onTap = slotTap, .showChevron = true, .value = slotValue},
+                                    formContent_);
+    slotRow->setObjectName(u"reserveSlotRow"_s);
+    slotRow->setProperty("haveSlots", haveSlots);
+    slotRow->setProperty("day", r.reserveTime);
+    col->addWidget(slotRow);
+    auto* contact = new KeloFormInput({.value = r.contact, .size = {180, 38}, .placeholder = tr.inputContact,
+                                       .maxLength = 30, .textAlign = Qt::AlignRight},
+                                      nullptr);
+    contact->setObjectName(u"reserveContactInput"_s);
+    connect(contact, &KeloFormInput::changed, this, [s](const QString& text) {
+        if (s) s->set(u"contact"_s, text);
+    });
+    col->addWidget(new PreFormItem({.label = tr.contactLabel, .noBorder = true, .value = contact}, formContent_));
+    auto* sexes = new QWidget;
+    auto* sexRow = new QHBoxLayout(sexes);
+    sexRow->setContentsMargins(0, 0, 0, 0);
+    sexRow->setSpacing(32);
+    for (auto [value, text] : {std::pair{2, tr.ms}, std::pair{1, tr.mr}}) {
+        auto* choice = new KeloTapArea(sexes);
+        choice->setObjectName(value == 2 ? u"reserveSexMs"_s : u"reserveSexMr"_s);
+        auto* choiceRow = new QHBoxLayout(choice);
+        choiceRow->setContentsMargins(0, 0, 0, 0);
+        choiceRow->setSpacing(0);
+        auto* radio = new KeloRadio(r.sex == value, false, choice);
+        radio->setProperty("sex", value);
+        radio->setAttribute(Qt::WA_TransparentForMouseEvents);
+        choiceRow->addWidget(radio);
+        choiceRow->addWidget(keloLabel(u"  "_s + text, 14, 400, KeloColor::text, choice));
+        connect(choice, &KeloTapArea::tapped, this, [s, value] {
+            if (s) s->set(u"sex"_s, value);
+        });
+        sexRow->addWidget(choice);
+    }
+    col->addWidget(new PreFormItem({.label = QString(), .value = sexes}, formContent_));
+    auto* phone = new KeloFormInput({.value = r.mobile, .size = {180, 38}, .placeholder = tr.inputMobile,
+                                     .keyboardType = KeloInputType::phone, .maxLength = 11, .textAlign = Qt::AlignRight},
+                                    nullptr);
+    phone->setObjectName(u"reservePhoneInput"_s);
+    connect(phone, &KeloFormInput::changed, this, [s](const QString& text) {
+        if (s) s->set(u"mobile"_s, text);
+    });
+    col->addWidget(new PreFormItem({.label = tr.mobileLabel, .value = phone}, formContent_));
+    QPointer<ReserveBookingForm> self(this);
+    valueRow(tr.remarkLabel, u"remark"_s, r.remark, tr.inputRemark,
+             [self] {
+                 if (!self || !self->form_) return;
+                 const QList<QString> quick = self->settings_->state().defaultRemark.value_or(QList<QString>{});
+                 KeloNavigator::showDialog(self, new ReserveDeskRemarkDialog(self->form_, quick));
+             },
+             false);
+}
+
+void ReserveBookingForm::reloadDesks() {
+    ProviderScope* root = ProviderScope::of(this);
+    if (!root) return;
+    QPointer<ReserveBookingForm> self(this);
+    root->read(deskPanelDeskLsProvider)->fetch(true).then(this, [self](const DeskRecords& list) {
+        if (!self || list.isEmpty()) return;
+        QList<qint64> ids;
+        for (const DeskRecord& d : list) ids << d->id;
+        (void)ProviderScope::of(self)->read(reserveDeskListRespProvider)->fetch(ids);
+    });
+}
+
+void ReserveBookingForm::rebuildChooser() {
+    if (!chooserHost_ || !settings_ || !form_) return;
+    delete chooserContent_;
+    chooserContent_ = new QWidget(chooserHost_);
+    chooserHost_->layout()->addWidget(chooserContent_);
+    auto* col = new QVBoxLayout(chooserContent_);
+    col->setContentsMargins(12, 12, 12, 12);
+    col->setSpacing(8);
+    const ReserveDeskOrderCreateReq r = form_->state();
+    const auto& tr = t().reserve.add;
+    ProviderScope* root = ProviderScope::of(this);
+    QPointer<ReserveDeskConfirmReqRp> s = settings_.get();
+    auto* scroll = new QScrollArea(chooserContent_);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    keloTouchScroll(scroll);
+    auto* gridHost = new QWidget;
+    auto* grid = new QGridLayout(gridHost);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(8);
+    scroll->setWidget(gridHost);
+    const int width = std::max(300, chooserHost_->width() > 0 ? chooserHost_->width() - 25 : 640);
+    if (isTableBooking()) {
+        // The area chips over the desks of the chosen area.
+        auto* strip = new QScrollArea(chooserContent_);
+        strip->setFrameShape(QFrame::NoFrame);
+        strip->setFixedHeight(40);
+        keloTouchScroll(strip);
+        auto* chips = new QWidget;
+        auto* chipRow = new QHBoxLayout(chips);
+        chipRow->setContentsMargins(0, 0, 0, 0);
+        chipRow->setSpacing(8);
+        const qint64 current = root->read(deskPanelDeskLsReqProvider)->state().areaId;
+        for (const AssistantAreaItem& a : root->read(deskPanelAreaLsProvider)->state().areas) {
+            const QString label = a.id > 0 ? tr.areaNameWithFloor(QString::number(a.floorName), a.name) : a.name;
+            const bool on = a.id == current;
+            auto* chip = new KeloButton({.type = on ? KeloButtonType::primary : KeloButtonType::outline, .text = label,
+                                         .size = {a.id < 0 ? 76 : QFontMetrics(KeloTheme::font(14)).horizontalAdvance(label) + 24, 38},
+                                         .fontSize = 14, .fontWeight = 600},
+                                        chips);
+            chip->setObjectName(u"reserveAreaChip%1"_s.arg(a.id));
+            const qint64 id = a.id;
+            QPointer<ProviderScope> ref(root);
+            connect(chip, &KeloTapArea::tapped, this, [ref, id] {
+                if (ref) ref->read(deskPanelDeskLsReqProvider)->set(u"areaId"_s, id);
+            });
+            chipRow->addWidget(chip);
+        }
+        chipRow->addStretch(1);
+        strip->setWidget(chips);
+        strip->setWidgetResizable(true);
+        col->addWidget(strip);
+        const int n = std::max(1, int(std::lround(double(width) / 206.0)));
+        const int tileWidth = (width - 8 * (n - 1)) / n;
+        ReserveDeskListResp* bookings = root->read(reserveDeskListRespProvider);
+        const DeskRecords& desks = root->read(deskPanelDeskLsProvider)->state();
+        for (qsizetype i = 0; i < desks.size(); ++i) {
+            const DeskRecord& d = desks[i];
+            const DeskBooking b = bookings->bookingOf(d->id);
+            const bool expiring = b->id > 0 && b->isAboutToExpire;
+            const bool chosen = r.deskId == d->id;
+            auto* tile = new ReserveChoiceTile(chosen ? kBlue : kTileBorder,
+                                               expiring ? kPaleGrey : chosen ? kPaleBlue : KeloColor::white);
+            tile->setObjectName(u"reserveDeskTile%1"_s.arg(d->id));
+            tile->setFixedSize(tileWidth, 110);
+            auto* tc = new QVBoxLayout(tile);
+            tc->setContentsMargins(12, 10, 12, 10);
+            tc->setSpacing(2);
+            const QColor textColor = expiring ? kLightText : KeloColor::text;
+            auto* title = new KeloElidedLabel(d->title, KeloTheme::font(20, 600), textColor, tile);
+            tc->addWidget(title);
+            auto* seatsRow = new QHBoxLayout;
+            seatsRow->setSpacing(8);
+            seatsRow->addWidget(new KeloIconView(KeloIcon::user, 16, KeloColor::secondaryText, tile));
+            seatsRow->addWidget(keloLabel(d->holdNum > 0 ? QString::number(d->holdNum) : u"-"_s, 16, 400, textColor, tile));
+            seatsRow->addStretch(1);
+            tc->addLayout(seatsRow);
+            if (b->id > 0) {
+                auto* mark = keloLabel(tr.bookedAt(formatToChineseDateTime(b->reserveTime)), 12, 400,
+                                       expiring ? KeloColor::danger : kMarkGrey, tile);
+                mark->setTextFormat(Qt::PlainText);
+                tc->addWidget(mark);
+            }
+            tc->addStretch(1);
+            if (!expiring) {
+                const qint64 id = d->id;
+                const QString name = d->title;
+                connect(tile, &KeloTapArea::tapped, this, [s, id, name] {
+                    if (!s) return;
+                    s->set(u"deskName"_s, name);
+                    s->set(u"deskId"_s, id);
+                });
+            }
+            grid->addWidget(tile, int(i / n), int(i % n));
+        }
+    } else {
+        const int n = std::max(1, int(std::lround(double(width) / 313.0)));
+        const int tileWidth = (width - 8 * (n - 1)) / n;
+        const bool judged = !r.reserveTime.isEmpty() && r.time.has_value() && r.seats > 0;
+        const auto& areas = settings_->state().areaList;
+        for (qsizetype i = 0; i < areas.size(); ++i) {
+            const auto& a = areas[i];
+            const bool fits = a.minSeats <= r.seats && r.seats <= a.maxSeats && !r.time.value_or(QString()).isEmpty();
+            const bool disabled = a.deskNum <= 0 || !fits;
+            const bool chosen = r.areaId == a.id;
+            auto* tile = new ReserveChoiceTile(disabled ? KeloColor::fieldBorder : chosen ? kBlue : KeloColor::fieldBorder,
+                                               disabled ? kPaleGrey : chosen ? kPaleBlue : KeloColor::white);
+            tile->setObjectName(u"reserveAreaTile%1"_s.arg(a.id));
+            tile->setFixedSize(tileWidth, 110);
+            auto* tc = new QVBoxLayout(tile);
+            tc->setContentsMargins(12, 10, 12, 10);
+            const QColor textColor = disabled ? kLightText : KeloColor::text;
+            auto* name = keloLabel(a.name, 14, 700, textColor, tile);
+            name->setTextFormat(Qt::PlainText);
+            tc->addWidget(name);
+            tc->addStretch(1);
+            tc->addWidget(keloLabel(tr.seatRange(QString::number(a.minSeats), QString::number(a.maxSeats)), 14, 400,
+                                    textColor, tile));
+            if (a.deskNum < 1 && judged) {
+                auto* badge = keloLabel(tr.noSeatLeft, 10, 400, KeloColor::white, tile);
+                badge->setAlignment(Qt::AlignCenter);
+                badge->setStyleSheet(u"background:#272E3B;border-top-right-radius:4px;border-bottom-left-radius:4px;"_s);
+                badge->setGeometry(tileWidth - 51, 1, 50, 20);
+            }
+            if (!disabled) {
+                const qint64 id = a.id;
+                const QString areaName = a.name;
+                connect(tile, &KeloTapArea::tapped, this, [s, id, areaName] {
+                    if (!s) return;
+                    s->set(u"areaId"_s, id);
+                    s->set(u"areaName"_s, areaName);
+                });
+            }
+            grid->addWidget(tile, int(i / n), int(i % n));
+        }
+    }
+    grid->setRowStretch(grid->rowCount(), 1);
+    grid->setColumnStretch(grid->columnCount(), 1);
+    col->addWidget(scroll, 1);
+}
+
+QWidget* ReserveBookingForm::deskTile(qint64 deskId) const {
+    return chooserContent_ ? chooserContent_->findChild<QWidget*>(u"reserveDeskTile%1"_s.arg(deskId)) : nullptr;
+}
+
+void ReserveBookingForm::confirm() {
+    if (!form_ || !settings_ || saving_) return;
+    const ReserveDeskOrderCreateReq r = form_->state();
+    if (const QString error = reserveBookingCheck(r, settings_->state(), settings_->timeList); !error.isEmpty()) {
+        KeloNavigator::showToast(this, error);
+        return;
+    }
+    const bool add = type_ != u"edit";
+    if (add && r.deposit > 0) return save(true);
+    QPointer<ReserveBookingForm> self(this);
+    showKeloAlert(this, {.title = t().reserve.add.confirmTitle, .content = t().reserve.add.confirmContent, .height = 156})
+        .then(this, [self](DialogResult result) {
+            if (self && result == 1) self->save(false);
+        });
+}
+
+void ReserveBookingForm::save(bool withDeposit) {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    QPointer<ReserveBookingForm> self(this);
+    auto pay = [self](qint64 bookingId) {
+        if (!self) return;
+        Navigator* nav = Global::navigator();
+        if (!nav) return;
+        nav->pushNamedForResult(u"/settlement-reserve-order"_s, QVariantMap{{u"reserveOrderId"_s, bookingId}})
+            .then(self.data(), [self](const QVariant& paid) {
+                if (!self || paid.toInt() != 1) return;
+                self->unpaidBooking_ = 0;
+                KeloNavigator::pop(self, 1);
+            });
+    };
+    // A booking made here and left unpaid is paid again, not made twice.
+    if (withDeposit && unpaidBooking_ > 0) return pay(unpaidBooking_);
+    saving_ = true;
+    ReserveDeskOrderCreateReq r = form_->state();
+    auto* listReq = scope->read(reserveDeskListReqRpProvider);
+    QPointer<ReserveDeskListReqRp> list(listReq);
+    ReserveApi().reserveDeskOrderCreate(r).then(this, [self, withDeposit, pay, list, r](const auto& answer) {
+        if (!self) return;
+        self->saving_ = false;
+        if (list) list->reset();
+        const qint64 id = answer && answer->code == 0 && answer->data ? answer->data->orderId : 0;
+        if (id < 1) return;
+        if (withDeposit) {
+            self->unpaidBooking_ = id;
+            return pay(id);
+        }
+        if (r.orderId > 0)
+            if (ProviderScope* sc = ProviderScope::of(self))
+                (void)sc->read(reserveDeskDetailRpProvider)->fetch(r.orderId, true);
+        KeloNavigator::showToast(self, t().reserve.add.bookSuccess);
+        KeloNavigator::pop(self, 1);
+    });
+}
+
+Future<QVariant> openReserveBookingForm(QWidget* context, const QString& type, qint64 id) {
+    KeloRouteStack* stack = KeloRouteStack::of(context);
+    if (!stack) return Future<QVariant>::ready(QVariant());
+    auto* form = new ReserveBookingForm(type, id);
+    // The form reads the page's notifiers through the page's scope.
+    if (ProviderScope* scope = ProviderScope::of(context)) {
+        ProviderScope* inner = ProviderScope::nested(scope, form);
+        inner->attachTo(form);
+    }
+    return stack->pushPage(form);
+}
+
+}  // namespace kelo

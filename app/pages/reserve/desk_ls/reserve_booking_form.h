@@ -1,0 +1,73 @@
+#pragma once
+// The booking form (pushed without a route name): the booking's table or
+// area, deposit, party size, day and slot, contact, phone and note on the
+// left, and the chooser of tables (or areas) free at that time on the right.
+// It closes with 1 once the booking is saved (or its deposit paid).
+//
+//   openReserveBookingForm(this, u"add"_s, 0).then(this, [](const QVariant& r) { if (r.toInt() == 1) ...; });
+#include "pages/reserve/state/reserve_desk_state.h"
+#include "utils/future.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+class QGridLayout;
+class QVBoxLayout;
+
+namespace kelo {
+
+class KeloButton;
+class ProviderScope;
+class ReserveDeskConfirmReqRp;
+class ReserveDeskSaveReq;
+
+class ReserveBookingForm : public QWidget {
+    Q_OBJECT
+public:
+    ReserveBookingForm(const QString& type, qint64 id, QWidget* parent = nullptr);
+    ~ReserveBookingForm() override;
+    KeloButton* confirmButton() const { return confirm_; }
+    ReserveDeskConfirmReqRp* settings() const { return settings_.get(); }
+    ReserveDeskSaveReq* booking() const { return form_; }
+    void confirm();
+    // The desk tiles of the chooser, by desk id.
+    QWidget* deskTile(qint64 deskId) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build();
+    void rebuildForm();
+    void rebuildChooser();
+    void reloadDesks();
+    void save(bool withDeposit);
+    bool isTableBooking() const;
+
+    QString type_;
+    qint64 id_;
+    bool built_ = false;
+    QPointer<ReserveDeskSaveReq> form_;
+    std::shared_ptr<ReserveDeskConfirmReqRp> settings_;
+    QWidget* formHost_ = nullptr;
+    QWidget* formContent_ = nullptr;
+    QWidget* chooserHost_ = nullptr;
+    QWidget* chooserContent_ = nullptr;
+    KeloButton* confirm_ = nullptr;
+    qint64 formKey_ = -2;  // the settings id the inputs were built for
+    qint64 unpaidBooking_ = 0;  // a booking created here whose deposit is not paid yet
+    bool saving_ = false;
+};
+
+Future<QVariant> openReserveBookingForm(QWidget* context, const QString& type, qint64 id);
+
+// The booking's note and quick remarks; the quick remarks change the booking
+// at each tap, the note on Confirm.
+class ReserveDeskRemarkDialog : public QWidget {
+    Q_OBJECT
+public:
+    ReserveDeskRemarkDialog(ReserveDeskSaveReq* form, const QList<QString>& quickRemarks, QWidget* parent = nullptr);
+};
+
+}  // namespace kelo

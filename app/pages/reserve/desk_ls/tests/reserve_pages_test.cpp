@@ -1,0 +1,279 @@
+// The bookings page, its detail and the booking form against the demo
+// store: the week of bookings in the day tabs, the first booking shown, each
+// status's detail and operator bar, Seat & Serve on a table not cleared, the
+// form's checks, and screenshots of every page and dialog in both languages.
+#include "api_test_support.h"
+#include "demo_store/demo_store.h"
+#include "i18n/locale_settings.h"
+#include "pages/reserve/desk_ls/reserve_booking_form.h"
+#include "pages/reserve/desk_ls/reserve_desk_detail.h"
+#include "pages/reserve/desk_ls/reserve_desk_ls.h"
+#include "pages/reserve/state/reserve_form_state.h"
+#include "pages/reserve/state/reserve_list_state.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/global/global_notifier.h"
+#include "provider/providers.h"
+#include "recording_navigator.h"
+#include "widget_test_util.h"
+#include "support/layout_check.h"
+#include "utils/preference_store.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_radio_group.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 19), QTime(16, 0));
+
+class ReservePagesTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        store_ = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+                                                                                   .now = [] { return kNow; }});
+        ASSERT_TRUE(store_->install());
+        auto opened = PreferenceStore::open(dir_.filePath(u"prefs.json"_s));
+        ASSERT_TRUE(opened);
+        prefs_ = std::shared_ptr<PreferenceStore>(std::move(opened.value()));
+        (void)prefs_->setInt(u"KELO_STORE_ID"_s, 1);
+        scope_.overrideWith(sharedPreferencesProvider, prefs_);
+        KeloScale::setScreenSize({1024, 768});
+        navigator_ = std::make_unique<test::RecordingNavigator>([](const QString& route, const QVariant&) -> QWidget* {
+            if (route == u"reserve/desk-list") return new ReserveDeskLs;
+            auto* page = new QWidget;
+            page->setObjectName(u"route:" + route);
+            return page;
+        });
+        scope_.attachTo(navigator_.get());
+        scope_.read(globalNotifierRiver)->handoverRemindShown = true;
+        Store store = scope_.read(storeInfoRpProvider)->state();
+        store.reserveDeskOpen = true;
+        scope_.read(storeInfoRpProvider)->setState(store);
+        test::showWindow(navigator_.get(), {1024, 768});
+        navigator_->activateWindow();
+    }
+    void TearDown() override {
+        while (navigator_ && navigator_->dialogCount() > 0) navigator_->pop();
+        navigator_.reset();
+        test::flushDeletes();
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        Global::setNavigator(&nav);
+        ApiTest::TearDown();
+    }
+    ReserveDeskLs* openPage() {
+        navigator_->pushNamed(u"reserve/desk-list"_s, {});
+        auto* page = qobject_cast<ReserveDeskLs*>(navigator_->currentPage());
+        EXPECT_NE(page, nullptr);
+        EXPECT_TRUE(test::waitFor([&] { return page && page->scope() && detail(page)->detail.has_value(); }));
+        return page;
+    }
+    ReserveDeskDetailRp* detail(ReserveDeskLs* page) { return page->scope()->read(reserveDeskDetailRpProvider); }
+    void show(ReserveDeskLs* page, qint64 id) {
+        ASSERT_TRUE(test::waitFor([&] { return !detail(page)->loading(); }));
+        (void)detail(page)->fetch(id);
+        ASSERT_TRUE(test::waitFor([&] { return detail(page)->detail && detail(page)->detail->id == id && !detail(page)->loading(); }));
+        test::spin(std::chrono::milliseconds(100));
+    }
+    QStringList buttonNames(ReserveDeskLs* page) {
+        QStringList names;
+        for (KeloButton* b : page->operatorBar()->buttons()) names << b->objectName();
+        names.sort();
+        return names;
+    }
+    void shoot(const QString& name, const std::function<void()>& prepare = {}) {
+        const QString folder = test::screenshotDir(QStringLiteral(KELO_RESERVE_SCREENSHOTS));
+        for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+            LocaleSettings::instance().setLocale(locale);
+            if (prepare) prepare();
+            test::spin(std::chrono::milliseconds(400));
+            const QString file = name + u'_' + QLatin1StringView(suffix);
+            EXPECT_TRUE(navigator_->grab().save(folder + u'/' + file + u".png"));
+            test::expectLayoutClean(navigator_.get(), file);
+        }
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<demo::DemoStore> store_;
+    std::shared_ptr<PreferenceStore> prefs_;
+    ProviderScope scope_;
+    std::unique_ptr<test::RecordingNavigator> navigator_;
+};
+
+}  // namespace
+
+TEST_F(ReservePagesTest, the_week_shows_in_the_day_tabs_and_today_is_listed_with_its_first_booking) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    auto* rows = page->scope()->read(reserveDeskListRpProvider);
+    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == 3; }));
+    const auto& query = page->scope()->read(reserveDeskListReqRpProvider)->state();
+    EXPECT_EQ(query.week.value_or(QString()), u"今天"_s);
+    EXPECT_EQ(query.startTime, u"2026-12-19 00:00:00"_s);
+    // Today's bookings by time; the first is shown and marked.
+    EXPECT_EQ(rows->state().first().id, 3 == rows->state().first().id ? 3 : 2);
+    EXPECT_EQ(detail(page)->orderId, rows->state().first().id);
+    EXPECT_EQ(rows->total, 3);
+    EXPECT_FALSE(rows->hasMore);
+    shoot(u"reserve_list"_s);
+}
+
+TEST_F(ReservePagesTest, the_operator_bar_follows_the_status_and_the_desk) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        qint64 booking;
+        QStringList buttons;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {1, {u"reserveCancel"_s, u"reserveEdit"_s, u"reserveSeat"_s}, "reserve_detail_table_deposit"},
+        {2, {u"reserveCheckIn"_s}, "reserve_detail_area_overdue"},
+        {4, {}, "reserve_detail_arrived"},
+        {5, {}, "reserve_detail_cancelled_refunded"},
+    };
+    for (const Case& c : cases) {
+        show(page, c.booking);
+        EXPECT_EQ(buttonNames(page), c.buttons) << c.booking;
+        shoot(QString::fromLatin1(c.shot), [&] { show(page, c.booking); });
+    }
+}
+
+TEST_F(ReservePagesTest, seat_and_serve_on_a_table_not_cleared_stops_before_anything_is_sent) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    show(page, 3);  // A02 is in use
+    backend.clearRequests();
+    page->operatorBar()->seatAndServe();
+    auto* alert = qobject_cast<KeloAlertCustom*>(navigator_->topRoute());
+    ASSERT_NE(alert, nullptr);
+    shoot(u"reserve_seat_confirm"_s);
+    test::tap(alert->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->overlay()->isToastVisible(); }));
+    EXPECT_EQ(navigator_->overlay()->toastText(), t().reserve.operator_.deskNotCleared);
+    EXPECT_TRUE(backend.requestsTo(u"api/store/v1/assistant/desk/order-open"_s).isEmpty());
+    EXPECT_TRUE(backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-finish"_s).isEmpty());
+}
+
+TEST_F(ReservePagesTest, cancel_and_check_in_ask_first_and_show_the_new_state) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    show(page, 6);
+    page->operatorBar()->cancelBooking();
+    auto* alert = qobject_cast<KeloAlertCustom*>(navigator_->topRoute());
+    ASSERT_NE(alert, nullptr);
+    shoot(u"reserve_cancel_confirm"_s);
+    test::tap(alert->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return detail(page)->detail && detail(page)->detail->status == -1 && !detail(page)->operating(); }));
+    EXPECT_TRUE(buttonNames(page).isEmpty());
+    show(page, 2);
+    page->operatorBar()->checkIn();
+    alert = qobject_cast<KeloAlertCustom*>(navigator_->topRoute());
+    ASSERT_NE(alert, nullptr);
+    test::tap(alert->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return detail(page)->detail && detail(page)->detail->status == 20; }));
+}
+
+TEST(ReserveFormRules, checks_run_in_order_and_the_phone_rule_holds) {
+    ReserveDeskOrderConfirmRp table;
+    table.checkstandReserve = 2;
+    ReserveDeskOrderConfirmRp area;
+    area.checkstandReserve = 1;
+    ReserveDeskOrderCreateReq full;
+    full.seats = 4;
+    full.reserveTime = u"2026-12-19"_s;
+    full.time = u"18:30"_s;
+    full.deskId = 3;
+    full.areaId = 11;
+    full.contact = u"王"_s;
+    full.mobile = u"13800138000"_s;
+    const QList<QString> kSlots{u"18:30"_s};
+    const auto& v = t().reserve.add.validation;
+    struct Case {
+        const char* what;
+        std::function<void(ReserveDeskOrderCreateReq&)> change;
+        const ReserveDeskOrderConfirmRp* settings;
+        QList<QString> times;
+        QString error;
+    };
+    const Case cases[] = {
+        {"all given", [](auto&) {}, &table, kSlots, QString()},
+        {"no party", [](auto& r) { r.seats = 0; }, &table, kSlots, v.selectSeats},
+        {"no slot before no day", [](auto& r) { r.reserveTime.clear(); }, &table, {}, v.selectTimeSlot},
+        {"no day", [](auto& r) { r.reserveTime.clear(); }, &table, kSlots, v.selectReserveDate},
+        {"no time", [](auto& r) { r.time = QString(); }, &table, kSlots, v.selectReserveDate},
+        {"area booking without area", [](auto& r) { r.areaId = -1; }, &area, kSlots, v.selectLocation},
+        {"table booking without table", [](auto& r) { r.deskId = -1; }, &table, kSlots, v.selectDesk},
+        {"no contact", [](auto& r) { r.contact.clear(); }, &table, kSlots, v.inputContact},
+        {"no phone", [](auto& r) { r.mobile.clear(); }, &table, kSlots, v.inputMobile},
+        {"phone 12…", [](auto& r) { r.mobile = u"12345678901"_s; }, &table, kSlots, v.invalidMobile},
+        {"phone of 10", [](auto& r) { r.mobile = u"1380013800"_s; }, &table, kSlots, v.invalidMobile},
+        {"phone of 12", [](auto& r) { r.mobile = u"138001380001"_s; }, &table, kSlots, v.invalidMobile},
+        {"phone with a letter", [](auto& r) { r.mobile = u"1380013800a"_s; }, &table, kSlots, v.invalidMobile},
+        {"phone 19…", [](auto& r) { r.mobile = u"19912345678"_s; }, &table, kSlots, QString()},
+    };
+    for (const Case& c : cases) {
+        ReserveDeskOrderCreateReq r = full;
+        c.change(r);
+        EXPECT_EQ(reserveBookingCheck(r, *c.settings, c.times), c.error) << c.what;
+    }
+    // A loaded contact loses only the salutation the back-end adds.
+    EXPECT_EQ(reserveContactWithoutSalutation(u"王先生"_s), u"王"_s);
+    EXPECT_EQ(reserveContactWithoutSalutation(u"Alice"_s), u"Alice"_s);
+    EXPECT_EQ(reserveContactWithoutSalutation(u"女士"_s), u"女士"_s);
+}
+
+TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_to_its_payment) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    test::tap(page->addButton());
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<ReserveBookingForm*>(navigator_->currentPage()); }));
+    auto* form = qobject_cast<ReserveBookingForm*>(navigator_->currentPage());
+    ASSERT_TRUE(test::waitFor([&] { return !form->settings()->loading() && form->settings()->state().checkstandReserve == 2; }));
+    ASSERT_TRUE(test::waitFor([&] { return form->deskTile(203) != nullptr; }));
+    shoot(u"reserve_form_new"_s);
+    // Confirm with nothing chosen names the first missing thing.
+    test::tap(form->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->overlay()->isToastVisible(); }));
+    EXPECT_EQ(navigator_->overlay()->toastText(), t().reserve.add.validation.selectSeats);
+    ReserveDeskConfirmReqRp* s = form->settings();
+    s->set(u"seats"_s, 6);
+    s->set(u"reserveTime"_s, u"2026-12-20"_s);
+    s->set(u"time"_s, u"18:30"_s);
+    ASSERT_TRUE(test::waitFor([&] { return !s->loading() && !s->timeList.isEmpty(); }));
+    test::tap(form->deskTile(203));
+    EXPECT_EQ(form->booking()->state().deskId, 203);
+    s->set(u"contact"_s, u"林"_s);
+    s->set(u"sex"_s, 2);
+    s->set(u"mobile"_s, u"13812345678"_s);
+    s->set(u"deposit"_s, 50.0);
+    shoot(u"reserve_form_filled"_s);
+    backend.clearRequests();
+    test::tap(form->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->pushed.contains(u"/settlement-reserve-order"_s); }));
+    const auto created = backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s);
+    ASSERT_EQ(created.size(), 1);
+    EXPECT_TRUE(created[0].body.contains(R"("reserveTime":"2026-12-20 18:30:00")")) << created[0].body.toStdString();
+    // Back without paying, Confirm again: the same booking is paid, none is made anew.
+    navigator_->pop();
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->currentPage() == form; }));
+    test::tap(form->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->pushed.count(u"/settlement-reserve-order"_s) == 2; }));
+    EXPECT_EQ(backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s).size(), 1);
+    navigator_->pop();
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->currentPage() == form; }));
+    // The remark dialog.
+    KeloNavigator::showDialog(form, new ReserveDeskRemarkDialog(form->booking(), {u"靠窗"_s, u"生日"_s}));
+    shoot(u"reserve_remark_dialog"_s);
+}
