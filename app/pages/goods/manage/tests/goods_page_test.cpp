@@ -11,6 +11,7 @@
 #include "pages/goods/manage/widgets/ingredient_ls.h"
 #include "pages/goods/manage/widgets/normal_goods_ls.h"
 #include "pages/goods/state/goods_notifier.h"
+#include "pages/goods/store_goods/notifier/notifier_store_goods.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
 #include "widgets/common/kelo_button.h"
@@ -551,7 +552,7 @@ TEST_F(GoodsPageTest, the_catalogues_linked_goods_come_from_the_catalogue_of_the
     open();
     for (const auto& [brand, path] : {std::pair{false, u"api/goods/v1/store/goods/get-store-private-goods-list"_s},
                                       std::pair{true, u"api/goods/v1/goods/get-list"_s}}) {
-        scope.read(globalNotifierRiver)->isStoreAddBrand = brand;
+        scope.read(globalNotifierRiver)->modifyBrandStatus(brand);  // as the goods page's catalogue tabs do
         answer(path, envelope(Json::object({{"count", 1},
                                             {"statusNum", Json::object({{"putawayNum", 1}, {"soldOutNum", 0}})},
                                             {"disabledStautsCount", Json::object({{"disabled", 0}, {"enable", 1}, {"total", 1}})},
@@ -563,8 +564,20 @@ TEST_F(GoodsPageTest, the_catalogues_linked_goods_come_from_the_catalogue_of_the
         EXPECT_EQ(sent(path).last().queryValue(u"ingredientId"), u"701");
         EXPECT_EQ(sent(path).last().queryValue(u"isStoreAddBrand"), brand ? u"true" : u"false");
         EXPECT_EQ(top<DialogGoodsCorrelation>()->count(), 1);
+        EXPECT_TRUE(scope.read(storeGoodsNotifierProvider)->goodsLs.empty()) << "the library's own list is left alone";
     }
-    scope.read(globalNotifierRiver)->isStoreAddBrand = false;
+    // An answer that comes after the catalogue was switched is dropped.
+    backend.addRule({.path = u"api/goods/v1/goods/get-list"_s, .body = envelope(Json::object({{"count", 1},
+                         {"statusNum", Json::object({{"putawayNum", 1}, {"soldOutNum", 0}})},
+                         {"list", Json::array({goodsRow(9, "品牌奶茶", {spec(0, "", 10, 0)})})}})),
+                     .delay = std::chrono::milliseconds(300)});
+    closeDialogs();
+    openGoodsCorrelation(container(), goods, {{u"specId"_s, Json(51)}}, u"规格"_s, u"store"_s);
+    ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsCorrelation>() != nullptr; }));
+    scope.read(globalNotifierRiver)->modifyBrandStatus(false);
+    ASSERT_TRUE(test::waitFor([&] { return !top<DialogGoodsCorrelation>()->isLoading(); }));
+    EXPECT_EQ(top<DialogGoodsCorrelation>()->count(), 0);
+    EXPECT_TRUE(top<DialogGoodsCorrelation>()->rows().isEmpty());
 }
 
 TEST_F(GoodsPageTest, screenshots_of_every_tab_and_dialog) {

@@ -6,6 +6,7 @@
 #include "pages/goods/manage/widgets/goods_kit.h"
 #include "pages/goods/state/goods_status_texts.h"
 #include "pages/goods/store_goods/apis/store_goods_api.h"
+#include "pages/goods/store_goods/notifier/notifier_store_goods.h"
 #include "provider/global/global_notifier.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
@@ -928,35 +929,13 @@ void DialogGoodsCorrelation::load(bool reset) {
         self->refresh();
     };
     if (source_ == u"store") {
-        // The catalogue's goods: the brand's or the store's own, by the catalogue's flag.
-        const bool brand = brandCatalogue();
-        Json::Object c{{u"page"_s, Json(page_)},
-                       {u"pageSize"_s, Json(20)},
-                       {u"storeId"_s, Json(brand ? 0 : goods_->storeId)},
-                       {u"categoryId"_s, Json(-1)},
-                       {u"type"_s, Json(-1)},
-                       {u"isStoreAddBrand"_s, Json(brand)},
-                       {u"sortType"_s, Json(1)}};
-        for (const auto& m : query_) {
-            bool replaced = false;
-            for (auto& e : c)
-                if (e.first == m.first) {
-                    e.second = m.second;
-                    replaced = true;
-                }
-            if (!replaced) c.push_back(m);
-        }
-        const store_goods::StoreGoodsApi api;
-        if (brand)
-            api.storeBrandGoodsListGet(c).then(this, [take](const Result<store_goods::StoreBrandGoodsInterface>& r) {
-                take(r ? r->code : 0, r ? r->msg : QString(), r && r->data ? &r->data->list : nullptr,
-                     r && r->data ? r->data->count : 0, bool(r));
-            });
-        else
-            api.storePrivateGoodsListGet(c).then(this, [take](const Result<store_goods::StorePrivateGoodsInterface>& r) {
-                take(r ? r->code : 0, r ? r->msg : QString(), r && r->data ? &r->data->list : nullptr,
-                     r && r->data ? r->data->count : 0, bool(r));
-            });
+        // The catalogue's goods, the brand's or the store's own, as the library's state asks for them.
+        ProviderScope* scope = ProviderScope::of(this);
+        StoreGoodsNotifier* library = scope ? scope->read(storeGoodsNotifierProvider) : nullptr;
+        if (!library) return take(0, {}, nullptr, 0, false);
+        library->linkedGoodsGet(query_, page_).then(this, [take](const std::optional<StoreLinkedGoodsPage>& r) {
+            take(r ? r->code : 0, r ? r->msg : QString(), r ? &r->rows : nullptr, r ? r->count : 0, r.has_value());
+        });
         return;
     }
     goods_->api().storeGoodsGet(q).then(this, [take](const Result<StoreGoodsListInterface>& r) {

@@ -211,6 +211,48 @@ GoodsCategoryStruct StoreGoodsNotifier::blankCategory() {
 
 // ---- goods
 
+Json::Object StoreGoodsNotifier::goodsListQuery(bool brand, qint64 page, qint64 category, qint64 state, const QString& keywords,
+                                                qint64 type) const {
+    Json::Object query{{u"page"_s, Json(page)},
+                       {u"pageSize"_s, Json(goodsPageSize)},
+                       {u"storeId"_s, Json(brand ? 0 : storeId)},
+                       {u"categoryId"_s, Json(category)}};
+    if (brand) {
+        query.push_back({u"status"_s, Json(state)});
+        query.push_back({u"name"_s, Json(keywords)});
+        query.push_back({u"type"_s, Json(type)});
+    } else {
+        query.push_back({u"type"_s, Json(type)});
+        query.push_back({u"disabled"_s, Json(state == 0 ? 1 : state == 1 ? 0 : -1)});
+        query.push_back({u"name"_s, Json(keywords)});
+    }
+    query.push_back({u"isStoreAddBrand"_s, Json(brand)});
+    query.push_back({u"sortType"_s, Json(1)});
+    return query;
+}
+
+Future<std::optional<StoreLinkedGoodsPage>> StoreGoodsNotifier::linkedGoodsGet(const Json::Object& filter, qint64 page) {
+    const bool brand = brandScope();
+    qint64 category = -1;
+    for (const auto& [key, value] : filter)
+        if (key == u"categoryId" && value.isNumber()) category = value.toInt();
+    Json::Object query = goodsListQuery(brand, page, category, -1, QString(), -1);
+    for (const auto& [key, value] : filter)
+        if (key != u"categoryId") query.push_back({key, value});
+    Promise<std::optional<StoreLinkedGoodsPage>> done;
+    auto take = [this, done, brand](const auto& r) {
+        if (!r || brand != brandScope()) return done.resolve(std::nullopt);
+        done.resolve(StoreLinkedGoodsPage{.code = r->code, .msg = r->msg,
+                                          .rows = r->data ? r->data->list : QList<Json::Object>{},
+                                          .count = r->data ? r->data->count : 0});
+    };
+    if (brand)
+        api_.storeBrandGoodsListGet(query).then(this, [take](const Result<StoreBrandGoodsInterface>& r) { take(r); });
+    else
+        api_.storePrivateGoodsListGet(query).then(this, [take](const Result<StorePrivateGoodsInterface>& r) { take(r); });
+    return done.future();
+}
+
 Future<std::optional<BaseApiModel>> StoreGoodsNotifier::goodsListGet(GoodsListGetArgs args) {
     if (!storeGoodsPageStart(args.isReset, goodsLoading, goodsPage, goodsHasMore))
         return Future<std::optional<BaseApiModel>>::ready(std::nullopt);
@@ -221,21 +263,7 @@ Future<std::optional<BaseApiModel>> StoreGoodsNotifier::goodsListGet(GoodsListGe
     if (args.state) goodsState = *args.state;
 
     const bool brand = brandScope();
-    Json::Object query{{u"page"_s, Json(goodsPage)},
-                       {u"pageSize"_s, Json(goodsPageSize)},
-                       {u"storeId"_s, Json(brand ? 0 : storeId)},
-                       {u"categoryId"_s, Json(args.categoryId.value_or(categoryId))}};
-    if (brand) {
-        query.push_back({u"status"_s, Json(goodsState)});
-        query.push_back({u"name"_s, Json(goodsKeywords)});
-        query.push_back({u"type"_s, Json(goodsType)});
-    } else {
-        query.push_back({u"type"_s, Json(goodsType)});
-        query.push_back({u"disabled"_s, Json(goodsState == 0 ? 1 : goodsState == 1 ? 0 : -1)});
-        query.push_back({u"name"_s, Json(goodsKeywords)});
-    }
-    query.push_back({u"isStoreAddBrand"_s, Json(brand)});
-    query.push_back({u"sortType"_s, Json(1)});
+    Json::Object query = goodsListQuery(brand, goodsPage, args.categoryId.value_or(categoryId), goodsState, goodsKeywords, goodsType);
     for (const auto& [key, value] : {std::pair{u"specId", args.specId}, {u"attributeId", args.attributeId},
                                      {u"ingredientId", args.ingredientId}})
         if (value) query.push_back({QString::fromUtf16(key), Json(*value)});

@@ -65,6 +65,14 @@ struct GoodsListGetArgs {
     std::optional<qint64> ingredientId;
 };
 
+// One page of the goods that use a value, for a list of the caller's own.
+struct StoreLinkedGoodsPage {
+    qint64 code = 0;
+    QString msg;
+    QList<Json::Object> rows;
+    qint64 count = 0;
+};
+
 struct IngredientListGetArgs {
     bool isReset = false;
     std::optional<QString> keywords;
@@ -118,6 +126,12 @@ public:
     // ---- loads (Part of the state)
     // The next or first goods page; nothing when refused (a load runs, or no page is left).
     Future<std::optional<BaseApiModel>> goodsListGet(GoodsListGetArgs args = {});
+    // Page `page` of the catalogue's goods that use the value of `filter`
+    // ({"specId"}, {"attributeId"}, {"ingredientId"} or {"categoryId"}), as
+    // the goods list asks for them in the scope shown now, with no other
+    // filter; the library's own lists and filters are left alone. Nothing
+    // for an unreadable answer or one that comes after the scope changed.
+    Future<std::optional<StoreLinkedGoodsPage>> linkedGoodsGet(const Json::Object& filter, qint64 page);
     // The category tree: the table's rows (isList) or the goods list's options.
     Future<bool> goodsCateGet(bool isList = false);
     Future<bool> goodsSpecLsGet();
@@ -239,6 +253,9 @@ public:
     void takeGoodsPage(QList<Json::Object> rows, qint64 count);
 
 private:
+    // The goods list's query in that scope, before the request's own filters.
+    Json::Object goodsListQuery(bool brand, qint64 page, qint64 category, qint64 state, const QString& keywords,
+                                qint64 type) const;
     PreferenceStore* prefs() const;
     void toast(const QString& text) const;
     // Animates `bar` to `offset` over 200 ms; skipped (with a debug line

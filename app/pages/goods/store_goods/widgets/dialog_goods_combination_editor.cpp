@@ -54,7 +54,7 @@ DialogGoodsCombinationEditor::DialogGoodsCombinationEditor(StoreGoodsNotifier* g
     body_->setSpacing(0);
     const auto& e = t().goods.storeGoods.combination.editor;
     body_->addWidget(new KeloDialogHeader({.title = spec_.id ? e.editTitle : e.createTitle, .padding = QMargins(0, 0, 0, 0)}));
-    body_->addStretch(1);
+    // The form goes between the two and takes all the height (no stretch to share it with).
     body_->addWidget(new KeloDialogFooter({.onConfirm = [this] { submit(); }}));
     setChild(body);
     if (spec_.id) load();
@@ -109,11 +109,11 @@ void DialogGoodsCombinationEditor::refresh() {
                                              .showCounter = true});
         nameInput->setObjectName(u"combinationName"_s);
         connect(nameInput, &KeloFormInput::changed, this, [this](const QString& v) { name = v; });
-        column->addWidget(new KeloFormItem({.label = f.groupNameWithColon, .required = true, .width = 840, .height = 38, .labelWidth = 96}, nameInput));
+        column->addWidget(new KeloFormItem({.label = f.groupNameWithColon, .required = true, .width = 840, .height = 38, .labelWidth = 110}, nameInput));
         auto* remarkInput = new KeloFormInput({.value = remark, .size = {280, 38}, .placeholder = f.enterNote, .maxLength = 20,
                                                .showCounter = true});
         connect(remarkInput, &KeloFormInput::changed, this, [this](const QString& v) { remark = v; });
-        column->addWidget(new KeloFormItem({.label = f.noteWithColon, .width = 840, .height = 38, .labelWidth = 96}, remarkInput));
+        column->addWidget(new KeloFormItem({.label = f.noteWithColon, .width = 840, .height = 38, .labelWidth = 110}, remarkInput));
 
         // The goods box and the add link.
         auto* goodsBox = new QWidget;
@@ -218,7 +218,7 @@ void DialogGoodsCombinationEditor::refresh() {
         connect(add, &KeloTapArea::tapped, this, &DialogGoodsCombinationEditor::openGoodsPicker);
         gb->addWidget(add);
         column->addWidget(new KeloFormItem({.label = f.itemInfoWithColon, .required = true, .width = 840,
-                                            .height = goodsListHeight(goodsInfo.size()) + 50, .labelWidth = 96, .alignTop = true},
+                                            .height = goodsListHeight(goodsInfo.size()) + 50, .labelWidth = 110, .alignTop = true},
                                            goodsBox));
 
         // The two rule lines.
@@ -233,7 +233,7 @@ void DialogGoodsCombinationEditor::refresh() {
             l->setFixedHeight(38);
             auto* h = new QHBoxLayout(l);
             h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(8);
+            h->setSpacing(5);  // the English range line just fits beside the label column
             h->addWidget(new KeloRadioCircle(rule == value, std::nullopt, l));
             for (const auto& [text, field] : parts) {
                 if (!text.isEmpty()) h->addWidget(keloLabel(text, 14, 400, KeloColor::text, l));
@@ -252,7 +252,7 @@ void DialogGoodsCombinationEditor::refresh() {
         };
         line(0, {{r.requiredInputPrefix, &rule0Num}, {r.requiredInputSuffix, nullptr}});
         line(1, {{r.optionalInputPrefix, &rule1MaxNum}, {r.optionalInputMiddle, &rule1MinNum}, {r.optionalInputSuffix, nullptr}});
-        column->addWidget(new KeloFormItem({.label = f.ruleWithColon, .width = 840, .height = 92, .labelWidth = 96, .alignTop = true}, rules));
+        column->addWidget(new KeloFormItem({.label = f.ruleWithColon, .width = 840, .height = 92, .labelWidth = 110, .alignTop = true}, rules));
         column->addStretch(1);
         scroll->setWidget(content);
         form = scroll;

@@ -45,6 +45,8 @@ public:
     void openStateMenu();
     // The category column's selection callback.
     void selectCategory(const goods::FilterSubTabOpt& option);
+    // A row's Delete: asks first, then deletes.
+    void deleteGoods(qint64 id, const QString& name);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -57,7 +59,6 @@ private:
     void rebuildTable();
     void rebuildFooter();
     void editGoods(qint64 id);
-    void deleteGoods(qint64 id, const QString& name);
     void newGoods();
 
     std::function<void(StoreGoodsType)> mainTabChange_;

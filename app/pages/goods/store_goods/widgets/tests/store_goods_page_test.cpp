@@ -7,6 +7,8 @@
 #include "pages/goods/store_goods/notifier/notifier_store_goods.h"
 #include "pages/goods/store_goods/store_goods_manage.h"
 #include "pages/goods/store_goods/widgets/dialog_goods_add.h"
+#include "pages/goods/store_goods/widgets/dialog_goods_combination_editor.h"
+#include "pages/goods/store_goods/widgets/dialog_goods_combination_selector.h"
 #include "pages/goods/store_goods/widgets/store_goods_category.h"
 #include "pages/goods/store_goods/widgets/store_goods_combination.h"
 #include "pages/goods/store_goods/widgets/store_goods_ingredient.h"
@@ -271,6 +273,146 @@ TEST_F(StoreGoodsPageTest, the_kind_dialog_offers_the_kinds_of_its_scope_and_set
     }
 }
 
+TEST(ProductGroupRule, the_rule_line_reads_the_counts_with_their_defaults) {
+    using store_goods::GoodsCombinationGoodsInfo;
+    const QList<GoodsCombinationGoodsInfo> three(3);
+    const struct {
+        qint64 rule;
+        std::optional<qint64> fixed, max, min;
+        AppLocale locale;
+        const char16_t* text;
+    } cases[] = {
+        {0, std::nullopt, std::nullopt, std::nullopt, AppLocale::en, u"Rule: must choose 1 item(s); each item can be bought 1 item(s)"},
+        {0, 2, std::nullopt, std::nullopt, AppLocale::zh, u"规则：组内商品必须选择2件，单个商品只能购买1件"},
+        {1, std::nullopt, std::nullopt, std::nullopt, AppLocale::en,
+         u"Rule: choose up to 3 item(s), at least 0 item(s); each item can be bought multiple"},
+        {1, std::nullopt, std::nullopt, std::nullopt, AppLocale::zh, u"规则：组内商品最多可选3件，最少可选0件，单个商品可购买多件"},
+        {2, std::nullopt, 5, 2, AppLocale::en, u"Rule: choose up to 5 item(s), at least 2 item(s); each item can be bought multiple"},
+    };
+    for (const auto& c : cases) {
+        LocaleSettings::instance().setLocale(c.locale);
+        store_goods::GoodsCombinationStruct g;
+        g.rule = c.rule;
+        g.rule0Num = c.fixed;
+        g.rule1MaxNum = c.max;
+        g.rule1MinNum = c.min;
+        g.goodsInfo = three;
+        QString text;
+        QStringList accented;
+        for (const auto& [part, accent] : combinationRuleParts(g)) {
+            text += part;
+            if (accent) accented << part;
+        }
+        EXPECT_EQ(text, QString::fromUtf16(c.text));
+        EXPECT_EQ(accented.size(), c.rule == 0 ? 2 : 3) << "the counts and the closing word stand out";
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+TEST_F(StoreGoodsPageTest, the_product_group_detail_shows_the_group_or_no_data) {
+    openLibrary(true);
+    DialogGoodsCombinationDetail::show(navigator.get(), 72);
+    auto* detail = topDialog<DialogGoodsCombinationDetail>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !detail->isLoading(); }));
+    ASSERT_TRUE(detail->detail().has_value());
+    EXPECT_EQ(detail->table()->rowCount(), int(detail->detail()->goodsInfo.size()));
+    EXPECT_EQ(goods->combinationGoodsMap.at(72).size(), detail->detail()->goodsInfo.size()) << "the state keeps the group's goods";
+    KeloNavigator::pop(detail);
+    test::flushDeletes();
+    // A group the store does not have: the spinner ends with No data.
+    DialogGoodsCombinationDetail::show(navigator.get(), 999);
+    detail = topDialog<DialogGoodsCombinationDetail>();
+    ASSERT_TRUE(waitFor([&] { return !detail->isLoading(); }));
+    EXPECT_FALSE(detail->detail());
+    EXPECT_EQ(detail->table(), nullptr);
+}
+
+TEST_F(StoreGoodsPageTest, the_product_group_selector_keeps_its_ticks_across_filters_and_allows_ten) {
+    openLibrary(true);
+    QList<qint64> handed;
+    int calls = 0;
+    DialogGoodsCombinationSelector::show(navigator.get(), {.selectedIds = {71}, .onSelected = [&](const auto& groups) {
+                                                               ++calls;
+                                                               for (const auto& g : groups) handed << g.id;
+                                                           }});
+    auto* selector = topDialog<DialogGoodsCombinationSelector>();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !selector->isLoading() && !selector->list().isEmpty(); }));
+    const auto first = backend.requestsTo(u"/api/goods/v1/combination/get-list"_s).last();
+    EXPECT_EQ(first.queryValue(u"status"), u"1") << "it opens on the enabled groups";
+    EXPECT_EQ(first.queryValue(u"pageSize"), u"10");
+    for (const auto& g : selector->list()) EXPECT_EQ(g.status, 1);
+    EXPECT_EQ(selector->selectedIds(), (QList<qint64>{71})) << "an attached group shows ticked once listed";
+    selector->chooseStatus(-1);
+    ASSERT_TRUE(waitFor([&] { return !selector->isLoading() && selector->list().size() == 3; }));
+    EXPECT_FALSE(backend.requestsTo(u"/api/goods/v1/combination/get-list"_s).last().queryValue(u"status"));
+    selector->selectedChange(selector->list()[1]);
+    selector->selectedChange(selector->list()[0]);  // unticks the attached one
+    selector->search(u"不存在"_s);
+    ASSERT_TRUE(waitFor([&] { return !selector->isLoading() && selector->list().isEmpty(); }));
+    EXPECT_EQ(selector->pagination(), nullptr) << "no pages for nothing found";
+    EXPECT_EQ(selector->selectedIds(), (QList<qint64>{72})) << "ticks stay through a search that hides them";
+    selector->confirm();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(handed, (QList<qint64>{72}));
+    test::flushDeletes();
+
+    // 25 groups: three pages; the eleventh tick is refused.
+    Json::Array many;
+    for (int i = 1; i <= 25; ++i)
+        many.push_back(Json::object({{"id", 100 + i}, {"name", u"组%1"_s.arg(i)}, {"rule", 0}, {"status", 1}, {"version", 1}}));
+    backend.addRule({.path = u"api/goods/v1/combination/get-list"_s,
+                     .body = Json::object({{"code", 0}, {"msg", "ok"},
+                                           {"data", Json::object({{"count", 25}, {"list", Json(Json::Array(many.begin(), many.begin() + 10))}})}})});
+    DialogGoodsCombinationSelector::show(navigator.get(), {});
+    selector = topDialog<DialogGoodsCombinationSelector>();
+    ASSERT_TRUE(waitFor([&] { return !selector->isLoading() && selector->list().size() == 10; }));
+    EXPECT_EQ(selector->pageCount(), 3);
+    ASSERT_NE(selector->pagination(), nullptr);
+    for (const auto& g : selector->list()) selector->selectedChange(g);
+    EXPECT_EQ(selector->selectedIds().size(), 10);
+    store_goods::GoodsCombinationListItem eleventh;
+    eleventh.id = 200;
+    selector->selectedChange(eleventh);
+    EXPECT_EQ(selector->selectedIds().size(), 10);
+    EXPECT_EQ(navigator->overlay()->toastText(), u"最多选择10个商品组");
+    selector->selectedChange(selector->list()[0]);
+    selector->selectedChange(eleventh);
+    EXPECT_TRUE(selector->selectedIds().contains(200)) << "after unticking one another may be ticked";
+}
+
+TEST_F(StoreGoodsPageTest, the_product_group_add_dialog_offers_picking_and_creating_up_to_ten) {
+    openLibrary(true);
+    const struct {
+        bool canCreate;
+        int height, choices;
+    } shapes[] = {{false, 162, 1}, {true, 250, 2}};
+    for (const auto& c : shapes) {
+        DialogGoodsCombinationAdd::show(navigator.get(), {.canCreate = c.canCreate});
+        auto* add = topDialog<DialogGoodsCombinationAdd>();
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->height(), c.height);
+        EXPECT_EQ(add->choices().size(), c.choices);
+        KeloNavigator::pop(add);
+        test::flushDeletes();
+    }
+    const QList<qint64> ten{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    DialogGoodsCombinationAdd::show(navigator.get(), {.selectedIds = ten, .canCreate = true});
+    auto* add = topDialog<DialogGoodsCombinationAdd>();
+    add->create();
+    EXPECT_EQ(navigator->overlay()->toastText(), u"最多选择10个商品组");
+    test::flushDeletes();
+    EXPECT_TRUE(add->isVisible()) << "the add dialog stays";
+    add->pick();
+    EXPECT_NE(topDialog<DialogGoodsCombinationSelector>(), nullptr) << "picking does not look at the count";
+    KeloNavigator::pop(topDialog<DialogGoodsCombinationSelector>());
+    test::flushDeletes();
+    DialogGoodsCombinationAdd::show(navigator.get(), {.selectedIds = ten.mid(1), .canCreate = true});
+    topDialog<DialogGoodsCombinationAdd>()->create();
+    EXPECT_NE(topDialog<DialogGoodsCombinationEditor>(), nullptr) << "nine attached: the editor opens";
+}
+
 TEST_F(StoreGoodsPageTest, screens_of_every_tab_and_dialog) {
     for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
         LocaleSettings::instance().setLocale(locale);
@@ -338,6 +480,48 @@ TEST_F(StoreGoodsPageTest, screens_of_every_tab_and_dialog) {
                 shot(u"values_creator_attribute_%1"_s.arg(lang));
                 KeloNavigator::pop(topDialog<StoreGoodsValuesCreator>());
                 test::flushDeletes();
+            }
+            if (brand) {
+                for (const auto& [id, name] : {std::pair{qint64(71), u"fixed"_s}, std::pair{qint64(72), u"range"_s}}) {
+                    DialogGoodsCombinationEditor::show(library, {.id = id});
+                    auto* editor = topDialog<DialogGoodsCombinationEditor>();
+                    ASSERT_NE(editor, nullptr);
+                    ASSERT_TRUE(waitFor([&] { return !editor->isLoading(); }));
+                    shot(u"combination_editor_%1_%2"_s.arg(name, lang));
+                    KeloNavigator::pop(editor);
+                    test::flushDeletes();
+                }
+                DialogGoodsCombinationAdd::show(library, {.canCreate = true});
+                shot(u"combination_add_%1"_s.arg(lang));
+                KeloNavigator::pop(topDialog<DialogGoodsCombinationAdd>());
+                test::flushDeletes();
+                DialogGoodsCombinationSelector::show(library, {.selectedIds = {71}});
+                auto* selector = topDialog<DialogGoodsCombinationSelector>();
+                ASSERT_TRUE(waitFor([&] { return !selector->isLoading() && !selector->list().isEmpty(); }));
+                shot(u"combination_selector_%1"_s.arg(lang));
+                DialogGoodsCombinationDetail::show(selector, 71);
+                auto* detail = topDialog<DialogGoodsCombinationDetail>();
+                ASSERT_TRUE(waitFor([&] { return !detail->isLoading(); }));
+                shot(u"combination_detail_%1"_s.arg(lang));
+                KeloNavigator::pop(detail);
+                test::flushDeletes();
+                KeloNavigator::pop(selector);
+                test::flushDeletes();
+            } else {
+                library->mainTabChange(StoreGoodsType::normal);
+                idle();
+                auto* list = static_cast<StoreNormalGoodsLs*>(library->panel());
+                ASSERT_FALSE(goods->goodsLs.isEmpty());
+                const Json row(goods->goodsLs.first());
+                list->deleteGoods(row[u"id"].toInt(), row[u"name"].toString());
+                shot(u"library_store_goods_delete_alert_%1"_s.arg(lang));
+                KeloNavigator::pop(navigator->findChild<KeloAlertCustom*>());
+                test::flushDeletes();
+                goods->setSortState(true);
+                idle();
+                shot(u"library_store_goods_sort_%1"_s.arg(lang));
+                goods->setSortState(false);
+                idle();
             }
             DialogGoodsAdd::show(library, {.isStoreAddBrand = brand, .brandSync = 1, .categoryId = 11});
             shot(u"kind_dialog_%1_%2"_s.arg(scopeName, lang));
