@@ -1,4 +1,5 @@
 // The report bodies of the finance tabs, one case per report built.
+#include "pages/finance/daily/daily_summary_page.h"
 #include "pages/finance/finance.h"
 #include "pages/finance/goods/goods_summary.h"
 #include "pages/finance/overall_business/overall_business_page.h"
@@ -9,6 +10,7 @@ namespace kelo {
 QWidget* financeReportBody(FinancePageType type, QWidget* parent) {
     switch (type) {
     case FinancePageType::overallBusiness: return new OverallBusiness(parent);
+    case FinancePageType::dailySummary: return new DailySummary(parent);
     case FinancePageType::goodsSummary: return new GoodsSummary(parent);
     case FinancePageType::timeSpanSummary: return new TimeSpanSummary(parent);
     default: break;

@@ -240,7 +240,10 @@ void FinanceFilter::build() {
     if (shownTrailing_ != in_.trailing) {
         if (shownTrailing_) shownTrailing_->deleteLater();
         shownTrailing_ = in_.trailing;
-        if (in_.trailing) row_->addWidget(in_.trailing);
+        if (in_.trailing) {
+            row_->addSpacing(8);
+            row_->addWidget(in_.trailing);
+        }
     }
 }
 

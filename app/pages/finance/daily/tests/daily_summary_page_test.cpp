@@ -1,0 +1,231 @@
+// The daily close page against the fixture back-end: the summary cards, the
+// breakdown rows (serials skipping hidden rows, shares, number forms), the
+// goods sorts, the print confirmation and request, and screenshots of every
+// tab and dialog in both languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/finance/daily/daily_summary_page.h"
+#include "pages/finance/widgets/finance_cards.h"
+#include "pages/finance/widgets/finance_filter.h"
+#include "utils/clock.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_tabs.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Json envelope(Json data) { return Json::object({{"code", 0}, {"msg", ""}, {"data", std::move(data)}}); }
+
+AssistantDailySettlementDataTurnoverResp turnoverDay() {
+    AssistantDailySettlementDataTurnoverResp t;
+    t.turnoverIncomeCompose = {{.children = {{.name = u"微信"_s, .num = 8, .price = 600}, {.name = u"支付宝"_s, .num = 0, .price = 0}},
+                                .name = u"在线支付"_s, .num = 8, .price = 600},
+                               {.name = u"现金"_s, .num = 3, .price = 180.5},
+                               {.name = u"挂账"_s, .num = 0, .price = 0}};
+    t.discountCompose = {{.children = {{.name = u"优惠券"_s, .price = 20, .rate = 40},
+                                       {.name = u"会员价"_s, .price = 0, .rate = 0},
+                                       {.children = {{.name = u"抹零"_s, .price = 0.5, .rate = 1}}, .name = u"收银优惠"_s, .price = 30, .rate = 60}},
+                          .name = u"订单优惠"_s, .price = 50, .rate = 100}};
+    t.salesItemCompose.goodsIncome = 50;
+    t.salesItemCompose.packIncome = 30;
+    t.salesItemCompose.deliveryIncome = 20;
+    t.salesItemCompose.goodsTurnover = 70;
+    t.salesItemCompose.goodsDiscount = 20;
+    t.orderTypeCompose.type2 = {.income = 6, .turnover = 7, .validOrderCount = 2};
+    t.orderTypeCompose.type0 = {.income = 1};
+    return t;
+}
+
+Json turnoverJson(const AssistantDailySettlementDataTurnoverResp& t) {
+    Json::Array income, discount;
+    for (const auto& e : t.turnoverIncomeCompose) income.push_back(e.toJson());
+    for (const auto& e : t.discountCompose) discount.push_back(e.toJson());
+    Json::Object types;
+    for (auto [code, f] : {std::pair{0, &t.orderTypeCompose.type0}, std::pair{1, &t.orderTypeCompose.type1},
+                           std::pair{2, &t.orderTypeCompose.type2}, std::pair{5, &t.orderTypeCompose.type5},
+                           std::pair{6, &t.orderTypeCompose.type6}}) {
+        const QString p = QStringLiteral("type%1").arg(code);
+        types.emplace_back(p + u"BeforeUnitPrice"_s, Json(f->beforeUnitPrice));
+        types.emplace_back(p + u"Discount"_s, Json(f->discount));
+        types.emplace_back(p + u"Income"_s, Json(f->income));
+        types.emplace_back(p + u"Turnover"_s, Json(f->turnover));
+        types.emplace_back(p + u"UnitPrice"_s, Json(f->unitPrice));
+        types.emplace_back(p + u"ValidOrderCount"_s, Json(f->validOrderCount));
+    }
+    return Json::object({{"discountCompose", Json(std::move(discount))},
+                         {"orderTypeCompose", Json(std::move(types))},
+                         {"salesItemCompose", t.salesItemCompose.toJson()},
+                         {"turnoverIncomeCompose", Json(std::move(income))}});
+}
+
+class DailySummaryPageTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+        Clock::set(QDateTime(QDate(2026, 3, 18), QTime(21, 0)));
+        AssistantDailySettlementDataSummaryResp s;
+        s.turnoverIncome = 780.5;
+        s.turnoverTotal = 900;
+        s.turnoverDiscount = 12.5;
+        s.turnoverDiscountRate = 3;
+        s.validOrderCount = 11;
+        backend.addRule({.path = DailySummaryApi::kSummaryPath, .body = envelope(s.toJson())});
+        backend.addRule({.path = DailySummaryApi::kTurnoverPath, .body = envelope(turnoverJson(turnoverDay()))});
+        AssistantDailySettlementDataCollectionResp c;
+        c.payList = {{.allPrice = 600, .children = {{.allPrice = 100, .name = u"小程序"_s, .num = 1}}, .name = u"微信"_s, .num = 8,
+                      .orderPrice = 600}};
+        c.payListTotal = {.reserveDeskPrice = 100, .allPrice = 600, .name = u""_s, .num = 8};
+        backend.addRule({.path = DailySummaryApi::kCollectionPath, .body = envelope(c.toJson())});
+        fixture::FixtureRule goods;
+        goods.path = DailySummaryApi::kGoodsPath;
+        goods.respond = [](const fixture::RecordedRequest& r) {
+            const bool byAmount = (*r.bodyJson())[u"goodsRankSortType"].toInt() == 2;
+            AssistantDailySettlementDataGoodsResp g;
+            for (int i = 0; i < 60; ++i)
+                g.goodsRank << AssistantDailySettlementDataGoodsItem{
+                    .name = (byAmount ? u"金额 "_s : u"数量 "_s) + QString::number(i + 1), .num = 60 - i, .price = 12.3};
+            g.goodsSummary.goodsSalesCount = 5;
+            g.goodsSummary.goodsSalesPrice = 1234.5;
+            return fixture::FixtureReply{.body = envelope(g.toJson())};
+        };
+        backend.addRule(goods);
+        backend.addRule({.path = DailySummaryApi::kPrintPath, .body = Json::object({{"code", 0}, {"msg", ""}})});
+    }
+    void TearDown() override {
+        delete page_;
+        Clock::set(std::nullopt);
+        BagScreenTest::TearDown();
+    }
+    DailySummary* open() {
+        delete page_;
+        page_ = new DailySummary(host);
+        place(page_.data(), true);
+        page_->setFixedSize(1024, 708);
+        EXPECT_TRUE(test::waitFor([&] { return !page_->report()->loading(); }));
+        QCoreApplication::processEvents();
+        return page_;
+    }
+    QPointer<DailySummary> page_;
+};
+
+QStringList serials(const DailyBreakdown& b) {
+    QStringList out;
+    std::function<void(const QList<KeloTreeSerialTableItem>&)> walk = [&](const QList<KeloTreeSerialTableItem>& rows) {
+        for (const auto& r : rows) {
+            out << r.serial.value_or(QString());
+            walk(r.children);
+        }
+    };
+    walk(b.rows);
+    return out;
+}
+
+}  // namespace
+
+TEST(DailyBreakdowns, serials_skip_hidden_rows_and_shares_and_totals_take_their_forms) {
+    const AssistantDailySettlementDataTurnoverResp t = turnoverDay();
+    const DailyBreakdown income = dailyIncomeBreakdown(t.turnoverIncomeCompose);
+    EXPECT_EQ(serials(income), (QStringList{u"1"_s, u"1.1"_s, u"1.2"_s, u"2"_s})) << "zero children stay, a zero top row goes";
+    EXPECT_EQ(*income.total, u"780.5"_s);
+    const DailyBreakdown discount = dailyDiscountBreakdown(t.discountCompose);
+    EXPECT_EQ(serials(discount), (QStringList{u"1"_s, u"1.1"_s, u"1.3"_s, u"1.3.1"_s}));
+    EXPECT_EQ(*discount.rows[0].subValueText, u"100.0%"_s);
+    EXPECT_EQ(*discount.total, u"50.0"_s);
+    const DailyBreakdown sale = dailySaleBreakdown(t.salesItemCompose);
+    QStringList shares;
+    for (const auto& r : sale.rows) shares << *r.subValueText;
+    EXPECT_EQ(shares, (QStringList{u"50.0%"_s, u"30.0%"_s, u"20.0%"_s, u"0.0%"_s}));
+    EXPECT_EQ(*sale.total, u"100.0"_s);
+    EXPECT_EQ(*sale.rows[0].children[3].valueText, u"28.57%"_s);
+    EXPECT_EQ(*sale.rows[3].children[3].valueText, u"0.0%"_s) << "no sales: 0.0%";
+    EXPECT_EQ(*sale.rows[0].children[0].valueText, u"70.0"_s);
+    const DailyBreakdown types = dailyOrderTypeBreakdown(t.orderTypeCompose);
+    EXPECT_EQ(*types.rows[0].subValueText, u"14.29%"_s) << "1 of 7";
+    EXPECT_EQ(*types.rows[3].subValueText, u"0.0%"_s);
+    struct Case {
+        double part, whole;
+        QString text;
+    };
+    for (const Case& c : {Case{1, 7, u"14.29%"_s}, Case{50, 100, u"50.0%"_s}, Case{3, 0, u"0.0%"_s}})
+        EXPECT_EQ(dailyShareText(c.part, c.whole), c.text);
+    EXPECT_EQ(dailyPlainText(100), u"100.0"_s);
+    EXPECT_EQ(dailyPlainText(12.5), u"12.5"_s);
+    EXPECT_EQ(dailyRankingBreakdown({}).rows.size(), 0);
+}
+
+TEST_F(DailySummaryPageTest, the_summary_cards_the_tabs_and_the_goods_sorts) {
+    DailySummary* page = open();
+    ASSERT_EQ(page->overview()->cards().size(), 6);
+    EXPECT_EQ(page->filter()->quickValue(), 0);
+    ASSERT_EQ(page->cards().size(), 4);
+    EXPECT_EQ(page->cards()[0]->totalText(), u"780.5"_s);
+    EXPECT_EQ(page->cards()[2]->totalText(), u"100.0"_s);
+    page->tabs()->changed(u"collection"_s);
+    ASSERT_TRUE(test::waitFor([&] { return page->collectionTable() && page->collectionTable()->tables().size() == 1; }));
+    EXPECT_NE(page->collectionTable()->totalRow(), nullptr);
+    page->tabs()->changed(u"goods"_s);
+    ASSERT_TRUE(test::waitFor([&] { return page->cards().size() == 4 && page->cards()[1]->tables().size() == 60; }));
+    EXPECT_EQ(page->cards()[1]->tables()[0]->item().name, u"数量 1"_s);
+    ASSERT_EQ(page->rankingHeaders().size(), 3);
+    page->rankingHeaders()[0]->cell(2)->tapped();
+    EXPECT_EQ(page->report()->goodsSort()->state().goodsRankSortType, 2);
+    ASSERT_TRUE(test::waitFor([&] { return !page->report()->loading(); }));
+    EXPECT_EQ(page->cards()[1]->tables()[0]->item().name, u"金额 1"_s);
+    EXPECT_EQ(page->rankingHeaders()[0]->sortType(), 2);
+    EXPECT_EQ(page->rankingHeaders()[1]->sortType(), 1);
+}
+
+TEST_F(DailySummaryPageTest, print_asks_first_then_sends_the_day_and_the_sorts) {
+    DailySummary* page = open();
+    page->filter()->quickTimeChange(1);
+    ASSERT_TRUE(test::waitFor([&] { return !page->report()->loading(); }));
+    EXPECT_EQ(page->filter()->quickValue(), 1);
+    test::tap(page->printButton());
+    auto* alert = dialog<QWidget>();
+    ASSERT_NE(alert, nullptr);
+    navigator->pop(1);
+    ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(DailySummaryApi::kPrintPath).isEmpty(); }));
+    EXPECT_EQ(backend.requestsTo(DailySummaryApi::kPrintPath).last().body,
+              QByteArray(R"({"date":"2026-03-17","orderChannel":-1,"goodsRankSortType":1,"goodsOnlyRefundSortType":1,)"
+                         R"("goodsRefundReturnSortType":1})"));
+    ASSERT_TRUE(test::waitFor([&] { return toast() == u"已发送打印指令，请查看打印机打印结果"_s; }));
+}
+
+TEST_F(DailySummaryPageTest, screenshots_of_every_tab_the_print_question_and_the_calendar) {
+    const auto shoot = [&](const QString& name, const std::function<void(DailySummary*)>& act) {
+        inBothLanguages(name, [&] {
+            DailySummary* page = open();
+            act(page);
+            EXPECT_TRUE(test::waitFor([&] { return !page->report()->loading(); }));
+            test::spin(std::chrono::milliseconds(300));
+        });
+    };
+    shoot(u"daily_turnover"_s, [](DailySummary* page) {
+        page->scroller()->verticalScrollBar()->setValue(330);
+        page->cards()[1]->tables()[0]->toggle();
+    });
+    shoot(u"daily_turnover_lower"_s, [](DailySummary* page) {
+        page->scroller()->verticalScrollBar()->setValue(page->scroller()->verticalScrollBar()->maximum());
+        page->cards()[2]->tables()[0]->toggle();
+    });
+    shoot(u"daily_collection"_s, [](DailySummary* page) {
+        page->tabs()->changed(u"collection"_s);
+        test::waitFor([&] { return page->collectionTable() && !page->collectionTable()->tables().isEmpty(); });
+        page->scroller()->verticalScrollBar()->setValue(330);
+    });
+    shoot(u"daily_goods"_s, [](DailySummary* page) {
+        page->tabs()->changed(u"goods"_s);
+        test::waitFor([&] { return page->cards().size() == 4 && !page->cards()[1]->tables().isEmpty(); });
+        page->scroller()->verticalScrollBar()->setValue(330);
+    });
+    shoot(u"daily_print_question"_s, [](DailySummary* page) { page->tapPrint(); });
+    shoot(u"daily_calendar"_s, [](DailySummary* page) { page->filter()->calendar()->openPicker(); });
+}
