@@ -320,14 +320,6 @@ Future<bool> GoodsSummaryOverviewRp::fetch() {
 // ---- Detail reports -------------------------------------------------------
 
 template <typename Traits>
-QList<Json::Object> GoodsReportRp<Traits>::rowObjects() const {
-    QList<Json::Object> out;
-    out.reserve(rows_.size());
-    for (const Row& row : rows_) out << row.toJson().toObject();
-    return out;
-}
-
-template <typename Traits>
 bool GoodsReportRp<Traits>::set(const QString& key, const QVariant& value, bool noFetch) {
     Req changed = req;
     if (!Traits::setField(changed, key, value)) return false;
@@ -358,27 +350,31 @@ Future<bool> GoodsReportRp<Traits>::fetch() {
             done.resolve(false);
             return;
         }
-        const Resp& data = *r->data;
-        QList<Row> rows;
-        if (page == 1) {
-            Row total = data.total;
-            total.sn = t().finance.shared.table.total;
-            rows << total;
-        } else {
-            rows = rows_;
-        }
-        qint64 n = (page - 1) * kPageSize;
-        for (Row row : data.list) {
-            row.sn = QString::number(++n);
-            rows << std::move(row);
-        }
-        rows_ = std::move(rows);
-        hasMore_ = data.count > page * kPageSize;
-        if (hasMore_) req.page = page + 1;
-        emit changed();
+        applyAnswer(*r->data, page);
         done.resolve(true);
     });
     return done.future();
+}
+
+template <typename Traits>
+void GoodsReportRp<Traits>::applyAnswer(const Resp& data, qint64 page) {
+    QList<Row> rows;
+    if (page == 1) {
+        Row total = data.total;
+        total.sn = t().finance.shared.table.total;
+        rows << total;
+    } else {
+        rows = std::move(rows_);
+    }
+    qint64 n = (page - 1) * kPageSize;
+    for (Row row : data.list) {
+        row.sn = QString::number(++n);
+        rows << std::move(row);
+    }
+    rows_ = std::move(rows);
+    hasMore_ = data.count > page * kPageSize;
+    if (hasMore_) req.page = page + 1;
+    emit changed();
 }
 
 template <typename Traits>

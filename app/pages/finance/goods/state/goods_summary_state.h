@@ -74,8 +74,8 @@ public:
     // Counts the setter calls: rows of one generation only grow by pages.
     quint64 generation() const { return generation_; }
     virtual int rowCount() const = 0;
-    // The rows as their records write them, the totals row first.
-    virtual QList<Json::Object> rowObjects() const = 0;
+    // Row `i` as its record writes it (row 0: the totals row).
+    virtual Json::Object rowObject(int i) const = 0;
     // Changes one field of the request and loads page 1 (unless noFetch). A
     // value of the wrong type for its key fails and changes nothing; a key
     // that names no field only reloads.
@@ -167,9 +167,12 @@ public:
     Req req;
 
     int rowCount() const override { return int(rows_.size()); }
-    QList<Json::Object> rowObjects() const override;
+    Json::Object rowObject(int i) const override { return rows_.value(i).toJson().toObject(); }
     bool set(const QString& key, const QVariant& value, bool noFetch = false) override;
     Future<bool> fetch() override;
+    // The answer of page `page` as a fetch takes it: page 1 replaces the
+    // rows (the totals row first), a later page appends, numbered on.
+    void applyAnswer(const Resp& data, qint64 page);
     void sortBy(const QString& column, bool ascending) override;
     QString sortColumn() const override;
     bool sortAscending() const override;

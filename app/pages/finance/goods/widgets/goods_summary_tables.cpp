@@ -288,13 +288,13 @@ QWidget* GoodsReportTable::headerCell(const GoodsReportColumnDef& column, const 
 
 void GoodsReportTable::onRowsChanged() {
     if (!rp_) return;
-    const QList<Json::Object> rows = rp_->rowObjects();
+    const int count = rp_->rowCount();
     // A later page: append what came, keep the grid.
-    if (grid_ && rows.size() > shownRows_ && shownRows_ > 0 && shownGeneration_ == rp_->generation()) {
+    if (grid_ && count > shownRows_ && shownRows_ > 0 && shownGeneration_ == rp_->generation()) {
         QList<QVariantMap> added;
-        for (qsizetype i = shownRows_; i < rows.size(); ++i) added << rowOf(rows[i], false);
+        for (int i = shownRows_; i < count; ++i) added << rowOf(rp_->rowObject(i), false);
         model_->appendRows(added);
-        shownRows_ = int(rows.size());
+        shownRows_ = count;
         grid_->setFixedHeight(gridHeight(shownRows_, goodsScreenSize(this).height()));
         grid_->setLoading(rp_->loading());
         return;
@@ -308,12 +308,12 @@ void GoodsReportTable::rebuild() {
     shownSort_ = rp_->sortColumn();
     shownAscending_ = rp_->sortAscending();
     shownGeneration_ = rp_->generation();
-    const QList<Json::Object> rows = rp_->rowObjects();
-    totals_ = rows.isEmpty() ? QVariantMap() : rowOf(rows.first(), true);
+    const int count = rp_->rowCount();
+    totals_ = count == 0 ? QVariantMap() : rowOf(rp_->rowObject(0), true);
     QList<QVariantMap> body;
-    for (qsizetype i = 1; i < rows.size(); ++i) body << rowOf(rows[i], false);
+    for (int i = 1; i < count; ++i) body << rowOf(rp_->rowObject(i), false);
     model_->setRows(body);
-    shownRows_ = int(rows.size());
+    shownRows_ = count;
 
     if (grid_) grid_->deleteLater();
     const QSize screen = goodsScreenSize(this);
@@ -328,7 +328,7 @@ void GoodsReportTable::rebuild() {
         columns << col;
     }
     // Without rows the header alone shows: no totals line under it.
-    const int header = rows.isEmpty() ? kGoodsHeaderHeight : kGoodsHeaderHeight + kGoodsRowHeight;
+    const int header = count == 0 ? kGoodsHeaderHeight : kGoodsHeaderHeight + kGoodsRowHeight;
     grid_ = new KeloTable({.columns = columns,
                            .data = model_,
                            .rowKey = u"sn"_s,
@@ -337,7 +337,7 @@ void GoodsReportTable::rebuild() {
                            .rowHeight = kGoodsRowHeight,
                            .showFooter = true,
                            .horizontalScroll = true,
-                           .height = qreal(rows.isEmpty() ? kGoodsHeaderHeight + 2 : gridHeight(shownRows_, screen.height())),
+                           .height = qreal(count == 0 ? kGoodsHeaderHeight + 2 : gridHeight(shownRows_, screen.height())),
                            .width = qreal(screen.width() - 48),
                            .frozenColumns = shownDef_.frozenColumns,
                            .slimFooter = true,
