@@ -1,0 +1,196 @@
+// Saved liquor through the real start-up on the demo store: from the side
+// menu's Liquor, a member's bottles are deposited (the member found in the
+// drawer, two liquors chosen, the cabinet picked), some are taken out with
+// the member's SMS code after the picture captcha, and the rest extended;
+// the store receives the deposit, the code's send, the take-out with its
+// code and the postponement.
+#include "scenario_test.h"
+
+#include "pages/account/graphical_code_dialog.h"
+#include "pages/customer/member_lookup/member_drawer.h"
+#include "pages/save_liquor/save_liquor_operations.h"
+#include "pages/save_liquor/save_liquor_order_add.h"
+#include "pages/save_liquor/save_liquor_order_ls.h"
+#include "support/test_support.h"
+#include "widgets/business/global_menu.h"
+#include "widgets/business/spec_goods_selector.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_text_field.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+const QString kLiquorCalls = u"api/store/v1/assistant/saveLiquor/"_s;
+
+class SaveLiquorScenario : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    QJsonObject lastBody(const QString& call) {
+        const auto sent = store().sent(QString(kLiquorCalls + call));
+        return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.last().body).object();
+    }
+    void drag(QPoint from, QPoint to) {
+        QWindow* win = terminal().window()->windowHandle();
+        QTest::mousePress(win, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 12; ++i) {
+            test::spin(10ms);
+            QTest::mouseMove(win, from + (to - from) * i / 12);
+        }
+        test::spin(10ms);
+        QTest::mouseRelease(win, Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+    }
+    template <typename W>
+    W* named(const QString& name) {
+        W* found = nullptr;
+        terminal().waitUntil([&] {
+            found = nullptr;
+            for (QWidget* top : CashierTerminal::windows())
+                for (W* w : top->findChildren<W*>(name))
+                    if (CashierTerminal::shownAndReachable(w)) found = w;
+            return found != nullptr;
+        }, name);
+        return found;
+    }
+    void openLiquor() {
+        test::waitFor([&] { return terminal().window()->findChild<GlobalMenu*>() != nullptr; }, kPatience);
+        const int y = terminal().window()->height() / 2;
+        drag({4, y}, {320, y + 6});
+        GlobalMenu* menu = nullptr;
+        ASSERT_TRUE(test::waitFor([&] {
+            menu = terminal().findShown<GlobalMenu>();
+            KeloScaffold* frame = menu ? KeloScaffold::of(menu) : nullptr;
+            return menu && frame && frame->isDrawerOpen() && menu->geometry().left() == 0;
+        }, kPatience)) << "no side menu";
+        GlobalMenuItem* tile = menu->item(u"save_liquor/order-list"_s);
+        ASSERT_NE(tile, nullptr) << "no Liquor entry: " << shown().toStdString();
+        terminal().tap(tile, u"the side menu's Liquor"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"save_liquor/order-list"_s)) << terminal().route().toStdString();
+        ASSERT_TRUE(terminal().waitText(u"SL202612180026"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the saved liquor"_s);
+    }
+};
+
+TEST_F(SaveLiquorScenario, bottles_are_deposited_for_a_member_taken_out_with_the_sms_code_and_extended) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(openLiquor());
+
+    // Add Storage: the member from the drawer.
+    terminal().tapText(u"新增存酒"_s);
+    ASSERT_TRUE(terminal().waitText(u"储存商品"_s)) << shown().toStdString();
+    terminal().tap(named<KeloButton>(u"saveLiquorSelectCustomer"_s), u"Select Customer"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<MemberDrawer>() != nullptr; }, u"the member drawer"_s));
+    for (QChar digit : u"13800000001"_s) terminal().tapKey(QString(digit));
+    terminal().tapKey(u"确定"_s);
+    ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the member's details"_s);
+    // A tap beside the drawer closes it; the deposit shows the member.
+    QTest::mouseClick(terminal().window()->windowHandle(), Qt::LeftButton, {}, QPoint(900, 400));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<MemberDrawer>() == nullptr; }, u"the drawer closed"_s));
+    ASSERT_TRUE(terminal().waitText(u"小满  13800000001"_s)) << shown().toStdString();
+
+    // Two liquors from the picker.
+    terminal().tap(named<KeloButton>(u"saveLiquorSelectGoods"_s), u"Choose Items"_s);
+    SpecGoodsSelector* picker = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        picker = terminal().findShown<SpecGoodsSelector>();
+        return picker && picker->table() && picker->table()->rowCount() >= 3;
+    }, u"the goods picker"_s));
+    for (int row : {0, 3}) {
+        QWidget* line = picker->table()->rowWidget(row);
+        ASSERT_NE(line, nullptr);
+        KeloCheckbox* box = line->findChild<KeloCheckbox*>();
+        ASSERT_NE(box, nullptr);
+        terminal().tap(box, u"a liquor's box"_s);
+    }
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitText(u"青岛纯生"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"茅台飞天 53度"_s)) << shown().toStdString();
+
+    // The cabinet.
+    terminal().tap(named<KeloButton>(u"saveLiquorAddCabinet"_s), u"Select Cabinet"_s);
+    ASSERT_TRUE(terminal().waitText(u"A02"_s)) << shown().toStdString();
+    terminal().tapText(u"A02"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitText(u"红酒柜 A02"_s)) << shown().toStdString();
+    terminal().screenshot(u"save_liquor_deposit"_s);
+    terminal().tap(named<KeloButton>(u"saveLiquorAddConfirm"_s), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitText(u"确认要存酒吗? "_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(QString(kLiquorCalls + u"addOrder"_s)).isEmpty(); }, u"the deposit"_s));
+    const QJsonObject deposit = lastBody(u"addOrder"_s);
+    EXPECT_EQ(deposit.value(u"memberId"_s).toInt(), 1001);
+    EXPECT_EQ(deposit.value(u"cabinetNumberId"_s).toInt(), 102);
+    EXPECT_EQ(deposit.value(u"cabinetId"_s).toInt(), 0);
+    ASSERT_EQ(deposit.value(u"goodsData"_s).toArray().size(), 2);
+    // The new deposit heads the list and is selected.
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<SaveLiquorOrderAdd>() == nullptr; }, u"back on the list"_s));
+    ASSERT_TRUE(terminal().waitText(u"红酒柜 A02"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the new deposit"_s);
+
+    // Take Out one bottle with the member's code.
+    terminal().tapText(u"取酒"_s);
+    ASSERT_TRUE(terminal().waitText(u"取出到桌台"_s)) << shown().toStdString();
+    auto* takeout = terminal().findShown<SaveLiquorOrderTakeout>();
+    ASSERT_NE(takeout, nullptr);
+    KeloFormInput* qty = takeout->quantityField(0);
+    ASSERT_NE(qty, nullptr);
+    terminal().tap(qty->field(), u"the first quantity"_s);
+    terminal().type(qty->field(), u"1"_s);
+    terminal().tap(takeout->confirmButton(), u"Confirm"_s);
+    SaveLiquorSmsCodeDialog* sms = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (sms = terminal().findShown<SaveLiquorSmsCodeDialog>()) != nullptr; },
+                                     u"the SMS code dialog"_s))
+        << shown().toStdString();
+    terminal().tap(sms->sendControl(), u"Send"_s);
+    GraphicalCodeDialog* captcha = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        captcha = terminal().findShown<GraphicalCodeDialog>();
+        return captcha && !captcha->picture().isNull();
+    }, u"the picture captcha"_s));
+    terminal().type(captcha->codeInput()->field(), u"2468"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return sms->sendText().endsWith(u"s 后重新发送"_s); }, u"the code sent"_s))
+        << shown().toStdString();
+    EXPECT_EQ(lastBody(u"getLiquorVerifyCode"_s).value(u"captchaCode"_s).toString(), u"2468"_s);
+    for (const char* key : {"1", "2", "3", "4"}) terminal().tapKey(QString::fromLatin1(key));
+    terminal().tap(sms->confirmButton(), u"the code's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<SaveLiquorOrderTakeout>() == nullptr; }, u"taken out"_s))
+        << shown().toStdString();
+    EXPECT_EQ(lastBody(u"getLiquorVerifyCode"_s).value(u"memberId"_s).toInt(), 1001);
+    const QJsonObject taken = lastBody(u"getLiquor"_s);
+    EXPECT_EQ(taken.value(u"code"_s).toString(), u"1234"_s);
+    ASSERT_EQ(taken.value(u"goodsData"_s).toArray().size(), 1);
+    EXPECT_EQ(taken.value(u"goodsData"_s).toArray()[0].toObject().value(u"num"_s).toInt(), 1);
+    terminal().expectNotLoading(u"after the take-out"_s);
+
+    // Extend what is left.
+    terminal().tapText(u"延期"_s);
+    ASSERT_TRUE(terminal().waitText(u"延期商品"_s)) << shown().toStdString();
+    terminal().tapText(u"确认延期"_s);
+    ASSERT_TRUE(terminal().waitText(u"确认延期吗? "_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(QString(kLiquorCalls + u"postpone"_s)).isEmpty(); }, u"the postponement"_s));
+    // The bottle taken out emptied its line: only the other one is extended.
+    const QJsonArray extended = lastBody(u"postpone"_s).value(u"goodsData"_s).toArray();
+    ASSERT_EQ(extended.size(), 1);
+    EXPECT_EQ(extended[0].toObject().value(u"goodsName"_s).toString(), u"青岛纯生"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<SaveLiquorOrderPostpone>() == nullptr; }, u"extended"_s));
+    terminal().expectSettled(u"on the saved liquor"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
