@@ -13,6 +13,7 @@
 #include "pages/customer/member_deposit/member_deposit_page.h"
 #include "pages/customer/customer_info/widgets/member_record_hooks.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
+#include "pages/goods/store_goods/editor/store_goods_editor.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/desk_detail_hooks.h"
 #include "dualview_plugin.h"
@@ -396,6 +397,8 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     installMemberSalePages(*scope);
     // The member detail's rows and level tag open the member edit dialogs.
     installMemberRecordDialogs(*scope);
+    // The goods library's add-on list opens the goods editor's add-on creator.
+    installStoreGoodsEditorHooks();
 
     // The update client is the screens' only way to the update service.
     AppUpdateCheck* updates = scope->read(appUpdateCheckProvider);

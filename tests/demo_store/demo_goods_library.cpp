@@ -387,6 +387,8 @@ public:
     fixture::FixtureReply goodsGet(const fixture::RecordedRequest& r) {
         const Json* g = goods(queryInt(r, u"id", 0));
         if (!g) return DemoStore::refuse(kLibNotFound, u"商品不存在"_s);
+        // An item saved by the goods editor comes back as it was saved.
+        if ((*g)[u"detail"].isObject()) return DemoStore::ok(Json::object({{u"data"_s, (*g)[u"detail"]}}));
         Json record = Json::object({{u"categoryList"_s, (*g)[u"categoryIds"]}, {u"hasSpec"_s, Json(intOf(*g, u"hasSpec"))},
                                     {u"id"_s, (*g)[u"id"]}, {u"markExpiryDateType"_s, Json(0)}, {u"name"_s, (*g)[u"name"]},
                                     {u"specStruct"_s, Json::array()}, {u"status"_s, Json(intOf(*g, u"status"))},
@@ -416,6 +418,9 @@ public:
                                  {u"scope"_s, Json(libScopeName(libBodyBrandScope(body)))},
                                  {u"categoryIds"_s, data[u"categoryList"]}, {u"specIds"_s, Json::array()},
                                  {u"attributeIds"_s, Json::array()}, {u"ingredientIds"_s, Json::array()}});
+        Json detail = data;
+        detail.set(u"id"_s, Json(id));
+        row.set(u"detail"_s, std::move(detail));
         if (libBodyBrandScope(body)) row.set(u"status"_s, Json(intOf(data, u"status")));
         else row.set(u"disabled"_s, Json(intOf(data, u"status") == 1 ? 0 : 1));
         if (create) listOf(u"goods").append(std::move(row));

@@ -1,8 +1,7 @@
 #pragma once
 // Where the library hands a goods item to the goods editor: the editor's
 // page, pushed by name with its arguments, completing with true after a
-// successful save. Until the editor lands its route opens the not-found page
-// (whose Back returns here with no result).
+// successful save (no result when it is left otherwise).
 #include "utils/future.h"
 #include "utils/seam.h"
 
@@ -18,9 +17,6 @@ class QWidget;
 namespace kelo {
 
 inline const QString kStoreGoodsEditorRoute = QStringLiteral("/goods/store-goods-editor");
-
-inline const seam::StandIn storeGoodsEditorStandIn{"standin::StoreGoodsEditor", "pages/goods/store_goods",
-                                                   "goods editor"};
 
 struct StoreGoodsEditorArgs {
     QString mode;             // "add" creates, "edit" edits

@@ -1,17 +1,22 @@
 #include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 
 #include "i18n/translations.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/provider_scope.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+#include "widgets/common/kelo_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -311,6 +316,58 @@ KeloTapArea* goodsSelectorIconButton(bool closeIcon, QWidget* parent) {
     b->setObjectName(closeIcon ? u"goodsSelectorClose"_s : u"goodsSelectorDelete"_s);
     b->setFixedSize(32, 32);
     return b;
+}
+
+GoodsSelectorDialog::GoodsSelectorDialog(const QString& title, QWidget* parent)
+    : KeloDialogLayout(920, 620, nullptr, parent) {
+    setObjectName(u"GoodsSelectorDialog"_s);
+    setPadding(QMargins());
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = title}, body));
+    row_ = new QWidget(body);
+    auto* panels = new QHBoxLayout(row_);
+    panels->setContentsMargins(20, 0, 20, 0);
+    panels->setSpacing(12);
+    column->addWidget(row_, 1);
+    auto* footer = getFooter([this] { confirm(); }, body);
+    footer->setContentsMargins(20, 0, 20, 0);
+    column->addWidget(footer);
+    setChild(body);
+}
+
+void GoodsSelectorDialog::setPanels(GoodsSelectorPanel* left, GoodsSelectorPanel* middle, GoodsSelectorPanel* right) {
+    auto* panels = static_cast<QHBoxLayout*>(row_->layout());
+    for (GoodsSelectorPanel* old : panels_) old->deleteLater();
+    panels_ = {left, middle, right};
+    for (GoodsSelectorPanel* p : panels_) panels->addWidget(p, 1);
+}
+
+GoodsSelectorPanel* GoodsSelectorDialog::panel(int index) const { return panels_.value(index); }
+
+bool goodsEditorMayCreateValues(const QWidget* from, bool brand) {
+    ProviderScope* scope = ProviderScope::of(from);
+    return scope && scope->read(accountPermRpProvider)->has(brand ? u"CheckstandGoodsBrand.attribute"_s
+                                                                  : u"CheckstandGoodsStore.attribute"_s);
+}
+
+QWidget* goodsSelectorList(const QList<QWidget*>& rows, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(area);
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(0);
+    for (QWidget* r : rows) column->addWidget(r);
+    column->addStretch(1);
+    area->setWidget(list);
+    return area;
 }
 
 }  // namespace store_goods

@@ -4,6 +4,7 @@
 // and its dashed add button, the goods kind chip, the value chip with its
 // handle and star, the three-panel picker parts, and the footer of the goods
 // dialogs. None holds state; each is rebuilt from its parameters.
+#include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QColor>
@@ -189,6 +190,30 @@ private:
 
 // A trailing icon button of a list row (delete or close), 24 × 24.
 KeloTapArea* goodsSelectorIconButton(bool closeIcon, QWidget* parent = nullptr);
+
+// The frame of the three pickers (920 × 620): the header, three panels side
+// by side 12 apart, the goods dialogs' footer. A picker hands in new panels
+// whenever its choice changes; Confirm calls `confirm`, Cancel closes.
+class GoodsSelectorDialog : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    explicit GoodsSelectorDialog(const QString& title, QWidget* parent = nullptr);
+    void setPanels(GoodsSelectorPanel* left, GoodsSelectorPanel* middle, GoodsSelectorPanel* right);
+    GoodsSelectorPanel* panel(int index) const;
+    virtual void confirm() = 0;
+
+private:
+    QWidget* row_;
+    QList<GoodsSelectorPanel*> panels_;
+};
+
+// Whether the signed-in user may create spec, attribute and add-on groups
+// and values in the catalogue edited ("CheckstandGoodsBrand.attribute" or
+// "CheckstandGoodsStore.attribute").
+bool goodsEditorMayCreateValues(const QWidget* from, bool brand);
+
+// A panel body listing `rows` from the top, scrolled by touch.
+QWidget* goodsSelectorList(const QList<QWidget*>& rows, QWidget* parent = nullptr);
 
 }  // namespace store_goods
 }  // namespace kelo

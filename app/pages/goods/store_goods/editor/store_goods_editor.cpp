@@ -1,0 +1,385 @@
+#include "pages/goods/store_goods/editor/store_goods_editor.h"
+
+#include "i18n/translations.h"
+#include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
+#include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"
+#include "pages/goods/store_goods/editor/widgets/goods_ingredient_creator.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_basic_editor.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_combo_editors.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_option_editors.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
+#include "pages/goods/store_goods/widgets/store_goods_editor_route.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/global/global_notifier.h"
+#include "provider/provider_scope.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+using namespace store_goods;
+
+namespace {
+
+constexpr int kEditorFooterHeight = 64;
+
+// The banner of the brand's catalogue: which sync mode is on and what a save does.
+QWidget* editorSyncBanner(bool autoSync, bool adding, QWidget* parent) {
+    const auto& tr = t().goods.storeGoods.editor;
+    auto* banner = new QWidget(parent);
+    banner->setObjectName(u"goodsEditorSyncBanner"_s);
+    banner->setAutoFillBackground(true);
+    QPalette pal = banner->palette();
+    pal.setColor(QPalette::Window, QColor(0xFE, 0xF3, 0xE6));
+    banner->setPalette(pal);
+    auto* column = new QVBoxLayout(banner);
+    column->setContentsMargins(16, 10, 16, 10);
+    column->setSpacing(4);
+    auto* notice = keloLabel(tr.syncModeNotice(autoSync ? tr.syncModes.auto_ : tr.syncModes.manual), 14, 500,
+                             autoSync ? QColor(0x00, 0xA8, 0x70) : KeloColor::danger, banner);
+    notice->setWordWrap(true);
+    column->addWidget(notice);
+    const QString text = autoSync ? (adding ? tr.descriptions.brandAutoCreate : tr.descriptions.brandAutoEdit)
+                                  : (adding ? tr.descriptions.brandManualCreate : tr.descriptions.brandManualEdit);
+    auto* desc = keloLabel(text, 13, 400, KeloColor::secondaryText, banner);
+    desc->setWordWrap(true);
+    column->addWidget(desc);
+    return banner;
+}
+
+bool editorAutoSync(ProviderScope* scope) {
+    return scope && scope->read(globalNotifierRiver)->goodsSetting.brandSync.value_or(0) == 1;
+}
+
+// 180 for the two-line texts, 152 for the others; a longer text (the
+// English ones wrap) gets 20 for each line more, so nothing is cut.
+int editorAlertHeight(const QString& content, bool twoLines) {
+    const int expected = twoLines ? 2 : 1;
+    const QFontMetrics fm(KeloAlertCustom::contentFont());
+    int lines = 0;
+    for (const QString& paragraph : content.split(u'\n'))
+        lines += std::max(1, int(std::ceil(fm.horizontalAdvance(paragraph) / 372.0)));
+    return (twoLines ? 180 : 152) + 20 * std::max(0, lines - expected);
+}
+
+QString editorStoreType(bool brand) {
+    const auto& tr = t().goods.storeGoods.editor.storeTypes;
+    return brand ? tr.brand : tr.store;
+}
+
+}  // namespace
+
+StoreGoodsEditorParams StoreGoodsEditorParams::fromRoute(const QVariant& arguments) {
+    const QVariantMap map = arguments.toMap();
+    StoreGoodsEditorParams p;
+    p.editType = map.value(u"mode"_s).toString() == u"edit" ? u"edit"_s : u"add"_s;
+    if (p.editType == u"edit" && map.contains(u"id"_s)) p.goodsId = map.value(u"id"_s).toLongLong();
+    if (map.contains(u"categoryId"_s)) p.cateId = map.value(u"categoryId"_s).toLongLong();
+    const QVariantMap kind = map.value(u"preset"_s).toMap();
+    p.kindType = kind.value(u"type"_s).toLongLong();
+    p.kindHasSpec = kind.value(u"hasSpec"_s).toLongLong();
+    return p;
+}
+
+// ---- GoodsSyncDialog
+
+GoodsSyncDialog::GoodsSyncDialog(std::function<void(const StoreGoodsSyncReq&)> onConfirm, QWidget* parent)
+    : KeloDialogLayout(412, 236, nullptr, parent), onConfirm_(std::move(onConfirm)) {
+    setObjectName(u"GoodsSyncDialog"_s);
+    setPadding(QMargins());
+    const auto& tr = t().goods.storeGoods.syncDialogs.goods;
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = tr.title}));
+    auto* inner = new QWidget(body);
+    auto* lines = new QVBoxLayout(inner);
+    lines->setContentsMargins(20, 8, 20, 0);
+    lines->setSpacing(16);
+    auto* desc = keloLabel(tr.desc, 14, 400, KeloColor::message, inner);
+    desc->setWordWrap(true);
+    lines->addWidget(desc);
+    auto* row = new KeloTapArea(inner);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    box_ = new KeloCheckbox({.checked = !req_.isRetainStock}, row);
+    box_->setObjectName(u"goodsSyncStock"_s);
+    line->addWidget(box_);
+    line->addWidget(keloLabel(tr.syncStock, 14, 400, KeloColor::text, row), 1);
+    auto toggle = [this](bool checked) {
+        req_.isRetainStock = !checked;
+        box_->setChecked(checked);
+    };
+    connect(box_, &KeloCheckbox::changed, this, toggle);
+    connect(row, &KeloTapArea::tapped, this, [this, toggle] { toggle(!box_->isChecked()); });
+    lines->addWidget(row);
+    lines->addStretch(1);
+    column->addWidget(inner, 1);
+    auto* footer = getFooter([this] { confirm(); }, body);
+    footer->setContentsMargins(20, 0, 20, 0);
+    column->addWidget(footer);
+    setChild(body);
+}
+
+void GoodsSyncDialog::confirm() {
+    const auto done = onConfirm_;
+    const StoreGoodsSyncReq req = req_;
+    if (done) done(req);
+    KeloNavigator::pop(this);
+}
+
+// ---- StoreGoodsEditorForm
+
+StoreGoodsEditorForm::StoreGoodsEditorForm(const StoreGoodsEditorParams& params, StoreGoodsEditorNotifier* editor,
+                                           QWidget* parent)
+    : QWidget(parent), params_(params), editor_(editor) {
+    setObjectName(u"StoreGoodsEditorForm"_s);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(20, 16, 20, 20);
+    column_->setSpacing(20);
+    start();
+}
+
+StoreGoodsEditorForm::~StoreGoodsEditorForm() {
+    // However the page was left, the next use starts from the template.
+    if (editor_) editor_->init();
+}
+
+void StoreGoodsEditorForm::start() {
+    rebuild();
+    if (!editor_) return;
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) scope = ProviderScope::root();
+    const qint64 storeId = scope ? scope->read(globalNotifierRiver)->storeId : 0;
+    editor_->storeId = storeId;
+    editor_->goodsInfo.categoryId = params_.cateId.value_or(-1);
+    QPointer<StoreGoodsEditorForm> self(this);
+    auto done = [self] {
+        if (!self) return;
+        self->loading_ = false;
+        self->rebuild();
+    };
+    if (params_.goodsId) {
+        editor_->goodsSyncReq.goodsId = *params_.goodsId;
+        editor_->goodsSyncReq.storeId = storeId;
+        editor_->storeGoodsDetailGet(*params_.goodsId).then(this, [done](const auto&) { done(); });
+    } else if (params_.cateId && *params_.cateId >= 0) {
+        const qint64 cateId = *params_.cateId;
+        QTimer::singleShot(0, this, [self, cateId, done] {
+            if (!self || !self->editor_) return;
+            self->editor_->handleCateLsGet().then(self, [self, cateId, done](bool) {
+                if (!self || !self->editor_) return;
+                self->editor_->cateNames = storeGoodsCategoryNames(self->editor_->cateLs, {cateId});
+                self->editor_->goodsInfo.categoryList = {cateId};
+                done();
+            });
+        });
+    } else {
+        loading_ = false;
+        rebuild();
+    }
+    connect(editor_, &Notifier::changed, this, [this] {
+        if (!loading_) rebuild();
+    });
+}
+
+QWidget* StoreGoodsEditorForm::section(const char* objectName) const {
+    return content_ ? content_->findChild<QWidget*>(QString::fromLatin1(objectName)) : nullptr;
+}
+
+void StoreGoodsEditorForm::rebuild() {
+    if (content_) content_->deleteLater();
+    auto* content = new QWidget(this);
+    content_ = content;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    if (loading_ || !editor_) {
+        content->setMinimumHeight(520);
+        column->addWidget(new KeloPageLoading({.text = t().common.pleaseWait, .size = QSize(300, 300)}, content), 1,
+                          Qt::AlignCenter);
+        column_->addWidget(content);
+        return;
+    }
+    ProviderScope* scope = ProviderScope::of(this);
+    if (goodsEditorBrandScope(scope)) column->addWidget(editorSyncBanner(editorAutoSync(scope), !params_.goodsId, content));
+    column->addWidget(new StoreGoodsBasicEditor(params_.goodsId ? u"edit"_s : u"add"_s, editor_, content));
+    column->addWidget(new StoreGoodsSpecEditor(editor_, content));
+    const qint64 type = editor_->goodsInfo.type.value_or(0);
+    if (type == 1) {
+        column->addWidget(new StoreGoodsFixedGoodsEditor(editor_, content));
+        column->addWidget(new StoreGoodsOptionalGoodsEditor(editor_, content));
+    } else if (type == 0) {
+        column->addWidget(new StoreGoodsAttrEditor(editor_, content));
+        column->addWidget(new StoreGoodsIngredientEditor(editor_, content));
+    }
+    column->addStretch(1);
+    column_->addWidget(content);
+}
+
+// ---- StoreGoodsEditor
+
+StoreGoodsEditor::StoreGoodsEditor(const StoreGoodsEditorParams& params, QWidget* parent)
+    : QWidget(parent), params_(params) {
+    setObjectName(u"StoreGoodsEditor"_s);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+}
+
+void StoreGoodsEditor::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (built_) return;
+    built_ = true;
+    build();
+}
+
+void StoreGoodsEditor::build() {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) scope = ProviderScope::root();
+    if (!scope) return;
+    editor_ = scope->read(storeGoodsEditorNotifierProvider);
+    // Whatever the last use left behind, this one starts from the template.
+    editor_->init();
+    scope->read(globalNotifierRiver)->getGoodsSettingFn();
+    const bool brand = goodsEditorBrandScope(scope);
+    const auto& tr = t().goods.storeGoods.editor;
+    title_ = params_.editType == u"add" ? tr.titles.addGoods(editorStoreType(brand)) : tr.titles.editGoods(editorStoreType(brand));
+    if (params_.editType == u"add") {
+        editor_->goodsInfo.hasSpec = params_.kindHasSpec;
+        editor_->goodsInfo.type = params_.kindType;
+        if (params_.kindHasSpec == 1) editor_->goodsInfo.spec = QList<GoodsDetailSpecData>{};
+        if (params_.kindType == 2) editor_->goodsInfo.saleChannel = {2};
+    }
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    header_ = new KeloDrawerHeader({.title = title_, .titleFont = KeloTheme::font(16, 600), .showBack = true, .height = 60},
+                                   this);
+    connect(header_, &KeloDrawerHeader::backTapped, this, [this] { KeloNavigator::pop(this); });
+    column->addWidget(header_);
+    auto* headerLine = new QWidget(this);
+    headerLine->setFixedHeight(1);
+    headerLine->setStyleSheet(u"background:#E9ECF0"_s);
+    column->addWidget(headerLine);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(u"goodsEditorScroll"_s);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll_);
+    form_ = new StoreGoodsEditorForm(params_, editor_);
+    scroll_->setWidget(form_);
+    column->addWidget(scroll_, 1);
+
+    footer_ = new QWidget(this);
+    footer_->setObjectName(u"goodsEditorFooter"_s);
+    footer_->setFixedHeight(kEditorFooterHeight);
+    auto* row = new QHBoxLayout(footer_);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(12);
+    row->addStretch(1);
+    cancel_ = new KeloButton({.text = t().common.cancel, .size = {134, 44}}, footer_);
+    cancel_->setObjectName(u"goodsEditorCancel"_s);
+    connect(cancel_, &KeloTapArea::tapped, this, [this] { KeloNavigator::pop(this); });
+    row->addWidget(cancel_);
+    save_ = new KeloButton({.type = KeloButtonType::primary,
+                            .text = params_.editType == u"add" ? tr.actions.create : t().goods.storeGoods.shared.actions.save,
+                            .size = {134, 44}},
+                           footer_);
+    save_->setObjectName(u"goodsEditorSave"_s);
+    connect(save_, &KeloTapArea::tapped, this, &StoreGoodsEditor::save);
+    row->addWidget(save_);
+    auto* line = new QWidget(this);
+    line->setFixedHeight(1);
+    line->setStyleSheet(u"background:#E5E6EB"_s);
+    column->addWidget(line);
+    column->addWidget(footer_);
+    // The footer gives way to the on-screen keyboard.
+    KeyboardShow* keyboard = scope->read(keyboardShowProvider);
+    connect(keyboard, &Notifier::changed, this, [this, keyboard] {
+        footer_->setFixedHeight(keyboard->state() ? 0 : kEditorFooterHeight);
+    });
+}
+
+void StoreGoodsEditor::save() {
+    if (!editor_) return;
+    const QString problem = storeGoodsSaveCheck(editor_->goodsInfo);
+    if (!problem.isEmpty()) {
+        KeloNavigator::showToast(this, problem);
+        return;
+    }
+    ProviderScope* scope = ProviderScope::of(this);
+    const bool brand = goodsEditorBrandScope(scope);
+    const bool autoSync = editorAutoSync(scope);
+    const auto& tr = t().goods.storeGoods.editor;
+    QPointer<StoreGoodsEditor> self(this);
+    auto confirmed = [self](DialogResult r) {
+        if (r == 1 && self) self->submit();
+    };
+    if (params_.editType == u"add") {
+        const QString content = !brand ? tr.descriptions.createStoreGoodsSync
+                                       : (autoSync ? tr.descriptions.createBrandAutoSync : tr.descriptions.createBrandManualSync);
+        showKeloAlert(this, {.title = tr.confirmDialogs.createGoodsTitle(editorStoreType(brand)), .content = content,
+                             .height = editorAlertHeight(content, brand && !autoSync)})
+            .then(this, confirmed);
+    } else if (brand) {
+        const QString content = autoSync ? tr.descriptions.editBrandAutoSync : tr.descriptions.editBrandManualSync;
+        showKeloAlert(this, {.title = tr.confirmDialogs.editBrandGoodsTitle, .content = content,
+                             .height = editorAlertHeight(content, !autoSync)})
+            .then(this, confirmed);
+    } else {
+        KeloNavigator::showDialog(this, new GoodsSyncDialog([self](const StoreGoodsSyncReq& req) {
+            if (!self || !self->editor_) return;
+            // A record whose load failed has no id: there is nothing to update.
+            if (!self->editor_->goodsInfo.id) return;
+            StoreGoodsSyncReq done = req;
+            done.storeId = self->editor_->storeId;
+            done.goodsId = *self->editor_->goodsInfo.id;
+            self->editor_->goodsSyncReq = done;
+            self->submit();
+        }));
+    }
+}
+
+void StoreGoodsEditor::submit() {
+    if (editor_) editor_->handleStoreGoodsSubmit(params_.editType);
+}
+
+void installStoreGoodsEditorHooks() {
+    storeGoodsEditorHooks().ingredientCreator = [](QWidget* from, const StoreGoodsIngredientCreatorArgs& args) {
+        QList<KeloFormSelectOption> options;
+        for (const auto& [label, id] : args.categories) options.append({label, id});
+        auto onSaved = args.onSaved;
+        KeloNavigator::showDialog(from, new GoodsIngredientCreator({.categoryId = args.categoryId,
+                                                                    .ingredientId = args.id,
+                                                                    .categoryOptions = options,
+                                                                    .onSaved = [onSaved](const GoodsIngredientStruct&) {
+                                                                        if (onSaved) onSaved();
+                                                                    }}));
+    };
+}
+
+}  // namespace kelo

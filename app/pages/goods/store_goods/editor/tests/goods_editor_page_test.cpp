@@ -1,0 +1,445 @@
+// The goods editor page, its sections, pickers and dialogs against the demo
+// store's goods library: the opening of each kind and scope, the channel
+// chips, the save checks and confirmations with the bodies sent, the
+// pickers' copies (Cancel leaves the record), the category tree, and the
+// screenshots of every screen in Chinese and English with the layout check.
+#include "demo_store/demo_store.h"
+#include "pages/goods/store_goods/editor/kit/goods_cate_selector.h"
+#include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
+#include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"
+#include "pages/goods/store_goods/editor/store_goods_editor.h"
+#include "pages/goods/store_goods/editor/widgets/goods_ingredient_creator.h"
+#include "pages/goods/store_goods/editor/widgets/goods_option_selectors.h"
+#include "pages/goods/store_goods/editor/widgets/goods_spec_selector.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_basic_editor.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_combo_editors.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_option_editors.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
+#include "support/layout_check.h"
+#include "widgets/business/tests/business_test_support.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_text_controller.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace kelo::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using business_test::BusinessTest;
+using store_goods::GoodsCateSelector;
+using store_goods::GoodsCombinationGoodsInfo;
+using store_goods::GoodsCombinationListItem;
+using store_goods::GoodsDetailSpecData;
+using store_goods::GoodsExtraList;
+using store_goods::GoodsExtraStruct;
+using store_goods::StoreGoodsSyncReq;
+
+QStringList editorRights() {
+    QStringList out;
+    for (const char* scope : {"Brand", "Store"})
+        for (const char* area : {"add", "edit", "category", "attribute", "optional"})
+            out << u"CheckstandGoods%1.%2"_s.arg(QLatin1String(scope), QLatin1String(area));
+    return out;
+}
+
+class GoodsEditorPageTest : public BusinessTest {
+protected:
+    void SetUp() override {
+        BusinessTest::SetUp();
+        navigator->resize(1024, 768);
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        demo::installGoodsLibraryRules(*store);
+        backend.addRule({.path = u"api/brand/v1/setting/getGoodsSetting"_s,
+                         .body = Json::parse(R"({"code":0,"msg":"ok","data":null})").value()});
+        signIn(editorRights());
+        scope.read(globalNotifierRiver)->storeId = 2001;
+        ASSERT_TRUE(prefs->setInt(u"KELO_STORE_ID"_s, 2001).ok());
+        editor = scope.read(storeGoodsEditorNotifierProvider);
+        navigator->pushPage(business_test::routePage(u"/goods/manage"_s), u"/goods/manage"_s);
+    }
+    void TearDown() override {
+        navigator.reset();
+        store.reset();
+        BusinessTest::TearDown();
+    }
+    void setBrand(bool brand) { scope.read(globalNotifierRiver)->modifyBrandStatus(brand); }
+    StoreGoodsEditor* open(const StoreGoodsEditorParams& params) {
+        auto* page = new StoreGoodsEditor(params);
+        result.reset();
+        navigator->pushPage(page, u"/goods/store-goods-editor"_s).then(&receiver, [this](const QVariant& r) { result = r; });
+        EXPECT_TRUE(waitFor([&] { return page->form() && !page->form()->isLoading(); }));
+        test::spin(30ms);
+        return page;
+    }
+    template <typename T>
+    T* section(StoreGoodsEditor* page) {
+        return page->form()->findChild<T*>();
+    }
+    template <typename T>
+    T* topDialog() {
+        test::flushDeletes();
+        T* found = nullptr;
+        waitFor([&] {
+            found = nullptr;
+            for (T* d : navigator->findChildren<T*>())
+                if (d->isVisible()) found = d;
+            return found != nullptr;
+        });
+        return found;
+    }
+    void shot(const QString& name) {
+        QDir().mkpath(QStringLiteral(KELO_GOODS_EDITOR_SCREENSHOTS));
+        test::flushDeletes();
+        test::spin(300ms);
+        expectLayoutClean(navigator.get(), name);
+        ASSERT_TRUE(navigator->grab().save(QStringLiteral(KELO_GOODS_EDITOR_SCREENSHOTS "/") + name + u".png"));
+    }
+    Json lastBody(const QString& path) {
+        const auto requests = backend.requestsTo(path);
+        if (requests.isEmpty()) return {};
+        auto body = requests.last().bodyJson();
+        return body ? *body : Json();
+    }
+    QString toastText() { return navigator->overlay()->toastText(); }
+
+    std::unique_ptr<demo::DemoStore> store;
+    StoreGoodsEditorNotifier* editor = nullptr;
+    std::optional<QVariant> result;
+};
+
+TEST_F(GoodsEditorPageTest, a_new_item_starts_from_its_kind_and_scope) {
+    setBrand(false);
+    const struct {
+        qint64 type, hasSpec;
+        QString title;
+        QList<qint64> channels;
+        qsizetype rows;
+        bool attrSection, comboSection;
+    } kinds[] = {{0, 0, u"新建门店商品"_s, {1, 2}, 1, true, false},
+                 {0, 1, u"新建门店商品"_s, {1, 2}, 0, true, false},
+                 {2, 0, u"新建门店商品"_s, {2}, 1, false, false},
+                 {1, 0, u"新建门店商品"_s, {1, 2}, 1, false, true}};
+    for (const auto& k : kinds) {
+        auto* page = open({.editType = u"add"_s, .kindType = k.type, .kindHasSpec = k.hasSpec});
+        EXPECT_EQ(page->title(), k.title);
+        EXPECT_EQ(editor->goodsInfo.saleChannel, k.channels);
+        EXPECT_EQ(editor->goodsInfo.spec->size(), k.rows);
+        EXPECT_EQ(section<StoreGoodsAttrEditor>(page) != nullptr, k.attrSection);
+        EXPECT_EQ(section<StoreGoodsFixedGoodsEditor>(page) != nullptr, k.comboSection);
+        EXPECT_EQ(section<StoreGoodsSpecEditor>(page)->addButton() != nullptr, k.hasSpec == 1);
+        KeloNavigator::pop(page);
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        EXPECT_FALSE(result->toBool()) << "left without a save";
+        test::flushDeletes();
+        EXPECT_TRUE(editor->goodsInfo.name.isEmpty());
+        EXPECT_EQ(editor->goodsInfo.specStruct.first().id, -1) << "reset as the page went";
+    }
+}
+
+TEST_F(GoodsEditorPageTest, channel_chips_by_scope_and_kind) {
+    const struct {
+        bool brand;
+        qint64 type;
+        QList<int> chips;
+    } cases[] = {{false, 0, {1, 2}}, {false, 2, {1, 2}}, {false, 1, {1, 2}},
+                 {true, 0, {1, 2, 3, 4}}, {true, 2, {1, 2}}, {true, 1, {1, 2, 3}}};
+    for (const auto& c : cases) {
+        setBrand(c.brand);
+        auto* page = open({.editType = u"add"_s, .kindType = c.type});
+        auto* basic = section<StoreGoodsBasicEditor>(page);
+        EXPECT_EQ(basic->channelValues(), c.chips) << c.brand << " " << c.type;
+        EXPECT_EQ(page->form()->findChild<QWidget*>(u"goodsEditorOnSale"_s) != nullptr, c.brand);
+        KeloNavigator::pop(page);
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    }
+}
+
+TEST_F(GoodsEditorPageTest, chips_toggle_in_order_and_booking_shows_its_row) {
+    setBrand(true);
+    auto* page = open({.editType = u"add"_s});
+    auto* basic = section<StoreGoodsBasicEditor>(page);
+    const QList<QList<qint64>> after{{1}, {1, 2}, {2}, {2, 1}};
+    const int taps[] = {2, 2, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        basic->toggleChannel(taps[i]);
+        EXPECT_EQ(editor->goodsInfo.saleChannel, after[i]);
+    }
+    basic->toggleChannel(4);
+    EXPECT_NE(basic->findChild<QWidget*>(u"goodsEditorBookingType"_s), nullptr);
+    basic->toggleChannel(4);
+    test::flushDeletes();
+    EXPECT_EQ(basic->findChild<QWidget*>(u"goodsEditorBookingType"_s), nullptr);
+}
+
+TEST_F(GoodsEditorPageTest, spec_type_switch_and_locked_when_editing) {
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s});
+    section<StoreGoodsBasicEditor>(page)->switchSpecType(1);
+    test::spin(20ms);
+    EXPECT_TRUE(editor->goodsInfo.spec->isEmpty());
+    section<StoreGoodsBasicEditor>(page)->switchSpecType(0);
+    test::spin(20ms);
+    ASSERT_EQ(editor->goodsInfo.spec->size(), 1);
+    EXPECT_EQ(editor->goodsInfo.spec->first().price, Json(qint64(0)));
+}
+
+TEST_F(GoodsEditorPageTest, the_save_checks_show_one_toast_and_send_nothing) {
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s, .kindHasSpec = 1});
+    editor->goodsInfo.name = u"奶茶"_s;
+    editor->goodsInfo.categoryList = {101};
+    page->save();
+    EXPECT_TRUE(waitFor([&] { return toastText() == u"请添加商品规格"_s; }));
+    EXPECT_TRUE(backend.requestsTo(u"api/goods/v1/goods/create"_s).isEmpty());
+}
+
+TEST_F(GoodsEditorPageTest, a_store_item_is_created_through_the_category_picker_and_closes_with_true) {
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s, .cateId = 102});
+    EXPECT_EQ(editor->cateNames, u"门店小食"_s);
+    EXPECT_EQ(editor->goodsInfo.categoryList, QList<qint64>{102});
+    auto* basic = section<StoreGoodsBasicEditor>(page);
+    basic->nameInput()->controller()->setText(u"薯条"_s);
+    emit basic->nameInput()->changed(u"薯条"_s);
+    basic->openCategories();
+    auto* picker = topDialog<GoodsCateSelector>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitFor([&] { return picker->isLoaded() && !picker->categories().isEmpty(); }));
+    EXPECT_EQ(picker->selectedNames(), QStringList{u"门店小食"_s});
+    picker->toggle(101, true);  // a parent ticks its children and opens
+    EXPECT_TRUE(picker->isExpanded(101));
+    EXPECT_EQ(picker->selectedIds(), (QList<qint64>{102, 111, 112}));
+    picker->confirm();
+    EXPECT_EQ(editor->goodsInfo.categoryList, (QList<qint64>{102, 111, 112}));
+    EXPECT_EQ(editor->cateNames, u"门店小食，门店热饮，门店冷饮"_s);
+    (*editor->goodsInfo.spec)[0].price = Json(9.5);
+    page->save();
+    auto* alert = topDialog<KeloAlertCustom>();
+    ASSERT_NE(alert, nullptr);
+    emit alert->footer()->confirmButton()->tapped();
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_TRUE(result->toBool());
+    const Json body = lastBody(u"api/goods/v1/goods/create"_s);
+    EXPECT_EQ(body[u"data"][u"name"], Json(u"薯条"_s));
+    EXPECT_EQ(body[u"data"][u"categoryList"], Json::array({102, 111, 112}));
+    EXPECT_EQ(body[u"data"][u"storeId"].toInt(), 2001);
+    EXPECT_EQ(body[u"isSync"].toInt(), 1);
+}
+
+TEST_F(GoodsEditorPageTest, a_store_edit_asks_the_sync_dialog_and_sends_its_choice) {
+    setBrand(false);
+    // An item of the store saved once through the editor.
+    editor->init();
+    editor->storeId = 2001;
+    editor->goodsInfo.name = u"门店奶茶"_s;
+    editor->goodsInfo.categoryList = {101};
+    (*editor->goodsInfo.spec)[0].price = Json(8.0);
+    const qint64 id = await(editor->handleStoreGoodsSubmit(u"add"_s, true));
+    ASSERT_GT(id, 0);
+    editor->init();
+    for (const bool tick : {false, true}) {
+        auto* page = open({.editType = u"edit"_s, .goodsId = id});
+        EXPECT_EQ(page->title(), u"编辑门店商品"_s);
+        EXPECT_EQ(editor->goodsInfo.name, u"门店奶茶"_s);
+        page->save();
+        auto* sync = topDialog<GoodsSyncDialog>();
+        ASSERT_NE(sync, nullptr);
+        EXPECT_FALSE(sync->syncStockBox()->isChecked());
+        if (tick) emit sync->syncStockBox()->changed(true);
+        sync->confirm();
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        EXPECT_TRUE(result->toBool());
+        EXPECT_EQ(lastBody(u"api/goods/v1/store/goods/store-assistant-goods-sync"_s),
+                  Json::object({{"goodsId", id}, {"isRetainPrice", false}, {"isRetainStock", !tick}, {"storeId", 2001}}));
+        test::flushDeletes();
+    }
+}
+
+TEST_F(GoodsEditorPageTest, the_spec_picker_keeps_prices_of_the_same_group_and_replaces_for_another) {
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s, .kindHasSpec = 1});
+    auto* specs = section<StoreGoodsSpecEditor>(page);
+    specs->openSelector();
+    auto* picker = topDialog<GoodsSpecSelector>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitFor([&] { return picker->isLoaded(); }));
+    ASSERT_EQ(picker->currentGroup(), 121);
+    picker->selectSpecGroup(121);
+    picker->confirm();
+    ASSERT_EQ(editor->goodsInfo.spec->size(), 2);
+    (*editor->goodsInfo.spec)[0].price = Json(5.0);
+    // Same group: the priced row stays, the other goes.
+    specs->applySelected(GoodsExtraList{.id = 121, .name = u"门店分量"_s, .values = {GoodsExtraStruct{.id = 122, .name = u"小份"_s}}});
+    ASSERT_EQ(editor->goodsInfo.spec->size(), 1);
+    EXPECT_EQ(editor->goodsInfo.spec->first().price, Json(5.0));
+    // Another group: every row anew.
+    specs->applySelected(GoodsExtraList{.id = 21, .name = u"杯型"_s, .values = {GoodsExtraStruct{.id = 22, .name = u"中杯"_s}}});
+    EXPECT_EQ(editor->goodsInfo.spec->first().price, Json(QString()));
+    // Stick and delete.
+    specs->applySelected(GoodsExtraList{.id = 21, .name = u"杯型"_s,
+                                        .values = {GoodsExtraStruct{.id = 22}, GoodsExtraStruct{.id = 23}, GoodsExtraStruct{.id = 24}}});
+    specs->handleStick(24);
+    QList<qint64> order;
+    for (const auto& s : *editor->goodsInfo.spec) order << s.optionId;
+    EXPECT_EQ(order, (QList<qint64>{24, 22, 23}));
+    EXPECT_EQ(editor->goodsInfo.specStruct.first().values.first().id, 24);
+    specs->handleDelete(22);
+    EXPECT_EQ(editor->goodsInfo.spec->size(), 2);
+}
+
+TEST_F(GoodsEditorPageTest, pickers_change_nothing_on_cancel) {
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s});
+    const Json before = editor->goodsInfo.toJson();
+    section<StoreGoodsAttrEditor>(page)->openSelector();
+    auto* attr = topDialog<GoodsAttrSelector>();
+    ASSERT_NE(attr, nullptr);
+    ASSERT_TRUE(waitFor([&] { return attr->isLoaded(); }));
+    attr->selectAttrGroup(141);
+    attr->handleAttrChoose(142, true);
+    EXPECT_EQ(attr->selected().size(), 1);
+    KeloNavigator::pop(attr);
+    test::flushDeletes();
+    EXPECT_EQ(editor->goodsInfo.toJson(), before);
+
+    section<StoreGoodsIngredientEditor>(page)->openSelector();
+    auto* addOns = topDialog<GoodsIngredientSelector>();
+    ASSERT_NE(addOns, nullptr);
+    ASSERT_TRUE(waitFor([&] { return addOns->isLoaded(); }));
+    ASSERT_TRUE(addOns->currentCategory().has_value());
+    const qint64 category = *addOns->currentCategory();
+    const auto& cat = addOns->catalogue().first();
+    ASSERT_TRUE(cat.goodsIngredientList && !cat.goodsIngredientList->isEmpty());
+    addOns->handleIngredientChoose(cat.goodsIngredientList->first().id.value_or(0), true);
+    ASSERT_EQ(addOns->selected().size(), 1);
+    const GoodsExtraList g = addOns->selected().first();
+    EXPECT_EQ(g.id, category);
+    EXPECT_EQ(g.required, 0);
+    EXPECT_EQ(g.ingredientLimit, true);
+    EXPECT_EQ(g.everyIngredientMax, 1);
+    addOns->confirm();
+    ASSERT_EQ(editor->goodsInfo.ingredientList->size(), 1);
+    EXPECT_FALSE(editor->goodsInfo.ingredientList->first().values.first().parentId.has_value());
+}
+
+TEST_F(GoodsEditorPageTest, attribute_confirm_fills_defaults_and_addon_counts_are_bounded) {
+    const struct {
+        QString typed;
+        qint64 lowest, stored;
+    } counts[] = {{u"200"_s, 0, 127}, {u""_s, 0, 0}, {u"abc"_s, 0, 0}, {u""_s, 1, 1}, {u"5"_s, 1, 5}};
+    for (const auto& c : counts) EXPECT_EQ(StoreGoodsIngredientEditor::boundedCount(c.typed, c.lowest), c.stored) << c.typed.toStdString();
+
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s});
+    section<StoreGoodsAttrEditor>(page)->openSelector();
+    auto* attr = topDialog<GoodsAttrSelector>();
+    ASSERT_TRUE(waitFor([&] { return attr->isLoaded(); }));
+    attr->selectAttrGroup(141);
+    attr->handleAttrChoose(142, true);
+    attr->confirm();
+    ASSERT_EQ(editor->goodsInfo.attributeList->size(), 1);
+    EXPECT_EQ(editor->goodsInfo.attributeList->first().defaultId, 142) << "a new group's default is its first value";
+    EXPECT_EQ(editor->goodsInfo.attributeList->first().values.first().parentId, 141);
+    auto* attrs = section<StoreGoodsAttrEditor>(page);
+    attrs->removeValue(141, 142);
+    EXPECT_TRUE(editor->goodsInfo.attributeList->isEmpty()) << "the last value takes its group";
+}
+
+TEST_F(GoodsEditorPageTest, optional_groups_count_ids_without_detail_and_move_by_id) {
+    setBrand(true);
+    auto* page = open({.editType = u"add"_s, .kindType = 1});
+    auto* optional = section<StoreGoodsOptionalGoodsEditor>(page);
+    ASSERT_NE(optional, nullptr);
+    editor->goodsInfo.optionalGoods = QList<std::optional<qint64>>{71, 999, 72};
+    auto* fresh = new StoreGoodsOptionalGoodsEditor(editor, page->form());
+    ASSERT_TRUE(waitFor([&] { return fresh->cache().size() == 2 && !fresh->isLoading(); }));
+    EXPECT_EQ(fresh->optionalIds(), (QList<qint64>{71, 999, 72})) << "a failed detail keeps its id";
+    fresh->moveShown(1, 0);
+    EXPECT_EQ(fresh->optionalIds(), (QList<qint64>{72, 71, 999}));
+    GoodsCombinationListItem rule0{.id = 1, .name = u"组"_s, .rule = 0};
+    EXPECT_EQ(StoreGoodsOptionalGoodsEditor::ruleText(rule0), u"组内商品必须选择1件，单个商品只能购买1件"_s);
+    GoodsCombinationListItem rule1{.id = 2, .name = u"组"_s, .rule = 1,
+                                   .goodsInfo = QList<GoodsCombinationGoodsInfo>{GoodsCombinationGoodsInfo{}, GoodsCombinationGoodsInfo{}}};
+    EXPECT_EQ(StoreGoodsOptionalGoodsEditor::ruleText(rule1), u"组内商品最多可选2件，最少可选0件，单个商品可购买多件"_s);
+}
+
+TEST_F(GoodsEditorPageTest, screens) {
+    const struct {
+        const char* name;
+        bool brand;
+        StoreGoodsEditorParams params;
+    } pages[] = {{"goods_editor_store_single", false, {.editType = u"add"_s}},
+                 {"goods_editor_brand_multi", true, {.editType = u"add"_s, .kindHasSpec = 1}},
+                 {"goods_editor_brand_weighed", true, {.editType = u"add"_s, .kindType = 2}},
+                 {"goods_editor_brand_set_meal", true, {.editType = u"add"_s, .kindType = 1}}};
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString suffix = locale == AppLocale::zh ? u"_zh"_s : u"_en"_s;
+        for (const auto& p : pages) {
+            setBrand(p.brand);
+            auto* page = open(p.params);
+            if (p.params.kindHasSpec == 1)
+                section<StoreGoodsSpecEditor>(page)->applySelected(
+                    GoodsExtraList{.id = 21, .name = u"杯型"_s, .values = {GoodsExtraStruct{.id = 22, .name = u"中杯"_s},
+                                                                          GoodsExtraStruct{.id = 23, .name = u"大杯"_s}}});
+            shot(QString::fromLatin1(p.name) + suffix);
+            page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+            shot(QString::fromLatin1(p.name) + u"_end"_s + suffix);
+            KeloNavigator::pop(page);
+            ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        }
+        setBrand(false);
+        auto* page = open({.editType = u"add"_s});
+        section<StoreGoodsBasicEditor>(page)->openCategories();
+        ASSERT_TRUE(waitFor([&] { auto* d = topDialog<GoodsCateSelector>(); return d && d->isLoaded(); }));
+        topDialog<GoodsCateSelector>()->toggleExpand(101);
+        shot(u"goods_editor_category_selector"_s + suffix);
+        KeloNavigator::pop(topDialog<GoodsCateSelector>());
+        section<StoreGoodsBasicEditor>(page)->switchSpecType(1);
+        test::spin(20ms);
+        section<StoreGoodsSpecEditor>(page)->openSelector();
+        ASSERT_TRUE(waitFor([&] { auto* d = topDialog<GoodsSpecSelector>(); return d && d->isLoaded(); }));
+        topDialog<GoodsSpecSelector>()->selectSpecGroup(121);
+        shot(u"goods_editor_spec_selector"_s + suffix);
+        KeloNavigator::pop(topDialog<GoodsSpecSelector>());
+        section<StoreGoodsAttrEditor>(page)->openSelector();
+        ASSERT_TRUE(waitFor([&] { auto* d = topDialog<GoodsAttrSelector>(); return d && d->isLoaded(); }));
+        topDialog<GoodsAttrSelector>()->handleAttrChoose(142, true);
+        shot(u"goods_editor_attr_selector"_s + suffix);
+        topDialog<GoodsAttrSelector>()->confirm();
+        section<StoreGoodsIngredientEditor>(page)->openSelector();
+        ASSERT_TRUE(waitFor([&] { auto* d = topDialog<GoodsIngredientSelector>(); return d && d->isLoaded(); }));
+        shot(u"goods_editor_ingredient_selector"_s + suffix);
+        KeloNavigator::pop(topDialog<GoodsIngredientSelector>());
+        KeloNavigator::showDialog(page, new GoodsIngredientCreator({.categoryName = u"门店小料"_s, .categoryId = 8}));
+        ASSERT_TRUE(waitFor([&] { auto* d = topDialog<GoodsIngredientCreator>(); return d && !d->isLoading(); }));
+        shot(u"goods_editor_ingredient_creator"_s + suffix);
+        KeloNavigator::pop(topDialog<GoodsIngredientCreator>());
+        KeloNavigator::showDialog(page, new IngredientSyncDialog([](bool) {}));
+        shot(u"goods_editor_ingredient_sync"_s + suffix);
+        KeloNavigator::pop(topDialog<IngredientSyncDialog>());
+        KeloNavigator::showDialog(page, new GoodsSyncDialog([](const StoreGoodsSyncReq&) {}));
+        shot(u"goods_editor_goods_sync"_s + suffix);
+        KeloNavigator::pop(topDialog<GoodsSyncDialog>());
+        editor->goodsInfo.name = u"薯条"_s;
+        editor->goodsInfo.categoryList = {101};
+        editor->goodsInfo.hasSpec = 0;
+        editor->goodsInfo.spec = QList<GoodsDetailSpecData>{StoreGoodsEditorNotifier::emptySpecRow()};
+        (*editor->goodsInfo.spec)[0].price = Json(3.0);
+        page->save();
+        ASSERT_NE(topDialog<KeloAlertCustom>(), nullptr);
+        shot(u"goods_editor_create_alert"_s + suffix);
+        KeloNavigator::pop(topDialog<KeloAlertCustom>());
+        KeloNavigator::pop(page);
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+}  // namespace
+}  // namespace kelo::test

@@ -1,0 +1,295 @@
+#include "pages/goods/store_goods/editor/widgets/goods_ingredient_creator.h"
+
+#include "i18n/translations.h"
+#include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
+#include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"
+#include "provider/global/global_notifier.h"
+#include "provider/provider_scope.h"
+#include "utils/format/currency_format.h"
+#include "utils/decimal.h"
+#include "utils/number_text.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+using namespace store_goods;
+
+namespace {
+
+QWidget* creatorRow(const QString& label, bool required, QWidget* control) {
+    auto* row = new QWidget;
+    row->setFixedHeight(54);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(16);
+    auto* text = new QLabel(row);
+    text->setTextFormat(Qt::RichText);
+    text->setText((required ? u"<span style='color:#E34D59'>* </span>"_s : QString()) + label.toHtmlEscaped());
+    text->setFont(KeloTheme::font(14));
+    text->setFixedWidth(110);
+    text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->addWidget(text);
+    control->setParent(row);
+    line->addWidget(control, 1);
+    return row;
+}
+
+}  // namespace
+
+GoodsIngredientStruct GoodsIngredientCreator::emptyRecord() {
+    GoodsIngredientStruct r;
+    r.categoryId = -1;
+    r.code = QString();
+    r.productSn = QString();
+    r.costPrice = 0;
+    r.isFullOfNextDay = 1;
+    r.price = 0;
+    r.stock = 0;
+    r.stockType = 0;
+    r.storeId = 0;
+    r.shelfLifeValue = 0;
+    r.shelfLifeUnit = 2;
+    r.expiryReminderValue = 0;
+    r.expiryReminderUnit = 1;
+    r.saveType = QString();
+    return r;
+}
+
+GoodsIngredientCreator::GoodsIngredientCreator(GoodsIngredientCreatorSpec spec, QWidget* parent)
+    : KeloDialogLayout(452, 380, nullptr, parent), spec_(std::move(spec)), record_(emptyRecord()) {
+    setObjectName(u"GoodsIngredientCreator"_s);
+    setPadding(QMargins());
+    auto* body = new QWidget;
+    body_ = new QVBoxLayout(body);
+    body_->setContentsMargins(0, 0, 0, 0);
+    body_->setSpacing(0);
+    const auto& tr = t().goods.storeGoods.ingredientCreator.titles;
+    body_->addWidget(new KeloDialogHeader({.title = spec_.ingredientId ? tr.edit : tr.create}));
+    auto* footer = getFooter([this] { confirm(); }, body);
+    footer->setContentsMargins(20, 0, 20, 0);
+    body_->addStretch(1);
+    body_->addWidget(footer);
+    setChild(body);
+}
+
+void GoodsIngredientCreator::showEvent(QShowEvent* event) {
+    KeloDialogLayout::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    QTimer::singleShot(0, this, [this] { start(); });
+}
+
+void GoodsIngredientCreator::start() {
+    ProviderScope* scope = ProviderScope::of(this);
+    brand_ = goodsEditorBrandScope(scope);
+    storeId_ = goodsEditorStoreId(scope);
+    record_.storeId = storeId_;
+    record_.categoryId = spec_.categoryId;
+    if (!spec_.ingredientId) {
+        loading_ = false;
+        rebuild();
+        return;
+    }
+    api_.storeIngredientDetailGet(*spec_.ingredientId).then(this, [this](const Result<BaseApiModelEx<GoodsIngredientDetailModel>>& r) {
+        if (r && r->code == 0 && r->data) {
+            record_ = r->data->data;
+            record_.storeId = storeId_;
+            if (!record_.productSn) record_.productSn = QString();
+            if (!record_.shelfLifeValue) record_.shelfLifeValue = 0;
+            if (!record_.shelfLifeUnit) record_.shelfLifeUnit = 2;
+            if (!record_.expiryReminderValue) record_.expiryReminderValue = 0;
+            if (!record_.expiryReminderUnit) record_.expiryReminderUnit = 1;
+            if (!record_.saveType) record_.saveType = QString();
+        }
+        loading_ = false;
+        rebuild();
+    });
+}
+
+void GoodsIngredientCreator::rebuild() {
+    if (form_) form_->deleteLater();
+    if (loading_) return;
+    const auto& tr = t().goods.storeGoods.ingredientCreator;
+    auto* form = new QWidget;
+    form_ = form;
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(20, 8, 20, 0);
+    column->setSpacing(0);
+    if (spec_.categoryName) {
+        column->addWidget(creatorRow(tr.labels.category, false, keloLabel(*spec_.categoryName, 14, 400, KeloColor::text, nullptr)));
+    } else {
+        auto* select = new KeloFormSelect({.options = spec_.categoryOptions, .value = record_.categoryId, .size = {260, 40},
+                                           .placeholder = t().common.select});
+        select->setObjectName(u"ingredientCreatorCategory"_s);
+        connect(select, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) { record_.categoryId = v.toLongLong(); });
+        column->addWidget(creatorRow(tr.labels.category, true, select));
+    }
+    auto* name = new KeloFormInput({.value = record_.name, .size = {260, 40}, .placeholder = tr.placeholders.enterName});
+    name->setObjectName(u"ingredientCreatorName"_s);
+    connect(name, &KeloFormInput::changed, this, [this](const QString& v) { record_.name = v; });
+    column->addWidget(creatorRow(tr.labels.name, true, name));
+    auto* priceBox = new QWidget;
+    auto* priceRow = new QHBoxLayout(priceBox);
+    priceRow->setContentsMargins(0, 0, 0, 0);
+    priceRow->setSpacing(8);
+    auto* price = new KeloFormInput({.value = Decimal::dropZero(Number(record_.price)), .size = {220, 40},
+                                     .placeholder = tr.placeholders.enterPrice, .keyboardType = KeloInputType::numberDecimal});
+    price->setObjectName(u"ingredientCreatorPrice"_s);
+    connect(price, &KeloFormInput::changed, this, [this](const QString& v) {
+        bool ok = false;
+        const double n = v.toDouble(&ok);
+        record_.price = ok ? n : 0;
+    });
+    priceRow->addWidget(price);
+    priceRow->addWidget(keloLabel(CurrencyFormat::symbolByRef(ProviderScope::of(this)), 14, 400, KeloColor::text, priceBox));
+    priceRow->addStretch(1);
+    column->addWidget(creatorRow(tr.labels.price, true, priceBox));
+    auto* stockBox = new QWidget;
+    auto* stockRow = new QHBoxLayout(stockBox);
+    stockRow->setContentsMargins(0, 0, 0, 0);
+    stockRow->setSpacing(8);
+    auto* type = new KeloFormSelect({.options = {{tr.stockTypes.unlimited, qint64(0)}, {tr.stockTypes.custom, qint64(1)}},
+                                     .value = record_.stockType, .size = {100, 40}});
+    type->setObjectName(u"ingredientCreatorStockType"_s);
+    connect(type, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
+        record_.stockType = v.toLongLong();
+        QTimer::singleShot(0, this, [this] { rebuild(); });
+    });
+    stockRow->addWidget(type);
+    if (record_.stockType == 1) {
+        auto* stock = new KeloFormInput({.value = QString::number(record_.stock.value_or(0)), .size = {90, 40},
+                                         .placeholder = tr.placeholders.enterStock, .keyboardType = KeloInputType::number});
+        stock->setObjectName(u"ingredientCreatorStock"_s);
+        connect(stock, &KeloFormInput::changed, this, [this](const QString& v) {
+            bool ok = false;
+            const qint64 n = v.toLongLong(&ok);
+            if (ok) record_.stock = n;
+        });
+        stockRow->addWidget(stock);
+        auto* refill = new KeloTapArea;
+        auto* refillRow = new QHBoxLayout(refill);
+        refillRow->setContentsMargins(0, 0, 0, 0);
+        refillRow->setSpacing(6);
+        auto* box = new KeloCheckbox({.checked = record_.isFullOfNextDay == 1}, refill);
+        refillRow->addWidget(box);
+        refillRow->addWidget(keloLabel(tr.labels.fullNextDay, 14, 400, KeloColor::text, refill));
+        auto set = [this](bool on) {
+            record_.isFullOfNextDay = on ? 1 : 0;
+            QTimer::singleShot(0, this, [this] { rebuild(); });
+        };
+        connect(box, &KeloCheckbox::changed, this, set);
+        connect(refill, &KeloTapArea::tapped, this, [this, set] { set(record_.isFullOfNextDay != 1); });
+        stockRow->addWidget(refill);
+    }
+    stockRow->addStretch(1);
+    column->addWidget(creatorRow(tr.labels.initialStock, false, stockBox));
+    body_->insertWidget(1, form);
+}
+
+bool GoodsIngredientCreator::checked() {
+    const auto& v = t().goods.storeGoods.ingredientCreator.validations;
+    if (record_.categoryId < 0) {
+        KeloNavigator::showToast(this, v.selectCategory);
+        return false;
+    }
+    if (record_.name.isEmpty()) {
+        KeloNavigator::showToast(this, v.nameEmpty);
+        return false;
+    }
+    return true;
+}
+
+void GoodsIngredientCreator::confirm() {
+    if (loading_ || saving_) return;
+    if (!spec_.ingredientId) return handleIngredientCreate();
+    QPointer<GoodsIngredientCreator> self(this);
+    KeloNavigator::showDialog(this, new IngredientSyncDialog([self](bool retain) {
+        if (self) self->retainStock_ = retain;
+    })).then(this, [this](const QVariant& r) {
+        if (r.toBool()) handleIngredientUpdate();
+    });
+}
+
+void GoodsIngredientCreator::handleIngredientCreate() {
+    if (!checked()) return;
+    saving_ = true;
+    api_.storeIngredientCreate(record_, brand_).then(this, [this](const Result<BaseApiModelEx<BasePostModel>>& r) {
+        saving_ = false;
+        if (!r || r->code != 0) return;
+        record_.id = r->data ? r->data->id : std::nullopt;
+        if (spec_.onSaved) spec_.onSaved(record_);
+        KeloNavigator::pop(this);
+    });
+}
+
+void GoodsIngredientCreator::handleIngredientUpdate() {
+    if (!checked()) return;
+    saving_ = true;
+    api_.storeIngredientUpdate(record_).then(this, [this](const Result<BaseApiModelEx<BasePostModel>>& r) {
+        saving_ = false;
+        if (!r || r->code != 0) return;
+        if (spec_.onSaved) spec_.onSaved(record_);
+        ProviderScope* scope = ProviderScope::of(this);
+        const qint64 storeId = scope ? scope->read(globalNotifierRiver)->storeId : storeId_;
+        (void)api_.storeIngredientSync(*spec_.ingredientId, storeId, retainStock_);
+        KeloNavigator::pop(this);
+    });
+}
+
+IngredientSyncDialog::IngredientSyncDialog(std::function<void(bool)> onConfirm, QWidget* parent)
+    : KeloDialogLayout(390, 260, nullptr, parent), onConfirm_(std::move(onConfirm)) {
+    setObjectName(u"IngredientSyncDialog"_s);
+    setPadding(QMargins());
+    const auto& tr = t().goods.storeGoods.syncDialogs.ingredient;
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = tr.title}));
+    auto* inner = new QWidget(body);
+    auto* lines = new QVBoxLayout(inner);
+    lines->setContentsMargins(20, 8, 20, 0);
+    lines->setSpacing(16);
+    auto* desc = keloLabel(tr.desc, 14, 400, KeloColor::message, inner);
+    desc->setWordWrap(true);
+    lines->addWidget(desc);
+    auto* row = new KeloTapArea(inner);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    box_ = new KeloCheckbox({.checked = !retainStock_}, row);
+    box_->setObjectName(u"ingredientSyncStock"_s);
+    line->addWidget(box_);
+    line->addWidget(keloLabel(tr.syncStock, 14, 400, KeloColor::text, row), 1);
+    auto toggle = [this](bool checked) {
+        retainStock_ = !checked;
+        box_->setChecked(checked);
+    };
+    connect(box_, &KeloCheckbox::changed, this, toggle);
+    connect(row, &KeloTapArea::tapped, this, [this, toggle] { toggle(!box_->isChecked()); });
+    lines->addWidget(row);
+    lines->addStretch(1);
+    column->addWidget(inner, 1);
+    auto* footer = getFooter([this] { confirm(); }, body);
+    footer->setContentsMargins(20, 0, 20, 0);
+    column->addWidget(footer);
+    setChild(body);
+}
+
+void IngredientSyncDialog::confirm() {
+    if (onConfirm_) onConfirm_(retainStock_);
+    KeloNavigator::pop(this, true);
+}
+
+}  // namespace kelo

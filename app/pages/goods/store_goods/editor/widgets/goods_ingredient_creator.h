@@ -1,0 +1,81 @@
+#pragma once
+// The add-on creator "新建加料商品" / "New Add-on" (and "编辑加料商品" / "Edit
+// Add-on" with an id): category, name, price and base stock of one add-on,
+// saved through the catalogue's API and handed to the opener. An edit passes
+// through IngredientSyncDialog, which asks whether the store's stock is
+// synchronised too.
+#include "pages/goods/store_goods/apis/store_goods_api.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_select.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace kelo {
+
+class KeloCheckbox;
+
+struct GoodsIngredientCreatorSpec {
+    std::optional<QString> categoryName;  // given: shown as text, not changeable
+    qint64 categoryId = -1;
+    std::optional<qint64> ingredientId;   // given: the add-on is loaded and edited
+    QList<KeloFormSelectOption> categoryOptions;
+    std::function<void(const store_goods::GoodsIngredientStruct&)> onSaved;
+};
+
+class GoodsIngredientCreator : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    explicit GoodsIngredientCreator(GoodsIngredientCreatorSpec spec, QWidget* parent = nullptr);
+
+    // The record as a new add-on starts.
+    static store_goods::GoodsIngredientStruct emptyRecord();
+    const store_goods::GoodsIngredientStruct& record() const { return record_; }
+    store_goods::GoodsIngredientStruct& record() { return record_; }
+    bool isLoading() const { return loading_; }
+    void confirm();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void start();
+    void rebuild();
+    bool checked();
+    void handleIngredientCreate();
+    void handleIngredientUpdate();
+
+    GoodsIngredientCreatorSpec spec_;
+    store_goods::StoreGoodsApi api_;
+    store_goods::GoodsIngredientStruct record_;
+    qint64 storeId_ = 0;
+    bool brand_ = false;
+    bool retainStock_ = false;
+    bool loading_ = true;
+    bool started_ = false;
+    bool saving_ = false;
+    QVBoxLayout* body_ = nullptr;
+    QPointer<QWidget> form_;
+};
+
+// "您确认编辑当前加料商品吗？": "Sync goods stock" starts ticked (the store's
+// stock is overwritten); Confirm reports the retain-stock flag and closes with true.
+class IngredientSyncDialog : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    explicit IngredientSyncDialog(std::function<void(bool isRetainStock)> onConfirm, QWidget* parent = nullptr);
+    KeloCheckbox* syncStockBox() const { return box_; }
+    void confirm();
+
+private:
+    std::function<void(bool)> onConfirm_;
+    bool retainStock_ = false;
+    KeloCheckbox* box_;
+};
+
+}  // namespace kelo

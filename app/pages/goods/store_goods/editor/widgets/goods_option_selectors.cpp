@@ -1,0 +1,506 @@
+#include "pages/goods/store_goods/editor/widgets/goods_option_selectors.h"
+
+#include "i18n/translations.h"
+#include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"
+#include "pages/goods/store_goods/editor/widgets/goods_ingredient_creator.h"
+#include "pages/goods/store_goods/widgets/store_goods_spec.h"
+#include "pages/goods/store_goods/widgets/store_goods_values_creator.h"
+#include "provider/provider_scope.h"
+#include "utils/format/currency_format.h"
+#include "utils/json/model.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_navigator.h"
+
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+using namespace store_goods;
+
+namespace {
+
+// The pickers' copies: each group through its JSON form, so the record stays untouched.
+QList<GoodsExtraList> optionCopies(const QList<GoodsExtraList>& groups) {
+    QList<GoodsExtraList> out;
+    for (const GoodsExtraList& g : groups)
+        if (auto copy = json::copy(g)) out << std::move(copy).value();
+    return out;
+}
+
+// The three panels of a picker from its rows (empty texts where there are none).
+template <typename Dialog>
+void optionPanels(Dialog* d, const QString& leftTitle, QList<QWidget*> left, const QString& leftEmpty,
+                  GoodsSelectorCreateButton* leftCreate, const QString& middleTitle, QList<QWidget*> middle,
+                  const QString& middleEmpty, GoodsSelectorCreateButton* middleCreate, QList<QWidget*> right,
+                  const QString& rightEmpty, const QString& count) {
+    d->setPanels(new GoodsSelectorPanel(leftTitle, left.isEmpty() ? goodsSelectorEmpty(leftEmpty) : goodsSelectorList(left), leftCreate),
+                 new GoodsSelectorPanel(middleTitle, middle.isEmpty() ? goodsSelectorEmpty(middleEmpty) : goodsSelectorList(middle),
+                                        middleCreate),
+                 new GoodsSelectorPanel(QString(), right.isEmpty() ? goodsSelectorEmpty(rightEmpty) : goodsSelectorList(right),
+                                        nullptr, count));
+}
+
+}  // namespace
+
+// ---- attributes
+
+GoodsAttrSelector::GoodsAttrSelector(const QList<GoodsExtraList>& groups,
+                                     std::function<void(const QList<GoodsExtraList>&)> onConfirm, QWidget* parent)
+    : GoodsSelectorDialog(t().goods.storeGoods.attrSelector.title, parent), selected_(optionCopies(groups)),
+      onConfirm_(std::move(onConfirm)) {
+    setObjectName(u"GoodsAttrSelector"_s);
+    rebuild();
+}
+
+void GoodsAttrSelector::showEvent(QShowEvent* event) {
+    GoodsSelectorDialog::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    ProviderScope* scope = ProviderScope::of(this);
+    brand_ = goodsEditorBrandScope(scope);
+    canCreate_ = goodsEditorMayCreateValues(this, brand_);
+    rebuild();
+    QPointer<GoodsAttrSelector> self(this);
+    QTimer::singleShot(0, this, [self, scope] {
+        if (!self) return;
+        self->storeId_ = goodsEditorStoreId(scope);
+        self->handleAttrListGet();
+    });
+}
+
+GoodsAttributeListStruct* GoodsAttrSelector::groupOf(qint64 id) {
+    for (GoodsAttributeListStruct& g : list_)
+        if (g.id == id) return &g;
+    return nullptr;
+}
+
+void GoodsAttrSelector::handleAttrListGet() {
+    QList<qint64> groupIds, valueIds;
+    for (const GoodsExtraList& g : selected_) {
+        groupIds << g.id;
+        for (const GoodsExtraStruct& v : g.values) valueIds << v.id;
+    }
+    api_.storeAttrListGet(storeId_, brand_).then(this, [this, groupIds, valueIds](const Result<StoreGoodsAttrLsInterface>& r) {
+        loaded_ = true;
+        if (!r || r->code != 0) return rebuild();
+        list_ = r->data ? r->data->list : QList<GoodsAttributeListStruct>{};
+        if (!current_ && !list_.isEmpty()) current_ = list_.first().id;
+        for (GoodsAttributeListStruct& g : list_)
+            if (groupIds.contains(g.id) && g.children)
+                for (GoodsAttributeListStruct& v : *g.children) v.selected = valueIds.contains(v.id);
+        rebuild();
+    });
+}
+
+void GoodsAttrSelector::handleAttrChoose(qint64 valueId, bool checked) {
+    if (!current_) return;
+    GoodsAttributeListStruct* group = groupOf(*current_);
+    if (!group || !group->children) return;
+    for (GoodsAttributeListStruct& v : *group->children) {
+        if (v.id != valueId) continue;
+        v.selected = checked;
+        const GoodsExtraStruct entry{.id = v.id, .parentId = group->id, .name = v.name, .price = std::nullopt, .recommend = 0};
+        auto it = std::find_if(selected_.begin(), selected_.end(), [&](const GoodsExtraList& g) { return g.id == group->id; });
+        if (it != selected_.end()) {
+            if (checked) it->values.append(entry);
+            else it->values.removeIf([&](const GoodsExtraStruct& e) { return e.id == valueId; });
+            if (it->values.isEmpty()) selected_.erase(it);
+        } else if (checked) {
+            selected_.append(GoodsExtraList{.id = group->id, .name = group->name, .values = {entry}});
+        }
+    }
+    rebuild();
+}
+
+void GoodsAttrSelector::selectAttrGroup(qint64 groupId) {
+    current_ = groupId;
+    rebuild();
+}
+
+void GoodsAttrSelector::removeAttrValue(qint64 groupId, qint64 valueId) {
+    for (GoodsExtraList& g : selected_)
+        if (g.id == groupId) g.values.removeIf([&](const GoodsExtraStruct& e) { return e.id == valueId; });
+    if (GoodsAttributeListStruct* c = groupOf(groupId); c && c->children)
+        for (GoodsAttributeListStruct& v : *c->children)
+            if (v.id == valueId) v.selected = false;
+    selected_.removeIf([&](const GoodsExtraList& g) { return g.id == groupId && g.values.isEmpty(); });
+    rebuild();
+}
+
+void GoodsAttrSelector::removeAttrGroup(qint64 groupId) {
+    selected_.removeIf([&](const GoodsExtraList& g) { return g.id == groupId; });
+    if (GoodsAttributeListStruct* c = groupOf(groupId); c && c->children)
+        for (GoodsAttributeListStruct& v : *c->children) v.selected = false;
+    rebuild();
+}
+
+Future<Result<StoreAttrCreateInterface>> GoodsAttrSelector::attrCreate(const QString& name, qint64 parentId) {
+    GoodsAttributeStruct attr;
+    attr.name = name;
+    attr.parentId = parentId;
+    attr.storeId = storeId_;
+    return api_.storeAttrCreate(attr, brand_);
+}
+
+void GoodsAttrSelector::createAttrGroup(const QList<QString>& texts) {
+    if (texts.isEmpty() || texts.first().trimmed().isEmpty() || busy_) return;
+    busy_ = true;
+    const QString groupName = texts.first().trimmed();
+    QList<QString> values;
+    for (qsizetype i = 1; i < texts.size(); ++i)
+        if (!texts[i].trimmed().isEmpty()) values << texts[i].trimmed();
+    attrCreate(groupName, 0).then(this, [this, groupName, values](const Result<StoreAttrCreateInterface>& r) {
+        if (!r || r->code != 0) {
+            busy_ = false;
+            return;
+        }
+        const qint64 groupId = createdId(r->data).value_or(0);
+        list_.prepend(GoodsAttributeListStruct{.children = QList<GoodsAttributeListStruct>{}, .id = groupId, .name = groupName,
+                                               .storeId = storeId_});
+        current_ = groupId;
+        auto next = std::make_shared<std::function<void(qsizetype)>>();
+        QPointer<GoodsAttrSelector> self(this);
+        *next = [self, values, groupId, groupName, next](qsizetype i) {
+            if (!self) return;
+            if (i >= values.size()) {
+                self->selected_.removeIf([&](const GoodsExtraList& g) { return g.id == groupId; });
+                GoodsExtraList chosen{.id = groupId, .name = groupName};
+                if (GoodsAttributeListStruct* g = self->groupOf(groupId))
+                    for (const GoodsAttributeListStruct& v : *g->children)
+                        chosen.values.append({.id = v.id, .parentId = groupId, .name = v.name, .price = std::nullopt, .recommend = 0});
+                if (!chosen.values.isEmpty()) self->selected_.append(chosen);
+                self->rebuild();
+                self->busy_ = false;
+                *next = nullptr;
+                return;
+            }
+            const QString name = values[i];
+            self->attrCreate(name, groupId).then(self, [self, name, groupId, next, i](const Result<StoreAttrCreateInterface>& v) {
+                if (v && v->code == 0)
+                    if (GoodsAttributeListStruct* g = self->groupOf(groupId))
+                        g->children->append({.id = createdId(v->data).value_or(0), .name = name, .parentId = groupId,
+                                             .storeId = self->storeId_, .selected = true});
+                if (*next) (*next)(i + 1);
+            });
+        };
+        (*next)(0);
+    });
+}
+
+void GoodsAttrSelector::createAttrValue(const QString& name) {
+    if (!current_) return;
+    const qint64 groupId = *current_;
+    attrCreate(name, groupId).then(this, [this, name, groupId](const Result<StoreAttrCreateInterface>& r) {
+        if (!r || r->code != 0) return;
+        GoodsAttributeListStruct* group = groupOf(groupId);
+        if (!group) return;
+        const qint64 id = createdId(r->data).value_or(0);
+        if (!group->children) group->children = QList<GoodsAttributeListStruct>{};
+        group->children->prepend({.id = id, .name = name, .parentId = groupId, .storeId = storeId_, .selected = true});
+        auto it = std::find_if(selected_.begin(), selected_.end(), [&](const GoodsExtraList& g) { return g.id == groupId; });
+        if (it == selected_.end()) it = selected_.insert(selected_.end(), GoodsExtraList{.id = groupId, .name = group->name});
+        it->values.append({.id = id, .parentId = groupId, .name = name, .price = std::nullopt, .recommend = 0});
+        rebuild();
+    });
+}
+
+void GoodsAttrSelector::confirm() {
+    for (GoodsExtraList& g : selected_) {
+        if (g.values.isEmpty()) continue;
+        const bool chosen = std::any_of(g.values.begin(), g.values.end(), [&](const GoodsExtraStruct& v) { return g.defaultId == v.id; });
+        if (!chosen && g.defaultId != -1) g.defaultId = g.values.first().id;
+    }
+    const auto done = onConfirm_;
+    const QList<GoodsExtraList> chosen = selected_;
+    KeloNavigator::pop(this);
+    if (done) done(chosen);
+}
+
+void GoodsAttrSelector::rebuild() {
+    const auto& tr = t().goods.storeGoods.attrSelector;
+    QPointer<GoodsAttrSelector> self(this);
+    QList<QWidget*> left, middle, right;
+    for (const GoodsAttributeListStruct& g : list_) {
+        auto* item = new GoodsSelectorListItem(g.name, current_ == g.id);
+        const qint64 id = g.id;
+        connect(item, &KeloTapArea::tapped, this, [this, id] { QTimer::singleShot(0, this, [this, id] { selectAttrGroup(id); }); });
+        left << item;
+    }
+    GoodsSelectorCreateButton* createGroup = nullptr;
+    if (canCreate_) {
+        createGroup = new GoodsSelectorCreateButton(tr.createAttr);
+        connect(createGroup, &KeloTapArea::tapped, this, [this, self] {
+            StoreGoodsValuesCreator::show(this, StoreGoodsValueCreatorType::attribute, [self](const QList<QString>& texts) {
+                if (self) self->createAttrGroup(texts);
+            });
+        });
+    }
+    if (current_)
+        if (GoodsAttributeListStruct* g = groupOf(*current_); g && g->children)
+            for (const GoodsAttributeListStruct& v : *g->children) {
+                auto* item = new GoodsSelectorCheckboxItem(v.selected.value_or(false), v.name);
+                const qint64 id = v.id;
+                connect(item, &GoodsSelectorCheckboxItem::changed, this, [this, id](bool on) {
+                    QTimer::singleShot(0, this, [this, id, on] { handleAttrChoose(id, on); });
+                });
+                middle << item;
+            }
+    GoodsSelectorCreateButton* createValue = nullptr;
+    if (canCreate_ && current_) {
+        createValue = new GoodsSelectorCreateButton(tr.newAttrValue);
+        connect(createValue, &KeloTapArea::tapped, this, [this, self] {
+            if (!current_ || !groupOf(*current_)) return;
+            KeloFormValueEditor::show(this, {.title = t().goods.storeGoods.attrSelector.newAttrValue, .maxLength = 10,
+                                             .onConfirm = [self](const QString& name) {
+                                                 if (self) self->createAttrValue(name);
+                                             }});
+        });
+    }
+    qsizetype count = 0;
+    for (const GoodsExtraList& g : selected_) {
+        count += g.values.size();
+        auto* del = goodsSelectorIconButton(false);
+        const qint64 gid = g.id;
+        connect(del, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { removeAttrGroup(gid); }); });
+        auto* head = new GoodsSelectorListItem(g.name, current_ == g.id, true, 0, del);
+        connect(head, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { selectAttrGroup(gid); }); });
+        right << head;
+        for (const GoodsExtraStruct& v : g.values) {
+            auto* close = goodsSelectorIconButton(true);
+            const qint64 vid = v.id;
+            connect(close, &KeloTapArea::tapped, this,
+                    [this, gid, vid] { QTimer::singleShot(0, this, [this, gid, vid] { removeAttrValue(gid, vid); }); });
+            right << new GoodsSelectorListItem(v.name, false, false, 16, close);
+        }
+    }
+    optionPanels(this, tr.attr, left, QString(), createGroup, tr.attrValue, middle, tr.noAttrValue, createValue, right,
+                 tr.noSelectedAttr, tr.selectedCount(QString::number(count)));
+}
+
+// ---- add-ons
+
+GoodsIngredientSelector::GoodsIngredientSelector(const QList<GoodsExtraList>& groups,
+                                                 std::function<void(const QList<GoodsExtraList>&)> onConfirm, QWidget* parent)
+    : GoodsSelectorDialog(t().goods.storeGoods.ingredientSelector.title, parent), selected_(optionCopies(groups)),
+      onConfirm_(std::move(onConfirm)) {
+    setObjectName(u"GoodsIngredientSelector"_s);
+    rebuild();
+}
+
+GoodsExtraList GoodsIngredientSelector::newGroup(qint64 id, const QString& name) {
+    return GoodsExtraList{.id = id, .ingredientMax = 0, .ingredientMin = 0, .ingredientLimit = true, .everyIngredientMax = 1,
+                          .everyIngredientLimit = false, .name = name, .noShowPrice = false, .required = 0};
+}
+
+void GoodsIngredientSelector::showEvent(QShowEvent* event) {
+    GoodsSelectorDialog::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    ProviderScope* scope = ProviderScope::of(this);
+    brand_ = goodsEditorBrandScope(scope);
+    canCreate_ = goodsEditorMayCreateValues(this, brand_);
+    symbol_ = CurrencyFormat::symbolByRef(scope);
+    rebuild();
+    QPointer<GoodsIngredientSelector> self(this);
+    QTimer::singleShot(0, this, [self, scope] {
+        if (!self) return;
+        self->storeId_ = goodsEditorStoreId(scope);
+        self->handleIngredientListGet();
+    });
+}
+
+QString GoodsIngredientSelector::label(const QString& name, double price) const {
+    return name + u"  "_s + CurrencyFormat::format(Number(price), {.dropZero = true, .symbol = symbol_});
+}
+
+GoodsIngredientCategoryListStruct* GoodsIngredientSelector::categoryOf(qint64 id) {
+    for (GoodsIngredientCategoryListStruct& c : list_)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+void GoodsIngredientSelector::handleIngredientListGet() {
+    QList<qint64> groupIds, valueIds;
+    for (const GoodsExtraList& g : selected_) {
+        groupIds << g.id;
+        for (const GoodsExtraStruct& v : g.values) valueIds << v.id;
+    }
+    StoreIngredientsCateLsReq req;
+    req.hasIngredient = 1;
+    req.page = 1;
+    req.pageSize = 9999;
+    req.storeId = storeId_;
+    req.isStoreAddBrand = brand_;
+    api_.storeIngredientCateLsGet(req).then(
+        this, [this, groupIds, valueIds](const Result<BaseApiModelEx<BaseListModel<GoodsIngredientCategoryListStruct>>>& r) {
+            loaded_ = true;
+            if (!r || r->code != 0) return rebuild();
+            list_ = r->data ? r->data->list : QList<GoodsIngredientCategoryListStruct>{};
+            if (!current_ && !list_.isEmpty()) current_ = list_.first().id;
+            for (GoodsIngredientCategoryListStruct& c : list_)
+                if (c.id && groupIds.contains(*c.id) && c.goodsIngredientList)
+                    for (auto& a : *c.goodsIngredientList) a.selected = a.id && valueIds.contains(*a.id);
+            rebuild();
+        });
+}
+
+void GoodsIngredientSelector::handleIngredientChoose(qint64 addOnId, bool checked) {
+    if (!current_) return;
+    GoodsIngredientCategoryListStruct* c = categoryOf(*current_);
+    if (!c || !c->goodsIngredientList || !c->id) return;
+    for (auto& a : *c->goodsIngredientList) {
+        if (a.id != addOnId) continue;
+        a.selected = checked;
+        const GoodsExtraStruct entry{.id = addOnId, .parentId = std::nullopt, .name = a.name, .price = a.price, .recommend = 0};
+        auto it = std::find_if(selected_.begin(), selected_.end(), [&](const GoodsExtraList& g) { return g.id == *c->id; });
+        if (it != selected_.end()) {
+            if (checked) it->values.append(entry);
+            else it->values.removeIf([&](const GoodsExtraStruct& e) { return e.id == addOnId; });
+            if (it->values.isEmpty()) selected_.erase(it);
+        } else if (checked) {
+            GoodsExtraList g = newGroup(*c->id, c->name);
+            g.values = {entry};
+            selected_.append(g);
+        }
+    }
+    rebuild();
+}
+
+void GoodsIngredientSelector::selectIngredientGroup(qint64 categoryId) {
+    current_ = categoryId;
+    rebuild();
+}
+
+void GoodsIngredientSelector::removeIngredientValue(qint64 groupId, qint64 addOnId) {
+    for (GoodsExtraList& g : selected_)
+        if (g.id == groupId) g.values.removeIf([&](const GoodsExtraStruct& e) { return e.id == addOnId; });
+    if (GoodsIngredientCategoryListStruct* c = categoryOf(groupId); c && c->goodsIngredientList)
+        for (auto& a : *c->goodsIngredientList)
+            if (a.id == addOnId) a.selected = false;
+    selected_.removeIf([&](const GoodsExtraList& g) { return g.id == groupId && g.values.isEmpty(); });
+    rebuild();
+}
+
+void GoodsIngredientSelector::removeIngredientGroup(qint64 groupId) {
+    selected_.removeIf([&](const GoodsExtraList& g) { return g.id == groupId; });
+    if (GoodsIngredientCategoryListStruct* c = categoryOf(groupId); c && c->goodsIngredientList)
+        for (auto& a : *c->goodsIngredientList) a.selected = false;
+    rebuild();
+}
+
+void GoodsIngredientSelector::createIngredientCategory(const QString& text) {
+    const QString name = text.trimmed();
+    if (name.isEmpty() || busy_) return;
+    busy_ = true;
+    QPointer<GoodsIngredientSelector> self(this);
+    api_.storeIngredientCateCreate(name, storeId_, brand_).then(this, [this, name](const Result<BaseApiModelEx<BasePostModel>>& r) {
+        busy_ = false;
+        if (!r || r->code != 0) return;
+        GoodsIngredientCategoryListStruct c;
+        c.id = r->data ? r->data->id : std::nullopt;
+        c.name = name;
+        c.storeId = storeId_;
+        c.goodsIngredientList = QList<GoodsIngredientCategoryIngredientListStruct>{};
+        list_.prepend(c);
+        current_ = c.id;
+        rebuild();
+    });
+}
+
+void GoodsIngredientSelector::createIngredientValue() {
+    if (!current_) return;
+    GoodsIngredientCategoryListStruct* c = categoryOf(*current_);
+    if (!c) return;
+    const qint64 categoryId = *current_;
+    QPointer<GoodsIngredientSelector> self(this);
+    KeloNavigator::showDialog(this, new GoodsIngredientCreator({.categoryName = c->name,
+                                                                .categoryId = categoryId,
+                                                                .onSaved = [self, categoryId](const GoodsIngredientStruct& saved) {
+                                                                    if (self) self->addCreated(categoryId, saved);
+                                                                }}));
+}
+
+void GoodsIngredientSelector::addCreated(qint64 categoryId, const GoodsIngredientStruct& saved) {
+    GoodsIngredientCategoryListStruct* c = categoryOf(categoryId);
+    if (!c) return;
+    if (!c->goodsIngredientList) c->goodsIngredientList = QList<GoodsIngredientCategoryIngredientListStruct>{};
+    c->goodsIngredientList->prepend({.id = saved.id, .name = saved.name, .price = saved.price, .selected = true});
+    if (saved.id) {
+        auto it = std::find_if(selected_.begin(), selected_.end(), [&](const GoodsExtraList& g) { return g.id == categoryId; });
+        if (it == selected_.end()) it = selected_.insert(selected_.end(), newGroup(categoryId, c->name));
+        it->values.append({.id = *saved.id, .parentId = std::nullopt, .name = saved.name, .price = saved.price, .recommend = 0});
+    }
+    rebuild();
+}
+
+void GoodsIngredientSelector::confirm() {
+    for (GoodsExtraList& g : selected_) {
+        if (g.required != 1 || g.values.isEmpty()) continue;
+        const bool chosen = std::any_of(g.values.begin(), g.values.end(), [&](const GoodsExtraStruct& v) { return g.defaultId == v.id; });
+        if (!chosen) g.defaultId = g.values.first().id;
+    }
+    const auto done = onConfirm_;
+    const QList<GoodsExtraList> chosen = selected_;
+    KeloNavigator::pop(this);
+    if (done) done(chosen);
+}
+
+void GoodsIngredientSelector::rebuild() {
+    const auto& tr = t().goods.storeGoods.ingredientSelector;
+    QPointer<GoodsIngredientSelector> self(this);
+    QList<QWidget*> left, middle, right;
+    for (const GoodsIngredientCategoryListStruct& c : list_) {
+        auto* item = new GoodsSelectorListItem(c.name, current_ && current_ == c.id);
+        const qint64 id = c.id.value_or(0);
+        connect(item, &KeloTapArea::tapped, this, [this, id] { QTimer::singleShot(0, this, [this, id] { selectIngredientGroup(id); }); });
+        left << item;
+    }
+    GoodsSelectorCreateButton* createCategory = nullptr;
+    if (canCreate_) {
+        createCategory = new GoodsSelectorCreateButton(tr.createIngredient);
+        connect(createCategory, &KeloTapArea::tapped, this, [this, self] {
+            KeloFormValueEditor::show(this, {.title = t().goods.storeGoods.ingredientSelector.newIngredient, .maxLength = 9999,
+                                             .onConfirm = [self](const QString& name) {
+                                                 if (self) self->createIngredientCategory(name);
+                                             }});
+        });
+    }
+    if (current_)
+        if (GoodsIngredientCategoryListStruct* c = categoryOf(*current_); c && c->goodsIngredientList)
+            for (const auto& a : *c->goodsIngredientList) {
+                auto* item = new GoodsSelectorCheckboxItem(a.selected.value_or(false), label(a.name, a.price));
+                const qint64 id = a.id.value_or(0);
+                connect(item, &GoodsSelectorCheckboxItem::changed, this, [this, id](bool on) {
+                    QTimer::singleShot(0, this, [this, id, on] { handleIngredientChoose(id, on); });
+                });
+                middle << item;
+            }
+    GoodsSelectorCreateButton* createValue = nullptr;
+    if (canCreate_ && current_) {
+        createValue = new GoodsSelectorCreateButton(tr.createIngredientGoods);
+        connect(createValue, &KeloTapArea::tapped, this, &GoodsIngredientSelector::createIngredientValue);
+    }
+    qsizetype count = 0;
+    for (const GoodsExtraList& g : selected_) {
+        count += g.values.size();
+        auto* del = goodsSelectorIconButton(false);
+        const qint64 gid = g.id;
+        connect(del, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { removeIngredientGroup(gid); }); });
+        auto* head = new GoodsSelectorListItem(g.name, current_ == g.id, true, 0, del);
+        connect(head, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { selectIngredientGroup(gid); }); });
+        right << head;
+        for (const GoodsExtraStruct& v : g.values) {
+            auto* close = goodsSelectorIconButton(true);
+            const qint64 vid = v.id;
+            connect(close, &KeloTapArea::tapped, this,
+                    [this, gid, vid] { QTimer::singleShot(0, this, [this, gid, vid] { removeIngredientValue(gid, vid); }); });
+            right << new GoodsSelectorListItem(label(v.name, v.price.value_or(0)), false, false, 16, close);
+        }
+    }
+    optionPanels(this, tr.ingredient, left, QString(), createCategory, tr.ingredientGoods, middle, tr.noIngredientGoods,
+                 createValue, right, tr.noSelectedIngredient, tr.selectedCount(QString::number(count)));
+}
+
+}  // namespace kelo

@@ -1,0 +1,62 @@
+#pragma once
+// The goods editor's first section: the goods picture (uploaded as soon as
+// it is picked) and the name, categories, unit or spec type, sales channels,
+// booking base stock and sale status, each written straight into the record.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace kelo {
+
+class ImageUploader;
+class KeloFormInput;
+class KeloImage;
+class StoreGoodsEditorNotifier;
+
+// The editor's pictures: pick a file, upload it and hand on the stored path
+// (the answer's path, else the local one). A cancelled pick or a refused
+// upload hands on nothing; an answer after `receiver` went is dropped.
+void goodsEditorPickImage(QObject* receiver, std::function<void(const QString& stored)> onStored);
+// Tests stand their own picker and uploader in; nullptr restores the platform's.
+void goodsEditorSetUploader(ImageUploader* uploader);
+
+class StoreGoodsBasicEditor : public QWidget {
+    Q_OBJECT
+public:
+    StoreGoodsBasicEditor(const QString& editType, StoreGoodsEditorNotifier* editor, QWidget* parent = nullptr);
+
+    KeloFormInput* nameInput() const { return name_; }
+    QWidget* categoryField() const { return category_; }
+    // The channel chips shown, by value.
+    QList<int> channelValues() const;
+    QWidget* channelChip(int value) const;
+    QWidget* pictureBar() const { return pictureBar_; }
+    QString shownPicture() const { return picture_; }
+
+    // What the rows do, as their controls call them.
+    void toggleChannel(int value);
+    void switchSpecType(qint64 hasSpec);
+    void openCategories();
+    void pickPicture();
+
+private:
+    void rebuild();
+    QWidget* formItem(const QString& label, bool required, QWidget* control, int height = 50);
+
+    QString editType_;
+    QPointer<StoreGoodsEditorNotifier> editor_;
+    QString picture_;
+    QVBoxLayout* fields_ = nullptr;
+    QPointer<QWidget> content_;
+    KeloFormInput* name_ = nullptr;
+    QWidget* category_ = nullptr;
+    QWidget* pictureBar_ = nullptr;
+    KeloImage* image_ = nullptr;
+    QList<std::pair<int, QWidget*>> chips_;
+};
+
+}  // namespace kelo

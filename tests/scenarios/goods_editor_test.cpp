@@ -1,0 +1,150 @@
+// The goods editor through the real start-up against the demo store: from
+// the goods page's Store Goods tab, New Item → single-spec goods → name,
+// category and price typed and tapped in → Create → confirmed; the page
+// closes, the library lists the new item and goods/create carried the
+// record. The item is then opened with Edit and saved with "Sync goods
+// stock" ticked: goods/update, then the store sync with isRetainStock false.
+#include "scenario_test.h"
+
+#include "pages/goods/manage/goods_manage_page.h"
+#include "pages/goods/store_goods/editor/kit/goods_cate_selector.h"
+#include "pages/goods/store_goods/editor/store_goods_editor.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_basic_editor.h"
+#include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
+#include "pages/goods/store_goods/widgets/store_normal_goods.h"
+#include "support/test_support.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_table.h"
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class GoodsEditor : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    void openStoreGoods() {
+        GoodsManageContainer* page = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (page = terminal().findShown<GoodsManageContainer>()) != nullptr; },
+                                         u"the goods page"_s));
+        const qsizetype at = page->shownTabs().indexOf(GoodsPageTab::store);
+        ASSERT_GE(at, 0) << "Store Goods is not offered";
+        terminal().tap(page->entries()[at], u"Store Goods"_s);
+    }
+    static Json bodyOf(const fixture::RecordedRequest& r) {
+        auto parsed = Json::parse(r.body);
+        return parsed ? *parsed : Json();
+    }
+    StoreGoodsEditor* editorPage() {
+        StoreGoodsEditor* page = nullptr;
+        EXPECT_TRUE(terminal().waitUntil([&] {
+            page = terminal().findShown<StoreGoodsEditor>();
+            return page && page->form() && !page->form()->isLoading();
+        }, u"the goods editor"_s));
+        return page;
+    }
+};
+
+TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_stock_synced) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"商品管理"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
+    ASSERT_NO_FATAL_FAILURE(openStoreGoods());
+    QWidget* newGoods = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        auto* tab = terminal().findShown<StoreNormalGoodsLs>();
+        return tab && (newGoods = tab->findChild<QWidget*>(u"newGoodsButton"_s)) && newGoods->isVisible();
+    }, u"New Item"_s));
+    terminal().tap(newGoods, u"New Item"_s);
+    ASSERT_TRUE(terminal().waitText(u"单规格商品"_s)) << shown().toStdString();
+    terminal().tapText(u"单规格商品"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/goods/store-goods-editor"_s));
+    StoreGoodsEditor* page = editorPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->title(), u"新建门店商品"_s);
+    terminal().screenshot(u"goods_editor_new"_s);
+
+    auto* basic = page->form()->findChild<StoreGoodsBasicEditor*>();
+    ASSERT_NE(basic, nullptr);
+    terminal().type(basic->nameInput(), u"门店薯条"_s);
+    terminal().tap(basic->categoryField(), u"the category field"_s);
+    store_goods::GoodsCateSelector* picker = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        picker = terminal().findShown<store_goods::GoodsCateSelector>();
+        return picker && picker->isLoaded() && picker->boxOf(102);
+    }, u"the category picker"_s));
+    terminal().tap(picker->boxOf(102), u"门店小食"_s);
+    terminal().tap(picker->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the picker's Confirm"_s);
+    ASSERT_TRUE(terminal().waitText(u"门店小食"_s)) << shown().toStdString();
+    auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
+    ASSERT_NE(specs, nullptr);
+    QWidget* priceCell = specs->cell(0, u"price"_s);
+    ASSERT_NE(priceCell, nullptr);
+    terminal().type(priceCell->findChild<KeloFormInput*>(), u"12.5"_s);
+    terminal().tap(page->saveButton(), u"Create"_s);
+    ASSERT_TRUE(terminal().waitText(u"您确定创建当前门店商品吗？"_s)) << shown().toStdString();
+    terminal().screenshot(u"goods_editor_create_confirm"_s);
+    KeloAlertCustom* alert = terminal().findShown<KeloAlertCustom>();
+    ASSERT_NE(alert, nullptr);
+    terminal().tap(alert->footer()->confirmButton(), u"the alert's Confirm"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s)) << "the page closes after the save";
+    const auto created = store().sent(u"api/goods/v1/goods/create"_s);
+    ASSERT_EQ(created.size(), 1);
+    const Json body = bodyOf(created[0]);
+    EXPECT_EQ(body[u"data"][u"name"], Json(u"门店薯条"_s));
+    EXPECT_EQ(body[u"data"][u"categoryList"], Json::array({102}));
+    EXPECT_EQ(body[u"data"][u"spec"].at(0)[u"price"].toReal(), 12.5);
+    EXPECT_EQ(body[u"data"][u"storeId"], Json(2001));
+    EXPECT_EQ(body[u"isSync"].toInt(), 1);
+    EXPECT_EQ(body[u"isStoreAddBrand"], Json(false));
+    EXPECT_EQ(body[u"syncChannel"], Json::object({{"selffetch", 1}, {"takeout", 1}, {"eatIn", 1}, {"booking", 0}}));
+    ASSERT_TRUE(terminal().waitText(u"门店薯条"_s)) << "the list reloads: " << shown().toStdString();
+
+    // Edit it and push it to the store with its stock.
+    QWidget* edit = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        auto* tab = terminal().findShown<StoreNormalGoodsLs>();
+        if (!tab || !tab->table()) return false;
+        for (int row = 0; row < tab->table()->rowCount(); ++row) {
+            QWidget* w = tab->table()->rowWidget(row);
+            if (!w) continue;
+            bool mine = false;
+            for (QLabel* l : w->findChildren<QLabel*>()) mine = mine || l->text() == u"门店薯条";
+            if (!mine) continue;
+            for (KeloButton* b : w->findChildren<KeloButton*>())
+                if (b->text() == u"编辑") edit = b;
+        }
+        return edit != nullptr;
+    }, u"the new row's Edit"_s));
+    terminal().tap(edit, u"Edit"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/goods/store-goods-editor"_s));
+    page = editorPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->title(), u"编辑门店商品"_s);
+    ASSERT_TRUE(terminal().waitText(u"门店小食"_s)) << "the loaded item's category: " << shown().toStdString();
+    terminal().tap(page->saveButton(), u"Save"_s);
+    ASSERT_TRUE(terminal().waitText(u"同步更新商品库存"_s)) << shown().toStdString();
+    auto* sync = terminal().findShown<GoodsSyncDialog>();
+    ASSERT_NE(sync, nullptr);
+    terminal().tap(sync->syncStockBox(), u"Sync goods stock"_s);
+    terminal().screenshot(u"goods_editor_sync"_s);
+    terminal().tap(sync->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the sync dialog's Confirm"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
+    const auto updated = store().sent(u"api/goods/v1/goods/update"_s);
+    ASSERT_EQ(updated.size(), 1);
+    EXPECT_EQ(bodyOf(updated[0])[u"data"][u"name"], Json(u"门店薯条"_s));
+    const auto synced = store().sent(u"api/goods/v1/store/goods/store-assistant-goods-sync"_s);
+    ASSERT_EQ(synced.size(), 1);
+    const qint64 id = bodyOf(updated[0])[u"data"][u"id"].toInt();
+    EXPECT_EQ(bodyOf(synced[0]),
+              Json::object({{"goodsId", id}, {"isRetainPrice", false}, {"isRetainStock", false}, {"storeId", 2001}}));
+    terminal().expectSettled(u"after the edit"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
