@@ -121,19 +121,26 @@ Future<bool> SaveLiquorDetailRp::fetch(qint64 id) {
     api_.saveLiquorOrderListDetail(id).then(this, [self, id, done](const auto& r) {
         if (!self) return done.resolve(false);
         const bool ok = r && r->code == 0;
+        self->loading_ = false;
         if (ok && r->data) {
-            self->id_ = id;
-            self->detail_ = *r->data;
-            self->operateGoods_ = workingLinesOf(*r->data);
+            self->selectedId_ = id;
+            self->showDetail(*r->data);
         } else {
             // The shown order stays the selected one.
             self->selectedId_ = self->detail_ ? self->id_ : 0;
+            emit self->changed();
         }
-        self->loading_ = false;
-        emit self->changed();
         done.resolve(ok);
     });
     return done.future();
+}
+
+void SaveLiquorDetailRp::showDetail(const SaveLiquorOrderDetailResp& detail) {
+    id_ = detail.id;
+    if (selectedId_ == 0) selectedId_ = detail.id;
+    detail_ = detail;
+    operateGoods_ = workingLinesOf(detail);
+    emit changed();
 }
 
 void SaveLiquorDetailRp::clear() {

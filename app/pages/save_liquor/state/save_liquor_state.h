@@ -89,6 +89,8 @@ public:
 
     // One at a time: false at once while a detail is on its way.
     Future<bool> fetch(qint64 id);
+    // A detail that came: shown with its fresh working lines.
+    void showDetail(const SaveLiquorOrderDetailResp& detail);
     void clear();
     // The take-out; nothing when another take-out or postponement runs.
     Future<std::optional<BaseApiModel>> saveLiquorGetLiquor(const SaveLiquorGetLiquorReq& req);
