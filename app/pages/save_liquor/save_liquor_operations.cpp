@@ -38,25 +38,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class LiquorPanel : public QWidget {
-public:
-    LiquorPanel(const QColor& fill, const QColor& border, qreal radius, QWidget* parent = nullptr)
-        : QWidget(parent), fill_(fill), border_(border), radius_(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(border_.isValid() ? QPen(border_, 1) : Qt::NoPen);
-        p.setBrush(fill_);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
-    }
-
-private:
-    QColor fill_, border_;
-    qreal radius_;
-};
-
 void liquorToast(const QWidget* context, const QString& text) { KeloNavigator::showToast(context, text); }
 
 // The facts over both operation pages: order, customer, cabinet, time, remark.
@@ -105,6 +86,27 @@ QWidget* sectionTitle(const QString& text) {
     return box;
 }
 
+// The first three columns of both operation pages: goods, spec, what is left.
+QList<KeloTableColumn> workingLineColumns(const std::function<SaveLiquorRecordGoods(int)>& line, const QString& goods,
+                                          const QString& spec, const QString& left) {
+    return {
+        {.key = u"goodsName"_s, .width = 252, .title = goods,
+         .cellBuilder = [line](const KeloTableRow& r, int) {
+             const SaveLiquorRecordGoods g = line(r.index());
+             return saveLiquorGoodsCell(g.goodsImage.value_or(QString()), g.goodsName);
+         }},
+        {.key = u"optionName"_s, .width = 140, .title = spec,
+         .cellBuilder = [line](const KeloTableRow& r, int) {
+             const SaveLiquorRecordGoods g = line(r.index());
+             return saveLiquorTextCell(g.optionId < 1 ? u"-"_s : g.optionName);
+         }},
+        {.key = u"surplusNum"_s, .width = 104, .title = left,
+         .cellBuilder = [line](const KeloTableRow& r, int) {
+             return saveLiquorTextCell(QString::number(line(r.index()).surplusNum.value_or(0)));
+         }},
+    };
+}
+
 QList<KeloTableColumn> headed(QList<KeloTableColumn> columns) {
     for (KeloTableColumn& c : columns) c.titleFont = KeloTheme::font(14, 600);
     return columns;
@@ -142,7 +144,7 @@ SaveLiquorOrderTakeout::SaveLiquorOrderTakeout(ProviderScope* pageScope, QWidget
     connect(confirm_, &KeloTapArea::tapped, this, &SaveLiquorOrderTakeout::takeOut);
 
     // The table bar.
-    auto* bar = new LiquorPanel(KeloColor::selectedFill, QColor(), 4, this);
+    auto* bar = new SaveLiquorBox(KeloColor::selectedFill, QColor(), 4, this);
     bar->setFixedHeight(48);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 0, 16, 0);
@@ -152,14 +154,7 @@ SaveLiquorOrderTakeout::SaveLiquorOrderTakeout(ProviderScope* pageScope, QWidget
     deskText_ = saveLiquorText(QString(), 14, 400, KeloColor::text, bar);
     barRow->addWidget(deskText_);
     barRow->addStretch(1);
-    auto* link = new KeloTapArea(bar);
-    link->setObjectName(u"saveLiquorSelectDesk"_s);
-    auto* linkRow = new QHBoxLayout(link);
-    linkRow->setContentsMargins(0, 0, 0, 0);
-    linkRow->setSpacing(2);
-    linkRow->addWidget(saveLiquorText(tr.selectDesk, 14, 400, KeloColor::accent, link));
-    linkRow->addWidget(new KeloIconView(KeloIcon::chevronRight, 14, KeloColor::accent, link));
-    link->setMinimumHeight(44);
+    auto* link = (saveLiquorLink(tr.selectDesk, u"saveLiquorSelectDesk"_s, bar));
     barRow->addWidget(link);
     deskLink_ = link;
     connect(link, &KeloTapArea::tapped, this, [this] {
@@ -182,16 +177,8 @@ SaveLiquorOrderTakeout::SaveLiquorOrderTakeout(ProviderScope* pageScope, QWidget
     const auto expired = [detail](int i) {
         return detail && detail->detail() && i < detail->detail()->orderGoods.size() && detail->detail()->orderGoods[i].isExpired;
     };
-    QList<KeloTableColumn> columns = {
-        {.key = u"goodsName"_s, .width = 252, .title = c.goodsName,
-         .cellBuilder = [line](const KeloTableRow& r, int) { return saveLiquorGoodsCell(line(r.index()).goodsImage.value_or(QString()), line(r.index()).goodsName); }},
-        {.key = u"optionName"_s, .width = 140, .title = c.spec,
-         .cellBuilder = [line](const KeloTableRow& r, int) {
-             const SaveLiquorRecordGoods g = line(r.index());
-             return saveLiquorTextCell(g.optionId < 1 ? u"-"_s : g.optionName);
-         }},
-        {.key = u"surplusNum"_s, .width = 104, .title = c.remainingQty,
-         .cellBuilder = [line](const KeloTableRow& r, int) { return saveLiquorTextCell(QString::number(line(r.index()).surplusNum.value_or(0))); }},
+    QList<KeloTableColumn> columns = workingLineColumns(line, c.goodsName, c.spec, c.remainingQty);
+    columns += {
         {.key = u"num"_s, .width = 160, .title = c.takeoutQty,
          .cellBuilder = [this, line, expired](const KeloTableRow& r, int) -> QWidget* {
              const int i = r.index();
@@ -225,7 +212,7 @@ SaveLiquorOrderTakeout::SaveLiquorOrderTakeout(ProviderScope* pageScope, QWidget
     };
     column->addWidget(linesTable(columns, n, this));
 
-    auto* remarkBox = new LiquorPanel(KeloColor::white, KeloColor::fieldBorder, 8);
+    auto* remarkBox = new SaveLiquorBox(KeloColor::white, KeloColor::fieldBorder, 8);
     remarkBox->setFixedSize(550, 120);
     auto* remarkL = new QVBoxLayout(remarkBox);
     remarkL->setContentsMargins(12, 8, 12, 8);
@@ -332,16 +319,8 @@ SaveLiquorOrderPostpone::SaveLiquorOrderPostpone(ProviderScope* pageScope, QWidg
     const auto line = [detail](int i) { return detail ? detail->operateGoods().value(i) : SaveLiquorRecordGoods{}; };
     const auto& c = tr.columns;
     const QDateTime today = QDateTime(QDate::currentDate(), QTime(0, 0));
-    QList<KeloTableColumn> columns = {
-        {.key = u"goodsName"_s, .width = 252, .title = c.goodsName,
-         .cellBuilder = [line](const KeloTableRow& r, int) { return saveLiquorGoodsCell(line(r.index()).goodsImage.value_or(QString()), line(r.index()).goodsName); }},
-        {.key = u"optionName"_s, .width = 140, .title = c.spec,
-         .cellBuilder = [line](const KeloTableRow& r, int) {
-             const SaveLiquorRecordGoods g = line(r.index());
-             return saveLiquorTextCell(g.optionId < 1 ? u"-"_s : g.optionName);
-         }},
-        {.key = u"surplusNum"_s, .width = 104, .title = c.remainingQty,
-         .cellBuilder = [line](const KeloTableRow& r, int) { return saveLiquorTextCell(QString::number(line(r.index()).surplusNum.value_or(0))); }},
+    QList<KeloTableColumn> columns = workingLineColumns(line, c.goodsName, c.spec, c.remainingQty);
+    columns += {
         {.key = u"expireDate"_s, .width = 120, .title = c.expireTime,
          .cellBuilder = [line](const KeloTableRow& r, int) { return saveLiquorTextCell(saveLiquorDateText(line(r.index()).expireDate)); }},
         {.key = u"postponeDate"_s, .width = 160, .title = c.postponeTime,
@@ -444,7 +423,7 @@ SaveLiquorSmsCodeDialog::SaveLiquorSmsCodeDialog(ProviderScope* pageScope, QList
     auto* boxes = new QHBoxLayout;
     boxes->setSpacing(0);
     for (int i = 0; i < 4; ++i) {
-        auto* box = new LiquorPanel(KeloColor::white, KeloColor::fieldBorder, 8, content);
+        auto* box = new SaveLiquorBox(KeloColor::white, KeloColor::fieldBorder, 8, content);
         box->setFixedSize(60, 60);
         auto* bl = new QVBoxLayout(box);
         QLabel* dot = keloLabel(QString(), 28, 600, KeloColor::text, box);

@@ -48,25 +48,6 @@ namespace {
 
 constexpr qint64 kLiquorMaxQty = 9999;
 
-class LiquorBox : public QWidget {
-public:
-    LiquorBox(const QColor& fill, const QColor& border, qreal radius, QWidget* parent = nullptr)
-        : QWidget(parent), fill_(fill), border_(border), radius_(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(border_.isValid() ? QPen(border_, 1) : Qt::NoPen);
-        p.setBrush(fill_);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
-    }
-
-private:
-    QColor fill_, border_;
-    qreal radius_;
-};
-
 int liquorChoiceWidth() { return LocaleSettings::instance().currentLocale() == AppLocale::zh ? 96 : 136; }
 
 // A chosen value's text (when any) and its outline button.
@@ -149,7 +130,7 @@ void SaveLiquorOrderAdd::rebuild() {
     column->setSpacing(0);
 
     // The related order.
-    auto* band = new LiquorBox(KeloColor::softFill, QColor(), 0, form);
+    auto* band = new SaveLiquorBox(KeloColor::softFill, QColor(), 0, form);
     band->setFixedHeight(48);
     auto* bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(20, 0, 20, 0);
@@ -158,14 +139,7 @@ void SaveLiquorOrderAdd::rebuild() {
     bandRow->addWidget(saveLiquorText(tr.relatedOrder, 14, 600, KeloColor::text, band));
     if (!req_->relatedOrderText.isEmpty()) bandRow->addWidget(saveLiquorText(req_->relatedOrderText, 14, 400, KeloColor::text, band));
     bandRow->addStretch(1);
-    auto* link = new KeloTapArea(band);
-    link->setObjectName(u"saveLiquorSelectOrder"_s);
-    link->setMinimumHeight(44);
-    auto* linkRow = new QHBoxLayout(link);
-    linkRow->setContentsMargins(0, 0, 0, 0);
-    linkRow->setSpacing(2);
-    linkRow->addWidget(saveLiquorText(tr.selectOrder, 14, 400, KeloColor::accent, link));
-    linkRow->addWidget(new KeloIconView(KeloIcon::chevronRight, 14, KeloColor::accent, link));
+    auto* link = (saveLiquorLink(tr.selectOrder, u"saveLiquorSelectOrder"_s, band));
     connect(link, &KeloTapArea::tapped, this, &SaveLiquorOrderAdd::openOrderSelector);
     bandRow->addWidget(link);
     column->addWidget(band);
@@ -183,7 +157,7 @@ void SaveLiquorOrderAdd::rebuild() {
     addRow(t().saveLiquor.shared.cabinet,
            liquorChoice(req_->cabinetText, tr.selectCabinet, u"saveLiquorAddCabinet"_s, [this] { openCabinetSelector(); }),
            50, false);
-    auto* remarkBox = new LiquorBox(KeloColor::white, KeloColor::fieldBorder, 4);
+    auto* remarkBox = new SaveLiquorBox(KeloColor::white, KeloColor::fieldBorder, 4);
     remarkBox->setFixedSize(550, 120);
     auto* rl = new QVBoxLayout(remarkBox);
     rl->setContentsMargins(12, 8, 12, 8);
@@ -452,7 +426,7 @@ SaveLiquorPickerDialog::SaveLiquorPickerDialog(Spec spec, QWidget* parent)
     row->addWidget(saveLiquorScroll(tabs, content));
     auto* right = new QVBoxLayout;
     right->setSpacing(0);
-    auto* heading = new LiquorBox(KeloColor::gridHeader, QColor(), 0, content);
+    auto* heading = new SaveLiquorBox(KeloColor::gridHeader, QColor(), 0, content);
     heading->setFixedSize(280, 40);
     auto* hl = new QHBoxLayout(heading);
     hl->setContentsMargins(16, 0, 16, 0);

@@ -3,6 +3,8 @@
 #include "i18n/locale_settings.h"
 #include "provider/provider_scope.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_route_stack.h"
@@ -35,6 +37,26 @@ protected:
 };
 
 }  // namespace
+
+void SaveLiquorBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(border_.isValid() ? QPen(border_, 1) : Qt::NoPen);
+    p.setBrush(fill_);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
+}
+
+KeloTapArea* saveLiquorLink(const QString& text, const QString& name, QWidget* parent) {
+    auto* link = new KeloTapArea(parent);
+    link->setObjectName(name);
+    link->setMinimumHeight(44);
+    auto* row = new QHBoxLayout(link);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(saveLiquorText(text, 14, 400, KeloColor::accent, link));
+    row->addWidget(new KeloIconView(KeloIcon::chevronRight, 14, KeloColor::accent, link));
+    return link;
+}
 
 int SaveLiquorFormItem::labelWidth() { return LocaleSettings::instance().currentLocale() == AppLocale::zh ? 68 : 120; }
 

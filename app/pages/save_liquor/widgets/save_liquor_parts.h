@@ -14,6 +14,7 @@ class QScrollArea;
 namespace kelo {
 
 class KeloButton;
+class KeloTapArea;
 class KeloTable;
 class ProviderScope;
 
@@ -25,6 +26,23 @@ public:
                        QWidget* parent = nullptr);
     static int labelWidth();
 };
+
+// A filled box with rounded corners and an optional border (invalid: none).
+class SaveLiquorBox : public QWidget {
+public:
+    SaveLiquorBox(const QColor& fill, const QColor& border, qreal radius, QWidget* parent = nullptr)
+        : QWidget(parent), fill_(fill), border_(border), radius_(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor fill_, border_;
+    qreal radius_;
+};
+
+// An accent link with a chevron (Select Table, Select Order), 44 high.
+KeloTapArea* saveLiquorLink(const QString& text, const QString& name, QWidget* parent);
 
 // A label that shows outside data as plain text.
 QLabel* saveLiquorText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent = nullptr,
