@@ -263,11 +263,13 @@ void SaveLiquorOrderAdd::rebuild() {
     tl->setContentsMargins(112, 0, 20, 0);
     auto* table = new KeloTable({.columns = columns, .data = model, .rowKey = u"key"_s, .headerHeight = 38,
                                  .headerColor = KeloColor::gridHeader, .headerTextColor = KeloColor::text,
-                                 .rowHeight = 70, .cellPadding = 0, .height = 38 + 70.0 * lines.size(), .hideRowDivider = false},
+                                 .rowHeight = 70, .cellPadding = 0, .horizontalScroll = true,
+                                 .height = 38 + 70.0 * lines.size(), .width = 892, .hideRowDivider = false,
+                                 .frozenColumns = 1},
                                 tableBox);
     table->setObjectName(u"saveLiquorAddGoods"_s);
     model->setParent(table);
-    table->setFixedHeight(int(lines.size() * 70 + 62));
+    table->setFixedSize(892, int(lines.size() * 70 + 62));
     tl->addWidget(table, 0, Qt::AlignLeft);
     tl->addStretch(1);
     column->addWidget(tableBox);

@@ -77,12 +77,13 @@ SaveLiquorFormItem::SaveLiquorFormItem(const QString& label, QWidget* content, i
     QLabel* text = keloLabel(label, 14, 400, KeloColor::secondaryText, labelBox);
     text->setTextFormat(Qt::PlainText);
     l->addWidget(text);
-    row->addWidget(labelBox, 0, Qt::AlignTop);
+    row->addWidget(labelBox, 0, Qt::AlignLeft | Qt::AlignTop);
     row->addSpacing(24);
     if (content) {
         content->setParent(this);
-        row->addWidget(content, 1, Qt::AlignTop);
+        row->addWidget(content, 0, Qt::AlignLeft | Qt::AlignTop);
     }
+    row->addStretch(1);
 }
 
 QLabel* saveLiquorText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent,
