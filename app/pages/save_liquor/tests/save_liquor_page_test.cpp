@@ -20,6 +20,9 @@
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QLabel>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -137,6 +140,11 @@ TEST_F(SaveLiquorPageTest, a_take_out_needs_the_members_code_and_the_wrong_one_i
         qint64 kept;
     };
     ASSERT_NE(takeout->quantityField(0), nullptr);
+    QLabel* expiredMark = nullptr;
+    for (QLabel* l : takeout->findChildren<QLabel*>())
+        if (l->text() == u"已过期"_s) expiredMark = l;
+    ASSERT_NE(expiredMark, nullptr);
+    EXPECT_EQ(expiredMark->palette().color(QPalette::WindowText), KeloColor::danger);
     EXPECT_TRUE(takeout->quantityField(1)->field()->lineEdit()->isReadOnly()) << "expired";
     EXPECT_TRUE(takeout->quantityField(2)->field()->lineEdit()->isReadOnly()) << "nothing left";
     for (const Qty& q : {Qty{0, u"12"_s, 2}, Qty{0, u""_s, 0}, Qty{0, u"1"_s, 1}}) {
