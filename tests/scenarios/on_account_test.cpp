@@ -6,9 +6,11 @@
 #include "scenario_test.h"
 
 #include "loopback_printer/loopback_printer.h"
+#include "pages/customer/member_deposit/member_sale_widgets.h"
 #include "pages/on_account/on_account.h"
 #include "pages/on_account/repayment/repayment.h"
 #include "pages/on_account/widgets/dialog_person_editor.h"
+#include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "support/test_support.h"
 #include "widgets/business/global_menu.h"
 #include "widgets/common/kelo_scaffold.h"
@@ -39,8 +41,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The side menu, opened by the swipe from the left edge; its on-account entry tapped.
-    void openOnAccount() {
+    // The side menu's entry of `route`, the menu opened by the swipe from the left edge.
+    void tapSideMenu(const QString& route) {
         test::waitFor([&] { return terminal().window()->findChild<GlobalMenu*>() != nullptr; }, kPatience);
         const int y = terminal().window()->height() / 2;
         drag({4, y}, {320, y + 6});
@@ -51,11 +53,16 @@ protected:
             return menu && frame && frame->isDrawerOpen() && menu->geometry().left() == 0;
         }, kPatience);
         ASSERT_TRUE(open) << "no side menu";
-        GlobalMenuItem* tile = menu->item(u"/on_account"_s);
-        ASSERT_NE(tile, nullptr) << "no on-account entry";
-        terminal().tap(tile, u"the side menu's On Account"_s);
+        GlobalMenuItem* tile = menu->item(route);
+        ASSERT_NE(tile, nullptr) << "no side menu entry " << route.toStdString();
+        terminal().tap(tile, u"the side menu's "_s + route);
+    }
+
+    void openOnAccount() {
+        ASSERT_NO_FATAL_FAILURE(tapSideMenu(u"/on_account"_s));
         ASSERT_TRUE(terminal().waitRoute(u"/on_account"_s)) << terminal().route().toStdString();
-        ASSERT_TRUE(terminal().waitText(u"张会计"_s)) << shown().toStdString();
+        // The grid paints its cells: the rows are read from the list.
+        ASSERT_TRUE(terminal().waitUntil([&] { return persons() && !usedOf(u"张会计"_s).isEmpty(); }, u"the holders listed"_s));
         terminal().expectNotLoading(u"on the holders"_s);
     }
 
@@ -86,6 +93,17 @@ protected:
         return {};
     }
 
+    // The repayment page's tile of `kind` (the tiles paint their captions).
+    void tapTile(MemberSaleTile kind) {
+        OnAccountRepayment* page = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] {
+            page = terminal().findShown<OnAccountRepayment>();
+            return page && page->tiles()->kinds().contains(kind);
+        }, u"the repayment's pay tiles"_s));
+        const int i = int(page->tiles()->kinds().indexOf(kind));
+        terminal().tap(page->tiles()->tiles().at(i), u"a pay tile"_s);
+    }
+
     Json lastBody(const QString& path) {
         const auto sent = store().sent(path);
         if (sent.isEmpty()) return {};
@@ -105,7 +123,7 @@ TEST_F(OnAccountScenario, a_holder_is_added_orders_are_repaid_in_cash_and_by_qr_
     ASSERT_TRUE(terminal().waitText(u"请输入姓名"_s)) << shown().toStdString();
     auto* editor = terminal().findShown<PersonEditorDialog>();
     ASSERT_NE(editor, nullptr);
-    terminal().type(editor->nameInput()->field(), u"陈师傅"_s);
+    terminal().type(editor->nameInput()->field(), u"Chen Wei"_s);
     terminal().type(editor->mobileInput()->field(), u"13900001111"_s);
     terminal().type(editor->amountInput()->field(), u"500"_s);
     ASSERT_FALSE(HasFailure());
@@ -113,14 +131,14 @@ TEST_F(OnAccountScenario, a_holder_is_added_orders_are_repaid_in_cash_and_by_qr_
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<PersonEditorDialog>() == nullptr; },
                                      u"the editor closed"_s));
     const Json created = lastBody(u"api/store/v1/onAccount/person-create"_s);
-    EXPECT_EQ(created[u"name"].toString(), u"陈师傅"_s);
+    EXPECT_EQ(created[u"name"].toString(), u"Chen Wei"_s);
     EXPECT_EQ(created[u"mobile"].toString(), u"13900001111"_s);
     EXPECT_EQ(created[u"amount"].toReal(), 500.0);
     EXPECT_EQ(store().sent(u"api/store/v1/onAccount/person-create"_s).size(), 1);
     // Found by the search.
-    terminal().type(persons()->searchField(), u"陈师傅"_s);
+    terminal().type(persons()->searchField(), u"Chen Wei"_s);
     terminal().tapText(u"搜索"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return persons() && persons()->rows().size() == 1 && persons()->rows()[0].name == u"陈师傅"; },
+    ASSERT_TRUE(terminal().waitUntil([&] { return persons() && persons()->rows().size() == 1 && persons()->rows()[0].name == u"Chen Wei"; },
                                      u"the new holder listed"_s)) << shown().toStdString();
     terminal().tapText(u"重置"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return persons() && persons()->rows().size() == 20; }, u"all holders again"_s));
@@ -131,7 +149,7 @@ TEST_F(OnAccountScenario, a_holder_is_added_orders_are_repaid_in_cash_and_by_qr_
     ASSERT_NE(repay, nullptr) << shown().toStdString();
     terminal().tap(repay, u"张会计's Repay"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/on_account/repayment"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitText(u"财务部月结"_s, kPatience)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"手机号：13800001000"_s)) << shown().toStdString();
     terminal().tapText(u"按订单还款"_s);
     ASSERT_TRUE(terminal().waitText(u"请选择还款订单"_s)) << shown().toStdString();
     terminal().tapText(u"请选择还款订单"_s);
@@ -154,7 +172,7 @@ TEST_F(OnAccountScenario, a_holder_is_added_orders_are_repaid_in_cash_and_by_qr_
     terminal().tapText(u"确定"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OnAccountRepaymentOrderDialog>() == nullptr; },
                                      u"the order dialog closed"_s));
-    terminal().tapText(u"现金支付"_s);
+    ASSERT_NO_FATAL_FAILURE(tapTile(MemberSaleTile::cash));
     ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
     terminal().screenshot(u"on_account_cash"_s);
     terminal().tapText(u"结算"_s);
@@ -181,9 +199,9 @@ TEST_F(OnAccountScenario, a_holder_is_added_orders_are_repaid_in_cash_and_by_qr_
     ASSERT_NE(repay2, nullptr);
     terminal().tap(repay2, u"王老师's Repay"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/on_account/repayment"_s));
-    ASSERT_TRUE(terminal().waitText(u"出示收款码"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"手机号：13800001002"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the repayment"_s);
-    terminal().tapText(u"出示收款码"_s);
+    ASSERT_NO_FATAL_FAILURE(tapTile(MemberSaleTile::qr));
     ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/store/v1/assistant/onAccount/order-pay"_s).isEmpty(); },
                                      u"the pay call"_s));
     const Json pay = lastBody(u"api/store/v1/assistant/onAccount/order-pay"_s);
@@ -192,16 +210,21 @@ TEST_F(OnAccountScenario, a_holder_is_added_orders_are_repaid_in_cash_and_by_qr_
     ASSERT_TRUE(terminal().waitRoute(u"/on_account"_s, 60s)) << terminal().route().toStdString();
     const auto checks = store().sent(u"api/store/v1/assistant/onAccount/check-order-pay"_s);
     EXPECT_EQ(checks.size(), 3);
-    if (!checks.isEmpty()) EXPECT_EQ(checks.last().queryValue(u"isQuery").value_or(QString()), u"false"_s);
-    EXPECT_EQ(usedOf(u"王老师"_s), u"0.00"_s);
+    if (!checks.isEmpty()) {
+        EXPECT_EQ(checks.last().queryValue(u"isQuery").value_or(QString()), u"false"_s);
+    }
+    EXPECT_TRUE(terminal().waitUntil([&] { return usedOf(u"王老师"_s) == u"0.00"; }, u"王老师 repaid"_s))
+        << usedOf(u"王老师"_s).toStdString();
 
-    // The day closed from the shift page.
+    // The day closed from the shift page, reached from the sale.
+    ASSERT_NO_FATAL_FAILURE(tapSideMenu(u"/checkstand/menu"_s));
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
     terminal().tapText(u"员工账号"_s);
     terminal().tapText(u"交接班"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
     terminal().tapText(u"日结"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/account/daily_settlement"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitText(u"当日订单应收"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"日结记录"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the daily close"_s);
     terminal().screenshot(u"daily_close"_s);
     terminal().tapText(u"确定"_s);

@@ -8,6 +8,7 @@
 #include "scenario_test.h"
 #include "support/order_list_steps.h"
 
+#include "pages/on_account/on_account.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/order_calling/notice/order_calling_notice.h"
 #include "provider/provider_scope.h"
@@ -116,18 +117,6 @@ protected:
     }
 
     // The not-found page on screen, and its Back tapped.
-    void backFromNotFound(const QString& where) {
-        NotFoundPage* page = nullptr;
-        const bool shownPage = test::waitFor([&] { return (page = terminal().findShown<NotFoundPage>()) != nullptr; }, kPatience);
-        if (!shownPage) {
-            terminal().failWithScreenshot(u"no_not_found_page"_s, where + u" did not show the not-found page"_s);
-            return;
-        }
-        EXPECT_TRUE(CashierTerminal::shownAndReachable(page->backAction())) << where.toStdString();
-        EXPECT_FALSE(page->signOutAction()->isVisible()) << where.toStdString();
-        terminal().tap(page->backAction(), where + u": the not-found page's Back"_s);
-    }
-
     // The member of this mobile attached through the bag's member card.
     void attachMember(const QString& mobile) {
         terminal().tapText(u"点击选择客户"_s);
@@ -268,31 +257,29 @@ TEST_F(SaleScreens, the_order_calling_inlet_opens_its_drawer_and_it_closes_again
     ASSERT_TRUE(terminal().waitText(u"添加打印机"_s)) << "the printer page";
 }
 
-TEST_F(SaleScreens, a_feature_without_its_page_leads_back_to_the_sale_as_it_was) {
-    // The store lets the cashier keep credit customers, whose page is not built yet.
-    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOnAccount.view"_s});
+TEST_F(SaleScreens, the_on_account_entry_opens_its_page_and_the_sale_waits_as_it_was) {
+    // The store lets the cashier keep credit customers.
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOnAccountPerson.view"_s});
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(teaInBag(u"珍珠奶茶 |  | x 1"_s));
     const QStringList lines = terminal().bagLines();
 
-    struct Case {
-        QString name;
-        std::function<void()> open;
-    };
-    const Case cases[] = {
-        {u"the title bar's on-account customers"_s, [&] { tapTitleBarEntry(u"/on_account"_s); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        c.open();
-        ASSERT_FALSE(HasFailure());
-        ASSERT_NO_FATAL_FAILURE(backFromNotFound(c.name));
-        EXPECT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
-        EXPECT_EQ(terminal().bagLines(), lines);
-        terminal().expectNotLoading(c.name);
-        ASSERT_FALSE(HasFailure());
-    }
+    ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(u"/on_account"_s));
+    // The title bar's entries replace the page without a route name.
+    OnAccountPersonList* holders = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        holders = terminal().findShown<OnAccountPersonList>();
+        return holders && !holders->rows().isEmpty() && holders->rows().front().name == u"张会计";
+    }, u"the holders listed"_s)) << shown().toStdString();
+    EXPECT_EQ(terminal().findShown<NotFoundPage>(), nullptr);
+    terminal().expectNotLoading(u"on the holders"_s);
+    // Back to the sale by the side menu's counter entry: the bag as it was.
+    GlobalMenu* menu = openSideMenuBySwipe();
+    ASSERT_NE(menu, nullptr);
+    tapSideMenuEntry(menu, u"/checkstand/menu"_s);
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OnAccountPersonList>() == nullptr && terminal().bagLines() == lines; },
+                                     u"the sale shown again"_s)) << terminal().bagLines().join(u", "_s).toStdString();
     // The sale goes on from there.
     ASSERT_NO_FATAL_FAILURE(teaInBag(u"珍珠奶茶 |  | x 2"_s));
 }

@@ -88,7 +88,9 @@ PersonEditorDialog::PersonEditorDialog(OnAccountPersonEditReq req, double minAmo
     form_->setSpacing(0);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
-    column->addWidget(new KeloDialogFooter({.onConfirm = [this] { confirm(); }}));
+    auto* footer = new KeloDialogFooter({.onConfirm = [this] { confirm(); }});
+    footer->setContentsMargins(20, 0, 20, 0);
+    column->addWidget(footer);
     setChild(box);
     rebuildForm();
 }
@@ -170,13 +172,17 @@ void PersonEditorDialog::rebuildForm() {
     }
     ps->addStretch(1);
     row(tr.payPasswordLabel, false, pinSwitch);
-    auto* note = editorNote(tr.payPasswordHint, parent);
-    note->setContentsMargins(editorLabelWidth() + KeloFormItem::labelGap, 0, 0, 16);
-    form_->addWidget(note);
+    auto* noteRow = new QWidget(parent);
+    auto* nr = new QHBoxLayout(noteRow);
+    nr->setContentsMargins(editorLabelWidth() + KeloFormItem::labelGap, 0, 0, 16);
+    nr->addWidget(editorNote(tr.payPasswordHint, noteRow), 1);
+    form_->addWidget(noteRow);
 
     if (req_.openPayPassword == 1) {
         auto pinInput = [&](QString* text, bool* hidden, const QString& name) {
-            auto* eye = new KeloGlyphButton(*hidden ? KeloIcon::browseOff : KeloIcon::browseOn, 20, KeloColor::placeholder);
+            auto* eye = new KeloGlyphButton(*hidden ? KeloIcon::browseOff : KeloIcon::browseOn, 20, KeloColor::secondaryText);
+            eye->setFixedSize(36, 36);
+            eye->setObjectName(u"personEditorEye"_s);
             auto* input = new KeloFormInput({.value = *text, .size = {400, 50}, .placeholder = tr.enterPassword,
                                              .keyboardType = KeloInputType::number, .integerMode = true, .maxLength = 6,
                                              .obscureText = *hidden, .suffix = eye});
