@@ -47,6 +47,7 @@ Result<void> DemoStore::install() {
     installGoodsSaleRules(*this);  // last: it answers the store goods permissions and adds the goods keys
     installGoodsLibraryRules(*this);  // after the goods sale control: it adds the library's keys to the account's
     installFinanceReportRules(*this);  // reads the goods library's catalogue when it answers
+    installFinanceRules(*this);
     installSaveLiquorRules(*this);  // after the goods: it answers the deposit's liquor and hands other spec lists on
     return {};
 }

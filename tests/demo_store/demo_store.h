@@ -247,5 +247,7 @@ void installOnAccountRules(DemoStore& store);
 void installGoodsSaleRules(DemoStore& store);
 // Finance reports II: goods sales (overview and five paged reports) and hourly sales.
 void installFinanceReportRules(DemoStore& store);
+// Finance reports I: overall business, the daily close and its print.
+void installFinanceRules(DemoStore& store);
 
 }  // namespace kelo::demo

@@ -1,0 +1,124 @@
+// The finance reports I through the real start-up on the demo store: the
+// side menu's finance entry opens the overall business report first, with
+// today's figures against yesterday and last week; the last seven days are
+// compared with the seven before; the source mix is switched to orders and a
+// row opened; and the daily close, after its question, is printed on the
+// store's receipt printer.
+#include "scenario_test.h"
+
+#include "finance_steps.h"
+#include "pages/finance/daily/daily_summary_page.h"
+#include "pages/finance/finance.h"
+#include "pages/finance/overall_business/overall_business_page.h"
+#include "pages/finance/widgets/finance_cards.h"
+#include "pages/finance/widgets/finance_filter.h"
+#include "support/test_support.h"
+#include "utils/decimal.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_radio_group.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+class OverallBusinessAndDailyClose : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+};
+
+TEST_F(OverallBusinessAndDailyClose, figures_follow_the_period_and_the_daily_close_prints_its_receipt) {
+    const QString overall = u"api/brand/v1/finance/business-turnover-list"_s;
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    terminal().signIn();
+    ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
+    Finance* finance = terminal().findShown<Finance>();
+    // Business Overview comes first: today against yesterday and last week.
+    OverallBusiness* report = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            report = terminal().findShown<OverallBusiness>();
+            return report && !report->reply()->isFetching() && !report->reply()->refreshTime().isEmpty();
+        },
+        u"the overall business figures"_s))
+        << shown().toStdString();
+    EXPECT_EQ(finance->tabButton(FinancePageType::overallBusiness)->spec().type, KeloButtonType::primary);
+    ASSERT_EQ(store().sent(overall).size(), 3);
+    const double income = report->reply()->state().total.income;
+    EXPECT_GT(income, 0);
+    auto* card = qobject_cast<FinanceDataCompareCard*>(report->overview()->cards().value(0));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->value(), Decimal::dropZero(Number(income)));
+    ASSERT_TRUE(terminal().waitText(u"较昨天"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"在线支付"_s));
+    terminal().screenshot(u"overall_business_today"_s);
+
+    // The last seven days: one call for the seven before (later day first), then the period.
+    KeloButtonRadioGroup* quick = report->filter()->quickButtons();
+    QTest::mouseClick(quick, Qt::LeftButton, {}, quick->segmentRect(2).center());
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return store().sent(overall).size() == 5 && !report->reply()->isFetching(); }, u"the last seven days"_s));
+    const QDate today = QDate::currentDate();
+    const Json previous = store().sent(overall)[3].bodyJson().value();
+    EXPECT_EQ(previous[u"time"].at(0).toString(), today.addDays(-7).toString(u"yyyy-MM-dd"_s));
+    EXPECT_EQ(previous[u"time"].at(1).toString(), today.addDays(-13).toString(u"yyyy-MM-dd"_s));
+    const Json period = store().sent(overall)[4].bodyJson().value();
+    EXPECT_EQ(period[u"time"].at(0).toString(), today.addDays(-6).toString(u"yyyy-MM-dd"_s));
+    card = qobject_cast<FinanceDataCompareCard*>(report->overview()->cards().value(0));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->rows().size(), 1) << "several days: against the previous period only";
+    EXPECT_GT(report->reply()->state().total.income, income);
+
+    // The source mix by orders, and its first row opened.
+    report->scroller()->verticalScrollBar()->setValue(report->orderSourceCard()->parentWidget()->y());
+    KeloButtonRadioGroup* metric = report->orderSourceMetric()->group();
+    QTest::mouseClick(metric, Qt::LeftButton, {}, metric->segmentRect(3).center());
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return report->orderSourceMetric()->value() == OverallBusinessMetric::orderCount; }, u"orders chosen"_s));
+    ASSERT_FALSE(report->orderSourceCard()->rows().isEmpty());
+    OverallBusinessTreeTable* row = report->orderSourceCard()->rows().first();
+    terminal().tap(row->line(), u"the first source row"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return row->isExpanded() && row->height() == row->targetHeight(); },
+                                     u"the row opened"_s));
+    terminal().screenshot(u"overall_business_week"_s);
+
+    // The daily close, printed after its question: the receipt reaches the printer.
+    terminal().tap(finance->tabButton(FinancePageType::dailySummary), u"the Daily Close tab"_s);
+    DailySummary* daily = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            daily = terminal().findShown<DailySummary>();
+            return daily && !daily->report()->loading() && !daily->report()->updateTime().isEmpty();
+        },
+        u"the daily close"_s));
+    terminal().tap(daily->printButton(), u"Print Close"_s);
+    ASSERT_TRUE(terminal().waitText(u"确定打印日结小票吗？"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    const QString print = u"api/store/v1/assistant/data/dailySettlementPrint"_s;
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(print).size() == 1; }, u"the print request"_s));
+    const Json asked = store().sent(print).first().bodyJson().value();
+    EXPECT_EQ(asked[u"date"].toString(), today.toString(u"yyyy-MM-dd"_s));
+    EXPECT_EQ(asked[u"goodsRankSortType"].toInt(), 1);
+    const auto receipts = [&] {
+        QStringList out;
+        for (const QString& job : store().printed())
+            if (job.contains(u"日结小票"_s)) out << job;
+        return out;
+    };
+    const bool printed = test::waitFor([&] { return !receipts().isEmpty(); }, kPatience);
+    if (!printed) terminal().failWithScreenshot(u"daily_close_not_printed"_s, store().printed().join(u"\n---\n"));
+    ASSERT_TRUE(printed);
+    EXPECT_TRUE(receipts().first().contains(u"营业日期："_s + today.toString(u"yyyy-MM-dd"_s)));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"已发送打印指令，请查看打印机打印结果"_s; },
+                                     u"the print toast"_s));
+    terminal().screenshot(u"daily_close_printed"_s);
+    terminal().expectSettled(u"after the daily close"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
