@@ -133,9 +133,18 @@ void KeloImage::prepare(const KeloImageSpec& spec) {
     const KeloImageSource source = sourceOf(path);
     if (source == KeloImageSource::network) return;
     const QString key = QStringLiteral("kelo-image:") + path;
-    QPixmap cached;
-    if (QPixmapCache::find(key, &cached)) return;  // read before: its first image paid for it
     const qreal ratio = qGuiApp->devicePixelRatio();
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) {
+        // Read before, maybe for another box: only its copy scaled for this
+        // box spares the first image's paint (the goods tiles' fallback,
+        // shown smaller elsewhere first, was scaled on the UI thread then).
+        const QSizeF picture(cached.size());
+        QPixmap scaled;
+        if (QPixmapCache::find(scaledKey(scaledPixels(spec.fit, picture, boxFor(spec, picture), ratio), ratio, path),
+                               &scaled))
+            return;
+    }
     const Future<Decoded> decoded = decodeOffThread({}, localFile(path, source), spec, ratio, path);
     decoded.then(QCoreApplication::instance(), [key, ratio, path](const Decoded& d) {
         if (d.image.isNull()) return;

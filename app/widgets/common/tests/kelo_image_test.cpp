@@ -328,3 +328,24 @@ TEST_F(ImageTest, a_prepared_picture_is_painted_from_the_caches) {
     EXPECT_EQ(img.scaledPicture().size(), QSize(88, 88));
     EXPECT_EQ(out.pixel(44, 44), QColor(Qt::green).rgba());
 }
+
+// A picture shown first in another box is prepared again for the new one:
+// its copy scaled for that box is what spares the first such image's paint.
+TEST_F(ImageTest, a_picture_read_for_another_box_is_prepared_for_the_new_one) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("fallback.png"));
+    QImage green(240, 240, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(file));
+    KeloImage small({.thumb = file, .width = 40, .height = 40});
+    ASSERT_TRUE(test::waitFor([&] { return small.state() == KeloImage::State::shown; }));
+    const KeloImageSpec tile{.thumb = file, .width = 88, .height = 88, .fit = KeloBoxFit::cover, .exactSize = true};
+    KeloImage::prepare(tile);
+    EXPECT_EQ(KeloImage::decodesInFlight(), 1) << "the 88 box has no scaled copy yet";
+    ASSERT_TRUE(test::waitFor([] { return KeloImage::decodesInFlight() == 0; }));
+    KeloImage::prepare(tile);
+    EXPECT_EQ(KeloImage::decodesInFlight(), 0) << "both the picture and its copy for the box are kept";
+    KeloImage img(tile);
+    EXPECT_EQ(img.state(), KeloImage::State::shown);
+    EXPECT_FALSE(img.image().isNull());
+}
