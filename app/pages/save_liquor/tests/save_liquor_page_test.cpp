@@ -181,6 +181,24 @@ TEST_F(SaveLiquorPageTest, a_take_out_needs_the_members_code_and_the_wrong_one_i
     ASSERT_TRUE(test::waitFor([&] { return !detail()->operating() && detail()->detail()->orderGoods[0].surplusNum == 1; }));
 }
 
+TEST_F(SaveLiquorPageTest, while_the_stores_setting_is_unknown_no_take_out_goes_out) {
+    // The setting call fails: a take-out could skip the code the store asks for.
+    store->on("GET", kLiquor + u"getSetting"_s, [](const fixture::RecordedRequest&) {
+        return demo::DemoStore::refuse(500, u"设置读取失败"_s);
+    });
+    open();
+    SaveLiquorOrderTakeout* takeout = openTakeout();
+    ASSERT_NE(takeout, nullptr);
+    detail()->operateGoods()[0].num = 1;
+    takeout->takeOut();
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"getSetting"_s).size() == 2; })) << "asked again at the tap";
+    test::spin(std::chrono::milliseconds(200));
+    EXPECT_TRUE(sent(u"getLiquorCheck"_s).isEmpty());
+    EXPECT_TRUE(sent(u"getLiquor"_s).isEmpty());
+    EXPECT_EQ(dialog<SaveLiquorOrderTakeout>(), takeout) << "the page stays with its quantities";
+    EXPECT_TRUE(navigator->alerts.isEmpty()) << "no plain confirmation in place of the code";
+}
+
 TEST_F(SaveLiquorPageTest, a_postponement_sends_every_line_with_bottles_and_reloads_the_detail) {
     open();
     page_->openPostpone();
