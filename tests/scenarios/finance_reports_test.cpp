@@ -1,0 +1,145 @@
+// The finance reports through the real start-up on the demo store: the side
+// menu's finance entry, the Goods Sales tab with the goods table paged to
+// its second page and sorted by a header tap, the category table filtered by
+// one category from its picker, and the Hourly Sales tab drawing its line
+// chart of the day's slots, switched to revenue.
+#include "finance_steps.h"
+#include "scenario_test.h"
+
+#include "pages/finance/finance.h"
+#include "pages/finance/goods/goods_summary.h"
+#include "pages/finance/goods/widgets/finance_goods_selectors.h"
+#include "pages/finance/goods/widgets/goods_summary_tables.h"
+#include "pages/finance/timespan/time_span_summary.h"
+#include "support/test_support.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_multi_picker.h"
+#include "widgets/common/kelo_radio_group.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tabs.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+const QString kGoodsReport = u"api/brand/v1/report/report-goods-sale-data-goods-comprehensive-aggregate"_s;
+const QString kCateReport = u"api/brand/v1/report/report-goods-sale-data-category-aggregate"_s;
+
+class GoodsAndHourlySales : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+
+    void openFinance() {
+        ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+        terminal().signIn();
+        ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
+    }
+
+    KeloMultiPickerDialog* picker() { return terminal().findShown<KeloMultiPickerDialog>(); }
+};
+
+TEST_F(GoodsAndHourlySales, goods_sales_pages_sorts_and_filters_by_a_category_and_hourly_sales_draws_its_chart) {
+    ASSERT_NO_FATAL_FAILURE(openFinance());
+    Finance* finance = terminal().findShown<Finance>();
+    // The shell picks its first permitted report by itself first.
+    ASSERT_TRUE(terminal().waitUntil([&] { return finance->body() != nullptr; }, u"the first report"_s));
+    terminal().tap(finance->tabButton(FinancePageType::goodsSummary), u"the Goods Sales tab"_s);
+    GoodsSummary* goods = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            goods = terminal().findShown<GoodsSummary>();
+            return goods && goods->state()->detail()->rowCount() == 21;
+        },
+        u"the goods table's first page"_s))
+        << shown().toStdString();
+    terminal().expectNotLoading(u"on the goods sales"_s);
+    const auto first = store().sent(kGoodsReport);
+    ASSERT_EQ(first.size(), 1);
+    const Json body = first[0].bodyJson().value();
+    EXPECT_EQ(body[u"page"].toInt(), 1);
+    EXPECT_EQ(Json::write(body[u"orderType"]), "[]");
+
+    // The page scrolled to the table, the table to its end: page 2.
+    goods->scrollArea()->verticalScrollBar()->setValue(goods->tables()->y());
+    ASSERT_TRUE(terminal().waitText(u"合计"_s)) << shown().toStdString();
+    auto* table = qobject_cast<GoodsReportTable*>(goods->tables()->table());
+    ASSERT_NE(table, nullptr);
+    QScrollBar* rows = table->grid()->scrollController();
+    ASSERT_NE(rows, nullptr);
+    rows->setValue(rows->maximum());
+    ASSERT_TRUE(terminal().waitUntil([&] { return goods->state()->detail()->rowCount() == 41; }, u"page 2"_s));
+    EXPECT_EQ(store().sent(kGoodsReport).last().bodyJson().value()[u"page"].toInt(), 2);
+    terminal().screenshot(u"goods_table_page_two"_s);
+
+    // Items sold, by a tap on its sort marker: page 1 again, ascending.
+    auto* marker = table->grid()->findChild<QWidget*>(u"goodsSort_saleNum"_s);
+    ASSERT_NE(marker, nullptr);
+    const auto before = store().sent(kGoodsReport).size();
+    terminal().tap(marker, u"the Items Sold sort marker"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kGoodsReport).size() > before; }, u"the sorted page"_s));
+    const Json sorted = store().sent(kGoodsReport).last().bodyJson().value();
+    EXPECT_EQ(sorted[u"sort"].toString(), u"sale_num"_s);
+    EXPECT_EQ(sorted[u"sortType"].toInt(), 1);
+    EXPECT_EQ(sorted[u"page"].toInt(), 1);
+
+    // The category table, filtered by one category of its picker.
+    terminal().tap(goods->tables()->tabs()->items().at(3), u"the Categories tab"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kCateReport).size() == 1; }, u"the category report"_s));
+    auto* cateField = terminal().findShown<finance::GoodsCateSelector>();
+    ASSERT_NE(cateField, nullptr) << shown().toStdString();
+    terminal().tap(cateField, u"the category picker"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return picker() != nullptr; }, u"the category dialog"_s)) << shown().toStdString();
+    KeloMultiPickerDialog* dialog = picker();
+    const KeloMultiPickerOption firstTop = dialog->currentOptions().first();
+    const KeloMultiPickerOption leaf = firstTop.hasChildren() ? firstTop.children->first() : firstTop;
+    terminal().tapText(u"全选"_s);  // every category starts chosen: none now
+    ASSERT_TRUE(terminal().waitUntil([&] { return picker()->selectedIds().isEmpty(); }, u"nothing chosen"_s));
+    // The leaf's row of the dialog's list (its names are painted).
+    const QStringList rowTexts = picker()->rowTexts();
+    int leafRow = -1;
+    for (int i = 0; i < rowTexts.size(); ++i)
+        if (rowTexts[i].trimmed() == leaf.name) leafRow = i;
+    ASSERT_GE(leafRow, 0) << rowTexts.join(u" | "_s).toStdString();
+    QWidget* leafWidget = picker()->list()->itemWidget(leafRow);
+    ASSERT_NE(leafWidget, nullptr);
+    terminal().tap(leafWidget, u"the category's row"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return picker()->selectedIds().size() == 1; }, u"one category"_s))
+        << shown().toStdString();
+    terminal().screenshot(u"category_picker"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kCateReport).size() == 2; }, u"the filtered report"_s));
+    const Json filtered = store().sent(kCateReport).last().bodyJson().value();
+    EXPECT_EQ(Json::write(filtered[u"categoryId"]), "[" + QByteArray::number(leaf.id.toLongLong()) + "]");
+    ASSERT_TRUE(terminal().waitText(leaf.name)) << shown().toStdString();
+    terminal().screenshot(u"category_filtered"_s);
+
+    // Hourly sales: the day's 24 slots as a line, switched to revenue.
+    terminal().tap(finance->tabButton(FinancePageType::timeSpanSummary), u"the Hourly Sales tab"_s);
+    TimeSpanSummary* hourly = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            hourly = terminal().findShown<TimeSpanSummary>();
+            return hourly && hourly->chart()->points().size() == 24;
+        },
+        u"the hourly chart"_s))
+        << shown().toStdString();
+    EXPECT_EQ(hourly->chart()->axisLabels().first(), u"00:00"_s);
+    EXPECT_EQ(store().sent(u"api/store/v1/assistant/data/goodsTimeTurnover"_s).size(), 1);
+    KeloButtonRadioGroup* metric = hourly->chart()->metricChoice();
+    QTest::mouseClick(metric, Qt::LeftButton, {}, metric->segmentRect(2).center());
+    ASSERT_TRUE(terminal().waitUntil([&] { return hourly->chart()->metric() == 3; }, u"revenue chosen"_s));
+    // The hour whose refunds outweigh its sales is drawn at 0.
+    EXPECT_EQ(hourly->chart()->points().at(21).y(), 0.0);
+    terminal().screenshot(u"hourly_revenue"_s);
+    terminal().expectSettled(u"after the reports"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
