@@ -588,11 +588,17 @@ void DeskPanel::build() {
     row->addWidget(tables);
     auto* goods = new GoodsManageWidget(header_);
     row->addWidget(goods);
-    bool finance = false;
-    for (const QString& perm : scope.read(accountPermRpProvider)->state())
-        if (perm.contains(u"CheckstandFinance")) finance = true;
-    FinanceWidget* financeEntry = finance ? new FinanceWidget(header_) : nullptr;
-    if (financeEntry) row->addWidget(financeEntry);
+    // Shown while the account holds a finance key; the keys can change.
+    auto* financeEntry = new FinanceWidget(header_);
+    row->addWidget(financeEntry);
+    AccountPermRp* perms = scope.read(accountPermRpProvider);
+    const auto showFinance = [financeEntry, perms] {
+        const QList<QString>& keys = perms->state();
+        financeEntry->setVisible(
+            std::any_of(keys.begin(), keys.end(), [](const QString& k) { return k.contains(u"CheckstandFinance"); }));
+    };
+    showFinance();
+    connect(perms, &Notifier::changed, financeEntry, showFinance);
     row->addWidget(new OrderCallingNoticeWidget(header_));
     row->addWidget(new NetworkCheckerWidget(header_));
     auto* sync = new GoodsDataSyncWidget(header_);
@@ -607,7 +613,7 @@ void DeskPanel::build() {
         reserve->setCaption(tr.widgets.inletButtons.reserveDesk);
         tables->setCaption(tr.widgets.inletButtons.deskManage);
         goods->setCaption(tr.widgets.inletButtons.goodsManage);
-        if (financeEntry) financeEntry->setCaption(tr.widgets.inletButtons.finance);
+        financeEntry->setCaption(tr.widgets.inletButtons.finance);
         sync->setCaption(tr.widgets.inletButtons.dataSync);
         account->setCaption(tr.widgets.inletButtons.account);
     });

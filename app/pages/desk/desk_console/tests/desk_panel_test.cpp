@@ -8,6 +8,7 @@
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "widgets/business/cs_inlet_button.h"
+#include "widgets/business/inlet_entries.h"
 #include "widgets/common/kelo_button.h"
 
 #include <QLabel>
@@ -284,6 +285,19 @@ TEST_F(DeskPanelTest, after_a_switch_to_english_tabs_search_and_header_entries_f
         EXPECT_TRUE(captions.contains(expected)) << expected.toStdString();
     panel->search()->collapse();
     LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+TEST_F(DeskPanelTest, the_finance_entry_follows_the_accounts_finance_keys) {
+    sc().read(accountPermRpProvider)->setState({u"CheckstandOrder.view"_s});
+    DeskPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* entry = panel->findChild<FinanceWidget*>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isVisibleTo(panel));
+    sc().read(accountPermRpProvider)->setState({u"CheckstandFinance.dailySummary"_s});
+    EXPECT_TRUE(entry->isVisibleTo(panel));
+    sc().read(accountPermRpProvider)->setState({});
+    EXPECT_FALSE(entry->isVisibleTo(panel));
 }
 
 }  // namespace desk_panel_test
