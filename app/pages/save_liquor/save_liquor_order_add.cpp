@@ -297,19 +297,20 @@ void SaveLiquorOrderAdd::openOrderSelector() {
     KeloNavigator::showDialog(
         this, new OrderSelector({.selectedIds = current != 0 ? QList<qint64>{current} : QList<qint64>{},
                                  .onConfirm = [self](const QList<qint64>& ids, const QList<OrderListItem>& orders) {
-                                     if (!self || !self->req_) return;
-                                     if (!orders.isEmpty()) {
-                                         const OrderListItem& o = orders.first();
-                                         if (o.buyInfo.memberId > 0)
-                                             self->scope_->read(saveLiquorCustomerInfoRpProvider)
-                                                 ->memberSearch(std::nullopt, std::nullopt, o.buyInfo.memberId);
-                                         if (o.deskId > 0)
-                                             self->req_->setDesk(o.deskId, saveLiquorDeskText(o.storeFloorName, o.storeAreaName,
-                                                                                              o.storeDeskTitle));
-                                     }
-                                     self->req_->setRelatedOrder(ids.isEmpty() ? 0 : ids.first(),
-                                                                 orders.isEmpty() ? QString() : orders.first().orderNo);
+                                     if (self) self->applyRelatedOrder(ids, orders);
                                  }}));
+}
+
+void SaveLiquorOrderAdd::applyRelatedOrder(const QList<qint64>& ids, const QList<OrderListItem>& orders) {
+    if (!req_) return;
+    // A member or table taken over stays when the order is cleared later.
+    if (!orders.isEmpty()) {
+        const OrderListItem& o = orders.first();
+        if (o.buyInfo.memberId > 0)
+            scope_->read(saveLiquorCustomerInfoRpProvider)->memberSearch(std::nullopt, std::nullopt, o.buyInfo.memberId);
+        if (o.deskId > 0) req_->setDesk(o.deskId, saveLiquorDeskText(o.storeFloorName, o.storeAreaName, o.storeDeskTitle));
+    }
+    req_->setRelatedOrder(ids.isEmpty() ? 0 : ids.first(), orders.isEmpty() ? QString() : orders.first().orderNo);
 }
 
 void SaveLiquorOrderAdd::openGoodsSelector() {

@@ -23,6 +23,7 @@ class KeloScaffold;
 class KeloTextController;
 class ProviderScope;
 class SaveLiquorOrderSaveReq;
+struct OrderListItem;
 struct SaveLiquorOrderGoods;
 
 class SaveLiquorOrderAdd : public QWidget {
@@ -39,6 +40,8 @@ public:
     void openCabinetSelector();
     void openOrderSelector();
     void openGoodsSelector();
+    // The order picker's choice: its member and table taken over, its number kept.
+    void applyRelatedOrder(const QList<qint64>& ids, const QList<OrderListItem>& orders);
     // The picker's keys ("goodsId_optionId"): the lines again, kept edits kept.
     void handleGoodsListGet(const QStringList& keys);
     void confirm();

@@ -7,6 +7,7 @@
 #include "pages/account/graphical_code_dialog.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/customer/state/saved_liquor_member.h"
+#include "pages/order/models/order_list_models.h"
 #include "pages/save_liquor/save_liquor_log_drawer.h"
 #include "pages/save_liquor/save_liquor_operations.h"
 #include "pages/save_liquor/save_liquor_order_add.h"
@@ -272,6 +273,41 @@ TEST_F(SaveLiquorPageTest, the_deposit_checks_come_in_order_and_a_stored_deposit
     EXPECT_EQ(body.value(u"goodsData"_s).toArray().size(), 2);
     ASSERT_TRUE(test::waitFor([&] { return sent(u"orderList"_s).size() > listed; })) << "page 1 again";
     EXPECT_EQ(sent(u"orderList"_s).last().queryValue(u"page"), u"1"_s);
+}
+
+TEST_F(SaveLiquorPageTest, a_related_order_brings_its_member_and_table_which_stay_when_it_is_cleared) {
+    open();
+    page_->openDeposit();
+    auto* add = top<SaveLiquorOrderAdd>();
+    ASSERT_NE(add, nullptr);
+    auto* req = add->scope()->read(saveLiquorOrderSaveReqProvider);
+    auto* member = add->scope()->read(saveLiquorCustomerInfoRpProvider);
+    OrderListItem order;
+    order.id = 88;
+    order.orderNo = u"P202612190001"_s;
+    order.deskId = 12;
+    order.storeFloorName = 2;
+    order.storeAreaName = u"包间"_s;
+    order.storeDeskTitle = u"8"_s;
+    order.buyInfo.memberId = 1002;
+    add->applyRelatedOrder({88}, {order});
+    ASSERT_TRUE(test::waitFor([&] { return member->member().id == 1002; }));
+    EXPECT_EQ(req->state().orderId, 88);
+    EXPECT_EQ(req->relatedOrderText, u"P202612190001"_s);
+    EXPECT_EQ(req->state().deskId, 12);
+    EXPECT_EQ(req->deskText, u"2楼 | 包间 8桌"_s);
+    add->applyRelatedOrder({}, {});
+    EXPECT_EQ(req->state().orderId, 0);
+    EXPECT_EQ(req->relatedOrderText, u""_s);
+    EXPECT_EQ(req->state().deskId, 12) << "the table stays";
+    EXPECT_EQ(member->member().id, 1002) << "the member stays";
+    // Of two goods choices the later one fills the lines, whatever answers first.
+    add->handleGoodsListGet({u"8001_8101"_s, u"8002_8201"_s});
+    add->handleGoodsListGet({u"8003_0"_s});
+    ASSERT_TRUE(test::waitFor([&] { return !req->state().goodsData.isEmpty(); }));
+    test::spin(std::chrono::milliseconds(200));
+    ASSERT_EQ(req->state().goodsData.size(), 1);
+    EXPECT_EQ(req->state().goodsData.first().goodsId, 8003);
 }
 
 TEST_F(SaveLiquorPageTest, the_records_drawer_follows_the_tab_chosen_last) {
