@@ -17,6 +17,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_table.h"
 
 namespace kelo::scenario {
@@ -50,6 +51,8 @@ protected:
 };
 
 TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_stock_synced) {
+    // Pictures come from the store's own attachment host, never the release one.
+    qputenv("KELO_ATTACH_BASE", store().apiBase().toUtf8());
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     terminal().tapText(u"商品管理"_s);
@@ -71,7 +74,7 @@ TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_st
 
     auto* basic = page->form()->findChild<StoreGoodsBasicEditor*>();
     ASSERT_NE(basic, nullptr);
-    terminal().type(basic->nameInput(), u"门店薯条"_s);
+    terminal().type(basic->nameInput(), u"Store Fries"_s);
     terminal().tap(basic->categoryField(), u"the category field"_s);
     store_goods::GoodsCateSelector* picker = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] {
@@ -80,7 +83,10 @@ TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_st
     }, u"the category picker"_s));
     terminal().tap(picker->boxOf(102), u"门店小食"_s);
     terminal().tap(picker->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the picker's Confirm"_s);
-    ASSERT_TRUE(terminal().waitText(u"门店小食"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        auto* field = qobject_cast<KeloFormSelectLayout*>(page->form()->findChild<StoreGoodsBasicEditor*>()->categoryField());
+        return field && field->shownText() == u"门店小食";
+    }, u"the chosen category shown"_s));
     auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
     ASSERT_NE(specs, nullptr);
     QWidget* priceCell = specs->cell(0, u"price"_s);
@@ -96,14 +102,19 @@ TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_st
     const auto created = store().sent(u"api/goods/v1/goods/create"_s);
     ASSERT_EQ(created.size(), 1);
     const Json body = bodyOf(created[0]);
-    EXPECT_EQ(body[u"data"][u"name"], Json(u"门店薯条"_s));
+    EXPECT_EQ(body[u"data"][u"name"], Json(u"Store Fries"_s));
     EXPECT_EQ(body[u"data"][u"categoryList"], Json::array({102}));
     EXPECT_EQ(body[u"data"][u"spec"].at(0)[u"price"].toReal(), 12.5);
     EXPECT_EQ(body[u"data"][u"storeId"], Json(2001));
     EXPECT_EQ(body[u"isSync"].toInt(), 1);
     EXPECT_EQ(body[u"isStoreAddBrand"], Json(false));
     EXPECT_EQ(body[u"syncChannel"], Json::object({{"selffetch", 1}, {"takeout", 1}, {"eatIn", 1}, {"booking", 0}}));
-    ASSERT_TRUE(terminal().waitText(u"门店薯条"_s)) << "the list reloads: " << shown().toStdString();
+    // The list reloads; the new item is listed under its category.
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(u"api/goods/v1/store/goods/get-store-private-goods-list"_s).size() >= 2; },
+                                     u"the list reloaded"_s));
+    terminal().tapText(u"门店小食"_s);
+    ASSERT_TRUE(terminal().waitText(u"Store Fries"_s)) << "the new item in the list: " << shown().toStdString();
+    terminal().screenshot(u"goods_editor_created_listed"_s);
 
     // Edit it and push it to the store with its stock.
     QWidget* edit = nullptr;
@@ -114,7 +125,7 @@ TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_st
             QWidget* w = tab->table()->rowWidget(row);
             if (!w) continue;
             bool mine = false;
-            for (QLabel* l : w->findChildren<QLabel*>()) mine = mine || l->text() == u"门店薯条";
+            for (QLabel* l : w->findChildren<QLabel*>()) mine = mine || l->text() == u"Store Fries";
             if (!mine) continue;
             for (KeloButton* b : w->findChildren<KeloButton*>())
                 if (b->text() == u"编辑") edit = b;
@@ -126,7 +137,10 @@ TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_st
     page = editorPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->title(), u"编辑门店商品"_s);
-    ASSERT_TRUE(terminal().waitText(u"门店小食"_s)) << "the loaded item's category: " << shown().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        auto* field = qobject_cast<KeloFormSelectLayout*>(page->form()->findChild<StoreGoodsBasicEditor*>()->categoryField());
+        return field && field->shownText() == u"门店小食";
+    }, u"the loaded item's category"_s));
     terminal().tap(page->saveButton(), u"Save"_s);
     ASSERT_TRUE(terminal().waitText(u"同步更新商品库存"_s)) << shown().toStdString();
     auto* sync = terminal().findShown<GoodsSyncDialog>();
@@ -137,7 +151,7 @@ TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_st
     ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
     const auto updated = store().sent(u"api/goods/v1/goods/update"_s);
     ASSERT_EQ(updated.size(), 1);
-    EXPECT_EQ(bodyOf(updated[0])[u"data"][u"name"], Json(u"门店薯条"_s));
+    EXPECT_EQ(bodyOf(updated[0])[u"data"][u"name"], Json(u"Store Fries"_s));
     const auto synced = store().sent(u"api/goods/v1/store/goods/store-assistant-goods-sync"_s);
     ASSERT_EQ(synced.size(), 1);
     const qint64 id = bodyOf(updated[0])[u"data"][u"id"].toInt();

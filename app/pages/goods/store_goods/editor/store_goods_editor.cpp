@@ -8,6 +8,7 @@
 #include "pages/goods/store_goods/editor/widgets/store_goods_combo_editors.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_option_editors.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
+#include "pages/goods/store_goods/widgets/dialog_goods_combination_selector.h"
 #include "pages/goods/store_goods/widgets/store_goods_editor_route.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
@@ -369,6 +370,11 @@ void StoreGoodsEditor::submit() {
 }
 
 void installStoreGoodsEditorHooks() {
+    // The optional groups section adds groups through the library's dialog.
+    storeGoodsComboHooks().combinationAdd = [](QWidget* from, const QList<qint64>& attached, bool canCreate,
+                                               std::function<void(const QList<GoodsCombinationListItem>&)> onSelected) {
+        DialogGoodsCombinationAdd::show(from, {.selectedIds = attached, .canCreate = canCreate, .onSelected = std::move(onSelected)});
+    };
     storeGoodsEditorHooks().ingredientCreator = [](QWidget* from, const StoreGoodsIngredientCreatorArgs& args) {
         QList<KeloFormSelectOption> options;
         for (const auto& [label, id] : args.categories) options.append({label, id});

@@ -109,7 +109,8 @@ private:
     KeloButton* save_ = nullptr;
 };
 
-// Fills the goods library's hook that opens the add-on creator.
+// Fills the goods library's hook that opens the add-on creator, and the
+// optional groups section's hook that opens the library's add-group dialog.
 void installStoreGoodsEditorHooks();
 
 }  // namespace kelo

@@ -15,6 +15,7 @@
 #include "pages/goods/store_goods/editor/widgets/store_goods_combo_editors.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_option_editors.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
+#include "pages/goods/store_goods/widgets/dialog_goods_combination_selector.h"
 #include "support/layout_check.h"
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_button.h"
@@ -361,6 +362,9 @@ TEST_F(GoodsEditorPageTest, optional_groups_count_ids_without_detail_and_move_by
     EXPECT_EQ(fresh->optionalIds(), (QList<qint64>{71, 999, 72})) << "a failed detail keeps its id";
     fresh->moveShown(1, 0);
     EXPECT_EQ(fresh->optionalIds(), (QList<qint64>{72, 71, 999}));
+    installStoreGoodsEditorHooks();
+    fresh->openAdd();
+    EXPECT_NE(topDialog<DialogGoodsCombinationAdd>(), nullptr) << "the library's add-group dialog";
     GoodsCombinationListItem rule0{.id = 1, .name = u"组"_s, .rule = 0};
     EXPECT_EQ(StoreGoodsOptionalGoodsEditor::ruleText(rule0), u"组内商品必须选择1件，单个商品只能购买1件"_s);
     GoodsCombinationListItem rule1{.id = 2, .name = u"组"_s, .rule = 1,
