@@ -15,9 +15,9 @@
 #include "widgets/common/kelo_checkbox.h"
 
 #include "bench_budgets.h"
+#include "bench_event_loop.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QImage>
 #include <QTemporaryDir>
@@ -45,14 +45,11 @@ struct CashFixture {
         tab = new CashNormalSettings(&window);
         window.layout()->addWidget(tab);
         window.show();
-        QElapsedTimer t;
-        t.start();
         // The tab builds itself when first shown, and is laid out in the turns after.
-        const auto laidOut = [this] {
+        bench::spinUntil([this] {
             QWidget* content = tab->scrollArea() ? tab->scrollArea()->widget() : nullptr;
             return !tab->switches().isEmpty() && content && content->isVisible() && content->height() > tab->height();
-        };
-        while (!laidOut() && t.elapsed() < 5000) QCoreApplication::processEvents();
+        });
         global = scope.read(globalNotifierRiver);
     }
     ~CashFixture() {

@@ -13,9 +13,9 @@
 #include "widgets/common/kelo_table.h"
 
 #include "bench_budgets.h"
+#include "bench_event_loop.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 
 namespace {
@@ -23,18 +23,9 @@ namespace {
 using namespace kelo;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+using kelo::bench::spinUntil;
 
 constexpr int kGoods = 10000;
-
-bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > limit.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // The scale's goods as the back-end pages them: 20 of the 10,000 and the ids
 // of all of them.
