@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -37,6 +38,36 @@ namespace kelo {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The caret of the code boxes: a grey bar fading in and out, 500 ms each way.
+class LiquorBlinkingCursor : public QWidget {
+public:
+    explicit LiquorBlinkingCursor(QWidget* parent) : QWidget(parent), fade_(new QVariantAnimation(this)) {
+        setFixedSize(2, 25);
+        fade_->setStartValue(0.0);
+        fade_->setEndValue(1.0);
+        fade_->setDuration(500);
+        fade_->setEasingCurve(QEasingCurve::OutCubic);
+        connect(fade_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        connect(fade_, &QVariantAnimation::finished, this, [this] {
+            fade_->setDirection(fade_->direction() == QAbstractAnimation::Forward ? QAbstractAnimation::Backward
+                                                                                   : QAbstractAnimation::Forward);
+            fade_->start();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { fade_->start(); }
+    void hideEvent(QHideEvent*) override { fade_->stop(); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setOpacity(fade_->currentValue().toReal());
+        p.fillRect(rect(), KeloColor::secondaryText);
+    }
+
+private:
+    QVariantAnimation* fade_;
+};
 
 void liquorToast(const QWidget* context, const QString& text) { KeloNavigator::showToast(context, text); }
 
@@ -429,6 +460,10 @@ SaveLiquorSmsCodeDialog::SaveLiquorSmsCodeDialog(ProviderScope* pageScope, QList
         QLabel* dot = keloLabel(QString(), 28, 600, KeloColor::text, box);
         dot->setAlignment(Qt::AlignCenter);
         bl->addWidget(dot);
+        auto* caret = new LiquorBlinkingCursor(box);
+        caret->setObjectName(u"saveLiquorCaret"_s);
+        caret->move(29, 17);
+        caret->hide();
         boxes_.append(box);
         if (i > 0) boxes->addStretch(1);
         boxes->addWidget(box);
@@ -460,6 +495,10 @@ void SaveLiquorSmsCodeDialog::refresh() {
                                                                    : tr.send);
     for (int i = 0; i < boxes_.size(); ++i)
         if (auto* dot = boxes_[i]->findChild<QLabel*>()) dot->setText(i < code_.size() ? u"●"_s : QString());
+    // The caret shows in the box the next digit goes to.
+    for (int i = 0; i < boxes_.size(); ++i)
+        if (auto* caret = boxes_[i]->findChild<QWidget*>(u"saveLiquorCaret"_s))
+            caret->setVisible(i == code_.size());
     errorLabel_->setText(error_);
 }
 
