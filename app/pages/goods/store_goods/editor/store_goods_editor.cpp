@@ -104,41 +104,10 @@ StoreGoodsEditorParams StoreGoodsEditorParams::fromRoute(const QVariant& argumen
 GoodsSyncDialog::GoodsSyncDialog(std::function<void(const StoreGoodsSyncReq&)> onConfirm, QWidget* parent)
     : KeloDialogLayout(412, 236, nullptr, parent), onConfirm_(std::move(onConfirm)) {
     setObjectName(u"GoodsSyncDialog"_s);
-    setPadding(QMargins());
     const auto& tr = t().goods.storeGoods.syncDialogs.goods;
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader({.title = tr.title}));
-    auto* inner = new QWidget(body);
-    auto* lines = new QVBoxLayout(inner);
-    lines->setContentsMargins(20, 8, 20, 0);
-    lines->setSpacing(16);
-    auto* desc = keloLabel(tr.desc, 14, 400, KeloColor::message, inner);
-    desc->setWordWrap(true);
-    lines->addWidget(desc);
-    auto* row = new KeloTapArea(inner);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    box_ = new KeloCheckbox({.checked = !req_.isRetainStock}, row);
-    box_->setObjectName(u"goodsSyncStock"_s);
-    line->addWidget(box_);
-    line->addWidget(keloLabel(tr.syncStock, 14, 400, KeloColor::text, row), 1);
-    auto toggle = [this](bool checked) {
-        req_.isRetainStock = !checked;
-        box_->setChecked(checked);
-    };
-    connect(box_, &KeloCheckbox::changed, this, toggle);
-    connect(row, &KeloTapArea::tapped, this, [this, toggle] { toggle(!box_->isChecked()); });
-    lines->addWidget(row);
-    lines->addStretch(1);
-    column->addWidget(inner, 1);
-    auto* footer = getFooter([this] { confirm(); }, body);
-    footer->setContentsMargins(20, 0, 20, 0);
-    column->addWidget(footer);
-    setChild(body);
+    // Ticked overwrites the store's stock: the box shows the opposite of isRetainStock.
+    box_ = goodsSyncDialogBody(this, tr.title, tr.desc, tr.syncStock, !req_.isRetainStock,
+                               [this](bool on) { req_.isRetainStock = !on; }, [this] { confirm(); });
 }
 
 void GoodsSyncDialog::confirm() {

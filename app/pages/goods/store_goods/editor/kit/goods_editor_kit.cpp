@@ -3,6 +3,7 @@
 #include "i18n/translations.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
+#include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_icon_glyph.h"
@@ -16,7 +17,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -346,6 +349,62 @@ void GoodsSelectorDialog::setPanels(GoodsSelectorPanel* left, GoodsSelectorPanel
 }
 
 GoodsSelectorPanel* GoodsSelectorDialog::panel(int index) const { return panels_.value(index); }
+
+void GoodsSelectorDialog::showEvent(QShowEvent* event) {
+    KeloDialogLayout::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    ProviderScope* scope = ProviderScope::of(this);
+    brand_ = goodsEditorBrandScope(scope);
+    canCreate_ = goodsEditorMayCreateValues(this, brand_);
+    rebuild();
+    QPointer<GoodsSelectorDialog> self(this);
+    QTimer::singleShot(0, this, [self, scope] {
+        if (!self) return;
+        self->storeId_ = goodsEditorStoreId(scope);
+        self->load();
+    });
+}
+
+KeloCheckbox* goodsSyncDialogBody(KeloDialogLayout* dialog, const QString& title, const QString& desc,
+                                  const QString& syncText, bool checked, std::function<void(bool)> toggled,
+                                  std::function<void()> confirm) {
+    dialog->setPadding(QMargins());
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = title}, body));
+    auto* inner = new QWidget(body);
+    auto* lines = new QVBoxLayout(inner);
+    lines->setContentsMargins(20, 8, 20, 0);
+    lines->setSpacing(16);
+    auto* text = keloLabel(desc, 14, 400, KeloColor::message, inner);
+    text->setWordWrap(true);
+    lines->addWidget(text);
+    auto* row = new KeloTapArea(inner);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto* box = new KeloCheckbox({.checked = checked}, row);
+    box->setObjectName(u"syncStockBox"_s);
+    line->addWidget(box);
+    line->addWidget(keloLabel(syncText, 14, 400, KeloColor::text, row), 1);
+    auto toggle = [box, toggled](bool on) {
+        box->setChecked(on);
+        if (toggled) toggled(on);
+    };
+    QObject::connect(box, &KeloCheckbox::changed, dialog, toggle);
+    QObject::connect(row, &KeloTapArea::tapped, dialog, [box, toggle] { toggle(!box->isChecked()); });
+    lines->addWidget(row);
+    lines->addStretch(1);
+    column->addWidget(inner, 1);
+    auto* footer = getFooter(std::move(confirm), body);
+    footer->setContentsMargins(20, 0, 20, 0);
+    column->addWidget(footer);
+    dialog->setChild(body);
+    return box;
+}
 
 bool goodsEditorMayCreateValues(const QWidget* from, bool brand) {
     ProviderScope* scope = ProviderScope::of(from);

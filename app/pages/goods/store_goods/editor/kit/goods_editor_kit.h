@@ -201,11 +201,34 @@ public:
     void setPanels(GoodsSelectorPanel* left, GoodsSelectorPanel* middle, GoodsSelectorPanel* right);
     GoodsSelectorPanel* panel(int index) const;
     virtual void confirm() = 0;
+    bool canCreate() const { return canCreate_; }
+    // True once the catalogue's answer came (whatever it was).
+    bool isLoaded() const { return loaded_; }
+
+protected:
+    // When first shown: the scope and the create right, then, in a task of
+    // its own, the store id and the catalogue (`load`, once per opening).
+    void showEvent(QShowEvent* event) override;
+    virtual void load() = 0;
+    virtual void rebuild() = 0;
+
+    qint64 storeId_ = 0;
+    bool brand_ = false;
+    bool canCreate_ = false;
+    bool loaded_ = false;
 
 private:
     QWidget* row_;
     QList<GoodsSelectorPanel*> panels_;
+    bool started_ = false;
 };
+
+// Fills a sync confirmation (the goods and the add-on one): the header, the
+// text, the "Sync goods stock" box (a tap on its label toggles it too; the
+// box shows each new state and reports it) and the goods dialogs' footer.
+KeloCheckbox* goodsSyncDialogBody(KeloDialogLayout* dialog, const QString& title, const QString& desc,
+                                  const QString& syncText, bool checked, std::function<void(bool)> toggled,
+                                  std::function<void()> confirm);
 
 // Whether the signed-in user may create spec, attribute and add-on groups
 // and values in the catalogue edited ("CheckstandGoodsBrand.attribute" or

@@ -250,41 +250,9 @@ void GoodsIngredientCreator::handleIngredientUpdate() {
 IngredientSyncDialog::IngredientSyncDialog(std::function<void(bool)> onConfirm, QWidget* parent)
     : KeloDialogLayout(390, 260, nullptr, parent), onConfirm_(std::move(onConfirm)) {
     setObjectName(u"IngredientSyncDialog"_s);
-    setPadding(QMargins());
     const auto& tr = t().goods.storeGoods.syncDialogs.ingredient;
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader({.title = tr.title}));
-    auto* inner = new QWidget(body);
-    auto* lines = new QVBoxLayout(inner);
-    lines->setContentsMargins(20, 8, 20, 0);
-    lines->setSpacing(16);
-    auto* desc = keloLabel(tr.desc, 14, 400, KeloColor::message, inner);
-    desc->setWordWrap(true);
-    lines->addWidget(desc);
-    auto* row = new KeloTapArea(inner);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    box_ = new KeloCheckbox({.checked = !retainStock_}, row);
-    box_->setObjectName(u"ingredientSyncStock"_s);
-    line->addWidget(box_);
-    line->addWidget(keloLabel(tr.syncStock, 14, 400, KeloColor::text, row), 1);
-    auto toggle = [this](bool checked) {
-        retainStock_ = !checked;
-        box_->setChecked(checked);
-    };
-    connect(box_, &KeloCheckbox::changed, this, toggle);
-    connect(row, &KeloTapArea::tapped, this, [this, toggle] { toggle(!box_->isChecked()); });
-    lines->addWidget(row);
-    lines->addStretch(1);
-    column->addWidget(inner, 1);
-    auto* footer = getFooter([this] { confirm(); }, body);
-    footer->setContentsMargins(20, 0, 20, 0);
-    column->addWidget(footer);
-    setChild(body);
+    box_ = goodsSyncDialogBody(this, tr.title, tr.desc, tr.syncStock, !retainStock_,
+                               [this](bool on) { retainStock_ = !on; }, [this] { confirm(); });
 }
 
 void IngredientSyncDialog::confirm() {

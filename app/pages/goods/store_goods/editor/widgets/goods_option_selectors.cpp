@@ -54,22 +54,6 @@ GoodsAttrSelector::GoodsAttrSelector(const QList<GoodsExtraList>& groups,
     rebuild();
 }
 
-void GoodsAttrSelector::showEvent(QShowEvent* event) {
-    GoodsSelectorDialog::showEvent(event);
-    if (started_) return;
-    started_ = true;
-    ProviderScope* scope = ProviderScope::of(this);
-    brand_ = goodsEditorBrandScope(scope);
-    canCreate_ = goodsEditorMayCreateValues(this, brand_);
-    rebuild();
-    QPointer<GoodsAttrSelector> self(this);
-    QTimer::singleShot(0, this, [self, scope] {
-        if (!self) return;
-        self->storeId_ = goodsEditorStoreId(scope);
-        self->handleAttrListGet();
-    });
-}
-
 GoodsAttributeListStruct* GoodsAttrSelector::groupOf(qint64 id) {
     for (GoodsAttributeListStruct& g : list_)
         if (g.id == id) return &g;
@@ -294,21 +278,9 @@ GoodsExtraList GoodsIngredientSelector::newGroup(qint64 id, const QString& name)
                           .everyIngredientLimit = false, .name = name, .noShowPrice = false, .required = 0};
 }
 
-void GoodsIngredientSelector::showEvent(QShowEvent* event) {
-    GoodsSelectorDialog::showEvent(event);
-    if (started_) return;
-    started_ = true;
-    ProviderScope* scope = ProviderScope::of(this);
-    brand_ = goodsEditorBrandScope(scope);
-    canCreate_ = goodsEditorMayCreateValues(this, brand_);
-    symbol_ = CurrencyFormat::symbolByRef(scope);
-    rebuild();
-    QPointer<GoodsIngredientSelector> self(this);
-    QTimer::singleShot(0, this, [self, scope] {
-        if (!self) return;
-        self->storeId_ = goodsEditorStoreId(scope);
-        self->handleIngredientListGet();
-    });
+void GoodsIngredientSelector::load() {
+    symbol_ = CurrencyFormat::symbolByRef(ProviderScope::of(this));
+    handleIngredientListGet();
 }
 
 QString GoodsIngredientSelector::label(const QString& name, double price) const {

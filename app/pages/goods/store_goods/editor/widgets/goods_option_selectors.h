@@ -33,14 +33,10 @@ public:
     const QList<store_goods::GoodsExtraList>& selected() const { return selected_; }
     const QList<store_goods::GoodsAttributeListStruct>& catalogue() const { return list_; }
     std::optional<qint64> currentGroup() const { return current_; }
-    bool canCreate() const { return canCreate_; }
-    bool isLoaded() const { return loaded_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void rebuild();
+    void load() override { handleAttrListGet(); }
+    void rebuild() override;
     store_goods::GoodsAttributeListStruct* groupOf(qint64 id);
     Future<Result<store_goods::StoreAttrCreateInterface>> attrCreate(const QString& name, qint64 parentId);
 
@@ -49,12 +45,7 @@ private:
     store_goods::StoreGoodsApi api_;
     QList<store_goods::GoodsAttributeListStruct> list_;
     std::optional<qint64> current_;
-    qint64 storeId_ = 0;
-    bool brand_ = false;
-    bool canCreate_ = false;
     bool busy_ = false;
-    bool started_ = false;
-    bool loaded_ = false;
 };
 
 class GoodsIngredientSelector : public store_goods::GoodsSelectorDialog {
@@ -78,16 +69,12 @@ public:
     const QList<store_goods::GoodsExtraList>& selected() const { return selected_; }
     const QList<store_goods::GoodsIngredientCategoryListStruct>& catalogue() const { return list_; }
     std::optional<qint64> currentCategory() const { return current_; }
-    bool canCreate() const { return canCreate_; }
-    bool isLoaded() const { return loaded_; }
     // A group the picker adds: Optional, 0 to no limit, 1 of each, prices shown.
     static store_goods::GoodsExtraList newGroup(qint64 id, const QString& name);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void rebuild();
+    void load() override;
+    void rebuild() override;
     store_goods::GoodsIngredientCategoryListStruct* categoryOf(qint64 id);
     QString label(const QString& name, double price) const;
 
@@ -96,12 +83,7 @@ private:
     store_goods::StoreGoodsApi api_;
     QList<store_goods::GoodsIngredientCategoryListStruct> list_;
     std::optional<qint64> current_;
-    qint64 storeId_ = 0;
-    bool brand_ = false;
-    bool canCreate_ = false;
     bool busy_ = false;
-    bool started_ = false;
-    bool loaded_ = false;
     QString symbol_;
 };
 

@@ -35,22 +35,6 @@ GoodsSpecSelector::GoodsSpecSelector(const GoodsExtraList& spec, std::function<v
     rebuild();
 }
 
-void GoodsSpecSelector::showEvent(QShowEvent* event) {
-    GoodsSelectorDialog::showEvent(event);
-    if (started_) return;
-    started_ = true;
-    ProviderScope* scope = ProviderScope::of(this);
-    brand_ = goodsEditorBrandScope(scope);
-    canCreate_ = goodsEditorMayCreateValues(this, brand_);
-    rebuild();
-    QPointer<GoodsSpecSelector> self(this);
-    QTimer::singleShot(0, this, [self, scope] {
-        if (!self) return;
-        self->storeId_ = goodsEditorStoreId(scope);
-        self->handleSpecListGet();
-    });
-}
-
 GoodsSpecListStruct* GoodsSpecSelector::groupOf(qint64 id) {
     for (GoodsSpecListStruct& g : list_)
         if (g.id == id) return &g;

@@ -31,14 +31,10 @@ public:
     const store_goods::GoodsExtraList& selected() const { return selected_; }
     const QList<store_goods::GoodsSpecListStruct>& groups() const { return list_; }
     std::optional<qint64> currentGroup() const { return current_; }
-    bool canCreate() const { return canCreate_; }
-    bool isLoaded() const { return loaded_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void rebuild();
+    void load() override { handleSpecListGet(); }
+    void rebuild() override;
     store_goods::GoodsSpecListStruct* groupOf(qint64 id);
     Future<Result<store_goods::StoreSpecCreateInterface>> specCreate(const QString& name, qint64 parentId);
 
@@ -47,12 +43,7 @@ private:
     store_goods::StoreGoodsApi api_;
     QList<store_goods::GoodsSpecListStruct> list_;
     std::optional<qint64> current_;
-    qint64 storeId_ = 0;
-    bool brand_ = false;
-    bool canCreate_ = false;
     bool busy_ = false;
-    bool started_ = false;
-    bool loaded_ = false;
 };
 
 }  // namespace kelo

@@ -91,6 +91,24 @@ QVBoxLayout* optionSectionFrame(QWidget* owner, QVBoxLayout* column, QPointer<QW
     return rows;
 }
 
+// A value gone: a group left without values goes too; a default that was
+// the value becomes the group's first remaining one.
+void optionRemoveValue(QList<GoodsExtraList>& groups, qint64 groupId, qint64 valueId) {
+    for (GoodsExtraList& g : groups) {
+        if (g.id != groupId) continue;
+        g.values.removeIf([&](const GoodsExtraStruct& v) { return v.id == valueId; });
+        if (!g.values.isEmpty() && g.defaultId == valueId) g.defaultId = g.values.first().id;
+    }
+    groups.removeIf([&](const GoodsExtraList& g) { return g.id == groupId && g.values.isEmpty(); });
+}
+
+void optionSetRecommend(QList<GoodsExtraList>& groups, qint64 groupId, qint64 valueId, qint64 recommend) {
+    for (GoodsExtraList& g : groups)
+        if (g.id == groupId)
+            for (GoodsExtraStruct& v : g.values)
+                if (v.id == valueId) v.recommend = recommend;
+}
+
 template <typename Groups>
 void optionMove(Groups& groups, int from, int to) {
     if (from < 0 || to < 0 || from >= groups.size() || to >= groups.size()) return;
@@ -166,22 +184,13 @@ void StoreGoodsAttrEditor::removeGroup(qint64 groupId) {
 
 void StoreGoodsAttrEditor::removeValue(qint64 groupId, qint64 valueId) {
     if (!editor_ || !editor_->goodsInfo.attributeList) return;
-    QList<GoodsExtraList>& groups = *editor_->goodsInfo.attributeList;
-    for (GoodsExtraList& g : groups) {
-        if (g.id != groupId) continue;
-        g.values.removeIf([&](const GoodsExtraStruct& v) { return v.id == valueId; });
-        if (!g.values.isEmpty() && g.defaultId == valueId) g.defaultId = g.values.first().id;
-    }
-    groups.removeIf([&](const GoodsExtraList& g) { return g.id == groupId && g.values.isEmpty(); });
+    optionRemoveValue(*editor_->goodsInfo.attributeList, groupId, valueId);
     rebuild();
 }
 
 void StoreGoodsAttrEditor::setRecommend(qint64 groupId, qint64 valueId, qint64 recommend) {
     if (!editor_ || !editor_->goodsInfo.attributeList) return;
-    for (GoodsExtraList& g : *editor_->goodsInfo.attributeList)
-        if (g.id == groupId)
-            for (GoodsExtraStruct& v : g.values)
-                if (v.id == valueId) v.recommend = recommend;
+    optionSetRecommend(*editor_->goodsInfo.attributeList, groupId, valueId, recommend);
     rebuild();
 }
 
@@ -362,20 +371,13 @@ void StoreGoodsIngredientEditor::removeGroup(qint64 groupId) {
 
 void StoreGoodsIngredientEditor::removeValue(qint64 groupId, qint64 valueId) {
     if (!editor_ || !editor_->goodsInfo.ingredientList) return;
-    QList<GoodsExtraList>& groups = *editor_->goodsInfo.ingredientList;
-    for (GoodsExtraList& g : groups) {
-        if (g.id != groupId) continue;
-        g.values.removeIf([&](const GoodsExtraStruct& v) { return v.id == valueId; });
-        if (!g.values.isEmpty() && g.defaultId == valueId) g.defaultId = g.values.first().id;
-    }
-    groups.removeIf([&](const GoodsExtraList& g) { return g.id == groupId && g.values.isEmpty(); });
+    optionRemoveValue(*editor_->goodsInfo.ingredientList, groupId, valueId);
     rebuild();
 }
 
 void StoreGoodsIngredientEditor::setRecommend(qint64 groupId, qint64 valueId, qint64 recommend) {
-    if (GoodsExtraList* g = groupOf(groupId))
-        for (GoodsExtraStruct& v : g->values)
-            if (v.id == valueId) v.recommend = recommend;
+    if (!editor_ || !editor_->goodsInfo.ingredientList) return;
+    optionSetRecommend(*editor_->goodsInfo.ingredientList, groupId, valueId, recommend);
     rebuild();
 }
 
