@@ -1,5 +1,5 @@
-// The demo store's finance reports I: overall business, daily close and
-// its print.
+// The demo store's finance reports I: overall business, business data,
+// daily close and its print.
 //
 // A day's figures follow its date (a busier weekend), so the comparisons
 // with yesterday and last week move; a day after today has no sales (the
@@ -232,6 +232,36 @@ QStringList finDailyReceipt(double w, const Json& body) {
 
 constexpr qint64 kDailyReceiptPrintType = 1;
 
+// ---- business data
+
+Json finPayRow(double w, const char* name, double pay, qint64 count, double refund, qint64 refunds, double total) {
+    const double turnover = finMoney((pay - refund) * w);
+    return Json::object({{"name", name}, {"turnover", turnover},
+                         {"turnoverRate", total > 0 ? finMoney(turnover / (total * w) * 100) : 0.0},
+                         {"payPrice", finMoney(pay * w)}, {"payCount", qint64(std::llround(count * w))},
+                         {"refundPrice", finMoney(refund * w)}, {"refundCount", qint64(std::llround(refunds * w))}});
+}
+
+Json finBusinessData(double w) {
+    const auto m = [w](double v) { return Json(finMoney(v * w)); };
+    const double total = 1300;
+    return Json::object(
+        {{"payTurnover", Json(Json::Array{finPayRow(w, "微信支付", 620, 20, 20, 1, total), finPayRow(w, "支付宝", 200, 5, 0, 0, total),
+                                          finPayRow(w, "现金", 180.5, 8, 0, 0, total), finPayRow(w, "余额", 100, 4, 0, 0, total),
+                                          finPayRow(w, "银联", 0, 0, 0, 0, total), finPayRow(w, "饭卡", 25, 1, 5.5, 1, total)})},
+         {"payTurnoverTotal", finPayRow(w, "", 1125.5, 38, 25.5, 2, total)},
+         {"turnover", Json::object({{"sellPrice", m(1500)}, {"discountPrice", m(219.5)}, {"payPrice", m(1125.5)},
+                                    {"turnoverPrice", m(1100)}, {"refundPrice", m(25.5)},
+                                    {"payCount", qint64(std::llround(38 * w))},
+                                    {"payCountCompare", Json::object({{"weekRate", w > 0 ? -2.5 : 0.0},
+                                                                      {"yesterdayRate", w > 0 ? 12.5 : 0.0}})},
+                                    {"selffetchPrice", m(320)}, {"selffetchRate", w > 0 ? 25.0 : 0.0},
+                                    {"takeoutPrice", m(128)}, {"takeoutRate", w > 0 ? 10.0 : 0.0},
+                                    {"eatinPrice", m(768)}, {"eatinRate", w > 0 ? 60.0 : 0.0},
+                                    {"thirdTakeoutPrice", m(64)}, {"thirdTakeoutRate", w > 0 ? 5.0 : 0.0},
+                                    {"thirdSelffetchPrice", m(0)}, {"thirdSelffetchRate", 0.0}})}});
+}
+
 }  // namespace
 
 void installFinanceRules(DemoStore& store) {
@@ -252,6 +282,12 @@ void installFinanceRules(DemoStore& store) {
     store.on("POST", base + u"dailySettlementDataGoods"_s, [&store](R r) {
         const Json body = DemoStore::body(r);
         return DemoStore::ok(finDailyGoods(finDailyWeight(store, body), body));
+    });
+    store.on("POST", base + u"assistantBusinessData"_s, [&store](R r) {
+        const Json body = DemoStore::body(r);
+        const qint64 channel = body[u"orderChannel"].isNumber() ? body[u"orderChannel"].toInt() : -1;
+        if (channel == kFinanceRefusedChannel) return DemoStore::refuse(kFinanceBusyCode, u"报表服务繁忙，请稍后再试"_s);
+        return DemoStore::ok(finBusinessData(finRangeWeight(store, body[u"date"]) * (channel == -1 ? 1.0 : 0.3)));
     });
     // The back-end renders the receipt and pushes it to the store's printers.
     store.on("POST", base + u"dailySettlementPrint"_s, [&store](R r) {

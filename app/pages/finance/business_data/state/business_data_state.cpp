@@ -1,0 +1,91 @@
+#include "pages/finance/business_data/state/business_data_state.h"
+
+#include "i18n/translations.h"
+#include "pages/finance/widgets/finance_data_card.h"
+#include "request/api_call.h"
+#include "router/navigator.h"
+#include "utils/clock.h"
+#include "utils/format/date_format.h"
+#include "utils/json/date_time_codec.h"
+#include "utils/json/model_def.h"
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+KELO_JSON_FIELDS(BusinessDataReq, date, orderChannel, orderType)
+KELO_JSON_FIELDS(AssistantTurnoverCompare, weekRate, yesterdayRate)
+KELO_JSON_FIELDS(AssistantTurnoverData, sellPrice, discountPrice, payPrice, turnoverPrice, refundPrice, payCount,
+                 payCountCompare, selffetchPrice, selffetchRate, takeoutPrice, takeoutRate, eatinPrice, eatinRate,
+                 thirdTakeoutPrice, thirdTakeoutRate, thirdSelffetchPrice, thirdSelffetchRate)
+KELO_JSON_FIELDS(AssistantTurnoverPayList, name, turnover, turnoverRate, payPrice, payCount, refundPrice, refundCount)
+KELO_JSON_FIELDS(BusinessDataResp, payTurnover, payTurnoverTotal, turnover)
+
+Json BusinessDataApi::body(const BusinessDataReq& req) {
+    Json::Array days;
+    for (const QDateTime& d : req.date) days.push_back(Json(dayTimeGet(d)));
+    return Json::object({{"date", Json(std::move(days))}, {"orderChannel", req.orderChannel}, {"orderType", req.orderType}});
+}
+
+Future<Result<BaseApiModelEx<BusinessDataResp>>> BusinessDataApi::businessDataGet(const BusinessDataReq& req) const {
+    return apiCall<BaseApiModelEx<BusinessDataResp>>(kPath, KeloHttpMethod::post, body(req));
+}
+
+bool businessDataRangeTooLong(const QList<QDateTime>& date) {
+    return date.size() > 1 && dayBetweenTwoDate(date[0], date[1]) > 365;
+}
+
+namespace {
+BusinessDataReq businessDataToday() {
+    const QDateTime now = Clock::now();
+    return {.date = {now, now}};
+}
+}  // namespace
+
+BusinessDataReport::BusinessDataReport(QObject* parent)
+    : QObject(parent), req_(businessDataToday(), this), resp_({}, this) {
+    fetch();
+}
+
+void BusinessDataReport::set(const QString& key, const QVariant& value) {
+    BusinessDataReq req = req_.state();
+    if (key == u"date") {
+        const QList<QDateTime> date = value.value<QList<QDateTime>>();
+        if (date.isEmpty()) return;
+        if (businessDataRangeTooLong(date)) {
+            if (Navigator* nav = Global::navigator()) nav->showToast(t().finance.businessData.dateRangeLimit);
+            return;
+        }
+        req.date = date;
+    } else if (key == u"orderChannel") {
+        req.orderChannel = value.toLongLong();
+    } else if (key == u"orderType") {
+        req.orderType = value.toLongLong();
+    }
+    Result<BusinessDataReq> copy = json::copy(req);
+    req_.setState(copy ? std::move(*copy) : std::move(req));
+    fetch();
+}
+
+void BusinessDataReport::reset() {
+    req_.setState(businessDataToday());
+    fetch();
+}
+
+void BusinessDataReport::fetch() {
+    const quint64 ticket = guard_.begin();
+    const BusinessDataReq req = req_.state();
+    emit loadingChanged();
+    api_.businessDataGet(req).then(this, [this, ticket, req](const Result<BaseApiModelEx<BusinessDataResp>>& r) {
+        if (guard_.end(ticket) && r && r->code == 0 && r->data) {
+            updateTime_ = dayTimeGet(Clock::now(), {.h = true, .m = true, .s = true});
+            const QList<QString> labels = compareLabelCalc(req.date);
+            yesterdayLabel_ = labels.value(0);
+            weekLabel_ = labels.value(1);
+            resp_.setState(*r->data);
+        }
+        emit loadingChanged();
+    });
+}
+
+}  // namespace kelo

@@ -1,0 +1,103 @@
+#pragma once
+// The business data report's data: the range, channel and order type asked
+// for, the reply (order figures, payments and refunds per method) and its
+// comparison labels. Owned by the page that shows it; every change fetches
+// at once and only the newest fetch's reply shows.
+#include "pages/finance/overall_business/state/finance_fetch_guard.h"
+#include "provider/notifier.h"
+#include "request/models/base_api_model.h"
+#include "utils/future.h"
+#include "utils/json/model.h"
+#include "utils/result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QVariant>
+
+namespace kelo {
+
+struct BusinessDataReq {
+    QList<QDateTime> date;
+    qint64 orderChannel = -1;
+    qint64 orderType = -1;
+    KELO_JSON_MODEL(BusinessDataReq)
+};
+
+struct AssistantTurnoverCompare {
+    double weekRate = 0;
+    double yesterdayRate = 0;
+    KELO_JSON_MODEL(AssistantTurnoverCompare)
+};
+
+// The figures the page shows; the back-end's other keys are not read.
+struct AssistantTurnoverData {
+    double sellPrice = 0, discountPrice = 0, payPrice = 0, turnoverPrice = 0, refundPrice = 0;
+    qint64 payCount = 0;
+    AssistantTurnoverCompare payCountCompare;
+    double selffetchPrice = 0, selffetchRate = 0, takeoutPrice = 0, takeoutRate = 0, eatinPrice = 0, eatinRate = 0,
+           thirdTakeoutPrice = 0, thirdTakeoutRate = 0, thirdSelffetchPrice = 0, thirdSelffetchRate = 0;
+    KELO_JSON_MODEL(AssistantTurnoverData)
+};
+
+struct AssistantTurnoverPayList {
+    QString name;
+    double turnover = 0;
+    double turnoverRate = 0;
+    double payPrice = 0;
+    qint64 payCount = 0;
+    double refundPrice = 0;
+    qint64 refundCount = 0;
+    KELO_JSON_MODEL(AssistantTurnoverPayList)
+};
+
+struct BusinessDataResp {
+    QList<AssistantTurnoverPayList> payTurnover;
+    AssistantTurnoverPayList payTurnoverTotal;
+    AssistantTurnoverData turnover;
+    KELO_JSON_MODEL(BusinessDataResp)
+};
+
+class BusinessDataApi {
+public:
+    static inline const QString kPath = QStringLiteral("api/store/v1/assistant/data/assistantBusinessData");
+    // The request with "date" as two day texts.
+    static Json body(const BusinessDataReq& req);
+    Future<Result<BaseApiModelEx<BusinessDataResp>>> businessDataGet(const BusinessDataReq& req) const;
+};
+
+// More than 365 whole 24-hour periods between the two ends.
+bool businessDataRangeTooLong(const QList<QDateTime>& date);
+
+class BusinessDataReport : public QObject {
+    Q_OBJECT
+public:
+    // Starts the first fetch.
+    explicit BusinessDataReport(QObject* parent = nullptr);
+
+    StateNotifier<BusinessDataReq>* request() { return &req_; }
+    StateNotifier<BusinessDataResp>* reply() { return &resp_; }
+    bool loading() const { return guard_.busy(); }
+    const QString& updateTime() const { return updateTime_; }
+    const QString& yesterdayLabel() const { return yesterdayLabel_; }
+    const QString& weekLabel() const { return weekLabel_; }
+
+    // "date" (refused, with its toast, beyond 366 days), "orderChannel" or "orderType".
+    void set(const QString& key, const QVariant& value);
+    void reset();
+    void fetch();
+
+signals:
+    void loadingChanged();
+
+private:
+    BusinessDataApi api_;
+    StateNotifier<BusinessDataReq> req_;
+    StateNotifier<BusinessDataResp> resp_;
+    FinanceFetchGuard guard_;
+    QString updateTime_;
+    QString yesterdayLabel_;
+    QString weekLabel_;
+};
+
+}  // namespace kelo
