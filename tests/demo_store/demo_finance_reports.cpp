@@ -1,6 +1,6 @@
 // The demo store's finance reports II: goods sales (the overview and its five
 // detail reports, paged by 20, sorted and filtered on this side) and hourly
-// sales.
+// sales and group-buy reconciliation (Douyin's and Meituan's coupons).
 //
 // The goods report's rows are the catalogue's goods (as the goods list
 // answers them) padded with seasonal items to 45, so the table has three
@@ -392,6 +392,61 @@ public:
                                            {u"salesQuantity"_s, Json(quantity)}}));
     }
 
+    // The coupons verified in the store: Douyin's and Meituan's.
+    fixture::FixtureReply groupBuy(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const qint64 days = finDays(store_, body[u"startTime"].toString(), body[u"endTime"].toString());
+        const qint64 platform = body[u"thirdparty"].toInt();
+        struct Coupon {
+            qint64 platform;
+            const char16_t* name;
+            double counter, sell, promo, fee;
+        };
+        const Coupon coupons[] = {{1, u"抖音双人下午茶", 78, 59.9, 2, 3.6},
+                                  {1, u"抖音单人奶茶券", 19, 13.9, 0, 0.8},
+                                  {2, u"美团招牌套餐", 68, 49.9, 3, 3.0},
+                                  {2, u"美团果茶代金券", 30, 25, 0, 1.5}};
+        auto item = [](const QString& name, qint64 n, double counter, double sell, double promo, double fee) {
+            const double pay = finRound(n * (sell - promo));
+            return Json::object({{u"counterPrice"_s, Json(finRound(n * counter))},
+                                 {u"couponDiscountPrice"_s, Json(finRound(n * (counter - sell)))},
+                                 {u"couponName"_s, Json(name)}, {u"couponRealPrice"_s, Json(finRound(pay - n * fee))},
+                                 {u"couponSellPrice"_s, Json(finRound(n * sell))}, {u"endPrice"_s, Json(0.0)},
+                                 {u"income"_s, Json(finRound(n * sell))},
+                                 {u"merchantTicketAmount"_s, Json(finRound(n * promo))},
+                                 {u"orderDiscountPrice"_s, Json(finRound(n * counter))}, {u"orderPayPrice"_s, Json(pay)},
+                                 {u"platformSubsidy"_s, Json(0.0)}, {u"servicePrice"_s, Json(finRound(n * fee))},
+                                 {u"verifyNum"_s, Json(n)}, {u"verifySheetNum"_s, Json(n)}});
+        };
+        Json::Array list;
+        double counter = 0, sell = 0, promo = 0, fee = 0;
+        qint64 sheets = 0;
+        if (days > 0)
+            for (const Coupon& c : coupons) {
+                if (platform != -1 && platform != c.platform) continue;
+                const qint64 n = days * (2 + c.platform);
+                list.push_back(item(QString::fromUtf16(c.name), n, c.counter, c.sell, c.promo, c.fee));
+                counter += n * c.counter;
+                sell += n * c.sell;
+                promo += n * c.promo;
+                fee += n * c.fee;
+                sheets += n;
+            }
+        Json total = item(u""_s, 1, counter, sell, promo, fee);
+        total.set(u"verifyNum"_s, Json(sheets));
+        total.set(u"verifySheetNum"_s, Json(sheets));
+        Json data = total;
+        data.toObject().erase(std::find_if(data.toObject().begin(), data.toObject().end(),
+                                           [](const auto& m) { return m.first == u"couponName"; }));
+        data.set(u"list"_s, Json(std::move(list)));
+        data.set(u"total"_s, total);
+        data.set(u"verifyNumLast"_s, Json(days ? -12.5 : 0.0));
+        data.set(u"verifyNumYes"_s, Json(days ? 20.0 : 0.0));
+        data.set(u"verifySheetNumLast"_s, Json(days ? -12.5 : 0.0));
+        data.set(u"verifySheetNumYes"_s, Json(days ? 20.0 : 0.0));
+        return DemoStore::ok(std::move(data));
+    }
+
 private:
     DemoStore& store_;
 };
@@ -408,6 +463,7 @@ void installFinanceReportRules(DemoStore& store) {
     store.on("POST", kFinGoodsBase + u"category-aggregate"_s, [area](R r) { return area->categoryReport(r); });
     store.on("POST", kFinGoodsBase + u"goods-refund"_s, [area](R r) { return area->refundReport(r); });
     store.on("POST", u"api/store/v1/assistant/data/goodsTimeTurnover"_s, [area](R r) { return area->hourly(r); });
+    store.on("POST", u"api/store/v1/assistant/data/assistantVerifyCouponBill"_s, [area](R r) { return area->groupBuy(r); });
 }
 
 }  // namespace kelo::demo

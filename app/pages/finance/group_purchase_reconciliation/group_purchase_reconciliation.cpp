@@ -1,0 +1,367 @@
+#include "pages/finance/group_purchase_reconciliation/group_purchase_reconciliation.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/finance/widgets/finance_cards.h"
+#include "pages/finance/widgets/finance_data_card.h"
+#include "pages/finance/widgets/finance_filter.h"
+#include "pages/finance/widgets/finance_title.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "utils/clock.h"
+#include "utils/decimal.h"
+#include "utils/format/date_format.h"
+#include "widgets/common/kelo_flow_layout.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaType>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+namespace {
+
+QString groupDrop(double v) { return Decimal::dropZero(Number(v)); }
+
+// The coupon table's header: the label, and with a tip the help icon and
+// the tip's own dialog on a tap.
+class GroupHeaderCell : public KeloTapArea {
+public:
+    GroupHeaderCell(const QString& label, const QString& tip) : tip_(tip), label_(label) {
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, KeloColor::gridHeader);
+        setPalette(p);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 0, 12, 0);
+        row->setSpacing(4);
+        row->addWidget(keloLabel(label, 12, 600, KeloColor::text, this));
+        if (!tip.isEmpty()) row->addWidget(new KeloIconView(KeloIcon::helpCircle, 14, KeloColor::secondaryText, this));
+        row->addStretch(1);
+    }
+
+protected:
+    bool acceptsTap() const override { return !tip_.isEmpty(); }
+    void onTap() override {
+        if (Navigator* nav = Global::navigator())
+            nav->showAlert({.title = label_, .content = tip_, .height = GroupPurchaseReconciliation::tipHeight(tip_),
+                            .hideConfirm = true,
+                            .cancelText = t().finance.groupPurchaseReconciliation.table.close});
+    }
+
+private:
+    QString tip_;
+    QString label_;
+};
+
+bool groupIntOf(const QVariant& v, qint64& out) {
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        out = v.toLongLong();
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+AssistantVerifyCouponBillReq groupPurchaseDefaultReq() {
+    const QDateTime now = Clock::now();
+    AssistantVerifyCouponBillReq r;
+    r.date = {now, now};
+    return r;
+}
+
+QString groupPurchaseCellText(const QString& text, bool totalsRow) {
+    if (text.isEmpty() || (totalsRow && text.contains(u'%'))) return u"-"_s;
+    return text;
+}
+
+int GroupPurchaseReconciliation::tipHeight(const QString& tip) { return tip.size() < 37 ? 160 : 220; }
+
+// ---- Holders -----------------------------------------------------------------
+
+GroupPurchaseReconciliationRespRp::GroupPurchaseReconciliationRespRp(
+    std::function<AssistantVerifyCouponBillReq()> req, std::function<std::optional<qint64>()> storeId)
+    : req_(std::move(req)), storeId_(std::move(storeId)) {}
+
+Future<bool> GroupPurchaseReconciliationRespRp::fetch() {
+    const AssistantVerifyCouponBillReq req = req_();
+    const Json body = groupDataBody(req, storeId_());
+    if (busy_) {
+        if (body != inFlight_) again_ = true;
+        return Future<bool>::ready(false);
+    }
+    busy_ = true;
+    inFlight_ = body;
+    Promise<bool> done;
+    groupDataGet(body).then(this, [this, req, done](const Result<BaseApiModelEx<AssistantVerifyCouponBillResp>>& r) {
+        busy_ = false;
+        if (again_) {
+            // The filter changed meanwhile: this answer is the old filter's.
+            again_ = false;
+            fetch().then(this, [done](bool ok) { done.resolve(ok); });
+            return;
+        }
+        if (!r || r->code != 0 || !r->data) {
+            done.resolve(false);
+            return;
+        }
+        updateTime = dayTimeGet(Clock::now(), {.h = true, .m = true, .s = true});
+        const QList<QString> labels = compareLabelCalc(req.date);
+        firstCompareLabel = labels.value(0);
+        secondCompareLabel = labels.value(1);
+        setState(*r->data);
+        done.resolve(true);
+    });
+    return done.future();
+}
+
+GroupPurchaseReconciliationReqRp::GroupPurchaseReconciliationReqRp() : StateNotifier(groupPurchaseDefaultReq()) {}
+
+bool GroupPurchaseReconciliationReqRp::set(const QString& key, const QVariant& value) {
+    AssistantVerifyCouponBillReq changed = state();
+    if (key == u"date") {
+        const QVariantList list = value.toList();
+        if (value.metaType().id() != QMetaType::QVariantList || list.size() != 2) return false;
+        changed.date.clear();
+        for (const QVariant& d : list) {
+            if (d.metaType().id() != QMetaType::QDateTime) return false;
+            changed.date << d.toDateTime();
+        }
+    } else if (key == u"orderChannel" || key == u"orderType" || key == u"thirdParty") {
+        qint64 v = 0;
+        if (!groupIntOf(value, v)) return false;
+        (key == u"orderChannel" ? changed.orderChannel : key == u"orderType" ? changed.orderType : changed.thirdparty) = v;
+    }
+    Result<AssistantVerifyCouponBillReq> copy = json::copy(changed);
+    setState(copy ? *copy : changed);
+    if (resp_) resp_->fetch();
+    return true;
+}
+
+void GroupPurchaseReconciliationReqRp::reset() {
+    setState(groupPurchaseDefaultReq());
+    if (resp_) resp_->fetch();
+}
+
+// ---- Page --------------------------------------------------------------------
+
+GroupPurchaseReconciliation::GroupPurchaseReconciliation(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"GroupPurchaseReconciliation"_s);
+    req_ = new GroupPurchaseReconciliationReqRp;
+    req_->setParent(this);
+    QPointer<QWidget> self(this);
+    resp_ = new GroupPurchaseReconciliationRespRp([this] { return req_->state(); },
+                                                  [self]() -> std::optional<qint64> {
+                                                      ProviderScope* s = self ? ProviderScope::of(self) : nullptr;
+                                                      if (!s) s = ProviderScope::root();
+                                                      StoreId* id = s ? s->read(storeIdProvider) : nullptr;
+                                                      if (!id || id->state() <= 0) return std::nullopt;
+                                                      return id->state();
+                                                  });
+    resp_->setParent(this);
+    req_->attach(resp_);
+    model_ = new KeloTableModel(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    filter_ = new FinanceFilter(this);
+    column->addWidget(filter_);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(u"groupPurchaseScroll"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keloTouchScroll(scroll);
+    auto* inner = new QWidget;
+    body_ = new QVBoxLayout(inner);
+    body_->setContentsMargins(12, 12, 12, 12);
+    scroll->setWidget(inner);
+    column->addWidget(scroll, 1);
+    connect(req_, &Notifier::changed, this, &GroupPurchaseReconciliation::applyFilter);
+    connect(resp_, &Notifier::changed, this, &GroupPurchaseReconciliation::rebuild);
+    applyFilter();
+    rebuild();
+}
+
+void GroupPurchaseReconciliation::applyFilter() {
+    const AssistantVerifyCouponBillReq& r = req_->state();
+    QPointer<GroupPurchaseReconciliationReqRp> req(req_);
+    const auto& f = t().finance.groupPurchaseReconciliation.filter;
+    auto* platform = new KeloFormSelect({.options = {{f.all, -1}, {f.douyin, 1}, {f.meituan, 2}},
+                                         .value = int(r.thirdparty),
+                                         .size = {88, 38}});
+    platform->setObjectName(u"groupPurchasePlatform"_s);
+    connect(platform, &KeloFormSelect::changed, platform, [req](const QVariant& v, const QVariant&) {
+        if (req) req->set(u"thirdParty"_s, v.toInt());
+    });
+    filter_->setInputs({.dateRange = r.date,
+                        .onDateRangeChange =
+                            [req](const QList<QDateTime>& d) {
+                                if (req) req->set(u"date"_s, QVariantList{d.value(0), d.value(1)});
+                            },
+                        .orderChannel = int(r.orderChannel),
+                        .onOrderChannelChange =
+                            [req](int v) {
+                                if (req) req->set(u"orderChannel"_s, v);
+                            },
+                        .orderType = int(r.orderType),
+                        .onOrderTypeChange =
+                            [req](int v) {
+                                if (req) req->set(u"orderType"_s, v);
+                            },
+                        .onReset =
+                            [req] {
+                                if (req) req->reset();
+                            },
+                        .extras = {platform},
+                        .withThirdParty = false,
+                        .isBusinessDate = true});
+}
+
+void GroupPurchaseReconciliation::rebuild() {
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = new QWidget;
+    body_->addWidget(content_);
+    auto* box = new QVBoxLayout(content_);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(8);
+    const auto& tr = t().finance.groupPurchaseReconciliation;
+    const AssistantVerifyCouponBillResp& s = resp_->state();
+
+    // Title with the update time, the settlement note at the right.
+    auto* head = new QWidget(content_);
+    auto* headRow = new QHBoxLayout(head);
+    headRow->setContentsMargins(0, 0, 0, 0);
+    QPointer<GroupPurchaseReconciliationRespRp> resp(resp_);
+    headRow->addWidget(new FinanceTitleWithRefresher(tr.overview.title, resp_->updateTime, [resp] {
+        if (resp) resp->fetch();
+    }, head));
+    headRow->addStretch(1);
+    headRow->addWidget(new KeloIconView(KeloIcon::warning, 14, QColor(0xED, 0x7B, 0x2F), head));
+    QLabel* note = keloLabel(tr.overview.note, 12, 400, KeloColor::secondaryText, head);
+    note->setObjectName(u"groupPurchaseNote"_s);
+    headRow->addWidget(note);
+    box->addWidget(head);
+
+    const auto& c = tr.overview.cards;
+    auto* cards = new QWidget(content_);
+    auto* flow = new KeloFlowLayout(cards, 8, 8);
+    flow->addWidget(new FinanceDataCard({.main = {c.expectedAmount.title, c.expectedAmount.tips, groupDrop(s.couponRealPrice)},
+                                         .items = {{c.customerPay.title, c.customerPay.tips, groupDrop(s.orderPayPrice)},
+                                                   {c.platformServiceFee.title, c.platformServiceFee.tips,
+                                                    groupDrop(s.servicePrice)}}}));
+    flow->addWidget(new FinanceDataCard({.main = {c.customerPay.title, c.customerPay.tips, groupDrop(s.orderPayPrice)},
+                                         .items = {{c.groupPrice.title, c.groupPrice.tips, groupDrop(s.couponSellPrice)},
+                                                   {c.merchantPromo.title, c.merchantPromo.tips,
+                                                    groupDrop(s.merchantTicketAmount)}}}));
+    flow->addWidget(new FinanceDataCard({.main = {c.groupIncome.title, c.groupIncome.tips, groupDrop(s.income)},
+                                         .items = {{c.groupDiscountAmount.title, c.groupDiscountAmount.tips,
+                                                    groupDrop(s.orderDiscountPrice)},
+                                                   {c.couponDiscount.title, c.couponDiscount.tips,
+                                                    groupDrop(s.couponDiscountPrice)}}}));
+    flow->addWidget(new FinanceDataCompareCard(
+        {.label = c.verifiedCouponQty.title, .hint = c.verifiedCouponQty.tips,
+         .value = QString::number(s.verifySheetNum),
+         .compare = {{resp_->firstCompareLabel, groupDrop(s.verifySheetNumYes)},
+                     {resp_->secondCompareLabel, groupDrop(s.verifySheetNumLast)}}}));
+    box->addWidget(cards);
+    box->addSpacing(8);
+    box->addWidget(new FinanceTitle(tr.sections.couponComposition, nullptr, std::nullopt, content_));
+
+    // The coupons, the totals row first.
+    QList<AssistantVerifyCouponBillListItem> entries{s.total};
+    entries.first().couponName = t().finance.shared.table.total;
+    entries << s.list;
+    static const char* keys[] = {"couponName", "verifySheetNum", "counterPrice", "couponSellPrice", "orderPayPrice",
+                                 "merchantTicketAmount", "servicePrice", "couponRealPrice", "income",
+                                 "couponDiscountPrice", "orderDiscountPrice"};
+    QList<QVariantMap> rows;
+    for (int i = 0; i < entries.size(); ++i) {
+        const Json e = entries[i].toJson();
+        QVariantMap row{{u"row"_s, i + 1}};
+        for (const char* k : keys) {
+            const QString key = QString::fromLatin1(k);
+            const Json& v = e[key];
+            row.insert(key, groupPurchaseCellText(v.isString() ? v.toString() : Decimal::dropZero(v.toNumber()), i == 0));
+        }
+        rows << row;
+    }
+    model_->setRows(rows);
+    const auto& cols = tr.table.columns;
+    const auto& tips = tr.table.tips;
+    const QList<std::tuple<QString, QString, QString, int>> defs{
+        {u"couponName"_s, cols.couponName, {}, 200},
+        {u"verifySheetNum"_s, cols.verifySheetNum, c.verifiedCouponQty.tips, 150},
+        {u"counterPrice"_s, cols.counterPrice, tips.counterPrice, 150},
+        {u"couponSellPrice"_s, cols.couponSellPrice, tips.couponSellPrice, 150},
+        {u"orderPayPrice"_s, cols.orderPayPrice, tips.orderPayPrice, 150},
+        {u"merchantTicketAmount"_s, cols.merchantTicketAmount, tips.merchantTicketAmount, 150},
+        {u"servicePrice"_s, cols.servicePrice, tips.servicePrice, 150},
+        {u"couponRealPrice"_s, cols.couponRealPrice, tips.couponRealPrice, 150},
+        {u"income"_s, cols.income, tips.income, 150},
+        {u"couponDiscountPrice"_s, cols.couponDiscountPrice, tips.couponDiscountPrice, 150},
+        {u"orderDiscountPrice"_s, cols.orderDiscountPrice, tips.orderDiscountPrice, 150}};
+    QList<KeloTableColumn> columns;
+    QFont probe;
+    probe.setPixelSize(12);
+    probe.setWeight(QFont::DemiBold);
+    for (const auto& [key, title, tip, width] : defs) {
+        // Wide enough for an English title with its help icon.
+        const int need = QFontMetrics(probe).horizontalAdvance(title) + 24 + (tip.isEmpty() ? 0 : 18) + 4;
+        KeloTableColumn col{.key = key, .width = qreal(std::max(width, need)), .title = title};
+        col.titleBuilder = [title, tip] { return new GroupHeaderCell(title, tip); };
+        col.cellBuilder = [key](const KeloTableRow& row, int) -> QWidget* {
+            return keloLabel(row.value(key).toString(), 12, row.value(u"row"_s).toInt() == 1 ? 600 : 400,
+                             KeloColor::text, nullptr);
+        };
+        columns << col;
+    }
+    const int tableWidth = 1024 - 48;
+    table_ = new KeloTable({.columns = columns,
+                            .data = model_,
+                            .rowKey = u"row"_s,
+                            .headerHeight = 40,
+                            .rowHeight = 36,
+                            .horizontalScroll = true,
+                            .height = qreal(36 * rows.size() + 42),
+                            .width = qreal(tableWidth),
+                            .frozenColumns = 1},
+                           content_);
+    table_->setObjectName(u"groupPurchaseTable"_s);
+    table_->setFixedSize(tableWidth, 36 * int(rows.size()) + 42);
+    box->addWidget(table_);
+    box->addStretch(1);
+}
+
+void GroupPurchaseReconciliation::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!started_) {
+        started_ = true;
+        resp_->fetch();
+    }
+}
+
+}  // namespace kelo

@@ -1,0 +1,121 @@
+// The group-buy reconciliation against the fixture back-end: the body it
+// sends (day texts, no "date", the store id as a one-element list), the
+// coupon table with its totals row, the newest filter winning over an answer
+// in flight, an unreadable answer, and screenshots in both languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/finance/group_purchase_reconciliation/group_purchase_reconciliation.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "utils/clock.h"
+#include "widgets/common/kelo_table.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime kDay(QDate(2024, 3, 7), QTime(15, 30));
+
+Json envelope(Json data) { return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(data)}}); }
+
+Json coupon(const char* name, qint64 sheets) {
+    return Json::object({{"counterPrice", 39}, {"couponDiscountPrice", 2.5}, {"couponName", name},
+                         {"couponRealPrice", 25.0}, {"couponSellPrice", 29.9}, {"endPrice", 0}, {"income", 27.4},
+                         {"merchantTicketAmount", 1}, {"orderDiscountPrice", 29.9}, {"orderPayPrice", 28.9},
+                         {"platformSubsidy", 0}, {"servicePrice", 3.9}, {"verifyNum", sheets},
+                         {"verifySheetNum", sheets}});
+}
+
+Json answer(Json::Array list) {
+    Json::Object o{{"couponDiscountPrice", 5.0}, {"couponRealPrice", 50.0}, {"couponSellPrice", 59.8},
+                   {"endPrice", 0}, {"income", 54.8}, {"list", Json(std::move(list))}, {"merchantTicketAmount", 2},
+                   {"orderDiscountPrice", 59.8}, {"orderPayPrice", 57.8}, {"platformSubsidy", 0},
+                   {"servicePrice", 7.8}, {"total", coupon("", 2)}, {"verifyNum", 2}, {"verifyNumLast", 0},
+                   {"verifyNumYes", 0}, {"verifySheetNum", 2}, {"verifySheetNumLast", -50}, {"verifySheetNumYes", 100}};
+    return envelope(Json(std::move(o)));
+}
+
+class GroupPurchaseTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        Clock::set(kDay);
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+        scope.read(storeIdProvider)->setState(12);
+    }
+    void TearDown() override {
+        Clock::set(std::nullopt);
+        BagScreenTest::TearDown();
+    }
+    GroupPurchaseReconciliation* open() {
+        delete page_;
+        page_ = new GroupPurchaseReconciliation(host);
+        place(page_.data(), true);
+        page_->setFixedSize(1024, 768 - 60);
+        EXPECT_TRUE(test::waitFor([&] { return !page_->resp()->updateTime.isEmpty(); }));
+        return page_;
+    }
+    QList<QByteArray> bodies() const {
+        QList<QByteArray> out;
+        for (const auto& r : backend.requestsTo(kGroupPurchaseBillPath)) out << r.body;
+        return out;
+    }
+    QPointer<GroupPurchaseReconciliation> page_;
+};
+
+}  // namespace
+
+TEST_F(GroupPurchaseTest, the_report_sends_day_texts_and_the_store_and_shows_the_totals_row_first) {
+    backend.addRule({.path = kGroupPurchaseBillPath, .body = answer({coupon("双人套餐", 1), coupon("", 1)})});
+    GroupPurchaseReconciliation* page = open();
+    EXPECT_EQ(bodies().value(0),
+              R"({"startTime":"2024-03-07","endTime":"2024-03-07","orderChannel":-1,"orderType":-1,"thirdparty":-1,"storeId":[12]})");
+    KeloTable* table = page->table();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->height(), 3 * 36 + 42);
+    EXPECT_EQ(table->value(0, u"couponName"_s).toString(), t().finance.shared.table.total);
+    EXPECT_EQ(table->value(1, u"counterPrice"_s).toString(), u"39"_s);
+    EXPECT_EQ(table->value(2, u"couponName"_s).toString(), u"-"_s) << "an empty name";
+    struct Case {
+        QString text;
+        bool total;
+        QString shown;
+    };
+    for (const Case& c : {Case{u""_s, false, u"-"_s}, Case{u"12%"_s, true, u"-"_s}, Case{u"12%"_s, false, u"12%"_s},
+                          Case{u"3"_s, true, u"3"_s}})
+        EXPECT_EQ(groupPurchaseCellText(c.text, c.total), c.shown);
+    EXPECT_EQ(GroupPurchaseReconciliation::tipHeight(QString(36, u'x')), 160);
+    EXPECT_EQ(GroupPurchaseReconciliation::tipHeight(QString(37, u'x')), 220);
+}
+
+TEST_F(GroupPurchaseTest, the_newest_platform_wins_and_an_unreadable_answer_keeps_the_report) {
+    backend.addRule({.path = kGroupPurchaseBillPath, .body = answer({coupon("双人套餐", 1)}),
+                     .delay = std::chrono::milliseconds(250)});
+    GroupPurchaseReconciliation* page = open();
+    backend.clearRequests();
+    EXPECT_TRUE(page->req()->set(u"thirdParty"_s, 1));
+    ASSERT_TRUE(test::waitFor([&] { return bodies().size() == 1; }));
+    EXPECT_TRUE(page->req()->set(u"thirdParty"_s, 2));
+    ASSERT_TRUE(test::waitFor([&] { return bodies().size() == 2; }));
+    ASSERT_TRUE(test::waitFor([&] { return !page->resp()->busy(); }));
+    EXPECT_TRUE(bodies()[1].contains(R"("thirdparty":2)"));
+    EXPECT_FALSE(page->req()->set(u"thirdParty"_s, u"1"_s));
+
+    backend.clearRules();
+    backend.addRule({.path = kGroupPurchaseBillPath, .body = envelope(Json::object({{"list", Json::array({})}}))});
+    page->resp()->fetch();
+    ASSERT_TRUE(test::waitFor([&] { return bodies().size() == 3; }));
+    ASSERT_TRUE(test::waitFor([&] { return !page->resp()->busy(); }));
+    EXPECT_EQ(page->resp()->state().list.size(), 1);
+}
+
+TEST_F(GroupPurchaseTest, screenshots_of_the_report_and_its_empty_state) {
+    backend.addRule({.path = kGroupPurchaseBillPath, .body = answer({coupon("双人套餐", 1), coupon("单人下午茶", 1)})});
+    inBothLanguages(u"finance_group_purchase"_s, [&] { open(); });
+    backend.clearRules();
+    backend.addRule({.path = kGroupPurchaseBillPath, .body = answer({})});
+    inBothLanguages(u"finance_group_purchase_empty"_s, [&] { open(); });
+}
