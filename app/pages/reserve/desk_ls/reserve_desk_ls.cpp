@@ -316,8 +316,8 @@ QWidget* ReserveDeskLs::buildListColumn() {
     caption_->setTextFormat(Qt::PlainText);
     titleRow->addWidget(caption_);
     titleRow->addStretch(1);
-    total_ = keloLabel(QString(), 14, 400, KeloColor::text, title);
-    total_->setTextFormat(Qt::RichText);
+    titleRow->addWidget(keloLabel(t().reserve.title.reserveOrders, 14, 400, KeloColor::text, title));
+    total_ = keloLabel(QString(), 14, 700, KeloColor::text, title);
     total_->setObjectName(u"reserveListTotal"_s);
     titleRow->addWidget(total_);
     column->addWidget(title);
@@ -395,7 +395,7 @@ void ReserveDeskLs::rebuildTabs() {
 void ReserveDeskLs::rebuildTitle() {
     if (!scope_ || !caption_) return;
     caption_->setText(scope_->read(reserveDeskListReqRpProvider)->state().timeText.value_or(QString()));
-    total_->setText(t().reserve.title.reserveOrders + u"<b>%1</b>"_s.arg(scope_->read(reserveDeskListRpProvider)->total));
+    total_->setText(QString::number(scope_->read(reserveDeskListRpProvider)->total));
 }
 
 void ReserveDeskLs::rebuildList() {
@@ -425,7 +425,7 @@ QWidget* ReserveDeskLs::buildCard(int i) {
     const qint64 id = row.id;
     QPointer<ReserveDeskLs> self(this);
     connect(card, &KeloTapArea::tapped, card, [self, id] {
-        if (self && self->scope_) (void)self->scope_->read(reserveDeskDetailRpProvider)->fetch(id);
+        if (self && self->scope_) self->scope_->read(reserveDeskDetailRpProvider)->show(id);
     });
     return new ReserveCardSlot(card, i == int(rows_.size()) - 1);
 }

@@ -212,6 +212,7 @@ Future<bool> ReserveDeskDetailRp::fetch(qint64 id, bool updateLs) {
         bump();
         if (updateLs && detail && list) list->orderUpdate(*detail, orderId);
         done.resolve(ok);
+        if (const qint64 next = std::exchange(pendingShow_, 0); next > 0) show(next);
     });
     return done.future();
 }
@@ -241,6 +242,14 @@ Future<QList<ReserveDeskOrderListDateRespNewItem>> ReserveDeskDetailRp::fetchGoo
         });
     });
     return done.future();
+}
+
+void ReserveDeskDetailRp::show(qint64 id) {
+    if (loading_) {
+        pendingShow_ = id;
+        return;
+    }
+    (void)fetch(id);
 }
 
 void ReserveDeskDetailRp::clear() {

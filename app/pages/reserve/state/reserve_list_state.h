@@ -114,6 +114,9 @@ public:
     QPointer<ReserveDeskListRp> list;
 
     Future<bool> fetch(qint64 id, bool updateLs = false);
+    // A booking picked in the list: loaded now, or right after the load under
+    // way (the last one picked wins), so no tap is lost.
+    void show(qint64 id);
     // With isSetCartData and goods, the goods come into the cashier's cart as a pre-order.
     Future<QList<ReserveDeskOrderListDateRespNewItem>> fetchGoodsData(bool isSetCartData = false);
     void clear();
@@ -132,6 +135,7 @@ private:
     bool goodsLoading_ = false;
     bool operating_ = false;
     bool refunding_ = false;
+    qint64 pendingShow_ = 0;
     QList<Promise<bool>> refundWaiters_;
 };
 

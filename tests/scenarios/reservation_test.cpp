@@ -1,0 +1,164 @@
+// Bookings at a restaurant's terminal in desk mode: from the panel's Reserve
+// the week of bookings shows, a new table booking with a deposit is made on
+// the booking form (party, day, slot, a free table, contact and phone), its
+// deposit paid in cash on the reservation settlement page, and the booking
+// listed; then tonight's booking with a pre-order is seated (Seat & Serve):
+// the back-end opens its table for the booking and records it seated with
+// finish type 1, the menu serves the table with the pre-order in the bag,
+// and the panel shows the table in use.
+#include "scenario_test.h"
+
+#include "pages/desk/desk_console/desk_item.h"
+#include "pages/reserve/desk_ls/reserve_booking_form.h"
+#include "pages/reserve/desk_ls/reserve_desk_detail.h"
+#include "pages/reserve/desk_ls/reserve_desk_ls.h"
+#include "provider/app_wide/settle_cart_type.h"
+#include "support/test_support.h"
+#include "utils/preference_store.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_form_select.h"
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr qint64 kBrandId = 1001;
+constexpr qint64 kStoreId = 2001;
+// V03 is a free private room without bookings; V01 holds tonight's booking with a pre-order.
+constexpr qint64 kFreeRoom = 203;
+constexpr qint64 kBookedRoom = 201;
+constexpr qint64 kTonightsBooking = 1;
+
+const QString kBookings = u"reserve/desk-list"_s;
+const QString kBase = u"/api/application/v1/reserveDesk/"_s;
+
+Json bodyOf(const fixture::RecordedRequest& request) {
+    auto body = request.bodyJson();
+    return body ? *body : Json();
+}
+
+class Reservations : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    template <typename W>
+    W* waitShown(const QString& what) {
+        W* w = nullptr;
+        if (!terminal().waitUntil([&] { return (w = terminal().findShown<W>()) != nullptr; }, what))
+            terminal().failWithScreenshot(u"missing_"_s + QString(what).replace(u' ', u'_'), what + u" did not show"_s);
+        return w;
+    }
+    QWidget* named(QWidget* root, const QString& name) {
+        QWidget* w = nullptr;
+        terminal().waitUntil([&] { return (w = root->findChild<QWidget*>(name)) && CashierTerminal::shownAndReachable(w); },
+                             u"the "_s + name);
+        return w;
+    }
+};
+
+TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_booking_is_seated) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    ASSERT_TRUE(terminal().waitRoute(u"/desk/panel"_s)) << terminal().route().toStdString();
+
+    // The panel's Reserve opens the week of bookings; today's come first.
+    QWidget* reserve = named(terminal().window(), u"deskReserveEntry"_s);
+    ASSERT_NE(reserve, nullptr);
+    terminal().tap(reserve, u"the panel's Reserve"_s);
+    ASSERT_TRUE(terminal().waitRoute(kBookings)) << terminal().route().toStdString();
+    ReserveDeskLs* page = waitShown<ReserveDeskLs>(u"the bookings page"_s);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(terminal().waitText(u"王先生  13800138000"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the bookings page"_s);
+    terminal().screenshot(u"bookings"_s);
+
+    // New Booking: six guests tonight at 18:30 in V03, with a deposit of 50.
+    terminal().tapText(u"新增预订"_s);
+    ReserveBookingForm* form = waitShown<ReserveBookingForm>(u"the booking form"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(terminal().waitUntil([&] { return form->deskTile(kFreeRoom) != nullptr; }, u"the tables to choose"_s));
+    terminal().type(named(form, u"reserveSeatsInput"_s), u"6"_s);
+    terminal().tap(named(form, u"reserveDayPicker"_s), u"the day"_s);
+    terminal().tapText(u"确定"_s);  // the first bookable day, today, as proposed
+    auto* slot = qobject_cast<KeloFormSelect*>(named(form, u"reserveSlotSelect"_s));
+    ASSERT_NE(slot, nullptr);
+    terminal().tap(slot, u"the time slot"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return slot->menu() != nullptr; }, u"the slots' menu"_s));
+    const qsizetype at = slot->menuTexts().indexOf(u"18:30"_s);
+    ASSERT_GE(at, 0) << slot->menuTexts().join(u", ").toStdString();
+    const QList<KeloTapArea*> entries = slot->menu()->findChildren<KeloTapArea*>();
+    ASSERT_GT(entries.size(), at);
+    terminal().tap(entries.at(at), u"the slot 18:30"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return form->booking()->state().time.value_or(QString()) == u"18:30"; },
+                                     u"the slot chosen"_s));
+    terminal().tap(form->deskTile(kFreeRoom), u"the table V03"_s);
+    terminal().type(named(form, u"reserveContactInput"_s), u"Lin"_s);
+    terminal().tap(named(form, u"reserveSexMs"_s), u"Ms."_s);
+    terminal().type(named(form, u"reservePhoneInput"_s), u"13812345678"_s);
+    terminal().type(named(form, u"reserveDepositInput"_s), u"50"_s);
+    ASSERT_TRUE(terminal().waitText(u"确定（￥50）"_s)) << shown().toStdString();
+    terminal().screenshot(u"booking_form"_s);
+    terminal().tap(form->confirmButton(), u"the form's Confirm"_s);
+
+    // The booking is made, then its deposit is paid in cash.
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement-reserve-order"_s)) << shown().toStdString();
+    const auto created = store().sent(QString(kBase + u"reserve-desk-order-create"_s));
+    ASSERT_EQ(created.size(), 1);
+    const Json booking = bodyOf(created.last());
+    EXPECT_EQ(booking[u"deskId"].toInt(), kFreeRoom);
+    EXPECT_EQ(booking[u"seats"].toInt(), 6);
+    EXPECT_EQ(booking[u"sex"].toInt(), 2);
+    EXPECT_DOUBLE_EQ(booking[u"deposit"].toReal(), 50.0);
+    EXPECT_TRUE(booking[u"reserveTime"].toString().endsWith(u" 18:30:00")) << Json::write(booking).toStdString();
+    EXPECT_EQ(booking.find(u"time"), nullptr);
+    terminal().expectNotLoading(u"on the deposit's settlement"_s);
+    terminal().tapText(u"现金支付"_s);
+    ASSERT_TRUE(terminal().waitText(u"结算"_s)) << shown().toStdString();
+    terminal().tapText(u"结算"_s);  // the deposit as proposed
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/store/v1/assistant/reserveDesk/order-pay"_s).isEmpty(); },
+                                     u"the deposit paid"_s))
+        << shown().toStdString();
+    ASSERT_TRUE(terminal().waitRoute(kBookings)) << shown().toStdString();
+    terminal().expectNotLoading(u"back on the bookings"_s);
+    ASSERT_TRUE(terminal().waitText(u"Lin女士  13812345678"_s)) << shown().toStdString();
+
+    // Tonight's booking of V01, with its pre-order: Seat & Serve.
+    QWidget* card = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (card = page->cardOf(kTonightsBooking)) != nullptr; }, u"tonight's booking"_s));
+    terminal().tap(card, u"tonight's booking"_s);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return page->scope()->read(reserveDeskDetailRpProvider)->orderId == kTonightsBooking &&
+                     page->operatorBar()->findChild<KeloButton*>(u"reserveSeat"_s); },
+        u"the booking shown"_s));
+    ASSERT_TRUE(terminal().waitText(u"珍珠奶茶"_s)) << shown().toStdString();
+    terminal().screenshot(u"booking_with_pre_order"_s);
+    terminal().tap(page->operatorBar()->findChild<KeloButton*>(u"reserveSeat"_s), u"Seat & Serve"_s);
+    ASSERT_TRUE(terminal().waitText(u"确认要开台吗？"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the menu serving V01"_s);
+    const auto opens = store().sent(u"api/store/v1/assistant/desk/order-open"_s);
+    ASSERT_EQ(opens.size(), 1);
+    EXPECT_EQ(bodyOf(opens.last())[u"deskId"].toInt(), kBookedRoom);
+    EXPECT_EQ(bodyOf(opens.last())[u"reserveDeskOrderId"].toInt(), kTonightsBooking);
+    EXPECT_EQ(bodyOf(opens.last())[u"diningNum"].toInt(), 6);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(QString(kBase + u"reserve-desk-order-finish"_s)).isEmpty(); },
+                                     u"the booking seated"_s));
+    const Json finish = bodyOf(store().sent(QString(kBase + u"reserve-desk-order-finish"_s)).last());
+    EXPECT_EQ(finish[u"orderId"].toInt(), kTonightsBooking);
+    EXPECT_EQ(finish[u"finishType"].toInt(), 1);
+    // The pre-order is in the bag of the served table.
+    const bool inBag = terminal().waitUntil(
+        [&] {
+            const QString lines = terminal().bagLines().join(u'\n');
+            return lines.contains(u"珍珠奶茶"_s) && lines.contains(u"每日坚果"_s);
+        },
+        u"the pre-order in the bag"_s);
+    if (!inBag) terminal().failWithScreenshot(u"no_pre_order"_s, u"the bag lacks the pre-order: "_s + terminal().bagLines().join(u", "));
+    EXPECT_TRUE(inBag);
+    terminal().screenshot(u"menu_with_the_pre_order"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
