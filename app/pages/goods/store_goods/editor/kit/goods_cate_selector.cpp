@@ -107,15 +107,19 @@ void GoodsCateSelector::handleCateLsGet() {
     api_.storeCategoryListGet(query).then(this, [this](const Result<StoreGoodsCategoryListInterface>& r) {
         loaded_ = true;
         if (!r || r->code != 0) return;
-        cateLs_ = r->data ? r->data->list : QList<GoodsCategoryListStruct>{};
-        selectedNames_.clear();
-        for (const GoodsCategoryListStruct& top : cateLs_) {
-            if (top.id && selectedIds_.contains(*top.id)) selectedNames_ << top.name;
-            for (const GoodsCategoryListStruct& child : top.children)
-                if (child.id && selectedIds_.contains(*child.id)) selectedNames_ << child.name;
-        }
-        rebuildList();
+        setCategories(r->data ? r->data->list : QList<GoodsCategoryListStruct>{});
     });
+}
+
+void GoodsCateSelector::setCategories(QList<GoodsCategoryListStruct> tree) {
+    cateLs_ = std::move(tree);
+    selectedNames_.clear();
+    for (const GoodsCategoryListStruct& top : cateLs_) {
+        if (top.id && selectedIds_.contains(*top.id)) selectedNames_ << top.name;
+        for (const GoodsCategoryListStruct& child : top.children)
+            if (child.id && selectedIds_.contains(*child.id)) selectedNames_ << child.name;
+    }
+    rebuildList();
 }
 
 const GoodsCategoryListStruct* GoodsCateSelector::find(qint64 id) const {

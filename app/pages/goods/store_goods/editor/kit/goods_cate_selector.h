@@ -50,6 +50,8 @@ public:
     // A category's box ticked (true) or unticked, as a tap on its row does.
     void toggle(qint64 id, bool checked);
     void toggleExpand(qint64 id);
+    // The tree as a list answer gives it (names of the selection collected again).
+    void setCategories(QList<GoodsCategoryListStruct> tree);
 
     const QList<GoodsCategoryListStruct>& categories() const { return cateLs_; }
     const QList<qint64>& selectedIds() const { return selectedIds_; }
