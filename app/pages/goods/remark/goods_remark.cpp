@@ -145,7 +145,9 @@ GoodsRemarkDialog::GoodsRemarkDialog(const QString& remark, bool isTempGoods, QW
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 0, 24, 0);
     column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader({.title = t().goods.remark.enterGoodsRemark, .padding = QMargins(), .fontSize = 16}, this));
+    auto* header = new KeloDialogHeader({.title = t().goods.remark.enterGoodsRemark, .padding = QMargins(), .fontSize = 16}, this);
+    column->addWidget(header);
+    bindTexts(this, [header](const Translations& tr) { header->setTitle(tr.goods.remark.enterGoodsRemark); });
     auto* box = new RemarkInputBox(this);
     box->setFixedSize(552, 90);
     auto* boxLayout = new QVBoxLayout(box);

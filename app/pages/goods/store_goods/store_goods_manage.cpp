@@ -12,12 +12,14 @@
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -160,11 +162,19 @@ QWidget* StoreGoods::makePanel(StoreGoodsType type) {
 void StoreGoods::mountPanel() {
     // Only the current panel lives: the one left goes, the one chosen is made
     // anew and runs its opening steps.
-    if (panel_) panel_->deleteLater();
+    if (!stack_) {
+        stack_ = new QStackedWidget(this);
+        layout_->addWidget(stack_, 1);
+    }
+    QPointer<QWidget> old = panel_;
     panel_ = makePanel(current_);
-    panel_->setParent(this);
-    layout_->addWidget(panel_, 1);
-    panel_->show();
+    stack_->addWidget(panel_);
+    // The switch slides over 300 ms from a picture of the panel left; the new one is current at once.
+    PanelTransition::switchTo(stack_, panel_);
+    if (old) {
+        stack_->removeWidget(old);
+        old->deleteLater();
+    }
 }
 
 }  // namespace kelo

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+class QStackedWidget;
+
 class QVBoxLayout;
 
 namespace kelo {
@@ -51,6 +53,7 @@ private:
     QWidget* bar_;
     QVBoxLayout* layout_;
     QPointer<QWidget> panel_;
+    QStackedWidget* stack_ = nullptr;
     QList<KeloTapArea*> tabs_;
     QList<StoreGoodsType> shown_;
 };

@@ -386,6 +386,34 @@ QList<qint64> stocksOf(const goods::GoodsBookingStockStruct& g) {
 
 }  // namespace
 
+TEST(GoodsColumns, a_1024_window_shows_every_column_and_only_a_narrower_one_scrolls) {
+    const QList<std::pair<int, int>> sellOff{{120, 90}, {120, 110}, {120, 100}, {140, 84}, {120, 104}};
+    const QList<std::pair<int, int>> sale{{120, 110}, {120, 100}, {140, 84}, {120, 84}};
+    const struct {
+        int window;
+        const QList<std::pair<int, int>>* others;
+        int name;
+        bool frozen;
+    } cases[] = {{1920, &sale, 1920 - 376 - 500, false},  // the usual widths
+                 {1024, &sale, 200, false},
+                 {1024, &sellOff, 1024 - 376 - 488, false},  // every column at its least
+                 {800, &sellOff, 200, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const GoodsColumnWidths w = goodsColumnWidths(c.window - 376, 200, *c.others);
+        EXPECT_EQ(w.name, c.name);
+        EXPECT_EQ(w.frozen, c.frozen);
+        int sum = w.name;
+        for (int i = 0; i < w.others.size(); ++i) {
+            EXPECT_GE(w.others[i], (*c.others)[i].second) << "no column under its least";
+            sum += w.others[i];
+        }
+        if (!c.frozen) {
+            EXPECT_EQ(sum, c.window - 376) << "the columns fill the table";
+        }
+    }
+}
+
 TEST(BookingStock, a_batch_adds_takes_off_sets_or_lifts_the_limit_of_the_chosen_specs_only) {
     goods::GoodsBookingStockStruct a{.specId = 11, .name = u"中杯"_s, .bookingDate = {}};
     for (qint64 v : {3, 8}) {

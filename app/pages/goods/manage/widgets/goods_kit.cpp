@@ -638,6 +638,50 @@ QWidget* goodsRadioChoices(const QList<std::pair<QString, qint64>>& choices, qin
     return w;
 }
 
+GoodsColumnWidths goodsColumnWidths(int available, int nameFloor, const QList<std::pair<int, int>>& others, int nameLeast) {
+    GoodsColumnWidths out;
+    int usual = 0, least = 0;
+    for (const auto& [u, l] : others) {
+        usual += u;
+        least += l;
+        out.others << u;
+    }
+    out.name = available - usual;
+    if (out.name >= nameFloor) return out;
+    if (available - least < nameLeast) {
+        out.name = nameFloor;
+        out.frozen = true;
+        return out;
+    }
+    // Give up what the name lacks, each column in proportion to its slack.
+    const int wanted = std::min(nameFloor - out.name, usual - least);
+    const int slack = usual - least;
+    int given = 0;
+    for (int i = 0; i < others.size(); ++i) {
+        const int part = slack > 0 ? (others[i].first - others[i].second) * wanted / slack : 0;
+        out.others[i] -= part;
+        given += part;
+    }
+    // What rounding left over comes off the first column that still has room.
+    for (int i = 0; i < others.size() && given < wanted; ++i) {
+        const int room = out.others[i] - others[i].second;
+        const int take = std::min(room, wanted - given);
+        out.others[i] -= take;
+        given += take;
+    }
+    out.name += given;
+    return out;
+}
+
+QWidget* goodsWrappedTitle(const QString& title) {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* label = new KeloParagraph(title, KeloTheme::font(12), KeloColor::secondaryText, 16, w);
+    v->addWidget(label, 0, Qt::AlignVCenter);
+    return w;
+}
+
 bool goodsPermitted(const QWidget* from, const QString& key) {
     ProviderScope* scope = ProviderScope::of(from);
     return scope && scope->read(accountPermRpProvider)->has(key);

@@ -269,6 +269,23 @@ Future<DialogResult> showBatchSellOff(QWidget* from, GoodsNotifier* goods, bool 
 QWidget* goodsRadioChoices(const QList<std::pair<QString, qint64>>& choices, qint64 current,
                            std::function<void(qint64)> pick, QWidget* parent = nullptr, qreal fontSize = 14);
 
+// The widths of a goods or add-on list's columns in a table of `available`
+// pixels (the name column and `others`, each given as its usual width and
+// the least its content needs): the usual widths while the name keeps
+// `nameFloor`; in a narrower table the other columns give up room, down to
+// their least, so a 1024 window shows every column; only when the name would
+// still be under `nameLeast` do the name and the actions stay fixed while the
+// rest scrolls sideways (at the usual widths).
+struct GoodsColumnWidths {
+    int name = 0;
+    QList<int> others;
+    bool frozen = false;
+};
+GoodsColumnWidths goodsColumnWidths(int available, int nameFloor, const QList<std::pair<int, int>>& others,
+                                    int nameLeast = 160);
+// A header title that takes two lines of 12 when it is too long for its column.
+QWidget* goodsWrappedTitle(const QString& title);
+
 // The store's channel-sync items, as the store goods permissions hold them now.
 QList<qint64> storeChannelGoodsData(const QWidget* from);
 // Whether the signed-in account holds the permission key.

@@ -41,10 +41,6 @@ double shownPrice(const GoodsStoreIngredientListStruct& a) {
 
 Json rowJson(const GoodsStoreIngredientListStruct& a) { return a.toJson(); }
 
-int nameWidth(int windowWidth, const QString& listType) {
-    const int width = windowWidth - 180 - 160 - 12 - 24 - (listType == u"sale" ? 610 : 530);
-    return width > 190 ? width : 190;
-}
 
 }  // namespace
 
@@ -145,7 +141,16 @@ void IngredientLs::rebuildTable() {
 
     const auto& tr = t().goods.shared.table;
     const bool sale = listType_ == u"sale";
-    const int name = nameWidth(windowWidth, listType_);
+    const int tableWidth = windowWidth - 180 - 160 - 12;
+    // Usual and least widths: the price, stock, linked goods (sales list), delivery status and actions.
+    QList<std::pair<int, int>> others{{120, 100}, {140, 100}};
+    if (sale) others.push_back({80, 84});
+    others.push_back({150, 84});
+    others.push_back({120, sale ? 84 : 104});
+    const GoodsColumnWidths widths = goodsColumnWidths(tableWidth - 24, 190, others);
+    int next = 0;
+    auto nextWidth = [&] { return qreal(widths.others[next++]); };
+    const int name = widths.name;
     ProviderScope* scope = ProviderScope::of(this);
     auto at = [this](const KeloTableRow& r) { return r[kIndex].toInt(); };
     QList<KeloTableColumn> columns;
@@ -170,7 +175,7 @@ void IngredientLs::rebuildTable() {
                            line->addWidget(text, 1);
                            return w;
                        }});
-    columns.push_back({.key = u"minPrice"_s, .width = 120, .title = CurrencyFormat::runtimeCurrencyTextByRef(scope, tr.priceFull),
+    columns.push_back({.key = u"minPrice"_s, .width = nextWidth(), .title = CurrencyFormat::runtimeCurrencyTextByRef(scope, tr.priceFull),
                        .cellBuilder = [this, at](const KeloTableRow& r, int) -> QWidget* {
                            const int i = at(r);
                            auto* w = new KeloTapArea;
@@ -188,7 +193,7 @@ void IngredientLs::rebuildTable() {
                            connect(w, &KeloTapArea::tapped, this, [this, i] { tapPrice(i); });
                            return w;
                        }});
-    columns.push_back({.key = u"stock"_s, .width = 140, .title = tr.remainingStock,
+    columns.push_back({.key = u"stock"_s, .width = nextWidth(), .title = tr.remainingStock,
                        .cellBuilder = [this, at](const KeloTableRow& r, int) -> QWidget* {
                            const int i = at(r);
                            const GoodsStoreIngredientListStruct a = goods_->ingredientList.value(i);
@@ -207,7 +212,7 @@ void IngredientLs::rebuildTable() {
                            return w;
                        }});
     if (sale)
-        columns.push_back({.key = u"correlation"_s, .width = 80, .title = tr.relatedGoods,
+        columns.push_back({.key = u"correlation"_s, .width = nextWidth(), .title = tr.relatedGoods,
                            .cellBuilder = [this, at](const KeloTableRow& r, int) -> QWidget* {
                                const int i = at(r);
                                const qint64 count = goods_->ingredientList.value(i).goodsCount.value_or(0);
@@ -220,15 +225,16 @@ void IngredientLs::rebuildTable() {
                                connect(w, &KeloTapArea::tapped, this, [this, i] { tapLinked(i); });
                                return w;
                            }});
-    columns.push_back({.key = u"platformSellOffStatus"_s, .width = 150, .title = tr.platformSellOffStatus,
+    columns.push_back({.key = u"platformSellOffStatus"_s, .width = nextWidth(), .title = tr.platformSellOffStatus,
                        .cellBuilder = [this, at](const KeloTableRow& r, int) -> QWidget* {
                            const int i = at(r);
                            auto* b = new KeloButton({.type = KeloButtonType::text, .text = t().goods.shared.actions.update,
                                                      .size = {60, 36}, .fontSize = 14, .textColor = KeloColor::accent});
                            connect(b, &KeloTapArea::tapped, this, [this, i] { tapPlatform(i); });
                            return goodsCell(b);
-                       }});
-    columns.push_back({.key = KeloTableColumn::operateKey, .width = 120,
+                       },
+                       .titleBuilder = [title = tr.platformSellOffStatus] { return goodsWrappedTitle(title); }});
+    columns.push_back({.key = KeloTableColumn::operateKey, .width = nextWidth(),
                        .title = goods_->isBatch ? tr.status : tr.operate, .align = u"end"_s,
                        .cellBuilder = [this, at](const KeloTableRow& r, int) -> QWidget* {
                            const int i = at(r);
@@ -254,10 +260,10 @@ void IngredientLs::rebuildTable() {
                            connect(b, &KeloTapArea::tapped, this, [this, i] { tapOperate(i); });
                            return goodsCell(b, true);
                        }});
-    const bool frozen = name <= 190;
+    const bool frozen = widths.frozen;
     auto* table = new KeloTable({.columns = columns, .data = grid_.model, .rowKey = kIndex, .loading = goods_->ingredientHasMore,
-                            .headerHeight = 38, .rowHeight = 70, .showFooter = true, .horizontalScroll = true,
-                            .width = qreal(windowWidth - 180 - 160 - 12), .hideRowDivider = true,
+                            .headerHeight = 38, .rowHeight = 70, .showFooter = true, .horizontalScroll = frozen,
+                            .width = qreal(tableWidth), .hideRowDivider = true,
                             .frozenColumns = frozen ? 1 : 0, .frozenTrailingColumns = frozen ? 1 : 0,
                             .footerEndText = [] { return t().goods.shared.list.noMore; }},
                            body_);

@@ -92,13 +92,6 @@ int calculateCount(const QList<QVariant>& keys) {
     return int(goods.size());
 }
 
-int calculateNameColumnWidth(int windowWidth, const QString& listType) {
-    // The delivery sold-out column is 140 wide so its title fits in both languages.
-    const int others = listType == u"sellOff" ? 620 : listType == u"booking" ? 360 : 500;
-    const int width = windowWidth - 180 - 160 - 12 - 24 - others;
-    return width > 200 ? width : 200;
-}
-
 QList<Json> goodsSellOffRows(const QList<Json>& goodsList, qint64 sellOffFilter) {
     QList<Json> rows;
     for (const Json& goods : goodsList) {
@@ -287,26 +280,38 @@ void NormalGoodsLs::rebuildTable() {
     if (grid_.refill(int(rows_.size()), shape, goods_->hasMore, this)) return;
 
     const auto& tr = t().goods.shared.table;
-    const int nameWidth = calculateNameColumnWidth(windowWidth, listType_);
+    const int tableWidth = windowWidth - 180 - 160 - 12;
+    const bool sellOffList = listType_ == u"sellOff", bookingList = listType_ == u"booking";
+    // Usual and least widths: the variant, price, stock, delivery status and actions.
+    QList<std::pair<int, int>> others;
+    if (sellOffList) others.push_back({120, 90});
+    others.push_back({120, 110});
+    others.push_back({120, 100});
+    if (!bookingList) others.push_back({140, 84});
+    others.push_back({120, sellOffList ? 104 : 84});
+    const GoodsColumnWidths widths = goodsColumnWidths(tableWidth - 24, 200, others);
+    int next = 0;
+    auto nextWidth = [&] { return qreal(widths.others[next++]); };
+    const int nameWidth = widths.name;
     ProviderScope* scope = ProviderScope::of(this);
     QList<KeloTableColumn> columns;
     columns.push_back({.key = u"name"_s, .width = qreal(nameWidth), .title = tr.goodsName,
                        .cellBuilder = [this](const KeloTableRow& r, int) { return nameCell(rows_.value(r[kRowIndex].toInt()), r[kRowIndex].toInt()); }});
     if (listType_ == u"sellOff")
-        columns.push_back({.key = u"specName"_s, .width = 120, .title = tr.specName,
+        columns.push_back({.key = u"specName"_s, .width = nextWidth(), .title = tr.specName,
                            .cellBuilder = [this](const KeloTableRow& r, int) {
                                const QString name = text(rows_.value(r[kRowIndex].toInt()), u"specName");
                                auto* l = cellText(name.isEmpty() ? u"-"_s : name, KeloColor::text, nullptr);
                                l->setWordWrap(true);
                                return goodsCell(l);
                            }});
-    columns.push_back({.key = u"minPrice"_s, .width = 120,
+    columns.push_back({.key = u"minPrice"_s, .width = nextWidth(),
                        .title = CurrencyFormat::runtimeCurrencyTextByRef(scope, tr.priceSpaced),
                        .cellBuilder = [this](const KeloTableRow& r, int) { return priceCell(rows_.value(r[kRowIndex].toInt()), r[kRowIndex].toInt()); }});
-    columns.push_back({.key = u"stock"_s, .width = 120, .title = tr.remainingStock,
+    columns.push_back({.key = u"stock"_s, .width = nextWidth(), .title = tr.remainingStock,
                        .cellBuilder = [this](const KeloTableRow& r, int) { return stockCell(rows_.value(r[kRowIndex].toInt()), r[kRowIndex].toInt()); }});
     if (listType_ != u"booking")
-        columns.push_back({.key = u"platformStatus"_s, .width = 140, .title = tr.platformSellOffStatus,
+        columns.push_back({.key = u"platformStatus"_s, .width = nextWidth(), .title = tr.platformSellOffStatus,
                            .cellBuilder = [this](const KeloTableRow& r, int) {
                                const int i = r[kRowIndex].toInt();
                                auto* b = new KeloButton({.text = t().goods.shared.actions.update, .size = {60, 38},
@@ -314,14 +319,14 @@ void NormalGoodsLs::rebuildTable() {
                                b->setObjectName(u"goodsPlatformUpdate"_s);
                                connect(b, &KeloTapArea::tapped, this, [this, i] { tapPlatform(i); });
                                return goodsCell(b);
-                           }});
-    columns.push_back({.key = KeloTableColumn::operateKey, .width = 120,
+                           },
+                           .titleBuilder = [title = tr.platformSellOffStatus] { return goodsWrappedTitle(title); }});
+    columns.push_back({.key = KeloTableColumn::operateKey, .width = nextWidth(),
                        .title = goods_->isBatch ? tr.status : tr.operate, .align = u"end"_s,
                        .titleFont = KeloTheme::font(14, 600),
                        .cellBuilder = [this](const KeloTableRow& r, int) { return operateCell(rows_.value(r[kRowIndex].toInt()), r[kRowIndex].toInt()); }});
-    const int tableWidth = windowWidth - 180 - 160 - 12;
-    // A narrow window keeps the name and the actions in view while the rest scrolls sideways.
-    const bool frozen = nameWidth <= 200;
+    // Only a window too narrow for every column keeps the name and the actions in view while the rest scrolls sideways.
+    const bool frozen = widths.frozen;
     KeloTableSpec spec{.columns = columns,
                        .data = grid_.model,
                        .rowKey = kRowIndex,

@@ -26,8 +26,6 @@ class KeloTextField;
 
 // How many goods the selection keys name ("goodsId:specId" counts its goods once).
 int calculateCount(const QList<QVariant>& keys);
-// The name column's width at a window width: what the other columns leave, at least 200.
-int calculateNameColumnWidth(int windowWidth, const QString& listType);
 // The rows the sold-out list shows: one per spec of the on-sale goods that
 // passes the sell-off filter, with the goods' fields.
 QList<Json> goodsSellOffRows(const QList<Json>& goodsList, qint64 sellOffFilter);

@@ -8,6 +8,10 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
+#include "i18n/locale_settings.h"
+
+#include <QLabel>
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 
@@ -48,6 +52,23 @@ TEST_F(GoodsRemarkTest, the_line_shows_the_given_remark_or_the_sales_map) {
     EXPECT_EQ(mapped->shownText(), u"少冰");
     given->openDialog();
     EXPECT_FALSE(dialog()) << "a line that is not editable opens nothing";
+}
+
+TEST_F(GoodsRemarkTest, the_label_and_the_dialog_title_follow_the_language) {
+    auto* line = place(new GoodsRemark({.editable = true, .uuid = u"uuid-4"_s}, host));
+    auto labels = [&] {
+        QStringList texts;
+        for (QLabel* l : line->findChildren<QLabel*>()) texts << l->text();
+        return texts;
+    };
+    EXPECT_TRUE(labels().contains(u"备注："_s));
+    line->openDialog();
+    ASSERT_TRUE(test::waitFor([&] { return dialog() != nullptr; }));
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    EXPECT_TRUE(labels().contains(u"Note:"_s)) << labels().join(u'|').toStdString();
+    EXPECT_EQ(dialog()->findChild<KeloDialogHeader*>()->titleLabel()->text(), u"Enter goods remark");
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    EXPECT_TRUE(labels().contains(u"备注："_s));
 }
 
 TEST_F(GoodsRemarkTest, the_quick_remarks_follow_the_source_rule_and_keep_to_fifty_characters) {

@@ -17,6 +17,7 @@
 #include "pages/goods/store_goods/widgets/store_goods_values_creator.h"
 #include "pages/goods/store_goods/widgets/store_normal_goods.h"
 #include "support/layout_check.h"
+#include "widgets/common/kelo_panel_transition.h"
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
@@ -151,6 +152,18 @@ TEST_F(StoreGoodsPageTest, store_scope_shows_five_tabs_and_brand_scope_six) {
         KeloNavigator::pop(library);
         test::flushDeletes();
     }
+}
+
+TEST_F(StoreGoodsPageTest, a_tab_switch_slides_to_a_panel_that_is_current_at_once) {
+    StoreGoods* library = openLibrary(true);
+    idle();
+    QWidget* before = library->panel();
+    library->mainTabChange(StoreGoodsType::specification);
+    ASSERT_NE(library->panel(), before);
+    EXPECT_TRUE(qobject_cast<StoreGoodsSpec*>(library->panel())) << "the chosen tab's panel takes the taps at once";
+    EXPECT_EQ(library->findChildren<PanelTransition*>().size(), 1) << "a slide plays over the switch";
+    EXPECT_EQ(PanelTransition::kDurationMs, 300);
+    EXPECT_TRUE(waitFor([&] { return library->findChildren<PanelTransition*>().isEmpty(); })) << "and ends";
 }
 
 TEST_F(StoreGoodsPageTest, an_account_without_the_rights_sees_dashes_and_no_buttons) {
