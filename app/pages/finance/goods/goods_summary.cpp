@@ -5,6 +5,7 @@
 #include "pages/finance/goods/widgets/goods_summary_tables.h"
 #include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_filter.h"
+#include "pages/finance/widgets/finance_report_request.h"
 #include "pages/finance/widgets/finance_title.h"
 #include "provider/provider_scope.h"
 #include "utils/decimal.h"
@@ -233,28 +234,13 @@ GoodsSummary::GoodsSummary(QWidget* parent) : QWidget(parent) {
 
 void GoodsSummary::applyFilter() {
     const GoodsSummaryReq& req = state_->req()->state();
-    QPointer<GoodsSummaryState> st(state_);
-    filter_->setInputs({.dateRange = req.date,
-                        .onDateRangeChange =
-                            [st](const QList<QDateTime>& d) {
-                                if (st) st->req()->set(u"date"_s, QVariantList{d.value(0), d.value(1)});
-                            },
-                        .orderChannel = int(req.orderChannel),
-                        .onOrderChannelChange =
-                            [st](int v) {
-                                if (st) st->req()->set(u"orderChannel"_s, v);
-                            },
-                        .orderType = int(req.orderType),
-                        .onOrderTypeChange =
-                            [st](int v) {
-                                if (st) st->req()->set(u"orderType"_s, v);
-                            },
-                        .onReset =
-                            [st] {
-                                if (st) st->req()->reset();
-                            },
-                        .withThirdParty = true,
-                        .isBusinessDate = true});
+    GoodsSummaryReqRp* rp = state_->req();
+    FinanceFilterInputs in = financeReportFilterInputs(
+        req.date, req.orderChannel, req.orderType, rp, [rp](const QString& k, const QVariant& v) { return rp->set(k, v); },
+        [rp] { rp->reset(); });
+    in.withThirdParty = true;
+    in.isBusinessDate = true;
+    filter_->setInputs(std::move(in));
 }
 
 void GoodsSummary::showEvent(QShowEvent* event) {

@@ -5,6 +5,7 @@
 #include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_data_card.h"
 #include "pages/finance/widgets/finance_filter.h"
+#include "pages/finance/widgets/finance_report_request.h"
 #include "pages/finance/widgets/finance_title.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
@@ -67,19 +68,6 @@ private:
     QString label_;
 };
 
-bool groupIntOf(const QVariant& v, qint64& out) {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        out = v.toLongLong();
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 AssistantVerifyCouponBillReq groupPurchaseDefaultReq() {
@@ -139,16 +127,12 @@ GroupPurchaseReconciliationReqRp::GroupPurchaseReconciliationReqRp() : StateNoti
 bool GroupPurchaseReconciliationReqRp::set(const QString& key, const QVariant& value) {
     AssistantVerifyCouponBillReq changed = state();
     if (key == u"date") {
-        const QVariantList list = value.toList();
-        if (value.metaType().id() != QMetaType::QVariantList || list.size() != 2) return false;
-        changed.date.clear();
-        for (const QVariant& d : list) {
-            if (d.metaType().id() != QMetaType::QDateTime) return false;
-            changed.date << d.toDateTime();
-        }
+        const std::optional<QList<QDateTime>> dates = financeDateRange(value);
+        if (!dates) return false;
+        changed.date = *dates;
     } else if (key == u"orderChannel" || key == u"orderType" || key == u"thirdParty") {
         qint64 v = 0;
-        if (!groupIntOf(value, v)) return false;
+        if (!financeIntValue(value, v)) return false;
         (key == u"orderChannel" ? changed.orderChannel : key == u"orderType" ? changed.orderType : changed.thirdparty) = v;
     }
     Result<AssistantVerifyCouponBillReq> copy = json::copy(changed);
@@ -214,28 +198,13 @@ void GroupPurchaseReconciliation::applyFilter() {
     connect(platform, &KeloFormSelect::changed, platform, [req](const QVariant& v, const QVariant&) {
         if (req) req->set(u"thirdParty"_s, v.toInt());
     });
-    filter_->setInputs({.dateRange = r.date,
-                        .onDateRangeChange =
-                            [req](const QList<QDateTime>& d) {
-                                if (req) req->set(u"date"_s, QVariantList{d.value(0), d.value(1)});
-                            },
-                        .orderChannel = int(r.orderChannel),
-                        .onOrderChannelChange =
-                            [req](int v) {
-                                if (req) req->set(u"orderChannel"_s, v);
-                            },
-                        .orderType = int(r.orderType),
-                        .onOrderTypeChange =
-                            [req](int v) {
-                                if (req) req->set(u"orderType"_s, v);
-                            },
-                        .onReset =
-                            [req] {
-                                if (req) req->reset();
-                            },
-                        .extras = {platform},
-                        .withThirdParty = false,
-                        .isBusinessDate = true});
+    GroupPurchaseReconciliationReqRp* rp = req_;
+    FinanceFilterInputs in = financeReportFilterInputs(
+        r.date, r.orderChannel, r.orderType, rp, [rp](const QString& k, const QVariant& v) { return rp->set(k, v); },
+        [rp] { rp->reset(); });
+    in.extras = {platform};
+    in.isBusinessDate = true;
+    filter_->setInputs(std::move(in));
 }
 
 void GroupPurchaseReconciliation::rebuild() {

@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 #include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_filter.h"
+#include "pages/finance/widgets/finance_report_request.h"
 #include "pages/finance/widgets/finance_title.h"
 #include "provider/provider_scope.h"
 #include "utils/clock.h"
@@ -35,19 +36,6 @@ namespace kelo {
 namespace {
 
 const QColor kTimeSpanLine{0x53, 0x69, 0xF8};
-
-bool timeSpanIntOf(const QVariant& v, qint64& out) {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        out = v.toLongLong();
-        return true;
-    default:
-        return false;
-    }
-}
 
 // At most this many axis labels, so 96 or 1,440 slots stay readable.
 constexpr int kTimeSpanMaxLabels = 12;
@@ -120,16 +108,12 @@ TimeSpanSummaryReqRp::TimeSpanSummaryReqRp() : StateNotifier(timeSpanSummaryDefa
 bool TimeSpanSummaryReqRp::set(const QString& key, const QVariant& value) {
     TimeSpanSummaryReq changed = state();
     if (key == u"date") {
-        const QVariantList list = value.toList();
-        if (value.metaType().id() != QMetaType::QVariantList || list.size() != 2) return false;
-        changed.date.clear();
-        for (const QVariant& d : list) {
-            if (d.metaType().id() != QMetaType::QDateTime) return false;
-            changed.date << d.toDateTime();
-        }
+        const std::optional<QList<QDateTime>> dates = financeDateRange(value);
+        if (!dates) return false;
+        changed.date = *dates;
     } else if (key == u"orderChannel" || key == u"orderType") {
         qint64 v = 0;
-        if (!timeSpanIntOf(value, v)) return false;
+        if (!financeIntValue(value, v)) return false;
         (key == u"orderChannel" ? changed.orderChannel : changed.orderType) = v;
     }
     Result<TimeSpanSummaryReq> copy = json::copy(changed);
@@ -350,28 +334,12 @@ TimeSpanSummary::TimeSpanSummary(QWidget* parent) : QWidget(parent) {
 
 void TimeSpanSummary::applyFilter() {
     const TimeSpanSummaryReq& r = req_->state();
-    QPointer<TimeSpanSummaryReqRp> req(req_);
-    filter_->setInputs({.dateRange = r.date,
-                        .onDateRangeChange =
-                            [req](const QList<QDateTime>& d) {
-                                if (req) req->set(u"date"_s, QVariantList{d.value(0), d.value(1)});
-                            },
-                        .orderChannel = int(r.orderChannel),
-                        .onOrderChannelChange =
-                            [req](int v) {
-                                if (req) req->set(u"orderChannel"_s, v);
-                            },
-                        .orderType = int(r.orderType),
-                        .onOrderTypeChange =
-                            [req](int v) {
-                                if (req) req->set(u"orderType"_s, v);
-                            },
-                        .onReset =
-                            [req] {
-                                if (req) req->reset();
-                            },
-                        .withThirdParty = true,
-                        .isBusinessDate = false});
+    TimeSpanSummaryReqRp* rp = req_;
+    FinanceFilterInputs in = financeReportFilterInputs(
+        r.date, r.orderChannel, r.orderType, rp, [rp](const QString& k, const QVariant& v) { return rp->set(k, v); },
+        [rp] { rp->reset(); });
+    in.withThirdParty = true;
+    filter_->setInputs(std::move(in));
 }
 
 void TimeSpanSummary::rebuildBody() {

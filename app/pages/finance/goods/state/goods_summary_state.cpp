@@ -2,6 +2,7 @@
 
 #include "i18n/translations.h"
 #include "pages/finance/widgets/finance_data_card.h"
+#include "pages/finance/widgets/finance_report_request.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "utils/clock.h"
@@ -17,22 +18,6 @@ namespace kelo {
 
 namespace {
 
-// Integer kinds a setter takes; a real or a text is the wrong type.
-bool goodsStateIntOf(const QVariant& v, qint64& out) {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        out = v.toLongLong();
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool goodsStateIntListOf(const QVariant& v, QList<qint64>& out) {
     if (v.metaType() == QMetaType::fromType<QList<qint64>>()) {
         out = v.value<QList<qint64>>();
@@ -42,7 +27,7 @@ bool goodsStateIntListOf(const QVariant& v, QList<qint64>& out) {
     QList<qint64> ids;
     for (const QVariant& item : v.toList()) {
         qint64 id = 0;
-        if (!goodsStateIntOf(item, id)) return false;
+        if (!financeIntValue(item, id)) return false;
         ids << id;
     }
     out = ids;
@@ -74,7 +59,7 @@ void goodsStateFillCommon(Req& req, const GoodsSummaryReq& shared) {
 // Sets an integer field; false when the value is no integer.
 bool goodsStateSetInt(qint64& field, const QVariant& value) {
     qint64 v = 0;
-    if (!goodsStateIntOf(value, v)) return false;
+    if (!financeIntValue(value, v)) return false;
     field = v;
     return true;
 }
@@ -417,14 +402,9 @@ GoodsSummaryReqRp::GoodsSummaryReqRp(GoodsSummaryState* owner)
 bool GoodsSummaryReqRp::set(const QString& key, const QVariant& value) {
     GoodsSummaryReq changed = state();
     if (key == u"date") {
-        const QVariantList list = value.toList();
-        if (value.metaType().id() != QMetaType::QVariantList || list.size() != 2) return false;
-        QList<QDateTime> dates;
-        for (const QVariant& d : list) {
-            if (d.metaType().id() != QMetaType::QDateTime) return false;
-            dates << d.toDateTime();
-        }
-        changed.date = dates;
+        const std::optional<QList<QDateTime>> dates = financeDateRange(value);
+        if (!dates) return false;
+        changed.date = *dates;
     } else if (key == u"orderChannel") {
         if (!goodsStateSetInt(changed.orderChannel, value)) return false;
     } else if (key == u"orderType") {
