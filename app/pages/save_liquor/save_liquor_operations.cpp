@@ -260,6 +260,15 @@ SaveLiquorOrderTakeout::SaveLiquorOrderTakeout(ProviderScope* pageScope, QWidget
     column->addStretch(1);
 
     if (req_) connect(req_, &Notifier::changed, this, &SaveLiquorOrderTakeout::rebuildDesk);
+    // A detail read again (after a refused take-out) starts its lines at 0:
+    // the fields show what will be sent.
+    if (detail_)
+        connect(detail_, &Notifier::changed, this, [this] {
+            for (int i = 0; i < quantities_.size() && i < detail_->operateGoods().size(); ++i)
+                if (const QString shown = QString::number(detail_->operateGoods()[i].num);
+                    quantities_[i] && quantities_[i]->text() != shown)
+                    quantities_[i]->controller()->setText(shown);
+        });
     rebuildDesk();
     if (setting_) setting_->fetch();
 }
@@ -366,6 +375,7 @@ SaveLiquorOrderPostpone::SaveLiquorOrderPostpone(ProviderScope* pageScope, QWidg
                                                    .singleSelection = true, .hasValue = has, .width = 120,
                                                    .minDate = today, .type = u"single"_s, .dateOnly = true});
              field->setObjectName(u"saveLiquorPostponeDate_"_s + QString::number(g.goodsId) + QString::number(g.optionId));
+             dates_.append({i, field});
              connect(field, &KeloCalendarFilter::changed, this, [this, i](const QList<QDateTime>& dates) {
                  if (!dates.isEmpty()) pickDate(i, dates.first().date());
              });
@@ -375,6 +385,15 @@ SaveLiquorOrderPostpone::SaveLiquorOrderPostpone(ProviderScope* pageScope, QWidg
     table_ = linesTable(columns, n, this);
     column->addWidget(table_);
     column->addStretch(1);
+    // A detail read again (after a refused postponement) brings back each
+    // line's date: the fields show what will be sent.
+    if (detail_)
+        connect(detail_, &Notifier::changed, this, [this] {
+            for (const auto& [i, field] : std::as_const(dates_)) {
+                const QDate date = QDate::fromString(detail_->operateGoods().value(i).postponeDate, Qt::ISODate);
+                if (field && date.isValid()) field->setDates({QDateTime(date, QTime(0, 0)), QDateTime(date, QTime(0, 0))});
+            }
+        });
 }
 
 void SaveLiquorOrderPostpone::pickDate(int i, const QDate& date) {

@@ -17,6 +17,7 @@ class QTimer;
 namespace kelo {
 
 class KeloButton;
+class KeloCalendarFilter;
 class KeloFormInput;
 class KeloTextController;
 class KeloTextField;
@@ -64,6 +65,7 @@ private:
     QPointer<SaveLiquorDetailRp> detail_;
     KeloButton* confirm_ = nullptr;
     QWidget* table_ = nullptr;
+    QList<QPair<int, QPointer<KeloCalendarFilter>>> dates_;  // line, its date field
 };
 
 // The SMS code of a take-out; closes with true once the take-out was done.

@@ -155,6 +155,19 @@ TEST_F(SaveLiquorPageTest, a_take_out_needs_the_members_code_and_the_wrong_one_i
         else QTest::keyClicks(edit, q.typed);
         EXPECT_EQ(detail()->operateGoods()[q.line].num, q.kept) << q.typed.toStdString();
     }
+    // A take-out the store refuses (nothing in it): the detail comes again and
+    // the fields show the zeros that would be sent.
+    auto* setting = page_->scope()->read(saveLiquorGetSettingProvider);
+    ASSERT_TRUE(test::waitFor([&] { return setting->known(); }));
+    detail()->saveLiquorGetLiquor({.orderId = detail()->id()});
+    ASSERT_TRUE(test::waitFor([&] { return !detail()->operating(); }));
+    detail()->fetch(detail()->id());
+    ASSERT_TRUE(test::waitFor([&] { return !detail()->loading() && takeout->quantityField(0)->text() == u"0"_s; }));
+    EXPECT_EQ(detail()->operateGoods()[0].num, 0);
+    QLineEdit* first = takeout->quantityField(0)->field()->lineEdit();
+    first->selectAll();
+    QTest::keyClicks(first, u"1"_s);
+    EXPECT_EQ(detail()->operateGoods()[0].num, 1);
     takeout->remark()->setText(u"生日"_s);
     // The store asks for the code: the plain alert never shows, the SMS dialog does.
     takeout->takeOut();
@@ -167,7 +180,7 @@ TEST_F(SaveLiquorPageTest, a_take_out_needs_the_members_code_and_the_wrong_one_i
     // A code-less take-out: the store refuses it, the dialog stays and says why.
     sms->handleCodeConfirm();
     ASSERT_TRUE(test::waitFor([&] { return sms->errorText() == u"验证码错误"_s; }));
-    EXPECT_EQ(sent(u"getLiquor"_s).size(), 1);
+    EXPECT_EQ(sent(u"getLiquor"_s).size(), 2) << "the refused empty one, then this";
     ASSERT_NO_FATAL_FAILURE(sendCode(sms));
     EXPECT_EQ(sent(u"getLiquorVerifyCode"_s).first().body.toStdString(), R"({"memberId":1001,"captchaId":"demo-captcha-1","captchaCode":"ab12"})");
     EXPECT_EQ(sms->sendText(), u"60s 后重新发送"_s);
