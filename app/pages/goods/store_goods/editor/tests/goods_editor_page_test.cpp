@@ -418,8 +418,17 @@ TEST_F(GoodsEditorPageTest, screens) {
         topDialog<GoodsAttrSelector>()->confirm();
         section<StoreGoodsIngredientEditor>(page)->openSelector();
         ASSERT_TRUE(waitFor([&] { auto* d = topDialog<GoodsIngredientSelector>(); return d && d->isLoaded(); }));
-        shot(u"goods_editor_ingredient_selector"_s + suffix);
-        KeloNavigator::pop(topDialog<GoodsIngredientSelector>());
+        {
+            auto* addOns = topDialog<GoodsIngredientSelector>();
+            const auto& cat = addOns->catalogue().first();
+            if (cat.goodsIngredientList && !cat.goodsIngredientList->isEmpty())
+                addOns->handleIngredientChoose(cat.goodsIngredientList->first().id.value_or(0), true);
+            shot(u"goods_editor_ingredient_selector"_s + suffix);
+            addOns->confirm();
+        }
+        test::flushDeletes();
+        page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+        shot(u"goods_editor_options_filled"_s + suffix);
         KeloNavigator::showDialog(page, new GoodsIngredientCreator({.categoryName = u"门店小料"_s, .categoryId = 8}));
         ASSERT_TRUE(waitFor([&] { auto* d = topDialog<GoodsIngredientCreator>(); return d && !d->isLoading(); }));
         shot(u"goods_editor_ingredient_creator"_s + suffix);

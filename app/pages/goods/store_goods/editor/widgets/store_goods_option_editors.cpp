@@ -16,6 +16,7 @@
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QTimer>
@@ -270,12 +271,12 @@ void StoreGoodsIngredientEditor::rebuild() {
         line->setSpacing(8);
         line->addWidget(new KeloIconView(KeloIcon::move, 16, KeloColor::secondaryText, band));
         auto* name = new KeloElidedLabel(group.name, KeloTheme::font(14, 600), KeloColor::text, band);
-        name->setMaximumWidth(200);
+        name->setFixedWidth(std::min(200, QFontMetrics(KeloTheme::font(14, 600)).horizontalAdvance(group.name) + 4));
         line->addWidget(name);
         const qint64 gid = group.id;
         const QList<KeloFormSelectOption> modes{{tr.modes.optional, qint64(0)}, {tr.modes.single, qint64(1)}};
         auto* mode = new KeloFormSelect({.options = modes, .value = group.required ? QVariant(*group.required) : QVariant(),
-                                         .size = {80, 38}},
+                                         .size = {104, 38}},
                                         band);
         mode->setObjectName(u"ingredientMode"_s);
         connect(mode, &KeloFormSelect::changed, this, [this, gid](const QVariant& v, const QVariant&) {
@@ -339,6 +340,8 @@ void StoreGoodsIngredientEditor::rebuild() {
         del->setFixedSize(32, 32);
         connect(del, &KeloTapArea::tapped, this, [this, gid] { QTimer::singleShot(0, this, [this, gid] { removeGroup(gid); }); });
         line->addWidget(del);
+        // Wider than the screen, the band scrolls sideways instead of squeezing its controls.
+        band->setMinimumWidth(band->sizeHint().width());
         scroll->setWidget(band);
         cardColumn->addWidget(scroll);
         cardColumn->addWidget(optionChips(
