@@ -140,8 +140,16 @@ ReserveDeskRemarkDialog::ReserveDeskRemarkDialog(ReserveDeskSaveReq* form, const
                                             KeloNavigator::pop(this);
                                         }},
                                         body);
-    column->addWidget(footer);
+    auto* footerRow = new QWidget(body);
+    auto* footerLine = new QHBoxLayout(footerRow);
+    footerLine->setContentsMargins(20, 0, 20, 16);
+    footerLine->addWidget(footer);
+    column->addWidget(footerRow);
     layout->setChild(body);
+    bindTexts(this, [header, note](const Translations& tr) {
+        header->setTitle(tr.reserve.remarkDialog.title);
+        note->setHint(tr.reserve.remarkDialog.placeholder);
+    });
 }
 
 // ---- the form
@@ -188,6 +196,13 @@ void ReserveBookingForm::build() {
                                          .centerTitle = true, .showBack = true, .showBorder = true},
                                         this);
     connect(header, &KeloDrawerHeader::backTapped, this, [this] { KeloNavigator::pop(this); });
+    // The other language: the title, the rows and the chooser anew.
+    bindTexts(this, [this, header, edit](const Translations& tr) {
+        header->setTitle(edit ? tr.reserve.add.editTitle : tr.reserve.add.createTitle);
+        formKey_ = -2;
+        rebuildForm();
+        rebuildChooser();
+    });
     column->addWidget(header);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
@@ -328,6 +343,11 @@ void ReserveBookingForm::rebuildForm() {
             }
         }
         for (auto* radio : formContent_->findChildren<KeloRadio*>()) radio->setChecked(radio->property("sex").toInt() == r.sex);
+        // The selects show the booking's slot and party as they change.
+        if (auto* slot = formContent_->findChild<KeloFormSelect*>(u"reserveSlotSelect"_s))
+            slot->setValue(r.time.value_or(QString()).isEmpty() ? QVariant() : QVariant(*r.time));
+        if (auto* seats = formContent_->findChild<KeloFormSelect*>(u"reserveSeatsSelect"_s))
+            seats->setValue(r.seats > 0 ? QVariant(r.seats) : QVariant());
         return;
     }
     formKey_ = key;
