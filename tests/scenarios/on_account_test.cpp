@@ -156,16 +156,29 @@ TEST_F(OnAccountScenario, a_holder_is_added_orders_are_repaid_in_cash_and_by_qr_
     ASSERT_TRUE(terminal().waitText(u"选择订单"_s)) << shown().toStdString();
     auto* orders = terminal().findShown<OnAccountRepaymentOrderDialog>();
     ASSERT_NE(orders, nullptr);
+    // One tap area of each order shown, in the list's order.
     QList<QWidget*> items;
+    auto shownOrders = [&] {
+        QList<QWidget*> out;
+        QList<qint64> seen;
+        for (QWidget* w : orders->findChildren<QWidget*>(u"repaymentOrderItem"_s)) {
+            const qint64 id = w->property("orderId").toLongLong();
+            if (seen.contains(id) || !CashierTerminal::shownAndReachable(w)) continue;
+            seen << id;
+            out << w;
+        }
+        std::sort(out.begin(), out.end(), [](QWidget* a, QWidget* b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+        return out;
+    };
     ASSERT_TRUE(terminal().waitUntil([&] {
-        items = orders->findChildren<QWidget*>(u"repaymentOrderItem"_s);
+        items = shownOrders();
         return items.size() >= 2;
     }, u"the charged orders listed"_s));
     const qint64 first = items[0]->property("orderId").toLongLong();
     const qint64 second = items[1]->property("orderId").toLongLong();
     terminal().tap(items[0], u"the first order"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return orders->selectedIds().size() == 1; }, u"one chosen"_s));
-    items = orders->findChildren<QWidget*>(u"repaymentOrderItem"_s);
+    items = shownOrders();
     terminal().tap(items[1], u"the second order"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return orders->selectedIds().size() == 2; }, u"two chosen"_s));
     terminal().screenshot(u"on_account_orders_chosen"_s);

@@ -383,6 +383,7 @@ DialogOnAccountRefund::DialogOnAccountRefund(OnAccountOrderDetailResp detail, st
     body->addWidget(remarkBox);
     column->addLayout(body, 1);
     column->addWidget(new KeloDialogFooter({.onConfirm = [this] { confirm(); }}));
+    for (auto* footer : box->findChildren<KeloDialogFooter*>()) footer->setContentsMargins(20, 0, 20, 0);
     setChild(box);
 }
 

@@ -77,12 +77,7 @@ OnAccountDetails::OnAccountDetails(const QVariant& personId, QWidget* parent)
     : QWidget(parent),
       pager_(
           this, [](const OnAccountDetailsReq& r) { return OnAccountApi().onAccountDetailsGet(r); },
-          [this](const std::optional<OnAccountDetailsResp>& data, bool first) {
-              const auto page = data ? data->list : QList<OnAccountDetailsItem>{};
-              if (first) records_ = page;
-              else records_.append(page);
-              refreshGrid();
-          }),
+          [this](const std::optional<OnAccountDetailsResp>& data, bool first) { showPage(data, first); }),
       gridSlot_(new QVBoxLayout),
       grid_(this, gridSlot_) {
     setObjectName(u"OnAccountDetails"_s);
@@ -229,10 +224,18 @@ void OnAccountDetails::reset() {
     getPersonDetails(1);
 }
 
-void OnAccountDetails::refreshGrid() {
+void OnAccountDetails::showPage(const std::optional<OnAccountDetailsResp>& data, bool first) {
+    const auto page = data ? data->list : QList<OnAccountDetailsItem>{};
+    const int from = first ? 0 : int(records_.size());
+    if (first) records_ = page;
+    else records_.append(page);
+    refreshGrid(from);
+}
+
+void OnAccountDetails::refreshGrid(int from) {
     ProviderScope* scope = ProviderScope::of(this);
     QList<QVariantMap> rows;
-    for (int i = 0; i < records_.size(); ++i) {
+    for (int i = from; i < records_.size(); ++i) {
         const auto& r = records_[i];
         rows << QVariantMap{{u"id"_s, i},
                             {u"orderNo"_s, r.orderNo},
@@ -250,7 +253,7 @@ void OnAccountDetails::refreshGrid() {
     }
     QPointer<OnAccountDetails> self(this);
     grid_.show(
-        rows, false,
+        rows, from > 0,
         [self] {
             const auto& c = t().onAccount.common;
             QList<KeloTableColumn> columns{
@@ -356,6 +359,7 @@ OnAccountOrderDetailsDialog::OnAccountOrderDetailsDialog(qint64 recordId, QWidge
     grid->addLayout(gridSlot_, 1);
     column->addLayout(grid, 1);
     column->addWidget(new KeloDialogFooter({.hideConfirm = true}));
+    for (auto* footer : box->findChildren<KeloDialogFooter*>()) footer->setContentsMargins(20, 0, 20, 0);
     setChild(box);
     refresh();
     getList();

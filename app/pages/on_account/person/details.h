@@ -35,11 +35,13 @@ public:
     void openRepay();
     void openRecord(int row);
     void reset();
+    // One page of records as it came (the first replaces the rows, a later one is appended).
+    void showPage(const std::optional<OnAccountDetailsResp>& data, bool first);
 
 private:
     void rebuildTop();
     void rebuildFilter();
-    void refreshGrid();
+    void refreshGrid(int from);
 
     OnAccountPersonDetailResp person_;
     QList<OnAccountDetailsItem> records_;

@@ -21,6 +21,7 @@
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
@@ -503,6 +504,7 @@ RepaymentRemarkDialog::RepaymentRemarkDialog(QString remark, std::function<void(
         if (onConfirm_) onConfirm_(remark_);
         KeloNavigator::pop(this);
     }}));
+    for (auto* footer : box->findChildren<KeloDialogFooter*>()) footer->setContentsMargins(20, 0, 20, 0);
     setChild(box);
 }
 
@@ -552,24 +554,18 @@ OnAccountRepaymentOrderDialog::OnAccountRepaymentOrderDialog(OnAccountRepaymentS
     filter->addWidget(reset);
     filter->addStretch(1);
     column->addLayout(filter);
-    auto* listBox = new QWidget;
-    list_ = new QVBoxLayout(listBox);
+    rows_ = new KeloTableModel(this);
+    list_ = new QVBoxLayout;
     list_->setContentsMargins(20, 0, 20, 0);
     list_->setSpacing(0);
-    auto* scroll = new QScrollArea(box);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    keloTouchScroll(scroll);
-    scroll->setWidget(listBox);
-    column->addWidget(scroll, 1);
+    column->addLayout(list_, 1);
     auto* footer = new KeloDialogFooter({.onConfirm = [this] { confirm(); }});
     summary_ = repayLabel(QString(), 14, KeloColor::text);
     summary_->setObjectName(u"repaymentOrderSummary"_s);
     summary_->setTextFormat(Qt::RichText);
     footer->setLeading(summary_);
     column->addWidget(footer);
+    for (auto* footer : box->findChildren<KeloDialogFooter*>()) footer->setContentsMargins(20, 0, 20, 0);
     setChild(box);
     connect(&state_.preview, &Notifier::changed, this, &OnAccountRepaymentOrderDialog::rebuildList);
     rebuildList();
@@ -586,7 +582,22 @@ void OnAccountRepaymentOrderDialog::refetch() {
 void OnAccountRepaymentOrderDialog::toggle(qint64 id) {
     if (selectedIds_.contains(id)) selectedIds_.removeAll(id);
     else selectedIds_.append(id);
-    rebuildList();
+    refreshMarks();
+}
+
+void OnAccountRepaymentOrderDialog::setSelected(const QList<qint64>& ids) {
+    selectedIds_ = ids;
+    refreshMarks();
+}
+
+void OnAccountRepaymentOrderDialog::refreshMarks() {
+    QVariantList keys;
+    for (qint64 id : selectedIds_) keys << id;
+    if (table_) table_->setSelectedKeys(keys);
+    const auto& tr = t().onAccount.repayment.orderSelector;
+    summary_->setText(u"%1 <span style='color:#5369F8'>%2</span> %3 <span style='color:#F53F3F'>%4</span>"_s.arg(
+        tr.selectedPrefix.toHtmlEscaped(), QString::number(selectedIds_.size()), tr.selectedSuffix.toHtmlEscaped(),
+        repayMoney(this, selectedTotal()).toHtmlEscaped()));
 }
 
 void OnAccountRepaymentOrderDialog::confirm() {
@@ -599,43 +610,57 @@ void OnAccountRepaymentOrderDialog::confirm() {
 }
 
 void OnAccountRepaymentOrderDialog::rebuildList() {
-    const auto& tr = t().onAccount.repayment.orderSelector;
-    clearLayout(list_);
-    for (const auto& o : state_.preview.orderList) {
-        auto* item = new KeloTapArea;
-        item->setObjectName(u"repaymentOrderItem"_s);
-        item->setProperty("orderId", o.id);
-        item->setFixedHeight(76);
-        auto* r = new QHBoxLayout(item);
-        r->setContentsMargins(0, 0, 0, 0);
-        r->setSpacing(16);
-        auto* check = new KeloCheckbox({.checked = selectedIds_.contains(o.id)}, item);
-        check->setAttribute(Qt::WA_TransparentForMouseEvents);
-        r->addWidget(check);
-        auto* due = new QVBoxLayout;
-        due->addWidget(repayLabel(tr.waitRepaymentAmount, 12, KeloColor::secondaryText));
-        due->addWidget(repayLabel(repayMoney(this, o.waitPayPrice), 16, kRepayRed, 600));
-        r->addLayout(due);
-        auto* amounts = new QVBoxLayout;
-        amounts->addWidget(repayLabel(tr.onAccountAmountLine(repayMoney(this, o.price)), 13, KeloColor::text));
-        amounts->addWidget(repayLabel(tr.repaidAmountLine(repayMoney(this, o.repaymentPrice)), 13, KeloColor::text));
-        r->addLayout(amounts);
-        auto* when = new QVBoxLayout;
-        when->addWidget(repayLabel(tr.onAccountTimeLine(o.createTime), 13, KeloColor::text));
-        when->addWidget(repayLabel(tr.orderNoLine(o.orderNo), 13, KeloColor::text));
-        r->addLayout(when, 1);
-        const qint64 id = o.id;
-        connect(item, &KeloTapArea::tapped, this, [this, id] { QTimer::singleShot(0, this, [this, id] { toggle(id); }); });
-        list_->addWidget(item);
-        auto* line = new QWidget;
-        line->setFixedHeight(1);
-        line->setStyleSheet(u"background:#E9ECF0;"_s);
-        list_->addWidget(line);
+    QList<QVariantMap> rows;
+    rows.reserve(state_.preview.orderList.size());
+    for (const auto& o : state_.preview.orderList)
+        rows << QVariantMap{{u"id"_s, o.id},          {u"waitPayPrice"_s, o.waitPayPrice}, {u"price"_s, o.price},
+                            {u"repaid"_s, o.repaymentPrice}, {u"createTime"_s, o.createTime},  {u"orderNo"_s, o.orderNo}};
+    rows_->setRows(rows);
+    if (!table_) {
+        QPointer<OnAccountRepaymentOrderDialog> self(this);
+        // A tap anywhere on the row toggles its order.
+        auto cell = [self](std::function<void(QVBoxLayout*, const KeloTableRow&)> fill) {
+            return [self, fill](const KeloTableRow& row, int) -> QWidget* {
+                auto* area = new KeloTapArea;
+                area->setObjectName(u"repaymentOrderItem"_s);
+                const qint64 id = row.value(u"id"_s).toLongLong();
+                area->setProperty("orderId", id);
+                auto* column = new QVBoxLayout(area);
+                column->setContentsMargins(0, 8, 0, 8);
+                column->setSpacing(4);
+                fill(column, row);
+                QObject::connect(area, &KeloTapArea::tapped, area, [self, id] {
+                    if (self) self->toggle(id);
+                });
+                return area;
+            };
+        };
+        const auto& tr = t().onAccount.repayment.orderSelector;
+        const QWidget* ctx = this;
+        QList<KeloTableColumn> columns{
+            {.key = KeloTableColumn::selectKey, .width = 48},
+            {.key = u"waitPayPrice"_s, .width = 150, .cellBuilder = cell([tr, ctx](QVBoxLayout* c, const KeloTableRow& r) {
+                 c->addWidget(repayLabel(tr.waitRepaymentAmount, 12, KeloColor::secondaryText));
+                 c->addWidget(repayLabel(repayMoney(ctx, r.value(u"waitPayPrice"_s).toDouble()), 16, kRepayRed, 600));
+             })},
+            {.key = u"price"_s, .width = 200, .cellBuilder = cell([tr, ctx](QVBoxLayout* c, const KeloTableRow& r) {
+                 c->addWidget(repayLabel(tr.onAccountAmountLine(repayMoney(ctx, r.value(u"price"_s).toDouble())), 13, KeloColor::text));
+                 c->addWidget(repayLabel(tr.repaidAmountLine(repayMoney(ctx, r.value(u"repaid"_s).toDouble())), 13, KeloColor::text));
+             })},
+            {.key = u"orderNo"_s, .width = 300, .flex = true, .cellBuilder = cell([tr](QVBoxLayout* c, const KeloTableRow& r) {
+                 c->addWidget(repayLabel(tr.onAccountTimeLine(r.value(u"createTime"_s).toString()), 13, KeloColor::text));
+                 c->addWidget(repayLabel(tr.orderNoLine(r.value(u"orderNo"_s).toString()), 13, KeloColor::text));
+             })}};
+        table_ = new KeloTable({.columns = columns, .data = rows_, .headerHeight = 0, .rowHeight = 76, .width = 740}, this);
+        table_->setObjectName(u"repaymentOrderTable"_s);
+        connect(table_, &KeloTable::selectChanged, this, [this](const QVariantList& keys) {
+            QList<qint64> ids;
+            for (const QVariant& k : keys) ids << k.toLongLong();
+            setSelected(ids);
+        });
+        list_->addWidget(table_, 1);
     }
-    list_->addStretch(1);
-    summary_->setText(u"%1 <span style='color:#5369F8'>%2</span> %3 <span style='color:#F53F3F'>%4</span>"_s.arg(
-        tr.selectedPrefix.toHtmlEscaped(), QString::number(selectedIds_.size()), tr.selectedSuffix.toHtmlEscaped(),
-        repayMoney(this, selectedTotal()).toHtmlEscaped()));
+    refreshMarks();
 }
 
 }  // namespace kelo

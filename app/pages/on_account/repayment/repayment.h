@@ -7,6 +7,7 @@
 #include "pages/settlement/apis/custom_payment.h"
 #include "pages/settlement/flow/checkout_services.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_table.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -84,17 +85,24 @@ class OnAccountRepaymentOrderDialog : public KeloDialogLayout {
 public:
     explicit OnAccountRepaymentOrderDialog(OnAccountRepaymentState& state, QWidget* parent = nullptr);
     const QList<qint64>& selectedIds() const { return selectedIds_; }
+    // The orders' grid (rows built while on screen).
+    KeloTable* table() const { return table_; }
     void toggle(qint64 id);
+    // The choice replaced whole (the rows' marks follow).
+    void setSelected(const QList<qint64>& ids);
     void confirm();
     double selectedTotal() const;
 
 private:
     void rebuildList();
+    void refreshMarks();
     void refetch();
     OnAccountRepaymentState& state_;
     QList<qint64> selectedIds_;
     QVBoxLayout* list_;
     QLabel* summary_;
+    KeloTableModel* rows_;
+    QPointer<KeloTable> table_;
 };
 
 }  // namespace kelo

@@ -6,6 +6,7 @@
 #include "widgets/common/kelo_navigator.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace kelo {
 
@@ -102,9 +103,10 @@ void OnAccountRepaymentPreviewRp::resetRange() {
 }
 
 double OnAccountRepaymentPreviewRp::dueOf(const QList<qint64>& ids) const {
+    const QSet<qint64> chosen(ids.begin(), ids.end());
     double sum = 0;
     for (const auto& o : orderList)
-        if (ids.contains(o.id)) sum = money(sum, o.waitPayPrice, DecimalMethod::add);
+        if (chosen.contains(o.id)) sum = money(sum, o.waitPayPrice, DecimalMethod::add);
     return sum;
 }
 
