@@ -249,6 +249,56 @@ TEST_F(GoodsSummaryPageTest, a_category_picker_without_categories_ends_in_its_no
     EXPECT_TRUE(query.contains(u"otherStoreIds=12"_s)) << query.toStdString();
 }
 
+TEST_F(GoodsSummaryPageTest, screenshots_of_the_spec_add_on_and_category_pickers) {
+    backend.clearRules();
+    auto spec = [](qint64 id, const char* name, qint64 parent) {
+        return Json::object({{"id", id}, {"name", name}, {"parentId", parent}, {"saleStatus", true}, {"storeId", 12},
+                             {"updateTime", ""}, {"version", 1}});
+    };
+    Json cup = spec(1, "杯型", 0);
+    cup.set(u"children"_s, Json::array({spec(11, "中杯", 1), spec(12, "大杯", 1)}));
+    backend.addRule({.path = u"api/goods/v1/spec/get-list"_s,
+                     .body = envelope(Json::object({{"count", 2}, {"list", Json::array({cup, spec(2, "温度", 0)})}}))});
+    auto addOn = [](qint64 id, const char* name) { return Json::object({{"id", id}, {"name", name}, {"price", 2.0}}); };
+    backend.addRule({.path = u"api/goods/v1/ingredient-category/get-list"_s,
+                     .body = envelope(Json::object(
+                         {{"count", 1},
+                          {"list", Json::array({Json::object({{"id", 5}, {"name", "小料"}, {"storeId", 12}, {"updateTime", ""},
+                                                              {"goodsIngredientList",
+                                                               Json::array({addOn(51, "珍珠"), addOn(52, "椰果")})}})})}}))});
+    auto cate = [](qint64 id, const char* name, qint64 parent) {
+        return Json::object({{"createTime", ""}, {"describe", ""}, {"displayOrder", 0}, {"goodsNum", 3}, {"id", id},
+                             {"isMustSelect", 0}, {"name", name}, {"status", 1}, {"storeId", 12}, {"thumb", ""},
+                             {"level", parent ? 2 : 1}, {"parentId", parent}, {"children", Json::array({})}});
+    };
+    Json tea = cate(1, "奶茶", 0);
+    tea.set(u"children"_s, Json::array({cate(11, "经典奶茶", 1), cate(12, "鲜果茶", 1)}));
+    backend.addRule({.path = u"api/goods/v1/category/get-list"_s,
+                     .body = envelope(Json::object({{"count", 2}, {"list", Json::array({tea, cate(2, "小食", 0)})}}))});
+    struct Picker {
+        QString name;
+        std::function<finance::FinancePickerField*()> make;
+        int leaves;  // a group without values is a leaf too
+    };
+    const QList<Picker> pickers{
+        {u"spec"_s, [&] { return new finance::GoodsSpecSelector({}, [](const QList<qint64>&) {}, host); }, 3},
+        {u"ingredient"_s, [&] { return new finance::GoodsIngredientSelector({}, [](const QList<qint64>&) {}, host); }, 2},
+        {u"category"_s, [&] { return new finance::GoodsCateSelector({}, [](const QList<qint64>&) {}, host); }, 3}};
+    for (const auto& [name, make, leaves] : pickers)
+        inBothLanguages(u"finance_goods_picker_"_s + name, [&] {
+            for (int i = 0; i < 3 && pickerDialog(); ++i) {
+                navigator->pop();
+                test::spin(std::chrono::milliseconds(250));
+            }
+            finance::FinancePickerField* field = make();
+            place(field);
+            field->show();
+            field->open();
+            ASSERT_TRUE(test::waitFor([&] { return pickerDialog() != nullptr; })) << name.toStdString();
+            EXPECT_EQ(pickerDialog()->selectedIds().size(), leaves) << "every leaf chosen at first";
+        });
+}
+
 TEST_F(GoodsSummaryPageTest, screenshots_of_every_tab_and_the_goods_picker) {
     const char* names[] = {"goods", "spec", "ingredient", "category", "refund"};
     for (int tab = 0; tab < 5; ++tab)
