@@ -243,15 +243,7 @@ SaveLiquorOrderTakeout::SaveLiquorOrderTakeout(ProviderScope* pageScope, QWidget
     };
     column->addWidget(linesTable(columns, n, this));
 
-    auto* remarkBox = new SaveLiquorBox(KeloColor::white, KeloColor::fieldBorder, 8);
-    remarkBox->setFixedSize(550, 120);
-    auto* remarkL = new QVBoxLayout(remarkBox);
-    remarkL->setContentsMargins(12, 8, 12, 8);
-    auto* field = new KeloTextField({.controller = remark_, .decoration = {.hintText = tr.enterRemark},
-                                     .textInputAction = KeloInputAction::done, .maxLines = 3, .maxLength = 200},
-                                    remarkBox);
-    field->setObjectName(u"saveLiquorTakeoutRemark"_s);
-    remarkL->addWidget(field);
+    QWidget* remarkBox = saveLiquorRemarkBox(remark_, tr.enterRemark, u"saveLiquorTakeoutRemark"_s, 8);
     auto* remarkRow = new QWidget;
     auto* rr = new QVBoxLayout(remarkRow);
     rr->setContentsMargins(0, 12, 0, 12);

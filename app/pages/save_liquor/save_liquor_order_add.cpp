@@ -157,16 +157,7 @@ void SaveLiquorOrderAdd::rebuild() {
     addRow(t().saveLiquor.shared.cabinet,
            liquorChoice(req_->cabinetText, tr.selectCabinet, u"saveLiquorAddCabinet"_s, [this] { openCabinetSelector(); }),
            50, false);
-    auto* remarkBox = new SaveLiquorBox(KeloColor::white, KeloColor::fieldBorder, 4);
-    remarkBox->setFixedSize(550, 120);
-    auto* rl = new QVBoxLayout(remarkBox);
-    rl->setContentsMargins(12, 8, 12, 8);
-    auto* field = new KeloTextField({.controller = remark_, .decoration = {.hintText = tr.enterRemark},
-                                     .textInputAction = KeloInputAction::done, .maxLines = 3, .maxLength = 200},
-                                    remarkBox);
-    field->setObjectName(u"saveLiquorAddRemark"_s);
-    rl->addWidget(field);
-    addRow(tr.saveRemark, remarkBox, 132, false);
+    addRow(tr.saveRemark, saveLiquorRemarkBox(remark_, tr.enterRemark, u"saveLiquorAddRemark"_s, 4), 132, false);
     addRow(tr.goodsSection, liquorChoice(QString(), tr.selectGoods, u"saveLiquorSelectGoods"_s, [this] { openGoodsSelector(); }),
            50, true);
 

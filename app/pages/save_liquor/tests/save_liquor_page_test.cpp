@@ -82,6 +82,11 @@ protected:
         page_->openTakeout();
         return top<SaveLiquorOrderTakeout>();
     }
+    SaveLiquorOrderAdd* openDeposit() {
+        open();
+        page_->openDeposit();
+        return top<SaveLiquorOrderAdd>();
+    }
     // The test navigator confirms every alert at once; the alert asked is checked.
     void expectAlert(const QString& title) {
         ASSERT_TRUE(test::waitFor([&] { return !navigator->alerts.isEmpty(); }));
@@ -231,9 +236,7 @@ TEST_F(SaveLiquorPageTest, a_postponement_sends_every_line_with_bottles_and_relo
 }
 
 TEST_F(SaveLiquorPageTest, the_deposit_checks_come_in_order_and_a_stored_deposit_reloads_the_list) {
-    open();
-    page_->openDeposit();
-    auto* add = top<SaveLiquorOrderAdd>();
+    SaveLiquorOrderAdd* add = openDeposit();
     ASSERT_NE(add, nullptr);
     auto* req = add->scope()->read(saveLiquorOrderSaveReqProvider);
     auto* member = add->scope()->read(saveLiquorCustomerInfoRpProvider);
@@ -289,9 +292,7 @@ TEST_F(SaveLiquorPageTest, the_deposit_checks_come_in_order_and_a_stored_deposit
 }
 
 TEST_F(SaveLiquorPageTest, a_related_order_brings_its_member_and_table_which_stay_when_it_is_cleared) {
-    open();
-    page_->openDeposit();
-    auto* add = top<SaveLiquorOrderAdd>();
+    SaveLiquorOrderAdd* add = openDeposit();
     ASSERT_NE(add, nullptr);
     auto* req = add->scope()->read(saveLiquorOrderSaveReqProvider);
     auto* member = add->scope()->read(saveLiquorCustomerInfoRpProvider);

@@ -5,6 +5,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_route_stack.h"
@@ -56,6 +57,19 @@ KeloTapArea* saveLiquorLink(const QString& text, const QString& name, QWidget* p
     row->addWidget(saveLiquorText(text, 14, 400, KeloColor::accent, link));
     row->addWidget(new KeloIconView(KeloIcon::chevronRight, 14, KeloColor::accent, link));
     return link;
+}
+
+QWidget* saveLiquorRemarkBox(KeloTextController* controller, const QString& hint, const QString& name, qreal radius) {
+    auto* box = new SaveLiquorBox(KeloColor::white, KeloColor::fieldBorder, radius);
+    box->setFixedSize(550, 120);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 8, 12, 8);
+    auto* field = new KeloTextField({.controller = controller, .decoration = {.hintText = hint},
+                                     .textInputAction = KeloInputAction::done, .maxLines = 3, .maxLength = 200},
+                                    box);
+    field->setObjectName(name);
+    column->addWidget(field);
+    return box;
 }
 
 int SaveLiquorFormItem::labelWidth() { return LocaleSettings::instance().currentLocale() == AppLocale::zh ? 68 : 120; }

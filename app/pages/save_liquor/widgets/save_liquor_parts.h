@@ -15,6 +15,7 @@ namespace kelo {
 
 class KeloButton;
 class KeloTapArea;
+class KeloTextController;
 class KeloTable;
 class ProviderScope;
 
@@ -43,6 +44,9 @@ private:
 
 // An accent link with a chevron (Select Table, Select Order), 44 high.
 KeloTapArea* saveLiquorLink(const QString& text, const QString& name, QWidget* parent);
+
+// The bordered remark box, 550 × 120: up to 3 lines, 200 characters.
+QWidget* saveLiquorRemarkBox(KeloTextController* controller, const QString& hint, const QString& name, qreal radius);
 
 // A label that shows outside data as plain text.
 QLabel* saveLiquorText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent = nullptr,
