@@ -329,13 +329,15 @@ TEST_F(SaleScreens, a_member_bag_minus_and_remove_reach_the_server_cart) {
     terminal().tapGoods(u"珍珠奶茶"_s);
     ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().value(0).endsWith(u"x 2"); })) << bag().toStdString();
 
-    // The server cart of the member's sale, as the store holds it: its lines' counts.
+    // The server cart of the member's sale, as the store holds it: its lines' counts
+    // (the bookings' pre-order carts beside it are not the sale's).
     const auto serverCounts = [&] {
         QList<qint64> counts;
         Json& area = store().demo().area(u"sale");
         if (Json* carts = area.find(u"carts"))
             for (const auto& [key, lines] : carts->toObject())
-                for (const Json& line : lines.toArray()) counts << line[u"req"][u"num"].toInt();
+                if (key.startsWith(u"counter:"))
+                    for (const Json& line : lines.toArray()) counts << line[u"req"][u"num"].toInt();
         return counts;
     };
     ASSERT_EQ(serverCounts(), QList<qint64>{2});
