@@ -398,7 +398,32 @@ public:
                                     {u"isTimePriceGoods"_s, Json(intOf(*g, u"isTimePriceGoods"))},
                                     {u"spec"_s, Json::array({Json::object({{u"optionId"_s, Json(0)},
                                                                            {u"price"_s, (*g)[u"minPrice"]},
-                                                                           {u"weightUnit"_s, Json(0)}})})}});
+                                                                           {u"weightUnit"_s, Json(intOf(*g, u"type") == 2 ? 3 : 0)},
+                                                                           {u"weight"_s, Json(1)}, {u"stockType"_s, Json(0)}})})}});
+        // The goods editor's states: a spec group with its rows, a set meal's
+        // items and groups (one group, 79, whose detail the demo refuses).
+        Json values = Json::array(), rows = Json::array();
+        qint64 groupId = 0;
+        QString groupName;
+        for (const Json& group : listOf(u"specs").toArray())
+            for (const Json& v : group[u"children"].toArray())
+                if (libHas((*g)[u"specIds"], intOf(v, u"id"))) {
+                    groupId = intOf(group, u"id");
+                    groupName = textOf(group, u"name");
+                    values.append(Json::object({{u"id"_s, v[u"id"]}, {u"parentId"_s, Json(groupId)}, {u"name"_s, v[u"name"]}, {u"recommend"_s, Json(0)}}));
+                    rows.append(Json::object({{u"name"_s, v[u"name"]}, {u"optionId"_s, v[u"id"]}, {u"price"_s, (*g)[u"minPrice"]},
+                                              {u"weight"_s, Json(1)}, {u"weightUnit"_s, Json(3)}, {u"stockType"_s, Json(0)}}));
+                }
+        if (groupId > 0) {
+            record.set(u"specStruct"_s, Json::array({Json::object({{u"id"_s, Json(groupId)}, {u"name"_s, Json(groupName)}, {u"values"_s, values}})}));
+            record.set(u"spec"_s, rows);
+        }
+        if (intOf(*g, u"type") == 1) {
+            record.set(u"fixedGoods"_s, Json::array({Json::object({{u"goodsId"_s, Json(5001)}, {u"goodsName"_s, Json(u"招牌珍珠奶茶"_s)},
+                                                                   {u"num"_s, Json(1)}, {u"optionId"_s, Json(22)},
+                                                                   {u"optionName"_s, Json(u"中杯"_s)}, {u"price"_s, Json(16.0)}})}));
+            record.set(u"optionalGoods"_s, Json::array({Json(71), Json(72), Json(79)}));
+        }
         return DemoStore::ok(Json::object({{u"data"_s, std::move(record)}}));
     }
     fixture::FixtureReply goodsSave(const fixture::RecordedRequest& r, bool create) {

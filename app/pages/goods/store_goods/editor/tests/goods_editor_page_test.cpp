@@ -372,6 +372,27 @@ TEST_F(GoodsEditorPageTest, optional_groups_count_ids_without_detail_and_move_by
     EXPECT_EQ(StoreGoodsOptionalGoodsEditor::ruleText(rule1), u"组内商品最多可选2件，最少可选0件，单个商品可购买多件"_s);
 }
 
+TEST_F(GoodsEditorPageTest, brand_items_of_the_demo_load_with_their_specs_items_and_groups) {
+    setBrand(true);
+    auto* multi = open({.editType = u"edit"_s, .goodsId = 5001});
+    EXPECT_EQ(multi->title(), u"编辑品牌商品"_s);
+    ASSERT_EQ(editor->goodsInfo.spec->size(), 2);
+    EXPECT_NE(section<StoreGoodsSpecEditor>(multi)->row(23), nullptr);
+    EXPECT_EQ(editor->cateNames, u"经典奶茶"_s);
+    KeloNavigator::pop(multi);
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    test::flushDeletes();
+    auto* meal = open({.editType = u"edit"_s, .goodsId = 5041});
+    auto* optional = section<StoreGoodsOptionalGoodsEditor>(meal);
+    ASSERT_NE(optional, nullptr);
+    ASSERT_TRUE(waitFor([&] { return optional->cache().size() == 2 && !optional->isLoading(); }));
+    EXPECT_EQ(optional->optionalIds(), (QList<qint64>{71, 72, 79})) << "79 has no detail and stays";
+    EXPECT_EQ(section<StoreGoodsFixedGoodsEditor>(meal)->fixedGoodsList().size(), 1);
+    EXPECT_EQ(backend.requestsTo(u"/api/goods/v1/combination/get"_s).size(), 3) << "each detail once";
+    meal->scrollArea()->verticalScrollBar()->setValue(meal->scrollArea()->verticalScrollBar()->maximum());
+    shot(u"goods_editor_set_meal_loaded_zh"_s);
+}
+
 TEST_F(GoodsEditorPageTest, screens) {
     const struct {
         const char* name;
