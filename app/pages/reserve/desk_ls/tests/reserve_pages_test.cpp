@@ -5,6 +5,7 @@
 #include "api_test_support.h"
 #include "demo_store/demo_store.h"
 #include "i18n/locale_settings.h"
+#include "pages/desk/desk_detail/desk_in_service.h"
 #include "pages/reserve/desk_ls/reserve_booking_form.h"
 #include "pages/reserve/desk_ls/reserve_desk_detail.h"
 #include "pages/reserve/desk_ls/reserve_desk_ls.h"
@@ -122,7 +123,7 @@ TEST_F(ReservePagesTest, the_week_shows_in_the_day_tabs_and_today_is_listed_with
     EXPECT_EQ(query.week.value_or(QString()), u"今天"_s);
     EXPECT_EQ(query.startTime, u"2026-12-19 00:00:00"_s);
     // Today's bookings by time; the first is shown and marked.
-    EXPECT_EQ(rows->state().first().id, 3 == rows->state().first().id ? 3 : 2);
+    EXPECT_EQ(rows->state().first().id, 2);  // 12:00, before 18:30 and 19:00
     EXPECT_EQ(detail(page)->orderId, rows->state().first().id);
     EXPECT_EQ(rows->total, 3);
     EXPECT_FALSE(rows->hasMore);
@@ -276,4 +277,31 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
     // The remark dialog.
     KeloNavigator::showDialog(form, new ReserveDeskRemarkDialog(form->booking(), {u"靠窗"_s, u"生日"_s}));
     shoot(u"reserve_remark_dialog"_s);
+}
+
+TEST_F(ReservePagesTest, preorder_serves_the_booked_table_as_a_pre_order_and_loads_its_cart) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    show(page, 1);
+    KeloButton* preorder = page->detail()->preorderButton();
+    ASSERT_NE(preorder, nullptr);
+    backend.clearRequests();
+    test::tap(preorder);
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->pushed.contains(u"/checkstand/menu"_s); })) << [&] {
+        QStringList paths;
+        for (const auto& r : backend.requests()) paths << r.path;
+        return paths.join(u", ").toStdString();
+    }();
+    const AssistantDeskItem served = scope_.read(deskInServiceProvider)->state();
+    EXPECT_EQ(served.id, 201);
+    EXPECT_TRUE(served.isPreOrder.value_or(false));
+    EXPECT_EQ(served.preOrderCartId.value_or(QString()), u"pre-1"_s);
+    // The pre-order's server cart was asked for.
+    bool asked = false;
+    for (const auto& r : backend.requestsTo(u"api/store/v1/assistant/cart/get-list-post"_s))
+        asked = asked || r.body.contains(R"("preOrderCartId":"pre-1")");
+    EXPECT_TRUE(asked);
+    // Back from the menu (this navigator answers at once), the booking is read again.
+    EXPECT_TRUE(test::waitFor(
+        [&] { return !backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-detail"_s).isEmpty(); }));
 }
