@@ -372,6 +372,39 @@ TEST_F(GoodsEditorPageTest, optional_groups_count_ids_without_detail_and_move_by
     EXPECT_EQ(StoreGoodsOptionalGoodsEditor::ruleText(rule1), u"组内商品最多可选2件，最少可选0件，单个商品可购买多件"_s);
 }
 
+TEST_F(GoodsEditorPageTest, the_category_tree_marks_parents_skips_disabled_and_creates_once) {
+    setBrand(true);
+    auto* page = open({.editType = u"add"_s});
+    editor->goodsInfo.categoryList = {2, 11, 12};
+    const QList<qint64> before = editor->goodsInfo.categoryList;
+    section<StoreGoodsBasicEditor>(page)->openCategories();
+    auto* picker = topDialog<GoodsCateSelector>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitFor([&] { return picker->isLoaded() && !picker->categories().isEmpty(); }));
+    EXPECT_EQ(picker->selectedNames(), (QStringList{u"经典奶茶"_s, u"鲜果茶"_s, u"咖啡"_s})) << "in tree order";
+    const auto& tree = picker->categories();
+    const auto parent = std::find_if(tree.begin(), tree.end(), [](const auto& c) { return c.id == 1; });
+    ASSERT_NE(parent, tree.end());
+    EXPECT_FALSE(picker->isChecked(*parent));
+    EXPECT_TRUE(picker->isIndeterminate(*parent));
+    EXPECT_FALSE(picker->isExpanded(1)) << "parents start collapsed";
+    ASSERT_NE(picker->boxOf(5), nullptr);
+    EXPECT_TRUE(picker->boxOf(5)->spec().disabled) << "a disabled category's box ignores taps";
+    // A name of spaces is sent as typed; a second quick tap creates nothing more.
+    const qsizetype listed = tree.size();
+    picker->nameInput()->controller()->setText(u"  "_s);
+    emit picker->nameInput()->changed(u"  "_s);
+    picker->handleCateCreate();
+    picker->handleCateCreate();
+    ASSERT_TRUE(waitFor([&] { return picker->categories().size() == listed + 1 && picker->selectedIds().size() == 4; }));
+    EXPECT_EQ(backend.requestsTo(u"/api/goods/v1/category/create"_s).size(), 1);
+    EXPECT_EQ(lastBody(u"api/goods/v1/category/create"_s)[u"data"][u"name"], Json(u"  "_s));
+    EXPECT_TRUE(picker->nameInput()->text().isEmpty());
+    KeloNavigator::pop(picker);
+    test::flushDeletes();
+    EXPECT_EQ(editor->goodsInfo.categoryList, before) << "Cancel leaves the goods' categories";
+}
+
 TEST_F(GoodsEditorPageTest, brand_items_of_the_demo_load_with_their_specs_items_and_groups) {
     setBrand(true);
     auto* multi = open({.editType = u"edit"_s, .goodsId = 5001});
