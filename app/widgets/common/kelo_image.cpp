@@ -127,30 +127,42 @@ QPixmap keepScaled(const Decoded& d, qreal ratio, const QString& path) {
 
 int KeloImage::decodesInFlight() { return int(decodesWaiting().size()); }
 
-void KeloImage::prepare(const KeloImageSpec& spec) {
-    const QString fallback = spec.defaultImg.value_or(QString::fromLatin1(defaultImage));
-    const QString path = getOssImgPath(spec.thumb && !spec.thumb->isEmpty() ? *spec.thumb : fallback);
+namespace {
+QString preparedPath(const KeloImageSpec& spec) {
+    const QString fallback = spec.defaultImg.value_or(QString::fromLatin1(KeloImage::defaultImage));
+    return KeloImage::getOssImgPath(spec.thumb && !spec.thumb->isEmpty() ? *spec.thumb : fallback);
+}
+}  // namespace
+
+QPixmap KeloImage::readyPicture(const KeloImageSpec& spec) {
+    const QString path = preparedPath(spec);
+    if (sourceOf(path) == KeloImageSource::network) return {};
+    QPixmap cached;
+    if (!QPixmapCache::find(QStringLiteral("kelo-image:") + path, &cached)) return {};
+    // Read before, maybe for another box: only its copy scaled for this box
+    // spares the first image's paint (the goods tiles' fallback, shown
+    // smaller elsewhere first, was scaled on the UI thread then).
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    const QSizeF picture(cached.size());
+    QPixmap scaled;
+    QPixmapCache::find(scaledKey(scaledPixels(spec.fit, picture, boxFor(spec, picture), ratio), ratio, path), &scaled);
+    return scaled;
+}
+
+void KeloImage::prepare(const KeloImageSpec& spec) { prepared(spec); }
+
+Future<QPixmap> KeloImage::prepared(const KeloImageSpec& spec) {
+    const QString path = preparedPath(spec);
     const KeloImageSource source = sourceOf(path);
-    if (source == KeloImageSource::network) return;
+    if (source == KeloImageSource::network) return Future<QPixmap>::ready({});
+    if (QPixmap ready = readyPicture(spec); !ready.isNull()) return Future<QPixmap>::ready(ready);
     const QString key = QStringLiteral("kelo-image:") + path;
     const qreal ratio = qGuiApp->devicePixelRatio();
-    QPixmap cached;
-    if (QPixmapCache::find(key, &cached)) {
-        // Read before, maybe for another box: only its copy scaled for this
-        // box spares the first image's paint (the goods tiles' fallback,
-        // shown smaller elsewhere first, was scaled on the UI thread then).
-        const QSizeF picture(cached.size());
-        QPixmap scaled;
-        if (QPixmapCache::find(scaledKey(scaledPixels(spec.fit, picture, boxFor(spec, picture), ratio), ratio, path),
-                               &scaled))
-            return;
-    }
-    const Future<Decoded> decoded = decodeOffThread({}, localFile(path, source), spec, ratio, path);
-    decoded.then(QCoreApplication::instance(), [key, ratio, path](const Decoded& d) {
-        if (d.image.isNull()) return;
+    return decodeOffThread({}, localFile(path, source), spec, ratio, path).map([key, ratio, path](const Decoded& d) {
+        if (d.image.isNull()) return QPixmap();
         QPixmap kept;
         if (!QPixmapCache::find(key, &kept)) QPixmapCache::insert(key, QPixmap::fromImage(d.image));
-        keepScaled(d, ratio, path);
+        return keepScaled(d, ratio, path);
     });
 }
 

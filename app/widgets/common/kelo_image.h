@@ -87,6 +87,11 @@ public:
     // first such image paints from the caches. A network thumb waits for its
     // download instead.
     static void prepare(const KeloImageSpec& spec);
+    // The same, with the picture scaled for the box of `spec` (null when it
+    // cannot be read); at once when the caches hold it.
+    static Future<QPixmap> prepared(const KeloImageSpec& spec);
+    // The picture scaled for the box of `spec` when the caches hold it, else null.
+    static QPixmap readyPicture(const KeloImageSpec& spec);
     // The box of `picture` drawn with `fit` into `box`.
     static QRectF fitRect(KeloBoxFit fit, QSizeF picture, const QRectF& box);
 

@@ -2,6 +2,7 @@
 
 #include "i18n/translations.h"
 #include "i18n/locale_settings.h"
+#include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
@@ -60,7 +61,7 @@ private:
 // ---- KeloSpinningPicture
 
 KeloSpinningPicture::KeloSpinningPicture(const QString& asset, QSize size, QWidget* parent)
-    : QWidget(parent), asset_(asset), anim_(new QVariantAnimation(this)) {
+    : QWidget(parent), anim_(new QVariantAnimation(this)) {
     setFixedSize(size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     anim_->setStartValue(0.0);
@@ -72,6 +73,16 @@ KeloSpinningPicture::KeloSpinningPicture(const QString& asset, QSize size, QWidg
         turn_ = v.toReal();
         update();
     });
+    // Decoded and scaled for the box once, on a worker, and shared through the
+    // pictures' caches: read at the first paint it held the UI thread while a
+    // big menu loaded.
+    const KeloImageSpec spec{.thumb = asset, .width = qreal(size.width()), .height = qreal(size.height()),
+                             .fit = KeloBoxFit::fill, .exactSize = true};
+    picture_ = KeloImage::readyPicture(spec);
+    if (picture_.isNull()) KeloImage::prepared(spec).then(this, [this](const QPixmap& p) {
+        picture_ = p;
+        update();
+    });
 }
 
 bool KeloSpinningPicture::isSpinning() const { return anim_->state() == QAbstractAnimation::Running; }
@@ -80,16 +91,13 @@ void KeloSpinningPicture::showEvent(QShowEvent*) { anim_->start(); }
 void KeloSpinningPicture::hideEvent(QHideEvent*) { anim_->stop(); }
 
 void KeloSpinningPicture::paintEvent(QPaintEvent*) {
-    static QHash<QString, QPixmap> cache;
-    auto it = cache.find(asset_);
-    if (it == cache.end()) it = cache.insert(asset_, assetPixmap(asset_));
-    if (it->isNull()) return;
+    if (picture_.isNull()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(width() / 2.0, height() / 2.0);
     p.rotate(turn_ * 360.0);
-    p.drawPixmap(QRectF(-width() / 2.0, -height() / 2.0, width(), height()), *it, QRectF(it->rect()));
+    p.drawPixmap(QRectF(-width() / 2.0, -height() / 2.0, width(), height()), picture_, QRectF(picture_.rect()));
 }
 
 // ---- KeloListview

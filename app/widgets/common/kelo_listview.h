@@ -21,6 +21,7 @@
 #include <QColor>
 #include <QFont>
 #include <QMargins>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <QAbstractScrollArea>
@@ -70,8 +71,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QString asset_;
     QVariantAnimation* anim_;
+    QPixmap picture_;  // scaled for the box; null until it is read
     qreal turn_ = 0;
 };
 

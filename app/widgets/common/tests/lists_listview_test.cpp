@@ -1,13 +1,16 @@
 #include "i18n/locale_settings.h"
+#include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 
 #include "support/test_support.h"
 #include "widget_test_util.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,32 @@ TEST(KeloNoData, shows_the_default_picture_and_text_in_both_languages) {
     EXPECT_EQ(empty.text(), "No data");
     LocaleSettings::instance().setLocale(AppLocale::zh);
     EXPECT_EQ(KeloNoData({.text = "没有挂单"}).text(), "没有挂单");
+}
+
+// The spinner's picture is decoded and scaled for its box on a worker, once
+// for every spinner of that picture and size; none reads it while painting.
+TEST(KeloSpinningPicture, reads_its_picture_once_off_the_ui_thread) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("spinner.png"));
+    QImage red(200, 200, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(file));
+    ASSERT_TRUE(test::waitFor([] { return KeloImage::decodesInFlight() == 0; }));
+
+    KeloSpinningPicture first(file, {24, 24});
+    EXPECT_EQ(KeloImage::decodesInFlight(), 1) << "the picture is not read on the UI thread";
+    KeloSpinningPicture waiting(file, {24, 24});
+    EXPECT_EQ(KeloImage::decodesInFlight(), 1) << "one decode for the picture and size";
+    ASSERT_TRUE(test::waitFor([] { return KeloImage::decodesInFlight() == 0; }));
+    QImage blue(200, 200, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(file));
+
+    KeloSpinningPicture later(file, {24, 24});
+    EXPECT_EQ(KeloImage::decodesInFlight(), 0) << "a later spinner takes it from the caches";
+    for (KeloSpinningPicture* s : {&first, &waiting, &later}) {
+        ASSERT_TRUE(test::waitFor([&] { return s->grab().toImage().pixelColor(12, 12) == QColor(Qt::red); }));
+    }
 }
 
 TEST(KeloPageLoading, spins_while_it_shows) {
