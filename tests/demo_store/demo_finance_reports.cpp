@@ -1,6 +1,7 @@
 // The demo store's finance reports II: goods sales (the overview and its five
 // detail reports, paged by 20, sorted and filtered on this side) and hourly
-// sales and group-buy reconciliation (Douyin's and Meituan's coupons).
+// sales, group-buy reconciliation (Douyin's and Meituan's coupons) and the
+// area and table summary (40 tables on two floors, some without an area).
 //
 // The goods report's rows are the catalogue's goods (as the goods list
 // answers them) padded with seasonal items to 45, so the table has three
@@ -447,6 +448,55 @@ public:
         return DemoStore::ok(std::move(data));
     }
 
+    // Turnover by table, area or floor: 40 tables on two floors, some
+    // without an area, paged by 30.
+    fixture::FixtureReply deskTurnover(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const qint64 days = finDays(store_, body[u"time"].at(0).toString(), body[u"time"].at(1).toString());
+        const qint64 dimension = body[u"dimension"].toInt();
+        auto row = [days](const QString& desk, const QString& area, const QString& floor, qint64 seed, qint64 tables) {
+            const qint64 open = days * (1 + seed % 4) * tables;
+            const qint64 guests = open * 3;
+            const double sales = finRound(open * 86.5);
+            const double income = finRound(sales * 0.9);
+            return Json::object(
+                {{u"actualIncome"_s, Json(income)}, {u"afterDiscountDeskUnitPrice"_s, Json(open ? finRound(income / open) : 0.0)},
+                 {u"afterDiscountDiningUnitPrice"_s, Json(guests ? finRound(income / guests) : 0.0)}, {u"areaId"_s, Json(qint64(0))},
+                 {u"areaName"_s, Json(area)}, {u"avgDiningDuration"_s, Json(open ? 52.5 : 0.0)},
+                 {u"beforeDiscountDeskUnitPrice"_s, Json(open ? finRound(sales / open) : 0.0)},
+                 {u"beforeDiscountDiningUnitPrice"_s, Json(guests ? finRound(sales / guests) : 0.0)}, {u"date"_s, Json(u""_s)},
+                 {u"deskId"_s, Json(seed)}, {u"deskName"_s, Json(desk)}, {u"diningNum"_s, Json(guests)},
+                 {u"diningUnitPrice"_s, Json(0.0)}, {u"discountRate"_s, Json(10.0)}, {u"floorId"_s, Json(qint64(0))},
+                 {u"floorName"_s, Json(floor)}, {u"openTableNum"_s, Json(open)},
+                 {u"openTableRate"_s, Json(open ? 100.0 : 0.0)}, {u"orderCount"_s, Json(open)},
+                 {u"orderDiscountPrice"_s, Json(finRound(sales - income))}, {u"orderPayPrice"_s, Json(income)},
+                 {u"orderReceivablePrice"_s, Json(sales)}, {u"orderSellPrice"_s, Json(sales)},
+                 {u"organizationName"_s, Json(u"总部"_s)}, {u"refundCount"_s, Json(qint64(0))}, {u"refundPrice"_s, Json(0.0)},
+                 {u"servePrice"_s, Json(0.0)}, {u"serviceFeeIncome"_s, Json(finRound(open * 5.0))},
+                 {u"standardDiningNum"_s, Json(4 * tables)}, {u"storeCode"_s, Json(u"S001"_s)}, {u"storeId"_s, Json(qint64(12))},
+                 {u"storeName"_s, Json(u"演示门店"_s)}, {u"tableOccupancyRate"_s, Json(open ? 75.0 : 0.0)},
+                 {u"turnover"_s, Json(sales)}, {u"turnoverRate"_s, Json(open ? finRound(100.0 * (1 + seed % 4 - 1)) : 0.0)},
+                 {u"unitPrice"_s, Json(0.0)}});
+        };
+        QList<Json> rows;
+        if (days > 0) {
+            if (dimension == 1)
+                for (int i = 1; i <= 40; ++i)
+                    rows << row(u"%1%2"_s.arg(i <= 20 ? u'A' : u'B').arg(i), i % 5 == 0 ? u""_s : (i <= 20 ? u"大厅"_s : u"包间"_s),
+                                i <= 20 ? u"一楼"_s : u"二楼"_s, i, 1);
+            else if (dimension == 2)
+                for (const auto& [area, floor] : {std::pair{u"大厅"_s, u"一楼"_s}, {u"包间"_s, u"二楼"_s}, {u""_s, u"一楼"_s}})
+                    rows << row(u""_s, area, floor, rows.size() + 1, 16);
+            else
+                for (const QString& floor : {u"一楼"_s, u"二楼"_s}) rows << row(u""_s, u""_s, floor, rows.size() + 1, 20);
+        }
+        Json page = finPage(rows, body, {}, 0, row(u""_s, u""_s, u""_s, 0, 0),
+                            {u"turnover"_s, u"actualIncome"_s, u"orderDiscountPrice"_s, u"openTableNum"_s,
+                             u"diningNum"_s, u"serviceFeeIncome"_s});
+        page.set(u"totalDeskNum"_s, Json(qint64(40)));
+        return DemoStore::ok(std::move(page));
+    }
+
 private:
     DemoStore& store_;
 };
@@ -464,6 +514,7 @@ void installFinanceReportRules(DemoStore& store) {
     store.on("POST", kFinGoodsBase + u"goods-refund"_s, [area](R r) { return area->refundReport(r); });
     store.on("POST", u"api/store/v1/assistant/data/goodsTimeTurnover"_s, [area](R r) { return area->hourly(r); });
     store.on("POST", u"api/store/v1/assistant/data/assistantVerifyCouponBill"_s, [area](R r) { return area->groupBuy(r); });
+    store.on("POST", u"api/brand/v1/finance/area-desk-turnover-list"_s, [area](R r) { return area->deskTurnover(r); });
 }
 
 }  // namespace kelo::demo

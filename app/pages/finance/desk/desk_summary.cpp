@@ -1,0 +1,293 @@
+#include "pages/finance/desk/desk_summary.h"
+
+#include "i18n/translations.h"
+#include "pages/finance/widgets/finance_filter.h"
+#include "pages/finance/widgets/finance_report_request.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/provider_scope.h"
+#include "utils/clock.h"
+#include "utils/number_text.h"
+#include "widgets/business/small_business_widgets.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+namespace {
+
+constexpr int kDeskPage = 30;
+
+DeskSummaryReq deskDefaultReq(qint64 storeId) {
+    const QDateTime now = Clock::now();
+    DeskSummaryReq r;
+    r.storeId = storeId;
+    r.time = {now, now};
+    return r;
+}
+
+qint64 deskStoreId(const QWidget* w) {
+    ProviderScope* s = ProviderScope::of(w);
+    if (!s) s = ProviderScope::root();
+    StoreId* id = s ? s->read(storeIdProvider) : nullptr;
+    return id ? id->state() : 0;
+}
+
+QString deskNumber(double v) {
+    if (v == double(qint64(v))) return QString::number(qint64(v));
+    return numberText(v);
+}
+
+}  // namespace
+
+QString deskSummaryCellText(const QString& column, const QVariant& value) {
+    const QString raw = value.toString();
+    if (!value.isValid() || raw.isEmpty() || raw == u"null") return u"—"_s;
+    const bool rate = column == u"openTableRate" || column == u"turnoverRate" || column == u"tableOccupancyRate";
+    if (value.metaType().id() == QMetaType::Double) return deskNumber(value.toDouble()) + (rate ? u"%"_s : QString());
+    return raw;
+}
+
+QStringList DeskSummary::columnKeys(qint64 dimension) {
+    QStringList keys{u"sn"_s};
+    if (dimension == 1) keys << u"deskName"_s;
+    if (dimension == 1 || dimension == 2) keys << u"areaName"_s;
+    keys << u"floorName"_s << u"standardDiningNum"_s << u"turnover"_s << u"actualIncome"_s << u"orderDiscountPrice"_s
+         << u"openTableNum"_s << u"diningNum"_s << u"beforeDiscountDiningUnitPrice"_s
+         << u"afterDiscountDiningUnitPrice"_s << u"beforeDiscountDeskUnitPrice"_s << u"afterDiscountDeskUnitPrice"_s
+         << u"serviceFeeIncome"_s << u"openTableRate"_s << u"turnoverRate"_s << u"tableOccupancyRate"_s
+         << u"avgDiningDuration"_s;
+    return keys;
+}
+
+// ---- Holders -----------------------------------------------------------------
+
+DeskSummaryRespRp::DeskSummaryRespRp(std::function<DeskSummaryReq()> req) : req_(std::move(req)) {}
+
+Future<bool> DeskSummaryRespRp::fetch(bool isReset) {
+    if (isReset) {
+        // A new filter: its page 1, whatever was on its way.
+        page_ = 1;
+        more_ = true;
+        ++generation_;
+        if (loading_) {
+            loading_ = false;  // the answer in flight is dropped when it comes
+        }
+    }
+    if (loading_ || !more_) return Future<bool>::ready(false);
+    loading_ = true;
+    const quint64 generation = generation_;
+    const qint64 page = page_;
+    Promise<bool> done;
+    deskSummaryGet(deskSummaryBody(req_(), page)).then(this, [this, generation, page, done](const auto& r) {
+        if (generation != generation_) {
+            done.resolve(false);
+            return;
+        }
+        loading_ = false;
+        if (!r || r->code != 0 || !r->data) {
+            done.resolve(false);
+            return;
+        }
+        AreaDeskTurnoverListResp data = *r->data;
+        if (page > 1) {
+            QList<AreaDeskTurnoverListItem> rows = state().list;
+            rows << data.list;
+            data.list = rows;
+        }
+        more_ = kDeskPage * page < data.count;
+        if (more_) page_ = page + 1;
+        setState(std::move(data));
+        done.resolve(true);
+    });
+    return done.future();
+}
+
+DeskSummaryReqRp::DeskSummaryReqRp(qint64 storeId) : StateNotifier(deskDefaultReq(storeId)), storeId_(storeId) {}
+
+bool DeskSummaryReqRp::set(const QString& key, const QVariant& value) {
+    DeskSummaryReq changed = state();
+    if (key == u"time") {
+        const std::optional<QList<QDateTime>> dates = financeDateRange(value);
+        if (!dates) return false;
+        changed.time = *dates;
+    } else if (key == u"dimension") {
+        if (!financeIntValue(value, changed.dimension)) return false;
+    }
+    Result<DeskSummaryReq> copy = json::copy(changed);
+    setState(copy ? *copy : changed);
+    if (resp_) resp_->fetch(true);
+    return true;
+}
+
+void DeskSummaryReqRp::reset() {
+    setState(deskDefaultReq(storeId_));
+    if (resp_) resp_->fetch(true);
+}
+
+// ---- Page --------------------------------------------------------------------
+
+DeskSummary::DeskSummary(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"DeskSummary"_s);
+    req_ = new DeskSummaryReqRp(deskStoreId(parent));
+    req_->setParent(this);
+    resp_ = new DeskSummaryRespRp([this] { return req_->state(); });
+    resp_->setParent(this);
+    req_->attach(resp_);
+    model_ = new KeloTableModel(this);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(12);
+    filter_ = new FinanceFilter(this);
+    column_->addWidget(filter_);
+    connect(req_, &Notifier::changed, this, [this] {
+        applyFilter();
+        if (req_->state().dimension != shownDimension_) rebuildGrid();  // the columns at once
+    });
+    connect(resp_, &Notifier::changed, this, &DeskSummary::onAnswer);
+    applyFilter();
+    rebuildGrid();
+}
+
+void DeskSummary::applyFilter() {
+    const DeskSummaryReq& r = req_->state();
+    DeskSummaryReqRp* rp = req_;
+    const auto& f = t().finance.desk.filter;
+    auto* dimension = new KeloFormSelect(
+        {.options = {{f.byDesk, 1}, {f.byArea, 2}, {f.byFloor, 3}}, .value = int(r.dimension), .size = {108, 38}});
+    dimension->setObjectName(u"deskSummaryDimension"_s);
+    connect(dimension, &KeloFormSelect::changed, dimension,
+            [rp](const QVariant& v, const QVariant&) { rp->set(u"dimension"_s, v.toInt()); });
+    FinanceFilterInputs in = financeReportFilterInputs(
+        r.time, std::nullopt, std::nullopt, rp,
+        [rp](const QString& k, const QVariant& v) { return rp->set(k == u"date" ? u"time"_s : k, v); },
+        [rp] { rp->reset(); });
+    in.extras = {dimension};
+    in.isBusinessDate = true;
+    filter_->setInputs(std::move(in));
+}
+
+void DeskSummary::onAnswer() {
+    const AreaDeskTurnoverListResp& s = resp_->state();
+    // A later page: append its rows, numbered on.
+    if (grid_ && s.list.size() > shownRows_ && shownRows_ > 0 && shownDimension_ == req_->state().dimension &&
+        resp_->page() > 1) {
+        QList<QVariantMap> added;
+        const QString unassigned = t().desk.common.unassignedArea;
+        for (qsizetype i = shownRows_; i < s.list.size(); ++i) {
+            const Json e = s.list[i].toJson();
+            QVariantMap row{{u"sn"_s, qint64(i + 1)}};
+            for (const QString& key : columnKeys(shownDimension_)) {
+                if (key == u"sn") continue;
+                const Json& v = e[key];
+                QVariant value = v.isString() ? QVariant(v.toString()) : v.isInt() ? QVariant(v.toInt()) : QVariant(v.toReal());
+                if ((key == u"areaName" || key == u"floorName") && v.toString().isEmpty()) value = unassigned;
+                row.insert(key, value);
+            }
+            added << row;
+        }
+        model_->appendRows(added);
+        shownRows_ = int(s.list.size());
+        grid_->setLoading(false);
+        return;
+    }
+    rebuildGrid();
+}
+
+void DeskSummary::rebuildGrid() {
+    const AreaDeskTurnoverListResp& s = resp_->state();
+    const qint64 dimension = req_->state().dimension;
+    shownDimension_ = dimension;
+    const QStringList keys = columnKeys(dimension);
+    const QString unassigned = t().desk.common.unassignedArea;
+    auto rowOf = [&](const AreaDeskTurnoverListItem& item, const QVariant& sn, bool total) {
+        const Json e = item.toJson();
+        QVariantMap row{{u"sn"_s, sn}};
+        for (const QString& key : keys) {
+            if (key == u"sn") continue;
+            const Json& v = e[key];
+            QVariant value = v.isString() ? QVariant(v.toString()) : v.isInt() ? QVariant(v.toInt()) : QVariant(v.toReal());
+            if (key == u"deskName" || key == u"areaName" || key == u"floorName") {
+                if (total) value = u"—"_s;
+                else if (key != u"deskName" && v.toString().isEmpty()) value = unassigned;
+            }
+            row.insert(key, value);
+        }
+        return row;
+    };
+    QList<QVariantMap> rows{rowOf(s.total, t().finance.shared.table.total, true)};
+    for (qsizetype i = 0; i < s.list.size(); ++i) rows << rowOf(s.list[i], qint64(i + 1), false);
+    model_->setRows(rows);
+    shownRows_ = int(s.list.size());
+
+    if (grid_) {
+        grid_->hide();
+        grid_->deleteLater();
+    }
+    const auto& cols = t().finance.desk.table.columns;
+    QList<KeloTableColumn> columns;
+    QFont probe;
+    probe.setPixelSize(12);
+    probe.setWeight(QFont::DemiBold);
+    for (const QString& key : keys) {
+        const qreal width = key == u"sn" ? 80 : key == u"standardDiningNum" ? 140 : key == u"avgDiningDuration" ? 150
+                            : (key == u"floorName" || key == u"turnover" || key == u"openTableNum" ||
+                               key == u"openTableRate" || key == u"turnoverRate")
+                                ? 100
+                                : 120;
+        const QString title = key == u"sn" ? t().finance.shared.table.index
+                                           : [&] {
+                                                 auto v = t()[QString(u"finance.desk.table.columns."_s + key)];
+                                                 return v ? v->text() : QString();
+                                             }();
+        auto tipValue = t()[QString(u"finance.desk.table.tips."_s + key)];
+        const QString tip = tipValue ? tipValue->text() : QString();
+        const int need = QFontMetrics(probe).horizontalAdvance(title) + 24 + (tip.isEmpty() ? 0 : 18) + 4;
+        KeloTableColumn col{.key = key, .width = std::max<qreal>(width, need), .title = title};
+        col.titleBuilder = [title, tip] {
+            return new TableHeaderTitle(title, std::nullopt, tip.isEmpty() ? std::nullopt : std::optional<QString>(tip));
+        };
+        col.cellBuilder = [key](const KeloTableRow& row, int index) -> QWidget* {
+            return keloLabel(deskSummaryCellText(key, row.value(key)), 12, index == 0 ? 600 : 400, KeloColor::text,
+                             nullptr);
+        };
+        columns << col;
+    }
+    (void)cols;
+    grid_ = new KeloTable({.columns = columns,
+                           .data = model_,
+                           .rowKey = u"sn"_s,
+                           .headerHeight = 40,
+                           .rowHeight = 36,
+                           .showFooter = true,
+                           .horizontalScroll = true,
+                           .width = 1024 - 24,
+                           .frozenColumns = 1},
+                          this);
+    grid_->setObjectName(u"deskSummaryGrid"_s);
+    grid_->setLoading(resp_->loading() && resp_->more());
+    QPointer<DeskSummary> self(this);
+    connect(grid_, &KeloTable::loadMore, this, [self] {
+        if (!self || !self->resp_->more() || self->resp_->loading()) return;
+        self->grid_->setLoading(true);
+        self->resp_->fetch().then(self, [self](bool) {
+            if (self && self->grid_) self->grid_->setLoading(false);
+        });
+    });
+    column_->addWidget(grid_, 1);
+    column_->setContentsMargins(0, 0, 0, 0);
+}
+
+void DeskSummary::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!started_) {
+        started_ = true;
+        resp_->fetch(true);
+    }
+}
+
+}  // namespace kelo

@@ -1,0 +1,125 @@
+// The area and table summary against the fixture back-end: the body it
+// sends, the totals row and 30 rows a page appended, the columns by
+// dimension, the cell texts, the newest filter winning, and screenshots in
+// both languages.
+#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/finance/desk/desk_summary.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "utils/clock.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime kDay(QDate(2024, 3, 7), QTime(15, 30));
+
+Json envelope(Json data) { return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(data)}}); }
+
+Json desk(qint64 i) {
+    Json::Object o;
+    AreaDeskTurnoverListItem item;
+    Json e = item.toJson();
+    e.set(u"deskName"_s, Json(u"A%1"_s.arg(i)));
+    e.set(u"areaName"_s, Json(i % 2 ? u"大厅"_s : u""_s));
+    e.set(u"floorName"_s, Json(u"一楼"_s));
+    e.set(u"turnover"_s, Json(120.0));
+    e.set(u"actualIncome"_s, Json(88.5));
+    e.set(u"openTableRate"_s, Json(50.0));
+    e.set(u"turnoverRate"_s, Json(33.25));
+    e.set(u"openTableNum"_s, Json(i));
+    return e;
+}
+
+class DeskSummaryTest : public bag_test::BagScreenTest {
+protected:
+    void SetUp() override {
+        BagScreenTest::SetUp();
+        Clock::set(kDay);
+        KeloScale::setScreenSize({1024, 768});
+        test::showWindow(navigator.get(), {1024, 768});
+        scope.read(storeIdProvider)->setState(12);
+    }
+    void TearDown() override {
+        Clock::set(std::nullopt);
+        BagScreenTest::TearDown();
+    }
+    void serve(qint64 count, std::chrono::milliseconds delay = {}) {
+        backend.addRule({.path = kDeskSummaryPath, .delay = delay, .respond = [count](const fixture::RecordedRequest& r) {
+                             const qint64 page = r.bodyJson() ? (*r.bodyJson())[u"page"].toInt() : 1;
+                             Json::Array list;
+                             for (qint64 i = (page - 1) * 30 + 1; i <= std::min(count, page * 30); ++i)
+                                 list.push_back(desk(i));
+                             return fixture::FixtureReply{.body = envelope(Json::object(
+                                                              {{"count", count}, {"list", Json(std::move(list))},
+                                                               {"total", desk(0)}, {"totalDeskNum", count}}))};
+                         }});
+    }
+    DeskSummary* open() {
+        delete page_;
+        page_ = new DeskSummary(host);
+        place(page_.data(), true);
+        page_->setFixedSize(1024, 768 - 60);
+        EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(kDeskSummaryPath).size() >= 1 && !page_->resp()->loading(); }));
+        return page_;
+    }
+    QPointer<DeskSummary> page_;
+};
+
+}  // namespace
+
+TEST_F(DeskSummaryTest, thirty_one_tables_load_in_two_pages_under_the_totals_row) {
+    serve(31);
+    DeskSummary* page = open();
+    EXPECT_EQ(backend.requestsTo(kDeskSummaryPath).first().body,
+              R"({"storeId":12,"time":["2024-03-07","2024-03-07"],"deskIds":[],"page":1,"pageSize":30,"dimension":1,"timeType":3})");
+    ASSERT_TRUE(page->grid());
+    EXPECT_EQ(page->grid()->rowCount(), 31);
+    EXPECT_EQ(page->grid()->value(0, u"sn"_s).toString(), t().finance.shared.table.total);
+    EXPECT_EQ(page->grid()->value(0, u"deskName"_s).toString(), u"—"_s);
+    EXPECT_EQ(page->grid()->value(2, u"areaName"_s).toString(), t().desk.common.unassignedArea);
+    emit page->grid()->loadMore();
+    ASSERT_TRUE(test::waitFor([&] { return page->grid()->rowCount() == 32; }));
+    EXPECT_EQ(page->grid()->value(31, u"sn"_s).toLongLong(), 31);
+    EXPECT_FALSE(page->resp()->more());
+}
+
+TEST_F(DeskSummaryTest, the_columns_follow_the_dimension_and_the_cells_their_kind) {
+    EXPECT_EQ(DeskSummary::columnKeys(1).size(), 19);
+    EXPECT_EQ(DeskSummary::columnKeys(2).size(), 18);
+    EXPECT_EQ(DeskSummary::columnKeys(3).size(), 17);
+    EXPECT_FALSE(DeskSummary::columnKeys(3).contains(u"areaName"_s));
+    struct Case {
+        QString column;
+        QVariant value;
+        QString text;
+    };
+    for (const Case& c : {Case{u"openTableRate"_s, 50.0, u"50%"_s}, Case{u"turnoverRate"_s, 33.25, u"33.25%"_s},
+                          Case{u"turnover"_s, 120.0, u"120"_s}, Case{u"actualIncome"_s, 88.5, u"88.5"_s},
+                          Case{u"deskName"_s, u""_s, u"—"_s}, Case{u"diningNum"_s, qint64(4), u"4"_s},
+                          Case{u"deskName"_s, QVariant(), u"—"_s}})
+        EXPECT_EQ(deskSummaryCellText(c.column, c.value), c.text) << c.column.toStdString();
+}
+
+TEST_F(DeskSummaryTest, a_dimension_chosen_while_a_page_loads_shows_its_own_first_page) {
+    serve(31, std::chrono::milliseconds(250));
+    DeskSummary* page = open();
+    backend.clearRequests();
+    EXPECT_TRUE(page->req()->set(u"dimension"_s, 2));
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kDeskSummaryPath).size() == 1; }));
+    EXPECT_TRUE(page->req()->set(u"dimension"_s, 3));
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kDeskSummaryPath).size() == 2; }));
+    ASSERT_TRUE(test::waitFor([&] { return !page->resp()->loading(); }));
+    EXPECT_TRUE(backend.requestsTo(kDeskSummaryPath)[1].body.contains(R"("dimension":3)"));
+    EXPECT_FALSE(page->req()->set(u"dimension"_s, u"2"_s));
+}
+
+TEST_F(DeskSummaryTest, screenshots_by_table_and_empty) {
+    serve(31);
+    inBothLanguages(u"finance_desk_summary"_s, [&] { open(); });
+    backend.clearRules();
+    serve(0);
+    inBothLanguages(u"finance_desk_summary_empty"_s, [&] { open(); });
+}
