@@ -37,6 +37,24 @@ qint64 deskStoreId(const QWidget* w) {
     return id ? id->state() : 0;
 }
 
+// A grid row: the item's values by column, the names of the totals row as
+// dashes, an empty area or floor as "Unassigned".
+QVariantMap deskRowOf(const AreaDeskTurnoverListItem& item, const QVariant& sn, bool total, const QStringList& keys) {
+    const Json e = item.toJson();
+    QVariantMap row{{u"sn"_s, sn}};
+    for (const QString& key : keys) {
+        if (key == u"sn") continue;
+        const Json& v = e[key];
+        QVariant value = v.isString() ? QVariant(v.toString()) : v.isInt() ? QVariant(v.toInt()) : QVariant(v.toReal());
+        if (key == u"deskName" || key == u"areaName" || key == u"floorName") {
+            if (total) value = u"—"_s;
+            else if (key != u"deskName" && v.toString().isEmpty()) value = t().desk.common.unassignedArea;
+        }
+        row.insert(key, value);
+    }
+    return row;
+}
+
 QString deskNumber(double v) {
     if (v == double(qint64(v))) return QString::number(qint64(v));
     return numberText(v);
@@ -177,19 +195,8 @@ void DeskSummary::onAnswer() {
     if (grid_ && s.list.size() > shownRows_ && shownRows_ > 0 && shownDimension_ == req_->state().dimension &&
         resp_->page() > 1) {
         QList<QVariantMap> added;
-        const QString unassigned = t().desk.common.unassignedArea;
-        for (qsizetype i = shownRows_; i < s.list.size(); ++i) {
-            const Json e = s.list[i].toJson();
-            QVariantMap row{{u"sn"_s, qint64(i + 1)}};
-            for (const QString& key : columnKeys(shownDimension_)) {
-                if (key == u"sn") continue;
-                const Json& v = e[key];
-                QVariant value = v.isString() ? QVariant(v.toString()) : v.isInt() ? QVariant(v.toInt()) : QVariant(v.toReal());
-                if ((key == u"areaName" || key == u"floorName") && v.toString().isEmpty()) value = unassigned;
-                row.insert(key, value);
-            }
-            added << row;
-        }
+        const QStringList keys = columnKeys(shownDimension_);
+        for (qsizetype i = shownRows_; i < s.list.size(); ++i) added << deskRowOf(s.list[i], qint64(i + 1), false, keys);
         model_->appendRows(added);
         shownRows_ = int(s.list.size());
         grid_->setLoading(false);
@@ -203,24 +210,8 @@ void DeskSummary::rebuildGrid() {
     const qint64 dimension = req_->state().dimension;
     shownDimension_ = dimension;
     const QStringList keys = columnKeys(dimension);
-    const QString unassigned = t().desk.common.unassignedArea;
-    auto rowOf = [&](const AreaDeskTurnoverListItem& item, const QVariant& sn, bool total) {
-        const Json e = item.toJson();
-        QVariantMap row{{u"sn"_s, sn}};
-        for (const QString& key : keys) {
-            if (key == u"sn") continue;
-            const Json& v = e[key];
-            QVariant value = v.isString() ? QVariant(v.toString()) : v.isInt() ? QVariant(v.toInt()) : QVariant(v.toReal());
-            if (key == u"deskName" || key == u"areaName" || key == u"floorName") {
-                if (total) value = u"—"_s;
-                else if (key != u"deskName" && v.toString().isEmpty()) value = unassigned;
-            }
-            row.insert(key, value);
-        }
-        return row;
-    };
-    QList<QVariantMap> rows{rowOf(s.total, t().finance.shared.table.total, true)};
-    for (qsizetype i = 0; i < s.list.size(); ++i) rows << rowOf(s.list[i], qint64(i + 1), false);
+    QList<QVariantMap> rows{deskRowOf(s.total, t().finance.shared.table.total, true, keys)};
+    for (qsizetype i = 0; i < s.list.size(); ++i) rows << deskRowOf(s.list[i], qint64(i + 1), false, keys);
     model_->setRows(rows);
     shownRows_ = int(s.list.size());
 
@@ -228,7 +219,6 @@ void DeskSummary::rebuildGrid() {
         grid_->hide();
         grid_->deleteLater();
     }
-    const auto& cols = t().finance.desk.table.columns;
     QList<KeloTableColumn> columns;
     QFont probe;
     probe.setPixelSize(12);
@@ -257,7 +247,6 @@ void DeskSummary::rebuildGrid() {
         };
         columns << col;
     }
-    (void)cols;
     grid_ = new KeloTable({.columns = columns,
                            .data = model_,
                            .rowKey = u"sn"_s,
