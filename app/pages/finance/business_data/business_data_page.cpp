@@ -62,23 +62,14 @@ QList<QStringList> businessDataPayRows(const BusinessDataResp& resp) {
 
 BusinessData::BusinessData(QWidget* parent) : QWidget(parent) {
     setObjectName(u"BusinessData"_s);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, KeloColor::pageGrey);
-    setPalette(pal);
+    financePageGround(this);
     report_ = new BusinessDataReport(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     filter_ = new FinanceFilter(this);
     column->addWidget(filter_);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(u"businessDataBody"_s);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidgetResizable(true);
-    keloTouchScroll(scroll_);
+    scroll_ = financeReportScroll(u"businessDataBody"_s, this);
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 20);

@@ -11,6 +11,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -151,6 +153,9 @@ DailyBreakdown dailyGoodsSummaryBreakdown(const AssistantDailySettlementDataGood
     const auto row = [](const QString& name, double value, const QString& note) {
         KeloTreeSerialTableItem r{.name = name, .value = value};
         r.valueText = dailyDropZero(value);
+        // The amount keeps its room; a long note gives way.
+        r.valueWidth = 72;
+        r.labelWidth = 150;
         r.subValueText = note;
         return r;
     };
@@ -174,6 +179,19 @@ DailyBreakdown dailyRankingBreakdown(const QList<AssistantDailySettlementDataGoo
 
 // ---- card
 
+namespace {
+
+bool sameDailyRow(const KeloTreeSerialTableItem& a, const KeloTreeSerialTableItem& b) {
+    if (a.name != b.name || a.value != b.value || a.serial != b.serial || a.valueText != b.valueText ||
+        a.subValueText != b.subValueText || a.children.size() != b.children.size())
+        return false;
+    for (qsizetype i = 0; i < a.children.size(); ++i)
+        if (!sameDailyRow(a.children[i], b.children[i])) return false;
+    return true;
+}
+
+}  // namespace
+
 QWidget* dailyHeaderRow(const QList<std::pair<QString, int>>& cells) {
     auto* header = new QWidget;
     header->setFixedHeight(50);
@@ -193,7 +211,44 @@ QWidget* dailyHeaderRow(const QList<std::pair<QString, int>>& cells) {
     return header;
 }
 
-DailyBreakdownCard::DailyBreakdownCard(QWidget* header, bool expanded, QWidget* parent)
+DailyRankingList::DailyRankingList(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"DailyRankingList"_s);
+    setFixedHeight(0);
+}
+
+void DailyRankingList::setRows(const QList<KeloTreeSerialTableItem>& rows) {
+    rows_ = rows;
+    setFixedHeight(int(rows_.size()) * kRowHeight);
+    update();
+}
+
+void DailyRankingList::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    const QRect clip = event->rect();
+    const int first = std::max(0, clip.top() / kRowHeight);
+    const int last = std::min(int(rows_.size()) - 1, clip.bottom() / kRowHeight);
+    const QFont bold = KeloTheme::font(14, 600);
+    const QFont grey = KeloTheme::font(14);
+    for (int i = first; i <= last; ++i) {
+        const KeloTreeSerialTableItem& r = rows_[i];
+        const QRect line(12, i * kRowHeight, width() - 24, kRowHeight - 1);
+        p.setFont(bold);
+        p.setPen(KeloColor::text);
+        p.drawText(line.adjusted(0, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, r.serial.value_or(QString()));
+        const QRect name = line.adjusted(48, 0, -(line.width() - 48 - 150), 0);
+        p.drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(bold).elidedText(r.name, Qt::ElideRight, name.width()));
+        p.setFont(grey);
+        p.setPen(KeloColor::secondaryText);
+        p.drawText(line.adjusted(200, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, r.subValueText.value_or(QString()));
+        p.setFont(bold);
+        p.setPen(KeloColor::text);
+        p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, Decimal::dropZero(Number(r.value)));
+        p.fillRect(QRect(0, (i + 1) * kRowHeight - 1, width(), 1), KeloColor::separator);
+    }
+}
+
+DailyBreakdownCard::DailyBreakdownCard(QWidget* header, bool expanded, bool ranking, QWidget* parent)
     : QWidget(parent), expanded_(expanded) {
     setObjectName(u"DailyBreakdownCard"_s);
     setFixedSize(OverallBusinessCompositionCard::cardWidth(), kHeight);
@@ -212,6 +267,10 @@ DailyBreakdownCard::DailyBreakdownCard(QWidget* header, bool expanded, QWidget* 
     rowsColumn_ = new QVBoxLayout(rowsBox_);
     rowsColumn_->setContentsMargins(0, 0, 0, 0);
     rowsColumn_->setSpacing(0);
+    if (ranking) {
+        ranking_ = new DailyRankingList(rowsBox_);
+        rowsColumn_->addWidget(ranking_);
+    }
     rowsColumn_->addStretch(1);
     scroll->setWidget(rowsBox_);
     column->addWidget(scroll, 1);
@@ -238,9 +297,13 @@ QString DailyBreakdownCard::totalText() const { return footer_->isHidden() ? QSt
 void DailyBreakdownCard::setBreakdown(const DailyBreakdown& breakdown) {
     // Rows of the same number keep their open or closed state.
     const bool same = built_ && breakdown.rows.size() == breakdown_.rows.size();
-    breakdown_ = breakdown;
-    if (same) {
-        for (int i = 0; i < tables_.size(); ++i) tables_[i]->setItem(breakdown.rows[i]);
+    rowsBox_->setUpdatesEnabled(false);
+    if (ranking_) {
+        ranking_->setRows(breakdown.rows);
+    } else if (same) {
+        // Only the rows that changed are made again.
+        for (int i = 0; i < tables_.size(); ++i)
+            if (!sameDailyRow(breakdown.rows[i], breakdown_.rows[i])) tables_[i]->setItem(breakdown.rows[i]);
     } else {
         qDeleteAll(tables_);
         tables_.clear();
@@ -250,6 +313,8 @@ void DailyBreakdownCard::setBreakdown(const DailyBreakdown& breakdown) {
             rowsColumn_->insertWidget(i, table);
         }
     }
+    breakdown_ = breakdown;
+    rowsBox_->setUpdatesEnabled(true);
     built_ = true;
     const bool empty = breakdown.rows.isEmpty();
     noData_->setVisible(empty);

@@ -33,13 +33,32 @@ DailyBreakdown dailyOrderTypeBreakdown(const AssistantDailySettlementDataOrderTy
 DailyBreakdown dailyGoodsSummaryBreakdown(const AssistantDailySettlementDataGoodsSummary& g);
 DailyBreakdown dailyRankingBreakdown(const QList<AssistantDailySettlementDataGoodsItem>& items);
 
+// The rows of a ranking (serial, name, quantity, amount; no children) in one
+// painted list: hundreds of goods are drawn, not made one widget each.
+class DailyRankingList : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = KeloTreeSerialTable::rowHeight;
+    explicit DailyRankingList(QWidget* parent = nullptr);
+    void setRows(const QList<KeloTreeSerialTableItem>& rows);
+    const QList<KeloTreeSerialTableItem>& rows() const { return rows_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<KeloTreeSerialTableItem> rows_;
+};
+
 // The card of a breakdown: (screen width − 32) / 2 wide, 320 high.
 class DailyBreakdownCard : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 320;
-    // `header` is taken over; `expanded` opens every top row at first.
-    DailyBreakdownCard(QWidget* header, bool expanded = false, QWidget* parent = nullptr);
+    // `header` is taken over; `expanded` opens every top row at first; a
+    // `ranking` card draws its flat rows in one list.
+    DailyBreakdownCard(QWidget* header, bool expanded = false, bool ranking = false, QWidget* parent = nullptr);
+    DailyRankingList* rankingList() const { return ranking_; }
     void setBreakdown(const DailyBreakdown& breakdown);
     const DailyBreakdown& breakdown() const { return breakdown_; }
     QList<KeloTreeSerialTable*> tables() const { return tables_; }
@@ -51,6 +70,7 @@ protected:
 
 private:
     bool expanded_;
+    DailyRankingList* ranking_ = nullptr;
     DailyBreakdown breakdown_;
     bool built_ = false;
     QWidget* rowsBox_;

@@ -258,10 +258,7 @@ void DailyRankingHeader::setSortType(qint64 sortType) {
 
 DailySummary::DailySummary(QWidget* parent) : QWidget(parent) {
     setObjectName(u"DailySummary"_s);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, KeloColor::pageGrey);
-    setPalette(pal);
+    financePageGround(this);
     report_ = new DailySummaryReport(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -273,13 +270,7 @@ DailySummary::DailySummary(QWidget* parent) : QWidget(parent) {
                             this);
     print_->setObjectName(u"dailyPrint"_s);
     connect(print_, &KeloTapArea::tapped, this, &DailySummary::tapPrint);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(u"dailySummaryBody"_s);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidgetResizable(true);
-    keloTouchScroll(scroll_);
+    scroll_ = financeReportScroll(u"dailySummaryBody"_s, this);
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 20);
@@ -400,13 +391,13 @@ void DailySummary::showSection() {
         column->addWidget(collection_);
     } else if (open == u"goods") {
         auto* summary = new DailyBreakdownCard(
-            dailyHeaderRow({{QString(), 20}, {tb.metric, 200}, {tb.description, -1}, {tb.amount, 0}}), true);
+            dailyHeaderRow({{QString(), 20}, {tb.metric, 150}, {tb.description, -1}, {tb.amount, 0}}), true);
         const auto ranking = [this](const QString& qty, const QString& amount, const QString& key) {
             auto* header = new DailyRankingHeader(qty, amount);
             rankings_ << header;
             connect(header, &DailyRankingHeader::sortTapped, this,
                     [this, key](qint64 v) { report_->setGoodsSort(key, v); });
-            return new DailyBreakdownCard(header);
+            return new DailyBreakdownCard(header, false, true);
         };
         QWidget* first = section(s.goodsSummary, summary, box);
         QWidget* rank = section(s.goodsRank, ranking(tb.salesQty, tb.income, u"goodsRankSortType"_s), box);

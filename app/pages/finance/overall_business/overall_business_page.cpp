@@ -140,10 +140,7 @@ void BusinessIncomeOverview::rebuild() {
 
 OverallBusiness::OverallBusiness(QWidget* parent) : QWidget(parent) {
     setObjectName(u"OverallBusiness"_s);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, KeloColor::pageGrey);
-    setPalette(pal);
+    financePageGround(this);
     req_ = new OverallBusinessReqRp(this);
     resp_ = new OverallBusinessRespRp(req_, this);
 
@@ -152,13 +149,7 @@ OverallBusiness::OverallBusiness(QWidget* parent) : QWidget(parent) {
     column->setSpacing(0);
     filter_ = new FinanceFilter(this);
     column->addWidget(filter_);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(u"overallBusinessBody"_s);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidgetResizable(true);
-    keloTouchScroll(scroll_);
+    scroll_ = financeReportScroll(u"overallBusinessBody"_s, this);
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
     auto* bodyColumn = new QVBoxLayout(body);

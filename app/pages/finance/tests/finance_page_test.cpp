@@ -90,6 +90,8 @@ TEST_F(FinancePageTest, no_finance_key_gives_an_empty_bar_and_body_and_the_choic
 TEST_F(FinancePageTest, a_tap_chooses_its_report_the_current_tab_keeps_its_body_and_the_tabs_keep_their_snapshot) {
     Finance* page = open({u"CheckstandFinance.businessIncome"_s, u"CheckstandFinance.dailySummary"_s});
     ASSERT_TRUE(test::waitFor([&] { return current() == FinancePageType::overallBusiness; }));
+    // The opening's fade ends first.
+    ASSERT_TRUE(test::waitFor([&] { return page->findChildren<QWidget*>(u"panelTransition"_s).isEmpty(); }));
     QWidget* body = page->body();
     page->tabButton(FinancePageType::overallBusiness)->tapped();
     QCoreApplication::processEvents();

@@ -9,10 +9,12 @@
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -74,6 +76,24 @@ void paintFinanceCardFrame(QWidget* card) {
     p.setPen(QPen(KeloColor::fieldBorder, 1));
     p.setBrush(KeloColor::white);
     p.drawRoundedRect(QRectF(card->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
+void financePageGround(QWidget* page) {
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, KeloColor::pageGrey);
+    page->setPalette(pal);
+}
+
+QScrollArea* financeReportScroll(const QString& name, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(name);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    keloTouchScroll(scroll);
+    return scroll;
 }
 
 FinanceSimpleDataCard::FinanceSimpleDataCard(const QString& label, const QString& hint, const QString& value,

@@ -21,6 +21,7 @@
 #include <optional>
 
 class QLabel;
+class QScrollArea;
 
 namespace kelo {
 
@@ -141,5 +142,10 @@ protected:
 
 // The white card frame with the light border that every finance card uses.
 void paintFinanceCardFrame(QWidget* card);
+
+// A report page's light grey ground, and its body: a vertical area that
+// scrolls by touch, without desktop scroll bars.
+void financePageGround(QWidget* page);
+QScrollArea* financeReportScroll(const QString& name, QWidget* parent);
 
 }  // namespace kelo

@@ -172,13 +172,15 @@ TEST_F(DailySummaryPageTest, the_summary_cards_the_tabs_and_the_goods_sorts) {
     ASSERT_TRUE(test::waitFor([&] { return page->collectionTable() && page->collectionTable()->tables().size() == 1; }));
     EXPECT_NE(page->collectionTable()->totalRow(), nullptr);
     page->tabs()->changed(u"goods"_s);
-    ASSERT_TRUE(test::waitFor([&] { return page->cards().size() == 4 && page->cards()[1]->tables().size() == 60; }));
-    EXPECT_EQ(page->cards()[1]->tables()[0]->item().name, u"数量 1"_s);
+    const auto ranked = [&] { return page->cards()[1]->rankingList()->rows(); };
+    ASSERT_TRUE(test::waitFor([&] { return page->cards().size() == 4 && ranked().size() == 60; }));
+    EXPECT_EQ(ranked()[0].name, u"数量 1"_s);
+    EXPECT_EQ(*ranked()[59].serial, u"60"_s);
     ASSERT_EQ(page->rankingHeaders().size(), 3);
     page->rankingHeaders()[0]->cell(2)->tapped();
     EXPECT_EQ(page->report()->goodsSort()->state().goodsRankSortType, 2);
     ASSERT_TRUE(test::waitFor([&] { return !page->report()->loading(); }));
-    EXPECT_EQ(page->cards()[1]->tables()[0]->item().name, u"金额 1"_s);
+    EXPECT_EQ(ranked()[0].name, u"金额 1"_s);
     EXPECT_EQ(page->rankingHeaders()[0]->sortType(), 2);
     EXPECT_EQ(page->rankingHeaders()[1]->sortType(), 1);
 }
@@ -223,7 +225,7 @@ TEST_F(DailySummaryPageTest, screenshots_of_every_tab_the_print_question_and_the
     });
     shoot(u"daily_goods"_s, [](DailySummary* page) {
         page->tabs()->changed(u"goods"_s);
-        test::waitFor([&] { return page->cards().size() == 4 && !page->cards()[1]->tables().isEmpty(); });
+        test::waitFor([&] { return page->cards().size() == 4 && !page->cards()[1]->rankingList()->rows().isEmpty(); });
         page->scroller()->verticalScrollBar()->setValue(330);
     });
     shoot(u"daily_print_question"_s, [](DailySummary* page) { page->tapPrint(); });
