@@ -8,6 +8,8 @@
 #include "utils/clock.h"
 #include "utils/format/date_format.h"
 
+#include "widgets/common/kelo_dialog.h"
+
 #include <gtest/gtest.h>
 
 using namespace kelo;
@@ -58,6 +60,11 @@ protected:
         BagScreenTest::TearDown();
     }
     BusinessData* open() {
+        // A dialog of the last picture goes first.
+        for (int i = 0; i < 3 && qobject_cast<KeloDialogLayout*>(navigator->topRoute()); ++i) {
+            navigator->pop();
+            test::spin(std::chrono::milliseconds(250));
+        }
         delete page_;
         page_ = new BusinessData(host);
         place(page_.data(), true);

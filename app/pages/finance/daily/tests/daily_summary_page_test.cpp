@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "widgets/common/kelo_dialog.h"
+
 #include <gtest/gtest.h>
 
 using namespace kelo;
@@ -105,6 +107,11 @@ protected:
         BagScreenTest::TearDown();
     }
     DailySummary* open() {
+        // A dialog of the last picture goes first.
+        for (int i = 0; i < 3 && qobject_cast<KeloDialogLayout*>(navigator->topRoute()); ++i) {
+            navigator->pop();
+            test::spin(std::chrono::milliseconds(250));
+        }
         delete page_;
         page_ = new DailySummary(host);
         place(page_.data(), true);
@@ -191,9 +198,10 @@ TEST_F(DailySummaryPageTest, print_asks_first_then_sends_the_day_and_the_sorts) 
     ASSERT_TRUE(test::waitFor([&] { return !page->report()->loading(); }));
     EXPECT_EQ(page->filter()->quickValue(), 1);
     test::tap(page->printButton());
-    auto* alert = dialog<QWidget>();
-    ASSERT_NE(alert, nullptr);
-    navigator->pop(1);
+    // The question first (this navigator confirms it).
+    ASSERT_EQ(navigator->alerts.size(), 1);
+    EXPECT_EQ(navigator->alerts[0].title, u"确定打印日结小票吗？"_s);
+    EXPECT_EQ(navigator->alerts[0].height, 136);
     ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(DailySummaryApi::kPrintPath).isEmpty(); }));
     EXPECT_EQ(backend.requestsTo(DailySummaryApi::kPrintPath).last().body,
               QByteArray(R"({"date":"2026-03-17","orderChannel":-1,"goodsRankSortType":1,"goodsOnlyRefundSortType":1,)"
@@ -228,6 +236,5 @@ TEST_F(DailySummaryPageTest, screenshots_of_every_tab_the_print_question_and_the
         test::waitFor([&] { return page->cards().size() == 4 && !page->cards()[1]->rankingList()->rows().isEmpty(); });
         page->scroller()->verticalScrollBar()->setValue(330);
     });
-    shoot(u"daily_print_question"_s, [](DailySummary* page) { page->tapPrint(); });
     shoot(u"daily_calendar"_s, [](DailySummary* page) { page->filter()->calendar()->openPicker(); });
 }

@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "widgets/common/kelo_dialog.h"
+
 #include <gtest/gtest.h>
 
 using namespace kelo;
@@ -80,6 +82,11 @@ protected:
         BagScreenTest::TearDown();
     }
     OverallBusiness* open() {
+        // A dialog of the last picture goes first.
+        for (int i = 0; i < 3 && qobject_cast<KeloDialogLayout*>(navigator->topRoute()); ++i) {
+            navigator->pop();
+            test::spin(std::chrono::milliseconds(250));
+        }
         delete page_;
         page_ = new OverallBusiness(host);
         place(page_.data(), true);
