@@ -93,18 +93,11 @@ GroupPurchaseReconciliationRespRp::GroupPurchaseReconciliationRespRp(
 Future<bool> GroupPurchaseReconciliationRespRp::fetch() {
     const AssistantVerifyCouponBillReq req = req_();
     const Json body = groupDataBody(req, storeId_());
-    if (busy_) {
-        if (body != inFlight_) again_ = true;
-        return Future<bool>::ready(false);
-    }
-    busy_ = true;
-    inFlight_ = body;
+    if (!latest_.begin(body)) return Future<bool>::ready(false);
     Promise<bool> done;
     groupDataGet(body).then(this, [this, req, done](const Result<BaseApiModelEx<AssistantVerifyCouponBillResp>>& r) {
-        busy_ = false;
-        if (again_) {
+        if (!latest_.end()) {
             // The filter changed meanwhile: this answer is the old filter's.
-            again_ = false;
             fetch().then(this, [done](bool ok) { done.resolve(ok); });
             return;
         }

@@ -5,6 +5,7 @@
 // first. The newest filter wins: a change while the report loads is applied
 // at once and the older answer dropped.
 #include "pages/finance/group_purchase_reconciliation/apis/group_purchase_models.h"
+#include "pages/finance/widgets/finance_report_request.h"
 #include "provider/notifier.h"
 #include "widgets/common/kelo_table.h"
 
@@ -26,7 +27,7 @@ class GroupPurchaseReconciliationRespRp : public StateNotifier<AssistantVerifyCo
 public:
     GroupPurchaseReconciliationRespRp(std::function<AssistantVerifyCouponBillReq()> req,
                                       std::function<std::optional<qint64>()> storeId);
-    bool busy() const { return busy_; }
+    bool busy() const { return latest_.loading(); }
     QString updateTime;
     QString firstCompareLabel;
     QString secondCompareLabel;
@@ -35,9 +36,7 @@ public:
 private:
     std::function<AssistantVerifyCouponBillReq()> req_;
     std::function<std::optional<qint64>()> storeId_;
-    bool busy_ = false;
-    Json inFlight_;
-    bool again_ = false;
+    FinanceLatestFetch latest_;
 };
 
 class GroupPurchaseReconciliationReqRp : public StateNotifier<AssistantVerifyCouponBillReq> {

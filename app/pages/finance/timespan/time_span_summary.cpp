@@ -77,18 +77,11 @@ TimeSpanSummaryRespRp::TimeSpanSummaryRespRp(std::function<TimeSpanSummaryReq()>
 
 Future<bool> TimeSpanSummaryRespRp::fetch() {
     const Json body = timeSpanSummaryBody(req_());
-    if (loading_) {
-        if (body != inFlight_) again_ = true;
-        return Future<bool>::ready(false);
-    }
-    loading_ = true;
-    inFlight_ = body;
+    if (!latest_.begin(body)) return Future<bool>::ready(false);
     Promise<bool> done;
     timeSpanSummaryGet(body).then(this, [this, done](const Result<BaseApiModelEx<TimeSpanSummaryResp>>& r) {
-        loading_ = false;
-        if (again_) {
+        if (!latest_.end()) {
             // The filter changed meanwhile: this answer is the old filter's.
-            again_ = false;
             fetch().then(this, [done](bool ok) { done.resolve(ok); });
             return;
         }

@@ -6,6 +6,7 @@
 // The newest filter wins: a change while the report loads is applied at
 // once, the older answer is dropped and the newer request goes out.
 #include "pages/finance/timespan/apis/time_span_summary_models.h"
+#include "pages/finance/widgets/finance_report_request.h"
 #include "provider/notifier.h"
 
 #include <QPointer>
@@ -27,16 +28,14 @@ class TimeSpanSummaryRespRp : public StateNotifier<TimeSpanSummaryResp> {
     Q_OBJECT
 public:
     explicit TimeSpanSummaryRespRp(std::function<TimeSpanSummaryReq()> req);
-    bool loading() const { return loading_; }
+    bool loading() const { return latest_.loading(); }
     QString updateTime;
     // Loads the report for the request as it stands; true when it came.
     Future<bool> fetch();
 
 private:
     std::function<TimeSpanSummaryReq()> req_;
-    bool loading_ = false;
-    Json inFlight_;
-    bool again_ = false;
+    FinanceLatestFetch latest_;
 };
 
 class TimeSpanSummaryReqRp : public StateNotifier<TimeSpanSummaryReq> {

@@ -273,18 +273,11 @@ Future<bool> GoodsSummaryOverviewRp::fetch() {
     const GoodsSummaryReq req = shared_();
     Json body = req.toJson();
     body.set(u"date"_s, Json::array({Json(goodsStateDay(req, 0)), Json(goodsStateDay(req, 1))}));
-    if (loading_) {
-        if (body != inFlight_) again_ = true;
-        return Future<bool>::ready(false);
-    }
-    loading_ = true;
-    inFlight_ = body;
+    if (!latest_.begin(body)) return Future<bool>::ready(false);
     Promise<bool> done;
     api_.goodsSummaryOverviewGet(body).then(this, [this, req, done](const auto& r) {
-        loading_ = false;
-        if (again_) {
+        if (!latest_.end()) {
             // The filter changed meanwhile: this answer is the old filter's.
-            again_ = false;
             fetch().then(this, [done](bool ok) { done.resolve(ok); });
             return;
         }

@@ -14,6 +14,7 @@
 // belongs to the filter shown. Every flag clears on every way out, an
 // unreadable answer included.
 #include "pages/finance/goods/apis/goods_summary_api.h"
+#include "pages/finance/widgets/finance_report_request.h"
 #include "provider/notifier.h"
 
 #include <QList>
@@ -45,7 +46,7 @@ class GoodsSummaryOverviewRp : public StateNotifier<GoodsSummaryOverview> {
 public:
     explicit GoodsSummaryOverviewRp(std::function<GoodsSummaryReq()> shared);
 
-    bool loading() const { return loading_; }
+    bool loading() const { return latest_.loading(); }
     QString updateTimeText;
     QString firstCompareLabel;
     QString secondCompareLabel;
@@ -59,9 +60,7 @@ public:
 private:
     std::function<GoodsSummaryReq()> shared_;
     GoodsSummaryApi api_;
-    bool loading_ = false;
-    Json inFlight_;
-    bool again_ = false;
+    FinanceLatestFetch latest_;
 };
 
 // One detail report's holder; Traits says what differs between the five.
