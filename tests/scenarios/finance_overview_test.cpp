@@ -98,6 +98,7 @@ TEST_F(OverallBusinessAndDailyClose, figures_follow_the_period_and_the_daily_clo
         u"the daily close"_s));
     terminal().tap(daily->printButton(), u"Print Close"_s);
     ASSERT_TRUE(terminal().waitText(u"确定打印日结小票吗？"_s)) << shown().toStdString();
+    terminal().screenshot(u"daily_close_print_question"_s);
     terminal().tapText(u"确定"_s);
     const QString print = u"api/store/v1/assistant/data/dailySettlementPrint"_s;
     ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(print).size() == 1; }, u"the print request"_s));

@@ -1,5 +1,8 @@
 #include "pages/finance/overall_business/widgets/kelo_doughnut_chart.h"
 
+#include "i18n/app_locale.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "utils/decimal.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
@@ -55,8 +58,9 @@ KeloDoughnutTooltip::KeloDoughnutTooltip(const KeloDoughnutChartItem& item, doub
     column->addLayout(first);
     auto* second = new QHBoxLayout;
     second->setSpacing(0);
-    // The same word in both languages.
-    second->addWidget(keloLabel(u"占比"_s, 12, 400, KeloColor::white, this));
+    // The Chinese word in both languages.
+    second->addWidget(keloLabel(LocaleSettings::instance().translations(AppLocale::zh).finance.shared.table.share, 12,
+                                400, KeloColor::white, this));
     second->addStretch(1);
     share_ = keloLabel(doughnutShareText(item.value, total), 12, 400, KeloColor::white, this);
     second->addWidget(share_);
