@@ -676,12 +676,19 @@ void KeloHttpManager::settle(const std::shared_ptr<Pending>& p, std::function<vo
 }
 
 void KeloHttpManager::handleInOrder() {
-    while (!settled_.empty() && settled_.front().handle) {
-        Settled next = std::move(settled_.front());
-        settled_.pop_front();
-        if (!runCaught("answer", next.handle) && !next.p->done)
-            finish(next.p, localErrorMap(-1, t().feedback.unknownError));
-    }
+    if (settled_.empty() || !settled_.front().handle) return;
+    Settled next = std::move(settled_.front());
+    settled_.pop_front();
+    if (!runCaught("answer", next.handle) && !next.p->done)
+        finish(next.p, localErrorMap(-1, t().feedback.unknownError));
+    // One answer a turn: the detail batches that finished while a big menu
+    // list was parsed, handled with it in one go, held the loop for tens of
+    // milliseconds.
+    if (!settled_.empty() && settled_.front().handle && !std::exchange(nextHandleQueued_, true))
+        QMetaObject::invokeMethod(this, [this] {
+            nextHandleQueued_ = false;
+            handleInOrder();
+        }, Qt::QueuedConnection);
 }
 
 void KeloHttpManager::handleDecoded(const std::shared_ptr<Pending>& p, http::ApiResponseInfo info) {

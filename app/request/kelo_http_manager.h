@@ -259,6 +259,7 @@ private:
         std::function<void()> handle;
     };
     std::deque<Settled> settled_;
+    bool nextHandleQueued_ = false;  // the next ready answer waits for a later turn
     std::unique_ptr<QThreadPool> parsers_;
 };
 

@@ -1021,6 +1021,49 @@ TEST_F(HttpClientTest, a_large_answer_is_read_off_the_ui_thread_and_later_answer
     EXPECT_EQ(nav.shown(), 0);
 }
 
+// The answers that came while a big one was parsed are handled one a turn
+// after it, in order: handled in one go, a big menu's backlog of detail
+// batches held the loop for tens of milliseconds.
+TEST_F(HttpClientTest, answers_held_behind_a_large_one_are_handled_one_a_turn_in_order) {
+    configure({.parseOffThreadFrom = 64 * 1024});
+    answerRaw("api/big", 200, menuAnswer(2000));
+    const QStringList smalls{QStringLiteral("api/a"), QStringLiteral("api/b"), QStringLiteral("api/c")};
+    for (const QString& path : smalls) answer(path, 200, envelope(0, "small"));
+    QSemaphore release;
+    std::atomic<bool> reading = false;
+    int smallsRead = 0, smallsReadWhenBigCame = -1;
+    QStringList order;
+    QObject receiver;
+    client()
+        .requestRead<qint64>("api/big", KeloHttpMethod::get, {}, {}, true,
+                             [&](const std::optional<Json>& body) {
+                                 reading = true;
+                                 (void)release.tryAcquire(1, 5000);
+                                 return codeOf(body);
+                             })
+        .then(&receiver, [&](qint64) {
+            smallsReadWhenBigCame = smallsRead;
+            order << QStringLiteral("api/big");
+        });
+    ASSERT_TRUE(kelo::test::waitFor([&] { return reading.load(); }));
+    for (const QString& path : smalls)
+        client()
+            .requestRead<qint64>(path, KeloHttpMethod::get, {}, {}, true,
+                                 [&](const std::optional<Json>& body) {
+                                     ++smallsRead;
+                                     return codeOf(body);
+                                 })
+            .then(&receiver, [&, path](qint64) { order << path; });
+    ASSERT_TRUE(kelo::test::waitFor([&] { return backend.requests().size() == 4; }));
+    // Room for the small answers to come in and queue (the test holds either way).
+    kelo::test::spin(200ms);
+    EXPECT_EQ(smallsRead, 0);
+    release.release();
+    ASSERT_TRUE(kelo::test::waitFor([&] { return order.size() == 4; }));
+    EXPECT_EQ(order, QStringList{QStringLiteral("api/big")} + smalls);
+    EXPECT_LE(smallsReadWhenBigCame, 1) << "the held answers are not handled in the big one's turn";
+}
+
 TEST_F(HttpClientTest, reset_while_a_worker_reads_an_answer_gives_the_reader_the_cancellation) {
     configure({.parseOffThreadFrom = 0});
     answer("api/r", 200, envelope(0, "ok"));
