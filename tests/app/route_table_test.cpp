@@ -59,6 +59,7 @@ const std::map<QString, QByteArray>& builtPages() {
         {QStringLiteral("/verify-list"), "kelo::VerifyLs"},
         {QStringLiteral("/deposit"), "kelo::DepositPage"},
         {QStringLiteral("save_liquor/order-list"), "kelo::SaveLiquorOrderLs"},
+        {QStringLiteral("/expiry-label"), "kelo::ExpiryLabelPage"},
         {QStringLiteral("/finance2"), "kelo::Finance"},
         {QStringLiteral("/on_account"), "kelo::OnAccount"},
         {QStringLiteral("/on_account/details"), "kelo::OnAccountDetails"},

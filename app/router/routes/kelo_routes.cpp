@@ -25,6 +25,7 @@
 #include "pages/order_booking/order_booking_ls.h"
 #include "pages/order_calling/order_calling.h"
 #include "pages/reserve/desk_ls/reserve_desk_ls.h"
+#include "pages/expiry_label/expiry_label_page.h"
 #include "pages/save_liquor/save_liquor_order_ls.h"
 #include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
 #include "pages/settings/layout/settings_layout.h"
@@ -90,7 +91,7 @@ std::vector<KeloRoute> makeRoutes() {
         {QStringLiteral("/order/order-calling"), [](const QVariant&) -> QWidget* { return new OrderCalling; }},
         {QStringLiteral("/account/login"), [](const QVariant&) -> QWidget* { return new AccountLogin(false); }},
         {QStringLiteral("/account/daily_settlement"), [](const QVariant&) -> QWidget* { return new VazovevDailySettlement; }},
-        {QStringLiteral("/expiry-label"), notFound},
+        {QStringLiteral("/expiry-label"), [](const QVariant&) -> QWidget* { return new ExpiryLabelPage; }},
         {QStringLiteral("/goods/manage"), [](const QVariant&) -> QWidget* { return new GoodsManage; }},
         // Pushed by the goods library with {mode, id, categoryId, preset}.
         {kStoreGoodsEditorRoute,

@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(NotFoundPageTest, as_the_only_page_it_offers_the_sign_out) {
-    nav->pushNamedAndRemoveUntil(QStringLiteral("/expiry-label"));
+    nav->pushNamedAndRemoveUntil(QStringLiteral("/desk/desk-number"));
     test::flushDeletes();
     ASSERT_NE(page(), nullptr);
     ASSERT_TRUE(test::waitFor([&] { return page()->signOutAction()->isVisible(); }));
@@ -63,7 +63,7 @@ TEST_F(NotFoundPageTest, as_the_only_page_it_offers_the_sign_out) {
 
 TEST_F(NotFoundPageTest, over_another_page_it_leads_back) {
     nav->pushNamedAndRemoveUntil(QStringLiteral("/account/login"));
-    nav->pushNamed(QStringLiteral("/expiry-label"));
+    nav->pushNamed(QStringLiteral("/desk/desk-number"));
     test::flushDeletes();
     ASSERT_NE(page(), nullptr);
     ASSERT_TRUE(test::waitFor([&] { return page()->backAction()->isVisible(); }));
@@ -97,8 +97,8 @@ TEST_F(NotFoundPageTest, opened_as_a_replacement_it_keeps_the_page_it_came_from)
         std::function<void()> open;
     };
     const Way ways[] = {
-        {"remove until", [&] { nav->pushNamedAndRemoveUntil(QStringLiteral("/expiry-label")); }},
-        {"replacement", [&] { nav->pushReplacementNamed(QStringLiteral("/expiry-label")); }},
+        {"remove until", [&] { nav->pushNamedAndRemoveUntil(QStringLiteral("/desk/desk-number")); }},
+        {"replacement", [&] { nav->pushReplacementNamed(QStringLiteral("/desk/desk-number")); }},
     };
     for (const Way& way : ways) {
         nav->pushNamedAndRemoveUntil(QStringLiteral("/account/login"));

@@ -1,0 +1,568 @@
+#include "pages/expiry_label/expiry_label_page.h"
+
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/expiry_label/state/expiry_label_state.h"
+#include "pages/goods/manage/widgets/goods_kit.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/provider_scope.h"
+#include "router/navigator.h"
+#include "services/printer/model/kelo_printer_model.h"
+#include "widgets/business/global_menu.h"
+#include "widgets/business/windows_title_bar.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_input_rules.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kelo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kRoute = u"/expiry-label"_s;
+
+bool chinese() { return LocaleSettings::instance().currentLocale() == AppLocale::zh; }
+
+QWidget* whiteBox(QWidget* parent = nullptr) {
+    auto* w = new QWidget(parent);
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, KeloColor::white);
+    w->setPalette(p);
+    return w;
+}
+
+QWidget* hLine(QWidget* parent = nullptr) {
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Window, KeloColor::separator);
+    line->setPalette(p);
+    return line;
+}
+
+QLabel* cellText(const QString& text, bool muted) {
+    auto* l = keloLabel(text, 14, 400, muted ? KeloColor::secondaryText : KeloColor::text, nullptr);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+}  // namespace
+
+// ---- preview ----
+
+ExpiryLabelPreview::ExpiryLabelPreview(const ExpiryLabelTemplateResp* templ, qint64 paperType, const QString& error,
+                                       QWidget* parent)
+    : QWidget(parent), templ_(templ), paperType_(paperType), error_(error) {
+    setFixedSize(180, paperType == 11 ? 264 : 135);
+}
+
+void ExpiryLabelPreview::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), KeloColor::white);
+    p.setPen(KeloColor::controlBorder);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (!templ_) {
+        p.setPen(KeloColor::secondaryText);
+        p.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, error_);
+        return;
+    }
+    // Label dots to box pixels: 320 dots across.
+    const qreal scale = width() / 320.0;
+    std::vector<const ExpiryLabelTemplateStyle*> open;
+    for (const auto& [key, style] : templ_->printLabelInfo)
+        if (style.open && key != u"printSet"_s && key != u"printerSet"_s) open.push_back(&style);
+    std::stable_sort(open.begin(), open.end(), [](auto* a, auto* b) { return a->zIndex < b->zIndex; });
+    for (const ExpiryLabelTemplateStyle* s : open) {
+        const QRectF box(s->x * scale, s->y * scale, s->w * scale, s->h * scale);
+        QString text = s->value.isEmpty() ? (s->fallbackValue.isEmpty() ? s->name : s->fallbackValue) : s->value;
+        if (!s->hideLabel && !s->label.isEmpty()) text = s->label + text;
+        QFont f = p.font();
+        f.setPixelSize(s->fontSize == 1 ? 12 : 9);
+        f.setBold(s->bold == 1);
+        p.setFont(f);
+        p.setPen(KeloColor::text);
+        const Qt::Alignment h = s->align == u"center"_s || s->center == 1 ? Qt::AlignHCenter
+                                : s->align == u"right"_s || s->center == 2 ? Qt::AlignRight
+                                                                            : Qt::AlignLeft;
+        p.drawText(box, h | Qt::AlignVCenter | (s->wrap == 1 ? Qt::TextWordWrap : 0), text);
+    }
+}
+
+// ---- printer selector ----
+
+QList<BrandPrinterList> LabelPrinterSelectorDialog::shown(const QList<BrandPrinterList>& all, qint64 paperType) {
+    QList<BrandPrinterList> out;
+    for (const BrandPrinterList& p : all)
+        if (p.type == 1 && p.paperType == paperType && p.status == 1) out.append(p);
+    return out;
+}
+
+bool LabelPrinterSelectorDialog::choosable(const BrandPrinterList& p) {
+    return !((p.deviceLocation == 2 || p.deviceLocation == 3) && p.isConnect != true);
+}
+
+LabelPrinterSelectorDialog::LabelPrinterSelectorDialog(QList<BrandPrinterList> printers,
+                                                       std::optional<BrandPrinterList> selected, qint64 paperType,
+                                                       QWidget* parent)
+    : QWidget(parent), printers_(shown(printers, paperType)), selected_(std::move(selected)), paperType_(paperType) {
+    setObjectName(u"LabelPrinterSelectorDialog"_s);
+    const auto& tr = t().goods.expiryLabel.dialog;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = tr.selectPrinter, .fontSize = 18, .hideClose = true}));
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* inner = new QWidget;
+    body_ = new QVBoxLayout(inner);
+    body_->setContentsMargins(20, 10, 20, 10);
+    body_->setSpacing(10);
+    scroll->setWidget(inner);
+    column->addWidget(scroll, 1);
+    column->addWidget(new KeloDialogFooter({.onConfirm = [this] { confirm(); }}));
+    auto* frame = new KeloDialogLayout(420, 520, content, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    rebuild();
+}
+
+void LabelPrinterSelectorDialog::rebuild() {
+    while (QLayoutItem* item = body_->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    rows_.clear();
+    const auto& tr = t().goods.expiryLabel.dialog;
+    if (printers_.isEmpty()) {
+        const QString paper = KeloPrinterPaper::localizedText(KeloPrinterPaper::getTypeFormValue(paperType_));
+        auto* none = keloLabel(tr.noPrinter(paper), 14, 400, KeloColor::secondaryText, nullptr);
+        none->setAlignment(Qt::AlignCenter);
+        body_->addStretch(1);
+        body_->addWidget(none);
+        body_->addStretch(1);
+        return;
+    }
+    for (const BrandPrinterList& p : printers_) {
+        const bool can = choosable(p);
+        const bool chosen = selected_ && selected_->id == p.id;
+        auto* row = new KeloTapArea;
+        row->setObjectName(u"printer-%1"_s.arg(p.id));
+        row->setFixedHeight(68);
+        row->setStyleSheet(u"#printer-%1 { border: %2px solid %3; border-radius: 8px; }"_s.arg(p.id)
+                               .arg(chosen ? 2 : 1)
+                               .arg(chosen ? KeloColor::accent.name() : KeloColor::fieldBorder.name()));
+        row->setAttribute(Qt::WA_StyledBackground);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(16, 8, 16, 8);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* name = keloLabel(p.name, 15, 600, can ? KeloColor::text : KeloColor::placeholder, nullptr);
+        name->setTextFormat(Qt::PlainText);
+        texts->addWidget(name);
+        const bool wired = p.deviceLocation == 2 || p.deviceLocation == 3;
+        const QString status = wired ? (p.isConnect == true ? tr.connected : tr.disconnected) : tr.selectable;
+        const QString conn = KeloPrinterLocType::localizedText(KeloPrinterLocType::getTypeFormValue(p.deviceLocation));
+        texts->addWidget(keloLabel(conn + u" · "_s + status, 12, 400, can ? KeloColor::finished : KeloColor::placeholder,
+                                   nullptr));
+        line->addLayout(texts, 1);
+        if (chosen) line->addWidget(keloLabel(u"✓"_s, 18, 600, KeloColor::accent, nullptr));
+        if (can)
+            connect(row, &KeloTapArea::tapped, this, [this, p] {
+                selected_ = p;
+                rebuild();
+            });
+        body_->addWidget(row);
+        rows_.append(row);
+    }
+    body_->addStretch(1);
+}
+
+void LabelPrinterSelectorDialog::confirm() {
+    if (!selected_) return KeloNavigator::showToast(this, t().goods.expiryLabel.feedback.selectPrinter);
+    KeloNavigator::pop(this, QVariant(selected_->id));
+}
+
+// ---- page ----
+
+ExpiryLabelPage::ExpiryLabelPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"ExpiryLabelPage"_s);
+    ProviderScope* scope = ProviderScope::of(parent);
+    const AccountPermRp* perms = scope ? scope->read(accountPermRpProvider) : nullptr;
+    canPrint_ = perms && perms->has(u"CheckstandGoodsExpiryLabel.print"_s);
+    StoreId* store = scope ? scope->read(storeIdProvider) : nullptr;
+    list_ = new ExpiryLabelRp([store = QPointer<StoreId>(store)] { return store ? store->state() : qint64(0); }, this);
+    print_ = new ExpiryLabelPrintRp(list_, scope, this);
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTabBar());
+    auto* panels = new QHBoxLayout;
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(1);
+    panels->addWidget(buildCategoryPanel());
+    panels->addWidget(buildTablePanel(), 1);
+    panels->addWidget(buildPrintPanel());
+    auto* ground = new QWidget;
+    ground->setAutoFillBackground(true);
+    QPalette gp = ground->palette();
+    gp.setColor(QPalette::Window, KeloColor::pageGrey);
+    ground->setPalette(gp);
+    ground->setLayout(panels);
+    column->addWidget(ground, 1);
+
+    scaffold_ = new KeloScaffold(body, this);
+    scaffold_->setBackgroundColor(KeloColor::white);
+    scaffold_->setAppBar(new WindowsTitleBarContainer(kRoute));
+    scaffold_->setDrawer(new GlobalMenu);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scaffold_);
+
+    connect(list_, &Notifier::changed, this, &ExpiryLabelPage::onListChanged);
+    connect(print_, &Notifier::changed, this, &ExpiryLabelPage::onPrintChanged);
+    connect(print_, &ExpiryLabelPrintRp::loading, this, [](const QString& text) {
+        if (Navigator* nav = Global::navigator()) nav->showLoading(text);
+    });
+    connect(print_, &ExpiryLabelPrintRp::toast, this, [this](const QString& text) {
+        if (Navigator* nav = Global::navigator()) nav->hideLoading();
+        KeloNavigator::showToast(this, text);
+    });
+    onListChanged();
+    onPrintChanged();
+}
+
+QWidget* ExpiryLabelPage::buildTabBar() {
+    const auto& tr = t().goods.expiryLabel;
+    auto* bar = whiteBox();
+    bar->setFixedHeight(64);
+    auto* line = new QHBoxLayout(bar);
+    line->setContentsMargins(20, 0, 20, 0);
+    line->setSpacing(28);
+    line->addWidget(keloLabel(tr.title, 18, 700, KeloColor::text, nullptr));
+    line->addSpacing(12);
+    const QList<std::pair<QString, ExpiryLabelGoodsType>> tabs{{tr.tabs.goods, ExpiryLabelGoodsType::goods},
+                                                               {tr.tabs.ingredient, ExpiryLabelGoodsType::ingredient}};
+    for (const auto& [text, type] : tabs) {
+        auto* tab = new KeloTapArea;
+        tab->setFixedHeight(64);
+        auto* col = new QVBoxLayout(tab);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(0);
+        auto* label = keloLabel(text, 16, 500, KeloColor::text, nullptr);
+        label->setAlignment(Qt::AlignCenter);
+        col->addWidget(label, 1);
+        auto* underline = new QWidget;
+        underline->setFixedHeight(4);
+        underline->setAutoFillBackground(true);
+        QPalette p = underline->palette();
+        p.setColor(QPalette::Window, KeloColor::accent);
+        underline->setPalette(p);
+        col->addWidget(underline);
+        connect(tab, &KeloTapArea::tapped, this, [this, type] { list_->changeType(type); });
+        tabs_.append(tab);
+        tabLabels_.append(label);
+        tabBars_.append(underline);
+        line->addWidget(tab);
+    }
+    line->addStretch(1);
+    auto* box = new QWidget;
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(bar);
+    col->addWidget(hLine());
+    return box;
+}
+
+QWidget* ExpiryLabelPage::buildCategoryPanel() {
+    auto* panel = whiteBox();
+    panel->setFixedWidth(160);
+    auto* col = new QVBoxLayout(panel);
+    col->setContentsMargins(12, 0, 12, 0);
+    categories_ = new CategoryTab([this](const goods::FilterSubTabOpt& opt) { list_->changeCategory(opt.id); },
+                                  [](qint64) {}, panel);
+    col->addWidget(categories_, 1);
+    return panel;
+}
+
+QWidget* ExpiryLabelPage::buildTablePanel() {
+    const auto& tr = t().goods.expiryLabel;
+    auto* panel = whiteBox();
+    auto* col = new QVBoxLayout(panel);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto* top = new QWidget;
+    top->setFixedHeight(60);
+    auto* line = new QHBoxLayout(top);
+    line->setContentsMargins(16, 11, 16, 11);
+    search_ = new KeloTextField({.decoration = {.hintText = tr.search.goods, .contentPadding = QMargins(10, 0, 10, 0)}});
+    search_->setObjectName(u"expiry-search"_s);
+    search_->setFixedSize(chinese() ? 230 : 270, 38);
+    search_->setStyleSheet(u"#expiry-search { border: 1px solid %1; border-radius: 4px; }"_s.arg(KeloColor::fieldBorder.name()));
+    search_->setAttribute(Qt::WA_StyledBackground);
+    connect(search_, &KeloTextField::changed, this, [this](const QString& text) { list_->keywordChanged(text); });
+    line->addWidget(search_);
+    line->addStretch(1);
+    selectedCount_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, nullptr);
+    line->addWidget(selectedCount_);
+    col->addWidget(top);
+    col->addWidget(hLine());
+    auto* holder = new QWidget;
+    tableBox_ = new QVBoxLayout(holder);
+    tableBox_->setContentsMargins(0, 0, 0, 0);
+    tableBox_->setSpacing(0);
+    col->addWidget(holder, 1);
+    placeholder_ = keloLabel(QString(), 14, 400, KeloColor::secondaryText, nullptr);
+    placeholder_->setAlignment(Qt::AlignCenter);
+    placeholder_->setTextFormat(Qt::PlainText);
+    col->addWidget(placeholder_, 1);
+    footer_ = keloLabel(tr.empty.noMore, 12, 400, KeloColor::secondaryText, nullptr);
+    footer_->setAlignment(Qt::AlignCenter);
+    footer_->setFixedHeight(36);
+    col->addWidget(footer_);
+    rows_ = new KeloTableModel(this);
+    rebuildTable();
+    return panel;
+}
+
+void ExpiryLabelPage::rebuildTable() {
+    const auto& tr = t().goods.expiryLabel.table;
+    const bool zh = chinese();
+    tableForGoods_ = list_->state().activeType == ExpiryLabelGoodsType::goods;
+    if (table_) table_->deleteLater();
+    QList<KeloTableColumn> columns{{.key = KeloTableColumn::selectKey, .width = 52},
+                                   {.key = u"name"_s, .width = 200, .title = tr.goodsName,
+                                    .cellBuilder = [](const KeloTableRow& r, int) {
+                                        return cellText(r[u"name"_s].toString(), false);
+                                    }}};
+    if (tableForGoods_)
+        columns.append({.key = u"goodsType"_s, .width = zh ? 120.0 : 132.0, .title = tr.goodsType});
+    columns.append({.key = u"saveType"_s, .width = zh ? 150.0 : 132.0, .title = tr.saveType,
+                    .cellBuilder = [](const KeloTableRow& r, int) {
+                        const QString s = r[u"saveType"_s].toString();
+                        return cellText(s.isEmpty() ? u"--"_s : s, s.isEmpty());
+                    }});
+    columns.append({.key = u"shelfLife"_s, .width = zh ? 120.0 : 128.0, .title = tr.shelfLife, .flex = true,
+                    .cellBuilder = [](const KeloTableRow& r, int) {
+                        return cellText(r[u"shelfLife"_s].toString(), r[u"shelfLifeMuted"_s].toBool());
+                    }});
+    table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,
+                            .headerColor = KeloColor::softFill, .headerTextColor = KeloColor::text, .rowHeight = 48,
+                            .loadMoreThreshold = 48});
+    table_->setObjectName(u"expiry-table"_s);
+    connect(table_, &KeloTable::selectChanged, this, [this](const QVariantList& keys) {
+        QSet<qint64> wanted;
+        for (const QVariant& k : keys) wanted.insert(k.toLongLong());
+        const ExpiryLabelState& s = list_->state();
+        const bool all = !s.list.isEmpty() && std::all_of(s.list.begin(), s.list.end(),
+                                                           [&](const ExpiryLabelGoods& g) { return wanted.contains(g.id); });
+        if (all && !s.allVisibleSelected()) return list_->toggleSelectAll(true);
+        if (wanted.isEmpty() && !s.selectedIds.isEmpty()) return list_->toggleSelectAll(false);
+        for (const ExpiryLabelGoods& g : s.list)
+            if (wanted.contains(g.id) != s.selectedIds.contains(g.id)) list_->toggleSelect(g.id, wanted.contains(g.id));
+    });
+    connect(table_, &KeloTable::loadMore, this, [this] { list_->loadMore(); });
+    tableBox_->addWidget(table_);
+    shownIds_.clear();
+}
+
+void ExpiryLabelPage::onListChanged() {
+    const ExpiryLabelState& s = list_->state();
+    const auto& tr = t().goods.expiryLabel;
+    const bool goodsTab = s.activeType == ExpiryLabelGoodsType::goods;
+    for (int i = 0; i < tabs_.size(); ++i) {
+        const bool active = (i == 0) == goodsTab;
+        tabLabels_[i]->setStyleSheet(u"color: %1;"_s.arg((active ? KeloColor::text : KeloColor::secondaryText).name()));
+        tabBars_[i]->setVisible(active);
+    }
+    QList<goods::FilterSubTabOpt> options = goodsTab ? s.goodsCategories : s.ingredientCategories;
+    for (goods::FilterSubTabOpt& o : options)
+        if (o.id == -1) o.name = t().common.all;
+    categories_->setData(options, s.activeCategoryId, 3);
+    if (search_->text() != s.keyword) search_->controller()->setText(s.keyword);
+    search_->setHintText(goodsTab ? tr.search.goods : tr.search.ingredient);
+    selectedCount_->setText(tr.selectedCount(QString::number(s.selectedIds.size())));
+
+    if (tableForGoods_ != goodsTab) rebuildTable();
+    QList<qint64> ids;
+    for (const ExpiryLabelGoods& g : s.list) ids.append(g.id);
+    if (ids != shownIds_) {
+        QList<QVariantMap> rows;
+        for (const ExpiryLabelGoods& g : s.list)
+            rows.append({{u"id"_s, g.id},
+                         {u"name"_s, g.name},
+                         {u"goodsType"_s, expiryLabelGoodsTypeText(g.goodsType)},
+                         {u"saveType"_s, g.saveType},
+                         {u"shelfLife"_s, expiryLabelShelfLifeText(g)},
+                         {u"shelfLifeMuted"_s, g.shelfLifeValue < 1}});
+        const bool appended = ids.size() > shownIds_.size() && ids.mid(0, shownIds_.size()) == shownIds_;
+        if (appended) rows_->appendRows(rows.mid(shownIds_.size()));
+        else rows_->setRows(rows);
+        shownIds_ = ids;
+    }
+    QVariantList selected;
+    for (const ExpiryLabelGoods& g : s.list)
+        if (s.selectedIds.contains(g.id)) selected.append(g.id);
+    table_->setSelectedKeys(selected);
+
+    const bool empty = s.list.isEmpty();
+    table_->setVisible(!empty);
+    placeholder_->setVisible(empty);
+    placeholder_->setText(s.isLoading ? t().common.pleaseWait : !s.errorMessage.isEmpty() ? s.errorMessage : tr.empty.noGoods);
+    footer_->setVisible(!s.hasMore && !empty && !s.isLoading);
+}
+
+QWidget* ExpiryLabelPage::buildPrintPanel() {
+    const auto& tr = t().goods.expiryLabel.panel;
+    auto* panel = new QWidget;
+    panel->setFixedWidth(320);
+    auto* col = new QVBoxLayout(panel);
+    col->setContentsMargins(0, 0, 0, 16);
+    col->setSpacing(1);
+    auto card = [&](const QString& title, int height) {
+        auto* row = whiteBox();
+        row->setFixedHeight(height);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(16, 0, 16, 0);
+        line->addWidget(keloLabel(title, 16, 600, KeloColor::text, nullptr));
+        line->addStretch(1);
+        col->addWidget(row);
+        return std::pair{row, line};
+    };
+    auto [sizeRow, sizeLine] = card(tr.labelSize, 60);
+    for (const auto& [text, code] : QList<std::pair<QString, qint64>>{{u"40*30"_s, 10}, {u"40*60"_s, 11}}) {
+        auto* b = new KeloButton({.text = text, .size = {80, 38}, .fontSize = 14, .radius = 0});
+        connect(b, &KeloButton::tapped, this, [this, code] { print_->changePaperType(code); });
+        sizeLine->addWidget(b);
+        sizes_.append(b);
+    }
+    sizeLine->setSpacing(0);
+    printerRow_ = new KeloTapArea;
+    printerRow_->setObjectName(u"expiry-printer-row"_s);
+    printerRow_->setFixedHeight(50);
+    printerRow_->setAutoFillBackground(true);
+    QPalette wp = printerRow_->palette();
+    wp.setColor(QPalette::Window, KeloColor::white);
+    printerRow_->setPalette(wp);
+    auto* pl = new QHBoxLayout(printerRow_);
+    pl->setContentsMargins(16, 0, 16, 0);
+    pl->addWidget(keloLabel(tr.printer, 16, 600, KeloColor::text, nullptr));
+    pl->addStretch(1);
+    printerName_ = keloLabel(QString(), 14, 400, KeloColor::text, nullptr);
+    printerName_->setTextFormat(Qt::PlainText);
+    printerName_->setMaximumWidth(180);
+    pl->addWidget(printerName_);
+    pl->addWidget(keloLabel(u"›"_s, 20, 400, KeloColor::secondaryText, nullptr));
+    connect(printerRow_, &KeloTapArea::tapped, this, &ExpiryLabelPage::showPrinterSelector);
+    col->addWidget(printerRow_);
+    auto [countRow, countLine] = card(tr.printCount, 50);
+    minus_ = new KeloButton({.text = u"-"_s, .size = {42, 40}, .fontSize = 18, .fontWeight = 600});
+    plus_ = new KeloButton({.text = u"+"_s, .size = {42, 40}, .fontSize = 18, .fontWeight = 600});
+    count_ = new KeloTextField({.keyboardType = KeloInputType::number, .fontSize = 16, .textAlign = Qt::AlignCenter,
+                                .formatters = {keloAllowFormatter(QRegularExpression(u"[0-9]"_s)), keloLengthLimitFormatter(4)}});
+    count_->setObjectName(u"expiry-count"_s);
+    count_->setFixedSize(84, 40);
+    connect(minus_, &KeloButton::tapped, this, [this] { print_->changePrintCount(print_->state().printCount - 1); });
+    connect(plus_, &KeloButton::tapped, this, [this] { print_->changePrintCount(print_->state().printCount + 1); });
+    connect(count_, &KeloTextField::changed, this, [this](const QString& text) {
+        bool ok = false;
+        const qint64 n = text.toLongLong(&ok);
+        if (ok) print_->changePrintCount(n);
+    });
+    countLine->setSpacing(0);
+    countLine->addWidget(minus_);
+    countLine->addWidget(count_);
+    countLine->addWidget(plus_);
+    col->addSpacing(12);
+    auto* caption = keloLabel(tr.labelPreview, 14, 400, KeloColor::secondaryText, nullptr);
+    caption->setAlignment(Qt::AlignCenter);
+    col->addWidget(caption);
+    col->addSpacing(8);
+    previewBox_ = new QVBoxLayout;
+    previewBox_->setAlignment(Qt::AlignHCenter);
+    col->addLayout(previewBox_);
+    col->addSpacing(20);
+    col->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 0, 16, 0);
+    buttons->setSpacing(12);
+    test_ = new KeloButton({.text = tr.testPrint, .size = {48, 52}, .fontSize = 14});
+    start_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.startPrint, .size = {-1, 52}, .fontSize = 14,
+                             .fontWeight = 600});
+    start_->setMinimumWidth(100);
+    start_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(test_, &KeloButton::tapped, this, [this] { print_->testPrint(); });
+    connect(start_, &KeloButton::tapped, this, [this] { print_->startPrint(); });
+    buttons->addWidget(test_);
+    buttons->addWidget(start_, 1);
+    col->addLayout(buttons);
+    return panel;
+}
+
+void ExpiryLabelPage::onPrintChanged() {
+    const ExpiryLabelPrintState& s = print_->state();
+    const QList<qint64> codes{10, 11};
+    for (int i = 0; i < sizes_.size(); ++i) {
+        KeloButtonSpec spec = sizes_[i]->spec();
+        spec.type = codes[i] == s.paperType ? KeloButtonType::primary : KeloButtonType::outline;
+        sizes_[i]->setSpec(spec);
+    }
+    printerName_->setText(s.selectedPrinter ? s.selectedPrinter->name : t().goods.expiryLabel.panel.selectPlaceholder);
+    printerName_->setStyleSheet(u"color: %1;"_s.arg((s.selectedPrinter ? KeloColor::text : KeloColor::placeholder).name()));
+    minus_->setButtonDisabled(s.printCount <= 1);
+    plus_->setButtonDisabled(s.printCount >= ExpiryLabelPrintRp::kMaxCount);
+    if (count_->text() != QString::number(s.printCount)) count_->controller()->setText(QString::number(s.printCount));
+    test_->setButtonDisabled(s.isPrinting || !canPrint_);
+    start_->setButtonDisabled(s.isPrinting || !canPrint_);
+    if (preview_) preview_->deleteLater();
+    if (s.isTemplateLoading) {
+        auto* box = keloLabel(t().common.pleaseWait, 12, 400, KeloColor::secondaryText, nullptr);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFixedSize(180, 135);
+        preview_ = box;
+    } else {
+        preview_ = new ExpiryLabelPreview(s.templ ? &*s.templ : nullptr, s.paperType, s.templateErrorMessage);
+    }
+    previewBox_->addWidget(preview_);
+}
+
+void ExpiryLabelPage::showPrinterSelector() {
+    const QList<BrandPrinterList> all = print_->printers();
+    const ExpiryLabelPrintState& s = print_->state();
+    auto* dialog = new LabelPrinterSelectorDialog(all, s.selectedPrinter, s.paperType);
+    KeloNavigator::showDialog(this, dialog).then(this, [this, all](const QVariant& result) {
+        if (!result.isValid()) return;
+        for (const BrandPrinterList& p : all)
+            if (p.id == result.toLongLong()) return print_->selectPrinter(p);
+    });
+}
+
+}  // namespace kelo
