@@ -53,7 +53,7 @@ GoodsCateSelector::GoodsCateSelector(GoodsCateSelectorSpec spec, QWidget* parent
         auto* row = new QHBoxLayout(create);
         row->setContentsMargins(20, 0, 20, 8);
         row->setSpacing(12);
-        nameInput_ = new KeloFormInput({.size = {0, 40}, .placeholder = tr.form.enterCategoryName, .maxLength = 8,
+        nameInput_ = new KeloFormInput({.size = {304, 40}, .placeholder = tr.form.enterCategoryName, .maxLength = 8,
                                         .showCounter = true},
                                        create);
         nameInput_->setObjectName(u"cateSelectorName"_s);
@@ -199,7 +199,10 @@ QWidget* GoodsCateSelector::categoryRow(const GoodsCategoryListStruct& c, bool c
         connect(arrow, &KeloTapArea::tapped, this, [this, id] { toggleExpand(id); });
         line->addWidget(arrow);
     } else {
-        line->addSpacing(24);
+        // The arrow's place, so every box of a level lines up.
+        auto* blank = new QWidget(row);
+        blank->setFixedSize(24, 24);
+        line->addWidget(blank);
     }
     const bool disabled = c.status == 0;
     auto* box = new KeloCheckbox({.checked = isChecked(c), .disabled = disabled,
