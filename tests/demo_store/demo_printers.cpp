@@ -423,41 +423,6 @@ void installPrinterEdits(DemoStore& store) {
         if (store.printJobs) store.printJobs({job});
         return DemoStore::ok();
     });
-
-    // The floors, areas and desks of the store as the desk console's seed has them.
-    store.on("GET", u"api/store/v1/desk/floor-list"_s, [&store](const fixture::RecordedRequest&) {
-        Json out = Json::array();
-        QList<qint64> seen;
-        // The seed kept in a local: a range over a part of the temporary would dangle.
-        const Json seed = store.seedData(u"desk.json"_s, u"desk-area");
-        for (const Json& a : seed[u"areaList"].toArray()) {
-            const qint64 floor = intOf(a, u"floorName");
-            if (seen.contains(floor)) continue;
-            seen << floor;
-            out.append(Json::object({{u"id"_s, floor}, {u"name"_s, floor}, {u"areaNum"_s, qint64(1)},
-                                     {u"deskNum"_s, qint64(0)}, {u"edit"_s, qint64(1)}}));
-        }
-        return DemoStore::ok(out);
-    });
-    store.on("GET", u"api/store/v1/desk/area-desk"_s, [&store](const fixture::RecordedRequest&) {
-        Json out = Json::array();
-        const Json seed = store.seedData(u"desk.json"_s, u"desk-area");
-        for (const Json& a : seed[u"areaList"].toArray())
-            out.append(Json::object({{u"id"_s, intOf(a, u"id")}, {u"name"_s, a[u"name"]}, {u"floorId"_s, intOf(a, u"floorName")},
-                                     {u"floorName"_s, intOf(a, u"floorName")}, {u"deskNum"_s, qint64(0)}, {u"edit"_s, qint64(1)}}));
-        return DemoStore::ok(out);
-    });
-    store.on("GET", u"api/store/v1/desk/store-desk-list"_s, [&store](const fixture::RecordedRequest& request) {
-        Json out = Json::array();
-        const Json seed = store.seedData(u"desk.json"_s, u"desk-list");
-        for (const Json& d : seed[u"list"].toArray())
-            out.append(Json::object({{u"id"_s, intOf(d, u"id")}, {u"title"_s, d[u"title"]}, {u"areaId"_s, qint64(0)},
-                                     {u"areaText"_s, d[u"name"]}, {u"floorId"_s, intOf(d, u"floorName")},
-                                     {u"floorText"_s, intOf(d, u"floorName")}, {u"holdNum"_s, intOf(d, u"holdNum")},
-                                     {u"status"_s, qint64(1)}, {u"statusText"_s, QString()}, {u"remark"_s, QString()},
-                                     {u"createTime"_s, QString()}}));
-        return DemoStore::ok(pageOf(out, queryInt(request, u"page", 1), queryInt(request, u"pageSize", 9999))[u"list"]);
-    });
 }
 
 }  // namespace printers_area

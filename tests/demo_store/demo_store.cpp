@@ -38,6 +38,7 @@ Result<void> DemoStore::install() {
     installDeskRules(*this);
     installShiftRules(*this);
     installPrinterRules(*this);
+    installDeskNumberRules(*this);  // after the desks: it keeps their floors, areas and desk numbers
     installRefundRules(*this);
     installRedemptionRules(*this);
     installOnAccountRules(*this);
@@ -49,6 +50,7 @@ Result<void> DemoStore::install() {
     installFinanceReportRules(*this);  // reads the goods library's catalogue when it answers
     installFinanceRules(*this);
     installSaveLiquorRules(*this);  // after the goods: it answers the deposit's liquor and hands other spec lists on
+    installExpiryLabelRules(*this);
     return {};
 }
 

@@ -231,6 +231,8 @@ void installCouponSendingRules(DemoStore& store);
 void installDeskRules(DemoStore& store);
 void installShiftRules(DemoStore& store);
 void installPrinterRules(DemoStore& store);
+// The store's floors, areas and desk numbers, kept in the desk console's state.
+void installDeskNumberRules(DemoStore& store);
 void installAccountRules(DemoStore& store);
 void installRefundRules(DemoStore& store);
 void installDepositBillRules(DemoStore& store);
@@ -240,6 +242,8 @@ void installGoodsLibraryRules(DemoStore& store);
 void installRedemptionRules(DemoStore& store);
 // Saved liquor: deposits, take-outs with the SMS code, postponements, records, cabinets (after the members and the goods).
 void installSaveLiquorRules(DemoStore& store);
+// Expiry labels: goods and add-ons with shelf lives by category, label templates, rendered label jobs.
+void installExpiryLabelRules(DemoStore& store);
 void installIcCardRules(DemoStore& store);
 void installSettingsRules(DemoStore& store);
 void installOnAccountRules(DemoStore& store);

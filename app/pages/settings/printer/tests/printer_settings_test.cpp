@@ -571,8 +571,11 @@ TEST_F(PrinterSettingsTest, screenshots_of_every_screen_in_both_languages) {
                                                                                  Json::object({{"createTime", ""}, {"id", 22}, {"isMustSelect", 0},
                                                                                                {"name", "停售小食"}, {"status", 0}})})}}))});
     backend.addRule({.method = "GET", .path = u"api/store/v1/desk/area-desk"_s,
-                     .body = printerEnvelope(Json::array({Json::object({{"id", 11}, {"name", "大厅"}, {"floorName", 1}}),
-                                                          Json::object({{"id", 12}, {"name", "包间"}, {"floorName", 2}})}))});
+                     .body = printerEnvelope(Json::object(
+                         {{"allNum", 0},
+                          {"areaDeskList", Json::array({Json::object({{"deskNum", 0}, {"floorId", 1}, {"floorName", 1}, {"id", 11}, {"name", "大厅"}}),
+                                                         Json::object({{"deskNum", 0}, {"floorId", 2}, {"floorName", 2}, {"id", 12}, {"name", "包间"}})})},
+                          {"notNum", 0}}))});
     backend.addRule({.method = "GET", .path = u"api/application/v1/araeSelfCode/areaSelfCodeList"_s,
                      .body = printerEnvelope(Json::object({{"count", 1}, {"list", Json::array({Json::object(
                                                               {{"id", 1}, {"name", "南门自提点"}, {"provinceCityArea", "上海市"},
