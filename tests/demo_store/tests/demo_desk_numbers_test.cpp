@@ -1,0 +1,88 @@
+// The demo store's desk numbers through the app's own API classes: a run of
+// desks added to an area shows in the desk panel's list of that area, the
+// counts follow, and a deleted floor moves its desks to Unassigned.
+#include "api_test_support.h"
+#include "demo_store/demo_store.h"
+#include "pages/desk/api/desk_console_api.h"
+#include "pages/desk/api/desk_no_manage_api.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DemoDeskNumbersTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        ASSERT_TRUE(store->install().ok());
+    }
+    QStringList panelTitles(qint64 areaId) {
+        auto r = await(DeskConsoleApi().deskListForConsole({areaId, {}, -1}));
+        QStringList out;
+        if (r && r->data)
+            for (const AssistantDeskItem& d : r->data->list) out << d.title;
+        return out;
+    }
+    DeskAreaList areas() {
+        auto r = await(DeskNoManageApi().deskAreaListGet(1));
+        EXPECT_TRUE(r && r->code == 0 && r->data) << (r ? r->msg.toStdString() : r.error().message.toStdString());
+        return r && r->data ? *r->data : DeskAreaList{};
+    }
+    std::unique_ptr<demo::DemoStore> store;
+};
+
+}  // namespace
+
+TEST_F(DemoDeskNumbersTest, a_run_of_desks_shows_in_the_desk_panel_and_in_the_counts) {
+    const DeskAreaList before = areas();
+    ASSERT_FALSE(before.areaDeskList.isEmpty());
+    const AreaDeskListItem hall = before.areaDeskList.first();
+    DeskNoBatchAddReq run;
+    for (const char* title : {"Z1", "Z2", "Z3"}) {
+        DeskNoSaveReq row;
+        row.areaId = hall.id;
+        row.title = QString::fromLatin1(title);
+        row.holdNum = 4;
+        run.list.append(row);
+    }
+    auto added = await(DeskNoManageApi().deskNoBatchAdd(run));
+    ASSERT_TRUE(added && added->code == 0);
+    EXPECT_TRUE(panelTitles(hall.id).contains(u"Z3"_s));
+    const DeskAreaList after = areas();
+    EXPECT_EQ(after.allNum, before.allNum + 3);
+    EXPECT_EQ(after.areaDeskList.first().deskNum, hall.deskNum + 3);
+
+    // The same names again are refused, and nothing is added.
+    auto again = await(DeskNoManageApi().deskNoBatchAdd(run));
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->code, 0);
+    EXPECT_EQ(areas().allNum, before.allNum + 3);
+
+    auto listed = await(DeskNoManageApi().deskListGet({hall.id, 1, 9999, 1}));
+    ASSERT_TRUE(listed && listed->data);
+    qint64 z1 = 0;
+    for (const BrandStoreDeskListItem& d : listed->data->list)
+        if (d.title == u"Z1"_s) z1 = d.id;
+    ASSERT_GT(z1, 0);
+    auto removed = await(DeskNoManageApi().deskNoBatchDelete(z1));
+    ASSERT_TRUE(removed && removed->code == 0);
+    EXPECT_FALSE(panelTitles(-1).contains(u"Z1"_s));
+}
+
+TEST_F(DemoDeskNumbersTest, a_deleted_floor_takes_its_areas_and_leaves_its_desks_unassigned) {
+    const DeskAreaList before = areas();
+    const AreaDeskListItem first = before.areaDeskList.first();
+    ASSERT_GT(first.deskNum, 0);
+    auto gone = await(DeskNoManageApi().deskFloorDelete(1, first.floorId));
+    ASSERT_TRUE(gone && gone->code == 0);
+    const DeskAreaList after = areas();
+    EXPECT_EQ(after.notNum, before.notNum + first.deskNum);
+    for (const AreaDeskListItem& a : after.areaDeskList) EXPECT_NE(a.id, first.id);
+    EXPECT_EQ(panelTitles(0).size(), after.notNum);
+}
