@@ -1,7 +1,7 @@
 // Every desk operation against the fixture back-end: the request as it
 // reaches the back-end (method, path, query or body with its keys in order
 // and its nulls), the client's toast on a refusal, and the answers' records.
-#include "api_test_support.h"
+#include "desk_api_test_support.h"
 #include "pages/desk/api/desk_console_api.h"
 
 #include <gtest/gtest.h>
@@ -13,27 +13,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class DeskConsoleApiTest : public test::ApiTest {
-public:
-    template <typename T>
-    std::optional<qint64> codeOf(const Future<Result<T>>& f) {
-        Result<T> r = await(f);
-        lastError = r ? Error{} : r.error();
-        if (!r) return std::nullopt;
-        return r->code;
-    }
-    Error lastError;
-};
+class DeskConsoleApiTest : public test::DeskApiTest {};
 
-Json deskRefusal() { return Json::object({{"code", 7}, {"msg", "refused"}}); }
-
-Json deskAnswer(const char* data) {
-    QByteArray text(R"({"code":0,"msg":"ok","data":)");
-    text.append(data).append('}');
-    Result<Json> j = Json::parse(text);
-    EXPECT_TRUE(j) << data;
-    return j ? *j : Json();
-}
+using test::deskAnswer;
+using test::deskRefusal;
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The desk-number calls against the fixture back-end: each request as it
 // reaches the back-end, which refusals stay silent, and the readers' rules.
-#include "api_test_support.h"
+#include "desk_api_test_support.h"
 #include "pages/desk/api/desk_no_manage_api.h"
 
 #include <gtest/gtest.h>
@@ -12,23 +12,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class DeskNoManageApiTest : public test::ApiTest {
-public:
-    template <typename T>
-    std::optional<qint64> codeOf(const Future<Result<T>>& f) {
-        Result<T> r = await(f);
-        if (!r) return std::nullopt;
-        return r->code;
-    }
-};
+class DeskNoManageApiTest : public test::DeskApiTest {};
 
-Json answer(const char* data) {
-    QByteArray text(R"({"code":0,"msg":"ok","data":)");
-    text.append(data).append('}');
-    Result<Json> j = Json::parse(text);
-    EXPECT_TRUE(j) << data;
-    return j ? *j : Json();
-}
+using test::deskAnswer;
+using test::deskRefusal;
 
 }  // namespace
 
@@ -96,7 +83,7 @@ TEST_F(DeskNoManageApiTest, every_call_sends_its_one_request) {
         backend.clearRequests();
         nav.toasts.clear();
         backend.addRule({.method = c.method, .path = QString::fromLatin1(c.path),
-                         .body = Json::object({{"code", 7}, {"msg", "refused"}})});
+                         .body = deskRefusal()});
         EXPECT_EQ(c.call(*this, api), 7) << c.path;
         ASSERT_EQ(backend.requests().size(), 1) << c.path;
         EXPECT_EQ(last().method, QByteArray(c.method)) << c.path;
@@ -109,7 +96,7 @@ TEST_F(DeskNoManageApiTest, every_call_sends_its_one_request) {
 
 TEST_F(DeskNoManageApiTest, readers_take_what_the_back_end_sends_and_refuse_a_broken_reply) {
     backend.addRule({.path = "api/store/v1/desk/floor-list",
-                     .body = answer(R"({"list":[{"areaNum":2,"deskNum":5.0,"id":1,"name":1},{"areaNum":0,"deskNum":0,"id":2}]})")});
+                     .body = deskAnswer(R"({"list":[{"areaNum":2,"deskNum":5.0,"id":1,"name":1},{"areaNum":0,"deskNum":0,"id":2}]})")});
     auto floors = await(DeskNoManageApi().deskFloorListGet(9));
     ASSERT_TRUE(floors && floors->data);
     ASSERT_EQ(floors->data->list.size(), 2);
@@ -117,11 +104,11 @@ TEST_F(DeskNoManageApiTest, readers_take_what_the_back_end_sends_and_refuse_a_br
     EXPECT_EQ(floors->data->list[1].name, std::nullopt);  // a floor without a number, not an error
 
     backend.addRule({.path = "api/store/v1/desk/area-desk",
-                     .body = answer(R"({"allNum":3,"areaDeskList":[{"deskNum":1,"floorId":1,"id":4,"name":"Hall"}],"notNum":2})")});
+                     .body = deskAnswer(R"({"allNum":3,"areaDeskList":[{"deskNum":1,"floorId":1,"id":4,"name":"Hall"}],"notNum":2})")});
     EXPECT_FALSE(await(DeskNoManageApi().deskAreaListGet(9)));  // an area without its floor number
 
     backend.addRule({.path = "api/store/v1/desk/store-desk-list",
-                     .body = answer(R"({"count":1,"storeAddress":"","storeName":"S","list":[{"areaId":0,"areaText":"","createTime":"",
+                     .body = deskAnswer(R"({"count":1,"storeAddress":"","storeName":"S","list":[{"areaId":0,"areaText":"","createTime":"",
                         "floorId":0,"floorText":0,"holdNum":0,"id":8,"remark":"","status":0,"statusText":"","title":"T8"}]})")});
     auto desks = await(DeskNoManageApi().deskListGet({}));
     ASSERT_TRUE(desks && desks->data);
