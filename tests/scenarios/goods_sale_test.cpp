@@ -1,8 +1,13 @@
 // The goods page reached from the side menu: a two-spec goods marked sold
 // out for today on pickup and delivery (a key "goodsId:specId" per spec), an
 // add-on put off sale on the sales tab, and a goods data sync item turned on
-// in the settings, which saves the store's whole goods permissions.
+// in the settings, which saves the store's whole goods permissions; back at
+// the counter, a bag line gets a quick remark that the order carries.
 #include "scenario_test.h"
+
+#include "pages/goods/remark/goods_remark.h"
+#include "widgets/common/kelo_text_field.h"
+#include "support/sale_steps.h"
 
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -105,6 +110,61 @@ TEST_F(GoodsSale, a_spec_goods_sold_out_on_two_channels_an_add_on_off_sale_and_a
               Json::parse(R"({"channelGoodsData":[1,2,4],"systemChannelGoodsData":[1,2,3],"channelGoodsDataType":1,
                               "manageBrandGoods":true,"modifyStoreGoods":true})").value());
     terminal().screenshot(u"goods_settings"_s);
+
+    // At the counter: the bag line's remark, a quick remark from the store's list.
+    terminal().tapText(u"点单收银"_s);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return terminal().findText(u"收银"_s) && !terminal().findText(u"商品估清"_s); }, u"the menu with its bag"_s))
+        << shown().toStdString();
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }, u"the tea in the bag"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+    GoodsRemark* remark = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            for (QWidget* top : CashierTerminal::windows())
+                for (auto* r : top->findChildren<GoodsRemark*>())
+                    if (CashierTerminal::shownAndReachable(r)) remark = r;
+            return remark != nullptr;
+        },
+        u"the bag line's remark"_s));
+    terminal().tap(remark, u"the bag line's remark"_s);
+    remark = nullptr;  // the bag draws its rows anew once the remark is set
+    ASSERT_TRUE(terminal().waitText(u"请输入商品备注"_s)) << shown().toStdString();
+    QWidget* chip = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            for (QWidget* top : CashierTerminal::windows())
+                for (auto* b : top->findChildren<KeloButton*>(u"goodsRemarkChip"_s))
+                    if (b->text() == u"去冰" && CashierTerminal::shownAndReachable(b)) chip = b;
+            return chip != nullptr;
+        },
+        u"the quick remark 去冰"_s));
+    terminal().tap(chip, u"the quick remark 去冰"_s);
+    GoodsRemarkDialog* dialog = nullptr;
+    for (QWidget* top : CashierTerminal::windows())
+        if (auto* d = top->findChild<GoodsRemarkDialog*>(); d && d->isVisible()) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog->field()->text() == u"去冰"; }, u"the remark typed by the chip"_s));
+    QWidget* confirm = nullptr;
+    for (auto* b : dialog->findChildren<KeloButton*>())
+        if (b->text() == u"确定") confirm = b;
+    ASSERT_NE(confirm, nullptr);
+    terminal().tap(confirm, u"the remark dialog's Confirm"_s);
+    // The bag draws its rows anew: the line shows the remark.
+    EXPECT_TRUE(terminal().waitText(u"去冰"_s)) << shown().toStdString();
+    terminal().screenshot(u"goods_remark_on_the_bag_line"_s);
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    EXPECT_TRUE(terminal().waitText(u"去冰"_s)) << "the settlement row shows the remark: " << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/store/v1/assistant/order/submit").isEmpty(); },
+                                     u"the order submitted"_s));
+    const Json order = lastBody(u"api/store/v1/assistant/order/submit"_s);
+    ASSERT_EQ(order[u"orderGoodsRemark"].toArray().size(), 1u) << Json::write(order).toStdString();
+    EXPECT_EQ(order[u"orderGoodsRemark"].at(0)[u"remark"].toString(), u"去冰");
+    EXPECT_FALSE(order[u"orderGoodsRemark"].at(0)[u"uuid"].toString().isEmpty());
 }
 
 }  // namespace

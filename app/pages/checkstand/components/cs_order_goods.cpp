@@ -181,9 +181,12 @@ QWidget* lineSetMealPart(const GoodsCartStruct& part, bool showRemark, const CsO
         v->addWidget(o);
     }
     if (showRemark) {
-        const QString remark = args.remarkMap ? args.remarkMap->value(part.uuid) : QString();
+        // The map's text for the line; absent without a map or an entry, so the
+        // remark line shows the sale's stored remark.
+        std::optional<QString> remark;
+        if (args.remarkMap && args.remarkMap->contains(part.uuid)) remark = args.remarkMap->value(part.uuid);
         const bool editable = args.remarkEditable.value_or(true) && args.reverseStatus != -1;
-        if (editable || !remark.trimmed().isEmpty()) {
+        if (editable || !remark.value_or(QString()).trimmed().isEmpty()) {
             auto* r = new GoodsRemark({.maxWidth = 156, .marginTop = 4, .editable = editable, .uuid = part.uuid,
                                        .remark = remark, .textColor = kRemarkText},
                                       w);
@@ -448,9 +451,12 @@ CsOrderGoodsItem::CsOrderGoodsItem(const GoodsCartStruct& goods, const CsOrderGo
 
     const bool remarkOffered = goods.goodsType != 1 && args.showRemark.value_or(false) && interactive && args.reverseStatus != -1;
     if (remarkOffered) {
-        const QString remark = args.remarkMap ? args.remarkMap->value(goods.uuid) : QString();
+        // The map's text for the line; absent without a map or an entry, so the
+        // remark line shows the sale's stored remark.
+        std::optional<QString> remark;
+        if (args.remarkMap && args.remarkMap->contains(goods.uuid)) remark = args.remarkMap->value(goods.uuid);
         const bool editable = args.remarkEditable.value_or(true);
-        if (editable || !remark.trimmed().isEmpty()) {
+        if (editable || !remark.value_or(QString()).trimmed().isEmpty()) {
             const bool tight = goods.goodsCashDiscountInfo || goods.tiktokCouponInfo || goods.meituanCouponInfo;
             auto* r = new GoodsRemark({.maxWidth = 270, .marginTop = qreal(tight ? 0 : 8), .editable = editable,
                                        .isTempGoods = goods.isTempGoods.value_or(false), .uuid = goods.uuid, .remark = remark,

@@ -86,8 +86,16 @@ void GoodsRemark::refresh() {
     text_->setVisible(!text.isEmpty());
 }
 
+// An editable line takes its taps: the goods line around it (a bag row opens
+// its edit dialog on a tap) never sees them. A read-only one lets them through.
+void GoodsRemark::mousePressEvent(QMouseEvent* event) {
+    if (spec_.editable) event->accept();
+    else event->ignore();
+}
+
 void GoodsRemark::mouseReleaseEvent(QMouseEvent* event) {
-    QWidget::mouseReleaseEvent(event);
+    if (!spec_.editable) return event->ignore();
+    event->accept();
     if (rect().contains(event->position().toPoint())) openDialog();
 }
 
@@ -96,9 +104,14 @@ void GoodsRemark::openDialog() {
     QPointer<GoodsRemark> self(this);
     const QString uuid = spec_.uuid;
     ProviderScope* scope = ProviderScope::of(this);
-    openGoodsRemarkDialog(this, shownText(), spec_.isTempGoods).then(this, [self, uuid, scope](const std::optional<QString>& text) {
-        if (!text || !scope) return;
-        scope->read(orderRemarkConfigRpProvider)->set(*text, uuid);
+    if (!scope) return;
+    // The goods line may be drawn anew while the dialog is open (the bag
+    // redraws its rows): the dialog is opened over the window and the sale's
+    // remark map takes the answer, so the remark does not go with the line.
+    auto* remarks = scope->read(orderRemarkConfigRpProvider);
+    openGoodsRemarkDialog(window(), shownText(), spec_.isTempGoods).then(remarks, [self, uuid, remarks](const std::optional<QString>& text) {
+        if (!text) return;
+        remarks->set(*text, uuid);
         if (self) self->refresh();
     });
 }

@@ -25,6 +25,7 @@
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
+#include "pages/checkstand/local/neighbours/order_remark_config.h"
 #include "router/navigator.h"
 #include "widgets/common/kelo_navigator.h"
 
@@ -59,7 +60,14 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
         if (sale) out.memberId = sale->selectedMemberInfo.id;
         return out;
     };
-    services.side = [this] { return &side_; };
+    // The order carries the goods remarks the sale's lines were given (the
+    // bag's and the settlement rows' remark lines keep them in the sale's map).
+    QPointer<OrderRemarkConfigRp> remarks = scope ? scope->read(orderRemarkConfigRpProvider) : nullptr;
+    services.side = [this, remarks] {
+        if (remarks)
+            for (const auto& [uuid, remark] : remarks->state()) side_.setGoodsRemark(uuid, remark);
+        return &side_;
+    };
     env_.member = [sale] { return sale ? sale->selectedMemberInfo : pureMemberInfo(); };
     // Member prices or a level discount that hold only when paid from the balance.
     env_.balanceBoundCart = [sale] {

@@ -9,9 +9,12 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_tap_area.h"
 #include "i18n/locale_settings.h"
 
 #include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 
@@ -52,6 +55,42 @@ TEST_F(GoodsRemarkTest, the_line_shows_the_given_remark_or_the_sales_map) {
     EXPECT_EQ(mapped->shownText(), u"少冰");
     given->openDialog();
     EXPECT_FALSE(dialog()) << "a line that is not editable opens nothing";
+}
+
+TEST_F(GoodsRemarkTest, a_tap_on_an_editable_line_opens_the_remark_and_not_the_goods_line_around_it) {
+    for (const bool editable : {true, false}) {
+        auto* row = place(new KeloTapArea(host));
+        row->setFixedSize(360, 60);
+        auto* v = new QVBoxLayout(row);
+        auto* line = new GoodsRemark({.editable = editable, .uuid = u"uuid-5"_s, .remark = u"少冰"_s}, row);
+        v->addWidget(line);
+        int rowTaps = 0;
+        QObject::connect(row, &KeloTapArea::tapped, row, [&] { ++rowTaps; });
+        ASSERT_TRUE(test::waitFor([&] { return line->isVisible(); }));
+        QTest::mouseClick(line->window()->windowHandle(), Qt::LeftButton, {}, line->mapTo(line->window(), QPoint(10, line->height() / 2)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rowTaps, editable ? 0 : 1) << editable;
+        EXPECT_EQ(dialog() != nullptr, editable);
+        if (dialog()) {
+            navigator->pop();
+            test::flushDeletes();
+        }
+        delete row;
+    }
+}
+
+TEST_F(GoodsRemarkTest, a_remark_confirmed_after_its_line_was_drawn_anew_is_kept) {
+    auto* line = place(new GoodsRemark({.editable = true, .uuid = u"uuid-6"_s}, host));
+    line->openDialog();
+    ASSERT_TRUE(test::waitFor([&] { return dialog() != nullptr; }));
+    delete line;  // the bag redraws its rows while the dialog is open
+    dialog()->field()->controller()->setText(u"去冰"_s);
+    dialog()->confirm();
+    ASSERT_TRUE(test::waitFor([&] {
+        for (const auto& [key, value] : scope.read(orderRemarkConfigRpProvider)->state())
+            if (key == u"uuid-6" && value == u"去冰") return true;
+        return false;
+    }));
 }
 
 TEST_F(GoodsRemarkTest, the_label_and_the_dialog_title_follow_the_language) {
