@@ -38,6 +38,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kRoute = u"/expiry-label"_s;
+// What the category (160) and print (320) panels leave of the 1024 design
+// width; the columns scroll sideways under the tick and the name.
+constexpr qreal kTableWidth = 1024 - 160 - 320 - 2;
 
 bool chinese() { return LocaleSettings::instance().currentLocale() == AppLocale::zh; }
 
@@ -70,9 +73,9 @@ QLabel* cellText(const QString& text, bool muted) {
 
 // ---- preview ----
 
-ExpiryLabelPreview::ExpiryLabelPreview(const ExpiryLabelTemplateResp* templ, qint64 paperType, const QString& error,
-                                       QWidget* parent)
-    : QWidget(parent), templ_(templ), paperType_(paperType), error_(error) {
+ExpiryLabelPreview::ExpiryLabelPreview(std::optional<ExpiryLabelTemplateResp> templ, qint64 paperType,
+                                       const QString& error, QWidget* parent)
+    : QWidget(parent), templ_(std::move(templ)), paperType_(paperType), error_(error) {
     setFixedSize(180, paperType == 11 ? 264 : 135);
 }
 
@@ -357,7 +360,7 @@ void ExpiryLabelPage::rebuildTable() {
     const auto& tr = t().goods.expiryLabel.table;
     const bool zh = chinese();
     tableForGoods_ = list_->state().activeType == ExpiryLabelGoodsType::goods;
-    if (table_) table_->deleteLater();
+    delete table_;
     QList<KeloTableColumn> columns{{.key = KeloTableColumn::selectKey, .width = 52},
                                    {.key = u"name"_s, .width = 200, .title = tr.goodsName,
                                     .cellBuilder = [](const KeloTableRow& r, int) {
@@ -370,13 +373,14 @@ void ExpiryLabelPage::rebuildTable() {
                         const QString s = r[u"saveType"_s].toString();
                         return cellText(s.isEmpty() ? u"--"_s : s, s.isEmpty());
                     }});
-    columns.append({.key = u"shelfLife"_s, .width = zh ? 120.0 : 128.0, .title = tr.shelfLife, .flex = true,
+    columns.append({.key = u"shelfLife"_s, .width = zh ? 120.0 : 128.0, .title = tr.shelfLife,
                     .cellBuilder = [](const KeloTableRow& r, int) {
                         return cellText(r[u"shelfLife"_s].toString(), r[u"shelfLifeMuted"_s].toBool());
                     }});
     table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,
                             .headerColor = KeloColor::softFill, .headerTextColor = KeloColor::text, .rowHeight = 48,
-                            .loadMoreThreshold = 48});
+                            .horizontalScroll = true, .width = kTableWidth, .loadMoreThreshold = 48,
+                            .frozenColumns = 2});
     table_->setObjectName(u"expiry-table"_s);
     connect(table_, &KeloTable::selectChanged, this, [this](const QVariantList& keys) {
         QSet<qint64> wanted;
@@ -514,11 +518,14 @@ QWidget* ExpiryLabelPage::buildPrintPanel() {
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 0, 16, 0);
     buttons->setSpacing(12);
-    test_ = new KeloButton({.text = tr.testPrint, .size = {48, 52}, .fontSize = 14});
-    start_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.startPrint, .size = {-1, 52}, .fontSize = 14,
+    test_ = new KeloButton({.size = {48, 52}, .fontSize = 14, .padding = QMargins(0, 0, 0, 0)});
+    testLabel_ = keloLabel(tr.testPrint, 14, 400, KeloColor::text, nullptr);
+    testLabel_->setAlignment(Qt::AlignCenter);
+    auto* testLines = new QVBoxLayout(test_);
+    testLines->setContentsMargins(0, 0, 0, 0);
+    testLines->addWidget(testLabel_);
+    start_ = new KeloButton({.type = KeloButtonType::primary, .text = tr.startPrint, .size = {228, 52}, .fontSize = 14,
                              .fontWeight = 600});
-    start_->setMinimumWidth(100);
-    start_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(test_, &KeloButton::tapped, this, [this] { print_->testPrint(); });
     connect(start_, &KeloButton::tapped, this, [this] { print_->startPrint(); });
     buttons->addWidget(test_);
@@ -541,15 +548,16 @@ void ExpiryLabelPage::onPrintChanged() {
     plus_->setButtonDisabled(s.printCount >= ExpiryLabelPrintRp::kMaxCount);
     if (count_->text() != QString::number(s.printCount)) count_->controller()->setText(QString::number(s.printCount));
     test_->setButtonDisabled(s.isPrinting || !canPrint_);
+    testLabel_->setStyleSheet(u"color: %1;"_s.arg((test_->isButtonDisabled() ? KeloColor::placeholder : KeloColor::text).name()));
     start_->setButtonDisabled(s.isPrinting || !canPrint_);
-    if (preview_) preview_->deleteLater();
+    delete preview_.data();
     if (s.isTemplateLoading) {
         auto* box = keloLabel(t().common.pleaseWait, 12, 400, KeloColor::secondaryText, nullptr);
         box->setAlignment(Qt::AlignCenter);
         box->setFixedSize(180, 135);
         preview_ = box;
     } else {
-        preview_ = new ExpiryLabelPreview(s.templ ? &*s.templ : nullptr, s.paperType, s.templateErrorMessage);
+        preview_ = new ExpiryLabelPreview(s.templ, s.paperType, s.templateErrorMessage);
     }
     previewBox_->addWidget(preview_);
 }

@@ -3,6 +3,7 @@
 // search in a ticked table, and at the right the print panel (label size,
 // printer, copies, the template's preview, test print and print). The page
 // owns its list and print state, so each visit starts afresh.
+#include "pages/expiry_label/state/expiry_label_api.h"
 #include "services/printer/model/kelo_printer_api_models.h"
 
 #include <QList>
@@ -25,19 +26,19 @@ class KeloTable;
 class KeloTableModel;
 class KeloTapArea;
 class KeloTextField;
-struct ExpiryLabelTemplateResp;
 
 // The template drawn at label scale: 40*30 in 180 × 135, 40*60 in 180 × 264.
 class ExpiryLabelPreview : public QWidget {
 public:
-    ExpiryLabelPreview(const ExpiryLabelTemplateResp* templ, qint64 paperType, const QString& error,
+    // Keeps its own copy: the state replaces its template on every change.
+    ExpiryLabelPreview(std::optional<ExpiryLabelTemplateResp> templ, qint64 paperType, const QString& error,
                        QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const ExpiryLabelTemplateResp* templ_;
+    std::optional<ExpiryLabelTemplateResp> templ_;
     qint64 paperType_;
     QString error_;
 };
@@ -120,6 +121,7 @@ private:
     QVBoxLayout* previewBox_ = nullptr;
     QPointer<QWidget> preview_;
     KeloButton* test_ = nullptr;
+    QLabel* testLabel_ = nullptr;
     KeloButton* start_ = nullptr;
 };
 

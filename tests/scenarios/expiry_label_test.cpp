@@ -1,0 +1,107 @@
+// Expiry labels through the real start-up on the demo store: from the side
+// menu's expiry-label entry a goods is ticked, the LAN label printer chosen
+// and one label printed; the store receives the print request and the
+// loopback printer the label.
+#include "scenario_test.h"
+
+#include "pages/expiry_label/expiry_label_page.h"
+#include "pages/expiry_label/state/expiry_label_state.h"
+#include "support/test_support.h"
+#include "widgets/business/global_menu.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
+
+#include <QTest>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+class ExpiryLabelScenario : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    void drag(QPoint from, QPoint to) {
+        QWindow* win = terminal().window()->windowHandle();
+        QTest::mousePress(win, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 12; ++i) {
+            test::spin(10ms);
+            QTest::mouseMove(win, from + (to - from) * i / 12);
+        }
+        test::spin(10ms);
+        QTest::mouseRelease(win, Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(ExpiryLabelScenario, a_ticked_goods_is_printed_on_the_loopback_label_printer) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    test::waitFor([&] { return terminal().window()->findChild<GlobalMenu*>() != nullptr; }, kPatience);
+    const int y = terminal().window()->height() / 2;
+    drag({4, y}, {320, y + 6});
+    GlobalMenu* menu = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        menu = terminal().findShown<GlobalMenu>();
+        KeloScaffold* frame = menu ? KeloScaffold::of(menu) : nullptr;
+        return menu && frame && frame->isDrawerOpen() && menu->geometry().left() == 0;
+    }, kPatience)) << "no side menu";
+    GlobalMenuItem* tile = menu->item(u"/expiry-label"_s);
+    ASSERT_NE(tile, nullptr) << "no expiry-label entry: " << shown().toStdString();
+    terminal().tap(tile, u"the side menu's expiry labels"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/expiry-label"_s)) << terminal().route().toStdString();
+    ExpiryLabelPage* page = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        page = terminal().findShown<ExpiryLabelPage>();
+        return page && page->listState()->state().list.size() == 20 && page->printState()->state().templ;
+    }, u"the goods and the template"_s));
+    terminal().screenshot(u"expiry_label_page"_s);
+
+    const QList<KeloCheckbox*> boxes = page->table()->findChildren<KeloCheckbox*>();
+    KeloCheckbox* firstRow = nullptr;
+    for (KeloCheckbox* box : boxes)
+        if (CashierTerminal::shownAndReachable(box) && box->mapTo(page->table(), QPoint()).y() > 40 &&
+            (!firstRow || box->mapTo(page->table(), QPoint()).y() < firstRow->mapTo(page->table(), QPoint()).y()))
+            firstRow = box;
+    ASSERT_NE(firstRow, nullptr);
+    terminal().tap(firstRow, u"the first goods' tick"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return page->listState()->state().selectedIds.contains(3001); },
+                                     u"the first goods ticked"_s));
+
+    terminal().tap(page->printerRow(), u"the printer row"_s);
+    ASSERT_TRUE(terminal().waitText(u"效期标签机"_s)) << shown().toStdString();
+    terminal().screenshot(u"expiry_label_printer_selector"_s);
+    terminal().tapText(u"效期标签机"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return page->printState()->state().selectedPrinter && page->printState()->state().selectedPrinter->id == 9005; },
+        u"the label printer chosen"_s));
+
+    terminal().tap(page->startButton(), u"Start Print"_s);
+    const QString call = u"api/goods/v1/goods/expiry-label-print"_s;
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(call).size() == 1; }, u"the print request"_s));
+    const Json asked = store().sent(call).first().bodyJson().value();
+    EXPECT_EQ(Json::write(asked[u"ids"]), "[3001]");
+    EXPECT_EQ(asked[u"printerId"].toInt(), 9005);
+    EXPECT_EQ(asked[u"paperType"].toInt(), 10);
+    EXPECT_EQ(asked[u"number"].toInt(), 1);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"打印任务已加入队列"_s; }, u"the queued toast"_s));
+    const auto labels = [&] {
+        QStringList out;
+        for (const QString& job : store().printed())
+            if (job.contains(u"招牌珍珠奶茶"_s)) out << job;
+        return out;
+    };
+    const bool printed = test::waitFor([&] { return !labels().isEmpty(); }, kPatience);
+    if (!printed) terminal().failWithScreenshot(u"expiry_label_not_printed"_s, store().printed().join(u"\n---\n"));
+    ASSERT_TRUE(printed);
+    terminal().screenshot(u"expiry_label_printed"_s);
+    terminal().expectSettled(u"after the label"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
