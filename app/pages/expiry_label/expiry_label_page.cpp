@@ -90,6 +90,10 @@ void ExpiryLabelPreview::paintEvent(QPaintEvent*) {
         p.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, error_);
         return;
     }
+    if (templ_->printDirection() == 2) {
+        p.translate(width(), height());
+        p.rotate(180);
+    }
     // Label dots to box pixels: 320 dots across.
     const qreal scale = width() / 320.0;
     std::vector<const ExpiryLabelTemplateStyle*> open;

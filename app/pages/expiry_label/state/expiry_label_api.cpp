@@ -114,6 +114,12 @@ const ExpiryLabelTemplateStyle* ExpiryLabelTemplateResp::element(const QString& 
     return nullptr;
 }
 
+int ExpiryLabelTemplateResp::printDirection() const {
+    const ExpiryLabelTemplateStyle* set = element(u"printSet"_s);
+    if (!set) set = element(u"printerSet"_s);
+    return set && set->value.trimmed() == u"2"_s ? 2 : 1;
+}
+
 namespace {
 
 template <typename T>

@@ -129,6 +129,9 @@ struct ExpiryLabelTemplateResp {
     // Fails only when the value is not an object.
     static Result<ExpiryLabelTemplateResp> fromJson(const Json& json);
     const ExpiryLabelTemplateStyle* element(const QString& key) const;
+    // 2 when the label prints turned half a turn ("printSet", else
+    // "printerSet", holds "2"), else 1.
+    int printDirection() const;
 };
 
 struct ExpiryLabelPrintReq {

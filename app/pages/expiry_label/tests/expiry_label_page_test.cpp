@@ -169,6 +169,14 @@ TEST(ExpiryLabelTemplate, values_are_read_leniently) {
     EXPECT_EQ(t->id, 7);
     EXPECT_EQ(t->printLabelInfo.size(), 1u);  // a non-object entry is skipped
     EXPECT_FALSE(ExpiryLabelTemplateResp::fromJson(Json(qint64(3))));
+    const std::pair<const char*, int> directions[] = {
+        {R"({"printLabelInfo":{"printSet":{"value":"2"}}})", 2},
+        {R"({"printLabelInfo":{"printerSet":{"value":2}}})", 2},
+        {R"({"printLabelInfo":{"printSet":{"value":"1"},"printerSet":{"value":"2"}}})", 1},
+        {R"({"printLabelInfo":{}})", 1},
+    };
+    for (const auto& [json, direction] : directions)
+        EXPECT_EQ(ExpiryLabelTemplateResp::fromJson(*Json::parse(QByteArray(json)))->printDirection(), direction) << json;
 }
 
 TEST_F(ExpiryLabelPageTest, screenshots_of_the_page_and_the_printer_selector) {
