@@ -497,8 +497,91 @@ public:
         return DemoStore::ok(std::move(page));
     }
 
+    // Payment reconciliation: collections by payment and business type. The
+    // included-in-total setting is remembered; when on, balance, prepaid-card,
+    // on-account and deposit spending are counted into business collections.
+    fixture::FixtureReply reconciliationSetting(const fixture::RecordedRequest& r) {
+        if (r.method == "POST") {
+            const Json v = DemoStore::body(r)[u"includeConsumption"];
+            if (!v.isBool()) return DemoStore::refuse(400, u"includeConsumption 缺失"_s);
+            includeConsumption_ = v.toBool();
+            return DemoStore::ok(Json());
+        }
+        return DemoStore::ok(Json::object({{u"includeConsumption"_s, Json(includeConsumption_)}}));
+    }
+
+    fixture::FixtureReply reconciliation(const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        const qint64 days = finDaysOf(store_, body);
+        const qint64 type = body[u"transactionType"].toInt();
+        const bool included = body[u"balanceAndIccard"].toBool();
+        // Dine-in 1, takeaway 2, top-ups 3: each a share of the day.
+        const double share = type == 1 ? 0.6 : type == 2 ? 0.4 : type == 3 ? 0 : 1;
+        const double topUpShare = type == -1 || type == 3 ? 1 : 0;
+        const double spend = included ? 1 : 0;
+        auto item = [&](const QString& name, double order, double topUp, double card, double code, Json::Array children) {
+            order = finRound(order * days * share);
+            topUp = finRound(topUp * days * topUpShare);
+            card = finRound(card * days * topUpShare);
+            code = finRound(code * days * share);
+            return Json::object({{u"activityReservationPrice"_s, Json(0.0)}, {u"reserveDeskPrice"_s, Json(0.0)},
+                                 {u"allPrice"_s, Json(finRound(order + topUp + card + code))},
+                                 {u"balancePrice"_s, Json(topUp)}, {u"cardPrice"_s, Json(card)},
+                                 {u"children"_s, Json(std::move(children))}, {u"codePrice"_s, Json(code)},
+                                 {u"karoShopPrice"_s, Json(0.0)}, {u"onAccountPrice"_s, Json(0.0)},
+                                 {u"giftPrice"_s, Json(0.0)}, {u"name"_s, Json(name)}, {u"orderPrice"_s, Json(order)},
+                                 {u"shopPrice"_s, Json(0.0)}});
+        };
+        Json::Array list{
+            item(u"微信支付"_s, 820, 300, 99, 60,
+                 {item(u"小程序"_s, 500, 300, 99, 0, {}), item(u"扫码支付"_s, 320, 0, 0, 60, {})}),
+            item(u"支付宝"_s, 360, 0, 0, 40, {}),
+            item(u"现金"_s, 240, 200, 0, 0, {}),
+            item(u"会员余额"_s, 180 * spend, 0, 0, 0, {}),
+            // Refunds paid back come as negative amounts: left out of the mixes.
+            item(u"退款"_s, -56, 0, 0, 0, {})};
+        Json total = item(u""_s, 1544 + 180 * spend, 500, 99, 100, {});
+        const double all = total[u"allPrice"].toReal();
+        const double order = total[u"orderPrice"].toReal();
+        auto compare = [](double yes, double week) {
+            return Json::object({{u"weekPrice"_s, Json(0.0)}, {u"weekRate"_s, Json(week)},
+                                 {u"yesterdayPrice"_s, Json(0.0)}, {u"yesterdayRate"_s, Json(yes)}});
+        };
+        Json::Object pay;
+        for (const QString& key : {u"activityReservationPrice"_s, u"allPrice"_s, u"balancePrice"_s, u"cardPrice"_s,
+                                  u"codePrice"_s, u"karoShopPrice"_s, u"giftPrice"_s, u"orderPrice"_s, u"shopPrice"_s,
+                                  u"unOrderPrice"_s}) {
+            const double v = key == u"unOrderPrice" ? finRound(all - order) : total[key].toReal();
+            pay.emplace_back(key, Json(v));
+            pay.emplace_back(key + u"Compare"_s, compare(days > 0 ? 8.5 : 0, days > 0 ? -3.2 : 0));
+        }
+        Json::Object online;
+        for (const QString& key : {u"payCount"_s, u"payCountAlipay"_s, u"payCountWechat"_s, u"payPrice"_s,
+                                  u"payPriceAlipay"_s, u"payPriceWechat"_s, u"payServicePrice"_s,
+                                  u"payServicePriceAlipay"_s, u"payServicePriceWechat"_s, u"refundCount"_s,
+                                  u"refundCountAlipay"_s, u"refundCountWechat"_s, u"refundPrice"_s,
+                                  u"refundPriceAlipay"_s, u"refundPriceWechat"_s, u"refundServicePrice"_s,
+                                  u"refundServicePriceAlipay"_s, u"refundServicePriceWechat"_s, u"servicePrice"_s,
+                                  u"settlementPrice"_s, u"tradePrice"_s})
+            online.emplace_back(key, Json(0));
+        Json::Array types;
+        for (const auto& [key, name] : {std::pair{1, u"堂食"_s}, std::pair{2, u"外卖"_s}, std::pair{3, u"会员充值"_s}})
+            types.push_back(Json::object({{u"key"_s, Json(key)}, {u"name"_s, Json(name)}}));
+        return DemoStore::ok(Json::object(
+            {{u"balancePrice"_s, Json(finRound(180.0 * days * share))}, {u"iccardPrice"_s, Json(finRound(45.0 * days * share))},
+             {u"onAccountPrice"_s, Json(0.0)}, {u"reserveDeskDepositDeductPrice"_s, Json(finRound(30.0 * days * share))},
+             {u"payCodeBalancePrice"_s, Json(finRound(20.0 * days * share))}, {u"onlinePayData"_s, Json(std::move(online))},
+             {u"payData"_s, Json(std::move(pay))}, {u"payList"_s, Json(std::move(list))}, {u"payListTotal"_s, total},
+             {u"verifyCoupon"_s, Json::object({{u"couponDiscountPrice"_s, Json(0.0)}, {u"couponRealPrice"_s, Json(0.0)},
+                                               {u"orderDiscountPrice"_s, Json(0.0)}, {u"orderPayPrice"_s, Json(0.0)},
+                                               {u"platformSubsidy"_s, Json(0.0)}, {u"verifyNum"_s, Json(0)},
+                                               {u"verifySheetNum"_s, Json(0)}})},
+             {u"transactionTypeList"_s, Json(std::move(types))}}));
+    }
+
 private:
     DemoStore& store_;
+    bool includeConsumption_ = true;
 };
 
 }  // namespace
@@ -515,6 +598,9 @@ void installFinanceReportRules(DemoStore& store) {
     store.on("POST", u"api/store/v1/assistant/data/goodsTimeTurnover"_s, [area](R r) { return area->hourly(r); });
     store.on("POST", u"api/store/v1/assistant/data/assistantVerifyCouponBill"_s, [area](R r) { return area->groupBuy(r); });
     store.on("POST", u"api/brand/v1/finance/area-desk-turnover-list"_s, [area](R r) { return area->deskTurnover(r); });
+    store.on("POST", u"api/brand/v1/finance/business-overview-pay-bill"_s, [area](R r) { return area->reconciliation(r); });
+    store.on("GET", u"api/brand/v1/finance/report-statistics-setting"_s, [area](R r) { return area->reconciliationSetting(r); });
+    store.on("POST", u"api/brand/v1/finance/report-statistics-setting"_s, [area](R r) { return area->reconciliationSetting(r); });
 }
 
 }  // namespace kelo::demo

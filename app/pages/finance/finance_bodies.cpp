@@ -6,6 +6,7 @@
 #include "pages/finance/goods/goods_summary.h"
 #include "pages/finance/group_purchase_reconciliation/group_purchase_reconciliation.h"
 #include "pages/finance/overall_business/overall_business_page.h"
+#include "pages/finance/payment/payment_reconciliation.h"
 #include "pages/finance/timespan/time_span_summary.h"
 
 namespace kelo {
@@ -19,6 +20,7 @@ QWidget* financeReportBody(FinancePageType type, QWidget* parent) {
     case FinancePageType::timeSpanSummary: return new TimeSpanSummary(parent);
     case FinancePageType::deskSummary: return new DeskSummary(parent);
     case FinancePageType::groupPurchaseReconciliation: return new GroupPurchaseReconciliation(parent);
+    case FinancePageType::paymentReconciliation: return new PaymentReconciliation(parent);
     default: break;
     }
     return nullptr;
