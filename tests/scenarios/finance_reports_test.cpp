@@ -2,7 +2,8 @@
 // menu's finance entry, the Goods Sales tab with the goods table paged to
 // its second page and sorted by a header tap, the category table filtered by
 // one category from its picker, and the Hourly Sales tab drawing its line
-// chart of the day's slots, switched to revenue.
+// chart of the day's slots, switched to revenue, and Payment Reconciliation
+// with the included-in-total setting switched off after its confirmation.
 #include "finance_steps.h"
 #include "scenario_test.h"
 
@@ -10,6 +11,7 @@
 #include "pages/finance/goods/goods_summary.h"
 #include "pages/finance/goods/widgets/finance_goods_selectors.h"
 #include "pages/finance/goods/widgets/goods_summary_tables.h"
+#include "pages/finance/payment/payment_reconciliation.h"
 #include "pages/finance/timespan/time_span_summary.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
@@ -138,6 +140,36 @@ TEST_F(GoodsAndHourlySales, goods_sales_pages_sorts_and_filters_by_a_category_an
     // The hour whose refunds outweigh its sales is drawn at 0.
     EXPECT_EQ(hourly->chart()->points().at(21).y(), 0.0);
     terminal().screenshot(u"hourly_revenue"_s);
+
+    // Payment reconciliation: the remembered setting read, then the report
+    // with it; switched off after the confirmation, then fetched again.
+    const QString payBill = u"api/brand/v1/finance/business-overview-pay-bill"_s;
+    const QString setting = u"api/brand/v1/finance/report-statistics-setting"_s;
+    terminal().tap(finance->tabButton(FinancePageType::paymentReconciliation), u"the Payment Reconciliation tab"_s);
+    PaymentReconciliation* recon = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            recon = terminal().findShown<PaymentReconciliation>();
+            return recon && !recon->resp()->updateTimeText.isEmpty();
+        },
+        u"the reconciliation report"_s))
+        << shown().toStdString();
+    ASSERT_EQ(store().sent(payBill).size(), 1);
+    EXPECT_EQ(store().sent(payBill).first().bodyJson().value()[u"balanceAndIccard"_s], Json(true));
+    EXPECT_TRUE(terminal().waitText(u"改为不计入"_s)) << shown().toStdString();
+    terminal().screenshot(u"payment_reconciliation"_s);
+    terminal().tap(recon->overview()->switchButton(), u"the included-in-total switch"_s);
+    ASSERT_TRUE(terminal().waitText(u"报表统计提醒"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(payBill).size() == 2 && !recon->overview()->busy(); },
+                                     u"the report fetched again"_s));
+    QList<fixture::RecordedRequest> writes;
+    for (const auto& r : store().sent(setting))
+        if (r.method == "POST") writes << r;
+    ASSERT_EQ(writes.size(), 1);
+    EXPECT_EQ(writes.first().body, R"({"includeConsumption":false})");
+    EXPECT_EQ(store().sent(payBill).last().bodyJson().value()[u"balanceAndIccard"_s], Json(false));
+    EXPECT_TRUE(terminal().waitText(u"改为计入"_s)) << shown().toStdString();
     terminal().expectSettled(u"after the reports"_s);
 }
 
