@@ -21,7 +21,7 @@ TEST(RouteTable, holds_every_route_name_in_its_order) {
     const QStringList expected = {
         "/desk/panel", "/desk/detail", "/desk/desk-number", "/checkstand/menu", "/settlement",
         "/settlement-reserve-order", "/order-list", "/order-booking", "/order-batch-print", "/order/order-calling",
-        "/account/login", "/account/daily_settlement", "/expiry-label", "/goods/manage", "/customer/manage",
+        "/account/login", "/account/daily_settlement", "/expiry-label", "/goods/manage", "/goods/store-goods-editor", "/customer/manage",
         "/customer/member-deposit", "/customer/member-card", "/customer/send-coupon", "/finance2", "/settings", "/verify-list", KeloRoutes::notFoundRoute, "reserve/desk-list",
         "/hardware/barcode-scale", "save_liquor/order-list", "/on_account", "/deposit", "/on_account/details",
         "/on_account/repayment", "/handover/manage", "/handover/detail", "/record/detail", "/printer/manage",
@@ -68,6 +68,8 @@ const std::map<QString, QByteArray>& builtPages() {
         {QStringLiteral("/settings"), "kelo::Settings"},
         {QStringLiteral("/hardware/barcode-scale"), "kelo::BarcodeScaleManage"},
         {QStringLiteral("/goods/manage"), "kelo::GoodsManage"},
+        {QStringLiteral("/goods/store-goods-editor"), "kelo::StoreGoodsEditor"},
+        {QStringLiteral("reserve/desk-list"), "kelo::ReserveDeskLs"},
         {QStringLiteral("/printer/manage"), "kelo::SettingsPrinterManage"},
         {QStringLiteral("/printer/failed-log"), "kelo::PrinterFailedLogPage"},
     };
