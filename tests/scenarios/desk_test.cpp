@@ -86,8 +86,17 @@ protected:
         ASSERT_EQ(item->desk()->state, 0) << title.toStdString() << " is not free";
         terminal().tap(item, u"the tile of "_s + title);
         OpenDeskDialog* dialog = nullptr;
-        ASSERT_TRUE(test::waitFor([&] { return (dialog = terminal().findShown<OpenDeskDialog>()) != nullptr; }, kPatience))
-            << shown().toStdString();
+        // A table booked for later today first asks whether the guests are
+        // the booking's; these are walk-ins.
+        const QString walkIn = u"非预订客户开台"_s;
+        ASSERT_TRUE(test::waitFor([&] {
+            return (dialog = terminal().findShown<OpenDeskDialog>()) != nullptr || terminal().shownTexts().contains(walkIn);
+        }, kPatience)) << shown().toStdString();
+        if (!dialog) {
+            terminal().tapText(walkIn);
+            ASSERT_TRUE(test::waitFor([&] { return (dialog = terminal().findShown<OpenDeskDialog>()) != nullptr; }, kPatience))
+                << shown().toStdString();
+        }
         EXPECT_EQ(dialog->num(), 1);
         for (int i = 1; i < guests; ++i) terminal().tap(dialog->plusButton(), u"the party size's plus"_s);
         EXPECT_EQ(dialog->num(), guests);

@@ -247,7 +247,7 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
 TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_orders_print_log) {
     ASSERT_TRUE(store->addPrintTask);
     ASSERT_TRUE(store->printerList);
-    EXPECT_EQ(store->printerList().size(), 4);  // the seed's printers
+    EXPECT_EQ(store->printerList().size(), 5);  // the seed's printers
     // The seed's 45 tasks (15 of each state) come before the ones pushed here.
     QSet<qint64> seededFailed;
     // Kept in a local: a range over a member of the temporary answer would dangle.

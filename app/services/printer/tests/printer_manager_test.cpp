@@ -230,7 +230,10 @@ TEST_F(PrinterManagerTest, every_page_of_a_long_list_is_loaded) {
 TEST_F(PrinterManagerTest, the_demo_store_lists_its_printers) {
     ASSERT_TRUE(backend.loadFolder(QStringLiteral(KELO_DEMO_FIXTURES)).ok());
     ASSERT_TRUE(await(manager->printerLsGet()));
-    EXPECT_EQ(addresses(), (QList<QString>{u"127.0.0.1"_s, u"/dev/usb/lp0"_s, u""_s, u"DriverName:Kitchen_Raw"_s}));
+    // The receipt printer, the USB label printer, a cloud printer, a driver
+    // queue and the LAN expiry-label printer.
+    EXPECT_EQ(addresses(), (QList<QString>{u"127.0.0.1"_s, u"/dev/usb/lp0"_s, u""_s, u"DriverName:Kitchen_Raw"_s,
+                                           u"127.0.0.1"_s}));
     EXPECT_EQ(manager->printerList()[1].type, 1);
 }
 
