@@ -8,6 +8,8 @@
 // and the panel shows the table in use.
 #include "scenario_test.h"
 
+#include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/reserve/desk_ls/reserve_booking_form.h"
 #include "pages/reserve/desk_ls/reserve_desk_detail.h"
@@ -157,6 +159,18 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
         u"the pre-order in the bag"_s);
     if (!inBag) terminal().failWithScreenshot(u"no_pre_order"_s, u"the bag lacks the pre-order: "_s + terminal().bagLines().join(u", "));
     EXPECT_TRUE(inBag);
+    // The bag shows the pre-order's own prices: ¥68 of goods and the
+    // table's ¥5 service fee due, nothing saved, the half kilo of nuts at ¥44.
+    ASSERT_TRUE(terminal().waitText(u"总额：￥73"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"共减免：￥0"_s)) << shown().toStdString();
+    CheckStandNotifier* sale = terminal().scope()->peek(checkStandNotifierRiver);
+    ASSERT_NE(sale, nullptr);
+    EXPECT_DOUBLE_EQ(sale->bagTotals.totalPrice, 73);
+    EXPECT_DOUBLE_EQ(sale->bagTotals.preferentialAmount, 0);
+    for (const GoodsCartStruct& line : sale->shoppingBagList)
+        if (line.goodsName == u"每日坚果"_s) {
+            EXPECT_DOUBLE_EQ(CsOrderGoodsItem::lineAmount(line, u"checkstand"_s), 44);
+        }
     terminal().screenshot(u"menu_with_the_pre_order"_s);
 }
 

@@ -347,7 +347,10 @@ void KeloCalendarFilter::openPicker() {
         if (spec_.type == QLatin1String("single")) picked_ = true;
         spec_.dates = pair(dates);
         refresh();
-        emit changed(spec_.dates);
+        // A copy: a slot may rebuild the form holding this filter, and the
+        // filter's own list would go with it while the slot still reads it.
+        const QList<QDateTime> picked = spec_.dates;
+        emit changed(picked);
     });
     auto* frame = new KeloDialogLayout(DatePicker::dialogWidth, DatePicker::dialogHeight, picker);
     KeloNavigator::showDialog(this, frame);

@@ -211,6 +211,10 @@ void CheckStandNotifier::applyBagAnswer(CartListModel cart, const BagRefreshOpti
         line.selfTotalPrice = cartFixed2(Decimal::multi(line.unitPrice, qty));
         line.realPrice = line.selfTotalPrice;
 
+        // A coupon applies to a line only while this terminal has it selected:
+        // a server line comes with blank coupon objects of its own.
+        line.tiktokCouponInfo.reset();
+        line.meituanCouponInfo.reset();
         bool tiktokKey = false;
         if (menuDatabase) {
             for (const auto& [key, c] : menuDatabase->tiktokVerifyGoodsMap)

@@ -130,6 +130,36 @@ TEST_F(BagRefreshTest, the_bag_leaves_out_empty_lines_and_goods_the_menu_lacks_a
     EXPECT_EQ(sale->bagTotals.preferentialAmount, 14.4);
 }
 
+TEST_F(BagRefreshTest, blank_coupon_objects_on_server_lines_take_nothing_off) {
+    // A booking's pre-order: the server's lines carry empty coupon objects
+    // though no coupon is selected on this terminal; a weighed half kilo at
+    // 88 a kilo costs 44, not 88.
+    GoodsCartStruct tea = serverLine(1, 2);
+    tea.unitPrice = 12;
+    tea.totalPrice = 24;
+    GoodsCartStruct nuts = serverLine(2, 1, 0.5);
+    nuts.goodsType = 2;
+    nuts.unitPrice = 88;
+    nuts.totalPrice = 44;
+    sale->allGoodsList[1].type = 2;
+    for (GoodsCartStruct* l : {&tea, &nuts}) {
+        l->tiktokCouponInfo = TiktokVerifySelectedCoupon{};
+        l->meituanCouponInfo = AssistantSaleMeituanVerifyReqSelectedCouponInfo{};
+    }
+    serveCart({tea, nuts}, 68);
+    ASSERT_TRUE(await(sale->shoppingBagListGet({.preOrderCartId = QStringLiteral("pre-1")})));
+    EXPECT_EQ(sale->bagTotals.totalPrice, 68);
+    EXPECT_EQ(sale->bagTotals.preferentialAmount, 0);
+    ASSERT_EQ(sale->shoppingBagList.size(), 2);
+    EXPECT_EQ(sale->shoppingBagList[1].totalPrice, 44);
+    EXPECT_FALSE(sale->shoppingBagList[1].meituanCouponInfo);
+    // The next refresh reads the synced local cart: the same figures.
+    ASSERT_TRUE(await(sale->shoppingBagListGet()));
+    EXPECT_EQ(sale->bagTotals.totalPrice, 68);
+    EXPECT_EQ(sale->bagTotals.preferentialAmount, 0);
+    EXPECT_EQ(sale->shoppingBagList[1].totalPrice, 44);
+}
+
 TEST_F(BagRefreshTest, a_refresh_while_one_runs_does_nothing_and_the_flag_never_sticks) {
     sale->selectedMemberInfo.id = 8;
     CartListModel cart = CartListModel::empty();
