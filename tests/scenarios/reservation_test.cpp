@@ -127,7 +127,12 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
 
     // Tonight's booking of V01, with its pre-order: Seat & Serve.
     QWidget* card = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (card = page->cardOf(kTonightsBooking)) != nullptr; }, u"tonight's booking"_s));
+    // The list is made anew as the new booking comes in: the card tapped is
+    // the one shown now, not one of a list being replaced.
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        card = page->cardOf(kTonightsBooking);
+        return card && CashierTerminal::shownAndReachable(card);
+    }, u"tonight's booking"_s));
     terminal().tap(card, u"tonight's booking"_s);
     ASSERT_TRUE(terminal().waitUntil(
         [&] { return page->scope()->read(reserveDeskDetailRpProvider)->orderId == kTonightsBooking &&

@@ -93,7 +93,11 @@ Future<bool> CheckStandNotifier::shoppingBagListGet(BagRefreshOptions o) {
     memberLevelDiscountBalancePayType = 0;
     hasBalanceEquityDiscount = false;
     if (o.fromOdrStash) goodsLimitBuyInfo = GoodsLimitBuyInfoInterface{};
-    if (!menuDatabase || bagRefreshing) return Future<bool>::ready(false);
+    if (!menuDatabase) return Future<bool>::ready(false);
+    if (bagRefreshing) {
+        if (o.preOrderCartId) queuedPreOrderRefresh_ = o;
+        return Future<bool>::ready(false);
+    }
     bagRefreshing = true;
     Promise<bool> done;
     QPointer<CheckStandNotifier> self(this);
@@ -101,9 +105,11 @@ Future<bool> CheckStandNotifier::shoppingBagListGet(BagRefreshOptions o) {
     auto apply = [self, o, done](const CartListInterface& answer) {
         if (!self) return done.resolve(false);
         self->bagRefreshing = false;
-        if (answer.code != 0 || !answer.data) return done.resolve(false);
-        self->applyBagAnswer(*answer.data, o);
-        done.resolve(true);
+        const bool read = answer.code == 0 && answer.data;
+        if (read) self->applyBagAnswer(*answer.data, o);
+        done.resolve(read);
+        if (!self) return;
+        if (auto queued = std::exchange(self->queuedPreOrderRefresh_, std::nullopt)) (void)self->shoppingBagListGet(*queued);
     };
 
     if (hasMember() || o.preOrderCartId) {

@@ -211,6 +211,9 @@ public:
     bool hasBalanceEquityDiscount = false;
     bool bagFromStash = false;
     bool bagRefreshing = false;
+    // A pre-order's load asked for while another refresh runs: run after it,
+    // else the booking's dishes would never reach the bag.
+    std::optional<BagRefreshOptions> queuedPreOrderRefresh_;
     GoodsLimitBuyInfoInterface goodsLimitBuyInfo;
     QList<qint64> mustSelectCateIds;
     CateMustSelect cateMustSelect;

@@ -219,14 +219,15 @@ Future<bool> ReserveDeskDetailRp::fetch(qint64 id, bool updateLs) {
 
 Future<QList<ReserveDeskOrderListDateRespNewItem>> ReserveDeskDetailRp::fetchGoodsData(bool isSetCartData) {
     using Goods = QList<ReserveDeskOrderListDateRespNewItem>;
-    if (goodsLoading_) return Future<Goods>::ready({});
-    goodsLoading_ = true;
+    // Every call asks: a call refused while another ran left Seat & Serve
+    // without its pre-order, or the goods of the booking shown before in
+    // place of the one tapped. An answer counts only while its booking is
+    // still the one shown.
     const qint64 id = orderId;
     const QString cartId = detail ? detail->preOrderCartId : QString();
     Promise<Goods> done;
-    ReserveApi().reserveDeskStoreDeskOrderGoodsGetNew(id).then(this, [this, done, cartId, isSetCartData](const auto& r) {
-        goodsLoading_ = false;
-        if (!r || r->code != 0) return done.resolve(goodsList);
+    ReserveApi().reserveDeskStoreDeskOrderGoodsGetNew(id).then(this, [this, done, cartId, isSetCartData, id](const auto& r) {
+        if (id != orderId || !r || r->code != 0) return done.resolve(goodsList);
         goodsList = r->data ? r->data->goods.value_or(Goods{}) : Goods{};
         bump();
         CheckStandNotifier* sale = sale_.sale;

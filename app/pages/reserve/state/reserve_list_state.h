@@ -132,7 +132,6 @@ private:
     void bump() { setState(state() + 1); }
     Sale sale_;
     bool loading_ = false;
-    bool goodsLoading_ = false;
     bool operating_ = false;
     bool refunding_ = false;
     qint64 pendingShow_ = 0;

@@ -296,11 +296,13 @@ TEST_F(ReservePagesTest, preorder_serves_the_booked_table_as_a_pre_order_and_loa
     EXPECT_EQ(served.id, 201);
     EXPECT_TRUE(served.isPreOrder.value_or(false));
     EXPECT_EQ(served.preOrderCartId.value_or(QString()), u"pre-1"_s);
-    // The pre-order's server cart was asked for.
-    bool asked = false;
-    for (const auto& r : backend.requestsTo(u"api/store/v1/assistant/cart/get-list-post"_s))
-        asked = asked || r.body.contains(R"("preOrderCartId":"pre-1")");
-    EXPECT_TRUE(asked);
+    // The pre-order's server cart is asked for (after a bag refresh under
+    // way, when one runs).
+    EXPECT_TRUE(test::waitFor([&] {
+        for (const auto& r : backend.requestsTo(u"api/store/v1/assistant/cart/get-list-post"_s))
+            if (r.body.contains(R"("preOrderCartId":"pre-1")")) return true;
+        return false;
+    }));
     // Back from the menu (this navigator answers at once), the booking is read again.
     EXPECT_TRUE(test::waitFor(
         [&] { return !backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-detail"_s).isEmpty(); }));
