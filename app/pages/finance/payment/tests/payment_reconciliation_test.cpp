@@ -202,10 +202,14 @@ TEST_F(PaymentReconciliationTest, the_switch_writes_the_setting_then_fetches_the
 
     // A second write while one runs sends nothing.
     backend.clearRequests();
-    page->setting()->set(true);
+    bool firstDone = false;
+    page->setting()->set(true).then(page, [&](bool) { firstDone = true; });
     bool second = true;
     page->setting()->set(true).then(page, [&](bool ok) { second = ok; });
     ASSERT_TRUE(test::waitFor([&] { return !second; }));
+    // Counted once the first write is answered: it may reach the back-end
+    // after the second call has already been refused.
+    ASSERT_TRUE(test::waitFor([&] { return firstDone; }));
     EXPECT_EQ(backend.requestsTo(kReportStatisticsSettingPath).size(), 1);
 }
 
