@@ -171,6 +171,8 @@ TEST_F(SaveLiquorScenario, bottles_are_deposited_for_a_member_taken_out_with_the
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<SaveLiquorOrderTakeout>() == nullptr; }, u"taken out"_s))
         << shown().toStdString();
     EXPECT_EQ(lastBody(u"getLiquorVerifyCode"_s).value(u"memberId"_s).toInt(), 1001);
+    // The page may close before the store has the take-out in hand.
+    ASSERT_TRUE(terminal().waitUntil([&] { return lastBody(u"getLiquor"_s).contains(u"goodsData"_s); }, u"the take-out sent"_s));
     const QJsonObject taken = lastBody(u"getLiquor"_s);
     EXPECT_EQ(taken.value(u"code"_s).toString(), u"1234"_s);
     ASSERT_EQ(taken.value(u"goodsData"_s).toArray().size(), 1);
