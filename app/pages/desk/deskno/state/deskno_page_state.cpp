@@ -1,0 +1,204 @@
+#include "pages/desk/deskno/state/deskno_page_state.h"
+
+#include "i18n/translations.h"
+#include "pages/desk/desk_console/state/desk_panel_state.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "router/navigator.h"
+
+#include <QPointer>
+
+#include <set>
+
+namespace kelo {
+
+namespace {
+
+class DeskNoPageWatchers : public QObject {
+public:
+    std::set<QObject*> live;
+};
+
+const Provider<DeskNoPageWatchers> deskNoPageWatchersProvider{
+    "deskNoPageWatchers", [](ProviderScope&) { return std::make_shared<DeskNoPageWatchers>(); }};
+
+qint64 deskNoPageStoreId(ProviderScope& scope) {
+    StoreId* id = scope.read(storeIdProvider);
+    return id ? id->state() : 0;
+}
+
+// The panel shows the change too, when it is open; a panel opened later loads afresh.
+void deskNoPagePanelReload(ProviderScope& scope, bool areas) {
+    if (DeskPanelDeskLs* ls = scope.peek(deskPanelDeskLsProvider)) (void)ls->fetch();
+    if (!areas) return;
+    if (DeskPanelAreaLs* ls = scope.peek(deskPanelAreaLsProvider)) (void)ls->fetch();
+}
+
+}  // namespace
+
+AreaDeskListItem deskNoAllArea(qint64 deskNum) {
+    return {.deskNum = deskNum, .floorId = -1, .floorName = -999, .id = -1, .name = t().desk.deskno.manage.allDesks};
+}
+
+AreaDeskListItem deskNoUnassignedArea(qint64 deskNum) {
+    return {.deskNum = deskNum, .floorId = 0, .floorName = -1, .id = 0, .name = t().desk.common.unassignedArea};
+}
+
+Future<bool> StoreDeskNoLs::fetch() {
+    const qint64 storeId = deskNoPageStoreId(scope_);
+    if (storeId == 0) return Future<bool>::ready(false);
+    const qint64 areaId = scope_.read(currentDeskNoAreaProvider)->state().id;
+    const quint64 ask = ++asked_;
+    Promise<bool> done;
+    DeskNoManageApi().deskListGet({.areaId = areaId, .page = 1, .pageSize = 9999, .storeId = storeId})
+        .then(this, [this, ask, done](const Result<BaseApiModelEx<BrandStoreDeskList>>& r) {
+            // An older answer that arrives after a newer request would show another area's desks.
+            const bool ok = r && r->code == 0 && ask == asked_;
+            if (ok) setState(r->data ? r->data->list : QList<BrandStoreDeskListItem>{});
+            done.resolve(ok);
+        });
+    return done.future();
+}
+
+Future<bool> StoreDeskNoLs::deleteDesk(qint64 deskId) {
+    if (busy_) return Future<bool>::ready(false);
+    busy_ = true;
+    Promise<bool> done;
+    DeskNoManageApi().deskNoBatchDelete(deskId).then(this, [this, done](const Result<BaseApiModel>& r) {
+        busy_ = false;
+        const bool ok = r && r->code == 0;
+        if (ok) {
+            (void)fetch();
+            (void)scope_.read(storeDeskAreaLsProvider)->fetch();
+            deskNoPagePanelReload(scope_, false);
+        }
+        done.resolve(ok);
+    });
+    return done.future();
+}
+
+Future<bool> StoreDeskAreaLs::fetch() {
+    const quint64 ask = ++asked_;
+    Promise<bool> done;
+    DeskNoManageApi().deskAreaListGet(deskNoPageStoreId(scope_))
+        .then(this, [this, ask, done](const Result<BaseApiModelEx<DeskAreaList>>& r) {
+            const bool ok = r && r->code == 0 && r->data && ask == asked_;
+            if (ok) setState(*r->data);
+            done.resolve(ok);
+        });
+    return done.future();
+}
+
+Future<bool> CurrentDeskNoArea::set(const AreaDeskListItem& area) {
+    if (area.id == state().id) return Future<bool>::ready(false);
+    Promise<bool> done;
+    scope_.read(deskNoSortStatusProvider)->leaveWithoutSave().then(this, [this, area, done](bool) {
+        setState(area);
+        (void)scope_.read(storeDeskNoLsProvider)->fetch();
+        done.resolve(true);
+    });
+    return done.future();
+}
+
+void DeskNoSortStatus::set(bool on) {
+    if (on) {
+        const auto& desks = scope_.read(storeDeskNoLsProvider)->state();
+        if (desks.isEmpty()) {
+            if (Navigator* nav = Global::navigator()) nav->showToast(t().desk.deskno.feedback.noDesk);
+            if (state()) setState(false);
+            return;
+        }
+        current_.clear();
+        current_.reserve(desks.size());
+        for (const BrandStoreDeskListItem& desk : desks) current_.append(desk.id);
+        starting_ = current_;
+        setState(true);
+        return;
+    }
+    current_.clear();
+    starting_.clear();
+    setState(false);
+}
+
+void DeskNoSortStatus::sort(int newIndex, int oldIndex) {
+    if (oldIndex < 0 || oldIndex >= current_.size() || newIndex < 0 || newIndex >= current_.size()) return;
+    if (oldIndex == newIndex) return;
+    current_.move(oldIndex, newIndex);
+    emit Notifier::changed();
+}
+
+Future<bool> DeskNoSortStatus::save(bool isLeave) {
+    if (saving_) return Future<bool>::ready(false);
+    saving_ = true;
+    Promise<bool> done;
+    api_.deskNoSortSave(current_).then(this, [this, isLeave, done](const Result<BaseApiModel>& r) {
+        if (!r || r->code != 0) {
+            saving_ = false;
+            done.resolve(false);
+            return;
+        }
+        // The panel shows the area's desks in this order too.
+        deskNoPagePanelReload(scope_, true);
+        auto finish = [this, done] {
+            saving_ = false;
+            set(false);
+            done.resolve(true);
+        };
+        if (isLeave) {
+            finish();
+            return;
+        }
+        scope_.read(storeDeskNoLsProvider)->fetch().then(this, [finish](bool) { finish(); });
+    });
+    return done.future();
+}
+
+Future<bool> DeskNoSortStatus::leaveWithoutSave() {
+    if (!state()) return Future<bool>::ready(true);
+    if (!changed()) {
+        set(false);
+        return Future<bool>::ready(true);
+    }
+    Navigator* nav = Global::navigator();
+    if (!nav) {
+        set(false);
+        return Future<bool>::ready(true);
+    }
+    Promise<bool> done;
+    nav->showAlert({.title = t().desk.deskno.feedback.saveSortConfirm, .content = {}})
+        .then(this, [this, done](DialogResult result) {
+            if (result != 1) {
+                set(false);
+                done.resolve(true);
+                return;
+            }
+            save(true).then(this, [this, done](bool) {
+                set(false);
+                done.resolve(true);
+            });
+        });
+    return done.future();
+}
+
+void watchDeskNoPage(ProviderScope& scope, QObject* watcher) {
+    if (!watcher) return;
+    DeskNoPageWatchers* w = scope.read(deskNoPageWatchersProvider);
+    if (!w->live.insert(watcher).second) return;
+    QPointer<ProviderScope> scopeRef(&scope);
+    QPointer<DeskNoPageWatchers> self(w);
+    QObject::connect(watcher, &QObject::destroyed, w, [scopeRef, self, watcher] {
+        if (!self || !scopeRef) return;
+        self->live.erase(watcher);
+        if (!self->live.empty()) return;
+        for (const ProviderBase* p : std::initializer_list<const ProviderBase*>{
+                 &deskNoSortStatusProvider, &storeDeskNoLsProvider, &storeDeskAreaLsProvider,
+                 &currentDeskNoAreaProvider, &deskNoPageWatchersProvider})
+            scopeRef->invalidate(*p);
+    });
+}
+
+int deskNoPageWatcherCount(ProviderScope& scope) {
+    DeskNoPageWatchers* w = scope.peek(deskNoPageWatchersProvider);
+    return w ? int(w->live.size()) : 0;
+}
+
+}  // namespace kelo
