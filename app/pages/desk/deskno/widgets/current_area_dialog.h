@@ -1,0 +1,55 @@
+#pragma once
+// The current-area editor: moves the area the desk-number page shows to
+// another floor and renames it, saved at once on Confirm. The floor manager
+// can be opened from it. It closes without a result:
+//
+//   CurrentAreaEditorDialog::show(this);
+#include "pages/desk/deskno/state/deskno_floor_ls.h"
+#include "router/navigator.h"
+#include "utils/future.h"
+#include "widgets/common/kelo_dialog.h"
+
+#include <QPointer>
+#include <QString>
+
+namespace kelo {
+
+class KeloButton;
+class KeloFormInput;
+class KeloFormSelect;
+class ProviderScope;
+
+class CurrentAreaEditorDialog : public KeloDialogLayout {
+    Q_OBJECT
+public:
+    static constexpr int dialogWidth = 780;
+    static constexpr int dialogHeight = 270;
+
+    explicit CurrentAreaEditorDialog(ProviderScope& scope, QWidget* parent = nullptr);
+    static Future<DialogResult> show(const QWidget* context);
+
+    KeloFormSelect* floorSelect() const { return floorSelect_; }
+    KeloFormInput* nameInput() const { return name_; }
+    KeloButton* floorManagerButton() const { return floorManager_; }
+    KeloButton* refreshButton() const { return refresh_; }
+    KeloDialogFooter* footer() const { return footer_; }
+    qint64 chosenFloorId() const { return floorId_; }
+    // What Confirm does.
+    void confirm();
+
+private:
+    void rebuildFloors();
+
+    ProviderScope& scope_;
+    QPointer<DeskNoFloorLs> floors_;
+    qint64 floorId_ = -1;  // -1 until a floor is chosen
+    QString name_text_;
+    KeloFormSelect* floorSelect_ = nullptr;
+    KeloFormInput* name_ = nullptr;
+    KeloButton* floorManager_ = nullptr;
+    KeloButton* refresh_ = nullptr;
+    KeloDialogFooter* footer_ = nullptr;
+    bool saving_ = false;
+};
+
+}  // namespace kelo
