@@ -21,6 +21,7 @@ if(KELO_TESTS)
             tests/lists_calendar_test.cpp
             tests/lists_multi_picker_test.cpp
             tests/kelo_touch_scroll_test.cpp
+            tests/kelo_drag_reorder_test.cpp
     DEPS kelo_widgets_common Qt6::Test)
 endif()
 
