@@ -118,6 +118,13 @@ function(kelo_module)
   endif()
 endfunction()
 
+# See KELO_TEST_DEBUG_INFO in the top-level CMakeLists.txt.
+function(_kelo_program_debug_info target)
+  if(NOT KELO_TEST_DEBUG_INFO)
+    target_link_options(${target} PRIVATE -Wl,--strip-debug)
+  endif()
+endfunction()
+
 # Tests run with the offscreen platform, so widget tests need no display.
 function(kelo_test)
   if(NOT KELO_TESTS)
@@ -128,6 +135,7 @@ function(kelo_test)
   list(TRANSFORM T_DEPS REPLACE "^Qt6::Test$" kelo_qt_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} kelo_test_main kelo_qt_test GTest::gtest GTest::gmock)
   _kelo_common(${T_NAME})
+  _kelo_program_debug_info(${T_NAME})
   # Test files are compiled in unity batches like modules (each batch parses
   # Qt and GoogleTest once and emits their inline code once), so the names in
   # a test file's anonymous namespace must be unique within its program. A
@@ -192,6 +200,7 @@ function(kelo_benchmark)
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_DEPS} benchmark::benchmark Qt6::Core)
   _kelo_common(${B_NAME})
+  _kelo_program_debug_info(${B_NAME})
   target_precompile_headers(${B_NAME} REUSE_FROM kelo_pch_core)
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
