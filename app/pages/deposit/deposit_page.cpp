@@ -18,6 +18,7 @@
 #include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_tab_button_row.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
@@ -49,18 +50,6 @@ QList<PreSetTimeSpan> depositQuickSpans() {
 }
 
 DepositSummaryItem emptySummary() { return DepositSummaryItem{}; }
-
-// A thin line under the tab row.
-class DepositTabBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(QRect(0, height() - 1, width(), 1), KeloColor::separator);
-    }
-};
 
 }  // namespace
 
@@ -303,13 +292,9 @@ DepositPage::DepositPage(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new DepositTabBar(body);
-    bar->setFixedHeight(60);
-    tabRow_ = new QHBoxLayout(bar);
-    tabRow_->setContentsMargins(12, 0, 12, 0);
-    tabRow_->setSpacing(8);
-    tabRow_->addStretch(1);
-    column->addWidget(bar);
+    tabs_ = new KeloTabButtonRow({.size = {140, 38}, .fontSize = 14}, body);
+    tabs_->onTap = [this](int tab) { tapTab(DepositTab(tab)); };
+    column->addWidget(tabs_);
     stack_ = new QStackedWidget(body);
     column->addWidget(stack_, 1);
 
@@ -328,10 +313,7 @@ DepositPage::DepositPage(QWidget* parent) : QWidget(parent) {
 }
 
 KeloButton* DepositPage::tabButton(DepositTab tab) const {
-    const QString name = tab == DepositTab::summary ? u"depositTabSummary"_s : u"depositTabDetail"_s;
-    for (KeloButton* b : buttons_)
-        if (b->objectName() == name) return b;
-    return nullptr;
+    return tabs_->button(tab == DepositTab::summary ? u"depositTabSummary"_s : u"depositTabDetail"_s);
 }
 
 DepositSummaryView* DepositPage::summary() const { return qobject_cast<DepositSummaryView*>(content_.data()); }
@@ -360,26 +342,11 @@ void DepositPage::rebuild() {
         shown = s ? DepositTab::summary : d ? DepositTab::detail : chosen_;
     shown_ = shown;
 
-    // A button may be the one whose tap runs this: gone after the tap.
-    for (KeloButton* b : std::as_const(buttons_)) {
-        b->hide();
-        b->deleteLater();
-    }
-    buttons_.clear();
     const auto& tr = t().deposit.common;
-    auto addButton = [&](DepositTab tab, const QString& text, const QString& name) {
-        auto* b = new KeloButton({.type = shown == tab ? KeloButtonType::primary : KeloButtonType::outline,
-                                  .text = text,
-                                  .size = {140, 38},
-                                  .fontSize = 14},
-                                 tabRow_->parentWidget());
-        b->setObjectName(name);
-        connect(b, &KeloTapArea::tapped, this, [this, tab] { tapTab(tab); });
-        tabRow_->insertWidget(int(buttons_.size()), b);
-        buttons_ << b;
-    };
-    if (s) addButton(DepositTab::summary, tr.depositSummary, u"depositTabSummary"_s);
-    if (d) addButton(DepositTab::detail, tr.depositDetail, u"depositTabDetail"_s);
+    QList<KeloTabButtonRow::Tab> tabs;
+    if (s) tabs << KeloTabButtonRow::Tab{int(DepositTab::summary), tr.depositSummary, u"depositTabSummary"_s};
+    if (d) tabs << KeloTabButtonRow::Tab{int(DepositTab::detail), tr.depositDetail, u"depositTabDetail"_s};
+    tabs_->setTabs(tabs, int(shown));
 
     const int kind = !s && !d ? 2 : int(shown);
     if (kind == shownKind_) return;

@@ -31,6 +31,7 @@ class KeloButtonRadioGroup;
 class KeloCalendarFilter;
 class KeloFormSelect;
 class KeloScaffold;
+class KeloTabButtonRow;
 class KeloTable;
 class KeloTableModel;
 
@@ -124,9 +125,8 @@ private:
     void rebuild();
 
     KeloScaffold* scaffold_ = nullptr;
-    QHBoxLayout* tabRow_ = nullptr;
+    KeloTabButtonRow* tabs_ = nullptr;
     QStackedWidget* stack_ = nullptr;
-    QList<KeloButton*> buttons_;
     QPointer<QWidget> content_;
     DepositTab chosen_ = DepositTab::summary;
     DepositTab shown_ = DepositTab::summary;

@@ -17,6 +17,7 @@
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_tab_button_row.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
@@ -54,17 +55,6 @@ protected:
         p.setPen(QPen(KeloColor::controlBorder, 1));
         p.setBrush(Qt::white);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    }
-};
-
-class OnAccountTabBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(QRect(0, height() - 1, width(), 1), KeloColor::separator);
     }
 };
 
@@ -318,13 +308,9 @@ OnAccount::OnAccount(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new OnAccountTabBar(body);
-    bar->setFixedHeight(60);
-    tabRow_ = new QHBoxLayout(bar);
-    tabRow_->setContentsMargins(12, 0, 12, 0);
-    tabRow_->setSpacing(8);
-    tabRow_->addStretch(1);
-    column->addWidget(bar);
+    tabs_ = new KeloTabButtonRow({.size = {124, 40}, .fontSize = 14, .fontWeight = 600}, body);
+    tabs_->onTap = [this](int tab) { tapTab(OnAccountPageType(tab)); };
+    column->addWidget(tabs_);
     stack_ = new QStackedWidget(body);
     column->addWidget(stack_, 1);
     scaffold_ = new KeloScaffold(body, this);
@@ -344,10 +330,7 @@ OnAccount::OnAccount(QWidget* parent) : QWidget(parent) {
 }
 
 KeloButton* OnAccount::tabButton(OnAccountPageType tab) const {
-    const QString name = tab == OnAccountPageType::onAccountPerson ? u"onAccountTabPerson"_s : u"onAccountTabOrder"_s;
-    for (KeloButton* b : buttons_)
-        if (b->objectName() == name) return b;
-    return nullptr;
+    return tabs_->button(tab == OnAccountPageType::onAccountPerson ? u"onAccountTabPerson"_s : u"onAccountTabOrder"_s);
 }
 
 OnAccountPersonList* OnAccount::personList() const { return qobject_cast<OnAccountPersonList*>(content_.data()); }
@@ -361,23 +344,11 @@ void OnAccount::tapTab(OnAccountPageType tab) {
 void OnAccount::rebuild() {
     const bool person = onAccountPerm::has(this, onAccountPerm::personView);
     const bool order = onAccountPerm::has(this, onAccountPerm::orderView);
-    for (KeloButton* b : std::as_const(buttons_)) {
-        b->hide();
-        b->deleteLater();
-    }
-    buttons_.clear();
     const auto& tr = t().onAccount.tabs;
-    auto addButton = [&](OnAccountPageType tab, const QString& text, const QString& name) {
-        auto* b = new KeloButton({.type = shown_ == tab ? KeloButtonType::primary : KeloButtonType::outline,
-                                  .text = text, .size = {124, 40}, .fontSize = 14, .fontWeight = 600},
-                                 tabRow_->parentWidget());
-        b->setObjectName(name);
-        connect(b, &KeloTapArea::tapped, this, [this, tab] { tapTab(tab); });
-        tabRow_->insertWidget(int(buttons_.size()), b);
-        buttons_ << b;
-    };
-    if (person) addButton(OnAccountPageType::onAccountPerson, tr.person, u"onAccountTabPerson"_s);
-    if (order) addButton(OnAccountPageType::onAccountOrder, tr.order, u"onAccountTabOrder"_s);
+    QList<KeloTabButtonRow::Tab> tabs;
+    if (person) tabs << KeloTabButtonRow::Tab{int(OnAccountPageType::onAccountPerson), tr.person, u"onAccountTabPerson"_s};
+    if (order) tabs << KeloTabButtonRow::Tab{int(OnAccountPageType::onAccountOrder), tr.order, u"onAccountTabOrder"_s};
+    tabs_->setTabs(tabs, int(shown_));
     const bool allowed = shown_ == OnAccountPageType::onAccountPerson ? person : order;
     const int kind = allowed ? int(shown_) : 2;
     if (kind == shownKind_) return;

@@ -19,6 +19,7 @@ namespace kelo {
 
 class KeloButton;
 class KeloScaffold;
+class KeloTabButtonRow;
 class KeloTextField;
 class OnAccountOrderDetailRp;
 class OnAccountOrderList;
@@ -93,10 +94,9 @@ private:
     OnAccountPageType shown_ = OnAccountPageType::onAccountPerson;
     int shownKind_ = -1;
     KeloScaffold* scaffold_;
-    QHBoxLayout* tabRow_;
+    KeloTabButtonRow* tabs_;
     QStackedWidget* stack_;
     QPointer<QWidget> content_;
-    QList<KeloButton*> buttons_;
     OnAccountOrderDetailRp* detail_;
 };
 
