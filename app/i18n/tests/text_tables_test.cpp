@@ -49,7 +49,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     const Expected table[] = {
         {"account", 186, 20, 4},     {"vazovevPsi", 14, 1, 0},    {"checkstand", 268, 47, 1},
         {"common", 22, 2, 0},        {"customer", 818, 96, 2},    {"deposit", 103, 1, 0},
-        {"desk", 435, 54, 1},        {"feedback", 20, 6, 0},      {"finance", 733, 18, 80},
+        {"desk", 436, 55, 1},        {"feedback", 20, 6, 0},      {"finance", 733, 18, 80},
         {"goods", 585, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 628, 41, 12},
         {"orderCalling", 77, 6, 0},  {"reserve", 114, 7, 0},      {"saveLiquor", 106, 6, 0},
         {"secondaryScreen", 9, 0, 0}, {"services", 40, 18, 0},    {"settings", 615, 24, 1},
@@ -75,8 +75,8 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     }
     EXPECT_EQ(zhOrder, expectedOrder);
     EXPECT_EQ(enOrder, expectedOrder);
-    EXPECT_EQ(rows, 5475);
-    EXPECT_EQ(parameterised, 452);
+    EXPECT_EQ(rows, 5476);
+    EXPECT_EQ(parameterised, 453);
     EXPECT_EQ(currency, 113);
     EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone; the pickers' price header is plain "Price"
     EXPECT_EQ((*TranslationsEn()[u"deposit.common.currencyUnit"]).text(), u"__CURRENCY_SYMBOL__");

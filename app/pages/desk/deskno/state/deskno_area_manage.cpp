@@ -1,7 +1,11 @@
 #include "pages/desk/deskno/state/deskno_area_manage.h"
 
+#include "i18n/translations.h"
 #include "pages/desk/deskno/state/deskno_floor_ls.h"
+#include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/desk/deskno/state/deskno_reload.h"
+
+#include <QPropertyAnimation>
 
 using namespace Qt::StringLiterals;
 
@@ -11,9 +15,25 @@ QVariantMap DeskAreaManageItem::toJson() const {
     return {{u"name"_s, name}, {u"deskNum"_s, deskNum}, {u"id"_s, id}};
 }
 
-DeskAreaManageRepository::DeskAreaManageRepository(ProviderScope& scope) : scope_(scope) {}
+DeskAreaManageRepository::DeskAreaManageRepository(ProviderScope& scope) : scope_(scope) {
+    const QList<AreaFloorListItem>& floors = scope_.read(deskNoFloorLsProvider)->state();
+    if (floors.isEmpty()) return;
+    storeId_ = deskNoStoreId(scope_);
+    data_ = areaManageDataGet();
+    shown_ = floors.first().id;
+    if (DeskAreaManager* m = managerOf(shown_)) setState(m->items);
+}
 
-QList<DeskAreaManager> DeskAreaManageRepository::areaManageDataGet() const { return {}; }
+QList<DeskAreaManager> DeskAreaManageRepository::areaManageDataGet() const {
+    QList<DeskAreaManager> out;
+    for (const AreaFloorListItem& f : scope_.read(deskNoFloorLsProvider)->state()) out.append(DeskAreaManager{f.id, {}});
+    for (const AreaDeskListItem& a : scope_.read(storeDeskAreaLsProvider)->state().areaDeskList) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const DeskAreaManager& m) { return m.id == a.floorId; });
+        if (it == out.end()) it = out.insert(out.end(), {a.floorId, {}});
+        it->items.append({.id = a.id, .name = a.name, .deskNum = a.deskNum});
+    }
+    return out;
+}
 
 DeskAreaManager* DeskAreaManageRepository::managerOf(qint64 floorId) {
     for (DeskAreaManager& m : data_)
@@ -22,15 +42,142 @@ DeskAreaManager* DeskAreaManageRepository::managerOf(qint64 floorId) {
 }
 
 void DeskAreaManageRepository::publish(qint64 floorId, QList<DeskAreaManageItem> rows) {
-    if (DeskAreaManager* m = managerOf(floorId)) m->items = rows;
-    setState(std::move(rows));
+    DeskAreaManager* m = managerOf(floorId);
+    if (!m) m = &*data_.insert(data_.end(), {floorId, {}});
+    m->items = rows;
+    // A floor left while its call ran keeps the change without showing it.
+    if (floorId == shown_) setState(std::move(rows));
 }
 
-void DeskAreaManageRepository::add(qint64) {}
-void DeskAreaManageRepository::set(qint64) {}
-void DeskAreaManageRepository::edit(qint64, qint64, const QString&) {}
-Future<bool> DeskAreaManageRepository::deleteRow(qint64, qint64) { return Future<bool>::ready(false); }
-Future<bool> DeskAreaManageRepository::setTop(qint64, qint64, int) { return Future<bool>::ready(false); }
-Future<bool> DeskAreaManageRepository::editConfirm() { return Future<bool>::ready(true); }
+void DeskAreaManageRepository::add(qint64 floorId) {
+    QList<DeskAreaManageItem> rows = itemsOf(floorId);
+    rows.append({.id = deskNoTempId(lastTempId_), .edit = true});
+    publish(floorId, rows);
+    if (scroll_) {
+        auto* move = new QPropertyAnimation(scroll_, "value", scroll_);
+        move->setDuration(200);
+        move->setStartValue(scroll_->value());
+        move->setEndValue(scroll_->value() + 60);
+        move->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+QList<DeskAreaManageItem> DeskAreaManageRepository::itemsOf(qint64 floorId) {
+    DeskAreaManager* m = managerOf(floorId);
+    return m ? m->items : QList<DeskAreaManageItem>();
+}
+
+void DeskAreaManageRepository::set(qint64 floorId) {
+    shown_ = floorId;
+    scope_.read(currentFloorIdProvider)->setState(floorId);
+    setState(itemsOf(floorId));
+}
+
+void DeskAreaManageRepository::edit(qint64 floorId, qint64 id, const QString& name) {
+    QList<DeskAreaManageItem> rows = itemsOf(floorId);
+    for (DeskAreaManageItem& row : rows)
+        if (row.id == id) {
+            row.name = name.left(kDeskAreaNameMax);
+            row.edit = true;
+        }
+    publish(floorId, rows);
+}
+
+Future<bool> DeskAreaManageRepository::deleteRow(qint64 floorId, qint64 id) {
+    auto drop = [this, floorId, id] {
+        QList<DeskAreaManageItem> rows = itemsOf(floorId);
+        rows.removeIf([id](const DeskAreaManageItem& r) { return r.id == id; });
+        publish(floorId, rows);
+    };
+    if (id <= 0) {
+        drop();
+        return Future<bool>::ready(true);
+    }
+    Promise<bool> done;
+    api_.deskAreaDelete(id, storeId_).then(this, [this, done, drop](const Result<BaseApiModel>& r) {
+        const bool ok = deskNoSucceeded(r);
+        if (ok) {
+            drop();
+            deskNoReload(scope_, DeskNoList::pageAreas);
+        }
+        done.resolve(ok);
+    });
+    return done.future();
+}
+
+Future<bool> DeskAreaManageRepository::setTop(qint64 floorId, qint64 id, int index) {
+    auto pin = [this, floorId, id, index] {
+        QList<DeskAreaManageItem> rows = itemsOf(floorId);
+        // The row may have moved while the call ran; it is found by its id then.
+        int at = index >= 0 && index < rows.size() && rows[index].id == id ? index : -1;
+        for (int i = 0; i < rows.size() && at < 0; ++i)
+            if (rows[i].id == id) at = i;
+        if (at < 0) return false;
+        DeskAreaManageItem row = rows.takeAt(at);
+        row.top = true;
+        rows.insert(0, row);
+        publish(floorId, rows);
+        return true;
+    };
+    if (id <= 0) return Future<bool>::ready(pin());
+    Promise<bool> done;
+    api_.deskAreaTop(id, storeId_).then(this, [this, done, pin](const Result<BaseApiModel>& r) {
+        const bool ok = deskNoSucceeded(r);
+        if (ok) {
+            pin();
+            deskNoReload(scope_, DeskNoList::pageAreas);
+        }
+        done.resolve(ok);
+    });
+    return done.future();
+}
+
+Future<bool> DeskAreaManageRepository::editConfirm() {
+    if (confirming_) return Future<bool>::ready(false);
+    struct Sent {
+        qint64 floorId;
+        qint64 id;
+    };
+    QList<Sent> sent;
+    QList<AreaEditReq> reqs;
+    for (const DeskAreaManager& m : data_)
+        for (const DeskAreaManageItem& row : m.items) {
+            if (row.name.isEmpty()) {
+                deskNoToast(t().desk.deskno.feedback.areaNameRequired);
+                return Future<bool>::ready(false);
+            }
+            if (!row.edit.value_or(false)) continue;
+            sent.append({m.id, row.id});
+            if (row.id < 0)
+                reqs.append({.floorId = m.id, .id = -1, .name = row.name, .storeId = storeId_, .top = row.top.value_or(false)});
+            else
+                reqs.append({.floorId = m.id, .id = row.id, .name = row.name, .storeId = storeId_});
+        }
+    QList<DeskNoManageApi::Envelope> calls;
+    for (const AreaEditReq& req : reqs) calls << (req.id < 0 ? api_.deskAreaAdd(req) : api_.deskAreaEdit(req));
+    confirming_ = true;
+    Promise<bool> done;
+    deskNoAwaitAll(calls).then(this, [this, done, sent](const QList<Result<BaseApiModel>>& answers) {
+        confirming_ = false;
+        // A row whose own call succeeded is saved: the next confirm does not
+        // send it again (an added area would be added twice).
+        for (int k = 0; k < sent.size() && k < answers.size(); ++k) {
+            if (!deskNoSucceeded(answers[k])) continue;
+            QList<DeskAreaManageItem> rows = itemsOf(sent[k].floorId);
+            for (DeskAreaManageItem& row : rows)
+                if (row.id == sent[k].id) row.edit = false;
+            publish(sent[k].floorId, rows);
+        }
+        const QString failed = deskNoFailureText(answers);
+        if (!failed.isEmpty()) {
+            deskNoToast(failed);
+            done.resolve(false);
+            return;
+        }
+        if (!answers.isEmpty()) deskNoToast(t().desk.deskno.feedback.success);
+        done.resolve(true);
+    });
+    return done.future();
+}
 
 }  // namespace kelo

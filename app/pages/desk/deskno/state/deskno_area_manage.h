@@ -59,17 +59,21 @@ public:
     // Every floor's rows checked for a name, then one call per pending row.
     Future<bool> editConfirm();
 
+    qint64 shownFloor() const { return shown_; }
     void setScrollController(QScrollBar* bar) { scroll_ = bar; }
     bool confirming() const { return confirming_; }
 
 private:
     DeskAreaManager* managerOf(qint64 floorId);
+    QList<DeskAreaManageItem> itemsOf(qint64 floorId);
+    // The rows of `floorId` become `rows`, and the shown list when it is shown.
     void publish(qint64 floorId, QList<DeskAreaManageItem> rows);
 
     ProviderScope& scope_;
     DeskNoManageApi api_;
     qint64 storeId_ = 0;
     QList<DeskAreaManager> data_;
+    qint64 shown_ = -1;  // the floor whose rows are the state
     QPointer<QScrollBar> scroll_;
     qint64 lastTempId_ = 0;
     bool confirming_ = false;

@@ -1,23 +1,113 @@
 #include "pages/desk/deskno/state/deskno_batch_add.h"
 
+#include "i18n/translations.h"
+#include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/desk/deskno/state/deskno_reload.h"
+#include "pages/desk/texts/desk_i18n.h"
+
+using namespace Qt::StringLiterals;
 
 namespace kelo {
 
-DeskNoBatchAdd::DeskNoBatchAdd(ProviderScope& scope) : scope_(scope) {}
+namespace {
+
+std::optional<qint64> batchNumberOf(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+}  // namespace
+
+DeskNoBatchAdd::DeskNoBatchAdd(ProviderScope& scope) : scope_(scope) {
+    const AreaDeskListItem& area = scope_.read(currentDeskNoAreaProvider)->state();
+    form_.areaId = area.id;
+    // The pseudo-areas have negative floor numbers and no label of their own.
+    form_.areaName = area.floorName >= 0 ? deskAreaNameValueText(area.id, area.floorName, area.name) : QString();
+}
 
 void DeskNoBatchAdd::setArea(qint64 areaId, const QString& areaName) {
     form_.areaId = areaId;
     form_.areaName = areaName;
 }
 
-bool DeskNoBatchAdd::batchListCreate() { return false; }
-void DeskNoBatchAdd::adjustStartNum() {}
-void DeskNoBatchAdd::adjustEndNum() {}
-void DeskNoBatchAdd::toggleExcludeDigit(qint64) {}
-void DeskNoBatchAdd::deskNoEdit(int, const QString&, const QString&) {}
-void DeskNoBatchAdd::deskNoDelete(qint64) {}
-Future<bool> DeskNoBatchAdd::deskNoSubmit() { return Future<bool>::ready(false); }
-void DeskNoBatchAdd::forceUpdate() { setState(state()); }
+bool DeskNoBatchAdd::batchListCreate() {
+    const auto& fb = t().desk.deskno.feedback;
+    DeskNoBatchRun run = deskNoBatchCreate(form_);
+    switch (run.fault) {
+    case DeskNoBatchFault::prefixRequired: deskNoToast(fb.deskPrefixRequired); break;
+    case DeskNoBatchFault::startRequired: deskNoToast(fb.startNoRequired); break;
+    case DeskNoBatchFault::endRequired: deskNoToast(fb.endNoRequired); break;
+    case DeskNoBatchFault::holdNumInvalid: deskNoToast(fb.holdNumInvalid); break;
+    case DeskNoBatchFault::tooMany: deskNoToast(fb.tooManyDesks(QString::number(kDeskNoBatchMax))); break;
+    case DeskNoBatchFault::nothingLeft: deskNoToast(fb.noDeskAfterFilter(deskNoSkippedText(form_.excludeDigits))); break;
+    case DeskNoBatchFault::none:
+        rows_ = std::move(run.rows);
+        setState(rows_);
+        return true;
+    }
+    // The start may have followed the end; the inputs show it.
+    setState(rows_);
+    return false;
+}
+
+void DeskNoBatchAdd::adjustStartNum() {
+    if (form_.startNum && form_.endNum && *form_.endNum < *form_.startNum) {
+        form_.startNum = form_.endNum;
+        setState(rows_);
+    }
+}
+
+void DeskNoBatchAdd::adjustEndNum() {
+    if (form_.startNum && form_.endNum && *form_.endNum < *form_.startNum) {
+        form_.endNum = form_.startNum;
+        setState(rows_);
+    }
+}
+
+void DeskNoBatchAdd::toggleExcludeDigit(qint64 digit) {
+    if (form_.excludeDigits.contains(digit)) form_.excludeDigits.removeAll(digit);
+    else form_.excludeDigits.append(digit);
+    setState(rows_);
+}
+
+void DeskNoBatchAdd::deskNoEdit(int index, const QString& field, const QString& text) {
+    if (index < 0 || index >= rows_.size()) return;
+    if (field == u"title") rows_[index].title = text;
+    else if (field == u"holdNum") rows_[index].holdNum = batchNumberOf(text);
+}
+
+void DeskNoBatchAdd::deskNoDelete(qint64 id) {
+    rows_.removeIf([id](const DeskNoSaveReq& r) { return r.id == id; });
+    setState(rows_);
+}
+
+Future<bool> DeskNoBatchAdd::deskNoSubmit() {
+    if (submitting_) return Future<bool>::ready(false);
+    const auto& fb = t().desk.deskno.feedback;
+    for (const DeskNoSaveReq& row : rows_) {
+        if (row.title.isEmpty()) {
+            deskNoToast(fb.deskNameRequired);
+            return Future<bool>::ready(false);
+        }
+        if (row.holdNum && (*row.holdNum < 1 || *row.holdNum > 99)) {
+            deskNoToast(fb.holdNumCheck);
+            return Future<bool>::ready(false);
+        }
+    }
+    submitting_ = true;
+    Promise<bool> done;
+    DeskNoManageApi().deskNoBatchAdd(deskNoBatchBody(rows_)).then(this, [this, done](const Result<BaseApiModel>& r) {
+        submitting_ = false;
+        const bool ok = deskNoSucceeded(r);
+        if (ok)
+            deskNoReload(scope_, DeskNoList::pageDesks | DeskNoList::pageAreas | DeskNoList::panelDesks |
+                                     DeskNoList::panelAreas);
+        done.resolve(ok);
+    });
+    return done.future();
+}
+
+void DeskNoBatchAdd::forceUpdate() { setState(rows_); }
 
 }  // namespace kelo

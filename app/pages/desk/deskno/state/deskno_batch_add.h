@@ -37,10 +37,13 @@ public:
     Future<bool> deskNoSubmit();
     void forceUpdate();
     bool submitting() const { return submitting_; }
+    // The preview with its edits (the state is the list as last published).
+    const QList<DeskNoSaveReq>& rows() const { return rows_; }
 
 private:
     ProviderScope& scope_;
     DeskNoBatchForm form_;
+    QList<DeskNoSaveReq> rows_;
     bool submitting_ = false;
 };
 

@@ -1,26 +1,356 @@
 #include "pages/desk/deskno/widgets/batch_add_dialog.h"
 
-#include "pages/desk/deskno/state/deskno_batch_add.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/desk/deskno/state/deskno_page_state.h"
+#include "pages/desk/deskno/widgets/area_manager_dialog.h"
+#include "pages/desk/deskno/widgets/deskno_dialog_parts.h"
+#include "pages/desk/texts/desk_i18n.h"
 #include "provider/provider_scope.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_panel_transition.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace kelo {
 
+namespace {
+
+constexpr int kBatchRowWidth = 730;
+constexpr int kBatchTableWidth = 732;
+constexpr int kBatchTableMaxHeight = 440;
+
+int batchLabelWidth() { return 120; }
+
+QString batchNumberText(const std::optional<qint64>& n) { return n ? QString::number(*n) : QString(); }
+
+QWidget* batchHint(const QString& text) {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(batchLabelWidth() + KeloFormItem::labelGap, 0, 0, 16);
+    auto* label = keloLabel(text, 12, 400, KeloColor::secondaryText, row);
+    label->setWordWrap(true);
+    h->addWidget(label, 1);
+    return row;
+}
+
+KeloFormItem* batchRow(const QString& label, bool required, QWidget* field, int bottom = 20) {
+    return new KeloFormItem({.label = label, .required = required, .width = kBatchRowWidth, .height = 38,
+                             .labelWidth = batchLabelWidth(), .margin = QMargins(0, 0, 0, bottom)},
+                            field);
+}
+
+// A label beside its mark; the whole row takes the tap.
+KeloTapArea* batchChoice(QWidget* mark, const QString& text, QWidget* parent) {
+    auto* choice = new KeloTapArea(parent);
+    auto* h = new QHBoxLayout(choice);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    h->addWidget(mark);
+    h->addWidget(keloLabel(text.trimmed(), 14, 400, KeloColor::text, choice));
+    choice->setMinimumHeight(38);
+    return choice;
+}
+
+}  // namespace
+
 DeskNoBatchAddDialog::DeskNoBatchAddDialog(ProviderScope& scope, QWidget* parent)
     : KeloDialogLayout(dialogWidth, dialogHeight, nullptr, parent), scope_(scope) {
     setObjectName(u"DeskNoBatchAddDialog"_s);
+    // Each opening starts from an empty form in the page's current area.
+    scope_.invalidate(deskNoBatchAddProvider);
+    batch_ = scope_.read(deskNoBatchAddProvider);
+    const auto& tr = t().desk.deskno.batchAdd;
+    DeskNoDialogFrame frame = deskNoDialogFrame(this, tr.title, [this] { confirm(); });
+    header_ = frame.header;
+    footer_ = frame.footer;
+    footer_->confirmButton()->setObjectName(u"batchConfirm"_s);
+
+    // The title with the back arrow of the preview before it.
+    auto* title = new QWidget;
+    auto* th = new QHBoxLayout(title);
+    th->setContentsMargins(0, 0, 0, 0);
+    th->setSpacing(8);
+    back_ = new KeloGlyphButton(KeloIcon::navBack, 20, KeloColor::secondaryText, title);
+    back_->setObjectName(u"batchBack"_s);
+    back_->setFixedSize(32, 44);
+    connect(back_, &KeloTapArea::tapped, this, &DeskNoBatchAddDialog::goBack);
+    th->addWidget(back_);
+    th->addWidget(keloLabel(tr.title, 20, 600, KeloColor::text, title));
+    th->addStretch(1);
+    header_->setTitleWidget(title);
+
+    pages_ = new QStackedWidget;
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    keloTouchScroll(scroll);
+    info_ = new QWidget;
+    info_->setObjectName(u"info"_s);
+    scroll->setWidget(info_);
+    pages_->addWidget(scroll);
+    tablePage_ = new QWidget;
+    tablePage_->setObjectName(u"table"_s);
+    tableColumn_ = new QVBoxLayout(tablePage_);
+    tableColumn_->setContentsMargins(0, 4, 0, 0);
+    tableColumn_->setSpacing(0);
+    pages_->addWidget(tablePage_);
+    frame.body->addWidget(pages_, 1);
+
+    buildInfo();
+    if (batch_) connect(batch_, &Notifier::changed, this, [this] {
+        showForm();
+        showRows();
+    });
+    connect(scope_.read(storeDeskAreaLsProvider), &Notifier::changed, this, &DeskNoBatchAddDialog::rebuildAreas);
+    showPage(u"info"_s);
 }
 
-DeskNoBatchAddDialog::~DeskNoBatchAddDialog() = default;
+DeskNoBatchAddDialog::~DeskNoBatchAddDialog() { scope_.invalidate(deskNoBatchAddProvider); }
 
 Future<DialogResult> DeskNoBatchAddDialog::show(const QWidget* context) {
     return toDialogResult(KeloNavigator::showDialog(context, new DeskNoBatchAddDialog(*ProviderScope::of(context))));
 }
 
-void DeskNoBatchAddDialog::confirm() {}
-void DeskNoBatchAddDialog::goBack() {}
-void DeskNoBatchAddDialog::showPage(const QString& page) { page_ = page; }
+void DeskNoBatchAddDialog::buildInfo() {
+    const auto& tr = t().desk.deskno.batchAdd;
+    const auto& ed = t().desk.deskno.editor;
+    DeskNoBatchForm& form = batch_->form();
+    auto* column = new QVBoxLayout(info_);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(0);
+
+    auto* areaRow = new QWidget;
+    auto* ah = new QHBoxLayout(areaRow);
+    ah->setContentsMargins(0, 0, 0, 0);
+    ah->setSpacing(0);
+    areaSlot_ = new QHBoxLayout;
+    areaSlot_->setContentsMargins(0, 0, 0, 0);
+    ah->addLayout(areaSlot_);
+    ah->addSpacing(24);
+    addArea_ = new KeloButton({.type = KeloButtonType::dotted, .text = ed.addArea.trimmed(), .size = {116, 38}, .fontSize = 14},
+                              areaRow);
+    addArea_->setPrefix(new KeloIconView(KeloIcon::add, 14, KeloColor::text));
+    addArea_->setObjectName(u"batchAddArea"_s);
+    // Not awaited and nothing reloaded after it: Refresh brings its areas.
+    connect(addArea_, &KeloButton::tapped, this, [this] { DeskAreaManagerDialog::show(this); });
+    ah->addWidget(addArea_);
+    refresh_ = new KeloButton({.type = KeloButtonType::text, .text = ed.refresh, .size = {76, 38}, .fontSize = 14,
+                               .textColor = KeloColor::accent},
+                              areaRow);
+    refresh_->setObjectName(u"batchRefresh"_s);
+    connect(refresh_, &KeloButton::tapped, this, [this] { (void)scope_.read(storeDeskAreaLsProvider)->fetch(); });
+    ah->addWidget(refresh_);
+    ah->addStretch(1);
+    column->addWidget(batchRow(ed.floorArea, false, areaRow));
+    rebuildAreas();
+
+    prefix_ = new KeloFormInput({.value = form.prefix, .size = {312, 38}, .placeholder = tr.prefixPlaceholder, .maxLength = 6,
+                                 .showCounter = true});
+    prefix_->setObjectName(u"batchPrefix"_s);
+    connect(prefix_, &KeloFormInput::changed, this, [this](const QString& text) { batch_->form().prefix = text; });
+    column->addWidget(batchRow(tr.prefix, true, prefix_));
+
+    auto* range = new QWidget;
+    auto* rh = new QHBoxLayout(range);
+    rh->setContentsMargins(0, 0, 0, 0);
+    rh->setSpacing(12);
+    start_ = deskNoNumberInput(form.startNum, {140, 38}, [this](std::optional<qint64> n) { batch_->form().startNum = n; });
+    end_ = deskNoNumberInput(form.endNum, {140, 38}, [this](std::optional<qint64> n) { batch_->form().endNum = n; });
+    start_->setObjectName(u"batchStart"_s);
+    end_->setObjectName(u"batchEnd"_s);
+    connect(start_, &KeloFormInput::focusChanged, this, [this](bool has) {
+        if (!has) batch_->adjustStartNum();
+    });
+    connect(end_, &KeloFormInput::focusChanged, this, [this](bool has) {
+        if (!has) batch_->adjustEndNum();
+    });
+    rh->addWidget(start_);
+    rh->addWidget(keloLabel(tr.rangeTo, 14, 400, KeloColor::text, range));
+    rh->addWidget(end_);
+    rh->addStretch(1);
+    column->addWidget(batchRow(tr.deskNoRange, true, range));
+
+    auto* skips = new QWidget;
+    auto* sh = new QHBoxLayout(skips);
+    sh->setContentsMargins(0, 0, 0, 0);
+    sh->setSpacing(24);
+    for (qint64 digit : kDeskNoSkipChoices) {
+        auto* box = new KeloCheckbox({.checked = form.excludeDigits.contains(digit)});
+        auto* choice = batchChoice(box, tr.excludeDigit(QString::number(digit)), skips);
+        choice->setObjectName(u"batchSkip"_s + QString::number(digit));
+        connect(box, &KeloCheckbox::changed, this, [this, digit](bool) { batch_->toggleExcludeDigit(digit); });
+        connect(choice, &KeloTapArea::tapped, this, [this, digit] { batch_->toggleExcludeDigit(digit); });
+        skipBoxes_ << box;
+        sh->addWidget(choice);
+    }
+    sh->addStretch(1);
+    column->addWidget(batchRow(tr.excludeDigits, false, skips));
+
+    capacity_ = deskNoNumberInput(form.holdNum, {312, 38}, [this](std::optional<qint64> n) { batch_->form().holdNum = n; },
+                                  ed.capacityPlaceholder);
+    capacity_->setObjectName(u"batchCapacity"_s);
+    column->addWidget(batchRow(ed.capacity, false, capacity_, 6));
+    column->addWidget(batchHint(ed.capacityHint));
+
+    auto* status = new QWidget;
+    auto* st = new QHBoxLayout(status);
+    st->setContentsMargins(0, 0, 0, 0);
+    st->setSpacing(24);
+    for (qint64 value : {qint64(1), qint64(0)}) {
+        auto* mark = new KeloRadioCircle(form.status == value);
+        auto* choice = batchChoice(mark, value == 1 ? ed.enabled : ed.disabled, status);
+        choice->setObjectName(value == 1 ? u"batchEnabled"_s : u"batchDisabled"_s);
+        connect(choice, &KeloTapArea::tapped, this, [this, value] { chooseStatus(value); });
+        statusMarks_ << mark;
+        st->addWidget(choice);
+    }
+    st->addStretch(1);
+    column->addWidget(batchRow(ed.status, true, status, 6));
+    column->addWidget(batchHint(ed.statusHint));
+    column->addStretch(1);
+}
+
+void DeskNoBatchAddDialog::rebuildAreas() {
+    QList<KeloFormSelectOption> options;
+    for (const AreaDeskListItem& a : scope_.read(storeDeskAreaLsProvider)->state().areaDeskList)
+        options.append({.label = deskAreaNameValueText(a.id, a.floorName, a.name), .value = a.id});
+    if (areaSelect_) areaSelect_->deleteLater();
+    areaSelect_ = new KeloFormSelect({.options = options, .value = batch_->form().areaId, .size = {312, 38}});
+    areaSelect_->setObjectName(u"batchArea"_s);
+    connect(areaSelect_, &KeloFormSelect::changed, this, [this](const QVariant& value, const QVariant&) {
+        if (areaSelect_) batch_->setArea(value.toLongLong(), areaSelect_->selected().label);
+    });
+    areaSlot_->addWidget(areaSelect_);
+}
+
+void DeskNoBatchAddDialog::chooseStatus(qint64 status) {
+    batch_->form().status = status;
+    batch_->forceUpdate();
+}
+
+void DeskNoBatchAddDialog::showForm() {
+    const DeskNoBatchForm& form = batch_->form();
+    // The corrected numbers show in their fields; a field being typed in keeps its text.
+    for (auto [input, n] : {std::pair{start_, form.startNum}, std::pair{end_, form.endNum}})
+        if (deskNoNumberOf(input->text()) != n) input->controller()->setText(batchNumberText(n));
+    for (int i = 0; i < skipBoxes_.size(); ++i) skipBoxes_[i]->setChecked(form.excludeDigits.contains(kDeskNoSkipChoices[i]));
+    statusMarks_[0]->setSelected(form.status == 1);
+    statusMarks_[1]->setSelected(form.status == 0);
+}
+
+void DeskNoBatchAddDialog::buildTable() {
+    const auto& tr = t().desk.deskno.batchAdd;
+    if (table_) {
+        table_->hide();
+        table_->deleteLater();
+    }
+    QPointer<DeskNoBatchAddDialog> self(this);
+    auto rowAt = [self](const KeloTableRow& row, int index) -> std::optional<DeskNoSaveReq> {
+        if (!self || !self->batch_) return std::nullopt;
+        const QList<DeskNoSaveReq>& rows = self->batch_->rows();
+        if (index < 0 || index >= rows.size() || rows[index].id != row.value(u"id"_s).toLongLong()) return std::nullopt;
+        return rows[index];
+    };
+    const QList<KeloTableColumn> columns{
+        {.key = u"title"_s, .width = 270, .title = tr.tableName,
+         .cellBuilder = [self, rowAt](const KeloTableRow& row, int index) -> QWidget* {
+             const auto desk = rowAt(row, index);
+             // Typing stops at 10; a longer generated name shows and goes whole.
+             auto* input = new KeloFormInput({.value = desk ? desk->title : QString(), .size = {200, 38}, .maxLength = 10,
+                                              .showCounter = true});
+             input->setObjectName(u"batchTitleInput"_s);
+             connect(input, &KeloFormInput::changed, input, [self, index](const QString& text) {
+                 if (self && self->batch_) self->batch_->deskNoEdit(index, u"title"_s, text);
+             });
+             return input;
+         }},
+        {.key = u"areaName"_s, .width = 160, .title = tr.area,
+         .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* { return deskNoTextCell(row.value(u"areaName"_s).toString()); }},
+        {.key = u"holdNum"_s, .width = 160, .title = tr.capacity,
+         .cellBuilder = [self, rowAt](const KeloTableRow& row, int index) -> QWidget* {
+             const auto desk = rowAt(row, index);
+             auto* input = deskNoNumberInput(desk ? desk->holdNum : std::nullopt, {100, 38},
+                                             [self, index](std::optional<qint64> n) {
+                                                 if (self && self->batch_)
+                                                     self->batch_->deskNoEdit(index, u"holdNum"_s, batchNumberText(n));
+                                             });
+             input->setObjectName(u"batchCapacityInput"_s);
+             return input;
+         }},
+        {.key = KeloTableColumn::operateKey, .width = 140, .title = tr.operate, .align = u"end"_s,
+         .cellBuilder = [self](const KeloTableRow& row, int) -> QWidget* {
+             return deskNoLinks({{t().desk.deskno.batchAdd.delete_, [self, id = row.value(u"id"_s).toLongLong()] {
+                                      if (self && self->batch_) self->batch_->deskNoDelete(id);
+                                  }}});
+         }}};
+    rows_ = rows_ ? rows_ : new KeloTableModel(this);
+    const qreal height = std::min<qreal>(qreal(batch_->rows().size()) * 60 + 60, kBatchTableMaxHeight);
+    table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 50, .rowHeight = 60,
+                            .height = height, .width = kBatchTableWidth},
+                           tablePage_);
+    table_->setObjectName(u"batchTable"_s);
+    tableColumn_->insertWidget(0, table_, 0, Qt::AlignTop);
+}
+
+void DeskNoBatchAddDialog::showRows() {
+    QList<QVariantMap> rows;
+    rows.reserve(batch_->rows().size());
+    for (const DeskNoSaveReq& r : batch_->rows()) rows << QVariantMap{{u"id"_s, r.id}, {u"areaName"_s, r.areaName.value_or(QString())}};
+    // Same rows: the inputs keep what is typed in them.
+    if (rows_ && rows_->rows() == rows) return;
+    if (!rows_) rows_ = new KeloTableModel(this);
+    rows_->setRows(rows);
+    buildTable();
+}
+
+void DeskNoBatchAddDialog::showPage(const QString& page) {
+    page_ = page;
+    const bool table = page == u"table";
+    back_->setVisible(table);
+    const auto& tr = t().desk.deskno.batchAdd;
+    footer_->confirmButton()->setText(table ? tr.confirm : tr.generate);
+    QWidget* next = table ? tablePage_ : pages_->widget(0);
+    if (pages_->currentWidget() != next)
+        PanelTransition::switchTo(pages_, next, PanelTransition::SharedAxis{.reverse = !table});
+}
+
+void DeskNoBatchAddDialog::confirm() {
+    if (!batch_) return;
+    if (page_ == u"info") {
+        if (batch_->batchListCreate()) showPage(u"table"_s);
+        return;
+    }
+    if (sending_) return;
+    sending_ = true;
+    batch_->deskNoSubmit().then(this, [this](bool ok) {
+        sending_ = false;
+        if (ok) KeloNavigator::pop(this);
+    });
+}
+
+void DeskNoBatchAddDialog::goBack() {
+    if (page_ == u"table") showPage(u"info"_s);
+}
 
 }  // namespace kelo

@@ -9,16 +9,25 @@
 #include "router/navigator.h"
 #include "utils/future.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_select.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 
+class QHBoxLayout;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace kelo {
 
 class KeloButton;
+class KeloCheckbox;
+class KeloFormInput;
 class KeloGlyphButton;
+class KeloRadioCircle;
+class KeloTable;
+class KeloTableModel;
 class ProviderScope;
 
 class DeskNoBatchAddDialog : public KeloDialogLayout {
@@ -37,12 +46,28 @@ public:
     KeloDialogFooter* footer() const { return footer_; }
     KeloGlyphButton* backButton() const { return back_; }
     QWidget* infoPage() const { return info_; }
-    QWidget* tablePage() const { return table_; }
+    QWidget* tablePage() const { return tablePage_; }
+    KeloFormSelect* areaSelect() const { return areaSelect_.data(); }
+    KeloFormInput* prefixInput() const { return prefix_; }
+    KeloFormInput* startInput() const { return start_; }
+    KeloFormInput* endInput() const { return end_; }
+    KeloFormInput* capacityInput() const { return capacity_; }
+    const QList<KeloCheckbox*>& skipBoxes() const { return skipBoxes_; }
+    KeloButton* addAreaButton() const { return addArea_; }
+    KeloButton* refreshButton() const { return refresh_; }
+    // Taps on the status choices (1 enabled, 0 disabled).
+    void chooseStatus(qint64 status);
+    KeloTable* table() const { return table_; }
     // What the footer's confirm does on each page.
     void confirm();
     void goBack();
 
 private:
+    void buildInfo();
+    void buildTable();
+    void rebuildAreas();
+    void showForm();
+    void showRows();
     void showPage(const QString& page);
 
     ProviderScope& scope_;
@@ -52,8 +77,21 @@ private:
     KeloGlyphButton* back_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QWidget* info_ = nullptr;
-    QWidget* table_ = nullptr;
+    QWidget* tablePage_ = nullptr;
     KeloDialogFooter* footer_ = nullptr;
+    QHBoxLayout* areaSlot_ = nullptr;
+    QPointer<KeloFormSelect> areaSelect_;
+    KeloButton* addArea_ = nullptr;
+    KeloButton* refresh_ = nullptr;
+    KeloFormInput* prefix_ = nullptr;
+    KeloFormInput* start_ = nullptr;
+    KeloFormInput* end_ = nullptr;
+    KeloFormInput* capacity_ = nullptr;
+    QList<KeloCheckbox*> skipBoxes_;
+    QList<KeloRadioCircle*> statusMarks_;
+    KeloTableModel* rows_ = nullptr;
+    KeloTable* table_ = nullptr;
+    QVBoxLayout* tableColumn_ = nullptr;
     bool sending_ = false;
 };
 

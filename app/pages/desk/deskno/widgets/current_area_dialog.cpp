@@ -1,8 +1,21 @@
 #include "pages/desk/deskno/widgets/current_area_dialog.h"
 
-#include "pages/desk/deskno/state/deskno_floor_ls.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
+#include "pages/desk/deskno/state/deskno_area_edit.h"
+#include "pages/desk/deskno/state/deskno_area_manage.h"
+#include "pages/desk/deskno/state/deskno_page_state.h"
+#include "pages/desk/deskno/widgets/deskno_dialog_parts.h"
+#include "pages/desk/deskno/widgets/floor_manager_dialog.h"
 #include "provider/provider_scope.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_navigator.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -12,13 +25,91 @@ CurrentAreaEditorDialog::CurrentAreaEditorDialog(ProviderScope& scope, QWidget* 
     : KeloDialogLayout(dialogWidth, dialogHeight, nullptr, parent), scope_(scope) {
     setObjectName(u"CurrentAreaEditorDialog"_s);
     floors_ = scope_.read(deskNoFloorLsProvider);
+    const auto& tr = t().desk.deskno.areaEditor;
+    const AreaDeskListItem area = scope_.read(currentDeskNoAreaProvider)->state();
+    DeskNoDialogFrame frame = deskNoDialogFrame(this, tr.title, [this] { confirm(); });
+    footer_ = frame.footer;
+    const int labelWidth = LocaleSettings::instance().currentLocale() == AppLocale::en ? 100 : 90;
+
+    auto* floorRow = new QWidget;
+    auto* fh = new QHBoxLayout(floorRow);
+    fh->setContentsMargins(0, 0, 0, 0);
+    fh->setSpacing(0);
+    floorSlot_ = new QHBoxLayout;
+    floorSlot_->setContentsMargins(0, 0, 0, 0);
+    fh->addLayout(floorSlot_);
+    fh->addSpacing(24);
+    floorManager_ = new KeloButton({.type = KeloButtonType::dotted, .text = tr.floorManager.trimmed(), .size = {100, 38},
+                                    .fontSize = 14},
+                                   floorRow);
+    floorManager_->setObjectName(u"areaEditorFloors"_s);
+    connect(floorManager_, &KeloButton::tapped, this, [this] {
+        if (!floors_) return;
+        floors_->fetch().then(this, [this](bool) {
+            // Its result is not used: the select follows the floor list.
+            DeskFloorManagerDialog::show(this);
+        });
+    });
+    fh->addWidget(floorManager_);
+    refresh_ = new KeloButton({.type = KeloButtonType::text, .text = tr.refresh, .size = {76, 38}, .fontSize = 14,
+                               .textColor = KeloColor::accent},
+                              floorRow);
+    refresh_->setObjectName(u"areaEditorRefresh"_s);
+    connect(refresh_, &KeloButton::tapped, this, [this] {
+        if (floors_) (void)floors_->fetch();
+    });
+    fh->addWidget(refresh_);
+    fh->addStretch(1);
+    frame.body->addSpacing(12);
+    frame.body->addWidget(
+        new KeloFormItem({.label = tr.floor, .required = true, .width = 730, .height = 38, .labelWidth = labelWidth}, floorRow));
+
+    name_ = new KeloFormInput({.value = area.name, .size = {312, 38}, .placeholder = tr.areaNamePlaceholder,
+                               .maxLength = kDeskAreaNameMax, .showCounter = true});
+    name_->setObjectName(u"areaEditorName"_s);
+    connect(name_, &KeloFormInput::changed, this, [this](const QString& text) { nameText_ = text; });
+    frame.body->addWidget(
+        new KeloFormItem({.label = tr.areaName, .required = true, .width = 730, .height = 38, .labelWidth = labelWidth}, name_));
+    frame.body->addStretch(1);
+    if (floors_) connect(floors_, &Notifier::changed, this, &CurrentAreaEditorDialog::rebuildFloors);
+    rebuildFloors();
 }
 
 Future<DialogResult> CurrentAreaEditorDialog::show(const QWidget* context) {
     return toDialogResult(KeloNavigator::showDialog(context, new CurrentAreaEditorDialog(*ProviderScope::of(context))));
 }
 
-void CurrentAreaEditorDialog::confirm() {}
-void CurrentAreaEditorDialog::rebuildFloors() {}
+void CurrentAreaEditorDialog::rebuildFloors() {
+    QList<KeloFormSelectOption> options;
+    if (floors_)
+        for (const AreaFloorListItem& f : floors_->state())
+            options.append({.label = t().desk.deskno.areaEditor.floorOption(QString::number(f.name.value_or(0))), .value = f.id});
+    const qint64 shown = floorId_ > 0 ? floorId_ : scope_.read(currentDeskNoAreaProvider)->state().floorId;
+    if (floorSelect_) floorSelect_->deleteLater();
+    floorSelect_ = new KeloFormSelect({.options = options, .value = shown, .size = {312, 38}});
+    floorSelect_->setObjectName(u"areaEditorFloor"_s);
+    connect(floorSelect_, &KeloFormSelect::changed, this, [this](const QVariant& value, const QVariant&) {
+        floorId_ = value.toLongLong();
+    });
+    floorSlot_->addWidget(floorSelect_);
+}
+
+void CurrentAreaEditorDialog::confirm() {
+    if (saving_) return;
+    // Floors added in the floor manager and not saved have negative ids: no choice.
+    const bool floorChosen = floorId_ > 0;
+    if (nameText_.isEmpty() && !floorChosen) {
+        KeloNavigator::pop(this);
+        return;
+    }
+    CurrentDeskNoArea* area = scope_.read(currentDeskNoAreaProvider);
+    const qint64 floorId = floorChosen ? floorId_ : area->state().floorId;
+    const QString name = nameText_.isEmpty() ? area->state().name : nameText_;
+    saving_ = true;
+    deskNoCurrentAreaEdit(scope_, floorId, name).then(this, [this](bool ok) {
+        saving_ = false;
+        if (ok) KeloNavigator::pop(this);
+    });
+}
 
 }  // namespace kelo

@@ -8,15 +8,17 @@
 #include "router/navigator.h"
 #include "utils/future.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_select.h"
 
 #include <QPointer>
 #include <QString>
+
+class QHBoxLayout;
 
 namespace kelo {
 
 class KeloButton;
 class KeloFormInput;
-class KeloFormSelect;
 class ProviderScope;
 
 class CurrentAreaEditorDialog : public KeloDialogLayout {
@@ -28,7 +30,7 @@ public:
     explicit CurrentAreaEditorDialog(ProviderScope& scope, QWidget* parent = nullptr);
     static Future<DialogResult> show(const QWidget* context);
 
-    KeloFormSelect* floorSelect() const { return floorSelect_; }
+    KeloFormSelect* floorSelect() const { return floorSelect_.data(); }
     KeloFormInput* nameInput() const { return name_; }
     KeloButton* floorManagerButton() const { return floorManager_; }
     KeloButton* refreshButton() const { return refresh_; }
@@ -43,8 +45,9 @@ private:
     ProviderScope& scope_;
     QPointer<DeskNoFloorLs> floors_;
     qint64 floorId_ = -1;  // -1 until a floor is chosen
-    QString name_text_;
-    KeloFormSelect* floorSelect_ = nullptr;
+    QString nameText_;  // empty until typed
+    QHBoxLayout* floorSlot_ = nullptr;
+    QPointer<KeloFormSelect> floorSelect_;
     KeloFormInput* name_ = nullptr;
     KeloButton* floorManager_ = nullptr;
     KeloButton* refresh_ = nullptr;

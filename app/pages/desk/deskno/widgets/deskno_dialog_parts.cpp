@@ -1,0 +1,100 @@
+#include "pages/desk/deskno/widgets/deskno_dialog_parts.h"
+
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+DeskNoDialogFrame deskNoDialogFrame(KeloDialogLayout* dialog, const QString& title, std::function<void()> onConfirm,
+                                    int sideMargin) {
+    dialog->setPadding(QMargins());
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    DeskNoDialogFrame frame;
+    frame.header = new KeloDialogHeader({.title = title, .fontSize = 20}, box);
+    column->addWidget(frame.header);
+    auto* body = new QWidget(box);
+    frame.body = new QVBoxLayout(body);
+    frame.body->setContentsMargins(sideMargin, 0, sideMargin, 0);
+    frame.body->setSpacing(0);
+    column->addWidget(body, 1);
+    frame.footer = new KeloDialogFooter({.onConfirm = std::move(onConfirm)}, box);
+    frame.footer->setContentsMargins(sideMargin, 0, sideMargin, 0);
+    column->addWidget(frame.footer);
+    dialog->setChild(box);
+    return frame;
+}
+
+QWidget* deskNoTextCell(const QString& text) { return keloLabel(text, 14, 400, KeloColor::text, nullptr); }
+
+QWidget* deskNoLinks(const QList<std::pair<QString, std::function<void()>>>& links) {
+    auto* cell = new QWidget;
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addStretch(1);
+    for (const auto& [text, action] : links) {
+        auto* link = new KeloButton({.type = KeloButtonType::text, .text = text.trimmed(), .size = {-1, 44}, .fontSize = 14,
+                                     .textColor = KeloColor::accent},
+                                    cell);
+        link->setObjectName(u"deskNoLink"_s);
+        QObject::connect(link, &KeloButton::tapped, link, action);
+        row->addWidget(link);
+    }
+    return cell;
+}
+
+KeloButton* deskNoAddButton(const QString& text, int width, QWidget* parent) {
+    auto* add = new KeloButton({.type = KeloButtonType::dotted, .text = text.trimmed(), .size = {width, 44}, .fontSize = 14},
+                               parent);
+    add->setPrefix(new KeloIconView(KeloIcon::add, 14, KeloColor::text));
+    return add;
+}
+
+std::optional<qint64> deskNoNumberOf(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+KeloFormInput* deskNoNumberInput(std::optional<qint64> value, QSize size, std::function<void(std::optional<qint64>)> changed,
+                                 const QString& placeholder) {
+    auto* input = new KeloFormInput({.value = value ? QString::number(*value) : QString(), .size = size,
+                                     .placeholder = placeholder, .keyboardType = KeloInputType::number, .integerMode = true});
+    // The field's own digits: an emptied field is no number (the integer
+    // mode would report it as 0).
+    QObject::connect(input, &KeloFormInput::changed, input,
+                     [input, changed = std::move(changed)](const QString&) { changed(deskNoNumberOf(input->text())); });
+    return input;
+}
+
+void deskNoSyncRows(KeloTableModel* model, const QList<QVariantMap>& rows) {
+    const QList<QVariantMap>& now = model->rows();
+    bool prefix = rows.size() >= now.size();
+    for (int i = 0; prefix && i < now.size(); ++i) prefix = now[i] == rows[i];
+    if (!prefix) {
+        model->setRows(rows);
+        return;
+    }
+    model->appendRows(rows.mid(now.size()));
+}
+
+Future<bool> deskNoAsk(const QWidget* context, const QString& title, const QString& content) {
+    return showKeloAlert(context, {.title = title, .content = content}).map([](DialogResult r) { return r == 1; });
+}
+
+}  // namespace kelo

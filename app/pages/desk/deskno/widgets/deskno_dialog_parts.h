@@ -1,0 +1,59 @@
+#pragma once
+// What the desk-number dialogs are made of beside the kit: the frame of
+// header, body and footer, the table's text cells, links and number inputs,
+// the dotted add button, the rows of a table kept to a list by id, and the
+// question asked before a saved row is deleted or pinned.
+#include "utils/future.h"
+#include "router/navigator.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+class QWidget;
+
+namespace kelo {
+
+class KeloButton;
+class KeloDialogFooter;
+class KeloDialogHeader;
+class KeloDialogLayout;
+class KeloFormInput;
+class KeloTableModel;
+
+struct DeskNoDialogFrame {
+    KeloDialogHeader* header = nullptr;
+    QVBoxLayout* body = nullptr;  // between header and footer, 24 in from both sides
+    KeloDialogFooter* footer = nullptr;
+};
+// Fills `dialog` with its header (title and close icon), an empty body and
+// the Cancel / Confirm footer whose confirm runs `onConfirm`.
+DeskNoDialogFrame deskNoDialogFrame(KeloDialogLayout* dialog, const QString& title, std::function<void()> onConfirm,
+                                    int sideMargin = 24);
+
+// A table cell of plain text.
+QWidget* deskNoTextCell(const QString& text);
+// The links of an actions column, at its end.
+QWidget* deskNoLinks(const QList<std::pair<QString, std::function<void()>>>& links);
+// The dotted "+ text" button under a table.
+KeloButton* deskNoAddButton(const QString& text, int width, QWidget* parent = nullptr);
+// A digits-only input showing `value` (empty for none); `changed` gets the
+// field's number, none when it is empty or too long to be one.
+KeloFormInput* deskNoNumberInput(std::optional<qint64> value, QSize size, std::function<void(std::optional<qint64>)> changed,
+                                 const QString& placeholder = {});
+std::optional<qint64> deskNoNumberOf(const QString& text);
+
+// Keeps the table's rows to `rows`: rows added at the end are appended (the
+// rows on screen, and a field being typed in, stay), any other change
+// replaces them all. The rows hold what does not change while typing (the
+// cells of typed values read them from the state by the row's id).
+void deskNoSyncRows(KeloTableModel* model, const QList<QVariantMap>& rows);
+
+// The standard question (title, optional message); true on its Confirm.
+Future<bool> deskNoAsk(const QWidget* context, const QString& title, const QString& content = {});
+
+}  // namespace kelo
