@@ -4,7 +4,6 @@
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
-#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,7 +22,20 @@ constexpr int kDragMarkerThickness = 3;
 constexpr int kDragScrollEdge = 48;    // a finger this close to an edge scrolls the area
 constexpr int kDragScrollStep = 16;    // most pixels per tick
 constexpr int kDragScrollTickMs = 16;
-constexpr qreal kDragSourceOpacity = 0.35;
+const QColor kDragVeil = QColor::fromRgba(0xB3FFFFFF);  // white at 70 %
+
+// A plain patch of colour over the list that lets every touch through.
+QWidget* dragReorderPatch(QWidget* container, const QString& name, const QColor& color) {
+    auto* patch = new QWidget(container);
+    patch->setObjectName(name);
+    patch->setAttribute(Qt::WA_TransparentForMouseEvents);
+    patch->setAutoFillBackground(true);
+    QPalette pal = patch->palette();
+    pal.setColor(QPalette::Window, color);
+    patch->setPalette(pal);
+    patch->hide();
+    return patch;
+}
 
 // The helper whose item took the press now. The press travels from the
 // innermost widget outwards, so when reorderable lists nest, the innermost
@@ -40,6 +52,8 @@ public:
         : QWidget(window), owner_(owner), picture_(picture) {
         setObjectName(QStringLiteral("keloDragReorderProxy"));
         setAttribute(Qt::WA_NoSystemBackground);
+        // It follows the finger, to the window's edge and past it.
+        setProperty("keloOverhangs", true);
         const QSize size = picture.deviceIndependentSize().toSize();
         resize(size.width() + 2 * kDragShadow, size.height() + 2 * kDragShadow);
     }
@@ -54,6 +68,9 @@ protected:
             p.setBrush(QColor(0, 0, 0, 10));
             p.drawRoundedRect(body.adjusted(-i, -i + 3, i, i + 3), 4 + i, 4 + i);
         }
+        // Items often leave their ground to the list; the picture gets a white one.
+        p.setBrush(KeloColor::white);
+        p.drawRoundedRect(body, 4, 4);
         p.setOpacity(0.95);
         p.drawPixmap(body.topLeft(), picture_);
         p.setOpacity(1);
@@ -197,19 +214,13 @@ void KeloDragReorder::beginDrag() {
     proxy->raise();
     proxy->grabMouse();
 
-    auto* dim = new QGraphicsOpacityEffect(item);
-    dim->setOpacity(kDragSourceOpacity);
-    item->setGraphicsEffect(dim);
-
-    auto* marker = new QWidget(container_);
-    marker->setObjectName(QStringLiteral("keloDragReorderMarker"));
-    marker->setAttribute(Qt::WA_TransparentForMouseEvents);
-    marker->setAutoFillBackground(true);
-    QPalette pal = marker->palette();
-    pal.setColor(QPalette::Window, KeloColor::accent);
-    marker->setPalette(pal);
-    marker->hide();
-    marker_ = marker;
+    // The item's place stays, faded under a veil, until the drop.
+    auto* veil = dragReorderPatch(container_, QStringLiteral("keloDragReorderVeil"), kDragVeil);
+    veil->setGeometry(rects_[from_]);
+    veil->show();
+    veil->raise();
+    veil_ = veil;
+    marker_ = dragReorderPatch(container_, QStringLiteral("keloDragReorderMarker"), KeloColor::accent);
 
     dragging_ = true;
     to_ = from_;
@@ -300,7 +311,7 @@ void KeloDragReorder::endDrag() {
         proxy_->deleteLater();
     }
     if (marker_) marker_->deleteLater();
-    if (from_ >= 0 && from_ < items_.size() && items_[from_]) items_[from_]->setGraphicsEffect(nullptr);
+    if (veil_) veil_->deleteLater();
     from_ = to_ = -1;
 }
 

@@ -100,6 +100,7 @@ private:
     QList<QRect> rects_;
     QPointer<KeloDragReorderProxy> proxy_;
     QPointer<QWidget> marker_;
+    QPointer<QWidget> veil_;
     QTimer* scrollTimer_;
 };
 

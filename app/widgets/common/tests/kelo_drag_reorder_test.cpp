@@ -109,6 +109,9 @@ TEST_F(DragReorderTest, a_long_press_lifts_the_row_and_its_drop_moves_it) {
     ASSERT_TRUE(reorder->proxy());
     EXPECT_TRUE(reorder->proxy()->isVisible());
     EXPECT_TRUE(reorder->proxy()->geometry().contains(start));
+    auto* veil = column->findChild<QWidget*>(QStringLiteral("keloDragReorderVeil"));
+    ASSERT_TRUE(veil);
+    EXPECT_EQ(veil->geometry(), rows[0]->geometry()) << "its place shows faded";
     const QPoint over2 = inHost(2, {40, 45});
     moveTo(start, over2);
     EXPECT_EQ(reorder->targetIndex(), 2);
@@ -123,7 +126,8 @@ TEST_F(DragReorderTest, a_long_press_lifts_the_row_and_its_drop_moves_it) {
     EXPECT_FALSE(reorder->isDragging());
     EXPECT_FALSE(reorder->proxy()) << "the picture goes with the drop";
     EXPECT_EQ(clicked, -1);
-    EXPECT_FALSE(rows[0]->graphicsEffect()) << "the lifted row no longer shows faded";
+    kelo::test::flushDeletes();
+    EXPECT_FALSE(column->findChild<QWidget*>(QStringLiteral("keloDragReorderVeil"))) << "the lifted row no longer shows faded";
 }
 
 TEST_F(DragReorderTest, the_drag_scrolling_works_before_and_after_a_drag_and_a_drop_in_place_moves_nothing) {

@@ -21,6 +21,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_text_controller.h"
 
 #include <QScrollArea>
@@ -38,6 +39,7 @@ using store_goods::GoodsCombinationListItem;
 using store_goods::GoodsDetailSpecData;
 using store_goods::GoodsExtraList;
 using store_goods::GoodsExtraStruct;
+using store_goods::StoreGoodsMoveTag;
 using store_goods::StoreGoodsSyncReq;
 
 QStringList editorRights() {
@@ -107,6 +109,61 @@ protected:
         return body ? *body : Json();
     }
     QString toastText() { return navigator->overlay()->toastText(); }
+
+    // A section rebuilt: the old rows gone, the new ones shown and laid out.
+    static void settle() {
+        test::flushDeletes();
+        for (int round = 0; round < 4; ++round) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+    }
+    // The picture a long press lifted, while it shows.
+    QWidget* lifted() const {
+        for (QWidget* w : navigator->findChildren<QWidget*>(u"keloDragReorderProxy"_s))
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+    // Where a finger lifts a row or a chip: its move handle (the first move icon in it).
+    static QPoint handleOf(QWidget* item) {
+        if (auto* tag = qobject_cast<StoreGoodsMoveTag*>(item)) return tag->handle()->mapTo(item, tag->handle()->rect().center());
+        for (KeloIconView* icon : item->findChildren<KeloIconView*>())
+            if (icon->glyph() == KeloIcon::move) return icon->mapTo(item, icon->rect().center());
+        return item->rect().center();
+    }
+    // The cashier's long press on `item`'s handle, then a drag to `at` in
+    // `onto`; the finger stays down when `lift` is false (for a picture).
+    void touchDrag(StoreGoodsEditor* page, QWidget* item, QWidget* onto, QPoint at, bool lift = true) {
+        settle();
+        page->scrollArea()->ensureWidgetVisible(item, 0, 0);
+        settle();
+        QWidget* top = item->window();
+        QWindow* win = top->windowHandle();
+        const QPoint a = item->mapTo(top, handleOf(item));
+        QTest::mousePress(win, Qt::LeftButton, {}, a);
+        ASSERT_TRUE(waitFor([&] { return lifted() != nullptr; })) << "a long press lifts " << item->objectName().toStdString();
+        const QPoint b = onto->mapTo(top, at);
+        for (int i = 1; i <= 10; ++i) QTest::mouseMove(win, a + (b - a) * i / 10);
+        if (lift) QTest::mouseRelease(win, Qt::LeftButton, {}, b);
+    }
+    // Two attribute groups (141: 142, 143; 151: 152, 153) and two add-on
+    // groups (161: 162, 163; 171: 172) on a normal item.
+    StoreGoodsEditor* openWithOptions() {
+        auto* page = open({.editType = u"add"_s});
+        auto values = [](std::initializer_list<std::pair<qint64, const char16_t*>> list) {
+            QList<GoodsExtraStruct> out;
+            for (const auto& [id, name] : list) out << GoodsExtraStruct{.id = id, .name = QString::fromUtf16(name), .price = 1.0};
+            return out;
+        };
+        section<StoreGoodsAttrEditor>(page)->applySelected(
+            {GoodsExtraList{.defaultId = 142, .id = 141, .name = u"温度"_s, .values = values({{142, u"常温"}, {143, u"去冰"}})},
+             GoodsExtraList{.defaultId = 152, .id = 151, .name = u"甜度"_s, .values = values({{152, u"全糖"}, {153, u"半糖"}})}});
+        section<StoreGoodsIngredientEditor>(page)->applySelected(
+            {GoodsExtraList{.id = 161, .name = u"小料"_s, .required = 0, .values = values({{162, u"珍珠"}, {163, u"椰果"}})},
+             GoodsExtraList{.id = 171, .name = u"奶盖"_s, .required = 0, .values = values({{172, u"芝士"}})}});
+        settle();
+        return page;
+    }
 
     std::unique_ptr<demo::DemoStore> store;
     StoreGoodsEditorNotifier* editor = nullptr;
@@ -424,6 +481,158 @@ TEST_F(GoodsEditorPageTest, brand_items_of_the_demo_load_with_their_specs_items_
     EXPECT_EQ(backend.requestsTo(u"/api/goods/v1/combination/get"_s).size(), 3) << "each detail once";
     meal->scrollArea()->verticalScrollBar()->setValue(meal->scrollArea()->verticalScrollBar()->maximum());
     shot(u"goods_editor_set_meal_loaded_zh"_s);
+}
+
+TEST_F(GoodsEditorPageTest, every_list_reorders_by_a_long_press_and_a_drag_into_the_record) {
+    setBrand(true);
+    auto ids = [](const std::optional<QList<GoodsExtraList>>& groups) {
+        QList<qint64> out;
+        for (const GoodsExtraList& g : groups.value_or(QList<GoodsExtraList>{})) out << g.id;
+        return out;
+    };
+    auto valueIds = [](const std::optional<QList<GoodsExtraList>>& groups, qint64 groupId) {
+        QList<qint64> out;
+        for (const GoodsExtraList& g : groups.value_or(QList<GoodsExtraList>{}))
+            if (g.id == groupId)
+                for (const GoodsExtraStruct& v : g.values) out << v.id;
+        return out;
+    };
+    auto rowsOf = [](QWidget* sectionWidget, const QString& name) {
+        settle();
+        QList<QWidget*> out;
+        for (QWidget* w : sectionWidget->findChildren<QWidget*>(name))
+            if (w->isVisible()) out << w;
+        std::sort(out.begin(), out.end(), [](QWidget* a, QWidget* b) {
+            return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+        });
+        return out;
+    };
+    auto chipsOf = [](QWidget* row) {
+        settle();
+        QList<QWidget*> out;
+        for (StoreGoodsMoveTag* tag : row->findChildren<StoreGoodsMoveTag*>()) out << tag;
+        std::sort(out.begin(), out.end(), [](QWidget* a, QWidget* b) { return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x(); });
+        return out;
+    };
+    // Above the middle of a row or left of a chip's middle lands before it; below or right, after it.
+    auto upper = [](QWidget* w) { return QPoint(w->width() / 2, 4); };
+    auto lower = [](QWidget* w) { return QPoint(w->width() / 2, w->height() - 4); };
+    auto right = [](QWidget* w) { return QPoint(w->width() - 4, w->height() / 2); };
+
+    {
+        auto* page = openWithOptions();
+        auto* attrs = section<StoreGoodsAttrEditor>(page);
+        auto* addOns = section<StoreGoodsIngredientEditor>(page);
+        // Attribute groups: the second row goes above the first.
+        auto rows = rowsOf(attrs, u"attrGroup"_s);
+        ASSERT_EQ(rows.size(), 2);
+        touchDrag(page, rows[1], rows[0], upper(rows[0]));
+        ASSERT_TRUE(waitFor([&] { return ids(editor->goodsInfo.attributeList) == QList<qint64>{151, 141}; }))
+            << "attribute groups";
+        test::flushDeletes();
+        // A value chip of the (now second) group 141 goes after its neighbour; the other group keeps its order.
+        rows = rowsOf(attrs, u"attrGroup"_s);
+        auto chips = chipsOf(rows[1]);
+        ASSERT_EQ(chips.size(), 2);
+        touchDrag(page, chips[0], chips[1], right(chips[1]));
+        ASSERT_TRUE(waitFor([&] { return valueIds(editor->goodsInfo.attributeList, 141) == QList<qint64>{143, 142}; }))
+            << "attribute values";
+        EXPECT_EQ(valueIds(editor->goodsInfo.attributeList, 151), (QList<qint64>{152, 153}));
+        EXPECT_EQ(editor->goodsInfo.attributeList->at(1).defaultId, 142) << "the default stays with its value";
+        test::flushDeletes();
+        // Add-on groups and chips.
+        rows = rowsOf(addOns, u"ingredientGroup"_s);
+        ASSERT_EQ(rows.size(), 2);
+        touchDrag(page, rows[0], rows[1], lower(rows[1]));
+        ASSERT_TRUE(waitFor([&] { return ids(editor->goodsInfo.ingredientList) == QList<qint64>{171, 161}; })) << "add-on groups";
+        test::flushDeletes();
+        rows = rowsOf(addOns, u"ingredientGroup"_s);
+        chips = chipsOf(rows[1]);
+        ASSERT_EQ(chips.size(), 2);
+        touchDrag(page, chips[1], chips[0], QPoint(4, chips[0]->height() / 2));
+        ASSERT_TRUE(waitFor([&] { return valueIds(editor->goodsInfo.ingredientList, 161) == QList<qint64>{163, 162}; }))
+            << "add-on values";
+        test::flushDeletes();
+        // A drag that ends where it began changes nothing; the page still scrolls by a finger afterwards.
+        rows = rowsOf(attrs, u"attrGroup"_s);
+        touchDrag(page, rows[0], rows[0], handleOf(rows[0]));
+        ASSERT_TRUE(waitFor([&] { return lifted() == nullptr; }));
+        EXPECT_EQ(ids(editor->goodsInfo.attributeList), (QList<qint64>{151, 141}));
+        QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        const int bottom = bar->value();
+        test::drag(page->scrollArea()->viewport(), {500, 200}, {500, 500});
+        EXPECT_TRUE(waitFor([&] { return bar->value() < bottom; })) << "drag scrolling after a drag";
+        KeloNavigator::pop(page);
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        test::flushDeletes();
+    }
+    {
+        auto* page = open({.editType = u"add"_s, .kindType = 1});
+        auto* fixed = section<StoreGoodsFixedGoodsEditor>(page);
+        QList<store_goods::GoodsSpecMapList> picked;
+        for (qint64 g : {601, 602, 603})
+            picked << store_goods::GoodsSpecMapList{.goodsId = g, .goodsName = u"商品%1"_s.arg(g), .price = 5};
+        fixed->applyPicked(picked);
+        test::flushDeletes();
+        auto rows = rowsOf(fixed, u"fixedGoodsRow"_s);
+        ASSERT_EQ(rows.size(), 3);
+        touchDrag(page, rows[0], rows[2], lower(rows[2]));
+        auto fixedIds = [&] {
+            QList<qint64> out;
+            for (const auto& f : fixed->fixedGoodsList()) out << f.goodsId;
+            return out;
+        };
+        ASSERT_TRUE(waitFor([&] { return fixedIds() == QList<qint64>{602, 603, 601}; })) << "fixed items";
+        test::flushDeletes();
+        // Optional groups: 79 has no detail in the demo and is not shown; the
+        // card of 72 dragged above 71 moves by id, 79 keeps its place after them.
+        auto* optional = section<StoreGoodsOptionalGoodsEditor>(page);
+        editor->goodsInfo.optionalGoods = QList<std::optional<qint64>>{71, 79, 72};
+        auto* fresh = new StoreGoodsOptionalGoodsEditor(editor, optional->parentWidget());
+        optional->parentWidget()->layout()->replaceWidget(optional, fresh);
+        optional->hide();
+        ASSERT_TRUE(waitFor([&] { return fresh->cache().size() == 2 && !fresh->isLoading(); }));
+        test::flushDeletes();
+        rows = rowsOf(fresh, u"optionalGroupCard"_s);
+        ASSERT_EQ(rows.size(), 2);
+        touchDrag(page, rows[1], rows[0], upper(rows[0]));
+        ASSERT_TRUE(waitFor([&] { return fresh->optionalIds() == QList<qint64>{72, 71, 79}; })) << "optional groups";
+    }
+}
+
+TEST_F(GoodsEditorPageTest, a_drag_in_progress_screens) {
+    setBrand(false);
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString suffix = locale == AppLocale::zh ? u"_zh"_s : u"_en"_s;
+        auto* page = openWithOptions();
+        auto* attrs = section<StoreGoodsAttrEditor>(page);
+        QList<QWidget*> rows = attrs->findChildren<QWidget*>(u"attrGroup"_s);
+        ASSERT_EQ(rows.size(), 2);
+        // The section high on the screen, so the finger rests away from the edges (which scroll).
+        page->scrollArea()->verticalScrollBar()->setValue(attrs->mapTo(page->scrollArea()->widget(), QPoint()).y() - 100);
+        settle();
+        // A group row lifted and held over the middle of the other one.
+        touchDrag(page, rows[0], rows[1], QPoint(rows[1]->width() / 2, rows[1]->height() - 8), false);
+        shot(u"goods_editor_dragging_group"_s + suffix);
+        QWidget* top = navigator->window();
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, rows[1]->mapTo(top, QPoint(rows[1]->width() / 2, rows[1]->height() - 8)));
+        ASSERT_TRUE(waitFor([&] { return editor->goodsInfo.attributeList->first().id == 151; }));
+        test::flushDeletes();
+        // A chip lifted and held after its neighbour.
+        rows = attrs->findChildren<QWidget*>(u"attrGroup"_s);
+        QList<StoreGoodsMoveTag*> chips = rows.first()->findChildren<StoreGoodsMoveTag*>();
+        ASSERT_EQ(chips.size(), 2);
+        touchDrag(page, chips[0], chips[1], QPoint(chips[1]->width() - 4, chips[1]->height() / 2), false);
+        shot(u"goods_editor_dragging_chip"_s + suffix);
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, chips[1]->mapTo(top, QPoint(chips[1]->width() - 4, 4)));
+        ASSERT_TRUE(waitFor([&] { return lifted() == nullptr; }));
+        KeloNavigator::pop(page);
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(GoodsEditorPageTest, screens) {

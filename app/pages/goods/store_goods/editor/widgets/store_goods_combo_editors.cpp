@@ -9,6 +9,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/business/spec_goods_selector.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_drag_reorder.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"
@@ -192,6 +193,7 @@ void StoreGoodsFixedGoodsEditor::rebuild() {
     const auto& tr = t().goods.storeGoods.combination;
     const QList<GoodsDetailFixedGoods> items = fixedGoodsList();
     const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
+    auto* reorder = new KeloDragReorder(list, KeloDragReorder::Arrangement::column, [this](int from, int to) { move(from, to); });
     if (!items.isEmpty())
         rows->addWidget(comboRow({{comboText(tr.table.itemName, true), -3},
                                   {comboText(tr.table.variant, true), -1},
@@ -234,6 +236,7 @@ void StoreGoodsFixedGoodsEditor::rebuild() {
                              82, false);
         row->setObjectName(u"fixedGoodsRow"_s);
         rows->addWidget(row);
+        reorder->addItem(row);
     }
     auto* add = new StoreGoodsEditorButton(tr.editor.addFixedItems(QString::number(items.size()), QString::number(maxItems)), list);
     add->setObjectName(u"fixedGoodsAdd"_s);
@@ -361,6 +364,7 @@ void StoreGoodsOptionalGoodsEditor::rebuild() {
     const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
     if (loading_) rows->addWidget(comboText(t().common.pleaseWait, false, KeloColor::secondaryText));
     rows->setSpacing(12);
+    auto* reorder = new KeloDragReorder(list, KeloDragReorder::Arrangement::column, [this](int from, int to) { moveShown(from, to); });
     for (qint64 id : shownIds()) {
         const GoodsCombinationListItem& g = cache_[id];
         auto* card = new QWidget(list);
@@ -412,6 +416,7 @@ void StoreGoodsOptionalGoodsEditor::rebuild() {
                                            70, false));
         }
         rows->addWidget(card);
+        reorder->addItem(card);
     }
     auto* add = new StoreGoodsEditorButton(tr.editor.addOptionalItems(QString::number(optionalIds().size()), QString::number(maxGroups)), list);
     add->setObjectName(u"optionalGoodsAdd"_s);

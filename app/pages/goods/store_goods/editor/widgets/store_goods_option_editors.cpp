@@ -6,6 +6,7 @@
 #include "pages/goods/store_goods/editor/widgets/goods_option_selectors.h"
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_drag_reorder.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
@@ -56,13 +57,16 @@ KeloTapArea* optionCheck(const QString& label, bool checked, std::function<void(
     return area;
 }
 
-// The value chips of a group, with their star and cross.
+// The value chips of a group, with their star and cross, reordered by a long press and a drag.
 QWidget* optionChips(const GoodsExtraList& group, const QString& symbol, bool priced, QObject* receiver,
-                     std::function<void(qint64)> remove, std::function<void(qint64, qint64)> recommend) {
+                     std::function<void(qint64)> remove, std::function<void(qint64, qint64)> recommend,
+                     KeloDragReorder::Move move) {
     auto* chips = new QWidget;
+    chips->setObjectName(u"optionChips"_s);
     auto* flow = new KeloFlowLayout(chips, 10, 6);
     chips->setLayout(flow);
     chips->setContentsMargins(12, 6, 12, 6);
+    auto* reorder = new KeloDragReorder(chips, KeloDragReorder::Arrangement::wrap, std::move(move));
     for (const GoodsExtraStruct& v : group.values) {
         const QString label = priced ? v.name + u"  "_s +
                                            CurrencyFormat::format(Number(v.price.value_or(0)), {.dropZero = true, .symbol = symbol})
@@ -72,11 +76,16 @@ QWidget* optionChips(const GoodsExtraList& group, const QString& symbol, bool pr
         QObject::connect(tag, &StoreGoodsMoveTag::deleted, receiver, [remove, id] { remove(id); });
         QObject::connect(tag, &StoreGoodsMoveTag::recommendChanged, receiver, [recommend, id](qint64 r) { recommend(id, r); });
         flow->addWidget(tag);
+        reorder->addItem(tag);
     }
     return chips;
 }
 
-QVBoxLayout* optionSectionFrame(QWidget* owner, QVBoxLayout* column, QPointer<QWidget>& content, QWidget*& list) {
+// The frame of a section and the column of its group rows, which a long
+// press and a drag reorder (`move`); the caller adds each row to the
+// returned reorder too.
+QVBoxLayout* optionSectionFrame(QWidget* owner, QVBoxLayout* column, QPointer<QWidget>& content, QWidget*& list,
+                                KeloDragReorder*& reorder, KeloDragReorder::Move move) {
     if (content) content->deleteLater();
     auto* c = new QWidget(owner);
     content = c;
@@ -89,6 +98,7 @@ QVBoxLayout* optionSectionFrame(QWidget* owner, QVBoxLayout* column, QPointer<QW
     rows->setSpacing(12);
     outer->addWidget(new StoreGoodsEditorLayout(list));
     column->addWidget(c);
+    reorder = new KeloDragReorder(list, KeloDragReorder::Arrangement::column, std::move(move));
     return rows;
 }
 
@@ -116,6 +126,11 @@ void optionMove(Groups& groups, int from, int to) {
     groups.move(from, to);
 }
 
+void optionMoveValue(QList<GoodsExtraList>& groups, qint64 groupId, int from, int to) {
+    for (GoodsExtraList& g : groups)
+        if (g.id == groupId) optionMove(g.values, from, to);
+}
+
 }  // namespace
 
 // ---- attributes
@@ -131,7 +146,8 @@ StoreGoodsAttrEditor::StoreGoodsAttrEditor(StoreGoodsEditorNotifier* editor, QWi
 void StoreGoodsAttrEditor::rebuild() {
     if (!editor_) return;
     QWidget* list = nullptr;
-    QVBoxLayout* rows = optionSectionFrame(this, column_, content_, list);
+    KeloDragReorder* reorder = nullptr;
+    QVBoxLayout* rows = optionSectionFrame(this, column_, content_, list, reorder, [this](int from, int to) { moveGroup(from, to); });
     const auto& tr = t().goods.storeGoods.attrEditor;
     for (const GoodsExtraList& group : editor_->goodsInfo.attributeList.value_or(QList<GoodsExtraList>{})) {
         auto* card = new QWidget(list);
@@ -166,8 +182,10 @@ void StoreGoodsAttrEditor::rebuild() {
         cardColumn->addWidget(optionChips(
             group, QString(), false, this,
             [this, gid](qint64 id) { QTimer::singleShot(0, this, [this, gid, id] { removeValue(gid, id); }); },
-            [this, gid](qint64 id, qint64 r) { QTimer::singleShot(0, this, [this, gid, id, r] { setRecommend(gid, id, r); }); }));
+            [this, gid](qint64 id, qint64 r) { QTimer::singleShot(0, this, [this, gid, id, r] { setRecommend(gid, id, r); }); },
+            [this, gid](int from, int to) { moveValue(gid, from, to); }));
         rows->addWidget(card);
+        reorder->addItem(card);
     }
     auto* add = new StoreGoodsEditorButton(tr.actions.addAttr, list);
     add->setObjectName(u"attrAddButton"_s);
@@ -204,6 +222,12 @@ void StoreGoodsAttrEditor::setDefault(qint64 groupId, qint64 valueId) {
 void StoreGoodsAttrEditor::moveGroup(int from, int to) {
     if (!editor_ || !editor_->goodsInfo.attributeList) return;
     optionMove(*editor_->goodsInfo.attributeList, from, to);
+    rebuild();
+}
+
+void StoreGoodsAttrEditor::moveValue(qint64 groupId, int from, int to) {
+    if (!editor_ || !editor_->goodsInfo.attributeList) return;
+    optionMoveValue(*editor_->goodsInfo.attributeList, groupId, from, to);
     rebuild();
 }
 
@@ -248,7 +272,8 @@ GoodsExtraList* StoreGoodsIngredientEditor::groupOf(qint64 groupId) {
 void StoreGoodsIngredientEditor::rebuild() {
     if (!editor_) return;
     QWidget* list = nullptr;
-    QVBoxLayout* rows = optionSectionFrame(this, column_, content_, list);
+    KeloDragReorder* reorder = nullptr;
+    QVBoxLayout* rows = optionSectionFrame(this, column_, content_, list, reorder, [this](int from, int to) { moveGroup(from, to); });
     const auto& tr = t().goods.storeGoods.ingredientEditor;
     const QString symbol = CurrencyFormat::symbolByRef(nullptr);
     for (const GoodsExtraList& group : editor_->goodsInfo.ingredientList.value_or(QList<GoodsExtraList>{})) {
@@ -347,8 +372,10 @@ void StoreGoodsIngredientEditor::rebuild() {
         cardColumn->addWidget(optionChips(
             group, symbol, true, this,
             [this, gid](qint64 id) { QTimer::singleShot(0, this, [this, gid, id] { removeValue(gid, id); }); },
-            [this, gid](qint64 id, qint64 r) { QTimer::singleShot(0, this, [this, gid, id, r] { setRecommend(gid, id, r); }); }));
+            [this, gid](qint64 id, qint64 r) { QTimer::singleShot(0, this, [this, gid, id, r] { setRecommend(gid, id, r); }); },
+            [this, gid](int from, int to) { moveValue(gid, from, to); }));
         rows->addWidget(card);
+        reorder->addItem(card);
     }
     auto* add = new StoreGoodsEditorButton(tr.actions.addIngredient, list);
     add->setObjectName(u"ingredientAddButton"_s);
@@ -387,6 +414,12 @@ void StoreGoodsIngredientEditor::setRecommend(qint64 groupId, qint64 valueId, qi
 void StoreGoodsIngredientEditor::moveGroup(int from, int to) {
     if (!editor_ || !editor_->goodsInfo.ingredientList) return;
     optionMove(*editor_->goodsInfo.ingredientList, from, to);
+    rebuild();
+}
+
+void StoreGoodsIngredientEditor::moveValue(qint64 groupId, int from, int to) {
+    if (!editor_ || !editor_->goodsInfo.ingredientList) return;
+    optionMoveValue(*editor_->goodsInfo.ingredientList, groupId, from, to);
     rebuild();
 }
 

@@ -23,8 +23,10 @@ public:
     void removeValue(qint64 groupId, qint64 valueId);
     void setRecommend(qint64 groupId, qint64 valueId, qint64 recommend);
     void setDefault(qint64 groupId, qint64 valueId);
-    // A group moved from one place to another, as the reorder hands it on.
+    // A group, or a value of a group, moved from one place to another, as
+    // the drag hands it on.
     void moveGroup(int from, int to);
+    void moveValue(qint64 groupId, int from, int to);
     void openSelector();
     void applySelected(const QList<store_goods::GoodsExtraList>& groups);
     QWidget* addButton() const { return add_; }
@@ -48,6 +50,7 @@ public:
     void setRecommend(qint64 groupId, qint64 valueId, qint64 recommend);
     void setMode(qint64 groupId, qint64 required);
     void moveGroup(int from, int to);
+    void moveValue(qint64 groupId, int from, int to);
     void openSelector();
     void applySelected(const QList<store_goods::GoodsExtraList>& groups);
     QWidget* addButton() const { return add_; }
