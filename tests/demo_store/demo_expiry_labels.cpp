@@ -5,6 +5,10 @@
 // the options' loopback address for a LAN one) or a cloud job.
 #include "demo_store.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
 using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
@@ -37,6 +41,29 @@ fixture::FixtureReply expiryPage(const Json& rows, const Json& categories, const
     Json::Array out;
     for (qint64 i = (page - 1) * size; i < qint64(matched.size()) && i < page * size; ++i) out.push_back(matched[i]);
     return DemoStore::ok(Json::object({{"count", qint64(matched.size())}, {"list", Json(std::move(out))}}));
+}
+
+// The brand mark the templates print: a dark ring with a pale centre and a
+// mid-grey that the label threshold turns white, on a transparent ground.
+QByteArray expiryBrandMark() {
+    QImage image(160, 160, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x3A, 0x2A, 0x1E));
+        p.drawEllipse(QRect(8, 8, 144, 144));
+        p.setBrush(QColor(0xF4, 0xE9, 0xD8));
+        p.drawEllipse(QRect(32, 32, 96, 96));
+        p.setBrush(QColor(0x5A, 0x40, 0x2E));
+        p.drawRect(QRect(64, 44, 32, 72));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 QString nameOf(const Json& rows, QStringView idKey, qint64 id) {
@@ -112,6 +139,14 @@ void installExpiryLabelRules(DemoStore& store) {
             return DemoStore::ok(Json::object({{"printData", jobs}}));
         };
     };
+    // The templates' picture; a damaged one for the preview's failure (an
+    // address the store does not know answers 404).
+    store.on("GET", u"demo/images/expiry-label/brand-mark.png"_s, [](const fixture::RecordedRequest&) {
+        return fixture::FixtureReply{.rawBody = expiryBrandMark()};
+    });
+    store.on("GET", u"demo/images/expiry-label/damaged.png"_s, [](const fixture::RecordedRequest&) {
+        return fixture::FixtureReply{.rawBody = QByteArray("\x89PNG not really a picture")};
+    });
     store.on("POST", u"api/goods/v1/goods/expiry-label-print"_s, print(u"goods", u"goodsId"));
     store.on("POST", u"api/goods/v1/ingredient/expiry-label-print"_s, print(u"ingredients", u"ingredientId"));
 }

@@ -12,8 +12,11 @@
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_input_rules.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_table.h"
@@ -21,8 +24,12 @@
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
@@ -71,51 +78,6 @@ QLabel* cellText(const QString& text, bool muted) {
 
 }  // namespace
 
-// ---- preview ----
-
-ExpiryLabelPreview::ExpiryLabelPreview(std::optional<ExpiryLabelTemplateResp> templ, qint64 paperType,
-                                       const QString& error, QWidget* parent)
-    : QWidget(parent), templ_(std::move(templ)), paperType_(paperType), error_(error) {
-    setFixedSize(180, paperType == 11 ? 264 : 135);
-}
-
-void ExpiryLabelPreview::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), KeloColor::white);
-    p.setPen(KeloColor::controlBorder);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    if (!templ_) {
-        p.setPen(KeloColor::secondaryText);
-        p.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, error_);
-        return;
-    }
-    if (templ_->printDirection() == 2) {
-        p.translate(width(), height());
-        p.rotate(180);
-    }
-    // Label dots to box pixels: 320 dots across.
-    const qreal scale = width() / 320.0;
-    std::vector<const ExpiryLabelTemplateStyle*> open;
-    for (const auto& [key, style] : templ_->printLabelInfo)
-        if (style.open && key != u"printSet"_s && key != u"printerSet"_s) open.push_back(&style);
-    std::stable_sort(open.begin(), open.end(), [](auto* a, auto* b) { return a->zIndex < b->zIndex; });
-    for (const ExpiryLabelTemplateStyle* s : open) {
-        const QRectF box(s->x * scale, s->y * scale, s->w * scale, s->h * scale);
-        QString text = s->value.isEmpty() ? (s->fallbackValue.isEmpty() ? s->name : s->fallbackValue) : s->value;
-        if (!s->hideLabel && !s->label.isEmpty()) text = s->label + text;
-        QFont f = p.font();
-        f.setPixelSize(s->fontSize == 1 ? 12 : 9);
-        f.setBold(s->bold == 1);
-        p.setFont(f);
-        p.setPen(KeloColor::text);
-        const Qt::Alignment h = s->align == u"center"_s || s->center == 1 ? Qt::AlignHCenter
-                                : s->align == u"right"_s || s->center == 2 ? Qt::AlignRight
-                                                                            : Qt::AlignLeft;
-        p.drawText(box, h | Qt::AlignVCenter | (s->wrap == 1 ? Qt::TextWordWrap : 0), text);
-    }
-}
-
 // ---- printer selector ----
 
 QList<BrandPrinterList> LabelPrinterSelectorDialog::shown(const QList<BrandPrinterList>& all, qint64 paperType) {
@@ -129,22 +91,38 @@ bool LabelPrinterSelectorDialog::choosable(const BrandPrinterList& p) {
     return !((p.deviceLocation == 2 || p.deviceLocation == 3) && p.isConnect != true);
 }
 
-LabelPrinterSelectorDialog::LabelPrinterSelectorDialog(QList<BrandPrinterList> printers,
+LabelPrinterSelectorDialog::LabelPrinterSelectorDialog(LabelPrinterSource source,
                                                        std::optional<BrandPrinterList> selected, qint64 paperType,
                                                        QWidget* parent)
-    : QWidget(parent), printers_(shown(printers, paperType)), selected_(std::move(selected)), paperType_(paperType) {
+    : QWidget(parent), source_(std::move(source)), selected_(std::move(selected)), paperType_(paperType) {
     setObjectName(u"LabelPrinterSelectorDialog"_s);
+    // A copy of the engine's list as it is; nothing is fetched on opening.
+    printers_ = shown(source_.current ? source_.current() : QList<BrandPrinterList>{}, paperType_);
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(kRefreshPauseMs);
+    connect(&refreshTimer_, &QTimer::timeout, this, &LabelPrinterSelectorDialog::reloadNow);
     const auto& tr = t().goods.expiryLabel.dialog;
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader({.title = tr.selectPrinter, .fontSize = 18, .hideClose = true}));
+    auto* header = new KeloDialogHeader({.title = tr.selectPrinter, .fontSize = 18, .hideClose = true});
+    column->addWidget(header);
+    refresh_ = new KeloTapArea(header);
+    refresh_->setObjectName(u"expiry-printer-refresh"_s);
+    auto* refreshLine = new QHBoxLayout(refresh_);
+    refreshLine->setContentsMargins(8, 0, 0, 0);
+    refreshLine->setSpacing(4);
+    refreshLine->addWidget(new KeloIconView(KeloIcon::refresh, 16, KeloColor::accent));
+    refreshLine->addWidget(keloLabel(tr.refresh, 14, 400, KeloColor::accent, nullptr));
+    refresh_->resize(8 + 16 + 4 + QFontMetrics(KeloTheme::font(14)).horizontalAdvance(tr.refresh) + 2, 44);
+    header->installEventFilter(this);
+    header_ = header;
+    connect(refresh_, &KeloTapArea::tapped, this, &LabelPrinterSelectorDialog::refreshPrinters);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
+    keloTouchScroll(scroll);
     auto* inner = new QWidget;
     body_ = new QVBoxLayout(inner);
     body_->setContentsMargins(20, 10, 20, 10);
@@ -159,6 +137,37 @@ LabelPrinterSelectorDialog::LabelPrinterSelectorDialog(QList<BrandPrinterList> p
     rebuild();
 }
 
+void LabelPrinterSelectorDialog::refreshPrinters() { refreshTimer_.start(); }
+
+bool LabelPrinterSelectorDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Over the header's right end, as far in as the frame lets it.
+    if (watched == header_ && event->type() == QEvent::Resize)
+        refresh_->move(header_->width() - refresh_->width(), (header_->height() - refresh_->height()) / 2);
+    return QWidget::eventFilter(watched, event);
+}
+
+void LabelPrinterSelectorDialog::hideEvent(QHideEvent* event) {
+    refreshTimer_.stop();  // a closed dialog reloads nothing
+    QWidget::hideEvent(event);
+}
+
+void LabelPrinterSelectorDialog::reloadNow() {
+    if (!source_.reload) return;
+    Navigator* nav = Global::navigator();
+    if (nav) nav->showLoading(t().common.pleaseWait);
+    source_.reload().then(this, [this](bool) {
+        if (Navigator* n = Global::navigator()) n->hideLoading();
+        // A failed reload keeps the engine's old list, so this shows it again.
+        printers_ = shown(source_.current ? source_.current() : QList<BrandPrinterList>{}, paperType_);
+        if (selected_) {
+            const QList<BrandPrinterList> all = source_.current ? source_.current() : QList<BrandPrinterList>{};
+            const qint64 id = selected_->id;
+            if (std::none_of(all.begin(), all.end(), [id](const BrandPrinterList& p) { return p.id == id; })) selected_.reset();
+        }
+        rebuild();
+    });
+}
+
 void LabelPrinterSelectorDialog::rebuild() {
     while (QLayoutItem* item = body_->takeAt(0)) {
         if (item->widget()) item->widget()->deleteLater();
@@ -170,6 +179,7 @@ void LabelPrinterSelectorDialog::rebuild() {
         const QString paper = KeloPrinterPaper::localizedText(KeloPrinterPaper::getTypeFormValue(paperType_));
         auto* none = keloLabel(tr.noPrinter(paper), 14, 400, KeloColor::secondaryText, nullptr);
         none->setAlignment(Qt::AlignCenter);
+        none->setWordWrap(true);
         body_->addStretch(1);
         body_->addWidget(none);
         body_->addStretch(1);
@@ -181,16 +191,17 @@ void LabelPrinterSelectorDialog::rebuild() {
         auto* row = new KeloTapArea;
         row->setObjectName(u"printer-%1"_s.arg(p.id));
         row->setFixedHeight(68);
-        row->setStyleSheet(u"#printer-%1 { border: %2px solid %3; border-radius: 8px; }"_s.arg(p.id)
-                               .arg(chosen ? 2 : 1)
-                               .arg(chosen ? KeloColor::accent.name() : KeloColor::fieldBorder.name()));
+        row->setStyleSheet(u"#printer-%1 { border: 1px solid %2; border-radius: 8px; }"_s.arg(p.id).arg(
+            chosen ? KeloColor::accent.name() : KeloColor::fieldBorder.name()));
         row->setAttribute(Qt::WA_StyledBackground);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(16, 8, 16, 8);
+        line->setSpacing(12);
+        const QColor ink = can ? KeloColor::text : KeloColor::placeholder;
+        line->addWidget(new KeloIconView(KeloIcon::printer, 24, ink));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* name = keloLabel(p.name, 15, 600, can ? KeloColor::text : KeloColor::placeholder, nullptr);
-        name->setTextFormat(Qt::PlainText);
+        auto* name = new KeloElidedLabel(p.name, KeloTheme::font(15, 600), ink);
         texts->addWidget(name);
         const bool wired = p.deviceLocation == 2 || p.deviceLocation == 3;
         const QString status = wired ? (p.isConnect == true ? tr.connected : tr.disconnected) : tr.selectable;
@@ -198,12 +209,17 @@ void LabelPrinterSelectorDialog::rebuild() {
         texts->addWidget(keloLabel(conn + u" · "_s + status, 12, 400, can ? KeloColor::finished : KeloColor::placeholder,
                                    nullptr));
         line->addLayout(texts, 1);
-        if (chosen) line->addWidget(keloLabel(u"✓"_s, 18, 600, KeloColor::accent, nullptr));
-        if (can)
+        if (chosen) line->addWidget(new KeloIconView(KeloIcon::checkCircle, 20, KeloColor::accent));
+        if (!can) {
+            auto* dim = new QGraphicsOpacityEffect(row);
+            dim->setOpacity(0.52);
+            row->setGraphicsEffect(dim);
+        } else {
             connect(row, &KeloTapArea::tapped, this, [this, p] {
                 selected_ = p;
                 rebuild();
             });
+        }
         body_->addWidget(row);
         rows_.append(row);
     }
@@ -514,9 +530,16 @@ QWidget* ExpiryLabelPage::buildPrintPanel() {
     caption->setAlignment(Qt::AlignCenter);
     col->addWidget(caption);
     col->addSpacing(8);
-    previewBox_ = new QVBoxLayout;
-    previewBox_->setAlignment(Qt::AlignHCenter);
-    col->addLayout(previewBox_);
+    preview_ = new ExpiryLabelPreview([rp = QPointer<ExpiryLabelPrintRp>(print_)](const QString& address, int h, int w) {
+        return rp ? rp->loadPreviewPicture(address, h, w) : Future<Result<QImage>>::ready(Error::io(u"Failed to load image"_s));
+    });
+    col->addWidget(preview_, 0, Qt::AlignHCenter);
+    previewLoading_ = new QWidget;
+    previewLoading_->setFixedSize(180, 135);
+    auto* spinnerBox = new QVBoxLayout(previewLoading_);
+    spinnerBox->setContentsMargins(0, 0, 0, 0);
+    spinnerBox->addWidget(new KeloSpinningPicture(u"assets/images/common/list_loading.png"_s, {20, 20}), 0, Qt::AlignCenter);
+    col->addWidget(previewLoading_, 0, Qt::AlignHCenter);
     col->addSpacing(20);
     col->addStretch(1);
     auto* buttons = new QHBoxLayout;
@@ -554,25 +577,21 @@ void ExpiryLabelPage::onPrintChanged() {
     test_->setButtonDisabled(s.isPrinting || !canPrint_);
     testLabel_->setStyleSheet(u"color: %1;"_s.arg((test_->isButtonDisabled() ? KeloColor::placeholder : KeloColor::text).name()));
     start_->setButtonDisabled(s.isPrinting || !canPrint_);
-    delete preview_.data();
-    if (s.isTemplateLoading) {
-        auto* box = keloLabel(t().common.pleaseWait, 12, 400, KeloColor::secondaryText, nullptr);
-        box->setAlignment(Qt::AlignCenter);
-        box->setFixedSize(180, 135);
-        preview_ = box;
-    } else {
-        preview_ = new ExpiryLabelPreview(s.templ, s.paperType, s.templateErrorMessage);
-    }
-    previewBox_->addWidget(preview_);
+    previewLoading_->setVisible(s.isTemplateLoading);
+    preview_->setVisible(!s.isTemplateLoading);
+    preview_->setState(s);
 }
 
 void ExpiryLabelPage::showPrinterSelector() {
-    const QList<BrandPrinterList> all = print_->printers();
     const ExpiryLabelPrintState& s = print_->state();
-    auto* dialog = new LabelPrinterSelectorDialog(all, s.selectedPrinter, s.paperType);
-    KeloNavigator::showDialog(this, dialog).then(this, [this, all](const QVariant& result) {
+    QPointer<ExpiryLabelPrintRp> rp(print_);
+    LabelPrinterSource source{.current = [rp] { return rp ? rp->printers() : QList<BrandPrinterList>{}; },
+                              .reload = [rp] { return rp ? rp->reloadPrinters() : Future<bool>::ready(false); }};
+    auto* dialog = new LabelPrinterSelectorDialog(std::move(source), s.selectedPrinter, s.paperType);
+    KeloNavigator::showDialog(this, dialog).then(this, [this](const QVariant& result) {
         if (!result.isValid()) return;
-        for (const BrandPrinterList& p : all)
+        // The list as the dialog last read it: a refresh may have brought the printer.
+        for (const BrandPrinterList& p : print_->printers())
             if (p.id == result.toLongLong()) return print_->selectPrinter(p);
     });
 }

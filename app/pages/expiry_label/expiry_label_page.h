@@ -3,13 +3,16 @@
 // search in a ticked table, and at the right the print panel (label size,
 // printer, copies, the template's preview, test print and print). The page
 // owns its list and print state, so each visit starts afresh.
+#include "pages/expiry_label/expiry_label_preview.h"
 #include "pages/expiry_label/state/expiry_label_api.h"
 #include "services/printer/model/kelo_printer_api_models.h"
 
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -27,20 +30,11 @@ class KeloTableModel;
 class KeloTapArea;
 class KeloTextField;
 
-// The template drawn at label scale: 40*30 in 180 × 135, 40*60 in 180 × 264.
-class ExpiryLabelPreview : public QWidget {
-public:
-    // Keeps its own copy: the state replaces its template on every change.
-    ExpiryLabelPreview(std::optional<ExpiryLabelTemplateResp> templ, qint64 paperType, const QString& error,
-                       QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::optional<ExpiryLabelTemplateResp> templ_;
-    qint64 paperType_;
-    QString error_;
+// Where the selector's printers come from: the print engine's list of this
+// terminal's printers as it is now, and its reload from the back-end.
+struct LabelPrinterSource {
+    std::function<QList<BrandPrinterList>()> current;
+    std::function<Future<bool>()> reload;
 };
 
 // The label printers of the store of one size; closes with the chosen
@@ -48,23 +42,38 @@ private:
 class LabelPrinterSelectorDialog : public QWidget {
     Q_OBJECT
 public:
-    LabelPrinterSelectorDialog(QList<BrandPrinterList> printers, std::optional<BrandPrinterList> selected,
-                               qint64 paperType, QWidget* parent = nullptr);
+    static constexpr int kRefreshPauseMs = 300;
+
+    LabelPrinterSelectorDialog(LabelPrinterSource source, std::optional<BrandPrinterList> selected, qint64 paperType,
+                               QWidget* parent = nullptr);
     // Only enabled label printers of the size; an unconnected USB or Bluetooth
     // one is listed but cannot be chosen.
     static QList<BrandPrinterList> shown(const QList<BrandPrinterList>& all, qint64 paperType);
     static bool choosable(const BrandPrinterList& p);
     QList<KeloTapArea*> rows() const { return rows_; }
     const std::optional<BrandPrinterList>& selection() const { return selected_; }
+    KeloTapArea* refreshButton() const { return refresh_; }
+    bool refreshPending() const { return refreshTimer_.isActive(); }
     void confirm();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Presses within the pause restart it: a burst reloads once.
+    void refreshPrinters();
+    void reloadNow();
     void rebuild();
+    LabelPrinterSource source_;
     QList<BrandPrinterList> printers_;
     std::optional<BrandPrinterList> selected_;
     qint64 paperType_;
     QVBoxLayout* body_;
+    QWidget* header_ = nullptr;
+    KeloTapArea* refresh_ = nullptr;
     QList<KeloTapArea*> rows_;
+    QTimer refreshTimer_;
 };
 
 class ExpiryLabelPage : public QWidget {
@@ -83,6 +92,8 @@ public:
     KeloButton* startButton() const { return start_; }
     KeloButton* testButton() const { return test_; }
     QLabel* placeholder() const { return placeholder_; }
+    ExpiryLabelPreview* preview() const { return preview_; }
+    QWidget* previewLoading() const { return previewLoading_; }
 
     void showPrinterSelector();
 
@@ -118,8 +129,8 @@ private:
     KeloButton* minus_ = nullptr;
     KeloButton* plus_ = nullptr;
     KeloTextField* count_ = nullptr;
-    QVBoxLayout* previewBox_ = nullptr;
-    QPointer<QWidget> preview_;
+    ExpiryLabelPreview* preview_ = nullptr;
+    QWidget* previewLoading_ = nullptr;
     KeloButton* test_ = nullptr;
     QLabel* testLabel_ = nullptr;
     KeloButton* start_ = nullptr;

@@ -7,6 +7,7 @@
 #include "services/host_channel/host_method_channel.h"
 #include "services/printer/device_manager.h"
 #include "services/printer/kelo_printer_api.h"
+#include "services/printer/kelo_printer_image.h"
 #include "services/printer/kelo_printer_image_fetcher.h"
 #include "services/db/kelo_db.h"
 #include "utils/crash/sentry.h"
@@ -1135,6 +1136,14 @@ Future<bool> KeloPrinterManager::handleDeviceEvent() {
         done.resolve(true);
     });
     return done.future();
+}
+
+Future<Result<QImage>> KeloPrinterManager::loadThresholdPreviewImage(const QString& address, int maxHeight, int maxWidth) {
+    return env_.fetchPicture(print_data::resolvedPicturePath(address), printer_image::Use::label)
+        .map([maxHeight, maxWidth](const Result<QImage>& picture) -> Result<QImage> {
+            if (!picture) return picture.error();
+            return printer_image::thresholdPreviewOf(*picture, maxHeight, maxWidth);
+        });
 }
 
 Future<QString> KeloPrinterManager::printerConnect(qint64 location, const QString& identifier) {

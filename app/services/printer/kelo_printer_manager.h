@@ -263,6 +263,14 @@ public:
     // identifier (saved on the back-end, not awaited), else stays "usb".
     StorePrinterRow oldUsbPrinterAdapt(StorePrinterRow row);
 
+    // A picture of a label template as the label prints it: the address
+    // (relative ones under the attachment base) fetched like a job's
+    // pictures, scaled down within maxWidth × maxHeight dots and made black
+    // and white by the print threshold, alpha kept. Fails with "Failed to
+    // load image" (no 200 answer, too large, too slow) or "Failed to decode
+    // image".
+    Future<Result<QImage>> loadThresholdPreviewImage(const QString& address, int maxHeight, int maxWidth);
+
     // Asks the printer service to connect a printer; the answer's text.
     // Never fails: a failure comes back as "401: " + its message (the
     // service's own refusal) or as the error's text.

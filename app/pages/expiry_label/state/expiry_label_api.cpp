@@ -114,10 +114,10 @@ const ExpiryLabelTemplateStyle* ExpiryLabelTemplateResp::element(const QString& 
     return nullptr;
 }
 
-int ExpiryLabelTemplateResp::printDirection() const {
-    const ExpiryLabelTemplateStyle* set = element(u"printSet"_s);
-    if (!set) set = element(u"printerSet"_s);
-    return set && set->value.trimmed() == u"2"_s ? 2 : 1;
+QString ExpiryLabelTemplateResp::printDirection() const {
+    for (const QString& key : {u"printSet"_s, u"printerSet"_s})
+        if (const ExpiryLabelTemplateStyle* set = element(key); set && !set->value.isEmpty()) return set->value;
+    return u"1"_s;
 }
 
 namespace {

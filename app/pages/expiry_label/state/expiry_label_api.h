@@ -119,7 +119,19 @@ struct ExpiryLabelTemplateStyle {
 
     static ExpiryLabelTemplateStyle read(const QString& key, const Json& object);
     QString imageUrl() const { return value.isEmpty() ? fallbackValue : value; }
+    // What a text element shows in the preview: its content (the value, the
+    // fallback value or the key's sample, after the first ":" when there is
+    // one) behind its label or name; a date-time's sample behind its label.
+    QString displayText() const;
+    QString contentText() const;
 };
+
+// The preview's sample content of an element key in the current language;
+// empty for a key without one.
+QString expiryLabelDefaultPreviewText(const QString& key);
+// The sample date-time of a time format: 0 "2025-08-05 10:28", 2
+// "2025-08-05", 3 "08-05", any other "08-05 10:28".
+QString expiryLabelTimeFormatText(qint64 format);
 
 struct ExpiryLabelTemplateResp {
     qint64 id = 0;
@@ -129,9 +141,9 @@ struct ExpiryLabelTemplateResp {
     // Fails only when the value is not an object.
     static Result<ExpiryLabelTemplateResp> fromJson(const Json& json);
     const ExpiryLabelTemplateStyle* element(const QString& key) const;
-    // 2 when the label prints turned half a turn ("printSet", else
-    // "printerSet", holds "2"), else 1.
-    int printDirection() const;
+    // The value of "printSet", else of "printerSet", the first that is not
+    // empty, else "1"; "2" prints the label turned half a turn.
+    QString printDirection() const;
 };
 
 struct ExpiryLabelPrintReq {

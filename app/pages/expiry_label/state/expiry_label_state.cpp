@@ -258,6 +258,17 @@ void ExpiryLabelRp::toggleSelectAll(bool ticked) {
 
 // ---- printing ----
 
+QList<ExpiryLabelTemplateStyle> ExpiryLabelPrintState::previewItems() const {
+    QList<ExpiryLabelTemplateStyle> out;
+    if (!templ) return out;
+    for (const auto& [key, style] : templ->printLabelInfo)
+        if (key != u"printSet"_s && key != u"printerSet"_s && style.open) out.append(style);
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.zIndex < b.zIndex; });
+    return out;
+}
+
+QString ExpiryLabelPrintState::printDirection() const { return templ ? templ->printDirection() : u"1"_s; }
+
 ExpiryLabelPrintRp::ExpiryLabelPrintRp(ExpiryLabelRp* list, ProviderScope* scope, QObject* parent)
     : StateNotifier(ExpiryLabelPrintState{}, parent), list_(list), printer_(scope ? scope->read(keloPrinterManager) : nullptr) {
     QMetaObject::invokeMethod(this, [this] { fetchTemplate(); }, Qt::QueuedConnection);
@@ -265,6 +276,15 @@ ExpiryLabelPrintRp::ExpiryLabelPrintRp(ExpiryLabelRp* list, ProviderScope* scope
 
 QList<BrandPrinterList> ExpiryLabelPrintRp::printers() const {
     return printer_ ? printer_->printerList() : QList<BrandPrinterList>{};
+}
+
+Future<bool> ExpiryLabelPrintRp::reloadPrinters() {
+    return printer_ ? printer_->printerLsGet() : Future<bool>::ready(false);
+}
+
+Future<Result<QImage>> ExpiryLabelPrintRp::loadPreviewPicture(const QString& address, int maxHeight, int maxWidth) const {
+    if (!printer_) return Future<Result<QImage>>::ready(Error::io(u"Failed to load image"_s));
+    return printer_->loadThresholdPreviewImage(address, maxHeight, maxWidth);
 }
 
 void ExpiryLabelPrintRp::update(const std::function<void(ExpiryLabelPrintState&)>& change) {

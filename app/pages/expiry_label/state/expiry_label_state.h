@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QImage>
 #include <QTimer>
 
 #include <functional>
@@ -102,6 +103,12 @@ struct ExpiryLabelPrintState {
     bool isTemplateLoading = false;
     bool isPrinting = false;
     QString templateErrorMessage;
+
+    // The template's open elements without the two settings, by zIndex
+    // (equal ones in the template's order): the preview's drawing order.
+    QList<ExpiryLabelTemplateStyle> previewItems() const;
+    // "1", or the template's print setting; "2" turns the label upside down.
+    QString printDirection() const;
 };
 
 class ExpiryLabelPrintRp : public StateNotifier<ExpiryLabelPrintState> {
@@ -114,6 +121,11 @@ public:
 
     // The print engine's list of this terminal's printers (empty without one).
     QList<BrandPrinterList> printers() const;
+    // Reloads that list from the back-end; done when it has answered.
+    Future<bool> reloadPrinters();
+    // A template picture as the label printer prints it: fetched by the print
+    // engine (bounded in size and time) and made black and white.
+    Future<Result<QImage>> loadPreviewPicture(const QString& address, int maxHeight, int maxWidth) const;
 
     Future<bool> fetchTemplate();
     void changePaperType(qint64 code);

@@ -7,6 +7,7 @@
 #include "pages/expiry_label/expiry_label_page.h"
 #include "pages/expiry_label/state/expiry_label_state.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "services/printer/kelo_print_data_processor.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -31,11 +32,14 @@ protected:
             backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
                                             .now = [] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0)); }});
         ASSERT_TRUE(store->install().ok());
+        // Template pictures are attachment paths of the demo store.
+        print_data::setAttachmentBase(backend.baseUrl());
         scope.read(accountPermRpProvider)
             ->setState({u"CheckstandGoodsExpiryLabel.view"_s, u"CheckstandGoodsExpiryLabel.print"_s});
     }
     void TearDown() override {
         delete page_;
+        print_data::setAttachmentBase(QString());
         BagScreenTest::TearDown();
     }
     ExpiryLabelPage* open() {
@@ -169,14 +173,16 @@ TEST(ExpiryLabelTemplate, values_are_read_leniently) {
     EXPECT_EQ(t->id, 7);
     EXPECT_EQ(t->printLabelInfo.size(), 1u);  // a non-object entry is skipped
     EXPECT_FALSE(ExpiryLabelTemplateResp::fromJson(Json(qint64(3))));
-    const std::pair<const char*, int> directions[] = {
-        {R"({"printLabelInfo":{"printSet":{"value":"2"}}})", 2},
-        {R"({"printLabelInfo":{"printerSet":{"value":2}}})", 2},
-        {R"({"printLabelInfo":{"printSet":{"value":"1"},"printerSet":{"value":"2"}}})", 1},
-        {R"({"printLabelInfo":{}})", 1},
+    const std::pair<const char*, const char*> directions[] = {
+        {R"({"printLabelInfo":{"printSet":{"value":"2"}}})", "2"},
+        {R"({"printLabelInfo":{"printerSet":{"value":2}}})", "2"},
+        {R"({"printLabelInfo":{"printSet":{"value":""},"printerSet":{"value":"2"}}})", "2"},
+        {R"({"printLabelInfo":{"printSet":{"_value":"2"}}})", "1"},  // only the value counts
+        {R"({"printLabelInfo":{"printSet":{"value":"1"},"printerSet":{"value":"2"}}})", "1"},
+        {R"({"printLabelInfo":{}})", "1"},
     };
     for (const auto& [json, direction] : directions)
-        EXPECT_EQ(ExpiryLabelTemplateResp::fromJson(*Json::parse(QByteArray(json)))->printDirection(), direction) << json;
+        EXPECT_EQ(ExpiryLabelTemplateResp::fromJson(*Json::parse(QByteArray(json)))->printDirection(), QString::fromLatin1(direction)) << json;
 }
 
 TEST_F(ExpiryLabelPageTest, screenshots_of_the_page_and_the_printer_selector) {
