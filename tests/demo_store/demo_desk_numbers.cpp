@@ -233,10 +233,14 @@ public:
         auto it = std::find_if(floors().begin(), floors().end(), [&](const Json& f) { return intOf(f, u"id") == id; });
         if (it == floors().end()) return DemoStore::refuse(404, u"楼层不存在"_s);
         const qint64 floor = intOf(*it, u"name");
-        floors().erase(it);
         QList<qint64> gone;
         for (const Json& a : areas())
             if (intOf(a, u"floorName") == floor) gone << intOf(a, u"id");
+        // A floor whose tables are being served stays (the demo's first floor while A02 to A06 are in use).
+        for (const Json& d : desks())
+            if (gone.contains(intOf(d, u"areaId")) && intOf(d, u"state") != 0)
+                return DemoStore::refuse(400, u"楼层 %1 有使用中的桌台，无法删除"_s.arg(floor));
+        floors().erase(it);
         std::erase_if(areas(), [&](const Json& a) { return gone.contains(intOf(a, u"id")); });
         for (Json& d : desks())
             if (gone.contains(intOf(d, u"areaId"))) unassign(d);

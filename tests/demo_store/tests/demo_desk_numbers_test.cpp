@@ -77,12 +77,23 @@ TEST_F(DemoDeskNumbersTest, a_run_of_desks_shows_in_the_desk_panel_and_in_the_co
 
 TEST_F(DemoDeskNumbersTest, a_deleted_floor_takes_its_areas_and_leaves_its_desks_unassigned) {
     const DeskAreaList before = areas();
-    const AreaDeskListItem first = before.areaDeskList.first();
-    ASSERT_GT(first.deskNum, 0);
-    auto gone = await(DeskNoManageApi().deskFloorDelete(1, first.floorId));
+    // The terrace's tables are free; the first floor's are being served.
+    const AreaDeskListItem last = before.areaDeskList.last();
+    ASSERT_GT(last.deskNum, 0);
+    auto gone = await(DeskNoManageApi().deskFloorDelete(1, last.floorId));
     ASSERT_TRUE(gone && gone->code == 0);
     const DeskAreaList after = areas();
-    EXPECT_EQ(after.notNum, before.notNum + first.deskNum);
-    for (const AreaDeskListItem& a : after.areaDeskList) EXPECT_NE(a.id, first.id);
+    EXPECT_EQ(after.notNum, before.notNum + last.deskNum);
+    for (const AreaDeskListItem& a : after.areaDeskList) EXPECT_NE(a.id, last.id);
     EXPECT_EQ(panelTitles(0).size(), after.notNum);
+}
+
+TEST_F(DemoDeskNumbersTest, a_floor_with_tables_in_use_is_not_deleted) {
+    const DeskAreaList before = areas();
+    const AreaDeskListItem first = before.areaDeskList.first();
+    auto refused = await(DeskNoManageApi().deskFloorDelete(1, first.floorId));
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->code, 0);
+    EXPECT_EQ(areas().areaDeskList.size(), before.areaDeskList.size());
+    EXPECT_EQ(areas().notNum, before.notNum);
 }
