@@ -42,6 +42,7 @@ const std::map<QString, QByteArray>& builtPages() {
         {QStringLiteral("/checkstand/menu"), "kelo::CheckStandMenu"},
         {QStringLiteral("/desk/panel"), "kelo::DeskPanel"},
         {QStringLiteral("/desk/detail"), "kelo::DeskDetailPage"},
+        {QStringLiteral("/desk/desk-number"), "kelo::DeskNoManage"},
         {QStringLiteral("/account/login"), "kelo::AccountLogin"},
         {QStringLiteral("/handover/manage"), "kelo::HandoverManage"},
         {QStringLiteral("/handover/detail"), "kelo::HandoverDetail"},

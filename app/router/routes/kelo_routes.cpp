@@ -20,6 +20,7 @@
 #include "pages/vazovev_psi/daily_settlement/daily_settlement.h"
 #include "pages/desk/desk_console/desk_panel.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
+#include "pages/desk/deskno/deskno_page.h"
 #include "pages/order/list/order_batch_print.h"
 #include "pages/order/list/order_ls.h"
 #include "pages/order_booking/order_booking_ls.h"
@@ -73,7 +74,7 @@ std::vector<KeloRoute> makeRoutes() {
     return {
         {QStringLiteral("/desk/panel"), [](const QVariant&) -> QWidget* { return new DeskPanel; }},
         {QStringLiteral("/desk/detail"), [](const QVariant& id) -> QWidget* { return new DeskDetailPage(id.toLongLong()); }},
-        {QStringLiteral("/desk/desk-number"), notFound},
+        {QStringLiteral("/desk/desk-number"), [](const QVariant&) -> QWidget* { return new DeskNoManage; }},
         {QStringLiteral("/checkstand/menu"),
          [](const QVariant& args) -> QWidget* {
              // The desk panel opens it over a new desk with its return route and deposit flag.

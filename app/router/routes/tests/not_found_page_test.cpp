@@ -1,7 +1,7 @@
-// A route whose page this build lacks opens the not-found page, which always
-// leaves the cashier a way on: back to the page below, or, as the only page
-// (a saved desk mode opens the desk panel straight after sign-in), the
-// sign-out. Both languages fit, and the screen is saved.
+// The not-found page (the page of a route this build lacks) always leaves
+// the cashier a way on: back to the page below, or, as the only page (a saved
+// desk mode opens the desk panel straight after sign-in), the sign-out.
+// Both languages fit, and the screen is saved.
 #include "i18n/locale_settings.h"
 #include "router/navigator.h"
 #include "router/routes/kelo_page_navigator.h"
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(NotFoundPageTest, as_the_only_page_it_offers_the_sign_out) {
-    nav->pushNamedAndRemoveUntil(QStringLiteral("/desk/desk-number"));
+    nav->pushNamedAndRemoveUntil(KeloRoutes::notFoundRoute);
     test::flushDeletes();
     ASSERT_NE(page(), nullptr);
     ASSERT_TRUE(test::waitFor([&] { return page()->signOutAction()->isVisible(); }));
@@ -63,7 +63,7 @@ TEST_F(NotFoundPageTest, as_the_only_page_it_offers_the_sign_out) {
 
 TEST_F(NotFoundPageTest, over_another_page_it_leads_back) {
     nav->pushNamedAndRemoveUntil(QStringLiteral("/account/login"));
-    nav->pushNamed(QStringLiteral("/desk/desk-number"));
+    nav->pushNamed(KeloRoutes::notFoundRoute);
     test::flushDeletes();
     ASSERT_NE(page(), nullptr);
     ASSERT_TRUE(test::waitFor([&] { return page()->backAction()->isVisible(); }));
@@ -97,8 +97,8 @@ TEST_F(NotFoundPageTest, opened_as_a_replacement_it_keeps_the_page_it_came_from)
         std::function<void()> open;
     };
     const Way ways[] = {
-        {"remove until", [&] { nav->pushNamedAndRemoveUntil(QStringLiteral("/desk/desk-number")); }},
-        {"replacement", [&] { nav->pushReplacementNamed(QStringLiteral("/desk/desk-number")); }},
+        {"remove until", [&] { nav->pushNamedAndRemoveUntil(KeloRoutes::notFoundRoute); }},
+        {"replacement", [&] { nav->pushReplacementNamed(KeloRoutes::notFoundRoute); }},
     };
     for (const Way& way : ways) {
         nav->pushNamedAndRemoveUntil(QStringLiteral("/account/login"));

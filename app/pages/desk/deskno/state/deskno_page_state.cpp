@@ -2,6 +2,7 @@
 
 #include "i18n/translations.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
+#include "pages/desk/deskno/state/deskno_editor.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "router/navigator.h"
 
@@ -176,6 +177,56 @@ Future<bool> DeskNoSortStatus::leaveWithoutSave() {
                 done.resolve(true);
             });
         });
+    return done.future();
+}
+
+DeskNoEditor::DeskNoEditor(ProviderScope& scope) : scope_(scope) { (void)reset(); }
+
+DeskNoSaveReq DeskNoEditor::reset(bool noSet) {
+    // Outside the page the area is all desks, without creating the page's holder.
+    const CurrentDeskNoArea* area = scope_.peek(currentDeskNoAreaProvider);
+    DeskNoSaveReq req = deskNoEditorDefault(area ? area->state().id : -1);
+    if (!noSet) {
+        draft_ = req;
+        setState(req);
+    }
+    return req;
+}
+
+void DeskNoEditor::set(DeskNoSaveReq req) {
+    if (req.holdNum && *req.holdNum == 0) req.holdNum.reset();
+    draft_ = req;
+    setState(std::move(req));
+}
+
+void DeskNoEditor::forceUpdate() { setState(draft_); }
+
+Future<bool> DeskNoEditor::submit() {
+    if (submitting_) return Future<bool>::ready(false);
+    const DeskNoSaveReq req = draft_;
+    const auto& fb = t().desk.deskno.feedback;
+    switch (deskNoEditorCheck(req)) {
+    case DeskNoEditorFault::titleRequired:
+        if (Navigator* nav = Global::navigator()) nav->showToast(fb.deskNameRequired);
+        return Future<bool>::ready(false);
+    case DeskNoEditorFault::holdNumInvalid:
+        if (Navigator* nav = Global::navigator()) nav->showToast(fb.holdNumInvalid);
+        return Future<bool>::ready(false);
+    case DeskNoEditorFault::none:
+        break;
+    }
+    submitting_ = true;
+    Promise<bool> done;
+    DeskNoManageApi().deskNoSave(deskNoEditorBody(req)).then(this, [this, done](const Result<BaseApiModel>& r) {
+        submitting_ = false;
+        const bool ok = r && r->code == 0;
+        if (ok) {
+            if (StoreDeskNoLs* desks = scope_.peek(storeDeskNoLsProvider)) (void)desks->fetch();
+            if (StoreDeskAreaLs* areas = scope_.peek(storeDeskAreaLsProvider)) (void)areas->fetch();
+            deskNoPagePanelReload(scope_, true);
+        }
+        done.resolve(ok);
+    });
     return done.future();
 }
 

@@ -106,6 +106,30 @@ private:
     bool saving_ = false;
 };
 
+// The desk editor's request, kept for the life of the process: "add" starts
+// from reset(), "edit" from set() with the tapped desk. The dialog edits
+// draft() in place; forceUpdate() republishes it.
+class DeskNoEditor : public StateNotifier<DeskNoSaveReq> {
+    Q_OBJECT
+public:
+    explicit DeskNoEditor(ProviderScope& scope);
+    // A new desk in the area shown; made the state unless `noSet`.
+    DeskNoSaveReq reset(bool noSet = false);
+    // The desk to edit; capacity 0 shows as none.
+    void set(DeskNoSaveReq req);
+    DeskNoSaveReq& draft() { return draft_; }
+    void forceUpdate();
+    // Checks (a toast names the fault) and saves; on success the page's
+    // desks and areas and the panel's desks and areas reload. True when saved.
+    Future<bool> submit();
+    bool submitting() const { return submitting_; }
+
+private:
+    ProviderScope& scope_;
+    DeskNoSaveReq draft_;
+    bool submitting_ = false;
+};
+
 inline const Provider<StoreDeskNoLs> storeDeskNoLsProvider{
     "storeDeskNoLs", [](ProviderScope& s) { return std::make_shared<StoreDeskNoLs>(s); }};
 inline const Provider<StoreDeskAreaLs> storeDeskAreaLsProvider{
@@ -114,6 +138,9 @@ inline const Provider<CurrentDeskNoArea> currentDeskNoAreaProvider{
     "currentDeskNoArea", [](ProviderScope& s) { return std::make_shared<CurrentDeskNoArea>(s); }};
 inline const Provider<DeskNoSortStatus> deskNoSortStatusProvider{
     "deskNoSortStatus", [](ProviderScope& s) { return std::make_shared<DeskNoSortStatus>(s); }};
+
+inline const Provider<DeskNoEditor> deskNoEditorProvider{
+    "deskNoEditor", [](ProviderScope& s) { return std::make_shared<DeskNoEditor>(s); }, ProviderLife::process};
 
 // Counts `watcher` among those of the four holders until it is destroyed;
 // they go with the last one.

@@ -1,0 +1,348 @@
+#include "pages/desk/deskno/deskno_area_menu_dialog.h"
+
+#include "i18n/translations.h"
+#include "pages/desk/deskno/state/deskno_page_state.h"
+#include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
+#include "pages/settings/printer/printer_config_editor.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/provider_scope.h"
+#include "utils/format/currency_format.h"
+#include "widgets/business/goods_selector.h"
+#include "widgets/business/selector_parts.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+namespace {
+
+constexpr int kAreaMenuTableWidth = 548;
+constexpr int kAreaMenuIndent = 140;
+constexpr int kAreaMenuLabelWidth = 116;
+
+// "[12, 15]": the id list as the catalogue's query takes it.
+QString areaMenuIdsText(const QList<qint64>& ids) {
+    QStringList parts;
+    for (qint64 id : ids) parts << QString::number(id);
+    return u'[' + parts.join(u", "_s) + u']';
+}
+
+const Json& areaMenuValue(const Json::Object& goods, QStringView key) {
+    static const Json none;
+    for (const auto& [k, v] : goods)
+        if (k == key) return v;
+    return none;
+}
+
+qint64 areaMenuInt(const Json::Object& goods, QStringView key) { return areaMenuValue(goods, key).toInt(); }
+
+QString areaMenuText(const Json::Object& goods, QStringView key) {
+    const Json& v = areaMenuValue(goods, key);
+    return v.isString() ? v.toString() : QString();
+}
+
+QLabel* areaMenuStatus(const QString& text, const QColor& color) {
+    auto* label = keloLabel(text, 14, 400, color, nullptr);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+}  // namespace
+
+DeskAreaMenuDialog::DeskAreaMenuDialog(ProviderScope& scope, QWidget* parent)
+    : KeloDialogLayout(dialogWidth, dialogHeight, nullptr, parent), scope_(scope) {
+    setObjectName(u"DeskAreaMenuDialog"_s);
+    setPadding({});
+    watchDeskNoPage(scope_, this);
+    const auto& tr = t().desk.deskno.areaMenu;
+    auto* box = new QWidget(this);
+    box->setFixedSize(dialogWidth, dialogHeight);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = tr.title}, box));
+
+    auto* form = new QWidget(box);
+    body_ = new QVBoxLayout(form);
+    body_->setContentsMargins(24, 16, 24, 0);
+    body_->setSpacing(0);
+    modes_ = new KeloButtonGroup({.value = {0},
+                                  .options = {{tr.modeAllGoods, 0, {105, 38}},
+                                              {tr.modeCategory, 1, {124, 38}},
+                                              {tr.modeGoods, 2, {105, 38}},
+                                              {tr.modeGoodsDisabled, 3, {138, 38}}},
+                                  .size = {105, 38},
+                                  .fontSize = 14},
+                                 form);
+    modes_->setObjectName(u"DeskAreaMenuModes"_s);
+    connect(modes_, &KeloButtonGroup::changed, this, [this](const QList<int>& v) {
+        if (!v.isEmpty()) setGoodsType(v.first());
+    });
+    body_->addWidget(new KeloFormItem({.label = tr.orderGoods, .required = true, .width = 648, .height = 38,
+                                       .labelWidth = kAreaMenuLabelWidth, .margin = QMargins(0, 0, 0, 16)},
+                                      modes_, form));
+    column->addWidget(form, 1);
+    footer_ = new KeloDialogFooter({.onConfirm = [this] { handlePrinterGoodsAndDeskConfSet(); }}, box);
+    column->addWidget(footer_);
+    setChild(box);
+    rebuild();
+    handlePrinterGoodsAndDeskConfGet();
+}
+
+Future<DialogResult> DeskAreaMenuDialog::show(const QWidget* context) {
+    ProviderScope* scope = ProviderScope::of(context);
+    if (!scope) scope = ProviderScope::root();
+    return toDialogResult(KeloNavigator::showDialog(context, new DeskAreaMenuDialog(*scope)));
+}
+
+void DeskAreaMenuDialog::handlePrinterGoodsAndDeskConfGet() {
+    const qint64 storeId = scope_.read(storeIdProvider)->state();
+    const qint64 areaId = scope_.read(currentDeskNoAreaProvider)->state().id;
+    api_.areaMenuGet(storeId, areaId).then(this, [this](const Result<BaseApiModelEx<AreaGetMenuResp>>& r) {
+        if (!r || r->code != 0 || !r->data) return;
+        setting_ = *r->data;
+        if (setting_.goodsType == 1) handleCategoryListGet();
+        else if (setting_.goodsType == 2 || setting_.goodsType == 3) handleGoodsListGet();
+        rebuild();
+    });
+}
+
+void DeskAreaMenuDialog::handleCategoryListGet() {
+    if (setting_.categoryId.isEmpty()) return;
+    goodsApi_
+        .selectorCategoryListGet({{u"ids"_s, areaMenuIdsText(setting_.categoryId)},
+                                  {u"pageSize"_s, 9999},
+                                  {u"showBrand"_s, true}})
+        .then(this, [this](const Result<store_goods::GoodsCategorySelectorListResp>& r) {
+            if (!r || r->code != 0) return;
+            categories_ = r->data ? r->data->list : QList<store_goods::GoodsCategorySelectorListItem>{};
+            rebuild();
+        });
+}
+
+void DeskAreaMenuDialog::handleGoodsListGet() {
+    if (setting_.goodsId.isEmpty()) return;
+    const qint64 storeId = scope_.read(storeIdProvider)->state();
+    goodsApi_
+        .storeBrandGoodsListGet({{u"ids"_s, areaMenuIdsText(setting_.goodsId)},
+                                 {u"pageSize"_s, 99999},
+                                 {u"otherStoreIds[]"_s, storeId},
+                                 {u"type[]"_s, -1},
+                                 {u"showBrand"_s, true},
+                                 {u"allGoods"_s, true}})
+        .then(this, [this](const Result<store_goods::StoreBrandGoodsInterface>& r) {
+            if (!r || r->code != 0) return;
+            goods_ = r->data ? r->data->list : QList<Json::Object>{};
+            rebuild();
+        });
+}
+
+void DeskAreaMenuDialog::setGoodsType(qint64 type) {
+    if (type == 1) handleCategoryListGet();
+    else if (type == 2 || type == 3) handleGoodsListGet();
+    setting_.goodsType = type;
+    rebuild();
+}
+
+void DeskAreaMenuDialog::deleteRow(qint64 id) {
+    if (setting_.goodsType == 1) {
+        categories_.removeIf([id](const auto& c) { return c.id == id; });
+        setting_.categoryId.removeAll(id);
+    } else {
+        goods_.removeIf([id](const Json::Object& g) { return areaMenuInt(g, u"id") == id; });
+        setting_.goodsId.removeAll(id);
+    }
+    rebuild();
+}
+
+void DeskAreaMenuDialog::openChooser() {
+    QPointer<DeskAreaMenuDialog> self(this);
+    if (setting_.goodsType == 1) {
+        KeloNavigator::showDialog(this, new PrinterGoodsCateSelector(setting_.categoryId, [self](const QList<qint64>& ids) {
+            if (!self) return;
+            self->setting_.categoryId = ids;
+            self->handleCategoryListGet();
+            self->rebuild();
+        }));
+        return;
+    }
+    KeloNavigator::showDialog(this, new GoodsSelector({.selectedIds = setting_.goodsId, .onConfirm = [self](const QList<qint64>& ids) {
+        if (!self) return;
+        self->setting_.goodsId = ids;
+        self->handleGoodsListGet();
+        self->rebuild();
+    }}));
+}
+
+void DeskAreaMenuDialog::handlePrinterGoodsAndDeskConfSet() {
+    if (busy_) return;
+    const auto& fb = t().desk.deskno.areaMenu.feedback;
+    if (setting_.goodsType == 1 && setting_.categoryId.isEmpty()) return KeloNavigator::showToast(this, fb.selectCategory);
+    if ((setting_.goodsType == 2 || setting_.goodsType == 3) && setting_.goodsId.isEmpty())
+        return KeloNavigator::showToast(this, fb.selectGoods);
+    Navigator* nav = Global::navigator();
+    if (nav) nav->showLoading(t().common.pleaseWait);
+    busy_ = true;
+    const qint64 storeId = scope_.read(storeIdProvider)->state();
+    const AreaGetMenuResp body{.areaId = scope_.read(currentDeskNoAreaProvider)->state().id,
+                               .categoryId = setting_.categoryId,
+                               .goodsId = setting_.goodsId,
+                               .goodsType = setting_.goodsType,
+                               .storeId = storeId};
+    QPointer<DeskAreaMenuDialog> self(this);
+    api_.areaMenuSet(body).then(this, [self](const Result<BaseApiModel>& r) {
+        if (Navigator* n = Global::navigator()) n->hideLoading();
+        if (!self) return;
+        self->busy_ = false;
+        if (!r || r->code != 0) return;
+        KeloNavigator::showToast(self, t().desk.deskno.areaMenu.feedback.saveSuccess);
+        KeloNavigator::pop(self, 1);
+    });
+}
+
+void DeskAreaMenuDialog::rebuild() {
+    const auto& tr = t().desk.deskno.areaMenu;
+    modes_->setValue({int(setting_.goodsType)});
+    if (list_) list_->deleteLater();
+    list_ = nullptr;
+    choose_ = nullptr;
+    count_ = nullptr;
+    table_ = nullptr;
+    const qint64 type = setting_.goodsType;
+    if (type != 1 && type != 2 && type != 3) return;
+    auto* list = new QWidget(body_->parentWidget());
+    list->setObjectName(u"DeskAreaMenuList"_s);
+    auto* lc = new QVBoxLayout(list);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->setSpacing(12);
+    auto* chooseRow = new QWidget(list);
+    auto* cr = new QHBoxLayout(chooseRow);
+    cr->setContentsMargins(0, 0, 0, 0);
+    cr->setSpacing(12);
+    const QString chooseText = type == 1 ? tr.chooseCategory : tr.chooseGoods;
+    // 80 wide, wider when the label needs it ("Choose Categories").
+    const int chooseWidth = std::max(80, QFontMetrics(KeloTheme::font(14)).horizontalAdvance(chooseText) + 24);
+    choose_ = new KeloButton({.type = KeloButtonType::dotted, .text = chooseText, .size = {chooseWidth, 38},
+                              .fontSize = 14, .isOutlineLight = true},
+                             chooseRow);
+    choose_->setObjectName(u"DeskAreaMenuChoose"_s);
+    connect(choose_, &KeloButton::tapped, this, &DeskAreaMenuDialog::openChooser);
+    cr->addWidget(choose_);
+    count_ = keloLabel(type == 1 ? tr.selectedCategories(QString::number(setting_.categoryId.size()))
+                                 : tr.selectedGoods(QString::number(setting_.goodsId.size())),
+                       14, 400, KeloColor::secondaryText, chooseRow);
+    count_->setObjectName(u"DeskAreaMenuCount"_s);
+    cr->addWidget(count_);
+    cr->addStretch(1);
+    const QString label = type == 1 ? tr.categoryLabel : type == 2 ? tr.goodsLabel : tr.goodsDisabledLabel;
+    lc->addWidget(new KeloFormItem({.label = label, .required = true, .width = 648, .height = 38,
+                                    .labelWidth = kAreaMenuLabelWidth, .margin = QMargins(0, 0, 0, 0)},
+                                   chooseRow, list));
+
+    if (!rows_) rows_ = new KeloTableModel(this);
+    QList<QVariantMap> rows;
+    QList<KeloTableColumn> columns;
+    auto deleteCell = [this](const KeloTableRow& row, int) -> QWidget* {
+        auto* b = new KeloButton({.type = KeloButtonType::outline, .text = t().desk.deskno.areaMenu.delete_,
+                                  .size = {60, 38}, .fontSize = 14});
+        b->setObjectName(u"DeskAreaMenuDelete"_s);
+        const qint64 id = row[u"id"_s].toLongLong();
+        connect(b, &KeloButton::tapped, this, [this, id] { deleteRow(id); });
+        return b;
+    };
+    if (type == 1) {
+        for (const auto& c : categories_)
+            rows.append({{u"id"_s, c.id}, {u"name"_s, c.name}, {u"status"_s, c.status}});
+        columns = {{.key = u"name"_s, .width = 300, .title = tr.categoryName,
+                    .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
+                        auto* cell = new QWidget;
+                        auto* h = new QHBoxLayout(cell);
+                        h->setContentsMargins(0, 0, 0, 0);
+                        h->setSpacing(8);
+                        h->addWidget(new KeloImage({.thumb = QString(), .width = 50, .height = 50, .exactSize = true}, cell));
+                        h->addWidget(selectorTwoLines(row[u"name"_s].toString(), 300 - 24 - 58, cell), 1);
+                        return cell;
+                    }},
+                   {.key = u"status"_s, .width = 80, .title = tr.status,
+                    .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
+                        const auto& m = t().desk.deskno.areaMenu;
+                        return row[u"status"_s].toLongLong() != 0 ? areaMenuStatus(m.enabled, KeloColor::finished)
+                                                                  : areaMenuStatus(m.disabled, KeloColor::danger);
+                    }},
+                   {.key = KeloTableColumn::operateKey, .title = tr.operate, .align = u"end"_s, .flex = true,
+                    .cellBuilder = deleteCell}};
+    } else {
+        ProviderScope* ref = &scope_;
+        for (int i = 0; i < goods_.size(); ++i) {
+            const Json::Object& g = goods_[i];
+            const QString min = CurrencyFormat::formatByRef(ref, areaMenuValue(g, u"minPrice").toNumber());
+            const QString price = areaMenuInt(g, u"hasSpec") == 1
+                                      ? min + u'~' + CurrencyFormat::formatByRef(ref, areaMenuValue(g, u"maxPrice").toNumber())
+                                      : min;
+            rows.append({{u"id"_s, areaMenuInt(g, u"id")}, {u"index"_s, i}, {u"name"_s, areaMenuText(g, u"name")},
+                         {u"thumb"_s, areaMenuText(g, u"thumb")}, {u"price"_s, price},
+                         {u"status"_s, areaMenuInt(g, u"status")}});
+        }
+        columns = {{.key = u"name"_s, .width = 140, .title = tr.goodsName,
+                    .cellBuilder = [this](const KeloTableRow& row, int) -> QWidget* {
+                        auto* cell = new QWidget;
+                        auto* v = new QVBoxLayout(cell);
+                        v->setContentsMargins(0, 0, 0, 0);
+                        v->setSpacing(4);
+                        v->addWidget(selectorTwoLines(row[u"name"_s].toString(), 140 - 24, cell));
+                        const int index = row[u"index"_s].toInt();
+                        if (index >= 0 && index < goods_.size()) {
+                            const QList<GoodsSelectorTag> tags = GoodsSelector::goodsTags(goods_[index]);
+                            if (!tags.isEmpty()) {
+                                auto* h = new QHBoxLayout;
+                                h->setContentsMargins(0, 0, 0, 0);
+                                h->setSpacing(4);
+                                for (const auto& tag : tags) h->addWidget(new store_goods::GoodsTag(tag.text, tag.kind, cell));
+                                h->addStretch(1);
+                                v->addLayout(h);
+                            }
+                        }
+                        return cell;
+                    }},
+                   {.key = u"thumb"_s, .width = 100, .title = tr.image,
+                    .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
+                        return new KeloImage({.thumb = row[u"thumb"_s].toString(), .width = 50, .height = 50,
+                                              .exactSize = true});
+                    }},
+                   {.key = u"price"_s, .width = 150, .title = tr.price},
+                   {.key = u"status"_s, .width = 66, .title = tr.status,
+                    .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
+                        const auto& m = t().desk.deskno.areaMenu;
+                        return row[u"status"_s].toLongLong() == 0 ? areaMenuStatus(m.unlisted, KeloColor::danger)
+                                                                  : areaMenuStatus(m.listed, KeloColor::finished);
+                    }},
+                   {.key = KeloTableColumn::operateKey, .title = tr.operate, .align = u"end"_s, .flex = true,
+                    .cellBuilder = deleteCell}};
+    }
+    rows_->setRows(std::move(rows));
+    auto* tableRow = new QHBoxLayout;
+    tableRow->setContentsMargins(kAreaMenuIndent - 24, 0, 0, 0);
+    table_ = new KeloTable({.columns = columns, .data = rows_, .headerHeight = 38, .rowHeight = 70,
+                            .height = 300, .width = kAreaMenuTableWidth},
+                           list);
+    table_->setObjectName(u"DeskAreaMenuTable"_s);
+    tableRow->addWidget(table_);
+    tableRow->addStretch(1);
+    lc->addLayout(tableRow);
+    lc->addStretch(1);
+    body_->addWidget(list, 1);
+    list_ = list;
+}
+
+}  // namespace kelo

@@ -1,0 +1,241 @@
+#include "pages/desk/deskno/deskno_editor_dialog.h"
+
+#include "i18n/translations.h"
+#include "pages/desk/deskno/state/deskno_page_state.h"
+#include "pages/desk/deskno/widgets/area_manager_dialog.h"
+#include "pages/desk/texts/desk_i18n.h"
+#include "provider/provider_scope.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_item.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_icon.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelo {
+
+namespace {
+
+constexpr int kDeskNoEditorRowWidth = 700;
+constexpr int kDeskNoEditorLabelWidth = 116;
+constexpr QSize kDeskNoEditorField{312, 38};
+
+// A field with its grey note underneath.
+QWidget* deskNoEditorNoted(QWidget* field, const QString& note, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(field);
+    auto* label = keloLabel(note, 12, 400, KeloColor::secondaryText, box);
+    label->setObjectName(u"DeskNoEditorNote"_s);
+    label->setTextFormat(Qt::PlainText);
+    column->addWidget(label);
+    return box;
+}
+
+// One status choice: the round mark and its label, tapped as one.
+class DeskNoEditorChoice : public KeloTapArea {
+public:
+    DeskNoEditorChoice(const QString& text, KeloRadio** radio, QWidget* parent) : KeloTapArea(parent) {
+        setMinimumHeight(38);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 12, 0);
+        row->setSpacing(6);
+        *radio = new KeloRadio(false, false, this);
+        (*radio)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(*radio);
+        auto* label = keloLabel(text, 14, 400, KeloColor::text, this);
+        label->setTextFormat(Qt::PlainText);
+        row->addWidget(label);
+    }
+};
+
+}  // namespace
+
+DeskNoEditorDialog::DeskNoEditorDialog(ProviderScope& scope, Mode mode, QWidget* parent)
+    : KeloDialogLayout(dialogWidth, dialogHeight, nullptr, parent), scope_(scope), mode_(mode) {
+    setObjectName(u"DeskNoEditorDialog"_s);
+    setPadding({});
+    editor_ = scope_.read(deskNoEditorProvider);
+    areas_ = scope_.read(storeDeskAreaLsProvider);
+    // The dialog keeps the page's holders while it shows (it may outlive a page closed under it).
+    watchDeskNoPage(scope_, this);
+    const auto& tr = t().desk.deskno.editor;
+    const DeskNoSaveReq& req = editor_->draft();
+
+    auto* box = new QWidget(this);
+    box->setFixedSize(dialogWidth, dialogHeight);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new KeloDialogHeader({.title = mode_ == Mode::add ? tr.addTitle : tr.editTitle}, box));
+
+    auto* form = new QWidget(box);
+    auto* fl = new QVBoxLayout(form);
+    fl->setContentsMargins(40, 16, 40, 0);
+    fl->setSpacing(0);
+
+    name_ = new KeloFormInput({.value = req.title, .size = kDeskNoEditorField, .placeholder = tr.deskNamePlaceholder,
+                               .maxLength = 10, .showCounter = true},
+                              form);
+    name_->setObjectName(u"DeskNoEditorName"_s);
+    connect(name_, &KeloFormInput::changed, this, [this](const QString& v) {
+        if (editor_) editor_->draft().title = v;
+    });
+    fl->addWidget(new KeloFormItem({.label = tr.deskName, .required = true, .width = kDeskNoEditorRowWidth,
+                                    .height = 38, .labelWidth = kDeskNoEditorLabelWidth, .margin = QMargins(0, 0, 0, 16)},
+                                   name_, form));
+
+    auto* areaRow = new QWidget(form);
+    auto* ar = new QHBoxLayout(areaRow);
+    ar->setContentsMargins(0, 0, 0, 0);
+    ar->setSpacing(12);
+    area_ = new KeloFormSelect({.size = kDeskNoEditorField}, areaRow);
+    ar->addWidget(area_);
+    addArea_ = new KeloButton({.type = KeloButtonType::dotted, .text = tr.addArea, .size = {112, 38}, .fontSize = 14,
+                               .isOutlineLight = true},
+                              areaRow);
+    addArea_->setObjectName(u"DeskNoEditorAddArea"_s);
+    auto* plus = new QLabel(KeloIcon::add.text(), addArea_);
+    plus->setFont(keloIconFont(14));
+    plus->setStyleSheet(u"color: %1;"_s.arg(KeloColor::accent.name()));
+    addArea_->setPrefix(plus);
+    connect(addArea_, &KeloButton::tapped, this, [this] { (void)DeskAreaManagerDialog::show(this); });
+    ar->addWidget(addArea_);
+    refresh_ = new KeloButton({.type = KeloButtonType::text, .text = tr.refresh, .size = {56, 38}, .fontSize = 14,
+                               .textColor = KeloColor::accent},
+                              areaRow);
+    refresh_->setObjectName(u"DeskNoEditorRefresh"_s);
+    connect(refresh_, &KeloButton::tapped, this, [this] {
+        if (areas_) (void)areas_->fetch();
+    });
+    ar->addWidget(refresh_);
+    ar->addStretch(1);
+    fl->addWidget(new KeloFormItem({.label = tr.floorArea, .width = kDeskNoEditorRowWidth, .height = 38,
+                                    .labelWidth = kDeskNoEditorLabelWidth, .margin = QMargins(0, 0, 0, 16)},
+                                   areaRow, form));
+
+    capacity_ = new KeloFormInput({.value = req.holdNum ? QString::number(*req.holdNum) : QString(),
+                                   .size = kDeskNoEditorField, .placeholder = tr.capacityPlaceholder,
+                                   .keyboardType = KeloInputType::number},
+                                  form);
+    capacity_->setObjectName(u"DeskNoEditorCapacity"_s);
+    connect(capacity_, &KeloFormInput::changed, this, [this](const QString& v) {
+        if (!editor_) return;
+        bool ok = false;
+        const qint64 n = v.toLongLong(&ok);
+        editor_->draft().holdNum = ok ? std::optional<qint64>(n) : std::nullopt;
+    });
+    fl->addWidget(new KeloFormItem({.label = tr.capacity, .width = kDeskNoEditorRowWidth, .height = 60,
+                                    .labelWidth = kDeskNoEditorLabelWidth, .margin = QMargins(0, 0, 0, 12),
+                                    .alignTop = true},
+                                   deskNoEditorNoted(capacity_, tr.capacityHint, form), form));
+
+    auto* statusRow = new QWidget(form);
+    auto* sr = new QHBoxLayout(statusRow);
+    sr->setContentsMargins(0, 0, 0, 0);
+    sr->setSpacing(24);
+    enabledChoice_ = new DeskNoEditorChoice(tr.enabled, &enabled_, statusRow);
+    enabledChoice_->setObjectName(u"DeskNoEditorEnabled"_s);
+    disabledChoice_ = new DeskNoEditorChoice(tr.disabled, &disabled_, statusRow);
+    disabledChoice_->setObjectName(u"DeskNoEditorDisabled"_s);
+    for (auto [choice, value] : {std::pair{enabledChoice_, 1}, std::pair{disabledChoice_, 0}}) {
+        connect(static_cast<KeloTapArea*>(choice), &KeloTapArea::tapped, this, [this, value] {
+            if (!editor_) return;
+            editor_->draft().status = value;
+            editor_->forceUpdate();
+        });
+        sr->addWidget(choice);
+    }
+    sr->addStretch(1);
+    fl->addWidget(new KeloFormItem({.label = tr.status, .required = true, .width = kDeskNoEditorRowWidth, .height = 80,
+                                    .labelWidth = kDeskNoEditorLabelWidth, .margin = QMargins(0, 0, 0, 0),
+                                    .alignTop = true},
+                                   deskNoEditorNoted(statusRow, tr.statusHint, form), form));
+    fl->addStretch(1);
+    column->addWidget(form, 1);
+
+    footer_ = new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, box);
+    if (mode_ == Mode::edit) {
+        delete_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.delete_, .size = {96, 38}, .fontSize = 14,
+                                  .textColor = KeloColor::danger, .borderColor = KeloColor::danger},
+                                 footer_);
+        delete_->setObjectName(u"DeskNoEditorDelete"_s);
+        connect(delete_, &KeloButton::tapped, this, &DeskNoEditorDialog::askDelete);
+        footer_->setLeading(delete_);
+    }
+    column->addWidget(footer_);
+    setChild(box);
+
+    connect(areas_, &Notifier::changed, this, &DeskNoEditorDialog::rebuildAreas);
+    connect(editor_, &Notifier::changed, this, &DeskNoEditorDialog::showStatus);
+    rebuildAreas();
+    showStatus();
+}
+
+Future<DialogResult> DeskNoEditorDialog::show(const QWidget* context, Mode mode) {
+    ProviderScope* scope = ProviderScope::of(context);
+    if (!scope) scope = ProviderScope::root();
+    return toDialogResult(KeloNavigator::showDialog(context, new DeskNoEditorDialog(*scope, mode)));
+}
+
+void DeskNoEditorDialog::rebuildAreas() {
+    if (!areas_ || !editor_) return;
+    QList<KeloFormSelectOption> options;
+    for (const AreaDeskListItem& a : areas_->state().areaDeskList)
+        options.append({.label = deskAreaNameValueText(a.id, a.floorName, a.name), .value = QVariant::fromValue(a.id)});
+    const qint64 areaId = editor_->draft().areaId;
+    bool known = false;
+    for (const auto& o : options) known = known || o.value.toLongLong() == areaId;
+    auto* fresh = new KeloFormSelect({.options = options, .value = known ? QVariant::fromValue(areaId) : QVariant(),
+                                      .size = kDeskNoEditorField, .placeholder = t().desk.deskno.editor.floorArea},
+                                     area_->parentWidget());
+    fresh->setObjectName(u"DeskNoEditorArea"_s);
+    connect(fresh, &KeloFormSelect::changed, this, [this](const QVariant& v, const QVariant&) {
+        if (editor_) editor_->draft().areaId = v.toLongLong();
+    });
+    if (auto* row = qobject_cast<QHBoxLayout*>(area_->parentWidget()->layout())) row->replaceWidget(area_, fresh);
+    area_->deleteLater();
+    area_ = fresh;
+}
+
+void DeskNoEditorDialog::showStatus() {
+    if (!editor_) return;
+    const qint64 status = editor_->draft().status;
+    enabled_->setChecked(status == 1);
+    disabled_->setChecked(status == 0);
+}
+
+void DeskNoEditorDialog::confirm() {
+    if (!editor_) return;
+    QPointer<DeskNoEditorDialog> self(this);
+    editor_->submit().then(this, [self](bool ok) {
+        if (ok && self) KeloNavigator::pop(self, 1);
+    });
+}
+
+void DeskNoEditorDialog::askDelete() {
+    const auto& tr = t().desk.deskno.editor;
+    QPointer<DeskNoEditorDialog> self(this);
+    showKeloAlert(this, {.title = tr.deleteConfirmTitle, .content = tr.deleteConfirmContent})
+        .then(this, [self](DialogResult r) {
+            if (r != 1 || !self || !self->editor_) return;
+            StoreDeskNoLs* desks = self->scope_.read(storeDeskNoLsProvider);
+            desks->deleteDesk(self->editor_->draft().id).then(self, [self](bool ok) {
+                if (ok && self) KeloNavigator::pop(self);
+            });
+        });
+}
+
+}  // namespace kelo
