@@ -18,6 +18,7 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -397,6 +398,11 @@ void ExpiryLabelPage::rebuildTable() {
                     .cellBuilder = [](const KeloTableRow& r, int) {
                         return cellText(r[u"shelfLife"_s].toString(), r[u"shelfLifeMuted"_s].toBool());
                     }});
+    // How long before expiry the store is reminded, after the shelf life.
+    columns.append({.key = u"reminder"_s, .width = zh ? 120.0 : 110.0, .title = tr.reminder,
+                    .cellBuilder = [](const KeloTableRow& r, int) {
+                        return cellText(r[u"reminder"_s].toString(), r[u"reminderMuted"_s].toBool());
+                    }});
     table_ = new KeloTable({.columns = columns, .data = rows_, .rowKey = u"id"_s, .headerHeight = 38,
                             .headerColor = KeloColor::softFill, .headerTextColor = KeloColor::text, .rowHeight = 48,
                             .horizontalScroll = true, .width = kTableWidth, .loadMoreThreshold = 48,
@@ -446,7 +452,9 @@ void ExpiryLabelPage::onListChanged() {
                          {u"goodsType"_s, expiryLabelGoodsTypeText(g.goodsType)},
                          {u"saveType"_s, g.saveType},
                          {u"shelfLife"_s, expiryLabelShelfLifeText(g)},
-                         {u"shelfLifeMuted"_s, g.shelfLifeValue < 1}});
+                         {u"shelfLifeMuted"_s, g.shelfLifeValue < 1},
+                         {u"reminder"_s, expiryLabelReminderText(g)},
+                         {u"reminderMuted"_s, g.expiryReminderValue < 1}});
         const bool appended = ids.size() > shownIds_.size() && ids.mid(0, shownIds_.size()) == shownIds_;
         if (appended) rows_->appendRows(rows.mid(shownIds_.size()));
         else rows_->setRows(rows);
@@ -482,13 +490,13 @@ QWidget* ExpiryLabelPage::buildPrintPanel() {
         return std::pair{row, line};
     };
     auto [sizeRow, sizeLine] = card(tr.labelSize, 60);
-    for (const auto& [text, code] : QList<std::pair<QString, qint64>>{{u"40*30"_s, 10}, {u"40*60"_s, 11}}) {
-        auto* b = new KeloButton({.text = text, .size = {80, 38}, .fontSize = 14, .radius = 0});
-        connect(b, &KeloButton::tapped, this, [this, code] { print_->changePaperType(code); });
-        sizeLine->addWidget(b);
-        sizes_.append(b);
-    }
-    sizeLine->setSpacing(0);
+    sizes_ = new KeloButtonRadioGroup({.options = {{u"40*30"_s, qint64(10), {}}, {u"40*60"_s, qint64(11), {}}},
+                                       .value = print_->state().paperType, .font = KeloTheme::font(14),
+                                       .itemSize = {80, 38}});
+    sizes_->setObjectName(u"expiry-label-size"_s);
+    connect(sizes_, &KeloButtonRadioGroup::changed, this,
+            [this](const KeloButtonRadioGroupOption& o) { print_->changePaperType(o.value.toLongLong()); });
+    sizeLine->addWidget(sizes_);
     printerRow_ = new KeloTapArea;
     printerRow_->setObjectName(u"expiry-printer-row"_s);
     printerRow_->setFixedHeight(50);
@@ -504,7 +512,8 @@ QWidget* ExpiryLabelPage::buildPrintPanel() {
     printerName_->setTextFormat(Qt::PlainText);
     printerName_->setMaximumWidth(180);
     pl->addWidget(printerName_);
-    pl->addWidget(keloLabel(u"›"_s, 20, 400, KeloColor::secondaryText, nullptr));
+    pl->addSpacing(4);
+    pl->addWidget(new KeloIconView(KeloIcon::chevronRight, 16, KeloColor::secondaryText));
     connect(printerRow_, &KeloTapArea::tapped, this, &ExpiryLabelPage::showPrinterSelector);
     col->addWidget(printerRow_);
     auto [countRow, countLine] = card(tr.printCount, 50);
@@ -563,12 +572,7 @@ QWidget* ExpiryLabelPage::buildPrintPanel() {
 
 void ExpiryLabelPage::onPrintChanged() {
     const ExpiryLabelPrintState& s = print_->state();
-    const QList<qint64> codes{10, 11};
-    for (int i = 0; i < sizes_.size(); ++i) {
-        KeloButtonSpec spec = sizes_[i]->spec();
-        spec.type = codes[i] == s.paperType ? KeloButtonType::primary : KeloButtonType::outline;
-        sizes_[i]->setSpec(spec);
-    }
+    sizes_->setValue(s.paperType);
     printerName_->setText(s.selectedPrinter ? s.selectedPrinter->name : t().goods.expiryLabel.panel.selectPlaceholder);
     printerName_->setStyleSheet(u"color: %1;"_s.arg((s.selectedPrinter ? KeloColor::text : KeloColor::placeholder).name()));
     minus_->setButtonDisabled(s.printCount <= 1);

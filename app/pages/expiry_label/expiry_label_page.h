@@ -24,6 +24,7 @@ class CategoryTab;
 class ExpiryLabelPrintRp;
 class ExpiryLabelRp;
 class KeloButton;
+class KeloButtonRadioGroup;
 class KeloScaffold;
 class KeloTable;
 class KeloTableModel;
@@ -87,7 +88,7 @@ public:
     KeloTextField* searchField() const { return search_; }
     CategoryTab* categories() const { return categories_; }
     QList<KeloTapArea*> typeTabs() const { return tabs_; }
-    QList<KeloButton*> sizeButtons() const { return sizes_; }
+    KeloButtonRadioGroup* sizeGroup() const { return sizes_; }
     KeloTapArea* printerRow() const { return printerRow_; }
     KeloButton* startButton() const { return start_; }
     KeloButton* testButton() const { return test_; }
@@ -123,7 +124,7 @@ private:
     QLabel* footer_ = nullptr;
     bool tableForGoods_ = true;
     QList<qint64> shownIds_;
-    QList<KeloButton*> sizes_;
+    KeloButtonRadioGroup* sizes_ = nullptr;
     KeloTapArea* printerRow_ = nullptr;
     QLabel* printerName_ = nullptr;
     KeloButton* minus_ = nullptr;

@@ -3,16 +3,22 @@
 // tab, the print checks and the print request, the template's lenient
 // reading, and screenshots of the page and the printer selector.
 #include "demo_store/demo_store.h"
+#include "i18n/locale_settings.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/expiry_label/expiry_label_page.h"
 #include "pages/expiry_label/state/expiry_label_state.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "services/printer/kelo_printer_api.h"
+#include "services/printer/kelo_printer_manager.h"
+#include "loopback_printer/loopback_printer.h"
 #include "services/printer/kelo_print_data_processor.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_text_field.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -53,6 +59,10 @@ protected:
         page_->setFixedSize(1024, 768);
         EXPECT_TRUE(test::waitFor([&] { return list().list.size() == 20 && !print().isTemplateLoading && print().templ; }));
         return page_;
+    }
+    void tapSize(int index) {
+        KeloButtonRadioGroup* group = page_->sizeGroup();
+        QTest::mouseClick(group, Qt::LeftButton, {}, group->segmentRect(index).center());
     }
     const ExpiryLabelState& list() const { return page_->listState()->state(); }
     const ExpiryLabelPrintState& print() const { return page_->printState()->state(); }
@@ -112,7 +122,10 @@ TEST_F(ExpiryLabelPageTest, typing_sends_one_trimmed_request_and_the_addon_tab_d
     ASSERT_EQ(addOns.size(), 1);
     EXPECT_FALSE(addOns.first().query.contains(u"categoryId"_s));
     EXPECT_EQ(list().activeCategoryId, -1);
-    EXPECT_EQ(page_->table()->spec().columns.size(), 4);  // no goods type column
+    ASSERT_EQ(page_->table()->spec().columns.size(), 5);  // no goods type column
+    EXPECT_EQ(page_->table()->spec().columns[3].key, u"shelfLife"_s);
+    EXPECT_EQ(page_->table()->spec().columns[4].key, u"reminder"_s);
+    EXPECT_EQ(page_->table()->spec().columns[4].title, u"到期提醒时间"_s);
 }
 
 TEST_F(ExpiryLabelPageTest, print_checks_come_in_order_and_the_request_names_rows_printer_size_and_copies) {
@@ -138,9 +151,167 @@ TEST_F(ExpiryLabelPageTest, print_checks_come_in_order_and_the_request_names_row
               R"({"ids":[3001,3002],"printerId":9003,"paperType":10,"number":3,"isTest":false})");
     EXPECT_EQ(toast(), u"云打印任务已提交"_s);
     // A size change clears the printer and fetches that size's template.
-    page_->sizeButtons()[1]->tapped();
+    tapSize(1);
     EXPECT_FALSE(print().selectedPrinter);
     ASSERT_TRUE(test::waitFor([&] { return !print().isTemplateLoading && print().templ && print().templ->id == 72; }));
+}
+
+TEST_F(ExpiryLabelPageTest, refresh_reloads_the_printers_once_after_a_burst_and_drops_a_vanished_choice) {
+    KeloPrinterManager* engine = scope.read(keloPrinterManager);
+    // The store's list as start-up reads it; a later answer may lose the LAN printer.
+    bool withoutLan = false;
+    engine->environment().printerListGet = [&withoutLan](const PrinterListReq& req) {
+        return KeloPrinterApi().printerListGet(req).map([&withoutLan](Result<BaseApiModelEx<BrandPrinterListResp>> r) {
+            if (withoutLan && r && r->data) r->data->list.removeIf([](const BrandPrinterList& p) { return p.id == 9005; });
+            return r;
+        });
+    };
+    const QString listPath = u"api/brand/v1/printer/store/brandPrinterList"_s;
+    open();
+    page_->printerRow()->tapped();
+    ASSERT_TRUE(test::waitFor([&] { return dialog<LabelPrinterSelectorDialog>() != nullptr; }));
+    LabelPrinterSelectorDialog* selector = dialog<LabelPrinterSelectorDialog>();
+    EXPECT_TRUE(selector->rows().isEmpty());  // nothing is fetched on opening
+    EXPECT_TRUE(sent(listPath).isEmpty());
+    for (int i = 0; i < 3; ++i) selector->refreshButton()->tapped();
+    EXPECT_TRUE(selector->refreshPending());
+    EXPECT_TRUE(sent(listPath).isEmpty()) << "the reload waits for the pause";
+    ASSERT_TRUE(test::waitFor([&] { return !selector->refreshPending() && selector->rows().size() == 2; }));
+    EXPECT_EQ(sent(listPath).size(), 1);
+    // The unconnected USB label printer is listed but not choosable.
+    selector->rows()[0]->tapped();
+    EXPECT_FALSE(selector->selection());
+    selector->rows()[1]->tapped();
+    ASSERT_TRUE(selector->selection());
+    EXPECT_EQ(selector->selection()->id, 9005);
+    // Opened again with the LAN printer chosen on the page: it is the selection.
+    inBothLanguages(u"expiry_label_printer_selector_list"_s, [&] {
+        open();
+        for (const BrandPrinterList& p : page_->printState()->printers())
+            if (p.id == 9005) page_->printState()->selectPrinter(p);
+        page_->printerRow()->tapped();
+        ASSERT_TRUE(test::waitFor([&] { return dialog<LabelPrinterSelectorDialog>() != nullptr; }));
+    });
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    selector = dialog<LabelPrinterSelectorDialog>();
+    ASSERT_TRUE(selector && selector->selection());
+    EXPECT_EQ(selector->rows().size(), 2);
+
+    withoutLan = true;
+    selector->refreshButton()->tapped();
+    ASSERT_TRUE(test::waitFor([&] { return !selector->refreshPending() && selector->rows().size() == 1; }));
+    EXPECT_EQ(sent(listPath).size(), 2);
+    EXPECT_FALSE(selector->selection());
+    selector->confirm();
+    EXPECT_EQ(toast(), u"请选择打印机"_s);
+    EXPECT_NE(dialog<LabelPrinterSelectorDialog>(), nullptr);
+}
+
+namespace {
+
+// One rendered label as the back-end sends it: a text item, for a LAN printer.
+Json labelJobFor(const QString& text, qint64 printId, qint64 num = 1, qint64 location = 1) {
+    const Json body = Json::array({Json::object({{"open", true}, {"value", text}, {"x", qint64(10)}, {"y", qint64(10)}})});
+    return Json::object({{"type", qint64(1)}, {"body", QString::fromUtf8(Json::write(body))}, {"num", num}, {"clientId", ""},
+                         {"ip", "127.0.0.1"}, {"paperType", qint64(10)}, {"direction", qint64(0)}, {"printType", qint64(31)},
+                         {"deviceLocation", location}, {"printId", printId}});
+}
+
+}  // namespace
+
+TEST_F(ExpiryLabelPageTest, a_job_the_engine_cannot_read_fails_the_print_and_a_mixed_reply_prints_what_it_may) {
+    // A loopback label printer and an engine signed in that prints to it.
+    QTemporaryDir out;
+    loopback::LoopbackPrinter sink(out.path());
+    ASSERT_TRUE(sink.listen(0).ok());
+    QStringList labels;
+    QObject::connect(&sink, &loopback::LoopbackPrinter::jobWritten, [&](const QString&, const QString& text) { labels << text; });
+    PrinterEnvironment env;
+    env.net.port = sink.port();
+    env.preferences = [this] { return prefs.get(); };
+    env.database = [this] { return db.get(); };
+    env.deviceId = [] { return u"device-1"_s; };
+    auto engine = std::make_shared<KeloPrinterManager>(std::move(env));
+    scope.overrideWith(keloPrinterManager, engine);
+    engine->login();
+    ASSERT_NE(engine->printTaskProcessor(), nullptr);
+    open();
+    BrandPrinterList lan;
+    lan.id = 9005;
+    lan.type = 1;
+    lan.paperType = 10;
+    lan.deviceLocation = 1;
+    lan.ipAddress = u"127.0.0.1"_s;
+    page_->printState()->selectPrinter(lan);
+    page_->listState()->toggleSelect(3001, true);
+    Json reply;
+    backend.addRule({.method = "POST", .path = kPrint, .respond = [&reply](const fixture::RecordedRequest&) {
+                         return demo::DemoStore::ok(Json::object({{"printData", reply}}));
+                     }});
+    auto printOnce = [&] {
+        const qsizetype before = sent(kPrint).size();
+        page_->startButton()->tapped();
+        EXPECT_TRUE(test::waitFor([&] { return sent(kPrint).size() == before + 1 && !print().isPrinting; }));
+    };
+
+    // The second job's body is no text: the reader refuses it, so the first is not queued either.
+    reply = Json::array({labelJobFor(u"第一张"_s, 801), [] {
+                             Json bad = labelJobFor(u"坏的"_s, 802);
+                             bad.set(u"body"_s, Json(qint64(7)));
+                             return bad;
+                         }()});
+    printOnce();
+    EXPECT_EQ(toast(), u"打印失败"_s);
+    EXPECT_TRUE(engine->printTaskProcessor()->idle());
+    EXPECT_TRUE(engine->printTaskProcessor()->queuedIds().isEmpty());
+
+    // A LAN label, one the engine drops (no copies) and a cloud one: the first prints, alone.
+    reply = Json::array({labelJobFor(u"芋泥波波奶茶"_s, 811), labelJobFor(u"零份"_s, 812, 0), labelJobFor(u"云端"_s, 813, 1, 0)});
+    printOnce();
+    EXPECT_EQ(toast(), u"打印任务已提交"_s);
+    ASSERT_TRUE(test::waitFor([&] { return !labels.isEmpty() && engine->printTaskProcessor()->idle(); }));
+    ASSERT_EQ(labels.size(), 1) << labels.join(u" / "_s).toStdString();
+    EXPECT_TRUE(labels.first().contains(u"芋泥波波奶茶"_s)) << labels.first().toStdString();
+    EXPECT_FALSE(labels.first().contains(u"第一张"_s));
+
+    // Local jobs only, and an empty reply.
+    reply = Json::array({labelJobFor(u"杨枝甘露"_s, 821)});
+    printOnce();
+    EXPECT_EQ(toast(), u"打印任务已加入队列"_s);
+    ASSERT_TRUE(test::waitFor([&] { return labels.size() == 2 && engine->printTaskProcessor()->idle(); }));
+    EXPECT_TRUE(labels.last().contains(u"杨枝甘露"_s));
+    reply = Json::array();
+    printOnce();
+    EXPECT_EQ(toast(), u"暂无打印数据"_s);
+}
+
+TEST(ExpiryLabelRows, shelf_life_and_reminder_read_with_their_units) {
+    struct Case {
+        AppLocale locale;
+        qint64 shelf, shelfUnit, reminder, reminderUnit;
+        const char16_t *shelfText, *reminderText;
+    };
+    const Case cases[] = {
+        {AppLocale::zh, 24, 1, 30, 1, u"24小时", u"30分钟"},
+        {AppLocale::zh, 3, 2, 2, 2, u"3天", u"2小时"},
+        {AppLocale::zh, 6, 3, 1, 3, u"6月", u"1天"},
+        {AppLocale::zh, 1, 4, 5, 9, u"1年", u"5"},     // an unknown unit: the bare number
+        {AppLocale::zh, 0, 1, 0, 1, u"--", u"--"},     // below 1: not set
+        {AppLocale::zh, 7, 0, -2, 2, u"7", u"--"},
+        {AppLocale::en, 24, 1, 30, 1, u"24hr", u"30min"},
+        {AppLocale::en, 6, 3, 3, 3, u"6mo", u"3day"},
+    };
+    for (const Case& c : cases) {
+        LocaleSettings::instance().setLocale(c.locale);
+        ExpiryLabelGoods row;
+        row.shelfLifeValue = c.shelf;
+        row.shelfLifeUnit = c.shelfUnit;
+        row.expiryReminderValue = c.reminder;
+        row.expiryReminderUnit = c.reminderUnit;
+        EXPECT_EQ(expiryLabelShelfLifeText(row), QString::fromUtf16(c.shelfText)) << c.shelf << " " << c.shelfUnit;
+        EXPECT_EQ(expiryLabelReminderText(row), QString::fromUtf16(c.reminderText)) << c.reminder << " " << c.reminderUnit;
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST(ExpiryLabelTemplate, values_are_read_leniently) {
@@ -193,7 +364,7 @@ TEST_F(ExpiryLabelPageTest, screenshots_of_the_page_and_the_printer_selector) {
     });
     inBothLanguages(u"expiry_label_page_40x60"_s, [&] {
         open();
-        page_->sizeButtons()[1]->tapped();
+        tapSize(1);
         test::waitFor([&] { return print().templ && print().templ->id == 72; });
     });
     inBothLanguages(u"expiry_label_printer_selector"_s, [&] {
