@@ -18,6 +18,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_controller.h"
@@ -608,12 +609,57 @@ TEST_F(GoodsPageTest, the_catalogues_linked_goods_come_from_the_catalogue_of_the
     EXPECT_TRUE(top<DialogGoodsCorrelation>()->rows().isEmpty());
 }
 
+TEST_F(GoodsPageTest, row_names_take_one_or_two_lines_of_their_column) {
+    // A short name stays on one line in both languages, in the add-on and goods lists, in and out of batch mode.
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        open();
+        shown<GoodsSellOff>()->chooseSubTab(1);
+        ASSERT_TRUE(test::waitFor([&] { return shown<IngredientLs>() && shown<IngredientLs>()->table(); }));
+        for (bool batch : {false, true}) {
+            if (batch) shown<IngredientLs>()->enterBatch();
+            QStringList names;
+            test::waitFor([&] {
+                test::flushDeletes();
+                names.clear();
+                for (QLabel* l : shown<IngredientLs>()->table()->findChildren<QLabel*>(u"goodsRowName"_s)) names << l->text();
+                return names.size() == 3;
+            });
+            EXPECT_EQ(names, (QStringList{u"珍珠"_s, u"椰果"_s, u"芋圆"_s})) << "batch " << batch;
+        }
+        choose(GoodsPageTab::sale);
+        ASSERT_TRUE(test::waitFor([&] { return shown<NormalGoodsLs>() && shown<NormalGoodsLs>()->table(); }));
+        QStringList names;
+        test::waitFor([&] {
+            test::flushDeletes();
+            names.clear();
+            for (QLabel* l : shown<NormalGoodsLs>()->table()->findChildren<QLabel*>(u"goodsRowName"_s)) names << l->text();
+            return names.size() == 4;
+        });
+        EXPECT_EQ(names, (QStringList{u"珍珠奶茶"_s, u"杨枝甘露"_s, u"双人套餐"_s, u"称重坚果"_s}));
+    }
+    // A long name: two lines of what the column leaves, the second cut.
+    const QString longName = u"Brown Sugar Pearl Milk Tea with Cheese Foam, Extra Grass Jelly, Red Beans and Taro Balls"_s;
+    for (const auto& [column, batch] : {std::pair{190, false}, std::pair{190, true}, std::pair{320, false}}) {
+        std::unique_ptr<QLabel> label(goodsRowName(longName, column, batch, nullptr));
+        const QStringList lines = label->text().split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << column;
+        EXPECT_TRUE(lines[1].endsWith(u"…"_s)) << lines[1].toStdString();
+        EXPECT_EQ(label->width(), column - 24 - 58 - (batch ? 40 : 0));
+        for (const QString& line : lines) EXPECT_LE(keloTextWidth(label->font(), line), label->width()) << line.toStdString();
+        EXPECT_GE(keloTextWidth(label->font(), lines[0]), label->width() - keloTextWidth(label->font(), u"Cheese "_s))
+            << "the first line is filled before the text wraps";
+    }
+}
+
 TEST_F(GoodsPageTest, screenshots_of_every_tab_and_dialog) {
     auto shootDialog = [&](const QString& name, const std::function<void(GoodsManage*)>& openIt) {
         inBothLanguages(name, [&] {
             GoodsManage* page = open();
             openIt(page);
             test::spin(std::chrono::milliseconds(400));
+            // The page signs in again against a back-end that answers only the goods: that refusal is no part of these shots.
+            if (toast().contains(u"[404]"_s)) navigator->overlay()->hideToast();
         });
     };
     shootDialog(u"goods_sell_off_tab"_s, [](GoodsManage*) {});
@@ -624,6 +670,30 @@ TEST_F(GoodsPageTest, screenshots_of_every_tab_and_dialog) {
     });
     shootDialog(u"goods_sell_off_dialog"_s, [&](GoodsManage*) { shown<NormalGoodsLs>()->tapOperate(0); });
     shootDialog(u"goods_undo_sell_off_dialog"_s, [&](GoodsManage*) { shown<NormalGoodsLs>()->tapOperate(1); });
+    {
+        // A store that keeps sold-out marks the same on every channel: no channel chooser.
+        StorePermModel synced = scope.read(storePermsRpProvider)->state();
+        const StorePermModel before = synced;
+        synced.channelGoodsData = {4};
+        scope.read(storePermsRpProvider)->setState(synced);
+        answer(u"api/store/v1/store/getPerm"_s, envelope(synced.toJson()));
+        shootDialog(u"goods_sell_off_dialog_no_chooser"_s, [&](GoodsManage*) {
+            shown<NormalGoodsLs>()->tapOperate(0);
+            ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>() != nullptr; }));
+            EXPECT_EQ(top<KeloAlertCustom>()->findChild<ChannelChoose*>(), nullptr);
+            EXPECT_EQ(top<KeloAlertCustom>()->height(), 296);
+        });
+        shootDialog(u"goods_addon_sell_off_dialog_no_chooser"_s, [&](GoodsManage*) {
+            shown<GoodsSellOff>()->chooseSubTab(1);
+            ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty() && shown<IngredientLs>(); }));
+            shown<IngredientLs>()->tapOperate(1);
+            ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>() != nullptr; }));
+            EXPECT_EQ(top<KeloAlertCustom>()->findChild<ChannelChoose*>(), nullptr);
+            EXPECT_EQ(top<KeloAlertCustom>()->height(), 210) << "undoing a mark: no type chooser either";
+        });
+        scope.read(storePermsRpProvider)->setState(before);
+        answer(u"api/store/v1/store/getPerm"_s, envelope(before.toJson()));
+    }
     shootDialog(u"goods_batch_sell_off_dialog"_s, [&](GoodsManage*) {
         shown<NormalGoodsLs>()->enterBatch();
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));

@@ -144,6 +144,17 @@ QWidget* goodsCell(QWidget* content, bool alignEnd) {
     return w;
 }
 
+QLabel* goodsRowName(const QString& name, int columnWidth, bool batch, QWidget* parent) {
+    // The cell's padding (12 a side), the picture (50) and its gap (8), the check box (32) and its gap.
+    const int width = std::max(40, columnWidth - 24 - 58 - (batch ? 40 : 0));
+    const QFont font = KeloTheme::font(14, 700);
+    QLabel* label = keloLabel(keloWrapLines(font, name, width, 2).join(u'\n'), 14, 700, KeloColor::text, parent);
+    label->setObjectName(u"goodsRowName"_s);
+    label->setFixedWidth(width);
+    label->setProperty("keloElides", true);
+    return label;
+}
+
 QVBoxLayout* openGoodsList(QWidget* list, QWidget* parent, GoodsNotifier* goods, QList<QString>& perms) {
     list->setAutoFillBackground(true);
     QPalette pal = list->palette();
@@ -160,14 +171,23 @@ QVBoxLayout* openGoodsList(QWidget* list, QWidget* parent, GoodsNotifier* goods,
     return column;
 }
 
+void GoodsListBody::drop(KeloTable*& old) {
+    // Hidden at once: it shares the model, so until it is deleted it would
+    // show the new rows under its old columns beside the new table.
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+    old = nullptr;
+}
+
 bool GoodsListBody::showRows(bool empty, QWidget* parent, QVBoxLayout* layout) {
     if (!empty) {
         if (noData) noData->hide();
         return true;
     }
     if (table) {
-        table->deleteLater();
-        table = nullptr;
+        drop(table);
         shape.clear();
     }
     if (!noData) {
@@ -188,8 +208,7 @@ bool GoodsListBody::refill(int count, const QString& newShape, bool loading, QOb
         table->setLoading(loading);
         return true;
     }
-    if (table) table->deleteLater();
-    table = nullptr;
+    drop(table);
     shape = newShape;
     return false;
 }

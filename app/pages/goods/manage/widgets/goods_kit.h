@@ -83,6 +83,9 @@ struct GoodsListBody {
     bool refill(int count, const QString& newShape, bool loading, QObject* owner);
     // Places a new table above the rest of the list's body.
     void place(KeloTable* made, QVBoxLayout* layout);
+
+private:
+    static void drop(KeloTable*& old);
 };
 
 // What a goods or add-on list does when it opens: a white ground, the
@@ -92,6 +95,12 @@ QVBoxLayout* openGoodsList(QWidget* list, QWidget* parent, GoodsNotifier* goods,
 
 // A table cell: its content at the start (or the end), centred in the row's height.
 QWidget* goodsCell(QWidget* content, bool alignEnd = false);
+
+// The name of a goods or add-on row: bold 14, wrapped into at most two lines
+// of the room its name column leaves beside the picture (and the batch check
+// box), the second cut with "…". Its width is fixed, since a table cell gives
+// its content only the content's own width.
+QLabel* goodsRowName(const QString& name, int columnWidth, bool batch, QWidget* parent);
 
 // A box of a choice row (sell-off type, channels): blue border and light fill when chosen.
 class GoodsChoiceBox : public KeloTapArea {

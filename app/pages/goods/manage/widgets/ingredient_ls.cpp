@@ -155,7 +155,7 @@ void IngredientLs::rebuildTable() {
     auto at = [this](const KeloTableRow& r) { return r[kIndex].toInt(); };
     QList<KeloTableColumn> columns;
     columns.push_back({.key = u"name"_s, .width = qreal(name), .title = tr.ingredientName,
-                       .cellBuilder = [this, at](const KeloTableRow& r, int) -> QWidget* {
+                       .cellBuilder = [this, at, name](const KeloTableRow& r, int) -> QWidget* {
                            const int i = at(r);
                            const GoodsStoreIngredientListStruct a = goods_->ingredientList.value(i);
                            auto* w = new QWidget;
@@ -170,9 +170,7 @@ void IngredientLs::rebuildTable() {
                                line->addWidget(box);
                            }
                            line->addWidget(new KeloImage({.thumb = a.thumb, .width = 50, .height = 50, .radius = 4, .exactSize = true}, w));
-                           auto* text = new KeloParagraph(a.name, KeloTheme::font(14, 700), KeloColor::text, 20, w);
-                           text->setMaximumHeight(40);
-                           line->addWidget(text, 1);
+                           line->addWidget(goodsRowName(a.name, name, goods_->isBatch, w));
                            return w;
                        }});
     columns.push_back({.key = u"minPrice"_s, .width = nextWidth(), .title = CurrencyFormat::runtimeCurrencyTextByRef(scope, tr.priceFull),

@@ -293,6 +293,7 @@ void NormalGoodsLs::rebuildTable() {
     int next = 0;
     auto nextWidth = [&] { return qreal(widths.others[next++]); };
     const int nameWidth = widths.name;
+    nameColumnWidth_ = nameWidth;
     ProviderScope* scope = ProviderScope::of(this);
     QList<KeloTableColumn> columns;
     columns.push_back({.key = u"name"_s, .width = qreal(nameWidth), .title = tr.goodsName,
@@ -368,9 +369,7 @@ QWidget* NormalGoodsLs::nameCell(const Json& row, int index) {
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     column->addStretch(1);
-    auto* name = new KeloParagraph(text(row, u"name"), KeloTheme::font(14, 700), KeloColor::text, 20, w);
-    name->setMaximumHeight(40);
-    column->addWidget(name);
+    column->addWidget(goodsRowName(text(row, u"name"), nameColumnWidth_, goods_->isBatch, w));
     QList<QString> tags;
     if (integer(row, u"type") == 2) tags << u"weight"_s;
     else if (integer(row, u"hasSpec") == 1) tags << u"spec"_s;

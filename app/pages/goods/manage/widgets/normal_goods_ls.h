@@ -100,6 +100,7 @@ private:
     QWidget* body_ = nullptr;
     QVBoxLayout* bodyLayout_ = nullptr;
     GoodsListBody grid_;
+    int nameColumnWidth_ = 200;
     QWidget* batchBar_ = nullptr;
     KeloCheckbox* selectAll_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "pages/goods/store_goods/notifier/notifier_store_goods.h"
 #include "pages/goods/store_goods/store_goods_manage.h"
 #include "pages/goods/store_goods/widgets/dialog_goods_add.h"
+#include "request/api/image_uploader.h"
 #include "pages/goods/store_goods/widgets/dialog_goods_combination_editor.h"
 #include "pages/goods/store_goods/widgets/dialog_goods_combination_selector.h"
 #include "pages/goods/store_goods/widgets/store_goods_category.h"
@@ -25,7 +26,10 @@
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
 
+#include <QFile>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -232,6 +236,176 @@ TEST_F(StoreGoodsPageTest, the_values_creator_hands_over_a_name_and_every_value_
     creator->confirm();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(got, (QList<QString>{u"Size"_s, u"S"_s, u"M"_s}));
+}
+
+TEST_F(StoreGoodsPageTest, removing_a_value_row_renumbers_the_rows_after_it_and_keeps_their_texts) {
+    QList<QString> got;
+    StoreGoodsValuesCreator::show(navigator.get(), StoreGoodsValueCreatorType::attribute,
+                                  [&](const QList<QString>& texts) { got = texts; });
+    auto* creator = topDialog<StoreGoodsValuesCreator>();
+    ASSERT_NE(creator, nullptr);
+    typeInto(creator->nameInput(), u"甜度"_s);
+    for (int i = 0; i < 3; ++i) creator->addRow();
+    ASSERT_EQ(creator->valueInputs().size(), 4);
+    EXPECT_EQ(creator->deleteButtons().size(), 3) << "the first row has no delete button";
+    const QStringList typed{u"全糖"_s, u"半糖"_s, u"少糖"_s, u"无糖"_s};
+    for (int i = 0; i < 4; ++i) typeInto(creator->valueInputs()[i], typed[i]);
+    creator->removeRow(creator->rows()[1].key);
+    test::flushDeletes();
+    // The labels count by position; each input keeps its own text.
+    QStringList labels, texts;
+    for (KeloFormInput* input : creator->valueInputs()) {
+        texts << input->text();
+        for (QLabel* l : input->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) labels << l->text();
+    }
+    EXPECT_EQ(labels, (QStringList{u"做法值1"_s, u"做法值2"_s, u"做法值3"_s}));
+    EXPECT_EQ(texts, (QStringList{u"全糖"_s, u"少糖"_s, u"无糖"_s}));
+    creator->confirm();
+    EXPECT_EQ(got, (QList<QString>{u"甜度"_s, u"全糖"_s, u"少糖"_s, u"无糖"_s}));
+}
+
+TEST_F(StoreGoodsPageTest, the_category_picture_comes_from_the_picked_file_and_a_refused_upload_keeps_the_former_one) {
+    StoreGoods* library = openLibrary(true);
+    library->mainTabChange(StoreGoodsType::category);
+    auto* tab = qobject_cast<StoreGoodsCategory*>(library->panel());
+    ASSERT_TRUE(waitFor([&] { return tab->table() && !goods->goodsCateLs.isEmpty(); }));
+    tab->newCategory();
+    auto* editor = topDialog<StoreGoodsCategoryEditor>();
+    ASSERT_NE(editor, nullptr);
+    QTemporaryDir files;
+    const QString picture = files.filePath(u"cup.png"_s), text = files.filePath(u"notes.txt"_s);
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+    QString chosen;  // what the cashier picks; empty: the choice was cancelled
+    ImageUploader uploader([&] { return chosen; });
+    editor->setUploader(&uploader);
+    const QString uploadPath = u"api/common/v1/attach/global-upload"_s;
+
+    tap(editor->imageBand());
+    idle();
+    EXPECT_TRUE(backend.requestsTo(uploadPath).isEmpty()) << "a cancelled choice sends nothing";
+    EXPECT_TRUE(editor->imagePath().isEmpty());
+
+    chosen = picture;
+    tap(editor->imageBand());
+    ASSERT_TRUE(waitFor([&] { return !editor->imagePath().isEmpty(); }));
+    const QString stored = editor->imagePath();
+    EXPECT_TRUE(stored.startsWith(u"demo/images/goods-library/upload-"_s)) << stored.toStdString();
+    EXPECT_EQ(goods->goodsCategory.thumb.value_or(QString()), stored);
+    ASSERT_EQ(backend.requestsTo(uploadPath).size(), 1);
+    EXPECT_TRUE(backend.requestsTo(uploadPath)[0].body.contains("filename=\"cup.png\""));
+    EXPECT_TRUE(backend.requestsTo(uploadPath)[0].body.contains("convertWebp"));
+
+    chosen = text;
+    tap(editor->imageBand());
+    ASSERT_TRUE(waitFor([&] { return navigator->overlay()->toastText().contains(u"仅支持上传图片"_s); }));
+    EXPECT_EQ(backend.requestsTo(uploadPath).size(), 2);
+    EXPECT_EQ(editor->imagePath(), stored) << "a refused upload keeps the former picture";
+    EXPECT_EQ(goods->goodsCategory.thumb.value_or(QString()), stored);
+
+    typeInto(editor->nameInput(), u"甜品站"_s);
+    editor->submit();
+    ASSERT_TRUE(waitFor([&] { return !backend.requestsTo(u"api/goods/v1/category/create"_s).isEmpty(); }));
+    EXPECT_EQ(backend.requestsTo(u"api/goods/v1/category/create"_s).last().bodyJson().value()[u"data"][u"thumb"].toString(), stored);
+}
+
+TEST_F(StoreGoodsPageTest, the_product_group_editor_checks_in_order) {
+    using store_goods::GoodsCombinationGoodsInfo;
+    const auto& v = t().goods.storeGoods.combination.validation;
+    const struct Case {
+        const char* name;
+        int goods;
+        qint64 rule;
+        const char* fixed;
+        const char* min;
+        const char* max;
+        std::optional<QString> refusal;
+    } cases[] = {
+        {"   ", 2, 0, "1", "1", "2", v.enterGroupName},  // the name first, even with no goods
+        {"", 0, 0, "1", "1", "2", v.enterGroupName},
+        {"套餐小食", 0, 0, "1", "1", "2", v.selectItems},
+        {" 套餐小食 ", 2, 0, "2", "1", "2", std::nullopt},
+        {"套餐小食", 2, 0, "3", "1", "2", v.requiredCountInvalid},  // above the entries
+        {"套餐小食", 2, 0, "0", "1", "2", v.requiredCountInvalid},
+        {"套餐小食", 2, 0, "", "1", "2", v.requiredCountInvalid},
+        {"套餐小食", 2, 0, "1.5", "1", "2", v.requiredCountInvalid},
+        {"套餐小食", 2, 0, "-1", "1", "2", v.requiredCountInvalid},
+        {"套餐小食", 2, 1, "9", "0", "1", std::nullopt},  // the fixed count is not checked under the range rule
+        {"套餐小食", 2, 1, "1", "3", "2", v.optionalRangeInvalid},
+        {"套餐小食", 2, 1, "1", "0", "0", v.optionalRangeInvalid},
+        {"套餐小食", 2, 1, "1", "-1", "2", v.optionalRangeInvalid},
+        {"套餐小食", 2, 1, "1", "", "2", v.optionalRangeInvalid},
+        {"套餐小食", 2, 1, "1", "1", "1.5", v.optionalRangeInvalid},
+        {"套餐小食", 2, 1, "1", "1", "5", std::nullopt},  // the largest count may pass the entries
+    };
+    for (const Case& c : cases) {
+        DialogGoodsCombinationEditor editor(goods, {});
+        editor.name = QString::fromUtf8(c.name);
+        editor.goodsInfo = QList<GoodsCombinationGoodsInfo>(c.goods, GoodsCombinationGoodsInfo{.goodsId = 5001, .num = 3});
+        for (int i = 0; i < c.goods; ++i) editor.goodsInfo[i].optionId = i + 1;
+        editor.rule = c.rule;
+        editor.rule0Num = QString::fromUtf8(c.fixed);
+        editor.rule1MinNum = QString::fromUtf8(c.min);
+        editor.rule1MaxNum = QString::fromUtf8(c.max);
+        const std::optional<QString> got = editor.validate();
+        EXPECT_EQ(got, c.refusal) << c.name << " goods " << c.goods << " rule " << c.rule << " " << c.fixed << " " << c.min
+                                  << "-" << c.max;
+        if (!got)
+            for (const GoodsCombinationGoodsInfo& g : std::as_const(editor.goodsInfo)) {
+                EXPECT_EQ(g.num, 1) << "each goods counts once";
+                EXPECT_EQ(g.priceMarkup, 0.0) << "an absent extra price becomes 0";
+            }
+    }
+}
+
+TEST_F(StoreGoodsPageTest, a_product_group_is_sent_trimmed_and_the_range_follows_the_goods_picked) {
+    using store_goods::GoodsSpecMapList;
+    DialogGoodsCombinationEditor::show(navigator.get(), {});
+    auto* editor = topDialog<DialogGoodsCombinationEditor>();
+    ASSERT_NE(editor, nullptr);
+    auto picked = [](int n) {
+        QList<GoodsSpecMapList> out;
+        for (int i = 0; i < n; ++i) {
+            GoodsSpecMapList m;
+            m.goodsId = 5001 + i;
+            m.optionId = 0;
+            m.goodsName = u"商品%1"_s.arg(i + 1);
+            out << m;
+        }
+        return out;
+    };
+    editor->rule = 1;
+    editor->takeGoods(picked(5));
+    EXPECT_EQ(editor->rule1MaxNum, u"5") << "the range's largest count follows the goods picked";
+    editor->goodsInfo[2].priceMarkup = 1.5;
+    editor->goodsInfo[2].additionalPackingCharges = true;
+    QList<GoodsSpecMapList> fewer = picked(5);
+    fewer.removeAt(1);
+    editor->takeGoods(fewer);
+    ASSERT_EQ(editor->goodsInfo.size(), 4);
+    EXPECT_EQ(editor->goodsInfo[1].goodsId, 5003);
+    EXPECT_EQ(editor->goodsInfo[1].priceMarkup, 1.5) << "a goods that stays keeps its extra price";
+    EXPECT_EQ(editor->goodsInfo[1].additionalPackingCharges, true);
+    editor->rule = 0;
+    editor->takeGoods(picked(3));
+    EXPECT_EQ(editor->rule1MaxNum, u"4") << "under the fixed count the counts stay";
+    editor->name = u"  加料组  "_s;
+    editor->remark = u"   "_s;
+    editor->rule0Num = u"2"_s;
+    editor->submit();
+    const QString create = u"/api/goods/v1/combination/create"_s;
+    ASSERT_TRUE(waitFor([&] { return !backend.requestsTo(create).isEmpty(); }));
+    const Json body = backend.requestsTo(create).last().bodyJson().value()[u"data"];
+    EXPECT_EQ(body[u"name"].toString(), u"加料组");
+    EXPECT_FALSE(body[u"remark"].isString()) << "a note of blanks is no note";
+    EXPECT_EQ(body[u"status"].toInt(), 1);
+    EXPECT_EQ(body[u"rule0Num"].toInt(), 2);
+    EXPECT_EQ(body[u"goodsInfo"].toArray().size(), 3);
 }
 
 TEST_F(StoreGoodsPageTest, the_category_editor_checks_in_order_and_stays_open_on_a_refusal) {
