@@ -11,6 +11,7 @@
 #include "pages/finance/goods/goods_summary.h"
 #include "pages/finance/goods/widgets/finance_goods_selectors.h"
 #include "pages/finance/goods/widgets/goods_summary_tables.h"
+#include "pages/finance/overall_business/widgets/overall_business_composition_card.h"
 #include "pages/finance/payment/payment_reconciliation.h"
 #include "pages/finance/timespan/time_span_summary.h"
 #include "support/test_support.h"
@@ -157,6 +158,13 @@ TEST_F(GoodsAndHourlySales, goods_sales_pages_sorts_and_filters_by_a_category_an
     ASSERT_EQ(store().sent(payBill).size(), 1);
     EXPECT_EQ(store().sent(payBill).first().bodyJson().value()[u"balanceAndIccard"_s], Json(true));
     EXPECT_TRUE(terminal().waitText(u"改为不计入"_s)) << shown().toStdString();
+    // The picture once the body paints for itself: the fade over, both mixes drawn.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            return finance->bodySettled() && !recon->businessTypeCard()->content().segments.isEmpty() &&
+                   !recon->paymentTypeCard()->content().segments.isEmpty();
+        },
+        u"the reconciliation body painted"_s));
     terminal().screenshot(u"payment_reconciliation"_s);
     terminal().tap(recon->overview()->switchButton(), u"the included-in-total switch"_s);
     ASSERT_TRUE(terminal().waitText(u"报表统计提醒"_s)) << shown().toStdString();

@@ -160,6 +160,11 @@ void Finance::rebuildTabs() {
     buttons_ = kept;
 }
 
+bool Finance::bodySettled() const {
+    const QList<PanelTransition*> fades = stack_->findChildren<PanelTransition*>(Qt::FindDirectChildrenOnly);
+    return std::all_of(fades.begin(), fades.end(), [](const PanelTransition* f) { return f->finished(); });
+}
+
 void Finance::showBody() {
     const FinancePageType type = notifier_ ? notifier_->state() : FinancePageType::businessIncome;
     // The current tab tapped again keeps its body.

@@ -68,6 +68,8 @@ public:
     KeloButton* tabButton(FinancePageType type) const;
     FinancePageType shownType() const { return shownType_; }
     QWidget* body() const { return body_; }
+    // The body shows for itself: no fade between bodies plays over it.
+    bool bodySettled() const;
     const QList<QString>& permissions() const { return perms_; }
     void tapTab(FinancePageType type);
 

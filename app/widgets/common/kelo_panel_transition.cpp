@@ -1,6 +1,7 @@
 #include "widgets/common/kelo_panel_transition.h"
 
 #include <QEasingCurve>
+#include <QEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QVariantAnimation>
@@ -8,12 +9,14 @@
 namespace kelo {
 
 PanelTransition::PanelTransition(QStackedWidget* stack, const QPixmap& from, const QPixmap& to,
-                                 Qt::Orientation orientation, bool fade)
-    : QWidget(stack), from_(from), to_(to), orientation_(orientation), fade_(fade) {
+                                 const SharedAxis& axis, bool fade)
+    : QWidget(stack), from_(from), to_(to), axis_(axis), fade_(fade) {
     setObjectName(QStringLiteral("panelTransition"));
     // The panel underneath is the live one: every tap goes straight to it.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(stack->rect());
+    // A stack that takes the new panel's height meanwhile keeps the picture over it.
+    stack->installEventFilter(this);
     auto* animation = new QVariantAnimation(this);
     animation->setDuration(kDurationMs);
     animation->setStartValue(0.0);
@@ -23,21 +26,34 @@ PanelTransition::PanelTransition(QStackedWidget* stack, const QPixmap& from, con
         progress_ = v.toReal();
         update();
     });
-    connect(animation, &QVariantAnimation::finished, this, &QObject::deleteLater);
+    connect(animation, &QVariantAnimation::finished, this, [this] {
+        finished_ = true;
+        hide();
+        deleteLater();
+    });
     raise();
     show();
     animation->start();
 }
 
 PanelTransition* PanelTransition::switchTo(QStackedWidget* stack, QWidget* next, Qt::Orientation orientation) {
-    return start(stack, next, orientation, false);
+    return start(stack, next, {.orientation = orientation}, false);
+}
+
+PanelTransition* PanelTransition::switchTo(QStackedWidget* stack, QWidget* next, const SharedAxis& axis) {
+    return start(stack, next, axis, false);
 }
 
 PanelTransition* PanelTransition::fadeTo(QStackedWidget* stack, QWidget* next) {
-    return start(stack, next, Qt::Horizontal, true);
+    return start(stack, next, {}, true);
 }
 
-PanelTransition* PanelTransition::start(QStackedWidget* stack, QWidget* next, Qt::Orientation orientation, bool fade) {
+bool PanelTransition::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+PanelTransition* PanelTransition::start(QStackedWidget* stack, QWidget* next, const SharedAxis& axis, bool fade) {
     if (!stack || !next || stack->currentWidget() == next) return nullptr;
     QWidget* old = stack->currentWidget();
     const bool animate = old && stack->isVisible() && stack->width() > 0;
@@ -47,12 +63,13 @@ PanelTransition* PanelTransition::start(QStackedWidget* stack, QWidget* next, Qt
     stack->setCurrentWidget(next);
     if (!animate) return nullptr;
     next->resize(stack->size());
-    return new PanelTransition(stack, from, next->grab(), orientation, fade);
+    return new PanelTransition(stack, from, next->grab(), axis, fade);
 }
 
 void PanelTransition::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), palette().window());
+    if (axis_.fill.isValid()) p.fillRect(rect(), axis_.fill);
+    else p.fillRect(rect(), palette().window());
     // The old picture is gone by 30 % of the way; the new one comes in after it.
     const qreal out = std::clamp(progress_ / 0.3, 0.0, 1.0);
     const qreal in = std::clamp((progress_ - 0.3) / 0.7, 0.0, 1.0);
@@ -69,13 +86,16 @@ void PanelTransition::paintEvent(QPaintEvent*) {
         p.drawPixmap(0, 0, to_);
         return;
     }
-    const auto shifted = [this](qreal by) { return orientation_ == Qt::Horizontal ? QPointF(by, 0) : QPointF(0, by); };
+    const qreal way = axis_.reverse ? -1 : 1;
+    const auto shifted = [this](qreal by) {
+        return axis_.orientation == Qt::Horizontal ? QPointF(by, 0) : QPointF(0, by);
+    };
     if (out < 1) {
         p.setOpacity(1 - out);
-        p.drawPixmap(shifted(-kShift * progress_), from_);
+        p.drawPixmap(shifted(-way * kShift * progress_), from_);
     }
     p.setOpacity(in);
-    p.drawPixmap(shifted(kShift * (1 - progress_)), to_);
+    p.drawPixmap(shifted(way * kShift * (1 - progress_)), to_);
 }
 
 }  // namespace kelo

@@ -142,6 +142,8 @@ public:
                 // Opaque over what scrolls under it, the row's divider left showing.
                 cells_[c]->setAutoFillBackground(true);
                 if (!table_->spec_.hideRowDivider && cells_[c] != check_) cells_[c]->resize(cells_[c]->width(), rowH - 1);
+                if (table_->spec_.columnDividers && cells_[c] != check_)
+                    cells_[c]->resize(std::max(0, cells_[c]->width() - 1), cells_[c]->height());
                 cells_[c]->raise();
             }
             x = x0 + w;
@@ -179,6 +181,8 @@ protected:
         const int shift = table_->frozenShift();
         auto drawColumn = [&](int c, qreal x) {
             const qreal w = table_->columnWidth(c);
+            if (s.columnDividers && c + 1 < int(s.columns.size()))
+                p.fillRect(QRectF(x + w - 1, 0, 1, rowH), KeloColor::separator);
             const QStringList& lines = lines_[c];
             if (lines.isEmpty()) return;
             const qreal lineH = fm.height();
@@ -255,6 +259,8 @@ protected:
             for (int c = from; c < to; ++c) {
                 const KeloTableColumn& col = s.columns[c];
                 const qreal w = table_->columnWidth(c);
+                if (s.columnDividers && c + 1 < int(s.columns.size()))
+                    p.fillRect(QRectF(x + w - 1, 0, 1, height()), KeloColor::separator);
                 if (col.key != KeloTableColumn::selectKey && !col.titleBuilder) {
                     QFont f = col.titleFont.value_or(*s.headerFont);
                     f.setPixelSize(int(std::lround(s.headerFontSize.value_or(14))));
@@ -290,6 +296,8 @@ protected:
             p.fillRect(QRectF(shift, 0, frozenWidth, height()), s.headerColor.isValid() ? s.headerColor : KeloColor::softFill);
             drawTitles(0, frozen, shift);
         }
+        // With lines between the columns, one under the header too.
+        if (s.columnDividers) p.fillRect(QRectF(0, height() - 1, width(), 1), KeloColor::separator);
     }
 
 private:
@@ -511,7 +519,9 @@ void KeloTable::placeTitleCells() {
         if (isFrozenLeading(c)) x += shift;
         else if (isFrozenTrailing(c)) x += trailingShift();
         const int w = int(std::lround(columnWidth(c)));
-        cell->setGeometry(int(std::lround(x)), 0, w, int(std::lround(spec_.headerHeight)));
+        // With column lines, a cell leaves its column's line showing.
+        const int drawn = spec_.columnDividers && c + 1 < int(spec_.columns.size()) ? w - 1 : w;
+        cell->setGeometry(int(std::lround(x)), 0, drawn, int(std::lround(spec_.headerHeight)));
         // A cell of the scrolling part shows only its part between the frozen
         // ones: the frozen titles are painted on the row, under every cell.
         const bool frozen = isFrozenLeading(c) || isFrozenTrailing(c);

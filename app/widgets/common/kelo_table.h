@@ -95,6 +95,9 @@ struct KeloTableSpec {
     std::optional<qreal> height;            // the whole table; the body gets height − headerHeight
     std::optional<qreal> width;             // absent: the sum of the column widths
     bool hideRowDivider = false;
+    // Lines between the columns too, in the header and the body (the report
+    // grids with lines in both directions).
+    bool columnDividers = false;
     std::optional<qreal> loadMoreThreshold;
     bool singleSelect = false;
     QVariantList disabledKeys;              // rows that cannot be selected

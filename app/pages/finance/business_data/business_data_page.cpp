@@ -26,8 +26,16 @@ namespace {
 
 QString businessDropZero(double v) { return Decimal::dropZero(Number(std::isfinite(v) ? v : 0.0)); }
 
+bool businessPayAllZero(const AssistantTurnoverPayList& p) {
+    return p.turnover == 0 && p.turnoverRate == 0 && p.payPrice == 0 && p.payCount == 0 && p.refundPrice == 0 &&
+           p.refundCount == 0;
+}
+
 QStringList businessPayCells(const AssistantTurnoverPayList& p, bool total) {
-    return {p.name.isEmpty() ? u"-"_s : p.name,
+    const QString name = p.name.isEmpty() ? u"-"_s : p.name;
+    // A row without any figure (only the total row can be one) shows dashes.
+    if (businessPayAllZero(p)) return {name, u"-"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s};
+    return {name,
             businessDropZero(p.turnover),
             // The total row needs no share.
             total ? u"-"_s : businessDropZero(p.turnoverRate) + u'%',
@@ -36,6 +44,23 @@ QStringList businessPayCells(const AssistantTurnoverPayList& p, bool total) {
             businessDropZero(p.refundPrice),
             QString::number(p.refundCount)};
 }
+
+// A grid cell: the text, then its light line along the bottom.
+class BusinessPayCell : public QLabel {
+public:
+    BusinessPayCell(const QString& text, bool line, QWidget* parent) : QLabel(text, parent), line_(line) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (!line_) return;
+        QPainter p(this);
+        p.fillRect(QRect(0, height() - 1, width(), 1), KeloColor::separator);
+    }
+
+private:
+    bool line_;
+};
 
 class BusinessPayFrame : public QWidget {
 public:
@@ -52,9 +77,7 @@ QList<QStringList> businessDataPayRows(const BusinessDataResp& resp) {
     total.name = t().finance.businessData.payRefundTable.totalName;
     QList<QStringList> rows{businessPayCells(total, true)};
     for (const AssistantTurnoverPayList& p : resp.payTurnover) {
-        if (p.turnover == 0 && p.turnoverRate == 0 && p.payPrice == 0 && p.payCount == 0 && p.refundPrice == 0 &&
-            p.refundCount == 0)
-            continue;
+        if (businessPayAllZero(p)) continue;
         rows << businessPayCells(p, false);
     }
     return rows;
@@ -64,12 +87,8 @@ BusinessData::BusinessData(QWidget* parent) : QWidget(parent) {
     setObjectName(u"BusinessData"_s);
     financePageGround(this);
     report_ = new BusinessDataReport(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     filter_ = new FinanceFilter(this);
-    column->addWidget(filter_);
-    scroll_ = financeReportScroll(u"businessDataBody"_s, this);
+    scroll_ = financeReportColumn(this, filter_, u"businessDataBody"_s);
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 20);
@@ -93,7 +112,6 @@ BusinessData::BusinessData(QWidget* parent) : QWidget(parent) {
     bodyColumn->addLayout(frameRow);
     bodyColumn->addStretch(1);
     scroll_->setWidget(body);
-    column->addWidget(scroll_, 1);
     connect(report_->request(), &Notifier::changed, this, &BusinessData::requestChanged);
     connect(report_->reply(), &Notifier::changed, this, &BusinessData::replyChanged);
     connect(report_, &BusinessDataReport::loadingChanged, this, [this] { title_->setUpdateTime(report_->updateTime()); });
@@ -169,7 +187,7 @@ void BusinessData::replyChanged() {
                               CurrencyFormat::runtimeCurrencyText(h.paymentAmountYuan), h.paymentCount,
                               CurrencyFormat::runtimeCurrencyText(h.refundAmountYuan), h.refundCount};
     const auto cell = [this](const QString& text, int row, int col, int weight, int height, const QColor& fill) {
-        auto* box = new QLabel(text, table_);
+        auto* box = new BusinessPayCell(text, row > 0, table_);
         box->setTextFormat(Qt::PlainText);
         box->setFont(KeloTheme::font(12, weight));
         box->setFixedHeight(height);

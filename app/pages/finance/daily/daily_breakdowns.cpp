@@ -42,6 +42,28 @@ double dailySum(const QList<double>& values) {
     return sum;
 }
 
+// A goods summary note: one line where there is room for it, else two
+// (never narrower than that needs), so the amount beside it keeps its place.
+class DailyNoteLabel : public QLabel {
+public:
+    DailyNoteLabel(const QString& text, int weight) {
+        setText(text);
+        setTextFormat(Qt::PlainText);
+        setFont(KeloTheme::font(12, weight));
+        QPalette pal = palette();
+        pal.setColor(QPalette::WindowText, KeloColor::secondaryText);
+        setPalette(pal);
+        setWordWrap(true);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    QSize sizeHint() const override { return {lineWidth(), KeloTreeSerialTable::rowHeight - 1}; }
+    QSize minimumSizeHint() const override { return {std::min(lineWidth(), lineWidth() / 2 + 24), 0}; }
+
+private:
+    // A little over the text's advance: the label's own wrapping needs it to keep one line.
+    int lineWidth() const { return QFontMetrics(font()).horizontalAdvance(text()) + 4; }
+};
+
 KeloTreeSerialTableItem dailyRow(const QString& serial, const QString& name, double value,
                                  std::optional<QString> sub = std::nullopt) {
     KeloTreeSerialTableItem item{.name = name, .value = std::isfinite(value) ? value : 0.0};
@@ -150,21 +172,23 @@ DailyBreakdown dailyOrderTypeBreakdown(const AssistantDailySettlementDataOrderTy
 
 DailyBreakdown dailyGoodsSummaryBreakdown(const AssistantDailySettlementDataGoodsSummary& g) {
     const auto& i = t().finance.daily.goodsSummary.items;
-    const auto row = [](const QString& name, double value, const QString& note) {
+    const auto row = [](const QString& name, double value, const QString& note, int weight = 600) {
         KeloTreeSerialTableItem r{.name = name, .value = value};
         r.valueText = dailyDropZero(value);
-        // The amount keeps its room; a long note gives way.
-        r.valueWidth = 72;
         r.labelWidth = 150;
         r.subValueText = note;
+        // The amount keeps its room at the end: a long note (the English
+        // ones) takes a second line in what is left between label and amount.
+        r.subValueWidget = [note, weight] { return static_cast<QWidget*>(new DailyNoteLabel(note, weight)); };
         return r;
     };
     KeloTreeSerialTableItem sales = row(i.goodsSales.name, double(g.goodsSalesCount), i.goodsSales.explain);
-    sales.children = {row(i.goodsSales.children.orderedQty.name, double(g.goodsOrderCount), i.goodsSales.children.orderedQty.explain),
+    sales.children = {row(i.goodsSales.children.orderedQty.name, double(g.goodsOrderCount),
+                          i.goodsSales.children.orderedQty.explain, 400),
                       row(i.goodsSales.children.refundReturn.name, double(g.goodsRefundReturnCount),
-                          i.goodsSales.children.refundReturn.explain),
+                          i.goodsSales.children.refundReturn.explain, 400),
                       row(i.goodsSales.children.onlyRefund.name, double(g.goodsOnlyRefundCount),
-                          i.goodsSales.children.onlyRefund.explain)};
+                          i.goodsSales.children.onlyRefund.explain, 400)};
     return {.rows = {sales, row(i.salesAmount.name, g.goodsSalesPrice, i.salesAmount.explain),
                      row(i.discountAmount.name, g.goodsDiscountPrice, i.discountAmount.explain),
                      row(i.goodsIncome.name, g.goodsIncomePrice, i.goodsIncome.explain)}};

@@ -112,7 +112,9 @@ QList<double> collectionAmounts(const AssistantDailySettlementDataCollectionItem
 
 KeloTreeSerialTableItem collectionRow(const AssistantDailySettlementDataCollectionItem& i, int level) {
     KeloTreeSerialTableItem item{.name = i.name, .value = i.reserveDeskPrice};
-    item.labelWidth = kCollectionCell;
+    // The figures under their headers: the row's arrow cell (deeper rows
+    // indented) and its name take the header's lead-in and first column.
+    item.labelWidth = 20 + kCollectionCell - (level * KeloTreeSerialTable::indentStep + 32);
     item.valueText = dailyValue(i.reserveDeskPrice);
     item.valueWidth = kCollectionCell;
     const int weight = level == 0 ? 600 : 400;
@@ -165,6 +167,7 @@ DailyBusinessCollectionComposition::DailyBusinessCollectionComposition(QWidget* 
                                  h.activityReservationCollectionYuan, h.mallCollectionYuan, h.onAccountCollectionYuan,
                                  h.depositCollectionYuan})
         headRow->addWidget(collectionCell(CurrencyFormat::runtimeCurrencyText(title), 600, header));
+    headRow->addStretch(1);  // the columns 200 apart, as the rows' cells
     column->addWidget(header);
     auto* rowsBox = new QWidget(table);
     rowsBox->setFixedWidth(width);
@@ -206,6 +209,7 @@ void DailyBusinessCollectionComposition::setData(const AssistantDailySettlementD
     row->addWidget(collectionCell(QString::number(t0.num), 600, total_));
     for (double v : collectionAmounts(t0)) row->addWidget(collectionCell(dailyPlainText(v), 600, total_));
     row->addWidget(collectionCell(dailyPlainText(t0.reserveDeskPrice), 600, total_));
+    row->addStretch(1);
     rows_->addWidget(total_);
 }
 
@@ -260,17 +264,13 @@ DailySummary::DailySummary(QWidget* parent) : QWidget(parent) {
     setObjectName(u"DailySummary"_s);
     financePageGround(this);
     report_ = new DailySummaryReport(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     filter_ = new FinanceFilter(this);
-    column->addWidget(filter_);
     print_ = new KeloButton({.type = KeloButtonType::primary, .text = t().finance.daily.printSummary, .size = {96, 38},
                              .fontSize = 14},
                             this);
     print_->setObjectName(u"dailyPrint"_s);
     connect(print_, &KeloTapArea::tapped, this, &DailySummary::tapPrint);
-    scroll_ = financeReportScroll(u"dailySummaryBody"_s, this);
+    scroll_ = financeReportColumn(this, filter_, u"dailySummaryBody"_s);
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 20);
@@ -293,7 +293,6 @@ DailySummary::DailySummary(QWidget* parent) : QWidget(parent) {
     bodyColumn->addLayout(sectionSlot_);
     bodyColumn->addStretch(1);
     scroll_->setWidget(body);
-    column->addWidget(scroll_, 1);
 
     connect(report_->request(), &Notifier::changed, this, &DailySummary::requestChanged);
     connect(report_->type(), &Notifier::changed, this, &DailySummary::showSection);

@@ -15,12 +15,13 @@
 #include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_tabs.h"
 #include "widgets/common/kelo_theme.h"
-#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -34,29 +35,19 @@ QString summaryDrop(double v) { return Decimal::dropZero(Number(v)); }
 QString summaryRate(double v) { return summaryDrop(v) + u'%'; }
 
 // The refund-only notice: a light orange box with the warning picture.
-class SummaryNotice : public QWidget {
-public:
-    SummaryNotice(const QString& richText, QWidget* parent) : QWidget(parent) {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 8, 12, 8);
-        row->setSpacing(6);
-        row->addWidget(new KeloIconView(KeloIcon::warning, 16, QColor(0xED, 0x7B, 0x2F), this), 0, Qt::AlignTop);
-        QLabel* text = keloLabel({}, 14, 400, KeloColor::text, this);
-        text->setTextFormat(Qt::RichText);
-        text->setWordWrap(true);
-        text->setText(richText);
-        row->addWidget(text, 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xFE, 0xF3, 0xE6));
-        p.drawRoundedRect(rect(), 8, 8);
-    }
-};
+QWidget* summaryNotice(const QString& richText, QWidget* parent) {
+    auto* box = new FinanceNoticeBox(parent, QColor(0xFE, 0xF3, 0xE6), 8);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(6);
+    row->addWidget(financeWarnIcon(box), 0, Qt::AlignTop);
+    QLabel* text = keloLabel({}, 14, 400, KeloColor::text, box);
+    text->setTextFormat(Qt::RichText);
+    text->setWordWrap(true);
+    text->setText(richText);
+    row->addWidget(text, 1);
+    return box;
+}
 
 QString summaryAccent(const QString& text) {
     return u"<span style=\"color:#5369F8\"> %1 </span>"_s.arg(text.toHtmlEscaped());
@@ -99,7 +90,7 @@ void GoodsSummaryPreview::rebuild() {
     const QString amount = CurrencyFormat::formatByRef(scope, Number(o.refundOnlyOriginalPrice));
     notice_ = u" "_s + tr.warning.prefix + u" "_s + count + u" "_s + tr.warning.middle + u" "_s + amount + u" "_s +
               tr.warning.suffix;
-    auto* notice = new SummaryNotice(u" "_s + tr.warning.prefix.toHtmlEscaped() + summaryAccent(count) +
+    QWidget* notice = summaryNotice(u" "_s + tr.warning.prefix.toHtmlEscaped() + summaryAccent(count) +
                                          tr.warning.middle.toHtmlEscaped() + summaryAccent(amount) +
                                          tr.warning.suffix.toHtmlEscaped(),
                                      content_);
@@ -181,43 +172,43 @@ GoodsSummaryTableLayout::GoodsSummaryTableLayout(GoodsSummaryState* state, QWidg
         tabs_->setValue(v);
         state_->showTab(v.toInt());  // a new holder: its page 1 loads at once
     });
+    stack_ = new QStackedWidget(this);
+    stack_->setObjectName(u"goodsSummaryTableStack"_s);
+    column_->addWidget(stack_);
     connect(state_, &GoodsSummaryState::detailChanged, this, &GoodsSummaryTableLayout::showTable);
     showTable();
 }
 
 void GoodsSummaryTableLayout::showTable() {
-    if (table_) {
-        table_->hide();
-        table_->deleteLater();
-    }
     GoodsReportRpBase* rp = state_->detail();
+    QWidget* next = nullptr;
     switch (state_->tab()->state()) {
-    case 1: table_ = makeGoodsSpecTable(qobject_cast<GoodsSpecSummaryRp*>(rp), this); break;
-    case 2: table_ = makeGoodsIngredientTable(qobject_cast<GoodsIngredientSummaryRp*>(rp), this); break;
-    case 3: table_ = makeGoodsCateTable(qobject_cast<GoodsCateSummaryRp*>(rp), this); break;
-    case 4: table_ = makeGoodsRefundTable(qobject_cast<GoodsRefundSummaryRp*>(rp), this); break;
-    default: table_ = makeGoodsSummaryTable(qobject_cast<GoodsComprehensiveSummaryRp*>(rp), this); break;
+    case 1: next = makeGoodsSpecTable(qobject_cast<GoodsSpecSummaryRp*>(rp), stack_); break;
+    case 2: next = makeGoodsIngredientTable(qobject_cast<GoodsIngredientSummaryRp*>(rp), stack_); break;
+    case 3: next = makeGoodsCateTable(qobject_cast<GoodsCateSummaryRp*>(rp), stack_); break;
+    case 4: next = makeGoodsRefundTable(qobject_cast<GoodsRefundSummaryRp*>(rp), stack_); break;
+    default: next = makeGoodsSummaryTable(qobject_cast<GoodsComprehensiveSummaryRp*>(rp), stack_); break;
     }
-    column_->addWidget(table_);
+    QPointer<QWidget> old = table_;
+    table_ = next;
+    stack_->addWidget(next);
+    // The horizontal shared axis on white, played in reverse; the old table
+    // goes once its picture is taken, so the stack takes the new one's height.
+    transition_ = PanelTransition::switchTo(stack_, next, {.reverse = true, .fill = KeloColor::white});
+    if (old) {
+        stack_->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
 }
 
 // ---- Page --------------------------------------------------------------------
 
 GoodsSummary::GoodsSummary(QWidget* parent) : QWidget(parent) {
     setObjectName(u"GoodsSummary"_s);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     state_ = new GoodsSummaryState(ProviderScope::of(parent), this);
     filter_ = new FinanceFilter(this);
-    column->addWidget(filter_);
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(u"goodsSummaryScroll"_s);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keloTouchScroll(scroll_);
+    scroll_ = financeReportColumn(this, filter_, u"goodsSummaryScroll"_s);
     auto* inner = new QWidget;
     auto* stack = new QVBoxLayout(inner);
     stack->setContentsMargins(0, 12, 0, 12);
@@ -227,7 +218,6 @@ GoodsSummary::GoodsSummary(QWidget* parent) : QWidget(parent) {
     stack->addWidget(tables_);
     stack->addStretch(1);
     scroll_->setWidget(inner);
-    column->addWidget(scroll_, 1);
     connect(state_->req(), &Notifier::changed, this, &GoodsSummary::applyFilter);
     applyFilter();
 }

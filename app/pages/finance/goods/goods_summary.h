@@ -4,6 +4,7 @@
 // (GoodsSummaryTableLayout). The page owns its state (GoodsSummaryState):
 // opening the tab again starts from today, all channels, all order types.
 #include "pages/finance/goods/state/goods_summary_state.h"
+#include "widgets/common/kelo_panel_transition.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -38,13 +39,17 @@ public:
     explicit GoodsSummaryTableLayout(GoodsSummaryState* state, QWidget* parent = nullptr);
     KeloTabs* tabs() const { return tabs_; }
     QWidget* table() const { return table_; }
+    // The tab swap's transition while it plays, else null.
+    PanelTransition* transition() const { return transition_; }
 
 private:
     void showTable();
     GoodsSummaryState* state_;
     KeloTabs* tabs_;
     QVBoxLayout* column_;
+    QStackedWidget* stack_ = nullptr;
     QPointer<QWidget> table_;
+    QPointer<PanelTransition> transition_;
 };
 
 class GoodsSummary : public QWidget {

@@ -21,7 +21,6 @@
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
-#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,23 +156,12 @@ GroupPurchaseReconciliation::GroupPurchaseReconciliation(QWidget* parent) : QWid
     resp_->setParent(this);
     req_->attach(resp_);
     model_ = new KeloTableModel(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     filter_ = new FinanceFilter(this);
-    column->addWidget(filter_);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(u"groupPurchaseScroll"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keloTouchScroll(scroll);
+    auto* scroll = financeReportColumn(this, filter_, u"groupPurchaseScroll"_s);
     auto* inner = new QWidget;
     body_ = new QVBoxLayout(inner);
     body_->setContentsMargins(12, 12, 12, 12);
     scroll->setWidget(inner);
-    column->addWidget(scroll, 1);
     connect(req_, &Notifier::changed, this, &GroupPurchaseReconciliation::applyFilter);
     connect(resp_, &Notifier::changed, this, &GroupPurchaseReconciliation::rebuild);
     applyFilter();
@@ -186,7 +174,10 @@ void GroupPurchaseReconciliation::applyFilter() {
     const auto& f = t().finance.groupPurchaseReconciliation.filter;
     auto* platform = new KeloFormSelect({.options = {{f.all, -1}, {f.douyin, 1}, {f.meituan, 2}},
                                          .value = int(r.thirdparty),
-                                         .size = {88, 38}});
+                                         // Narrow enough to stand beside Reset in English too
+                                         // (a long platform name is drawn a little smaller).
+                                         .size = {72, 38},
+                                         .padding = QMargins(6, 0, 6, 0)});
     platform->setObjectName(u"groupPurchasePlatform"_s);
     connect(platform, &KeloFormSelect::changed, platform, [req](const QVariant& v, const QVariant&) {
         if (req) req->set(u"thirdParty"_s, v.toInt());

@@ -27,21 +27,6 @@ namespace {
 
 QString overallValueText(double v) { return Decimal::dropZero(Number(std::isfinite(v) ? v : 0.0)); }
 
-// The light orange box of the balance notice.
-class BalanceNotice : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xFF, 0xF3, 0xE8));
-        p.drawRoundedRect(QRectF(rect()), 4, 4);
-    }
-};
-
 }  // namespace
 
 BusinessIncomeOverview::BusinessIncomeOverview(OverallBusinessRespRp* resp, QWidget* parent)
@@ -54,16 +39,12 @@ BusinessIncomeOverview::BusinessIncomeOverview(OverallBusinessRespRp* resp, QWid
         if (resp_) resp_->fetch();
     }, this);
     column->addWidget(title_);
-    notice_ = new BalanceNotice(this);
+    notice_ = new FinanceNoticeBox(this);
     notice_->setObjectName(u"balanceNotice"_s);
     auto* noticeRow = new QHBoxLayout(notice_);
     noticeRow->setContentsMargins(12, 8, 12, 8);
     noticeRow->setSpacing(8);
-    auto* icon = new QLabel(notice_);
-    icon->setPixmap(QPixmap(u":/assets/images/common/icon.warn.png"_s).scaled(16, 16, Qt::KeepAspectRatio,
-                                                                              Qt::SmoothTransformation));
-    icon->setFixedSize(16, 16);
-    noticeRow->addWidget(icon);
+    noticeRow->addWidget(financeWarnIcon(notice_));
     noticeText_ = new QLabel(notice_);
     noticeText_->setObjectName(u"balanceNoticeText"_s);
     noticeText_->setTextFormat(Qt::RichText);
@@ -144,12 +125,8 @@ OverallBusiness::OverallBusiness(QWidget* parent) : QWidget(parent) {
     req_ = new OverallBusinessReqRp(this);
     resp_ = new OverallBusinessRespRp(req_, this);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     filter_ = new FinanceFilter(this);
-    column->addWidget(filter_);
-    scroll_ = financeReportScroll(u"overallBusinessBody"_s, this);
+    scroll_ = financeReportColumn(this, filter_, u"overallBusinessBody"_s);
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
     auto* bodyColumn = new QVBoxLayout(body);
@@ -189,7 +166,6 @@ OverallBusiness::OverallBusiness(QWidget* parent) : QWidget(parent) {
     lastRow_ = row(saleSection_, section(s.validOrderComposition, validOrder_));
     bodyColumn->addStretch(1);
     scroll_->setWidget(body);
-    column->addWidget(scroll_, 1);
 
     connect(orderTypeMetric_, &OverallBusinessMetricFilter::changed, this, [this](OverallBusinessMetric m) {
         orderType_->setContent(orderTypeComposition(resp_->state().total, m));

@@ -19,7 +19,6 @@
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
-#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,21 +37,6 @@ namespace {
 
 QString payDrop(double v) { return Decimal::dropZero(Number(std::isfinite(v) ? v : 0.0)); }
 bool positive(double v) { return std::isfinite(v) && v > 0; }
-
-// The light orange box of the notice.
-class ReconciliationNotice : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xFF, 0xF3, 0xE8));
-        p.drawRoundedRect(QRectF(rect()), 4, 4);
-    }
-};
 
 struct ReconciliationTips {
     double amount;
@@ -261,7 +245,7 @@ PaymentReconciliationOverview::PaymentReconciliationOverview(PaymentReconciliati
         if (resp_) resp_->fetch();
     }, this);
     column->addWidget(title_);
-    notice_ = new ReconciliationNotice(this);
+    notice_ = new FinanceNoticeBox(this);
     notice_->setObjectName(u"reconciliationNotice"_s);
     auto* noticeRow = new QHBoxLayout(notice_);
     noticeRow->setContentsMargins(12, 8, 12, 8);
@@ -304,17 +288,20 @@ void PaymentReconciliationOverview::rebuild() {
         delete item;
     }
     ProviderScope* scope = ProviderScope::of(this);
+    // Both groups' labels as wide as the wider one, so their lines start in one column.
+    const QFontMetrics labelMetrics(KeloTheme::font(14));
+    const int labelWidth = std::max(labelMetrics.horizontalAdvance(tr.businessCollectionLabel),
+                                    labelMetrics.horizontalAdvance(tr.qrCollectionLabel)) + 1;
     const auto group = [&](const QString& label, const QList<ReconciliationTips>& tips) {
         auto* row = new QWidget(notice_);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(4);
-        auto* icon = new QLabel(row);
-        icon->setPixmap(QPixmap(u":/assets/images/common/icon.warn.png"_s).scaled(16, 16, Qt::KeepAspectRatio,
-                                                                                  Qt::SmoothTransformation));
-        icon->setFixedSize(16, 16);
-        line->addWidget(icon, 0, Qt::AlignTop | Qt::AlignLeft);
-        line->addWidget(keloLabel(label, 14, 400, KeloColor::text, row), 0, Qt::AlignTop);
+        line->addWidget(financeWarnIcon(row), 0, Qt::AlignTop | Qt::AlignLeft);
+        QLabel* name = keloLabel(label, 14, 400, KeloColor::text, row);
+        name->setObjectName(u"reconciliationGroupLabel"_s);
+        name->setFixedWidth(labelWidth);
+        line->addWidget(name, 0, Qt::AlignTop);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(0);
         for (const ReconciliationTips& tip : tips) lines->addWidget(reconciliationTipsLine(scope, tip, row));
@@ -401,18 +388,8 @@ PaymentReconciliation::PaymentReconciliation(QWidget* parent) : QWidget(parent) 
     resp_ = new PaymentReconciliationRespRp([this] { return req_->state(); }, setting_);
     resp_->setParent(this);
     req_->attach(resp_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     filter_ = new FinanceFilter(this);
-    column->addWidget(filter_);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(u"paymentReconciliationScroll"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keloTouchScroll(scroll);
+    auto* scroll = financeReportColumn(this, filter_, u"paymentReconciliationScroll"_s);
     auto* inner = new QWidget;
     auto* body = new QVBoxLayout(inner);
     body->setContentsMargins(0, 0, 0, 12);
@@ -438,7 +415,6 @@ PaymentReconciliation::PaymentReconciliation(QWidget* parent) : QWidget(parent) 
     body->addLayout(mixes);
     body->addStretch(1);
     scroll->setWidget(inner);
-    column->addWidget(scroll, 1);
     connect(req_, &Notifier::changed, this, &PaymentReconciliation::applyFilter);
     connect(resp_, &Notifier::changed, this, &PaymentReconciliation::applyFilter);
     connect(resp_, &Notifier::changed, this, &PaymentReconciliation::rebuildMixes);

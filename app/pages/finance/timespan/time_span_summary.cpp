@@ -16,7 +16,6 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_theme.h"
-#include "widgets/common/kelo_touch_scroll.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -290,18 +289,8 @@ TimeSpanSummary::TimeSpanSummary(QWidget* parent) : QWidget(parent) {
     resp_ = new TimeSpanSummaryRespRp([this] { return req_->state(); });
     resp_->setParent(this);
     req_->attach(resp_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     filter_ = new FinanceFilter(this);
-    column->addWidget(filter_);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(u"timeSpanScroll"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keloTouchScroll(scroll);
+    auto* scroll = financeReportColumn(this, filter_, u"timeSpanScroll"_s);
     auto* inner = new QWidget;
     auto* stack = new QVBoxLayout(inner);
     stack->setContentsMargins(12, 12, 12, 12);
@@ -315,7 +304,6 @@ TimeSpanSummary::TimeSpanSummary(QWidget* parent) : QWidget(parent) {
     stack->addWidget(chart_);
     stack->addStretch(1);
     scroll->setWidget(inner);
-    column->addWidget(scroll, 1);
     connect(req_, &Notifier::changed, this, &TimeSpanSummary::applyFilter);
     connect(resp_, &Notifier::changed, this, [this] {
         rebuildBody();

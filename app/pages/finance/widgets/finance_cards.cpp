@@ -96,6 +96,35 @@ QScrollArea* financeReportScroll(const QString& name, QWidget* parent) {
     return scroll;
 }
 
+QScrollArea* financeReportColumn(QWidget* page, QWidget* filter, const QString& scrollName) {
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(filter);
+    QScrollArea* scroll = financeReportScroll(scrollName, page);
+    column->addWidget(scroll, 1);
+    return scroll;
+}
+
+FinanceNoticeBox::FinanceNoticeBox(QWidget* parent, const QColor& fill, qreal radius)
+    : QWidget(parent), fill_(fill), radius_(radius) {}
+
+void FinanceNoticeBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill_);
+    p.drawRoundedRect(QRectF(rect()), radius_, radius_);
+}
+
+QLabel* financeWarnIcon(QWidget* parent) {
+    auto* icon = new QLabel(parent);
+    icon->setPixmap(QPixmap(u":/assets/images/common/icon.warn.png"_s).scaled(16, 16, Qt::KeepAspectRatio,
+                                                                              Qt::SmoothTransformation));
+    icon->setFixedSize(16, 16);
+    return icon;
+}
+
 FinanceSimpleDataCard::FinanceSimpleDataCard(const QString& label, const QString& hint, const QString& value,
                                              QWidget* parent)
     : QWidget(parent), rawLabel_(label) {

@@ -147,5 +147,26 @@ void paintFinanceCardFrame(QWidget* card);
 // scrolls by touch, without desktop scroll bars.
 void financePageGround(QWidget* page);
 QScrollArea* financeReportScroll(const QString& name, QWidget* parent);
+// A report page's column: its filter bar on top, then that body, which fills
+// the rest and is returned for the page's content.
+QScrollArea* financeReportColumn(QWidget* page, QWidget* filter, const QString& scrollName);
+
+// The light orange notice box of the reports (the balance, reconciliation
+// and refund-only notices): it paints its ground, the caller lays out its
+// content. The goods sales notice is rounder and a shade lighter.
+class FinanceNoticeBox : public QWidget {
+public:
+    explicit FinanceNoticeBox(QWidget* parent = nullptr, const QColor& fill = QColor(0xFF, 0xF3, 0xE8), qreal radius = 4);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor fill_;
+    qreal radius_;
+};
+
+// The notices' 16 × 16 warning picture.
+QLabel* financeWarnIcon(QWidget* parent);
 
 }  // namespace kelo

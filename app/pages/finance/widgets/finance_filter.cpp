@@ -154,27 +154,34 @@ void FinanceFilter::build() {
         scroll->setWidgetResizable(true);
         scroll->setFixedHeight(kHeight);
         keloTouchScroll(scroll);
+        stripScroll_ = scroll;
         stripBox_ = new QWidget;
         stripBox_->setAutoFillBackground(false);
-        strip_ = new QHBoxLayout(stripBox_);
+        // The controls 8 apart, left-aligned, with no gap after the last one.
+        auto* packed = new QHBoxLayout(stripBox_);
+        packed->setContentsMargins(0, 0, 0, 0);
+        packed->setSpacing(0);
+        strip_ = new QHBoxLayout;
         strip_->setContentsMargins(0, 0, 0, 0);
         strip_->setSpacing(8);
+        packed->addLayout(strip_);
+        packed->addStretch(1);
         QList<KeloButtonRadioGroupOption> options;
         for (const PreSetTimeSpan& s : financeQuickOptions(in_.isDaily, Clock::now())) options.push_back({s.label, s.id, {}});
         quickButtons_ = new KeloButtonRadioGroup(
             {.options = options,
              .value = quick_,
              .itemSize = {80, 38},
-             // 80, or wider where a label needs it (the English ones).
+             // 80, or the label with a little room where it needs more (the
+             // English ones), so that a page's own select still fits beside Reset.
              .widthOf = [](const KeloButtonRadioGroupOption& o) {
-                 return std::max(80, QFontMetrics(KeloTheme::font(14)).horizontalAdvance(o.label) + 20);
+                 return std::max(80, QFontMetrics(KeloTheme::font(14)).horizontalAdvance(o.label) + 10);
              }},
             stripBox_);
         quickButtons_->setObjectName(u"financeQuickButtons"_s);
         connect(quickButtons_, &KeloButtonRadioGroup::changed, this,
                 [this](const KeloButtonRadioGroupOption& o) { quickTimeChange(o.value.toInt()); });
         strip_->addWidget(quickButtons_);
-        strip_->addStretch(1);
         scroll->setWidget(stripBox_);
         row_->addWidget(scroll, 1);
 

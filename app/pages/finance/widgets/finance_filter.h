@@ -29,6 +29,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QScrollArea;
 
 namespace kelo {
 
@@ -91,6 +92,8 @@ public:
     KeloFormSelect* channelSelect() const { return channel_; }
     KeloFormSelect* typeSelect() const { return type_; }
     KeloButton* resetButton() const { return reset_; }
+    // The part between the date field and Reset that scrolls sideways.
+    QScrollArea* strip() const { return stripScroll_; }
 
     // What a tap on the quick button of `value`, a pick in the calendar and
     // Reset do.
@@ -119,6 +122,7 @@ private:
     QPointer<KeloFormSelect> type_;
     QPointer<KeloButton> reset_;
     QWidget* stripBox_ = nullptr;
+    QScrollArea* stripScroll_ = nullptr;
     QList<QPointer<QWidget>> shownExtras_;
     QPointer<QWidget> shownTrailing_;
 };

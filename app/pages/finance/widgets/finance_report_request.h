@@ -5,6 +5,7 @@
 //   filter_->setInputs(financeReportFilterInputs(req.date, req.orderChannel, req.orderType, this,
 //       [rp](const QString& k, const QVariant& v) { return rp->set(k, v); }, [rp] { rp->reset(); }));
 #include "pages/finance/widgets/finance_filter.h"
+#include "pages/finance/widgets/finance_latest_fetch.h"
 #include "utils/json/json.h"
 
 #include <QDateTime>
@@ -15,41 +16,6 @@
 #include <optional>
 
 namespace kelo {
-
-// One request of a report in flight at a time, the newest filter winning: a
-// fetch asked for while one runs sends nothing; when its body differs from
-// the one in flight, the answer that comes is dropped and the fetch runs
-// again with the newer body.
-//
-//   if (!latest_.begin(body)) return Future<bool>::ready(false);
-//   call(body).then(this, [this](const auto& r) {
-//       if (!latest_.end()) { fetch(); return; }   // a newer filter waits
-//       ...
-class FinanceLatestFetch {
-public:
-    bool begin(const Json& body) {
-        if (loading_) {
-            if (body != inFlight_) again_ = true;
-            return false;
-        }
-        loading_ = true;
-        inFlight_ = body;
-        return true;
-    }
-    // The answer came: true when it is to be shown.
-    bool end() {
-        loading_ = false;
-        const bool show = !again_;
-        again_ = false;
-        return show;
-    }
-    bool loading() const { return loading_; }
-
-private:
-    bool loading_ = false;
-    bool again_ = false;
-    Json inFlight_;
-};
 
 // An integer of any width; a real or a text is the wrong type (false).
 bool financeIntValue(const QVariant& value, qint64& out);

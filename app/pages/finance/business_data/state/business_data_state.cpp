@@ -73,11 +73,15 @@ void BusinessDataReport::reset() {
 }
 
 void BusinessDataReport::fetch() {
-    const quint64 ticket = guard_.begin();
     const BusinessDataReq req = req_.state();
+    if (!latest_.begin(req.toJson())) return;
     emit loadingChanged();
-    api_.businessDataGet(req).then(this, [this, ticket, req](const Result<BaseApiModelEx<BusinessDataResp>>& r) {
-        if (guard_.end(ticket) && r && r->code == 0 && r->data) {
+    api_.businessDataGet(req).then(this, [this, req](const Result<BaseApiModelEx<BusinessDataResp>>& r) {
+        if (!latest_.end()) {
+            fetch();  // the newer filter's turn
+            return;
+        }
+        if (r && r->code == 0 && r->data) {
             updateTime_ = dayTimeGet(Clock::now(), {.h = true, .m = true, .s = true});
             const QList<QString> labels = compareLabelCalc(req.date);
             yesterdayLabel_ = labels.value(0);

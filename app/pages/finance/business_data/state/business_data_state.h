@@ -3,7 +3,7 @@
 // for, the reply (order figures, payments and refunds per method) and its
 // comparison labels. Owned by the page that shows it; every change fetches
 // at once and only the newest fetch's reply shows.
-#include "pages/finance/overall_business/state/finance_fetch_guard.h"
+#include "pages/finance/widgets/finance_latest_fetch.h"
 #include "provider/notifier.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
@@ -77,7 +77,7 @@ public:
 
     StateNotifier<BusinessDataReq>* request() { return &req_; }
     StateNotifier<BusinessDataResp>* reply() { return &resp_; }
-    bool loading() const { return guard_.busy(); }
+    bool loading() const { return latest_.loading(); }
     const QString& updateTime() const { return updateTime_; }
     const QString& yesterdayLabel() const { return yesterdayLabel_; }
     const QString& weekLabel() const { return weekLabel_; }
@@ -94,7 +94,7 @@ private:
     BusinessDataApi api_;
     StateNotifier<BusinessDataReq> req_;
     StateNotifier<BusinessDataResp> resp_;
-    FinanceFetchGuard guard_;
+    FinanceLatestFetch latest_;
     QString updateTime_;
     QString yesterdayLabel_;
     QString weekLabel_;

@@ -109,6 +109,9 @@ TEST_F(BusinessDataPageTest, the_cards_the_table_and_a_refused_range) {
     ASSERT_EQ(rows.size(), 3) << "the total, then WeChat and cash; the all-zero row left out";
     EXPECT_EQ(rows[0], (QStringList{u"总计"_s, u"1214.5"_s, u"-"_s, u"1234.5"_s, u"38"_s, u"20"_s, u"1"_s}));
     EXPECT_EQ(rows[2][2], u"14.6%"_s);
+    // Before any answer (or for a day without sales) the total row has no figures: dashes.
+    EXPECT_EQ(businessDataPayRows(BusinessDataResp{}).value(0),
+              (QStringList{u"总计"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s}));
     EXPECT_EQ(page->payTable()->height(), 3 * 36 + 42);
     // A year and a day is refused with its toast; the request stays.
     const qsizetype sent = backend.requestsTo(BusinessDataApi::kPath).size();

@@ -65,12 +65,17 @@ bool DailySummaryReport::loading() const {
 }
 
 template <typename T, typename F>
-void DailySummaryReport::fetchInto(DailyReplyRp<T>& rp, F call, bool summary) {
-    const quint64 ticket = rp.guard().begin();
+void DailySummaryReport::fetchInto(DailyReplyRp<T>& rp, const Json& body, F call, void (DailySummaryReport::*again)(),
+                                   bool summary) {
+    if (!rp.latest().begin(body)) return;
     emit loadingChanged();
-    call().then(this, [this, &rp, ticket, summary](const Result<BaseApiModelEx<T>>& r) {
-        // Only the newest fetch's reply shows; an unreadable one keeps the figures.
-        if (rp.guard().end(ticket) && r && r->code == 0 && r->data) {
+    call().then(this, [this, &rp, again, summary](const Result<BaseApiModelEx<T>>& r) {
+        // Only the reply of the filter shown counts; an unreadable one keeps the figures.
+        if (!rp.latest().end()) {
+            (this->*again)();
+            return;
+        }
+        if (r && r->code == 0 && r->data) {
             if (summary) updateTime_ = dayTimeGet(Clock::now(), {.h = true, .m = true, .s = true});
             rp.setState(*r->data);
         }
@@ -79,16 +84,20 @@ void DailySummaryReport::fetchInto(DailyReplyRp<T>& rp, F call, bool summary) {
 }
 
 void DailySummaryReport::fetchSummary() {
-    fetchInto(summary_, [this] { return api_.summary(req_.state()); }, true);
+    fetchInto(summary_, req_.state().toJson(), [this] { return api_.summary(req_.state()); },
+              &DailySummaryReport::fetchSummary, true);
 }
 void DailySummaryReport::fetchTurnover() {
-    fetchInto(turnover_, [this] { return api_.turnover(req_.state()); }, false);
+    fetchInto(turnover_, req_.state().toJson(), [this] { return api_.turnover(req_.state()); },
+              &DailySummaryReport::fetchTurnover, false);
 }
 void DailySummaryReport::fetchCollection() {
-    fetchInto(collection_, [this] { return api_.collection(req_.state()); }, false);
+    fetchInto(collection_, req_.state().toJson(), [this] { return api_.collection(req_.state()); },
+              &DailySummaryReport::fetchCollection, false);
 }
 void DailySummaryReport::fetchGoods() {
-    fetchInto(goods_, [this] { return api_.goods(req_.state(), goodsSort_.state()); }, false);
+    fetchInto(goods_, Json::array({req_.state().toJson(), goodsSort_.state().toJson()}),
+              [this] { return api_.goods(req_.state(), goodsSort_.state()); }, &DailySummaryReport::fetchGoods, false);
 }
 
 void DailySummaryReport::fetchOpenTab() {

@@ -7,7 +7,7 @@
 // day, channel or a sort order fetches at once; only the newest fetch's
 // reply is shown, so the figures always belong to what the filter shows.
 #include "pages/finance/daily/state/daily_summary_models.h"
-#include "pages/finance/overall_business/state/finance_fetch_guard.h"
+#include "pages/finance/widgets/finance_latest_fetch.h"
 #include "provider/notifier.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
@@ -45,12 +45,12 @@ template <typename T>
 class DailyReplyRp : public StateNotifier<T> {
 public:
     explicit DailyReplyRp(QObject* parent = nullptr) : StateNotifier<T>(T{}, parent) {}
-    bool loading() const { return guard_.busy(); }
-    FinanceFetchGuard& guard() { return guard_; }
+    bool loading() const { return latest_.loading(); }
+    FinanceLatestFetch& latest() { return latest_; }
     void reset() { this->setState(T{}); }
 
 private:
-    FinanceFetchGuard guard_;
+    FinanceLatestFetch latest_;
 };
 
 using DailySummaryNewRespRp = DailyReplyRp<AssistantDailySettlementDataSummaryResp>;
@@ -105,7 +105,7 @@ signals:
 
 private:
     template <typename T, typename F>
-    void fetchInto(DailyReplyRp<T>& rp, F call, bool summary);
+    void fetchInto(DailyReplyRp<T>& rp, const Json& body, F call, void (DailySummaryReport::*again)(), bool summary);
 
     DailySummaryApi api_;
     DailySummaryReqRp req_;

@@ -4,6 +4,7 @@
 // tab and dialog in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/finance/daily/daily_summary_page.h"
+#include "pages/finance/tests/finance_report_test.h"
 #include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_filter.h"
 #include "utils/clock.h"
@@ -22,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Json envelope(Json data) { return Json::object({{"code", 0}, {"msg", ""}, {"data", std::move(data)}}); }
+using finance_test::envelope;
 
 AssistantDailySettlementDataTurnoverResp turnoverDay() {
     AssistantDailySettlementDataTurnoverResp t;
@@ -230,11 +231,21 @@ TEST_F(DailySummaryPageTest, screenshots_of_every_tab_the_print_question_and_the
         page->tabs()->changed(u"collection"_s);
         test::waitFor([&] { return page->collectionTable() && !page->collectionTable()->tables().isEmpty(); });
         page->scroller()->verticalScrollBar()->setValue(330);
+        // WeChat's sub-rows open inside the sideways scroll, their figures under the headers.
+        KeloTreeSerialTable* wechat = page->collectionTable()->tables()[0];
+        test::tap(wechat, QPoint(60, KeloTreeSerialTable::rowHeight / 2));
+        EXPECT_TRUE(test::waitFor([&] { return wechat->height() == 2 * KeloTreeSerialTable::rowHeight; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(finance_test::outsideWidthOf(page->collectionTable()->findChild<QWidget*>(u"collectionTable"_s)),
+                  QStringList{});
     });
     shoot(u"daily_goods"_s, [](DailySummary* page) {
         page->tabs()->changed(u"goods"_s);
         test::waitFor([&] { return page->cards().size() == 4 && !page->cards()[1]->rankingList()->rows().isEmpty(); });
         page->scroller()->verticalScrollBar()->setValue(330);
+        // The goods summary's notes (long in English) leave its amounts inside the card.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(finance_test::outsideWidthOf(page->cards()[0]), QStringList{});
     });
     shoot(u"daily_calendar"_s, [](DailySummary* page) { page->filter()->calendar()->openPicker(); });
 }

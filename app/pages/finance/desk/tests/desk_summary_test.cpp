@@ -2,10 +2,9 @@
 // sends, the totals row and 30 rows a page appended, the columns by
 // dimension, the cell texts, the newest filter winning, and screenshots in
 // both languages.
-#include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/finance/desk/desk_summary.h"
+#include "pages/finance/tests/finance_report_test.h"
 #include "provider/app_wide/app_state_providers.h"
-#include "utils/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDateTime kDay(QDate(2024, 3, 7), QTime(15, 30));
-
-Json envelope(Json data) { return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(data)}}); }
+using finance_test::envelope;
 
 Json desk(qint64 i) {
     Json::Object o;
@@ -33,18 +30,11 @@ Json desk(qint64 i) {
     return e;
 }
 
-class DeskSummaryTest : public bag_test::BagScreenTest {
+class DeskSummaryTest : public finance_test::FinanceReportTest {
 protected:
     void SetUp() override {
-        BagScreenTest::SetUp();
-        Clock::set(kDay);
-        KeloScale::setScreenSize({1024, 768});
-        test::showWindow(navigator.get(), {1024, 768});
+        FinanceReportTest::SetUp();
         scope.read(storeIdProvider)->setState(12);
-    }
-    void TearDown() override {
-        Clock::set(std::nullopt);
-        BagScreenTest::TearDown();
     }
     void serve(qint64 count, std::chrono::milliseconds delay = {}) {
         backend.addRule({.path = kDeskSummaryPath, .delay = delay, .respond = [count](const fixture::RecordedRequest& r) {
@@ -58,12 +48,9 @@ protected:
                          }});
     }
     DeskSummary* open() {
-        delete page_;
-        page_ = new DeskSummary(host);
-        place(page_.data(), true);
-        page_->setFixedSize(1024, 768 - 60);
-        EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(kDeskSummaryPath).size() >= 1 && !page_->resp()->loading(); }));
-        return page_;
+        return openPage<DeskSummary>(page_, [&](DeskSummary* p) {
+            return backend.requestsTo(kDeskSummaryPath).size() >= 1 && !p->resp()->loading();
+        });
     }
     QPointer<DeskSummary> page_;
 };

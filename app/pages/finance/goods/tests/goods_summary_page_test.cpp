@@ -10,6 +10,7 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_multi_picker.h"
+#include "widgets/common/kelo_panel_transition.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -139,6 +140,7 @@ TEST_F(GoodsSummaryPageTest, the_goods_table_shows_the_totals_row_pages_on_and_s
     EXPECT_EQ(goods->rowTexts(1).value(goods->columnKeys().indexOf(u"saleRate"_s)), u"12.5%"_s);
     EXPECT_EQ(goods->rowTexts(1).value(goods->columnKeys().indexOf(u"salePrice"_s)), u"12.5"_s);
     EXPECT_EQ(goods->grid()->spec().frozenColumns, 2);
+    EXPECT_TRUE(goods->grid()->spec().columnDividers) << "grid lines in both directions";
     EXPECT_EQ(goods->grid()->height(), 496) << "21 rows capped at 768 − 272";
     emit goods->grid()->loadMore();
     ASSERT_TRUE(test::waitFor([&] { return page->state()->detail()->rowCount() == 41; }));
@@ -172,6 +174,15 @@ TEST_F(GoodsSummaryPageTest, a_tab_loads_its_first_page_and_its_columns_follow_t
         {4, u"statisticalMethod"_s, 3, 15}, {4, u"statisticalMethod"_s, 4, 15}, {4, u"statisticalMethod"_s, 5, 16},
         {1, u"saleType"_s, 5, 12},
     };
+    // A tab swaps its table with the shared axis played in reverse; the old table goes.
+    QPointer<QWidget> first = page->tables()->table();
+    page->tables()->tabs()->changed(1);
+    ASSERT_TRUE(page->tables()->transition());
+    EXPECT_TRUE(page->tables()->transition()->reversed());
+    ASSERT_TRUE(test::waitFor([&] {
+        test::flushDeletes();
+        return !first && (!page->tables()->transition() || page->tables()->transition()->finished());
+    }));
     for (const Case& c : cases) {
         if (page->state()->tab()->state() != c.tab) {
             page->tables()->tabs()->changed(c.tab);

@@ -339,6 +339,7 @@ void GoodsReportTable::rebuild() {
                            .horizontalScroll = true,
                            .height = qreal(count == 0 ? kGoodsHeaderHeight + 2 : gridHeight(shownRows_, screen.height())),
                            .width = qreal(screen.width() - 48),
+                           .columnDividers = true,
                            .frozenColumns = shownDef_.frozenColumns,
                            .slimFooter = true,
                            .footerEndText = [] { return QString(); }},

@@ -2,11 +2,13 @@
 // sends (day texts, no "date", the store id as a one-element list), the
 // coupon table with its totals row, the newest filter winning over an answer
 // in flight, an unreadable answer, and screenshots in both languages.
-#include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/finance/group_purchase_reconciliation/group_purchase_reconciliation.h"
+#include "pages/finance/tests/finance_report_test.h"
 #include "provider/app_wide/app_state_providers.h"
-#include "utils/clock.h"
+#include "pages/finance/widgets/finance_filter.h"
 #include "widgets/common/kelo_table.h"
+
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -15,9 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDateTime kDay(QDate(2024, 3, 7), QTime(15, 30));
-
-Json envelope(Json data) { return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(data)}}); }
+using finance_test::envelope;
 
 Json coupon(const char* name, qint64 sheets) {
     return Json::object({{"counterPrice", 39}, {"couponDiscountPrice", 2.5}, {"couponName", name},
@@ -36,32 +36,16 @@ Json answer(Json::Array list) {
     return envelope(Json(std::move(o)));
 }
 
-class GroupPurchaseTest : public bag_test::BagScreenTest {
+class GroupPurchaseTest : public finance_test::FinanceReportTest {
 protected:
     void SetUp() override {
-        BagScreenTest::SetUp();
-        Clock::set(kDay);
-        KeloScale::setScreenSize({1024, 768});
-        test::showWindow(navigator.get(), {1024, 768});
+        FinanceReportTest::SetUp();
         scope.read(storeIdProvider)->setState(12);
     }
-    void TearDown() override {
-        Clock::set(std::nullopt);
-        BagScreenTest::TearDown();
-    }
     GroupPurchaseReconciliation* open() {
-        delete page_;
-        page_ = new GroupPurchaseReconciliation(host);
-        place(page_.data(), true);
-        page_->setFixedSize(1024, 768 - 60);
-        EXPECT_TRUE(test::waitFor([&] { return !page_->resp()->updateTime.isEmpty(); }));
-        return page_;
+        return openPage<GroupPurchaseReconciliation>(page_, [](auto* p) { return !p->resp()->updateTime.isEmpty(); });
     }
-    QList<QByteArray> bodies() const {
-        QList<QByteArray> out;
-        for (const auto& r : backend.requestsTo(kGroupPurchaseBillPath)) out << r.body;
-        return out;
-    }
+    QList<QByteArray> bodies() const { return bodiesTo(kGroupPurchaseBillPath); }
     QPointer<GroupPurchaseReconciliation> page_;
 };
 
@@ -114,7 +98,12 @@ TEST_F(GroupPurchaseTest, the_newest_platform_wins_and_an_unreadable_answer_keep
 
 TEST_F(GroupPurchaseTest, screenshots_of_the_report_and_its_empty_state) {
     backend.addRule({.path = kGroupPurchaseBillPath, .body = answer({coupon("双人套餐", 1), coupon("单人下午茶", 1)})});
-    inBothLanguages(u"finance_group_purchase"_s, [&] { open(); });
+    inBothLanguages(u"finance_group_purchase"_s, [&] {
+        GroupPurchaseReconciliation* page = open();
+        // The platform select fits beside Reset, not cut at the strip's end.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(finance_test::outsideWidthOf(page->filter()->strip()->viewport()), QStringList{});
+    });
     backend.clearRules();
     backend.addRule({.path = kGroupPurchaseBillPath, .body = answer({})});
     inBothLanguages(u"finance_group_purchase_empty"_s, [&] { open(); });

@@ -129,21 +129,20 @@ OverallBusinessRespRp::OverallBusinessRespRp(OverallBusinessReqRp* req, QObject*
 
 void OverallBusinessRespRp::fetch() {
     if (!req_) return;
-    const bool wasBusy = guard_.busy();
-    const quint64 ticket = guard_.begin();
-    if (!wasBusy) emit busyChanged(true);
     const OverallBusinessReq req = req_->state();
+    if (!latest_.begin(req.toJson())) return;
+    emit busyChanged(true);
     // The comparison rows one after the other, then the period itself; a
-    // newer fetch ends this one where it stands.
-    const auto period = [this, ticket, req](std::optional<OverallBusinessListItem> week) {
-        if (!guard_.current(ticket)) return finish(ticket, req, Error::argument(u"replaced"_s), {}, {});
+    // newer filter ends this one where it stands.
+    const auto period = [this, req](std::optional<OverallBusinessListItem> week) {
+        if (latest_.superseded()) return finish(req, Error::argument(u"replaced"_s), {}, {});
         OverallBusinessReq copy = req;
         copy.time = overallBusinessPreviousPeriod(req.time);
-        api_.summaryGet(copy).then(this, [this, ticket, req, week](const OverallReply& r) {
+        api_.summaryGet(copy).then(this, [this, req, week](const OverallReply& r) {
             const std::optional<OverallBusinessListItem> prev = overallTotalOf(r);
-            if (!guard_.current(ticket)) return finish(ticket, req, Error::argument(u"replaced"_s), {}, {});
-            api_.summaryGet(req).then(this, [this, ticket, req, week, prev](const OverallReply& reply) {
-                finish(ticket, req, reply, week, prev);
+            if (latest_.superseded()) return finish(req, Error::argument(u"replaced"_s), {}, {});
+            api_.summaryGet(req).then(this, [this, req, week, prev](const OverallReply& reply) {
+                finish(req, reply, week, prev);
             });
         });
     };
@@ -156,11 +155,15 @@ void OverallBusinessRespRp::fetch() {
     }
 }
 
-void OverallBusinessRespRp::finish(quint64 ticket, const OverallBusinessReq& req, const OverallReply& reply,
+void OverallBusinessRespRp::finish(const OverallBusinessReq& req, const OverallReply& reply,
                                    const std::optional<OverallBusinessListItem>& week,
                                    const std::optional<OverallBusinessListItem>& period) {
-    const bool newest = guard_.end(ticket);
-    if (newest && reply && reply->code == 0 && reply->data) {
+    if (!latest_.end()) {
+        // A newer filter waited: it runs now, still busy.
+        fetch();
+        return;
+    }
+    if (reply && reply->code == 0 && reply->data) {
         refreshTime_ = dayTimeGet(Clock::now(), {.h = true, .m = true, .s = true});
         const QList<QString> labels = compareLabelCalc(req.time);
         periodLabel_ = labels.value(0);
@@ -185,7 +188,7 @@ void OverallBusinessRespRp::finish(quint64 ticket, const OverallBusinessReq& req
               &OverallBusinessRate::diningNumPeriodRate, rate_);
         setState(reply->data.value());
     }
-    if (!guard_.busy()) emit busyChanged(false);
+    emit busyChanged(false);
 }
 
 }  // namespace kelo

@@ -10,7 +10,7 @@
 //   auto* req = new OverallBusinessReqRp(this);
 //   auto* resp = new OverallBusinessRespRp(req, this);   // fetches today
 //   req->set(u"orderChannel"_s, 3);                       // fetches again
-#include "pages/finance/overall_business/state/finance_fetch_guard.h"
+#include "pages/finance/widgets/finance_latest_fetch.h"
 #include "pages/finance/overall_business/state/overall_business_models.h"
 #include "provider/notifier.h"
 #include "request/models/base_api_model.h"
@@ -82,7 +82,7 @@ public:
     explicit OverallBusinessRespRp(OverallBusinessReqRp* req, QObject* parent = nullptr);
 
     void fetch();
-    bool isFetching() const { return guard_.busy(); }
+    bool isFetching() const { return latest_.loading(); }
     const QString& refreshTime() const { return refreshTime_; }
     const QString& periodCompareLabel() const { return periodLabel_; }
     const QString& weekCompareLabel() const { return weekLabel_; }
@@ -92,14 +92,14 @@ signals:
     void busyChanged(bool busy);
 
 private:
-    void finish(quint64 ticket, const OverallBusinessReq& req,
+    void finish(const OverallBusinessReq& req,
                 const Result<BaseApiModelEx<OverallBusinessResp>>& reply,
                 const std::optional<OverallBusinessListItem>& week,
                 const std::optional<OverallBusinessListItem>& period);
 
     QPointer<OverallBusinessReqRp> req_;
     OverallBusinessApi api_;
-    FinanceFetchGuard guard_;
+    FinanceLatestFetch latest_;
     QString refreshTime_;
     QString periodLabel_;
     QString weekLabel_;

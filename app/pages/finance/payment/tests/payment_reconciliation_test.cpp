@@ -4,9 +4,9 @@
 // its lines, the setting switch (written, then the report again), the
 // newest business type winning over an answer in flight, an unreadable
 // answer, and screenshots in both languages.
-#include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/finance/overall_business/widgets/overall_business_composition_card.h"
 #include "pages/finance/payment/payment_reconciliation.h"
+#include "pages/finance/tests/finance_report_test.h"
 #include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_data_card.h"
 #include "utils/clock.h"
@@ -22,9 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDateTime kDay(QDate(2024, 3, 7), QTime(15, 30));
-
-Json envelope(Json data) { return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(data)}}); }
+using finance_test::envelope;
 
 Json compare(double rate) {
     return Json::object({{"weekPrice", 1}, {"weekRate", -rate}, {"yesterdayPrice", 1}, {"yesterdayRate", rate}});
@@ -65,18 +63,8 @@ Json report(double balanceSpend, double qrBalance, double total = 300) {
                                               Json::object({{"key", 2}, {"name", "外卖"}})})}});
 }
 
-class PaymentReconciliationTest : public bag_test::BagScreenTest {
+class PaymentReconciliationTest : public finance_test::FinanceReportTest {
 protected:
-    void SetUp() override {
-        BagScreenTest::SetUp();
-        Clock::set(kDay);
-        KeloScale::setScreenSize({1024, 768});
-        test::showWindow(navigator.get(), {1024, 768});
-    }
-    void TearDown() override {
-        Clock::set(std::nullopt);
-        BagScreenTest::TearDown();
-    }
     void setting(std::optional<bool> on, int code = 0) {
         Json data = Json::object({});
         if (on) data.set(u"includeConsumption"_s, Json(*on));
@@ -86,18 +74,9 @@ protected:
         backend.addRule({.method = "POST", .path = kReportStatisticsSettingPath, .body = envelope(Json())});
     }
     PaymentReconciliation* open() {
-        delete page_;
-        page_ = new PaymentReconciliation(host);
-        place(page_.data(), true);
-        page_->setFixedSize(1024, 768 - 60);
-        EXPECT_TRUE(test::waitFor([&] { return !page_->resp()->updateTimeText.isEmpty(); }));
-        return page_;
+        return openPage<PaymentReconciliation>(page_, [](auto* p) { return !p->resp()->updateTimeText.isEmpty(); });
     }
-    QList<QByteArray> bodies() const {
-        QList<QByteArray> out;
-        for (const auto& r : backend.requestsTo(kPaymentReconciliationPath)) out << r.body;
-        return out;
-    }
+    QList<QByteArray> bodies() const { return bodiesTo(kPaymentReconciliationPath); }
     QStringList noticeLines() const {
         QStringList out;
         for (QLabel* l : page_->overview()->notice()->findChildren<QLabel*>())
@@ -128,7 +107,7 @@ TEST_F(PaymentReconciliationTest, the_setting_is_read_first_and_sent_with_the_re
     auto* total = static_cast<FinanceDataCompareCard*>(page->overview()->cards()[0]);
     EXPECT_EQ(total->value(), u"300"_s);
     EXPECT_EQ(total->rows().size(), 2);
-    EXPECT_EQ(page->resp()->firstCompareLabel, compareLabelCalc({kDay, kDay}).value(0));
+    EXPECT_EQ(page->resp()->firstCompareLabel, compareLabelCalc({day_, day_}).value(0));
 }
 
 TEST_F(PaymentReconciliationTest, a_refused_setting_read_still_loads_the_report_with_the_setting_off) {
@@ -239,7 +218,15 @@ TEST_F(PaymentReconciliationTest, the_newest_business_type_wins_and_an_unreadabl
 TEST_F(PaymentReconciliationTest, screenshots_of_the_report_with_the_notice_and_empty) {
     setting(true);
     backend.addRule({.path = kPaymentReconciliationPath, .body = envelope(report(12.5, 8))});
-    inBothLanguages(u"finance_payment_reconciliation"_s, [&] { open(); });
+    inBothLanguages(u"finance_payment_reconciliation"_s, [&] {
+        PaymentReconciliation* page = open();
+        QCoreApplication::processEvents();
+        // The two groups' lines start in one column, whatever their labels' lengths.
+        const QList<QLabel*> labels = page->overview()->notice()->findChildren<QLabel*>(u"reconciliationGroupLabel"_s);
+        ASSERT_EQ(labels.size(), 2);
+        EXPECT_EQ(labels[0]->mapTo(page, QPoint()).x(), labels[1]->mapTo(page, QPoint()).x());
+        EXPECT_EQ(labels[0]->width(), labels[1]->width());
+    });
     backend.clearRules();
     setting(false);
     Json empty = report(0, 0, 0);

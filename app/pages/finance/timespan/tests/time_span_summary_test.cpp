@@ -2,9 +2,8 @@
 // what the chart plots and its tooltip shows per metric, the newest filter
 // winning over an answer in flight, an unreadable answer, and screenshots
 // of the page with its chart and tooltip in both languages.
-#include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/finance/tests/finance_report_test.h"
 #include "pages/finance/timespan/time_span_summary.h"
-#include "utils/clock.h"
 #include "widgets/common/kelo_radio_group.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDateTime kDay(QDate(2024, 3, 7), QTime(15, 30));
-
-Json envelope(Json data) { return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(data)}}); }
+using finance_test::envelope;
 
 Json slot(const char* bucket, qint64 orders, double amount, qint64 quantity, std::optional<Json> income) {
     Json s = Json::object({{"orderNum", orders}, {"salesAmount", amount}, {"salesQuantity", quantity},
@@ -36,25 +33,10 @@ Json::Array daySlots() {
             slot("12:00 - 13:00", 0, 0, 0, Json())};
 }
 
-class TimeSpanSummaryTest : public bag_test::BagScreenTest {
+class TimeSpanSummaryTest : public finance_test::FinanceReportTest {
 protected:
-    void SetUp() override {
-        BagScreenTest::SetUp();
-        Clock::set(kDay);
-        KeloScale::setScreenSize({1024, 768});
-        test::showWindow(navigator.get(), {1024, 768});
-    }
-    void TearDown() override {
-        Clock::set(std::nullopt);
-        BagScreenTest::TearDown();
-    }
     TimeSpanSummary* open() {
-        delete page_;
-        page_ = new TimeSpanSummary(host);
-        place(page_.data(), true);
-        page_->setFixedSize(1024, 768 - 60);
-        EXPECT_TRUE(test::waitFor([&] { return !page_->resp()->updateTime.isEmpty(); }));
-        return page_;
+        return openPage<TimeSpanSummary>(page_, [](auto* p) { return !p->resp()->updateTime.isEmpty(); });
     }
     QList<Json> bodies() const {
         QList<Json> out;
@@ -98,6 +80,8 @@ TEST_F(TimeSpanSummaryTest, the_chart_plots_the_chosen_metric_at_zero_or_above_a
         EXPECT_TRUE(chart->tooltipText().endsWith(u' ' + c.tipValue)) << chart->tooltipText().toStdString();
         EXPECT_TRUE(chart->tooltipText().contains(timeSpanMetricLabel(c.metric)));
     }
+    // The slot's line is labelled as a time slot in both languages, not as a metric name.
+    EXPECT_TRUE(chart->tooltipText().startsWith(u"时段 11:00 - 12:00"_s)) << chart->tooltipText().toStdString();
     // The buttons stand as orders, sales, revenue, items sold: the third is code 3.
     KeloButtonRadioGroup* choice = chart->metricChoice();
     emit choice->changed(KeloButtonRadioGroupOption{.label = {}, .value = 2});
