@@ -152,9 +152,9 @@ DeskAreaManagerDialog::DeskAreaManagerDialog(ProviderScope& scope, QWidget* pare
 }
 
 DeskAreaManagerDialog::~DeskAreaManagerDialog() {
-    // The rows and the chosen floor go with the dialog.
-    scope_.invalidate(deskAreaManageRepositoryProvider);
-    scope_.invalidate(currentFloorIdProvider);
+    // The rows and the chosen floor go with the dialog (not those of a newer opening).
+    if (repo_ && scope_.peek(deskAreaManageRepositoryProvider) == repo_) scope_.invalidate(deskAreaManageRepositoryProvider);
+    if (floorId_ && scope_.peek(currentFloorIdProvider) == floorId_) scope_.invalidate(currentFloorIdProvider);
 }
 
 Future<DialogResult> DeskAreaManagerDialog::show(const QWidget* context) {

@@ -91,7 +91,7 @@ DeskNoBatchAddDialog::DeskNoBatchAddDialog(ProviderScope& scope, QWidget* parent
     th->setSpacing(8);
     back_ = new KeloGlyphButton(KeloIcon::navBack, 20, KeloColor::secondaryText, title);
     back_->setObjectName(u"batchBack"_s);
-    back_->setFixedSize(32, 44);
+    back_->setFixedSize(28, 28);
     connect(back_, &KeloTapArea::tapped, this, &DeskNoBatchAddDialog::goBack);
     th->addWidget(back_);
     th->addWidget(keloLabel(tr.title, 20, 600, KeloColor::text, title));
@@ -126,7 +126,10 @@ DeskNoBatchAddDialog::DeskNoBatchAddDialog(ProviderScope& scope, QWidget* parent
     showPage(u"info"_s);
 }
 
-DeskNoBatchAddDialog::~DeskNoBatchAddDialog() { scope_.invalidate(deskNoBatchAddProvider); }
+DeskNoBatchAddDialog::~DeskNoBatchAddDialog() {
+    // The form goes with the dialog (not that of a newer opening).
+    if (batch_ && scope_.peek(deskNoBatchAddProvider) == batch_) scope_.invalidate(deskNoBatchAddProvider);
+}
 
 Future<DialogResult> DeskNoBatchAddDialog::show(const QWidget* context) {
     return toDialogResult(KeloNavigator::showDialog(context, new DeskNoBatchAddDialog(*ProviderScope::of(context))));

@@ -9,6 +9,7 @@
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -48,7 +49,8 @@ QWidget* deskNoLinks(const QList<std::pair<QString, std::function<void()>>>& lin
     row->setSpacing(12);
     row->addStretch(1);
     for (const auto& [text, action] : links) {
-        auto* link = new KeloButton({.type = KeloButtonType::text, .text = text.trimmed(), .size = {-1, 44}, .fontSize = 14,
+        const int width = QFontMetrics(KeloTheme::font(14)).horizontalAdvance(text.trimmed()) + 8;
+        auto* link = new KeloButton({.type = KeloButtonType::text, .text = text.trimmed(), .size = {width, 44}, .fontSize = 14,
                                      .textColor = KeloColor::accent},
                                     cell);
         link->setObjectName(u"deskNoLink"_s);

@@ -1,0 +1,418 @@
+// The four desk-number dialogs against the demo store, driven by taps and
+// typing: the floor manager's new rows, checks and refused delete, the area
+// manager's floors and pending rows, the current-area editor, the batch add's
+// form and preview; with pictures of each in both languages.
+#include "api_test_support.h"
+#include "demo_store/demo_store.h"
+#include "pages/desk/deskno/state/deskno_area_manage.h"
+#include "pages/desk/deskno/state/deskno_batch_add.h"
+#include "pages/desk/deskno/state/deskno_floor_ls.h"
+#include "pages/desk/deskno/state/deskno_page_state.h"
+#include "pages/desk/deskno/widgets/area_manager_dialog.h"
+#include "pages/desk/deskno/widgets/batch_add_dialog.h"
+#include "pages/desk/deskno/widgets/current_area_dialog.h"
+#include "pages/desk/deskno/widgets/floor_manager_dialog.h"
+#include "i18n/locale_settings.h"
+#include "provider/providers.h"
+#include "support/layout_check.h"
+#include "utils/preference_store.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/tests/widget_test_util.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDesk = u"api/store/v1/desk/"_s;
+
+// The route stack as the application's navigator.
+class DeskNoTestNavigator : public KeloRouteStack, public Navigator {
+public:
+    bool hasState() const override { return true; }
+    bool hasCurrentContext() const override { return currentPage() != nullptr; }
+    void pushNamed(const QString& route, const QVariant& arguments = {}) override {
+        auto* page = new QWidget;
+        pushPage(page, route, arguments);
+    }
+    void pushNamedAndRemoveUntil(const QString& route, const QVariant& arguments) override {
+        pushPageAndRemoveAll(new QWidget, route, arguments);
+    }
+    void pop(const QVariant& result = {}) override { KeloRouteStack::pop(result); }
+    QString currentRoute() const override { return currentRouteName(); }
+    Future<DialogResult> showAlert(const AlertSpec&) override { return Future<DialogResult>::ready(1); }
+    void showToast(const QString& text, int durationMs) override { overlay()->showToast(text, durationMs); }
+    void showLoading(const QString& text) override { overlay()->showLoading(text); }
+    void hideLoading() override { overlay()->hideLoading(); }
+};
+
+class DeskNoDialogsTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        auto opened = PreferenceStore::open(dir.filePath(u"prefs.json"_s));
+        ASSERT_TRUE(opened.ok());
+        prefs = std::shared_ptr<PreferenceStore>(std::move(opened.value()));
+        (void)prefs->setInt(u"KELO_STORE_ID"_s, 2001);
+        scope.overrideWith(sharedPreferencesProvider, prefs);
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        ASSERT_TRUE(store->install().ok());
+        navigator = std::make_unique<DeskNoTestNavigator>();
+        scope.attachTo(navigator.get());
+        Global::setNavigator(navigator.get());
+        host = new QWidget;
+        host->setObjectName(u"host"_s);
+        navigator->pushPage(host, u"/desk/desk-number"_s);
+        test::showWindow(navigator.get(), {1024, 768});
+        navigator->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(navigator.get()));
+        ASSERT_TRUE(await(scope.read(deskNoFloorLsProvider)->fetch()));
+        ASSERT_TRUE(await(scope.read(storeDeskAreaLsProvider)->fetch()));
+    }
+    void TearDown() override {
+        while (navigator->topRoute() != host) {
+            navigator->pop();
+            test::spin(std::chrono::milliseconds(50));
+        }
+        Global::setNavigator(nullptr);
+        navigator.reset();
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        ApiTest::TearDown();
+    }
+    template <typename T>
+    T* top() {
+        T* found = nullptr;
+        test::waitFor([&] {
+            test::flushDeletes();
+            return (found = qobject_cast<T*>(navigator->topRoute())) != nullptr;
+        });
+        return found;
+    }
+    QString toast() const { return navigator->overlay()->isToastVisible() ? navigator->overlay()->toastText() : QString(); }
+    bool toastShows(const QString& text) {
+        return test::waitFor([&] { return toast() == text; });
+    }
+    // The field takes the focus as a tap gives it (the one it leaves loses it).
+    static void focus(KeloFormInput* input) {
+        QWidget* window = input->window();
+        if (QApplication::activeWindow() != window) {
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window);
+        }
+        input->field()->editor()->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    }
+    static void type(KeloFormInput* input, const QString& text) {
+        QLineEdit* edit = qobject_cast<QLineEdit*>(input->field()->editor());
+        ASSERT_NE(edit, nullptr);
+        focus(input);
+        edit->selectAll();
+        if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            for (QChar c : text) {
+                // Typed as a keyboard (or an input method) types it, also beyond ASCII.
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(edit, &press);
+            }
+        QCoreApplication::processEvents();
+    }
+    template <typename T>
+    static T* cell(KeloTable* table, int row, const QString& name = {}) {
+        QWidget* w = nullptr;
+        test::waitFor([&] { return (w = table->rowWidget(row)) != nullptr; });
+        return w ? w->findChild<T*>(name) : nullptr;
+    }
+    static KeloButton* link(KeloTable* table, int row, const QString& text) {
+        QWidget* w = table->rowWidget(row);
+        if (!w) return nullptr;
+        for (KeloButton* b : w->findChildren<KeloButton*>(u"deskNoLink"_s))
+            if (b->text() == text.trimmed()) return b;
+        return nullptr;
+    }
+    void confirmAlert() {
+        auto* alert = top<KeloAlertCustom>();
+        ASSERT_NE(alert, nullptr);
+        test::tap(alert->footer()->confirmButton());
+    }
+    QStringList bodies(const QString& call) const {
+        QStringList out;
+        for (const auto& r : backend.requestsTo(QString(kDesk + call))) out << QString::fromUtf8(r.body);
+        return out;
+    }
+    void shot(const QString& name) {
+        test::spin(std::chrono::milliseconds(350));
+        test::waitForAnimationsAtRest(navigator.get());
+        const QString file = test::screenshotDir(QStringLiteral(KELO_DESKNO_SCREENSHOTS)) + u'/' + name + u".png";
+        ASSERT_TRUE(navigator->grab().save(file));
+        test::expectLayoutClean(navigator.get(), name);
+    }
+    // The dialog opened afresh in each language, made ready by `prepare`, then its picture.
+    template <typename D, typename F>
+    void inBothLanguages(const QString& name, F&& prepare) {
+        for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+            LocaleSettings::instance().setLocale(locale);
+            navigator->overlay()->hideToast();  // the last picture's message
+            D::show(host);
+            D* dialog = top<D>();
+            ASSERT_NE(dialog, nullptr);
+            prepare(dialog);
+            shot(name + u'_' + QLatin1StringView(suffix));
+            navigator->pop();
+            test::waitFor([&] { return navigator->topRoute() == host; });
+        }
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<PreferenceStore> prefs;
+    ProviderScope scope;
+    std::unique_ptr<demo::DemoStore> store;
+    std::unique_ptr<DeskNoTestNavigator> navigator;
+    QWidget* host = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DeskNoDialogsTest, the_floor_manager_adds_a_floor_and_closes_with_1) {
+    DialogResult result;
+    bool closed = false;
+    DeskFloorManagerDialog::show(host).then(&receiver, [&](DialogResult r) {
+        result = r;
+        closed = true;
+    });
+    auto* dialog = top<DeskFloorManagerDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->table()->rowCount(), 3);  // the demo's three floors
+    test::tap(dialog->addButton());
+    ASSERT_EQ(dialog->table()->rowCount(), 4);
+    auto* input = cell<KeloFormInput>(dialog->table(), 3, u"floorNumberInput"_s);
+    ASSERT_NE(input, nullptr);
+    type(input, u"4"_s);
+    EXPECT_EQ(scope.read(deskNoFloorLsProvider)->state().last().name, 4);
+    EXPECT_TRUE(input->hasInputFocus());  // typing keeps the row and its field
+    test::tap(dialog->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return closed; }));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(bodies(u"floor-add"_s), QStringList{uR"({"storeId":2001,"name":4})"_s});
+    EXPECT_TRUE(toastShows(t().desk.deskno.feedback.success));
+    // The list is fetched again and shows the saved floor with its id.
+    ASSERT_TRUE(test::waitFor([&] {
+        const auto& rows = scope.read(deskNoFloorLsProvider)->state();
+        return rows.size() == 4 && rows.last().id > 0 && rows.last().name == 4;
+    }));
+}
+
+TEST_F(DeskNoDialogsTest, the_floor_manager_reports_a_duplicate_and_keeps_a_floor_in_use) {
+    auto* dialog = (DeskFloorManagerDialog::show(host), top<DeskFloorManagerDialog>());
+    ASSERT_NE(dialog, nullptr);
+    // Floor 2 again, in the new row: reported, nothing sent.
+    test::tap(dialog->addButton());
+    type(cell<KeloFormInput>(dialog->table(), 3, u"floorNumberInput"_s), u"2"_s);
+    test::tap(dialog->footer()->confirmButton());
+    EXPECT_TRUE(toastShows(t().desk.deskno.feedback.floorRepeated(u"2"_s)));
+    EXPECT_TRUE(bodies(u"floor-add"_s).isEmpty());
+    EXPECT_EQ(top<DeskFloorManagerDialog>(), dialog);
+    // The new row goes without a question.
+    test::tap(link(dialog->table(), 3, t().desk.deskno.floorManager.delete_));
+    ASSERT_TRUE(test::waitFor([&] { return dialog->table()->rowCount() == 3; }));
+    EXPECT_EQ(top<DeskFloorManagerDialog>(), dialog);
+    // The first floor's tables are in use: asked, refused, kept.
+    test::tap(link(dialog->table(), 0, t().desk.deskno.floorManager.delete_));
+    confirmAlert();
+    ASSERT_TRUE(test::waitFor([&] { return bodies(u"floor-delete"_s).size() == 1; }));
+    EXPECT_TRUE(toastShows(u"[400] 楼层 1 有使用中的桌台，无法删除"_s));
+    EXPECT_EQ(dialog->table()->rowCount(), 3);
+}
+
+TEST_F(DeskNoDialogsTest, the_area_manager_keeps_pending_rows_across_floors_and_saves_them_together) {
+    auto* dialog = (DeskAreaManagerDialog::show(host), top<DeskAreaManagerDialog>());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->floorCells().size(), 3);
+    ASSERT_EQ(dialog->table()->rowCount(), 1);  // 大厅 on the first floor
+    EXPECT_EQ(link(dialog->table(), 0, t().desk.deskno.areaManager.top), nullptr);  // no Pin on the first row
+    test::tap(dialog->addButton());
+    auto* name = cell<KeloFormInput>(dialog->table(), 1, u"areaNameInput"_s);
+    ASSERT_NE(name, nullptr);
+    type(name, u"散座"_s);
+    EXPECT_NE(link(dialog->table(), 1, t().desk.deskno.areaManager.top), nullptr);
+    test::tap(dialog->floorCells()[1]);
+    ASSERT_TRUE(test::waitFor([&] { return dialog->table()->rowCount() == 1 && dialog->table()->value(0, u"id"_s) == 12; }));
+    test::tap(dialog->floorCells()[0]);
+    ASSERT_TRUE(test::waitFor([&] { return dialog->table()->rowCount() == 2; }));
+    EXPECT_EQ(cell<KeloFormInput>(dialog->table(), 1, u"areaNameInput"_s)->text(), u"散座"_s);
+    bool closed = false;
+    DialogResult result = 7;
+    // Opened again from the top: Confirm closes the second one without a result.
+    navigator->pop();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == host; }));
+    DeskAreaManagerDialog::show(host).then(&receiver, [&](DialogResult r) {
+        result = r;
+        closed = true;
+    });
+    dialog = top<DeskAreaManagerDialog>();
+    ASSERT_EQ(dialog->table()->rowCount(), 1);  // a new opening starts from the saved areas
+    test::tap(dialog->addButton());
+    type(cell<KeloFormInput>(dialog->table(), 1, u"areaNameInput"_s), u"散座"_s);
+    test::tap(dialog->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return closed; }));
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(bodies(u"area-add"_s), QStringList{uR"({"floorId":1,"id":-1,"name":"散座","storeId":2001,"top":false})"_s});
+}
+
+TEST_F(DeskNoDialogsTest, the_current_area_editor_moves_and_renames_the_area_shown) {
+    for (const AreaDeskListItem& a : scope.read(storeDeskAreaLsProvider)->state().areaDeskList)
+        if (a.name == u"包间") scope.read(currentDeskNoAreaProvider)->replace(a);
+    bool closed = false;
+    CurrentAreaEditorDialog::show(host).then(&receiver, [&](DialogResult) { closed = true; });
+    auto* dialog = top<CurrentAreaEditorDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->floorSelect()->selected().value.toLongLong(), 2);
+    EXPECT_EQ(dialog->nameInput()->text(), u"包间"_s);
+    dialog->floorSelect()->openMenu();
+    dialog->floorSelect()->choose(2);
+    type(dialog->nameInput(), u"雅间"_s);
+    test::tap(dialog->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return closed; }));
+    EXPECT_EQ(bodies(u"area-edit"_s).last(), uR"({"floorId":3,"id":12,"name":"雅间","storeId":2001,"top":null})"_s);
+    const AreaDeskListItem shown = scope.read(currentDeskNoAreaProvider)->state();
+    EXPECT_EQ(shown.name, u"雅间"_s);
+    EXPECT_EQ(shown.floorName, 3);
+    // Nothing typed or chosen: closed without a call.
+    const int edits = int(bodies(u"area-edit"_s).size());
+    closed = false;
+    CurrentAreaEditorDialog::show(host).then(&receiver, [&](DialogResult) { closed = true; });
+    test::tap(top<CurrentAreaEditorDialog>()->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return closed; }));
+    EXPECT_EQ(bodies(u"area-edit"_s).size(), edits);
+}
+
+TEST_F(DeskNoDialogsTest, the_batch_add_generates_a_run_skipping_digits_and_sends_it_in_one_request) {
+    bool closed = false;
+    DeskNoBatchAddDialog::show(host).then(&receiver, [&](DialogResult) { closed = true; });
+    auto* dialog = top<DeskNoBatchAddDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->page(), u"info"_s);
+    EXPECT_FALSE(dialog->backButton()->isVisible());
+    test::tap(dialog->footer()->confirmButton());
+    EXPECT_TRUE(toastShows(t().desk.deskno.feedback.deskPrefixRequired));
+    dialog->areaSelect()->openMenu();
+    dialog->areaSelect()->choose(0);  // 1楼｜大厅
+    type(dialog->prefixInput(), u"B"_s);
+    // The end below the start: leaving the end raises it.
+    type(dialog->startInput(), u"20"_s);
+    type(dialog->endInput(), u"1"_s);
+    focus(dialog->prefixInput());
+    ASSERT_TRUE(test::waitFor([&] { return dialog->endInput()->text() == u"20"_s; }));
+    EXPECT_EQ(dialog->batch()->form().endNum, 20);
+    type(dialog->endInput(), u"20"_s);
+    type(dialog->startInput(), u"1"_s);
+    test::tap(dialog->skipBoxes()[0]);
+    test::tap(dialog->skipBoxes()[2]);
+    EXPECT_EQ(dialog->batch()->form().excludeDigits, (QList<qint64>{4, 13}));
+    type(dialog->capacityInput(), u"4"_s);
+    test::tap(dialog->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"table"; }));
+    EXPECT_TRUE(dialog->backButton()->isVisible());
+    EXPECT_EQ(dialog->table()->rowCount(), 17);
+    EXPECT_EQ(dialog->footer()->confirmButton()->text(), t().desk.deskno.batchAdd.confirm);
+    // A name edited in place; the preview is sent whole.
+    type(cell<KeloFormInput>(dialog->table(), 0, u"batchTitleInput"_s), u"B1VIP"_s);
+    test::tap(dialog->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return closed; }));
+    const QStringList sent = bodies(u"store-Batch-Save"_s);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].startsWith(uR"({"list":[{"areaId":11,"areaName":"1楼｜大厅","holdNum":4,"id":0,"remark":"","status":1,"storeId":null,"title":"B1VIP"},)"_s))
+        << sent[0].toStdString();
+    EXPECT_FALSE(sent[0].contains(u"\"B4\""_s));
+    EXPECT_FALSE(sent[0].contains(u"\"B13\""_s));
+    EXPECT_FALSE(sent[0].contains(u"\"B14\""_s));
+    EXPECT_EQ(sent[0].count(u"\"id\":0"_s), 17);
+}
+
+TEST_F(DeskNoDialogsTest, the_batch_preview_goes_back_to_the_form_unchanged_and_a_bad_capacity_stops_confirm) {
+    auto* dialog = (DeskNoBatchAddDialog::show(host), top<DeskNoBatchAddDialog>());
+    type(dialog->prefixInput(), u"C"_s);
+    type(dialog->startInput(), u"1"_s);
+    type(dialog->endInput(), u"3"_s);
+    test::tap(dialog->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"table"; }));
+    type(cell<KeloFormInput>(dialog->table(), 1, u"batchCapacityInput"_s), u"100"_s);
+    test::tap(dialog->footer()->confirmButton());
+    EXPECT_TRUE(toastShows(t().desk.deskno.feedback.holdNumCheck));
+    EXPECT_TRUE(bodies(u"store-Batch-Save"_s).isEmpty());
+    test::tap(link(dialog->table(), 2, t().desk.deskno.batchAdd.delete_));
+    ASSERT_TRUE(test::waitFor([&] { return dialog->table()->rowCount() == 2; }));
+    test::tap(dialog->backButton());
+    ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"info"; }));
+    EXPECT_EQ(dialog->prefixInput()->text(), u"C"_s);
+    EXPECT_EQ(dialog->endInput()->text(), u"3"_s);
+}
+
+TEST_F(DeskNoDialogsTest, pictures_of_the_floor_manager) {
+    inBothLanguages<DeskFloorManagerDialog>(u"floor_manager"_s, [](DeskFloorManagerDialog*) {});
+    inBothLanguages<DeskFloorManagerDialog>(u"floor_manager_pending"_s, [&](DeskFloorManagerDialog* d) {
+        scope.read(deskNoFloorLsProvider)->invalidDataDrop();
+        test::tap(d->addButton());
+        type(cell<KeloFormInput>(d->table(), 3, u"floorNumberInput"_s), u"5"_s);
+        test::tap(d->addButton());
+        test::tap(d->footer()->confirmButton());  // the blank row is reported first
+        EXPECT_TRUE(toastShows(t().desk.deskno.feedback.floorRequired));
+    });
+    scope.read(deskNoFloorLsProvider)->invalidDataDrop();
+}
+
+TEST_F(DeskNoDialogsTest, pictures_of_the_area_manager) {
+    inBothLanguages<DeskAreaManagerDialog>(u"area_manager"_s, [](DeskAreaManagerDialog*) {});
+    inBothLanguages<DeskAreaManagerDialog>(u"area_manager_pending"_s, [&](DeskAreaManagerDialog* d) {
+        test::tap(d->addButton());
+        type(cell<KeloFormInput>(d->table(), 1, u"areaNameInput"_s), u"散座区"_s);
+        test::tap(d->addButton());
+        test::tap(d->footer()->confirmButton());
+        EXPECT_TRUE(toastShows(t().desk.deskno.feedback.areaNameRequired));
+    });
+}
+
+TEST_F(DeskNoDialogsTest, pictures_of_the_current_area_editor) {
+    for (const AreaDeskListItem& a : scope.read(storeDeskAreaLsProvider)->state().areaDeskList)
+        if (a.name == u"包间") scope.read(currentDeskNoAreaProvider)->replace(a);
+    inBothLanguages<CurrentAreaEditorDialog>(u"current_area_editor"_s, [](CurrentAreaEditorDialog*) {});
+}
+
+TEST_F(DeskNoDialogsTest, pictures_of_the_batch_add) {
+    inBothLanguages<DeskNoBatchAddDialog>(u"batch_add_form"_s, [](DeskNoBatchAddDialog*) {});
+    inBothLanguages<DeskNoBatchAddDialog>(u"batch_add_error"_s, [&](DeskNoBatchAddDialog* d) {
+        type(d->prefixInput(), u"A"_s);
+        type(d->startInput(), u"4"_s);
+        type(d->endInput(), u"4"_s);
+        test::tap(d->skipBoxes()[2]);
+        test::tap(d->skipBoxes()[0]);
+        test::tap(d->footer()->confirmButton());
+        EXPECT_TRUE(toastShows(t().desk.deskno.feedback.noDeskAfterFilter(u"13,4"_s)));
+    });
+    inBothLanguages<DeskNoBatchAddDialog>(u"batch_add_preview"_s, [&](DeskNoBatchAddDialog* d) {
+        d->areaSelect()->openMenu();
+        d->areaSelect()->choose(1);
+        type(d->prefixInput(), u"VIP"_s);
+        type(d->startInput(), u"1"_s);
+        type(d->endInput(), u"12"_s);
+        test::tap(d->skipBoxes()[0]);
+        type(d->capacityInput(), u"6"_s);
+        test::tap(d->footer()->confirmButton());
+        EXPECT_TRUE(test::waitFor([&] { return d->page() == u"table"; }));
+    });
+}
