@@ -43,6 +43,16 @@ bool libBrandScope(const fixture::RecordedRequest& r) { return r.queryValue(u"is
 bool libBodyBrandScope(const Json& body) { return body[u"isStoreAddBrand"].toBool(); }
 QString libScopeName(bool brand) { return brand ? u"brand"_s : u"store"_s; }
 QString libQueryText(const fixture::RecordedRequest& r, QStringView key) { return r.queryValue(key).value_or(QString()); }
+// The "ids" filter ("[12, 15]", as the area menu asks for its chosen rows);
+// none when the query has no such key.
+std::optional<QList<qint64>> libQueryIds(const fixture::RecordedRequest& r) {
+    const std::optional<QString> text = r.queryValue(u"ids");
+    if (!text) return std::nullopt;
+    QList<qint64> ids;
+    for (const QString& part : QString(*text).remove(u'[').remove(u']').split(u',', Qt::SkipEmptyParts))
+        ids << part.trimmed().toLongLong();
+    return ids;
+}
 bool libHas(const Json& list, qint64 id) {
     for (const Json& v : list.toArray())
         if (v.toInt() == id) return true;
@@ -177,10 +187,13 @@ public:
     }
     fixture::FixtureReply categorySelector(const fixture::RecordedRequest& r) {
         Json list = Json::array();
-        for (Json* c : allCategories(libScopeName(libBrandScope(r))))
+        const std::optional<QList<qint64>> ids = libQueryIds(r);
+        for (Json* c : allCategories(libScopeName(libBrandScope(r)))) {
+            if (ids && !ids->contains(intOf(*c, u"id"))) continue;
             list.append(Json::object({{u"createTime"_s, Json(u"2026-01-01 09:00:00"_s)}, {u"id"_s, (*c)[u"id"]},
                                       {u"isMustSelect"_s, Json(intOf(*c, u"isMustSelect"))}, {u"name"_s, (*c)[u"name"]},
                                       {u"status"_s, Json(intOf(*c, u"status"))}}));
+        }
         return DemoStore::ok(Json::object({{u"list"_s, std::move(list)}}));
     }
     Json categoryRecord(const Json& c) {
@@ -328,6 +341,7 @@ public:
         const qint64 type = queryInt(r, u"type", -1);
         const qint64 status = queryInt(r, privateList ? u"disabled" : u"status", -1);
         const QString name = libQueryText(r, u"name");
+        const std::optional<QList<qint64>> ids = libQueryIds(r);
         Json rows = Json::array();
         qint64 on = 0, off = 0;
         for (const Json& g : listOf(u"goods").toArray()) {
@@ -337,6 +351,7 @@ public:
             if (categoryId != -1 && !inCategory(g, categoryId)) continue;
             if (!typeMatches(g, type)) continue;
             if (!name.isEmpty() && !textOf(g, u"name").contains(name)) continue;
+            if (ids && !ids->contains(intOf(g, u"id"))) continue;
             bool linked = true;
             for (const auto& [filter, key] : {std::pair{u"specId", u"specIds"}, {u"attributeId", u"attributeIds"},
                                               {u"ingredientId", u"ingredientIds"}}) {

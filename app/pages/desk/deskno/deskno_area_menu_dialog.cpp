@@ -1,5 +1,6 @@
 #include "pages/desk/deskno/deskno_area_menu_dialog.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
@@ -28,8 +29,9 @@ namespace kelo {
 namespace {
 
 constexpr int kAreaMenuTableWidth = 548;
-constexpr int kAreaMenuIndent = 140;
-constexpr int kAreaMenuLabelWidth = 116;
+// Wide enough for "Selected Categories"; the tables start under the fields.
+constexpr int kAreaMenuLabelWidth = 144;
+constexpr int kAreaMenuIndent = kAreaMenuLabelWidth + KeloFormItem::labelGap;
 
 // "[12, 15]": the id list as the catalogue's query takes it.
 QString areaMenuIdsText(const QList<qint64>& ids) {
@@ -55,6 +57,8 @@ QString areaMenuText(const Json::Object& goods, QStringView key) {
 QLabel* areaMenuStatus(const QString& text, const QColor& color) {
     auto* label = keloLabel(text, 14, 400, color, nullptr);
     label->setTextFormat(Qt::PlainText);
+    // The table's cells draw their text in the table's colour otherwise.
+    label->setStyleSheet(u"color: %1;"_s.arg(color.name()));
     return label;
 }
 
@@ -65,8 +69,21 @@ DeskAreaMenuDialog::DeskAreaMenuDialog(ProviderScope& scope, QWidget* parent)
     setObjectName(u"DeskAreaMenuDialog"_s);
     setPadding({});
     watchDeskNoPage(scope_, this);
+    build();
+    // A new language builds the dialog anew over the setting as edited.
+    onLocaleChanged(this, [this](const Translations&) { build(); });
+    handlePrinterGoodsAndDeskConfGet();
+}
+
+void DeskAreaMenuDialog::build() {
+    if (box_) {
+        box_->hide();
+        box_->deleteLater();
+    }
+    list_ = nullptr;
     const auto& tr = t().desk.deskno.areaMenu;
     auto* box = new QWidget(this);
+    box_ = box;
     box->setFixedSize(dialogWidth, dialogHeight);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -79,7 +96,7 @@ DeskAreaMenuDialog::DeskAreaMenuDialog(ProviderScope& scope, QWidget* parent)
     body_->setSpacing(0);
     modes_ = new KeloButtonGroup({.value = {0},
                                   .options = {{tr.modeAllGoods, 0, {105, 38}},
-                                              {tr.modeCategory, 1, {124, 38}},
+                                              {tr.modeCategory, 1, {140, 38}},
                                               {tr.modeGoods, 2, {105, 38}},
                                               {tr.modeGoodsDisabled, 3, {138, 38}}},
                                   .size = {105, 38},
@@ -89,15 +106,15 @@ DeskAreaMenuDialog::DeskAreaMenuDialog(ProviderScope& scope, QWidget* parent)
     connect(modes_, &KeloButtonGroup::changed, this, [this](const QList<int>& v) {
         if (!v.isEmpty()) setGoodsType(v.first());
     });
-    body_->addWidget(new KeloFormItem({.label = tr.orderGoods, .required = true, .width = 648, .height = 38,
+    body_->addWidget(new KeloFormItem({.label = tr.orderGoods, .required = true, .width = 700, .height = 38,
                                        .labelWidth = kAreaMenuLabelWidth, .margin = QMargins(0, 0, 0, 16)},
                                       modes_, form));
     column->addWidget(form, 1);
     footer_ = new KeloDialogFooter({.onConfirm = [this] { handlePrinterGoodsAndDeskConfSet(); }}, box);
+    footer_->layout()->setContentsMargins(20, 0, 20, 0);  // the frame has no padding of its own
     column->addWidget(footer_);
     setChild(box);
     rebuild();
-    handlePrinterGoodsAndDeskConfGet();
 }
 
 Future<DialogResult> DeskAreaMenuDialog::show(const QWidget* context) {
@@ -214,7 +231,12 @@ void DeskAreaMenuDialog::handlePrinterGoodsAndDeskConfSet() {
 void DeskAreaMenuDialog::rebuild() {
     const auto& tr = t().desk.deskno.areaMenu;
     modes_->setValue({int(setting_.goodsType)});
-    if (list_) list_->deleteLater();
+    if (list_) {
+        // Out of the layout at once, so the new list gets all the room.
+        body_->removeWidget(list_);
+        list_->hide();
+        list_->deleteLater();
+    }
     list_ = nullptr;
     choose_ = nullptr;
     count_ = nullptr;
@@ -246,7 +268,7 @@ void DeskAreaMenuDialog::rebuild() {
     cr->addWidget(count_);
     cr->addStretch(1);
     const QString label = type == 1 ? tr.categoryLabel : type == 2 ? tr.goodsLabel : tr.goodsDisabledLabel;
-    lc->addWidget(new KeloFormItem({.label = label, .required = true, .width = 648, .height = 38,
+    lc->addWidget(new KeloFormItem({.label = label, .required = true, .width = 700, .height = 38,
                                     .labelWidth = kAreaMenuLabelWidth, .margin = QMargins(0, 0, 0, 0)},
                                    chooseRow, list));
 
@@ -280,8 +302,8 @@ void DeskAreaMenuDialog::rebuild() {
                         return row[u"status"_s].toLongLong() != 0 ? areaMenuStatus(m.enabled, KeloColor::finished)
                                                                   : areaMenuStatus(m.disabled, KeloColor::danger);
                     }},
-                   {.key = KeloTableColumn::operateKey, .title = tr.operate, .align = u"end"_s, .flex = true,
-                    .cellBuilder = deleteCell}};
+                   {.key = KeloTableColumn::operateKey, .width = kAreaMenuTableWidth - 380, .title = tr.operate,
+                    .align = u"end"_s, .cellBuilder = deleteCell}};
     } else {
         ProviderScope* ref = &scope_;
         for (int i = 0; i < goods_.size(); ++i) {
@@ -320,19 +342,19 @@ void DeskAreaMenuDialog::rebuild() {
                         return new KeloImage({.thumb = row[u"thumb"_s].toString(), .width = 50, .height = 50,
                                               .exactSize = true});
                     }},
-                   {.key = u"price"_s, .width = 150, .title = tr.price},
-                   {.key = u"status"_s, .width = 66, .title = tr.status,
+                   {.key = u"price"_s, .width = 136, .title = tr.price},
+                   {.key = u"status"_s, .width = 80, .title = tr.status,
                     .cellBuilder = [](const KeloTableRow& row, int) -> QWidget* {
                         const auto& m = t().desk.deskno.areaMenu;
                         return row[u"status"_s].toLongLong() == 0 ? areaMenuStatus(m.unlisted, KeloColor::danger)
                                                                   : areaMenuStatus(m.listed, KeloColor::finished);
                     }},
-                   {.key = KeloTableColumn::operateKey, .title = tr.operate, .align = u"end"_s, .flex = true,
-                    .cellBuilder = deleteCell}};
+                   {.key = KeloTableColumn::operateKey, .width = kAreaMenuTableWidth - 456, .title = tr.operate,
+                    .align = u"end"_s, .cellBuilder = deleteCell}};
     }
     rows_->setRows(std::move(rows));
     auto* tableRow = new QHBoxLayout;
-    tableRow->setContentsMargins(kAreaMenuIndent - 24, 0, 0, 0);
+    tableRow->setContentsMargins(kAreaMenuIndent, 0, 0, 0);
     table_ = new KeloTable({.columns = columns, .data = rows_, .headerHeight = 38, .rowHeight = 70,
                             .height = 300, .width = kAreaMenuTableWidth},
                            list);

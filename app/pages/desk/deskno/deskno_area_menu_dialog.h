@@ -53,6 +53,7 @@ public:
     void openChooser();
 
 private:
+    void build();
     void rebuild();
 
     ProviderScope& scope_;
@@ -64,6 +65,7 @@ private:
     bool busy_ = false;
     KeloButtonGroup* modes_ = nullptr;
     QVBoxLayout* body_ = nullptr;
+    QPointer<QWidget> box_;
     QPointer<QWidget> list_;
     KeloButton* choose_ = nullptr;
     QLabel* count_ = nullptr;

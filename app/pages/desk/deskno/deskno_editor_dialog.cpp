@@ -1,5 +1,6 @@
 #include "pages/desk/deskno/deskno_editor_dialog.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/desk/deskno/widgets/area_manager_dialog.h"
@@ -71,10 +72,24 @@ DeskNoEditorDialog::DeskNoEditorDialog(ProviderScope& scope, Mode mode, QWidget*
     areas_ = scope_.read(storeDeskAreaLsProvider);
     // The dialog keeps the page's holders while it shows (it may outlive a page closed under it).
     watchDeskNoPage(scope_, this);
+    connect(areas_, &Notifier::changed, this, &DeskNoEditorDialog::rebuildAreas);
+    connect(editor_, &Notifier::changed, this, &DeskNoEditorDialog::showStatus);
+    build();
+    // A new language builds the fields anew from the entries kept in the editor.
+    onLocaleChanged(this, [this](const Translations&) { build(); });
+}
+
+void DeskNoEditorDialog::build() {
+    if (box_) {
+        box_->hide();
+        box_->deleteLater();
+    }
+    delete_ = nullptr;
     const auto& tr = t().desk.deskno.editor;
     const DeskNoSaveReq& req = editor_->draft();
 
     auto* box = new QWidget(this);
+    box_ = box;
     box->setFixedSize(dialogWidth, dialogHeight);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -167,19 +182,24 @@ DeskNoEditorDialog::DeskNoEditorDialog(ProviderScope& scope, Mode mode, QWidget*
     column->addWidget(form, 1);
 
     footer_ = new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, box);
+    footer_->layout()->setContentsMargins(20, 0, 20, 0);  // the frame has no padding of its own
     if (mode_ == Mode::edit) {
         delete_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.delete_, .size = {96, 38}, .fontSize = 14,
                                   .textColor = KeloColor::danger, .borderColor = KeloColor::danger},
                                  footer_);
         delete_->setObjectName(u"DeskNoEditorDelete"_s);
         connect(delete_, &KeloButton::tapped, this, &DeskNoEditorDialog::askDelete);
-        footer_->setLeading(delete_);
+        // At the footer's left end, the standard buttons at its right.
+        auto* leading = new QWidget(footer_);
+        auto* lr = new QHBoxLayout(leading);
+        lr->setContentsMargins(0, 0, 0, 0);
+        lr->addWidget(delete_);
+        lr->addStretch(1);
+        delete_->setParent(leading);
+        footer_->setLeading(leading);
     }
     column->addWidget(footer_);
     setChild(box);
-
-    connect(areas_, &Notifier::changed, this, &DeskNoEditorDialog::rebuildAreas);
-    connect(editor_, &Notifier::changed, this, &DeskNoEditorDialog::showStatus);
     rebuildAreas();
     showStatus();
 }
@@ -219,6 +239,11 @@ void DeskNoEditorDialog::showStatus() {
 
 void DeskNoEditorDialog::confirm() {
     if (!editor_) return;
+    // What the fields show now, also when set without typing.
+    editor_->draft().title = name_->text();
+    bool ok = false;
+    const qint64 n = capacity_->text().toLongLong(&ok);
+    editor_->draft().holdNum = ok ? std::optional<qint64>(n) : std::nullopt;
     QPointer<DeskNoEditorDialog> self(this);
     editor_->submit().then(this, [self](bool ok) {
         if (ok && self) KeloNavigator::pop(self, 1);

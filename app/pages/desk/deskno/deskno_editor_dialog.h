@@ -48,6 +48,7 @@ public:
     void askDelete();
 
 private:
+    void build();
     void rebuildAreas();
     void showStatus();
 
@@ -55,6 +56,7 @@ private:
     Mode mode_;
     QPointer<DeskNoEditor> editor_;
     QPointer<StoreDeskAreaLs> areas_;
+    QPointer<QWidget> box_;
     KeloFormInput* name_ = nullptr;
     KeloFormSelect* area_ = nullptr;
     KeloButton* addArea_ = nullptr;

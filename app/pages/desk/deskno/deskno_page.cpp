@@ -1,5 +1,6 @@
 #include "pages/desk/deskno/deskno_page.h"
 
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/desk/deskno/deskno_area_menu_dialog.h"
 #include "pages/desk/deskno/deskno_editor_dialog.h"
@@ -215,6 +216,22 @@ DeskNoManage::DeskNoManage(QWidget* parent) : QWidget(parent) {
     connect(batchAdd_, &KeloButton::tapped, this, [this] { (void)DeskNoBatchAddDialog::show(this); });
     rc->addWidget(foot);
     row->addWidget(right, 1);
+
+    onLocaleChanged(this, [this](const Translations& all) {
+        const auto& tr = all.desk.deskno.manage;
+        header_->setTitle(tr.title);
+        floorManager_->setText(tr.floorManager);
+        areaManager_->setText(tr.areaManager);
+        sortHint_->setText(tr.sortHint);
+        cancelSort_->setText(tr.cancelSort);
+        saveSort_->setText(tr.saveSort);
+        areaMenu_->setText(tr.areaMenu);
+        sort_->setText(tr.deskSort);
+        batchAdd_->setText(tr.batchAdd);
+        grid_->setAddLabel(tr.addDesk);
+        rebuildAreas();
+        rebuildHeader();
+    });
 }
 
 DeskNoManage::~DeskNoManage() = default;
@@ -255,7 +272,10 @@ void DeskNoManage::start() {
 
 void DeskNoManage::rebuildAreas() {
     if (!areas_ || !current_) return;
-    for (KeloTapArea* r : rows_) r->deleteLater();
+    for (KeloTapArea* r : rows_) {
+        r->hide();
+        r->deleteLater();
+    }
     rows_.clear();
     while (QLayoutItem* item = areaColumn_->takeAt(0)) delete item;
     const DeskAreaList& list = areas_->state();

@@ -1,0 +1,482 @@
+// The desk-number page against the demo store's floors, areas and desks: the
+// area column and the tiles, sort mode with the drag and its save, the
+// question on leaving a changed order (saved or dropped), the desk editor's
+// checks, save and delete with the lists that follow, the area menu's modes
+// and save, and screenshots of every state and dialog in both languages.
+#include "api_test_support.h"
+#include "demo_store/demo_store.h"
+#include "i18n/locale_settings.h"
+#include "pages/desk/deskno/deskno_area_menu_dialog.h"
+#include "pages/desk/deskno/deskno_editor_dialog.h"
+#include "pages/desk/deskno/deskno_page.h"
+#include "pages/desk/deskno/deskno_tile_grid.h"
+#include "pages/desk/deskno/state/deskno_page_state.h"
+#include "pages/desk/desk_console/state/desk_panel_state.h"
+#include "pages/goods/store_goods/apis/store_goods_api.h"
+#include "provider/app_wide/app_state_providers.h"
+#include "provider/providers.h"
+#include "support/layout_check.h"
+#include "utils/preference_store.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_route_stack.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_theme.h"
+#include "widgets/common/tests/widget_test_util.h"
+
+#include <QDir>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDesk = u"api/store/v1/desk/"_s;
+
+// The route stack as the application's navigator; alerts answer `answer`.
+class DeskNoTestNavigator : public KeloRouteStack, public Navigator {
+public:
+    QList<AlertSpec> alerts;
+    DialogResult answer = 1;
+    bool hasState() const override { return true; }
+    bool hasCurrentContext() const override { return currentPage() != nullptr; }
+    void pushNamed(const QString& route, const QVariant& arguments = {}) override {
+        auto* page = new QWidget;
+        page->setObjectName(route);
+        pushPage(page, route, arguments);
+    }
+    void pushNamedAndRemoveUntil(const QString& route, const QVariant& arguments) override {
+        pushPageAndRemoveAll(new QWidget, route, arguments);
+    }
+    void pop(const QVariant& result = {}) override { KeloRouteStack::pop(result); }
+    QString currentRoute() const override { return currentRouteName(); }
+    Future<DialogResult> showAlert(const AlertSpec& spec) override {
+        alerts << spec;
+        return Future<DialogResult>::ready(answer);
+    }
+    void showToast(const QString& text, int durationMs) override {
+        toasts << text;
+        overlay()->showToast(text, durationMs);
+    }
+    void showLoading(const QString& text) override { overlay()->showLoading(text); }
+    void hideLoading() override { overlay()->hideLoading(); }
+    QStringList toasts;
+};
+
+class DeskNoPageTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        KeloScale::setScreenSize({1024, 768});
+        auto opened = PreferenceStore::open(dir.filePath(u"prefs.json"_s));
+        ASSERT_TRUE(opened.ok());
+        prefs = std::shared_ptr<PreferenceStore>(std::move(opened.value()));
+        (void)prefs->setInt(u"KELO_BRAND_ID"_s, 35);
+        (void)prefs->setInt(u"KELO_STORE_ID"_s, 107);
+        scope.overrideWith(sharedPreferencesProvider, prefs);
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        ASSERT_TRUE(store->install().ok());
+        navigator = std::make_unique<DeskNoTestNavigator>();
+        scope.attachTo(navigator.get());
+        Global::setNavigator(navigator.get());
+        auto* below = new QWidget;
+        navigator->pushPage(below, u"/settings"_s);
+        test::showWindow(navigator.get(), {1024, 768});
+    }
+    void TearDown() override {
+        Global::setNavigator(nullptr);
+        navigator.reset();
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        ApiTest::TearDown();
+    }
+
+    DeskNoManage* open() {
+        backend.clearRequests();
+        auto* p = new DeskNoManage;
+        navigator->pushPage(p, u"/desk/desk-number"_s);
+        page = p;
+        EXPECT_TRUE(test::waitFor([&] {
+            return desks() && areas() && !areas()->state().areaDeskList.isEmpty() && desks()->state().size() >= 10 &&
+                   page->areaRows().size() == 2 + areas()->state().areaDeskList.size();
+        }));
+        return p;
+    }
+    StoreDeskNoLs* desks() const { return scope.peek(storeDeskNoLsProvider); }
+    StoreDeskAreaLs* areas() const { return scope.peek(storeDeskAreaLsProvider); }
+    DeskNoSortStatus* sorting() const { return scope.peek(deskNoSortStatusProvider); }
+    CurrentDeskNoArea* current() const { return scope.peek(currentDeskNoAreaProvider); }
+    QList<fixture::RecordedRequest> sent(const QString& call) const { return backend.requestsTo(QString(kDesk + call)); }
+    QString toast() const { return navigator->overlay()->isToastVisible() ? navigator->overlay()->toastText() : QString(); }
+    QStringList titles() const {
+        QStringList out;
+        for (const DeskNoTile& t : page->grid()->tiles())
+            if (!t.add) out << t.title;
+        return out;
+    }
+    // Shows the area with `id` by a tap on its row and waits for its desks.
+    void showArea(qint64 id) {
+        for (KeloTapArea* row : page->areaRows())
+            if (row->property("areaId").toLongLong() == id) {
+                test::tap(row);
+                break;
+            }
+        ASSERT_TRUE(test::waitFor([&] {
+            if (current()->state().id != id) return false;
+            for (const auto& d : desks()->state())
+                if (id > 0 && d.areaId != id) return false;
+            return true;
+        }));
+        test::spin(std::chrono::milliseconds(50));
+    }
+    // A long press on tile `from`, moved onto the place of tile `to`, and let go.
+    void dragTile(int from, int to) {
+        DeskNoTileGrid* grid = page->grid();
+        QWindow* win = grid->window()->windowHandle();
+        const QPoint a = grid->mapTo(grid->window(), grid->tileRect(from).center().toPoint());
+        const QPoint b = grid->mapTo(grid->window(), grid->tileRect(to).center().toPoint());
+        QTest::mousePress(win, Qt::LeftButton, {}, a);
+        ASSERT_TRUE(test::waitFor([&] { return grid->dragging(); })) << "the long press picks the tile up";
+        for (int i = 1; i <= 6; ++i) {
+            QTest::mouseMove(win, a + (b - a) * i / 6);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(grid->dragTo(), to);
+        QTest::mouseRelease(win, Qt::LeftButton, {}, b);
+        QCoreApplication::processEvents();
+    }
+    template <typename T>
+    T* topDialog() {
+        T* found = nullptr;
+        test::waitFor([&] {
+            test::flushDeletes();
+            return (found = qobject_cast<T*>(navigator->topRoute())) != nullptr;
+        });
+        return found;
+    }
+    void saveShot(const QString& name) {
+        const QString folder = QStringLiteral(KELO_DESKNO_SCREENSHOTS);
+        QDir().mkpath(folder);
+        test::spin(std::chrono::milliseconds(250));
+        ASSERT_TRUE(navigator->grab().save(folder + u'/' + name + u".png"));
+        test::expectLayoutClean(navigator.get(), name);
+    }
+    template <typename F>
+    void inBothLanguages(const QString& name, F&& shoot) {
+        for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+            LocaleSettings::instance().setLocale(locale);
+            shoot();
+            saveShot(name + u'_' + QLatin1StringView(suffix));
+        }
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<PreferenceStore> prefs;
+    ProviderScope scope;
+    std::unique_ptr<demo::DemoStore> store;
+    std::unique_ptr<DeskNoTestNavigator> navigator;
+    QPointer<DeskNoManage> page;
+};
+
+}  // namespace
+
+TEST_F(DeskNoPageTest, opens_at_all_desks_with_the_area_column_and_every_desk) {
+    open();
+    EXPECT_EQ(current()->state().id, -1);
+    ASSERT_EQ(sent(u"store-desk-list"_s).size(), 1);
+    EXPECT_EQ(sent(u"store-desk-list"_s).first().query, u"areaId=-1&page=1&pageSize=9999&storeId=107"_s);
+    EXPECT_EQ(sent(u"area-desk"_s).size(), 1);
+    EXPECT_EQ(sent(u"floor-list"_s).size(), 1);
+    const DeskAreaList& list = areas()->state();
+    // All, Unassigned, then the areas with their counts.
+    QStringList labels;
+    for (KeloTapArea* row : page->areaRows())
+        labels << row->findChild<KeloElidedLabel*>(u"DeskNoCategoryLabel"_s)->text() + u' ' +
+                      row->findChild<QLabel*>(u"DeskNoCategoryCount"_s)->text();
+    ASSERT_GE(labels.size(), 3);
+    EXPECT_EQ(labels[0], u"全部 "_s + QString::number(list.allNum));
+    EXPECT_EQ(labels[1], u"未分区域 "_s + QString::number(list.notNum));
+    EXPECT_EQ(labels[2], u"1楼｜大厅 "_s + QString::number(list.areaDeskList.first().deskNum));
+    // One tile a desk and the add tile last; capacity 0 shows "-".
+    const auto& tiles = page->grid()->tiles();
+    ASSERT_EQ(tiles.size(), desks()->state().size() + 1);
+    EXPECT_TRUE(tiles.last().add);
+    EXPECT_FALSE(tiles.first().draggable);
+    bool dash = false;
+    for (int i = 0; i < desks()->state().size(); ++i)
+        if (desks()->state()[i].holdNum == 0) dash = tiles[i].capacity == u"-";
+    EXPECT_TRUE(dash);
+    // Neither pseudo-area offers the area's menu, its sorting or its editor.
+    EXPECT_FALSE(page->areaMenuButton()->isVisible());
+    EXPECT_FALSE(page->sortButton()->isVisible());
+    EXPECT_FALSE(page->areaEditButton()->isVisible());
+    EXPECT_TRUE(page->batchAddButton()->isVisible());
+    EXPECT_EQ(page->areaTitle()->text(), u"全部"_s);
+    inBothLanguages(u"deskno_page_all"_s, [] {});
+
+    // A real area: its desks alone, and its tools.
+    const qint64 hall = list.areaDeskList.first().id;
+    showArea(hall);
+    EXPECT_EQ(sent(u"store-desk-list"_s).last().query, u"areaId=%1&page=1&pageSize=9999&storeId=107"_s.arg(hall));
+    EXPECT_TRUE(page->areaMenuButton()->isVisible());
+    EXPECT_TRUE(page->sortButton()->isVisible());
+    EXPECT_TRUE(page->areaEditButton()->isVisible());
+    inBothLanguages(u"deskno_page_area"_s, [] {});
+    // The same row again asks nothing.
+    const auto asked = sent(u"store-desk-list"_s).size();
+    showArea(hall);
+    EXPECT_EQ(sent(u"store-desk-list"_s).size(), asked);
+}
+
+TEST_F(DeskNoPageTest, a_dragged_order_is_saved_for_the_area_and_the_desk_panel_follows) {
+    open();
+    const qint64 hall = areas()->state().areaDeskList.first().id;
+    showArea(hall);
+    // The panel is open underneath: it reloads after the save.
+    auto* panelDesks = scope.read(deskPanelDeskLsProvider);
+    auto* panelAreas = scope.read(deskPanelAreaLsProvider);
+    (void)panelDesks->fetch(true);
+    ASSERT_TRUE(test::waitFor([&] { return !panelDesks->loading() && panelAreas->state().phase != DeskAreaListValue::Phase::loading; }));
+    const QStringList before = titles();
+    ASSERT_GE(before.size(), 3);
+    test::tap(page->sortButton());
+    ASSERT_TRUE(sorting()->state());
+    EXPECT_FALSE(page->grid()->tiles().last().add) << "no add tile while sorting";
+    EXPECT_TRUE(page->grid()->tiles().first().draggable);
+    EXPECT_TRUE(page->sortHint()->isVisible());
+    EXPECT_TRUE(page->saveSortButton()->isVisible());
+    EXPECT_FALSE(page->batchAddButton()->isVisible());
+    inBothLanguages(u"deskno_page_sort"_s, [] {});
+
+    dragTile(0, 2);
+    const QStringList moved{before[1], before[2], before[0]};
+    EXPECT_EQ(titles().mid(0, 3), moved);
+    QList<qint64> ids;
+    for (const auto& d : desks()->state()) ids << d.id;
+    ids.move(0, 2);
+    EXPECT_EQ(sorting()->current(), ids);
+
+    backend.clearRequests();
+    test::tap(page->saveSortButton());
+    ASSERT_TRUE(test::waitFor([&] { return !sorting()->state(); }));
+    ASSERT_EQ(sent(u"storeDeskBatchSort"_s).size(), 1);
+    QStringList idText;
+    for (qint64 id : ids) idText << QString::number(id);
+    EXPECT_EQ(sent(u"storeDeskBatchSort"_s).first().body, (u"{\"deskId\":["_s + idText.join(u',') + u"]}").toUtf8());
+    // The area's desks come back in the saved order, and the panel asked again.
+    EXPECT_TRUE(test::waitFor([&] { return titles().mid(0, 3) == moved; }));
+    EXPECT_TRUE(test::waitFor([&] { return !backend.requestsTo(u"api/store/v1/assistant/desk/desk-list").isEmpty(); }));
+    EXPECT_TRUE(test::waitFor([&] { return !backend.requestsTo(u"api/store/v1/assistant/desk/desk-area").isEmpty(); }));
+}
+
+TEST_F(DeskNoPageTest, leaving_a_changed_order_asks_and_saves_only_on_confirm) {
+    struct Case {
+        const char* name;
+        DialogResult answer;
+        bool saved;
+    };
+    for (const Case& c : {Case{"confirmed", 1, true}, Case{"cancelled", 0, false}, Case{"dismissed", std::nullopt, false}}) {
+        SCOPED_TRACE(c.name);
+        open();
+        const auto& list = areas()->state().areaDeskList;
+        ASSERT_GE(list.size(), 2);
+        showArea(list[0].id);
+        test::tap(page->sortButton());
+        ASSERT_TRUE(sorting()->state());
+        dragTile(0, 1);
+        const QList<qint64> order = sorting()->current();
+        navigator->answer = c.answer;
+        navigator->alerts.clear();
+        backend.clearRequests();
+        showArea(list[1].id);
+        ASSERT_EQ(navigator->alerts.size(), 1);
+        EXPECT_EQ(navigator->alerts.first().title, u"是否保存当前区域桌号排序？"_s);
+        EXPECT_FALSE(sorting()->state());
+        EXPECT_EQ(sent(u"storeDeskBatchSort"_s).size(), c.saved ? 1 : 0);
+        // The new area's desks are loaded once (a save on leaving does not reload the old one).
+        EXPECT_EQ(sent(u"store-desk-list"_s).size(), 1);
+        EXPECT_EQ(sent(u"store-desk-list"_s).first().query,
+                  u"areaId=%1&page=1&pageSize=9999&storeId=107"_s.arg(list[1].id));
+        if (c.saved) {
+            QStringList idText;
+            for (qint64 id : order) idText << QString::number(id);
+            EXPECT_EQ(sent(u"storeDeskBatchSort"_s).first().body, (u"{\"deskId\":["_s + idText.join(u',') + u"]}").toUtf8());
+        }
+        navigator->pop();
+        test::flushDeletes();
+        ASSERT_TRUE(test::waitFor([&] { return current() == nullptr; })) << "the holders go with the page";
+    }
+    // An unchanged order asks nothing, on an area change or on the way back.
+    open();
+    showArea(areas()->state().areaDeskList[0].id);
+    test::tap(page->sortButton());
+    navigator->alerts.clear();
+    showArea(areas()->state().areaDeskList[1].id);
+    EXPECT_TRUE(navigator->alerts.isEmpty());
+    EXPECT_FALSE(sorting()->state());
+    test::tap(page->sortButton());
+    page->goBack();
+    EXPECT_TRUE(test::waitFor([&] { return navigator->currentRouteName() == u"/settings"; }));
+    EXPECT_TRUE(navigator->alerts.isEmpty());
+}
+
+TEST_F(DeskNoPageTest, sorting_without_desks_says_so_and_cancel_shows_the_fetched_order) {
+    open();
+    showArea(0);  // the seed has no unassigned desks
+    ASSERT_TRUE(desks()->state().isEmpty());
+    sorting()->set(true);
+    EXPECT_FALSE(sorting()->state());
+    EXPECT_TRUE(navigator->toasts.contains(u"还没有添加桌号"_s));
+
+    showArea(areas()->state().areaDeskList[0].id);
+    const QStringList before = titles();
+    test::tap(page->sortButton());
+    dragTile(0, 1);
+    EXPECT_NE(titles(), before);
+    test::tap(page->cancelSortButton());
+    EXPECT_FALSE(sorting()->state());
+    EXPECT_EQ(titles(), before);
+    EXPECT_TRUE(sent(u"storeDeskBatchSort"_s).isEmpty());
+}
+
+TEST_F(DeskNoPageTest, the_editor_checks_saves_into_the_shown_area_and_deletes) {
+    open();
+    const AreaDeskListItem hall = areas()->state().areaDeskList.first();
+    showArea(hall.id);
+    const int shown = desks()->state().size();
+    // The add tile: a new desk in the shown area.
+    const int addIndex = int(page->grid()->tiles().size()) - 1;
+    test::tap(page->grid(), page->grid()->tileRect(addIndex).center().toPoint());
+    auto* editor = topDialog<DeskNoEditorDialog>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->mode(), DeskNoEditorDialog::Mode::add);
+    EXPECT_EQ(editor->areaSelect()->selected().label, u"1楼｜大厅"_s);
+    EXPECT_EQ(editor->deleteButton(), nullptr);
+    inBothLanguages(u"deskno_editor_add"_s, [] {});
+
+    // The name first, even with a wrong capacity; then capacity 1 to 99.
+    struct Check {
+        const char* name;
+        const char* capacity;
+        const char* toast;
+    };
+    for (const Check& c : {Check{"", "0", "请填写桌号名称"}, Check{"Z9", "0", "容纳人数仅支持大于 0 小于 100 的整数"},
+                           Check{"Z9", "100", "容纳人数仅支持大于 0 小于 100 的整数"}}) {
+        SCOPED_TRACE(c.name);
+        navigator->toasts.clear();
+        editor->nameInput()->controller()->setText(QString::fromUtf8(c.name));
+        editor->capacityInput()->controller()->setText(QString::fromUtf8(c.capacity));
+        editor->confirm();
+        EXPECT_TRUE(test::waitFor([&] { return navigator->toasts.contains(QString::fromUtf8(c.toast)); }));
+        EXPECT_TRUE(sent(u"store-desk-save"_s).isEmpty());
+    }
+    // An empty capacity goes out as 0; the page, its counts and the panel follow.
+    auto* panelAreas = scope.read(deskPanelAreaLsProvider);
+    ASSERT_TRUE(test::waitFor([&] { return panelAreas->state().phase != DeskAreaListValue::Phase::loading; }));
+    backend.clearRequests();
+    editor->capacityInput()->controller()->setText({});
+    test::tap(editor->disabledChoice());
+    EXPECT_TRUE(editor->disabledRadio()->isChecked());
+    editor->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == page.data(); })) << "saved and closed";
+    ASSERT_EQ(sent(u"store-desk-save"_s).size(), 1);
+    EXPECT_EQ(sent(u"store-desk-save"_s).first().body,
+              (u"{\"areaId\":%1,\"areaName\":null,\"holdNum\":0,\"id\":0,\"remark\":\"\",\"status\":0,\"storeId\":null,\"title\":\"Z9\"}"_s
+                   .arg(hall.id))
+                  .toUtf8());
+    ASSERT_TRUE(test::waitFor([&] { return desks()->state().size() == shown + 1; }));
+    EXPECT_TRUE(test::waitFor([&] { return !sent(u"area-desk"_s).isEmpty(); }));
+    EXPECT_TRUE(test::waitFor([&] { return !backend.requestsTo(u"api/store/v1/assistant/desk/desk-area").isEmpty(); }));
+    const int z9 = int(titles().indexOf(u"Z9"_s));
+    ASSERT_GE(z9, 0);
+    EXPECT_TRUE(page->grid()->tiles()[z9].disabled);
+    EXPECT_EQ(page->grid()->tiles()[z9].capacity, u"-"_s);
+
+    // Its edit icon: the desk as saved, capacity 0 shown empty; then deleted.
+    test::tap(page->grid(), page->grid()->editRect(z9).center().toPoint());
+    editor = topDialog<DeskNoEditorDialog>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->mode(), DeskNoEditorDialog::Mode::edit);
+    EXPECT_EQ(editor->nameInput()->text(), u"Z9"_s);
+    EXPECT_EQ(editor->capacityInput()->text(), QString());
+    ASSERT_NE(editor->deleteButton(), nullptr);
+    inBothLanguages(u"deskno_editor_edit"_s, [] {});
+    test::tap(editor->deleteButton());
+    auto* ask = topDialog<KeloAlertCustom>();
+    ASSERT_NE(ask, nullptr);
+    inBothLanguages(u"deskno_editor_delete_question"_s, [] {});
+    backend.clearRequests();
+    test::tap(ask->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == page.data(); })) << "deleted and closed";
+    ASSERT_EQ(sent(u"store-desk-delete"_s).size(), 1);
+    EXPECT_TRUE(test::waitFor([&] { return desks()->state().size() == shown; }));
+    EXPECT_TRUE(test::waitFor([&] { return !sent(u"area-desk"_s).isEmpty(); }));
+}
+
+TEST_F(DeskNoPageTest, the_area_menu_keeps_both_lists_and_checks_before_saving) {
+    open();
+    const qint64 hall = areas()->state().areaDeskList.first().id;
+    // A saved setting with two categories and three goods of the catalogue.
+    auto cats = await(store_goods::StoreGoodsApi().selectorCategoryListGet({}));
+    auto goods = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, 3}}));
+    ASSERT_TRUE(cats && cats->data && cats->data->list.size() >= 2);
+    ASSERT_TRUE(goods && goods->data && goods->data->list.size() >= 3);
+    AreaGetMenuResp saved{.areaId = hall, .goodsType = 2, .storeId = 107};
+    for (int i = 0; i < 2; ++i) saved.categoryId << cats->data->list[i].id;
+    for (int i = 0; i < 3; ++i) {
+        for (const auto& [k, v] : goods->data->list[i]) {
+            if (k == u"id") saved.goodsId << v.toInt();
+        }
+    }
+    ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(saved)));
+    showArea(hall);
+    test::tap(page->areaMenuButton());
+    auto* menu = topDialog<DeskAreaMenuDialog>();
+    ASSERT_NE(menu, nullptr);
+    // The saved goods and their rows, looked up by id.
+    ASSERT_TRUE(test::waitFor([&] { return menu->setting().goodsType == 2 && menu->goodsRows().size() == 3; }));
+    EXPECT_EQ(menu->setting().categoryId.size(), 2);
+    EXPECT_EQ(menu->countLabel()->text(), u"已选择 3 个商品"_s);
+    const QString query = backend.requestsTo(u"api/goods/v1/goods/get-list").last().query;
+    EXPECT_TRUE(query.contains(u"pageSize=99999"_s)) << query.toStdString();
+    EXPECT_TRUE(query.contains(u"allGoods=true"_s)) << query.toStdString();
+    for (auto [type, name] : {std::pair{0, "all"}, std::pair{1, "categories"}, std::pair{2, "goods"}, std::pair{3, "blocked"}}) {
+        menu->setGoodsType(type);
+        if (type == 1) {
+            ASSERT_TRUE(test::waitFor([&] { return menu->categoryRows().size() == 2; }));
+        }
+        inBothLanguages(u"deskno_area_menu_"_s + QLatin1StringView(name), [] {});
+    }
+    // Switching between the goods modes keeps the chosen goods.
+    menu->setGoodsType(2);
+    EXPECT_EQ(menu->goodsRows().size(), 3);
+    // No goods chosen: "Select items", nothing sent.
+    backend.clearRequests();
+    menu->setGoodsType(2);
+    for (qint64 id : QList<qint64>(menu->setting().goodsId)) menu->deleteRow(id);
+    menu->handlePrinterGoodsAndDeskConfSet();
+    EXPECT_EQ(toast(), u"请选择商品"_s);
+    menu->setGoodsType(1);
+    for (qint64 id : QList<qint64>(menu->setting().categoryId)) menu->deleteRow(id);
+    menu->handlePrinterGoodsAndDeskConfSet();
+    EXPECT_EQ(toast(), u"请选择分类"_s);
+    EXPECT_TRUE(sent(u"area-set-menu"_s).isEmpty());
+    // All goods saves with the lists as they are and closes.
+    menu->setGoodsType(0);
+    menu->handlePrinterGoodsAndDeskConfSet();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == page.data(); }));
+    ASSERT_EQ(sent(u"area-set-menu"_s).size(), 1);
+    EXPECT_TRUE(sent(u"area-set-menu"_s).first().body.contains("\"goodsType\":0"));
+    EXPECT_EQ(toast(), u"设置成功"_s);
+}
