@@ -356,6 +356,24 @@ void ExpiryLabelPrintRp::testPrint() {
     print({}, true);
 }
 
+std::optional<ExpiryLabelQueued> ExpiryLabelPrintRp::queueLabelJobs(const QList<Json>& printData, PrintTaskProcessor* tasks) {
+    // Every job is read before any is queued: one the engine cannot read
+    // fails the print with nothing sent.
+    QList<PrintInfoFromMqtt> local;
+    local.reserve(printData.size());
+    ExpiryLabelQueued out;
+    for (const Json& raw : printData) {
+        Result<PrintInfoFromMqtt> job = PrintInfoFromMqtt::fromJson(raw);
+        if (!job) return std::nullopt;
+        if (job->deviceLocation == 0) ++out.cloud;  // the back-end prints it
+        else local.append(std::move(*job));
+    }
+    if (!local.isEmpty() && !tasks) return std::nullopt;
+    for (const PrintInfoFromMqtt& job : local) tasks->newTask({}, {.rePrintInfo = job});
+    out.local = int(local.size());
+    return out;
+}
+
 void ExpiryLabelPrintRp::finishPrint(const QString& text) {
     update([](ExpiryLabelPrintState& s) { s.isPrinting = false; });
     emit toast(text);
@@ -377,21 +395,12 @@ void ExpiryLabelPrintRp::print(const QList<ExpiryLabelGoods>& rows, bool isTest)
         if (!r) return finishPrint(fb.printFailed);
         if (r->code != 0 || !r->data) return finishPrint(r->msg.isEmpty() ? fb.printFailed : r->msg);
         if (r->data->printData.isEmpty()) return finishPrint(fb.noPrintData);
-        // Every job is read before any is queued: one the engine cannot read
-        // fails the print with nothing sent.
-        QList<PrintInfoFromMqtt> local;
-        int cloud = 0;
-        for (const Json& raw : r->data->printData) {
-            Result<PrintInfoFromMqtt> job = PrintInfoFromMqtt::fromJson(raw);
-            if (!job) return finishPrint(fb.printFailed);
-            if (job->deviceLocation == 0) ++cloud;
-            else local.append(*job);
-        }
         PrintTaskProcessor* tasks = printer_ ? printer_->printTaskProcessor() : nullptr;
-        if (!local.isEmpty() && !tasks) return finishPrint(fb.printFailed);
-        for (const PrintInfoFromMqtt& job : local) tasks->newTask({}, {.rePrintInfo = job});
-        finishPrint(!local.isEmpty() && cloud > 0 ? fb.printSubmitted : local.isEmpty() ? fb.cloudPrintSubmitted
-                                                                                        : fb.localPrintQueued);
+        const std::optional<ExpiryLabelQueued> queued = queueLabelJobs(r->data->printData, tasks);
+        if (!queued) return finishPrint(fb.printFailed);
+        finishPrint(queued->local > 0 && queued->cloud > 0 ? fb.printSubmitted
+                    : queued->local == 0                  ? fb.cloudPrintSubmitted
+                                                          : fb.localPrintQueued);
     });
 }
 

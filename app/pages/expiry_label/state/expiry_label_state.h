@@ -22,6 +22,7 @@
 namespace kelo {
 
 class KeloPrinterManager;
+class PrintTaskProcessor;
 class ProviderScope;
 
 enum class ExpiryLabelGoodsType { goods, ingredient };
@@ -81,6 +82,8 @@ public:
     void keywordChanged(const QString& text);
     void toggleSelect(qint64 id, bool ticked);
     void toggleSelectAll(bool ticked);
+    // A keyword's refresh is waiting for the typing to pause.
+    bool refreshPending() const { return debounce_.isActive(); }
 
 private:
     void init();
@@ -111,6 +114,11 @@ struct ExpiryLabelPrintState {
     QString printDirection() const;
 };
 
+struct ExpiryLabelQueued {
+    int local = 0;  // handed to the print engine
+    int cloud = 0;  // printed by the back-end
+};
+
 class ExpiryLabelPrintRp : public StateNotifier<ExpiryLabelPrintState> {
     Q_OBJECT
 public:
@@ -133,6 +141,10 @@ public:
     void selectPrinter(const BrandPrinterList& printer);
     void startPrint();
     void testPrint();
+    // The jobs of a print answer: all read first (none queued when one cannot
+    // be), then those of the terminal's printers queued in order. Nothing
+    // when a job cannot be read or local jobs have no engine to go to.
+    static std::optional<ExpiryLabelQueued> queueLabelJobs(const QList<Json>& printData, PrintTaskProcessor* tasks);
 
 signals:
     // A toast for the page to show; the loading overlay is closed first.

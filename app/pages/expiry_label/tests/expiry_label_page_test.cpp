@@ -103,8 +103,10 @@ TEST_F(ExpiryLabelPageTest, typing_sends_one_trimmed_request_and_the_addon_tab_d
     page_->listState()->toggleSelect(3001, true);
     for (const QString& text : {u"奶"_s, u"奶茶"_s, u"奶茶 "_s}) page_->listState()->keywordChanged(text);
     EXPECT_TRUE(list().selectedIds.isEmpty());
+    EXPECT_TRUE(page_->listState()->refreshPending());
+    EXPECT_EQ(sent(kGoods).size(), 1) << "nothing is asked before the pause";
     ASSERT_TRUE(test::waitFor([&] { return sent(kGoods).size() == 2 && !list().isLoading; }));
-    test::spin(std::chrono::milliseconds(400));
+    EXPECT_FALSE(page_->listState()->refreshPending()) << "three keystrokes, one request";
     ASSERT_EQ(sent(kGoods).size(), 2);
     EXPECT_TRUE(sent(kGoods).last().query.contains(u"keyword=%E5%A5%B6%E8%8C%B6"_s) ||
                 sent(kGoods).last().query.contains(u"keyword=奶茶"_s))
