@@ -41,6 +41,7 @@ QString groupDrop(double v) { return Decimal::dropZero(Number(v)); }
 class GroupHeaderCell : public KeloTapArea {
 public:
     GroupHeaderCell(const QString& label, const QString& tip) : tip_(tip), label_(label) {
+        setObjectName(QStringLiteral("groupPurchaseHeader"));
         setAutoFillBackground(true);
         QPalette p = palette();
         p.setColor(QPalette::Window, KeloColor::gridHeader);

@@ -17,6 +17,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -357,7 +358,12 @@ void PaymentReconciliationOverview::switchSetting() {
     const bool value = !resp_->figuresIncluded();
     const auto& tr = t().finance.paymentReconciliation.overview.setting;
     QPointer<PaymentReconciliationOverview> self(this);
-    nav->showAlert({.title = tr.title, .content = tr.confirm(value ? tr.includeAction : tr.excludeAction)})
+    // The standard dialog's 180 (as showKeloDialog), taller by a line for each
+    // line the question needs beyond two (the English one takes four).
+    const QString question = tr.confirm(value ? tr.includeAction : tr.excludeAction);
+    const int lines = int(keloWrapLines(KeloAlertCustom::contentFont(), question, 412 - 40, 8).size());
+    nav->showAlert({.title = tr.title, .content = question,
+                    .height = 180 + std::max(0, lines - 2) * int(KeloAlertCustom::contentLineHeight)})
         .then(this, [self, value](const DialogResult& result) {
             if (!self || result != 1 || !self->setting_) return;
             self->busy_ = true;

@@ -7,6 +7,7 @@
 // or a control out of sight).
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "utils/clock.h"
+#include "widgets/common/kelo_dialog.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -62,6 +63,18 @@ protected:
         Page* page = slot.data();
         EXPECT_TRUE(test::waitFor([&] { return ready(page); }));
         return page;
+    }
+    // Closes the dialogs drawn before.
+    void closeDialogs() {
+        while (qobject_cast<KeloDialogLayout*>(navigator->topRoute())) navigator->pop();
+        test::flushDeletes();
+    }
+    // Draws the alert the page last asked for as the application's navigator
+    // does (this one only records it).
+    void drawLastAlert(QWidget* page) {
+        ASSERT_FALSE(navigator->alerts.isEmpty());
+        (void)showKeloAlert(page, navigator->alerts.last());
+        QCoreApplication::processEvents();
     }
     QList<QByteArray> bodiesTo(const QString& path) const {
         QList<QByteArray> out;

@@ -6,6 +6,7 @@
 #include "pages/finance/tests/finance_report_test.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "pages/finance/widgets/finance_filter.h"
+#include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_table.h"
 
 #include <QScrollArea>
@@ -107,4 +108,20 @@ TEST_F(GroupPurchaseTest, screenshots_of_the_report_and_its_empty_state) {
     backend.clearRules();
     backend.addRule({.path = kGroupPurchaseBillPath, .body = answer({})});
     inBothLanguages(u"finance_group_purchase_empty"_s, [&] { open(); });
+    // A column's tip in its own dialog (160 high for a short tip, 220 for a long one).
+    for (int column : {1, 3}) {
+        inBothLanguages(u"finance_group_purchase_tip_%1"_s.arg(column), [&] {
+            closeDialogs();
+            GroupPurchaseReconciliation* page = open();
+            navigator->alerts.clear();
+            const QList<QWidget*> heads = page->table()->findChildren<QWidget*>(u"groupPurchaseHeader"_s);
+            ASSERT_GT(heads.size(), column);
+            test::tap(heads[column]);
+            ASSERT_EQ(navigator->alerts.size(), 1) << heads[column]->isVisible() << " " << heads[column]->width()
+                                                   << " " << (Global::navigator() == navigator.get());
+            EXPECT_EQ(navigator->alerts[0].height, GroupPurchaseReconciliation::tipHeight(navigator->alerts[0].content));
+            drawLastAlert(page);
+        });
+    }
+    closeDialogs();
 }

@@ -11,6 +11,7 @@
 #include "pages/finance/widgets/finance_data_card.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
 
 #include <QLabel>
 #include <QTextDocumentFragment>
@@ -227,6 +228,16 @@ TEST_F(PaymentReconciliationTest, screenshots_of_the_report_with_the_notice_and_
         EXPECT_EQ(labels[0]->mapTo(page, QPoint()).x(), labels[1]->mapTo(page, QPoint()).x());
         EXPECT_EQ(labels[0]->width(), labels[1]->width());
     });
+    // The switch's question over the report.
+    inBothLanguages(u"finance_payment_reconciliation_confirm"_s, [&] {
+        closeDialogs();
+        PaymentReconciliation* page = open();
+        navigator->alerts.clear();
+        test::tap(page->overview()->switchButton());
+        ASSERT_TRUE(test::waitFor([&] { return !page->overview()->busy() && !page->resp()->busy(); }));
+        drawLastAlert(page);
+    });
+    closeDialogs();
     backend.clearRules();
     setting(false);
     Json empty = report(0, 0, 0);
