@@ -356,14 +356,9 @@ void DepositPage::rebuild() {
     else if (shown == DepositTab::detail) next = new DepositDetailView(stack_);
     else
         next = new DepositSummaryView(d, [this](const DepositDetailQuery& q) { openDetail(q); }, stack_);
-    stack_->addWidget(next);
     QWidget* old = content_;
     content_ = next;
-    PanelTransition::switchTo(stack_, next);
-    if (old) {
-        stack_->removeWidget(old);
-        old->deleteLater();
-    }
+    PanelTransition::replace(stack_, old, next);
 }
 
 }  // namespace kelo

@@ -357,14 +357,9 @@ void OnAccount::rebuild() {
     if (kind == 2) next = new QWidget(stack_);
     else if (shown_ == OnAccountPageType::onAccountPerson) next = new OnAccountPersonList(stack_);
     else next = new OnAccountOrderList(detail_, stack_);
-    stack_->addWidget(next);
     QWidget* old = content_;
     content_ = next;
-    PanelTransition::switchTo(stack_, next);
-    if (old) {
-        stack_->removeWidget(old);
-        old->deleteLater();
-    }
+    PanelTransition::replace(stack_, old, next);
 }
 
 }  // namespace kelo

@@ -36,6 +36,18 @@ PanelTransition::PanelTransition(QStackedWidget* stack, const QPixmap& from, con
     animation->start();
 }
 
+PanelTransition* PanelTransition::replace(QStackedWidget* stack, QWidget* old, QWidget* next,
+                                          Qt::Orientation orientation) {
+    stack->addWidget(next);
+    PanelTransition* running = switchTo(stack, next, orientation);
+    if (old && old != next) {
+        stack->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    return running;
+}
+
 PanelTransition* PanelTransition::switchTo(QStackedWidget* stack, QWidget* next, Qt::Orientation orientation) {
     return start(stack, next, {.orientation = orientation}, false);
 }

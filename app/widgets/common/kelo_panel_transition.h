@@ -39,6 +39,12 @@ public:
     // The same switch with the fade-through.
     static PanelTransition* fadeTo(QStackedWidget* stack, QWidget* next);
 
+    // Adds `next` to the stack, switches to it and drops `old` (a page's tab
+    // content built anew for each tab): `old` leaves the stack at once and is
+    // deleted once the event that asked for the switch is over.
+    static PanelTransition* replace(QStackedWidget* stack, QWidget* old, QWidget* next,
+                                    Qt::Orientation orientation = Qt::Horizontal);
+
     qreal progress() const { return progress_; }
     bool reversed() const { return axis_.reverse; }
     // Played to its end (it is deleted later).

@@ -153,14 +153,9 @@ void CustomerManage::rebuild() {
     else if (shown == CustomerManagerPage::memberCardOrder) next = new MemberCardOrder(stack_);
     else if (shown == CustomerManagerPage::giftCardOrder) next = new GiftCardOrder(stack_);
     else next = new PayCodeOrder(stack_);
-    stack_->addWidget(next);
     QWidget* old = body_;
     body_ = next;
-    PanelTransition::switchTo(stack_, next);
-    if (old) {
-        stack_->removeWidget(old);
-        old->deleteLater();
-    }
+    PanelTransition::replace(stack_, old, next);
 }
 
 void CustomerManage::showEndDrawer() {

@@ -196,14 +196,9 @@ void CustomerRecordArea::rebuild() {
         v->addWidget(makeCustomerRecordTab(shown, member, next));
     }
     next->setObjectName(u"customerRecordPanel-"_s + customerRecordTabName(shown));
-    stack_->addWidget(next);
     QWidget* old = panel_;
     panel_ = next;
-    PanelTransition::switchTo(stack_, next);
-    if (old) {
-        stack_->removeWidget(old);
-        old->deleteLater();
-    }
+    PanelTransition::replace(stack_, old, next);
 }
 
 // --- Member detail -------------------------------------------------------------

@@ -757,15 +757,9 @@ void SettingsCash::chooseTab(const QString& key) {
                     : key == u"code"_s  ? static_cast<CashTab*>(new CashCodeSettings)
                     : key == u"order"_s ? static_cast<CashTab*>(new OrderSettings)
                                         : static_cast<CashTab*>(new CashNormalSettings);
-    stack_->addWidget(next);
     QPointer<CashTab> old = tab_;
     tab_ = next;
-    PanelTransition::switchTo(stack_, next);
-    if (old) {
-        stack_->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
+    PanelTransition::replace(stack_, old, next);
 }
 
 }  // namespace kelo
