@@ -5,6 +5,9 @@
 #include "pages/finance/desk/desk_summary.h"
 #include "pages/finance/tests/finance_report_test.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "widgets/common/kelo_table.h"
+
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -36,8 +39,8 @@ protected:
         FinanceReportTest::SetUp();
         scope.read(storeIdProvider)->setState(12);
     }
-    void serve(qint64 count, std::chrono::milliseconds delay = {}) {
-        backend.addRule({.path = kDeskSummaryPath, .delay = delay, .respond = [count](const fixture::RecordedRequest& r) {
+    void serve(qint64 count, std::chrono::milliseconds delay = {}, int times = -1) {
+        backend.addRule({.path = kDeskSummaryPath, .delay = delay, .times = times, .respond = [count](const fixture::RecordedRequest& r) {
                              const qint64 page = r.bodyJson() ? (*r.bodyJson())[u"page"].toInt() : 1;
                              Json::Array list;
                              for (qint64 i = (page - 1) * 30 + 1; i <= std::min(count, page * 30); ++i)
@@ -109,4 +112,16 @@ TEST_F(DeskSummaryTest, screenshots_by_table_and_empty) {
     backend.clearRules();
     serve(0);
     inBothLanguages(u"finance_desk_summary_empty"_s, [&] { open(); });
+    // The load-more row while the next page is on its way (it never comes).
+    backend.clearRules();
+    backend.addRule({.path = kDeskSummaryPath, .action = fixture::FixtureAction::Stall});
+    inBothLanguages(u"finance_desk_summary_load_more"_s, [&] {
+        serve(31, {}, 1);
+        DeskSummary* page = open();
+        QScrollBar* down = page->grid()->scrollController();
+        down->setValue(down->maximum());
+        emit page->grid()->loadMore();
+        ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kDeskSummaryPath).size() >= 2 && page->resp()->loading(); }));
+        backend.clearRequests();
+    });
 }
