@@ -22,6 +22,7 @@ if(KELO_TESTS)
             tests/lists_multi_picker_test.cpp
             tests/kelo_touch_scroll_test.cpp
             tests/kelo_drag_reorder_test.cpp
+            tests/kelo_pull_refresh_test.cpp
     DEPS kelo_widgets_common Qt6::Test)
 endif()
 
