@@ -4,6 +4,7 @@
 // code paid at the third status check, and the day closed towards the
 // stock-management service from the shift page.
 #include "scenario_test.h"
+#include "side_menu_steps.h"
 
 #include "loopback_printer/loopback_printer.h"
 #include "pages/customer/member_deposit/member_sale_widgets.h"
@@ -12,8 +13,6 @@
 #include "pages/on_account/widgets/dialog_person_editor.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "support/test_support.h"
-#include "widgets/business/global_menu.h"
-#include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
 
@@ -29,37 +28,8 @@ class OnAccountScenario : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
 
-    void drag(QPoint from, QPoint to) {
-        QWindow* win = terminal().window()->windowHandle();
-        QTest::mousePress(win, Qt::LeftButton, {}, from);
-        for (int i = 1; i <= 12; ++i) {
-            test::spin(10ms);
-            QTest::mouseMove(win, from + (to - from) * i / 12);
-        }
-        test::spin(10ms);
-        QTest::mouseRelease(win, Qt::LeftButton, {}, to);
-        QCoreApplication::processEvents();
-    }
-
-    // The side menu's entry of `route`, the menu opened by the swipe from the left edge.
-    void tapSideMenu(const QString& route) {
-        test::waitFor([&] { return terminal().window()->findChild<GlobalMenu*>() != nullptr; }, kPatience);
-        const int y = terminal().window()->height() / 2;
-        drag({4, y}, {320, y + 6});
-        GlobalMenu* menu = nullptr;
-        const bool open = test::waitFor([&] {
-            menu = terminal().findShown<GlobalMenu>();
-            KeloScaffold* frame = menu ? KeloScaffold::of(menu) : nullptr;
-            return menu && frame && frame->isDrawerOpen() && menu->geometry().left() == 0;
-        }, kPatience);
-        ASSERT_TRUE(open) << "no side menu";
-        GlobalMenuItem* tile = menu->item(route);
-        ASSERT_NE(tile, nullptr) << "no side menu entry " << route.toStdString();
-        terminal().tap(tile, u"the side menu's "_s + route);
-    }
-
     void openOnAccount() {
-        ASSERT_NO_FATAL_FAILURE(tapSideMenu(u"/on_account"_s));
+        ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/on_account"_s));
         ASSERT_TRUE(terminal().waitRoute(u"/on_account"_s)) << terminal().route().toStdString();
         // The grid paints its cells: the rows are read from the list.
         ASSERT_TRUE(terminal().waitUntil([&] { return persons() && !usedOf(u"张会计"_s).isEmpty(); }, u"the holders listed"_s));
@@ -230,7 +200,7 @@ TEST_F(OnAccountScenario, a_holder_is_added_orders_are_repaid_in_cash_and_by_qr_
         << usedOf(u"王老师"_s).toStdString();
 
     // The day closed from the shift page, reached from the sale.
-    ASSERT_NO_FATAL_FAILURE(tapSideMenu(u"/checkstand/menu"_s));
+    ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/checkstand/menu"_s));
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
     terminal().tapText(u"员工账号"_s);
     terminal().tapText(u"交接班"_s);

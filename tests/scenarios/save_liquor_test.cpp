@@ -5,6 +5,7 @@
 // the store receives the deposit, the code's send, the take-out with its
 // code and the postponement.
 #include "scenario_test.h"
+#include "side_menu_steps.h"
 
 #include "pages/account/graphical_code_dialog.h"
 #include "pages/customer/member_lookup/member_drawer.h"
@@ -12,12 +13,10 @@
 #include "pages/save_liquor/save_liquor_order_add.h"
 #include "pages/save_liquor/save_liquor_order_ls.h"
 #include "support/test_support.h"
-#include "widgets/business/global_menu.h"
 #include "widgets/business/spec_goods_selector.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
-#include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
 
@@ -41,17 +40,6 @@ protected:
         const auto sent = store().sent(QString(kLiquorCalls + call));
         return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.last().body).object();
     }
-    void drag(QPoint from, QPoint to) {
-        QWindow* win = terminal().window()->windowHandle();
-        QTest::mousePress(win, Qt::LeftButton, {}, from);
-        for (int i = 1; i <= 12; ++i) {
-            test::spin(10ms);
-            QTest::mouseMove(win, from + (to - from) * i / 12);
-        }
-        test::spin(10ms);
-        QTest::mouseRelease(win, Qt::LeftButton, {}, to);
-        QCoreApplication::processEvents();
-    }
     template <typename W>
     W* named(const QString& name) {
         W* found = nullptr;
@@ -65,18 +53,7 @@ protected:
         return found;
     }
     void openLiquor() {
-        test::waitFor([&] { return terminal().window()->findChild<GlobalMenu*>() != nullptr; }, kPatience);
-        const int y = terminal().window()->height() / 2;
-        drag({4, y}, {320, y + 6});
-        GlobalMenu* menu = nullptr;
-        ASSERT_TRUE(test::waitFor([&] {
-            menu = terminal().findShown<GlobalMenu>();
-            KeloScaffold* frame = menu ? KeloScaffold::of(menu) : nullptr;
-            return menu && frame && frame->isDrawerOpen() && menu->geometry().left() == 0;
-        }, kPatience)) << "no side menu";
-        GlobalMenuItem* tile = menu->item(u"save_liquor/order-list"_s);
-        ASSERT_NE(tile, nullptr) << "no Liquor entry: " << shown().toStdString();
-        terminal().tap(tile, u"the side menu's Liquor"_s);
+        ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"save_liquor/order-list"_s));
         ASSERT_TRUE(terminal().waitRoute(u"save_liquor/order-list"_s)) << terminal().route().toStdString();
         ASSERT_TRUE(terminal().waitText(u"SL202612180026"_s)) << shown().toStdString();
         terminal().expectNotLoading(u"on the saved liquor"_s);

@@ -1,0 +1,51 @@
+#pragma once
+// The side menu as a cashier opens it: a finger's swipe from the left edge of
+// the menu page draws it in, then a tap on one of its entries.
+#include "cashier_terminal.h"
+
+#include "support/test_support.h"
+#include "widgets/business/global_menu.h"
+#include "widgets/common/kelo_scaffold.h"
+
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace kelo::scenario {
+
+// A finger's swipe across the terminal's window.
+inline void swipeAcross(CashierTerminal& terminal, QPoint from, QPoint to) {
+    using namespace std::chrono_literals;
+    QWindow* win = terminal.window()->windowHandle();
+    QTest::mousePress(win, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 12; ++i) {
+        test::spin(10ms);
+        QTest::mouseMove(win, from + (to - from) * i / 12);
+    }
+    test::spin(10ms);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+}
+
+// Opens the side menu and taps its entry of `route` (the page is not waited for).
+inline void tapSideMenuEntry(CashierTerminal& terminal, const QString& route) {
+    using namespace Qt::StringLiterals;
+    test::waitFor([&] { return terminal.window()->findChild<GlobalMenu*>() != nullptr; }, kPatience);
+    const int y = terminal.window()->height() / 2;
+    swipeAcross(terminal, {4, y}, {320, y + 6});
+    GlobalMenu* menu = nullptr;
+    ASSERT_TRUE(terminal.waitUntil(
+        [&] {
+            menu = terminal.findShown<GlobalMenu>();
+            KeloScaffold* frame = menu ? KeloScaffold::of(menu) : nullptr;
+            return menu && frame && frame->isDrawerOpen() && menu->geometry().left() == 0;
+        },
+        u"the side menu"_s));
+    GlobalMenuItem* tile = menu->item(route);
+    ASSERT_NE(tile, nullptr) << "no side menu entry " << route.toStdString() << ": "
+                             << terminal.shownTexts().join(u" | "_s).toStdString();
+    terminal.tap(tile, u"the side menu's "_s + route);
+}
+
+}  // namespace kelo::scenario
