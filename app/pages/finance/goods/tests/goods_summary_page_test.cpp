@@ -331,3 +331,22 @@ TEST_F(GoodsSummaryPageTest, screenshots_of_every_tab_and_the_goods_picker) {
         ASSERT_TRUE(test::waitFor([&] { return pickerDialog() != nullptr; }));
     });
 }
+
+TEST_F(GoodsSummaryPageTest, screenshot_of_the_goods_table_loading_its_next_page) {
+    inBothLanguages(u"finance_goods_summary_load_more"_s, [&] {
+        GoodsSummary* page = open();
+        // The next page is on its way and never comes.
+        backend.addRule({.path = GoodsSummaryApi::kGoodsPath, .action = fixture::FixtureAction::Stall, .times = 1});
+        GoodsReportTable* goods = table();
+        ASSERT_TRUE(goods);
+        QScrollBar* outer = page->scrollArea()->verticalScrollBar();
+        outer->setValue(outer->maximum());
+        QScrollBar* down = goods->grid()->scrollController();
+        down->setValue(down->maximum());
+        emit goods->grid()->loadMore();
+        ASSERT_TRUE(test::waitFor([&] { return page->state()->detail()->loading(); }));
+        // The page's column scrolled to the grid's end, its waiting row in view.
+        QCoreApplication::processEvents();
+        outer->setValue(outer->maximum());
+    });
+}
