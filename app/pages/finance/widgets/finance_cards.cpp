@@ -171,8 +171,15 @@ QWidget* financeDataItem(const FinanceDataCardData& d, int height, qreal labelSi
     auto* labelRow = new QHBoxLayout(label);
     labelRow->setContentsMargins(0, 0, 0, 0);
     labelRow->setSpacing(4);
-    labelRow->addWidget(
-        financeCardText(CurrencyFormat::runtimeCurrencyText(d.label), labelSize, labelWeight, KeloColor::text, label));
+    const QString labelText = CurrencyFormat::runtimeCurrencyText(d.label);
+    QLabel* labelView = financeCardText(labelText, labelSize, labelWeight, KeloColor::text, label);
+    // A label too long for the card beside its figure (English ones) is drawn
+    // a little smaller, so that 8 stay free before the figure.
+    const QFont valueFont = KeloTheme::font(valueSize, valueWeight);
+    const int room = financeCardWidthCalc() - 28 - QFontMetrics(valueFont).horizontalAdvance(d.value) - 8 -
+                     (d.hint.isEmpty() ? 0 : iconSize + 4);
+    labelView->setFont(keloFitFont(labelView->font(), labelText, room, std::max(11, int(labelSize * 4 / 5))));
+    labelRow->addWidget(labelView);
     if (!d.hint.isEmpty()) {
         labelRow->addWidget(new KeloIconView(KeloIcon::helpCircle, iconSize, KeloColor::secondaryText, label));
         row->addWidget(new KeloPopup(label, d.hint, 220, true, false, line));
@@ -180,6 +187,7 @@ QWidget* financeDataItem(const FinanceDataCardData& d, int height, qreal labelSi
         row->addWidget(label);
     }
     row->addStretch(1);
+    row->addSpacing(8);
     row->addWidget(financeCardText(d.value, valueSize, valueWeight, KeloColor::text, line));
     return line;
 }
