@@ -13,12 +13,14 @@
 #include "widgets/common/kelo_touch_scroll.h"
 #include "widgets/common/kelo_dialog.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -350,6 +352,14 @@ void GoodsSelectorDialog::setPanels(GoodsSelectorPanel* left, GoodsSelectorPanel
 
 GoodsSelectorPanel* GoodsSelectorDialog::panel(int index) const { return panels_.value(index); }
 
+int GoodsSelectorDialog::middleOffsetFor(std::optional<qint64> group) {
+    int offset = 0;
+    if (group == middleGroup_ && panel(1))
+        if (auto* list = qobject_cast<GoodsSelectorLazyList*>(panel(1)->body())) offset = list->offset();
+    middleGroup_ = group;
+    return offset;
+}
+
 void GoodsSelectorDialog::showEvent(QShowEvent* event) {
     KeloDialogLayout::showEvent(event);
     if (started_) return;
@@ -427,6 +437,85 @@ QWidget* goodsSelectorList(const QList<QWidget*>& rows, QWidget* parent) {
     column->addStretch(1);
     area->setWidget(list);
     return area;
+}
+
+GoodsSelectorLazyList::GoodsSelectorLazyList(int count, int rowHeight, RowFactory row, QWidget* parent)
+    : QScrollArea(parent), count_(std::max(0, count)), rowHeight_(std::max(1, rowHeight)), row_(std::move(row)),
+      content_(new QWidget) {
+    setObjectName(u"GoodsSelectorLazyList"_s);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    keloTouchScroll(this);
+    content_->setMinimumHeight(2 * margin + count_ * rowHeight_);
+    content_->installEventFilter(this);
+    setWidget(content_);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &GoodsSelectorLazyList::fill);
+    fill();
+}
+
+int GoodsSelectorLazyList::offset() const { return verticalScrollBar()->value(); }
+
+void GoodsSelectorLazyList::setOffset(int offset) {
+    // The range follows the content's height and the view's, which each
+    // layout pass changes until the list shows: the offset is asked again
+    // after each of them.
+    pendingOffset_ = std::max(0, offset);
+    content_->resize(viewport()->width(), std::max(content_->minimumHeight(), viewport()->height()));
+    verticalScrollBar()->setRange(0, std::max(0, content_->height() - viewport()->height()));
+    verticalScrollBar()->setValue(pendingOffset_);
+    viewport()->installEventFilter(this);
+    fill();
+}
+
+void GoodsSelectorLazyList::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    if (pendingOffset_ >= 0) verticalScrollBar()->setValue(pendingOffset_);
+}
+
+bool GoodsSelectorLazyList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_ && event->type() == QEvent::Resize) fill();
+    if (watched == viewport() && event->type() == QEvent::Paint) pendingOffset_ = -1;
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void GoodsSelectorLazyList::fill() {
+    if (count_ == 0 || !row_) return;
+    const int top = verticalScrollBar()->value();
+    const int height = std::max(viewport()->height(), rowHeight_);
+    const int first = std::max(0, (top - margin) / rowHeight_ - overscan);
+    const int last = std::min(count_ - 1, (top + height - margin) / rowHeight_ + overscan);
+    for (auto it = built_.begin(); it != built_.end();) {
+        if (it.key() >= first && it.key() <= last) {
+            ++it;
+            continue;
+        }
+        // Far out of view: its place is empty until it comes back.
+        it.value()->hide();
+        it.value()->deleteLater();
+        it = built_.erase(it);
+    }
+    const int width = std::max(0, content_->width() - 2 * margin);
+    for (int i = first; i <= last; ++i) {
+        QWidget* w = built_.value(i);
+        if (!w) {
+            w = row_(i, content_);
+            if (!w) continue;
+            built_.insert(i, w);
+            w->show();
+        }
+        w->setGeometry(margin, margin + i * rowHeight_, width, rowHeight_);
+    }
+}
+
+QWidget* goodsSelectorCheckboxList(int count, std::function<QString(int)> label, std::function<bool(int)> checked,
+                                   std::function<void(int, bool)> changed, int offset, QWidget* parent) {
+    auto* list = new GoodsSelectorLazyList(count, 44, [label, checked, changed](int i, QWidget* in) {
+        auto* item = new GoodsSelectorCheckboxItem(checked(i), label(i), in);
+        QObject::connect(item, &GoodsSelectorCheckboxItem::changed, item, [changed, i](bool on) { changed(i, on); });
+        return item;
+    }, parent);
+    if (offset > 0) list->setOffset(offset);
+    return list;
 }
 
 }  // namespace store_goods

@@ -8,10 +8,16 @@
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QColor>
+#include <QMap>
+#include <QPointer>
+#include <QScrollArea>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QLabel;
 class QVBoxLayout;
@@ -211,6 +217,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     virtual void load() = 0;
     virtual void rebuild() = 0;
+    // How far the values' panel was scrolled when it shows `group` again (a
+    // tick rebuilds the panels and must not send the list back to its top),
+    // else 0; remembers `group` for the next rebuild.
+    int middleOffsetFor(std::optional<qint64> group);
 
     qint64 storeId_ = 0;
     bool brand_ = false;
@@ -220,6 +230,7 @@ protected:
 private:
     QWidget* row_;
     QList<GoodsSelectorPanel*> panels_;
+    std::optional<qint64> middleGroup_;
     bool started_ = false;
 };
 
@@ -237,6 +248,70 @@ bool goodsEditorMayCreateValues(const QWidget* from, bool brand);
 
 // A panel body listing `rows` from the top, scrolled by touch.
 QWidget* goodsSelectorList(const QList<QWidget*>& rows, QWidget* parent = nullptr);
+
+// A panel body of `count` rows of one height, scrolled by touch, that makes
+// a row (`row(index, parent)`) only while it is in view or close to it and
+// drops it once it is far out, so a catalogue of thousands of values opens
+// and scrolls at once. The values' panel of the pickers.
+class GoodsSelectorLazyList : public QScrollArea {
+    Q_OBJECT
+public:
+    using RowFactory = std::function<QWidget*(int index, QWidget* parent)>;
+    GoodsSelectorLazyList(int count, int rowHeight, RowFactory row, QWidget* parent = nullptr);
+
+    int count() const { return count_; }
+    int builtCount() const { return int(built_.size()); }
+    // The row of `index` when it is built, else nullptr.
+    QWidget* builtRow(int index) const { return built_.value(index); }
+    // How far the list is scrolled (a rebuilt panel opens where the last one was).
+    int offset() const;
+    void setOffset(int offset);
+
+    static constexpr int margin = 4;
+    // Rows made beyond each edge of the view, so a flick never shows a gap.
+    static constexpr int overscan = 8;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fill();
+
+    int count_;
+    // The offset asked for before the list was laid out, held until it is first drawn.
+    int pendingOffset_ = -1;
+    int rowHeight_;
+    RowFactory row_;
+    QWidget* content_;
+    QMap<int, QWidget*> built_;
+};
+
+// The values' panel body of a picker: one checkbox row per value, each made
+// when it scrolls in. `label(i)` and `checked(i)` describe value i; a change
+// of its box (or a tap on its row) reports `changed(i, on)`.
+QWidget* goodsSelectorCheckboxList(int count, std::function<QString(int)> label, std::function<bool(int)> checked,
+                                   std::function<void(int, bool)> changed, int offset = 0, QWidget* parent = nullptr);
+
+// The same over a picker's catalogue values (each with `selected`), as they
+// are at this rebuild: a change reports the value's id and its new state to
+// `choose`, from the event loop and only while `receiver` lives (the change
+// rebuilds the panels, this list among them).
+template <typename Value>
+QWidget* goodsSelectorValueList(const QList<Value>& values, std::function<QString(const Value&)> label,
+                                std::function<qint64(const Value&)> id, QObject* receiver,
+                                std::function<void(qint64, bool)> choose, int offset) {
+    auto shown = std::make_shared<const QList<Value>>(values);
+    QPointer<QObject> alive(receiver);
+    return goodsSelectorCheckboxList(
+        int(shown->size()), [shown, label](int i) { return label(shown->at(i)); },
+        [shown](int i) { return shown->at(i).selected.value_or(false); },
+        [shown, id, alive, choose](int i, bool on) {
+            const qint64 valueId = id(shown->at(i));
+            if (alive) QTimer::singleShot(0, alive, [alive, choose, valueId, on] { if (alive) choose(valueId, on); });
+        },
+        offset);
+}
 
 }  // namespace store_goods
 }  // namespace kelo

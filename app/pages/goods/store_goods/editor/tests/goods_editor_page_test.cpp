@@ -26,6 +26,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 
 namespace kelo::test {
 namespace {
@@ -599,6 +600,52 @@ TEST_F(GoodsEditorPageTest, every_list_reorders_by_a_long_press_and_a_drag_into_
         touchDrag(page, rows[1], rows[0], upper(rows[0]));
         ASSERT_TRUE(waitFor([&] { return fresh->optionalIds() == QList<qint64>{72, 71, 79}; })) << "optional groups";
     }
+}
+
+TEST_F(GoodsEditorPageTest, a_catalogue_of_thousands_builds_only_the_values_in_view_and_a_tick_keeps_the_place) {
+    // One attribute group of 2,000 values.
+    store_goods::GoodsAttributeListStruct big{.children = QList<store_goods::GoodsAttributeListStruct>{}, .id = 900, .name = u"口味"_s};
+    for (int i = 0; i < 2000; ++i) big.children->append({.id = 10000 + i, .name = u"口味%1"_s.arg(i), .parentId = 900});
+    backend.addRule({.path = u"api/goods/v1/attribute/get-list"_s,
+                     .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"count", 1}, {"list", Json::array({big.toJson()})}})}})});
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s});
+    section<StoreGoodsAttrEditor>(page)->openSelector();
+    auto* picker = topDialog<GoodsAttrSelector>();
+    ASSERT_TRUE(waitFor([&] { return picker->isLoaded(); }));
+    settle();
+    auto valuesPanel = [&] { return qobject_cast<store_goods::GoodsSelectorLazyList*>(picker->panel(1)->body()); };
+    auto* list = valuesPanel();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 2000);
+    EXPECT_NE(list->builtRow(0), nullptr);
+    EXPECT_LT(list->builtCount(), 40) << "only the rows in view and a few beyond";
+    // A finger drag down the list brings rows in and drops those far behind.
+    test::drag(list->viewport(), {100, list->viewport()->height() - 10}, {100, 10});
+    ASSERT_TRUE(waitFor([&] { return list->offset() > 44 * 10; }));
+    ASSERT_TRUE(waitFor([&] { return QScroller::scroller(list->viewport())->state() == QScroller::Inactive; }));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    settle();
+    QWidget* last = list->builtRow(1999);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(list->builtRow(0), nullptr) << "a row far out of view is dropped";
+    EXPECT_LT(list->builtCount(), 40);
+    EXPECT_EQ(static_cast<store_goods::GoodsSelectorCheckboxItem*>(last)->label(), u"口味1999"_s);
+    // A tap on the last value ticks it; the rebuilt panel stays where it was.
+    const int bottom = list->offset();
+    test::tap(last);
+    ASSERT_TRUE(waitFor([&] { return !picker->selected().isEmpty(); }));
+    EXPECT_EQ(picker->selected().first().values.first().id, 11999);
+    settle();
+    ASSERT_NE(valuesPanel(), nullptr);
+    EXPECT_EQ(valuesPanel()->offset(), bottom) << "a tick does not send the list back to its top";
+    auto* ticked = static_cast<store_goods::GoodsSelectorCheckboxItem*>(valuesPanel()->builtRow(1999));
+    ASSERT_NE(ticked, nullptr);
+    EXPECT_TRUE(ticked->isChecked());
+    // Another group shown opens its values at the top.
+    KeloNavigator::pop(picker);
+    settle();
+    EXPECT_TRUE(editor->goodsInfo.attributeList.value_or(QList<GoodsExtraList>{}).isEmpty()) << "Cancel leaves the record";
 }
 
 TEST_F(GoodsEditorPageTest, a_drag_in_progress_screens) {

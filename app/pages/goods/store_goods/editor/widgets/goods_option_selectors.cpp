@@ -30,14 +30,19 @@ QList<GoodsExtraList> optionCopies(const QList<GoodsExtraList>& groups) {
 }
 
 // The three panels of a picker from its rows (empty texts where there are none).
+// An add-on's row text: its name, two spaces and its price without trailing zeros.
+QString optionPriceLabel(const QString& name, double price, const QString& symbol) {
+    return name + u"  "_s + CurrencyFormat::format(Number(price), {.dropZero = true, .symbol = symbol});
+}
+
+// The middle panel comes built: its rows are made as they scroll in.
 template <typename Dialog>
 void optionPanels(Dialog* d, const QString& leftTitle, QList<QWidget*> left, const QString& leftEmpty,
-                  GoodsSelectorCreateButton* leftCreate, const QString& middleTitle, QList<QWidget*> middle,
+                  GoodsSelectorCreateButton* leftCreate, const QString& middleTitle, QWidget* middle,
                   const QString& middleEmpty, GoodsSelectorCreateButton* middleCreate, QList<QWidget*> right,
                   const QString& rightEmpty, const QString& count) {
     d->setPanels(new GoodsSelectorPanel(leftTitle, left.isEmpty() ? goodsSelectorEmpty(leftEmpty) : goodsSelectorList(left), leftCreate),
-                 new GoodsSelectorPanel(middleTitle, middle.isEmpty() ? goodsSelectorEmpty(middleEmpty) : goodsSelectorList(middle),
-                                        middleCreate),
+                 new GoodsSelectorPanel(middleTitle, middle ? middle : goodsSelectorEmpty(middleEmpty), middleCreate),
                  new GoodsSelectorPanel(QString(), right.isEmpty() ? goodsSelectorEmpty(rightEmpty) : goodsSelectorList(right),
                                         nullptr, count));
 }
@@ -205,7 +210,7 @@ void GoodsAttrSelector::confirm() {
 void GoodsAttrSelector::rebuild() {
     const auto& tr = t().goods.storeGoods.attrSelector;
     QPointer<GoodsAttrSelector> self(this);
-    QList<QWidget*> left, middle, right;
+    QList<QWidget*> left, right;
     for (const GoodsAttributeListStruct& g : list_) {
         auto* item = new GoodsSelectorListItem(g.name, current_ == g.id);
         const qint64 id = g.id;
@@ -221,16 +226,14 @@ void GoodsAttrSelector::rebuild() {
             });
         });
     }
+    QWidget* middle = nullptr;
+    const int middleOffset = middleOffsetFor(current_);
     if (current_)
-        if (GoodsAttributeListStruct* g = groupOf(*current_); g && g->children)
-            for (const GoodsAttributeListStruct& v : *g->children) {
-                auto* item = new GoodsSelectorCheckboxItem(v.selected.value_or(false), v.name);
-                const qint64 id = v.id;
-                connect(item, &GoodsSelectorCheckboxItem::changed, this, [this, id](bool on) {
-                    QTimer::singleShot(0, this, [this, id, on] { handleAttrChoose(id, on); });
-                });
-                middle << item;
-            }
+        if (GoodsAttributeListStruct* g = groupOf(*current_); g && g->children && !g->children->isEmpty())
+            middle = goodsSelectorValueList<GoodsAttributeListStruct>(
+                *g->children, [](const GoodsAttributeListStruct& v) { return v.name; },
+                [](const GoodsAttributeListStruct& v) { return v.id; }, this,
+                [this](qint64 id, bool on) { handleAttrChoose(id, on); }, middleOffset);
     GoodsSelectorCreateButton* createValue = nullptr;
     if (canCreate_ && current_) {
         createValue = new GoodsSelectorCreateButton(tr.newAttrValue);
@@ -283,9 +286,7 @@ void GoodsIngredientSelector::load() {
     handleIngredientListGet();
 }
 
-QString GoodsIngredientSelector::label(const QString& name, double price) const {
-    return name + u"  "_s + CurrencyFormat::format(Number(price), {.dropZero = true, .symbol = symbol_});
-}
+QString GoodsIngredientSelector::label(const QString& name, double price) const { return optionPriceLabel(name, price, symbol_); }
 
 GoodsIngredientCategoryListStruct* GoodsIngredientSelector::categoryOf(qint64 id) {
     for (GoodsIngredientCategoryListStruct& c : list_)
@@ -422,7 +423,7 @@ void GoodsIngredientSelector::confirm() {
 void GoodsIngredientSelector::rebuild() {
     const auto& tr = t().goods.storeGoods.ingredientSelector;
     QPointer<GoodsIngredientSelector> self(this);
-    QList<QWidget*> left, middle, right;
+    QList<QWidget*> left, right;
     for (const GoodsIngredientCategoryListStruct& c : list_) {
         auto* item = new GoodsSelectorListItem(c.name, current_ && current_ == c.id);
         const qint64 id = c.id.value_or(0);
@@ -439,16 +440,17 @@ void GoodsIngredientSelector::rebuild() {
                                              }});
         });
     }
+    QWidget* middle = nullptr;
+    const int middleOffset = middleOffsetFor(current_);
     if (current_)
-        if (GoodsIngredientCategoryListStruct* c = categoryOf(*current_); c && c->goodsIngredientList)
-            for (const auto& a : *c->goodsIngredientList) {
-                auto* item = new GoodsSelectorCheckboxItem(a.selected.value_or(false), label(a.name, a.price));
-                const qint64 id = a.id.value_or(0);
-                connect(item, &GoodsSelectorCheckboxItem::changed, this, [this, id](bool on) {
-                    QTimer::singleShot(0, this, [this, id, on] { handleIngredientChoose(id, on); });
-                });
-                middle << item;
-            }
+        if (GoodsIngredientCategoryListStruct* c = categoryOf(*current_); c && c->goodsIngredientList && !c->goodsIngredientList->isEmpty()) {
+            const QString symbol = symbol_;
+            middle = goodsSelectorValueList<GoodsIngredientCategoryIngredientListStruct>(
+                *c->goodsIngredientList,
+                [symbol](const GoodsIngredientCategoryIngredientListStruct& a) { return optionPriceLabel(a.name, a.price, symbol); },
+                [](const GoodsIngredientCategoryIngredientListStruct& a) { return a.id.value_or(0); }, this,
+                [this](qint64 id, bool on) { handleIngredientChoose(id, on); }, middleOffset);
+        }
     GoodsSelectorCreateButton* createValue = nullptr;
     if (canCreate_ && current_) {
         createValue = new GoodsSelectorCreateButton(tr.createIngredientGoods);

@@ -222,17 +222,13 @@ void GoodsSpecSelector::rebuild() {
     auto* left = new GoodsSelectorPanel(tr.spec, groupRows.isEmpty() ? goodsSelectorEmpty(tr.noSpec) : goodsSelectorList(groupRows),
                                         createGroup);
     // Middle: the values of the current group.
-    QList<QWidget*> valueRows;
+    QWidget* valueRows = nullptr;
+    const int valueOffset = middleOffsetFor(current_);
     if (current_)
-        if (GoodsSpecListStruct* g = groupOf(*current_); g && g->children)
-            for (const GoodsSpecListStruct& v : *g->children) {
-                auto* item = new GoodsSelectorCheckboxItem(v.selected.value_or(false), v.name);
-                const qint64 id = v.id;
-                connect(item, &GoodsSelectorCheckboxItem::changed, this, [this, id](bool on) {
-                    QTimer::singleShot(0, this, [this, id, on] { handleSpecChoose(id, on); });
-                });
-                valueRows << item;
-            }
+        if (GoodsSpecListStruct* g = groupOf(*current_); g && g->children && !g->children->isEmpty())
+            valueRows = goodsSelectorValueList<GoodsSpecListStruct>(
+                *g->children, [](const GoodsSpecListStruct& v) { return v.name; }, [](const GoodsSpecListStruct& v) { return v.id; },
+                this, [this](qint64 id, bool on) { handleSpecChoose(id, on); }, valueOffset);
     GoodsSelectorCreateButton* createValue = nullptr;
     if (canCreate_ && current_) {
         createValue = new GoodsSelectorCreateButton(tr.newSpecValue);
@@ -243,9 +239,7 @@ void GoodsSpecSelector::rebuild() {
                                              }});
         });
     }
-    auto* middle = new GoodsSelectorPanel(tr.specValue,
-                                          valueRows.isEmpty() ? goodsSelectorEmpty(tr.noSpecValue) : goodsSelectorList(valueRows),
-                                          createValue);
+    auto* middle = new GoodsSelectorPanel(tr.specValue, valueRows ? valueRows : goodsSelectorEmpty(tr.noSpecValue), createValue);
     // Right: the choice.
     QList<QWidget*> chosenRows;
     if (!selected_.values.isEmpty()) {
