@@ -1,6 +1,7 @@
 #include "pages/finance/desk/desk_summary.h"
 
 #include "i18n/translations.h"
+#include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/finance/widgets/finance_filter.h"
 #include "pages/finance/widgets/finance_report_request.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -276,6 +277,13 @@ void DeskSummary::showEvent(QShowEvent* event) {
     if (!started_) {
         started_ = true;
         resp_->fetch(true);
+        // The store's desks, kept while this report shows.
+        ProviderScope* scope = ProviderScope::of(this);
+        if (!scope) scope = ProviderScope::root();
+        if (scope) {
+            watchDeskNoPage(*scope, this);
+            (void)scope->read(storeDeskNoLsProvider)->fetch();
+        }
     }
 }
 

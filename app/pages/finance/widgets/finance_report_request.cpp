@@ -59,6 +59,8 @@ FinanceFilterInputs financeReportFilterInputs(const QList<QDateTime>& dates, std
     in.onReset = [alive, reset] {
         if (alive) reset();
     };
+    // Said outright, as every page of a range says it.
+    in.calendarType = u"range"_s;
     return in;
 }
 

@@ -1,8 +1,8 @@
 // The business data page against the fixture back-end: the range limit, the
 // cards and their comparison labels, the pay/refund table's rows, the newest
 // request winning, and screenshots in both languages.
-#include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/finance/business_data/business_data_page.h"
+#include "pages/finance/tests/finance_report_test.h"
 #include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_filter.h"
 #include "utils/clock.h"
@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Json envelope(Json data) { return Json::object({{"code", 0}, {"msg", ""}, {"data", std::move(data)}}); }
+using finance_test::envelope;
 
 BusinessDataResp day(double pay) {
     BusinessDataResp r;
@@ -39,13 +39,11 @@ BusinessDataResp day(double pay) {
     return r;
 }
 
-class BusinessDataPageTest : public bag_test::BagScreenTest {
+class BusinessDataPageTest : public finance_test::FinanceReportTest {
 protected:
+    BusinessDataPageTest() { day_ = QDateTime(QDate(2025, 1, 1), QTime(9, 0)); }
     void SetUp() override {
-        BagScreenTest::SetUp();
-        KeloScale::setScreenSize({1024, 768});
-        test::showWindow(navigator.get(), {1024, 768});
-        Clock::set(QDateTime(QDate(2025, 1, 1), QTime(9, 0)));
+        FinanceReportTest::SetUp();
         fixture::FixtureRule rule;
         rule.path = BusinessDataApi::kPath;
         rule.respond = [](const fixture::RecordedRequest& r) {
@@ -56,22 +54,14 @@ protected:
     }
     void TearDown() override {
         delete page_;
-        Clock::set(std::nullopt);
-        BagScreenTest::TearDown();
+        FinanceReportTest::TearDown();
     }
     BusinessData* open() {
         // A dialog of the last picture goes first.
-        for (int i = 0; i < 3 && qobject_cast<KeloDialogLayout*>(navigator->topRoute()); ++i) {
-            navigator->pop();
-            test::spin(std::chrono::milliseconds(250));
-        }
-        delete page_;
-        page_ = new BusinessData(host);
-        place(page_.data(), true);
-        page_->setFixedSize(1024, 708);
-        EXPECT_TRUE(test::waitFor([&] { return !page_->report()->loading(); }));
+        closeDialogs();
+        BusinessData* page = openPage<BusinessData>(page_, [](BusinessData* p) { return !p->report()->loading(); });
         QCoreApplication::processEvents();
-        return page_;
+        return page;
     }
     QPointer<BusinessData> page_;
 };

@@ -2,7 +2,6 @@
 // breakdown rows (serials skipping hidden rows, shares, number forms), the
 // goods sorts, the print confirmation and request, and screenshots of every
 // tab and dialog in both languages.
-#include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/finance/daily/daily_summary_page.h"
 #include "pages/finance/tests/finance_report_test.h"
 #include "pages/finance/widgets/finance_cards.h"
@@ -67,13 +66,11 @@ Json turnoverJson(const AssistantDailySettlementDataTurnoverResp& t) {
                          {"turnoverIncomeCompose", Json(std::move(income))}});
 }
 
-class DailySummaryPageTest : public bag_test::BagScreenTest {
+class DailySummaryPageTest : public finance_test::FinanceReportTest {
 protected:
+    DailySummaryPageTest() { day_ = QDateTime(QDate(2026, 3, 18), QTime(21, 0)); }
     void SetUp() override {
-        BagScreenTest::SetUp();
-        KeloScale::setScreenSize({1024, 768});
-        test::showWindow(navigator.get(), {1024, 768});
-        Clock::set(QDateTime(QDate(2026, 3, 18), QTime(21, 0)));
+        FinanceReportTest::SetUp();
         AssistantDailySettlementDataSummaryResp s;
         s.turnoverIncome = 780.5;
         s.turnoverTotal = 900;
@@ -104,22 +101,14 @@ protected:
     }
     void TearDown() override {
         delete page_;
-        Clock::set(std::nullopt);
-        BagScreenTest::TearDown();
+        FinanceReportTest::TearDown();
     }
     DailySummary* open() {
         // A dialog of the last picture goes first.
-        for (int i = 0; i < 3 && qobject_cast<KeloDialogLayout*>(navigator->topRoute()); ++i) {
-            navigator->pop();
-            test::spin(std::chrono::milliseconds(250));
-        }
-        delete page_;
-        page_ = new DailySummary(host);
-        place(page_.data(), true);
-        page_->setFixedSize(1024, 708);
-        EXPECT_TRUE(test::waitFor([&] { return !page_->report()->loading(); }));
+        closeDialogs();
+        DailySummary* page = openPage<DailySummary>(page_, [](DailySummary* p) { return !p->report()->loading(); });
         QCoreApplication::processEvents();
-        return page_;
+        return page;
     }
     QPointer<DailySummary> page_;
 };

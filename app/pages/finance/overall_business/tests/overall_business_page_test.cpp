@@ -3,10 +3,10 @@
 // balance notice, the six mix cards (rows, colours, chart), the sales mix's
 // cut-over, and screenshots of the page and its popups in both languages.
 // The mix rows, the chart and the tree table are checked as tables of cases.
-#include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/finance/overall_business/overall_business_mixes.h"
 #include "pages/finance/overall_business/overall_business_page.h"
 #include "pages/finance/overall_business/tests/overall_business_rows.h"
+#include "pages/finance/tests/finance_report_test.h"
 #include "pages/finance/widgets/finance_cards.h"
 #include "pages/finance/widgets/finance_data_card.h"
 #include "pages/finance/widgets/finance_filter.h"
@@ -56,14 +56,11 @@ Json busyTotal(double scale = 1) {
          {"channel3Income", Json(700.0)}, {"channel2Income", Json(700.0)}, {"channel10Income", Json(-5.0)}});
 }
 
-class OverallBusinessPageTest : public bag_test::BagScreenTest {
+class OverallBusinessPageTest : public finance_test::FinanceReportTest {
 protected:
+    OverallBusinessPageTest() { day_ = QDateTime(QDate(2026, 3, 18), QTime(10, 30)); }  // a Wednesday
     void SetUp() override {
-        BagScreenTest::SetUp();
-        KeloScale::setScreenSize({1024, 768});
-        test::showWindow(navigator.get(), {1024, 768});
-        // Wednesday 18 March 2026.
-        Clock::set(QDateTime(QDate(2026, 3, 18), QTime(10, 30)));
+        FinanceReportTest::SetUp();
         fixture::FixtureRule rule;
         rule.path = OverallBusinessApi::kPath;
         rule.respond = [this](const fixture::RecordedRequest& r) {
@@ -78,22 +75,14 @@ protected:
     }
     void TearDown() override {
         delete page_;
-        Clock::set(std::nullopt);
-        BagScreenTest::TearDown();
+        FinanceReportTest::TearDown();
     }
     OverallBusiness* open() {
         // A dialog of the last picture goes first.
-        for (int i = 0; i < 3 && qobject_cast<KeloDialogLayout*>(navigator->topRoute()); ++i) {
-            navigator->pop();
-            test::spin(std::chrono::milliseconds(250));
-        }
-        delete page_;
-        page_ = new OverallBusiness(host);
-        place(page_.data(), true);
-        page_->setFixedSize(1024, 708);
-        EXPECT_TRUE(test::waitFor([&] { return !page_->reply()->isFetching(); }));
+        closeDialogs();
+        OverallBusiness* page = openPage<OverallBusiness>(page_, [](OverallBusiness* p) { return !p->reply()->isFetching(); });
         QCoreApplication::processEvents();
-        return page_;
+        return page;
     }
     QList<fixture::RecordedRequest> sent() const { return backend.requestsTo(OverallBusinessApi::kPath); }
     Json today;
