@@ -329,14 +329,21 @@ Future<bool> GoodsNotifier::ingredientListGet(bool isReset, bool keepOffset, std
     QPointer<GoodsNotifier> self(this);
     return goodsApi_.ingredientListGet(q).map([self, isReset, keepOffset](const Result<IngredientListInterface>& r) {
         if (!self) return false;
-        if (self->ingredientPage == 1) self->ingredientList.clear();
         const bool ok = r && r->code == 0;
-        if (r && r->data) self->ingredientList.append(r->data->list);
-        const qint64 count = r && r->data ? r->data->count : 0;
-        self->ingredientHasMore = self->ingredientPageSize * self->ingredientPage < count;
-        if (self->ingredientHasMore) ++self->ingredientPage;
-        self->ingredientTotal = count;
-        if (isReset && !keepOffset && self->goodsListScrollToTop) self->goodsListScrollToTop();
+        if (r && r->code == kEmptyResult) {
+            self->ingredientList.clear();
+            self->ingredientHasMore = false;
+            self->ingredientTotal = 0;
+        } else if (ok) {
+            if (self->ingredientPage == 1) self->ingredientList.clear();
+            if (r->data) self->ingredientList.append(r->data->list);
+            const qint64 count = r->data ? r->data->count : 0;
+            self->ingredientHasMore = self->ingredientPageSize * self->ingredientPage < count;
+            if (self->ingredientHasMore) ++self->ingredientPage;
+            self->ingredientTotal = count;
+            if (isReset && !keepOffset && self->goodsListScrollToTop) self->goodsListScrollToTop();
+        }
+        // A refused or unreadable page leaves the rows shown (the client has said why).
         self->ingredientLoading = false;
         emit self->changed();
         return ok;
@@ -393,9 +400,10 @@ void GoodsNotifier::currentAttrsGet(qint64 groupId) {
 
 void GoodsNotifier::setFilterStatue(const QString& kind, qint64 value) {
     filterStatus[kind] = value;
-    if (kind == u"attr") currentAttrsGet(categoryId);
-    else if (kind == u"spec") currentSpecsGet(categoryId);
-    else if (kind == u"ingredient") ingredientListGet(true);
+    // The value lists announce their own change: one redraw, not two.
+    if (kind == u"attr") return currentAttrsGet(categoryId);
+    if (kind == u"spec") return currentSpecsGet(categoryId);
+    if (kind == u"ingredient") ingredientListGet(true);
     emit changed();
 }
 
@@ -610,7 +618,11 @@ void GoodsNotifier::handleGoodsSellOff(const QString& goodsId, std::function<voi
         for (Json& row : goodsList) {
             if (goods_row::integer(row, u"goodsId") != goodsId) continue;
             Json::Array* specs = goods_row::specsOf(row);
-            if (!specs || specs->empty()) continue;
+            if (!specs || specs->empty()) {
+                // A row without its specs list carries the mark itself.
+                row.set(u"sellOff"_s, Json(type));
+                continue;
+            }
             if (specId == 0) {
                 specs->front().set(u"sellOff"_s, Json(type));
                 continue;

@@ -18,6 +18,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_table.h"
@@ -607,6 +608,123 @@ TEST_F(GoodsPageTest, the_catalogues_linked_goods_come_from_the_catalogue_of_the
     ASSERT_TRUE(test::waitFor([&] { return !top<DialogGoodsCorrelation>()->isLoading(); }));
     EXPECT_EQ(top<DialogGoodsCorrelation>()->count(), 0);
     EXPECT_TRUE(top<DialogGoodsCorrelation>()->rows().isEmpty());
+}
+
+TEST_F(GoodsPageTest, without_its_key_a_cell_has_no_edit_mark_its_tap_does_nothing_and_a_dash_stands_for_the_button) {
+    enum class Cell { stock, price, operate };
+    struct Case {
+        GoodsPageTab tab;
+        bool addOns;
+        const char* key;
+        QList<Cell> cells;
+    };
+    const Case cases[] = {
+        {GoodsPageTab::sellOff, false, "CheckstandGoodsSellOff.goods", {Cell::stock, Cell::operate}},
+        {GoodsPageTab::sale, false, "CheckstandGoodsSell.stockChange", {Cell::stock}},
+        {GoodsPageTab::sale, false, "CheckstandGoodsSell.priceChange", {Cell::price}},
+        {GoodsPageTab::sale, false, "CheckstandGoodsSell.stateChange", {Cell::operate}},
+        {GoodsPageTab::booking, false, "CheckstandGoodsBooking.stateChange", {Cell::operate}},
+        {GoodsPageTab::sale, true, "CheckstandGoodsSell.attribute", {Cell::stock, Cell::price, Cell::operate}},
+        {GoodsPageTab::sellOff, true, "CheckstandGoodsSellOff.ingredient", {Cell::stock, Cell::operate}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        qsizetype dashesWithKey = 0;
+        for (bool granted : {true, false}) {
+            QStringList keys = kAllPerms;
+            if (!granted) keys.removeAll(QString::fromLatin1(c.key));
+            scope.read(accountPermRpProvider)->setState(keys);
+            open();
+            if (c.tab != GoodsPageTab::sellOff) choose(c.tab);
+            if (c.addOns) {
+                if (c.tab == GoodsPageTab::sale) shown<GoodsSale>()->chooseSubTab(3);
+                else shown<GoodsSellOff>()->chooseSubTab(1);
+                ASSERT_TRUE(test::waitFor([&] { return shown<IngredientLs>() && shown<IngredientLs>()->table(); }));
+            }
+            ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading && (c.addOns || (shown<NormalGoodsLs>() && shown<NormalGoodsLs>()->table())); }));
+            KeloTable* table = c.addOns ? shown<IngredientLs>()->table() : shown<NormalGoodsLs>()->table();
+            const QString prefix = c.addOns ? u"ingredient"_s : u"goods"_s;
+            // Row 1: an add-on with limited stock and a store price to edit, a goods row of the list.
+            const int row = 1;
+            ASSERT_TRUE(test::waitFor([&] {
+                test::flushDeletes();
+                return table->findChildren<QWidget*>(prefix + u"StockCell"_s).size() > row;
+            }));
+            for (Cell cell : c.cells) {
+                if (cell == Cell::operate) {
+                    const qsizetype buttons = table->findChildren<KeloButton*>(prefix + u"Operate"_s).size();
+                    qsizetype dashes = 0;
+                    for (QLabel* l : table->findChildren<QLabel*>())
+                        if (l->text() == u"-") ++dashes;
+                    EXPECT_EQ(buttons > 0, granted);
+                    // Other columns may show "-" too (goods without a variant): a dash more per row stands for the button.
+                    if (granted) dashesWithKey = dashes;
+                    else EXPECT_GE(dashes, dashesWithKey + table->findChildren<QWidget*>(prefix + u"StockCell"_s).size());
+                } else if (c.tab != GoodsPageTab::booking) {
+                    const QString name = prefix + (cell == Cell::stock ? u"StockCell"_s : u"PriceCell"_s);
+                    qsizetype marks = 0;
+                    for (QWidget* w : table->findChildren<QWidget*>(name)) marks += w->findChildren<KeloIconView*>().size();
+                    if (!(c.addOns && cell == Cell::price)) {
+                        EXPECT_EQ(marks > 0, granted) << name.toStdString();
+                    } else if (!granted) {
+                        EXPECT_EQ(marks, 0);
+                    }
+                }
+            }
+            if (granted) continue;
+            // The taps: nothing asked of the back-end, no dialog.
+            ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading && !goods->ingredientLoading; }));
+            const qsizetype before = backend.requests().size();
+            for (Cell cell : c.cells) {
+                if (c.addOns) {
+                    auto* list = shown<IngredientLs>();
+                    if (cell == Cell::stock) list->tapStock(row);
+                    else if (cell == Cell::price) list->tapPrice(row);
+                    else list->tapOperate(row);
+                } else {
+                    auto* list = shown<NormalGoodsLs>();
+                    if (cell == Cell::stock) list->tapStock(row);
+                    else if (cell == Cell::price) list->tapPrice(row);
+                    else list->tapOperate(row);
+                }
+            }
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            EXPECT_EQ(qobject_cast<KeloDialogLayout*>(navigator->topRoute()), nullptr);
+            EXPECT_EQ(top<KeloAlertCustom>(), nullptr);
+            // (A list the sub-tab still loads may come in.)
+            for (qsizetype i = before; i < backend.requests().size(); ++i)
+                if (!backend.requests()[i].path.endsWith(u"get-list"_s)) ADD_FAILURE() << "sent " << backend.requests()[i].path.toStdString();
+        }
+    }
+}
+
+TEST_F(GoodsPageTest, rows_without_specs_with_a_text_flag_or_a_null_picture_still_show_and_act_with_defaults) {
+    Json noSpecs = goodsRow(7, "无规格行", {spec(0, "", 9, 0)});
+    noSpecs.remove(u"allSpec");
+    Json textFlag = goodsRow(8, "文字标记", {spec(81, "小份", 6, 0), spec(82, "大份", 8, 0)});
+    textFlag.set(u"hasSpec"_s, Json(u"1"_s));
+    Json nullThumb = goodsRow(9, "无图", {spec(0, "", 7, 0)});
+    nullThumb.set(u"thumb"_s, Json());
+    answer(u"api/goods/v1/store/goods/get-list"_s,
+           envelope(Json::object({{"allCount", 3}, {"count", 3}, {"list", Json::array({noSpecs, textFlag, nullThumb})},
+                                  {"sellOutCount", 0}, {"statusDownCount", 0}, {"statusUpCount", 3}})));
+    open();
+    auto* list = shown<NormalGoodsLs>();
+    ASSERT_TRUE(list);
+    // The goods without its specs as one row of spec 0, the two variants, the goods without picture.
+    ASSERT_EQ(list->rows().size(), 4);
+    EXPECT_EQ(goods_row::integer(list->rows()[0], u"goodsId"), 7);
+    EXPECT_EQ(goods_row::integer(list->rows()[0], u"specId"), 0);
+    list->tapOperate(0);
+    ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>() != nullptr; }));
+    tapConfirm();
+    ASSERT_TRUE(test::waitFor([&] { return !sent(u"api/goods/v1/store/goods/setSellOffNew"_s).isEmpty(); }));
+    EXPECT_EQ(lastBody(u"api/goods/v1/store/goods/setSellOffNew"_s)[u"batchGoodsIds"], Json::array({"7:0"}));
+    ASSERT_TRUE(test::waitFor([&] { return goods_row::integer(shown<NormalGoodsLs>()->rows()[0], u"sellOff") == 1; }))
+        << "the mark shows on the row";
+    choose(GoodsPageTab::sale);
+    ASSERT_TRUE(test::waitFor([&] { return shown<NormalGoodsLs>() && shown<NormalGoodsLs>()->rows().size() == 3; }));
+    EXPECT_TRUE(shown<NormalGoodsLs>()->table());
 }
 
 TEST_F(GoodsPageTest, row_names_take_one_or_two_lines_of_their_column) {

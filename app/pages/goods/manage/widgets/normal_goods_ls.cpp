@@ -96,7 +96,13 @@ QList<Json> goodsSellOffRows(const QList<Json>& goodsList, qint64 sellOffFilter)
     QList<Json> rows;
     for (const Json& goods : goodsList) {
         if (integer(goods, u"status") != 1) continue;
-        for (const Json& spec : goods_row::specs(goods)) {
+        // A row that came without its specs still shows, as the goods' one spec (0).
+        const Json::Array& listed = goods_row::specs(goods);
+        const Json::Array own{Json::object({{"specId", qint64(0)}, {"sellOff", integer(goods, u"sellOff")},
+                                            {"price", real(goods, u"minPrice")}, {"stock", real(goods, u"stock")},
+                                            {"defaultStock", real(goods, u"defaultStock")},
+                                            {"stockType", integer(goods, u"stockType")}})};
+        for (const Json& spec : listed.empty() ? own : listed) {
             if (sellOffFilter != -1 && integer(spec, u"sellOff") != sellOffFilter) continue;
             Json row = spec;
             const Json* specName = spec.find(u"specName");

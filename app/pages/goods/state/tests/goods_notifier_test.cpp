@@ -142,6 +142,33 @@ TEST_F(GoodsNotifierTest, an_empty_result_is_silent_and_other_refusals_keep_the_
     EXPECT_EQ(alerts.toasts.size(), 1) << "no message for an empty result";
 }
 
+TEST_F(GoodsNotifierTest, a_refused_add_on_page_keeps_the_rows_and_an_empty_result_empties_them) {
+    const QString path = u"api/goods/v1/store/ingredient/get-list"_s;
+    auto addOn = [](qint64 id) {
+        return Json::object({{"createStoreId", 0}, {"createTime", ""}, {"defaultStock", 20}, {"ingredientId", id},
+                             {"isFullOfNextDay", 1}, {"name", Json(u"加料"_s + QString::number(id))}, {"thumb", ""},
+                             {"openStorePrice", 0}, {"price", 2.0}, {"priceFrom", 0}, {"priceGroup", 0.0}, {"status", 1},
+                             {"stock", 5}, {"stockType", 1}, {"storeId", 12}, {"storePrice", 0.0}, {"sellOff", 0}});
+    };
+    backend.addRule({.path = path, .body = Json::object({{"code", 0}, {"msg", "ok"},
+                                                         {"data", Json::object({{"count", 2}, {"list", Json::array({addOn(1), addOn(2)})}})}})});
+    EXPECT_TRUE(await(goods->ingredientListGet(true)));
+    ASSERT_EQ(goods->ingredientList.size(), 2);
+    struct Case {
+        qint64 code;
+        qsizetype rows;
+        bool hasMore;
+    };
+    // An unknown refusal and the codes of other calls keep what is shown; only the empty result empties it.
+    for (const Case& c : {Case{500, 2, true}, Case{314009, 2, true}, Case{GoodsNotifier::kEmptyResult, 0, false}}) {
+        backend.addRule({.path = path, .body = refused(c.code, "不行")});
+        EXPECT_FALSE(await(goods->ingredientListGet(true)));
+        EXPECT_EQ(goods->ingredientList.size(), c.rows) << c.code;
+        EXPECT_EQ(goods->ingredientHasMore, c.hasMore) << c.code;
+        EXPECT_FALSE(goods->ingredientLoading);
+    }
+}
+
 TEST_F(GoodsNotifierTest, putting_on_sale_drops_disabled_goods_and_one_left_goes_at_once) {
     loadRows({goodsRow(1), goodsRow(2, 0, 1)});
     goods->channels = {0};
