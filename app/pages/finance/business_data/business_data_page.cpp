@@ -24,7 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString businessDropZero(double v) { return Decimal::dropZero(Number(std::isfinite(v) ? v : 0.0)); }
 
 bool businessPayAllZero(const AssistantTurnoverPayList& p) {
     return p.turnover == 0 && p.turnoverRate == 0 && p.payPrice == 0 && p.payCount == 0 && p.refundPrice == 0 &&
@@ -36,12 +35,12 @@ QStringList businessPayCells(const AssistantTurnoverPayList& p, bool total) {
     // A row without any figure (only the total row can be one) shows dashes.
     if (businessPayAllZero(p)) return {name, u"-"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s};
     return {name,
-            businessDropZero(p.turnover),
+            financeDropZero(p.turnover),
             // The total row needs no share.
-            total ? u"-"_s : businessDropZero(p.turnoverRate) + u'%',
-            businessDropZero(p.payPrice),
+            total ? u"-"_s : financeDropZero(p.turnoverRate) + u'%',
+            financeDropZero(p.payPrice),
             QString::number(p.payCount),
-            businessDropZero(p.refundPrice),
+            financeDropZero(p.refundPrice),
             QString::number(p.refundCount)};
 }
 
@@ -148,33 +147,33 @@ void BusinessData::replyChanged() {
         cards_ << card;
         cardBox_->layout()->addWidget(card);
     };
-    add(new FinanceDataCard({.main = {o.orderOriginalPriceYuan, o.orderOriginalPriceTips, businessDropZero(x.sellPrice)},
-                             .items = {{o.orderDiscountYuan, o.orderDiscountTips, businessDropZero(x.discountPrice)},
-                                       {o.paymentAmountYuan, o.paymentAmountTips, businessDropZero(x.payPrice)}},
+    add(new FinanceDataCard({.main = {o.orderOriginalPriceYuan, o.orderOriginalPriceTips, financeDropZero(x.sellPrice)},
+                             .items = {{o.orderDiscountYuan, o.orderDiscountTips, financeDropZero(x.discountPrice)},
+                                       {o.paymentAmountYuan, o.paymentAmountTips, financeDropZero(x.payPrice)}},
                              .height = 156},
                             cardBox_));
-    add(new FinanceDataCard({.main = {o.turnoverAmountYuan, o.turnoverAmountTips, businessDropZero(x.turnoverPrice)},
-                             .items = {{o.paymentAmountYuan, o.paymentAmountTips, businessDropZero(x.payPrice)},
-                                       {o.refundAmountYuan, o.refundAmountTips, businessDropZero(x.refundPrice)}},
+    add(new FinanceDataCard({.main = {o.turnoverAmountYuan, o.turnoverAmountTips, financeDropZero(x.turnoverPrice)},
+                             .items = {{o.paymentAmountYuan, o.paymentAmountTips, financeDropZero(x.payPrice)},
+                                       {o.refundAmountYuan, o.refundAmountTips, financeDropZero(x.refundPrice)}},
                              .height = 156},
                             cardBox_));
     add(new FinanceDataCompareCard(
         {.label = o.paymentOrderCount,
          .hint = o.paymentOrderCountTips,
          .value = QString::number(x.payCount),
-         .compare = {{report_->yesterdayLabel(), businessDropZero(x.payCountCompare.yesterdayRate)},
-                     {report_->weekLabel(), businessDropZero(x.payCountCompare.weekRate)}},
+         .compare = {{report_->yesterdayLabel(), financeDropZero(x.payCountCompare.yesterdayRate)},
+                     {report_->weekLabel(), financeDropZero(x.payCountCompare.weekRate)}},
          .height = 156},
         cardBox_));
     const auto& ty = t().finance.shared.orderTypes;
-    const auto share = [](double rate) { return QString(businessDropZero(rate) + u'%'); };
+    const auto share = [](double rate) { return QString(financeDropZero(rate) + u'%'); };
     add(new FinanceTableCard({o.channelTable.channel, CurrencyFormat::runtimeCurrencyText(o.channelTable.turnoverAmountYuan),
                               o.channelTable.share},
-                             {{ty.pickup, businessDropZero(x.selffetchPrice), share(x.selffetchRate)},
-                              {ty.delivery, businessDropZero(x.takeoutPrice), share(x.takeoutRate)},
-                              {ty.dineIn, businessDropZero(x.eatinPrice), share(x.eatinRate)},
-                              {ty.thirdPartyDelivery, businessDropZero(x.thirdTakeoutPrice), share(x.thirdTakeoutRate)},
-                              {ty.thirdPartyPickup, businessDropZero(x.thirdSelffetchPrice), share(x.thirdSelffetchRate)}},
+                             {{ty.pickup, financeDropZero(x.selffetchPrice), share(x.selffetchRate)},
+                              {ty.delivery, financeDropZero(x.takeoutPrice), share(x.takeoutRate)},
+                              {ty.dineIn, financeDropZero(x.eatinPrice), share(x.eatinRate)},
+                              {ty.thirdPartyDelivery, financeDropZero(x.thirdTakeoutPrice), share(x.thirdTakeoutRate)},
+                              {ty.thirdPartyPickup, financeDropZero(x.thirdSelffetchPrice), share(x.thirdSelffetchRate)}},
                              cardBox_));
 
     // The table: the header, the total, the methods; every row shows.

@@ -31,7 +31,6 @@ QString dailyShareText(double part, double whole) {
 
 namespace {
 
-QString dailyDropZero(double v) { return Decimal::dropZero(Number(std::isfinite(v) ? v : 0.0)); }
 
 double dailySum(const QList<double>& values) {
     double sum = 0;
@@ -174,7 +173,7 @@ DailyBreakdown dailyGoodsSummaryBreakdown(const AssistantDailySettlementDataGood
     const auto& i = t().finance.daily.goodsSummary.items;
     const auto row = [](const QString& name, double value, const QString& note, int weight = 600) {
         KeloTreeSerialTableItem r{.name = name, .value = value};
-        r.valueText = dailyDropZero(value);
+        r.valueText = financeDropZero(value);
         r.labelWidth = 150;
         r.subValueText = note;
         // The amount keeps its room at the end: a long note (the English

@@ -27,12 +27,6 @@ namespace kelo {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString dailyValue(double v) { return Decimal::dropZero(Number(std::isfinite(v) ? v : 0.0)); }
-
-}  // namespace
-
 // ---- overview
 
 DailySummaryTotalOverview::DailySummaryTotalOverview(DailySummaryReport* report, QWidget* parent)
@@ -68,28 +62,28 @@ void DailySummaryTotalOverview::rebuild() {
         cards_ << c;
         cardBox_->layout()->addWidget(c);
     };
-    card({{m.turnoverIncomeYuan, tip.turnoverIncome.tips, dailyValue(s.turnoverIncome)},
-          {m.turnoverYuan, tip.turnover.tips, dailyValue(s.turnoverTotal)},
+    card({{m.turnoverIncomeYuan, tip.turnoverIncome.tips, financeDropZero(s.turnoverIncome)},
+          {m.turnoverYuan, tip.turnover.tips, financeDropZero(s.turnoverTotal)},
           {m.discountAmountYuan, tip.discountAmount.tips,
            dailyPlainText(s.turnoverDiscount) + u'(' + dailyPlainText(s.turnoverDiscountRate) + u"%)"_s}});
-    card({{m.validOrders, tip.validOrders.tips, dailyValue(double(s.validOrderCount))},
-          {m.avgBeforeDiscount, tip.avgBeforeDiscount.tips, dailyValue(s.discountBeforeAveragePrice)},
-          {m.avgAfterDiscount, tip.avgAfterDiscount.tips, dailyValue(s.discountAfterAveragePrice)}});
-    card({{m.goodsSales, tip.goodsSales.tips, dailyValue(double(s.goodsSalesCount))},
-          {m.refund, tip.refund.tips, dailyValue(double(s.goodsRefundCount))},
-          {m.refundReturn, tip.refundReturn.tips, dailyValue(double(s.goodsRefundReturnCount))},
-          {m.onlyRefund, tip.onlyRefund.tips, dailyValue(double(s.goodsOnlyRefundCount))}});
-    card({{m.totalCollectionYuan, tip.totalCollection.tips, dailyValue(s.totalCollectionPrice)},
-          {m.businessCollection, tip.businessCollection.tips, dailyValue(s.turnoverCollectionPrice)},
-          {m.otherCollection, tip.otherCollection.tips, dailyValue(s.turnoverOtherCollectionPrice)}});
-    card({{m.cashCollectionYuan, tip.cashCollection.tips, dailyValue(s.cashRealPrice)},
-          {m.collect, tip.collect.tips, dailyValue(s.cashPrice)},
-          {m.cashOut, tip.cashOut.tips, dailyValue(s.cashRefundPrice)}});
-    card({{m.nonCollectionInIncome, tip.nonCollectionInIncome.tips, dailyValue(s.nonCollectionPrice)},
-          {m.balancePrincipal, tip.balancePrincipal.tips, dailyValue(s.balancePrice)},
-          {m.onAccountConsumption, tip.onAccountConsumption.tips, dailyValue(s.onAccountPrice)},
-          {m.prepaidCard, tip.prepaidCard.tips, dailyValue(s.iccardPrice)},
-          {m.depositConsumption, tip.depositConsumption.tips, dailyValue(s.reserveDeskDepositDeductPrice)}});
+    card({{m.validOrders, tip.validOrders.tips, financeDropZero(double(s.validOrderCount))},
+          {m.avgBeforeDiscount, tip.avgBeforeDiscount.tips, financeDropZero(s.discountBeforeAveragePrice)},
+          {m.avgAfterDiscount, tip.avgAfterDiscount.tips, financeDropZero(s.discountAfterAveragePrice)}});
+    card({{m.goodsSales, tip.goodsSales.tips, financeDropZero(double(s.goodsSalesCount))},
+          {m.refund, tip.refund.tips, financeDropZero(double(s.goodsRefundCount))},
+          {m.refundReturn, tip.refundReturn.tips, financeDropZero(double(s.goodsRefundReturnCount))},
+          {m.onlyRefund, tip.onlyRefund.tips, financeDropZero(double(s.goodsOnlyRefundCount))}});
+    card({{m.totalCollectionYuan, tip.totalCollection.tips, financeDropZero(s.totalCollectionPrice)},
+          {m.businessCollection, tip.businessCollection.tips, financeDropZero(s.turnoverCollectionPrice)},
+          {m.otherCollection, tip.otherCollection.tips, financeDropZero(s.turnoverOtherCollectionPrice)}});
+    card({{m.cashCollectionYuan, tip.cashCollection.tips, financeDropZero(s.cashRealPrice)},
+          {m.collect, tip.collect.tips, financeDropZero(s.cashPrice)},
+          {m.cashOut, tip.cashOut.tips, financeDropZero(s.cashRefundPrice)}});
+    card({{m.nonCollectionInIncome, tip.nonCollectionInIncome.tips, financeDropZero(s.nonCollectionPrice)},
+          {m.balancePrincipal, tip.balancePrincipal.tips, financeDropZero(s.balancePrice)},
+          {m.onAccountConsumption, tip.onAccountConsumption.tips, financeDropZero(s.onAccountPrice)},
+          {m.prepaidCard, tip.prepaidCard.tips, financeDropZero(s.iccardPrice)},
+          {m.depositConsumption, tip.depositConsumption.tips, financeDropZero(s.reserveDeskDepositDeductPrice)}});
 }
 
 // ---- payments table
@@ -115,7 +109,7 @@ KeloTreeSerialTableItem collectionRow(const AssistantDailySettlementDataCollecti
     // The figures under their headers: the row's arrow cell (deeper rows
     // indented) and its name take the header's lead-in and first column.
     item.labelWidth = 20 + kCollectionCell - (level * KeloTreeSerialTable::indentStep + 32);
-    item.valueText = dailyValue(i.reserveDeskPrice);
+    item.valueText = financeDropZero(i.reserveDeskPrice);
     item.valueWidth = kCollectionCell;
     const int weight = level == 0 ? 600 : 400;
     item.subValueWidget = [i, weight] {

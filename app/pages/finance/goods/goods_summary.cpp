@@ -31,8 +31,7 @@ namespace kelo {
 
 namespace {
 
-QString summaryDrop(double v) { return Decimal::dropZero(Number(v)); }
-QString summaryRate(double v) { return summaryDrop(v) + u'%'; }
+QString summaryRate(double v) { return financeDropZero(v) + u'%'; }
 
 // The refund-only notice: a light orange box with the warning picture.
 QWidget* summaryNotice(const QString& richText, QWidget* parent) {
@@ -101,20 +100,20 @@ void GoodsSummaryPreview::rebuild() {
     auto* flow = new KeloFlowLayout(cards, 8, 8);
     const QList<QString> labels{rp->firstCompareLabel, rp->secondCompareLabel};
     auto compare = [&labels](const GoodsTurnoverCompare& c) {
-        return QList<FinanceCompare>{{labels[0], summaryDrop(c.yesterdayRate)}, {labels[1], summaryDrop(c.weekRate)}};
+        return QList<FinanceCompare>{{labels[0], financeDropZero(c.yesterdayRate)}, {labels[1], financeDropZero(c.weekRate)}};
     };
     const auto& c = tr.cards;
     flow->addWidget(new FinanceDataCompareCard({.label = c.goodsSales.title, .hint = c.goodsSales.tips,
                                                 .value = QString::number(o.sellCount),
                                                 .compare = compare(o.sellCountCompare)}));
     flow->addWidget(new FinanceDataCompareCard({.label = c.salesAmount.title, .hint = c.salesAmount.tips,
-                                                .value = summaryDrop(o.sellPrice),
+                                                .value = financeDropZero(o.sellPrice),
                                                 .compare = compare(o.sellPriceCompare)}));
     flow->addWidget(new FinanceDataCompareCard({.label = c.discountAmount.title, .hint = c.discountAmount.tips,
-                                                .value = summaryDrop(o.discountPrice),
+                                                .value = financeDropZero(o.discountPrice),
                                                 .compare = compare(o.discountPriceCompare)}));
     flow->addWidget(new FinanceDataCompareCard({.label = c.goodsIncome.title, .hint = c.goodsIncome.tips,
-                                                .value = summaryDrop(o.payPrice),
+                                                .value = financeDropZero(o.payPrice),
                                                 .compare = compare(o.payPriceCompare)}));
     flow->addWidget(new FinanceDataCompareCard({.label = c.discountRate.title, .hint = c.discountRate.tips,
                                                 .value = summaryRate(o.discountRate),

@@ -34,7 +34,6 @@ namespace kelo {
 
 namespace {
 
-QString groupDrop(double v) { return Decimal::dropZero(Number(v)); }
 
 // The coupon table's header: the label, and with a tip the help icon and
 // the tip's own dialog on a tap.
@@ -223,24 +222,24 @@ void GroupPurchaseReconciliation::rebuild() {
     const auto& c = tr.overview.cards;
     auto* cards = new QWidget(content_);
     auto* flow = new KeloFlowLayout(cards, 8, 8);
-    flow->addWidget(new FinanceDataCard({.main = {c.expectedAmount.title, c.expectedAmount.tips, groupDrop(s.couponRealPrice)},
-                                         .items = {{c.customerPay.title, c.customerPay.tips, groupDrop(s.orderPayPrice)},
+    flow->addWidget(new FinanceDataCard({.main = {c.expectedAmount.title, c.expectedAmount.tips, financeDropZero(s.couponRealPrice)},
+                                         .items = {{c.customerPay.title, c.customerPay.tips, financeDropZero(s.orderPayPrice)},
                                                    {c.platformServiceFee.title, c.platformServiceFee.tips,
-                                                    groupDrop(s.servicePrice)}}}));
-    flow->addWidget(new FinanceDataCard({.main = {c.customerPay.title, c.customerPay.tips, groupDrop(s.orderPayPrice)},
-                                         .items = {{c.groupPrice.title, c.groupPrice.tips, groupDrop(s.couponSellPrice)},
+                                                    financeDropZero(s.servicePrice)}}}));
+    flow->addWidget(new FinanceDataCard({.main = {c.customerPay.title, c.customerPay.tips, financeDropZero(s.orderPayPrice)},
+                                         .items = {{c.groupPrice.title, c.groupPrice.tips, financeDropZero(s.couponSellPrice)},
                                                    {c.merchantPromo.title, c.merchantPromo.tips,
-                                                    groupDrop(s.merchantTicketAmount)}}}));
-    flow->addWidget(new FinanceDataCard({.main = {c.groupIncome.title, c.groupIncome.tips, groupDrop(s.income)},
+                                                    financeDropZero(s.merchantTicketAmount)}}}));
+    flow->addWidget(new FinanceDataCard({.main = {c.groupIncome.title, c.groupIncome.tips, financeDropZero(s.income)},
                                          .items = {{c.groupDiscountAmount.title, c.groupDiscountAmount.tips,
-                                                    groupDrop(s.orderDiscountPrice)},
+                                                    financeDropZero(s.orderDiscountPrice)},
                                                    {c.couponDiscount.title, c.couponDiscount.tips,
-                                                    groupDrop(s.couponDiscountPrice)}}}));
+                                                    financeDropZero(s.couponDiscountPrice)}}}));
     flow->addWidget(new FinanceDataCompareCard(
         {.label = c.verifiedCouponQty.title, .hint = c.verifiedCouponQty.tips,
          .value = QString::number(s.verifySheetNum),
-         .compare = {{resp_->firstCompareLabel, groupDrop(s.verifySheetNumYes)},
-                     {resp_->secondCompareLabel, groupDrop(s.verifySheetNumLast)}}}));
+         .compare = {{resp_->firstCompareLabel, financeDropZero(s.verifySheetNumYes)},
+                     {resp_->secondCompareLabel, financeDropZero(s.verifySheetNumLast)}}}));
     box->addWidget(cards);
     box->addSpacing(8);
     box->addWidget(new FinanceTitle(tr.sections.couponComposition, nullptr, std::nullopt, content_));

@@ -1,6 +1,7 @@
 #include "pages/finance/overall_business/overall_business_mixes.h"
 
 #include "i18n/translations.h"
+#include "pages/finance/widgets/finance_cards.h"
 #include "utils/decimal.h"
 
 namespace kelo {
@@ -29,7 +30,6 @@ CompositionRow textRow(const QString& name, const QString& text, std::optional<d
     return {.name = name, .price = Json(text), .value = value ? Json(*value) : Json(), .children = std::move(children)};
 }
 
-QString dropZeroText(double v) { return Decimal::dropZero(Number(std::isfinite(v) ? v : 0.0)); }
 
 }  // namespace
 
@@ -166,8 +166,8 @@ CompositionContent metricComposition(const QList<std::pair<QString, SliceFigures
         for (const auto& [label, figure] : {std::pair{m.turnover, f.turnover}, std::pair{m.discountAmount, f.discount},
                                             std::pair{m.turnoverIncome, f.income},
                                             std::pair{m.validOrderCount, f.orders}})
-            if (figure > 0) children << textRow(label, dropZeroText(figure));
-        rows << textRow(name, dropZeroText(value), value, std::move(children));
+            if (figure > 0) children << textRow(label, financeDropZero(figure));
+        rows << textRow(name, financeDropZero(value), value, std::move(children));
     }
     CompositionContent out = buildComposition(std::move(rows), {.sortKey = u"value"_s, .textPrice = true});
     out.empty = out.items.isEmpty();
@@ -216,11 +216,11 @@ CompositionContent saleItemComposition(const OverallBusinessListItem& x) {
     const auto& m = t().finance.shared.metrics;
     const auto item = [&](const QString& name, double turnover, double discount, double income, const QString& incomeName,
                           bool share) {
-        QList<CompositionRow> children{textRow(m.salesAmount, dropZeroText(turnover)),
-                                       textRow(m.discountAmount, dropZeroText(discount)),
-                                       textRow(incomeName, dropZeroText(income))};
+        QList<CompositionRow> children{textRow(m.salesAmount, financeDropZero(turnover)),
+                                       textRow(m.discountAmount, financeDropZero(discount)),
+                                       textRow(incomeName, financeDropZero(income))};
         if (share) children << textRow(m.discountRate, overallDiscountShareText(discount, turnover));
-        return textRow(name, dropZeroText(income), income, std::move(children));
+        return textRow(name, financeDropZero(income), income, std::move(children));
     };
     QList<CompositionRow> rows{
         item(s.goodsSales, x.goodsTurnover, x.goodsDiscount, x.goodsIncome, m.goodsIncome, true),

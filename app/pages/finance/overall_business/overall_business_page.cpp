@@ -23,12 +23,6 @@ namespace kelo {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString overallValueText(double v) { return Decimal::dropZero(Number(std::isfinite(v) ? v : 0.0)); }
-
-}  // namespace
-
 BusinessIncomeOverview::BusinessIncomeOverview(OverallBusinessRespRp* resp, QWidget* parent)
     : QWidget(parent), resp_(resp) {
     setObjectName(u"BusinessIncomeOverview"_s);
@@ -93,7 +87,7 @@ void BusinessIncomeOverview::rebuild() {
         auto* card = new FinanceDataCompareCard(
             {.label = label,
              .hint = hint,
-             .value = overallValueText(value),
+             .value = financeDropZero(value),
              .compare = {{first, overallBusinessRateText(period)}, {second, overallBusinessRateText(week)}}},
             cardBox_);
         cards_ << card;
@@ -106,16 +100,16 @@ void BusinessIncomeOverview::rebuild() {
     compare(c.income.title, c.income.tips, x.income, r.incomePeriodRate, r.incomeWeekRate);
     compare(c.turnover.title, c.turnover.tips, x.turnover, r.turnoverPeriodRate, r.turnoverWeekRate);
     compare(c.discount.title, c.discount.tips, x.discount, r.discountPeriodRate, r.discountWeekRate);
-    metric({{c.orderDiscount.label, c.orderDiscount.tips, overallValueText(x.shopDiscount)},
-            {c.payDiscount.label, c.payDiscount.tips, overallValueText(x.groupDiscount)},
-            {c.orderExpense.label, c.orderExpense.tips, overallValueText(x.orderExpend)}});
+    metric({{c.orderDiscount.label, c.orderDiscount.tips, financeDropZero(x.shopDiscount)},
+            {c.payDiscount.label, c.payDiscount.tips, financeDropZero(x.groupDiscount)},
+            {c.orderExpense.label, c.orderExpense.tips, financeDropZero(x.orderExpend)}});
     compare(c.validOrders.title, c.validOrders.tips, double(x.validOrderCount), r.validOrderPeriodRate,
             r.validOrderWeekRate);
-    metric({{c.avgBeforeOrder.label, c.avgBeforeOrder.tips, overallValueText(x.beforeUnitPrice)},
-            {c.avgAfterOrder.label, c.avgAfterOrder.tips, overallValueText(x.unitPrice)}});
+    metric({{c.avgBeforeOrder.label, c.avgBeforeOrder.tips, financeDropZero(x.beforeUnitPrice)},
+            {c.avgAfterOrder.label, c.avgAfterOrder.tips, financeDropZero(x.unitPrice)}});
     compare(c.diningNum.title, c.diningNum.tips, double(x.diningNum), r.diningNumPeriodRate, r.diningNumWeekRate);
-    metric({{c.avgBeforeGuest.label, c.avgBeforeGuest.tips, overallValueText(x.beforeDiningUnitPrice)},
-            {c.avgAfterGuest.label, c.avgAfterGuest.tips, overallValueText(x.diningUnitPrice)}});
+    metric({{c.avgBeforeGuest.label, c.avgBeforeGuest.tips, financeDropZero(x.beforeDiningUnitPrice)},
+            {c.avgAfterGuest.label, c.avgAfterGuest.tips, financeDropZero(x.diningUnitPrice)}});
     for (QWidget* card : std::as_const(cards_)) cardBox_->layout()->addWidget(card);
 }
 

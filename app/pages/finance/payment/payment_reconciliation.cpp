@@ -36,7 +36,6 @@ namespace kelo {
 
 namespace {
 
-QString payDrop(double v) { return Decimal::dropZero(Number(std::isfinite(v) ? v : 0.0)); }
 bool positive(double v) { return std::isfinite(v) && v > 0; }
 
 struct ReconciliationTips {
@@ -339,9 +338,9 @@ void PaymentReconciliationOverview::rebuild() {
         auto* w = new FinanceDataCompareCard(
             {.label = CurrencyFormat::runtimeCurrencyTextByRef(scope, title),
              .hint = tips,
-             .value = payDrop(value),
-             .compare = {{resp_->firstCompareLabel, payDrop(cmp.yesterdayRate)},
-                         {resp_->secondCompareLabel, payDrop(cmp.weekRate)}}},
+             .value = financeDropZero(value),
+             .compare = {{resp_->firstCompareLabel, financeDropZero(cmp.yesterdayRate)},
+                         {resp_->secondCompareLabel, financeDropZero(cmp.weekRate)}}},
             cardBox_);
         cardBox_->layout()->addWidget(w);
         cards_ << w;

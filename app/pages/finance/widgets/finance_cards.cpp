@@ -1,6 +1,7 @@
 #include "pages/finance/widgets/finance_cards.h"
 
 #include "pages/finance/widgets/finance_title.h"
+#include "utils/decimal.h"
 
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
@@ -95,6 +96,8 @@ QScrollArea* financeReportScroll(const QString& name, QWidget* parent) {
     keloTouchScroll(scroll);
     return scroll;
 }
+
+QString financeDropZero(double v) { return Decimal::dropZero(Number(std::isfinite(v) ? v : 0.0)); }
 
 QScrollArea* financeReportColumn(QWidget* page, QWidget* filter, const QString& scrollName) {
     auto* column = new QVBoxLayout(page);

@@ -140,6 +140,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// A figure in the reports' dropZero form (12.50 reads 12.5, 100.0 reads
+// 100), a value that is not finite as 0.
+QString financeDropZero(double v);
+
 // The white card frame with the light border that every finance card uses.
 void paintFinanceCardFrame(QWidget* card);
 
