@@ -5,7 +5,6 @@
 #include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/desk/deskno/state/deskno_reload.h"
 
-#include <QPropertyAnimation>
 
 using namespace Qt::StringLiterals;
 
@@ -53,13 +52,7 @@ void DeskAreaManageRepository::add(qint64 floorId) {
     QList<DeskAreaManageItem> rows = itemsOf(floorId);
     rows.append({.id = deskNoTempId(lastTempId_), .edit = true});
     publish(floorId, rows);
-    if (scroll_) {
-        auto* move = new QPropertyAnimation(scroll_, "value", scroll_);
-        move->setDuration(200);
-        move->setStartValue(scroll_->value());
-        move->setEndValue(scroll_->value() + 60);
-        move->start(QAbstractAnimation::DeleteWhenStopped);
-    }
+    deskNoScrollOneRow(scroll_);
 }
 
 QList<DeskAreaManageItem> DeskAreaManageRepository::itemsOf(qint64 floorId) {

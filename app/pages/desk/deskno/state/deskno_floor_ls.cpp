@@ -5,7 +5,6 @@
 #include "pages/desk/deskno/state/deskno_reload.h"
 
 #include <QDateTime>
-#include <QPropertyAnimation>
 
 namespace kelo {
 
@@ -35,14 +34,7 @@ void DeskNoFloorLs::add() {
     row.edit = true;
     rows.append(row);
     setState(rows);
-    if (scroll_) {
-        // One row further down over 200 ms, so the new row comes into view.
-        auto* move = new QPropertyAnimation(scroll_, "value", scroll_);
-        move->setDuration(200);
-        move->setStartValue(scroll_->value());
-        move->setEndValue(scroll_->value() + 60);
-        move->start(QAbstractAnimation::DeleteWhenStopped);
-    }
+    deskNoScrollOneRow(scroll_);
 }
 
 void DeskNoFloorLs::edit(qint64 id, std::optional<qint64> name) {

@@ -5,6 +5,8 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "router/navigator.h"
 
+#include <QPropertyAnimation>
+
 #include <memory>
 
 namespace kelo {
@@ -58,6 +60,15 @@ QString deskNoFailureText(const QList<Result<BaseApiModel>>& answers) {
         text += (a ? a->msg : a.error().message) + u';';
     }
     return text;
+}
+
+void deskNoScrollOneRow(QScrollBar* bar) {
+    if (!bar) return;
+    auto* move = new QPropertyAnimation(bar, "value", bar);
+    move->setDuration(200);
+    move->setStartValue(bar->value());
+    move->setEndValue(bar->value() + 60);
+    move->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 qint64 deskNoStoreId(ProviderScope& scope) {

@@ -13,6 +13,7 @@
 
 #include <QFlags>
 #include <QList>
+#include <QScrollBar>
 #include <QString>
 
 namespace kelo {
@@ -34,6 +35,10 @@ Future<QList<Result<BaseApiModel>>> deskNoAwaitAll(const QList<DeskNoManageApi::
 // Each failed answer's message followed by ";", in order; empty when all succeeded.
 QString deskNoFailureText(const QList<Result<BaseApiModel>>& answers);
 bool deskNoSucceeded(const Result<BaseApiModel>& answer);
+
+// A table's scroll position moved down one row (60) over 200 ms, so a row
+// just added at the end comes into view; nothing without a table.
+void deskNoScrollOneRow(QScrollBar* bar);
 
 // The store signed in (0 without one).
 qint64 deskNoStoreId(ProviderScope& scope);

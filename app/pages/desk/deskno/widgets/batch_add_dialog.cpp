@@ -143,29 +143,16 @@ void DeskNoBatchAddDialog::buildInfo() {
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(0);
 
-    auto* areaRow = new QWidget;
-    auto* ah = new QHBoxLayout(areaRow);
-    ah->setContentsMargins(0, 0, 0, 0);
-    ah->setSpacing(0);
-    areaSlot_ = new QHBoxLayout;
-    areaSlot_->setContentsMargins(0, 0, 0, 0);
-    ah->addLayout(areaSlot_);
-    ah->addSpacing(24);
-    addArea_ = new KeloButton({.type = KeloButtonType::dotted, .text = ed.addArea.trimmed(), .size = {116, 38}, .fontSize = 14},
-                              areaRow);
-    addArea_->setPrefix(new KeloIconView(KeloIcon::add, 14, KeloColor::text));
+    DeskNoSelectRow areaRow = deskNoSelectRow(ed.addArea, 116, true, ed.refresh);
+    areaSlot_ = areaRow.slot;
+    addArea_ = areaRow.manage;
     addArea_->setObjectName(u"batchAddArea"_s);
     // Not awaited and nothing reloaded after it: Refresh brings its areas.
     connect(addArea_, &KeloButton::tapped, this, [this] { DeskAreaManagerDialog::show(this); });
-    ah->addWidget(addArea_);
-    refresh_ = new KeloButton({.type = KeloButtonType::text, .text = ed.refresh, .size = {76, 38}, .fontSize = 14,
-                               .textColor = KeloColor::accent},
-                              areaRow);
+    refresh_ = areaRow.refresh;
     refresh_->setObjectName(u"batchRefresh"_s);
     connect(refresh_, &KeloButton::tapped, this, [this] { (void)scope_.read(storeDeskAreaLsProvider)->fetch(); });
-    ah->addWidget(refresh_);
-    ah->addStretch(1);
-    column->addWidget(batchRow(ed.floorArea, false, areaRow));
+    column->addWidget(batchRow(ed.floorArea, false, areaRow.row));
     rebuildAreas();
 
     prefix_ = new KeloFormInput({.value = form.prefix, .size = {312, 38}, .placeholder = tr.prefixPlaceholder, .maxLength = 6,

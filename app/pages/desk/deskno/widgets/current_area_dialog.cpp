@@ -31,17 +31,9 @@ CurrentAreaEditorDialog::CurrentAreaEditorDialog(ProviderScope& scope, QWidget* 
     footer_ = frame.footer;
     const int labelWidth = LocaleSettings::instance().currentLocale() == AppLocale::en ? 100 : 90;
 
-    auto* floorRow = new QWidget;
-    auto* fh = new QHBoxLayout(floorRow);
-    fh->setContentsMargins(0, 0, 0, 0);
-    fh->setSpacing(0);
-    floorSlot_ = new QHBoxLayout;
-    floorSlot_->setContentsMargins(0, 0, 0, 0);
-    fh->addLayout(floorSlot_);
-    fh->addSpacing(24);
-    floorManager_ = new KeloButton({.type = KeloButtonType::dotted, .text = tr.floorManager.trimmed(), .size = {100, 38},
-                                    .fontSize = 14},
-                                   floorRow);
+    DeskNoSelectRow floorRow = deskNoSelectRow(tr.floorManager, 100, false, tr.refresh);
+    floorSlot_ = floorRow.slot;
+    floorManager_ = floorRow.manage;
     floorManager_->setObjectName(u"areaEditorFloors"_s);
     connect(floorManager_, &KeloButton::tapped, this, [this] {
         if (!floors_) return;
@@ -50,19 +42,14 @@ CurrentAreaEditorDialog::CurrentAreaEditorDialog(ProviderScope& scope, QWidget* 
             DeskFloorManagerDialog::show(this);
         });
     });
-    fh->addWidget(floorManager_);
-    refresh_ = new KeloButton({.type = KeloButtonType::text, .text = tr.refresh, .size = {76, 38}, .fontSize = 14,
-                               .textColor = KeloColor::accent},
-                              floorRow);
+    refresh_ = floorRow.refresh;
     refresh_->setObjectName(u"areaEditorRefresh"_s);
     connect(refresh_, &KeloButton::tapped, this, [this] {
         if (floors_) (void)floors_->fetch();
     });
-    fh->addWidget(refresh_);
-    fh->addStretch(1);
     frame.body->addSpacing(12);
     frame.body->addWidget(
-        new KeloFormItem({.label = tr.floor, .required = true, .width = 730, .height = 38, .labelWidth = labelWidth}, floorRow));
+        new KeloFormItem({.label = tr.floor, .required = true, .width = 730, .height = 38, .labelWidth = labelWidth}, floorRow.row));
 
     name_ = new KeloFormInput({.value = area.name, .size = {312, 38}, .placeholder = tr.areaNamePlaceholder,
                                .maxLength = kDeskAreaNameMax, .showCounter = true});

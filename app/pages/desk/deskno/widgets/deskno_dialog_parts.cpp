@@ -40,6 +40,29 @@ DeskNoDialogFrame deskNoDialogFrame(KeloDialogLayout* dialog, const QString& tit
     return frame;
 }
 
+DeskNoSelectRow deskNoSelectRow(const QString& manageText, int manageWidth, bool plusIcon, const QString& refreshText) {
+    DeskNoSelectRow r;
+    r.row = new QWidget;
+    auto* h = new QHBoxLayout(r.row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    r.slot = new QHBoxLayout;
+    r.slot->setContentsMargins(0, 0, 0, 0);
+    h->addLayout(r.slot);
+    h->addSpacing(24);
+    r.manage = new KeloButton({.type = KeloButtonType::dotted, .text = manageText.trimmed(), .size = {manageWidth, 38},
+                               .fontSize = 14},
+                              r.row);
+    if (plusIcon) r.manage->setPrefix(new KeloIconView(KeloIcon::add, 14, KeloColor::text));
+    h->addWidget(r.manage);
+    r.refresh = new KeloButton({.type = KeloButtonType::text, .text = refreshText, .size = {76, 38}, .fontSize = 14,
+                                .textColor = KeloColor::accent},
+                               r.row);
+    h->addWidget(r.refresh);
+    h->addStretch(1);
+    return r;
+}
+
 QWidget* deskNoTextCell(const QString& text) { return keloLabel(text, 14, 400, KeloColor::text, nullptr); }
 
 QWidget* deskNoLinks(const QList<std::pair<QString, std::function<void()>>>& links) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QVBoxLayout;
 class QWidget;
 
@@ -34,6 +35,16 @@ struct DeskNoDialogFrame {
 // the Cancel / Confirm footer whose confirm runs `onConfirm`.
 DeskNoDialogFrame deskNoDialogFrame(KeloDialogLayout* dialog, const QString& title, std::function<void()> onConfirm,
                                     int sideMargin = 24);
+
+// The row of a select with the dotted button that opens its manager and the
+// text button that reloads its options: the select goes into `slot`.
+struct DeskNoSelectRow {
+    QWidget* row = nullptr;
+    QHBoxLayout* slot = nullptr;
+    KeloButton* manage = nullptr;
+    KeloButton* refresh = nullptr;
+};
+DeskNoSelectRow deskNoSelectRow(const QString& manageText, int manageWidth, bool plusIcon, const QString& refreshText);
 
 // A table cell of plain text.
 QWidget* deskNoTextCell(const QString& text);
