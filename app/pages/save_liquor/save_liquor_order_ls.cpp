@@ -19,6 +19,7 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_pull_refresh.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -239,6 +240,10 @@ SaveLiquorOrderList::SaveLiquorOrderList(SaveLiquorOrderListRp* list, SaveLiquor
          .itemExtent = 135},
         body);
     listview_->setObjectName(u"saveLiquorListview"_s);
+    // Pulling the list down loads page 1 of the filter again.
+    refresher_ = new KeloPullRefresh(listview_, [this]() -> Future<bool> {
+        return list_ ? list_->reFetch() : Future<bool>::ready(false);
+    });
     bodyColumn->addWidget(listview_);
     empty_ = new KeloNoData({.text = t().saveLiquor.list.empty, .image = u"assets/images/order/empty.order.png"_s,
                              .imageSize = {90, 100}},

@@ -13,6 +13,7 @@ namespace kelo {
 
 class KeloButton;
 class KeloListview;
+class KeloPullRefresh;
 class KeloScaffold;
 class KeloTextField;
 class ProviderScope;
@@ -48,6 +49,7 @@ class SaveLiquorOrderList : public QWidget {
 public:
     SaveLiquorOrderList(SaveLiquorOrderListRp* list, SaveLiquorDetailRp* detail, bool canSave, QWidget* parent = nullptr);
     KeloListview* listview() const { return listview_; }
+    KeloPullRefresh* refresher() const { return refresher_; }
     KeloButton* addButton() const { return add_; }
 
 signals:
@@ -58,6 +60,7 @@ private:
     QPointer<SaveLiquorOrderListRp> list_;
     QPointer<SaveLiquorDetailRp> detail_;
     KeloListview* listview_;
+    KeloPullRefresh* refresher_;
     QWidget* empty_;
     KeloButton* add_ = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_pull_refresh.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
@@ -130,6 +131,40 @@ TEST_F(SaveLiquorPageTest, the_first_order_is_selected_and_a_card_tap_loads_anot
     EXPECT_EQ(detail()->id(), list->state().first().id);
     page->filter()->clearBox(u"memberInfo"_s);
     ASSERT_TRUE(test::waitFor([&] { return list->state().size() == 10 && detail()->id() == 3026; }));
+}
+
+TEST_F(SaveLiquorPageTest, pulling_the_list_down_loads_page_1_again_and_a_refused_reload_ends_as_failed) {
+    SaveLiquorOrderLs* page = open();
+    auto* list = page->scope()->read(saveLiquorOrderListRpProvider);
+    ASSERT_TRUE(test::waitFor([&] { return !list->loading(); }));
+    list->fetch();
+    ASSERT_TRUE(test::waitFor([&] { return list->state().size() == 20 && !list->loading(); }));
+    detail()->fetch(list->state().at(4).id);
+    ASSERT_TRUE(test::waitFor([&] { return detail()->id() == list->state().at(4).id && !detail()->loading(); }));
+    backend.clearRequests();
+    KeloPullRefresh* refresher = page->list()->refresher();
+    ASSERT_NE(refresher, nullptr);
+    QWidget* view = page->list()->listview()->viewport();
+    test::drag(view, {170, 20}, {170, 300});
+    ASSERT_TRUE(test::waitFor([&] { return refresher->state() == KeloPullRefresh::State::completed; }))
+        << int(refresher->state());
+    // The first page alone again, its first order shown.
+    EXPECT_EQ(list->state().size(), 10);
+    ASSERT_EQ(sent(u"orderList"_s).size(), 1);
+    EXPECT_EQ(sent(u"orderList"_s).first().queryValue(u"page"), u"1"_s);
+    EXPECT_TRUE(list->hasMore());
+    EXPECT_TRUE(test::waitFor([&] { return detail()->id() == 3026; })) << detail()->id();
+    ASSERT_TRUE(test::waitFor([&] { return refresher->state() == KeloPullRefresh::State::idle; }));
+
+    fixture::FixtureRule refused;
+    refused.path = kLiquor + u"orderList"_s;
+    refused.body = Json::object({{u"code"_s, Json(500)}, {u"msg"_s, Json(u"busy"_s)}});
+    refused.times = 1;
+    backend.addRule(refused);
+    test::drag(view, {170, 20}, {170, 300});
+    ASSERT_TRUE(test::waitFor([&] { return refresher->state() == KeloPullRefresh::State::failed; }))
+        << int(refresher->state());
+    EXPECT_EQ(sent(u"orderList"_s).size(), 2);
 }
 
 TEST_F(SaveLiquorPageTest, a_take_out_needs_the_members_code_and_the_wrong_one_is_refused) {
@@ -341,6 +376,19 @@ TEST_F(SaveLiquorPageTest, the_records_drawer_follows_the_tab_chosen_last) {
 
 TEST_F(SaveLiquorPageTest, screenshots_of_every_page_and_dialog) {
     inBothLanguages(u"save_liquor_order_list"_s, [&] { open(); });
+    // The pull-down indicator while a reload runs.
+    fixture::FixtureRule slow;
+    slow.path = kLiquor + u"orderList"_s;
+    slow.delay = std::chrono::seconds(2);  // under the client's time-out
+    slow.times = 1;  // the pull's request alone
+    inBothLanguages(u"save_liquor_order_list_refreshing"_s, [&] {
+        open();
+        backend.addRule(slow);
+        KeloPullRefresh* refresher = page_->list()->refresher();
+        test::drag(page_->list()->listview()->viewport(), {170, 20}, {170, 300});
+        ASSERT_TRUE(test::waitFor([&] { return refresher->state() == KeloPullRefresh::State::refreshing &&
+                                               refresher->pullDistance() == 0; }));
+    });
     inBothLanguages(u"save_liquor_log_drawer"_s, [&] {
         open();
         page_->openLogs();
