@@ -62,7 +62,11 @@ Future<bool> DeskNoFloorLs::deleteRow(qint64 id) {
         // The floor's areas went with it, or the list may have changed meanwhile.
         deskNoReload(scope_, DeskNoList::pageAreas);
         const bool ok = deskNoSucceeded(r);
-        if (ok) drop();
+        if (ok) {
+            drop();
+            // Its tables are unassigned now: the panel's tabs and tiles show it too.
+            deskNoReload(scope_, DeskNoList::panelDesks | DeskNoList::panelAreas);
+        }
         done.resolve(ok);
     });
     return done.future();

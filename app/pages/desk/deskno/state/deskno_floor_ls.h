@@ -31,8 +31,9 @@ public:
     // Sets the number (none: the input is empty) of the rows with `id`.
     void edit(qint64 id, std::optional<qint64> name);
     // A saved floor is deleted at the back-end first (the store's areas are
-    // reloaded whatever it answers) and stays when that fails; a new row goes
-    // at once. True when the row is gone.
+    // reloaded whatever it answers, the panel's tabs and desks once it is
+    // gone) and stays when that fails; a new row goes at once. True when the
+    // row is gone.
     Future<bool> deleteRow(qint64 id);
     // Drops the rows added and not saved.
     void invalidDataDrop();

@@ -79,7 +79,7 @@ DeskNoBatchAddDialog::DeskNoBatchAddDialog(ProviderScope& scope, QWidget* parent
     scope_.invalidate(deskNoBatchAddProvider);
     batch_ = scope_.read(deskNoBatchAddProvider);
     const auto& tr = t().desk.deskno.batchAdd;
-    DeskNoDialogFrame frame = deskNoDialogFrame(this, tr.title, [this] { confirm(); });
+    DeskNoDialogFrame frame = deskNoDialogFrame(this, tr.title, [this] { confirm(); }, 24, 20);
     header_ = frame.header;
     footer_ = frame.footer;
     footer_->confirmButton()->setObjectName(u"batchConfirm"_s);

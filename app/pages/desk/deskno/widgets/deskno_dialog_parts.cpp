@@ -19,14 +19,14 @@ using namespace Qt::StringLiterals;
 namespace kelo {
 
 DeskNoDialogFrame deskNoDialogFrame(KeloDialogLayout* dialog, const QString& title, std::function<void()> onConfirm,
-                                    int sideMargin) {
+                                    int sideMargin, qreal titleSize) {
     dialog->setPadding(QMargins());
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     DeskNoDialogFrame frame;
-    frame.header = new KeloDialogHeader({.title = title, .fontSize = 20}, box);
+    frame.header = new KeloDialogHeader({.title = title, .fontSize = titleSize}, box);
     column->addWidget(frame.header);
     auto* body = new QWidget(box);
     frame.body = new QVBoxLayout(body);

@@ -34,7 +34,7 @@ struct DeskNoDialogFrame {
 // Fills `dialog` with its header (title and close icon), an empty body and
 // the Cancel / Confirm footer whose confirm runs `onConfirm`.
 DeskNoDialogFrame deskNoDialogFrame(KeloDialogLayout* dialog, const QString& title, std::function<void()> onConfirm,
-                                    int sideMargin = 24);
+                                    int sideMargin = 24, qreal titleSize = 16);
 
 // The row of a select with the dotted button that opens its manager and the
 // text button that reloads its options: the select goes into `slot`.

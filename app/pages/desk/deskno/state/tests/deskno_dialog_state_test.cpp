@@ -3,6 +3,7 @@
 // send, and the current area's move and rename; each with the calls it
 // makes, the toasts it shows and the lists it reloads.
 #include "api_test_support.h"
+#include "pages/desk/desk_console/state/desk_panel_state.h"
 #include "pages/desk/deskno/state/deskno_area_edit.h"
 #include "pages/desk/deskno/state/deskno_area_manage.h"
 #include "pages/desk/deskno/state/deskno_batch_add.h"
@@ -164,10 +165,15 @@ TEST_F(DeskNoDialogStateTest, a_saved_floor_whose_delete_fails_stays_and_the_are
     EXPECT_EQ(floorLs()->state().size(), 2);
     EXPECT_EQ(bodies(u"floor-delete"_s), QStringList{uR"({"storeId":9,"id":22})"_s});
     ASSERT_TRUE(test::waitFor([&] { return sent(u"area-desk"_s).size() == areaLoads + 1; }));
+    // The panel shows its area tabs: they follow a floor that is gone.
+    (void)scope.read(deskPanelAreaLsProvider);
+    const QString panelAreas = u"api/store/v1/assistant/desk/desk-area"_s;
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(panelAreas).size() == 1; }));
     answer(u"floor-delete"_s, okEnvelope());
     EXPECT_TRUE(await(floorLs()->deleteRow(22)));
     ASSERT_EQ(floorLs()->state().size(), 1);
     ASSERT_TRUE(test::waitFor([&] { return sent(u"area-desk"_s).size() == areaLoads + 2; }));
+    EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(panelAreas).size() == 2; }));
 }
 
 TEST_F(DeskNoDialogStateTest, a_confirm_without_changes_calls_nothing_says_done_and_reloads) {
