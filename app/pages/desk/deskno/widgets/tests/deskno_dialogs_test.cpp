@@ -349,6 +349,12 @@ TEST_F(DeskNoDialogsTest, the_batch_preview_goes_back_to_the_form_unchanged_and_
     type(dialog->prefixInput(), u"C"_s);
     type(dialog->startInput(), u"1"_s);
     type(dialog->endInput(), u"3"_s);
+    // A 20-digit end is no number the run can take.
+    type(dialog->endInput(), u"12345678901234567890"_s);
+    test::tap(dialog->footer()->confirmButton());
+    EXPECT_TRUE(toastShows(t().desk.deskno.feedback.endNoRequired));
+    EXPECT_EQ(dialog->page(), u"info"_s);
+    type(dialog->endInput(), u"3"_s);
     test::tap(dialog->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return dialog->page() == u"table"; }));
     type(cell<KeloFormInput>(dialog->table(), 1, u"batchCapacityInput"_s), u"100"_s);
