@@ -51,4 +51,10 @@ KELO_JSON_DEFINE(ReserveDeskStoreDeskListItem) {
 
 KELO_JSON_FIELDS(ReserveDeskStoreDeskListResp, list)
 
+QString reserveContactWithoutSalutation(const QString& contact) {
+    for (const QStringView s : {QStringView(u"先生"), QStringView(u"女士")})
+        if (contact.endsWith(s) && contact.size() > s.size()) return contact.chopped(s.size());
+    return contact;
+}
+
 }  // namespace kelo

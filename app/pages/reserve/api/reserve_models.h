@@ -230,4 +230,9 @@ inline constexpr qint64 overdue = 11;
 inline constexpr qint64 arrived = 20;
 }  // namespace reserve_status
 
+// The back-end keeps a booking's contact with the salutation that `sex`
+// also holds ("王先生"): the contact without it ("王"); a contact that is
+// nothing but a salutation, or has none, stays as it is.
+QString reserveContactWithoutSalutation(const QString& contact);
+
 }  // namespace kelo

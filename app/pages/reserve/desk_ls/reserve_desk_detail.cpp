@@ -31,6 +31,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelo {
 
 using namespace Qt::StringLiterals;
@@ -40,6 +42,8 @@ namespace {
 constexpr int kColumnWidth = 300;
 const QColor kGoodsPartFill{0xF7, 0xF8, 0xFA};
 const QColor kOrange{0xED, 0x7B, 0x2F};
+constexpr int kOperatorWidth = 107;
+constexpr int kOperatorPadding = 16;
 
 ReserveDeskDetailRp* detailRpOf(QWidget* w) {
     ProviderScope* scope = ProviderScope::of(w);
@@ -354,8 +358,10 @@ void ReserveDeskOperator::rebuild() {
     const ReserveDeskOrderDetailRp& b = *rp_->detail;
     const auto& tr = t().reserve.operator_;
     auto add = [this](const QString& name, const QString& text, bool primary, void (ReserveDeskOperator::*action)()) {
+        // 107 wide, wider where a text needs room on both sides ("Cancel Booking").
+        const int width = std::max(kOperatorWidth, keloTextWidth(KeloTheme::font(16), text) + 2 * kOperatorPadding);
         KeloButtonSpec spec{.type = primary ? KeloButtonType::primary : KeloButtonType::outline, .text = text,
-                            .size = {107, 44}, .fontSize = 16};
+                            .size = {width, 44}, .fontSize = 16};
         if (!primary) {
             spec.textColor = kOrange;
             spec.borderColor = kOrange;

@@ -18,6 +18,7 @@
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_pull_refresh.h"
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -32,6 +33,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelo {
 
 using namespace Qt::StringLiterals;
@@ -44,6 +47,9 @@ const QColor kSelectedFill{0xF6, 0xF7, 0xFF};
 const QColor kCardBorder{0xE5, 0xE6, 0xEB};
 const QColor kTagText{0xED, 0x7B, 0x2F};
 const QColor kTagFill{0xFE, 0xF3, 0xE6};
+constexpr int kPhoneBoxChrome = 48;  // the search icon, gaps and padding around the hint
+constexpr int kRangeFacePadding = 12;
+constexpr int kRangeLabelGap = 8;
 
 // A white band with a thin line at one edge.
 class ReserveBand : public QWidget {
@@ -245,16 +251,19 @@ QWidget* ReserveDeskLs::buildFilter() {
     tabScroll->setWidget(tabsHost_);
     line->addWidget(tabScroll, 1);
 
+    // 200 wide, or as wide as a longer hint needs (the English one) at the
+    // smallest size the field draws a hint in, so it shows whole.
+    const int boxWidth = std::clamp(keloTextWidth(KeloTheme::font(12), tr.phonePlaceholder) + kPhoneBoxChrome, 200, 320);
     auto* box = new QWidget(bar);
     box->setObjectName(u"reservePhoneBox"_s);
-    box->setFixedSize(200, 38);
+    box->setFixedSize(boxWidth, 38);
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(u"#reservePhoneBox{border:1px solid #E5E6EB;border-radius:4px;background:#FFFFFF;}"_s);
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(8, 0, 4, 0);
     boxRow->setSpacing(4);
     boxRow->addWidget(new KeloIconView(KeloIcon::search, 14, KeloColor::secondaryText, box));
-    auto* input = new KeloFormInput({.size = {160, 36},
+    auto* input = new KeloFormInput({.size = {boxWidth - kPhoneBoxChrome + 4, 36},
                                      .placeholder = tr.phonePlaceholder,
                                      .keyboardType = KeloInputType::number,
                                      .maxLength = 11,
@@ -281,12 +290,28 @@ QWidget* ReserveDeskLs::buildFilter() {
         input->controller()->setText(QString());
         if (scope_) scope_->read(reserveDeskListReqRpProvider)->set(u"mobile"_s, QString());
     });
-    // The box always reads "Custom Date Range"; the picker opens on the range chosen.
-    auto* rangeFace = keloLabel(tr.customDateRange, 14, 400, KeloColor::text, nullptr);
+    // "Reservation Time:" and a bordered box that always reads "Custom Date
+    // Range"; the picker opens on the range chosen.
+    const int labelWidth = LocaleSettings::instance().currentLocale() == AppLocale::en ? 142 : 122;
+    const int faceWidth = keloTextWidth(KeloTheme::font(14), tr.customDateRange) + 2 * kRangeFacePadding + 2;
+    auto* range = new QWidget;
+    auto* rangeRow = new QHBoxLayout(range);
+    rangeRow->setContentsMargins(0, 0, 0, 0);
+    rangeRow->setSpacing(kRangeLabelGap);
+    auto* rangeLabel = keloLabel(tr.reserveTimeLabel + t().widgets.calendarFilter.labelColon, 14, 400, KeloColor::text, range);
+    rangeLabel->setObjectName(u"reserveRangeLabel"_s);
+    rangeLabel->setFixedWidth(labelWidth);
+    rangeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rangeRow->addWidget(rangeLabel);
+    auto* rangeFace = keloLabel(tr.customDateRange, 14, 400, KeloColor::text, range);
     rangeFace->setObjectName(u"reserveRangeFace"_s);
+    rangeFace->setFixedSize(faceWidth, 38);
+    rangeFace->setAlignment(Qt::AlignCenter);
+    rangeFace->setStyleSheet(u"QLabel#reserveRangeFace{border:1px solid #E5E6EB;border-radius:4px;background:#FFFFFF;}"_s);
+    rangeRow->addWidget(rangeFace);
     range_ = new KeloCalendarFilter({.label = tr.reserveTimeLabel,
-                                     .width = LocaleSettings::instance().currentLocale() == AppLocale::en ? 300 : 260,
-                                     .child = rangeFace,
+                                     .width = labelWidth + kRangeLabelGap + faceWidth,
+                                     .child = range,
                                      .dateOnly = true},
                                     static_cast<QWidget*>(bar));
     range_->setObjectName(u"reserveRange"_s);
@@ -328,6 +353,11 @@ QWidget* ReserveDeskLs::buildListColumn() {
          .itemExtent = cardHeight + 8},
         columnHost);
     list_->setObjectName(u"reserveList"_s);
+    // Pulling the list down loads page 1 of the query again.
+    refresher_ = new KeloPullRefresh(list_, [self]() -> Future<bool> {
+        if (!self || !self->scope_) return Future<bool>::ready(false);
+        return self->scope_->read(reserveDeskListRpProvider)->reFetch();
+    });
     connect(list_, &KeloListview::loadMore, this, [this] {
         if (!scope_) return;
         QScrollBar* bar = list_->scrollController();
@@ -377,7 +407,7 @@ void ReserveDeskLs::rebuildTabs() {
     const QString week = scope_->read(reserveDeskListReqRpProvider)->state().week.value_or(QString());
     QList<KeloRadioOption> options;
     for (const ReserveDeskOrderListDate& d : days)
-        options << KeloRadioOption{.label = d.week, .subLabel = d.date, .count = int(std::min<qint64>(d.orderNum, 1000)),
+        options << KeloRadioOption{.label = reserveDayTabLabel(d.week), .subLabel = d.date, .count = int(std::min<qint64>(d.orderNum, 1000)),
                                    .width = 80, .value = d.week};
     delete tabs_;
     tabs_ = new KeloRadioGroup({.options = options, .value = week, .fontSize = 12}, tabsHost_);
@@ -394,7 +424,12 @@ void ReserveDeskLs::rebuildTabs() {
 
 void ReserveDeskLs::rebuildTitle() {
     if (!scope_ || !caption_) return;
-    caption_->setText(scope_->read(reserveDeskListReqRpProvider)->state().timeText.value_or(QString()));
+    const auto& req = scope_->read(reserveDeskListReqRpProvider)->state();
+    // A day's caption, its date and the day's label, in the screen's language.
+    QString caption = req.timeText.value_or(QString());
+    const QString week = req.week.value_or(QString());
+    if (!week.isEmpty() && caption.endsWith(u' ' + week)) caption = caption.chopped(week.size()) + reserveDayTabLabel(week);
+    caption_->setText(caption);
     total_->setText(QString::number(scope_->read(reserveDeskListRpProvider)->total));
 }
 

@@ -17,6 +17,7 @@ class KeloButton;
 class KeloCalendarFilter;
 class KeloListview;
 class KeloNoData;
+class KeloPullRefresh;
 class KeloRadioGroup;
 class KeloScaffold;
 class KeloTextField;
@@ -36,6 +37,7 @@ public:
     KeloRadioGroup* dayTabs() const { return tabs_; }
     KeloTextField* phoneSearch() const { return search_; }
     KeloListview* list() const { return list_; }
+    KeloPullRefresh* refresher() const { return refresher_; }
     KeloButton* addButton() const { return add_; }
     ReserveDeskDetail* detail() const { return detail_; }
     ReserveDeskOperator* operatorBar() const { return operator_; }
@@ -69,6 +71,7 @@ private:
     QLabel* caption_ = nullptr;
     QLabel* total_ = nullptr;
     KeloListview* list_ = nullptr;
+    KeloPullRefresh* refresher_ = nullptr;
     KeloNoData* empty_ = nullptr;
     QWidget* addBar_ = nullptr;
     KeloButton* add_ = nullptr;

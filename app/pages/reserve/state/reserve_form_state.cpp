@@ -144,12 +144,6 @@ bool reservePhoneValid(const QString& mobile) {
     return rule.match(mobile).hasMatch();
 }
 
-QString reserveContactWithoutSalutation(const QString& contact) {
-    for (const QString& s : {u"先生"_s, u"女士"_s})
-        if (contact.endsWith(s) && contact.size() > s.size()) return contact.chopped(s.size());
-    return contact;
-}
-
 QString reserveBookingCheck(const ReserveDeskOrderCreateReq& req, const ReserveDeskOrderConfirmRp& settings,
                             const QList<QString>& timeList) {
     const auto& v = t().reserve.add.validation;

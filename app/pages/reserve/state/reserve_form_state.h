@@ -49,7 +49,5 @@ QString reserveBookingCheck(const ReserveDeskOrderCreateReq& req, const ReserveD
                             const QList<QString>& timeList);
 // 11 digits, "1" then 3 to 9.
 bool reservePhoneValid(const QString& mobile);
-// The contact of a loaded booking without the back-end's salutation ("王先生" → "王").
-QString reserveContactWithoutSalutation(const QString& contact);
 
 }  // namespace kelo

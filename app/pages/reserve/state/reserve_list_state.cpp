@@ -348,6 +348,24 @@ std::optional<quint32> reserveDeskStatusColor(qint64 status) {
     }
 }
 
+QString reserveDayTabLabel(const QString& week) {
+    // The back-end names the days in Chinese ("今天", "明天", "周一"): the
+    // app's own word is shown in the language of the screen.
+    const QString w = week.trimmed();
+    if (w == u"今天") return t().reserve.filter.today;
+    if (w == u"明天") return t().reserve.filter.tomorrow;
+    const auto& d = t().settings.storeInfo.weekdays;
+    const std::pair<QStringView, const QString*> days[] = {
+        {u"一", &d.monday}, {u"二", &d.tuesday}, {u"三", &d.wednesday}, {u"四", &d.thursday},
+        {u"五", &d.friday}, {u"六", &d.saturday}, {u"日", &d.sunday},    {u"天", &d.sunday}};
+    for (const QStringView prefix : {QStringView(u"周"), QStringView(u"星期")}) {
+        if (!w.startsWith(prefix) || w.size() != prefix.size() + 1) continue;
+        for (const auto& [day, text] : days)
+            if (QStringView(w).mid(prefix.size()) == day) return *text;
+    }
+    return week;
+}
+
 QString reserveDeskTimeText(const QString& reserveTime) {
     QDateTime at = QDateTime::fromString(reserveTime, u"yyyy-MM-dd HH:mm"_s);
     if (!at.isValid()) at = QDateTime::fromString(reserveTime, u"yyyy-MM-dd HH:mm:ss"_s);

@@ -150,6 +150,9 @@ ProviderScope* reservePageScope(ProviderScope* outer, QObject* page, QDate today
 // The status texts and colours of a booking; "" and no colour outside the table.
 QString reserveDeskStatusText(qint64 status);
 std::optional<quint32> reserveDeskStatusColor(qint64 status);
+// A day tab's label: the back-end's "今天", "明天" or weekday ("周一",
+// "星期一") as the app's text in the current language; any other as it came.
+QString reserveDayTabLabel(const QString& week);
 // "5月1日 18:30" / "5/1 18:30".
 QString reserveDeskTimeText(const QString& reserveTime);
 

@@ -22,6 +22,22 @@ QString bookingClock(const QString& reserveTime) {
     return reserveTime.size() >= 16 ? reserveTime.mid(11, 5) : reserveTime;
 }
 
+// "王先生 13800138000", "Mr. Wang 13800138000". The back-end keeps the
+// salutation in the contact ("王先生"), so it is not added a second time.
+QString bookedBy(const ReserveDeskStoreDeskListItem& booking) {
+    const auto& tr = t().desk.conflict.customerGender;
+    const QString gender = booking.sex == 1 ? tr.male : tr.female;
+    QString text;
+    if (LocaleSettings::instance().currentLocale() == AppLocale::zh) {
+        const bool saluted = booking.contact.endsWith(u"先生") || booking.contact.endsWith(u"女士");
+        text = saluted ? booking.contact : booking.contact + gender;
+    } else {
+        text = gender + u' ' + reserveContactWithoutSalutation(booking.contact);
+    }
+    if (booking.mobile && !booking.mobile->isEmpty()) text += u' ' + *booking.mobile;
+    return text;
+}
+
 }  // namespace
 
 DeskConflictSelectorDialog::DeskConflictSelectorDialog(const ReserveDeskStoreDeskListItem& booking,
@@ -43,12 +59,9 @@ DeskConflictSelectorDialog::DeskConflictSelectorDialog(const ReserveDeskStoreDes
     QLabel* message = keloLabel(tr.message(deskTitle, bookingClock(booking.reserveTime)), 14, 400, KeloColor::message, content);
     message->setWordWrap(true);
     column->addWidget(message);
-    const QString gender = booking.sex == 2 ? tr.customerGender.female : tr.customerGender.male;
     const QList<std::pair<QString, QString>> rows = {
         {tr.timeLabel, booking.reserveTime},
-        // "林女士", "Ms. Lin".
-        {tr.contactLabel, LocaleSettings::instance().currentLocale() == AppLocale::zh ? QString(booking.contact + gender)
-                                                                                      : QString(gender + u' ' + booking.contact)},
+        {tr.contactLabel, bookedBy(booking)},
         {tr.guestLabel, tr.guestCount(booking.seats)},
     };
     // One grid, so that the three values start in one column whatever the labels' widths.

@@ -20,11 +20,16 @@
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_pull_refresh.h"
 #include "widgets/common/kelo_radio_group.h"
+#include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,6 +133,114 @@ TEST_F(ReservePagesTest, the_week_shows_in_the_day_tabs_and_today_is_listed_with
     EXPECT_EQ(rows->total, 3);
     EXPECT_FALSE(rows->hasMore);
     shoot(u"reserve_list"_s);
+}
+
+TEST_F(ReservePagesTest, pulling_the_list_down_loads_page_1_again_and_a_refused_reload_ends_as_failed) {
+    const QString listPath = u"/api/application/v1/reserveDesk/reserve-desk-order-list"_s;
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    auto* rows = page->scope()->read(reserveDeskListRpProvider);
+    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == 3 && !rows->loading(); }));
+    show(page, 3);  // another booking than the first is shown
+    backend.clearRequests();
+    KeloPullRefresh* refresher = page->refresher();
+    ASSERT_NE(refresher, nullptr);
+    test::drag(page->list()->viewport(), {180, 20}, {180, 300});
+    ASSERT_TRUE(test::waitFor([&] { return refresher->state() == KeloPullRefresh::State::completed; }))
+        << int(refresher->state());
+    const auto sent = backend.requestsTo(listPath);
+    ASSERT_EQ(sent.size(), 1);
+    const auto body = sent.first().bodyJson();
+    ASSERT_TRUE(body);
+    EXPECT_EQ((*body)[u"page"_s].toInt(), 1);
+    EXPECT_EQ((*body)[u"week"_s].toString(), u"今天"_s) << "the same day again";
+    // Page 1 again: its first booking is shown.
+    EXPECT_TRUE(test::waitFor([&] { return detail(page)->orderId == 2; })) << detail(page)->orderId;
+    ASSERT_TRUE(test::waitFor([&] { return refresher->state() == KeloPullRefresh::State::idle; }));
+
+    fixture::FixtureRule refused;
+    refused.path = listPath;
+    refused.body = Json::object({{u"code"_s, Json(500)}, {u"msg"_s, Json(u"busy"_s)}});
+    refused.times = 1;
+    backend.addRule(refused);
+    test::drag(page->list()->viewport(), {180, 20}, {180, 300});
+    ASSERT_TRUE(test::waitFor([&] { return refresher->state() == KeloPullRefresh::State::failed; }))
+        << int(refresher->state());
+    EXPECT_EQ(backend.requestsTo(listPath).size(), 2);
+    // A refused first page empties the list (no pull on the empty state); loaded again it shows.
+    EXPECT_TRUE(test::waitFor([&] { return page->list()->isHidden(); }));
+    (void)rows->reFetch();
+    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == 3 && !page->list()->isHidden(); }));
+    ASSERT_TRUE(test::waitFor([&] { return detail(page)->detail && !detail(page)->loading(); }));
+    ASSERT_TRUE(test::waitFor([&] { return refresher->state() == KeloPullRefresh::State::idle; }));
+
+    // The indicator while a reload runs, in both languages.
+    fixture::FixtureRule slow;
+    slow.path = listPath;
+    slow.delay = std::chrono::seconds(2);  // under the client's time-out
+    slow.times = 2;  // one pull in each language
+    backend.addRule(slow);
+    shoot(u"reserve_list_refreshing"_s, [&] {
+        // The body is built anew in the other language: its list laid out first.
+        ASSERT_TRUE(test::waitFor([&] {
+            return page->list()->isVisible() && page->list()->height() > 300 && !detail(page)->loading();
+        }));
+        test::drag(page->list()->viewport(), {180, 20}, {180, 300});
+        ASSERT_TRUE(test::waitFor([&] { return page->refresher()->state() == KeloPullRefresh::State::refreshing &&
+                                               page->refresher()->pullDistance() == 0; }))
+            << int(page->refresher()->state());
+    });
+}
+
+TEST(ReserveDayTabLabel, the_back_ends_day_words_read_in_the_screens_language) {
+    struct Case {
+        QString week;
+        QString zh;
+        QString en;
+    };
+    const Case cases[] = {
+        {u"今天"_s, u"今天"_s, u"Today"_s},   {u"明天"_s, u"明天"_s, u"Tomorrow"_s}, {u"周一"_s, u"周一"_s, u"Mon"_s},
+        {u"周日"_s, u"周日"_s, u"Sun"_s},     {u"星期六"_s, u"周六"_s, u"Sat"_s},   {u"星期天"_s, u"周日"_s, u"Sun"_s},
+        {u"周末"_s, u"周末"_s, u"周末"_s},   {u"周一二"_s, u"周一二"_s, u"周一二"_s}, {u""_s, u""_s, u""_s},
+    };
+    for (const Case& c : cases) {
+        LocaleSettings::instance().setLocale(AppLocale::zh);
+        EXPECT_EQ(reserveDayTabLabel(c.week), c.zh) << c.week.toStdString();
+        LocaleSettings::instance().setLocale(AppLocale::en);
+        EXPECT_EQ(reserveDayTabLabel(c.week), c.en) << c.week.toStdString();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+TEST_F(ReservePagesTest, in_english_the_day_the_search_hint_the_range_and_the_buttons_read_whole) {
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    show(page, 1);  // Not Arrived at a table: Edit, Cancel Booking, Seat & Serve
+    // The caption names the day in English; the query keeps the back-end's word.
+    auto* caption = page->findChild<QLabel*>(u"reserveListCaption"_s);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->text().endsWith(u" Today"_s)) << caption->text().toStdString();
+    EXPECT_EQ(page->scope()->read(reserveDeskListReqRpProvider)->state().week.value_or(QString()), u"今天"_s);
+    // The whole hint shows in the search field.
+    QLineEdit* line = page->phoneSearch()->lineEdit();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->placeholderText(), t().reserve.filter.phonePlaceholder);
+    EXPECT_LE(keloTextWidth(line->font(), line->placeholderText()), line->contentsRect().width() - 4)
+        << "at " << line->font().pixelSize() << " px in " << line->width();
+    // "Reservation Time: " before the "Custom Date Range" box.
+    auto* rangeLabel = page->findChild<QLabel*>(u"reserveRangeLabel"_s);
+    ASSERT_NE(rangeLabel, nullptr);
+    EXPECT_TRUE(rangeLabel->isVisible());
+    EXPECT_TRUE(rangeLabel->text().startsWith(u"Reservation Time"_s));
+    // Each operator button keeps room on both sides of its text.
+    const QList<KeloButton*> buttons = page->operatorBar()->buttons();
+    ASSERT_EQ(buttons.size(), 3);
+    for (KeloButton* b : buttons) {
+        EXPECT_GE(b->width(), 107);
+        EXPECT_GE(b->width() - keloTextWidth(KeloTheme::font(16), b->text()), 24) << b->text().toStdString();
+    }
+    test::expectLayoutClean(navigator_.get(), u"reserve_list_en_fit"_s);
 }
 
 TEST_F(ReservePagesTest, the_operator_bar_follows_the_status_and_the_desk) {

@@ -50,16 +50,48 @@ ReserveDeskStoreDeskListItem booking() {
     b.seats = 6;
     b.sex = 2;
     b.contact = u"Lin"_s;
+    b.mobile = u"13800138000"_s;
     b.reserveTime = u"2025-03-07 09:05:00"_s;
     b.isAboutToExpire = true;
     return b;
+}
+
+TEST(DeskConflictSelectorDialog, the_contact_carries_its_salutation_once) {
+    // The back-end keeps the salutation in the contact ("王先生"); `sex` 1 is Mr., any other Ms.
+    struct Case {
+        AppLocale locale;
+        QString contact;
+        qint64 sex;
+        std::optional<QString> mobile;
+        QString shown;
+    };
+    const Case cases[] = {
+        {AppLocale::zh, u"王先生"_s, 1, u"13800138000"_s, u"预订人：|王先生 13800138000"_s},
+        {AppLocale::en, u"王先生"_s, 1, u"13800138000"_s, u"Booked by:|Mr. 王 13800138000"_s},
+        {AppLocale::zh, u"林女士"_s, 2, std::nullopt, u"预订人：|林女士"_s},
+        {AppLocale::en, u"林女士"_s, 2, u""_s, u"Booked by:|Ms. 林"_s},
+        {AppLocale::zh, u"林"_s, 2, std::nullopt, u"预订人：|林女生"_s},
+        {AppLocale::en, u"Lin"_s, 0, std::nullopt, u"Booked by:|Ms. Lin"_s},
+        {AppLocale::zh, u"先生"_s, 1, std::nullopt, u"预订人：|先生"_s},
+    };
+    for (const Case& c : cases) {
+        LocaleSettings::instance().setLocale(c.locale);
+        ReserveDeskStoreDeskListItem b = booking();
+        b.contact = c.contact;
+        b.sex = c.sex;
+        b.mobile = c.mobile;
+        DeskConflictSelectorDialog dialog(b, u"A05"_s);
+        ASSERT_EQ(dialog.rowTexts().size(), 3);
+        EXPECT_EQ(dialog.rowTexts().at(1), c.shown) << c.contact.toStdString();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST(DeskConflictSelectorDialog, rows_and_the_two_choices) {
     LocaleSettings::instance().setLocale(AppLocale::en);
     {
         auto* dialog = new DeskConflictSelectorDialog(booking(), u"A05"_s);
-        EXPECT_EQ(dialog->rowTexts(), (QStringList{u"Time:|2025-03-07 09:05:00"_s, u"Booked by:|Ms. Lin"_s, u"Guests:|6"_s}));
+        EXPECT_EQ(dialog->rowTexts(), (QStringList{u"Time:|2025-03-07 09:05:00"_s, u"Booked by:|Ms. Lin 13800138000"_s, u"Guests:|6"_s}));
         DialogScene scene(dialog, true);
         test::tap(dialog->footer()->confirmButton());
         ASSERT_TRUE(scene.closed());
