@@ -7,9 +7,7 @@
 //     position, their records replaced), laying it out and painting <= 16 ms.
 // With --check-budgets the program fails when a budget is exceeded (run it
 // so on a quiet machine; it is no CTest case).
-#include "pages/desk/desk_console/desk_panel.h"
-#include "pages/desk/desk_console/state/desk_panel_state.h"
-#include "widgets/common/kelo_theme.h"
+#include "pages/desk/bench/desk_grid_fixture.h"
 
 #include "bench_budgets.h"
 
@@ -40,26 +38,8 @@ DeskRecords desks300(int salt) {
     return list;
 }
 
-struct GridFixture {
-    ProviderScope scope;
-    QObject watcher;
-    std::unique_ptr<DeskGrid> grid;
-    GridFixture() {
-        KeloScale::setScreenSize({1024, 700});
-        scope.overrideWith(deskPanelBackendProvider, std::make_shared<DeskPanelBackend>(DeskPanelBackend{
-            .deskList = [](const DeskListForConsoleReq&) {
-                return DeskConsoleApi::Reply<DeskListForConsole>::ready(BaseApiModelEx<DeskListForConsole>{});
-            },
-            .areaList = [] { return DeskConsoleApi::Reply<DeskAreaForConsole>::ready(BaseApiModelEx<DeskAreaForConsole>{}); },
-            .deskOpen = {}}));
-        watchDeskPanel(scope, &watcher);
-        grid = std::make_unique<DeskGrid>(scope);
-        grid->resize(1024, 480);
-        grid->show();
-        scope.read(deskPanelDeskLsProvider)->setState(desks300(0));
-        grid->rebuild();
-        QCoreApplication::processEvents();
-    }
+struct GridFixture : kelo::bench::DeskGridFixture {
+    GridFixture() : DeskGridFixture({1024, 480}, desks300(0)) {}
 };
 
 // Made on first use and ended in main(), while the application still lives.
