@@ -171,16 +171,16 @@ DeskNoManage::DeskNoManage(QWidget* parent) : QWidget(parent) {
     gridScroll_->setObjectName(u"DeskNoGridScroll"_s);
     gridScroll_->setFrameShape(QFrame::NoFrame);
     gridScroll_->setWidgetResizable(true);
-    QPalette grey = gridScroll_->palette();
-    grey.setColor(QPalette::Window, KeloColor::pageGrey);
-    gridScroll_->setPalette(grey);
-    gridScroll_->viewport()->setAutoFillBackground(true);
-    gridScroll_->viewport()->setPalette(grey);
+    // The grid stands on the page's own grey (nothing opaque in between, so
+    // the page itself stays in view beneath its tiles).
+    gridScroll_->setAutoFillBackground(false);
+    gridScroll_->viewport()->setAutoFillBackground(false);
     keloTouchScroll(gridScroll_);
     grid_ = new DeskNoTileGrid(gridScroll_, gridScroll_);
     grid_->setObjectName(u"DeskNoGrid"_s);
     grid_->setAddLabel(tr.addDesk);
     gridScroll_->setWidget(grid_);
+    grid_->setAutoFillBackground(false);  // setWidget() made it opaque
     connect(grid_, &DeskNoTileGrid::editTapped, this, &DeskNoManage::openEditor);
     connect(grid_, &DeskNoTileGrid::addTapped, this, &DeskNoManage::openAdd);
     connect(grid_, &DeskNoTileGrid::dropped, this, [this](int oldIndex, int newIndex) {
