@@ -74,6 +74,8 @@ TEST_F(DeskSummaryTest, thirty_one_tables_load_in_two_pages_under_the_totals_row
     ASSERT_TRUE(test::waitFor([&] { return page->grid()->rowCount() == 32; }));
     EXPECT_EQ(page->grid()->value(31, u"sn"_s).toLongLong(), 31);
     EXPECT_FALSE(page->resp()->more());
+    // Opening the report asked for the store's desks once too.
+    EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(u"api/store/v1/desk/store-desk-list"_s).size() == 1; }));
 }
 
 TEST_F(DeskSummaryTest, the_columns_follow_the_dimension_and_the_cells_their_kind) {
