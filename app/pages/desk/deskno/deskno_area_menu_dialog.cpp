@@ -2,6 +2,7 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "pages/desk/deskno/deskno_dialog_box.h"
 #include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 #include "pages/settings/printer/printer_config_editor.h"
@@ -76,19 +77,10 @@ DeskAreaMenuDialog::DeskAreaMenuDialog(ProviderScope& scope, QWidget* parent)
 }
 
 void DeskAreaMenuDialog::build() {
-    if (box_) {
-        box_->hide();
-        box_->deleteLater();
-    }
     list_ = nullptr;
     const auto& tr = t().desk.deskno.areaMenu;
-    auto* box = new QWidget(this);
-    box_ = box;
-    box->setFixedSize(dialogWidth, dialogHeight);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader({.title = tr.title}, box));
+    QVBoxLayout* column = nullptr;
+    QWidget* box = deskNoDialogBox(this, box_, dialogWidth, dialogHeight, tr.title, &column);
 
     auto* form = new QWidget(box);
     body_ = new QVBoxLayout(form);

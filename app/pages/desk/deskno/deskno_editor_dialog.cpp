@@ -2,6 +2,7 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "pages/desk/deskno/deskno_dialog_box.h"
 #include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/desk/deskno/widgets/area_manager_dialog.h"
 #include "pages/desk/texts/desk_i18n.h"
@@ -80,21 +81,12 @@ DeskNoEditorDialog::DeskNoEditorDialog(ProviderScope& scope, Mode mode, QWidget*
 }
 
 void DeskNoEditorDialog::build() {
-    if (box_) {
-        box_->hide();
-        box_->deleteLater();
-    }
     delete_ = nullptr;
     const auto& tr = t().desk.deskno.editor;
     const DeskNoSaveReq& req = editor_->draft();
-
-    auto* box = new QWidget(this);
-    box_ = box;
-    box->setFixedSize(dialogWidth, dialogHeight);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new KeloDialogHeader({.title = mode_ == Mode::add ? tr.addTitle : tr.editTitle}, box));
+    QVBoxLayout* column = nullptr;
+    QWidget* box =
+        deskNoDialogBox(this, box_, dialogWidth, dialogHeight, mode_ == Mode::add ? tr.addTitle : tr.editTitle, &column);
 
     auto* form = new QWidget(box);
     auto* fl = new QVBoxLayout(form);

@@ -4,6 +4,7 @@
 // checks, save and delete with the lists that follow, the area menu's modes
 // and save, and screenshots of every state and dialog in both languages.
 #include "api_test_support.h"
+#include "pages/checkstand/components/tests/bag_test_support.h"
 #include "demo_store/demo_store.h"
 #include "i18n/locale_settings.h"
 #include "pages/desk/deskno/deskno_area_menu_dialog.h"
@@ -44,34 +45,20 @@ namespace {
 
 const QString kDesk = u"api/store/v1/desk/"_s;
 
-// The route stack as the application's navigator; alerts answer `answer`.
-class DeskNoTestNavigator : public KeloRouteStack, public Navigator {
+// The bag tests' navigator, with the answer its alerts give chosen by the
+// test and its toasts kept.
+class DeskNoTestNavigator : public bag_test::BagTestNavigator {
 public:
-    QList<AlertSpec> alerts;
     DialogResult answer = 1;
-    bool hasState() const override { return true; }
-    bool hasCurrentContext() const override { return currentPage() != nullptr; }
-    void pushNamed(const QString& route, const QVariant& arguments = {}) override {
-        auto* page = new QWidget;
-        page->setObjectName(route);
-        pushPage(page, route, arguments);
-    }
-    void pushNamedAndRemoveUntil(const QString& route, const QVariant& arguments) override {
-        pushPageAndRemoveAll(new QWidget, route, arguments);
-    }
-    void pop(const QVariant& result = {}) override { KeloRouteStack::pop(result); }
-    QString currentRoute() const override { return currentRouteName(); }
+    QStringList toasts;
     Future<DialogResult> showAlert(const AlertSpec& spec) override {
         alerts << spec;
         return Future<DialogResult>::ready(answer);
     }
     void showToast(const QString& text, int durationMs) override {
         toasts << text;
-        overlay()->showToast(text, durationMs);
+        BagTestNavigator::showToast(text, durationMs);
     }
-    void showLoading(const QString& text) override { overlay()->showLoading(text); }
-    void hideLoading() override { overlay()->hideLoading(); }
-    QStringList toasts;
 };
 
 class DeskNoPageTest : public test::ApiTest {
