@@ -389,6 +389,8 @@ TEST_F(DeskNoPageTest, the_editor_checks_saves_into_the_shown_area_and_deletes) 
     ASSERT_GE(z9, 0);
     EXPECT_TRUE(page->grid()->tiles()[z9].disabled);
     EXPECT_EQ(page->grid()->tiles()[z9].capacity, u"-"_s);
+    ASSERT_TRUE(test::waitFor([&] { return toast().isEmpty(); })) << "the checks' toast gone before the picture";
+    inBothLanguages(u"deskno_page_disabled_desk"_s, [] {});
 
     // Its edit icon: the desk as saved, capacity 0 shown empty; then deleted.
     test::tap(page->grid(), page->grid()->editRect(z9).center().toPoint());
