@@ -792,7 +792,7 @@ TEST_F(GoodsPageTest, screenshots_of_every_tab_and_dialog) {
         // A store that keeps sold-out marks the same on every channel: no channel chooser.
         StorePermModel synced = scope.read(storePermsRpProvider)->state();
         const StorePermModel before = synced;
-        synced.channelGoodsData = {4};
+        synced.channelGoodsData = {1, 2, 3, 4};
         scope.read(storePermsRpProvider)->setState(synced);
         answer(u"api/store/v1/store/getPerm"_s, envelope(synced.toJson()));
         shootDialog(u"goods_sell_off_dialog_no_chooser"_s, [&](GoodsManage*) {
@@ -808,6 +808,25 @@ TEST_F(GoodsPageTest, screenshots_of_every_tab_and_dialog) {
             ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>() != nullptr; }));
             EXPECT_EQ(top<KeloAlertCustom>()->findChild<ChannelChoose*>(), nullptr);
             EXPECT_EQ(top<KeloAlertCustom>()->height(), 210) << "undoing a mark: no type chooser either";
+        });
+        // Prices, stock and on/off sale kept the same on every channel too.
+        shootDialog(u"goods_status_dialog_no_chooser"_s, [&](GoodsManage*) {
+            choose(GoodsPageTab::sale);
+            shown<NormalGoodsLs>()->tapOperate(0);
+            ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>() != nullptr; }));
+            EXPECT_EQ(top<KeloAlertCustom>()->findChild<ChannelChoose*>(), nullptr);
+        });
+        shootDialog(u"goods_stock_dialog_no_chooser"_s, [&](GoodsManage*) {
+            choose(GoodsPageTab::sale);
+            shown<NormalGoodsLs>()->tapStock(0);
+            ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsStockEditor>(); }));
+            EXPECT_EQ(top<DialogGoodsStockEditor>()->findChild<ChannelChoose*>(), nullptr);
+        });
+        shootDialog(u"goods_price_dialog_no_chooser"_s, [&](GoodsManage*) {
+            choose(GoodsPageTab::sale);
+            shown<NormalGoodsLs>()->tapPrice(0);
+            ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsPriceEditor>() && top<DialogGoodsPriceEditor>()->loaded(); }));
+            EXPECT_EQ(top<DialogGoodsPriceEditor>()->findChild<ChannelChoose*>(), nullptr);
         });
         scope.read(storePermsRpProvider)->setState(before);
         answer(u"api/store/v1/store/getPerm"_s, envelope(before.toJson()));

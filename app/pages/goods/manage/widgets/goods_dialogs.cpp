@@ -134,6 +134,20 @@ QHBoxLayout* stockSettingLine(QWidget* parent, const QString& text, QWidget* fie
     return line;
 }
 
+// The price dialogs' "Store-specific Price" line: its switch, 8 from the label, turns
+// the store price on or off and runs `changed` with the new state.
+KeloSwitch* storePriceLine(QVBoxLayout* body, QWidget* parent, bool on, std::function<void(bool)> changed) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(label(t().goods.priceDialog.storeIndependentPrice, parent));
+    KeloSwitch* sw = switchOf(on, parent, 0.7);
+    QObject::connect(sw, &KeloSwitch::changed, parent, std::move(changed));
+    line->addWidget(sw);
+    line->addStretch(1);
+    body->addLayout(line);
+    return sw;
+}
+
 }  // namespace
 
 // ---- goods stock
@@ -562,16 +576,10 @@ void DialogGoodsPriceEditor::rebuild() {
     // Without the fetched record a save would send an empty one.
     if (auto* b = qobject_cast<KeloButton*>(confirm_)) b->setButtonDisabled(!loaded_ || saving_);
     const auto& p = t().goods.priceDialog;
-    auto* switchLine = new QHBoxLayout;
-    switchLine->addWidget(label(p.storeIndependentPrice, body_));
-    switch_ = switchOf(price_.openStorePrice == 1, body_, 0.7);
-    connect(switch_, &KeloSwitch::changed, this, [this](bool on) {
+    switch_ = storePriceLine(body, body_, price_.openStorePrice == 1, [this](bool on) {
         price_.openStorePrice = on ? 1 : 0;
         rebuild();
     });
-    switchLine->addWidget(switch_);
-    switchLine->addStretch(1);
-    body->addLayout(switchLine);
     body->addSpacing(20);
     ProviderScope* scope = ProviderScope::of(this);
     for (int i = 0; i < price_.storeSpec.size(); ++i) {
@@ -678,16 +686,10 @@ void DialogIngredientPriceEditor::rebuild() {
     clearLayout(body);
     input_ = nullptr;
     const auto& p = t().goods.priceDialog;
-    auto* switchLine = new QHBoxLayout;
-    switchLine->addWidget(label(p.storeIndependentPrice, body_));
-    switch_ = switchOf(copy_.openStorePrice == 1, body_, 0.7);
-    connect(switch_, &KeloSwitch::changed, this, [this](bool on) {
+    switch_ = storePriceLine(body, body_, copy_.openStorePrice == 1, [this](bool on) {
         copy_.openStorePrice = on ? 1 : 0;
         rebuild();
     });
-    switchLine->addWidget(switch_);
-    switchLine->addStretch(1);
-    body->addLayout(switchLine);
     body->addSpacing(20);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);

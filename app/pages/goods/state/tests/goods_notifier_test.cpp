@@ -107,11 +107,14 @@ TEST_F(GoodsNotifierTest, the_query_carries_the_filters_as_the_states_ask) {
         qint64 state;
         const char* status;
         const char* sellOut;
+        QString keywords;
     };
-    for (const Case& c : {Case{2, "-1", "1"}, Case{1, "1", "-1"}, Case{0, "0", "-1"}}) {
+    // Search texts go as typed: blanks at either end, emoji, 200 characters.
+    for (const Case& c : {Case{2, "-1", "1", u" 奶茶 "_s}, Case{1, "1", "-1", u"🧋 珍珠&奶茶?"_s},
+                          Case{0, "0", "-1", QString(200, u'茶')}}) {
         backend.addRule({.path = kList, .body = page({}, 0)});
         goods->categoryId = 5;
-        auto f = goods->goodsListGet({.isReset = true, .keywords = u" 奶茶 "_s, .state = c.state, .specId = 70});
+        auto f = goods->goodsListGet({.isReset = true, .keywords = c.keywords, .state = c.state, .specId = 70});
         EXPECT_TRUE(await(f));
         const auto q = sent(kList).last();
         EXPECT_EQ(q.queryValue(u"status"), QString::fromUtf8(c.status));
@@ -119,7 +122,7 @@ TEST_F(GoodsNotifierTest, the_query_carries_the_filters_as_the_states_ask) {
         // A search text searches every category, kept as typed.
         EXPECT_EQ(q.queryValue(u"categoryId"), u"-1");
         EXPECT_EQ(goods->categoryId, -1);
-        EXPECT_EQ(q.queryValue(u"name"), u" 奶茶 ");
+        EXPECT_EQ(q.queryValue(u"name"), c.keywords);
         EXPECT_EQ(q.queryValue(u"specId"), u"70");
         EXPECT_EQ(q.queryValue(u"showAllSpec"), u"1");
         EXPECT_EQ(q.queryValue(u"pageSize"), u"20");
