@@ -439,6 +439,14 @@ void ReserveDeskOperator::seatDesk(qint64 bookingId, qint64 deskId, qint64 seats
                 desk = *d;
                 break;
             }
+        // The booked table is not among the store's tables (deleted): nothing
+        // can open, so nothing is sent. An empty list is a failed load, which
+        // the HTTP client has reported.
+        if (desk.id <= 0) {
+            self->seating_ = false;
+            if (!list.isEmpty()) KeloNavigator::showToast(self, t().reserve.operator_.deskMissing);
+            return;
+        }
         if (desk.state != 0) {
             self->seating_ = false;
             KeloNavigator::showToast(self, t().reserve.operator_.deskNotCleared);
@@ -475,7 +483,6 @@ void ReserveDeskOperator::seatDesk(qint64 bookingId, qint64 deskId, qint64 seats
             sale->shoppingBagGoodsStatusCheck({.fromOdrStash = true, .preOrderCartId = preOrderCartId})
                 .then(self.data(), serve);
         };
-        if (desk.id <= 0) return finishAndServe(desk);
         if (DeskStatusUpdater* updater = ref->read(deskStatusUpdater)) updater->selfStatusChangeMark(u"selfOpenDesk"_s, desk.id);
         DeskPanelDeskLs* d = ref->read(deskPanelDeskLsProvider);
         d->deskOpen(seats, desk.id, QString(), std::nullopt, bookingId).then(self.data(), [desk, finishAndServe](bool ok) mutable {

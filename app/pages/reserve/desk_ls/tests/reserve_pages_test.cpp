@@ -280,6 +280,31 @@ TEST_F(ReservePagesTest, seat_and_serve_on_a_table_not_cleared_stops_before_anyt
     EXPECT_TRUE(backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-finish"_s).isEmpty());
 }
 
+TEST_F(ReservePagesTest, seat_and_serve_on_a_table_no_longer_there_says_so_and_sends_nothing) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    show(page, 1);
+    // The booked table was deleted since the booking was made.
+    detail(page)->detail->deskId = 9999;
+    backend.clearRequests();
+    page->operatorBar()->seatAndServe();
+    auto* alert = qobject_cast<KeloAlertCustom*>(navigator_->topRoute());
+    ASSERT_NE(alert, nullptr);
+    test::tap(alert->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->overlay()->isToastVisible(); }));
+    EXPECT_EQ(navigator_->overlay()->toastText(), t().reserve.operator_.deskMissing);
+    EXPECT_TRUE(backend.requestsTo(u"api/store/v1/assistant/desk/order-open"_s).isEmpty());
+    EXPECT_TRUE(backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-finish"_s).isEmpty());
+    // A second try is not refused by a guard left set.
+    backend.clearRequests();
+    navigator_->overlay()->hideToast();
+    page->operatorBar()->seatAndServe();
+    alert = qobject_cast<KeloAlertCustom*>(navigator_->topRoute());
+    ASSERT_NE(alert, nullptr);
+    test::tap(alert->footer()->confirmButton());
+    EXPECT_TRUE(test::waitFor([&] { return navigator_->overlay()->isToastVisible(); }));
+}
+
 TEST_F(ReservePagesTest, cancel_and_check_in_ask_first_and_show_the_new_state) {
     ReserveDeskLs* page = openPage();
     ASSERT_NE(page, nullptr);
@@ -371,7 +396,13 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
     s->set(u"contact"_s, u"林"_s);
     s->set(u"sex"_s, 2);
     s->set(u"mobile"_s, u"13812345678"_s);
+    // Without a deposit (none typed, or 0) the button says no deposit is needed.
+    EXPECT_EQ(form->confirmButton()->text(), t().reserve.add.confirmButtonNoDeposit);
+    s->set(u"deposit"_s, 0.0);
+    EXPECT_EQ(form->confirmButton()->text(), t().reserve.add.confirmButtonNoDeposit);
     s->set(u"deposit"_s, 50.0);
+    EXPECT_NE(form->confirmButton()->text(), t().reserve.add.confirmButtonNoDeposit);
+    EXPECT_TRUE(form->confirmButton()->text().contains(u"50"_s)) << form->confirmButton()->text().toStdString();
     shoot(u"reserve_form_filled"_s);
     backend.clearRequests();
     test::tap(form->confirmButton());
