@@ -7,6 +7,8 @@
 #include "request/api/tests/api_test_support.h"
 #include "utils/preference_store.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -82,6 +84,24 @@ TEST_F(StoreGoodsNotifierTest, goods_pages_of_20_until_the_count_then_nothing_un
         EXPECT_EQ(goods->goodsTotal, 45);
     }
     EXPECT_EQ(backend.requestsTo(kStoreList).size(), 4);
+}
+
+TEST_F(StoreGoodsNotifierTest, a_reset_load_scrolls_the_list_back_to_the_top_and_a_next_page_keeps_the_place) {
+    serveGoods(45);
+    QScrollArea area;
+    auto* content = new QWidget;
+    content->setFixedSize(300, 70 * 45);
+    area.setWidget(content);
+    area.resize(300, 400);
+    area.show();
+    goods->goodsListScrollCtrl = area.verticalScrollBar();
+    ASSERT_TRUE(wait(goods->goodsListGet({.isReset = true})).has_value());
+    area.verticalScrollBar()->setValue(900);
+    ASSERT_TRUE(wait(goods->goodsListGet()).has_value());
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(area.verticalScrollBar()->value(), 900) << "a next page keeps the place";
+    ASSERT_TRUE(wait(goods->goodsListGet({.isReset = true})).has_value());
+    EXPECT_TRUE(waitFor([&] { return area.verticalScrollBar()->value() == 0; }));
 }
 
 TEST_F(StoreGoodsNotifierTest, a_load_asked_while_one_runs_is_dropped_with_its_filters) {
