@@ -6,6 +6,7 @@
 
 #include "pages/expiry_label/expiry_label_page.h"
 #include "pages/expiry_label/state/expiry_label_state.h"
+#include "support/side_menu_steps.h"
 #include "support/test_support.h"
 #include "widgets/business/global_menu.h"
 #include "widgets/common/kelo_button.h"
@@ -25,34 +26,12 @@ using namespace std::chrono_literals;
 class ExpiryLabelScenario : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
-    void drag(QPoint from, QPoint to) {
-        QWindow* win = terminal().window()->windowHandle();
-        QTest::mousePress(win, Qt::LeftButton, {}, from);
-        for (int i = 1; i <= 12; ++i) {
-            test::spin(10ms);
-            QTest::mouseMove(win, from + (to - from) * i / 12);
-        }
-        test::spin(10ms);
-        QTest::mouseRelease(win, Qt::LeftButton, {}, to);
-        QCoreApplication::processEvents();
-    }
 };
 
 TEST_F(ExpiryLabelScenario, a_ticked_goods_is_printed_on_the_loopback_label_printer) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    test::waitFor([&] { return terminal().window()->findChild<GlobalMenu*>() != nullptr; }, kPatience);
-    const int y = terminal().window()->height() / 2;
-    drag({4, y}, {320, y + 6});
-    GlobalMenu* menu = nullptr;
-    ASSERT_TRUE(test::waitFor([&] {
-        menu = terminal().findShown<GlobalMenu>();
-        KeloScaffold* frame = menu ? KeloScaffold::of(menu) : nullptr;
-        return menu && frame && frame->isDrawerOpen() && menu->geometry().left() == 0;
-    }, kPatience)) << "no side menu";
-    GlobalMenuItem* tile = menu->item(u"/expiry-label"_s);
-    ASSERT_NE(tile, nullptr) << "no expiry-label entry: " << shown().toStdString();
-    terminal().tap(tile, u"the side menu's expiry labels"_s);
+    ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/expiry-label"_s));
     ASSERT_TRUE(terminal().waitRoute(u"/expiry-label"_s)) << terminal().route().toStdString();
     ExpiryLabelPage* page = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] {

@@ -287,6 +287,47 @@ TEST_F(ExpiryLabelPageTest, a_job_the_engine_cannot_read_fails_the_print_and_a_m
     EXPECT_EQ(toast(), u"暂无打印数据"_s);
 }
 
+TEST_F(ExpiryLabelPageTest, trees_that_fail_still_let_the_list_load) {
+    // One tree refused, the other unreadable: both keep "All" and the first page still comes.
+    backend.addRule({.method = "GET", .path = u"api/goods/v1/store/goods/get-category-list-all"_s,
+                     .respond = [](const fixture::RecordedRequest&) { return demo::DemoStore::refuse(50000, u"忙"_s); }});
+    backend.addRule({.method = "GET", .path = u"api/goods/v1/ingredient-category/get-list"_s,
+                     .respond = [](const fixture::RecordedRequest&) {
+                         return demo::DemoStore::ok(Json::object({{"count", qint64(1)}, {"list", qint64(5)}}));
+                     }});
+    open();
+    EXPECT_EQ(list().goodsCategories.size(), 1);
+    EXPECT_EQ(list().ingredientCategories.size(), 1);
+    EXPECT_EQ(list().list.size(), 20);
+    EXPECT_TRUE(toast().isEmpty()) << "no list or tree call shows a toast";
+}
+
+TEST_F(ExpiryLabelPageTest, without_the_print_key_both_print_buttons_are_off_while_the_rest_still_works) {
+    scope.read(accountPermRpProvider)->setState({u"CheckstandGoodsExpiryLabel.view"_s});
+    open();
+    EXPECT_TRUE(page_->startButton()->isButtonDisabled());
+    EXPECT_TRUE(page_->testButton()->isButtonDisabled());
+    tapSize(1);
+    EXPECT_EQ(print().paperType, 11);
+    page_->printState()->changePrintCount(4);
+    EXPECT_EQ(print().printCount, 4);
+}
+
+TEST_F(ExpiryLabelPageTest, a_test_print_on_the_addon_tab_asks_the_addon_endpoint_with_no_rows) {
+    open();
+    page_->typeTabs()[1]->tapped();
+    ASSERT_TRUE(test::waitFor([&] { return list().list.size() == 8 && !list().isLoading; }));
+    BrandPrinterList cloud;
+    cloud.id = 9003;
+    page_->printState()->selectPrinter(cloud);
+    page_->testButton()->tapped();
+    const QString addOnPrint = u"api/goods/v1/ingredient/expiry-label-print"_s;
+    ASSERT_TRUE(test::waitFor([&] { return sent(addOnPrint).size() == 1 && !print().isPrinting; }));
+    EXPECT_EQ(Json::write(demo::DemoStore::body(sent(addOnPrint).first())),
+              R"({"ids":[],"printerId":9003,"paperType":10,"number":1,"isTest":true})");
+    EXPECT_TRUE(sent(kPrint).isEmpty());
+}
+
 TEST(ExpiryLabelRows, shelf_life_and_reminder_read_with_their_units) {
     struct Case {
         AppLocale locale;
