@@ -460,6 +460,12 @@ public:
                                  {u"attributeIds"_s, Json::array()}, {u"ingredientIds"_s, Json::array()}});
         Json detail = data;
         detail.set(u"id"_s, Json(id));
+        if (create && data[u"isTempGoods"].toBool()) {
+            // A custom item of the checkstand: sold, never listed in the catalogue.
+            temps_[id] = saleDetailOf(detail);
+            store_.changed();
+            return DemoStore::ok(Json::object({{u"id"_s, Json(id)}}));
+        }
         row.set(u"detail"_s, std::move(detail));
         if (libBodyBrandScope(body)) row.set(u"status"_s, Json(intOf(data, u"status")));
         else row.set(u"disabled"_s, Json(intOf(data, u"status") == 1 ? 0 : 1));
@@ -766,9 +772,39 @@ public:
         return fixture::FixtureReply{.rawBody = libPicture(colour->second)};
     }
 
+    Json tempGoodsDetail(qint64 id) const {
+        auto it = temps_.find(id);
+        return it == temps_.end() ? Json() : it->second;
+    }
+
 private:
+    // The sale's goods detail of a saved custom item: one spec at its price,
+    // no options, stock enough for any sale.
+    static Json saleDetailOf(const Json& saved) {
+        const Json& spec = saved[u"spec"].toArray().empty() ? Json() : saved[u"spec"].toArray().front();
+        const double price = spec[u"price"].isString() ? spec[u"price"].toString().toDouble() : spec[u"price"].toReal();
+        const Json saleSpec = Json::object({{"memberPrice", Json::object({{"memberPrice", Json(0)}, {"memberPriceUsable", Json(false)}, {"disableShow", Json(true)}})},
+                                   {"memberCardPrice", Json::object({{"memberCardPrice", Json(0)}, {"memberCardPriceUsable", Json(false)}, {"hasMemberCard", Json(false)}})},
+                                   {"packingFee", Json(0)}, {"price", Json(price)}, {"specId", Json(0)}, {"stock", Json(9999.0)},
+                                   {"stockType", Json(0)}, {"weightUnit", Json(intOf(spec, u"weightUnit"))},
+                                   {"balanceEquityPrice", Json::object({{"balanceEquityPrice", Json(0)}, {"balanceEquityUsable", Json(false)}, {"hasBalance", Json(false)}})},
+                                   {"friendsPrice", Json::object({{"friendsPrice", Json(0)}, {"friendsPriceUsable", Json(false)}, {"hasFriendsPrice", Json(false)}})},
+                                   {"newcomerActivity", Json::object({{"newcomerPrice", Json(0)}, {"newcomerUsable", Json(false)}})},
+                                   {"memberDayPrice", Json::object({{"discount", Json(0)}, {"memberDayPrice", Json(0)}, {"memberDayPriceUsable", Json(false)}})},
+                                   {"memberBirthdayPrice", Json::object({{"discount", Json(0)}, {"memberBirthdayPrice", Json(0)}, {"memberBirthdayPriceUsable", Json(false)}})},
+                                   {"recommend", Json(0)}, {"showStock", Json(0)}});
+        return Json::object({{"discountRights", Json(10.0)}, {"everybodyQuantity", Json(0)}, {"hasSpec", Json(0)}, {"id", saved[u"id"]},
+                    {"ingredientMax", Json(0)}, {"limitBuy", Json(0)}, {"startQuantityLimit", Json(0)}, {"orderQuantityLimit", Json(0)},
+                    {"name", saved[u"name"]}, {"orderQuantity", Json(0)}, {"specName", Json(QString())}, {"startQuantity", Json(0)},
+                    {"productSn", Json::array()}, {"isStoreGoods", Json(true)}, {"isTempGoods", Json(true)}, {"categoryIds", Json::array()},
+                    {"showStock", Json(0)}, {"unit", Json(textOf(saved, u"unit"))}, {"mutualRules", Json::array()},
+                    {"saleMethod", Json(0)}, {"type", Json(intOf(saved, u"type"))}, {"spec", Json::array({saleSpec})},
+                    {"attributeList", Json::array()}, {"ingredientList", Json::array()}});
+    }
+
     DemoStore& store_;
     std::map<QString, QByteArray> uploads_;
+    std::map<qint64, Json> temps_;
 };
 
 }  // namespace
@@ -776,6 +812,7 @@ private:
 void installGoodsLibraryRules(DemoStore& store) {
     auto area = std::make_shared<GoodsLibraryArea>(store);
     area->seed();
+    store.tempGoodsDetail = [area](qint64 id) { return area->tempGoodsDetail(id); };
     using R = const fixture::RecordedRequest&;
     auto get = [&](const QString& path, std::function<fixture::FixtureReply(R)> f) { store.on("GET", path, std::move(f)); };
     auto post = [&](const QString& path, std::function<fixture::FixtureReply(R)> f) { store.on("POST", path, std::move(f)); };

@@ -291,6 +291,9 @@ private:
         const qint64 id = r.queryValue(u"id").value_or(QString()).toLongLong();
         const QString code = r.queryValue(u"productSn").value_or(QString()).trimmed();
         const Json* goods = id > 0 ? menu_.detail(id) : menu_.detailByCode(code);
+        // A custom item the checkstand just saved is off the menu but sold all the same.
+        if (!goods && id > 0 && store_.tempGoodsDetail)
+            if (Json temp = store_.tempGoodsDetail(id); temp.isObject()) return DemoStore::ok(withoutMemberPrices(temp));
         if (!goods) return DemoStore::refuse(kNoSuchGoodsCode, u"商品不存在或已下架"_s);
         return DemoStore::ok(queryMember(r) > 0 ? *goods : withoutMemberPrices(*goods));
     }

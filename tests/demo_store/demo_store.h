@@ -145,6 +145,9 @@ public:
     // the confirm's "serviceGoodsList" reads them: what a desk's checkout
     // prices.
     std::function<Json*(qint64 deskId)> findDesk;         // the desks area's record
+    // The goods library: a custom item the checkstand saved (a temporary
+    // goods) as the sale's goods detail answers it; null for another id.
+    std::function<Json(qint64 goodsId)> tempGoodsDetail;
     // The members area: takes balance and points off a member (negative
     // values give them back); fails, changing nothing, for an unknown member
     // or one who has too little (the message says which).

@@ -4,6 +4,8 @@
 // closes, the library lists the new item and goods/create carried the
 // record. The item is then opened with Edit and saved with "Sync goods
 // stock" ticked: goods/update, then the store sync with isRetainStock false.
+// Last, at the checkstand, a custom item is saved through the same editor
+// state as a temporary goods (nothing of the edited item in it) and sold.
 #include "scenario_test.h"
 
 #include "pages/goods/manage/goods_manage_page.h"
@@ -12,6 +14,8 @@
 #include "pages/goods/store_goods/editor/widgets/store_goods_basic_editor.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
 #include "pages/goods/store_goods/widgets/store_normal_goods.h"
+#include "provider/global/global_notifier.h"
+#include "provider/provider_scope.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -53,7 +57,12 @@ protected:
 TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_stock_synced) {
     // Pictures come from the store's own attachment host, never the release one.
     qputenv("KELO_ATTACH_BASE", store().apiBase().toUtf8());
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    // The custom item entry under the goods, as the store settings page saves it.
+    GlobalNotifier* global = terminal().scope()->read(globalNotifierRiver);
+    global->cashSettings.quickBuyTypeList = {5};
+    global->cashSettingsInfoSet();
+    terminal().signIn();
     ASSERT_FALSE(HasFailure());
     terminal().tapText(u"商品管理"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s));
@@ -158,6 +167,53 @@ TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_st
     EXPECT_EQ(bodyOf(synced[0]),
               Json::object({{"goodsId", id}, {"isRetainPrice", false}, {"isRetainStock", false}, {"storeId", 2001}}));
     terminal().expectSettled(u"after the edit"_s);
+
+    // A custom item at the checkstand, saved through the same editor state.
+    // The title bar's page replaces the goods page; its route carries no name.
+    terminal().tapText(u"点单收银"_s);
+    terminal().tapText(u"临时菜"_s);
+    QWidget* custom = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        for (QWidget* top : CashierTerminal::windows())
+            for (QWidget* w : top->findChildren<QWidget*>(u"temporaryGoodsAddDialog"_s))
+                if (CashierTerminal::shownAndReachable(w)) custom = w;
+        return custom != nullptr;
+    }, u"the custom item dialog"_s));
+    auto* name = custom->findChild<KeloFormInput*>(u"tempGoodsName"_s);
+    auto* price = custom->findChild<KeloFormInput*>(u"tempGoodsPrice"_s);
+    ASSERT_TRUE(name && price);
+    EXPECT_TRUE(name->text().isEmpty()) << "the custom item starts empty, not as the item edited before";
+    terminal().type(name, u"Off-menu Tea"_s);
+    terminal().type(price, u"6.5"_s);
+    terminal().screenshot(u"goods_editor_custom_item"_s);
+    auto* footer = custom->findChild<KeloDialogFooter*>();
+    ASSERT_NE(footer, nullptr);
+    QPointer<QWidget> open(custom);
+    terminal().tap(footer->confirmButton(), u"the custom item's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the custom item dialog closed"_s));
+    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"Off-menu Tea |  | x 1"_s); }, kPatience))
+        << terminal().bagLines().join(u'\n').toStdString();
+    const auto saves = store().sent(u"api/goods/v1/goods/create"_s);
+    ASSERT_EQ(saves.size(), 2);
+    const Json temp = bodyOf(saves[1]);
+    EXPECT_EQ(temp[u"isStoreAddBrand"], Json(false));
+    EXPECT_EQ(temp[u"isSync"].toInt(), 1);
+    EXPECT_EQ(temp[u"syncChannel"], Json::object({{"selffetch", 1}, {"takeout", 0}, {"eatIn", 1}, {"booking", 0}}));
+    const Json& goods = temp[u"data"];
+    EXPECT_EQ(goods[u"name"], Json(u"Off-menu Tea"_s));
+    EXPECT_EQ(goods[u"isTempGoods"], Json(true));
+    EXPECT_EQ(goods[u"storeId"], Json(2001));
+    EXPECT_EQ(goods[u"unit"], Json(u"份"_s));
+    EXPECT_EQ(goods[u"type"].toInt(), 0);
+    EXPECT_EQ(goods[u"hasSpec"].toInt(), 0);
+    ASSERT_EQ(goods[u"spec"].size(), 1);
+    EXPECT_EQ(goods[u"spec"].at(0)[u"price"].toReal(), 6.5);
+    // Nothing of the item edited before: neither its id nor its category.
+    EXPECT_TRUE(goods[u"id"].isNull()) << goods[u"id"].toInt();
+    EXPECT_EQ(goods[u"categoryList"], Json::array());
+    ASSERT_TRUE(terminal().waitText(u"Off-menu Tea"_s)) << "the bag shows the custom item: " << shown().toStdString();
+    terminal().screenshot(u"goods_editor_custom_item_in_bag"_s);
+    terminal().expectSettled(u"after the custom item"_s);
 }
 
 }  // namespace
