@@ -219,6 +219,29 @@ TEST_F(GoodsNotifierTest, a_refused_batch_asks_before_it_is_forced_in_every_list
     }
 }
 
+TEST_F(GoodsNotifierTest, the_list_codes_on_a_sell_off_are_plain_refusals_that_change_nothing) {
+    loadRows({goodsRow(1, 2)});
+    goods->channel = 0;
+    goods->channels = {0};
+    goods->setSellOff(1);
+    int refreshed = 0;
+    const qsizetype alertsBefore = alerts.alerts.size();
+    for (qint64 code : {qint64(314009), GoodsNotifier::kEmptyResult, qint64(987654)}) {
+        SCOPED_TRACE(code);
+        backend.addRule({.path = kSellOff, .body = refused(code, "估清失败")});
+        // The client's toast of the back-end's message.
+        const QString shown = u"[%1] 估清失败"_s.arg(code);
+        const qsizetype toasts = alerts.toasts.count(shown);
+        goods->handleGoodsSellOff(u"1:10"_s, [&] { ++refreshed; });
+        ASSERT_TRUE(waitFor([&] { return alerts.toasts.count(shown) == toasts + 1; }));
+        EXPECT_EQ(goods->goodsList.size(), 1);
+        EXPECT_EQ(goods_row::specs(goods->goodsList[0])[0][u"sellOff"].toInt(), 0);
+    }
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_EQ(alerts.alerts.size(), alertsBefore) << "no forced-change confirmation outside the status change";
+    EXPECT_FALSE(alerts.toasts.contains(u"操作成功"_s));
+}
+
 TEST_F(GoodsNotifierTest, sell_off_keys_and_the_row_changed_in_place_only_on_the_shown_channel) {
     loadRows({goodsRow(1, 2), goodsRow(2)});
     backend.addRule({.path = kSellOff, .body = ok()});
