@@ -508,8 +508,9 @@ QWidget* ExpiryLabelPage::buildPrintPanel() {
     pl->setContentsMargins(16, 0, 16, 0);
     pl->addWidget(keloLabel(tr.printer, 16, 600, KeloColor::text, nullptr));
     pl->addStretch(1);
-    printerName_ = keloLabel(QString(), 14, 400, KeloColor::text, nullptr);
-    printerName_->setTextFormat(Qt::PlainText);
+    // A long printer name is cut with an ellipsis.
+    printerName_ = new KeloElidedLabel(QString(), KeloTheme::font(14), KeloColor::text);
+    printerName_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     printerName_->setMaximumWidth(180);
     pl->addWidget(printerName_);
     pl->addSpacing(4);
@@ -574,7 +575,7 @@ void ExpiryLabelPage::onPrintChanged() {
     const ExpiryLabelPrintState& s = print_->state();
     sizes_->setValue(s.paperType);
     printerName_->setText(s.selectedPrinter ? s.selectedPrinter->name : t().goods.expiryLabel.panel.selectPlaceholder);
-    printerName_->setStyleSheet(u"color: %1;"_s.arg((s.selectedPrinter ? KeloColor::text : KeloColor::placeholder).name()));
+    printerName_->setColor(s.selectedPrinter ? KeloColor::text : KeloColor::placeholder);
     minus_->setButtonDisabled(s.printCount <= 1);
     plus_->setButtonDisabled(s.printCount >= ExpiryLabelPrintRp::kMaxCount);
     if (count_->text() != QString::number(s.printCount)) count_->controller()->setText(QString::number(s.printCount));

@@ -25,6 +25,7 @@ class ExpiryLabelPrintRp;
 class ExpiryLabelRp;
 class KeloButton;
 class KeloButtonRadioGroup;
+class KeloElidedLabel;
 class KeloScaffold;
 class KeloTable;
 class KeloTableModel;
@@ -126,7 +127,7 @@ private:
     QList<qint64> shownIds_;
     KeloButtonRadioGroup* sizes_ = nullptr;
     KeloTapArea* printerRow_ = nullptr;
-    QLabel* printerName_ = nullptr;
+    KeloElidedLabel* printerName_ = nullptr;
     KeloButton* minus_ = nullptr;
     KeloButton* plus_ = nullptr;
     KeloTextField* count_ = nullptr;

@@ -13,6 +13,7 @@
 #include "loopback_printer/loopback_printer.h"
 #include "services/printer/kelo_print_data_processor.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -143,7 +144,12 @@ TEST_F(ExpiryLabelPageTest, print_checks_come_in_order_and_the_request_names_row
     BrandPrinterList cloud;
     cloud.id = 9003;
     cloud.deviceLocation = 0;
+    cloud.name = u"外卖云打印机外卖云打印机外卖云打印机外卖云打印机"_s;
     page_->printState()->selectPrinter(cloud);
+    auto* shownName = page_->printerRow()->findChild<KeloElidedLabel*>();
+    ASSERT_NE(shownName, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownName->shownText().endsWith(u"…"_s)) << shownName->shownText().toStdString();
     page_->printState()->changePrintCount(1500);
     EXPECT_EQ(print().printCount, 999);
     page_->printState()->changePrintCount(3);
