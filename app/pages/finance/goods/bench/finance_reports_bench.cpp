@@ -2,7 +2,8 @@
 // against their budgets (the fastest of five runs): appending a page of 20
 // goods to a table that ends with 10,000 rows in 500 pages <= 5 ms a page; a
 // scroll frame of those rows (a row down and sideways under the frozen
-// columns and the totals row, drawn) <= 16 ms; the hourly chart of 96 slots
+// columns and the totals row, drawn) <= 16 ms; a sort tap's first page shown
+// over those rows once its reply is there <= 100 ms; the hourly chart of 96 slots
 // drawn after the answer <= 100 ms; a metric switch of it <= 30 ms. With
 // --check-budgets the program fails when a budget is exceeded (run it so on
 // a quiet machine; it is no CTest case). It draws offscreen.
@@ -88,6 +89,26 @@ void BM_GoodsScrollFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GoodsScrollFrame)->Apply(kelo::bench::withMin)->Iterations(200);
 
+void BM_GoodsSortFirstPage(benchmark::State& state) {
+    GoodsFixture f;
+    qint64 direction = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int page = 1; page <= 500; ++page) f.rp.applyAnswer(benchPage(page), page);
+        QCoreApplication::processEvents();
+        if (f.rp.rowCount() != 10001) state.SkipWithError("the rows were not loaded");
+        state.ResumeTiming();
+        // The tap's request (sent elsewhere), then its reply: the new first page drawn.
+        direction = direction == 1 ? 2 : 1;
+        f.rp.setGoodsReq(u"sort"_s, u"sale_price"_s, true);
+        f.rp.setGoodsReq(u"sortType"_s, direction, true);
+        f.rp.applyAnswer(benchPage(1), 1);
+        f.table->grid()->body()->viewport()->repaint();
+    }
+    if (f.table->grid()->rowCount() != 20) state.SkipWithError("the first page was not shown");
+}
+BENCHMARK(BM_GoodsSortFirstPage)->Apply(kelo::bench::withMin)->Iterations(10);
+
 QList<AssistantGoodsTimeTurnoverItem> benchSlots() {
     QList<AssistantGoodsTimeTurnoverItem> out;
     for (int i = 0; i < 96; ++i) {
@@ -140,6 +161,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return kelo::bench::runWithBudgets(argc, argv,
-                                       {{"BM_GoodsAppendPage", 5}, {"BM_GoodsScrollFrame", 16},
+                                       {{"BM_GoodsAppendPage", 5}, {"BM_GoodsScrollFrame", 16}, {"BM_GoodsSortFirstPage", 100},
                                         {"BM_HourlyChartDraw", 100}, {"BM_HourlyMetricSwitch", 30}});
 }

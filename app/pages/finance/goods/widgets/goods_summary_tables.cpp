@@ -312,10 +312,17 @@ void GoodsReportTable::rebuild() {
     totals_ = count == 0 ? QVariantMap() : rowOf(rp_->rowObject(0), true);
     QList<QVariantMap> body;
     for (int i = 1; i < count; ++i) body << rowOf(rp_->rowObject(i), false);
+    if (grid_) {
+        // The old grid and its rows (10,000, say) go once the new page shows,
+        // together, without redrawing what they drop.
+        grid_->hide();
+        model_->setParent(grid_);
+        grid_->deleteLater();
+        model_ = new KeloTableModel(this);
+    }
     model_->setRows(body);
     shownRows_ = count;
 
-    if (grid_) grid_->deleteLater();
     const QSize screen = goodsScreenSize(this);
     QList<KeloTableColumn> columns;
     for (const GoodsReportColumnDef& c : shownDef_.columns) {
