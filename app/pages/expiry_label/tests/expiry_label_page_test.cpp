@@ -19,6 +19,7 @@
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_text_field.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -317,6 +318,24 @@ TEST_F(ExpiryLabelPageTest, without_the_print_key_both_print_buttons_are_off_whi
     EXPECT_EQ(print().paperType, 11);
     page_->printState()->changePrintCount(4);
     EXPECT_EQ(print().printCount, 4);
+}
+
+TEST_F(ExpiryLabelPageTest, the_copies_field_clamps_what_is_typed_and_a_cleared_field_keeps_the_count) {
+    open();
+    auto* field = page_->findChild<KeloTextField*>(u"expiry-count"_s);
+    ASSERT_NE(field, nullptr);
+    auto* edit = field->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    page_->printState()->changePrintCount(5);
+    EXPECT_EQ(edit->text(), u"5"_s);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(print().printCount, 5) << "a cleared field keeps the count";
+    QTest::keyClicks(edit, u"1500"_s);
+    EXPECT_EQ(print().printCount, 999);
+    EXPECT_EQ(edit->text(), u"999"_s);
+    QTest::keyClicks(edit, u"x"_s);  // letters do not get in
+    EXPECT_EQ(edit->text(), u"999"_s);
 }
 
 TEST_F(ExpiryLabelPageTest, a_test_print_on_the_addon_tab_asks_the_addon_endpoint_with_no_rows) {
