@@ -283,12 +283,14 @@ TEST_F(ExpiryLabelPageTest, a_job_the_engine_cannot_read_fails_the_print_and_a_m
     EXPECT_TRUE(labels.first().contains(u"芋泥波波奶茶"_s)) << labels.first().toStdString();
     EXPECT_FALSE(labels.first().contains(u"第一张"_s));
 
-    // Local jobs only, and an empty reply.
-    reply = Json::array({labelJobFor(u"杨枝甘露"_s, 821)});
+    // Local jobs only, in the answer's order; then an empty reply.
+    reply = Json::array({labelJobFor(u"杨枝甘露"_s, 821), labelJobFor(u"满杯百香果"_s, 822)});
     printOnce();
     EXPECT_EQ(toast(), u"打印任务已加入队列"_s);
-    ASSERT_TRUE(test::waitFor([&] { return labels.size() == 2 && engine->printTaskProcessor()->idle(); }));
-    EXPECT_TRUE(labels.last().contains(u"杨枝甘露"_s));
+    ASSERT_TRUE(test::waitFor([&] { return labels.size() == 3 && engine->printTaskProcessor()->idle(); },
+                              std::chrono::seconds(20)));  // the engine leaves 2 s between labels
+    EXPECT_TRUE(labels[1].contains(u"杨枝甘露"_s));
+    EXPECT_TRUE(labels[2].contains(u"满杯百香果"_s));
     reply = Json::array();
     printOnce();
     EXPECT_EQ(toast(), u"暂无打印数据"_s);
