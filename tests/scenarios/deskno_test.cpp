@@ -7,7 +7,8 @@
 // checked on screen and in what the store received.
 #include "scenario_test.h"
 
-#include "pages/desk/desk_console/desk_item.h"
+#include "support/desk_number_steps.h"
+
 #include "pages/desk/desk_console/desk_panel.h"
 #include "pages/desk/deskno/deskno_editor_dialog.h"
 #include "pages/desk/deskno/deskno_page.h"
@@ -40,19 +41,9 @@ protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     template <typename W>
     W* waitShown(const QString& what) {
-        W* w = nullptr;
-        if (!terminal().waitUntil([&] { return (w = terminal().findShown<W>()) != nullptr; }, what))
-            terminal().failWithScreenshot(u"missing_"_s + QString(what).replace(u' ', u'_'), what + u" did not show"_s);
-        return w;
+        return waitShownScreen<W>(terminal(), what);
     }
-    // The panel's tiles in their order on screen.
-    QStringList panelTitles() {
-        QStringList out;
-        for (QWidget* top : CashierTerminal::windows())
-            for (DeskItem* item : top->findChildren<DeskItem*>())
-                if (CashierTerminal::shownAndReachable(item)) out << item->desk()->title;
-        return out;
-    }
+    QStringList panelTitles() { return deskPanelTitles(); }
     QStringList gridTitles(DeskNoManage* page) {
         QStringList out;
         for (const DeskNoTile& t : page->grid()->tiles())
@@ -99,12 +90,7 @@ TEST_F(DeskNumberTables, a_table_added_and_the_hall_reordered_show_on_the_panel)
 
     // Tables, in the panel's header.
     QWidget* entry = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        for (QWidget* top : CashierTerminal::windows())
-            for (QWidget* w : top->findChildren<QWidget*>(u"deskManageEntry"_s))
-                if (CashierTerminal::shownAndReachable(w)) entry = w;
-        return entry != nullptr;
-    }, u"the panel's Tables"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return (entry = shownNamed(u"deskManageEntry"_s)) != nullptr; }, u"the panel's Tables"_s));
     terminal().tap(entry, u"the panel's Tables"_s);
     ASSERT_TRUE(terminal().waitRoute(kDeskNumbers)) << terminal().route().toStdString();
     auto* page = waitShown<DeskNoManage>(u"the desk-number page"_s);
@@ -164,12 +150,7 @@ TEST_F(DeskNumberTables, a_table_added_and_the_hall_reordered_show_on_the_panel)
     ASSERT_TRUE(terminal().waitUntil([&] { return panelTitles().contains(u"A07"_s); }, u"A07 on the panel"_s))
         << panelTitles().join(u", "_s).toStdString();
     QWidget* hall = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        for (QWidget* top : CashierTerminal::windows())
-            for (QWidget* w : top->findChildren<QWidget*>(u"deskArea11"_s))
-                if (CashierTerminal::shownAndReachable(w)) hall = w;
-        return hall != nullptr;
-    }, u"the panel's hall tab"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return (hall = shownNamed(u"deskArea11"_s)) != nullptr; }, u"the panel's hall tab"_s));
     terminal().tap(hall, u"the panel's hall tab"_s);
     EXPECT_TRUE(terminal().waitUntil([&] { return panelTitles() == order; }, u"the hall in its saved order on the panel"_s))
         << panelTitles().join(u", "_s).toStdString();
