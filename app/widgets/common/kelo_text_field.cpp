@@ -1,5 +1,7 @@
 #include "widgets/common/kelo_text_field.h"
 
+#include "widgets/common/kelo_touch_scroll.h"
+
 #include "widgets/common/kelo_label.h"
 
 #include "utils/text_input_binding.h"
@@ -141,7 +143,9 @@ KeloTextField::KeloTextField(const KeloTextFieldSpec& spec, QWidget* parent)
         plain_->setFrameShape(QFrame::NoFrame);
         plain_->document()->setDocumentMargin(0);
         plain_->setPlaceholderText(spec.decoration.hintText);
-        plain_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Lines beyond the box scroll as every area of the kit does, by drag
+        // and without a desktop scroll bar.
+        keloTouchScroll(plain_);
         plain_->viewport()->setAutoFillBackground(false);
         plain_->viewport()->installEventFilter(this);
         connect(plain_, &QPlainTextEdit::textChanged, this, [this] {

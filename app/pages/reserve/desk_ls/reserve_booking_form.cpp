@@ -48,11 +48,21 @@ const QColor kTileBorder{0xD5, 0xD6, 0xDB};
 const QColor kMarkGrey{0x4E, 0x59, 0x69};
 const QColor kLightText{0xC9, 0xCD, 0xD4};
 
+constexpr int kRowValueWidth = 200;  // the room of a form row's value
+
+// A form row's value, or its hint when empty; a long one (a note) ends in "…".
+void showRowValue(QLabel* l, const QString& value, const QString& placeholder) {
+    const QString text = value.isEmpty() ? placeholder : value;
+    l->setText(QFontMetrics(l->font()).elidedText(text, Qt::ElideRight, kRowValueWidth));
+    l->setStyleSheet(value.isEmpty() ? u"color:#C9CDD4;"_s : u"color:#272E3B;"_s);
+}
+
 QLabel* placeholderOr(const QString& value, const QString& placeholder) {
-    auto* l = keloLabel(value.isEmpty() ? placeholder : value, 14, 400, value.isEmpty() ? kLightText : KeloColor::text,
-                        nullptr);
+    auto* l = keloLabel(QString(), 14, 400, KeloColor::text, nullptr);
     l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setProperty("keloElides", true);
+    showRowValue(l, value, placeholder);
     return l;
 }
 
@@ -76,6 +86,36 @@ private:
     QColor fill_;
 };
 
+constexpr int kRemarkDialogWidth = 592;
+constexpr int kRemarkTileWidth = 552;
+
+// A quick remark of the remark dialog: its tick and its text (two lines at most).
+class ReserveRemarkTile : public ReserveChoiceTile {
+public:
+    ReserveRemarkTile(const QString& text, QWidget* parent)
+        : ReserveChoiceTile(KeloColor::fieldBorder, KeloColor::white, parent) {
+        setObjectName(u"reserveQuickRemark"_s);
+        setFixedWidth(kRemarkTileWidth);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 10, 12, 10);
+        row->setSpacing(8);
+        tick_ = new KeloCheckBox2({.readOnly = true}, this);
+        row->addWidget(tick_, 0, Qt::AlignVCenter);
+        auto* label = keloLabel(text, 14, 400, KeloColor::text, this);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setMaximumHeight(2 * QFontMetrics(label->font()).lineSpacing());
+        row->addWidget(label, 1);
+    }
+    void setTicked(bool ticked) {
+        if (tick_->isChecked() != ticked) tick_->setChecked(ticked);
+    }
+    bool ticked() const { return tick_->isChecked(); }
+
+private:
+    KeloCheckBox2* tick_;
+};
+
 }  // namespace
 
 // ---- the remark dialog
@@ -84,7 +124,7 @@ ReserveDeskRemarkDialog::ReserveDeskRemarkDialog(ReserveDeskSaveReq* form, const
                                                  QWidget* parent)
     : QWidget(parent) {
     setObjectName(u"reserveRemarkDialog"_s);
-    auto* layout = new KeloDialogLayout(460, 360, nullptr, this);
+    auto* layout = new KeloDialogLayout(kRemarkDialogWidth, quickRemarks.isEmpty() ? 232 : 282, nullptr, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(layout);
@@ -92,29 +132,37 @@ ReserveDeskRemarkDialog::ReserveDeskRemarkDialog(ReserveDeskSaveReq* form, const
     auto* body = new QWidget(layout);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(0);
     auto* header = new KeloDialogHeader({.title = t().reserve.remarkDialog.title}, body);
     column->addWidget(header);
-    auto* note = new DeskNoteInput({.hint = t().reserve.remarkDialog.placeholder, .width = 420, .lines = 4,
+    // The note and the quick remarks scroll between header and footer when
+    // they do not fit.
+    auto* scroll = new QScrollArea(body);
+    scroll->setObjectName(u"reserveRemarkScroll"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    keloTouchScroll(scroll);
+    auto* content = new QWidget;
+    auto* cc = new QVBoxLayout(content);
+    cc->setContentsMargins(20, 0, 20, 10);
+    cc->setSpacing(0);
+    auto* note = new DeskNoteInput({.hint = t().reserve.remarkDialog.placeholder, .width = kRemarkTileWidth, .lines = 3,
                                     .maxLength = 200, .chipRule = DeskChipRule::orderNote},
-                                   body);
+                                   content);
     note->setObjectName(u"reserveRemarkInput"_s);
     if (form) note->setText(form->state().remark);
-    column->addWidget(note, 0, Qt::AlignHCenter);
+    cc->addWidget(note);
     // The quick remarks: each tap ticks or unticks one in the booking at once.
-    auto* chips = new QWidget(body);
-    auto* chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(20, 0, 20, 0);
-    chipRow->setSpacing(8);
     QPointer<ReserveDeskSaveReq> booking(form);
+    if (!quickRemarks.isEmpty()) cc->addSpacing(10);
     for (const QString& q : quickRemarks) {
-        const bool on = form && form->state().defaultRemark.value_or(QList<QString>{}).contains(q);
-        auto* chip = new KeloButton({.type = KeloButtonType::outline, .text = q,
-                                     .size = {deskPresetChipWidth(q, DeskChipRule::orderNote), 32}, .fontSize = 14,
-                                     .isOutlineLight = on},
-                                    chips);
-        chip->setObjectName(u"reserveQuickRemark"_s);
-        connect(chip, &KeloTapArea::tapped, chip, [booking, chip, q] {
+        auto* tile = new ReserveRemarkTile(q, content);
+        auto showTick = [booking, tile, q] {
+            if (booking) tile->setTicked(booking->state().defaultRemark.value_or(QList<QString>{}).contains(q));
+        };
+        showTick();
+        if (form) connect(form, &Notifier::changed, tile, showTick);
+        connect(tile, &KeloTapArea::tapped, tile, [booking, q] {
             if (!booking) return;
             ReserveDeskOrderCreateReq r = booking->state();
             QList<QString> list = r.defaultRemark.value_or(QList<QString>{});
@@ -122,27 +170,26 @@ ReserveDeskRemarkDialog::ReserveDeskRemarkDialog(ReserveDeskSaveReq* form, const
             else list << q;
             r.defaultRemark = list;
             booking->setState(r);
-            KeloButtonSpec spec = chip->spec();
-            spec.isOutlineLight = list.contains(q);
-            chip->setSpec(spec);
         });
-        chipRow->addWidget(chip);
+        cc->addWidget(tile);
+        cc->addSpacing(8);
     }
-    chipRow->addStretch(1);
-    column->addWidget(chips);
-    column->addStretch(1);
+    cc->addStretch(1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
     auto* footer = new KeloDialogFooter({.onConfirm = [this, booking, note] {
                                             if (booking) {
                                                 ReserveDeskOrderCreateReq r = booking->state();
                                                 r.remark = note->text();
                                                 booking->setState(r);
                                             }
+                                            note->clearFocus();
                                             KeloNavigator::pop(this);
                                         }},
                                         body);
     auto* footerRow = new QWidget(body);
     auto* footerLine = new QHBoxLayout(footerRow);
-    footerLine->setContentsMargins(20, 0, 20, 16);
+    footerLine->setContentsMargins(20, 0, 20, 0);
     footerLine->addWidget(footer);
     column->addWidget(footerRow);
     layout->setChild(body);
@@ -331,8 +378,7 @@ void ReserveBookingForm::rebuildForm() {
                                   : field == u"remark" ? r.remark
                                                        : QString();
             const QString hint = field == u"desk" ? tr.selectDesk : field == u"area" ? tr.selectLocation : tr.inputRemark;
-            label->setText(value.isEmpty() ? hint : value);
-            label->setStyleSheet(value.isEmpty() ? u"color:#C9CDD4;"_s : u"color:#272E3B;"_s);
+            showRowValue(label, value, hint);
         }
         if (auto* slot = formContent_->findChild<QWidget*>(u"reserveSlotRow"_s)) {
             const bool haveSlots = !r.reserveTime.isEmpty() && !settings_->timeList.isEmpty();
@@ -560,7 +606,9 @@ void ReserveBookingForm::rebuildChooser() {
         chipRow->setSpacing(8);
         const qint64 current = root->read(deskPanelDeskLsReqProvider)->state().areaId;
         for (const AssistantAreaItem& a : root->read(deskPanelAreaLsProvider)->state().areas) {
-            const QString label = a.id > 0 ? tr.areaNameWithFloor(QString::number(a.floorName), a.name) : a.name;
+            // "All" in the screen's language (the entry keeps the text of the load).
+            const QString label = a.id > 0 ? tr.areaNameWithFloor(QString::number(a.floorName), a.name)
+                                           : deskAreaNameValueText(a.id, a.floorName, a.name);
             const bool on = a.id == current;
             auto* chip = new KeloButton({.type = on ? KeloButtonType::primary : KeloButtonType::outline, .text = label,
                                          .size = {a.id < 0 ? 76 : QFontMetrics(KeloTheme::font(14)).horizontalAdvance(label) + 24, 38},

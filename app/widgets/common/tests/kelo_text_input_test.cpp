@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -208,6 +209,20 @@ TEST(KeloTextField, a_multi_line_field_edits_its_controller) {
     EXPECT_EQ(field.plainTextEdit()->toPlainText(), "abcde");
     field.controller()->setText(QStringLiteral("x"));
     EXPECT_EQ(field.plainTextEdit()->toPlainText(), "x");
+}
+
+TEST(KeloTextField, lines_beyond_the_box_scroll_by_drag_without_a_desktop_bar) {
+    QWidget host;
+    auto* field = new KeloTextField({.maxLines = 3}, &host);
+    field->setGeometry(0, 0, 200, 64);
+    field->controller()->setText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10"));
+    test::showWindow(&host, {200, 64});
+    QPlainTextEdit* plain = field->plainTextEdit();
+    ASSERT_GT(plain->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(plain->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(plain->horizontalScrollBar()->isVisible());
+    test::drag(plain->viewport(), {100, 55}, {100, 5});
+    EXPECT_TRUE(test::waitFor([&] { return plain->verticalScrollBar()->value() > 0; }, 2s));
 }
 
 namespace {

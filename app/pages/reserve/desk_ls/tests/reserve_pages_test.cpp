@@ -6,6 +6,7 @@
 #include "demo_store/demo_store.h"
 #include "i18n/locale_settings.h"
 #include "pages/desk/desk_detail/desk_in_service.h"
+#include "pages/desk/desk_detail/widgets/desk_note_input.h"
 #include "pages/reserve/desk_ls/reserve_booking_form.h"
 #include "pages/reserve/desk_ls/reserve_desk_detail.h"
 #include "pages/reserve/desk_ls/reserve_desk_ls.h"
@@ -418,9 +419,52 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
     EXPECT_EQ(backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s).size(), 1);
     navigator_->pop();
     ASSERT_TRUE(test::waitFor([&] { return navigator_->currentPage() == form; }));
-    // The remark dialog.
-    KeloNavigator::showDialog(form, new ReserveDeskRemarkDialog(form->booking(), {u"靠窗"_s, u"生日"_s}));
+    // The remark dialog: the quick remarks go into the booking at each tap,
+    // the note only on Confirm.
+    navigator_->overlay()->hideToast();
+    auto remarkDialog = [&](const QList<QString>& quick) {
+        auto* dialog = new ReserveDeskRemarkDialog(form->booking(), quick);
+        KeloNavigator::showDialog(form, dialog);
+        EXPECT_TRUE(test::waitFor([&] { return dialog->isVisible(); }));
+        return dialog;
+    };
+    // A store without quick remarks: the lower dialog with the note alone.
+    ReserveDeskRemarkDialog* dialog = remarkDialog({});
+    EXPECT_EQ(dialog->findChild<KeloDialogLayout*>()->height(), 232);
+    EXPECT_TRUE(dialog->findChildren<KeloTapArea*>(u"reserveQuickRemark"_s).isEmpty());
+    shoot(u"reserve_remark_dialog_plain"_s);
+    test::tap(dialog->findChild<KeloDialogFooter*>()->cancelButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->dialogCount() == 0; }));
+
+    dialog = remarkDialog({u"靠窗"_s, u"生日"_s});
     shoot(u"reserve_remark_dialog"_s);
+    auto tiles = dialog->findChildren<KeloTapArea*>(u"reserveQuickRemark"_s);
+    ASSERT_EQ(tiles.size(), 2);
+    EXPECT_EQ(dialog->findChild<KeloDialogLayout*>()->height(), 282);
+    test::tap(tiles[0]);
+    EXPECT_EQ(form->booking()->state().defaultRemark.value_or(QList<QString>{}), QList<QString>{u"靠窗"_s});
+    auto* note = dialog->findChild<DeskNoteInput*>(u"reserveRemarkInput"_s);
+    ASSERT_NE(note, nullptr);
+    note->setText(u"靠里的位置"_s);
+    test::tap(dialog->findChild<KeloDialogFooter*>()->cancelButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->currentPage() == form && navigator_->dialogCount() == 0; }));
+    EXPECT_EQ(form->booking()->state().remark, QString()) << "Cancel keeps nothing of the note";
+    EXPECT_EQ(form->booking()->state().defaultRemark.value_or(QList<QString>{}), QList<QString>{u"靠窗"_s})
+        << "the tick stays";
+    dialog = remarkDialog({u"靠窗"_s, u"生日"_s});
+    tiles = dialog->findChildren<KeloTapArea*>(u"reserveQuickRemark"_s);
+    ASSERT_EQ(tiles.size(), 2);
+    test::tap(tiles[0]);  // unticked again
+    EXPECT_TRUE(form->booking()->state().defaultRemark.value_or(QList<QString>{}).isEmpty());
+    // Typing stops at 200 characters; the note is kept on Confirm.
+    note = dialog->findChild<DeskNoteInput*>(u"reserveRemarkInput"_s);
+    note->field()->editor()->setFocus();
+    QTest::keyClicks(note->field()->editor(), QString(205, u'a'));
+    test::tap(dialog->findChild<KeloDialogFooter*>()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->dialogCount() == 0; }));
+    EXPECT_EQ(form->booking()->state().remark, QString(200, u'a'));
+    // The form's Note row shows the long note cut with "…", inside its row.
+    test::expectLayoutClean(navigator_.get(), u"reserve_form_long_note"_s);
 }
 
 TEST_F(ReservePagesTest, preorder_serves_the_booked_table_as_a_pre_order_and_loads_its_cart) {
