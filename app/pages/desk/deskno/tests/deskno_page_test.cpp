@@ -289,6 +289,23 @@ TEST_F(DeskNoPageTest, leaving_a_changed_order_asks_and_saves_only_on_confirm) {
         showArea(list[1].id);
         ASSERT_EQ(navigator->alerts.size(), 1);
         EXPECT_EQ(navigator->alerts.first().title, u"是否保存当前区域桌号排序？"_s);
+        EXPECT_TRUE(navigator->alerts.first().content.isEmpty());
+        if (c.answer == 1) {
+            // The question as the application's navigator draws it.
+            const AlertSpec asked = navigator->alerts.first();
+            for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+                LocaleSettings::instance().setLocale(locale);
+                AlertSpec spec = asked;
+                spec.title = t().desk.deskno.feedback.saveSortConfirm;
+                (void)showKeloAlert(navigator.get(), spec);
+                auto* ask = topDialog<KeloAlertCustom>();
+                ASSERT_NE(ask, nullptr);
+                saveShot(u"deskno_page_save_order_question_"_s + QLatin1StringView(suffix));
+                test::tap(ask->footer()->cancelButton());
+                ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == page.data(); }));
+            }
+            LocaleSettings::instance().setLocale(AppLocale::zh);
+        }
         EXPECT_FALSE(sorting()->state());
         EXPECT_EQ(sent(u"storeDeskBatchSort"_s).size(), c.saved ? 1 : 0);
         // The new area's desks are loaded once (a save on leaving does not reload the old one).
