@@ -16,7 +16,9 @@
 #include "pages/goods/store_goods/editor/widgets/store_goods_option_editors.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
 #include "pages/goods/store_goods/widgets/dialog_goods_combination_selector.h"
+#include "request/api/image_uploader.h"
 #include "support/layout_check.h"
+#include "support/picture_bytes.h"
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -24,9 +26,11 @@
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_text_controller.h"
 
+#include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
+#include <QTemporaryDir>
 
 namespace kelo::test {
 namespace {
@@ -646,6 +650,130 @@ TEST_F(GoodsEditorPageTest, a_catalogue_of_thousands_builds_only_the_values_in_v
     KeloNavigator::pop(picker);
     settle();
     EXPECT_TRUE(editor->goodsInfo.attributeList.value_or(QList<GoodsExtraList>{}).isEmpty()) << "Cancel leaves the record";
+}
+
+TEST_F(GoodsEditorPageTest, a_failed_picture_upload_keeps_the_picture_before_says_why_and_no_local_path_is_saved) {
+    QTemporaryDir dir;
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString picture = write(u"fries.png"_s, test::pngBytes(Qt::red));
+    const QString notPicture = write(u"notes.png"_s, "a shopping list, not a picture");
+    QString picked;
+    ImageUploader uploader([&] { return picked; });
+    goodsEditorSetUploader(&uploader);
+    struct Restore {
+        ~Restore() { goodsEditorSetUploader(nullptr); }
+    } restore;
+    const QString uploadPath = u"api/common/v1/attach/global-upload"_s;
+    const QString uploadAt = u"/"_s + uploadPath;
+    auto uploads = [&] { return backend.requestsTo(uploadAt).size(); };
+
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s});
+    auto* basic = section<StoreGoodsBasicEditor>(page);
+    // A picture that uploads: the goods shows the address the store keeps it at.
+    picked = picture;
+    basic->pickPicture();
+    ASSERT_TRUE(waitFor([&] { return editor->goodsInfo.thumb.contains(u"upload-"); }));
+    const QString stored = editor->goodsInfo.thumb;
+    EXPECT_EQ(basic->shownPicture(), stored);
+    EXPECT_FALSE(stored.contains(dir.path()));
+
+    const struct {
+        const char* name;
+        QString pick;
+        std::optional<fixture::FixtureRule> answer;  // in place of the demo store's, once
+        QString toast;                               // a part of the toast shown ("" none)
+        bool sent;
+    } cases[] = {
+        {"a cancelled pick", QString(), std::nullopt, QString(), false},
+        {"a file that is no picture, refused by the store", notPicture, std::nullopt, u"仅支持上传图片"_s, true},
+        {"the store failing", picture, fixture::FixtureRule{.method = "POST", .path = uploadPath, .status = 500, .times = 1}, u"500"_s, true},
+        {"the connection dropped", picture,
+         fixture::FixtureRule{.method = "POST", .path = uploadPath, .action = fixture::FixtureAction::Drop, .times = 1}, u"[411]"_s, true},
+        {"an answer without the stored address", picture,
+         fixture::FixtureRule{.method = "POST", .path = uploadPath,
+                              .body = Json::object({{"code", 0}, {"msg", "ok"},
+                                                    {"data", Json::object({{"ext", "png"}, {"height", 8}, {"md5", ""}, {"name", "fries.png"},
+                                                                           {"path", ""}, {"size", 70}, {"url", ""}, {"width", 8}})}}),
+                              .times = 1},
+         u"未知错误"_s, true},
+        {"an answer the terminal cannot read", picture,
+         fixture::FixtureRule{.method = "POST", .path = uploadPath,
+                              .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"url", "/x.png"}})}}), .times = 1},
+         u"数据解析失败"_s, true},
+        {"a file that cannot be read", dir.filePath(u"gone.png"_s), std::nullopt, u"无效的文件地址"_s, false},
+    };
+    for (const auto& c : cases) {
+        navigator->overlay()->hideToast();
+        const qsizetype before = uploads();
+        if (c.answer) backend.addRule(*c.answer);
+        picked = c.pick;
+        basic->pickPicture();
+        if (c.sent) {
+            ASSERT_TRUE(waitFor([&] { return uploads() == before + 1; })) << c.name;
+        }
+        if (!c.toast.isEmpty()) {
+            EXPECT_TRUE(waitFor([&] { return toastText().contains(c.toast); })) << c.name << ": " << toastText().toStdString();
+        }
+        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+        if (c.toast.isEmpty()) {
+            EXPECT_TRUE(toastText().isEmpty()) << c.name << ": " << toastText().toStdString();
+        }
+        EXPECT_EQ(uploads(), before + (c.sent ? 1 : 0)) << c.name;
+        EXPECT_EQ(editor->goodsInfo.thumb, stored) << c.name;
+        EXPECT_EQ(basic->shownPicture(), stored) << c.name;
+    }
+
+    // The save carries the address kept, never a path of this terminal.
+    editor->goodsInfo.name = u"薯条"_s;
+    editor->goodsInfo.categoryList = {101};
+    (*editor->goodsInfo.spec)[0].price = Json(3.0);
+    page->save();
+    auto* alert = topDialog<KeloAlertCustom>();
+    ASSERT_NE(alert, nullptr);
+    test::tap(alert->footer()->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return !backend.requestsTo(u"/api/goods/v1/goods/create"_s).isEmpty(); }));
+    EXPECT_EQ(lastBody(u"api/goods/v1/goods/create"_s)[u"data"][u"thumb"], Json(stored));
+}
+
+TEST_F(GoodsEditorPageTest, a_spec_picture_finishing_after_its_row_went_changes_no_other_row) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath(u"cup.png"_s));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(test::pngBytes(Qt::blue));
+    f.close();
+    ImageUploader uploader([&] { return f.fileName(); });
+    goodsEditorSetUploader(&uploader);
+    struct Restore {
+        ~Restore() { goodsEditorSetUploader(nullptr); }
+    } restore;
+    setBrand(true);
+    auto* page = open({.editType = u"add"_s, .kindHasSpec = 1});
+    auto* specs = section<StoreGoodsSpecEditor>(page);
+    specs->applySelected(GoodsExtraList{.id = 21, .name = u"杯型"_s, .values = {GoodsExtraStruct{.id = 22, .name = u"中杯"_s},
+                                                                               GoodsExtraStruct{.id = 23, .name = u"大杯"_s}}});
+    settle();
+    auto boxOf = [&](qint64 optionId) { return specs->cell(optionId, u"thumb"_s)->findChild<QWidget*>(u"specUploadImage"_s); };
+    ASSERT_TRUE(boxOf(22) && boxOf(23));
+    // Row 22's upload is on its way when the row is deleted.
+    test::tap(boxOf(22));
+    specs->handleDelete(22);
+    settle();
+    // Row 23's upload answers after it: by then row 22's answer has come and gone.
+    test::tap(boxOf(23));
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& s : *editor->goodsInfo.spec)
+            if (s.optionId == 23 && !s.thumb.value_or(QString()).isEmpty()) return true;
+        return false;
+    }));
+    EXPECT_EQ(backend.requestsTo(u"/api/common/v1/attach/global-upload"_s).size(), 2);
+    ASSERT_EQ(editor->goodsInfo.spec->size(), 1) << "the deleted row does not come back";
+    EXPECT_EQ(editor->goodsInfo.spec->first().optionId, 23);
 }
 
 TEST_F(GoodsEditorPageTest, a_drag_in_progress_screens) {

@@ -17,10 +17,13 @@ class KeloFormInput;
 class KeloImage;
 class StoreGoodsEditorNotifier;
 
-// The editor's pictures: pick a file, upload it and hand on the stored path
-// (the answer's path, else the local one). A cancelled pick or a refused
-// upload hands on nothing; an answer after `receiver` went is dropped.
-void goodsEditorPickImage(QObject* receiver, std::function<void(const QString& stored)> onStored);
+// The editor's pictures: pick a file, upload it and hand on the address the
+// back-end stored it at. A cancelled pick hands on nothing; a refused or
+// failed upload hands on nothing and says why (the client shows a refusal;
+// an unreadable file or an answer without an address is shown over
+// `receiver`), so the picture before stays and a local path never becomes a
+// goods picture. An answer after `receiver` went is dropped.
+void goodsEditorPickImage(QWidget* receiver, std::function<void(const QString& stored)> onStored);
 // Tests stand their own picker and uploader in; nullptr restores the platform's.
 void goodsEditorSetUploader(ImageUploader* uploader);
 
