@@ -7,6 +7,7 @@
 // finish type 1, the menu serves the table with the pre-order in the bag,
 // and the panel shows the table in use.
 #include "scenario_test.h"
+#include "side_menu_steps.h"
 
 #include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
@@ -14,11 +15,15 @@
 #include "pages/reserve/desk_ls/reserve_booking_form.h"
 #include "pages/reserve/desk_ls/reserve_desk_detail.h"
 #include "pages/reserve/desk_ls/reserve_desk_ls.h"
+#include "pages/reserve/state/reserve_list_state.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_pull_refresh.h"
+
 
 namespace kelo::scenario {
 namespace {
@@ -74,6 +79,21 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
     ASSERT_TRUE(terminal().waitText(u"王先生  13800138000"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the bookings page"_s);
     terminal().screenshot(u"bookings"_s);
+
+    // A finger pulling the list down loads today's bookings again.
+    const QString listPath = kBase + u"reserve-desk-order-list"_s;
+    ASSERT_TRUE(terminal().waitUntil([&] { return !page->scope()->read(reserveDeskDetailRpProvider)->loading(); },
+                                     u"the first booking shown"_s));
+    const qsizetype listed = store().sent(listPath).size();
+    QWidget* rows = page->list()->viewport();
+    const QPoint top = rows->mapTo(terminal().window(), QPoint(rows->width() / 2, 20));
+    swipeAcross(terminal(), top, top + QPoint(0, 280));
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(listPath).size() == listed + 1; },
+                                     u"the list loaded again by the pull"_s));
+    EXPECT_EQ(bodyOf(store().sent(listPath).last())[u"page"].toInt(), 1);
+    ASSERT_TRUE(terminal().waitUntil([&] { return page->refresher()->state() == KeloPullRefresh::State::idle; },
+                                     u"the pull's indicator gone"_s));
+    ASSERT_TRUE(terminal().waitText(u"王先生  13800138000"_s)) << shown().toStdString();
 
     // New Booking: six guests tonight at 18:30 in V03, with a deposit of 50.
     terminal().tapText(u"新增预订"_s);

@@ -75,7 +75,7 @@ private:
 class ReserveDeskCard : public KeloTapArea {
 public:
     ReserveDeskCard(const ReserveDeskOrderListItem& row, bool selected, QWidget* parent = nullptr)
-        : KeloTapArea(parent), selected_(selected) {
+        : KeloTapArea(parent), selected_(selected), id_(row.id) {
         setObjectName(u"reserveCard%1"_s.arg(row.id));
         setFixedSize(ReserveDeskLs::cardWidth, ReserveDeskLs::cardHeight);
         const auto& tr = t().reserve.list;
@@ -122,6 +122,13 @@ public:
         column->addLayout(line3);
     }
 
+    qint64 bookingId() const { return id_; }
+    void setSelected(bool selected) {
+        if (selected == selected_) return;
+        selected_ = selected;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -133,6 +140,7 @@ protected:
 
 private:
     bool selected_;
+    qint64 id_ = 0;
 };
 
 // A card and the gap below it, as one list item.
@@ -184,7 +192,7 @@ void ReserveDeskLs::build() {
         rebuildTitle();
         rebuildList();
     });
-    connect(shown, &Notifier::changed, this, &ReserveDeskLs::rebuildList);
+    connect(shown, &Notifier::changed, this, &ReserveDeskLs::markSelected);
     connect(rows, &ReserveDeskListRp::scrollToTop, this, [this] {
         if (!list_) return;
         auto* anim = new QPropertyAnimation(list_->scrollController(), "value", this);
@@ -442,6 +450,17 @@ void ReserveDeskLs::rebuildList() {
     // The last item is the footer line: more to load, or the end.
     list_->setItemCount(rows_.isEmpty() ? 0 : int(rows_.size()) + 1);
     list_->reset();
+}
+
+// The booking shown changed: the cards on screen follow it in place, so a
+// finger already on the list keeps its drag (no card is built anew under it).
+void ReserveDeskLs::markSelected() {
+    if (!scope_ || !list_) return;
+    selected_ = scope_->read(reserveDeskDetailRpProvider)->orderId;
+    list_->forEachBuiltItem([this](int, QWidget* item) {
+        for (KeloTapArea* tap : item->findChildren<KeloTapArea*>())
+            if (auto* card = dynamic_cast<ReserveDeskCard*>(tap)) card->setSelected(card->bookingId() == selected_);
+    });
 }
 
 QWidget* ReserveDeskLs::buildCard(int i) {

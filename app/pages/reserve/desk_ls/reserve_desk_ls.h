@@ -55,6 +55,7 @@ private:
     void rebuildTabs();
     void rebuildTitle();
     void rebuildList();
+    void markSelected();
     void openForm();
     QWidget* buildCard(int index);
 
