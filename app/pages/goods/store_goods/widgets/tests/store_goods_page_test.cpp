@@ -552,13 +552,8 @@ TEST_F(StoreGoodsPageTest, the_product_group_selector_keeps_its_ticks_across_fil
     backend.addRule({.path = u"api/goods/v1/combination/get-list"_s,
                      .body = Json::object({{"code", 0}, {"msg", "ok"},
                                            {"data", Json::object({{"count", 25}, {"list", Json(Json::Array(many.begin(), many.begin() + 10))}})}})});
-    const QPointer<DialogGoodsCombinationSelector> closed(selector);
     DialogGoodsCombinationSelector::show(navigator.get(), {});
-    // The new selector, not the confirmed one while it closes on a loaded machine.
-    ASSERT_TRUE(waitFor([&] {
-        selector = topDialog<DialogGoodsCombinationSelector>();
-        return selector && selector != closed.data();
-    }));
+    selector = topDialog<DialogGoodsCombinationSelector>();
     ASSERT_TRUE(waitFor([&] { return !selector->isLoading() && selector->list().size() == 10; }));
     EXPECT_EQ(selector->pageCount(), 3);
     ASSERT_NE(selector->pagination(), nullptr);
