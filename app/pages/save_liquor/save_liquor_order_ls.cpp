@@ -46,7 +46,7 @@ const QString kLiquorOrderListRoute = u"save_liquor/order-list"_s;
 class LiquorOrderCard : public KeloTapArea {
 public:
     LiquorOrderCard(const SaveLiquorOrderListItem& item, bool selected, QWidget* parent = nullptr)
-        : KeloTapArea(parent), selected_(selected) {
+        : KeloTapArea(parent), selected_(selected), id_(item.id) {
         setObjectName(u"saveLiquorCard"_s);
         setFixedSize(336, 127);
         auto* column = new QVBoxLayout(this);
@@ -70,6 +70,13 @@ public:
         column->addLayout(who);
     }
 
+    qint64 orderId() const { return id_; }
+    void setSelected(bool selected) {
+        if (selected == selected_) return;
+        selected_ = selected;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -81,6 +88,7 @@ protected:
 
 private:
     bool selected_;
+    qint64 id_;
 };
 
 class LiquorGreyBand : public QWidget {
@@ -270,9 +278,19 @@ SaveLiquorOrderList::SaveLiquorOrderList(SaveLiquorOrderListRp* list, SaveLiquor
             if (QScrollBar* bar = listview_->verticalScrollBar()) bar->setValue(0);
         });
     }
-    if (detail_) connect(detail_, &Notifier::changed, this, &SaveLiquorOrderList::rebuild);
+    if (detail_) connect(detail_, &Notifier::changed, this, &SaveLiquorOrderList::markSelected);
     rebuild();
     if (list_) list_->reFetch();
+}
+
+// The order shown changed: the cards on screen follow it in place, so a
+// finger already on the list keeps its drag (no card is built anew under it).
+void SaveLiquorOrderList::markSelected() {
+    const qint64 selected = detail_ ? detail_->selectedId() : 0;
+    listview_->forEachBuiltItem([selected](int, QWidget* item) {
+        for (KeloTapArea* tap : item->findChildren<KeloTapArea*>())
+            if (auto* card = dynamic_cast<LiquorOrderCard*>(tap)) card->setSelected(card->orderId() == selected);
+    });
 }
 
 void SaveLiquorOrderList::rebuild() {

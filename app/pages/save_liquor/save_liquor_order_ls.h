@@ -57,6 +57,7 @@ signals:
 
 private:
     void rebuild();
+    void markSelected();
     QPointer<SaveLiquorOrderListRp> list_;
     QPointer<SaveLiquorDetailRp> detail_;
     KeloListview* listview_;

@@ -167,6 +167,27 @@ TEST_F(SaveLiquorPageTest, pulling_the_list_down_loads_page_1_again_and_a_refuse
     EXPECT_EQ(sent(u"orderList"_s).size(), 2);
 }
 
+TEST_F(SaveLiquorPageTest, the_cards_stay_under_the_finger_while_the_tapped_order_loads) {
+    SaveLiquorOrderLs* page = open();
+    auto* list = page->scope()->read(saveLiquorOrderListRpProvider);
+    ASSERT_GE(list->state().size(), 2);
+    const qint64 second = list->state().at(1).id;
+    QList<QWidget*> built = page->list()->listview()->findChildren<QWidget*>(u"saveLiquorCard"_s);
+    ASSERT_GE(built.size(), 2);
+    std::sort(built.begin(), built.end(),
+              [page](QWidget* a, QWidget* b) { return a->mapTo(page, QPoint()).y() < b->mapTo(page, QPoint()).y(); });
+    QList<QPointer<QWidget>> cards;
+    for (QWidget* c : built) cards << c;
+    // The second card is tapped; the detail it loads marks it without
+    // building the cards anew (a drag begun meanwhile keeps them).
+    QWidget* secondCard = built.at(1);
+    ASSERT_NE(secondCard, nullptr);
+    test::tap(secondCard);
+    ASSERT_TRUE(test::waitFor([&] { return detail()->id() == second && !detail()->loading(); }));
+    test::spin(std::chrono::milliseconds(100));
+    for (const QPointer<QWidget>& c : cards) EXPECT_TRUE(c) << "a card was built anew";
+}
+
 TEST_F(SaveLiquorPageTest, a_take_out_needs_the_members_code_and_the_wrong_one_is_refused) {
     open();
     SaveLiquorOrderTakeout* takeout = openTakeout();
