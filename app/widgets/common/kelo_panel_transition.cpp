@@ -38,8 +38,12 @@ PanelTransition::PanelTransition(QStackedWidget* stack, const QPixmap& from, con
 
 PanelTransition* PanelTransition::replace(QStackedWidget* stack, QWidget* old, QWidget* next,
                                           Qt::Orientation orientation) {
+    return replace(stack, old, next, {.orientation = orientation});
+}
+
+PanelTransition* PanelTransition::replace(QStackedWidget* stack, QWidget* old, QWidget* next, const SharedAxis& axis) {
     stack->addWidget(next);
-    PanelTransition* running = switchTo(stack, next, orientation);
+    PanelTransition* running = switchTo(stack, next, axis);
     if (old && old != next) {
         stack->removeWidget(old);
         old->hide();

@@ -44,6 +44,7 @@ public:
     // deleted once the event that asked for the switch is over.
     static PanelTransition* replace(QStackedWidget* stack, QWidget* old, QWidget* next,
                                     Qt::Orientation orientation = Qt::Horizontal);
+    static PanelTransition* replace(QStackedWidget* stack, QWidget* old, QWidget* next, const SharedAxis& axis);
 
     qreal progress() const { return progress_; }
     bool reversed() const { return axis_.reverse; }

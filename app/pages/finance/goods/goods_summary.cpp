@@ -190,15 +190,9 @@ void GoodsSummaryTableLayout::showTable() {
     }
     QPointer<QWidget> old = table_;
     table_ = next;
-    stack_->addWidget(next);
     // The horizontal shared axis on white, played in reverse; the old table
     // goes once its picture is taken, so the stack takes the new one's height.
-    transition_ = PanelTransition::switchTo(stack_, next, {.reverse = true, .fill = KeloColor::white});
-    if (old) {
-        stack_->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
+    transition_ = PanelTransition::replace(stack_, old, next, {.reverse = true, .fill = KeloColor::white});
 }
 
 // ---- Page --------------------------------------------------------------------
