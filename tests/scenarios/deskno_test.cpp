@@ -33,7 +33,6 @@ constexpr qint64 kBrandId = 1001;
 constexpr qint64 kStoreId = 2001;
 
 const QString kDeskPanel = u"/desk/panel"_s;
-const QString kDeskNumbers = u"/desk/desk-number"_s;
 const QString kDesk = u"api/store/v1/desk/"_s;
 
 class DeskNumberTables : public ScenarioTest {
@@ -89,11 +88,7 @@ TEST_F(DeskNumberTables, a_table_added_and_the_hall_reordered_show_on_the_panel)
     EXPECT_FALSE(panelTitles().contains(u"A07"_s));
 
     // Tables, in the panel's header.
-    QWidget* entry = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (entry = shownNamed(u"deskManageEntry"_s)) != nullptr; }, u"the panel's Tables"_s));
-    terminal().tap(entry, u"the panel's Tables"_s);
-    ASSERT_TRUE(terminal().waitRoute(kDeskNumbers)) << terminal().route().toStdString();
-    auto* page = waitShown<DeskNoManage>(u"the desk-number page"_s);
+    DeskNoManage* page = openDeskNumbersFromPanel(terminal());
     ASSERT_TRUE(page);
     ASSERT_TRUE(terminal().waitText(u"1楼｜大厅"_s)) << shown().toStdString();
 

@@ -1,10 +1,12 @@
 #pragma once
 // Steps of the scenarios that keep the store's tables from the desk panel:
-// the panel's tiles as shown, a shown widget found by its name, and a screen
-// of a type waited for (a failure with a picture when it does not come).
+// the panel's tiles as shown, a shown widget found by its name, a screen of
+// a type waited for (a failure with a picture when it does not come), and
+// the desk-number page opened from the panel's Tables.
 #include "cashier_terminal.h"
 
 #include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/deskno/deskno_page.h"
 
 #include <QStringList>
 
@@ -34,6 +36,21 @@ W* waitShownScreen(CashierTerminal& terminal, const QString& what) {
     if (!terminal.waitUntil([&] { return (w = terminal.findShown<W>()) != nullptr; }, what))
         terminal.failWithScreenshot(QStringLiteral("missing_") + QString(what).replace(u' ', u'_'), what + QStringLiteral(" did not show"));
     return w;
+}
+
+// On the desk panel showing the store's tables: its Tables tapped, the
+// desk-number page once shown (nothing, with a failure, when it does not open).
+inline DeskNoManage* openDeskNumbersFromPanel(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    QWidget* entry = nullptr;
+    if (!terminal.waitUntil([&] { return (entry = shownNamed(u"deskManageEntry"_s)) != nullptr; }, u"the panel's Tables"_s))
+        return nullptr;
+    terminal.tap(entry, u"the panel's Tables"_s);
+    if (!terminal.waitRoute(u"/desk/desk-number"_s)) {
+        terminal.failWithScreenshot(u"no_desk_numbers"_s, u"the panel's Tables opened "_s + terminal.route());
+        return nullptr;
+    }
+    return waitShownScreen<DeskNoManage>(terminal, u"the desk-number page"_s);
 }
 
 }  // namespace kelo::scenario
