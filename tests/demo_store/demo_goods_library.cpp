@@ -404,19 +404,44 @@ public:
         if (!g) return DemoStore::refuse(kLibNotFound, u"商品不存在"_s);
         // An item saved by the goods editor comes back as it was saved.
         if ((*g)[u"detail"].isObject()) return DemoStore::ok(Json::object({{u"data"_s, (*g)[u"detail"]}}));
+        // The record in full, as the goods editor shows every state of it:
+        // unit, channels and booking stock; the specs with their prices
+        // (the lowest to the highest), stock, codes and packaging fee (a
+        // weighed item's barcode of 7 and PLU of 4 digits); the attribute
+        // and add-on groups of the item's values; a set meal's fixed items
+        // and product groups (79 has no detail: the demo refuses it).
+        const qint64 id = intOf(*g, u"id");
+        const qint64 type = intOf(*g, u"type");
+        const bool weighed = type == 2;
+        const double lowest = realOf(*g, u"minPrice");
+        const double highest = std::max(lowest, realOf(*g, u"maxPrice"));
+        auto specRow = [&](const QString& name, qint64 optionId, double price, int n) -> Json {
+            const QString serial = QString::number(id) + QString::number(n);
+            const QString barcode = weighed ? QString(u"2"_s + QString::number(id).rightJustified(6, u'0'))
+                                            : QString(u"69"_s + serial.rightJustified(11, u'0'));
+            return Json::object({{u"costPrice"_s, Json(price / 2)}, {u"goodsCode"_s, Json(QString(u"G"_s + serial))},
+                                 {u"isFullOfNextDay"_s, Json(1)}, {u"name"_s, Json(name)}, {u"optionId"_s, Json(optionId)},
+                                 {u"packingFee"_s, Json(type == 0 ? 1.0 : 0.0)}, {u"price"_s, Json(price)},
+                                 {u"productSn"_s, Json(barcode)},
+                                 {u"stock"_s, Json(n == 0 ? 0.0 : 50.0 * n)}, {u"stockType"_s, Json(n == 0 ? 0 : 1)},
+                                 {u"weight"_s, Json(weighed ? 1.0 : 250.0)}, {u"weightUnit"_s, Json(weighed ? 3 : 0)},
+                                 {u"recommend"_s, Json(n == 1 ? 1 : 0)},
+                                 {u"pluCode"_s, Json(weighed ? QString::number(id % 10000).rightJustified(4, u'0') : QString())},
+                                 {u"thumb"_s, Json(QString())}});
+        };
         Json record = Json::object({{u"categoryList"_s, (*g)[u"categoryIds"]}, {u"hasSpec"_s, Json(intOf(*g, u"hasSpec"))},
                                     {u"id"_s, (*g)[u"id"]}, {u"markExpiryDateType"_s, Json(0)}, {u"name"_s, (*g)[u"name"]},
                                     {u"specStruct"_s, Json::array()}, {u"status"_s, Json(intOf(*g, u"status"))},
-                                    {u"thumb"_s, Json(textOf(*g, u"thumb"))}, {u"type"_s, Json(intOf(*g, u"type"))},
+                                    {u"thumb"_s, Json(textOf(*g, u"thumb"))}, {u"type"_s, Json(type)},
                                     {u"saleMethod"_s, Json(intOf(*g, u"saleMethod"))},
-                                    {u"saleChannel"_s, Json::array({Json(1), Json(2)})}, {u"isTempGoods"_s, Json(false)},
+                                    {u"saleChannel"_s, (*g)[u"saleChannel"].isArray() ? (*g)[u"saleChannel"] : Json::array({Json(1), Json(2)})},
+                                    {u"isTempGoods"_s, Json(false)},
                                     {u"isTimePriceGoods"_s, Json(intOf(*g, u"isTimePriceGoods"))},
-                                    {u"spec"_s, Json::array({Json::object({{u"optionId"_s, Json(0)},
-                                                                           {u"price"_s, (*g)[u"minPrice"]},
-                                                                           {u"weightUnit"_s, Json(intOf(*g, u"type") == 2 ? 3 : 0)},
-                                                                           {u"weight"_s, Json(1)}, {u"stockType"_s, Json(0)}})})}});
-        // The goods editor's states: a spec group with its rows, a set meal's
-        // items and groups (one group, 79, whose detail the demo refuses).
+                                    {u"unit"_s, Json(textOf(*g, u"unit").isEmpty() ? u"份"_s : textOf(*g, u"unit"))},
+                                    {u"underlinedPrice"_s, Json(type == 1 ? highest + 10 : 0.0)},
+                                    {u"bookingInitialStock"_s, Json(intOf(*g, u"bookingInitialStock"))},
+                                    {u"bookingIsFullOfNextDay"_s, Json(intOf(*g, u"bookingIsFullOfNextDay"))},
+                                    {u"spec"_s, Json::array({specRow(QString(), 0, lowest, 0)})}});
         Json values = Json::array(), rows = Json::array();
         qint64 groupId = 0;
         QString groupName;
@@ -426,18 +451,59 @@ public:
                     groupId = intOf(group, u"id");
                     groupName = textOf(group, u"name");
                     values.append(Json::object({{u"id"_s, v[u"id"]}, {u"parentId"_s, Json(groupId)}, {u"name"_s, v[u"name"]}, {u"recommend"_s, Json(0)}}));
-                    rows.append(Json::object({{u"name"_s, v[u"name"]}, {u"optionId"_s, v[u"id"]}, {u"price"_s, (*g)[u"minPrice"]},
-                                              {u"weight"_s, Json(1)}, {u"weightUnit"_s, Json(3)}, {u"stockType"_s, Json(0)}}));
                 }
         if (groupId > 0) {
+            // The first spec at the lowest price, the last at the highest.
+            const qsizetype count = values.size();
+            for (qsizetype n = 0; n < count; ++n) {
+                const double price = count == 1 ? lowest : lowest + (highest - lowest) * double(n) / double(count - 1);
+                rows.append(specRow(textOf(values.at(n), u"name"), intOf(values.at(n), u"id"), price, int(n) + 1));
+            }
             record.set(u"specStruct"_s, Json::array({Json::object({{u"id"_s, Json(groupId)}, {u"name"_s, Json(groupName)}, {u"values"_s, values}})}));
             record.set(u"spec"_s, rows);
         }
-        if (intOf(*g, u"type") == 1) {
-            record.set(u"fixedGoods"_s, Json::array({Json::object({{u"goodsId"_s, Json(5001)}, {u"goodsName"_s, Json(u"招牌珍珠奶茶"_s)},
-                                                                   {u"num"_s, Json(1)}, {u"optionId"_s, Json(22)},
-                                                                   {u"optionName"_s, Json(u"中杯"_s)}, {u"price"_s, Json(16.0)}})}));
-            record.set(u"optionalGoods"_s, Json::array({Json(71), Json(72), Json(79)}));
+        Json attributes = Json::array();
+        for (const Json& group : listOf(u"attributes").toArray()) {
+            Json chosen = Json::array();
+            for (const Json& v : group[u"children"].toArray())
+                if (libHas((*g)[u"attributeIds"], intOf(v, u"id")))
+                    chosen.append(Json::object({{u"id"_s, v[u"id"]}, {u"parentId"_s, group[u"id"]}, {u"name"_s, v[u"name"]},
+                                                {u"price"_s, Json()}, {u"recommend"_s, Json(chosen.size() == 0 ? 1 : 0)}}));
+            if (chosen.size() == 0) continue;
+            attributes.append(Json::object({{u"defaultId"_s, chosen.at(0)[u"id"]}, {u"id"_s, group[u"id"]}, {u"name"_s, group[u"name"]},
+                                            {u"values"_s, std::move(chosen)}}));
+        }
+        Json addOns = Json::array();
+        for (const Json& category : listOf(u"ingredientCategories").toArray()) {
+            Json chosen = Json::array();
+            for (const Json& a : listOf(u"ingredients").toArray())
+                if (intOf(a, u"categoryId") == intOf(category, u"id") && libHas((*g)[u"ingredientIds"], intOf(a, u"id")))
+                    chosen.append(Json::object({{u"id"_s, a[u"id"]}, {u"parentId"_s, Json()}, {u"name"_s, a[u"name"]},
+                                                {u"price"_s, Json(realOf(a, u"price"))}, {u"recommend"_s, Json(0)}}));
+            if (chosen.size() == 0) continue;
+            // Several of them, none or all, each at most twice; 0 on the wire is no upper limit.
+            addOns.append(Json::object({{u"defaultId"_s, Json()}, {u"id"_s, category[u"id"]}, {u"ingredientMax"_s, Json(0)},
+                                        {u"ingredientMin"_s, Json(0)}, {u"everyIngredientMax"_s, Json(2)},
+                                        {u"everyIngredientLimit"_s, Json(false)}, {u"name"_s, category[u"name"]},
+                                        {u"noShowPrice"_s, Json(false)}, {u"required"_s, Json(0)}, {u"values"_s, std::move(chosen)}}));
+        }
+        record.set(u"attributeList"_s, std::move(attributes));
+        record.set(u"ingredientList"_s, std::move(addOns));
+        if (type == 1) {
+            Json fixed = Json::array();
+            for (const Json& item : (*g)[u"fixedGoods"].toArray()) {
+                const Json* of = goods(intOf(item, u"goodsId"));
+                QString optionName;
+                for (const Json& group : listOf(u"specs").toArray())
+                    for (const Json& v : group[u"children"].toArray())
+                        if (intOf(v, u"id") == intOf(item, u"optionId")) optionName = textOf(v, u"name");
+                fixed.append(Json::object({{u"goodsId"_s, item[u"goodsId"]}, {u"goodsName"_s, of ? (*of)[u"name"] : Json()},
+                                           {u"num"_s, Json(std::max<qint64>(1, intOf(item, u"num")))}, {u"optionId"_s, Json(intOf(item, u"optionId"))},
+                                           {u"optionName"_s, Json(optionName)}, {u"price"_s, Json(of ? realOf(*of, u"minPrice") : 0.0)},
+                                           {u"thumb"_s, Json(of ? textOf(*of, u"thumb") : QString())}}));
+            }
+            record.set(u"fixedGoods"_s, std::move(fixed));
+            record.set(u"optionalGoods"_s, (*g)[u"optionalGoods"].isArray() ? (*g)[u"optionalGoods"] : Json::array());
         }
         return DemoStore::ok(Json::object({{u"data"_s, std::move(record)}}));
     }

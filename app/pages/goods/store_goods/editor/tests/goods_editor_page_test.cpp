@@ -44,6 +44,7 @@ using store_goods::GoodsCombinationListItem;
 using store_goods::GoodsDetailSpecData;
 using store_goods::GoodsExtraList;
 using store_goods::GoodsExtraStruct;
+using store_goods::GoodsStruct;
 using store_goods::StoreGoodsMoveTag;
 using store_goods::StoreGoodsSyncReq;
 
@@ -482,10 +483,88 @@ TEST_F(GoodsEditorPageTest, brand_items_of_the_demo_load_with_their_specs_items_
     ASSERT_NE(optional, nullptr);
     ASSERT_TRUE(waitFor([&] { return optional->cache().size() == 2 && !optional->isLoading(); }));
     EXPECT_EQ(optional->optionalIds(), (QList<qint64>{71, 72, 79})) << "79 has no detail and stays";
-    EXPECT_EQ(section<StoreGoodsFixedGoodsEditor>(meal)->fixedGoodsList().size(), 1);
+    EXPECT_EQ(section<StoreGoodsFixedGoodsEditor>(meal)->fixedGoodsList().size(), 2);
     EXPECT_EQ(backend.requestsTo(u"/api/goods/v1/combination/get"_s).size(), 3) << "each detail once";
     meal->scrollArea()->verticalScrollBar()->setValue(meal->scrollArea()->verticalScrollBar()->maximum());
     shot(u"goods_editor_set_meal_loaded_zh"_s);
+}
+
+TEST_F(GoodsEditorPageTest, demo_goods_of_every_kind_and_scope_open_in_full_and_pass_the_save_checks) {
+    const struct {
+        const char* name;
+        bool brand;
+        qint64 id, type, hasSpec;
+        qsizetype specs, attrGroups, addOnGroups, fixed;
+        QList<qint64> optional;
+        bool booking;
+    } cases[] = {
+        {"brand_multi", true, 5001, 0, 1, 2, 2, 1, 0, {}, true},
+        {"brand_single", true, 5002, 0, 0, 1, 1, 1, 0, {}, false},
+        {"brand_weighed", true, 5043, 2, 0, 1, 0, 0, 0, {}, false},
+        {"brand_set_meal", true, 5041, 1, 0, 1, 0, 0, 2, {71, 72, 79}, false},
+        {"store_single", false, 5045, 0, 0, 1, 1, 1, 0, {}, false},
+        {"store_multi", false, 5047, 0, 1, 2, 0, 0, 0, {}, false},
+        {"store_weighed", false, 5050, 2, 0, 1, 0, 0, 0, {}, false},
+        {"store_set_meal", false, 5051, 1, 0, 1, 0, 0, 2, {}, false},
+    };
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString suffix = locale == AppLocale::zh ? u"_zh"_s : u"_en"_s;
+        for (const auto& c : cases) {
+            setBrand(c.brand);
+            auto* page = open({.editType = u"edit"_s, .goodsId = c.id});
+            const GoodsStruct& g = editor->goodsInfo;
+            EXPECT_EQ(g.type, c.type) << c.name;
+            EXPECT_EQ(g.hasSpec, c.hasSpec) << c.name;
+            EXPECT_FALSE(g.unit.value_or(QString()).isEmpty()) << c.name;
+            EXPECT_FALSE(editor->cateNames.isEmpty()) << c.name;
+            ASSERT_EQ(g.spec.value_or(QList<GoodsDetailSpecData>{}).size(), c.specs) << c.name;
+            for (const GoodsDetailSpecData& row : *g.spec) {
+                EXPECT_TRUE(storeGoodsSpecPrice(row.price).has_value()) << c.name;
+                if (c.type == 2) {
+                    EXPECT_EQ(row.productSn.value_or(QString()).size(), 7) << c.name;
+                    EXPECT_EQ(row.pluCode.value_or(QString()).size(), 4) << c.name;
+                }
+            }
+            if (c.specs > 1) {
+                EXPECT_LT(storeGoodsSpecPrice(g.spec->first().price), storeGoodsSpecPrice(g.spec->last().price)) << c.name;
+            }
+            EXPECT_EQ(g.attributeList.value_or(QList<GoodsExtraList>{}).size(), c.attrGroups) << c.name;
+            const QList<GoodsExtraList> addOns = g.ingredientList.value_or(QList<GoodsExtraList>{});
+            EXPECT_EQ(addOns.size(), c.addOnGroups) << c.name;
+            for (const GoodsExtraList& group : addOns) {
+                EXPECT_TRUE(group.ingredientLimit.value_or(false)) << c.name << ": no upper limit";
+            }
+            EXPECT_EQ(g.saleChannel.contains(4), c.booking) << c.name;
+            if (c.booking) {
+                EXPECT_EQ(g.bookingStockType, 1) << c.name;
+                EXPECT_EQ(g.bookingInitialStock, 30) << c.name;
+            }
+            if (c.type == 1) {
+                auto* fixed = section<StoreGoodsFixedGoodsEditor>(page);
+                auto* optional = section<StoreGoodsOptionalGoodsEditor>(page);
+                ASSERT_TRUE(fixed && optional) << c.name;
+                EXPECT_EQ(fixed->fixedGoodsList().size(), c.fixed) << c.name;
+                EXPECT_EQ(optional->optionalIds(), c.optional) << c.name;
+                ASSERT_TRUE(waitFor([&] { return !optional->isLoading(); })) << c.name;
+            }
+            shot(u"goods_editor_edit_"_s + QString::fromLatin1(c.name) + suffix);
+            page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+            shot(u"goods_editor_edit_"_s + QString::fromLatin1(c.name) + u"_end"_s + suffix);
+            // The demo's record passes every save check: the save asks for its confirmation.
+            navigator->overlay()->hideToast();
+            page->save();
+            KeloDialogLayout* asked = c.brand ? static_cast<KeloDialogLayout*>(topDialog<KeloAlertCustom>())
+                                              : static_cast<KeloDialogLayout*>(topDialog<GoodsSyncDialog>());
+            EXPECT_NE(asked, nullptr) << c.name << ": " << toastText().toStdString();
+            if (asked) KeloNavigator::pop(asked);
+            test::flushDeletes();
+            KeloNavigator::pop(page);
+            ASSERT_TRUE(waitFor([&] { return result.has_value(); })) << c.name;
+            test::flushDeletes();
+        }
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(GoodsEditorPageTest, every_list_reorders_by_a_long_press_and_a_drag_into_the_record) {
