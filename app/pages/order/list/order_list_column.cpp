@@ -17,6 +17,7 @@
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_pull_refresh.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QApplication>
@@ -27,9 +28,6 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QScrollBar>
-#include <QScrollEvent>
-#include <QScroller>
-#include <QScrollerProperties>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -461,25 +459,14 @@ OrderList::OrderList(OrderListHolders* holders, std::optional<qint64> orderType,
         if (holders_) (void)holders_->list()->fetch();
     });
 
-    // Pull-to-refresh: the touch scroller pulls the list past its top even
-    // when it is short, and the pull is measured while the finger is down.
-    pullSpinner_ = new KeloSpinningPicture(QStringLiteral("assets/images/common/list_loading.png"), {24, 24}, list_);
-    pullSpinner_->setObjectName(QStringLiteral("orderListRefreshing"));
-    pullSpinner_->hide();
-    if (QScroller::hasScroller(list_->viewport())) {
-        QScroller* scroller = QScroller::scroller(list_->viewport());
-        QScrollerProperties props = scroller->scrollerProperties();
-        props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                              QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
-        scroller->setScrollerProperties(props);
-        connect(scroller, &QScroller::stateChanged, this, [this](QScroller::State state) {
-            if (state == QScroller::Dragging) return;
-            const bool pulledFar = pulled_ >= kPullDistance;
-            pulled_ = 0;
-            if (pulledFar) pullRefresh();
-        });
-    }
-    list_->viewport()->installEventFilter(this);
+    // Pulling the list down reloads it from page 1.
+    refresher_ = new KeloPullRefresh(
+        list_,
+        [this]() -> Future<bool> {
+            if (!holders_) return Future<bool>::ready(false);
+            return holders_->list()->reFetch().map([](const Result<bool>& r) { return r && *r; });
+        },
+        kPullDistance);
     // An open row closes when the list moves.
     connect(list_->scrollController(), &QScrollBar::valueChanged, this, [this] {
         if (openRow_) openRow_->setOpen(false);
@@ -488,28 +475,8 @@ OrderList::OrderList(OrderListHolders* holders, std::optional<qint64> orderType,
     rebuild();
 }
 
-bool OrderList::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_->viewport() && event->type() == QEvent::Scroll && QScroller::hasScroller(list_->viewport()) &&
-        QScroller::scroller(list_->viewport())->state() == QScroller::Dragging) {
-        const auto* scroll = static_cast<QScrollEvent*>(event);
-        // Pulled down past the top: the content stands below its start.
-        if (scroll->contentPos().y() <= 0 && scroll->overshootDistance().y() < 0)
-            pulled_ = std::max(pulled_, int(-scroll->overshootDistance().y()));
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void OrderList::pullRefresh() {
-    if (refreshing_ || !holders_) return;
-    refreshing_ = true;
-    pullSpinner_->move((list_->width() - pullSpinner_->width()) / 2, 8);
-    pullSpinner_->show();
-    pullSpinner_->raise();
-    holders_->list()->reFetch().then(this, [this](const Result<bool>&) {
-        refreshing_ = false;
-        pullSpinner_->hide();
-    });
-}
+bool OrderList::isRefreshing() const { return refresher_->state() != KeloPullRefresh::State::idle; }
+QWidget* OrderList::refreshIndicator() const { return refresher_; }
 
 void OrderList::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

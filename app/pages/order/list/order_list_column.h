@@ -20,6 +20,7 @@ namespace kelo {
 
 class KeloListview;
 class KeloNoData;
+class KeloPullRefresh;
 class OrderListHolders;
 
 // Colours of the card's type tag (splice 99, group meal 999); invalid when the
@@ -97,20 +98,19 @@ public:
     // Opens the void dialog of row `index` and marks the row once it was voided.
     void nullifyRow(int index);
 
-    // Pull-to-refresh: a drag that pulls the list this far down past its top
-    // reloads it from page 1 (the list state's reFetch); the spinner shows
-    // until the answer, and a pull while it shows does nothing.
+    // Pull-to-refresh (the kit's): a drag that pulls the list this far down
+    // past its top reloads it from page 1 (the list state's reFetch); the
+    // indicator shows until the answer and its end, and a pull meanwhile
+    // does nothing.
     static constexpr int kPullDistance = 60;
-    bool isRefreshing() const { return refreshing_; }
-    QWidget* refreshIndicator() const { return pullSpinner_; }
+    bool isRefreshing() const;
+    QWidget* refreshIndicator() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void pullRefresh();
     void rebuild();
     QWidget* buildEntry(int index);
     int bannerCount() const;
@@ -123,9 +123,7 @@ private:
     KeloListview* list_;
     KeloNoData* empty_;
     QPointer<OrderSwipeRow> openRow_;
-    QWidget* pullSpinner_ = nullptr;
-    int pulled_ = 0;
-    bool refreshing_ = false;
+    KeloPullRefresh* refresher_ = nullptr;
 };
 
 }  // namespace kelo
