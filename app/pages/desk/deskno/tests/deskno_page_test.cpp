@@ -3,9 +3,7 @@
 // question on leaving a changed order (saved or dropped), the desk editor's
 // checks, save and delete with the lists that follow, the area menu's modes
 // and save, and screenshots of every state and dialog in both languages.
-#include "api_test_support.h"
-#include "pages/checkstand/components/tests/bag_test_support.h"
-#include "demo_store/demo_store.h"
+#include "deskno_test_support.h"
 #include "i18n/locale_settings.h"
 #include "pages/desk/deskno/deskno_area_menu_dialog.h"
 #include "pages/desk/deskno/deskno_editor_dialog.h"
@@ -45,49 +43,10 @@ namespace {
 
 const QString kDesk = u"api/store/v1/desk/"_s;
 
-// The bag tests' navigator, with the answer its alerts give chosen by the
-// test and its toasts kept.
-class DeskNoTestNavigator : public bag_test::BagTestNavigator {
-public:
-    DialogResult answer = 1;
-    QStringList toasts;
-    Future<DialogResult> showAlert(const AlertSpec& spec) override {
-        alerts << spec;
-        return Future<DialogResult>::ready(answer);
-    }
-    void showToast(const QString& text, int durationMs) override {
-        toasts << text;
-        BagTestNavigator::showToast(text, durationMs);
-    }
-};
+using deskno_test::DeskNoScreenTest;
 
-class DeskNoPageTest : public test::ApiTest {
+class DeskNoPageTest : public DeskNoScreenTest {
 protected:
-    void SetUp() override {
-        ApiTest::SetUp();
-        KeloScale::setScreenSize({1024, 768});
-        auto opened = PreferenceStore::open(dir.filePath(u"prefs.json"_s));
-        ASSERT_TRUE(opened.ok());
-        prefs = std::shared_ptr<PreferenceStore>(std::move(opened.value()));
-        (void)prefs->setInt(u"KELO_BRAND_ID"_s, 35);
-        (void)prefs->setInt(u"KELO_STORE_ID"_s, 107);
-        scope.overrideWith(sharedPreferencesProvider, prefs);
-        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
-        ASSERT_TRUE(store->install().ok());
-        navigator = std::make_unique<DeskNoTestNavigator>();
-        scope.attachTo(navigator.get());
-        Global::setNavigator(navigator.get());
-        auto* below = new QWidget;
-        navigator->pushPage(below, u"/settings"_s);
-        test::showWindow(navigator.get(), {1024, 768});
-    }
-    void TearDown() override {
-        Global::setNavigator(nullptr);
-        navigator.reset();
-        LocaleSettings::instance().setLocale(AppLocale::zh);
-        ApiTest::TearDown();
-    }
-
     DeskNoManage* open() {
         backend.clearRequests();
         auto* p = new DeskNoManage;
@@ -104,7 +63,6 @@ protected:
     DeskNoSortStatus* sorting() const { return scope.peek(deskNoSortStatusProvider); }
     CurrentDeskNoArea* current() const { return scope.peek(currentDeskNoAreaProvider); }
     QList<fixture::RecordedRequest> sent(const QString& call) const { return backend.requestsTo(QString(kDesk + call)); }
-    QString toast() const { return navigator->overlay()->isToastVisible() ? navigator->overlay()->toastText() : QString(); }
     QStringList titles() const {
         QStringList out;
         for (const DeskNoTile& t : page->grid()->tiles())
@@ -142,37 +100,6 @@ protected:
         QTest::mouseRelease(win, Qt::LeftButton, {}, b);
         QCoreApplication::processEvents();
     }
-    template <typename T>
-    T* topDialog() {
-        T* found = nullptr;
-        test::waitFor([&] {
-            test::flushDeletes();
-            return (found = qobject_cast<T*>(navigator->topRoute())) != nullptr;
-        });
-        return found;
-    }
-    void saveShot(const QString& name) {
-        const QString folder = QStringLiteral(KELO_DESKNO_SCREENSHOTS);
-        QDir().mkpath(folder);
-        test::spin(std::chrono::milliseconds(250));
-        ASSERT_TRUE(navigator->grab().save(folder + u'/' + name + u".png"));
-        test::expectLayoutClean(navigator.get(), name);
-    }
-    template <typename F>
-    void inBothLanguages(const QString& name, F&& shoot) {
-        for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
-            LocaleSettings::instance().setLocale(locale);
-            shoot();
-            saveShot(name + u'_' + QLatin1StringView(suffix));
-        }
-        LocaleSettings::instance().setLocale(AppLocale::zh);
-    }
-
-    QTemporaryDir dir;
-    std::shared_ptr<PreferenceStore> prefs;
-    ProviderScope scope;
-    std::unique_ptr<demo::DemoStore> store;
-    std::unique_ptr<DeskNoTestNavigator> navigator;
     QPointer<DeskNoManage> page;
 };
 
