@@ -16,6 +16,7 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_pull_refresh.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
@@ -467,11 +468,6 @@ VerifyList::VerifyList(TicketHolders* holders, QWidget* parent) : QWidget(parent
     title_ = keloLabel(QString(), 16, 600, KeloColor::text, header);
     headerRow->addWidget(title_);
     headerRow->addStretch(1);
-    // Turns while a pull-down reload runs.
-    spinner_ = new KeloSpinningPicture(u"assets/images/common/list_loading.png"_s, {20, 20}, header);
-    spinner_->setObjectName(u"verifyRefreshing"_s);
-    spinner_->hide();
-    headerRow->addWidget(spinner_);
     column->addWidget(header);
     body_ = new QWidget(this);
     new QVBoxLayout(body_);
@@ -485,40 +481,8 @@ VerifyList::VerifyList(TicketHolders* holders, QWidget* parent) : QWidget(parent
     });
 }
 
-void VerifyList::pullRefresh() {
-    if (refreshing_) return;
-    refreshing_ = true;
-    spinner_->show();
-    QPointer<VerifyList> self(this);
-    holders_->records.reFetch().then(this, [self](bool) {
-        self->refreshing_ = false;
-        self->spinner_->hide();
-    });
-}
-
-bool VerifyList::eventFilter(QObject* watched, QEvent* event) {
-    if (list_ && watched == list_->viewport()) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            pressY_ = int(mouse->position().y());
-            pulled_ = false;
-            break;
-        case QEvent::MouseMove:
-            if (pressY_ >= 0 && list_->scrollController()->value() == 0 &&
-                mouse->position().y() - pressY_ >= kPullDistance)
-                pulled_ = true;
-            break;
-        case QEvent::MouseButtonRelease:
-            if (pulled_) pullRefresh();
-            pressY_ = -1;
-            pulled_ = false;
-            break;
-        default: break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
+bool VerifyList::refreshing() const { return refresher_ && refresher_->state() != KeloPullRefresh::State::idle; }
+QWidget* VerifyList::refreshIndicator() const { return refresher_; }
 
 void VerifyList::tapRecord(int index) {
     const auto& rows = holders_->records.state();
@@ -602,7 +566,8 @@ void VerifyList::rebuild() {
                                   .endText = [] { return t().verify.recordList.noMore; }},
                                  body_);
         list_->setObjectName(u"verifyRecordList"_s);
-        list_->viewport()->installEventFilter(this);
+        // Pulling the records down reloads them from page 1.
+        refresher_ = new KeloPullRefresh(list_, [this] { return holders_->records.reFetch(); }, kPullDistance);
         connect(list_, &KeloListview::loadMore, this, [this] {
             if (holders_->records.hasMore()) holders_->records.fetch();
         });

@@ -17,6 +17,7 @@ class KeloCodeScanner;
 class KeloCodeScannerController;
 class KeloGlyphButton;
 class KeloListview;
+class KeloPullRefresh;
 class KeloTextController;
 class KeloTextField;
 class RefundStepButton;
@@ -131,14 +132,11 @@ public:
     QWidget* empty() const { return empty_; }
     // Opens record `index` in the work area.
     void tapRecord(int index);
-    // A drag this far down from the list's top reloads it from page 1.
+    // A pull this far down past the list's top reloads it from page 1 (the
+    // kit's pull-to-refresh); its indicator shows until the answer's end.
     static constexpr int kPullDistance = 60;
-    void pullRefresh();
-    bool refreshing() const { return refreshing_; }
-    QWidget* refreshIndicator() const { return spinner_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool refreshing() const;
+    QWidget* refreshIndicator() const;
 
 private:
     void rebuild();
@@ -148,10 +146,7 @@ private:
     KeloListview* list_ = nullptr;
     QWidget* empty_ = nullptr;
     QLabel* title_ = nullptr;
-    QWidget* spinner_ = nullptr;
-    int pressY_ = -1;
-    bool pulled_ = false;
-    bool refreshing_ = false;
+    QPointer<KeloPullRefresh> refresher_;  // goes with the list
 };
 
 // A record beside its panel, with Cancel Verify while it may be cancelled.

@@ -197,9 +197,8 @@ TEST_F(VerifyPageTest, a_pull_down_reloads_the_records) {
     ASSERT_NE(list, nullptr);
     const auto before = backend.requestsTo(kList).size();
     QWidget* area = list->viewport();
-    QTest::mousePress(area, Qt::LeftButton, {}, {100, 20});
-    for (int y = 30; y <= 20 + VerifyList::kPullDistance + 10; y += 10) QTest::mouseMove(area, {100, y});
-    QTest::mouseRelease(area, Qt::LeftButton, {}, {100, 20 + VerifyList::kPullDistance + 10});
+    // A finger's pull, the content dragged well past the list's top.
+    test::drag(area, {100, 20}, {100, 20 + 4 * VerifyList::kPullDistance});
     ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kList).size() == before + 1; }));
     EXPECT_EQ(backend.requestsTo(kList).last().queryValue(u"page"), u"1"_s);
     ASSERT_TRUE(test::waitFor([&] { return !page->records()->refreshing(); }));
