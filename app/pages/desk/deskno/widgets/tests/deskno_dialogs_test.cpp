@@ -3,6 +3,7 @@
 // manager's floors and pending rows, the current-area editor, the batch add's
 // form and preview; with pictures of each in both languages.
 #include "api_test_support.h"
+#include "pages/checkstand/components/tests/bag_test_support.h"
 #include "demo_store/demo_store.h"
 #include "pages/desk/deskno/state/deskno_area_manage.h"
 #include "pages/desk/deskno/state/deskno_batch_add.h"
@@ -41,26 +42,6 @@ namespace {
 
 const QString kDesk = u"api/store/v1/desk/"_s;
 
-// The route stack as the application's navigator.
-class DeskNoTestNavigator : public KeloRouteStack, public Navigator {
-public:
-    bool hasState() const override { return true; }
-    bool hasCurrentContext() const override { return currentPage() != nullptr; }
-    void pushNamed(const QString& route, const QVariant& arguments = {}) override {
-        auto* page = new QWidget;
-        pushPage(page, route, arguments);
-    }
-    void pushNamedAndRemoveUntil(const QString& route, const QVariant& arguments) override {
-        pushPageAndRemoveAll(new QWidget, route, arguments);
-    }
-    void pop(const QVariant& result = {}) override { KeloRouteStack::pop(result); }
-    QString currentRoute() const override { return currentRouteName(); }
-    Future<DialogResult> showAlert(const AlertSpec&) override { return Future<DialogResult>::ready(1); }
-    void showToast(const QString& text, int durationMs) override { overlay()->showToast(text, durationMs); }
-    void showLoading(const QString& text) override { overlay()->showLoading(text); }
-    void hideLoading() override { overlay()->hideLoading(); }
-};
-
 class DeskNoDialogsTest : public test::ApiTest {
 protected:
     void SetUp() override {
@@ -73,7 +54,7 @@ protected:
         scope.overrideWith(sharedPreferencesProvider, prefs);
         store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
         ASSERT_TRUE(store->install().ok());
-        navigator = std::make_unique<DeskNoTestNavigator>();
+        navigator = std::make_unique<bag_test::BagTestNavigator>();
         scope.attachTo(navigator.get());
         Global::setNavigator(navigator.get());
         host = new QWidget;
@@ -182,7 +163,7 @@ protected:
     std::shared_ptr<PreferenceStore> prefs;
     ProviderScope scope;
     std::unique_ptr<demo::DemoStore> store;
-    std::unique_ptr<DeskNoTestNavigator> navigator;
+    std::unique_ptr<bag_test::BagTestNavigator> navigator;
     QWidget* host = nullptr;
 };
 
