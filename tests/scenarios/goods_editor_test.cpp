@@ -1,6 +1,7 @@
 // The goods editor through the real start-up against the demo store: from
-// the goods page's Store Goods tab, New Item → single-spec goods → name,
-// category and price typed and tapped in → Create → confirmed; the page
+// the goods page's Store Goods tab, New Item → multi-spec goods → name and
+// category, two values of a spec group picked, their prices typed → Create
+// → confirmed; the page
 // closes, the library lists the new item and goods/create carried the
 // record. The item is then opened with Edit and saved with "Sync goods
 // stock" ticked: goods/update, then the store sync with isRetainStock false.
@@ -11,6 +12,7 @@
 #include "pages/goods/manage/goods_manage_page.h"
 #include "pages/goods/store_goods/editor/kit/goods_cate_selector.h"
 #include "pages/goods/store_goods/editor/store_goods_editor.h"
+#include "pages/goods/store_goods/editor/widgets/goods_spec_selector.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_basic_editor.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
 #include "pages/goods/store_goods/widgets/store_normal_goods.h"
@@ -73,8 +75,8 @@ TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_st
         return tab && (newGoods = tab->findChild<QWidget*>(u"newGoodsButton"_s)) && newGoods->isVisible();
     }, u"New Item"_s));
     terminal().tap(newGoods, u"New Item"_s);
-    ASSERT_TRUE(terminal().waitText(u"单规格商品"_s)) << shown().toStdString();
-    terminal().tapText(u"单规格商品"_s);
+    ASSERT_TRUE(terminal().waitText(u"多规格商品"_s)) << shown().toStdString();
+    terminal().tapText(u"多规格商品"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/goods/store-goods-editor"_s));
     StoreGoodsEditor* page = editorPage();
     ASSERT_NE(page, nullptr);
@@ -96,11 +98,24 @@ TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_st
         auto* field = qobject_cast<KeloFormSelectLayout*>(page->form()->findChild<StoreGoodsBasicEditor*>()->categoryField());
         return field && field->shownText() == u"门店小食";
     }, u"the chosen category shown"_s));
+    // Two values of the store's spec group, each with its price.
     auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
     ASSERT_NE(specs, nullptr);
-    QWidget* priceCell = specs->cell(0, u"price"_s);
-    ASSERT_NE(priceCell, nullptr);
-    terminal().type(priceCell->findChild<KeloFormInput*>(), u"12.5"_s);
+    ASSERT_NE(specs->addButton(), nullptr);
+    terminal().tap(specs->addButton(), u"Add Spec"_s);
+    GoodsSpecSelector* specPicker = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        specPicker = terminal().findShown<GoodsSpecSelector>();
+        return specPicker && specPicker->isLoaded();
+    }, u"the spec picker"_s));
+    terminal().tapText(u"门店分量"_s);
+    terminal().tapText(u"小份"_s);
+    terminal().tapText(u"大份"_s);
+    terminal().screenshot(u"goods_editor_specs_picked"_s);
+    terminal().tap(specPicker->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the spec picker's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return specs->cell(122, u"price"_s) && specs->cell(123, u"price"_s); }, u"the two spec rows"_s));
+    terminal().type(specs->cell(122, u"price"_s)->findChild<KeloFormInput*>(), u"12.5"_s);
+    terminal().type(specs->cell(123, u"price"_s)->findChild<KeloFormInput*>(), u"15"_s);
     terminal().tap(page->saveButton(), u"Create"_s);
     ASSERT_TRUE(terminal().waitText(u"您确定创建当前门店商品吗？"_s)) << shown().toStdString();
     terminal().screenshot(u"goods_editor_create_confirm"_s);
@@ -113,7 +128,15 @@ TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_st
     const Json body = bodyOf(created[0]);
     EXPECT_EQ(body[u"data"][u"name"], Json(u"Store Fries"_s));
     EXPECT_EQ(body[u"data"][u"categoryList"], Json::array({102}));
+    EXPECT_EQ(body[u"data"][u"hasSpec"].toInt(), 1);
+    ASSERT_EQ(body[u"data"][u"spec"].size(), 2);
+    EXPECT_EQ(body[u"data"][u"spec"].at(0)[u"optionId"].toInt(), 122);
     EXPECT_EQ(body[u"data"][u"spec"].at(0)[u"price"].toReal(), 12.5);
+    EXPECT_EQ(body[u"data"][u"spec"].at(1)[u"optionId"].toInt(), 123);
+    EXPECT_EQ(body[u"data"][u"spec"].at(1)[u"price"].toReal(), 15);
+    ASSERT_EQ(body[u"data"][u"specStruct"].size(), 1);
+    EXPECT_EQ(body[u"data"][u"specStruct"].at(0)[u"id"].toInt(), 121);
+    ASSERT_EQ(body[u"data"][u"specStruct"].at(0)[u"values"].size(), 2) << "no placeholder value";
     EXPECT_EQ(body[u"data"][u"storeId"], Json(2001));
     EXPECT_EQ(body[u"isSync"].toInt(), 1);
     EXPECT_EQ(body[u"isStoreAddBrand"], Json(false));
