@@ -28,7 +28,7 @@ TEST(FinanceTexts, every_text_the_key_tables_give_is_the_chinese_text_of_its_key
         data.insert(row.value(0), row);
     const Translations zh;
     const QList<QStringList> expected = readRows(QStringLiteral(KELO_I18N_TESTS_DIR "/finance_texts.tsv"));
-    ASSERT_EQ(expected.size(), 172);
+    ASSERT_EQ(expected.size(), 171);
     for (const QStringList& row : expected) {
         ASSERT_EQ(row.size(), 2) << row.join(u'|').toStdString();
         const QString& key = row[0];
