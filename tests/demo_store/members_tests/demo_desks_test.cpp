@@ -76,8 +76,9 @@ public:
 TEST_F(DemoDesksTest, the_seeded_areas_and_desks_are_listed_with_their_counts_and_filters) {
     auto areas = await(DeskConsoleApi().deskAreaForConsole());
     ASSERT_TRUE(areas && areas->code == 0 && areas->data);
-    ASSERT_EQ(areas->data->areaList.size(), 3);
+    ASSERT_EQ(areas->data->areaList.size(), 4);
     EXPECT_EQ(areas->data->areaList.at(1).name, u"包间"_s);
+    EXPECT_EQ(areas->data->areaList.at(3).name, u"花园"_s) << "an area without tables";
 
     const DeskListForConsole all = desks();
     EXPECT_EQ(all.list.size(), 10);

@@ -77,14 +77,22 @@ TEST_F(DemoDeskNumbersTest, a_run_of_desks_shows_in_the_desk_panel_and_in_the_co
 
 TEST_F(DemoDeskNumbersTest, a_deleted_floor_takes_its_areas_and_leaves_its_desks_unassigned) {
     const DeskAreaList before = areas();
-    // The terrace's tables are free; the first floor's are being served.
-    const AreaDeskListItem last = before.areaDeskList.last();
-    ASSERT_GT(last.deskNum, 0);
-    auto gone = await(DeskNoManageApi().deskFloorDelete(1, last.floorId));
+    // The terrace's tables are free (the first floor's are being served); its
+    // floor also holds the garden, an area without tables.
+    AreaDeskListItem terrace;
+    qint64 onFloor = 0;
+    for (const AreaDeskListItem& a : before.areaDeskList)
+        if (a.name == u"露台"_s) terrace = a;
+    for (const AreaDeskListItem& a : before.areaDeskList)
+        if (a.floorId == terrace.floorId) ++onFloor;
+    ASSERT_GT(terrace.deskNum, 0);
+    ASSERT_EQ(onFloor, 2);
+    auto gone = await(DeskNoManageApi().deskFloorDelete(1, terrace.floorId));
     ASSERT_TRUE(gone && gone->code == 0);
     const DeskAreaList after = areas();
-    EXPECT_EQ(after.notNum, before.notNum + last.deskNum);
-    for (const AreaDeskListItem& a : after.areaDeskList) EXPECT_NE(a.id, last.id);
+    EXPECT_EQ(after.notNum, before.notNum + terrace.deskNum);
+    EXPECT_EQ(after.areaDeskList.size(), before.areaDeskList.size() - 2);
+    for (const AreaDeskListItem& a : after.areaDeskList) EXPECT_NE(a.floorId, terrace.floorId);
     EXPECT_EQ(panelTitles(0).size(), after.notNum);
 }
 
