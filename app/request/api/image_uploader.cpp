@@ -33,4 +33,13 @@ Future<Result<BaseApiModelEx<FileUploadResp>>> ImageUploader::upload(const QStri
     return BaseApi().globalUpload(form, std::move(progress));
 }
 
+ImageUploader::Stored ImageUploader::storedOf(const Result<BaseApiModelEx<FileUploadResp>>& answer) {
+    if (!answer)
+        return {std::nullopt, answer.error().kind == Error::Kind::Io ? t().services.imageUploader.invalidFilePath
+                                                                     : t().feedback.dataParseFailed(answer.error().message)};
+    if (answer->code != 0) return {};  // a refusal the client has shown; a cancelled pick answers -1 unshown
+    if (!answer->data || answer->data->path.isEmpty()) return {std::nullopt, t().feedback.unknownError};
+    return {answer->data->path, QString()};
+}
+
 }  // namespace kelo

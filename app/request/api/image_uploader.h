@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace kelo {
 
@@ -29,6 +30,18 @@ public:
     // the file under the name after the path's last "/", "convertWebp": 1}
     // goes to BaseApi::globalUpload.
     Future<Result<BaseApiModelEx<FileUploadResp>>> upload(const QString& path, UploadProgress progress = {}) const;
+
+    // What an upload's answer leaves a picture field with: the address the
+    // back-end stored the file at, or nothing and the message to show ("" when
+    // the client has shown the refusal already or the pick was cancelled). A
+    // file that could not be read, an answer that could not be, or one without
+    // an address keep the picture before: a local path would be saved that
+    // only this terminal can open.
+    struct Stored {
+        std::optional<QString> path;
+        QString message;
+    };
+    static Stored storedOf(const Result<BaseApiModelEx<FileUploadResp>>& answer);
 
 private:
     Picker picker_;

@@ -426,12 +426,17 @@ void StoreGoodsCategoryEditor::pickImage() {
     const ImageUploader& up = uploader_ ? *uploader_ : platform;
     const QString path = up.imagePick();
     QPointer<StoreGoodsCategoryEditor> self(this);
-    up.upload(path).then(this, [self, path](const Result<BaseApiModelEx<FileUploadResp>>& r) {
-        if (!self || !r || r->code != 0) return;  // the client has shown why; the former picture stays
-        const QString stored = r->data && !r->data->path.isEmpty() ? r->data->path : path;
-        self->imagePath_ = stored;
-        self->image_->setThumb(stored);
-        self->goods_->goodsCategory.thumb = stored;
+    up.upload(path).then(this, [self](const Result<BaseApiModelEx<FileUploadResp>>& r) {
+        if (!self) return;
+        // Anything but a stored address keeps the former picture.
+        const ImageUploader::Stored stored = ImageUploader::storedOf(r);
+        if (!stored.path) {
+            if (!stored.message.isEmpty()) KeloNavigator::showToast(self, stored.message);
+            return;
+        }
+        self->imagePath_ = *stored.path;
+        self->image_->setThumb(*stored.path);
+        self->goods_->goodsCategory.thumb = *stored.path;
     });
 }
 

@@ -63,16 +63,9 @@ void goodsEditorPickImage(QWidget* receiver, std::function<void(const QString&)>
     const ImageUploader& up = gGoodsEditorUploader ? *gGoodsEditorUploader : platform;
     const QString path = up.imagePick();
     up.upload(path).then(receiver, [receiver, onStored](const Result<BaseApiModelEx<FileUploadResp>>& r) {
-        // A refusal was shown by the client; a cancelled pick answers -1 unshown.
-        if (r && r->code != 0) return;
-        // The file could not be read, the answer could not be, or the back-end
-        // kept no address for the file: the picture before stays rather than
-        // a path only this terminal has.
-        if (!r)
-            return KeloNavigator::showToast(receiver, r.error().kind == Error::Kind::Io ? t().services.imageUploader.invalidFilePath
-                                                                                          : t().feedback.dataParseFailed(r.error().message));
-        if (!r->data || r->data->path.isEmpty()) return KeloNavigator::showToast(receiver, t().feedback.unknownError);
-        onStored(r->data->path);
+        const ImageUploader::Stored stored = ImageUploader::storedOf(r);
+        if (stored.path) return onStored(*stored.path);
+        if (!stored.message.isEmpty()) KeloNavigator::showToast(receiver, stored.message);
     });
 }
 

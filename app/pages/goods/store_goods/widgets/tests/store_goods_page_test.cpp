@@ -264,7 +264,7 @@ TEST_F(StoreGoodsPageTest, removing_a_value_row_renumbers_the_rows_after_it_and_
     EXPECT_EQ(got, (QList<QString>{u"甜度"_s, u"全糖"_s, u"少糖"_s, u"无糖"_s}));
 }
 
-TEST_F(StoreGoodsPageTest, the_category_picture_comes_from_the_picked_file_and_a_refused_upload_keeps_the_former_one) {
+TEST_F(StoreGoodsPageTest, the_category_picture_comes_from_the_picked_file_and_a_failed_upload_keeps_the_former_one) {
     StoreGoods* library = openLibrary(true);
     library->mainTabChange(StoreGoodsType::category);
     auto* tab = qobject_cast<StoreGoodsCategory*>(library->panel());
@@ -306,6 +306,23 @@ TEST_F(StoreGoodsPageTest, the_category_picture_comes_from_the_picked_file_and_a
     ASSERT_TRUE(waitFor([&] { return navigator->overlay()->toastText().contains(u"仅支持上传图片"_s); }));
     EXPECT_EQ(backend.requestsTo(uploadPath).size(), 2);
     EXPECT_EQ(editor->imagePath(), stored) << "a refused upload keeps the former picture";
+    EXPECT_EQ(goods->goodsCategory.thumb.value_or(QString()), stored);
+
+    // A file gone before it is read, and an answer without the stored
+    // address: the former picture stays (never the local path) and the toast says why.
+    chosen = files.filePath(u"gone.png"_s);
+    tap(editor->imageBand());
+    ASSERT_TRUE(waitFor([&] { return navigator->overlay()->toastText().contains(u"无效的文件地址"_s); }));
+    EXPECT_EQ(backend.requestsTo(uploadPath).size(), 2) << "nothing to send";
+    backend.addRule({.method = "POST", .path = uploadPath,
+                     .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"ext", "png"}, {"height", 8}, {"md5", ""}, {"name", "cup.png"},
+                                                                           {"path", ""}, {"size", 70}, {"url", ""}, {"width", 8}})}}),
+                     .times = 1});
+    chosen = picture;
+    tap(editor->imageBand());
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(uploadPath).size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return navigator->overlay()->toastText().contains(u"未知错误"_s); }));
+    EXPECT_EQ(editor->imagePath(), stored);
     EXPECT_EQ(goods->goodsCategory.thumb.value_or(QString()), stored);
 
     typeInto(editor->nameInput(), u"甜品站"_s);
