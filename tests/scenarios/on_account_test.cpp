@@ -97,6 +97,7 @@ TEST_F(OnAccountScenario, a_holder_is_added_orders_are_repaid_in_cash_and_by_qr_
     terminal().type(editor->mobileInput()->field(), u"13900001111"_s);
     terminal().type(editor->amountInput()->field(), u"500"_s);
     ASSERT_FALSE(HasFailure());
+    const qsizetype listedBefore = store().sent(u"api/store/v1/onAccount/person-list"_s).size();
     terminal().tapText(u"确定"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<PersonEditorDialog>() == nullptr; },
                                      u"the editor closed"_s));
@@ -105,6 +106,15 @@ TEST_F(OnAccountScenario, a_holder_is_added_orders_are_repaid_in_cash_and_by_qr_
     EXPECT_EQ(created[u"mobile"].toString(), u"13900001111"_s);
     EXPECT_EQ(created[u"amount"].toReal(), 500.0);
     EXPECT_EQ(store().sent(u"api/store/v1/onAccount/person-create"_s).size(), 1);
+    // The list is read again after the create, and its search row made anew
+    // when the holders' total changed: typed into once that answer is in.
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        return store().sent(u"api/store/v1/onAccount/person-list"_s).size() > listedBefore;
+    }, u"the holders read again"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        return persons() && !persons()->loading() && persons()->searchField() &&
+               CashierTerminal::shownAndReachable(persons()->searchField());
+    }, u"the search row shown"_s));
     // Found by the search.
     terminal().type(persons()->searchField(), u"Chen Wei"_s);
     terminal().tapText(u"搜索"_s);
