@@ -128,8 +128,15 @@ TEST_F(PrinterSettings, a_lan_printer_is_added_routed_and_tested_and_a_failed_ta
     PrinterCard* added = card(sinkAddress + u" Bar2"_s);
     const qint64 addedId = added->record().id;
 
-    // Routing: Douyin orders too.
-    terminal().tap(added->part(u"PrinterCardSettings"_s), u"Print Settings"_s);
+    // Routing: Douyin orders too. The list may be made anew by a later
+    // answer, so the card is looked up (and scrolled to) until its button shows.
+    QWidget* settings = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        PrinterCard* c = card(sinkAddress + u" Bar2"_s);
+        settings = c ? c->part(u"PrinterCardSettings"_s) : nullptr;
+        return settings && CashierTerminal::shownAndReachable(settings);
+    }, u"the new printer's Print Settings"_s));
+    terminal().tap(settings, u"Print Settings"_s);
     ASSERT_TRUE(terminal().waitText(u"打印设置"_s)) << shown().toStdString();
     auto* routing = terminal().findShown<PrinterConfigEditor>();
     ASSERT_NE(routing, nullptr);
