@@ -103,6 +103,10 @@ Future<bool> ReserveDeskListRp::load() {
             count = r->data->count;
         }
         total = count;
+        // Known before the rows are published: the list's footer reads it
+        // while it is built from them.
+        hasMore = ok && query.page * query.pageSize < count;
+        if (hasMore && req_) req_->current().page = query.page + 1;
         if (query.page == 1) {
             if (!state().isEmpty()) emit scrollToTop();
             setState(rows);
@@ -119,8 +123,6 @@ Future<bool> ReserveDeskListRp::load() {
             all.append(rows);
             setState(std::move(all));
         }
-        hasMore = ok && query.page * query.pageSize < count;
-        if (hasMore && req_) req_->current().page = query.page + 1;
         loading_ = false;
         done.resolve(ok);
     });

@@ -133,6 +133,10 @@ TEST_F(ReservePagesTest, the_week_shows_in_the_day_tabs_and_today_is_listed_with
     EXPECT_EQ(detail(page)->orderId, rows->state().first().id);
     EXPECT_EQ(rows->total, 3);
     EXPECT_FALSE(rows->hasMore);
+    // The list's end says so, not that more are loading.
+    QLabel* footer = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (footer = page->findChild<QLabel*>(u"reserveListFooter"_s)) != nullptr; }));
+    EXPECT_EQ(footer->text(), t().reserve.list.noMore);
     shoot(u"reserve_list"_s);
 }
 
