@@ -35,6 +35,9 @@ constexpr qint64 kLibDuplicateName = 40901;
 constexpr qint64 kLibStaleVersion = 40902;
 constexpr qint64 kLibNotFound = 40401;
 constexpr qint64 kLibNotImage = 40003;
+// The back-end keeps pictures up to 10 MB.
+constexpr qint64 kLibTooLarge = 40004;
+constexpr qsizetype kLibUploadLimit = 10 * 1024 * 1024;
 constexpr qint64 kLibStoreId = 2001;
 
 const QString kLibImagePrefix = u"demo/images/goods-library/"_s;
@@ -812,6 +815,7 @@ public:
 
     fixture::FixtureReply upload(const fixture::RecordedRequest& r) {
         const QByteArray& body = r.body;
+        if (body.size() > kLibUploadLimit) return DemoStore::refuse(kLibTooLarge, u"图片大小不能超过10M"_s);
         const qsizetype png = body.indexOf("\x89PNG");
         const qsizetype jpeg = body.indexOf("\xFF\xD8\xFF");
         if (png < 0 && jpeg < 0) return DemoStore::refuse(kLibNotImage, u"仅支持上传图片"_s);

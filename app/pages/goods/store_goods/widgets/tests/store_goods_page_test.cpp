@@ -308,19 +308,35 @@ TEST_F(StoreGoodsPageTest, the_category_picture_comes_from_the_picked_file_and_a
     EXPECT_EQ(editor->imagePath(), stored) << "a refused upload keeps the former picture";
     EXPECT_EQ(goods->goodsCategory.thumb.value_or(QString()), stored);
 
+    // A 20 MB picture, refused by the back-end: its message shows.
+    const QString large = files.filePath(u"poster.png"_s);
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QFile small(picture);
+        ASSERT_TRUE(small.open(QIODevice::ReadOnly));
+        f.write(small.readAll());
+        f.write(QByteArray(20 * 1024 * 1024, '\0'));
+    }
+    chosen = large;
+    tap(editor->imageBand());
+    ASSERT_TRUE(waitFor([&] { return navigator->overlay()->toastText().contains(u"图片大小不能超过10M"_s); }));
+    EXPECT_EQ(backend.requestsTo(uploadPath).size(), 3);
+    EXPECT_EQ(editor->imagePath(), stored) << "a refused large picture keeps the former one";
+
     // A file gone before it is read, and an answer without the stored
     // address: the former picture stays (never the local path) and the toast says why.
     chosen = files.filePath(u"gone.png"_s);
     tap(editor->imageBand());
     ASSERT_TRUE(waitFor([&] { return navigator->overlay()->toastText().contains(u"无效的文件地址"_s); }));
-    EXPECT_EQ(backend.requestsTo(uploadPath).size(), 2) << "nothing to send";
+    EXPECT_EQ(backend.requestsTo(uploadPath).size(), 3) << "nothing to send";
     backend.addRule({.method = "POST", .path = uploadPath,
                      .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"ext", "png"}, {"height", 8}, {"md5", ""}, {"name", "cup.png"},
                                                                            {"path", ""}, {"size", 70}, {"url", ""}, {"width", 8}})}}),
                      .times = 1});
     chosen = picture;
     tap(editor->imageBand());
-    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(uploadPath).size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(uploadPath).size() == 4; }));
     ASSERT_TRUE(waitFor([&] { return navigator->overlay()->toastText().contains(u"未知错误"_s); }));
     EXPECT_EQ(editor->imagePath(), stored);
     EXPECT_EQ(goods->goodsCategory.thumb.value_or(QString()), stored);
