@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace kelo {
 
 qint64 deskNoTempId(qint64& last) {
@@ -131,7 +133,24 @@ Future<bool> DeskNoFloorLs::editConfirm() {
         deskNoFloorMarkSaved(rows, sentRows, succeeded);
         setState(rows);
         deskNoToast(failed);
-        done.resolve(false);
+        // An added floor that was saved has no id of its own yet, so deleting
+        // or changing it here would reach nothing or add it twice: its id is
+        // read back (floor numbers are unique in a store).
+        const bool unnumbered = std::any_of(rows.cbegin(), rows.cend(),
+                                            [](const AreaFloorListItem& r) { return r.id < 0 && !r.edit.value_or(false); });
+        if (!unnumbered) return done.resolve(false);
+        api_.deskFloorListGet(deskNoStoreId(scope_)).then(this, [this, done](const auto& r) {
+            if (r && r->code == 0 && r->data) {
+                QList<AreaFloorListItem> now = state();
+                for (AreaFloorListItem& row : now) {
+                    if (row.id >= 0 || row.edit.value_or(false) || !row.name) continue;
+                    for (const AreaFloorListItem& saved : r->data->list)
+                        if (saved.id > 0 && saved.name == row.name) row.id = saved.id;
+                }
+                setState(now);
+            }
+            done.resolve(false);
+        });
     });
     return done.future();
 }

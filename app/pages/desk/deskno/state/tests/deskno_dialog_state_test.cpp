@@ -212,6 +212,29 @@ TEST_F(DeskNoDialogStateTest, after_a_partly_failed_confirm_only_the_failed_floo
     EXPECT_EQ(bodies(u"floor-edit"_s).size(), 1);
 }
 
+TEST_F(DeskNoDialogStateTest, a_floor_added_before_a_partly_failed_confirm_takes_its_saved_id_for_a_later_delete) {
+    floors({floorJson(21, 1)});
+    refuseNames(u"floor-add"_s, {u"3"_s});
+    floorLs()->add();
+    floorLs()->edit(floorLs()->state().last().id, 2);
+    floorLs()->add();
+    floorLs()->edit(floorLs()->state().last().id, 3);
+    // The back-end now keeps floor 2 as id 22.
+    answer(u"floor-list"_s, okEnvelope(Json::object({{u"list"_s, Json::array({floorJson(21, 1), floorJson(22, 2)})}})));
+    EXPECT_FALSE(await(floorLs()->editConfirm()));
+    QList<qint64> shown;
+    for (const AreaFloorListItem& row : floorLs()->state()) shown << row.id;
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], 21);
+    EXPECT_EQ(shown[1], 22) << "the saved floor 2 has its id";
+    EXPECT_LT(shown[2], 0) << "the refused floor 3 is still to add";
+    // Deleting floor 2 now reaches the back-end.
+    answer(u"floor-delete"_s, okEnvelope());
+    EXPECT_TRUE(await(floorLs()->deleteRow(22)));
+    EXPECT_EQ(bodies(u"floor-delete"_s), QStringList{uR"({"storeId":9,"id":22})"_s});
+    EXPECT_EQ(floorLs()->state().size(), 2);
+}
+
 TEST_F(DeskNoDialogStateTest, the_area_manager_holds_every_floor_s_rows_and_one_confirm_sends_the_pending_ones) {
     floors({floorJson(21, 1), floorJson(22, 2)});
     areas({areaJson(5, 21, 1, u"大厅"_s, 3), areaJson(6, 22, 2, u"包间"_s), areaJson(7, 30, 9, u"露台"_s)});
