@@ -3,6 +3,7 @@
 #include "i18n/translations.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
 #include "pages/desk/deskno/state/deskno_editor.h"
+#include "pages/desk/deskno/state/deskno_reload.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "router/navigator.h"
 
@@ -22,18 +23,6 @@ public:
 const Provider<DeskNoPageWatchers> deskNoPageWatchersProvider{
     "deskNoPageWatchers", [](ProviderScope&) { return std::make_shared<DeskNoPageWatchers>(); }};
 
-qint64 deskNoPageStoreId(ProviderScope& scope) {
-    StoreId* id = scope.read(storeIdProvider);
-    return id ? id->state() : 0;
-}
-
-// The panel shows the change too, when it is open; a panel opened later loads afresh.
-void deskNoPagePanelReload(ProviderScope& scope, bool areas) {
-    if (DeskPanelDeskLs* ls = scope.peek(deskPanelDeskLsProvider)) (void)ls->fetch();
-    if (!areas) return;
-    if (DeskPanelAreaLs* ls = scope.peek(deskPanelAreaLsProvider)) (void)ls->fetch();
-}
-
 }  // namespace
 
 AreaDeskListItem deskNoAllArea(qint64 deskNum) {
@@ -45,7 +34,7 @@ AreaDeskListItem deskNoUnassignedArea(qint64 deskNum) {
 }
 
 Future<bool> StoreDeskNoLs::fetch() {
-    const qint64 storeId = deskNoPageStoreId(scope_);
+    const qint64 storeId = deskNoStoreId(scope_);
     if (storeId == 0) return Future<bool>::ready(false);
     const qint64 areaId = scope_.read(currentDeskNoAreaProvider)->state().id;
     const quint64 ask = ++asked_;
@@ -70,7 +59,7 @@ Future<bool> StoreDeskNoLs::deleteDesk(qint64 deskId) {
         if (ok) {
             (void)fetch();
             (void)scope_.read(storeDeskAreaLsProvider)->fetch();
-            deskNoPagePanelReload(scope_, false);
+            deskNoReload(scope_, DeskNoList::panelDesks);
         }
         done.resolve(ok);
     });
@@ -80,7 +69,7 @@ Future<bool> StoreDeskNoLs::deleteDesk(qint64 deskId) {
 Future<bool> StoreDeskAreaLs::fetch() {
     const quint64 ask = ++asked_;
     Promise<bool> done;
-    DeskNoManageApi().deskAreaListGet(deskNoPageStoreId(scope_))
+    DeskNoManageApi().deskAreaListGet(deskNoStoreId(scope_))
         .then(this, [this, ask, done](const Result<BaseApiModelEx<DeskAreaList>>& r) {
             const bool ok = r && r->code == 0 && r->data && ask == asked_;
             if (ok) setState(*r->data);
@@ -138,7 +127,7 @@ Future<bool> DeskNoSortStatus::save(bool isLeave) {
             return;
         }
         // The panel shows the area's desks in this order too.
-        deskNoPagePanelReload(scope_, true);
+        deskNoReload(scope_, DeskNoList::panelDesks | DeskNoList::panelAreas);
         auto finish = [this, done] {
             saving_ = false;
             set(false);
@@ -223,7 +212,7 @@ Future<bool> DeskNoEditor::submit() {
         if (ok) {
             if (StoreDeskNoLs* desks = scope_.peek(storeDeskNoLsProvider)) (void)desks->fetch();
             if (StoreDeskAreaLs* areas = scope_.peek(storeDeskAreaLsProvider)) (void)areas->fetch();
-            deskNoPagePanelReload(scope_, true);
+            deskNoReload(scope_, DeskNoList::panelDesks | DeskNoList::panelAreas);
         }
         done.resolve(ok);
     });
