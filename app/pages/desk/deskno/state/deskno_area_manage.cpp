@@ -5,6 +5,9 @@
 #include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/desk/deskno/state/deskno_reload.h"
 
+#include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -125,6 +128,43 @@ Future<bool> DeskAreaManageRepository::setTop(qint64 floorId, qint64 id, int ind
     return done.future();
 }
 
+Future<bool> DeskAreaManageRepository::numberSavedAreas() {
+    auto unnumbered = [](const DeskAreaManageItem& r) { return r.id < 0 && !r.edit.value_or(false); };
+    const bool any = std::any_of(data_.cbegin(), data_.cend(), [&](const DeskAreaManager& m) {
+        return std::any_of(m.items.cbegin(), m.items.cend(), unnumbered);
+    });
+    if (!any) return Future<bool>::ready(true);
+    Promise<bool> done;
+    api_.deskAreaListGet(storeId_).then(this, [this, done, unnumbered](const auto& r) {
+        if (!r || r->code != 0 || !r->data) return done.resolve(false);
+        // Names repeat, so a saved area takes the first area of its floor
+        // with its name that no row holds yet: the existing ones already hold
+        // theirs, what is left was just added.
+        QSet<qint64> held;
+        for (const DeskAreaManager& m : std::as_const(data_))
+            for (const DeskAreaManageItem& row : m.items)
+                if (row.id > 0) held.insert(row.id);
+        for (DeskAreaManager& m : data_) {
+            QList<DeskAreaManageItem> rows = m.items;
+            bool changed = false;
+            for (DeskAreaManageItem& row : rows) {
+                if (!unnumbered(row)) continue;
+                for (const AreaDeskListItem& saved : r->data->areaDeskList) {
+                    if (saved.id <= 0 || saved.floorId != m.id || held.contains(saved.id)) continue;
+                    if (saved.name.trimmed() != row.name.trimmed()) continue;
+                    row.id = saved.id;
+                    held.insert(saved.id);
+                    changed = true;
+                    break;
+                }
+            }
+            if (changed) publish(m.id, rows);
+        }
+        done.resolve(true);
+    });
+    return done.future();
+}
+
 Future<bool> DeskAreaManageRepository::editConfirm() {
     if (confirming_) return Future<bool>::ready(false);
     struct Sent {
@@ -164,7 +204,7 @@ Future<bool> DeskAreaManageRepository::editConfirm() {
         const QString failed = deskNoFailureText(answers);
         if (!failed.isEmpty()) {
             deskNoToast(failed);
-            done.resolve(false);
+            numberSavedAreas().then(this, [done](bool) { done.resolve(false); });
             return;
         }
         if (!answers.isEmpty()) deskNoToast(t().desk.deskno.feedback.success);

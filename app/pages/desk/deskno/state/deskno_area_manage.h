@@ -68,6 +68,12 @@ private:
     QList<DeskAreaManageItem> itemsOf(qint64 floorId);
     // The rows of `floorId` become `rows`, and the shown list when it is shown.
     void publish(qint64 floorId, QList<DeskAreaManageItem> rows);
+    // After a partly failed confirm the added areas that were saved read
+    // their ids back from the store's area list (the add answers none), so a
+    // later delete or rename in this dialog reaches them instead of adding
+    // them again.
+    // True when the list was read.
+    Future<bool> numberSavedAreas();
 
     ProviderScope& scope_;
     DeskNoManageApi api_;

@@ -305,6 +305,60 @@ TEST_F(DeskNoDialogStateTest, after_a_partly_failed_area_confirm_the_added_areas
     EXPECT_EQ(adds.count(uR"({"floorId":21,"id":-1,"name":"大厅","storeId":9,"top":false})"_s), 1);
 }
 
+TEST_F(DeskNoDialogStateTest, areas_added_before_a_partly_failed_confirm_take_their_saved_ids_for_a_later_delete_or_rename) {
+    floors({floorJson(21, 1), floorJson(22, 2)});
+    areas({areaJson(5, 21, 1, u"大厅"_s, 4)});
+    auto* repo = scope.read(deskAreaManageRepositoryProvider);
+    refuseNames(u"area-add"_s, {u"包间"_s});
+    // Two new areas named like the saved one, and one the back-end refuses.
+    for (const QString& name : {u"大厅"_s, u"大厅"_s, u"包间"_s}) {
+        repo->add(21);
+        repo->edit(21, repo->state().last().id, name);
+    }
+    // The back-end now keeps both as 8 and 9; a floor-2 area of the same name
+    // is someone else's.
+    answer(u"area-desk"_s, okEnvelope(Json::object({{u"allNum"_s, 4},
+                                                    {u"areaDeskList"_s, Json::array({areaJson(5, 21, 1, u"大厅"_s, 4),
+                                                                                     areaJson(7, 22, 2, u"大厅"_s),
+                                                                                     areaJson(8, 21, 1, u"大厅"_s),
+                                                                                     areaJson(9, 21, 1, u"大厅"_s)})},
+                                                    {u"notNum"_s, 0}})));
+    EXPECT_FALSE(await(repo->editConfirm()));
+    const QList<qint64> shown = ids(repo->state());
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown.mid(0, 3), (QList<qint64>{5, 8, 9})) << "the saved areas hold ids of their own";
+    EXPECT_LT(shown[3], 0) << "the refused area is still to add";
+    // Deleting one reaches the back-end; renaming the other changes it there.
+    answer(u"area-delete"_s, okEnvelope());
+    EXPECT_TRUE(await(repo->deleteRow(21, 8)));
+    EXPECT_EQ(bodies(u"area-delete"_s), QStringList{uR"({"storeId":9,"id":8})"_s});
+    repo->edit(21, 9, u"雅座"_s);
+    refuseNames(u"area-add"_s, {});
+    answer(u"area-edit"_s, okEnvelope());
+    EXPECT_TRUE(await(repo->editConfirm()));
+    EXPECT_EQ(bodies(u"area-edit"_s), QStringList{uR"({"floorId":21,"id":9,"name":"雅座","storeId":9,"top":null})"_s});
+    EXPECT_EQ(bodies(u"area-add"_s),
+              (QStringList{uR"({"floorId":21,"id":-1,"name":"大厅","storeId":9,"top":false})"_s,
+                           uR"({"floorId":21,"id":-1,"name":"大厅","storeId":9,"top":false})"_s,
+                           uR"({"floorId":21,"id":-1,"name":"包间","storeId":9,"top":false})"_s,
+                           uR"({"floorId":21,"id":-1,"name":"包间","storeId":9,"top":false})"_s}));
+}
+
+TEST_F(DeskNoDialogStateTest, a_saved_area_keeps_its_pending_state_when_its_id_cannot_be_read_back) {
+    floors({floorJson(21, 1)});
+    auto* repo = scope.read(deskAreaManageRepositoryProvider);
+    refuseNames(u"area-add"_s, {u"包间"_s});
+    for (const QString& name : {u"大厅"_s, u"包间"_s}) {
+        repo->add(21);
+        repo->edit(21, repo->state().last().id, name);
+    }
+    answer(u"area-desk"_s, refusedEnvelope(u"busy"_s));
+    EXPECT_FALSE(await(repo->editConfirm()));
+    ASSERT_EQ(repo->state().size(), 2);
+    EXPECT_FALSE(repo->state()[0].edit.value_or(false)) << "saved: not sent again";
+    EXPECT_TRUE(repo->state()[1].edit.value_or(false));
+}
+
 TEST_F(DeskNoDialogStateTest, saved_areas_are_pinned_and_deleted_at_once_and_stay_when_refused) {
     floors({floorJson(21, 1)});
     areas({areaJson(5, 21, 1, u"大厅"_s), areaJson(6, 21, 1, u"包间"_s)});
