@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -75,8 +76,15 @@ private:
 class ReserveDeskCard : public KeloTapArea {
 public:
     ReserveDeskCard(const ReserveDeskOrderListItem& row, bool selected, QWidget* parent = nullptr)
-        : KeloTapArea(parent), selected_(selected), id_(row.id) {
+        : KeloTapArea(parent), selected_(selected), mix_(selected ? 1 : 0), id_(row.id) {
         setObjectName(u"reserveCard%1"_s.arg(row.id));
+        fade_ = new QVariantAnimation(this);
+        fade_->setObjectName(u"reserveCardSelection"_s);
+        fade_->setDuration(300);
+        connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            mix_ = v.toReal();
+            update();
+        });
         setFixedSize(ReserveDeskLs::cardWidth, ReserveDeskLs::cardHeight);
         const auto& tr = t().reserve.list;
         auto* column = new QVBoxLayout(this);
@@ -123,23 +131,43 @@ public:
     }
 
     qint64 bookingId() const { return id_; }
+    // The mark fades from the card left to the card chosen; a card off
+    // screen takes it at once.
     void setSelected(bool selected) {
         if (selected == selected_) return;
         selected_ = selected;
-        update();
+        fade_->stop();
+        if (!isVisible()) return settle();
+        fade_->setStartValue(mix_);
+        fade_->setEndValue(selected ? 1.0 : 0.0);
+        fade_->start();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(selected_ ? kSelectedBorder : kCardBorder, 1));
-        p.setBrush(selected_ ? kSelectedFill : KeloColor::white);
+        p.setPen(QPen(KeloTheme::blend(kCardBorder, kSelectedBorder, mix_), 1));
+        p.setBrush(KeloTheme::blend(KeloColor::white, kSelectedFill, mix_));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+    void hideEvent(QHideEvent* event) override {
+        KeloTapArea::hideEvent(event);
+        if (fade_->state() == QAbstractAnimation::Running) {
+            fade_->stop();
+            settle();
+        }
     }
 
 private:
+    void settle() {
+        mix_ = selected_ ? 1 : 0;
+        update();
+    }
+
     bool selected_;
+    qreal mix_;  // 0 plain, 1 selected
+    QVariantAnimation* fade_ = nullptr;
     qint64 id_ = 0;
 };
 

@@ -21,6 +21,7 @@
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
@@ -31,8 +32,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -104,11 +107,24 @@ protected:
             LocaleSettings::instance().setLocale(locale);
             if (prepare) prepare();
             test::spin(std::chrono::milliseconds(400));
+            // A booking card's selection mark fades in; the picture shows it settled.
+            EXPECT_TRUE(test::waitFor([&] { return !selectionFading(); })) << name.toStdString();
             const QString file = name + u'_' + QLatin1StringView(suffix);
             EXPECT_TRUE(navigator_->grab().save(folder + u'/' + file + u".png"));
             test::expectLayoutClean(navigator_.get(), file);
         }
         LocaleSettings::instance().setLocale(AppLocale::zh);
+    }
+
+    bool selectionFading() const {
+        for (const QVariantAnimation* a : navigator_->findChildren<QVariantAnimation*>(u"reserveCardSelection"_s))
+            if (a->state() == QAbstractAnimation::Running) return true;
+        return false;
+    }
+    // The card's border (its top edge) and fill (inside its margin).
+    static std::pair<QColor, QColor> cardColors(QWidget* card) {
+        const QImage image = card->grab().toImage();
+        return {image.pixelColor(image.width() / 2, 0), image.pixelColor(4, image.height() / 2)};
     }
 
     QTemporaryDir dir_;
@@ -138,6 +154,40 @@ TEST_F(ReservePagesTest, the_week_shows_in_the_day_tabs_and_today_is_listed_with
     ASSERT_TRUE(test::waitFor([&] { return (footer = page->findChild<QLabel*>(u"reserveListFooter"_s)) != nullptr; }));
     EXPECT_EQ(footer->text(), t().reserve.list.noMore);
     shoot(u"reserve_list"_s);
+}
+
+TEST_F(ReservePagesTest, the_selection_mark_fades_over_to_the_tapped_booking_and_settles_when_hidden) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    auto* rows = page->scope()->read(reserveDeskListRpProvider);
+    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == 3; }));
+    const qint64 firstId = rows->state()[0].id, secondId = rows->state()[1].id;
+    QWidget* first = nullptr;
+    QWidget* second = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (first = page->cardOf(firstId)) && (second = page->cardOf(secondId)); }));
+    ASSERT_TRUE(test::waitFor([&] { return !selectionFading(); }));
+    const std::pair<QColor, QColor> selected{QColor(0x53, 0x69, 0xF8), QColor(0xF6, 0xF7, 0xFF)};
+    const std::pair<QColor, QColor> plain{QColor(0xE5, 0xE6, 0xEB), QColor(Qt::white)};
+    EXPECT_EQ(cardColors(first), selected);
+    EXPECT_EQ(cardColors(second), plain);
+    auto* fade = second->findChild<QVariantAnimation*>(u"reserveCardSelection"_s);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->duration(), 300);
+    QSignalSpy started(fade, &QAbstractAnimation::stateChanged);
+    test::tap(second);
+    ASSERT_TRUE(test::waitFor([&] { return detail(page)->orderId == secondId && !started.isEmpty(); }));
+    EXPECT_EQ(started.first().first().value<QAbstractAnimation::State>(), QAbstractAnimation::Running) << "it fades";
+    ASSERT_TRUE(test::waitFor([&] { return !selectionFading(); }));
+    EXPECT_EQ(cardColors(second), selected);
+    EXPECT_EQ(cardColors(first), plain);
+    // A fade under way ends at once when the list goes out of sight.
+    QSignalSpy back(first->findChild<QVariantAnimation*>(u"reserveCardSelection"_s), &QAbstractAnimation::stateChanged);
+    test::tap(first);
+    ASSERT_TRUE(test::waitFor([&] { return detail(page)->orderId == firstId && !back.isEmpty(); }));
+    navigator_->hide();
+    EXPECT_FALSE(selectionFading());
+    EXPECT_EQ(cardColors(first), selected);
+    EXPECT_EQ(cardColors(second), plain);
 }
 
 TEST_F(ReservePagesTest, pulling_the_list_down_loads_page_1_again_and_a_refused_reload_ends_as_failed) {
@@ -469,6 +519,54 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
     EXPECT_EQ(form->booking()->state().remark, QString(200, u'a'));
     // The form's Note row shows the long note cut with "…", inside its row.
     test::expectLayoutClean(navigator_.get(), u"reserve_form_long_note"_s);
+}
+
+TEST_F(ReservePagesTest, the_party_size_input_takes_what_does_not_read_as_a_whole_number_as_0) {
+    ReserveDeskLs* page = openPage();
+    ASSERT_NE(page, nullptr);
+    test::tap(page->addButton());
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<ReserveBookingForm*>(navigator_->currentPage()); }));
+    auto* form = qobject_cast<ReserveBookingForm*>(navigator_->currentPage());
+    ASSERT_TRUE(test::waitFor([&] { return !form->settings()->loading() && form->settings()->state().checkstandReserve == 2; }));
+    auto* input = form->findChild<KeloFormInput*>(u"reserveSeatsInput"_s);
+    ASSERT_NE(input, nullptr) << "a table booking types its party size";
+    QWidget* editor = input->field()->editor();
+    struct Case {
+        QString typed;
+        QString shown;
+        qint64 seats;
+    };
+    const Case cases[] = {
+        {u"6"_s, u"6"_s, 6},
+        {u"abc"_s, QString(), 0},  // letters are not taken; what is left is empty
+        {u"12"_s, u"12"_s, 12},
+        {u"6abc"_s, u"6"_s, 6},
+        {u"2.5"_s, u"2.5"_s, 0},   // a party is a whole number
+    };
+    for (const Case& c : cases) {
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, c.typed);
+        EXPECT_EQ(input->text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(form->booking()->state().seats, c.seats) << c.typed.toStdString();
+    }
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, u"abc"_s);
+    ASSERT_EQ(form->booking()->state().seats, 0);
+    // With the day, slot, table and contact given, Confirm still asks for the party.
+    ReserveDeskConfirmReqRp* s = form->settings();
+    s->set(u"reserveTime"_s, u"2026-12-20"_s);
+    s->set(u"time"_s, u"18:30"_s);
+    ASSERT_TRUE(test::waitFor([&] { return !s->loading() && !s->timeList.isEmpty() && form->deskTile(203); }));
+    test::tap(form->deskTile(203));
+    s->set(u"contact"_s, u"林"_s);
+    s->set(u"mobile"_s, u"13812345678"_s);
+    backend.clearRequests();
+    test::tap(form->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return navigator_->overlay()->isToastVisible(); }));
+    EXPECT_EQ(navigator_->overlay()->toastText(), t().reserve.add.validation.selectSeats);
+    EXPECT_TRUE(backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s).isEmpty());
 }
 
 TEST_F(ReservePagesTest, preorder_serves_the_booked_table_as_a_pre_order_and_loads_its_cart) {
