@@ -333,7 +333,9 @@ void GoodsPriceAndCount::weightTextChanged(const QString& text) {
     // The engine takes the weight as a task of its own, after the field's change.
     const double weight = keypadNumber(text);
     QPointer<CheckStandNotifier> sale = sale_;
-    QTimer::singleShot(0, this, [sale, weight] {
+    ++weightsInFlight_;
+    QTimer::singleShot(0, this, [this, sale, weight] {
+        --weightsInFlight_;
         if (sale) sale->handleGoodsWeightChange(weight);
     });
 }
@@ -341,7 +343,10 @@ void GoodsPriceAndCount::weightTextChanged(const QString& text) {
 void GoodsPriceAndCount::setValues(const PriceAndCountValues& values) {
     const PriceAndCountValues old = values_;
     values_ = values;
-    if (canWeight_ && weightCtrl_ && values.weight != old.weight &&
+    // Readings come faster than the state's debounced notice: while the field
+    // has a newer weight on its way, the notice's weight is already stale, and
+    // writing it back would start the two chasing each other.
+    if (canWeight_ && weightCtrl_ && weightsInFlight_ == 0 && values.weight != old.weight &&
         keypadNumber(weightCtrl_->text()) != values.weight)
         weightCtrl_->setText(keypadDropZero(values.weight));
     if (stepper_ && stepper_->count() != values.count) stepper_->setValue(int(values.count));

@@ -127,6 +127,9 @@ private:
     bool canWeight_ = false;
     bool continuousWeighing_ = false;
     double lastReading_ = 0;
+    // Weights typed or read into the field that the sale state has not taken
+    // yet; its debounced echo of an older weight must not overwrite them.
+    int weightsInFlight_ = 0;
     QPointer<WeighingScale> scale_;
     QTimer* busyTimer_;
 

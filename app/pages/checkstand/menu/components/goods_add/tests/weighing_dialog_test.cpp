@@ -86,6 +86,27 @@ TEST_F(WeighingDialogTest, continuous_weighing_subtracts_the_weighed_lines_of_th
     EXPECT_EQ(panel->weightInput()->text(), u"7");
 }
 
+// The sale state tells the dialog of a weight after a debounce, so a reading
+// can land while the notice of the one before is still on its way. That late
+// notice must not put the older weight back (the field and the state would
+// then chase each other for as long as the dialog is open).
+TEST_F(WeighingDialogTest, a_late_notice_of_an_older_weight_leaves_the_newer_reading) {
+    GoodsPriceAndCount* panel = openWeighed(weighed(1));
+    ASSERT_NE(panel, nullptr);
+    // Two readings, and the notice of the first, before the event loop has
+    // handed either on.
+    PriceAndCountValues stale = panel->values();
+    stale.weight = 0.8;
+    panel->onScaleWeight(0.8);
+    panel->onScaleWeight(0.4);
+    panel->setValues(stale);
+    EXPECT_EQ(panel->weightInput()->text(), u"0.4");
+    ASSERT_TRUE(test::waitFor([&] { return sale->goodsWeight == 0.4; }));
+    test::spin(100ms);  // the state's notices of 0.4 come and go
+    EXPECT_EQ(panel->weightInput()->text(), u"0.4");
+    EXPECT_EQ(sale->goodsWeight, 0.4);
+}
+
 TEST_F(WeighingDialogTest, without_a_weighing_device_the_weight_is_typed) {
     ASSERT_TRUE(prefs->setString(weighingSettingKey, QStringLiteral(R"({"weightDevice":-1})")));
     GoodsPriceAndCount* panel = openWeighed(weighed(1));
