@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMediaPlayer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -312,14 +313,39 @@ TEST(VoicePlayer, an_asset_plays_faster_at_the_calling_rate) {
     const qint64 length = lengthMs(bytesOf(clip));
     ASSERT_GT(length, 2500);
 
+    // The rate is read off the stream's own progress: position against the
+    // wall clock, both taken in the same moment, well after the start. Timing
+    // the whole play instead would count the pipeline's start, which a loaded
+    // machine stretches by as much as the rate saves.
+    struct Sample {
+        qint64 wallMs, positionMs;
+    };
+    std::vector<Sample> samples;
+    QElapsedTimer clock;
+    clock.start();
+    QObject guard;
     VoicePlayer player;
-    const Played p = playToEnd(player, [&] { return player.playAsset(clip, 1.4); });
+    const Played p = playToEnd(player, [&] {
+        const Result<void> r = player.playAsset(clip, 1.4);
+        if (auto* media = player.findChild<QMediaPlayer*>()) {
+            QObject::connect(media, &QMediaPlayer::positionChanged, &guard, [&, media] {
+                samples.push_back({clock.elapsed(), media->position()});
+            });
+        }
+        return r;
+    });
     ASSERT_EQ(p.finished, 1) << p.error.toStdString();
     // The whole clip. The player's position at the end lags by its last
     // update, which at 1.4 times the rate on a busy machine is about 5 %.
     EXPECT_NEAR(double(player.playedMs()), double(length), length * 0.1);
-    // At 1.4 times the normal rate the clip takes about 70 % of its length.
-    EXPECT_LT(p.endedAt - p.startedAt, length * 0.9);
+
+    std::erase_if(samples, [&](const Sample& s) { return s.positionMs < length * 0.3 || s.positionMs >= length; });
+    ASSERT_GE(samples.size(), 2u);
+    const double wall = double(samples.back().wallMs - samples.front().wallMs);
+    ASSERT_GT(wall, 300.0) << "too few position updates to tell the rate";
+    const double rate = double(samples.back().positionMs - samples.front().positionMs) / wall;
+    // 1.0 when the rate was lost.
+    EXPECT_NEAR(rate, 1.4, 0.2);
 }
 
 }  // namespace
