@@ -88,6 +88,18 @@ protected:
         EXPECT_TRUE(test::waitFor([&] { return page && page->scope() && detail(page)->detail.has_value(); }));
         return page;
     }
+    // "New Booking" from the list: the form once the store's table-booking
+    // settings are in.
+    ReserveBookingForm* openForm() {
+        ReserveDeskLs* page = openPage();
+        if (!page) return nullptr;
+        test::tap(page->addButton());
+        ReserveBookingForm* form = nullptr;
+        EXPECT_TRUE(test::waitFor([&] { return (form = qobject_cast<ReserveBookingForm*>(navigator_->currentPage())); }));
+        EXPECT_TRUE(test::waitFor(
+            [&] { return form && !form->settings()->loading() && form->settings()->state().checkstandReserve == 2; }));
+        return form;
+    }
     ReserveDeskDetailRp* detail(ReserveDeskLs* page) { return page->scope()->read(reserveDeskDetailRpProvider); }
     void show(ReserveDeskLs* page, qint64 id) {
         ASSERT_TRUE(test::waitFor([&] { return !detail(page)->loading(); }));
@@ -429,12 +441,8 @@ TEST(ReserveFormRules, checks_run_in_order_and_the_phone_rule_holds) {
 }
 
 TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_to_its_payment) {
-    ReserveDeskLs* page = openPage();
-    ASSERT_NE(page, nullptr);
-    test::tap(page->addButton());
-    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<ReserveBookingForm*>(navigator_->currentPage()); }));
-    auto* form = qobject_cast<ReserveBookingForm*>(navigator_->currentPage());
-    ASSERT_TRUE(test::waitFor([&] { return !form->settings()->loading() && form->settings()->state().checkstandReserve == 2; }));
+    ReserveBookingForm* form = openForm();
+    ASSERT_NE(form, nullptr);
     ASSERT_TRUE(test::waitFor([&] { return form->deskTile(203) != nullptr; }));
     shoot(u"reserve_form_new"_s);
     // Confirm with nothing chosen names the first missing thing.
@@ -522,12 +530,8 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
 }
 
 TEST_F(ReservePagesTest, the_party_size_input_takes_what_does_not_read_as_a_whole_number_as_0) {
-    ReserveDeskLs* page = openPage();
-    ASSERT_NE(page, nullptr);
-    test::tap(page->addButton());
-    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<ReserveBookingForm*>(navigator_->currentPage()); }));
-    auto* form = qobject_cast<ReserveBookingForm*>(navigator_->currentPage());
-    ASSERT_TRUE(test::waitFor([&] { return !form->settings()->loading() && form->settings()->state().checkstandReserve == 2; }));
+    ReserveBookingForm* form = openForm();
+    ASSERT_NE(form, nullptr);
     auto* input = form->findChild<KeloFormInput*>(u"reserveSeatsInput"_s);
     ASSERT_NE(input, nullptr) << "a table booking types its party size";
     QWidget* editor = input->field()->editor();
