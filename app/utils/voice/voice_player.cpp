@@ -2,6 +2,8 @@
 
 #include "utils/voice/voice_assets.h"
 
+#include <algorithm>
+
 #include <QAudioOutput>
 #include <QFile>
 #include <QFileInfo>
@@ -96,7 +98,9 @@ void VoicePlayer::release() {
 
 void VoicePlayer::end(bool ok, const QString& error) {
     playing_ = false;
-    playedMs_ = player_->position();
+    // At the end of the stream it has played through; the position the player
+    // last took can lag behind by a second when the machine is busy.
+    playedMs_ = ok ? std::max(player_->position(), player_->duration()) : player_->position();
     // Released from the event loop: the player is still inside its signal.
     QMetaObject::invokeMethod(this, [this] {
         if (!playing_) release();

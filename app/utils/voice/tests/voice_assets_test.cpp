@@ -301,9 +301,10 @@ TEST(VoicePlayer, a_merged_announcement_plays_every_clip_as_one_stream) {
     EXPECT_EQ(p.started, 1);
     ASSERT_EQ(p.finished, 1) << p.error.toStdString();
     EXPECT_EQ(p.failed, 0);
-    // All five clips, not only the first (a stream that ends at a clip's
-    // boundary would stop at its length).
+    // All five clips, not only the first: a stream that ended at a clip's
+    // boundary would end early (a busy machine only makes it later).
     EXPECT_NEAR(double(player.playedMs()), double(expected), expected * 0.05);
+    EXPECT_GE(double(p.endedAt - p.startedAt), expected * 0.9);
     EXPECT_FALSE(player.isPlaying());
     EXPECT_FALSE(QFile::exists(*file));  // removed once played
 }
@@ -335,9 +336,7 @@ TEST(VoicePlayer, an_asset_plays_faster_at_the_calling_rate) {
         return r;
     });
     ASSERT_EQ(p.finished, 1) << p.error.toStdString();
-    // The whole clip. The player's position at the end lags by its last
-    // update, which at 1.4 times the rate on a busy machine is about 5 %.
-    EXPECT_NEAR(double(player.playedMs()), double(length), length * 0.1);
+    EXPECT_NEAR(double(player.playedMs()), double(length), length * 0.05);
 
     std::erase_if(samples, [&](const Sample& s) { return s.positionMs < length * 0.3 || s.positionMs >= length; });
     ASSERT_GE(samples.size(), 2u);
