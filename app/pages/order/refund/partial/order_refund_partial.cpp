@@ -366,6 +366,8 @@ void OrderRefundPartial::redraw() {
             if (!v.isEmpty()) chooseMethod(v.first());
         });
         static_cast<QHBoxLayout*>(methodRow_->layout())->insertWidget(1, method_);
+        // The layout would show it a turn later; the row is already on screen.
+        method_->show();
     } else if (!choice && method_) {
         method_->hide();
         method_->deleteLater();
