@@ -408,6 +408,10 @@ TEST_F(OrderListStateTest, status_options_follow_the_order_type) {
 TEST_F(OrderListStateTest, order_update_patches_one_row_in_place) {
     answer(listReply({orderRow(1), orderRow(2)}, 2));
     ASSERT_TRUE(*run(list()->reFetch()));
+    // The first row's detail comes in and patches that row; the updates below
+    // must come after it, or its late answer would overwrite them.
+    ASSERT_TRUE(test::waitFor([&] { return !holders->detail()->loading() && holders->detail()->orderDetail(); }));
+    const std::optional<qint64> firstAbnormal = list()->state()[0].abnormalType;
     int changes = 0;
     QObject::connect(list(), &Notifier::changed, &receiver, [&] { ++changes; });
     list()->orderUpdate(1, 2, 40);
@@ -415,7 +419,7 @@ TEST_F(OrderListStateTest, order_update_patches_one_row_in_place) {
     EXPECT_EQ(list()->state()[1].state, 40);
     EXPECT_EQ(list()->state()[1].abnormalType, 1);
     EXPECT_EQ(list()->state()[0].state, -10);
-    EXPECT_FALSE(list()->state()[0].abnormalType.has_value());
+    EXPECT_EQ(list()->state()[0].abnormalType, firstAbnormal) << "an update without one keeps the row's";
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(sent().size(), 1) << "no reload";
 }
