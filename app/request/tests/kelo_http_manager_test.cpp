@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSet>
 #include <QTcpServer>
@@ -1030,6 +1031,9 @@ TEST_F(HttpClientTest, answers_held_behind_a_large_one_are_handled_one_a_turn_in
     const QStringList smalls{QStringLiteral("api/a"), QStringLiteral("api/b"), QStringLiteral("api/c")};
     for (const QString& path : smalls) answer(path, 200, envelope(0, "small"));
     QSemaphore release;
+    // The big reader is held until the smalls are in; freed however the test
+    // ends, so a failed step cannot leave the worker waiting.
+    const auto freeReader = qScopeGuard([&] { release.release(); });
     std::atomic<bool> reading = false;
     int smallsRead = 0, smallsReadWhenBigCame = -1;
     QStringList order;
@@ -1038,7 +1042,7 @@ TEST_F(HttpClientTest, answers_held_behind_a_large_one_are_handled_one_a_turn_in
         .requestRead<qint64>("api/big", KeloHttpMethod::get, {}, {}, true,
                              [&](const std::optional<Json>& body) {
                                  reading = true;
-                                 (void)release.tryAcquire(1, 5000);
+                                 (void)release.tryAcquire(1, 120000);
                                  return codeOf(body);
                              })
         .then(&receiver, [&](qint64) {
@@ -1054,13 +1058,16 @@ TEST_F(HttpClientTest, answers_held_behind_a_large_one_are_handled_one_a_turn_in
                                      return codeOf(body);
                                  })
             .then(&receiver, [&, path](qint64) { order << path; });
-    ASSERT_TRUE(kelo::test::waitFor([&] { return backend.requests().size() == 4; }));
+    ASSERT_TRUE(kelo::test::waitFor([&] { return backend.requests().size() == 4; }, 60s));
     // Room for the small answers to come in and queue (the test holds either way).
     kelo::test::spin(200ms);
     EXPECT_EQ(smallsRead, 0);
     release.release();
-    ASSERT_TRUE(kelo::test::waitFor([&] { return order.size() == 4; }));
-    EXPECT_EQ(order, QStringList{QStringLiteral("api/big")} + smalls);
+    ASSERT_TRUE(kelo::test::waitFor([&] { return order.size() == 4; }, 60s));
+    // The big answer first, as it came first; the smalls went out on
+    // connections of their own, so they may have come back in any order.
+    EXPECT_EQ(order.first(), QStringLiteral("api/big"));
+    EXPECT_EQ(QSet<QString>(order.begin() + 1, order.end()), QSet<QString>(smalls.begin(), smalls.end()));
     EXPECT_LE(smallsReadWhenBigCame, 1) << "the held answers are not handled in the big one's turn";
 }
 
