@@ -21,6 +21,7 @@
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QRandomGenerator>
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -134,7 +135,13 @@ TEST_F(PrinterSettings, a_lan_printer_is_added_routed_and_tested_and_a_failed_ta
     ASSERT_TRUE(terminal().waitUntil([&] {
         PrinterCard* c = card(sinkAddress + u" Bar2"_s);
         settings = c ? c->part(u"PrinterCardSettings"_s) : nullptr;
-        return settings && CashierTerminal::shownAndReachable(settings);
+        if (!settings) return false;
+        // The button itself in view, with the layouts the tap would settle
+        // first already settled (cards above it can still grow a line).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (auto* list = terminal().window()->findChild<QScrollArea*>(u"PrinterListScroll"_s))
+            list->ensureWidgetVisible(settings, 0, 0);
+        return CashierTerminal::shownAndReachable(settings);
     }, u"the new printer's Print Settings"_s));
     terminal().tap(settings, u"Print Settings"_s);
     ASSERT_TRUE(terminal().waitText(u"打印设置"_s)) << shown().toStdString();
@@ -182,13 +189,17 @@ TEST_F(PrinterSettings, a_lan_printer_is_added_routed_and_tested_and_a_failed_ta
     }, u"the failed prints"_s)) << shown().toStdString();
     EXPECT_EQ(store().sent(printerPath(u"brandPrinterTaskList")).last().queryValue(u"status"), u"2"_s);
     const qint64 taskId = failed->tasks().first().taskId;
-    // The actions are the last column: the table scrolled to its end.
-    if (QScrollArea* side = failed->table()->horizontalArea())
-        side->horizontalScrollBar()->setValue(side->horizontalScrollBar()->maximum());
-    QWidget* firstRow = failed->table()->rowWidget(0);
-    ASSERT_NE(firstRow, nullptr);
-    auto* reprint = firstRow->findChild<KeloTapArea*>(u"PrintTasksRowReprint"_s);
-    ASSERT_NE(reprint, nullptr);
+    // The actions are the last column: the table scrolled to its end, again
+    // while its layout is still widening it on a busy machine.
+    KeloTapArea* reprint = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (QScrollArea* side = failed->table()->horizontalArea())
+            side->horizontalScrollBar()->setValue(side->horizontalScrollBar()->maximum());
+        QWidget* firstRow = failed->table()->rowWidget(0);
+        reprint = firstRow ? firstRow->findChild<KeloTapArea*>(u"PrintTasksRowReprint"_s) : nullptr;
+        return reprint && CashierTerminal::shownAndReachable(reprint);
+    }, u"the first task's Reprint in view"_s));
     const qsizetype printedBefore = store().printed().size();
     terminal().tap(reprint, u"the first task's Reprint"_s);
     ASSERT_TRUE(terminal().waitText(u"确定补打当前任务吗?"_s)) << shown().toStdString();
