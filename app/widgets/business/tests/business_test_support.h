@@ -19,6 +19,7 @@
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -143,7 +144,8 @@ protected:
     std::shared_ptr<PreferenceStore> prefs;
     ProviderScope scope;
     std::unique_ptr<TestPageNavigator> navigator;
-    KeloWindowService* window = nullptr;
+    // Goes with the window: a fixture may end the window before this tear-down.
+    QPointer<KeloWindowService> window;
 };
 
 }  // namespace business_test

@@ -347,6 +347,7 @@ void DialogGoodsCombinationSelector::rebuild() {
     if (pager_) {
         pager_->hide();
         pager_->deleteLater();
+        pager_ = nullptr;  // a list without pages has none, though the old one is not deleted yet
     }
     QList<QVariantMap> rows;
     for (const GoodsCombinationListItem& g : list_) rows.append({{u"id"_s, g.id}});

@@ -573,6 +573,9 @@ TEST_F(StoreGoodsPageTest, the_product_group_selector_keeps_its_ticks_across_fil
     ASSERT_TRUE(waitFor([&] { return !selector->isLoading() && selector->list().isEmpty(); }));
     EXPECT_EQ(selector->pagination(), nullptr) << "no pages for nothing found";
     EXPECT_EQ(selector->selectedIds(), (QList<qint64>{72})) << "ticks stay through a search that hides them";
+    // Watched while it lives: the deletes flushed after the confirm free it,
+    // and a QPointer made from the raw pointer then would read freed memory.
+    const QPointer<DialogGoodsCombinationSelector> closed(selector);
     selector->confirm();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(handed, (QList<qint64>{72}));
@@ -586,7 +589,11 @@ TEST_F(StoreGoodsPageTest, the_product_group_selector_keeps_its_ticks_across_fil
                      .body = Json::object({{"code", 0}, {"msg", "ok"},
                                            {"data", Json::object({{"count", 25}, {"list", Json(Json::Array(many.begin(), many.begin() + 10))}})}})});
     DialogGoodsCombinationSelector::show(navigator.get(), {});
-    selector = topDialog<DialogGoodsCombinationSelector>();
+    // The new selector, not the confirmed one while it closes on a loaded machine.
+    ASSERT_TRUE(waitFor([&] {
+        selector = topDialog<DialogGoodsCombinationSelector>();
+        return selector && selector != closed.data();
+    }));
     ASSERT_TRUE(waitFor([&] { return !selector->isLoading() && selector->list().size() == 10; }));
     EXPECT_EQ(selector->pageCount(), 3);
     ASSERT_NE(selector->pagination(), nullptr);
