@@ -182,6 +182,14 @@ KeloTextField::~KeloTextField() {
     // An ordinary field would hand the system keyboard back here; on the
     // desktop there is none to hand back.
     watchOutside(false);
+    // QWidget's destructor still takes the focus out of the editor, which then
+    // drops its selection and reports it. A controller given by the owner may
+    // be gone by then (a form input's is freed before its field), so a dying
+    // field hears nothing more from its editor.
+    if (QWidget* ed = editor()) {
+        ed->removeEventFilter(this);
+        disconnect(ed, nullptr, this, nullptr);
+    }
 }
 
 QWidget* KeloTextField::editor() const { return line_ ? static_cast<QWidget*>(line_) : plain_; }

@@ -123,6 +123,23 @@ TEST(KeloTextField, follows_its_controller_and_reports_user_edits) {
     EXPECT_EQ(changed.count(), 1);
 }
 
+// A dialog that closes over a field being typed into: the focus leaves the
+// editor while the field is destroyed, and the editor drops its selection.
+TEST(KeloTextField, a_focused_field_that_is_destroyed_leaves_its_controller_alone) {
+    KeloTextController ctl(QStringLiteral("abc"));
+    QWidget window;
+    auto* field = new KeloTextField({.controller = &ctl}, &window);
+    test::showWindow(&window, {200, 30});
+    field->lineEdit()->setFocus();
+    ASSERT_TRUE(test::waitFor([&] { return field->lineEdit()->hasFocus(); }));
+    ctl.setSelection(Sel::range(0, 3));
+    ASSERT_EQ(field->lineEdit()->selectedText(), "abc");
+    QSignalSpy touched(&ctl, &KeloTextController::changed);
+    delete field;
+    EXPECT_EQ(touched.count(), 0) << "the controller may be gone by then";
+    EXPECT_EQ(ctl.selection(), Sel::range(0, 3));
+}
+
 // A hint too wide for the field is drawn smaller until it fits, never below
 // three fifths of the field's size; typed text has the field's own size.
 TEST(KeloTextField, a_wide_hint_shrinks_to_fit_and_typed_text_keeps_its_size) {
@@ -317,6 +334,18 @@ TEST(KeloFormInput, counter_border_placeholder_and_parent_updates) {
     EXPECT_EQ(synced.edit()->text(), "2");
     synced.input->setValue(std::nullopt);
     EXPECT_EQ(synced.edit()->text(), "");
+}
+
+// Its controller is freed before its field, whose editor still loses the
+// focus after that (a fault the address sanitizer reports).
+TEST(KeloFormInput, a_focused_input_with_a_selection_can_be_destroyed) {
+    FormInputProbe p({.value = QStringLiteral("abc"), .size = {200, 38}});
+    p.focus();
+    ASSERT_TRUE(p.input->hasInputFocus());
+    p.input->controller()->selectAll();
+    ASSERT_TRUE(p.edit()->hasSelectedText());
+    delete p.input;
+    EXPECT_TRUE(p.window.findChildren<QLineEdit*>().isEmpty());
 }
 
 TEST(KeloFormInput, a_tap_outside_takes_the_focus_away) {
