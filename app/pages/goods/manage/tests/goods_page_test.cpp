@@ -135,6 +135,16 @@ protected:
     }
     void answer(const QString& path, Json body) { backend.addRule({.path = path, .body = std::move(body)}); }
 
+    // One picture per language of the page with `openIt` done on it.
+    void shoot(const QString& name, const std::function<void(GoodsManage*)>& openIt) {
+        inBothLanguages(name, [&] {
+            GoodsManage* page = open();
+            openIt(page);
+            test::spin(std::chrono::milliseconds(400));
+            // The page signs in again against a back-end that answers only the goods: that refusal is no part of these shots.
+            if (toast().contains(u"[404]"_s)) navigator->overlay()->hideToast();
+        });
+    }
     GoodsManage* open() {
         closeDialogs();
         delete page_;
@@ -691,9 +701,13 @@ TEST_F(GoodsPageTest, without_its_key_a_cell_has_no_edit_mark_its_tap_does_nothi
             for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
             EXPECT_EQ(qobject_cast<KeloDialogLayout*>(navigator->topRoute()), nullptr);
             EXPECT_EQ(top<KeloAlertCustom>(), nullptr);
-            // (A list the sub-tab still loads may come in.)
-            for (qsizetype i = before; i < backend.requests().size(); ++i)
-                if (!backend.requests()[i].path.endsWith(u"get-list"_s)) ADD_FAILURE() << "sent " << backend.requests()[i].path.toStdString();
+            // (A list the sub-tab still loads may come in, and on a slow run
+            // the terminal's own timers ask for orders or the shift.)
+            for (qsizetype i = before; i < backend.requests().size(); ++i) {
+                const QString& path = backend.requests()[i].path;
+                const bool goodsCall = path.contains(u"goods"_s, Qt::CaseInsensitive) || path.contains(u"thirdTakeout"_s);
+                if (goodsCall && !path.endsWith(u"get-list"_s)) ADD_FAILURE() << "sent " << path.toStdString();
+            }
         }
     }
 }
@@ -770,24 +784,15 @@ TEST_F(GoodsPageTest, row_names_take_one_or_two_lines_of_their_column) {
     }
 }
 
-TEST_F(GoodsPageTest, screenshots_of_every_tab_and_dialog) {
-    auto shootDialog = [&](const QString& name, const std::function<void(GoodsManage*)>& openIt) {
-        inBothLanguages(name, [&] {
-            GoodsManage* page = open();
-            openIt(page);
-            test::spin(std::chrono::milliseconds(400));
-            // The page signs in again against a back-end that answers only the goods: that refusal is no part of these shots.
-            if (toast().contains(u"[404]"_s)) navigator->overlay()->hideToast();
-        });
-    };
-    shootDialog(u"goods_sell_off_tab"_s, [](GoodsManage*) {});
-    shootDialog(u"goods_sell_off_batch"_s, [&](GoodsManage*) {
+TEST_F(GoodsPageTest, screenshots_of_the_sold_out_tab_and_its_dialogs) {
+    shoot(u"goods_sell_off_tab"_s, [](GoodsManage*) {});
+    shoot(u"goods_sell_off_batch"_s, [&](GoodsManage*) {
         shown<NormalGoodsLs>()->enterBatch();
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
         goods->goodsSelectedAll(u"sellOff"_s);
     });
-    shootDialog(u"goods_sell_off_dialog"_s, [&](GoodsManage*) { shown<NormalGoodsLs>()->tapOperate(0); });
-    shootDialog(u"goods_undo_sell_off_dialog"_s, [&](GoodsManage*) { shown<NormalGoodsLs>()->tapOperate(1); });
+    shoot(u"goods_sell_off_dialog"_s, [&](GoodsManage*) { shown<NormalGoodsLs>()->tapOperate(0); });
+    shoot(u"goods_undo_sell_off_dialog"_s, [&](GoodsManage*) { shown<NormalGoodsLs>()->tapOperate(1); });
     {
         // A store that keeps sold-out marks the same on every channel: no channel chooser.
         StorePermModel synced = scope.read(storePermsRpProvider)->state();
@@ -795,13 +800,13 @@ TEST_F(GoodsPageTest, screenshots_of_every_tab_and_dialog) {
         synced.channelGoodsData = {1, 2, 3, 4};
         scope.read(storePermsRpProvider)->setState(synced);
         answer(u"api/store/v1/store/getPerm"_s, envelope(synced.toJson()));
-        shootDialog(u"goods_sell_off_dialog_no_chooser"_s, [&](GoodsManage*) {
+        shoot(u"goods_sell_off_dialog_no_chooser"_s, [&](GoodsManage*) {
             shown<NormalGoodsLs>()->tapOperate(0);
             ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>() != nullptr; }));
             EXPECT_EQ(top<KeloAlertCustom>()->findChild<ChannelChoose*>(), nullptr);
             EXPECT_EQ(top<KeloAlertCustom>()->height(), 296);
         });
-        shootDialog(u"goods_addon_sell_off_dialog_no_chooser"_s, [&](GoodsManage*) {
+        shoot(u"goods_addon_sell_off_dialog_no_chooser"_s, [&](GoodsManage*) {
             shown<GoodsSellOff>()->chooseSubTab(1);
             ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty() && shown<IngredientLs>(); }));
             shown<IngredientLs>()->tapOperate(1);
@@ -810,19 +815,19 @@ TEST_F(GoodsPageTest, screenshots_of_every_tab_and_dialog) {
             EXPECT_EQ(top<KeloAlertCustom>()->height(), 210) << "undoing a mark: no type chooser either";
         });
         // Prices, stock and on/off sale kept the same on every channel too.
-        shootDialog(u"goods_status_dialog_no_chooser"_s, [&](GoodsManage*) {
+        shoot(u"goods_status_dialog_no_chooser"_s, [&](GoodsManage*) {
             choose(GoodsPageTab::sale);
             shown<NormalGoodsLs>()->tapOperate(0);
             ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>() != nullptr; }));
             EXPECT_EQ(top<KeloAlertCustom>()->findChild<ChannelChoose*>(), nullptr);
         });
-        shootDialog(u"goods_stock_dialog_no_chooser"_s, [&](GoodsManage*) {
+        shoot(u"goods_stock_dialog_no_chooser"_s, [&](GoodsManage*) {
             choose(GoodsPageTab::sale);
             shown<NormalGoodsLs>()->tapStock(0);
             ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsStockEditor>(); }));
             EXPECT_EQ(top<DialogGoodsStockEditor>()->findChild<ChannelChoose*>(), nullptr);
         });
-        shootDialog(u"goods_price_dialog_no_chooser"_s, [&](GoodsManage*) {
+        shoot(u"goods_price_dialog_no_chooser"_s, [&](GoodsManage*) {
             choose(GoodsPageTab::sale);
             shown<NormalGoodsLs>()->tapPrice(0);
             ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsPriceEditor>() && top<DialogGoodsPriceEditor>()->loaded(); }));
@@ -831,70 +836,76 @@ TEST_F(GoodsPageTest, screenshots_of_every_tab_and_dialog) {
         scope.read(storePermsRpProvider)->setState(before);
         answer(u"api/store/v1/store/getPerm"_s, envelope(before.toJson()));
     }
-    shootDialog(u"goods_batch_sell_off_dialog"_s, [&](GoodsManage*) {
+    shoot(u"goods_batch_sell_off_dialog"_s, [&](GoodsManage*) {
         shown<NormalGoodsLs>()->enterBatch();
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
         goods->goodsSelectedAll(u"sellOff"_s);
         shown<NormalGoodsLs>()->batchSellOff(false);
     });
-    shootDialog(u"goods_sell_off_addons"_s, [&](GoodsManage*) {
+    shoot(u"goods_sell_off_addons"_s, [&](GoodsManage*) {
         shown<GoodsSellOff>()->chooseSubTab(1);
         ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty(); }));
     });
-    shootDialog(u"goods_sale_tab"_s, [&](GoodsManage*) { choose(GoodsPageTab::sale); });
-    shootDialog(u"goods_sale_batch"_s, [&](GoodsManage*) {
+}
+
+TEST_F(GoodsPageTest, screenshots_of_the_sale_tab_and_its_dialogs) {
+    shoot(u"goods_sale_tab"_s, [&](GoodsManage*) { choose(GoodsPageTab::sale); });
+    shoot(u"goods_sale_batch"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::sale);
         shown<NormalGoodsLs>()->enterBatch();
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
     });
-    shootDialog(u"goods_status_dialog"_s, [&](GoodsManage*) {
+    shoot(u"goods_status_dialog"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::sale);
         shown<NormalGoodsLs>()->tapOperate(0);
     });
-    shootDialog(u"goods_stock_dialog"_s, [&](GoodsManage*) {
+    shoot(u"goods_stock_dialog"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::sale);
         shown<NormalGoodsLs>()->tapStock(0);
         ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsStockEditor>(); }));
     });
-    shootDialog(u"goods_price_dialog"_s, [&](GoodsManage*) {
+    shoot(u"goods_price_dialog"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::sale);
         shown<NormalGoodsLs>()->tapPrice(0);
         ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsPriceEditor>() && top<DialogGoodsPriceEditor>()->loaded(); }));
     });
-    shootDialog(u"goods_spec_values"_s, [&](GoodsManage*) {
+    shoot(u"goods_spec_values"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::sale);
         shown<GoodsSale>()->chooseSubTab(1);
         ASSERT_TRUE(test::waitFor([&] { return !goods->currentSpecs.isEmpty(); }));
     });
-    shootDialog(u"goods_linked_goods_dialog"_s, [&](GoodsManage*) {
+    shoot(u"goods_linked_goods_dialog"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::sale);
         shown<GoodsSale>()->chooseSubTab(2);
         ASSERT_TRUE(test::waitFor([&] { return !goods->currentAttrs.isEmpty(); }));
         shown<GoodsOptionValues>()->tapLinked(0);
         ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsCorrelation>() && top<DialogGoodsCorrelation>()->count() > 0; }));
     });
-    shootDialog(u"goods_sale_addons"_s, [&](GoodsManage*) {
+    shoot(u"goods_sale_addons"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::sale);
         shown<GoodsSale>()->chooseSubTab(3);
         ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty(); }));
     });
-    shootDialog(u"goods_addon_stock_dialog"_s, [&](GoodsManage*) {
+    shoot(u"goods_addon_stock_dialog"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::sale);
         shown<GoodsSale>()->chooseSubTab(3);
         ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty(); }));
         shown<IngredientLs>()->tapStock(1);
     });
-    shootDialog(u"goods_addon_price_dialog"_s, [&](GoodsManage*) {
+    shoot(u"goods_addon_price_dialog"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::sale);
         shown<GoodsSale>()->chooseSubTab(3);
         ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty(); }));
         shown<IngredientLs>()->tapPrice(1);
     });
-    shootDialog(u"goods_booking_tab"_s, [&](GoodsManage*) {
+}
+
+TEST_F(GoodsPageTest, screenshots_of_the_booking_and_settings_tabs) {
+    shoot(u"goods_booking_tab"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::booking);
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
     });
-    shootDialog(u"goods_booking_initial_stock"_s, [&](GoodsManage*) {
+    shoot(u"goods_booking_initial_stock"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::booking);
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
         shown<NormalGoodsLs>()->enterBatch();
@@ -902,7 +913,7 @@ TEST_F(GoodsPageTest, screenshots_of_every_tab_and_dialog) {
         goods->goodsSelectedAll(u"booking"_s);
         shown<NormalGoodsLs>()->batchInitialStock();
     });
-    shootDialog(u"goods_booking_current_stock"_s, [&](GoodsManage*) {
+    shoot(u"goods_booking_current_stock"_s, [&](GoodsManage*) {
         choose(GoodsPageTab::booking);
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
         shown<NormalGoodsLs>()->enterBatch();
@@ -921,14 +932,14 @@ TEST_F(GoodsPageTest, screenshots_of_every_tab_and_dialog) {
         ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsBookingStockEditor>(); }));
         then(top<DialogGoodsBookingStockEditor>());
     };
-    shootDialog(u"goods_booking_stock_dialog"_s, [&](GoodsManage*) { bookingDialog([](auto*) {}); });
-    shootDialog(u"goods_booking_stock_date"_s, [&](GoodsManage*) { bookingDialog([](auto* d) { d->tapDate(0); }); });
-    shootDialog(u"goods_booking_stock_batch"_s, [&](GoodsManage*) { bookingDialog([](auto* d) { d->startBatch(); }); });
-    shootDialog(u"goods_booking_stock_initial"_s, [&](GoodsManage*) {
+    shoot(u"goods_booking_stock_dialog"_s, [&](GoodsManage*) { bookingDialog([](auto*) {}); });
+    shoot(u"goods_booking_stock_date"_s, [&](GoodsManage*) { bookingDialog([](auto* d) { d->tapDate(0); }); });
+    shoot(u"goods_booking_stock_batch"_s, [&](GoodsManage*) { bookingDialog([](auto* d) { d->startBatch(); }); });
+    shoot(u"goods_booking_stock_initial"_s, [&](GoodsManage*) {
         bookingDialog([&](auto* d) {
             d->startInitialStock();
             ASSERT_TRUE(test::waitFor([&] { return d->view() == DialogGoodsBookingStockEditor::View::initialStock; }));
         });
     });
-    shootDialog(u"goods_settings_tab"_s, [&](GoodsManage*) { choose(GoodsPageTab::setting); });
+    shoot(u"goods_settings_tab"_s, [&](GoodsManage*) { choose(GoodsPageTab::setting); });
 }
