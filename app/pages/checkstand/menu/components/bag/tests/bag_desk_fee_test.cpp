@@ -277,9 +277,8 @@ TEST_F(BagDeskTest, chosen_fees_alone_fill_the_bag_and_go_with_the_choice) {
     QList<ServiceFeeForRender> none = scope.read(selectedDeskServiceFeeRpProvider)->state();
     for (auto& fee : none) fee.join = false;
     scope.read(selectedDeskServiceFeeRpProvider)->setState(none);
-    test::spin(std::chrono::milliseconds(60));
-    EXPECT_TRUE(feeNames(list).isEmpty());
-    EXPECT_TRUE(list->emptyView()->isVisible());
+    EXPECT_TRUE(test::waitFor([&] { return feeNames(list).isEmpty(); }));
+    EXPECT_TRUE(test::waitFor([&] { return list->emptyView()->isVisible(); }));
 }
 
 TEST_F(BagDeskTest, the_desk_header_shows_the_party_size_except_at_a_booking_pre_order) {
