@@ -195,13 +195,22 @@ TEST_F(DeskNoPageTest, a_dragged_order_is_saved_for_the_area_and_the_desk_panel_
 }
 
 TEST_F(DeskNoPageTest, leaving_a_changed_order_asks_and_saves_only_on_confirm) {
+    // The question drawn as the application's navigator draws it and
+    // answered by a tap: confirm, cancel, or its close icon.
+    navigator->drawAlerts = true;
+    enum class Tap { confirm, cancel, close };
     struct Case {
         const char* name;
-        DialogResult answer;
+        Tap tap;
         bool saved;
+        AppLocale locale;
+        const char* shot;
     };
-    for (const Case& c : {Case{"confirmed", 1, true}, Case{"cancelled", 0, false}, Case{"dismissed", std::nullopt, false}}) {
+    for (const Case& c : {Case{"confirmed", Tap::confirm, true, AppLocale::zh, "zh"},
+                          Case{"cancelled", Tap::cancel, false, AppLocale::en, "en"},
+                          Case{"dismissed", Tap::close, false, AppLocale::zh, nullptr}}) {
         SCOPED_TRACE(c.name);
+        LocaleSettings::instance().setLocale(c.locale);
         open();
         const auto& list = areas()->state().areaDeskList;
         ASSERT_GE(list.size(), 2);
@@ -210,29 +219,36 @@ TEST_F(DeskNoPageTest, leaving_a_changed_order_asks_and_saves_only_on_confirm) {
         ASSERT_TRUE(sorting()->state());
         dragTile(0, 1);
         const QList<qint64> order = sorting()->current();
-        navigator->answer = c.answer;
+        const QStringList dragged = titles();
+        const QString oldTitle = page->areaTitle()->text();
         navigator->alerts.clear();
         backend.clearRequests();
-        showArea(list[1].id);
+        for (KeloTapArea* row : page->areaRows())
+            if (row->property("areaId").toLongLong() == list[1].id) test::tap(row);
+        auto* ask = topDialog<KeloAlertCustom>();
+        ASSERT_NE(ask, nullptr);
         ASSERT_EQ(navigator->alerts.size(), 1);
-        EXPECT_EQ(navigator->alerts.first().title, u"是否保存当前区域桌号排序？"_s);
+        EXPECT_EQ(ask->header()->titleLabel()->text(), t().desk.deskno.feedback.saveSortConfirm);
         EXPECT_TRUE(navigator->alerts.first().content.isEmpty());
-        if (c.answer == 1) {
-            // The question as the application's navigator draws it.
-            const AlertSpec asked = navigator->alerts.first();
-            for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
-                LocaleSettings::instance().setLocale(locale);
-                AlertSpec spec = asked;
-                spec.title = t().desk.deskno.feedback.saveSortConfirm;
-                (void)showKeloAlert(navigator.get(), spec);
-                auto* ask = topDialog<KeloAlertCustom>();
-                ASSERT_NE(ask, nullptr);
-                saveShot(u"deskno_page_save_order_question_"_s + QLatin1StringView(suffix));
-                test::tap(ask->footer()->cancelButton());
-                ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == page.data(); }));
-            }
-            LocaleSettings::instance().setLocale(AppLocale::zh);
+        // While it asks, the old area stays shown in sort mode with the dragged order.
+        EXPECT_EQ(current()->state().id, list[0].id);
+        EXPECT_TRUE(sorting()->state());
+        EXPECT_EQ(sorting()->current(), order);
+        EXPECT_EQ(page->areaTitle()->text(), oldTitle);
+        EXPECT_EQ(titles(), dragged);
+        EXPECT_TRUE(page->saveSortButton()->isVisible());
+        EXPECT_TRUE(sent(u"store-desk-list"_s).isEmpty()) << "nothing of the new area before the answer";
+        if (c.shot) saveShot(u"deskno_page_save_order_question_"_s + QLatin1StringView(c.shot));
+        switch (c.tap) {
+            case Tap::confirm: test::tap(ask->footer()->confirmButton()); break;
+            case Tap::cancel: test::tap(ask->footer()->cancelButton()); break;
+            case Tap::close: test::tap(ask->header()->closeButton()); break;
         }
+        ASSERT_TRUE(test::waitFor([&] {
+            return navigator->topRoute() == page.data() && current()->state().id == list[1].id &&
+                   !sent(u"store-desk-list"_s).isEmpty();
+        }));
+        LocaleSettings::instance().setLocale(AppLocale::zh);
         EXPECT_FALSE(sorting()->state());
         EXPECT_EQ(sent(u"storeDeskBatchSort"_s).size(), c.saved ? 1 : 0);
         // The new area's desks are loaded once (a save on leaving does not reload the old one).
@@ -249,6 +265,7 @@ TEST_F(DeskNoPageTest, leaving_a_changed_order_asks_and_saves_only_on_confirm) {
         ASSERT_TRUE(test::waitFor([&] { return current() == nullptr; })) << "the holders go with the page";
     }
     // An unchanged order asks nothing, on an area change or on the way back.
+    navigator->drawAlerts = false;
     open();
     showArea(areas()->state().areaDeskList[0].id);
     test::tap(page->sortButton());
@@ -345,10 +362,20 @@ TEST_F(DeskNoPageTest, the_editor_checks_saves_into_the_shown_area_and_deletes) 
     EXPECT_EQ(editor->capacityInput()->text(), QString());
     ASSERT_NE(editor->deleteButton(), nullptr);
     inBothLanguages(u"deskno_editor_edit"_s, [] {});
-    test::tap(editor->deleteButton());
+    // The question in each language, opened afresh: an alert keeps the texts it was opened with.
+    inBothLanguages(u"deskno_editor_delete_question"_s, [&] {
+        if (auto* asked = qobject_cast<KeloAlertCustom*>(navigator->topRoute())) {
+            test::tap(asked->footer()->cancelButton());
+            ASSERT_TRUE(test::waitFor([&] { return qobject_cast<DeskNoEditorDialog*>(navigator->topRoute()); }));
+        }
+        test::tap(editor->deleteButton());
+        auto* asked = topDialog<KeloAlertCustom>();
+        ASSERT_NE(asked, nullptr);
+        EXPECT_EQ(asked->header()->titleLabel()->text(), t().desk.deskno.editor.deleteConfirmTitle);
+        EXPECT_EQ(asked->contentLabel()->text(), t().desk.deskno.editor.deleteConfirmContent);
+    });
     auto* ask = topDialog<KeloAlertCustom>();
     ASSERT_NE(ask, nullptr);
-    inBothLanguages(u"deskno_editor_delete_question"_s, [] {});
     backend.clearRequests();
     test::tap(ask->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == page.data(); })) << "deleted and closed";

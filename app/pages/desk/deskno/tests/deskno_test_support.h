@@ -11,6 +11,7 @@
 #include "provider/providers.h"
 #include "support/layout_check.h"
 #include "utils/preference_store.h"
+#include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/tests/widget_test_util.h"
 
@@ -22,13 +23,16 @@
 namespace deskno_test {
 
 // The bag tests' navigator, with the answer its alerts give chosen by the
-// test and its toasts kept.
+// test (or, with `drawAlerts`, the alerts drawn as the application's
+// navigator draws them, answered by taps) and its toasts kept.
 class DeskNoTestNavigator : public bag_test::BagTestNavigator {
 public:
     kelo::DialogResult answer = 1;
+    bool drawAlerts = false;
     QStringList toasts;
     kelo::Future<kelo::DialogResult> showAlert(const kelo::AlertSpec& spec) override {
         alerts << spec;
+        if (drawAlerts) return kelo::showKeloAlert(this, spec);
         return kelo::Future<kelo::DialogResult>::ready(answer);
     }
     void showToast(const QString& text, int durationMs) override {

@@ -22,14 +22,18 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_pull_refresh.h"
 #include "widgets/common/kelo_radio_group.h"
+#include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -126,6 +130,26 @@ protected:
             test::expectLayoutClean(navigator_.get(), file);
         }
         LocaleSettings::instance().setLocale(AppLocale::zh);
+    }
+
+    // The alert that `ask` opens, pictured in both languages: an alert keeps
+    // the texts it was opened with, so each language opens it afresh. Left
+    // open in Chinese.
+    KeloAlertCustom* shootAlert(const QString& name, const std::function<void()>& ask) {
+        auto closeOpen = [&] {
+            if (auto* open = qobject_cast<KeloAlertCustom*>(navigator_->topRoute())) {
+                test::tap(open->footer()->cancelButton());
+                EXPECT_TRUE(test::waitFor([&] { return !qobject_cast<KeloAlertCustom*>(navigator_->topRoute()); }));
+            }
+        };
+        shoot(name, [&] {
+            closeOpen();
+            ask();
+            EXPECT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(navigator_->topRoute()); }));
+        });
+        closeOpen();
+        ask();
+        return qobject_cast<KeloAlertCustom*>(navigator_->topRoute());
     }
 
     bool selectionFading() const {
@@ -336,10 +360,9 @@ TEST_F(ReservePagesTest, seat_and_serve_on_a_table_not_cleared_stops_before_anyt
     ASSERT_NE(page, nullptr);
     show(page, 3);  // A02 is in use
     backend.clearRequests();
-    page->operatorBar()->seatAndServe();
-    auto* alert = qobject_cast<KeloAlertCustom*>(navigator_->topRoute());
+    auto* alert = shootAlert(u"reserve_seat_confirm"_s, [&] { page->operatorBar()->seatAndServe(); });
     ASSERT_NE(alert, nullptr);
-    shoot(u"reserve_seat_confirm"_s);
+    EXPECT_EQ(alert->header()->titleLabel()->text(), t().reserve.operator_.openDeskTitle);
     test::tap(alert->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return navigator_->overlay()->isToastVisible(); }));
     EXPECT_EQ(navigator_->overlay()->toastText(), t().reserve.operator_.deskNotCleared);
@@ -376,10 +399,8 @@ TEST_F(ReservePagesTest, cancel_and_check_in_ask_first_and_show_the_new_state) {
     ReserveDeskLs* page = openPage();
     ASSERT_NE(page, nullptr);
     show(page, 6);
-    page->operatorBar()->cancelBooking();
-    auto* alert = qobject_cast<KeloAlertCustom*>(navigator_->topRoute());
+    auto* alert = shootAlert(u"reserve_cancel_confirm"_s, [&] { page->operatorBar()->cancelBooking(); });
     ASSERT_NE(alert, nullptr);
-    shoot(u"reserve_cancel_confirm"_s);
     test::tap(alert->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return detail(page)->detail && detail(page)->detail->status == -1 && !detail(page)->operating(); }));
     EXPECT_TRUE(buttonNames(page).isEmpty());
@@ -449,24 +470,58 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
     test::tap(form->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return navigator_->overlay()->isToastVisible(); }));
     EXPECT_EQ(navigator_->overlay()->toastText(), t().reserve.add.validation.selectSeats);
+    navigator_->overlay()->hideToast();  // the filled form is pictured without the earlier check's toast
     ReserveDeskConfirmReqRp* s = form->settings();
-    s->set(u"seats"_s, 6);
+    // The day, then the rest as a cashier fills it in: the slot picked,
+    // the table tapped, the numbers and names typed, the title tapped.
     s->set(u"reserveTime"_s, u"2026-12-20"_s);
-    s->set(u"time"_s, u"18:30"_s);
     ASSERT_TRUE(test::waitFor([&] { return !s->loading() && !s->timeList.isEmpty(); }));
+    auto* slot = form->findChild<KeloFormSelect*>(u"reserveSlotSelect"_s);
+    ASSERT_NE(slot, nullptr);
+    const int slotIndex = int(s->timeList.indexOf(u"18:30"_s));
+    ASSERT_GE(slotIndex, 0);
+    slot->choose(slotIndex);
+    ASSERT_TRUE(test::waitFor([&] { return !s->loading() && form->deskTile(203); }));
+    EXPECT_EQ(form->booking()->state().time.value_or(QString()), u"18:30"_s);
     test::tap(form->deskTile(203));
     EXPECT_EQ(form->booking()->state().deskId, 203);
-    s->set(u"contact"_s, u"林"_s);
-    s->set(u"sex"_s, 2);
-    s->set(u"mobile"_s, u"13812345678"_s);
+    auto typeInto = [&](const char* name, const QString& text) {
+        auto* input = form->findChild<KeloFormInput*>(QString::fromLatin1(name));
+        ASSERT_NE(input, nullptr) << name;
+        auto* editor = qobject_cast<QLineEdit*>(input->field()->editor());
+        ASSERT_NE(editor, nullptr) << name;
+        editor->setFocus();
+        editor->selectAll();
+        editor->insert(text);  // as typed (an input method's text for 林)
+    };
+    typeInto("reserveSeatsInput", u"6"_s);
+    typeInto("reserveContactInput", u"林"_s);
+    test::tap(form->findChild<KeloTapArea*>(u"reserveSexMs"_s));
+    typeInto("reservePhoneInput", u"13812345678"_s);
+    const ReserveDeskOrderCreateReq filled = form->booking()->state();
+    EXPECT_EQ(filled.seats, 6);
+    EXPECT_EQ(filled.contact, u"林"_s);
+    EXPECT_EQ(filled.sex, 2);
+    EXPECT_EQ(filled.mobile, u"13812345678"_s);
     // Without a deposit (none typed, or 0) the button says no deposit is needed.
     EXPECT_EQ(form->confirmButton()->text(), t().reserve.add.confirmButtonNoDeposit);
-    s->set(u"deposit"_s, 0.0);
+    typeInto("reserveDepositInput", u"0"_s);
     EXPECT_EQ(form->confirmButton()->text(), t().reserve.add.confirmButtonNoDeposit);
-    s->set(u"deposit"_s, 50.0);
+    typeInto("reserveDepositInput", u"50"_s);
+    EXPECT_EQ(form->booking()->state().deposit, 50.0);
     EXPECT_NE(form->confirmButton()->text(), t().reserve.add.confirmButtonNoDeposit);
     EXPECT_TRUE(form->confirmButton()->text().contains(u"50"_s)) << form->confirmButton()->text().toStdString();
-    shoot(u"reserve_form_filled"_s);
+    // What was typed stays in the fields, and the party size in the booking.
+    EXPECT_EQ(form->findChild<KeloFormInput*>(u"reserveSeatsInput"_s)->text(), u"6"_s);
+    EXPECT_EQ(form->findChild<KeloFormInput*>(u"reservePhoneInput"_s)->text(), u"13812345678"_s);
+    if (QWidget* typing = QApplication::focusWidget()) typing->clearFocus();  // typing done
+    shoot(u"reserve_form_filled"_s, [&] {
+        // Built anew in the other language, the fields show the booking.
+        EXPECT_EQ(form->findChild<KeloFormInput*>(u"reserveDepositInput"_s)->text(), u"50"_s);
+        EXPECT_EQ(form->findChild<KeloFormInput*>(u"reserveSeatsInput"_s)->text(), u"6"_s);
+        EXPECT_FALSE(navigator_->overlay()->isToastVisible());
+    });
+    EXPECT_EQ(form->booking()->state().seats, 6);
     backend.clearRequests();
     test::tap(form->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return navigator_->pushed.contains(u"/settlement-reserve-order"_s); }));
