@@ -22,10 +22,14 @@
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -48,9 +52,8 @@ const QColor kSelectedFill{0xF6, 0xF7, 0xFF};
 const QColor kCardBorder{0xE5, 0xE6, 0xEB};
 const QColor kTagText{0xED, 0x7B, 0x2F};
 const QColor kTagFill{0xFE, 0xF3, 0xE6};
-constexpr int kPhoneBoxChrome = 48;  // the search icon, gaps and padding around the hint
-constexpr int kRangeFacePadding = 12;
-constexpr int kRangeLabelGap = 8;
+constexpr QSize kPhoneBoxSize{200, 38};
+constexpr int kPhoneBoxChrome = 48;  // the search icon, gaps and padding around the text
 
 // A white band with a thin line at one edge.
 class ReserveBand : public QWidget {
@@ -287,20 +290,21 @@ QWidget* ReserveDeskLs::buildFilter() {
     tabScroll->setWidget(tabsHost_);
     line->addWidget(tabScroll, 1);
 
-    // 200 wide, or as wide as a longer hint needs (the English one) at the
-    // smallest size the field draws a hint in, so it shows whole.
-    const int boxWidth = std::clamp(keloTextWidth(KeloTheme::font(12), tr.phonePlaceholder) + kPhoneBoxChrome, 200, 320);
+    // The search box, 200 × 38 in both languages. Its hint is drawn over the
+    // empty field and wraps onto a second line when one does not hold it
+    // (the English one), so it shows whole in the box.
     auto* box = new QWidget(bar);
     box->setObjectName(u"reservePhoneBox"_s);
-    box->setFixedSize(boxWidth, 38);
+    box->setFixedSize(kPhoneBoxSize);
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(u"#reservePhoneBox{border:1px solid #E5E6EB;border-radius:4px;background:#FFFFFF;}"_s);
-    auto* boxRow = new QHBoxLayout(box);
-    boxRow->setContentsMargins(8, 0, 4, 0);
-    boxRow->setSpacing(4);
-    boxRow->addWidget(new KeloIconView(KeloIcon::search, 14, KeloColor::secondaryText, box));
-    auto* input = new KeloFormInput({.size = {boxWidth - kPhoneBoxChrome + 4, 36},
-                                     .placeholder = tr.phonePlaceholder,
+    auto* boxGrid = new QGridLayout(box);
+    boxGrid->setContentsMargins(8, 0, 4, 0);
+    boxGrid->setHorizontalSpacing(4);
+    boxGrid->setVerticalSpacing(0);
+    boxGrid->addWidget(new KeloIconView(KeloIcon::search, 14, KeloColor::secondaryText, box), 0, 0);
+    auto* input = new KeloFormInput({.size = {kPhoneBoxSize.width() - kPhoneBoxChrome + 4, 36},
+                                     .placeholder = u" "_s,  // the hint is drawn over the field
                                      .keyboardType = KeloInputType::number,
                                      .maxLength = 11,
                                      .bordered = false,
@@ -308,7 +312,20 @@ QWidget* ReserveDeskLs::buildFilter() {
                                     box);
     input->setObjectName(u"reservePhoneInput"_s);
     search_ = input->field();
-    boxRow->addWidget(input, 1);
+    boxGrid->addWidget(input, 0, 1);
+    auto* hint = new QLabel(tr.phonePlaceholder, box);
+    hint->setObjectName(u"reservePhoneHint"_s);
+    hint->setTextFormat(Qt::PlainText);
+    hint->setWordWrap(true);
+    hint->setFont(KeloTheme::font(12));
+    hint->setStyleSheet(u"color:%1;background:transparent;"_s.arg(KeloColor::placeholder.name()));
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint->setContentsMargins(2, 0, 0, 0);
+    boxGrid->addWidget(hint, 0, 1, Qt::AlignVCenter);
+    phoneHint_ = hint;
+    auto showHint = [hint, field = search_] { hint->setVisible(field->text().isEmpty()); };
+    connect(search_->controller(), &KeloTextController::textChanged, hint, showHint);
+    showHint();
     line->addWidget(box);
     auto* clear = new KeloTapArea(bar);
     clear->setObjectName(u"reservePhoneClear"_s);
@@ -326,28 +343,18 @@ QWidget* ReserveDeskLs::buildFilter() {
         input->controller()->setText(QString());
         if (scope_) scope_->read(reserveDeskListReqRpProvider)->set(u"mobile"_s, QString());
     });
-    // "Reservation Time:" and a bordered box that always reads "Custom Date
-    // Range"; the picker opens on the range chosen.
-    const int labelWidth = LocaleSettings::instance().currentLocale() == AppLocale::en ? 142 : 122;
-    const int faceWidth = keloTextWidth(KeloTheme::font(14), tr.customDateRange) + 2 * kRangeFacePadding + 2;
-    auto* range = new QWidget;
-    auto* rangeRow = new QHBoxLayout(range);
-    rangeRow->setContentsMargins(0, 0, 0, 0);
-    rangeRow->setSpacing(kRangeLabelGap);
-    auto* rangeLabel = keloLabel(tr.reserveTimeLabel + t().widgets.calendarFilter.labelColon, 14, 400, KeloColor::text, range);
-    rangeLabel->setObjectName(u"reserveRangeLabel"_s);
-    rangeLabel->setFixedWidth(labelWidth);
-    rangeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rangeRow->addWidget(rangeLabel);
-    auto* rangeFace = keloLabel(tr.customDateRange, 14, 400, KeloColor::text, range);
+    // The range filter is its bordered face, 122 wide in Chinese and 142 in
+    // English, always reading "Custom Date Range"; its title is the filter's
+    // label, which a face takes the place of. The picker opens on the range chosen.
+    const int faceWidth = LocaleSettings::instance().currentLocale() == AppLocale::en ? 142 : 122;
+    auto* rangeFace = keloLabel(tr.customDateRange, 14, 400, KeloColor::text, nullptr);
     rangeFace->setObjectName(u"reserveRangeFace"_s);
     rangeFace->setFixedSize(faceWidth, 38);
     rangeFace->setAlignment(Qt::AlignCenter);
     rangeFace->setStyleSheet(u"QLabel#reserveRangeFace{border:1px solid #E5E6EB;border-radius:4px;background:#FFFFFF;}"_s);
-    rangeRow->addWidget(rangeFace);
     range_ = new KeloCalendarFilter({.label = tr.reserveTimeLabel,
-                                     .width = labelWidth + kRangeLabelGap + faceWidth,
-                                     .child = range,
+                                     .width = faceWidth,
+                                     .child = rangeFace,
                                      .dateOnly = true},
                                     static_cast<QWidget*>(bar));
     range_->setObjectName(u"reserveRange"_s);
@@ -389,6 +396,8 @@ QWidget* ReserveDeskLs::buildListColumn() {
          .itemExtent = cardHeight + 8},
         columnHost);
     list_->setObjectName(u"reserveList"_s);
+    // The cards lie on the column's grey ground.
+    list_->viewport()->setAutoFillBackground(false);
     // Pulling the list down loads page 1 of the query again.
     refresher_ = new KeloPullRefresh(list_, [self]() -> Future<bool> {
         if (!self || !self->scope_) return Future<bool>::ready(false);

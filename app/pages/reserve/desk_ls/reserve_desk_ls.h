@@ -36,6 +36,8 @@ public:
     ProviderScope* scope() const { return scope_; }
     KeloRadioGroup* dayTabs() const { return tabs_; }
     KeloTextField* phoneSearch() const { return search_; }
+    // The search box's hint, shown while the box is empty.
+    QLabel* phoneHint() const { return phoneHint_; }
     KeloListview* list() const { return list_; }
     KeloPullRefresh* refresher() const { return refresher_; }
     KeloButton* addButton() const { return add_; }
@@ -67,6 +69,7 @@ private:
     KeloRadioGroup* tabs_ = nullptr;
     QWidget* tabsHost_ = nullptr;
     KeloTextField* search_ = nullptr;
+    QLabel* phoneHint_ = nullptr;
     QWidget* clear_ = nullptr;
     KeloCalendarFilter* range_ = nullptr;
     QLabel* caption_ = nullptr;

@@ -104,6 +104,17 @@ protected:
             [&] { return form && !form->settings()->loading() && form->settings()->state().checkstandReserve == 2; }));
         return form;
     }
+    // Taps the desk's tile until the form has it: the store's desks and their
+    // bookings answer apart, and each answer builds the chooser anew, so on a
+    // busy machine a tile found a moment ago can be gone by the tap.
+    bool chooseDesk(ReserveBookingForm* form, qint64 deskId) {
+        return test::waitFor([&] {
+            if (form->booking()->state().deskId == deskId) return true;
+            for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents();
+            if (QWidget* tile = form->deskTile(deskId)) test::tap(tile);
+            return form->booking()->state().deskId == deskId;
+        });
+    }
     ReserveDeskDetailRp* detail(ReserveDeskLs* page) { return page->scope()->read(reserveDeskDetailRpProvider); }
     void show(ReserveDeskLs* page, qint64 id) {
         ASSERT_TRUE(test::waitFor([&] { return !detail(page)->loading(); }));
@@ -313,17 +324,11 @@ TEST_F(ReservePagesTest, in_english_the_day_the_search_hint_the_range_and_the_bu
     ASSERT_NE(caption, nullptr);
     EXPECT_TRUE(caption->text().endsWith(u" Today"_s)) << caption->text().toStdString();
     EXPECT_EQ(page->scope()->read(reserveDeskListReqRpProvider)->state().week.value_or(QString()), u"今天"_s);
-    // The whole hint shows in the search field.
-    QLineEdit* line = page->phoneSearch()->lineEdit();
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->placeholderText(), t().reserve.filter.phonePlaceholder);
-    EXPECT_LE(keloTextWidth(line->font(), line->placeholderText()), line->contentsRect().width() - 4)
-        << "at " << line->font().pixelSize() << " px in " << line->width();
-    // "Reservation Time: " before the "Custom Date Range" box.
-    auto* rangeLabel = page->findChild<QLabel*>(u"reserveRangeLabel"_s);
-    ASSERT_NE(rangeLabel, nullptr);
-    EXPECT_TRUE(rangeLabel->isVisible());
-    EXPECT_TRUE(rangeLabel->text().startsWith(u"Reservation Time"_s));
+    // The whole hint shows in the search box, over two lines.
+    QLabel* hint = page->phoneHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), t().reserve.filter.phonePlaceholder);
+    EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << "no line of the hint cut";
     // Each operator button keeps room on both sides of its text.
     const QList<KeloButton*> buttons = page->operatorBar()->buttons();
     ASSERT_EQ(buttons.size(), 3);
@@ -332,6 +337,52 @@ TEST_F(ReservePagesTest, in_english_the_day_the_search_hint_the_range_and_the_bu
         EXPECT_GE(b->width() - keloTextWidth(KeloTheme::font(16), b->text()), 24) << b->text().toStdString();
     }
     test::expectLayoutClean(navigator_.get(), u"reserve_list_en_fit"_s);
+}
+
+// The filter row at 1024 wide: the seven day tabs whole, the 200 × 38 search
+// box with its whole hint (and the clear button once a phone is searched),
+// and the range filter's face, 122 wide in Chinese and 142 in English.
+TEST_F(ReservePagesTest, the_filter_row_holds_the_seven_days_the_search_box_and_the_range_in_both_languages) {
+    for (auto [locale, faceWidth] : {std::pair{AppLocale::zh, 122}, std::pair{AppLocale::en, 142}}) {
+        LocaleSettings::instance().setLocale(locale);
+        ReserveDeskLs* page = openPage();
+        ASSERT_NE(page, nullptr);
+        auto* rows = page->scope()->read(reserveDeskListRpProvider);
+        auto* days = page->scope()->read(reserveDeskDateRespProvider);
+        ASSERT_TRUE(test::waitFor([&] { return days->state().size() == 7 && !rows->loading(); }));
+        auto fits = [&](const char* when) {
+            SCOPED_TRACE(when);
+            auto* tabs = page->findChild<KeloRadioGroup*>(u"reserveDayTabs"_s);
+            ASSERT_NE(tabs, nullptr);
+            QWidget* viewport = tabs->parentWidget()->parentWidget();
+            EXPECT_GE(tabs->width(), 7 * 80);
+            EXPECT_LE(tabs->parentWidget()->width(), viewport->width()) << "a day tab cut";
+            QWidget* box = page->findChild<QWidget*>(u"reservePhoneBox"_s);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->size(), QSize(200, 38));
+            QLabel* face = page->findChild<QLabel*>(u"reserveRangeFace"_s);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->width(), faceWidth);
+            EXPECT_LE(keloTextWidth(face->font(), face->text()), face->width() - 8) << face->text().toStdString();
+            EXPECT_LE(face->mapTo(page, QPoint(face->width(), 0)).x(), page->width() - 12);
+            test::expectLayoutClean(navigator_.get(), u"reserve_filter_row"_s);
+        };
+        fits("no search");
+        // A phone searched: the clear button follows the box, and the tabs still fit.
+        QLineEdit* line = page->phoneSearch()->lineEdit();
+        line->setFocus();
+        QTest::keyClicks(line, u"9000"_s);
+        EXPECT_FALSE(page->phoneHint()->isVisible());
+        QTest::keyClick(line, Qt::Key_Return);
+        ASSERT_TRUE(test::waitFor([&] {
+            auto* clear = page->findChild<QWidget*>(u"reservePhoneClear"_s);
+            return clear && clear->isVisible() && !rows->loading();
+        }));
+        fits("a phone searched");
+        navigator_->pop();
+        test::flushDeletes();
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(ReservePagesTest, the_operator_bar_follows_the_status_and_the_desk) {
@@ -483,8 +534,7 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
     slot->choose(slotIndex);
     ASSERT_TRUE(test::waitFor([&] { return !s->loading() && form->deskTile(203); }));
     EXPECT_EQ(form->booking()->state().time.value_or(QString()), u"18:30"_s);
-    test::tap(form->deskTile(203));
-    EXPECT_EQ(form->booking()->state().deskId, 203);
+    EXPECT_TRUE(chooseDesk(form, 203));
     auto typeInto = [&](const char* name, const QString& text) {
         auto* input = form->findChild<KeloFormInput*>(QString::fromLatin1(name));
         ASSERT_NE(input, nullptr) << name;
@@ -618,7 +668,7 @@ TEST_F(ReservePagesTest, the_party_size_input_takes_what_does_not_read_as_a_whol
     s->set(u"reserveTime"_s, u"2026-12-20"_s);
     s->set(u"time"_s, u"18:30"_s);
     ASSERT_TRUE(test::waitFor([&] { return !s->loading() && !s->timeList.isEmpty() && form->deskTile(203); }));
-    test::tap(form->deskTile(203));
+    ASSERT_TRUE(chooseDesk(form, 203));
     s->set(u"contact"_s, u"林"_s);
     s->set(u"mobile"_s, u"13812345678"_s);
     backend.clearRequests();
