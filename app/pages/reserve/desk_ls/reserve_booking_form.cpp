@@ -88,6 +88,7 @@ private:
 
 constexpr int kRemarkDialogWidth = 592;
 constexpr int kRemarkTileWidth = 552;
+constexpr int kRemarkNoteHeight = 90;
 
 // A quick remark of the remark dialog: its tick and its text (two lines at most).
 class ReserveRemarkTile : public ReserveChoiceTile {
@@ -147,7 +148,8 @@ ReserveDeskRemarkDialog::ReserveDeskRemarkDialog(ReserveDeskSaveReq* form, const
     cc->setContentsMargins(20, 0, 20, 10);
     cc->setSpacing(0);
     auto* note = new DeskNoteInput({.hint = t().reserve.remarkDialog.placeholder, .width = kRemarkTileWidth, .lines = 3,
-                                    .maxLength = 200, .chipRule = DeskChipRule::orderNote},
+                                    .maxLength = 200, .chipRule = DeskChipRule::orderNote, .boxHeight = kRemarkNoteHeight,
+                                    .radius = 4},
                                    content);
     note->setObjectName(u"reserveRemarkInput"_s);
     if (form) note->setText(form->state().remark);

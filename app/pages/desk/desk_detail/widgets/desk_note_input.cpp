@@ -68,9 +68,18 @@ DeskNoteInput::DeskNoteInput(const DeskNoteInputSpec& spec, QWidget* parent)
                                 .maxLines = std::max(2, spec_.lines),
                                 .maxLength = spec_.maxLength},
                                box_);
-    field_->setFixedHeight(spec_.lines * kNoteLineHeight + 4);
+    const int counterHeight = spec_.maxLength ? kNoteCounterHeight : 0;
+    int fieldHeight = spec_.lines * kNoteLineHeight + 4;
+    if (spec_.boxHeight) {
+        // A given box height: the lines take what the counter leaves, the
+        // padding what is left over, at least 4 above and below.
+        fieldHeight = std::min(fieldHeight, *spec_.boxHeight - counterHeight - 8);
+        const int pad = (*spec_.boxHeight - counterHeight - fieldHeight) / 2;
+        inner->setContentsMargins(12, pad, 12, *spec_.boxHeight - counterHeight - fieldHeight - pad);
+    }
+    field_->setFixedHeight(fieldHeight);
     inner->addWidget(field_);
-    int boxHeight = spec_.lines * kNoteLineHeight + 4 + 2 * kNoteBoxPadding;
+    const int boxHeight = spec_.boxHeight.value_or(fieldHeight + 2 * kNoteBoxPadding + counterHeight);
     if (spec_.maxLength) {
         counter_ = new QLabel(box_);
         counter_->setObjectName(QStringLiteral("deskNoteCounter"));
@@ -79,7 +88,6 @@ DeskNoteInput::DeskNoteInput(const DeskNoteInputSpec& spec, QWidget* parent)
         counter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         counter_->setFixedHeight(kNoteCounterHeight);
         inner->addWidget(counter_);
-        boxHeight += kNoteCounterHeight;
     }
     box_->setFixedHeight(boxHeight);
     column->addWidget(box_);
@@ -100,9 +108,13 @@ DeskNoteInput::DeskNoteInput(const DeskNoteInputSpec& spec, QWidget* parent)
     keloTouchScroll(chipScroll_);
     // The chips stand on whatever ground the box stands on.
     chipScroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    column->addSpacing(kNoteChipTop);
+    // The gap above the chips goes with them.
+    chipGap_ = new QWidget(this);
+    chipGap_->setFixedHeight(kNoteChipTop);
+    column->addWidget(chipGap_);
     column->addWidget(chipScroll_);
     chipScroll_->hide();
+    chipGap_->hide();
     column->addStretch(1);
 
     connect(controller_, &KeloTextController::textChanged, this, [this](const QString& now) {
@@ -139,6 +151,7 @@ void DeskNoteInput::setPresets(const QStringList& presets) {
         chips_ << chip;
     }
     chipScroll_->setVisible(!chips_.isEmpty());
+    chipGap_->setVisible(!chips_.isEmpty());
 }
 
 void DeskNoteInput::appendPreset(const QString& preset) { setText(deskNoteWithPreset(text(), preset, spec_.presetCut)); }
@@ -158,7 +171,7 @@ void DeskNoteInput::paintEvent(QPaintEvent*) {
     p.setPen(QPen(KeloColor::fieldBorder, 1));
     p.setBrush(KeloColor::white);
     const QRect r = box_->geometry();
-    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), spec_.radius, spec_.radius);
 }
 
 void loadDeskRemarkPresets(QObject* receiver, std::function<void(const DeskRemarkConfig&)> done) {

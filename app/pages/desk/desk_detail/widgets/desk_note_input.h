@@ -45,6 +45,8 @@ struct DeskNoteInputSpec {
     std::optional<int> maxLength;  // typed input only; shows the counter
     std::optional<int> presetCut;  // none: presets are appended whole
     DeskChipRule chipRule = DeskChipRule::desk;
+    std::optional<int> boxHeight;  // the bordered box's whole height; none: from the lines
+    int radius = 8;
 };
 
 class DeskNoteInput : public QWidget {
@@ -79,6 +81,7 @@ private:
     KeloTextField* field_;
     QWidget* box_;
     QLabel* counter_ = nullptr;
+    QWidget* chipGap_;
     QScrollArea* chipScroll_;
     QHBoxLayout* chipRow_;
     QList<KeloButton*> chips_;

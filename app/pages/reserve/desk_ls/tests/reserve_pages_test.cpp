@@ -36,6 +36,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -608,6 +610,17 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
     auto tiles = dialog->findChildren<KeloTapArea*>(u"reserveQuickRemark"_s);
     ASSERT_EQ(tiles.size(), 2);
     EXPECT_EQ(dialog->findChild<KeloDialogLayout*>()->height(), 282);
+    // The 552 × 90 note box, 10 above the first quick remark, which shows
+    // whole; the rest scroll into view.
+    QWidget* noteBox = dialog->findChild<QWidget*>(u"deskNoteBox"_s);
+    ASSERT_NE(noteBox, nullptr);
+    EXPECT_EQ(noteBox->size(), QSize(552, 90));
+    EXPECT_EQ(tiles[0]->mapTo(dialog, QPoint()).y() - noteBox->mapTo(dialog, QPoint(0, noteBox->height())).y(), 10);
+    auto* remarkScroll = dialog->findChild<QScrollArea*>(u"reserveRemarkScroll"_s);
+    ASSERT_NE(remarkScroll, nullptr);
+    EXPECT_LE(tiles[0]->mapTo(remarkScroll->viewport(), QPoint(0, tiles[0]->height())).y(), remarkScroll->viewport()->height());
+    EXPECT_GE(remarkScroll->verticalScrollBar()->maximum(),
+              tiles[1]->mapTo(remarkScroll->widget(), QPoint(0, tiles[1]->height())).y() - remarkScroll->viewport()->height());
     test::tap(tiles[0]);
     EXPECT_EQ(form->booking()->state().defaultRemark.value_or(QList<QString>{}), QList<QString>{u"靠窗"_s});
     auto* note = dialog->findChild<DeskNoteInput*>(u"reserveRemarkInput"_s);
