@@ -86,11 +86,13 @@ void DeskAreaMenuDialog::build() {
     body_ = new QVBoxLayout(form);
     body_->setContentsMargins(24, 16, 24, 0);
     body_->setSpacing(0);
+    // 105, 124, 105 and 138 wide, each wider where its label needs it (English).
+    auto mode = [](const QString& text, int value, int width) {
+        return KeloButtonGroupOption{text, value, {std::max(width, keloTextWidth(KeloTheme::font(14), text) + 12), 38}};
+    };
     modes_ = new KeloButtonGroup({.value = {0},
-                                  .options = {{tr.modeAllGoods, 0, {105, 38}},
-                                              {tr.modeCategory, 1, {140, 38}},
-                                              {tr.modeGoods, 2, {105, 38}},
-                                              {tr.modeGoodsDisabled, 3, {138, 38}}},
+                                  .options = {mode(tr.modeAllGoods, 0, 105), mode(tr.modeCategory, 1, 124),
+                                              mode(tr.modeGoods, 2, 105), mode(tr.modeGoodsDisabled, 3, 138)},
                                   .size = {105, 38},
                                   .fontSize = 14},
                                  form);
@@ -234,8 +236,13 @@ void DeskAreaMenuDialog::rebuild() {
     count_ = nullptr;
     table_ = nullptr;
     const qint64 type = setting_.goodsType;
-    if (type != 1 && type != 2 && type != 3) return;
     auto* list = new QWidget(body_->parentWidget());
+    if (type != 1 && type != 2 && type != 3) {
+        // All goods: an empty space under the row, which stays under the header.
+        body_->addWidget(list, 1);
+        list_ = list;
+        return;
+    }
     list->setObjectName(u"DeskAreaMenuList"_s);
     auto* lc = new QVBoxLayout(list);
     lc->setContentsMargins(0, 0, 0, 0);

@@ -177,7 +177,7 @@ void DeskNoEditorDialog::build() {
     footer_->layout()->setContentsMargins(20, 0, 20, 0);  // the frame has no padding of its own
     if (mode_ == Mode::edit) {
         delete_ = new KeloButton({.type = KeloButtonType::outline, .text = tr.delete_, .size = {96, 38}, .fontSize = 14,
-                                  .textColor = KeloColor::danger, .borderColor = KeloColor::danger},
+                                  .isOutlineLight = true, .textColor = KeloColor::danger},
                                  footer_);
         delete_->setObjectName(u"DeskNoEditorDelete"_s);
         connect(delete_, &KeloButton::tapped, this, &DeskNoEditorDialog::askDelete);

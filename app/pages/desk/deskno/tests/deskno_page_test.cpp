@@ -361,6 +361,9 @@ TEST_F(DeskNoPageTest, the_editor_checks_saves_into_the_shown_area_and_deletes) 
     EXPECT_EQ(editor->nameInput()->text(), u"Z9"_s);
     EXPECT_EQ(editor->capacityInput()->text(), QString());
     ASSERT_NE(editor->deleteButton(), nullptr);
+    // An outline button in red: its label and border.
+    EXPECT_EQ(editor->deleteButton()->labelColorInEffect(), KeloColor::danger);
+    EXPECT_EQ(editor->deleteButton()->borderColorInEffect(), KeloColor::danger);
     inBothLanguages(u"deskno_editor_edit"_s, [] {});
     // The question in each language, opened afresh: an alert keeps the texts it was opened with.
     inBothLanguages(u"deskno_editor_delete_question"_s, [&] {
@@ -411,6 +414,20 @@ TEST_F(DeskNoPageTest, the_area_menu_keeps_both_lists_and_checks_before_saving) 
     const QString query = backend.requestsTo(u"api/goods/v1/goods/get-list").last().query;
     EXPECT_TRUE(query.contains(u"pageSize=99999"_s)) << query.toStdString();
     EXPECT_TRUE(query.contains(u"allGoods=true"_s)) << query.toStdString();
+    // The four modes 105, 124, 105 and 138 wide; the row right under the
+    // header whatever the mode (for all goods an empty space follows).
+    auto* modes = menu->findChild<KeloButtonGroup*>(u"DeskAreaMenuModes"_s);
+    ASSERT_NE(modes, nullptr);
+    QList<int> widths;
+    for (KeloButton* b : modes->buttons()) widths << b->width();
+    EXPECT_EQ(widths, (QList<int>{105, 124, 105, 138}));
+    QList<int> rowTops;
+    for (int type : {0, 1, 2, 3}) {
+        menu->setGoodsType(type);
+        QCoreApplication::processEvents();
+        rowTops << menu->findChild<KeloButtonGroup*>(u"DeskAreaMenuModes"_s)->mapTo(menu, QPoint()).y();
+    }
+    EXPECT_EQ(rowTops, QList<int>(4, rowTops.last())) << "the row does not move with the mode";
     for (auto [type, name] : {std::pair{0, "all"}, std::pair{1, "categories"}, std::pair{2, "goods"}, std::pair{3, "blocked"}}) {
         menu->setGoodsType(type);
         if (type == 1) {

@@ -124,9 +124,12 @@ void GoodsTag::paintEvent(QPaintEvent*) {
     p.setPen(QPen(textColor(kind_), 1));
     p.setBrush(fillColor(kind_));
     p.drawRoundedRect(chip, 3, 3);
-    p.setFont(KeloTheme::font(10));
+    // The caption keeps 3 of room inside the border on either side: a
+    // longer one ("Variants") is drawn a little smaller, down to 8.
+    constexpr int kCaptionRoom = chipWidth - 2 * 4;
+    p.setFont(keloFitFont(KeloTheme::font(10), text_, kCaptionRoom, 8));
     p.drawText(QRectF(0, 2, chipWidth, chipHeight), Qt::AlignCenter,
-               QFontMetrics(p.font()).elidedText(text_, Qt::ElideRight, chipWidth - 2));
+               QFontMetrics(p.font()).elidedText(text_, Qt::ElideRight, kCaptionRoom));
 }
 
 StoreGoodsEditorLayout::StoreGoodsEditorLayout(QWidget* child, QWidget* parent) : QWidget(parent) {

@@ -33,7 +33,8 @@ QWidget* getFooter(std::function<void()> onConfirm, QWidget* parent = nullptr);
 
 namespace store_goods {
 
-// The kind chip of a goods item, 40 × 18 whatever its caption: "store" green,
+// The kind chip of a goods item, 40 × 18 whatever its caption (drawn at 10,
+// smaller down to 8 for a long one, clear of the border): "store" green,
 // "timePrice" blue, "exclusive" orange, "spec" indigo, any other kind
 // (the callers use "weight" and "setMeal") orange. Not the corner badge of
 // the bag and order rows, which has the same name in the goods remark area.
