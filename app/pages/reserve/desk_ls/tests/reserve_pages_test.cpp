@@ -394,17 +394,40 @@ TEST_F(ReservePagesTest, the_operator_bar_follows_the_status_and_the_desk) {
         qint64 booking;
         QStringList buttons;
         const char* shot;
+        QString phone;  // searched first: the list holds that booking alone
     };
     const Case cases[] = {
-        {1, {u"reserveCancel"_s, u"reserveEdit"_s, u"reserveSeat"_s}, "reserve_detail_table_deposit"},
-        {2, {u"reserveCheckIn"_s}, "reserve_detail_area_overdue"},
-        {4, {}, "reserve_detail_arrived"},
-        {5, {}, "reserve_detail_cancelled_refunded"},
+        {1, {u"reserveCancel"_s, u"reserveEdit"_s, u"reserveSeat"_s}, "reserve_detail_table_deposit", {}},
+        // Today's first booking, which the opened list shows anyway: found by its phone instead.
+        {2, {u"reserveCheckIn"_s}, "reserve_detail_area_overdue", u"9000"_s},
+        {4, {}, "reserve_detail_arrived", {}},
+        {5, {}, "reserve_detail_cancelled_refunded", {}},
     };
+    auto* rows = page->scope()->read(reserveDeskListRpProvider);
     for (const Case& c : cases) {
+        if (!c.phone.isEmpty()) {
+            QLineEdit* line = page->phoneSearch()->lineEdit();
+            line->setFocus();
+            QTest::keyClicks(line, c.phone);
+            QTest::keyClick(line, Qt::Key_Return);
+            ASSERT_TRUE(test::waitFor([&] { return !rows->loading() && rows->state().size() == 1; }));
+            EXPECT_EQ(rows->state().first().id, c.booking);
+            line->clearFocus();
+        }
         show(page, c.booking);
         EXPECT_EQ(buttonNames(page), c.buttons) << c.booking;
         shoot(QString::fromLatin1(c.shot), [&] { show(page, c.booking); });
+        if (!c.phone.isEmpty()) {
+            // The clear button of the body built anew in Chinese.
+            KeloTapArea* clear = nullptr;
+            ASSERT_TRUE(test::waitFor([&] {
+                for (KeloTapArea* b : page->findChildren<KeloTapArea*>(u"reservePhoneClear"_s))
+                    if (b->isVisible()) clear = b;
+                return clear != nullptr;
+            }));
+            test::tap(clear);
+            ASSERT_TRUE(test::waitFor([&] { return !rows->loading() && rows->state().size() == 3; }));
+        }
     }
 }
 
