@@ -129,6 +129,8 @@ public:
             for (const Json& a : areas.toArray())
                 if (a[u"name"].toString() == item->name && a[u"floorName"].toInt() == item->floorName) areaId = a[u"id"].toInt();
             desk.set(u"areaId"_s, areaId);
+            // Whether a scan of the desk's code opens its menu (1) or the home page (0).
+            if (const Json* status = seeded.find(u"status")) desk.set(u"status"_s, *status);
             desk.set(u"serviceJoin"_s, Json::object());
             desk.set(u"order"_s, nullptr);
             desk.set(u"orderCart"_s, Json::array());

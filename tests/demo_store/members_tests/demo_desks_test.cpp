@@ -81,8 +81,8 @@ TEST_F(DemoDesksTest, the_seeded_areas_and_desks_are_listed_with_their_counts_an
     EXPECT_EQ(areas->data->areaList.at(3).name, u"花园"_s) << "an area without tables";
 
     const DeskListForConsole all = desks();
-    EXPECT_EQ(all.list.size(), 10);
-    EXPECT_EQ(all.stateList, (AssistantStateItem{.all = 10, .closed = 1, .empty = 4, .waitEmpty = 1, .waitOrder = 1, .waitPay = 3}));
+    EXPECT_EQ(all.list.size(), 11);
+    EXPECT_EQ(all.stateList, (AssistantStateItem{.all = 11, .closed = 1, .empty = 5, .waitEmpty = 1, .waitOrder = 1, .waitPay = 3}));
     // The unpaid totals are those of the desks waiting for payment or pre-billed.
     double unpaid = 0;
     qint64 guests = 0;
@@ -114,10 +114,10 @@ TEST_F(DemoDesksTest, the_seeded_areas_and_desks_are_listed_with_their_counts_an
     };
     const Case cases[] = {
         {"one area", {.areaId = 12}, {u"V01"_s, u"V02"_s, u"V03"_s}, 3},
-        {"empty desks", {.state = desk_state::empty}, {u"A01"_s, u"V01"_s, u"V03"_s, u"T01"_s}, 10},
+        {"empty desks", {.state = desk_state::empty}, {u"A01"_s, u"V01"_s, u"V03"_s, u"T01"_s, u"W01"_s}, 11},
         {"empty desks of an area", {.areaId = 13, .state = desk_state::empty}, {u"T01"_s}, 1},
         {"keyword in any case", {.name = u"v0"_s}, {u"V01"_s, u"V02"_s, u"V03"_s}, 3},
-        {"desks without an area", {.areaId = 0}, {}, 0},
+        {"desks without an area", {.areaId = 0}, {u"W01"_s}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -281,7 +281,7 @@ TEST_F(DeskNoPageTest, leaving_a_changed_order_asks_and_saves_only_on_confirm) {
 
 TEST_F(DeskNoPageTest, sorting_without_desks_says_so_and_cancel_shows_the_fetched_order) {
     open();
-    showArea(0);  // the seed has no unassigned desks
+    showArea(14);  // the seed's garden has no desks yet
     ASSERT_TRUE(desks()->state().isEmpty());
     sorting()->set(true);
     EXPECT_FALSE(sorting()->state());
