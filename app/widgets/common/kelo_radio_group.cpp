@@ -3,10 +3,13 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace kelo {
 
@@ -137,6 +140,13 @@ KeloButtonRadioGroup::KeloButtonRadioGroup(const KeloButtonRadioGroupSpec& spec,
     });
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
+}
+
+std::function<int(const KeloButtonRadioGroupOption&)> KeloButtonRadioGroup::fitLabels(int minWidth, int padding,
+                                                                                     const QFont& font) {
+    return [minWidth, padding, metrics = QFontMetrics(font)](const KeloButtonRadioGroupOption& o) {
+        return std::max(minWidth, metrics.horizontalAdvance(o.label) + 2 * padding);
+    };
 }
 
 int KeloButtonRadioGroup::segmentWidth(int index) const {

@@ -90,6 +90,10 @@ struct KeloButtonRadioGroupSpec {
 class KeloButtonRadioGroup : public QWidget {
     Q_OBJECT
 public:
+    // A widthOf for labels that may not fit the given width (the English ones):
+    // `minWidth`, or the label's width in `font` with `padding` on each side.
+    static std::function<int(const KeloButtonRadioGroupOption&)> fitLabels(int minWidth, int padding, const QFont& font);
+
     explicit KeloButtonRadioGroup(const KeloButtonRadioGroupSpec& spec, QWidget* parent = nullptr);
     void setValue(const QVariant& value);  // the frame slides there over 200 ms
     int selectedIndex() const;

@@ -9,7 +9,6 @@
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -174,9 +173,7 @@ void FinanceFilter::build() {
              .itemSize = {80, 38},
              // 80, or the label with a little room where it needs more (the
              // English ones), so that a page's own select still fits beside Reset.
-             .widthOf = [](const KeloButtonRadioGroupOption& o) {
-                 return std::max(80, QFontMetrics(KeloTheme::font(14)).horizontalAdvance(o.label) + 10);
-             }},
+             .widthOf = KeloButtonRadioGroup::fitLabels(80, 5, KeloTheme::font(14))},
             stripBox_);
         quickButtons_->setObjectName(u"financeQuickButtons"_s);
         connect(quickButtons_, &KeloButtonRadioGroup::changed, this,

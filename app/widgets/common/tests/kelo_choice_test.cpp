@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 #include "widget_test_util.h"
 
+#include <QFontMetrics>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,19 @@ TEST(KeloButtonRadioGroup, the_frame_covers_the_chosen_segment_or_nothing) {
     test::tap(&g, g.segmentRect(2).center());
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].value<KeloButtonRadioGroupOption>().label, "保密");
+}
+
+TEST(KeloButtonRadioGroup, fitted_labels_keep_the_least_width_and_widen_only_a_label_that_needs_it) {
+    const QFont font = KeloTheme::font(14);
+    const QFontMetrics metrics(font);
+    const QString longLabel = QStringLiteral("Goods+Spec and more");
+    KeloButtonRadioGroup g({.options = {{QStringLiteral("A"), 1}, {longLabel, 2}},
+                            .itemSize = {60, 36},
+                            .widthOf = KeloButtonRadioGroup::fitLabels(60, 10, font)});
+    EXPECT_EQ(g.segmentWidth(0), 60);
+    EXPECT_EQ(g.segmentWidth(1), metrics.horizontalAdvance(longLabel) + 20);
+    EXPECT_GT(g.segmentWidth(1), 60);
+    EXPECT_EQ(g.width(), g.segmentWidth(0) + g.segmentWidth(1) + 2);
 }
 
 namespace {

@@ -11,6 +11,8 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_multi_picker.h"
 #include "widgets/common/kelo_panel_transition.h"
+#include "widgets/common/kelo_radio_group.h"
+#include "widgets/common/kelo_theme.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -308,6 +310,66 @@ TEST_F(GoodsSummaryPageTest, screenshots_of_the_spec_add_on_and_category_pickers
             ASSERT_TRUE(test::waitFor([&] { return pickerDialog() != nullptr; })) << name.toStdString();
             EXPECT_EQ(pickerDialog()->selectedIds().size(), leaves) << "every leaf chosen at first";
         });
+}
+
+TEST_F(GoodsSummaryPageTest, filter_buttons_keep_their_chinese_widths_and_give_longer_english_labels_room) {
+    struct Row {
+        int width;  // of each button, as laid out for the Chinese labels
+        std::function<QStringList()> labels;
+    };
+    auto saleTypes = [](QList<int> codes) {
+        return [codes] {
+            const auto& s = t().finance.goodsSummary.common.saleTypes;
+            const QStringList all{s.single, s.package, s.packageItem, s.singleAndPackage, s.singleAndPackageItem};
+            QStringList out;
+            for (int c : codes) out << all[c - 1];
+            return out;
+        };
+    };
+    const QList<std::pair<int, QList<Row>>> tabs{
+        {0,
+         {{114, saleTypes({1, 2, 3, 4, 5})},
+          {90, [] {
+               const auto& m = t().finance.goodsSummary.common.summaryModes;
+               return QStringList{m.goodsName, m.goodsAndSpec};
+           }}}},
+        {2,
+         {{114, saleTypes({1, 3, 5})},
+          {114, [] {
+               const auto& m = t().finance.goodsSummary.common.ingredientModes;
+               return QStringList{m.byIngredient, m.byGoods, m.byGoodsAndSpec};
+           }}}}};
+    const QFontMetrics metrics(KeloTheme::font(14));
+    for (auto locale : {AppLocale::zh, AppLocale::en})
+        for (const auto& [tab, rows] : tabs) {
+            LocaleSettings::instance().setLocale(locale);
+            GoodsSummary* page = open();
+            if (tab) {
+                page->tables()->tabs()->changed(tab);
+                ASSERT_TRUE(test::waitFor([&] { return page->state()->detail()->rowCount() > 0; }));
+            }
+            test::flushDeletes();
+            const auto groups = page->tables()->findChildren<KeloButtonRadioGroup*>();
+            ASSERT_EQ(groups.size(), rows.size()) << "tab " << tab;
+            for (int g = 0; g < groups.size(); ++g) {
+                const QStringList labels = rows[g].labels();
+                const QString where = u"tab %1 row %2 "_s.arg(tab).arg(g);
+                int total = 0;
+                for (int i = 0; i < labels.size(); ++i) {
+                    const int width = groups[g]->segmentWidth(i);
+                    total += width;
+                    // The Chinese as laid out; an English label keeps 10 on each side.
+                    const int wanted = locale == AppLocale::zh
+                                           ? rows[g].width
+                                           : std::max(rows[g].width, metrics.horizontalAdvance(labels[i]) + 20);
+                    EXPECT_EQ(width, wanted) << QString(where + labels[i]).toStdString();
+                    EXPECT_GE(width, metrics.horizontalAdvance(labels[i])) << QString(where + labels[i]).toStdString();
+                }
+                EXPECT_EQ(groups[g]->width(), total + 2) << where.toStdString();
+                // The row still holds the whole bar.
+                EXPECT_LE(groups[g]->geometry().right(), groups[g]->parentWidget()->width() - 1) << where.toStdString();
+            }
+        }
 }
 
 TEST_F(GoodsSummaryPageTest, screenshots_of_every_tab_and_the_goods_picker) {

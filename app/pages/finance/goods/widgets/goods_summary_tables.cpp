@@ -1,6 +1,7 @@
 #include "pages/finance/goods/widgets/goods_summary_tables.h"
 
 #include "i18n/app_locale.h"
+#include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "pages/finance/goods/widgets/finance_goods_selectors.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -78,6 +79,10 @@ QWidget* goodsRadioRow(const QString& label, int width, QSize button,
     for (const auto& [text, v] : options) spec.options << KeloButtonRadioGroupOption{.label = text, .value = v};
     spec.value = value;
     spec.itemSize = button;
+    // The Chinese labels keep the given width; a longer English one widens its
+    // button to keep 10 on each side.
+    if (LocaleSettings::instance().currentLocale() != AppLocale::zh)
+        spec.widthOf = KeloButtonRadioGroup::fitLabels(button.width(), 10, KeloTheme::font(14));
     auto* group = new KeloButtonRadioGroup(spec);
     QObject::connect(group, &KeloButtonRadioGroup::changed, group,
                      [group, onChange](const KeloButtonRadioGroupOption& option) {
