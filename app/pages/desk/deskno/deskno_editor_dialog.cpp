@@ -5,6 +5,7 @@
 #include "pages/desk/deskno/deskno_dialog_box.h"
 #include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/desk/deskno/widgets/area_manager_dialog.h"
+#include "pages/desk/deskno/widgets/deskno_dialog_parts.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "provider/provider_scope.h"
 #include "widgets/common/kelo_button.h"
@@ -45,23 +46,6 @@ QWidget* deskNoEditorNoted(QWidget* field, const QString& note, QWidget* parent)
     column->addWidget(label);
     return box;
 }
-
-// One status choice: the round mark and its label, tapped as one.
-class DeskNoEditorChoice : public KeloTapArea {
-public:
-    DeskNoEditorChoice(const QString& text, KeloRadio** radio, QWidget* parent) : KeloTapArea(parent) {
-        setMinimumHeight(38);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 12, 0);
-        row->setSpacing(6);
-        *radio = new KeloRadio(false, false, this);
-        (*radio)->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(*radio);
-        auto* label = keloLabel(text, 14, 400, KeloColor::text, this);
-        label->setTextFormat(Qt::PlainText);
-        row->addWidget(label);
-    }
-};
 
 }  // namespace
 
@@ -104,34 +88,22 @@ void DeskNoEditorDialog::build() {
                                     .height = 38, .labelWidth = kDeskNoEditorLabelWidth, .margin = QMargins(0, 0, 0, 16)},
                                    name_, form));
 
-    auto* areaRow = new QWidget(form);
-    auto* ar = new QHBoxLayout(areaRow);
-    ar->setContentsMargins(0, 0, 0, 0);
-    ar->setSpacing(12);
-    area_ = new KeloFormSelect({.size = kDeskNoEditorField}, areaRow);
-    ar->addWidget(area_);
-    addArea_ = new KeloButton({.type = KeloButtonType::dotted, .text = tr.addArea, .size = {112, 38}, .fontSize = 14,
-                               .isOutlineLight = true},
-                              areaRow);
+    // The select with Add Area and Refresh, as the batch add has them.
+    DeskNoSelectRow areaRow = deskNoSelectRow(tr.addArea, 116, true, tr.refresh);
+    areaRow.row->setParent(form);
+    area_ = new KeloFormSelect({.size = kDeskNoEditorField}, areaRow.row);
+    areaRow.slot->addWidget(area_);
+    addArea_ = areaRow.manage;
     addArea_->setObjectName(u"DeskNoEditorAddArea"_s);
-    auto* plus = new QLabel(KeloIcon::add.text(), addArea_);
-    plus->setFont(keloIconFont(14));
-    plus->setStyleSheet(u"color: %1;"_s.arg(KeloColor::accent.name()));
-    addArea_->setPrefix(plus);
     connect(addArea_, &KeloButton::tapped, this, [this] { (void)DeskAreaManagerDialog::show(this); });
-    ar->addWidget(addArea_);
-    refresh_ = new KeloButton({.type = KeloButtonType::text, .text = tr.refresh, .size = {56, 38}, .fontSize = 14,
-                               .textColor = KeloColor::accent},
-                              areaRow);
+    refresh_ = areaRow.refresh;
     refresh_->setObjectName(u"DeskNoEditorRefresh"_s);
     connect(refresh_, &KeloButton::tapped, this, [this] {
         if (areas_) (void)areas_->fetch();
     });
-    ar->addWidget(refresh_);
-    ar->addStretch(1);
     fl->addWidget(new KeloFormItem({.label = tr.floorArea, .width = kDeskNoEditorRowWidth, .height = 38,
                                     .labelWidth = kDeskNoEditorLabelWidth, .margin = QMargins(0, 0, 0, 16)},
-                                   areaRow, form));
+                                   areaRow.row, form));
 
     capacity_ = new KeloFormInput({.value = req.holdNum ? QString::number(*req.holdNum) : QString(),
                                    .size = kDeskNoEditorField, .placeholder = tr.capacityPlaceholder,
@@ -153,9 +125,11 @@ void DeskNoEditorDialog::build() {
     auto* sr = new QHBoxLayout(statusRow);
     sr->setContentsMargins(0, 0, 0, 0);
     sr->setSpacing(24);
-    enabledChoice_ = new DeskNoEditorChoice(tr.enabled, &enabled_, statusRow);
+    enabled_ = new KeloRadioCircle(false);
+    enabledChoice_ = deskNoChoice(enabled_, tr.enabled, statusRow);
     enabledChoice_->setObjectName(u"DeskNoEditorEnabled"_s);
-    disabledChoice_ = new DeskNoEditorChoice(tr.disabled, &disabled_, statusRow);
+    disabled_ = new KeloRadioCircle(false);
+    disabledChoice_ = deskNoChoice(disabled_, tr.disabled, statusRow);
     disabledChoice_->setObjectName(u"DeskNoEditorDisabled"_s);
     for (auto [choice, value] : {std::pair{enabledChoice_, 1}, std::pair{disabledChoice_, 0}}) {
         connect(static_cast<KeloTapArea*>(choice), &KeloTapArea::tapped, this, [this, value] {
@@ -225,8 +199,8 @@ void DeskNoEditorDialog::rebuildAreas() {
 void DeskNoEditorDialog::showStatus() {
     if (!editor_) return;
     const qint64 status = editor_->draft().status;
-    enabled_->setChecked(status == 1);
-    disabled_->setChecked(status == 0);
+    enabled_->setSelected(status == 1);
+    disabled_->setSelected(status == 0);
 }
 
 void DeskNoEditorDialog::confirm() {

@@ -17,7 +17,7 @@ class DeskNoEditor;
 class KeloButton;
 class KeloFormInput;
 class KeloFormSelect;
-class KeloRadio;
+class KeloRadioCircle;
 class ProviderScope;
 class StoreDeskAreaLs;
 
@@ -37,8 +37,8 @@ public:
     KeloButton* addAreaButton() const { return addArea_; }
     KeloButton* refreshButton() const { return refresh_; }
     KeloFormInput* capacityInput() const { return capacity_; }
-    KeloRadio* enabledRadio() const { return enabled_; }
-    KeloRadio* disabledRadio() const { return disabled_; }
+    KeloRadioCircle* enabledRadio() const { return enabled_; }
+    KeloRadioCircle* disabledRadio() const { return disabled_; }
     QWidget* enabledChoice() const { return enabledChoice_; }
     QWidget* disabledChoice() const { return disabledChoice_; }
     KeloButton* deleteButton() const { return delete_; }
@@ -62,8 +62,8 @@ private:
     KeloButton* addArea_ = nullptr;
     KeloButton* refresh_ = nullptr;
     KeloFormInput* capacity_ = nullptr;
-    KeloRadio* enabled_ = nullptr;
-    KeloRadio* disabled_ = nullptr;
+    KeloRadioCircle* enabled_ = nullptr;
+    KeloRadioCircle* disabled_ = nullptr;
     QWidget* enabledChoice_ = nullptr;
     QWidget* disabledChoice_ = nullptr;
     KeloButton* delete_ = nullptr;

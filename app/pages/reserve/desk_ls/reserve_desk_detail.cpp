@@ -363,8 +363,9 @@ void ReserveDeskOperator::rebuild() {
         KeloButtonSpec spec{.type = primary ? KeloButtonType::primary : KeloButtonType::outline, .text = text,
                             .size = {width, 44}, .fontSize = 16};
         if (!primary) {
+            // An orange outline: label and border.
+            spec.isOutlineLight = true;
             spec.textColor = kOrange;
-            spec.borderColor = kOrange;
         }
         auto* button = new KeloButton(spec, this);
         button->setObjectName(name);

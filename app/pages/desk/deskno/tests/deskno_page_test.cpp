@@ -335,7 +335,8 @@ TEST_F(DeskNoPageTest, the_editor_checks_saves_into_the_shown_area_and_deletes) 
     backend.clearRequests();
     editor->capacityInput()->controller()->setText({});
     test::tap(editor->disabledChoice());
-    EXPECT_TRUE(editor->disabledRadio()->isChecked());
+    EXPECT_TRUE(editor->disabledRadio()->isSelected());
+    EXPECT_FALSE(editor->enabledRadio()->isSelected());
     editor->confirm();
     ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == page.data(); })) << "saved and closed";
     ASSERT_EQ(sent(u"store-desk-save"_s).size(), 1);

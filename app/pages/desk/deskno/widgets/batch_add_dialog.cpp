@@ -58,18 +58,6 @@ KeloFormItem* batchRow(const QString& label, bool required, QWidget* field, int 
                             field);
 }
 
-// A label beside its mark; the whole row takes the tap.
-KeloTapArea* batchChoice(QWidget* mark, const QString& text, QWidget* parent) {
-    auto* choice = new KeloTapArea(parent);
-    auto* h = new QHBoxLayout(choice);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
-    h->addWidget(mark);
-    h->addWidget(keloLabel(text.trimmed(), 14, 400, KeloColor::text, choice));
-    choice->setMinimumHeight(38);
-    return choice;
-}
-
 }  // namespace
 
 DeskNoBatchAddDialog::DeskNoBatchAddDialog(ProviderScope& scope, QWidget* parent)
@@ -187,7 +175,7 @@ void DeskNoBatchAddDialog::buildInfo() {
     sh->setSpacing(24);
     for (qint64 digit : kDeskNoSkipChoices) {
         auto* box = new KeloCheckbox({.checked = form.excludeDigits.contains(digit)});
-        auto* choice = batchChoice(box, tr.excludeDigit(QString::number(digit)), skips);
+        auto* choice = deskNoChoice(box, tr.excludeDigit(QString::number(digit)), skips);
         choice->setObjectName(u"batchSkip"_s + QString::number(digit));
         connect(box, &KeloCheckbox::changed, this, [this, digit](bool) { batch_->toggleExcludeDigit(digit); });
         connect(choice, &KeloTapArea::tapped, this, [this, digit] { batch_->toggleExcludeDigit(digit); });
@@ -209,7 +197,7 @@ void DeskNoBatchAddDialog::buildInfo() {
     st->setSpacing(24);
     for (qint64 value : {qint64(1), qint64(0)}) {
         auto* mark = new KeloRadioCircle(form.status == value);
-        auto* choice = batchChoice(mark, value == 1 ? ed.enabled : ed.disabled, status);
+        auto* choice = deskNoChoice(mark, value == 1 ? ed.enabled : ed.disabled, status);
         choice->setObjectName(value == 1 ? u"batchEnabled"_s : u"batchDisabled"_s);
         connect(choice, &KeloTapArea::tapped, this, [this, value] { chooseStatus(value); });
         statusMarks_ << mark;

@@ -7,6 +7,7 @@
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_table.h"
+#include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QFontMetrics>
@@ -61,6 +62,17 @@ DeskNoSelectRow deskNoSelectRow(const QString& manageText, int manageWidth, bool
     h->addWidget(r.refresh);
     h->addStretch(1);
     return r;
+}
+
+KeloTapArea* deskNoChoice(QWidget* mark, const QString& text, QWidget* parent) {
+    auto* choice = new KeloTapArea(parent);
+    auto* h = new QHBoxLayout(choice);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    h->addWidget(mark);
+    h->addWidget(keloLabel(text.trimmed(), 14, 400, KeloColor::text, choice));
+    choice->setMinimumHeight(38);
+    return choice;
 }
 
 QWidget* deskNoTextCell(const QString& text) { return keloLabel(text, 14, 400, KeloColor::text, nullptr); }

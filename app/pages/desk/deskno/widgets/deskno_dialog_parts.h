@@ -25,6 +25,7 @@ class KeloDialogHeader;
 class KeloDialogLayout;
 class KeloFormInput;
 class KeloTableModel;
+class KeloTapArea;
 
 struct DeskNoDialogFrame {
     KeloDialogHeader* header = nullptr;
@@ -45,6 +46,10 @@ struct DeskNoSelectRow {
     KeloButton* refresh = nullptr;
 };
 DeskNoSelectRow deskNoSelectRow(const QString& manageText, int manageWidth, bool plusIcon, const QString& refreshText);
+
+// A choice of the dialogs' forms: its mark (a radio circle, a check box)
+// with the label beside it; the whole row takes the tap.
+KeloTapArea* deskNoChoice(QWidget* mark, const QString& text, QWidget* parent = nullptr);
 
 // A table cell of plain text.
 QWidget* deskNoTextCell(const QString& text);

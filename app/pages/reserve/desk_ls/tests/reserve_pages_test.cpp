@@ -335,6 +335,10 @@ TEST_F(ReservePagesTest, in_english_the_day_the_search_hint_the_range_and_the_bu
     const QList<KeloButton*> buttons = page->operatorBar()->buttons();
     ASSERT_EQ(buttons.size(), 3);
     for (KeloButton* b : buttons) {
+        if (b->objectName() != u"reserveSeat") {  // Edit and Cancel Booking: orange outlines
+            EXPECT_EQ(b->labelColorInEffect(), QColor(0xED, 0x7B, 0x2F)) << b->text().toStdString();
+            EXPECT_EQ(b->borderColorInEffect(), QColor(0xED, 0x7B, 0x2F)) << b->text().toStdString();
+        }
         EXPECT_GE(b->width(), 107);
         EXPECT_GE(b->width() - keloTextWidth(KeloTheme::font(16), b->text()), 24) << b->text().toStdString();
     }
