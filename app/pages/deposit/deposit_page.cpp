@@ -73,7 +73,6 @@ DepositSummaryView::DepositSummaryView(bool canViewDetail, std::function<void(co
       gridSlot_(new QVBoxLayout),
       grid_(this, gridSlot_) {
     setObjectName(u"DepositSummaryView"_s);
-    grid_.setCellLines(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 0);
     column->setSpacing(12);
@@ -276,7 +275,7 @@ void DepositSummaryView::refreshGrid() {
             };
             return KeloTableSpec{.columns = columns, .rowKey = u"no"_s, .headerHeight = kHeaderHeight,
                                  .rowHeight = kRowHeight, .horizontalScroll = true, .width = 1000,
-                                 .frozenColumns = 2, .frozenTrailingColumns = 1};
+                                 .columnDividers = true, .frozenColumns = 2, .frozenTrailingColumns = 1};
         },
         [self] { return self && self->pager_.more(); }, [self] {
             if (self) self->fetch();

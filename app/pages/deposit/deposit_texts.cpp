@@ -12,17 +12,11 @@
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace kelo {
@@ -136,66 +130,6 @@ QWidget* depositLinkCell(const QString& text, std::function<void()> onTap) {
     return cell;
 }
 
-namespace {
-
-// The column lines of a grid, drawn over it: the table divides only its rows.
-// The lines of the frozen columns stay put; those of the columns that scroll
-// sideways move with them and hide under the frozen ones.
-class DepositCellLines : public QWidget {
-public:
-    DepositCellLines(KeloTable* grid, KeloTableModel* rows) : QWidget(grid), grid_(grid), rows_(rows) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        grid->installEventFilter(this);
-        if (auto* area = grid->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) hbar_ = area->horizontalScrollBar();
-        if (auto* body = grid->findChild<KeloListview*>()) vbar_ = body->verticalScrollBar();
-        for (QScrollBar* bar : {hbar_.data(), vbar_.data()})
-            if (bar) connect(bar, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
-        setGeometry(grid->rect());
-        raise();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == grid_ && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)) {
-            setGeometry(grid_->rect());
-            raise();
-        }
-        return false;
-    }
-
-    void paintEvent(QPaintEvent*) override {
-        const KeloTableSpec& s = grid_->spec();
-        const int n = int(s.columns.size());
-        const int scroll = hbar_ ? hbar_->value() : 0;
-        const int range = hbar_ ? hbar_->maximum() : 0;
-        const qreal bottom =
-            std::min<qreal>(height(), s.headerHeight + rows_->rowCount() * s.rowHeight - (vbar_ ? vbar_->value() : 0));
-        qreal leading = 0, trailing = 0;
-        for (int c = 0; c < n; ++c) {
-            if (grid_->isFrozenLeading(c)) leading += grid_->columnWidth(c);
-            else if (grid_->isFrozenTrailing(c)) trailing += grid_->columnWidth(c);
-        }
-        QPainter p(this);
-        qreal edge = 0;
-        for (int c = 0; c + 1 < n; ++c) {
-            edge += grid_->columnWidth(c);
-            qreal x = edge - scroll;
-            if (grid_->isFrozenLeading(c)) x = edge;
-            else if (grid_->isFrozenTrailing(c + 1)) x = edge - range;
-            else if (x <= leading || x >= width() - trailing) continue;
-            p.fillRect(QRectF(std::round(x), 0, 1, bottom), KeloColor::separator);
-        }
-    }
-
-private:
-    KeloTable* grid_;
-    KeloTableModel* rows_;
-    QPointer<QScrollBar> hbar_;
-    QPointer<QScrollBar> vbar_;
-};
-
-}  // namespace
-
 DepositGridSlot::DepositGridSlot(QWidget* owner, QVBoxLayout* slot)
     : owner_(owner), slot_(slot), model_(new KeloTableModel(owner)) {}
 
@@ -234,7 +168,6 @@ void DepositGridSlot::show(const QList<QVariantMap>& rows, bool append, const st
             if (more()) QTimer::singleShot(0, owner, loadMore);
         });
         slot_->addWidget(grid_, 1);
-        if (cellLines_) new DepositCellLines(grid_, model_);
     }
     grid_->setLoading(more());
 }

@@ -66,9 +66,6 @@ public:
     KeloTable* grid() const { return grid_; }
     KeloTableModel* model() const { return model_; }
     int shownRows() const;
-    // Lines between all cells of the header and the body (the rows alone
-    // divide them otherwise); set before the first rows come.
-    void setCellLines(bool on) { cellLines_ = on; }
     // The end row's text once no more rows come; none: the deposit tabs' own.
     void setEndText(std::function<QString()> text) { endText_ = std::move(text); }
 
@@ -77,7 +74,6 @@ private:
     QVBoxLayout* slot_;
     KeloTableModel* model_;
     KeloTable* grid_ = nullptr;
-    bool cellLines_ = false;
     std::function<QString()> endText_;
     QWidget* empty_ = nullptr;
 };

@@ -215,6 +215,9 @@ protected:
                 if (table_->isFrozenTrailing(c)) {
                     p.fillRect(QRectF(tx + trailing, 0, table_->columnWidth(c), rowH), KeloColor::white);
                     drawColumn(c, tx + trailing);
+                    // The line before the trailing columns, whatever scrolls under it.
+                    if (s.columnDividers && c > 0 && !table_->isFrozenTrailing(c - 1))
+                        p.fillRect(QRectF(tx + trailing - 1, 0, 1, rowH), KeloColor::separator);
                 }
                 tx += table_->columnWidth(c);
             }
@@ -289,6 +292,7 @@ protected:
             const qreal at = tx + table_->trailingShift();
             p.fillRect(QRectF(at, 0, tw, height()), s.headerColor.isValid() ? s.headerColor : KeloColor::softFill);
             drawTitles(trailingFrom, int(s.columns.size()), at);
+            if (s.columnDividers && trailingFrom > 0) p.fillRect(QRectF(at - 1, 0, 1, height()), KeloColor::separator);
         }
         if (frozen > 0) {
             // The frozen titles over whatever scrolled under them.
@@ -533,7 +537,9 @@ void KeloTable::placeTitleCells() {
             continue;
         }
         const int left = int(std::lround(std::max<qreal>(0, from + leading - x)));
-        const int right = int(std::lround(std::min<qreal>(w, from + view - trailing - x)));
+        // With column lines, the one before the trailing columns stays showing.
+        const int beforeTrailing = spec_.columnDividers && spec_.frozenTrailingColumns > 0 ? 1 : 0;
+        const int right = int(std::lround(std::min<qreal>(w, from + view - trailing - x - beforeTrailing)));
         if (right <= left) {
             cell->setVisible(false);
             continue;

@@ -14,6 +14,9 @@
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_controller.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 using namespace kelo;
@@ -150,13 +153,23 @@ TEST_F(DepositPageTest, the_summary_pages_to_the_count_shows_its_totals_and_jump
     for (int i = 0; i < 6; ++i) EXPECT_EQ(summary->cards()[i]->value(), values[i]) << i;
     EXPECT_EQ(summary->cards()[1]->label(), u"收款金额（￥）"_s);
     {
-        // Lines between all cells: at the frozen columns' edges (70, 200) in the header and the
-        // first row, and none inside a cell.
-        const QImage shot = summary->grid()->grab().toImage();
-        const int header = 21, row = 42 + 26;
-        for (int x : {70, 200})
-            for (int y : {header, row}) EXPECT_EQ(shot.pixelColor(x, y), KeloColor::separator) << x << ',' << y;
-        EXPECT_NE(shot.pixelColor(135, row), KeloColor::separator);
+        // Lines between all cells, in the header and the first row: the frozen columns' edges (70,
+        // 200) stay put, the line after the third column (320) scrolls with it, and the one before
+        // the trailing column (880 in the 1000 of the grid) stays at the right; none inside a cell.
+        KeloTable* grid = summary->grid();
+        auto lineAt = [&](const QImage& shot, int x) {
+            const int header = 21, row = 42 + 26;
+            return shot.pixelColor(x - 1, header) == KeloColor::separator &&
+                   shot.pixelColor(x - 1, row) == KeloColor::separator;
+        };
+        for (int scrolled : {0, 60}) {
+            grid->horizontalArea()->horizontalScrollBar()->setValue(scrolled);
+            ASSERT_TRUE(test::waitFor([&] { return lineAt(grid->grab().toImage(), 320 - scrolled); })) << scrolled;
+            const QImage shot = grid->grab().toImage();
+            for (int x : {70, 200, 880}) EXPECT_TRUE(lineAt(shot, x)) << x << " scrolled " << scrolled;
+            for (int x : {135, 385 - scrolled, 940}) EXPECT_FALSE(lineAt(shot, x)) << x << " scrolled " << scrolled;
+        }
+        grid->horizontalArea()->horizontalScrollBar()->setValue(0);
     }
 
     summary->chooseType(0);
