@@ -110,13 +110,15 @@ TEST_F(ChoiceCardsTest, forty_one_brands_page_as_the_list_scrolls_and_reload_whe
     EXPECT_EQ(sent(u"api/brand/v1/list").size(), 2);  // every page once
     EXPECT_EQ(brands->list()->list()->scrollController()->value() > 0, true);
 
-    // Pulled down at its top, the list is loaded again from page 1.
+    // Pulled down at its top, the list is loaded again from page 1, and the
+    // indicator shows the answer and goes.
     bar->setValue(0);
     QWidget* viewport = brands->list()->list()->viewport();
-    const int end = 10 + BrandOrStoreList::pullDistance + 20;
-    test::drag(viewport, {100, 10}, {100, end});
+    KeloPullRefresh* refresher = brands->list()->refresher();
+    test::drag(viewport, {100, 10}, {100, 10 + 4 * refresher->threshold()});
     ASSERT_TRUE(test::waitFor([&] { return sent(u"api/brand/v1/list").size() >= 3; }));
     EXPECT_EQ(sent(u"api/brand/v1/list").at(2).query, u"page=1&pageSize=40");
+    ASSERT_TRUE(test::waitFor([&] { return refresher->state() == KeloPullRefresh::State::idle; }));
 
     // A brand row leads to its stores (the case answers a reload with the 41st brand).
     // A tap while the list still springs back from the pull only stops it, as under a finger.
@@ -128,6 +130,22 @@ TEST_F(ChoiceCardsTest, forty_one_brands_page_as_the_list_scrolls_and_reload_whe
     StoreChooseCard* stores = waitCard<StoreChooseCard>();
     ASSERT_TRUE(stores);
     EXPECT_EQ(prefInt("KELO_BRAND_ID"), 1041);
+}
+
+TEST_F(ChoiceCardsTest, pulling_the_store_list_down_loads_the_brands_stores_again) {
+    StoreChooseCard* stores = openStoresOfFirstBrand();
+    ASSERT_TRUE(stores);
+    ASSERT_TRUE(test::waitFor([&] { return stores->list()->rowCount() == 2 && !state()->storeLoading(); }));
+    const qsizetype before = sent(u"api/brand/v1/store-list").size();
+    KeloPullRefresh* refresher = stores->list()->refresher();
+    test::drag(stores->list()->list()->viewport(), {100, 10}, {100, 10 + 4 * refresher->threshold()});
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"api/brand/v1/store-list").size() == before + 1; }));
+    const auto again = sent(u"api/brand/v1/store-list").last();
+    EXPECT_EQ(again.queryValue(u"page"), u"1"_s);
+    EXPECT_EQ(again.queryValue(u"brandId"), QString::number(state()->brandId()));
+    ASSERT_TRUE(test::waitFor([&] { return refresher->state() == KeloPullRefresh::State::idle; }));
+    EXPECT_EQ(stores->list()->rowCount(), 2);
+    EXPECT_TRUE(waitCard<StoreChooseCard>()) << "still choosing a store";
 }
 
 TEST_F(ChoiceCardsTest, a_store_is_chosen_before_sign_in_and_a_conflict_is_asked_about) {

@@ -13,12 +13,7 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
-#include <QScrollEvent>
-#include <QScroller>
-#include <QScrollerProperties>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -119,31 +114,16 @@ void BrandOrStoreItem::onTap() {
 
 // ---- BrandOrStoreList
 
-BrandOrStoreList::BrandOrStoreList(AccountNotifier* state, const QString& kind, QWidget* parent)
+BrandOrStoreList::BrandOrStoreList(AccountNotifier* state, const QString& kind, KeloPullRefresh::Refresh onPull,
+                                   QWidget* parent)
     : QWidget(parent), state_(state), kind_(kind) {
     stack_ = new QStackedLayout(this);
     list_ = new KeloListview({.itemCount = int(rows().size()),
-                              .itemBuilder = [this](int i) -> QWidget* {
-                                  QWidget* cell = brandRowCell(state_, rows().value(i), kind_);
-                                  // A pull may start on a row.
-                                  for (QWidget* w : cell->findChildren<QWidget*>()) w->installEventFilter(this);
-                                  return cell;
-                              },
+                              .itemBuilder = [this](int i) -> QWidget* { return brandRowCell(state_, rows().value(i), kind_); },
                               .itemExtent = kBrandRowHeight + kBrandRowGap},
                              this);
     list_->setFrameShape(QFrame::NoFrame);
-    list_->viewport()->installEventFilter(this);
-    // A short list can be pulled down too, so it always overshoots its top.
-    QScroller* scroller = QScroller::scroller(list_->viewport());
-    QScrollerProperties props = scroller->scrollerProperties();
-    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                          QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
-    scroller->setScrollerProperties(props);
-    connect(scroller, &QScroller::stateChanged, this, [this](QScroller::State state) {
-        if (state == QScroller::Dragging || state == QScroller::Pressed || !pulled_) return;
-        pulled_ = false;  // one reload per pull
-        emit pulledDown();
-    });
+    refresher_ = new KeloPullRefresh(list_, std::move(onPull));
     empty_ = new KeloNoData({}, this);
     stack_->addWidget(list_);
     stack_->addWidget(empty_);
@@ -170,43 +150,18 @@ void BrandOrStoreList::refresh() {
     stack_->setCurrentWidget(n > 0 ? static_cast<QWidget*>(list_) : empty_);
 }
 
-bool BrandOrStoreList::eventFilter(QObject* watched, QEvent* event) {
-    if (watched->isWidgetType()) {
-        const auto y = [event] { return int(static_cast<QMouseEvent*>(event)->globalPosition().y()); };
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: pressY_ = list_->scrollController()->value() == 0 ? y() : -1; break;
-        case QEvent::MouseMove:
-            if (pressY_ >= 0 && y() - pressY_ > pullDistance) {
-                pressY_ = -1;  // one reload per pull
-                emit pulledDown();
-            }
-            break;
-        case QEvent::MouseButtonRelease: pressY_ = -1; break;
-        case QEvent::Scroll: {
-            // Under drag scrolling the finger's moves reach the scroller, not
-            // this filter: a pull at the top shows as the list drawn past its
-            // start. The scroller starts a drag only after a few millimetres
-            // and then moves the list about half as far as the finger past
-            // the top, so a pull of pullDistance draws it about a third of it.
-            // The reload waits for the finger to lift, so the rows are not
-            // rebuilt under it.
-            const QPointF over = static_cast<QScrollEvent*>(event)->overshootDistance();
-            if (-over.y() >= pullDistance / 3) pulled_ = true;
-            break;
-        }
-        default: break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 // ---- BrandChooseCard
 
 BrandChooseCard::BrandChooseCard(AccountNotifier* state, QWidget* parent) : QWidget(parent), state_(state) {
     setObjectName(QStringLiteral("BrandChooseCard"));
     AccountHeading heading{};
     QVBoxLayout* column = brandCardColumn(this, &heading);
-    list_ = new BrandOrStoreList(state, QString::fromLatin1(AccountCard::brand), this);
+    // Pulling the list down loads it again from its first page.
+    list_ = new BrandOrStoreList(state, QString::fromLatin1(AccountCard::brand),
+                                 [state = QPointer<AccountNotifier>(state)] {
+                                     return state ? state->brandListGet(true) : Future<bool>::ready(false);
+                                 },
+                                 this);
     column->addWidget(list_, 1);
     column->addSpacing(16);
     signOut_ = new AccountLink(QString(), 16, this);
@@ -214,7 +169,6 @@ BrandChooseCard::BrandChooseCard(AccountNotifier* state, QWidget* parent) : QWid
     column->addWidget(signOut_, 0, Qt::AlignHCenter);
 
     connect(list_, &BrandOrStoreList::loadMore, state, [state] { state->brandListGet(); });
-    connect(list_, &BrandOrStoreList::pulledDown, state, [state] { state->brandListGet(true); });
     connect(signOut_, &KeloTapArea::tapped, this, [this] { accountSignOut(this, state_); });
     connect(state, &Notifier::changed, list_, &BrandOrStoreList::refresh);
     bindTexts(this, [this, heading](const Translations& tr) {
@@ -230,7 +184,12 @@ StoreChooseCard::StoreChooseCard(AccountNotifier* state, QWidget* parent) : QWid
     setObjectName(QStringLiteral("StoreChooseCard"));
     AccountHeading heading{};
     QVBoxLayout* column = brandCardColumn(this, &heading);
-    list_ = new BrandOrStoreList(state, QString::fromLatin1(AccountCard::store), this);
+    // Pulling the list down loads the brand's stores again; its end loads the next page.
+    list_ = new BrandOrStoreList(state, QString::fromLatin1(AccountCard::store),
+                                 [state = QPointer<AccountNotifier>(state)] {
+                                     return state ? state->storeListGet(state->brandId()) : Future<bool>::ready(false);
+                                 },
+                                 this);
     column->addWidget(list_, 1);
     column->addSpacing(16);
     login_ = new KeloButton({.type = KeloButtonType::primary, .size = {kBrandRowWidth, 70}, .fontSize = 20, .radius = 8},
@@ -252,8 +211,6 @@ StoreChooseCard::StoreChooseCard(AccountNotifier* state, QWidget* parent) : QWid
     connect(back_, &KeloTapArea::tapped, state,
             [state] { state->cardKeySwitch(QString::fromLatin1(AccountCard::brand)); });
     connect(signOut_, &KeloTapArea::tapped, this, [this] { accountSignOut(this, state_); });
-    // Pulling the list down loads the brand's stores again; its end loads the next page.
-    connect(list_, &BrandOrStoreList::pulledDown, state, [state] { state->storeListGet(state->brandId()); });
     connect(list_, &BrandOrStoreList::loadMore, state, [state] { state->storeListMore(); });
     connect(state, &Notifier::changed, list_, &BrandOrStoreList::refresh);
     connect(state, &Notifier::changed, this, &StoreChooseCard::autoChooseSingleStore);

@@ -5,6 +5,7 @@
 // BrandOrStoreItem.
 #include "pages/account/account_notifier.h"
 
+#include "widgets/common/kelo_pull_refresh.h"
 #include "widgets/common/kelo_tap_area.h"
 
 #include <QPointer>
@@ -46,25 +47,20 @@ private:
 };
 
 // A list of rows 16 apart, built as they show, that asks for more near its
-// end and reloads when pulled down at its top.
+// end and runs `onPull` when pulled down at its top.
 class BrandOrStoreList : public QWidget {
     Q_OBJECT
 public:
-    BrandOrStoreList(AccountNotifier* state, const QString& kind, QWidget* parent = nullptr);
+    BrandOrStoreList(AccountNotifier* state, const QString& kind, KeloPullRefresh::Refresh onPull,
+                     QWidget* parent = nullptr);
     KeloListview* list() const { return list_; }
+    KeloPullRefresh* refresher() const { return refresher_; }
     // The rows changed: rebuilds what shows.
     void refresh();
     int rowCount() const;
 
-    // How far a drag down at the top of the list goes before it reloads.
-    static constexpr int pullDistance = 60;
-
 signals:
     void loadMore();
-    void pulledDown();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const QList<BrandOrStoreListItem>& rows() const;
@@ -72,10 +68,9 @@ private:
     QPointer<AccountNotifier> state_;
     QString kind_;
     KeloListview* list_;
+    KeloPullRefresh* refresher_;
     QWidget* empty_;
     QStackedLayout* stack_;
-    int pressY_ = -1;
-    bool pulled_ = false;
     qint64 firstShownId_ = 0;
 };
 
