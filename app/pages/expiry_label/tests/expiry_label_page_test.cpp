@@ -19,6 +19,8 @@
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_text_field.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -431,6 +433,16 @@ TEST_F(ExpiryLabelPageTest, screenshots_of_the_page_and_the_printer_selector) {
         open();
         page_->listState()->toggleSelect(3001, true);
         page_->listState()->toggleSelect(3003, true);
+        // The test print button is 48 × 52 with its two words on two lines, both whole.
+        KeloButton* test = page_->testButton();
+        EXPECT_EQ(test->size(), QSize(48, 52));
+        auto* label = test->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        const QStringList lines = label->text().split(u'\n');
+        EXPECT_EQ(lines.size(), 2) << label->text().toStdString();
+        const QFontMetrics metrics(label->font());
+        for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), test->width()) << line.toStdString();
+        EXPECT_LE(2 * metrics.height(), test->height());
     });
     inBothLanguages(u"expiry_label_page_40x60"_s, [&] {
         open();
