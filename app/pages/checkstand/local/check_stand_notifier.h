@@ -469,7 +469,15 @@ private:
     QString addRefusal(const QString& message);
     // Builds the line's identity and add request and sends it; nothing when a
     // check refused it.
-    Future<std::optional<BaseApiModel>> sendConfiguredGoods(const AddToBagOptions& options);
+    // An add's envelope, and whether any of its lines went into the cart
+    // (some units of a Douyin coupon may land while others are refused).
+    struct ConfiguredAdd {
+        BaseApiModel result;
+        bool landed = false;
+    };
+    Future<std::optional<ConfiguredAdd>> sendConfiguredGoods(const AddToBagOptions& options);
+    Future<std::optional<ConfiguredAdd>> sendDouyinUnits(const Json::Object& req, const UuidCalculatorRes& ids,
+                                                         const GoodsUtils::Md5Options& md5Options, qint64 quantity);
     void runQueuedQuickAdd();
     QTimer notifyTimer_;
     // Quick adds waiting for the running add, with the goods each was loaded with.

@@ -371,32 +371,12 @@ Future<BaseApiModel> CheckStandNotifier::addToShoppingBagFutureGenerate(const Go
     return done.future();
 }
 
-Future<std::optional<BaseApiModel>> CheckStandNotifier::sendConfiguredGoods(const AddToBagOptions& o) {
-    using Answer = std::optional<BaseApiModel>;
+Future<std::optional<CheckStandNotifier::ConfiguredAdd>> CheckStandNotifier::sendConfiguredGoods(const AddToBagOptions& o) {
+    using Answer = std::optional<ConfiguredAdd>;
     try {
-        // From a Douyin coupon list the unit takes a certificate of the coupon
-        // for this goods that no bag line holds yet, and is a line of its own.
-        std::optional<SaleDouyinVerifyCertificatePrepareItem> certificate;
-        if (o.goodsAdd && goodsPanelKey == kTiktokPanel) {
-            QSet<qint64> bound;
-            if (menuDatabase)
-                for (const auto& [key, held] : menuDatabase->tiktokVerifyGoodsMap) bound.insert(held.certificateId.value_or(0));
-            for (const SaleDouyinVerifyCertificatePrepareItem& c : tiktokVerifyInfo.goodsMap.value_or(
-                     QList<SaleDouyinVerifyCertificatePrepareItem>{}))
-                if (c.goodsId == goodsDetail.id && !bound.contains(c.certificateId)) {
-                    certificate = c;
-                    break;
-                }
-            if (!certificate) {
-                addRefusal(t().checkstand.feedback.noAvailableTiktokCoupon);
-                return Future<Answer>::ready(std::nullopt);
-            }
-        }
         // The discount key that keeps lines apart.
         std::optional<QString> salt;
-        if (certificate) {
-            salt = certificate->encryptedCode + u'_' + QString::number(certificate->certificateId);
-        } else if (goodsDetail.selectedDiscount) {
+        if (goodsDetail.selectedDiscount) {
             const StoreCashierDiscountItem& d = *goodsDetail.selectedDiscount;
             salt = d.id == 0 ? Decimal::dropZero(d.discountValue) : QString::number(d.id);
         } else if (goodsPanelKey == kMeituanPanel) {
@@ -426,7 +406,6 @@ Future<std::optional<BaseApiModel>> CheckStandNotifier::sendConfiguredGoods(cons
                 quantity = goodsDetail.startQuantity - same->number;
         }
         if (o.addNum != 0) quantity = o.addNum;
-        if (certificate) quantity = 1;  // one unit per certificate
         if (goodsDetail.selectedDiscount && goodsDetail.selectedDiscount->id == 0 &&
             goodsDetail.selectedDiscount->discountValue == 0)
             goodsDetail.selectedDiscount.reset();
@@ -494,36 +473,15 @@ Future<std::optional<BaseApiModel>> CheckStandNotifier::sendConfiguredGoods(cons
             meituanAfter = copy;
         }
 
-        std::optional<TiktokVerifyGoodsLsModel> tiktokAfter;
-        if (certificate) {
-            TiktokVerifySelectedCoupon chosen;
-            chosen.md5 = digest.md5;
-            chosen.skuId = certificate->skuId;
-            chosen.title = tiktokVerifyInfo.title;
-            chosen.verifyToken = tiktokVerifyInfo.verifyToken;
-            chosen.encryptedCode = certificate->encryptedCode;
-            chosen.certificateId = certificate->certificateId;
-            chosen.couponNo = tiktokVerifyInfo.couponNo;
-            chosen.isOld = 0;
-            goodsDetail.selectedTiktokCoupon = chosen;
-            TiktokVerifyGoodsLsModel copy = tiktokVerifyInfo;
-            copy.couponNum -= 1;
-            copy.usedCouponNum = copy.usedCouponNum.value_or(0) + 1;
-            QList<SaleDouyinVerifyCertificatePrepareItem> left = copy.goodsMap.value_or(QList<SaleDouyinVerifyCertificatePrepareItem>{});
-            left.removeIf([&](const SaleDouyinVerifyCertificatePrepareItem& c) { return c.certificateId == certificate->certificateId; });
-            copy.goodsMap = left;
-            tiktokAfter = copy;
-        } else {
-            goodsDetail.selectedTiktokCoupon.reset();
-        }
+        if (o.goodsAdd && goodsPanelKey == kTiktokPanel) return sendDouyinUnits(req, ids, md5Options, quantity);
+        goodsDetail.selectedTiktokCoupon.reset();
 
         QPointer<CheckStandNotifier> self(this);
         Promise<Answer> done;
         addToShoppingBagFutureGenerate(goodsDetail, req, digest, ids)
-            .then(this, [self, done, meituanAfter, tiktokAfter](const BaseApiModel& r) {
+            .then(this, [self, done, meituanAfter](const BaseApiModel& r) {
                 if (self && r.code == 0 && meituanAfter) self->meituanVerifyInfo = *meituanAfter;
-                if (self && r.code == 0 && tiktokAfter) self->tiktokVerifyInfo = *tiktokAfter;
-                done.resolve(Answer(r.code == 0 ? BaseApiModel{0, QString()} : r));
+                done.resolve(Answer(ConfiguredAdd{r.code == 0 ? BaseApiModel{0, QString()} : r, r.code == 0}));
             });
         return done.future();
     } catch (const std::exception& e) {
@@ -533,8 +491,90 @@ Future<std::optional<BaseApiModel>> CheckStandNotifier::sendConfiguredGoods(cons
                                                                             ? Json(goodsDetail.selectedSpecs->specId)
                                                                             : Json()}}));
         saleToast(t().checkstand.goodsPanel.addToCartFailed);
-        return Future<Answer>::ready(Answer(failed()));
+        return Future<Answer>::ready(Answer(ConfiguredAdd{failed(), false}));
     }
+}
+
+// Each unit taken from a Douyin coupon is a line of its own with one of the
+// coupon's certificates for these goods that no bag line holds yet, or a
+// blank one when none is left. The units are added together; the coupon
+// counts off those that landed, so a refused unit keeps its certificate free.
+Future<std::optional<CheckStandNotifier::ConfiguredAdd>> CheckStandNotifier::sendDouyinUnits(
+    const Json::Object& req, const UuidCalculatorRes& ids, const GoodsUtils::Md5Options& md5Options, qint64 quantity) {
+    using Answer = std::optional<ConfiguredAdd>;
+    QSet<qint64> bound;
+    if (menuDatabase)
+        for (const auto& [key, held] : menuDatabase->tiktokVerifyGoodsMap) bound.insert(held.certificateId.value_or(0));
+    QList<SaleDouyinVerifyCertificatePrepareItem> unbound = tiktokVerifyInfo.goodsMap.value_or(QList<SaleDouyinVerifyCertificatePrepareItem>{});
+    const qint64 storeId = menuDatabase ? menuDatabase->storeId() : 0;
+    const qint64 userId = menuDatabase ? menuDatabase->userId() : 0;
+
+    struct Outcome {
+        qint64 waiting = 0;
+        QList<SaleDouyinVerifyCertificatePrepareItem> landed;
+        bool allLanded = true;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    outcome->waiting = quantity;
+    QPointer<CheckStandNotifier> self(this);
+    Promise<Answer> done;
+    auto settle = [self, outcome, done] {
+        if (--outcome->waiting > 0) return;
+        if (self && !outcome->landed.isEmpty()) {
+            TiktokVerifyGoodsLsModel& info = self->tiktokVerifyInfo;
+            const qint64 n = outcome->landed.size();
+            info.couponNum -= n;
+            info.usedCouponNum = info.usedCouponNum.value_or(0) + n;
+            QList<SaleDouyinVerifyCertificatePrepareItem> left = info.goodsMap.value_or(QList<SaleDouyinVerifyCertificatePrepareItem>{});
+            for (const SaleDouyinVerifyCertificatePrepareItem& u : outcome->landed)
+                left.removeIf([&](const SaleDouyinVerifyCertificatePrepareItem& c) {
+                    return c.certificateId == u.certificateId && c.goodsId == u.goodsId && c.encryptedCode == u.encryptedCode;
+                });
+            info.goodsMap = left;
+        }
+        done.resolve(Answer(ConfiguredAdd{outcome->allLanded ? BaseApiModel{0, QString()} : failed(), !outcome->landed.isEmpty()}));
+    };
+    if (quantity <= 0) {
+        outcome->waiting = 1;
+        settle();
+        return done.future();
+    }
+    for (qint64 unit = 0; unit < quantity; ++unit) {
+        SaleDouyinVerifyCertificatePrepareItem entry;
+        for (const SaleDouyinVerifyCertificatePrepareItem& c : unbound)
+            if (c.goodsId == goodsDetail.id && !bound.contains(c.certificateId)) {
+                entry = c;
+                break;
+            }
+        unbound.removeIf([&](const SaleDouyinVerifyCertificatePrepareItem& c) {
+            return c.certificateId == entry.certificateId && c.goodsId == entry.goodsId;
+        });
+        const UuidMd5CalcRes digest = GoodsUtils::uuidMd5Calculator(
+            fixedGoodsCart, optionalGoodsCart, entry.encryptedCode + u'_' + QString::number(tiktokVerifyInfo.certificateId),
+            storeId, userId, ids.uuid, md5Options);
+        TiktokVerifySelectedCoupon coupon;
+        coupon.md5 = digest.md5;
+        coupon.skuId = entry.skuId;
+        coupon.title = tiktokVerifyInfo.title;
+        coupon.verifyToken = tiktokVerifyInfo.verifyToken;
+        coupon.encryptedCode = entry.encryptedCode;
+        coupon.certificateId = entry.certificateId;
+        coupon.couponNo = tiktokVerifyInfo.couponNo.value_or(QString());
+        coupon.isOld = 0;
+        GoodsDetailModel goods = goodsDetail;
+        goods.selectedTiktokCoupon = coupon;
+        Json::Object unitReq = req;
+        setKey(unitReq, QStringLiteral("md5"), Json(digest.md5));
+        setKey(unitReq, QStringLiteral("uuidStrForMd5"), Json(digest.uuidStrForMd5));
+        setKey(unitReq, QStringLiteral("randomSalt"), Json(digest.randomSalt));
+        setKey(unitReq, QStringLiteral("num"), Json(qint64(1)));
+        addToShoppingBagFutureGenerate(goods, unitReq, digest, ids).then(this, [outcome, entry, settle](const BaseApiModel& r) {
+            if (r.code == 0) outcome->landed << entry;
+            else outcome->allLanded = false;
+            settle();
+        });
+    }
+    return done.future();
 }
 
 Future<std::optional<BaseApiModel>> CheckStandNotifier::quickAddToShoppingBag(AddToBagOptions o) {
@@ -611,7 +651,7 @@ Future<std::optional<BaseApiModel>> CheckStandNotifier::handleAddToShoppingBag(A
     Promise<Answer> done;
     auto run = [self, o, call, done] {
         if (!self) return done.resolve(Answer(failed()));
-        self->sendConfiguredGoods(o).then(self, [self, o, call, done](const Answer& r) {
+        self->sendConfiguredGoods(o).then(self, [self, o, call, done](const std::optional<ConfiguredAdd>& sent) {
             if (self) {
                 self->addingToBag = false;
                 // A quick add that came meanwhile goes next, once this one has told its end.
@@ -620,11 +660,13 @@ Future<std::optional<BaseApiModel>> CheckStandNotifier::handleAddToShoppingBag(A
                         if (self) self->runQueuedQuickAdd();
                     });
             }
-            if (!r) {
+            if (!sent) {
                 call(failed());
                 return done.resolve(std::nullopt);
             }
-            if (r->code == 0 && self) {
+            const Answer r = sent->result;
+            // Douyin units that landed are lines whether or not their siblings did.
+            if (sent->landed && self) {
                 self->shoppingBagListGet();
                 if (o.cb) {
                     o.cb(*r);

@@ -490,5 +490,91 @@ TEST_F(GoodsAddingTest, a_goods_tapped_before_its_detail_is_in_is_fetched_on_its
     ASSERT_TRUE(waitFor([&] { return loaded; }, 10s));
 }
 
+// Units taken from a Douyin coupon: one line each, with a certificate of the
+// coupon for these goods that no bag line holds yet, or a blank one; the
+// coupon counts off only the units that landed.
+TEST_F(GoodsAddingTest, douyin_coupon_units_are_lines_of_their_own_and_only_landed_ones_count_off) {
+    auto unit = [](qint64 goodsId, qint64 certificate) {
+        SaleDouyinVerifyCertificatePrepareItem c;
+        c.encryptedCode = QStringLiteral("enc-%1").arg(certificate);
+        c.goodsId = goodsId;
+        c.skuId = QStringLiteral("sku-%1").arg(goodsId);
+        c.certificateId = certificate;
+        return c;
+    };
+    const struct {
+        const char* name;
+        bool member;
+        QList<SaleDouyinVerifyCertificatePrepareItem> units;
+        QList<qint64> heldBefore;      // certificates bag lines hold already
+        qint64 refuseServerAdd;        // the n-th server add refused (0: none)
+        QList<qint64> linesWith;       // certificates of the new lines (0: blank)
+        qint64 code;
+        QList<qint64> leftAfter;       // certificates still free on the coupon
+    } cases[] = {
+        {"two certificates for three units", false, {unit(1, 11), unit(1, 12), unit(2, 21)}, {}, 0, {11, 12, 0}, 0, {21}},
+        {"a held certificate is skipped", false, {unit(1, 11), unit(1, 12), unit(1, 13)}, {11}, 0, {12, 13, 0}, 0, {11}},
+        {"the store refuses one unit", true, {unit(1, 11), unit(1, 12), unit(1, 13)}, {}, 2, {}, -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu.keloCartClear(false);
+        menu.tiktokVerifyGoodsMap.clear();
+        backend.clearRequests();
+        for (qint64 held : c.heldBefore)
+            menu.tiktokVerifyGoodsMap.emplace_back(QStringLiteral("held++++%1").arg(held),
+                                                   TiktokVerifySelectedCoupon{.encryptedCode = QStringLiteral("enc-%1").arg(held),
+                                                                              .certificateId = held});
+        sale->selectedMemberInfo.id = c.member ? 7 : 0;
+        int serverAdds = 0;
+        if (c.member)
+            backend.addRule({.path = kAddPath, .respond = [&, refuse = c.refuseServerAdd](const fixture::RecordedRequest&) {
+                                 const bool no = ++serverAdds == refuse;
+                                 return fixture::FixtureReply{.body = Json::object({{"code", no ? 1 : 0}, {"msg", no ? "券已被使用" : "ok"}})};
+                             }});
+        sale->goodsPanelKey = QStringLiteral("tiktokVerifyList");
+        sale->tiktokVerifyInfo = TiktokVerifyGoodsLsModel{};
+        sale->tiktokVerifyInfo.couponNum = 3;
+        sale->tiktokVerifyInfo.usedCouponNum = 0;
+        sale->tiktokVerifyInfo.goodsMap = c.units;
+        sale->tiktokVerifyInfo.verifyToken = QStringLiteral("vt-1");
+        sale->tiktokVerifyInfo.title = QStringLiteral("双人套餐");
+        configure(cartGoods(1, cartSpec(11, 9)), 3);
+
+        const auto r = add();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->code, c.code);
+        const qint64 landed = c.refuseServerAdd ? 2 : 3;
+        // One line of one unit for each unit that landed.
+        ASSERT_EQ(menu.cartInfo().list.size(), landed);
+        for (const GoodsCartStruct& line : menu.cartInfo().list) EXPECT_EQ(line.number, 1);
+        QList<qint64> bound;
+        for (const auto& [key, coupon] : menu.tiktokVerifyGoodsMap)
+            if (!key.startsWith(u"held")) bound << coupon.certificateId.value_or(-1);
+        ASSERT_EQ(bound.size(), landed);
+        QList<qint64> left;
+        for (const auto& u : sale->tiktokVerifyInfo.goodsMap.value_or(QList<SaleDouyinVerifyCertificatePrepareItem>{}))
+            left << u.certificateId;
+        if (c.refuseServerAdd) {
+            // The refused unit's certificate is still free, the others are bound.
+            ASSERT_EQ(left.size(), 1);
+            EXPECT_FALSE(bound.contains(left.first()));
+            EXPECT_EQ(serverAdds, 3);
+        } else {
+            std::sort(bound.begin(), bound.end());
+            QList<qint64> expected = c.linesWith;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(bound, expected);
+            EXPECT_EQ(left, c.leftAfter);
+        }
+        EXPECT_EQ(sale->tiktokVerifyInfo.couponNum, 3 - landed);
+        EXPECT_EQ(sale->tiktokVerifyInfo.usedCouponNum.value_or(0), landed);
+        if (!c.member) {
+            EXPECT_EQ(sale->shoppingBagList.size(), landed) << "the bag follows the cart";
+        }
+        EXPECT_FALSE(sale->addingToBag);
+    }
+}
+
 }  // namespace
 }  // namespace kelo::test
