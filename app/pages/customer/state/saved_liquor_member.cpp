@@ -33,11 +33,15 @@ Future<SaveLiquorCustomerInfoRp::Lookup> SaveLiquorCustomerInfoRp::memberSearch(
                                                                                 const std::optional<QString>& qrToken,
                                                                                 std::optional<qint64> memberId) {
     const auto store = savedBrandAndStore(prefs_);
+    const quint64 choice = ++choice_;
     Promise<Lookup> done;
     QPointer<SaveLiquorCustomerInfoRp> self(this);
-    api_.memberSearch(memberLookupRequest(mobile, qrToken, memberId)).then(this, [self, store, done](const Lookup& r) {
-        // The deposit form went, or the terminal works for another store now.
-        if (!self || savedBrandAndStore(self->prefs_) != store) {
+    api_.memberSearch(memberLookupRequest(mobile, qrToken, memberId)).then(this, [self, store, choice, done](const Lookup& r) {
+        // The deposit form went, or the terminal works for another store now,
+        // or the cashier chose (or cleared) a member since this lookup began:
+        // a slow lookup of a related order's member must not replace a pick
+        // made in the drawer meanwhile.
+        if (!self || savedBrandAndStore(self->prefs_) != store || self->choice_ != choice) {
             BaseApiModelEx<MemberSearchModel> dropped;
             dropped.code = -1;
             return done.resolve(dropped);
@@ -67,6 +71,7 @@ Future<Result<BaseApiModel>> SaveLiquorCustomerInfoRp::memberAdd(const Assistant
 }
 
 void SaveLiquorCustomerInfoRp::handleSelectedMemberInfoClear() {
+    ++choice_;
     if (cardKey_) cardKey_->setMemberDrawerCardKey(u"select"_s);
     member_ = pureMemberInfo();
     memberAddMobile_.clear();

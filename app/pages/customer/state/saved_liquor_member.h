@@ -2,7 +2,8 @@
 // The member of a saved-liquor deposit and the view key of the member drawer
 // that the deposit form opens: the deposit keeps a member of its own, apart
 // from the sale's. A lookup answered after the brand or the store changed,
-// or after the holder went, changes nothing and answers code -1.
+// or after the holder went, or after a later lookup or a clear, changes
+// nothing and answers code -1.
 //
 //   SaveLiquorCustomerInfoRp* liquor = scope->read(saveLiquorCustomerInfoRpProvider);
 //   liquor->memberSearch(u"13800000001"_s);
@@ -57,6 +58,7 @@ private:
     PreferenceStore* prefs_ = nullptr;
     MemberSearchModel member_ = pureMemberInfo();
     QString memberAddMobile_;
+    quint64 choice_ = 0;  // counts the cashier's choices; only the latest lookup's answer is taken
 };
 extern const Provider<SaveLiquorCustomerInfoRp> saveLiquorCustomerInfoRpProvider;
 

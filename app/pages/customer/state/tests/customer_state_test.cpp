@@ -250,5 +250,36 @@ TEST_F(MemberHolderTest, the_deposit_member_takes_the_detail_view_and_drops_an_a
     EXPECT_EQ(key->state(), u"select"_s);
 }
 
+TEST_F(MemberHolderTest, the_deposit_member_is_the_cashiers_latest_choice_whatever_answers_last) {
+    SaveLiquorCustomerInfoRp* liquor = scope.read(saveLiquorCustomerInfoRpProvider);
+    const struct {
+        const char* name;
+        bool clearInstead;  // the cashier clears the member instead of picking one
+        qint64 held;
+    } cases[] = {{"a drawer pick after a related order's lookup", false, 8}, {"a clear after it", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        liquor->handleSelectedMemberInfoClear();
+        backend.clearRules();
+        backend.addRule({.path = kSearchPath, .body = envelope(0, memberNamed(8, u"八"_s).toJson())});
+        // The related order's member is looked up first and answers late.
+        backend.addRule({.path = kSearchPath, .body = envelope(0, memberNamed(7, u"七"_s).toJson()), .delay = 1500ms, .times = 1});
+        std::optional<SaveLiquorCustomerInfoRp::Lookup> related;
+        liquor->memberSearch(std::nullopt, std::nullopt, 7).then(&receiver, [&](const auto& r) { related = r; });
+        ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kSearchPath).size() >= 1; }));
+        if (c.clearInstead) {
+            liquor->handleSelectedMemberInfoClear();
+        } else {
+            EXPECT_EQ(await(liquor->memberSearch(u"13800001008"_s)).value().code, 0);
+            EXPECT_EQ(liquor->member().id, 8);
+            EXPECT_FALSE(related.has_value()) << "the related lookup answered first: nothing was raced";
+        }
+        ASSERT_TRUE(waitFor([&] { return related.has_value(); }, 10s));
+        EXPECT_EQ(related->value().code, -1) << "a superseded lookup is not a choice";
+        EXPECT_EQ(liquor->member().id, c.held);
+        backend.clearRequests();
+    }
+}
+
 }  // namespace
 }  // namespace kelo::test
