@@ -104,6 +104,44 @@ void MemberSalePayFlow::start(const QWidget* context, Sale sale) {
         submitted(ctx, sale, unpaidOrderId_);
         return;
     }
+    // An online order left behind may have been paid since (the customer
+    // scanned the code after the dialog closed): taken again at the counter,
+    // the member would be credited, or the account repaid, twice.
+    if (!online && unpaidOrderId_ > 0) {
+        askUnpaidFirst(ctx, std::move(sale), run);
+        return;
+    }
+    submitNow(ctx, std::move(sale), run);
+}
+
+void MemberSalePayFlow::askUnpaidFirst(const QPointer<const QWidget>& context, Sale sale, quint64 run) {
+    const qint64 kept = unpaidOrderId_;
+    auto unknown = [this] {
+        // Nobody knows whether the customer paid: no second order on a guess.
+        isSubmitting_ = false;
+        toast(config_.statusExceptionText ? config_.statusExceptionText() : QString());
+    };
+    if (!config_.check) return unknown();
+    if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
+    const Json::Object params{{u"memberId"_s, Json(sale.memberId)}, {u"orderId"_s, Json(kept)}, {u"isQuery"_s, true}};
+    config_.check(params).then(this, [this, context, sale, run, kept, unknown](
+                                         const Result<BaseApiModelEx<DepositOrderStatusCheck>>& r) {
+        if (Navigator* n = Global::navigator()) n->hideLoading();
+        if (run != sale_) return;  // reset meanwhile
+        if (!r || r->code != 0) return unknown();
+        if (!(r->data && r->data->payFinish)) return submitNow(context, sale, run);
+        // Paid online after all: the sale is done, nothing more is taken.
+        if (unpaidOrderId_ == kept) forgetUnpaidOrder();
+        orderId_ = 0;
+        isSubmitting_ = false;
+        display(u"depositPaySuccess"_s);
+        toast(config_.paySuccessText ? config_.paySuccessText() : QString());
+        popTwice(QVariant(int(PayStatus::succeed)));
+        if (onPaid) onPaid(true);
+    });
+}
+
+void MemberSalePayFlow::submitNow(const QPointer<const QWidget>& ctx, Sale sale, quint64 run) {
     Navigator* nav = Global::navigator();
     if (nav) nav->showLoading(t().common.pleaseWait);
     if (!sale.submit) {
@@ -128,6 +166,8 @@ void MemberSalePayFlow::submitted(const QPointer<const QWidget>& context, const 
     const bool cash = sale.payWay == memberPayWay::cash;
     const qint64 customPayType = sale.customPayType ? sale.customPayType() : 0;
     if (cash || customPayType != 0) {
+        // Paid at the counter: the online order left behind was found unpaid.
+        forgetUnpaidOrder();
         display(u"depositPaySuccess"_s);
         toast(config_.paySuccessText ? config_.paySuccessText() : QString());
         if (cash && services_.openCashBox) services_.openCashBox();

@@ -10,7 +10,9 @@
 // the page twice. A poll that ran out tells the cashier that the customer
 // may still pay, and an online order left unpaid is kept: a retry of the
 // same sale pays that order instead of submitting another one (the back-end
-// refusing it makes the retry submit anew).
+// refusing it makes the retry submit anew), and a retry in cash or by a
+// custom method first asks whether that order was paid meanwhile (paid:
+// the sale is done; unknown: nothing is submitted, the cashier tries again).
 //
 //   MemberSalePayFlow flow(config, services, timers, this);
 //   flow.setPayDialogs(&dialogs);             // the page's scan and QR dialogs
@@ -126,6 +128,8 @@ public:
     const PayStatusPoller& poller() const { return poller_; }
 
 private:
+    void askUnpaidFirst(const QPointer<const QWidget>& context, Sale sale, quint64 run);
+    void submitNow(const QPointer<const QWidget>& context, Sale sale, quint64 run);
     void submitted(const QPointer<const QWidget>& context, const Sale& sale, qint64 orderId);
     void payOnline(const QPointer<const QWidget>& context, const Sale& sale);
     void dialogClosed(const std::optional<PayStatus>& status);

@@ -352,3 +352,65 @@ TEST_F(MemberDepositNotifierTest, a_refused_qr_pay_call_opens_no_dialog_and_a_se
     ASSERT_TRUE(waitFor([&] { return requestsTo(kPay) == 3 && !deposit->isSubmitting(); }));
     EXPECT_EQ(submits, 2);
 }
+
+// A QR top-up closed unpaid, then taken at the counter: the customer may have
+// paid the QR order meanwhile, so its status is asked before a second order.
+TEST_F(MemberDepositNotifierTest, a_counter_retry_after_an_unpaid_qr_order_asks_that_order_first) {
+    const struct {
+        const char* name;
+        QString payWay;
+        int checkCode;           // the status answer's code
+        bool paidMeanwhile;
+        int submitsAfter;        // orders made in all
+        QVariantList pops;
+        QString told;
+    } cases[] = {
+        {"paid meanwhile: the sale is done", memberPayWay::cash, 0, true, 1,
+         {int(PayStatus::succeed), int(PayStatus::succeed)}, u"Paid"_s},
+        {"still unpaid: a cash order", memberPayWay::cash, 0, false, 2, {u"success"_s, u"success"_s}, u"Paid"_s},
+        {"still unpaid: a custom method", memberPayWay::custom, 0, false, 2, {u"success"_s, u"success"_s}, u"Paid"_s},
+        {"the status refused: nothing is taken", memberPayWay::cash, 1, false, 1, {},
+         u"Payment status check failed. Retry."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        submits = 0;
+        checks = 0;
+        nav.pops.clear();
+        nav.toasts.clear();
+        dialogs.qrs.clear();
+        backend.clearRequests();
+        deposit->payFlow().forgetUnpaidOrder();
+        deposit->payFlow().reset();
+        load();
+        checksAnswer(0);
+        deposit->handleDepositSubmit(&page, memberPayWay::primaryScan);
+        ASSERT_TRUE(waitFor([&] { return dialogs.qrs.size() == 1; }));
+        const qint64 qrOrder = dialogs.qrs[0].orderId;
+        dialogs.close(PayStatus::cancel);
+        ASSERT_TRUE(waitFor([&] { return deposit->payFlow().unpaidOrderId() == qrOrder; }));
+        checksAnswer(c.paidMeanwhile ? 1 : 0, c.checkCode);
+        if (c.payWay == memberPayWay::custom) deposit->handleSelectedCustomPaymentUpdate(3);
+        deposit->handleDepositSubmit(&page, c.payWay);
+        ASSERT_TRUE(waitFor([&] { return !deposit->isSubmitting() || !nav.pops.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return nav.loading == 0; }));
+        const auto asked = backend.requestsTo(kCheck);
+        ASSERT_EQ(asked.size(), 1) << "the QR order's status, once";
+        EXPECT_EQ(asked[0].queryValue(u"orderId"_s).value_or(QString()), QString::number(qrOrder));
+        EXPECT_EQ(asked[0].queryValue(u"isQuery"_s).value_or(QString()), u"true"_s);
+        EXPECT_EQ(submits, c.submitsAfter);
+        EXPECT_EQ(nav.pops, c.pops);
+        EXPECT_TRUE(nav.toasts.contains(c.told)) << nav.toasts.join(u" | ").toStdString();
+        EXPECT_EQ(dialogs.qrs.size(), 1) << "no second QR code";
+        if (c.checkCode != 0) {
+            EXPECT_FALSE(deposit->isSubmitting()) << "the cashier can try again";
+            EXPECT_EQ(deposit->payFlow().unpaidOrderId(), qrOrder) << "and it is asked again then";
+        } else {
+            EXPECT_EQ(deposit->payFlow().unpaidOrderId(), 0);
+        }
+        if (c.submitsAfter == 2) {
+            EXPECT_NE(lastBody(kSubmit).indexOf(c.payWay == memberPayWay::cash ? "\"cash\":true" : "\"customPayType\":3"), -1)
+                << lastBody(kSubmit).toStdString();
+        }
+    }
+}
