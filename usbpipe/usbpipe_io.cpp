@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -30,11 +29,6 @@ const char kOpenFailedPrefix[] = "打印机连接失败：";
 const char kPrinted[] = "打印成功";
 const char kWriteFailed[] = "打印失败：数据写入失败";
 const char kPrintFailedPrefix[] = "打印失败";
-
-// A printer out of paper stops taking data; without a bound the write would
-// hold the till's UI thread for as long. After this long without a single byte
-// accepted the job fails.
-constexpr std::chrono::milliseconds kStallLimit{10000};
 
 std::mutex& tableMutex() {
     static std::mutex m;
@@ -60,27 +54,33 @@ bool isOurs(int fd) {
     return fd >= 0 && openDescriptors().count(fd) != 0;
 }
 
-// Writes all of `data`, going on after partial writes and interruptions, and
-// waiting for the device while it accepts data.
+// Writes all of `data` as one synchronous request: the descriptor is made
+// blocking for it, so the call returns when the device has taken the job or
+// failed it, however long a printer out of paper takes. There is no time
+// limit of the bridge's own: failing a job half printed would have it printed
+// again, and twice. A partial write (a signal, a device taking less at a
+// time) only goes on with the rest of the same request.
 bool writeAll(int fd, const unsigned char* data, std::size_t length) {
-    using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + kStallLimit;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0) return false;
+    if ((flags & O_NONBLOCK) && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
     std::size_t done = 0;
     while (done < length) {
         const ssize_t n = ::write(fd, data + done, length - done);
         if (n > 0) {
             done += std::size_t(n);
-            deadline = Clock::now() + kStallLimit;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
-        pollfd p{fd, POLLOUT, 0};
-        const int ready = ::poll(&p, 1, int(left.count()));
-        if (ready < 0 && errno != EINTR) return false;
-        if (ready > 0 && (p.revents & (POLLERR | POLLNVAL)) && !(p.revents & POLLOUT)) return false;
+        // Still non-blocking (another holder set it back): wait for the device.
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            const int ready = ::poll(&p, 1, -1);
+            if (ready < 0 && errno != EINTR) return false;
+            if (ready > 0 && (p.revents & (POLLERR | POLLNVAL)) && !(p.revents & POLLOUT)) return false;
+            continue;
+        }
+        return false;
     }
     return true;
 }

@@ -38,9 +38,11 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 // reads until `expected` bytes came, the last writer went away, or 10 s passed.
 class FifoReader {
 public:
-    FifoReader(const std::string& path, std::size_t expected) {
+    // `pause`: a printer that takes nothing for that long first (out of paper).
+    FifoReader(const std::string& path, std::size_t expected, std::chrono::milliseconds pause = {}) {
         fd_ = ::openat(AT_FDCWD, path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        thread_ = std::thread([this, expected] {
+        thread_ = std::thread([this, expected, pause] {
+            std::this_thread::sleep_for(pause);
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             char buffer[8192];
             while (fd_ >= 0 && received_.size() < expected && std::chrono::steady_clock::now() < deadline) {
@@ -339,17 +341,22 @@ TEST_F(UsbPipe, the_process_open_and_close_still_reach_the_c_library) {
     EXPECT_EQ(::dlsym(bridge_.library(), "usbpipe_scan_impl"), nullptr);
 }
 
-TEST_F(UsbPipe, a_device_that_stops_taking_data_fails_the_job_after_ten_seconds) {
+TEST_F(UsbPipe, a_device_that_stops_taking_data_for_a_while_gets_the_whole_job_in_one_write) {
     tree_.printer("1-1", 0, 1, 2);
-    // Nobody reads the FIFO: the pipe fills up and the write stalls, as with a
-    // printer out of paper.
+    // More than the pipe holds, and the printer takes nothing for twelve
+    // seconds (out of paper), then everything: the job waits for it and is
+    // not failed half printed.
+    std::vector<unsigned char> job(256 * 1024);
+    for (std::size_t i = 0; i < job.size(); ++i) job[i] = static_cast<unsigned char>(i * 7);
+    FifoReader reader(tree_.lpPath(0), job.size(), std::chrono::milliseconds(12000));
     const auto started = std::chrono::steady_clock::now();
-    const auto result = bridge_.printJob(tree_.lpPath(0), std::vector<unsigned char>(256 * 1024, 0x55));
+    const auto result = bridge_.printJob(tree_.lpPath(0), job);
     const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_EQ(result.message, "打印失败：数据写入失败");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(result.message, "打印成功");
     EXPECT_EQ(result.closed, 1);
-    EXPECT_GE(took, std::chrono::milliseconds(9900));
-    EXPECT_LT(took, std::chrono::milliseconds(12000));
+    EXPECT_GE(took, std::chrono::milliseconds(11900));
+    EXPECT_EQ(reader.take(), std::string(job.begin(), job.end()));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include "services/printer/gbk_encoder.h"
 #include "utils/qr_code.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -262,14 +264,37 @@ Result<QByteArray> build(const PrintInfoFromMqtt& job, const QList<PrintInfoItem
     return tsc_printer::printDataGet(job.direction, job.num, job.paperType, items, pictures);
 }
 
+namespace {
+
+// Runs `work` on a pool thread and answers on the UI thread: a large job (a
+// few thousand lines, each parsed, encoded and laid out) would otherwise hold
+// the till for seconds. The work reads only what it holds.
+template <typename T>
+Future<Result<T>> offUiThread(std::function<Result<T>()> work) {
+    Promise<Result<T>> done;
+    QThreadPool::globalInstance()->start([work = std::move(work), done] {
+        std::optional<Result<T>> r;
+        try {
+            r.emplace(work());
+        } catch (const std::exception& e) {
+            r.emplace(Error::io(QString::fromUtf8(e.what())));
+        }
+        QMetaObject::invokeMethod(qApp, [done, r = std::move(*r)] { done.resolve(r); }, Qt::QueuedConnection);
+    });
+    return done.future();
+}
+
+struct JobItems {
+    QList<PrintInfoItemFromMqtt> items;
+    QStringList paths;
+};
+
+}  // namespace
+
 Future<Result<QByteArray>> printByteDataGet(const PrintInfoFromMqtt& job, const QString& printerName,
                                             std::optional<int> letterSpacing, const PrintPictureFetch& fetch) {
-    Result<QList<PrintInfoItemFromMqtt>> items = itemsOf(job.body);
-    if (!items) return Future<Result<QByteArray>>::ready(items.error());
-    const QStringList paths = picturePaths(job, *items);
-    if (paths.isEmpty() || !fetch)
-        return Future<Result<QByteArray>>::ready(build(job, *items, printerName, letterSpacing, {}));
-    // Pictures one after the other, then the stream.
+    // Pictures one after the other, on the UI thread (they are fetched
+    // asynchronously); the items are read and the stream built off it.
     struct State {
         PrintInfoFromMqtt job;
         QList<PrintInfoItemFromMqtt> items;
@@ -280,30 +305,48 @@ Future<Result<QByteArray>> printByteDataGet(const PrintInfoFromMqtt& job, const 
         PrintPictures pictures;
         Promise<Result<QByteArray>> done;
     };
-    auto state = std::make_shared<State>(State{job, std::move(*items), printerName, letterSpacing, fetch, paths, {}, {}});
-    const printer_image::Use use = job.type == 0 ? printer_image::Use::receipt : printer_image::Use::label;
-    auto next = std::make_shared<std::function<void()>>();
-    *next = [state, next, use] {
-        if (state->pictures.size() == state->paths.size()) {
-            state->done.resolve(build(state->job, state->items, state->printerName, state->letterSpacing, state->pictures));
-            *next = nullptr;  // ends the self-reference
-            return;
-        }
-        const QString path = state->paths.at(state->pictures.size());
-        qCDebug(lcPrinter).noquote() << "imagePath:" << path;
-        state->fetch(path, use).map([state, next, path](const Result<QImage>& image) {
-            if (!image) {
-                state->done.resolve(image.error());
-                *next = nullptr;
-                return 0;
-            }
-            state->pictures.insert(path, *image);
-            (*next)();
-            return 0;
-        });
-    };
+    auto state = std::make_shared<State>(State{job, {}, printerName, letterSpacing, fetch, {}, {}, {}});
     Future<Result<QByteArray>> result = state->done.future();
-    (*next)();
+    auto buildAll = [state] {
+        offUiThread<QByteArray>([job = state->job, items = state->items, name = state->printerName,
+                                 spacing = state->letterSpacing, pictures = state->pictures] {
+            return build(job, items, name, spacing, pictures);
+        }).map([state](const Result<QByteArray>& bytes) { return state->done.resolve(bytes), 0; });
+    };
+    offUiThread<JobItems>([job] () -> Result<JobItems> {
+        Result<QList<PrintInfoItemFromMqtt>> items = itemsOf(job.body);
+        if (!items) return items.error();
+        const QStringList paths = picturePaths(job, *items);
+        return JobItems{std::move(*items), paths};
+    }).map([state, buildAll](const Result<JobItems>& read) {
+        if (!read) return state->done.resolve(read.error()), 0;
+        state->items = read->items;
+        state->paths = state->fetch ? read->paths : QStringList();
+        if (state->paths.isEmpty()) return buildAll(), 0;
+        const printer_image::Use use = state->job.type == 0 ? printer_image::Use::receipt : printer_image::Use::label;
+        auto next = std::make_shared<std::function<void()>>();
+        *next = [state, next, use, buildAll] {
+            if (state->pictures.size() == state->paths.size()) {
+                buildAll();
+                *next = nullptr;  // ends the self-reference
+                return;
+            }
+            const QString path = state->paths.at(state->pictures.size());
+            qCDebug(lcPrinter).noquote() << "imagePath:" << path;
+            state->fetch(path, use).map([state, next, path](const Result<QImage>& image) {
+                if (!image) {
+                    state->done.resolve(image.error());
+                    *next = nullptr;
+                    return 0;
+                }
+                state->pictures.insert(path, *image);
+                (*next)();
+                return 0;
+            });
+        };
+        (*next)();
+        return 0;
+    });
     return result;
 }
 

@@ -2,7 +2,9 @@
 // A print job turned into the bytes of its printer: ESC/POS for tickets
 // (type 0), TSPL for labels (any other type). The generators are synchronous
 // over pictures that were fetched before; printByteDataGet fetches them first
-// (one after the other, in item order) and then builds the stream.
+// (one after the other, in item order) and then builds the stream. It reads
+// the items and builds the stream on a pool thread, so a job of thousands of
+// lines never holds the UI thread; its answer comes on the UI thread.
 //
 //   printByteDataGet(job, printerName, letterSpacing, fetcher).then(this, [](const Result<QByteArray>& bytes) {...});
 #include "services/printer/kelo_printer_image.h"

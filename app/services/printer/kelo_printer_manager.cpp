@@ -10,6 +10,7 @@
 #include "services/printer/kelo_printer_image.h"
 #include "services/printer/kelo_printer_image_fetcher.h"
 #include "services/db/kelo_db.h"
+#include "utils/clock.h"
 #include "utils/crash/sentry.h"
 #include "utils/device_id.h"
 #include "utils/preference_store.h"
@@ -226,11 +227,13 @@ void PrintTaskProcessor::accept(PrintInfoFromMqtt job, std::function<void()> nex
         // The row's answer comes on a later turn of the event loop; a
         // processor torn down meanwhile (a new sign-in, the engine gone) has
         // nothing left to queue the job in, so the rest runs only while it lives.
-        printLog_->add(row).then(this, [job, finishAccept](const Result<qint64>& id) mutable {
+        printLog_->add(row).then(this, [this, job, row, finishAccept](const Result<qint64>& id) mutable {
             if (id) {
                 job.printId = *id;
             } else {
                 sentryCaptureError(u"打印任务入库失败，继续打印"_s, id.error(), jobHint(job));
+                // Printed all the same; its row is written once the log takes it.
+                if (manager_) job.printId = manager_->keepUnlogged(row);
             }
             finishAccept(std::move(job));
         });
@@ -266,7 +269,7 @@ void PrintTaskProcessor::dispense(const PrintInfoFromMqtt& job) {
                          u"打印任务无法分发"_s);
     const auto& texts = t().services.printer;
     const QString message = job.deviceLocation == 1 ? texts.ipInvalid(job.ip) : texts.unsupportedOperation;
-    if (manager_) manager_->handlePrintRes({failedCode(), message, job.printId.value_or(-1)});
+    finished(job, {failedCode(), message, job.printId.value_or(-1)});
     if (job.printId) queuedIds_.remove(*job.printId);
 }
 
@@ -283,6 +286,18 @@ void PrintTaskProcessor::startQueue(Queue q) {
         });
         return 0;
     });
+}
+
+void PrintTaskProcessor::finished(const PrintInfoFromMqtt& job, const PrintResponse& result, bool viaChannel) {
+    KeloPrinterManager* m = manager_;
+    if (!m) return;
+    if (viaChannel) m->handleChannelPrintRes(result);
+    else m->handlePrintRes(result);
+    // The cashier hears of a failed ticket when it fails, not minutes later
+    // from the failed-print notice. A test print shows its own result.
+    if (result.code == QLatin1StringView(kPrintSuccess) || job.orderNo == u"test" || !m->env_.toast) return;
+    const QString prefix = t().services.printer.printError(QString());
+    m->env_.toast(result.message.startsWith(prefix) ? result.message : t().services.printer.printError(result.message));
 }
 
 void PrintTaskProcessor::reportFailure(const PrintInfoFromMqtt& job, const QString& error) {
@@ -360,9 +375,8 @@ Future<bool> PrintTaskProcessor::sendDataToPrinter(const PrintInfoFromMqtt& job)
                 self->reportFailure(job, bytes.error().message);
                 return done.resolve(false), 0;
             }
-            const QPointer<KeloPrinterManager> mp(m);
-            auto report = [mp, done](const PrintResponse& r) {
-                if (mp) mp->handlePrintRes(r);
+            auto report = [self, job, done](const PrintResponse& r) {
+                if (self) self->finished(job, r);
                 done.resolve(true);
                 return 0;
             };
@@ -372,9 +386,9 @@ Future<bool> PrintTaskProcessor::sendDataToPrinter(const PrintInfoFromMqtt& job)
                 PrintInfoForPrinter unit{*bytes, job.deviceLocation, job.ip, {}, job.type != 0 ? u"tsc"_s : u"esc"_s,
                                          id, std::nullopt};
                 // The transport reports through the printer channel's "printRes".
-                m->env_.usbPrint(unit).map([mp, done](const PrintResponse& r) {
+                m->env_.usbPrint(unit).map([self, job, done](const PrintResponse& r) {
                     qCInfo(lcPrinter).noquote() << "printRes via invokeMethod:::" << r.code << r.message;
-                    if (mp) mp->handleChannelPrintRes(r);
+                    if (self) self->finished(job, r, true);
                     done.resolve(true);
                     return 0;
                 });
@@ -385,7 +399,7 @@ Future<bool> PrintTaskProcessor::sendDataToPrinter(const PrintInfoFromMqtt& job)
             return 0;
         };
     if (printLog_)
-        printLog_->markPrinting(t().services.printer.printing, id).map([id, ready](const Result<void>& r) {
+        printLog_->markPrinting(t().services.printer.printing, m->loggedRowOf(id, true)).map([id, ready](const Result<void>& r) {
             if (!r) sentryCaptureError(u"打印任务状态更新失败"_s, r.error(), Json::object({{u"printId"_s, id}}));
             ready->marked = true;
             ready->send();
@@ -557,11 +571,25 @@ void KeloPrinterManager::recoverUnfinishedJobs() {
             sentryCaptureError(u"未完成打印任务读取失败"_s, rows.error());
             return;
         }
+        const QDateTime now = Clock::now();
+        const qint64 maxAge = std::chrono::duration_cast<std::chrono::seconds>(env_.restartReprintAge).count();
         for (const DbPrintLog& row : *rows) {
             const std::optional<qint64> taskId = tasks.contains(row.id) ? std::optional(tasks.value(row.id)) : std::nullopt;
-            if (row.code == QLatin1StringView(kPrintQueued) && processor) {
-                qCInfo(lcPrinter) << "print job left queued by the last run, printed now:" << row.id;
-                (void)processor->newTask({}, {.rePrintInfo = jobOfRow(row, taskId), .viaHandOver = true});
+            if (row.code == QLatin1StringView(kPrintQueued)) {
+                // Only a ticket of the last minutes is still wanted: an old
+                // one, or one of an earlier day, would come out long after
+                // the order, and a hand-over ticket belongs to its sign-out.
+                const bool recent = row.createTime.date() == now.date() && row.createTime <= now &&
+                                    row.createTime.secsTo(now) <= maxAge;
+                if (recent && row.printType != PrintInfoFromMqtt::kHandoverPrintType && processor) {
+                    qCInfo(lcPrinter) << "print job left queued by the last run, printed now:" << row.id;
+                    (void)processor->newTask({}, {.rePrintInfo = jobOfRow(row, taskId)});
+                    continue;
+                }
+                // Known not printed: failed, and its task says so, so it can be printed again by hand.
+                qCInfo(lcPrinter) << "print job left queued by the last run, too old to print now:" << row.id << row.createTime << now;
+                if (taskId) pendingTasks_.insert(row.id, {brandId, storeId, *taskId});
+                handlePrintRes({failedCode(), t().services.printer.printExpired, row.id});
                 continue;
             }
             // Its result may have been stored as its task's receipt just
@@ -578,10 +606,15 @@ void KeloPrinterManager::recoverUnfinishedJobs() {
                          row.id});
                 continue;
             }
-            // It may have printed: not sent again, only known as failed.
-            qCWarning(lcPrinter) << "print job left printing by the last run, reported failed:" << row.id;
-            if (taskId) pendingTasks_.insert(row.id, {brandId, storeId, *taskId});
-            handlePrintRes({failedCode(), t().services.printer.printInterrupted, row.id});
+            // It may well have printed: neither sent again nor reported as
+            // failed (a failed task would have the cashier print it twice);
+            // its row says that nobody knows.
+            qCWarning(lcPrinter) << "print job left printing by the last run, outcome unknown:" << row.id;
+            if (printLog_)
+                printLog_->markUnknown(t().services.printer.printInterrupted, row.id).map([id = row.id](const Result<void>& r) {
+                    if (!r) sentryCaptureError(u"打印任务状态更新失败"_s, r.error(), Json::object({{u"printId"_s, id}}));
+                    return 0;
+                });
         }
         saveTaskJournal(brandId, storeId);
     });
@@ -647,8 +680,20 @@ void KeloPrinterManager::handlePrintRes(const PrintResponse& response) {
         pendingResults_.insert(id, response);
         savePendingPrintReceipt(id);
     }
-    if (printLog_) {
-        printLog_->updateAfterPrint(response).map([response](const Result<void>& r) {
+    // A job whose row is still to be written: the row takes the result.
+    PrintResponse stored = response;
+    if (auto it = unlogged_.find(id); it != unlogged_.end()) {
+        it->result = response;
+        if (!it->rowId) {
+            retryUnlogged();
+            stored.printId = 0;
+        } else {
+            stored.printId = *it->rowId;
+            unlogged_.erase(it);
+        }
+    }
+    if (printLog_ && stored.printId > 0) {
+        printLog_->updateAfterPrint(stored).map([response](const Result<void>& r) {
             if (!r)
                 sentryCaptureError(u"打印结果写入失败"_s, r.error(),
                                    Json::object({{u"printId"_s, response.printId},
@@ -672,6 +717,63 @@ void KeloPrinterManager::handlePrintRes(const PrintResponse& response) {
             return 0;
         });
     }
+}
+
+qint64 KeloPrinterManager::keepUnlogged(const DbPrintLog& row) {
+    const qint64 id = fallbackPrintId_--;
+    unlogged_.insert(id, {row, std::nullopt, std::nullopt, false, false});
+    if (!logRetryTimer_) {
+        logRetryTimer_ = new QTimer(this);
+        connect(logRetryTimer_, &QTimer::timeout, this, [this] { retryUnlogged(); });
+    }
+    if (!logRetryTimer_->isActive()) logRetryTimer_->start(env_.logRetryInterval);
+    return id;
+}
+
+qint64 KeloPrinterManager::loggedRowOf(qint64 printId, bool sending) {
+    auto it = unlogged_.find(printId);
+    if (it == unlogged_.end()) return printId;
+    if (sending) it->sending = true;
+    return it->rowId.value_or(0);
+}
+
+void KeloPrinterManager::retryUnlogged() {
+    if (!printLog_) return;
+    for (auto it = unlogged_.begin(); it != unlogged_.end(); ++it) {
+        if (it->rowId || it->adding) continue;
+        DbPrintLog row = it->row;
+        if (it->result) {
+            row.code = it->result->code;
+            row.printRes = it->result->message;
+            row.isFailed = it->result->code != QLatin1StringView(kPrintSuccess);
+        } else if (it->sending) {
+            // Being sent: a crash now must not have it printed again.
+            row.code = QString::fromLatin1(kPrinting);
+            row.printRes = t().services.printer.printing;
+        }
+        it->adding = true;
+        const qint64 id = it.key();
+        const bool withResult = it->result.has_value();
+        QPointer<KeloPrinterManager> self(this);
+        printLog_->add(row).then(this, [self, id, withResult](const Result<qint64>& rowId) {
+            auto entry = self->unlogged_.find(id);
+            if (entry == self->unlogged_.end()) return;
+            entry->adding = false;
+            if (!rowId) return;  // the next round tries again
+            qCInfo(lcPrinter) << "print job logged late:" << *rowId;
+            if (!entry->result) {
+                entry->rowId = *rowId;
+                return;
+            }
+            // Its result came while the row was written with the earlier state.
+            const PrintResponse result = *entry->result;
+            self->unlogged_.erase(entry);
+            if (!withResult && self->printLog_) self->printLog_->updateAfterPrint({result.code, result.message, *rowId});
+        });
+    }
+    bool waiting = false;
+    for (const Unlogged& u : std::as_const(unlogged_)) waiting = waiting || !u.rowId;
+    if (!waiting && logRetryTimer_) logRetryTimer_->stop();
 }
 
 Future<bool> KeloPrinterManager::savePendingPrintReceipt(qint64 printId) {
@@ -749,7 +851,7 @@ void KeloPrinterManager::printLogUpload() {
     if (uploading_ || !printLog_ || !env_.uploadPrintLog) return;
     uploading_ = true;
     QPointer<KeloPrinterManager> self(this);
-    printLog_->logsForUpload(QDateTime::currentDateTime()).map([self](const Result<std::vector<DbPrintLog>>& rows) {
+    printLog_->logsForUpload(Clock::now()).map([self](const Result<std::vector<DbPrintLog>>& rows) {
         if (!self) return 0;
         Json::Array logs;
         if (rows)

@@ -8,7 +8,8 @@
 // stores it in the log and, for back-end print tasks, as a receipt in the
 // preference store that is sent until the back-end acknowledges it. A job a
 // crash left unfinished is taken up at the store's next sign-in: printed when
-// it was still queued, finished as failed when it was being sent.
+// it was still queued and is recent, finished as failed when it was queued
+// and is old, marked unknown (and told to no one) when it was being sent.
 //
 //   KeloPrinterManager* printer = scope.read(keloPrinterManager);
 //   printer->login();
@@ -141,6 +142,11 @@ struct PrinterEnvironment {
     // From a new USB printer's arrival to the dialog that offers it.
     std::chrono::milliseconds usbOfferDelay{2000};
     std::chrono::milliseconds failedNoticeInterval{300000};
+    // A job an earlier run left queued is printed at the next sign-in only
+    // when it was made this long ago at most, on the same day.
+    std::chrono::milliseconds restartReprintAge{std::chrono::minutes(10)};
+    // How often the row of a job that the log could not take is tried again.
+    std::chrono::milliseconds logRetryInterval{5000};
 };
 
 class PrintTaskProcessor : public QObject {
@@ -176,6 +182,8 @@ private:
     Future<bool> sendDataToPrinter(const PrintInfoFromMqtt& job);
     void recordFiltered(const PrintInfoFromMqtt& job, const QString& reason);
     void reportFailure(const PrintInfoFromMqtt& job, const QString& error);
+    // A job's result from its transport: recorded, and a failure told to the cashier.
+    void finished(const PrintInfoFromMqtt& job, const PrintResponse& result, bool viaChannel = false);
 
     QPointer<KeloPrinterManager> manager_;
     qint64 brandId_;
@@ -319,11 +327,28 @@ private:
     };
     bool taskPending(qint64 brandId, qint64 storeId, qint64 taskId) const;
     void saveTaskJournal(qint64 brandId, qint64 storeId);
-    // At the first sign-in of a store in this process: the jobs an earlier
-    // run left queued are printed, the ones it left printing are finished as
-    // failed (with a receipt for their back-end task), never printed again.
+    // At the first sign-in of a store in this process: the recent jobs an
+    // earlier run left queued are printed (never a hand-over ticket), the
+    // older ones finished as failed; the ones it left printing are marked
+    // unknown, never printed again nor reported as failed.
     void recoverUnfinishedJobs();
     Future<bool> savePendingPrintReceipt(qint64 printId);
+    // A job whose row the log refused (locked, full) prints under a local id
+    // and its row is written later, with its result once known.
+    struct Unlogged {
+        DbPrintLog row;
+        std::optional<PrintResponse> result;
+        std::optional<qint64> rowId;  // once written
+        bool adding = false;
+        bool sending = false;
+    };
+    qint64 keepUnlogged(const DbPrintLog& row);
+    // The row to mark for a job's print id (0 while its row is not written);
+    // `sending`: the job's bytes are about to go.
+    qint64 loggedRowOf(qint64 printId, bool sending);
+    void retryUnlogged();
+    QHash<qint64, Unlogged> unlogged_;
+    QPointer<QTimer> logRetryTimer_;
     void flushKeys(QStringList keys, QString prefix, QTimer* timer, Promise<bool> done);
 
     PrinterEnvironment env_;

@@ -126,8 +126,15 @@ private:
         }
         if (allTaken()) {
             if (!allTakenAt_.isValid()) allTakenAt_.start();
-            if (peerClosed_ || allTakenAt_.elapsed() >= settings_.lingerTimeout.count())
-                return finish({NetPrintOutcome::Kind::success, {}});
+            if (peerClosed_) return finish({NetPrintOutcome::Kind::success, {}});
+            // Acknowledged is not printed: a printer's kernel takes a small
+            // job into its buffer whether the printer reads it or not. Only
+            // the printer's close says it read to the end.
+            if (allTakenAt_.elapsed() >= settings_.lingerTimeout.count())
+                return finish({NetPrintOutcome::Kind::waiting,
+                               u"the printer did not close the connection within %1 ms of the job's end (%2 bytes sent); "
+                               "not known to be printed"_s.arg(settings_.lingerTimeout.count())
+                                   .arg(bytes_.size())});
             return;
         }
         if (progress_.elapsed() >= settings_.stallTimeout.count())

@@ -5,10 +5,11 @@
 // and one slow printer never holds up a request for another.
 //
 // A job counts as printed once the printer has acknowledged every byte (the
-// socket's unacknowledged send queue is empty) and closed the connection, or
-// `lingerTimeout` after that if it keeps the connection open (then we close
-// it). A printer that closes or resets before taking everything, or takes
-// nothing for `stallTimeout`, fails the job with the cause ("打印异常：");
+// socket's unacknowledged send queue is empty) and closed the connection. A
+// printer that keeps it open for `lingerTimeout` after that (one that never
+// reads: its kernel acknowledges a small job all the same), closes or resets
+// before taking everything, or takes nothing for `stallTimeout`, fails the
+// job with the cause ("打印异常：");
 // only a printer that cannot be reached gives the connection-error text.
 //
 //   KeloPrinterNetPrint net;
@@ -39,7 +40,7 @@ struct NetPrintSettings {
     quint16 port = lanPrinterPort();
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds stallTimeout{10000};   // no byte taken for this long: failed
-    std::chrono::milliseconds lingerTimeout{10000};  // all taken, printer keeps the socket: done
+    std::chrono::milliseconds lingerTimeout{10000};  // all taken, printer keeps the socket: failed
 };
 
 class NetPrintWorker;

@@ -33,7 +33,12 @@ QString maskedPhone(const QString& value) {
 }  // namespace
 
 QString redactForLog(QStringView text, qsizetype maxChars) {
-    QString out = text.toString();
+    // Only the excerpt is kept, so only it (and a margin, for a value that
+    // runs over its end) is searched: a pushed print job of megabytes would
+    // hold the UI thread for seconds in the expressions below.
+    constexpr qsizetype kMargin = 4096;
+    const qsizetype whole = text.size();
+    QString out = (maxChars >= 0 && whole > maxChars + kMargin ? text.first(maxChars + kMargin) : text).toString();
     // "key": "value" or "key": 123, also with escaped quotes (\"key\":\"value\").
     static const QRegularExpression member(
         QStringLiteral(R"RE((\\*")([A-Za-z_][A-Za-z0-9_]*)\1\s*:\s*(?:\1((?:(?!\1).)*)\1|(-?\d+)))RE"));
@@ -67,7 +72,8 @@ QString redactForLog(QStringView text, qsizetype maxChars) {
     if (out.size() > maxChars) {
         qsizetype cut = maxChars;
         if (cut > 0 && out.at(cut - 1).isHighSurrogate()) --cut;
-        const qsizetype left = out.size() - cut;
+        // Counted in the whole text when only its beginning was searched.
+        const qsizetype left = (out.size() - cut) + (whole > maxChars + kMargin ? whole - (maxChars + kMargin) : 0);
         // A new string of the excerpt's size: truncating would keep the
         // whole text's buffer behind a short excerpt, for as long as the
         // log or a crash report holds it.

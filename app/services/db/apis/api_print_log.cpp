@@ -1,5 +1,7 @@
 #include "services/db/apis/api_print_log.h"
 
+#include "utils/clock.h"
+
 #include <QSet>
 
 namespace kelo {
@@ -9,6 +11,7 @@ namespace {
 const QString kQueued = QStringLiteral("PRINT_QUEUED");
 const QString kPrinting = QStringLiteral("PRINTING");
 const QString kSuccess = QStringLiteral("PRINT_SUCCESS");
+const QString kUnknown = QStringLiteral("PRINT_UNKNOWN");
 
 Result<void> done(const Result<qint64>& r) {
     if (!r) return r.error();
@@ -34,7 +37,7 @@ Future<Result<qint64>> PrintLogApi::add(const DbPrintLog& l) {
     c.isFailed = l.isFailed;
     c.code = l.code;
     c.ignored = l.ignored;
-    c.createTime = QDateTime::currentDateTime();
+    c.createTime = Clock::now();
     return database_->insert<DbPrintLogs>(c);
 }
 
@@ -46,7 +49,7 @@ Future<Result<void>> PrintLogApi::mark(const QString& printRes, const QString& c
     DbPrintLogsCompanion c;
     c.printRes = printRes;
     c.code = code;
-    c.updateTime = QDateTime::currentDateTime();
+    c.updateTime = Clock::now();
     return database_->update<DbPrintLogs>(DbPrintLogs::id.equals(id), c).map(done);
 }
 
@@ -56,12 +59,16 @@ Future<Result<void>> PrintLogApi::markPrinting(const QString& printRes, qint64 i
     return mark(printRes, kPrinting, id);
 }
 
+Future<Result<void>> PrintLogApi::markUnknown(const QString& printRes, qint64 id) {
+    return mark(printRes, kUnknown, id);
+}
+
 Future<Result<void>> PrintLogApi::updateAfterPrint(const PrintResponse& response) {
     DbPrintLogsCompanion c;
     c.printRes = response.message;
     c.code = response.code;
     c.isFailed = response.code != kSuccess;
-    c.updateTime = QDateTime::currentDateTime();
+    c.updateTime = Clock::now();
     const db::ValueSet values = c.values();
     const qint64 id = response.printId;
     // The read and the update run as one job, so nothing slips in between.

@@ -111,17 +111,34 @@ TEST_F(NetPrintTest, misbehaving_printers_fail_the_job_with_the_cause) {
     }
 }
 
-TEST_F(NetPrintTest, a_printer_that_keeps_the_socket_open_or_answers_still_prints) {
-    for (PrintSink::Mode mode : {PrintSink::Mode::neverClose, PrintSink::Mode::answer}) {
-        const QString ip = mode == PrintSink::Mode::neverClose ? u"127.0.31.40"_s : u"127.0.31.41"_s;
-        PrintSink sink(ip, kPort, mode);
+TEST_F(NetPrintTest, a_printer_that_answers_prints_and_one_that_never_closes_or_never_reads_is_not_a_success) {
+    struct Case {
+        const char* name;
+        PrintSink::Mode mode;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"answers, then closes", PrintSink::Mode::answer, true},
+        {"reads all, never closes", PrintSink::Mode::neverClose, false},
+        // Its kernel acknowledges the small job into its buffer all the same.
+        {"never reads", PrintSink::Mode::stopReading, false},
+    };
+    int n = 40;
+    for (const Case& c : cases) {
+        const QString ip = u"127.0.31."_s + QString::number(n++);
+        PrintSink sink(ip, kPort, c.mode);
         QElapsedTimer t;
         t.start();
         const PrintResponse r = await(net.netPrint(ip, "ticket", 5));
-        EXPECT_EQ(r.code, u"PRINT_SUCCESS") << int(mode);
-        EXPECT_EQ(sink.all(), "ticket");
-        if (mode == PrintSink::Mode::neverClose) {
-            EXPECT_GE(t.elapsed(), 350);
+        EXPECT_EQ(r.code, c.printed ? u"PRINT_SUCCESS"_s : u"PRINTER_PRINT_FAILED"_s) << c.name;
+        if (!c.printed) {
+            EXPECT_NE(r.message, u"打印成功"_s) << c.name;
+            EXPECT_TRUE(r.message.startsWith(u"打印异常："_s)) << c.name << r.message.toStdString();
+            EXPECT_TRUE(r.message.contains(u"not known to be printed"_s)) << c.name << r.message.toStdString();
+            EXPECT_GE(t.elapsed(), 350) << c.name;  // it was given the linger time
+        }
+        if (c.mode != PrintSink::Mode::stopReading) {
+            EXPECT_EQ(sink.all(), "ticket") << c.name;
         }
     }
 }
@@ -136,7 +153,7 @@ TEST_F(NetPrintTest, a_slow_printer_does_not_hold_up_another) {
     ASSERT_TRUE(waitUntil([&] { return fastDone.has_value(); }));
     EXPECT_FALSE(slowDone.has_value());
     ASSERT_TRUE(waitUntil([&] { return slowDone.has_value(); }));
-    EXPECT_EQ(slowDone->code, u"PRINT_SUCCESS");
+    EXPECT_EQ(fastDone->code, u"PRINT_SUCCESS");
 }
 
 TEST(NetScan, probes_the_terminals_slash_24_and_lists_the_answering_hosts_in_order) {

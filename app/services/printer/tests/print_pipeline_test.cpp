@@ -1,10 +1,13 @@
 #include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "print_job_text.h"
 #include "print_sink.h"
 #include "services/db/kelo_db.h"
 #include "services/printer/kelo_print_data_processor.h"
 #include "services/printer/kelo_printer_manager.h"
+#include "support/sqlite_lock.h"
 #include "support/test_support.h"
+#include "utils/clock.h"
 #include "utils/preference_store.h"
 
 #include <QElapsedTimer>
@@ -89,7 +92,7 @@ protected:
         PrintLogApi api(12, 345, db.get());
         DbPrintLogReq all;
         all.startTime = QDateTime::fromSecsSinceEpoch(0);
-        all.endTime = QDateTime::currentDateTime().addDays(1);
+        all.endTime = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
         auto r = await(api.printLogLsGet(all));
         return r ? r->list : std::vector<DbPrintLog>{};
     }
@@ -401,16 +404,20 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
     ASSERT_EQ(all.size(), 4u);
     const DbPrintLog* sending = rowOf(all, u"#SENDING#"_s);
     ASSERT_TRUE(sending);
-    EXPECT_EQ(sending->code, u"PRINTER_PRINT_FAILED");
+    // It may have printed: not known, and not a failure.
+    EXPECT_EQ(sending->code, u"PRINT_UNKNOWN");
+    EXPECT_EQ(sending->isFailed, std::nullopt);
     EXPECT_EQ(sending->printRes, u"打印中断：应用在打印时退出，不能确认是否已打印");
     for (const char* marker : {"#Q1#", "#Q2#", "#Q3#"})
         EXPECT_EQ(rowOf(all, QString::fromLatin1(marker))->code, u"PRINT_SUCCESS") << marker;
-    // The back-end hears of each task once: the one being sent as failed,
-    // the label as its receipt says.
-    ASSERT_TRUE(waitFor([&] { return notified.size() == 3; }, 5s));
+    // The back-end hears of the printed tasks, the label as its receipt
+    // says; of the one being sent nothing (a failed task would be printed
+    // again by hand, often a second time).
+    ASSERT_TRUE(waitFor([&] { return notified.size() == 2; }, 5s));
+    spin(300ms);
     std::map<qint64, qint64> status;
     for (const Notify& n : notified) status[n.taskId] = n.status;
-    EXPECT_EQ(status, (std::map<qint64, qint64>{{801, 2}, {802, 1}, {803, 1}}));
+    EXPECT_EQ(status, (std::map<qint64, qint64>{{802, 1}, {803, 1}}));
     // The other store's job is left for that store's own sign-in.
     PrintLogApi other(12, 346, db.get());
     auto left = await(other.unfinishedLogs());
@@ -422,7 +429,178 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
     restart();
     spin(500ms);
     EXPECT_EQ(printed.size(), 2);
-    EXPECT_EQ(notified.size(), 3);
+    EXPECT_EQ(notified.size(), 2);
+}
+
+// A row an earlier run left queued, made at one time, and the restart at
+// another: only a ticket of the last ten minutes of the same day prints; the
+// others end failed, and their back-end task says so.
+TEST_F(PrintPipelineTest, at_a_restart_only_recent_tickets_left_queued_print_and_never_a_hand_over_ticket) {
+    struct ClockReset {
+        ~ClockReset() { Clock::set(std::nullopt); }
+    } clockReset;
+    manager.reset();
+    const QDate day(2026, 3, 10);
+    struct Case {
+        const char* marker;
+        QDateTime made;
+        QDateTime restart;
+        qint64 printType;
+        bool prints;
+    };
+    const Case cases[] = {
+        {"#FRESH#", QDateTime(day, QTime(12, 4)), QDateTime(day, QTime(12, 5)), 1, true},
+        {"#TEN-MINUTES#", QDateTime(day, QTime(11, 55)), QDateTime(day, QTime(12, 5)), 1, true},
+        {"#ELEVEN-MINUTES#", QDateTime(day, QTime(11, 54)), QDateTime(day, QTime(12, 5)), 1, false},
+        {"#YESTERDAY#", QDateTime(day.addDays(-1), QTime(23, 59)), QDateTime(day, QTime(0, 5)), 1, false},
+        {"#HANDOVER#", QDateTime(day, QTime(12, 4, 30)), QDateTime(day, QTime(12, 5)), PrintInfoFromMqtt::kHandoverPrintType, false},
+    };
+    PrintLogApi api(12, 345, db.get());
+    qint64 task = 820;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marker);
+        ++task;
+        Clock::set(c.made);
+        const PrintInfoFromMqtt job =
+            PrintInfoFromMqtt::fromJson(Json::parse(jobText(0, u"usb-1"_s, 2, QString::fromLatin1(c.marker)).toUtf8()).value()).value();
+        DbPrintLog row;
+        row.body = job.body;
+        row.number = 1;
+        row.paperType = 1;
+        row.printType = c.printType;
+        row.deviceLocation = 2;
+        row.printerIdentifier = u"usb-1"_s;
+        row.printerName = u"-"_s;
+        row.printRes = u"等待打印"_s;
+        row.code = u"PRINT_QUEUED"_s;
+        const Result<qint64> id = await(api.add(row));
+        ASSERT_TRUE(id.ok());
+        Json journal{Json::Object{}};
+        journal.set(QString::number(*id), task);
+        ASSERT_TRUE(prefs->setString(KeloPrinterManager::taskJournalKey(12, 345), QString::fromUtf8(Json::write(journal))).ok());
+
+        // The restart.
+        Clock::set(c.restart);
+        QList<PrintInfoForPrinter> printed;
+        notified.clear();
+        PrinterEnvironment env = environment();
+        env.queueGap = 0ms;
+        env.usbPrint = [&printed](const PrintInfoForPrinter& unit) {
+            printed.append(unit);
+            return Future<PrintResponse>::ready({u"PRINT_SUCCESS"_s, u"打印成功"_s, unit.printId});
+        };
+        manager = std::make_unique<KeloPrinterManager>(env);
+        manager->login();
+        ASSERT_TRUE(waitFor([&] { return allFinished() && !notified.isEmpty(); }, 10s));
+        spin(200ms);
+        EXPECT_EQ(printed.size(), c.prints ? 1 : 0);
+        if (!printed.isEmpty()) {
+            EXPECT_TRUE(printed[0].printData.contains(c.marker));
+        }
+        const std::vector<DbPrintLog> all = rows();
+        const DbPrintLog* left = rowOf(all, QString::fromLatin1(c.marker));
+        ASSERT_TRUE(left);
+        EXPECT_EQ(left->code, c.prints ? u"PRINT_SUCCESS"_s : u"PRINTER_PRINT_FAILED"_s);
+        if (!c.prints) {
+            EXPECT_EQ(left->printRes, t().services.printer.printExpired);
+        }
+        // The back-end hears that an expired one was not printed, so it can be printed by hand.
+        ASSERT_EQ(notified.size(), 1);
+        EXPECT_EQ(notified[0].taskId, task);
+        EXPECT_EQ(notified[0].status, c.prints ? 1 : 2);
+        manager.reset();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every way a ticket fails, each through its real peer: the cashier is told
+// at once, with the row's message, and a printed ticket tells nothing.
+TEST_F(PrintPipelineTest, every_failed_print_tells_the_cashier_at_once) {
+    QStringList toasts;
+    manager->environment().toast = [&toasts](const QString& text) { toasts << text; };
+    struct Case {
+        const char* name;
+        std::optional<PrintSink::Mode> mode;  // none: nothing listens
+        qint64 location;
+        QString address;
+        qint64 size;
+    };
+    const QString missingDevice = dir.filePath(u"gone/lp0"_s);
+    const Case cases[] = {
+        {"refuses", std::nullopt, 1, u"127.0.61.70"_s, 10},
+        {"closes half way", PrintSink::Mode::closeAfter, 1, u"127.0.61.71"_s, 8 << 20},
+        {"never reads", PrintSink::Mode::stopReading, 1, u"127.0.61.72"_s, 10},
+        {"invalid address", std::nullopt, 1, u"127.0.61"_s, 10},
+        {"bluetooth", std::nullopt, 3, u"00:11:22:33:44:66"_s, 10},
+        {"usb device gone", std::nullopt, 2, missingDevice, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<PrintSink> sink;
+        if (c.mode) sink = std::make_unique<PrintSink>(c.address, kPort, *c.mode, 1 << 20);
+        const QString marker = u"#%1#"_s.arg(QString::fromLatin1(c.name));
+        toasts.clear();
+        ASSERT_TRUE(await(tasks()->newTask(jobText(0, c.address, c.location, marker + QString(c.size, u'z')))).ok());
+        const DbPrintLog* row = nullptr;
+        std::vector<DbPrintLog> all;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                all = rows();
+                row = rowOf(all, marker);
+                return row && row->code == u"PRINTER_PRINT_FAILED" && !toasts.isEmpty();
+            },
+            10s))
+            << "toasts: " << toasts.join(u" | "_s).toStdString();
+        ASSERT_EQ(toasts.size(), 1);
+        EXPECT_TRUE(toasts[0].startsWith(u"打印异常："_s)) << toasts[0].toStdString();
+        EXPECT_TRUE(toasts[0].contains(row->printRes.value_or(u"?"_s).remove(u"打印异常："_s))) << toasts[0].toStdString();
+        ASSERT_TRUE(waitFor([&] { return tasks()->idle(); }, 10s));
+    }
+    PrintSink fine(u"127.0.61.79"_s, kPort);
+    toasts.clear();
+    ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.79"_s, 1, u"#FINE#"_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return fine.jobs.size() == 1 && allFinished(); }, 10s));
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(u" | "_s).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The print log is locked by another process when a job comes: the job
+// prints all the same, its receipt goes out, and its row is written with
+// its result once the log takes it.
+TEST_F(PrintPipelineTest, a_job_the_log_could_not_take_prints_and_its_row_is_written_later) {
+    if (!SqliteLockHolder::available()) GTEST_SKIP() << "no sqlite3 program here";
+    manager->environment().logRetryInterval = 200ms;
+    PrintSink sink(u"127.0.61.80"_s, kPort);
+    ASSERT_TRUE(rows().empty());  // the file exists
+    SqliteLockHolder lock(dir.filePath(u"print.sqlite"_s));
+    ASSERT_TRUE(lock.hold());
+    ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.80"_s, 1, u"#LATE#"_s, u",\"taskId\":950"_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return sink.jobs.size() == 1 && sink.jobs[0].contains("#LATE#"); }, 30s));
+    ASSERT_TRUE(waitFor([&] { return !notified.isEmpty(); }, 10s));
+    EXPECT_EQ(notified[0].taskId, 950);
+    EXPECT_EQ(notified[0].status, 1);
+    lock.release();
+    std::vector<DbPrintLog> all;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            all = rows();
+            const DbPrintLog* row = rowOf(all, u"#LATE#"_s);
+            return row && row->code != u"PRINT_QUEUED" && row->code != u"PRINTING";
+        },
+        20s));
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].code, u"PRINT_SUCCESS");
+    EXPECT_EQ(all[0].printRes, u"打印成功");
+    EXPECT_EQ(all[0].isFailed, false);
+    spin(500ms);
+    EXPECT_EQ(rows().size(), 1u) << "written once";
+    EXPECT_EQ(sink.jobs.size(), 1);
 }
 
 }  // namespace

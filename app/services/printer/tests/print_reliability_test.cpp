@@ -332,7 +332,8 @@ TEST_F(ReceiptKillTest, receipts_stored_before_a_kill_go_out_once_after_the_rest
 
 // The child prints twenty task jobs with a pause between them and is killed
 // half way; the next start on its files prints the rest. No ticket comes out
-// twice, and the back-end hears of every task once.
+// twice, and the back-end hears of every task once, but of the one being
+// sent at the kill, which it does not hear of at all.
 TEST_F(ReceiptKillTest, a_queue_killed_half_way_is_finished_by_the_next_start_and_nothing_prints_twice) {
     backend.addRule({.method = "POST", .path = notifyPath, .body = Json::object({{"code", 0}, {"msg", "ok"}})});
     PrintSink sink(u"127.0.73.2"_s, 0);
@@ -364,13 +365,24 @@ TEST_F(ReceiptKillTest, a_queue_killed_half_way_is_finished_by_the_next_start_an
             reported[body[u"taskId"].toInt()].push_back(body[u"status"].toInt());
         }
     };
+    auto unfinished = [&] {
+        PrintLogApi api(12, 345, &db);
+        std::optional<Result<std::vector<DbPrintLog>>> left;
+        QObject receiver;
+        api.unfinishedLogs().then(&receiver, [&](const Result<std::vector<DbPrintLog>>& r) { left = r; });
+        if (!waitFor([&] { return left.has_value(); }, 5s) || !*left) return qsizetype(-1);
+        return qsizetype((*left)->size());
+    };
     {
         KeloPrinterManager engine(env);
         engine.login();
+        // Every task but the one being sent at the kill is reported; that
+        // one's row says that nobody knows whether it printed.
         ASSERT_TRUE(waitFor(
             [&] {
                 readReports();
-                return reported.size() == std::size_t(kTasks);
+                return reported.size() >= std::size_t(kTasks - 1) && engine.printTaskProcessor()->idle() &&
+                       unfinished() == 0;
             },
             30s))
             << "tasks reported: " << reported.size();
@@ -386,6 +398,7 @@ TEST_F(ReceiptKillTest, a_queue_killed_half_way_is_finished_by_the_next_start_an
     for (const auto& [task, count] : printed) EXPECT_EQ(count, 1) << "task " << task << " printed twice";
     EXPECT_GE(int(printed.size()), kTasks - 1);
     readReports();
+    EXPECT_GE(int(reported.size()), kTasks - 1);
     int failed = 0;
     for (const auto& [task, statuses] : reported) {
         // A receipt whose answer the kill cut off goes out again, saying the same.
@@ -395,7 +408,7 @@ TEST_F(ReceiptKillTest, a_queue_killed_half_way_is_finished_by_the_next_start_an
             EXPECT_EQ(printed[int(task - 700)], 1) << "task " << task << " reported printed";
         }
     }
-    EXPECT_LE(failed, 1) << "only the job being sent at the kill is not known to be printed";
+    EXPECT_EQ(failed, 0) << "the job being sent at the kill is not known to be printed, and not reported failed";
 }
 
 }  // namespace
