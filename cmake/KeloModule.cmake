@@ -15,6 +15,14 @@
 #   kelo_test_helper(NAME crash_child SOURCES tests/crash_child.cpp DEPS kelo_crash
 #                    TEST crash_test DEFINE KELO_CRASH_CHILD [EXPORTS])
 
+# Files per unity batch. Each batch parses the headers its files share once
+# more, and CMake cuts batches at this size without balancing them (a target
+# of 17 files pays a second batch for one file). Larger batches cost less CPU
+# time on CI's two cores, but put files side by side that never shared a
+# unit, and their file-local names must then be unique too (see
+# docs/build.md).
+set(KELO_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
+
 set(KELO_TRANSPORT_LIBS Qt6::Network Qt6::Sql Qt6::SerialPort mosquitto Cups::Cups)
 set(KELO_PCH_CORE ${CMAKE_CURRENT_LIST_DIR}/pch_core.h)
 set(KELO_PCH_UI ${CMAKE_CURRENT_LIST_DIR}/pch_ui.h)
@@ -35,7 +43,7 @@ function(_kelo_common target)
   endif()
   target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
   if(KELO_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KELO_UNITY_BATCH_SIZE})
   endif()
 endfunction()
 

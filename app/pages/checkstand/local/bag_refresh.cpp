@@ -312,12 +312,27 @@ Future<bool> CheckStandNotifier::localizeCash() {
     localizeCashRunning = true;
     Promise<bool> done;
     QPointer<CheckStandNotifier> self(this);
-    batchAddToCart().then(this, [self, done](const Result<BaseApiModel>& r) {
+    auto end = [self, done](bool ok) {
         if (self) self->localizeCashRunning = false;
-        done.resolve(r && r->code == 0);
-    });
+        done.resolve(ok);
+    };
+    // The server cart is emptied first: what an earlier checkout posted
+    // stays there when its settlement never opened (a refused or lost
+    // confirm), and a second post on top of it made the bill twice the bag.
+    cartGoodsEmpty({.notGetShoppingBagLs = true, .notRemoveLocal = true, .removeOnline = true})
+        .then(this, [self, end](const Result<BaseApiModel>& emptied) {
+            if (!self || !emptied || emptied->code != 0) return end(false);
+            self->batchAddToCart().then(self, [end](const Result<BaseApiModel>& r) { end(r && r->code == 0); });
+        });
     // The flag must not stay set when the notifier goes before the answer.
     return done.future();
+}
+
+Future<std::optional<bool>> CheckStandNotifier::serverCartHoldsLines() {
+    return checkstandApi.cartListPost(shoppingBagRequest({})).map([](const Result<CartListInterface>& r) {
+        if (!r || r->code != 0 || !r->data) return std::optional<bool>();
+        return std::optional<bool>(!r->data->list.isEmpty());
+    });
 }
 
 Future<bool> CheckStandNotifier::shoppingBagGoodsStatusCheck(BagStatusCheckOptions o) {

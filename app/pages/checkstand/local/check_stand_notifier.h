@@ -364,9 +364,13 @@ public:
     // member is attached or a pre-order cart id is given. A refresh while one
     // runs does nothing (false); the busy flag is cleared however it ends.
     Future<bool> shoppingBagListGet(BagRefreshOptions options = {});
-    // Posts the local lines to the server cart; false while one runs or when
-    // the back-end refuses.
+    // Empties the server cart, then posts the local lines to it, so that it
+    // holds exactly the bag; false while one runs or when the back-end refuses.
     Future<bool> localizeCash();
+    // Whether the server cart of the sale still holds lines; none when the
+    // back-end cannot be asked or refuses. A submit whose answer was lost
+    // took the sale when its cart is found empty.
+    Future<std::optional<bool>> serverCartHoldsLines();
     // The local lines' add requests in the order they were added, in one
     // batch; code 0 without a request when the cart is empty.
     Future<Result<BaseApiModel>> batchAddToCart(const std::optional<QString>& preOrderCartId = std::nullopt);

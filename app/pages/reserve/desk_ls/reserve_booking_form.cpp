@@ -66,11 +66,25 @@ QLabel* placeholderOr(const QString& value, const QString& placeholder) {
     return l;
 }
 
+void reserveTint(QLabel* l, const QColor& color) {
+    QPalette pal = l->palette();
+    if (pal.color(QPalette::WindowText) == color) return;
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+}
+
 // A tile of the chooser: a desk or an area, painted by its state.
 class ReserveChoiceTile : public KeloTapArea {
 public:
     ReserveChoiceTile(QColor border, QColor fill, QWidget* parent = nullptr)
         : KeloTapArea(parent), border_(border), fill_(fill) {}
+    void setColors(QColor border, QColor fill) {
+        if (border == border_ && fill == fill_) return;
+        border_ = border;
+        fill_ = fill;
+        update();
+    }
+    QColor border() const { return border_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -84,6 +98,96 @@ protected:
 private:
     QColor border_;
     QColor fill_;
+};
+
+// A desk of the chooser: its name, seats and booking mark, shown anew in
+// place as the form, the desks or their bookings change, so a tile under the
+// cashier's finger stays the widget the release reaches.
+class ReserveDeskChoiceTile : public ReserveChoiceTile {
+public:
+    explicit ReserveDeskChoiceTile(QWidget* parent) : ReserveChoiceTile(kTileBorder, KeloColor::white, parent) {
+        auto* tc = new QVBoxLayout(this);
+        tc->setContentsMargins(12, 10, 12, 10);
+        tc->setSpacing(2);
+        title_ = new KeloElidedLabel(QString(), KeloTheme::font(20, 600), KeloColor::text, this);
+        tc->addWidget(title_);
+        auto* seatsRow = new QHBoxLayout;
+        seatsRow->setSpacing(8);
+        seatsRow->addWidget(new KeloIconView(KeloIcon::user, 16, KeloColor::secondaryText, this));
+        seats_ = keloLabel(QString(), 16, 400, KeloColor::text, this);
+        seatsRow->addWidget(seats_);
+        seatsRow->addStretch(1);
+        tc->addLayout(seatsRow);
+        mark_ = keloLabel(QString(), 12, 400, kMarkGrey, this);
+        mark_->setTextFormat(Qt::PlainText);
+        tc->addWidget(mark_);
+        tc->addStretch(1);
+    }
+    void present(const QString& title, qint64 holdNum, const QString& mark, bool expiring, bool chosen) {
+        setColors(chosen ? kBlue : kTileBorder, expiring ? kPaleGrey : chosen ? kPaleBlue : KeloColor::white);
+        const QColor textColor = expiring ? kLightText : KeloColor::text;
+        title_->setText(title);
+        title_->setColor(textColor);
+        seats_->setText(holdNum > 0 ? QString::number(holdNum) : u"-"_s);
+        reserveTint(seats_, textColor);
+        mark_->setText(mark);
+        reserveTint(mark_, expiring ? KeloColor::danger : kMarkGrey);
+        mark_->setVisible(!mark.isEmpty());
+        tappable_ = !expiring;
+    }
+    QString title() const { return title_->text(); }
+
+protected:
+    bool acceptsTap() const override { return tappable_; }
+
+private:
+    KeloElidedLabel* title_;
+    QLabel* seats_;
+    QLabel* mark_;
+    bool tappable_ = true;
+};
+
+// An area of the chooser (a booking by area): its name, its seats and, when
+// no table is left, the badge; shown anew in place like the desk tiles.
+class ReserveAreaChoiceTile : public ReserveChoiceTile {
+public:
+    explicit ReserveAreaChoiceTile(QWidget* parent) : ReserveChoiceTile(KeloColor::fieldBorder, KeloColor::white, parent) {
+        auto* tc = new QVBoxLayout(this);
+        tc->setContentsMargins(12, 10, 12, 10);
+        name_ = keloLabel(QString(), 14, 700, KeloColor::text, this);
+        name_->setTextFormat(Qt::PlainText);
+        tc->addWidget(name_);
+        tc->addStretch(1);
+        range_ = keloLabel(QString(), 14, 400, KeloColor::text, this);
+        tc->addWidget(range_);
+        badge_ = keloLabel(QString(), 10, 400, KeloColor::white, this);
+        badge_->setAlignment(Qt::AlignCenter);
+        badge_->setStyleSheet(u"background:#272E3B;border-top-right-radius:4px;border-bottom-left-radius:4px;"_s);
+        badge_->hide();
+    }
+    void present(const QString& name, const QString& range, const QString& badge, bool disabled, bool chosen, int width) {
+        setColors(disabled ? KeloColor::fieldBorder : chosen ? kBlue : KeloColor::fieldBorder,
+                  disabled ? kPaleGrey : chosen ? kPaleBlue : KeloColor::white);
+        const QColor textColor = disabled ? kLightText : KeloColor::text;
+        name_->setText(name);
+        reserveTint(name_, textColor);
+        range_->setText(range);
+        reserveTint(range_, textColor);
+        badge_->setText(badge);
+        badge_->setGeometry(width - 51, 1, 50, 20);
+        badge_->setVisible(!badge.isEmpty());
+        badge_->raise();
+        tappable_ = !disabled;
+    }
+
+protected:
+    bool acceptsTap() const override { return tappable_; }
+
+private:
+    QLabel* name_;
+    QLabel* range_;
+    QLabel* badge_;
+    bool tappable_ = true;
 };
 
 constexpr int kRemarkDialogWidth = 592;
@@ -574,147 +678,167 @@ void ReserveBookingForm::reloadDesks() {
     });
 }
 
-void ReserveBookingForm::rebuildChooser() {
-    if (!chooserHost_ || !settings_ || !form_) return;
+// The chooser's frame: for a table booking the area chips over the desks,
+// else the areas. Built again only when the kind of booking changes.
+void ReserveBookingForm::buildChooserFrame(bool table) {
     delete chooserContent_;
+    chips_.clear();
+    tiles_.clear();
+    chipRow_ = nullptr;
+    chooserTable_ = table;
     chooserContent_ = new QWidget(chooserHost_);
     chooserHost_->layout()->addWidget(chooserContent_);
     auto* col = new QVBoxLayout(chooserContent_);
     col->setContentsMargins(12, 12, 12, 12);
     col->setSpacing(8);
-    const ReserveDeskOrderCreateReq r = form_->state();
-    const auto& tr = t().reserve.add;
-    ProviderScope* root = ProviderScope::of(this);
-    QPointer<ReserveDeskConfirmReqRp> s = settings_.get();
-    auto* scroll = new QScrollArea(chooserContent_);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    keloTouchScroll(scroll);
-    auto* gridHost = new QWidget;
-    auto* grid = new QGridLayout(gridHost);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(8);
-    scroll->setWidget(gridHost);
-    const int width = std::max(300, chooserHost_->width() > 0 ? chooserHost_->width() - 25 : 640);
-    if (isTableBooking()) {
-        // The area chips over the desks of the chosen area.
+    if (table) {
         auto* strip = new QScrollArea(chooserContent_);
         strip->setFrameShape(QFrame::NoFrame);
         strip->setFixedHeight(40);
         keloTouchScroll(strip);
         auto* chips = new QWidget;
-        auto* chipRow = new QHBoxLayout(chips);
-        chipRow->setContentsMargins(0, 0, 0, 0);
-        chipRow->setSpacing(8);
+        chipRow_ = new QHBoxLayout(chips);
+        chipRow_->setContentsMargins(0, 0, 0, 0);
+        chipRow_->setSpacing(8);
+        chipRow_->addStretch(1);
+        strip->setWidget(chips);
+        strip->setWidgetResizable(true);
+        col->addWidget(strip);
+    }
+    auto* scroll = new QScrollArea(chooserContent_);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    keloTouchScroll(scroll);
+    auto* gridHost = new QWidget;
+    auto* down = new QVBoxLayout(gridHost);
+    down->setContentsMargins(0, 0, 0, 0);
+    auto* across = new QHBoxLayout;
+    across->setContentsMargins(0, 0, 0, 0);
+    grid_ = new QGridLayout;
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setSpacing(8);
+    across->addLayout(grid_);
+    across->addStretch(1);
+    down->addLayout(across);
+    down->addStretch(1);
+    scroll->setWidget(gridHost);
+    col->addWidget(scroll, 1);
+}
+
+// Shows the chooser for the form as it is now. Chips and tiles are kept by
+// their area or desk id and shown anew in place: a tap on one changes the
+// form, which comes back here while the tap's release is still delivered to
+// it, and a tile deleted then ended the process.
+void ReserveBookingForm::rebuildChooser() {
+    if (!chooserHost_ || !settings_ || !form_) return;
+    const bool table = isTableBooking();
+    if (!chooserContent_ || chooserTable_ != table) buildChooserFrame(table);
+    const ReserveDeskOrderCreateReq r = form_->state();
+    const auto& tr = t().reserve.add;
+    ProviderScope* root = ProviderScope::of(this);
+    QPointer<ReserveDeskConfirmReqRp> s = settings_.get();
+    const int width = std::max(300, chooserHost_->width() > 0 ? chooserHost_->width() - 25 : 640);
+    // The tiles in their new order; those no longer listed go.
+    std::map<qint64, KeloTapArea*> kept;
+    QList<KeloTapArea*> order;
+    auto place = [&](qint64 key, auto make) {
+        auto it = tiles_.find(key);
+        KeloTapArea* tile = it != tiles_.end() ? it->second : make();
+        if (it != tiles_.end()) tiles_.erase(it);
+        kept.emplace(key, tile);
+        order << tile;
+        return tile;
+    };
+    int n = 1;
+    if (table) {
+        // The area chips over the desks of the chosen area.
+        std::map<qint64, KeloButton*> chips;
         const qint64 current = root->read(deskPanelDeskLsReqProvider)->state().areaId;
+        int at = 0;
         for (const AssistantAreaItem& a : root->read(deskPanelAreaLsProvider)->state().areas) {
             // "All" in the screen's language (the entry keeps the text of the load).
             const QString label = a.id > 0 ? tr.areaNameWithFloor(QString::number(a.floorName), a.name)
                                            : deskAreaNameValueText(a.id, a.floorName, a.name);
             const bool on = a.id == current;
-            auto* chip = new KeloButton({.type = on ? KeloButtonType::primary : KeloButtonType::outline, .text = label,
-                                         .size = {a.id < 0 ? 76 : QFontMetrics(KeloTheme::font(14)).horizontalAdvance(label) + 24, 38},
-                                         .fontSize = 14, .fontWeight = 600},
-                                        chips);
-            chip->setObjectName(u"reserveAreaChip%1"_s.arg(a.id));
-            const qint64 id = a.id;
-            QPointer<ProviderScope> ref(root);
-            connect(chip, &KeloTapArea::tapped, this, [ref, id] {
-                if (ref) ref->read(deskPanelDeskLsReqProvider)->set(u"areaId"_s, id);
-            });
-            chipRow->addWidget(chip);
+            const KeloButtonSpec spec{.type = on ? KeloButtonType::primary : KeloButtonType::outline, .text = label,
+                                      .size = {a.id < 0 ? 76 : QFontMetrics(KeloTheme::font(14)).horizontalAdvance(label) + 24, 38},
+                                      .fontSize = 14, .fontWeight = 600};
+            KeloButton* chip = nullptr;
+            if (auto it = chips_.find(a.id); it != chips_.end()) {
+                chip = it->second;
+                chips_.erase(it);
+                if (chip->spec().type != spec.type || chip->text() != spec.text || chip->spec().size != spec.size)
+                    chip->setSpec(spec);
+            } else {
+                chip = new KeloButton(spec, chipRow_->parentWidget());
+                chip->setObjectName(u"reserveAreaChip%1"_s.arg(a.id));
+                const qint64 id = a.id;
+                QPointer<ProviderScope> ref(root);
+                connect(chip, &KeloTapArea::tapped, this, [ref, id] {
+                    if (ref) ref->read(deskPanelDeskLsReqProvider)->set(u"areaId"_s, id);
+                });
+            }
+            chipRow_->removeWidget(chip);
+            chipRow_->insertWidget(at++, chip);
+            chips.emplace(a.id, chip);
         }
-        chipRow->addStretch(1);
-        strip->setWidget(chips);
-        strip->setWidgetResizable(true);
-        col->addWidget(strip);
-        const int n = std::max(1, int(std::lround(double(width) / 206.0)));
+        for (auto& [id, chip] : chips_) delete chip;
+        chips_ = std::move(chips);
+        n = std::max(1, int(std::lround(double(width) / 206.0)));
         const int tileWidth = (width - 8 * (n - 1)) / n;
         ReserveDeskListResp* bookings = root->read(reserveDeskListRespProvider);
         const DeskRecords& desks = root->read(deskPanelDeskLsProvider)->state();
-        for (qsizetype i = 0; i < desks.size(); ++i) {
-            const DeskRecord& d = desks[i];
+        for (const DeskRecord& d : desks) {
             const DeskBooking b = bookings->bookingOf(d->id);
             const bool expiring = b->id > 0 && b->isAboutToExpire;
-            const bool chosen = r.deskId == d->id;
-            auto* tile = new ReserveChoiceTile(chosen ? kBlue : kTileBorder,
-                                               expiring ? kPaleGrey : chosen ? kPaleBlue : KeloColor::white);
-            tile->setObjectName(u"reserveDeskTile%1"_s.arg(d->id));
-            tile->setFixedSize(tileWidth, 110);
-            auto* tc = new QVBoxLayout(tile);
-            tc->setContentsMargins(12, 10, 12, 10);
-            tc->setSpacing(2);
-            const QColor textColor = expiring ? kLightText : KeloColor::text;
-            auto* title = new KeloElidedLabel(d->title, KeloTheme::font(20, 600), textColor, tile);
-            tc->addWidget(title);
-            auto* seatsRow = new QHBoxLayout;
-            seatsRow->setSpacing(8);
-            seatsRow->addWidget(new KeloIconView(KeloIcon::user, 16, KeloColor::secondaryText, tile));
-            seatsRow->addWidget(keloLabel(d->holdNum > 0 ? QString::number(d->holdNum) : u"-"_s, 16, 400, textColor, tile));
-            seatsRow->addStretch(1);
-            tc->addLayout(seatsRow);
-            if (b->id > 0) {
-                auto* mark = keloLabel(tr.bookedAt(formatToChineseDateTime(b->reserveTime)), 12, 400,
-                                       expiring ? KeloColor::danger : kMarkGrey, tile);
-                mark->setTextFormat(Qt::PlainText);
-                tc->addWidget(mark);
-            }
-            tc->addStretch(1);
-            if (!expiring) {
-                const qint64 id = d->id;
-                const QString name = d->title;
-                connect(tile, &KeloTapArea::tapped, this, [s, id, name] {
-                    if (!s) return;
+            const qint64 id = d->id;
+            auto* tile = static_cast<ReserveDeskChoiceTile*>(place(id, [&]() -> KeloTapArea* {
+                auto* t = new ReserveDeskChoiceTile(grid_->parentWidget());
+                t->setObjectName(u"reserveDeskTile%1"_s.arg(id));
+                QPointer<ReserveDeskChoiceTile> self(t);
+                connect(t, &KeloTapArea::tapped, this, [s, self, id] {
+                    if (!s || !self) return;
+                    const QString name = self->title();
                     s->set(u"deskName"_s, name);
                     s->set(u"deskId"_s, id);
                 });
-            }
-            grid->addWidget(tile, int(i / n), int(i % n));
+                return t;
+            }));
+            tile->setFixedSize(tileWidth, 110);
+            tile->present(d->title, d->holdNum, b->id > 0 ? tr.bookedAt(formatToChineseDateTime(b->reserveTime)) : QString(),
+                       expiring, r.deskId == d->id);
         }
     } else {
-        const int n = std::max(1, int(std::lround(double(width) / 313.0)));
+        n = std::max(1, int(std::lround(double(width) / 313.0)));
         const int tileWidth = (width - 8 * (n - 1)) / n;
         const bool judged = !r.reserveTime.isEmpty() && r.time.has_value() && r.seats > 0;
-        const auto& areas = settings_->state().areaList;
-        for (qsizetype i = 0; i < areas.size(); ++i) {
-            const auto& a = areas[i];
+        for (const auto& a : settings_->state().areaList) {
             const bool fits = a.minSeats <= r.seats && r.seats <= a.maxSeats && !r.time.value_or(QString()).isEmpty();
             const bool disabled = a.deskNum <= 0 || !fits;
-            const bool chosen = r.areaId == a.id;
-            auto* tile = new ReserveChoiceTile(disabled ? KeloColor::fieldBorder : chosen ? kBlue : KeloColor::fieldBorder,
-                                               disabled ? kPaleGrey : chosen ? kPaleBlue : KeloColor::white);
-            tile->setObjectName(u"reserveAreaTile%1"_s.arg(a.id));
-            tile->setFixedSize(tileWidth, 110);
-            auto* tc = new QVBoxLayout(tile);
-            tc->setContentsMargins(12, 10, 12, 10);
-            const QColor textColor = disabled ? kLightText : KeloColor::text;
-            auto* name = keloLabel(a.name, 14, 700, textColor, tile);
-            name->setTextFormat(Qt::PlainText);
-            tc->addWidget(name);
-            tc->addStretch(1);
-            tc->addWidget(keloLabel(tr.seatRange(QString::number(a.minSeats), QString::number(a.maxSeats)), 14, 400,
-                                    textColor, tile));
-            if (a.deskNum < 1 && judged) {
-                auto* badge = keloLabel(tr.noSeatLeft, 10, 400, KeloColor::white, tile);
-                badge->setAlignment(Qt::AlignCenter);
-                badge->setStyleSheet(u"background:#272E3B;border-top-right-radius:4px;border-bottom-left-radius:4px;"_s);
-                badge->setGeometry(tileWidth - 51, 1, 50, 20);
-            }
-            if (!disabled) {
-                const qint64 id = a.id;
-                const QString areaName = a.name;
-                connect(tile, &KeloTapArea::tapped, this, [s, id, areaName] {
+            const qint64 id = a.id;
+            auto* tile = static_cast<ReserveAreaChoiceTile*>(place(id, [&]() -> KeloTapArea* {
+                auto* t = new ReserveAreaChoiceTile(grid_->parentWidget());
+                t->setObjectName(u"reserveAreaTile%1"_s.arg(id));
+                connect(t, &KeloTapArea::tapped, this, [s, id] {
                     if (!s) return;
-                    s->set(u"areaId"_s, id);
-                    s->set(u"areaName"_s, areaName);
+                    for (const auto& area : s->state().areaList)
+                        if (area.id == id) {
+                            s->set(u"areaId"_s, id);
+                            s->set(u"areaName"_s, area.name);
+                            return;
+                        }
                 });
-            }
-            grid->addWidget(tile, int(i / n), int(i % n));
+                return t;
+            }));
+            tile->setFixedSize(tileWidth, 110);
+            tile->present(a.name, tr.seatRange(QString::number(a.minSeats), QString::number(a.maxSeats)),
+                       a.deskNum < 1 && judged ? tr.noSeatLeft : QString(), disabled, r.areaId == a.id, tileWidth);
         }
     }
-    grid->setRowStretch(grid->rowCount(), 1);
-    grid->setColumnStretch(grid->columnCount(), 1);
-    col->addWidget(scroll, 1);
+    for (auto& [id, tile] : tiles_) delete tile;
+    tiles_ = std::move(kept);
+    for (KeloTapArea* tile : order) grid_->removeWidget(tile);
+    for (qsizetype i = 0; i < order.size(); ++i) grid_->addWidget(order[i], int(i / n), int(i % n));
 }
 
 QWidget* ReserveBookingForm::deskTile(qint64 deskId) const {

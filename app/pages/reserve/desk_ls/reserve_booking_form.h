@@ -12,12 +12,16 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <map>
+
 class QGridLayout;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace kelo {
 
 class KeloButton;
+class KeloTapArea;
 class ProviderScope;
 class ReserveDeskConfirmReqRp;
 class ReserveDeskSaveReq;
@@ -41,6 +45,7 @@ private:
     void build();
     void rebuildForm();
     void rebuildChooser();
+    void buildChooserFrame(bool table);
     void reloadDesks();
     void save(bool withDeposit);
     bool isTableBooking() const;
@@ -54,6 +59,12 @@ private:
     QWidget* formContent_ = nullptr;
     QWidget* chooserHost_ = nullptr;
     QWidget* chooserContent_ = nullptr;
+    bool chooserTable_ = false;
+    QHBoxLayout* chipRow_ = nullptr;
+    QGridLayout* grid_ = nullptr;
+    // The chooser's chips and tiles by area or desk id, kept across changes.
+    std::map<qint64, KeloButton*> chips_;
+    std::map<qint64, KeloTapArea*> tiles_;
     KeloButton* confirm_ = nullptr;
     qint64 formKey_ = -2;  // the settings id the inputs were built for
     qint64 unpaidBooking_ = 0;  // a booking created here whose deposit is not paid yet

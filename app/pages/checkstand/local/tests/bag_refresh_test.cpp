@@ -15,6 +15,7 @@ const QString kListPath = QStringLiteral("api/store/v1/assistant/cart/get-list-p
 const QString kBatchPath = QStringLiteral("api/store/v1/assistant/cart/batch-add");
 const QString kRemovePath = QStringLiteral("api/store/v1/assistant/cart/remove");
 const QString kMinusPath = QStringLiteral("api/store/v1/assistant/cart/cartAddSub");
+const QString kEmptyPath = QStringLiteral("api/store/v1/assistant/cart/empty-cart");
 
 Json answer(int code, Json data = Json()) {
     return Json(Json::Object{{QStringLiteral("code"), Json(qint64(code))},
@@ -196,6 +197,7 @@ TEST_F(BagRefreshTest, the_local_lines_are_posted_in_the_order_they_were_added) 
     EXPECT_EQ(await(sale->batchAddToCart())->code, 0);
     EXPECT_TRUE(backend.requestsTo(kBatchPath).isEmpty());  // nothing to send
     backend.addRule({.path = kBatchPath, .body = answer(0)});
+    backend.addRule({.path = kEmptyPath, .body = answer(0)});
     for (qint64 id : {1, 2, 3}) ASSERT_TRUE(addToCart(menu, cartGoods(id, cartSpec(id, 5))).ok());
     EXPECT_TRUE(await(sale->localizeCash()));
     EXPECT_FALSE(sale->localizeCashRunning);
@@ -208,6 +210,34 @@ TEST_F(BagRefreshTest, the_local_lines_are_posted_in_the_order_they_were_added) 
     backend.addRule({.path = kBatchPath, .body = answer(1)});
     EXPECT_FALSE(await(sale->localizeCash()));
 }
+
+// What an earlier checkout posted is gone before the bag is posted again, so
+// the server cart holds the bag once; a server cart that cannot be emptied
+// posts nothing on top of it.
+TEST_F(BagRefreshTest, posting_the_bag_empties_the_server_cart_first_and_keeps_the_local_lines) {
+    backend.addRule({.path = kBatchPath, .body = answer(0)});
+    backend.addRule({.path = kEmptyPath, .body = answer(0)});
+    for (qint64 id : {1, 2}) ASSERT_TRUE(addToCart(menu, cartGoods(id, cartSpec(id, 5))).ok());
+    auto calls = [&] {
+        QStringList order;
+        for (const auto& r : backend.requests())
+            if (r.path.endsWith(u"empty-cart") || r.path.endsWith(u"batch-add")) order << r.path.section(u'/', -1);
+        return order;
+    };
+    QStringList expected;
+    for (int round = 1; round <= 2; ++round) {
+        EXPECT_TRUE(await(sale->localizeCash()));
+        expected << QStringLiteral("empty-cart") << QStringLiteral("batch-add");
+        EXPECT_EQ(calls(), expected);
+    }
+    backend.addRule({.path = kEmptyPath, .body = answer(500)});
+    EXPECT_FALSE(await(sale->localizeCash()));
+    expected << QStringLiteral("empty-cart");
+    EXPECT_EQ(calls(), expected);
+    EXPECT_FALSE(sale->localizeCashRunning);
+    EXPECT_EQ(menu.cartInfo().list.size(), 2);
+}
+
 
 TEST_F(BagRefreshTest, taking_units_off_a_line_at_its_start_quantity_takes_all) {
     backend.addRule({.path = kMinusPath, .body = answer(0)});

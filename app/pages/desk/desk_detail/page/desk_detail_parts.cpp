@@ -55,6 +55,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace kelo {
@@ -399,17 +401,24 @@ QWidget* addOrderHead(QWidget* page, const AssistantAddGoodsOrder& batch, qint64
         QObject::connect(print, &KeloTapArea::tapped, page, [pageRef, batchId] {
             if (!pageRef) return;
             QPointer<ProviderScope> scopeRef(pageScope(pageRef));
+            // The confirmation stays up until the bill was printed: a refused
+            // print leaves it for another try (the HTTP client has said why).
+            auto alertRef = std::make_shared<QPointer<KeloAlertCustom>>();
+            auto printing = std::make_shared<bool>(false);
             auto* alert = new KeloAlertCustom({.title = t().desk.detail.order.printReceiptTitle,
                                                .content = t().desk.detail.order.printCustomerOrderConfirm,
-                                               .confirmText = t().desk.detail.order.print});
-            QPointer<KeloAlertCustom> alertRef(alert);
-            // The confirmation stays up until the bill was printed.
-            QObject::connect(alert->footer()->confirmButton(), &KeloTapArea::tapped, alert, [alertRef, scopeRef, batchId] {
-                if (!scopeRef) return;
-                scopeRef->read(deskDetailRepositoryProvider)->orderEatInCustomerOrderPrint(batchId).then(alertRef.data(), [alertRef](bool ok) {
-                    if (ok && alertRef) KeloNavigator::pop(alertRef);
-                });
-            });
+                                               .confirmText = t().desk.detail.order.print},
+                                              {.onConfirm = [alertRef, printing, scopeRef, batchId] {
+                                                  if (!scopeRef || !*alertRef || *printing) return;
+                                                  *printing = true;
+                                                  scopeRef->read(deskDetailRepositoryProvider)
+                                                      ->orderEatInCustomerOrderPrint(batchId)
+                                                      .then(alertRef->data(), [alertRef, printing](bool ok) {
+                                                          *printing = false;
+                                                          if (ok && *alertRef) KeloNavigator::pop(*alertRef, 1);
+                                                      });
+                                              }});
+            *alertRef = alert;
             (void)KeloNavigator::showDialog(pageRef, alert);
         });
         head->addWidget(print);

@@ -5,6 +5,7 @@
 #include "api_test_support.h"
 #include "demo_store/demo_store.h"
 #include "i18n/locale_settings.h"
+#include "pages/desk/desk_console/state/desk_panel_state.h"
 #include "pages/desk/desk_detail/desk_in_service.h"
 #include "pages/desk/desk_detail/widgets/desk_note_input.h"
 #include "pages/reserve/desk_ls/reserve_booking_form.h"
@@ -672,6 +673,47 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
     EXPECT_EQ(form->booking()->state().remark, QString(200, u'a'));
     // The form's Note row shows the long note cut with "…", inside its row.
     test::expectLayoutClean(navigator_.get(), u"reserve_form_long_note"_s);
+}
+
+// The tile or chip a finger presses is the one its release reaches: a tap
+// changes the form, and the chooser shows the change on the widgets it has.
+TEST_F(ReservePagesTest, a_tapped_table_and_area_chip_stay_the_widgets_they_were_and_show_the_choice) {
+    ReserveBookingForm* form = openForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return form->deskTile(203) && form->deskTile(201); }));
+    auto borderOf = [](QWidget* w) { return w->grab().toImage().pixelColor(w->width() / 2, 0); };
+    const QColor chosen(0x53, 0x69, 0xF8);
+    QPointer<QWidget> tile = form->deskTile(203);
+    QPointer<QWidget> other = form->deskTile(201);
+    EXPECT_NE(borderOf(tile), chosen);
+    test::tap(tile);
+    ASSERT_TRUE(test::waitFor([&] { return form->booking()->state().deskId == 203; }));
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(form->deskTile(203), tile.data());
+    EXPECT_EQ(form->deskTile(201), other.data());
+    EXPECT_EQ(borderOf(tile), chosen);
+    EXPECT_NE(borderOf(other), chosen);
+    test::tap(other);
+    ASSERT_TRUE(test::waitFor([&] { return form->booking()->state().deskId == 201; }));
+    ASSERT_TRUE(tile && other);
+    EXPECT_EQ(borderOf(other), chosen);
+    EXPECT_NE(borderOf(tile), chosen);
+
+    // An area chip: the desks of that area, the chip itself marked.
+    QList<KeloButton*> chips;
+    for (KeloButton* b : form->findChildren<KeloButton*>())
+        if (b->objectName().startsWith(u"reserveAreaChip")) chips << b;
+    ASSERT_GE(chips.size(), 2);
+    QPointer<KeloButton> chip = chips[1];
+    QPointer<KeloButton> first = chips[0];
+    const qint64 areaId = chip->objectName().mid(QStringLiteral("reserveAreaChip").size()).toLongLong();
+    EXPECT_EQ(chip->spec().type, KeloButtonType::outline);
+    test::tap(chip);
+    auto* req = ProviderScope::of(form)->read(deskPanelDeskLsReqProvider);
+    ASSERT_TRUE(test::waitFor([&] { return req->state().areaId == areaId; }));
+    ASSERT_TRUE(chip && first);
+    EXPECT_EQ(chip->spec().type, KeloButtonType::primary);
+    EXPECT_EQ(first->spec().type, KeloButtonType::outline);
 }
 
 TEST_F(ReservePagesTest, the_party_size_input_takes_what_does_not_read_as_a_whole_number_as_0) {

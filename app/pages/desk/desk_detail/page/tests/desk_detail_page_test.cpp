@@ -980,3 +980,34 @@ TEST_F(DeskDetailPageTest, each_goods_row_shows_its_picture_faded_when_returned_
 }
 
 }  // namespace desk_detail_page_test
+
+namespace desk_detail_page_test {
+
+// Print Bill asks first; a print the store refuses leaves the question open
+// for another try, a printed bill closes it.
+TEST_F(DeskDetailPageTest, print_bill_stays_open_while_the_print_is_refused) {
+    DeskDetailPage* page = open(2);
+    auto* print = find<KeloButton>(page, u"deskPrintBill"_s);
+    ASSERT_TRUE(print);
+    const QString printPath = u"api/store/v1/assistant/desk/order-eat-in-customer-order-print"_s;
+    backend.addRule({.path = printPath, .body = envelope(0, Json::object({}))});
+    backend.addRule({.path = printPath, .body = Json::object({{"code", 500}, {"msg", u"打印机离线"_s}}), .times = 1});
+    test::tap(print);
+    KeloAlertCustom* ask = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (ask = qobject_cast<KeloAlertCustom*>(nav->topRoute())) != nullptr; }));
+    test::tap(ask->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(printPath).size() == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return nav->overlay()->isToastVisible() && nav->overlay()->toastText().contains(u"打印机离线"_s); }));
+    EXPECT_EQ(nav->topRoute(), ask) << "the refused print closed the question";
+    EXPECT_EQ(nav->dialogCount(), 1);
+    const Json body = backend.requestsTo(printPath).first().bodyJson().value();
+    QList<qint64> batches;
+    for (const auto& b : tableOrder(2).addGoodsOrder) batches << b.id;
+    EXPECT_TRUE(batches.contains(body[u"goodsOrderId"].toInt())) << body[u"goodsOrderId"].toInt();
+
+    test::tap(ask->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return nav->dialogCount() == 0; }));
+    EXPECT_EQ(backend.requestsTo(printPath).size(), 2);
+}
+
+}  // namespace desk_detail_page_test
