@@ -1006,13 +1006,7 @@ private:
         Json chosen = Json::object();
         auto choose = [&](const QString& type, const AssistantDeskServiceType0& fee, qint64 times) {
             AppConfirmOrderServiceType0 line;
-            line.autoAddOrder = fee.autoAddOrder;
-            line.basePrice = fee.basePrice;
-            line.cashierDiscount = fee.cashierDiscount;
-            line.creditDiscount = fee.creditDiscount;
-            line.id = fee.id;
-            line.name = fee.name;
-            line.serviceDiscount = fee.serviceDiscount;
+            static_cast<ServiceFeeSettings0&>(line) = fee;
             line.total = times;
             line.price = Decimal::multi(fee.basePrice, times, 2);
             service = Decimal::add(service, line.price, 2);

@@ -8,16 +8,55 @@
 //   int main(int argc, char** argv) { return kelo::bench::runWithBudgets(argc, argv, {{"BM_BillCompute", 0.5}}); }
 // A benchmark run at sizes (->Arg(200)->Arg(2000)) has its budgets under
 // "BM_Name/200" and its growth from size to size as a Growth entry.
+//
+// What several benchmarks share (a page over a loopback back-end) is a
+// sharedFixture: made on first use and ended when the benchmarks have run,
+// inside runWithBudgets, while the application object still lives.
+//
+//   Page& page() { return kelo::bench::sharedFixture<Page>(); }
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace kelo::bench {
+
+namespace detail {
+inline std::vector<std::function<void()>>& fixtureEnds() {
+    static std::vector<std::function<void()>> ends;
+    return ends;
+}
+}  // namespace detail
+
+// The one T of the program's benchmarks. A function-local static would end
+// after main has returned, once the application object is gone: widgets,
+// sockets and timers deleted then crash the program after its figures, and
+// its exit status and the budget lines with it.
+template <typename T>
+T& sharedFixture() {
+    static std::unique_ptr<T> made;
+    if (!made) {
+        made = std::make_unique<T>();
+        detail::fixtureEnds().push_back([] { made.reset(); });
+    }
+    return *made;
+}
+
+// Ends the shared fixtures, the last made first.
+inline void endSharedFixtures() {
+    auto& ends = detail::fixtureEnds();
+    while (!ends.empty()) {
+        const std::function<void()> end = std::move(ends.back());
+        ends.pop_back();
+        end();
+    }
+}
 
 inline void withMin(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", [](const std::vector<double>& v) {
@@ -105,7 +144,9 @@ inline int runWithBudgets(int argc, char** argv, const std::map<std::string, dou
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    endSharedFixtures();
     const int over = reportBudgets(reporter.minMs, budgetMs, growth);
+    std::fflush(stdout);  // the budget lines reach a file even if the exit goes wrong
     return check && over > 0 ? 1 : 0;
 }
 

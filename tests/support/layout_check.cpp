@@ -198,7 +198,42 @@ void checkWidget(QWidget* w, QWidget* root, QStringList& problems) {
         if (auto* cw = qobject_cast<QWidget*>(child)) checkWidget(cw, root, problems);
 }
 
+void collectTexts(QWidget* w, QWidget* root, QStringList& out) {
+    if (w->isWindow() && w != root) return;
+    if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) return;
+    if (visiblePart(w, root).isEmpty()) return;
+    TextRecordingDevice device(w);
+    w->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    QString joined;
+    for (const DrawnText& d : device.engine.drawn) joined += d.text;
+    if (!joined.isEmpty()) out << joined;
+    for (QObject* child : w->children())
+        if (auto* cw = qobject_cast<QWidget*>(child)) collectTexts(cw, root, out);
+}
+
+QString withoutSpaces(QString s) {
+    s.removeIf([](QChar c) { return c.isSpace(); });
+    return s;
+}
+
 }  // namespace
+
+QStringList paintedTexts(QWidget* root) {
+    QStringList out;
+    if (!root) return out;
+    for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    collectTexts(root, root, out);
+    return out;
+}
+
+::testing::AssertionResult showsText(QWidget* root, const QString& text) {
+    const QStringList shown = paintedTexts(root);
+    const QString wanted = withoutSpaces(text);
+    for (const QString& s : shown)
+        if (withoutSpaces(s).contains(wanted)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << text.toStdString() << "\" is not shown; shown: "
+                                         << shown.join(u" | ").toStdString();
+}
 
 QStringList layoutProblems(QWidget* root) {
     QStringList problems;

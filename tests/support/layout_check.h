@@ -40,4 +40,14 @@ QStringList layoutProblems(QWidget* root);
 void expectLayoutClean(QWidget* root, const QString& what = {},
                        std::source_location where = std::source_location::current());
 
+// What a picture of `root` shows as text: for each visible widget under it
+// (editors included), the texts it paints, joined in paint order. Pieces of
+// one text that the painter draws apart (by script or font) come together
+// again, without the spaces between them.
+QStringList paintedTexts(QWidget* root);
+
+// For EXPECT_TRUE: some widget under `root` shows `text` (spaces aside);
+// fails with what is shown.
+::testing::AssertionResult showsText(QWidget* root, const QString& text);
+
 }  // namespace kelo::test

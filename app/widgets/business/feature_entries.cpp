@@ -4,7 +4,6 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/provider_scope.h"
-#include "widgets/business/state/neighbours.h"
 
 namespace kelo {
 

@@ -17,7 +17,6 @@
 #include "widgets/business/kelo_version_and_update.h"
 #include "widgets/business/start_work_dialog.h"
 #include "widgets/business/state/app_update_check.h"
-#include "widgets/business/state/neighbours.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_image.h"

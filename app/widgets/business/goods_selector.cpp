@@ -8,7 +8,6 @@
 #include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 #include "widgets/business/selector_parts.h"
 #include "pages/goods/store_goods/apis/store_goods_api.h"
-#include "widgets/business/state/neighbours.h"
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"

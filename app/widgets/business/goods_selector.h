@@ -11,7 +11,6 @@
 #include "utils/json/json.h"
 #include "widgets/business/selector_parts.h"
 #include "pages/goods/store_goods/apis/store_goods_api.h"
-#include "widgets/business/state/neighbours.h"
 
 #include <QList>
 #include <QPair>

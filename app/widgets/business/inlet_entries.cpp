@@ -6,7 +6,6 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
-#include "widgets/business/state/neighbours.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_label.h"

@@ -10,7 +10,6 @@
 #include "widgets/business/business_navigation.h"
 #include "widgets/business/cs_inlet_button.h"
 #include "widgets/business/feature_entries.h"
-#include "widgets/business/state/neighbours.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"

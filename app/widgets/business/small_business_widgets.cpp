@@ -6,7 +6,6 @@
 #include "router/navigator.h"
 #include "utils/decimal.h"
 #include "utils/validators.h"
-#include "widgets/business/state/neighbours.h"
 #include "widgets/common/kelo_code_scanner.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_icon_glyph.h"

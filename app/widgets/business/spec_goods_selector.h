@@ -7,7 +7,6 @@
 #include "router/navigator.h"
 #include "utils/future.h"
 #include "pages/goods/store_goods/apis/store_goods_api.h"
-#include "widgets/business/state/neighbours.h"
 #include "widgets/business/selector_parts.h"
 
 #include <QList>

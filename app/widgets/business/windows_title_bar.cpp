@@ -13,7 +13,6 @@
 #include "widgets/business/account_info.h"
 #include "widgets/business/business_navigation.h"
 #include "widgets/business/state/kelo_window_service.h"
-#include "widgets/business/state/neighbours.h"
 #include "widgets/business/state/win_full_screen.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_theme.h"

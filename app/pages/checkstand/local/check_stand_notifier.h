@@ -37,7 +37,7 @@
 #include "pages/checkstand/models/goods_detail_model.h"
 #include "pages/checkstand/models/goods_list_models.h"
 #include "pages/checkstand/models/group_buy_coupon_models.h"
-#include "pages/checkstand/local/neighbours/third_party_coupon_type.h"
+#include "pages/checkstand/local/third_party_coupon_type.h"
 #include "pages/checkstand/models/set_meal_models.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"

@@ -4,7 +4,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/local/must_plan.h"
-#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/local/order_remark_config.h"
 #include "provider/providers.h"
 #include "router/navigator.h"
 #include "utils/json/json.h"

@@ -7,7 +7,7 @@
 //   const RedemptionStoreState store{.douyinBound = true, .meituanBound = true, .scene = 0};
 //   const ScannedCodeRoute r = routeScannedCode(u"JF0012345678"_s, {}, store);
 //   // r.kind == RedemptionKind::creditShop, r.code == "0012345678", !r.refused
-#include "pages/checkstand/local/neighbours/third_party_coupon_type.h"
+#include "pages/checkstand/local/third_party_coupon_type.h"
 
 #include <QList>
 #include <QString>

@@ -99,8 +99,18 @@ QList<kelo::GoodsCartStruct> bigCart() {
 
 kelo::DeskServiceFeeResp allFees() {
     kelo::DeskServiceFeeResp r;
-    r.serviceType0 = kelo::AssistantDeskServiceType0{0, 5, 1, 0, 1, true, QStringLiteral("每单"), 0, std::nullopt};
-    r.serviceType1 = kelo::AssistantDeskServiceType1{0, 2.35, 0, 0, 2, true, QStringLiteral("每人"), 0, std::nullopt};
+    // A chosen fee of a base price, per order or per guest.
+    auto flat = [](qint64 id, double basePrice, qint64 cashierDiscount, const QString& name) {
+        kelo::AssistantDeskServiceType0 fee;
+        fee.basePrice = basePrice;
+        fee.cashierDiscount = cashierDiscount;
+        fee.id = id;
+        fee.join = true;
+        fee.name = name;
+        return fee;
+    };
+    r.serviceType0 = flat(1, 5, 1, QStringLiteral("每单"));
+    r.serviceType1 = flat(2, 2.35, 0, QStringLiteral("每人"));
     kelo::AssistantDeskServiceType2 rate;
     rate.baseRate = 10;
     rate.goodsType = 2;

@@ -1,46 +1,8 @@
 #include "pages/desk/models/desk_service_fee_models.h"
 
-#include "pages/settlement/apis/service_fee_models.h"
 #include "utils/json/model_def.h"
 
 namespace kelo {
-
-KELO_JSON_FIELDS(AssistantDeskServiceLadderRule, unitPrice, unitTime)
-KELO_JSON_FIELDS(AssistantDeskServiceChargingRule, chargingRule, endTime, exceedPrice, exceedRule, exceedTime,
-                 fixedPrice, ladderRule, startTime, unitPrice, unitTime)
-
-AppConfirmOrderServiceChargingRule AssistantDeskServiceChargingRule::toAppConfirmOrderServiceChargingRule() const {
-    AppConfirmOrderServiceChargingRule out;
-    out.chargingRule = chargingRule;
-    out.endTime = endTime;
-    out.exceedPrice = exceedPrice;
-    out.exceedRule = exceedRule;
-    out.exceedTime = exceedTime;
-    out.fixedPrice = fixedPrice;
-    out.ladderRule.reserve(ladderRule.size());
-    for (const auto& step : ladderRule) out.ladderRule.append({step.unitPrice, step.unitTime});
-    out.startTime = startTime;
-    out.unitPrice = unitPrice;
-    out.unitTime = unitTime;
-    return out;
-}
-
-AssistantDeskServiceChargingRule AssistantDeskServiceChargingRule::fromAppConfirmOrderServiceChargingRule(
-    const AppConfirmOrderServiceChargingRule& rule) {
-    AssistantDeskServiceChargingRule out;
-    out.chargingRule = rule.chargingRule;
-    out.endTime = rule.endTime;
-    out.exceedPrice = rule.exceedPrice;
-    out.exceedRule = rule.exceedRule;
-    out.exceedTime = rule.exceedTime;
-    out.fixedPrice = rule.fixedPrice;
-    out.ladderRule.reserve(rule.ladderRule.size());
-    for (const auto& step : rule.ladderRule) out.ladderRule.append({step.unitPrice, step.unitTime});
-    out.startTime = rule.startTime;
-    out.unitPrice = rule.unitPrice;
-    out.unitTime = rule.unitTime;
-    return out;
-}
 
 KELO_JSON_FIELDS(AssistantDeskServiceType0, autoAddOrder, basePrice, cashierDiscount, creditDiscount, id, join, name,
                  serviceDiscount, invalid)

@@ -6,8 +6,10 @@
 //
 // Types: 0 per order, 1 per guest, 2 a rate on the original price of the
 // suitable goods, 3 a top-up to a minimum spend, 4 timed (priced by the
-// back-end). These are not the cart's or the checkout's fee records: their
-// fields differ.
+// back-end). A desk's fee is the checkout's request record of its kind (the
+// fee's settings and `join`, pages/settlement/apis/service_fee_models.h)
+// with what the desk adds; the charging periods are the checkout's too.
+#include "pages/settlement/apis/service_fee_models.h"
 #include "utils/json/model.h"
 
 #include <QList>
@@ -17,109 +19,30 @@
 
 namespace kelo {
 
-struct AppConfirmOrderServiceChargingRule;
-
-// One step of a ladder: `unitPrice` for the next `unitTime` minutes.
-struct AssistantDeskServiceLadderRule {
-    double unitPrice = 0;
-    qint64 unitTime = 0;
-    bool operator==(const AssistantDeskServiceLadderRule&) const = default;
-    KELO_JSON_MODEL(AssistantDeskServiceLadderRule)
-};
-
-// One charging period of the timed fee: 0 unit rate, 1 ladder, 2 flat rate.
-// Every key is required, `ladderRule` too (it may be empty).
-struct AssistantDeskServiceChargingRule {
-    qint64 chargingRule = 0;
-    QString endTime;
-    double exceedPrice = 0;
-    qint64 exceedRule = 0;  // after the ladder: 0 nothing more, else exceedPrice per exceedTime
-    qint64 exceedTime = 0;
-    double fixedPrice = 0;
-    QList<AssistantDeskServiceLadderRule> ladderRule;
-    QString startTime;
-    double unitPrice = 0;
-    qint64 unitTime = 0;
-
-    // The same period as the checkout's record, for its confirm and submit
-    // requests, and back.
-    AppConfirmOrderServiceChargingRule toAppConfirmOrderServiceChargingRule() const;
-    static AssistantDeskServiceChargingRule fromAppConfirmOrderServiceChargingRule(
-        const AppConfirmOrderServiceChargingRule& rule);
-    bool operator==(const AssistantDeskServiceChargingRule&) const = default;
-    KELO_JSON_MODEL(AssistantDeskServiceChargingRule)
-};
-
 // Types 0 (basePrice per order) and 1 (basePrice per guest).
-struct AssistantDeskServiceType0 {
-    qint64 autoAddOrder = 0;
-    double basePrice = 0;
-    qint64 cashierDiscount = 0;  // 1: an order's cashier discount may reduce it
-    qint64 creditDiscount = 0;
-    qint64 id = 0;
-    bool join = false;  // selected for the desk's order
-    QString name;
-    qint64 serviceDiscount = 0;
+struct AssistantDeskServiceType0 : AssistantConfirmOrderServiceFeeNewServiceType0 {
     std::optional<bool> invalid;
     KELO_JSON_MODEL(AssistantDeskServiceType0)
 };
 
 using AssistantDeskServiceType1 = AssistantDeskServiceType0;
 
-// Type 2: baseRate % of the suitable goods' original price, capped at
-// serviceLimit when serviceLimitHas is 1. goodsType: 0 all goods, 1 those in
-// goodsIds, 2 those not in goodsIds.
-struct AssistantDeskServiceType2 {
-    qint64 autoAddOrder = 0;
-    qint64 baseRate = 0;
-    qint64 cashierDiscount = 0;
-    qint64 creditDiscount = 0;
-    QList<qint64> goodsIds;
-    qint64 goodsType = 0;
-    qint64 id = 0;
-    bool join = false;
-    QString name;
-    qint64 serviceDiscount = 0;
-    double serviceLimit = 0;
-    qint64 serviceLimitHas = 0;
+// Type 2; goodsIds absent reads as [].
+struct AssistantDeskServiceType2 : AssistantConfirmOrderServiceFeeNewServiceType2 {
     std::optional<bool> invalid;
     KELO_JSON_MODEL(AssistantDeskServiceType2)
 };
 
-// Type 3: tops the suitable goods' original price up to basePrice.
-struct AssistantDeskServiceType3 {
-    qint64 autoAddOrder = 0;
-    double basePrice = 0;
-    qint64 cashierDiscount = 0;
-    qint64 creditDiscount = 0;
-    QList<qint64> goodsIds;
-    qint64 goodsType = 0;
-    qint64 id = 0;
-    bool join = false;
-    QString name;
-    qint64 serviceDiscount = 0;
+// Type 3; goodsIds absent reads as [].
+struct AssistantDeskServiceType3 : AssistantConfirmOrderServiceFeeNewServiceType3 {
     std::optional<bool> invalid;
     KELO_JSON_MODEL(AssistantDeskServiceType3)
 };
 
-// Type 4: charged by time; the back-end prices it.
-struct AssistantDeskServiceType4 {
-    qint64 autoAddOrder = 0;
-    qint64 cashierDiscount = 0;
-    QList<AssistantDeskServiceChargingRule> chargingRule;
+// Type 4: charged by time; the back-end prices it. chargingRule absent reads as [].
+struct AssistantDeskServiceType4 : AssistantConfirmOrderServiceFeeNewServiceType4 {
     qint64 chargingState = 0;  // 0 not started, 1 running, 2 paused, 3 stopped
     qint64 chargingTime = 0;   // minutes
-    qint64 creditDiscount = 0;
-    qint64 id = 0;
-    bool join = false;
-    QString name;
-    qint64 serviceDiscount = 0;
-    double serviceLimit = 0;
-    qint64 serviceLimitHas = 0;
-    qint64 timeEndCharging = 0;
-    qint64 timeRule = 0;  // 0 from opening, 1 timeRuleOpenAfter minutes later, 2 by hand
-    qint64 timeRuleOpenAfter = 0;
-    qint64 timeStartCharging = 0;
     std::optional<bool> invalid;
     std::optional<double> price;  // charged so far; none counts as 0
     KELO_JSON_MODEL(AssistantDeskServiceType4)
@@ -139,28 +62,15 @@ struct DeskServiceFeeResp {
     KELO_JSON_MODEL(DeskServiceFeeResp)
 };
 
-// The live state of a desk's timed fee.
-struct DeskServiceFeeTimerInfo {
-    qint64 autoAddOrder = 0;
-    qint64 cashierDiscount = 0;
+// The live state of a desk's timed fee: its settings and the timer.
+struct DeskServiceFeeTimerInfo : ServiceFeeSettings4 {
     QString chargingEndTime;    // "0000…": not ended
     QString chargingStartTime;  // "0000…": not started
-    QList<AssistantDeskServiceChargingRule> chargingRule;
-    qint64 chargingState = 0;  // 1 running, 2 paused, 3 stopped, else not started
+    qint64 chargingState = 0;   // 1 running, 2 paused, 3 stopped, else not started
     qint64 chargingTime = 0;
-    qint64 creditDiscount = 0;
-    qint64 id = 0;
-    QString name;
     QString openTime;
     double price = 0;
     QList<QString> priceDetail;  // "label||value" or a value alone
-    qint64 serviceDiscount = 0;
-    double serviceLimit = 0;
-    qint64 serviceLimitHas = 0;
-    qint64 timeEndCharging = 0;
-    qint64 timeRule = 0;
-    qint64 timeRuleOpenAfter = 0;
-    qint64 timeStartCharging = 0;
     KELO_JSON_MODEL(DeskServiceFeeTimerInfo)
 };
 

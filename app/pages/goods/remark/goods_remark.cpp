@@ -2,7 +2,7 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
-#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/local/order_remark_config.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "widgets/common/kelo_button.h"

@@ -7,6 +7,7 @@
 
 using namespace kelo;
 using namespace order_list_test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -86,7 +87,11 @@ TEST_F(OrderBookingTest, screenshots_of_the_booking_list) {
         backend.clearRules();
         answerSideRules();
         answerList(listReply(rows, rows.size()));
-        open<OrderBookingLs>(QStringLiteral("/order-booking"));
+        auto* page = open<OrderBookingLs>(QStringLiteral("/order-booking"));
+        ASSERT_NE(page, nullptr);
+        EXPECT_NE(page->list()->rowFor(rows.first().id), nullptr) << "the first booking's card";
+        EXPECT_TRUE(page->list()->showsBanner());
+        EXPECT_TRUE(test::showsText(page, u"10:00-12:00"_s)) << "the booked time of the rows";
     }, [&] { navigator->pop(); });
 }
 

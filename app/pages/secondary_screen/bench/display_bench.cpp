@@ -102,17 +102,8 @@ struct Rig {
     }
 };
 
-// Made on first use and dropped before the application ends (its windows
-// must not outlive it).
-std::unique_ptr<Rig>& rigSlot() {
-    static std::unique_ptr<Rig> r;
-    return r;
-}
-
-Rig& rig() {
-    if (!rigSlot()) rigSlot() = std::make_unique<Rig>();
-    return *rigSlot();
-}
+// Its windows must not outlive the application.
+Rig& rig() { return bench::sharedFixture<Rig>(); }
 
 // One run is 200 round trips; its time is their 99th percentile.
 void BM_CartRoundTrip(benchmark::State& state) {
@@ -173,7 +164,5 @@ int main(int argc, char** argv) {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen") qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KELO_TWO_SCREENS);
     QApplication app(argc, argv);
-    const int result = kelo::bench::runWithBudgets(argc, argv, {{"BM_CartRoundTrip", 15.0}, {"BM_CartRedraw", 33.0}});
-    kelo::rigSlot().reset();
-    return result;
+    return kelo::bench::runWithBudgets(argc, argv, {{"BM_CartRoundTrip", 15.0}, {"BM_CartRedraw", 33.0}});
 }

@@ -80,6 +80,18 @@ double lineTotal(double unitPrice, qint64 count) {
     return fixed ? *fixed : raw;
 }
 
+// The confirm answer's fee of one kind as the desk keeps it, charged: its
+// settings as the answer has them.
+template <typename Settings, typename DeskFee, typename AnsweredFee>
+void takeChargedDeskFee(std::optional<DeskFee>& into, const std::optional<AnsweredFee>& answered) {
+    if (!answered) return;
+    DeskFee fee;
+    static_cast<Settings&>(fee) = static_cast<const Settings&>(*answered);
+    fee.join = true;
+    fee.invalid = answered->invalid;
+    into = std::move(fee);
+}
+
 }  // namespace
 
 // --- Paid lines ----------------------------------------------------------------
@@ -211,53 +223,19 @@ void SettlementReverseOldCartLs::svcFeeUpdate() {
     DeskServiceFeeResp set;
     if (answer) {
         const AppConfirmOrderServiceGoods& g = answer->serviceGoodsList;
-        if (g.serviceType0) {
-            const auto& f = *g.serviceType0;
-            set.serviceType0 = AssistantDeskServiceType0{
-                f.autoAddOrder, f.basePrice, f.cashierDiscount, f.creditDiscount, f.id, true, f.name, f.serviceDiscount, f.invalid};
-        }
-        if (g.serviceType1) {
-            const auto& f = *g.serviceType1;
-            set.serviceType1 = AssistantDeskServiceType1{
-                f.autoAddOrder, f.basePrice, f.cashierDiscount, f.creditDiscount, f.id, true, f.name, f.serviceDiscount, f.invalid};
-        }
-        if (g.serviceType2) {
-            const auto& f = *g.serviceType2;
-            set.serviceType2 = AssistantDeskServiceType2{
-                f.autoAddOrder, f.baseRate, f.cashierDiscount, f.creditDiscount, f.goodsIds, f.goodsType, f.id, true,
-                f.name, f.serviceDiscount, f.serviceLimit, f.serviceLimitHas, f.invalid};
-        }
-        if (g.serviceType3) {
-            const auto& f = *g.serviceType3;
-            set.serviceType3 = AssistantDeskServiceType3{
-                f.autoAddOrder, f.basePrice, f.cashierDiscount, f.creditDiscount, f.goodsIds, f.goodsType, f.id, true,
-                f.name, f.serviceDiscount, f.invalid};
-        }
-        if (g.serviceType4) {
-            const auto& f = *g.serviceType4;
-            AssistantDeskServiceType4 timed;
-            timed.autoAddOrder = f.autoAddOrder;
-            timed.cashierDiscount = f.cashierDiscount;
-            for (const auto& rule : f.chargingRule)
-                timed.chargingRule.append(AssistantDeskServiceChargingRule::fromAppConfirmOrderServiceChargingRule(rule));
+        takeChargedDeskFee<ServiceFeeSettings0>(set.serviceType0, g.serviceType0);
+        takeChargedDeskFee<ServiceFeeSettings0>(set.serviceType1, g.serviceType1);
+        takeChargedDeskFee<ServiceFeeSettings2>(set.serviceType2, g.serviceType2);
+        takeChargedDeskFee<ServiceFeeSettings3>(set.serviceType3, g.serviceType3);
+        takeChargedDeskFee<ServiceFeeSettings4>(set.serviceType4, g.serviceType4);
+        if (set.serviceType4) {
+            AssistantDeskServiceType4& timed = *set.serviceType4;
             // The paid order's timer is over: the table shows the fee as stopped.
             timed.chargingState = 3;
-            timed.chargingTime = f.chargingTime;
-            timed.creditDiscount = f.creditDiscount;
-            timed.id = f.id;
-            timed.join = true;
-            timed.name = f.name;
-            timed.serviceDiscount = f.serviceDiscount;
-            timed.serviceLimit = f.serviceLimit;
-            timed.serviceLimitHas = f.serviceLimitHas;
-            timed.timeEndCharging = f.timeEndCharging;
-            timed.timeRule = f.timeRule;
-            timed.timeRuleOpenAfter = f.timeRuleOpenAfter;
+            timed.chargingTime = g.serviceType4->chargingTime;
             // The time charge starts afresh: the old order's started clock is not carried over.
             timed.timeStartCharging = 0;
-            timed.invalid = f.invalid;
-            timed.price = f.price;
-            set.serviceType4 = timed;
+            timed.price = g.serviceType4->price;
         }
     }
     serviceFee = set;
@@ -620,39 +598,14 @@ AssistantConfirmOrderServiceFeeNew SettlementReverseCheckout::serviceFeeForReque
 }
 
 AssistantConfirmOrderServiceFeeNew SettlementReverseCheckout::confirmServiceFee(const DeskServiceFeeResp& set) {
+    // Each desk fee is its kind's request record with the desk's own fields
+    // beside it: the request takes the settings and the switch.
     AssistantConfirmOrderServiceFeeNew out;
-    if (const auto& f = set.serviceType0)
-        out.serviceType0 = AssistantConfirmOrderServiceFeeNewServiceType0{
-            f->autoAddOrder, f->basePrice, f->cashierDiscount, f->creditDiscount, f->id, f->join, f->name, f->serviceDiscount};
-    if (const auto& f = set.serviceType1)
-        out.serviceType1 = AssistantConfirmOrderServiceFeeNewServiceType1{
-            f->autoAddOrder, f->basePrice, f->cashierDiscount, f->creditDiscount, f->id, f->join, f->name, f->serviceDiscount};
-    if (const auto& f = set.serviceType2)
-        out.serviceType2 = AssistantConfirmOrderServiceFeeNewServiceType2{
-            f->autoAddOrder, f->baseRate, f->cashierDiscount, f->creditDiscount, f->goodsIds, f->goodsType, f->id,
-            f->join, f->name, f->serviceDiscount, f->serviceLimit, f->serviceLimitHas};
-    if (const auto& f = set.serviceType3)
-        out.serviceType3 = AssistantConfirmOrderServiceFeeNewServiceType3{
-            f->autoAddOrder, f->basePrice, f->cashierDiscount, f->creditDiscount, f->goodsIds, f->goodsType, f->id,
-            f->join, f->name, f->serviceDiscount};
-    if (const auto& f = set.serviceType4) {
-        AssistantConfirmOrderServiceFeeNewServiceType4 timed;
-        timed.autoAddOrder = f->autoAddOrder;
-        timed.cashierDiscount = f->cashierDiscount;
-        for (const auto& rule : f->chargingRule) timed.chargingRule.append(rule.toAppConfirmOrderServiceChargingRule());
-        timed.creditDiscount = f->creditDiscount;
-        timed.id = f->id;
-        timed.join = f->join;
-        timed.name = f->name;
-        timed.serviceDiscount = f->serviceDiscount;
-        timed.serviceLimit = f->serviceLimit;
-        timed.serviceLimitHas = f->serviceLimitHas;
-        timed.timeEndCharging = f->timeEndCharging;
-        timed.timeRule = f->timeRule;
-        timed.timeRuleOpenAfter = f->timeRuleOpenAfter;
-        timed.timeStartCharging = f->timeStartCharging;
-        out.serviceType4 = timed;
-    }
+    if (set.serviceType0) out.serviceType0 = AssistantConfirmOrderServiceFeeNewServiceType0(*set.serviceType0);
+    if (set.serviceType1) out.serviceType1 = AssistantConfirmOrderServiceFeeNewServiceType1(*set.serviceType1);
+    if (set.serviceType2) out.serviceType2 = AssistantConfirmOrderServiceFeeNewServiceType2(*set.serviceType2);
+    if (set.serviceType3) out.serviceType3 = AssistantConfirmOrderServiceFeeNewServiceType3(*set.serviceType3);
+    if (set.serviceType4) out.serviceType4 = AssistantConfirmOrderServiceFeeNewServiceType4(*set.serviceType4);
     return out;
 }
 

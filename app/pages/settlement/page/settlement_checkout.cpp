@@ -25,7 +25,7 @@
 #include "provider/app_wide/settle_cart_type.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
-#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/local/order_remark_config.h"
 #include "router/navigator.h"
 #include "widgets/common/kelo_navigator.h"
 

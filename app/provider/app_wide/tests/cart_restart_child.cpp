@@ -14,7 +14,7 @@
 #include "fixture_backend/fixture_backend.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/must_plan.h"
-#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/local/order_remark_config.h"
 #include "pages/checkstand/local/order_stash.h"
 #include "pages/checkstand/local/order_stash_count.h"
 #include "pages/checkstand/local/tests/cart_test_support.h"

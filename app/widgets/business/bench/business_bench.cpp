@@ -12,7 +12,6 @@
 #include "utils/preference_store.h"
 #include "widgets/business/goods_selector.h"
 #include "pages/goods/store_goods/apis/store_goods_api.h"
-#include "widgets/business/state/neighbours.h"
 #include "widgets/business/state/network_status.h"
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_theme.h"

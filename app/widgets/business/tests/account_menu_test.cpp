@@ -8,7 +8,6 @@
 #include "widgets/business/global_menu.h"
 #include "widgets/business/kelo_app_updater.h"
 #include "widgets/business/state/app_update_check.h"
-#include "widgets/business/state/neighbours.h"
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"

@@ -6,7 +6,6 @@
 #include "widgets/business/order_selector.h"
 #include "widgets/business/spec_goods_selector.h"
 #include "pages/goods/store_goods/apis/store_goods_api.h"
-#include "widgets/business/state/neighbours.h"
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_select.h"

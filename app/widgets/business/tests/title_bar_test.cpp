@@ -6,7 +6,6 @@
 #include "provider/app_wide/settle_cart_type.h"
 #include "widgets/business/account_info.h"
 #include "widgets/business/feature_entries.h"
-#include "widgets/business/state/neighbours.h"
 #include "widgets/business/state/win_full_screen.h"
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/business/windows_title_bar.h"

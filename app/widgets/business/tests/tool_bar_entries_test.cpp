@@ -14,7 +14,6 @@
 #include "widgets/business/new_order_notice.h"
 #include "widgets/business/small_business_widgets.h"
 #include "widgets/business/state/network_status.h"
-#include "widgets/business/state/neighbours.h"
 #include "widgets/business/tests/business_test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_code_scanner.h"

@@ -3,7 +3,7 @@
 // against the fixture back-end for the member and cart calls.
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/must_plan.h"
-#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/local/order_remark_config.h"
 #include "pages/checkstand/local/order_stash.h"
 #include "pages/checkstand/local/tests/cart_test_support.h"
 #include "request/api/tests/api_test_support.h"

@@ -331,16 +331,22 @@ TEST_F(CustomerManageTest, screenshots_of_the_search_the_result_dialog_the_alert
     inBothLanguages(u"customer_manage_search"_s, [&] {
         auto* entry = open();
         type(entry->page()->search(), u"1380000"_s);
+        EXPECT_TRUE(test::showsText(entry, u"1380000"_s)) << "the typed mobile";
     });
     inBothLanguages(u"customer_manage_result_dialog"_s, [&] {
         auto* entry = open();
         (void)await(entry->page()->search()->keywordSearch(u"0001"_s));
+        auto* results = dialog<KeloDialogLayout>();
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(results->objectName(), u"customerSearchResultDialog"_s);
+        for (const MemberSearchModel& m : two) EXPECT_TRUE(test::showsText(results, m.mobile)) << m.mobile.toStdString();
     });
     navigator->pop();
     matches.clear();
     inBothLanguages(u"customer_manage_no_result"_s, [&] {
         auto* entry = open();
         (void)await(entry->page()->search()->keywordSearch(u"13700000000"_s));
+        EXPECT_TRUE(test::waitFor([&] { return dialog<KeloAlertCustom>() != nullptr; })) << "no member: the alert offers to register";
     });
     navigator->pop(0);
 
@@ -388,7 +394,13 @@ TEST_F(CustomerManageTest, screenshots_of_the_search_the_result_dialog_the_alert
                                    CustomerOrderType::memberCard, CustomerOrderType::giftCard, CustomerOrderType::payCode,
                                    CustomerOrderType::couponRecord, CustomerOrderType::balance, CustomerOrderType::credits}) {
         const QString name = customerRecordTabName(type).mid(QStringLiteral("customerRecordTab-").size());
-        inBothLanguages(u"customer_manage_detail_"_s + name, [&] { open(CustomerManageNavigation{wang, type}); });
+        inBothLanguages(u"customer_manage_detail_"_s + name, [&] {
+            CustomerManageEntry* entry = open(CustomerManageNavigation{wang, type});
+            CustomerRecordArea* records = entry->page()->detail()->records();
+            EXPECT_EQ(records->shown(), type) << name.toStdString();
+            ASSERT_NE(records->tab(type), nullptr) << name.toStdString();
+            EXPECT_TRUE(records->tab(type)->isVisible()) << name.toStdString();
+        });
     }
 }
 

@@ -286,35 +286,36 @@ TEST_F(MemberCardOrderTest, screenshots) {
     answerDetail(detailOf(1, 1));
     inBothLanguages(u"member_card_order_page"_s, [&] {
         MemberCardOrder* p = open();
-        test::waitFor([&] { return p->actionButton(); });
+        ASSERT_TRUE(test::waitFor([&] { return p->actionButton(); }));
     });
     answerDetail(detailOf(2, 2));
     inBothLanguages(u"member_card_order_refunded"_s, [&] {
         MemberCardOrder* p = open();
-        test::waitFor([&] { return p->detail()->detail().has_value(); });
+        ASSERT_TRUE(test::waitFor([&] { return p->detail()->detail().has_value(); }));
     });
     answerDetail(detailOf(1, 1));
     inBothLanguages(u"member_card_refund_dialog"_s, [&] {
         closeDialogs();
         MemberCardOrder* p = open();
-        test::waitFor([&] { return p->actionButton(); });
+        ASSERT_TRUE(test::waitFor([&] { return p->actionButton(); }));
         test::tap(p->actionButton());
-        dialog<MemberCardRefundDialog>();
+        EXPECT_TRUE(test::waitFor([&] { return dialog<MemberCardRefundDialog>() != nullptr; }));
     });
     closeDialogs();
     answerDetail(detailOf(1, 1, 3, 79));
     inBothLanguages(u"member_card_cancel_renewal_dialog"_s, [&] {
         closeDialogs();
         MemberCardOrder* p = open();
-        test::waitFor([&] { return p->actionButton(); });
+        ASSERT_TRUE(test::waitFor([&] { return p->actionButton(); }));
         test::tap(p->actionButton());
-        dialog<MemberCardRefundDialog>();
+        EXPECT_TRUE(test::waitFor([&] { return dialog<MemberCardRefundDialog>() != nullptr; }));
     });
     closeDialogs();
     backend.addRule({.path = kList, .body = page({}, 0)});
     inBothLanguages(u"member_card_order_empty"_s, [&] {
         MemberCardOrder* p = open();
-        test::waitFor([&] { return lists().size() > 0 && !p->list()->loading(); });
+        ASSERT_TRUE(test::waitFor([&] { return lists().size() > 0 && !p->list()->loading(); }));
+        EXPECT_EQ(p->actionButton(), nullptr) << "no order, nothing to refund";
     });
 }
 

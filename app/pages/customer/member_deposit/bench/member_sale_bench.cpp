@@ -83,10 +83,7 @@ struct TopUp {
     std::unique_ptr<MemberDepositFooter> footer;
 };
 
-TopUp& topUp() {
-    static TopUp f;
-    return f;
-}
+TopUp& topUp() { return kelo::bench::sharedFixture<TopUp>(); }
 
 void BM_TierChange(benchmark::State& state) {
     TopUp& f = topUp();
@@ -174,20 +171,28 @@ void BM_CouponToggle(benchmark::State& state) {
 }
 BENCHMARK(BM_CouponToggle)->Apply(kelo::bench::withMin)->Iterations(20);
 
+// The pay flow over a status check that answers at once, never paid.
+struct Polling {
+    ManualTimerSource clock;
+    int answered = 0;
+    MemberSalePayFlow flow{{.pay = {},
+                            .check =
+                                [this](const Json::Object&) {
+                                    ++answered;
+                                    BaseApiModelEx<DepositOrderStatusCheck> r;
+                                    r.code = 0;
+                                    r.data = DepositOrderStatusCheck{.payFinish = false};
+                                    return Future<Result<BaseApiModelEx<DepositOrderStatusCheck>>>::ready(r);
+                                }},
+                           {},
+                           clock};
+};
+
 void BM_PollCheck(benchmark::State& state) {
-    static ManualTimerSource clock;
-    static int answered = 0;
-    static MemberSalePayFlow flow(
-        {.pay = {},
-         .check =
-             [](const Json::Object&) {
-                 ++answered;
-                 BaseApiModelEx<DepositOrderStatusCheck> r;
-                 r.code = 0;
-                 r.data = DepositOrderStatusCheck{.payFinish = false};
-                 return Future<Result<BaseApiModelEx<DepositOrderStatusCheck>>>::ready(r);
-             }},
-        {}, clock);
+    Polling& p = kelo::bench::sharedFixture<Polling>();
+    ManualTimerSource& clock = p.clock;
+    int& answered = p.answered;
+    MemberSalePayFlow& flow = p.flow;
     for (auto _ : state) {
         // A fresh poll each time, so the 31-check limit never ends it.
         flow.statusCheck({{QStringLiteral("orderId"), Json(qint64(1))}}, [](const PayResult&) {});

@@ -260,6 +260,8 @@ TEST_F(MemberDrawerTest, screenshots) {
         sale->handleSelectedMemberInfoClear(true);
         test::spin(std::chrono::milliseconds(20));
         drawer->mobileController()->setText(u"1380000"_s);
+        ASSERT_TRUE(test::waitFor([&] { return drawer->view() == u"select" && drawer->selectPanel(); }));
+        EXPECT_EQ(drawer->selectPanel()->controller()->text(), u"1380000"_s);
     });
     inBothLanguages(u"member_drawer_results"_s, [&] {
         sale->handleSelectedMemberInfoClear(true);
@@ -268,11 +270,16 @@ TEST_F(MemberDrawerTest, screenshots) {
         drawer->mobileController()->clear();
         type(u"1380"_s);
         (void)await(drawer->search());
+        ASSERT_NE(drawer->selectPanel(), nullptr);
+        EXPECT_EQ(drawer->selectPanel()->resultRows().size(), 2) << "both matches are listed";
+        EXPECT_TRUE(test::showsText(drawer, wang().name));
     });
     inBothLanguages(u"member_drawer_detail"_s, [&] {
         sale->selectedMemberInfo = wang();
         sale->notifyListenersDebounced();
         test::spin(std::chrono::milliseconds(20));
+        ASSERT_TRUE(test::waitFor([&] { return drawer->view() == u"detail" && drawer->detailView(); }));
+        EXPECT_TRUE(test::showsText(drawer, wang().name));
     });
 }
 
@@ -438,7 +445,13 @@ TEST_F(MemberDrawerTest, screenshot_of_the_pad_with_member_auth) {
     ASSERT_TRUE(test::waitFor([&] { return drawer->addForm() != nullptr; }));
     drawer->addForm()->cancel();
     ASSERT_TRUE(test::waitFor([&] { return drawer->selectPanel() && drawer->selectPanel()->functionKey(u"authorize"_s); }));
-    inBothLanguages(u"member_drawer_select_auth"_s, [&] { test::spin(std::chrono::milliseconds(PanelTransition::kDurationMs + 100)); });
+    inBothLanguages(u"member_drawer_select_auth"_s, [&] {
+        test::spin(std::chrono::milliseconds(PanelTransition::kDurationMs + 100));
+        ASSERT_NE(drawer->selectPanel(), nullptr);
+        KeloKeyboardKey* authorize = drawer->selectPanel()->functionKey(u"authorize"_s);
+        ASSERT_NE(authorize, nullptr);
+        EXPECT_TRUE(authorize->isVisible()) << "the pad offers the member authorisation";
+    });
 }
 
 TEST(MemberAuthorizeKey, needs_a_member_mini_program_of_version_1_61_0) {
@@ -797,7 +810,11 @@ TEST_F(MemberAuthTest, screenshots) {
     backend.addRule({.path = kCheckPath, .body = checkAnswer(u""_s)});
     drawer->pressKey(u"authorize"_s);
     ASSERT_TRUE(waitForDialog());
-    inBothLanguages(u"member_auth_qrcode"_s, [] {});
+    inBothLanguages(u"member_auth_qrcode"_s, [&] {
+        QrcodeAuthDialog* shown = dialog<QrcodeAuthDialog>();
+        ASSERT_NE(shown, nullptr) << "the code stays up while nobody has agreed";
+        EXPECT_FALSE(shown->picture().isNull());
+    });
 }
 
 TEST_F(MemberAddFormTest, screenshots) {
@@ -969,7 +986,11 @@ TEST_F(MemberCardSaleTest, screenshot) {
         for (QWidget* w : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (!qobject_cast<KeloScaffold*>(w)) w->deleteLater();
         test::flushDeletes();
-        card({.member = member(), .width = 336});
+        MemberInfoCard* shown = card({.member = member(), .width = 336});
+        ASSERT_TRUE(shown->topUpButton());
+        ASSERT_TRUE(shown->memberCardButton());
+        EXPECT_TRUE(shown->topUpButton()->isVisible());
+        EXPECT_TRUE(shown->memberCardButton()->isVisible());
     });
 }
 
@@ -1332,13 +1353,18 @@ TEST_F(MemberDetailTest, an_end_drawer_widens_to_the_left) {
 
 TEST_F(MemberDetailTest, screenshots) {
     inBothLanguages(u"member_drawer_detail_editable"_s, [&] {
-        attach(detailed());
+        MemberDetailView* view = attach(detailed());
         test::spin(std::chrono::milliseconds(400));  // the sideways switch
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(test::showsText(view, detailed().name));
     });
     inBothLanguages(u"member_drawer_detail_scrolled"_s, [&] {
         MemberDetailView* view = attach(detailed());
         test::spin(std::chrono::milliseconds(400));
-        if (auto* scroll = view->findChild<QScrollArea*>()) scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        auto* scroll = view->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << "the details run past the drawer and scroll";
     });
 }
 
@@ -1577,12 +1603,15 @@ TEST_F(RemarkDialogTest, screenshots) {
         CustomerRemarkDialog* d = open(remarkPage(23, 10));
         d->field()->controller()->setText(u"喜欢靠窗的位置，牛排七分熟"_s);
         test::spin(std::chrono::milliseconds(100));
+        EXPECT_EQ(d->remarks().size(), 10);
+        EXPECT_TRUE(test::showsText(d, u"爱喝少冰的拿铁 1"_s));
     });
     inBothLanguages(u"customer_remark_dialog_empty"_s, [&] {
         if (auto* d = dialog<CustomerRemarkDialog>()) d->close();
         test::flushDeletes();
-        open(remarkPage(0, 0));
+        CustomerRemarkDialog* d = open(remarkPage(0, 0));
         test::spin(std::chrono::milliseconds(100));
+        EXPECT_TRUE(d->remarks().isEmpty());
     });
 }
 

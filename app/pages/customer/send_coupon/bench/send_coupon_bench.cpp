@@ -54,10 +54,7 @@ struct Sending {
     std::unique_ptr<SendCoupon> page;
 };
 
-Sending& sending() {
-    static Sending f;
-    return f;
-}
+Sending& sending() { return kelo::bench::sharedFixture<Sending>(); }
 
 void BM_QuantityChange(benchmark::State& state) {
     Sending& f = sending();

@@ -91,10 +91,7 @@ struct Orders {
     StoredOrder* page = nullptr;
 };
 
-Orders& orders() {
-    static Orders f;
-    return f;
-}
+Orders& orders() { return kelo::bench::sharedFixture<Orders>(); }
 
 void BM_StoredAppendPage(benchmark::State& state) {
     Orders& f = orders();

@@ -125,7 +125,7 @@ TEST(DeskServiceFeeModels, the_charging_rule_converts_for_the_checkout_one_to_on
     // Both write the same ten keys in the same order.
     EXPECT_EQ(json::toText(app), json::toText(*rule));
     EXPECT_EQ(app.ladderRule.size(), 2);
-    EXPECT_EQ(AssistantDeskServiceChargingRule::fromAppConfirmOrderServiceChargingRule(app), *rule);
+    EXPECT_EQ(app.toAssistantDeskServiceChargingRule(), *rule);
 }
 
 TEST(DeskServiceFeeModels, the_timer_info_reads_strictly_and_defaults_its_lists) {

@@ -3,7 +3,7 @@
 // characters, the stored result; the corner badge's corner by card type;
 // screenshots in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
-#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/local/order_remark_config.h"
 #include "pages/goods/remark/goods_remark.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/common/kelo_button.h"

@@ -119,6 +119,11 @@ TEST_F(OrderBatchPrintTest, screenshots_of_the_batch_page) {
         answerSideRules();
         OrderBatchPrintLs* page = openBatch(rows, query(QDate(2026, 12, 1), QDate(2026, 12, 1)));
         page->toggleRow(2);
+        // Two of the three rows chosen, and the count says so.
+        EXPECT_EQ(page->selection(), (QList<int>{0, 1}));
+        EXPECT_TRUE(page->selectedText().contains(u'2')) << page->selectedText().toStdString();
+        EXPECT_TRUE(test::showsText(page, page->selectedText()));
+        EXPECT_FALSE(page->printButton()->isButtonDisabled());
     }, [&] { navigator->pop(); });
 }
 

@@ -252,15 +252,24 @@ TEST_F(OrderFilterTest, screenshots_of_the_mall_and_platform_views_and_the_searc
         page = openList();
         page->holders()->req()->set(QStringLiteral("isShop"), 1);
         settle();
+        EXPECT_EQ(page->filter()->controlKeys(), (QStringList{"orderStatus1", "abnormalType", "calendar"}));
+        EXPECT_EQ(lastParam("isShop"), QStringLiteral("1"));
     }, [&] { navigator->pop(); });
     shootBothLanguages(QStringLiteral("order_filter_platform"), [&] {
         page = openList();
         page->holders()->req()->set(QStringLiteral("orderType"), -2);
         settle();
+        EXPECT_EQ(page->filter()->controlKeys(), (QStringList{"orderStatus0", "abnormalType", "vazovevSource", "calendar"}));
+        ASSERT_NE(page->filter()->refundRequestButton(), nullptr);
+        EXPECT_TRUE(page->filter()->refundRequestButton()->isVisible());
     }, [&] { navigator->pop(); });
     shootBothLanguages(QStringLiteral("order_search_sheet"), [&] {
         page = openList();
         page->filter()->openSearch();
+        auto* sheet = qobject_cast<OrderSearchKeyboard*>(navigator->topRoute());
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_FALSE(sheet->hint().isEmpty());
+        EXPECT_NE(sheet->keyboard()->keyboard(), nullptr) << "order numbers: the on-screen keys";
     }, [&] {
         navigator->pop();
         test::flushDeletes();

@@ -18,6 +18,8 @@
 using namespace kelo;
 using namespace order_list_test;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class OrderListPageTest : public OrderPageTest {
@@ -360,12 +362,23 @@ TEST_F(OrderListPageTest, screenshots_of_the_list_with_its_detail_and_of_an_empt
     shootBothLanguages(QStringLiteral("order_list"), [this] {
         backend.clearRules();
         answerSideRules();
-        openList(sampleRows(), 5);
+        OrderLs* page = openList(sampleRows(), 5);
+        ASSERT_NE(page, nullptr);
+        // The cards from the first on (the column builds those in sight),
+        // the first one chosen with its detail beside them.
+        ASSERT_NE(card(page, 70001), nullptr);
+        EXPECT_TRUE(card(page, 70001)->isSelected());
+        EXPECT_NE(card(page, 70002), nullptr);
+        EXPECT_TRUE(test::waitFor([&] { return page->holders()->detail()->orderId() == 70001; }));
+        EXPECT_TRUE(test::showsText(page, u"070001"_s)) << "the first card's order number";
     }, [this] { navigator->pop(); });
     shootBothLanguages(QStringLiteral("order_list_empty"), [this] {
         backend.clearRules();
         answerSideRules();
-        openList({}, 0);
+        OrderLs* page = openList({}, 0);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->list()->emptyView()->isVisible());
+        EXPECT_TRUE(test::showsText(page, page->list()->emptyView()->text()));
     }, [this] { navigator->pop(); });
 }
 

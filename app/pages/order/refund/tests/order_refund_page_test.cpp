@@ -528,8 +528,9 @@ TEST_F(OrderRefundPageTest, screenshots_of_the_full_refund_page) {
             openFullRefundPage(&stack, {.orderId = o.orderId, .orderType = o.orderType, .shownOrderType = o.orderType});
         },
         [&] {
+            // Shown once the refund is split and the line's stepper is on the page.
             auto* page = top<OrderRefundPage>();
-            return page && page->flow()->splitCurrent() && page->stepperOf(11);
+            return page && page->flow()->splitCurrent() && page->stepperOf(11) && page->stepperOf(11)->isVisible();
         });
 }
 

@@ -255,9 +255,17 @@ TEST_F(RefundWidgetsTest, screenshots_of_the_reason_box) {
             {.hintText = {}, .presetReasons = {u"菜品质量问题"_s, u"顾客不想要了"_s, u"上错菜"_s, u"出餐太慢"_s, u"Wrong order"_s}});
         full->controller()->setText(u"顾客反馈口味偏咸"_s);
         v->addWidget(full);
-        v->addWidget(new OrderRemarkInput({.width = 296}));
+        auto* bare = new OrderRemarkInput({.width = 296});
+        v->addWidget(bare);
         v->addStretch(1);
         stack.pushPage(page, u"/refund-piece"_s);
+        // The full box: its five tags, its text and its count; the bare one only its own hint.
+        ASSERT_EQ(full->tags().size(), 5);
+        for (KeloButton* tag : full->tags()) EXPECT_TRUE(tag->isVisible()) << tag->text().toStdString();
+        EXPECT_TRUE(test::showsText(full, u"Wrong order"_s));
+        EXPECT_TRUE(test::showsText(full, full->counterText()));
+        EXPECT_FALSE(bare->tagRow()->isVisible());
+        EXPECT_EQ(bare->placeholder(), t().order.fullRefund.enterRefundRemark);
     });
 }
 

@@ -290,10 +290,23 @@ TEST_F(OrderListStateTest, one_request_at_a_time_and_stale_replies_are_dropped) 
 
 TEST_F(OrderListStateTest, a_reply_after_the_holder_ends_is_ignored) {
     answer(listReply({orderRow(1)}, 1), std::chrono::milliseconds(200));
-    auto pending = list()->fetch();
+    (void)list()->fetch();
+    ASSERT_TRUE(test::waitFor([&] { return sent().size() == 1; }));
     holders.reset();
-    test::spin(std::chrono::milliseconds(300));
-    SUCCEED() << "no crash, nothing to receive it";
+    // The next order page's holders ask after it: the client hands out
+    // answers in the order they finish, so theirs comes after the first.
+    backend.clearRules();
+    backend.addRule(detailRule());
+    answer(listReply({}, 0), std::chrono::milliseconds(200));
+    holders = std::make_unique<OrderListHolders>(nullptr, nullptr, nullptr, [] { return kCreated; });
+    req()->current().storeId = 77;
+    EXPECT_TRUE(*run(list()->fetch()));
+    EXPECT_EQ(sent().size(), 2);
+    // The ended holders' page of order 1 reached nobody: not the new rows,
+    // and no detail of its first row was asked for.
+    EXPECT_TRUE(list()->state().isEmpty());
+    EXPECT_EQ(holders->detail()->orderId(), 0);
+    EXPECT_TRUE(backend.requestsTo(u"api/order/v1/order/detail").isEmpty());
 }
 
 TEST_F(OrderListStateTest, bad_replies_keep_or_empty_the_rows_as_they_say) {

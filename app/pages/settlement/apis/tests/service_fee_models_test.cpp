@@ -57,7 +57,7 @@ TEST(AppConfirmOrderServiceChargingRule, converts_to_the_desk_rule_and_back_unch
     const AppConfirmOrderServiceChargingRule rule = fees->serviceType4->chargingRule.front();
     ASSERT_EQ(rule.ladderRule.size(), 3);
 
-    const AssistantDeskServiceChargingRule desk = AssistantDeskServiceChargingRule::fromAppConfirmOrderServiceChargingRule(rule);
+    const AssistantDeskServiceChargingRule desk = rule.toAssistantDeskServiceChargingRule();
     EXPECT_EQ(desk.chargingRule, 1);
     EXPECT_EQ(desk.startTime, u"9");
     EXPECT_EQ(desk.endTime, u"23");

@@ -431,8 +431,19 @@ TEST_F(ReversePageTest, the_old_orders_fees_reach_the_desks_fee_holders_and_the_
     EXPECT_FALSE(state->services().deskServiceFee());
 
     DeskServiceFeeResp set;
-    set.serviceType0 = AssistantDeskServiceType0{0, 5, 1, 0, 11, true, u"Order"_s, 0, std::nullopt};
-    set.serviceType2 = AssistantDeskServiceType2{0, 10, 0, 0, {}, 0, 12, true, u"Rate"_s, 0, 0, 0, std::nullopt};
+    AssistantDeskServiceType0 perOrder;
+    perOrder.basePrice = 5;
+    perOrder.cashierDiscount = 1;
+    perOrder.id = 11;
+    perOrder.join = true;
+    perOrder.name = u"Order"_s;
+    set.serviceType0 = perOrder;
+    AssistantDeskServiceType2 rate;
+    rate.baseRate = 10;
+    rate.id = 12;
+    rate.join = true;
+    rate.name = u"Rate"_s;
+    set.serviceType2 = rate;
     state->services().serviceFeeResolve(set, 2, u"orderReverse"_s);
     SelectedDeskServiceFeeRp* selected = scope.peek(selectedDeskServiceFeeRpProvider);
     ASSERT_NE(selected, nullptr);

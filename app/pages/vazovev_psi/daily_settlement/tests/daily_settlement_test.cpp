@@ -5,6 +5,9 @@
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/vazovev_psi/daily_settlement/daily_settlement.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_table.h"
+
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -81,9 +84,30 @@ TEST_F(DailySettlementTest, the_daily_close_runs_once_and_its_records_page_and_s
     ASSERT_TRUE(test::waitFor([&] { return !page->busy(); }));
     EXPECT_EQ(sent(u"api/store/v1/assistant/vazovevPsi/vazovevPsiDaily"_s).size(), 1);
     delete alert;
-    // 45 records in three pages.
+    // 45 records in three pages, each asked for when the cashier scrolls to
+    // the end of the rows shown.
+    backend.clearRequests();
     auto* d = new VazovevDailySettlementRecordsDialog;
     KeloNavigator::showDialog(host, d);
     ASSERT_TRUE(test::waitFor([&] { return d->records().size() == 20; }));
     EXPECT_TRUE(d->more());
+    auto* grid = d->findChild<KeloTable*>(u"vazovevRecordsGrid"_s);
+    ASSERT_NE(grid, nullptr);
+    for (const qsizetype shown : {40, 45}) {
+        QScrollBar* bar = grid->scrollController();
+        bar->setValue(bar->maximum());
+        ASSERT_TRUE(test::waitFor([&] { return d->records().size() == shown && !d->loading(); })) << shown;
+    }
+    EXPECT_FALSE(d->more());
+    QStringList pages;
+    for (const auto& r : sent(u"api/store/v1/assistant/vazovevPsi/vazovevPsiDailyRecord"_s))
+        pages << r.queryValue(u"page").value_or(u"?"_s);
+    EXPECT_EQ(pages, (QStringList{u"1"_s, u"2"_s, u"3"_s})) << "each page once, in order";
+    EXPECT_EQ(d->records().last().id, 44);
+    // At the end nothing more is asked for.
+    grid->scrollController()->setValue(grid->scrollController()->maximum());
+    d->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(d->loading());
+    EXPECT_EQ(sent(u"api/store/v1/assistant/vazovevPsi/vazovevPsiDailyRecord"_s).size(), 3);
 }

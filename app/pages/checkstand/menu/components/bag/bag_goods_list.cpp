@@ -7,7 +7,7 @@
 #include "provider/app_wide/settle_cart_type.h"
 #include "pages/checkstand/local/must_plan.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
-#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/local/order_remark_config.h"
 #include "pages/checkstand/menu/components/bag/bag_actions.h"
 #include "pages/checkstand/menu/components/bag/bag_desk_slots.h"
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"

@@ -10,7 +10,7 @@
 #include "pages/checkstand/menu/components/bag/plate_number.h"
 #include "pages/checkstand/menu/components/must_goods/must_goods_dialogs.h"
 #include "pages/checkstand/menu/components/stash/order_stash_drawer.h"
-#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/local/order_remark_config.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
 #include "pages/desk/desk_detail/desk_order_goods_remark.h"
 #include "pages/desk/desk_detail/widgets/desk_remark_dialogs.h"

@@ -2,7 +2,7 @@
 
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
-#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/local/order_remark_config.h"
 #include "pages/checkstand/local/order_stash.h"
 #include "pages/checkstand/menu/components/bag/plate_number.h"
 #include "provider/global/global_notifier.h"

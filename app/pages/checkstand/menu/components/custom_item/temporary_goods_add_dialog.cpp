@@ -5,7 +5,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/goods_utils.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
-#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/local/order_remark_config.h"
 #include "pages/settings/printer/state/printer_ls_rp.h"
 #include "pages/checkstand/menu/components/goods_add/goods_keypad_input.h"
 #include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"

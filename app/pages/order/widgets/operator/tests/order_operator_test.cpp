@@ -349,10 +349,11 @@ TEST_F(OrderOperatorTest, screenshots_of_the_bar) {
         const char* name;
         QStringList perms;
         std::function<void(Json&)> edit;
+        const char* action;  // the operation the picture is about
     };
     const Shot shots[] = {
         {"order_operator_bar_new", {"CheckstandOrder.accept", "CheckstandOrder.refusal"},
-         [](Json& d) { d.set(QStringLiteral("state"), 10); }},
+         [](Json& d) { d.set(QStringLiteral("state"), 10); }, "accept"},
         {"order_operator_bar_refunds",
          {"CheckstandOrder.refund", "CheckstandOrder.refundOrder", "CheckstandOrder.refundPart",
           "CheckstandOrder.reverseCheckout"},
@@ -360,38 +361,60 @@ TEST_F(OrderOperatorTest, screenshots_of_the_bar) {
              d.set(QStringLiteral("canRefund"), true);
              d.set(QStringLiteral("canRefundOrder"), true);
              d.set(QStringLiteral("canReverseCheckout"), true);
-         }},
+         },
+         "reverse-checkout"},
         {"order_operator_bar_exception", {"CheckstandOrder.refund"},
          [](Json& d) {
              d.set(QStringLiteral("abnormalType"), 2);
              d.set(QStringLiteral("abnormalReason"), QStringLiteral("原路退款失败"));
              d.set(QStringLiteral("refundLogId"), 31);
-         }},
+         },
+         "continue-refund"},
         {"order_operator_bar_pay_later_desk", {},
          [](Json& d) {
              d.set(QStringLiteral("isAfterPay"), true);
              d.set(QStringLiteral("payMode"), 1);
              d.set(QStringLiteral("state"), 0);
              d.set(QStringLiteral("deskOrderFinish"), 0);
-         }},
+         },
+         "go-table"},
         {"order_operator_bar_qr_pay", {"CheckstandCustomerPayCode.refund"},
          [](Json& d) {
              d.set(QStringLiteral("orderType"), 3);
              d.set(QStringLiteral("canRefundOrder"), true);
-         }},
+         },
+         "reject"},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.name);
         permit(s.perms);
         load(s.edit);
-        shootBothLanguages(QString::fromLatin1(s.name), [] {});
+        shootBothLanguages(QString::fromLatin1(s.name), [&] {
+            // The bar shows every button of its decision, each with its label.
+            // (A change of language builds the bar again.)
+            const OrderOperatorDecision& d = bar->decision();
+            EXPECT_TRUE(d.actions().contains(QString::fromLatin1(s.action))) << d.actions().join(u' ').toStdString();
+            const auto allShown = [&] {
+                for (const QList<OrderOperatorButton>& group : {d.left, d.right})
+                    for (const OrderOperatorButton& b : group) {
+                        KeloButton* shown = button(b.action.toLatin1().constData());
+                        if (!shown || !shown->isVisible() || !test::showsText(bar, b.label)) return false;
+                    }
+                return true;
+            };
+            EXPECT_TRUE(test::waitFor(allShown)) << test::paintedTexts(bar).join(u" | ").toStdString();
+        });
     }
     permit({QStringLiteral("CheckstandOrder.refund")});
     load([](Json& d) {
         d.set(QStringLiteral("canRefund"), true);
         d.set(QStringLiteral("createTime"), QStringLiteral("2025-08-01 10:00:00"));
     });
-    shootBothLanguages(QStringLiteral("order_legacy_refund_notice"), [this] { bar->canRefundPreCheck(); });
+    shootBothLanguages(QStringLiteral("order_legacy_refund_notice"), [this] {
+        EXPECT_FALSE(bar->canRefundPreCheck()) << "an order from before the upgrade is not refunded here";
+        ASSERT_NE(top<KeloAlertCustom>(), nullptr) << "the notice is up";
+        EXPECT_TRUE(test::showsText(top<KeloAlertCustom>(), t().order.operator_.legacyRefundUnavailableLine1));
+    });
 }
 
 }  // namespace order_operator_test

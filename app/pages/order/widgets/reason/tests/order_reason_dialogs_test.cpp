@@ -313,17 +313,39 @@ TEST_F(OrderReasonDialogsTest, the_note_box_takes_200_characters_and_refuses_the
 TEST_F(OrderReasonDialogsTest, screenshots_of_the_reason_dialogs) {
     qputenv("KELO_AES_KEY", kReasonTestKey);
     backend.addRule({.method = "GET", .path = "api/order/v1/order/remark", .body = remarkList({})});
-    shootBothLanguages(QStringLiteral("order_cancel_dialog"), [this] { showOrderCancelDialog(&stack, [](bool) {}); });
-    shootBothLanguages(QStringLiteral("order_auth_dialog_reject"),
-                       [this] { showOrderRejectAuthDialog(&stack, {.isWholeOrder = true}); });
-    shootBothLanguages(QStringLiteral("order_auth_dialog_refund"),
-                       [this] { showOrderRejectAuthDialog(&stack, {.isWholeOrder = false}); });
-    shootBothLanguages(QStringLiteral("order_remark_dialog_empty"), [this] { showOrderRemarkDialog(&stack, 70001); });
+    shootBothLanguages(QStringLiteral("order_cancel_dialog"), [this] {
+        showOrderCancelDialog(&stack, [](bool) {});
+        ASSERT_NE(top<OrderCancelDialog>(), nullptr);
+        EXPECT_TRUE(top<OrderCancelDialog>()->printBox()->isVisible());
+    });
+    for (const bool whole : {true, false})
+        shootBothLanguages(whole ? QStringLiteral("order_auth_dialog_reject") : QStringLiteral("order_auth_dialog_refund"),
+                           [this, whole] {
+                               showOrderRejectAuthDialog(&stack, {.isWholeOrder = whole});
+                               auto* dialog = top<OrderRejectAuthDialog>();
+                               ASSERT_NE(dialog, nullptr);
+                               EXPECT_TRUE(dialog->accountInput()->isVisible());
+                               EXPECT_TRUE(dialog->passwordInput()->isVisible());
+                           });
+    shootBothLanguages(QStringLiteral("order_remark_dialog_empty"), [this] {
+        showOrderRemarkDialog(&stack, 70001);
+        auto* dialog = top<OrderRemarkDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(test::waitFor([&] { return dialog->summary()->text() == t().order.remarkDialog.summary(u"0"_s); }));
+        EXPECT_TRUE(dialog->notes().isEmpty());
+    });
     backend.addRule({.method = "GET", .path = "api/order/v1/order/remark",
                      .body = remarkList({{"少放辣，多加葱花，打包两份餐具", "2026-12-17 12:00:00", "张三(13800000000)"},
                                          {"客人要求 12:30 前送达", "2026-12-17 11:20:05", "店长"},
                                          {"已电话确认地址", "2026-12-17 11:02:41", "李四(13900000000)"}})});
-    shootBothLanguages(QStringLiteral("order_remark_dialog_notes"), [this] { showOrderRemarkDialog(&stack, 70001); });
+    shootBothLanguages(QStringLiteral("order_remark_dialog_notes"), [this] {
+        showOrderRemarkDialog(&stack, 70001);
+        auto* dialog = top<OrderRemarkDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(test::waitFor([&] { return dialog->notes().size() == 3; }));
+        EXPECT_TRUE(test::waitFor([&] { return test::showsText(dialog, u"已电话确认地址"_s); }))
+            << test::showsText(dialog, u"已电话确认地址"_s).message();
+    });
 }
 
 }  // namespace order_reason_dialogs_test

@@ -15,7 +15,7 @@
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
 #include "demo_store/demo_store.h"
-#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/local/order_remark_config.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/widgets/desk_note_input.h"

@@ -4,7 +4,7 @@
 // detail cached and one line added with the note and the hold flag, printers
 // offered, quick notes, and screenshots.
 #include "../../goods_add/tests/goods_dialog_test_support.h"
-#include "pages/checkstand/local/neighbours/order_remark_config.h"
+#include "pages/checkstand/local/order_remark_config.h"
 #include "pages/settings/printer/state/printer_ls_rp.h"
 #include "services/printer/kelo_printer_manager.h"
 #include "pages/goods/store_goods/editor/state/store_goods_editor_notifier.h"

@@ -734,7 +734,7 @@ TEST_F(MemberAssetsTest, screenshots) {
     inBothLanguages(u"collect_manage"_s, [&] {
         closeDialogs();
         auto* d = open(new DialogCollectManage(1001, collectInfo()));
-        test::waitFor([&] { return d->records().size() == 8; });
+        EXPECT_TRUE(test::waitFor([&] { return d->records().size() == 8; }));
     });
     inBothLanguages(u"collect_edit_deduct"_s, [&] {
         closeDialogs();
@@ -744,47 +744,50 @@ TEST_F(MemberAssetsTest, screenshots) {
         inBothLanguages(u"card_manage_tab%1"_s.arg(tab), [&] {
             closeDialogs();
             auto* d = open(new DialogCardManage(1001, {}));
-            test::waitFor([&] { return d->shownRows() == 2 && d->addCardButton(); });
+            EXPECT_TRUE(test::waitFor([&] { return d->shownRows() == 2 && d->addCardButton(); }));
             if (tab != 1) {
                 d->tabs()->changed(QVariant(tab));
-                test::waitFor([&] { return d->table() && d->table()->spec().columns.size() == 8; });
+                EXPECT_TRUE(test::waitFor([&] { return d->table() && d->table()->spec().columns.size() == 8; }));
             }
         });
     inBothLanguages(u"card_manage_renew_confirm"_s, [&] {
         closeDialogs();
         auto* d = open(new DialogCardManage(1001, {}));
-        test::waitFor([&] { return d->shownRows() == 2; });
+        EXPECT_TRUE(test::waitFor([&] { return d->shownRows() == 2; }));
         d->showRenewConfirm(*MemberCardManageListItem::fromJson(boundCard(5101, true)));
+        EXPECT_NE(dialog<KeloAlertCustom>(), nullptr) << "the renewal asks first";
     });
     inBothLanguages(u"card_manage_delete_confirm"_s, [&] {
         closeDialogs();
         auto* d = open(new DialogCardManage(1001, {}));
-        test::waitFor([&] { return d->shownRows() == 2; });
+        EXPECT_TRUE(test::waitFor([&] { return d->shownRows() == 2; }));
         d->showDeleteConfirm(*MemberCardManageListItem::fromJson(boundCard(5101, true)));
+        EXPECT_NE(dialog<KeloAlertCustom>(), nullptr) << "the removal asks first";
     });
     inBothLanguages(u"card_selector"_s, [&] {
         closeDialogs();
         auto* s = open(new DialogMemberCardSelector(1001));
-        test::waitFor([&] { return !s->loading(); });
+        EXPECT_TRUE(test::waitFor([&] { return !s->loading(); }));
         s->select(0);
     });
     inBothLanguages(u"coupon_manage_gifted"_s, [&] {
         closeDialogs();
         auto* d = open(new DialogCouponManage(1001));
-        test::waitFor([&] { return d->shownRows() == 6 && d->addButton(); });
+        EXPECT_TRUE(test::waitFor([&] { return d->shownRows() == 6 && d->addButton(); }));
         d->tabs()->changed(QVariant(qint64(2)));
-        test::waitFor([&] { return d->table()->spec().columns.size() == 10; });
+        EXPECT_TRUE(test::waitFor([&] { return d->table()->spec().columns.size() == 10; }));
     });
     inBothLanguages(u"coupon_delete_confirm"_s, [&] {
         closeDialogs();
         auto* d = open(new DialogCouponManage(1001));
-        test::waitFor([&] { return d->shownRows() == 6; });
+        EXPECT_TRUE(test::waitFor([&] { return d->shownRows() == 6; }));
         d->showDeleteConfirm(*MemberCouponListItem::fromJson(memberCoupon(0)));
+        EXPECT_NE(dialog<KeloAlertCustom>(), nullptr) << "the removal asks first";
     });
     inBothLanguages(u"gift_manage"_s, [&] {
         closeDialogs();
         auto* d = open(new DialogGiftManage(1001));
-        test::waitFor([&] { return d->shownRows() == 3; });
+        EXPECT_TRUE(test::waitFor([&] { return d->shownRows() == 3; }));
     });
     inBothLanguages(u"gift_exchange"_s, [&] {
         closeDialogs();
