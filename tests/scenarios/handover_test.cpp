@@ -7,7 +7,6 @@
 #include "support/test_support.h"
 
 #include <algorithm>
-#include <ostream>
 
 namespace kelo::scenario {
 namespace {
@@ -93,33 +92,25 @@ TEST_F(Handover, after_a_sale_the_shift_is_handed_over_and_its_receipt_printed_o
     EXPECT_EQ(handoverReceipts().size(), 1) << store().printed().join(u"\n---\n").toStdString();
 }
 
-// How the cashier leaves the terminal.
-enum class Leave { signOut, handOver };
-void PrintTo(Leave leave, std::ostream* os) { *os << (leave == Leave::signOut ? "sign-out" : "hand-over"); }
-
-class BagOfTheLeavingCashier : public ScenarioTest, public ::testing::WithParamInterface<Leave> {};
-
-// The cashier leaves with an unpaid tea in the bag; the cashier who signs in
-// next starts with an empty bag: the egg tart they add is the only line.
-TEST_P(BagOfTheLeavingCashier, is_not_found_by_the_next_cashier) {
+// The cashier hands the shift over with an unpaid tea in the bag; the
+// cashier who signs in next starts with an empty bag: the egg tart they add
+// is the only line. (A sign-out through the close button is the restart
+// scenario's quit.)
+TEST_F(Handover, the_bag_of_the_cashier_handing_over_is_not_found_by_the_next_cashier) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     terminal().tapGoods(u"珍珠奶茶"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().size() == 1; }, u"the tea in the bag"_s));
 
     terminal().tapText(u"员工账号"_s);
-    if (GetParam() == Leave::signOut) {
-        terminal().tapText(u"退出登录"_s);
-    } else {
-        terminal().tapText(u"交接班"_s);
-        ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
-        terminal().expectNotLoading(u"on the hand-over page"_s);
-        terminal().tapText(u"开始交班"_s);
-        ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
-        terminal().expectNotLoading(u"on the hand-over detail"_s);
-        terminal().tapText(u"确认交班"_s);
-        terminal().tapText(u"交班并退出"_s);
-    }
+    terminal().tapText(u"交接班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the hand-over page"_s);
+    terminal().tapText(u"开始交班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the hand-over detail"_s);
+    terminal().tapText(u"确认交班"_s);
+    terminal().tapText(u"交班并退出"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the sign-in page"_s);
 
@@ -138,10 +129,6 @@ TEST_P(BagOfTheLeavingCashier, is_not_found_by_the_next_cashier) {
     EXPECT_EQ(terminal().bagLines().size(), 1) << terminal().bagLines().join(u'\n').toStdString();
     terminal().expectSettled(u"on the next cashier's menu"_s);
 }
-
-// A sign-out through the close button is the restart scenario's quit.
-INSTANTIATE_TEST_SUITE_P(Scenario, BagOfTheLeavingCashier, ::testing::Values(Leave::handOver),
-                         [](const auto& info) { return info.param == Leave::signOut ? "sign_out" : "hand_over"; });
 
 }  // namespace
 }  // namespace kelo::scenario
