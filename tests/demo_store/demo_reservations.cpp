@@ -303,6 +303,8 @@ public:
             return DemoStore::refuse(kReserveNotOpen, u"该预订单不可编辑"_s);
         }
         const qint64 deskId = body[u"deskId"].toInt();
+        // The deposit owed follows the booking until it is paid; a paid one stands.
+        if (!(*b)[u"depositPaid"].toBool()) b->set(u"deposit"_s, std::max(0.0, body[u"deposit"].toReal()));
         b->set(u"reserveTime"_s, at.toString(kMinute));
         b->set(u"seats"_s, body[u"seats"].toInt());
         b->set(u"contact"_s, QString(body[u"contact"].toString() + ((body[u"sex"].toInt() == 2) ? u"女士"_s : u"先生"_s)));

@@ -23,6 +23,7 @@
 #include "utils/decimal.h"
 
 #include <QFile>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -523,6 +524,10 @@ private:
             payText = customName.isEmpty() ? u"自定义支付"_s : customName;
         }
 
+        // The goods remarks travel by cart line uuid; each lands on its line of the order.
+        QHash<QString, QString> goodsRemarks;
+        for (const Json& r : body[u"orderGoodsRemark"].toArray())
+            if (r[u"uuid"].isString() && r[u"remark"].isString()) goodsRemarks.insert(r[u"uuid"].toString(), r[u"remark"].toString());
         Json detailGoods = Json::array();
         Json listGoods = Json::array();
         for (qsizetype i = 0; i < p.lines.size(); ++i) {
@@ -530,7 +535,9 @@ private:
             const bool member = line[u"memberPrice"][u"memberPriceUsable"].toBool();
             const double unit = member ? saleAmount(line[u"memberPrice"], u"unitMemberPrice") : saleAmount(line, u"unitPrice");
             const double total = member ? saleAmount(line[u"memberPrice"], u"memberPrice") : saleAmount(line, u"totalPrice");
-            detailGoods.append(detailLine(line, unit, total, b.lineDiscounts.value(i)));
+            Json detail = detailLine(line, unit, total, b.lineDiscounts.value(i));
+            detail.set(u"remark"_s, goodsRemarks.value(line[u"uuid"].toString()));
+            detailGoods.append(std::move(detail));
             Json item = DemoStore::answerTemplate(u"order_list_goods");
             item.set(u"goodsImage"_s, line[u"goodsThumb"]);
             item.set(u"goodsName"_s, line[u"goodsName"]);

@@ -3,7 +3,10 @@
 // discount chosen on the menu, cash with change; then what the back-end
 // received, the receipt the printer printed, the order in the order list and
 // what the customer display showed.
+#include "sale_steps.h"
 #include "scenario_test.h"
+
+#include "pages/goods/remark/goods_remark.h"
 
 #include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
@@ -21,6 +24,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSet>
 
 namespace kelo::scenario {
 namespace {
@@ -291,6 +295,70 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
     for (const QString& text : {u"拿铁"_s, u"美式咖啡"_s, u"每日坚果"_s, u"下午茶套餐"_s, u"支付金额：￥142.5"_s, u"现金"_s})
         EXPECT_TRUE(terminal().waitText(text)) << text.toStdString() << " not shown: " << shown().toStdString();
     terminal().screenshot(u"the_sale_in_the_order_list"_s);
+}
+
+// The ids of the orders the store holds now.
+QSet<qint64> orderIds(ScenarioStore& store) {
+    QSet<qint64> ids;
+    for (Json* o : store.demo().allOrders()) ids.insert((*o)[u"id"].toInt());
+    return ids;
+}
+
+// The one order the store made since `before`, or nullptr.
+Json* newOrder(ScenarioStore& store, const QSet<qint64>& before) {
+    Json* found = nullptr;
+    int count = 0;
+    for (Json* o : store.demo().allOrders())
+        if (!before.contains((*o)[u"id"].toInt())) found = o, ++count;
+    return count == 1 ? found : nullptr;
+}
+
+// "少冰" for one customer's tea: the remark goes with that order only; the
+// next customer's tea, the same line again, is made as it is.
+TEST_F(CounterSale, a_goods_remark_goes_with_its_own_sale_only) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    const QSet<qint64> atStart = orderIds(store());
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(bagHas(u"珍珠奶茶 |  | x 1"_s)) << bag().toStdString();
+    GoodsRemark* remark = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (remark = terminal().findShown<GoodsRemark>()) != nullptr; },
+                                     u"the tea's remark line"_s));
+    terminal().tap(remark, u"the tea's remark"_s);
+    terminal().tapText(u"少冰"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        remark = terminal().findShown<GoodsRemark>();
+        return remark && remark->shownText() == u"少冰"_s;
+    }, u"the remark on the tea"_s));
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    Json* first = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (first = newOrder(store(), atStart)) != nullptr; }, u"the first order"_s));
+    ASSERT_EQ((*first)[u"goods"].size(), 1);
+    EXPECT_EQ((*first)[u"goods"].at(0)[u"remark"].toString(), u"少冰"_s);
+    const qint64 firstId = (*first)[u"id"].toInt();
+
+    // The next customer: the same tea, nothing said.
+    const QSet<qint64> afterFirst = orderIds(store());
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    ASSERT_FALSE(HasFailure());
+    for (GoodsRemark* r : terminal().window()->findChildren<GoodsRemark*>()) {
+        if (!CashierTerminal::shownAndReachable(r)) continue;
+        EXPECT_EQ(r->shownText(), QString()) << "the earlier remark shows again";
+    }
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    Json* second = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (second = newOrder(store(), afterFirst)) != nullptr; }, u"the second order"_s));
+    ASSERT_EQ((*second)[u"goods"].size(), 1);
+    EXPECT_EQ((*second)[u"goods"].at(0)[u"remark"].toString(), QString());
+    const auto submits = store().sent(u"api/store/v1/assistant/order/submit");
+    ASSERT_EQ(submits.size(), 2);
+    EXPECT_FALSE(submits.last().body.contains("少冰")) << submits.last().body.toStdString();
+    EXPECT_EQ((*store().demo().findOrder(firstId))[u"goods"].at(0)[u"remark"].toString(), u"少冰"_s);
+    terminal().expectSettled(u"after the second sale"_s);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 // Every step is checked on screen and in what the store received.
 #include "scenario_test.h"
 
+#include "i18n/translations.h"
+
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/checkstand/components/cs_order_goods.h"
@@ -91,6 +93,47 @@ protected:
         terminal().tap(w, what);
     }
 };
+
+// The deposit asked for as a table opens goes to that table's order only.
+// The new table A01's order cannot be read: the form is not offered for an
+// order it does not know (before, it took whatever order the desk detail
+// held), the cashier is told, and the served table V02 gets no deposit.
+TEST_F(TableService, a_deposit_asked_as_a_table_opens_goes_to_no_order_but_that_tables) {
+    constexpr qint64 kServedTable = 202;  // V02, served, with its own deposit of 200
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+
+    DeskDetailRepository* held = terminal().scope()->read(deskDetailRepositoryProvider);
+
+    DeskItem* a01 = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (a01 = tile(u"A01"_s)) != nullptr; }, kPatience)) << shown().toStdString();
+    terminal().tap(a01, u"the tile of A01"_s);
+    OpenDeskDialog* dialog = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (dialog = terminal().findShown<OpenDeskDialog>()) != nullptr; }, kPatience))
+        << shown().toStdString();
+    ASSERT_TRUE(dialog->depositButton()) << "the store takes deposits";
+    // From now on the store cannot answer A01's order: the table opens, its order is not read.
+    store().backend().addRule({.method = "GET",
+                               .path = kDesk + u"desk-order"_s,
+                               .respond = [this](const fixture::RecordedRequest& r) {
+                                   if (r.query.contains(u"deskId=%1"_s.arg(kHallTable)))
+                                       return demo::DemoStore::refuse(500, u"服务繁忙"_s);
+                                   return *store().demo().respond(r);
+                               }});
+    terminal().tap(dialog->depositButton(), u"Open Collect Deposit"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == t().deposit.openDesk.deskOrderUnread; },
+                                     u"the cashier told the deposit cannot be taken here"_s))
+        << shown().toStdString();
+    EXPECT_EQ(terminal().findShown<OpenDeskDepositDialog>(), nullptr) << "a form for an order it does not know";
+    EXPECT_TRUE(store().sent(u"api/store/v1/deposit/submit"_s).isEmpty());
+    EXPECT_EQ(held->state().deskOrderId, DeskOrderDetail::empty().deskOrderId) << "the failed load holds no order";
+    const Json served = storeDesk(kServedTable);
+    EXPECT_DOUBLE_EQ(served[u"order"][u"depositInfo"][u"deposit"].toReal(), 200.0) << Json::write(served).toStdString();
+    terminal().expectSettled(u"on the menu of A01"_s);
+}
 
 TEST_F(TableService, a_table_goes_from_open_through_dishes_bill_and_checkout_to_cleared) {
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));

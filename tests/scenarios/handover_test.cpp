@@ -92,5 +92,43 @@ TEST_F(Handover, after_a_sale_the_shift_is_handed_over_and_its_receipt_printed_o
     EXPECT_EQ(handoverReceipts().size(), 1) << store().printed().join(u"\n---\n").toStdString();
 }
 
+// The cashier hands the shift over with an unpaid tea in the bag; the
+// cashier who signs in next starts with an empty bag: the egg tart they add
+// is the only line. (A sign-out through the close button is the restart
+// scenario's quit.)
+TEST_F(Handover, the_bag_of_the_cashier_handing_over_is_not_found_by_the_next_cashier) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().size() == 1; }, u"the tea in the bag"_s));
+
+    terminal().tapText(u"员工账号"_s);
+    terminal().tapText(u"交接班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the hand-over page"_s);
+    terminal().tapText(u"开始交班"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the hand-over detail"_s);
+    terminal().tapText(u"确认交班"_s);
+    terminal().tapText(u"交班并退出"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the sign-in page"_s);
+
+    terminal().signIn();
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the menu"_s);
+    terminal().tapText(u"烘焙"_s);
+    terminal().tapGoods(u"葡式蛋挞"_s);
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            const QStringList lines = terminal().bagLines();
+            return std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u"葡式蛋挞"); });
+        },
+        u"the egg tart in the bag"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+    EXPECT_EQ(terminal().bagLines().size(), 1) << terminal().bagLines().join(u'\n').toStdString();
+    terminal().expectSettled(u"on the next cashier's menu"_s);
+}
+
 }  // namespace
 }  // namespace kelo::scenario

@@ -108,5 +108,52 @@ TEST_F(PartialRefunds, the_coffee_of_a_paid_order_is_refunded_by_specific_items_
     terminal().expectSettled(u"after the partial refund"_s);
 }
 
+// A free amount of the whole order: the cashier has given 1 back in cash
+// (reported at once), types a 5 behind it and taps Confirm within the
+// pause. The 15 on screen is what the request carries and what the store
+// records.
+TEST_F(PartialRefunds, an_amount_typed_just_before_confirm_is_the_one_refunded) {
+    prepareStore();
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kPaidOrder));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(terminal().waitText(u"202612170921300004"_s)) << shown().toStdString();
+    terminal().tapText(u"退款"_s);
+    terminal().tapText(u"部分退款"_s);
+    OrderRefundPartial* page = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        page = terminal().findShown<OrderRefundPartial>();
+        return page && page->calcSucceeded() && page->tenderTable()->input(u"refundCash"_s);
+    }, u"the partial refund page with its first split"_s)) << shown().toStdString();
+    ASSERT_EQ(page->partRefundType(), 0) << "a free amount";
+
+    KeloFormInput* cash = page->tenderTable()->input(u"refundCash"_s);
+    terminal().tap(cash, u"the cash amount"_s);
+    terminal().type(cash, u"1"_s);
+    terminal().press(Qt::Key_Return);
+    ASSERT_TRUE(terminal().waitUntil([&] { return page->amounts().total == 1; }, u"the first amount taken"_s));
+    terminal().type(cash, u"5"_s);
+    ASSERT_EQ(cash->text(), u"15"_s);
+    ASSERT_TRUE(page->tenderTable()->reportPending()) << "Confirm comes within the pause";
+    terminal().tap(page->confirmButton(), u"Confirm at once"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPartial>() == nullptr; },
+                                     u"the partial refund page closes"_s))
+        << shown().toStdString();
+
+    const auto sent = store().sent(u"api/order/v1/refund/submit-part-refund-data");
+    ASSERT_EQ(sent.size(), 1);
+    const Json body = sent[0].bodyJson().value();
+    EXPECT_EQ(body[u"partRefundType"].toInt(), 0);
+    EXPECT_EQ(body[u"refundCashPrice"].toReal(), 15);
+    const Json& records = (*store().demo().findOrder(kPaidOrder))[u"refundInfo"][u"refundDetail"];
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.at(0)[u"refundPrice"][u"refundCashPrice"].toReal(), 15);
+    EXPECT_EQ(records.at(0)[u"refundPrice"][u"refundPayPrice"].toReal(), 15);
+    terminal().expectSettled(u"after the partial refund"_s);
+}
+
 }  // namespace
 }  // namespace kelo::scenario

@@ -13,7 +13,9 @@
 #include "pages/order/widgets/refund/refund_info_drawer.h"
 #include "pages/order/widgets/refund/refund_record_tables.h"
 #include "support/test_support.h"
+#include "pages/order/refund/refund_price_table.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_form_input.h"
 
 namespace kelo::scenario {
 namespace {
@@ -135,6 +137,53 @@ TEST_F(Refunds, one_unit_of_a_paid_order_is_refunded_with_a_preset_reason_and_th
     terminal().screenshot(u"refund_record_of_the_run"_s);
     drawer->closeDrawer();
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<RefundInfoDrawer>() == nullptr; }, u"closed"_s));
+    terminal().expectSettled(u"after the refund"_s);
+}
+
+// The cashier corrects the cash part and taps Confirm at once, before the
+// table's pause has passed: the amount on screen is the one refunded, in
+// the request and in the store's record, and the rest goes to WeChat.
+TEST_F(Refunds, a_cash_amount_typed_just_before_confirm_is_the_one_refunded) {
+    grantRefundRight();
+    Json* order = store().demo().findOrder(kPaidOrder);
+    ASSERT_NE(order, nullptr);
+    // Paid 12 in cash and 10 by WeChat.
+    order->set(u"cashPrice"_s, 12.0);
+    order->set(u"wechatPrice"_s, 10.0);
+    ASSERT_NO_FATAL_FAILURE(openListedOrder(kPaidOrder, u"202612170921300004"_s));
+
+    terminal().tapText(u"退款"_s);
+    OrderRefundPage* page = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        page = terminal().findShown<OrderRefundPage>();
+        return page && page->flow()->splitCurrent() && page->stepperOf(kCoffeeLine);
+    }, u"the refund page with its first split"_s)) << shown().toStdString();
+    terminal().tap(page->stepperOf(kCoffeeLine)->plusButton(), u"the coffee's plus"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return page->flow()->splitCurrent() && page->flow()->selectedTotal() == 1; },
+                                     u"the split of one coffee"_s));
+    EXPECT_DOUBLE_EQ(page->flow()->calc().refundCash, 10) << "the store fills the cash first";
+
+    KeloFormInput* cash = page->tenders()->input(u"cash"_s);
+    ASSERT_NE(cash, nullptr);
+    terminal().tap(cash, u"the cash amount"_s);
+    terminal().type(cash, u"4"_s);
+    ASSERT_TRUE(page->tenders()->reportPending()) << "Confirm comes within the pause";
+    terminal().tap(page->confirmButton(), u"Confirm at once"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; },
+                                     u"the refund page closes"_s))
+        << shown().toStdString();
+
+    const auto sent = store().sent(u"api/order/v1/refund/submit-refund-data");
+    ASSERT_EQ(sent.size(), 1);
+    const Json body = sent[0].bodyJson().value();
+    EXPECT_EQ(body[u"refundCashPrice"].toReal(), 4);
+    EXPECT_EQ(body[u"refundDiyType"].toInt(), 0);
+    const Json& records = (*store().demo().findOrder(kPaidOrder))[u"refundInfo"][u"refundDetail"];
+    ASSERT_EQ(records.size(), 1);
+    const Json& price = records.at(0)[u"refundPrice"];
+    EXPECT_EQ(price[u"refundCashPrice"].toReal(), 4);
+    EXPECT_EQ(price[u"refundWechatPrice"].toReal(), 6);
+    EXPECT_EQ(price[u"refundPayPrice"].toReal(), 10);
     terminal().expectSettled(u"after the refund"_s);
 }
 

@@ -1,6 +1,6 @@
-// The bag across a restart of the terminal: the cashier quits (or the
-// process is killed) with goods in the bag, starts again and finds the bag
-// as it was; a parked order recalled before the restart is neither lost nor
+// The bag across a restart of the terminal: the process is killed with
+// goods in the bag, starts again and finds the bag as it was (a quit signs
+// the cashier out, and the bag goes with that session); a parked order recalled before the restart is neither lost nor
 // back in the parked list.
 #include "scenario_test.h"
 
@@ -76,7 +76,11 @@ TEST_P(BagAcrossRestart, the_bag_is_as_it_was) {
     ASSERT_FALSE(HasFailure());
 
     auto second = runTerminal(u"read_bag"_s);
-    EXPECT_EQ(second->report(), filled + QStringList{u"parked 0"_s}) << second->output().toStdString();
+    // Quitting signs the cashier out first: the bag went with that session,
+    // and the cashier signing in finds it empty. A killed session is the
+    // same session still and finds its bag.
+    const QStringList expected = GetParam() == ChildTerminal::End::quit ? QStringList{} : filled;
+    EXPECT_EQ(second->report(), expected + QStringList{u"parked 0"_s}) << second->output().toStdString();
     second->quit();
 }
 

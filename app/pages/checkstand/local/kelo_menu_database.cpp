@@ -430,6 +430,10 @@ void KeloMenuDatabase::menuDatabaseClear() {
     opened_.clear();
     detailsComing_.clear();
     cartInfo_ = CartListModel::empty();
+    // The bag goes with the cashier who leaves: the next cashier's sign-in
+    // must not find these lines saved (a restart within one session still
+    // does, since it does not pass the sign-in page).
+    forgetSavedCarts();
     // The next sign-in reads its store's saved cart before anything saves.
     cartRead_ = false;
     orderType_ = 0;
@@ -437,6 +441,20 @@ void KeloMenuDatabase::menuDatabaseClear() {
     meituanVerifyGoodsMap.clear();
     cashierDiscountJoinGoods.clear();
     cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
+}
+
+void KeloMenuDatabase::forgetSavedCarts() {
+    if (!prefs_) return;
+    // The store served now: the empty cart, saved after any save still on its
+    // way, so no earlier one lands after it.
+    const QString current = cartRead_ ? cartPreferenceKey() : QString();
+    if (cartRead_) cacheMenuCartData();
+    // A cart saved in an earlier run that this one never read (a start on the
+    // sign-in page) belongs to a session that has ended as well.
+    for (const QString& key : prefs_->getKeys())
+        if (key.startsWith(u"KELO_LOCALIZE_CARTINFO_") && key != current)
+            if (auto removed = prefs_->remove(key); !removed)
+                qCDebug(lcMenuDatabase).noquote() << "a saved cart is not removed:" << removed.error().message;
 }
 
 void KeloMenuDatabase::setGoodsDetail(int channel, const GoodsDetailModel& detail) {

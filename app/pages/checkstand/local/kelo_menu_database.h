@@ -100,6 +100,9 @@ public:
     // The full reset of the sign-in page: goods lists, details and the local
     // cart back to their start; ids, channel and the service-fee function kept.
     void menuDatabaseClear();
+    // Empties the saved carts: the one of the store served now and any left
+    // by an earlier run.
+    void forgetSavedCarts();
 
     // A push-channel disconnect: the local cart is emptied and the goods
     // lists are dropped (the next menu page loads them again).

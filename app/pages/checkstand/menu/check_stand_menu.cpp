@@ -19,6 +19,7 @@
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/checkstand/menu/menu_neighbours.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "pages/checkstand/menu/panel_transition.h"
 #include "pages/order_calling/notice/order_calling_notice.h"
@@ -40,6 +41,7 @@
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_code_scanner.h"
 #include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -490,12 +492,32 @@ void CheckStandMenu::placeDrawer() {
     }
 }
 
+void CheckStandMenu::askDeposit() {
+    // The deposit belongs to the table just opened: its order is read (after
+    // any load still on its way) and the form is given that order's id, never
+    // whatever order the desk detail held before.
+    DeskDetailRepository* detail = scope_->read(deskDetailRepositoryProvider);
+    const qint64 deskId = detail->deskId;
+    if (!detail->isLoading() && deskId > 0 && detail->state().deskInfo.id == deskId && detail->state().deskOrderId > 0) {
+        (void)showOpenDeskDepositDialog(this, detail->state().deskOrderId);
+        return;
+    }
+    QPointer<DeskDetailRepository> held(detail);
+    detail->fetch({.notClearMember = true}).then(this, [this, held, deskId](bool ok) {
+        const qint64 orderId = ok && held && held->deskId == deskId ? held->state().deskOrderId : 0;
+        if (orderId <= 0) {
+            KeloNavigator::showToast(this, t().deposit.openDesk.deskOrderUnread, 3000);
+            return;
+        }
+        (void)showOpenDeskDepositDialog(this, orderId);
+    });
+}
+
 void CheckStandMenu::afterBuild() {
     if (!scope_ || !ready_) return;
     if (depositAskedThisBuild_) {
         depositAskedThisBuild_ = false;
-        // The table's new order: the form reads it from the desk detail as it collects.
-        (void)showOpenDeskDepositDialog(this, 0);
+        askDeposit();
     }
     GlobalNotifier* global = scope_->read(globalNotifierRiver);
     if (global->handoverRemindShown || scope_->read(settleCartTypeProvider)->state() == SettleCartType::kDesk) return;

@@ -81,6 +81,8 @@ private:
     void revealInTurns();
     void scheduleRebuild();
     void afterBuild();
+    // Opens the deposit form for the table just opened, with that table's order.
+    void askDeposit();
     CheckStandNotifier* sale() const;
 
     CheckStandMenuArgs args_;

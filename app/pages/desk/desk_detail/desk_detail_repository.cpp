@@ -58,6 +58,9 @@ void DeskDetailRepository::load(FetchArgs args, Promise<bool> done) {
     api.deskOrderDetail(deskId).then(this, [this, args, done, scopeRef](const Result<BaseApiModelEx<DeskOrderDetail>>& r) {
         loading_ = false;
         const bool ok = r && r->code == 0 && r->data;
+        // A load that fails leaves no order held: nothing may be done to the
+        // order of a table read before (a deposit, a payment) as if it were this one.
+        if (!ok) setState(DeskOrderDetail::empty());
         if (ok) {
             DeskOrderDetail detail = *r->data;
             spreadDeskOrderDiscounts(detail);
@@ -284,6 +287,8 @@ Future<bool> DeskDetailRepository::deskClose(const QString& reason, std::optiona
             return ok;
         }
         if (served) served->reset();
+        // The cleared table's order is held no more.
+        self->setState(DeskOrderDetail::empty());
         TimerSource& clock = self->timers ? *self->timers : QtTimerSource::shared();
         clock.singleShot(kPanelReloadDelayMs, self.data(), [scopeRef] {
             DeskDetailHooks* hooks = scopeRef ? scopeRef->read(deskDetailHooksProvider) : nullptr;

@@ -303,6 +303,7 @@ OrderRefundPage::OrderRefundPage(const OrderRefundArgs& args, QWidget* parent)
         rebuild();
     });
     connect(flow_, &FullRefundFlow::changed, this, &OrderRefundPage::rebuild);
+    connect(flow_, &FullRefundFlow::changed, this, &OrderRefundPage::resumeConfirm);
     flow_->start();
 }
 
@@ -460,9 +461,17 @@ QString OrderRefundPage::serviceNoteText() const { return serviceNote_->isHidden
 QString OrderRefundPage::creditNoteText() const { return creditNote_->isHidden() ? QString() : QTextDocumentFragment::fromHtml(creditNote_->text()).toPlainText(); }
 
 void OrderRefundPage::confirm() {
-    if (flow_->submitting()) return;
+    if (flow_->submitting() || confirmWaiting_) return;
     if (flow_->selectedTotal() <= 0) {
         KeloNavigator::showToast(this, t().order.fullRefund.selectRefundGoods);
+        return;
+    }
+    // An amount typed a moment ago counts: it is reported now, and the
+    // submission waits for the split the back-end makes of it, so what the
+    // fields show is what is refunded.
+    tenders_->flushReport();
+    if (flow_->calcPending()) {
+        confirmWaiting_ = true;
         return;
     }
     if (!flow_->canSubmit()) return;
@@ -482,6 +491,13 @@ void OrderRefundPage::confirm() {
         KeloNavigator::showToast(this, t().order.fullRefund.noRefundPermission, 3000);
         break;
     }
+}
+
+void OrderRefundPage::resumeConfirm() {
+    if (!confirmWaiting_ || flow_->calcPending()) return;
+    confirmWaiting_ = false;
+    // A refused split has been shown by the client; nothing goes out on it.
+    if (flow_->splitCurrent()) confirm();
 }
 
 void OrderRefundPage::submitDirect() {

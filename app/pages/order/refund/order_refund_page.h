@@ -11,7 +11,9 @@
 //       .then(this, [](bool refunded) { if (refunded) reload(); });
 //
 // Confirm stays disabled until the latest recalculation has answered with
-// success, so what is submitted is always the split on screen.
+// success, so what is submitted is always the split on screen; an amount
+// typed within the tender table's pause is reported first and Confirm goes
+// on with the split made of it.
 #include "pages/order/refund/full_refund_flow.h"
 
 #include <QHash>
@@ -89,6 +91,8 @@ private:
     void refreshNotes();
     void refreshFooter();
     void refreshRefundType();
+    // A Confirm that waited for the split of the amounts it reported goes on.
+    void resumeConfirm();
     void submitDirect();
     void submitAuthorised();
     void close(bool refunded);
@@ -97,6 +101,7 @@ private:
     OrderRefundArgs args_;
     FullRefundFlow* flow_;
     bool rowsBuilt_ = false;
+    bool confirmWaiting_ = false;  // Confirm waits for the split of amounts it reported
     KeloScaffold* scaffold_;
     QScrollArea* scroll_;
     KeloTapArea* orderNoArea_;

@@ -269,6 +269,12 @@ void RefundPriceTable::done(const QString& key, const QString& text) {
 
 bool RefundPriceTable::reportPending() const { return debounce_->isActive(); }
 
+void RefundPriceTable::flushReport() {
+    if (!debounce_->isActive()) return;
+    debounce_->stop();
+    report(pendingKey_);
+}
+
 RefundTenderReport RefundPriceTable::currentReport(const QString& key) const {
     RefundTenderReport r{.cash = cash_, .iccard = iccard_, .onAccount = onAccount_, .deposit = deposit_,
                          .diyType = diyTypeOf(key)};

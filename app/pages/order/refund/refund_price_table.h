@@ -52,6 +52,9 @@ public:
     // "douyin", "unionPay", "iccard", the editable keys above).
     RefundPriceTableItem* row(const QString& key) const { return rows_.value(key); }
     bool reportPending() const;
+    // Reports now what the pending report would carry (nothing when none is
+    // pending), so a submission never leaves with amounts the fields no longer show.
+    void flushReport();
     double cashPrice() const { return cash_; }
     double onAccountPrice() const { return onAccount_; }
     double depositPrice() const { return deposit_; }

@@ -876,13 +876,16 @@ void ReserveBookingForm::save(bool withDeposit) {
                 KeloNavigator::pop(self, 1);
             });
     };
-    // A booking made here and left unpaid is paid again, not made twice.
-    if (withDeposit && unpaidBooking_ > 0) return pay(unpaidBooking_);
     saving_ = true;
     ReserveDeskOrderCreateReq r = form_->state();
+    const qint64 edited = r.orderId;
+    // A booking made here and left unpaid is this form's booking still: it is
+    // saved again with what the form shows now (deposit, table, slot,
+    // contact) before it is paid, and never made a second time beside it.
+    if (unpaidBooking_ > 0) r.orderId = unpaidBooking_;
     auto* listReq = scope->read(reserveDeskListReqRpProvider);
     QPointer<ReserveDeskListReqRp> list(listReq);
-    ReserveApi().reserveDeskOrderCreate(r).then(this, [self, withDeposit, pay, list, r](const auto& answer) {
+    ReserveApi().reserveDeskOrderCreate(r).then(this, [self, withDeposit, pay, list, edited](const auto& answer) {
         if (!self) return;
         self->saving_ = false;
         if (list) list->reset();
@@ -892,9 +895,10 @@ void ReserveBookingForm::save(bool withDeposit) {
             self->unpaidBooking_ = id;
             return pay(id);
         }
-        if (r.orderId > 0)
+        self->unpaidBooking_ = 0;
+        if (edited > 0)
             if (ProviderScope* sc = ProviderScope::of(self))
-                (void)sc->read(reserveDeskDetailRpProvider)->fetch(r.orderId, true);
+                (void)sc->read(reserveDeskDetailRpProvider)->fetch(edited, true);
         KeloNavigator::showToast(self, t().reserve.add.bookSuccess);
         KeloNavigator::pop(self, 1);
     });

@@ -67,6 +67,9 @@ struct CheckoutSideState {
 struct CheckoutServices {
     Seam<CheckoutSale(), "CheckoutServices.sale", "pages/settlement"> sale;
     std::function<CheckoutSideState*()> side;  // the live side state
+    // Empties the sale's own goods-remark map (the one the side state is
+    // filled from), so a paid sale's remarks never reach the next one.
+    std::function<void()> goodsRemarksClear;
     Seam<CashSettings(), "CheckoutServices.cashSettings", "pages/settlement"> cashSettings;
     Seam<QString(), "CheckoutServices.cashierEquipmentId", "pages/settlement"> cashierEquipmentId;
     // The customer display: "settlementPaying", "settlementPaySuccess", "settlementPayError".

@@ -16,7 +16,8 @@ Q_LOGGING_CATEGORY(lcOpenPay, "kelo.settlement.openpay")
 std::optional<OpenPayOrder> openPayOrderOf(const QString& text) {
     const Result<Json> json = Json::parse(text.toUtf8());
     if (!json || !json->isObject()) return std::nullopt;
-    OpenPayOrder order{(*json)[u"orderId"].toInt(), (*json)[u"memberId"].toInt(), (*json)[u"deskId"].toInt()};
+    OpenPayOrder order{(*json)[u"orderId"].toInt(), (*json)[u"memberId"].toInt(), (*json)[u"deskId"].toInt(),
+                       (*json)[u"sale"].isString() ? (*json)[u"sale"].toString() : QString()};
     if (order.orderId <= 0) return std::nullopt;
     return order;
 }
@@ -41,7 +42,8 @@ void OpenPayOrderGuard::hold(const OpenPayOrder& order) {
         memory_ = order;
         return;
     }
-    const Json json = Json::object({{u"orderId"_s, order.orderId}, {u"memberId"_s, order.memberId}, {u"deskId"_s, order.deskId}});
+    const Json json = Json::object({{u"orderId"_s, order.orderId}, {u"memberId"_s, order.memberId}, {u"deskId"_s, order.deskId},
+                                    {u"sale"_s, order.sale}});
     if (const Result<void> saved = store_->setString(kPreferenceKey, QString::fromUtf8(Json::write(json))); !saved)
         qCWarning(lcOpenPay) << "open pay order" << order.orderId << "not saved:" << saved.error().message;
 }

@@ -2,8 +2,9 @@
 // The online order whose payment may still go through: held from the moment
 // its pay call goes out until the order is known paid or cancelled. It lives
 // in the preference store, so neither a closed settlement page nor a restart
-// forgets it; while it is held the checkout sends no new submit or pay for
-// the sale before it has settled this order.
+// forgets it; while it is held the checkout sends no new submit or pay
+// before it has settled this order. Paid after all, it closes up the sale it
+// was made for; a different sale is told of it and goes on as itself.
 #include <QString>
 
 #include <optional>
@@ -16,6 +17,9 @@ struct OpenPayOrder {
     qint64 orderId = 0;
     qint64 memberId = 0;  // for the status query
     qint64 deskId = 0;    // a desk's order is given up at the desk, not cancelled
+    // The sale it was made for (its cart lines and amount): a payment that
+    // comes late closes up that sale only, never another one on the terminal.
+    QString sale;
     bool operator==(const OpenPayOrder&) const = default;
 };
 

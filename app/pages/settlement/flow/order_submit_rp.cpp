@@ -123,9 +123,10 @@ Future<PayStatus> OrderSubmitRp::orderSubmit(PaySituation situation, qint64 reve
     submitBusy_ = true;
     const std::optional<OpenPayOrder> open = openOrders_.held();
     if (!open) return submit(situation, reverseOrderId);
-    // An earlier order of this sale may still be paid: it is settled first.
+    // An earlier order may still be paid: it is settled first.
     Promise<PayStatus> out;
-    settleOpenOrder(*open).then(this, [this, out, situation, reverseOrderId](PayStatus status) {
+    const bool sameSale = !open->sale.isEmpty() && open->sale == saleKey();
+    settleOpenOrder(*open, sameSale).then(this, [this, out, situation, reverseOrderId](PayStatus status) {
         if (status != PayStatus::again) {
             submitBusy_ = false;
             out.resolve(status);
@@ -136,17 +137,29 @@ Future<PayStatus> OrderSubmitRp::orderSubmit(PaySituation situation, qint64 reve
     return out.future();
 }
 
-// `again`: the order is known unpaid and given up, a new submit may go out.
-// `succeed`: it was paid after all. `loading`: still unknown; nothing is
-// sent, nothing closes up, and the next tap asks again.
-Future<PayStatus> OrderSubmitRp::settleOpenOrder(const OpenPayOrder& order) {
+// `again`: the order is known unpaid and given up, or paid for another
+// sale than this one, and a new submit may go out. `succeed`: this sale was
+// paid after all. `loading`: still unknown; nothing is sent, nothing closes
+// up, and the next tap asks again.
+Future<PayStatus> OrderSubmitRp::settleOpenOrder(const OpenPayOrder& order, bool sameSale) {
     Promise<PayStatus> out;
     const Json::Object query{{u"memberId"_s, Json(order.memberId)}, {u"orderId"_s, Json(order.orderId)}, {u"isQuery"_s, true}};
-    api_.orderPayStatusCheck(query).then(this, [this, out, order](const Result<OrderPayResult>& r) {
+    api_.orderPayStatusCheck(query).then(this, [this, out, order, sameSale](const Result<OrderPayResult>& r) {
         const Result<PayCheckAnswer> answer = checkAnswerOf(r, order.orderId);
         if (answer && answer->code == 0 && answer->payFinish == true) {
-            paidAfterAll(order.orderId);
-            out.resolve(PayStatus::succeed);
+            if (sameSale) {
+                paidAfterAll(order.orderId);
+                out.resolve(PayStatus::succeed);
+                return;
+            }
+            // The money came for an earlier sale: the cashier sorts that one
+            // out; this sale is not closed up by it and is submitted as itself.
+            qCWarning(lcSubmit) << "open order" << order.orderId << "was paid for another sale";
+            openOrders_.release(order.orderId);
+            if (orderId_ == order.orderId) orderId_ = 0;
+            report(u"另一笔订单迟到的支付"_s, {{u"orderId"_s, Json(order.orderId)}});
+            toast(t().settlement.runtime.earlierOrderPaid(QString::number(order.orderId)));
+            out.resolve(PayStatus::again);
             return;
         }
         if (answer && (answer->code != 0 || answer->payFinish == false)) {
@@ -356,7 +369,7 @@ Future<PayResult> OrderSubmitRp::handleOrderPay(const Json::Object& map) {
     const qint64 orderId = intOf(map, u"orderId");
     const bool scanned = intOf(map, u"payMethod") == 1;
     // From here the customer may pay, whatever becomes of the answer.
-    openOrders_.hold({orderId, confirm_.memberId, confirm_.deskId});
+    openOrders_.hold({orderId, confirm_.memberId, confirm_.deskId, saleKey()});
     api_.orderPay(map).then(this, [this, out, orderId, scanned](const Result<OrderPayInterface>& r) {
         const OrderConfirmReq& req = request_.state();
         // No answer, or none that says what happened: the customer may have paid.
@@ -376,6 +389,7 @@ Future<PayResult> OrderSubmitRp::handleOrderPay(const Json::Object& map) {
                 const Result<PayCheckAnswer> checked = checkAnswerOf(c, orderId);
                 if (checked && checked->code == 0 && checked->payFinish == true) {
                     openOrders_.release(orderId);
+                    clearOrderAndGoodsRemark();
                     paidSideEffects(q.cash.value_or(false), q.cashPrice.value_or(0));
                     out.resolve({PayStatus::succeed, std::nullopt});
                     return;
@@ -402,6 +416,7 @@ Future<PayResult> OrderSubmitRp::handleOrderPay(const Json::Object& map) {
             return;
         }
         openOrders_.release(orderId);
+        clearOrderAndGoodsRemark();
         paidSideEffects(req.cash.value_or(false), req.cashPrice.value_or(0));
         out.resolve({PayStatus::succeed, std::nullopt});
     });
@@ -465,6 +480,16 @@ bool OrderSubmitRp::autoBack(PayStatus payStatus, PaySituation situation) {
     if (!settings.payOKAutoBack) return false;
     timers_.singleShot(kAutoBackDelayMs, this, [this, situation] { closeUpAfterPayFinish(PayStatus::succeed, situation); });
     return true;
+}
+
+QString OrderSubmitRp::saleKey() const {
+    const OrderConfirmModel* a = answer();
+    if (!a) return {};
+    QStringList lines;
+    for (const AssistantConfirmOrderGoods& g : a->goods)
+        lines << QString::number(g.cartId) + u':' + g.md5 + u':' + QString::number(g.total) + u':' +
+                     Decimal::dropZero(Number(g.weightValue));
+    return lines.join(u'|') + u'@' + Decimal::dropZero(Number(bill_.state().needPayPrice));
 }
 
 // --- Body ------------------------------------------------------------------
@@ -533,6 +558,7 @@ OrderSubmitRequest OrderSubmitRp::buildSubmitBody(qint64 reverseOrderId) const {
 
 void OrderSubmitRp::clearOrderAndGoodsRemark() {
     orderRemark.clear();
+    if (services_.goodsRemarksClear) services_.goodsRemarksClear();
     if (services_.side)
         if (CheckoutSideState* side = services_.side()) side->goodsRemarks.clear();
 }

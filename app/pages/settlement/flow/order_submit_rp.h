@@ -75,7 +75,10 @@ private:
     Future<PayStatus> submit(PaySituation situation, qint64 reverseOrderId);
     void submitFault(PaySituation situation, const QString& error);
     Future<PayStatus> afterSubmit(const OrderSubmitResp& resp, const OrderSubmitRequest& body, PaySituation situation);
-    Future<PayStatus> settleOpenOrder(const OpenPayOrder& order);
+    // `sameSale`: the order was made for the sale now at the checkout.
+    Future<PayStatus> settleOpenOrder(const OpenPayOrder& order, bool sameSale);
+    // The sale at the checkout as its held order knows it: the cart lines and the amount.
+    QString saleKey() const;
     Future<PayStatus> giveUpOpenOrder(const OpenPayOrder& order, bool checkRefused);
     Future<Result<BaseApiModel>> sendOrderCancel(qint64 orderId);
     void paidAfterAll(qint64 orderId);

@@ -68,6 +68,9 @@ SettlementCheckout::SettlementCheckout(ProviderScope* scope, QObject* parent) : 
             for (const auto& [uuid, remark] : remarks->state()) side_.setGoodsRemark(uuid, remark);
         return &side_;
     };
+    services.goodsRemarksClear = [remarks] {
+        if (remarks) remarks->restore({});
+    };
     env_.member = [sale] { return sale ? sale->selectedMemberInfo : pureMemberInfo(); };
     // Member prices or a level discount that hold only when paid from the balance.
     env_.balanceBoundCart = [sale] {

@@ -103,6 +103,42 @@ TEST_F(DeskDetailRepositoryTest, loads_the_held_table_and_nothing_without_one) {
     EXPECT_EQ(last().queryValue(u"deskId"), std::optional<QString>(u"5"_s));
 }
 
+// An order held from an earlier load must not stand for the table once a
+// load of it fails or the table is cleared: nothing (a deposit, a payment)
+// may then be done to it as if it were the table's.
+TEST_F(DeskDetailRepositoryTest, a_failed_load_and_a_clear_leave_no_order_held) {
+    const QString loadPath = u"api/store/v1/assistant/desk/desk-order"_s;
+    DeskOrderDetail served = DeskOrderDetail::empty();
+    served.deskOrderId = 77;
+    QByteArray text(R"({"code":0,"msg":"ok","data":)");
+    text.append(json::toText(served)).append('}');
+    const struct {
+        const char* what;
+        std::optional<Json> answer;  // none: the request is dropped
+    } failures[] = {
+        {"refused", *Json::parse(R"({"code":500,"msg":"busy","data":null})")},
+        {"lost", std::nullopt},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        backend.clearRules();
+        backend.addRule({.path = loadPath, .body = *Json::parse(text), .times = 1});
+        ASSERT_TRUE(await(repo()->fetch({.notClearMember = true})));
+        ASSERT_EQ(repo()->state().deskOrderId, 77);
+        if (f.answer) backend.addRule({.path = loadPath, .body = *f.answer});
+        else backend.addRule({.path = loadPath, .action = fixture::FixtureAction::Drop});
+        EXPECT_FALSE(await(repo()->fetch({.notClearMember = true})));
+        EXPECT_EQ(repo()->state().deskOrderId, DeskOrderDetail::empty().deskOrderId);
+    }
+    backend.clearRules();
+    backend.addRule({.path = loadPath, .body = *Json::parse(text), .times = 1});
+    ASSERT_TRUE(await(repo()->fetch({.notClearMember = true})));
+    backend.addRule({.path = u"api/store/v1/assistant/desk/order-clear"_s,
+                     .body = *Json::parse(R"({"code":0,"msg":"ok","data":null})")});
+    EXPECT_TRUE(await(repo()->deskClose(u"guests left"_s)));
+    EXPECT_EQ(repo()->state().deskOrderId, DeskOrderDetail::empty().deskOrderId);
+}
+
 TEST_F(DeskDetailRepositoryTest, loads_asked_for_while_one_runs_are_answered_by_one_more_load) {
     serveDetail(u"2025-03-03 09:05:00"_s, 0);
     Future<bool> first = repo()->fetch({.notClearMember = true});

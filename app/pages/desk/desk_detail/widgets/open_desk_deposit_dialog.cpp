@@ -344,9 +344,9 @@ void OpenDeskDepositDialog::submit() {
     const QString mobile = mobileCtrl_->text();
     if (mobile.isEmpty()) return KeloNavigator::showToast(this, tr.mobileRequired);
     if (!depositMobileOk(mobile)) return KeloNavigator::showToast(this, tr.invalidMobile);
-    qint64 orderId = deskOrderId_;
-    if (orderId == 0)
-        if (ProviderScope* scope = ProviderScope::of(this)) orderId = scope->read(deskDetailRepositoryProvider)->state().deskOrderId;
+    // The deposit goes to the order the form was opened for, and to no other.
+    const qint64 orderId = deskOrderId_;
+    if (orderId <= 0) return KeloNavigator::showToast(this, t().deposit.openDesk.deskOrderUnread, 3000);
     const DeskDepositArgs args{.amount = amount(),
                                .contact = contactCtrl_->text(),
                                .sex = sex_,

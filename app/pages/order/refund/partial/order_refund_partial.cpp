@@ -425,6 +425,8 @@ void OrderRefundPartial::updateConfirm() {
 
 void OrderRefundPartial::confirm() {
     if (submitting_ || !calcSucceeded_ || calcsInFlight_ > 0) return;
+    // An amount typed a moment ago counts: what the fields show is what goes.
+    tenders_->flushReport();
     const auto& tr = t().order.partialRefund;
     if (partRefundType() == 1 && selectedGoodsIds_.isEmpty() && selectedServiceFeeIds_.isEmpty() && !deliveryFeeSelected_) {
         partialToast(this, tr.selectRefundCategory);

@@ -155,6 +155,12 @@ void PartialRefundTenderTable::doneTyping(const QString& key, const QString& tex
     report();
 }
 
+void PartialRefundTenderTable::flushReport() {
+    if (!timer_.isActive()) return;
+    timer_.stop();
+    report();
+}
+
 void PartialRefundTenderTable::report() {
     for (auto it = inputs_.begin(); it != inputs_.end(); ++it) {
         KeloFormInput* in = it.value();

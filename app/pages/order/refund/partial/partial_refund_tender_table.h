@@ -39,6 +39,9 @@ public:
     RefundPriceTableItem* row(const QString& key) const { return rows_.value(key); }
     QStringList shownKeys() const { return order_; }
     bool reportPending() const { return timer_.isActive(); }
+    // Reports now what a pending report would carry (nothing when none is
+    // pending): the amounts on screen are the ones a submission sends.
+    void flushReport();
     QString refundableFooterText() const;
     QString refundFooterText() const;
 

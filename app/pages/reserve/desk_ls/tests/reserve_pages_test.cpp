@@ -608,12 +608,20 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
     const auto created = backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s);
     ASSERT_EQ(created.size(), 1);
     EXPECT_TRUE(created[0].body.contains(R"("reserveTime":"2026-12-20 18:30:00")")) << created[0].body.toStdString();
-    // Back without paying, Confirm again: the same booking is paid, none is made anew.
+    // Back without paying, the deposit changed, Confirm again: the booking
+    // made before is saved with the change and then paid; none is made anew.
     navigator_->pop();
     ASSERT_TRUE(test::waitFor([&] { return navigator_->currentPage() == form; }));
+    typeInto("reserveDepositInput", u"80"_s);
+    if (QWidget* typing = QApplication::focusWidget()) typing->clearFocus();
     test::tap(form->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return navigator_->pushed.count(u"/settlement-reserve-order"_s) == 2; }));
-    EXPECT_EQ(backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s).size(), 1);
+    const auto saved = backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s);
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ((*created[0].bodyJson())[u"orderId"].toInt(), 0);
+    const Json again = *saved[1].bodyJson();
+    EXPECT_GT(again[u"orderId"].toInt(), 0) << "the unpaid booking, saved again";
+    EXPECT_EQ(again[u"deposit"].toReal(), 80.0);
     navigator_->pop();
     ASSERT_TRUE(test::waitFor([&] { return navigator_->currentPage() == form; }));
     // The remark dialog: the quick remarks go into the booking at each tap,
@@ -673,6 +681,19 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
     EXPECT_EQ(form->booking()->state().remark, QString(200, u'a'));
     // The form's Note row shows the long note cut with "…", inside its row.
     test::expectLayoutClean(navigator_.get(), u"reserve_form_long_note"_s);
+
+    // With the deposit taken off, the unpaid booking is saved without one:
+    // still no second booking beside it.
+    typeInto("reserveDepositInput", u"0"_s);
+    if (QWidget* typing = QApplication::focusWidget()) typing->clearFocus();
+    test::tap(form->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(navigator_->topRoute()) != nullptr; }));
+    test::tap(qobject_cast<KeloAlertCustom*>(navigator_->topRoute())->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor(
+        [&] { return backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s).size() == 3; }));
+    const Json none = *backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-create"_s)[2].bodyJson();
+    EXPECT_EQ(none[u"orderId"].toInt(), again[u"orderId"].toInt());
+    EXPECT_EQ(none[u"deposit"].toReal(), 0.0);
 }
 
 // The tile or chip a finger presses is the one its release reaches: a tap

@@ -3,6 +3,7 @@
 // must never lead to a second charge.
 #include "checkout_test_support.h"
 
+#include "i18n/translations.h"
 #include "utils/preference_store.h"
 
 #include <QTemporaryDir>
@@ -363,50 +364,71 @@ TEST_F(OrderSubmitTest, retry_settles_the_earlier_order_before_anything_new_is_s
     }
 }
 
-TEST_F(OrderSubmitTest, the_held_order_outlives_the_page_and_a_restart) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("prefs.json"));
-    auto opened = PreferenceStore::open(file);
-    ASSERT_TRUE(opened);
-    std::unique_ptr<PreferenceStore> prefs = std::move(*opened);
-    services.preferences = [&] { return prefs.get(); };
-    resetCheckout();
-    request->state().wechatScanned = true;
-    confirmed();
-    answer(kSubmit, submitted(703, false));
-    answer(kPay, payAnswer(true, false));
-    // The check fails before the pay call: refused, the page goes back to the menu.
-    answer(kCheck, refused(50012, "order closed"));
-    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::timeout);
-    EXPECT_EQ(routes.routes, QStringList{QStringLiteral("replace:/checkstand/menu")});
-    ASSERT_TRUE(prefs->getString(OpenPayOrderGuard::kPreferenceKey));
+// The held order outlives the page and a restart, and a payment that comes
+// late closes up the sale it was made for only: the same sale (its cart and
+// amount) is paid after all; a different sale is submitted as itself and the
+// cashier is told of the earlier order's payment.
+TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its_own_sale) {
+    const struct {
+        const char* what;
+        double nextPay;  // the amount of the sale at the checkout after the restart
+        bool sameSale;
+    } cases[] = {
+        {"the same sale again", 47, true},
+        {"the next customer's sale", 30, false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("prefs.json"));
+        auto opened = PreferenceStore::open(file);
+        ASSERT_TRUE(opened);
+        std::unique_ptr<PreferenceStore> prefs = std::move(*opened);
+        services.preferences = [&] { return prefs.get(); };
+        resetCheckout();
+        request->state().wechatScanned = true;
+        confirmed(47);
+        answer(kSubmit, submitted(703, false));
+        answer(kPay, payAnswer(true, false));
+        // The check fails before the pay call: refused, the page goes back to the menu.
+        answer(kCheck, refused(50012, "order closed"));
+        EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::timeout) << c.what;
+        EXPECT_EQ(routes.routes, QStringList{QStringLiteral("replace:/checkstand/menu")}) << c.what;
+        ASSERT_TRUE(prefs->getString(OpenPayOrderGuard::kPreferenceKey)) << c.what;
 
-    // The application restarts: a new store over the same file, a new checkout.
-    submit.reset();
-    prefs.reset();
-    opened = PreferenceStore::open(file);
-    ASSERT_TRUE(opened);
-    prefs = std::move(*opened);
-    resetCheckout();
-    ASSERT_TRUE(submit->openPayOrder());
-    EXPECT_EQ(submit->openPayOrder()->orderId, 703);
+        // The application restarts: a new store over the same file, a new checkout.
+        submit.reset();
+        prefs.reset();
+        opened = PreferenceStore::open(file);
+        ASSERT_TRUE(opened);
+        prefs = std::move(*opened);
+        resetCheckout();
+        ASSERT_TRUE(submit->openPayOrder()) << c.what;
+        EXPECT_EQ(submit->openPayOrder()->orderId, 703) << c.what;
 
-    // The next sale's tap: the first check is lost, so nothing is sent and nothing closes up.
-    rule({.path = QString::fromLatin1(kCheck), .action = FixtureAction::Drop, .times = 1});
-    answer(kSubmit, submitted(704, true));
-    confirmed();
-    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::loading);
-    EXPECT_EQ(sent(kSubmit), 0);
-    EXPECT_TRUE(routes.routes.isEmpty());
-    EXPECT_TRUE(cleared.isEmpty()) << "the server cart stays";
-    // Then it answers paid: the sale is the earlier order's.
-    answer(kCheck, checked(true));
-    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::succeed);
-    EXPECT_EQ(sent(kSubmit), 0);
-    EXPECT_FALSE(prefs->getString(OpenPayOrderGuard::kPreferenceKey)) << "released once known paid";
-    services.preferences = nullptr;
-    submit.reset();
+        // The first check is lost: nothing is sent and nothing closes up.
+        rule({.path = QString::fromLatin1(kCheck), .action = FixtureAction::Drop, .times = 1});
+        answer(kSubmit, submitted(704, true));
+        confirmed(c.nextPay);
+        EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::loading) << c.what;
+        EXPECT_EQ(sent(kSubmit), 0) << c.what;
+        EXPECT_TRUE(routes.routes.isEmpty()) << c.what;
+        EXPECT_TRUE(cleared.isEmpty()) << c.what << ": the server cart stays";
+        // Then it answers paid.
+        routes.toasts.clear();
+        answer(kCheck, checked(true));
+        EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::succeed) << c.what;
+        EXPECT_FALSE(prefs->getString(OpenPayOrderGuard::kPreferenceKey)) << c.what << ": released once known paid";
+        if (c.sameSale) {
+            EXPECT_EQ(sent(kSubmit), 0) << c.what << ": the sale was the earlier order's";
+            EXPECT_TRUE(routes.toasts.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(sent(kSubmit), 1) << c.what << ": the sale goes out as itself";
+            EXPECT_EQ(routes.toasts, QStringList{t().settlement.runtime.earlierOrderPaid(QStringLiteral("703"))}) << c.what;
+        }
+        services.preferences = nullptr;
+        submit.reset();
+    }
 }
 
 TEST_F(OrderSubmitTest, an_unreadable_submit_answer_closes_nothing_up) {
